@@ -12,7 +12,7 @@ PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev \
             libncurses-dev libcrypt-dev libsqlite3-dev recode fp-compiler libc-bin python3 python3-dbfread python3-dbf tmux \
             cups cups-client poppler-utils libxml2-utils sqlite3 hledger nodejs zip unzip \
             lhasa jlha-utils default-jre-headless bindfs socat locales \
-            libtiff-tools python3-tifffile libcurl4-openssl-dev
+            libtiff-tools python3-tifffile libcurl4-openssl-dev clang-format
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -357,9 +357,9 @@ void WriteDemoPaymentOrderForms() {
 void WriteDemoReportForm() {
   WriteDemoForms({
       {"SESTAVA.F01",
-       {"Hlavička sestav generátoru"_kam, "@UZIVATEL                      Strana : @ST"_kam,
-        "@NADPIS", "Datum : @DATUM    @CAS"_kam, std::string_view(kDemoReportRule), "!",
-        std::string_view(kDemoReportRule), "@VERZE         @AUTOR", "!"}},
+       {"Hlavička sestav generátoru"_kam, "@UZIVATEL                      Strana : @ST"_kam, "@NADPIS",
+        "Datum : @DATUM    @CAS"_kam, std::string_view(kDemoReportRule), "!", std::string_view(kDemoReportRule),
+        "@VERZE         @AUTOR", "!"}},
   });
 }
 
@@ -439,7 +439,9 @@ bool Add(recfile::TRecordFile* file, const void* record) {
 }
 
 // A day of the current period.
-int32_t PeriodDay(int day) { return common::DMYToDate(int16_t(day), int16_t(shell::PeriodMonth()), int16_t(shell::PeriodYear4())); }
+int32_t PeriodDay(int day) {
+  return common::DMYToDate(int16_t(day), int16_t(shell::PeriodMonth()), int16_t(shell::PeriodYear4()));
+}
 
 std::string PeriodText() { return shell::Naming().UcetniObdobi; }
 

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     shell::MainLoopHook.Set([plain, noScreen] {
       if (shell::StartOptions().BatchMode) return plain();
       shell::PlainLineEnd();
-      shell::PlainWriteLn(shell::pcYellow, !isatty(STDOUT_FILENO) ? "Standardní výstup není terminál."_kam
+      shell::PlainWriteLn(shell::pcYellow, !isatty(STDOUT_FILENO)  ? "Standardní výstup není terminál."_kam
                                            : !isatty(STDIN_FILENO) ? "Standardní vstup není terminál."_kam
                                                                    : "Terminál nelze spustit."_kam);
       std::fprintf(stderr, "orb_32: %s\n", noScreen.c_str());

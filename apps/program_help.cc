@@ -172,7 +172,8 @@ std::vector<ui::THelpTopicText> ProgramHelpTopics() {
         if (tree[j].depth == e.depth + 1) t.text += "  " + Reference(tree[j].command, ItemName(tree[j])) + kLine;
       t.text += kLine;
     }
-    if (!path.empty()) t.text += std::string("Nabídka: "_kam) + Reference(path.back()->command, ItemName(*path.back())) + kLine;
+    if (!path.empty())
+      t.text += std::string("Nabídka: "_kam) + Reference(path.back()->command, ItemName(*path.back())) + kLine;
     path.push_back(&e);
   }
   return topics;

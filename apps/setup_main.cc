@@ -90,14 +90,17 @@ int main(int argc, char** argv) {
   console.warning = [](std::string_view text) { ui::ShowWarning(text); };
   console.ask = [](std::string_view text) { return ui::AskYesNo(text); };
   ui::TWindow* window = nullptr;
-  const int code = setup::RunSetup(params, console, [&](const setup::TInstallState& state, setup::TInstallChoices& c) {
-    if (!setup::EditInstallChoices(state, c)) return false;
-    window = ui::MakeWindow(5, 5, 75, platform::ScreenRows() - 3, true, true, true, pane, banner, banner,
-                            " Průběh instalace "_kam);
-    if (window == nullptr || !ui::DisplayWindow(window)) return false;
-    ui::WriteInWindow(1, 1, std::string("  Cílový adresář pro program : "_kam) + c.folders.program, pane);
-    return true;
-  }, own);
+  const int code = setup::RunSetup(
+      params, console,
+      [&](const setup::TInstallState& state, setup::TInstallChoices& c) {
+        if (!setup::EditInstallChoices(state, c)) return false;
+        window = ui::MakeWindow(5, 5, 75, platform::ScreenRows() - 3, true, true, true, pane, banner, banner,
+                                " Průběh instalace "_kam);
+        if (window == nullptr || !ui::DisplayWindow(window)) return false;
+        ui::WriteInWindow(1, 1, std::string("  Cílový adresář pro program : "_kam) + c.folders.program, pane);
+        return true;
+      },
+      own);
   if (window != nullptr) ui::DisposeWindow(window);
   term.Shutdown();
   std::fflush(nullptr);

@@ -19,9 +19,9 @@ class THook {
   // type, so that IsDefault knows it again by identity (two functions of one
   // signature share the std::function target type).
   template <typename F>
-    requires(std::is_constructible_v<Fn, F> && !std::is_same_v<std::decay_t<F>, Fn> &&
-             !std::is_same_v<std::decay_t<F>, std::nullptr_t>)
-  explicit THook(F def) : default_(std::move(def)), current_(default_), same_(&SameTarget<std::decay_t<F>>) {}
+  requires(std::is_constructible_v<Fn, F> && !std::is_same_v<std::decay_t<F>, Fn> &&
+           !std::is_same_v<std::decay_t<F>, std::nullptr_t>) explicit THook(F def)
+      : default_(std::move(def)), current_(default_), same_(&SameTarget<std::decay_t<F>>) {}
   explicit THook(Fn def) : default_(std::move(def)), current_(default_), same_(&SameType) {}
   // A default that stands in for a part not built yet declares itself
   // (base/stand_ins.h): the hook counts as a stand-in while it runs it.
@@ -31,7 +31,9 @@ class THook {
   }
 
   template <typename... A>
-  decltype(auto) operator()(A&&... a) const { return current_(std::forward<A>(a)...); }
+  decltype(auto) operator()(A&&... a) const {
+    return current_(std::forward<A>(a)...);
+  }
 
   void Set(Fn f) { current_ = f ? std::move(f) : default_; }
   void Reset() { current_ = default_; }
@@ -45,10 +47,8 @@ class THook {
     const F* a = now.template target<F>();
     const F* b = def.template target<F>();
     if (!a || !b) return false;
-    if constexpr (std::is_pointer_v<F>)
-      return *a == *b;
-    else
-      return true;  // a lambda's type is its own
+    if constexpr (std::is_pointer_v<F>) return *a == *b;
+    else return true;  // a lambda's type is its own
   }
   static bool SameType(const Fn& now, const Fn& def) { return now.target_type() == def.target_type(); }
   static bool StandInInForce(const void* hook) { return static_cast<const THook*>(hook)->IsDefault(); }

@@ -47,7 +47,10 @@ struct TLE {
     for (size_t i = 0; i < sizeof(T); ++i) b[i] = uint8_t(u >> (8 * i));
   }
   operator T() const { return Get(); }
-  TLE& operator=(T v) { Set(v); return *this; }
+  TLE& operator=(T v) {
+    Set(v);
+    return *this;
+  }
 };
 #pragma pack(pop)
 

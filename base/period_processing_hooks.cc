@@ -9,7 +9,8 @@ namespace orb {
 namespace {
 
 void LogNotDone(std::string_view service) {
-  WriteProgramLogLine(std::string(service) + std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
+  WriteProgramLogLine(std::string(service) +
+                      std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
 }
 
 }  // namespace

@@ -39,12 +39,12 @@ using TQuestionHook = THook<bool(std::string_view text)>;
 using TFormatHook = THook<std::string(std::string_view text)>;
 
 // Message boxes.
-extern TTextHook WarningHook;             // warning, "Beru na vědomí"
-extern TTextHook ReportHook;              // report (information)
-extern TQuestionHook QuestionHook;        // yes/no, "Ano" is the default; true = "Ano"
-extern TQuestionHook WarningQuestionHook; // yes/no in red, "Ne" is the default; true = "Ano"
-extern TTextHook WaitBoxHook;             // wait box; stays until CloseWindowHook
-extern THook<void()> CloseWindowHook;     // closes the topmost window
+extern TTextHook WarningHook;              // warning, "Beru na vědomí"
+extern TTextHook ReportHook;               // report (information)
+extern TQuestionHook QuestionHook;         // yes/no, "Ano" is the default; true = "Ano"
+extern TQuestionHook WarningQuestionHook;  // yes/no in red, "Ne" is the default; true = "Ano"
+extern TTextHook WaitBoxHook;              // wait box; stays until CloseWindowHook
+extern THook<void()> CloseWindowHook;      // closes the topmost window
 
 // Mark-up helpers: a heading shown as a raised bar, a highlighted line.
 extern TFormatHook BoxedLineHook;
@@ -56,8 +56,8 @@ extern TTextHook MessageLineHook;
 extern TTextHook BottomLineHook;
 
 // Filled by the program shell.
-extern THook<bool()> MessageTitleHook;          // show the operator in box titles?
-extern THook<std::string()> OperatorNameHook;   // at most 25 characters, "Anonym" when nobody
+extern THook<bool()> MessageTitleHook;         // show the operator in box titles?
+extern THook<std::string()> OperatorNameHook;  // at most 25 characters, "Anonym" when nobody
 
 // The program log: one line with the date, the time and the text.
 extern TTextHook ProgramLogHook;
@@ -66,8 +66,8 @@ inline void WriteProgramLogLine(std::string_view text) { ProgramLogHook(text); }
 // Program-wide message variables that callers set before building or
 // showing a message; the message box puts both back when it closes.
 struct TMessageGlobals {
-  char MessageLineBreak = '~';        // modules putting file names in a text set 11
-  int16_t MessageBoxHeightStep = 0;   // next box 2 x step rows taller (1 to 3)
+  char MessageLineBreak = '~';       // modules putting file names in a text set 11
+  int16_t MessageBoxHeightStep = 0;  // next box 2 x step rows taller (1 to 3)
 };
 extern TMessageGlobals MessageGlobals;
 

@@ -33,8 +33,14 @@ struct TStr {
 #pragma GCC diagnostic pop
     if (len < N) std::memset(s + len, 0, N - len);
   }
-  TStr& operator=(std::string_view v) { Assign(v); return *this; }
-  TStr& operator=(const char* v) { Assign(v); return *this; }
+  TStr& operator=(std::string_view v) {
+    Assign(v);
+    return *this;
+  }
+  TStr& operator=(const char* v) {
+    Assign(v);
+    return *this;
+  }
 
   static constexpr size_t capacity() { return N; }
   size_t size() const { return std::min<size_t>(len, N); }

@@ -23,7 +23,10 @@ struct TReal48 {
   // magnitude and set *overflow when given.
   static TReal48 FromDouble(double v, bool* overflow = nullptr);
 
-  TReal48& operator=(double v) { *this = FromDouble(v); return *this; }
+  TReal48& operator=(double v) {
+    *this = FromDouble(v);
+    return *this;
+  }
   bool IsZero() const { return b[0] == 0; }
   friend bool operator==(const TReal48& a, const TReal48& c) { return a.b == c.b; }
 };

@@ -25,10 +25,16 @@ constexpr TUtf8Char DecodeUtf8(std::string_view s) {
   if (u < 0x80) return {TUtf8Char::kOk, char32_t(u), 1};
   size_t n = 0;
   char32_t c = 0;
-  if ((u & 0xE0) == 0xC0) { n = 2; c = u & 0x1F; }
-  else if ((u & 0xF0) == 0xE0) { n = 3; c = u & 0x0F; }
-  else if ((u & 0xF8) == 0xF0) { n = 4; c = u & 0x07; }
-  else return {TUtf8Char::kBad, 0, 1};
+  if ((u & 0xE0) == 0xC0) {
+    n = 2;
+    c = u & 0x1F;
+  } else if ((u & 0xF0) == 0xE0) {
+    n = 3;
+    c = u & 0x0F;
+  } else if ((u & 0xF8) == 0xF0) {
+    n = 4;
+    c = u & 0x07;
+  } else return {TUtf8Char::kBad, 0, 1};
   for (size_t i = 1; i < n; ++i) {
     if (i >= s.size()) return {TUtf8Char::kIncomplete, 0, s.size()};
     const auto b = static_cast<unsigned char>(s[i]);

@@ -96,12 +96,13 @@ void RunBrowser(F&& next) {
     r.text = t;
   };
   auto draw = [](ui::TBrowseRow& r, int, int n, int first, bool current, int16_t& off) {
-    std::string t = r.record == 0 ? std::string() : r.text.substr(std::min<size_t>(size_t(std::max<int>(off, 0)), r.text.size()));
+    std::string t =
+        r.record == 0 ? std::string() : r.text.substr(std::min<size_t>(size_t(std::max<int>(off, 0)), r.text.size()));
     t.resize(78, ' ');
     platform::FastWrite(1, first + n - 1, t, current ? 0x70 : 0x07);
   };
-  const int16_t res = ui::BrowseByKey(g_fb, false, 1, "", "\xFF", 3, kRows, row, offset, buffer, length, record,
-                                      key, command, nullptr, build, draw, nullptr);
+  const int16_t res = ui::BrowseByKey(g_fb, false, 1, "", "\xFF", 3, kRows, row, offset, buffer, length, record, key,
+                                      command, nullptr, build, draw, nullptr);
   if (res != 0) {
     std::fprintf(stderr, "browser ended with %d (engine error %d)\n", int(res), int(EngineStatus().error));
     std::exit(1);

@@ -88,8 +88,8 @@ void CheckSql(int rc, sqlite3* db, const char* what) {
 struct TSetup {
   int n;
   bool shuffled;
-  std::vector<uint32_t> values;   // key value of record i + 1
-  std::vector<int32_t> live;      // live record numbers (= SQLite rowids)
+  std::vector<uint32_t> values;  // key value of record i + 1
+  std::vector<int32_t> live;     // live record numbers (= SQLite rowids)
   std::mt19937 rng{7};
   TFileBlock* fb = nullptr;
   std::string name;
@@ -279,7 +279,8 @@ void SqlInsert(benchmark::State& state, TSqlRun* run) {
     Exec(run->db, "PRAGMA synchronous=OFF");
   }
   // The engine's page buffers and its data-file chunks, in KiB.
-  const std::string cache = "PRAGMA cache_size=-" + std::to_string((PageCacheBytes() + size_t(kPageBuffers) * 4096) / 1024);
+  const std::string cache =
+      "PRAGMA cache_size=-" + std::to_string((PageCacheBytes() + size_t(kPageBuffers) * 4096) / 1024);
   Exec(run->db, cache.c_str());
   Exec(run->db, "CREATE TABLE t(id INTEGER PRIMARY KEY, k1 BLOB, k2 BLOB, k3 BLOB, rec BLOB)");
   Exec(run->db, "CREATE UNIQUE INDEX i1 ON t(k1)");
@@ -423,17 +424,23 @@ void Register(int n, bool shuffled) {
     void (*engine)(benchmark::State&, TSetup*);
     void (*sql)(benchmark::State&, TSqlRun*);
   } steps[] = {
-      {"insert", EngineInsert, SqlInsert},         {"lookup", EngineLookups, SqlLookups},
-      {"full_walk", EngineWalk, SqlWalk},          {"range_walk", EngineRanges, SqlRanges},
-      {"update_key", EngineUpdates, SqlUpdates},   {"delete", EngineDeletes, SqlDeletes},
+      {"insert", EngineInsert, SqlInsert},       {"lookup", EngineLookups, SqlLookups},
+      {"full_walk", EngineWalk, SqlWalk},        {"range_walk", EngineRanges, SqlRanges},
+      {"update_key", EngineUpdates, SqlUpdates}, {"delete", EngineDeletes, SqlDeletes},
   };
   for (const Step& st : steps) {
     benchmark::RegisterBenchmark((s->name + "/" + st.what + "/engine").c_str(), st.engine, s)
-        ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((s->name + "/" + st.what + "/sqlite").c_str(), st.sql, off)
-        ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((s->name + "/" + st.what + "/sqlite_wal").c_str(), st.sql, wal)
-        ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
   }
 }
 
@@ -458,8 +465,8 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   EngineDone();
 
-  std::printf("\n%-32s %14s %14s %8s %14s %8s\n", "operation", "engine ops/s", "SQLite ops/s", "ratio",
-              "SQLite WAL", "ratio");
+  std::printf("\n%-32s %14s %14s %8s %14s %8s\n", "operation", "engine ops/s", "SQLite ops/s", "ratio", "SQLite WAL",
+              "ratio");
   for (const std::string& what : g_order) {
     const TResult& r = g_results[what];
     auto ratio = [&](TColumn c) { return r.ops[c] > 0 ? r.ops[cEngine] / r.ops[c] : 0.0; };

@@ -160,8 +160,8 @@ std::map<std::string, TFileState> FilesOf(const std::string& dir) {
   for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
     struct stat st {};
     if (!e.is_regular_file() || ::stat(e.path().c_str(), &st) != 0) continue;
-    out[std::filesystem::relative(e.path(), dir).string()] = {uintmax_t(st.st_size),
-                                                               int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    out[std::filesystem::relative(e.path(), dir).string()] = {
+        uintmax_t(st.st_size), int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
   }
   return out;
 }
@@ -208,7 +208,8 @@ int64_t WriteInputs(const std::string& dir, int count) {
   std::mt19937 rng(kSeed);
   std::uniform_int_distribution<int> account(0, kAccounts - 1), cents(1, 99999999), centre(1, 12), side(0, 1),
       day(1, 31), lineCount(1, 4);
-  exchange::TDbfFile head(dir + "/" + ledger::DocumentHeaderDbfName()), lines(dir + "/" + ledger::DocumentLineDbfName());
+  exchange::TDbfFile head(dir + "/" + ledger::DocumentHeaderDbfName()),
+      lines(dir + "/" + ledger::DocumentLineDbfName());
   ledger::DefineDocumentHeaderDbfFields(head);
   ledger::DefineDocumentLineDbfFields(lines);
   head.DbfCreate();
@@ -398,8 +399,7 @@ struct TFloorRun {
 void ReadWhole(const std::string& path, std::vector<char>& buffer) {
   const int fd = ::open(path.c_str(), O_RDONLY);
   if (fd < 0) Fail("the floor cannot read " + path);
-  while (::read(fd, buffer.data(), buffer.size()) > 0) {
-  }
+  while (::read(fd, buffer.data(), buffer.size()) > 0) {}
   ::close(fd);
 }
 
@@ -727,8 +727,9 @@ TListFigures RunSize(const std::string& base, int documents, int repeat, int pag
   row("import \u00f7 floor", Median(imports) / Median(floorImport), Median(importCpu) / Median(floorImportCpu));
   row("processing \u00f7 floor", Median(runs) / Median(floorRun), Median(runCpu) / Median(floorRunCpu));
   row("both \u00f7 floor", Median(both) / Median(floorBoth), Median(bothCpu) / Median(floorBothCpu));
-  std::printf("  of the wall time, waits for the disk (fdatasync): import %d \u00d7 %.3f s, processing %d \u00d7 %.3f s\n",
-              importSyncs, Median(importSync), runSyncs, Median(runSync));
+  std::printf(
+      "  of the wall time, waits for the disk (fdatasync): import %d \u00d7 %.3f s, processing %d \u00d7 %.3f s\n",
+      importSyncs, Median(importSync), runSyncs, Median(runSync));
   std::printf("  opening the document files %8.1f ms\n", Median(opens) * 1000);
   const TListFigures list{documents, Median(listOpens), Median(listPages)};
   std::printf("  document list: opening %8.2f ms, one PgDn %8.3f ms (median of %d pages)\n", list.open * 1000,

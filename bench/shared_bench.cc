@@ -73,7 +73,6 @@ constexpr int kReaders = 3;
 
 std::string g_path;
 
-
 void Check(bool ok, const char* what) {
   if (!ok) {
     std::fprintf(stderr, "%s failed: engine error %d\n", what, int(EngineStatus().error));
@@ -86,7 +85,7 @@ enum class TMode { Exclusive, Shared, SharedSave };
 
 struct TTimes {
   double add = 0, lookup = 0, update = 0;  // microseconds per operation
-  double lockWait = 0;  // microseconds per add or update spent taking the write lock
+  double lockWait = 0;                     // microseconds per add or update spent taking the write lock
 };
 
 double Micro(Clock::time_point a, Clock::time_point b, int ops) {

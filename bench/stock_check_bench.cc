@@ -41,7 +41,9 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 template <typename T>
-uint8_t* Bytes(T& r) { return reinterpret_cast<uint8_t*>(&r); }
+uint8_t* Bytes(T& r) {
+  return reinterpret_cast<uint8_t*>(&r);
+}
 
 TStockMovementLine Line(int n, const std::string& item, uint8_t type, double quantity, double value) {
   TStockMovementLine l{};
@@ -125,9 +127,10 @@ int main() {
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("stock check: one read of %d lines in key-2 order %.2f s, card replay of the check %.2f s, "
-              "ratio %.2f (at most 2.00), peak memory %ld MB\n",
-              read, plain, check, check / plain, usage.ru_maxrss / 1024);
+  std::printf(
+      "stock check: one read of %d lines in key-2 order %.2f s, card replay of the check %.2f s, "
+      "ratio %.2f (at most 2.00), peak memory %ld MB\n",
+      read, plain, check, check / plain, usage.ru_maxrss / 1024);
   CloseMovementHeaders();
   CloseMovementLines();
   CloseStockItemFile();

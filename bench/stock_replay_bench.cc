@@ -138,9 +138,10 @@ int main() {
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("stock replay: plain read-and-rewrite pass %.2f s, replay of %d later lines %.2f s, ratio %.2f "
-              "(at most 2.00), peak memory %ld MB\n",
-              plain, count - 1, replay, replay / plain, usage.ru_maxrss / 1024);
+  std::printf(
+      "stock replay: plain read-and-rewrite pass %.2f s, replay of %d later lines %.2f s, ratio %.2f "
+      "(at most 2.00), peak memory %ld MB\n",
+      plain, count - 1, replay, replay / plain, usage.ru_maxrss / 1024);
   CloseMovementLines();
   CloseStockItemFile();
   recfile::EngineDone();

@@ -26,8 +26,10 @@ int QuantityDecimals() { return AmountPictureSettings.pocetMistMnozstvi; }
 
 std::string AmountEntryPicture() {
   switch (AmountPictureSettings.insTypMasky) {
-    case 0: case 1: return "####,###,###.##";
-    case 2: case 3: return "############.##";
+    case 0:
+    case 1: return "####,###,###.##";
+    case 2:
+    case 3: return "############.##";
     default: return "???????????????";
   }
 }

@@ -29,8 +29,8 @@ void ResetAmountPictureSettings();
 extern THook<uint8_t()> CurrentTradeDocumentModuleHook;
 inline constexpr uint8_t kCostingDocumentsModule = 29;
 
-std::string AmountEntryPicture();    // 15 characters
-std::string AmountPrintPicture();    // 15 characters
+std::string AmountEntryPicture();  // 15 characters
+std::string AmountPrintPicture();  // 15 characters
 std::string FormatAmountForPrint(double amount);
 std::string AmountPrintPictureWidth(int width);  // 4..15
 std::string NumberPicture(int width, int decimals);

@@ -7,15 +7,32 @@
 namespace orb::common {
 
 std::string UnitsWord(int n, int gender) {
-  static constexpr std::string_view kWords[20] = {
-      "", "", "", "tři"_kam, "čtyři"_kam, "pět"_kam, "šest"_kam, "sedm", "osm", "devět"_kam,
-      "deset", "jedenáct"_kam, "dvanáct"_kam, "třináct"_kam, "čtrnáct"_kam, "patnáct"_kam,
-      "šestnáct"_kam, "sedmnáct"_kam, "osmnáct"_kam, "devatenáct"_kam};
+  static constexpr std::string_view kWords[20] = {"",
+                                                  "",
+                                                  "",
+                                                  "tři"_kam,
+                                                  "čtyři"_kam,
+                                                  "pět"_kam,
+                                                  "šest"_kam,
+                                                  "sedm",
+                                                  "osm",
+                                                  "devět"_kam,
+                                                  "deset",
+                                                  "jedenáct"_kam,
+                                                  "dvanáct"_kam,
+                                                  "třináct"_kam,
+                                                  "čtrnáct"_kam,
+                                                  "patnáct"_kam,
+                                                  "šestnáct"_kam,
+                                                  "sedmnáct"_kam,
+                                                  "osmnáct"_kam,
+                                                  "devatenáct"_kam};
   if (n < 1 || n > 19) return std::string();
   if (n == 1) {
     switch (gender) {
       case 1: return "jedno";
-      case 2: case 3: return "jeden";
+      case 2:
+      case 3: return "jeden";
       default: return "jedna";
     }
   }
@@ -24,9 +41,16 @@ std::string UnitsWord(int n, int gender) {
 }
 
 std::string TensWord(int digit) {
-  static constexpr std::string_view kWords[10] = {
-      "", "", "dvacet", "třicet"_kam, "čtyřicet"_kam, "padesát"_kam, "šedesát"_kam,
-      "sedmdesát"_kam, "osmdesát"_kam, "devadesát"_kam};
+  static constexpr std::string_view kWords[10] = {"",
+                                                  "",
+                                                  "dvacet",
+                                                  "třicet"_kam,
+                                                  "čtyřicet"_kam,
+                                                  "padesát"_kam,
+                                                  "šedesát"_kam,
+                                                  "sedmdesát"_kam,
+                                                  "osmdesát"_kam,
+                                                  "devadesát"_kam};
   if (digit < 2 || digit > 9) return std::string();
   return std::string(kWords[digit]);
 }

@@ -11,9 +11,9 @@
 
 namespace orb::common {
 
-std::string AmountInWords(double amount);  // at most 255 characters
-std::string UnitsWord(int n, int gender);  // 1..19, empty otherwise
-std::string TensWord(int digit);           // 2..9, empty otherwise
+std::string AmountInWords(double amount);     // at most 255 characters
+std::string UnitsWord(int n, int gender);     // 1..19, empty otherwise
+std::string TensWord(int digit);              // 2..9, empty otherwise
 std::string GroupInWords(int n, int gender);  // 0..999
 
 }  // namespace orb::common

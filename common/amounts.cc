@@ -22,9 +22,7 @@ namespace {
 // sides of a comparison.
 constexpr double kReal48Epsilon = 1.0 / 549755813888.0;  // 2^-39
 
-bool AtMost(double diff, double tol, double magnitude) {
-  return diff <= tol + (magnitude + tol) * kReal48Epsilon;
-}
+bool AtMost(double diff, double tol, double magnitude) { return diff <= tol + (magnitude + tol) * kReal48Epsilon; }
 
 bool StrictlyBelow(double diff, double tol, double magnitude) {
   return diff < tol - (magnitude + tol) * kReal48Epsilon;
@@ -265,7 +263,7 @@ bool RoundRealDigits(TAmount& x, int8_t code, uint8_t mode) {
   // The rounding writes |x| with d decimals, zeroes every place after the
   // kept one's follower and lets that follower decide.
   const int d = (code >= 1) ? 2 : std::abs(int(code)) + 4;
-  const int kept = 2 - code;  // decimals of the rounded place (-1: tens)
+  const int kept = 2 - code;                          // decimals of the rounded place (-1: tens)
   if (!(std::fabs(x) < 34359738368.0)) return false;  // 2^35: every scaled value fits
   const uint64_t n = ScaledHalfUp(x, d);
   const uint64_t beyond = n / kPowersOfTen[d - kept - 1];

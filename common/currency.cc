@@ -147,9 +147,7 @@ std::string OperatorNameOrAnonym() {
 
 std::string FirmIdNumber() { return FirmIdentificationNumberHook().substr(0, 8); }
 
-std::string SeparatorAfterFirst(uint32_t& counter) {
-  return counter++ == 0 ? std::string() : g_state.lineSeparator;
-}
+std::string SeparatorAfterFirst(uint32_t& counter) { return counter++ == 0 ? std::string() : g_state.lineSeparator; }
 
 void SetListRowsBelowHeader() { g_state.listRowsBelowHeader = ScreenSizeHook().rows - 5; }
 

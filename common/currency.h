@@ -26,11 +26,11 @@ struct TFirmTextField {
 };
 
 struct TCurrencyState {
-  TStr<3> homeCurrencyMark;   // "Kč "
-  TStr<3> homeCurrencyCode;   // "CZK"
-  TStr<2> homeCountryCode;    // the first two letters of the currency code
-  std::string euCountries;    // at most 150 characters
-  std::string intrastatCodes; // at most 100: "EL=GR," pairs
+  TStr<3> homeCurrencyMark;    // "Kč "
+  TStr<3> homeCurrencyCode;    // "CZK"
+  TStr<2> homeCountryCode;     // the first two letters of the currency code
+  std::string euCountries;     // at most 150 characters
+  std::string intrastatCodes;  // at most 100: "EL=GR," pairs
   bool addNonDeductibleVat = true;
   TFirmTextField firmTextFields[3];
   TDayNumber rateDifferenceStart = 0;  // 1 January 2002

@@ -174,8 +174,7 @@ std::string DateToText(std::string_view picture, TDayNumber date) {
 
 std::string DateToTextWorking(std::string_view picture) { return DateToText(picture, WorkingDate()); }
 
-bool ParseDateText(std::string_view picture, std::string_view text, int16_t& day, int16_t& month,
-                   int16_t& year) {
+bool ParseDateText(std::string_view picture, std::string_view text, int16_t& day, int16_t& month, int16_t& year) {
   // Eight digits under a year, month and day picture (as dBASE writes its
   // dates) are the three fields as they stand: no blanks to drop, no sign,
   // nothing out of range.

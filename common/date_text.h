@@ -36,19 +36,17 @@ std::string DateToText(std::string_view picture, TDayNumber date);
 std::string DMYToText(std::string_view picture, int16_t day, int16_t month, int16_t year);
 std::string DateToTextWorking(std::string_view picture);
 TDayNumber TextToDate(std::string_view picture, std::string_view text);
-bool ParseDateText(std::string_view picture, std::string_view text, int16_t& day, int16_t& month,
-                   int16_t& year);
+bool ParseDateText(std::string_view picture, std::string_view text, int16_t& day, int16_t& month, int16_t& year);
 bool IsDateTextBlank(std::string_view picture, std::string_view text);
 
 std::string TimeToText(std::string_view picture, TTimeOfDay time);
 TTimeOfDay TextToTime(std::string_view picture, std::string_view text);
-bool ParseTimeText(std::string_view picture, std::string_view text, int16_t& hours, int16_t& minutes,
-                   int16_t& seconds);
+bool ParseTimeText(std::string_view picture, std::string_view text, int16_t& hours, int16_t& minutes, int16_t& seconds);
 std::string CurrentTimeText(std::string_view picture);
 
-std::string LongDatePicture();    // "dd.mm.rrrr", "dd-mm-rrrr" or "dd/mm/rrrr"
-std::string ShortDatePicture();   // "dd.mm.rr", ...
-std::string TimePicture();        // "hh:mm:ss", "hh:mmhod" or eight blanks
+std::string LongDatePicture();   // "dd.mm.rrrr", "dd-mm-rrrr" or "dd/mm/rrrr"
+std::string ShortDatePicture();  // "dd.mm.rr", ...
+std::string TimePicture();       // "hh:mm:ss", "hh:mmhod" or eight blanks
 
 // Field primitives. PictureFieldValue reads the field of a letter (default
 // when the letter is missing, the text is not as long as the picture or the

@@ -35,15 +35,22 @@ int ExpandTwoDigitYear(int year) {
   return 1900 + year >= kTwoDigitYearPivot ? 1900 + year : 2000 + year;
 }
 
-bool IsLeapYear(int16_t year) {
-  return year % 4 == 0 && year % 4000 != 0 && (year % 100 != 0 || year % 400 == 0);
-}
+bool IsLeapYear(int16_t year) { return year % 4 == 0 && year % 4000 != 0 && (year % 100 != 0 || year % 400 == 0); }
 
 int16_t DaysInMonth(int16_t month, int16_t year) {
   year = int16_t(ExpandTwoDigitYear(year));
   switch (month) {
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12: return 31;
-    case 4: case 6: case 9: case 11: return 30;
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12: return 31;
+    case 4:
+    case 6:
+    case 9:
+    case 11: return 30;
     case 2: return IsLeapYear(year) ? 29 : 28;
     default: return 0;
   }
@@ -104,9 +111,7 @@ void DateToDMY(TDayNumber j, int16_t& day, int16_t& month, int16_t& year) {
   year = int16_t(y + 1600);
 }
 
-static TDayNumber InRangeOrNone(int64_t j) {
-  return (j >= 1 && j <= kLastDayNumber) ? TDayNumber(j) : 0;
-}
+static TDayNumber InRangeOrNone(int64_t j) { return (j >= 1 && j <= kLastDayNumber) ? TDayNumber(j) : 0; }
 
 TDayNumber IncDate(TDayNumber date, int16_t days, int16_t months, int16_t years) {
   int16_t d, m, y;
@@ -162,9 +167,7 @@ int DayOfWeek(TDayNumber date) {
   return int(((int64_t(date) + 6) % 7 + 7) % 7);
 }
 
-int DayOfWeekDMY(int16_t day, int16_t month, int16_t year) {
-  return DayOfWeek(DMYToDate(day, month, year));
-}
+int DayOfWeekDMY(int16_t day, int16_t month, int16_t year) { return DayOfWeek(DMYToDate(day, month, year)); }
 
 int IsoDayOfWeek(TDayNumber date) {
   if (date == 0) return 1;
@@ -193,18 +196,16 @@ int WeekNumber(TDayNumber date) {
 }
 
 std::string MonthName(int month) {
-  static constexpr std::string_view kNames[12] = {
-      "leden   "_kam, "únor    "_kam, "březen  "_kam, "duben   "_kam,
-      "květen  "_kam, "červen  "_kam, "červenec"_kam, "srpen   "_kam,
-      "září    "_kam, "říjen   "_kam, "listopad"_kam, "prosinec"_kam};
+  static constexpr std::string_view kNames[12] = {"leden   "_kam, "únor    "_kam, "březen  "_kam, "duben   "_kam,
+                                                  "květen  "_kam, "červen  "_kam, "červenec"_kam, "srpen   "_kam,
+                                                  "září    "_kam, "říjen   "_kam, "listopad"_kam, "prosinec"_kam};
   if (month < 1 || month > 12) return "????????";
   return std::string(kNames[month - 1]);
 }
 
 std::string DayName(int isoDay) {
-  static constexpr std::string_view kNames[7] = {
-      "pondělí"_kam, "úterý  "_kam, "středa "_kam, "čtvrtek"_kam,
-      "pátek  "_kam, "sobota "_kam, "neděle "_kam};
+  static constexpr std::string_view kNames[7] = {"pondělí"_kam, "úterý  "_kam, "středa "_kam, "čtvrtek"_kam,
+                                                 "pátek  "_kam, "sobota "_kam, "neděle "_kam};
   if (isoDay < 1 || isoDay > 7) return "???????";
   return std::string(kNames[isoDay - 1]);
 }

@@ -24,8 +24,8 @@ using TTimeOfDay = int32_t;
 using TShortDate = uint16_t;
 
 inline constexpr TDayNumber kNoDate = 0;
-inline constexpr TDayNumber kLastDayNumber = 876581;   // 31 December 3999
-inline constexpr TDayNumber kShortDateBase = 109573;   // 1 January 1900
+inline constexpr TDayNumber kLastDayNumber = 876581;  // 31 December 3999
+inline constexpr TDayNumber kShortDateBase = 109573;  // 1 January 1900
 inline constexpr TTimeOfDay kNoTime = -1;
 inline constexpr int32_t kSecondsPerDay = 86400;
 inline constexpr int kTwoDigitYearPivot = 1950;
@@ -68,17 +68,17 @@ TDayNumber IncDate(TDayNumber date, int16_t days, int16_t months, int16_t years)
 // 31.1.2023 to 1.3.2023 is 1 month and 1 day.
 void DateDiff(TDayNumber date1, TDayNumber date2, int16_t& days, int16_t& months, int16_t& years);
 
-int DayOfWeek(TDayNumber date);                        // 0 Sunday..6 Saturday; 7 for 0
+int DayOfWeek(TDayNumber date);  // 0 Sunday..6 Saturday; 7 for 0
 int DayOfWeekDMY(int16_t day, int16_t month, int16_t year);
-int IsoDayOfWeek(TDayNumber date);                     // 1 Monday..7 Sunday; 1 for 0
-TDayNumber WeekStart(TDayNumber date);                 // Monday; a Sunday gives the next one; 0 for 0
+int IsoDayOfWeek(TDayNumber date);      // 1 Monday..7 Sunday; 1 for 0
+TDayNumber WeekStart(TDayNumber date);  // Monday; a Sunday gives the next one; 0 for 0
 // ISO 8601 week number 1..53 (the first week holds the year's first
 // Thursday; early January days may belong to week 52 or 53 of the year
 // before, late December days to week 1 of the next). 0 for the date 0.
 int WeekNumber(TDayNumber date);
 
-std::string MonthName(int month);   // 8 characters, "????????" outside 1..12
-std::string DayName(int isoDay);    // 7 characters, Monday = 1, "???????" outside
+std::string MonthName(int month);  // 8 characters, "????????" outside 1..12
+std::string DayName(int isoDay);   // 7 characters, Monday = 1, "???????" outside
 
 TDayNumber ShortDateToDayNumber(TShortDate stored);
 // 0 for the date 0 and for dates that the 16-bit form cannot hold (before
@@ -100,8 +100,8 @@ TTimeOfDay CurrentTime();
 void TimeDiff(TTimeOfDay time1, TTimeOfDay time2, uint8_t& hours, uint8_t& minutes, uint8_t& seconds);
 void IncDateTime(const TDateTimeRec& source, TDateTimeRec& result, int16_t days, int32_t seconds);
 
-TDayNumber DateLowerLimit();   // Monday of the week 3650 days before the working date
-TDayNumber DateUpperLimit();   // 876581
+TDayNumber DateLowerLimit();  // Monday of the week 3650 days before the working date
+TDayNumber DateUpperLimit();  // 876581
 
 struct TDatesState {
   TDayNumber workingDate = 0;

@@ -131,10 +131,22 @@ double PenaltyRateOfDocument(const uint8_t* header) {
 namespace {
 void FooterKind(int kind, std::string& code, std::string& title) {
   switch (kind) {
-    case 0: code = "DOFA"; title = std::string("přijatých faktur"_kam); break;
-    case 1: code = "FAKT"; title = std::string("vystavených faktur"_kam); break;
-    case 2: code = "BANK"; title = "banky"; break;
-    default: code = "XXXX"; title = "XXXX"; break;
+    case 0:
+      code = "DOFA";
+      title = std::string("přijatých faktur"_kam);
+      break;
+    case 1:
+      code = "FAKT";
+      title = std::string("vystavených faktur"_kam);
+      break;
+    case 2:
+      code = "BANK";
+      title = "banky";
+      break;
+    default:
+      code = "XXXX";
+      title = "XXXX";
+      break;
   }
 }
 }  // namespace

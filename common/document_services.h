@@ -30,7 +30,7 @@ struct TSmallDialogSources {
   // The file-error box of the data-exchange tools: true when it was shown.
   THook<bool(std::string_view description, std::string_view path, int ioResult)> reportFileError;
   THook<TSerialPort*()> customerDisplayPort{[]() -> TSerialPort* { return nullptr; },
-      TStandIn{"SmallDialogSources().customerDisplayPort", "servicetools"}};
+                                            TStandIn{"SmallDialogSources().customerDisplayPort", "servicetools"}};
   TSmallDialogSources();
 };
 TSmallDialogSources& SmallDialogSources();

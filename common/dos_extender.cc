@@ -208,9 +208,7 @@ void IntrRealMode(uint8_t intNo, TDosRegisters& regs) {
   CopyOut(block, regs);
 }
 
-uint16_t SimulateRealModeInt(uint8_t intNo, TRealModeCallStruct& block) {
-  return State().realModeInt(intNo, block);
-}
+uint16_t SimulateRealModeInt(uint8_t intNo, TRealModeCallStruct& block) { return State().realModeInt(intNo, block); }
 
 uint16_t SimulateRealModeFarCall(TRealModeCallStruct& block, const uint16_t* words, uint16_t count) {
   // Pushed last first, so that the first word lies on top.

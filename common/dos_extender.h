@@ -39,7 +39,7 @@ inline constexpr uint16_t kDpmiDescriptorUnavailable = 0x8011;
 inline constexpr uint16_t kDpmiInvalidValue = 0x8021;
 inline constexpr uint16_t kDpmiInvalidSelector = 0x8022;
 
-inline constexpr int kBiosRomSelectorError = 203;  // run-time error when the ROM selector cannot be made
+inline constexpr int kBiosRomSelectorError = 203;    // run-time error when the ROM selector cannot be made
 inline constexpr uint16_t kGlobalZeroInit = 0x0040;  // allocation flag: fill the block with zeros
 inline constexpr int kLdtEntries = 8192;
 inline constexpr uint16_t kFirstDosSegment = 0x0800;  // the conventional memory the layer hands out
@@ -76,13 +76,12 @@ struct TDosBlock {
 struct TDosExtenderState {
   std::array<bool, kLdtEntries> used{};
   std::array<TDescriptor, kLdtEntries> ldt{};
-  uint16_t dataSegment = 0;  // the program's data segment selector
-  std::map<uint16_t, TDosBlock> dosBlocks;            // by segment
-  std::map<const uint8_t*, uint32_t> globalBlocks;    // base -> size
-  std::array<uint32_t, 256> vectors{};                // real-mode interrupt vectors (seg:ofs)
+  uint16_t dataSegment = 0;                         // the program's data segment selector
+  std::map<uint16_t, TDosBlock> dosBlocks;          // by segment
+  std::map<const uint8_t*, uint32_t> globalBlocks;  // base -> size
+  std::array<uint32_t, 256> vectors{};              // real-mode interrupt vectors (seg:ofs)
   TRealModeIntHook realModeInt{[](uint8_t, TRealModeCallStruct&) { return kDpmiUnsupported; }};
-  TRealModeCallHook realModeCall{
-      [](TRealModeCallStruct&, const std::vector<uint16_t>&) { return kDpmiUnsupported; }};
+  TRealModeCallHook realModeCall{[](TRealModeCallStruct&, const std::vector<uint16_t>&) { return kDpmiUnsupported; }};
   TSystemCallHooks sys;
   // Start-up copies of the run time's selectors and the BIOS ROM selector.
   uint16_t colorScreenSelector = 0, monoScreenSelector = 0, biosDataSelector = 0;

@@ -14,9 +14,8 @@ namespace {
 TEnumNamesState g_state;
 
 constexpr std::string_view kVatPayerKindNames[] = {
-    "tuzemský plátce  "_kam, "tuzemský neplátce"_kam, "tuzems.celní úřad"_kam,
-    "EU osoba registr "_kam, "EU osoba neregist"_kam, "zahr. os. povinná"_kam,
-    "zahr. os. ostatní"_kam,
+    "tuzemský plátce  "_kam, "tuzemský neplátce"_kam, "tuzems.celní úřad"_kam, "EU osoba registr "_kam,
+    "EU osoba neregist"_kam, "zahr. os. povinná"_kam, "zahr. os. ostatní"_kam,
 };
 
 constexpr std::string_view kTaxDocumentKindNames[] = {
@@ -51,8 +50,8 @@ double RealAt(const uint8_t* header, size_t offset) {
 }
 
 int32_t LongAt(const uint8_t* header, size_t offset) {
-  uint32_t v = uint32_t(header[offset]) | uint32_t(header[offset + 1]) << 8 |
-               uint32_t(header[offset + 2]) << 16 | uint32_t(header[offset + 3]) << 24;
+  uint32_t v = uint32_t(header[offset]) | uint32_t(header[offset + 1]) << 8 | uint32_t(header[offset + 2]) << 16 |
+               uint32_t(header[offset + 3]) << 24;
   return int32_t(v);
 }
 
@@ -71,9 +70,7 @@ std::string_view TaxBaseName(uint8_t value) {
   return "????????";
 }
 
-std::string_view VatPayerKindName(uint8_t kind) {
-  return kind <= 6 ? kVatPayerKindNames[kind] : std::string_view();
-}
+std::string_view VatPayerKindName(uint8_t kind) { return kind <= 6 ? kVatPayerKindNames[kind] : std::string_view(); }
 
 std::string_view TaxDocumentKindName(uint8_t kind) {
   if (kind <= 8) return kTaxDocumentKindNames[kind];

@@ -53,14 +53,14 @@ std::string_view CycleTaxDocumentKind(uint8_t& value, int direction);
 // subsystem, record-file prefix included), by the mikrosaldo setting.
 inline constexpr size_t kReceivedInvoiceHeaderSize = 647;
 namespace received_invoice {
-inline constexpr size_t kInvoiced = 94;       // FAKTKCS
-inline constexpr size_t kPaid = 100;          // UHRADKCS
-inline constexpr size_t kVat1 = 266;          // CAST1DPH
-inline constexpr size_t kVat2 = 272;          // CAST2DPH
-inline constexpr size_t kDueDate = 286;       // DENSPLAT, 32-bit day number
-inline constexpr size_t kPaymentDate = 310;   // DATUHRAD, 32-bit day number
-inline constexpr size_t kMsInvoiced = 465;    // SUMPREDPIS
-inline constexpr size_t kMsPaid = 483;        // SUM_UHRADA
+inline constexpr size_t kInvoiced = 94;      // FAKTKCS
+inline constexpr size_t kPaid = 100;         // UHRADKCS
+inline constexpr size_t kVat1 = 266;         // CAST1DPH
+inline constexpr size_t kVat2 = 272;         // CAST2DPH
+inline constexpr size_t kDueDate = 286;      // DENSPLAT, 32-bit day number
+inline constexpr size_t kPaymentDate = 310;  // DATUHRAD, 32-bit day number
+inline constexpr size_t kMsInvoiced = 465;   // SUMPREDPIS
+inline constexpr size_t kMsPaid = 483;       // SUM_UHRADA
 inline constexpr size_t kFurtherAmount = 615;
 }  // namespace received_invoice
 

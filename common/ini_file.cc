@@ -36,9 +36,7 @@ bool IsCommentText(std::string_view line) {
   return !t.empty() && t.front() == ';';
 }
 
-bool HasDirectoryPart(std::string_view name) {
-  return name.find_first_of("\\/:") != std::string_view::npos;
-}
+bool HasDirectoryPart(std::string_view name) { return name.find_first_of("\\/:") != std::string_view::npos; }
 
 // The line just before the next section header after h, or the last line.
 TIniLine* SectionEndAfter(TIniLine* h, TIniLine* last) {
@@ -130,7 +128,7 @@ THook<std::string()> IniProgramDirectoryHook{[] { return CurrentDirectory(); }};
 THook<void(std::string_view, bool, int)> IniFileErrorHook{DefaultIniFileError};
 THook<bool(std::string_view)> ClearReadOnlyAttributeHook{
     [](std::string_view name) { return ClearReadOnlyAttributeStandIn(name); },
-        TStandIn{"common::ClearReadOnlyAttributeHook", "servicetools"}};
+    TStandIn{"common::ClearReadOnlyAttributeHook", "servicetools"}};
 
 TIniFile::~TIniFile() { FreeIniLines(lines); }
 
@@ -146,24 +144,21 @@ bool IsIniEntry(std::string_view line) {
 
 std::string IniLinePart(std::string_view line, int kind) {
   switch (kind) {
-    case ilpWhole:
-      return std::string(line);
+    case ilpWhole: return std::string(line);
     case ilpSectionName: {
       if (!IsIniSectionHeader(line)) return {};
       size_t a = line.find('['), b = line.find(']');
       if (b < a) return {};
       return std::string(line.substr(a + 1, b - a - 1));
     }
-    case ilpHeaderMark:
-      return IsIniSectionHeader(line) ? "[]" : "";
+    case ilpHeaderMark: return IsIniSectionHeader(line) ? "[]" : "";
     case ilpKey:
       if (!IsIniEntry(line)) return {};
       return std::string(TrimView(line.substr(0, line.find('='))));
     case ilpValue:
       if (!IsIniEntry(line)) return {};
       return std::string(TrimView(line.substr(line.find('=') + 1)));
-    default:
-      return {};
+    default: return {};
   }
 }
 
@@ -314,8 +309,7 @@ void ReadIniValue(std::string& result, TIniFile& ini, std::string_view section, 
   LookupIniEntry(result, ini, section, key, defaultValue, true);
 }
 
-std::string ReadIniValue(TIniFile& ini, std::string_view section, std::string_view key,
-                         std::string_view defaultValue) {
+std::string ReadIniValue(TIniFile& ini, std::string_view section, std::string_view key, std::string_view defaultValue) {
   std::string r;
   LookupIniEntry(r, ini, section, key, defaultValue, true);
   return r;

@@ -47,8 +47,8 @@ enum : int {
 // A line node and its text are blocks of the checked heap (common/memory.h); the
 // text block is exactly as long as the text.
 struct TIniLine {
-  uint8_t deleted = 0;  // left out when saving
-  uint8_t verbatim = 0; // read from the file, not looked up nor changed since: saved as read
+  uint8_t deleted = 0;   // left out when saving
+  uint8_t verbatim = 0;  // read from the file, not looked up nor changed since: saved as read
   uint32_t length = 0;
   char* text = nullptr;  // null for the empty text
   TIniLine* next = nullptr;
@@ -70,8 +70,8 @@ struct TIniFile {
   uint16_t signature = 0;  // kIniSignature when loaded and usable
   uint16_t state = 0;      // kIniStateLoaded when loaded
   TIniLineList lines;
-  std::string fileName;     // full path, at most 255 characters
-  uint8_t newFile = 0;      // 1 when the file could not be opened for reading
+  std::string fileName;  // full path, at most 255 characters
+  uint8_t newFile = 0;   // 1 when the file could not be opened for reading
   uint8_t status = isIniOk;
   // 1 when the file exists but could not be opened for reading: the image
   // is usable (the defaults apply), the failure was reported, and saving
@@ -99,8 +99,7 @@ void LoadIniFile(TIniFile& ini, std::string_view name);
 // image). Empty on an image that is not loaded.
 void ReadIniValue(std::string& result, TIniFile& ini, std::string_view section, std::string_view key,
                   std::string_view defaultValue);
-std::string ReadIniValue(TIniFile& ini, std::string_view section, std::string_view key,
-                         std::string_view defaultValue);
+std::string ReadIniValue(TIniFile& ini, std::string_view section, std::string_view key, std::string_view defaultValue);
 
 // Sets key in section to value, replacing the line or adding one (and the
 // section when it is missing). Nothing on an image that is not loaded.

@@ -76,8 +76,7 @@ void* HeapGetMem(uint32_t size) {
 }
 
 bool TryGetMem(void*& p, uint32_t size) {
-  THookScope<int(uint32_t)> scope(State().heapError,
-                                  [](uint32_t sz) { return sz == 0 ? heRetry : heReturnNil; });
+  THookScope<int(uint32_t)> scope(State().heapError, [](uint32_t sz) { return sz == 0 ? heRetry : heReturnNil; });
   p = HeapGetMem(size);
   return p != nullptr;
 }

@@ -92,8 +92,12 @@ std::string Descending(std::string_view key, size_t length) {
 // Case conversion of the entry-field picture letters.
 char PictureCase(char letter, char c) {
   switch (letter) {
-    case '!': case 'A': case 'B': case 'Y': return KamUpCase(c);
-    case 'L': case 'l': return (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+    case '!':
+    case 'A':
+    case 'B':
+    case 'Y': return KamUpCase(c);
+    case 'L':
+    case 'l': return (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
     default: return c;
   }
 }

@@ -50,7 +50,7 @@ std::string RemoveBlanks(std::string_view text, int width);
 std::string ZeroFillRight(std::string_view text, int width);
 std::string MakeCodeWithSuffix(std::string_view code, int number);   // 12 characters
 std::string MakeCodeWithSuffix6(std::string_view code, int number);  // 8 characters
-void IncrementNumberText(std::string& text);                          // at most 15
+void IncrementNumberText(std::string& text);                         // at most 15
 std::string IncrementedNumberText(std::string_view text);
 std::string RealTextKey(double x, bool descending, int width, int decimals);
 
@@ -90,8 +90,7 @@ std::string FormatByTextPicture(std::string_view picture, std::string_view text)
 // own; the default fills the picture's input positions from the left with
 // the text's characters, converting case by the position's letter, and
 // leaves the other picture characters as they stand.
-extern THook<std::string(std::string_view picture, std::string_view value, uint16_t options)>
-    TextPictureFormatHook;
+extern THook<std::string(std::string_view picture, std::string_view value, uint16_t options)> TextPictureFormatHook;
 inline constexpr uint16_t kTextPictureOptions = 616;
 
 // ---- Hexadecimal and base 47 ----

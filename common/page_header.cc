@@ -54,8 +54,8 @@ bool IsLineDrawingSeparator() {
   return t == 5 || t == 6;
 }
 
-void BuildPageHeader(std::string_view title1, std::string_view title2, std::string_view title3,
-                     int w, std::string lines[5]) {
+void BuildPageHeader(std::string_view title1, std::string_view title2, std::string_view title3, int w,
+                     std::string lines[5]) {
   w = std::clamp(w, 0, kMaxPageHeaderWidth);
   const char sep = SeparatorChar();
   const bool border = !IsLineDrawingSeparator();

@@ -23,8 +23,8 @@ bool IsLineDrawingSeparator();
 // line 3: the working date left, the program's title right; line 4: the
 // current time with " hod" left, the report's file name right; the titles
 // centred in lines 2 to 4 over everything else.
-void BuildPageHeader(std::string_view title1, std::string_view title2, std::string_view title3,
-                     int w, std::string lines[5]);
+void BuildPageHeader(std::string_view title1, std::string_view title2, std::string_view title3, int w,
+                     std::string lines[5]);
 
 // Remembers w, sets the printer pitch for it and writes the block as five
 // title lines.

@@ -141,7 +141,8 @@ std::string ClosedPeriodMessage(int kind, std::string_view p, bool isProtected) 
   if (isProtected) {
     t += std::string("\x01Použijte jiné období.\x01"_kam);
   } else {
-    t += std::string("Ochrana dat je vypnuta.~\x01Zasahujete do uzavřeného období.\x01~\x02Opravdu chcete pokračovat?\x02"_kam);
+    t += std::string(
+        "Ochrana dat je vypnuta.~\x01Zasahujete do uzavřeného období.\x01~\x02Opravdu chcete pokračovat?\x02"_kam);
   }
   if (t.size() > 255) t.resize(255);
   return t;

@@ -24,9 +24,9 @@ struct TPeriodCheckHooks {
   THook<bool()> InsOznacVetyDphUza{[] { return false; }, TStandIn{"PeriodCheckHooks().InsOznacVetyDphUza", "shell"}};
   THook<std::string()> AccountingClosingMarkerName{[] { return std::string(); }};
   THook<bool(std::string_view period)> VatClosingTestA{[](std::string_view) { return false; },
-      TStandIn{"PeriodCheckHooks().VatClosingTestA", "vat"}};
+                                                       TStandIn{"PeriodCheckHooks().VatClosingTestA", "vat"}};
   THook<bool(std::string_view period)> VatClosingTestB{[](std::string_view) { return false; },
-      TStandIn{"PeriodCheckHooks().VatClosingTestB", "vat"}};
+                                                       TStandIn{"PeriodCheckHooks().VatClosingTestB", "vat"}};
   THook<void()> VatClosingOpenA{[] {}, TStandIn{"PeriodCheckHooks().VatClosingOpenA", "vat"}};
   THook<void()> VatClosingCloseA{[] {}, TStandIn{"PeriodCheckHooks().VatClosingCloseA", "vat"}};
   THook<void()> VatClosingOpenB{[] {}, TStandIn{"PeriodCheckHooks().VatClosingOpenB", "vat"}};
@@ -41,8 +41,8 @@ struct TPeriodCheckHooks {
   THook<bool()> UserIsAdministrator{[] { return false; }, TStandIn{"PeriodCheckHooks().UserIsAdministrator", "shell"}};
   THook<bool(TTimeOfDay time)> SetSystemTime{[](TTimeOfDay) { return false; }};
   THook<bool(TDayNumber date)> SetSystemDate{[](TDayNumber) { return false; }};
-  THook<void(TDayNumber workingDate, TTimeOfDay time)> StoreTimeData{[](TDayNumber, TTimeOfDay) {},
-      TStandIn{"PeriodCheckHooks().StoreTimeData", "shell"}};
+  THook<void(TDayNumber workingDate, TTimeOfDay time)> StoreTimeData{
+      [](TDayNumber, TTimeOfDay) {}, TStandIn{"PeriodCheckHooks().StoreTimeData", "shell"}};
   TPeriodCheckHooks();
 };
 TPeriodCheckHooks& PeriodCheckHooks();
@@ -61,8 +61,8 @@ struct TPeriodCheckState {
   bool AllowZeroMonth = false;
   bool CurrentPeriodClosedByAccounting = false;
   bool CurrentPeriodClosedByVat = false;
-  bool UzavreneObdobi = false;  // the current period does not pass CompletePeriodYear
-  uint8_t Mesic_Od = 1, Mesic_Do = 14;  // the installation record's month range
+  bool UzavreneObdobi = false;                  // the current period does not pass CompletePeriodYear
+  uint8_t Mesic_Od = 1, Mesic_Do = 14;          // the installation record's month range
   std::array<TMonthChoice, 15> MonthChoices{};  // [1..14]
 };
 TPeriodCheckState& PeriodCheckState();

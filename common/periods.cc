@@ -285,9 +285,7 @@ std::string PeriodOfMonthOrQuarter(int month, int year) {
 
 bool IsFiscalYear() { return PeriodSettings.rozvahovyMesic != "12"; }
 
-std::string FiscalYearKindText() {
-  return std::string(IsFiscalYear() ? "Hospodářský rok"_kam : "Kalendářní rok"_kam);
-}
+std::string FiscalYearKindText() { return std::string(IsFiscalYear() ? "Hospodářský rok"_kam : "Kalendářní rok"_kam); }
 
 std::string FiscalYearFirstPeriod(std::string_view p) {
   std::string rr = PeriodYearPart(p);
@@ -326,8 +324,8 @@ std::string FiscalYearText(std::string_view p) {
 
 std::string FiscalYearCaption() {
   const std::string& p = Current();
-  std::string inner = IsFiscalYear() ? FiscalYearFirstPeriod(p) + "/" + FiscalYearLastMonth(p)
-                                     : PeriodYearText(FiscalYearLastMonth(p));
+  std::string inner =
+      IsFiscalYear() ? FiscalYearFirstPeriod(p) + "/" + FiscalYearLastMonth(p) : PeriodYearText(FiscalYearLastMonth(p));
   std::string r = FiscalYearKindText() + " [" + inner + "]";
   if (r.size() > 30) r.resize(30);
   return r;

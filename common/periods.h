@@ -16,16 +16,16 @@
 namespace orb::common {
 
 struct TPeriodSettings {
-  std::string ucetniObdobi = "00-00";     // the station's current period
-  std::string rozvahovyMesic = "12";      // the balance-sheet month
-  bool ctvrtletniZO = false;              // quarterly VAT periods
-  bool closingMonths = false;             // a dialog that accepts 13 and 14 is open
-  TDayNumber euEntryDate = 0;             // DatumVstupu_EU; InitPeriodSettings sets 1 May 2004
-  uint8_t dph2001 = 1;                    // 0 off, 1 from Dph2001_StartRok, 2 always
+  std::string ucetniObdobi = "00-00";  // the station's current period
+  std::string rozvahovyMesic = "12";   // the balance-sheet month
+  bool ctvrtletniZO = false;           // quarterly VAT periods
+  bool closingMonths = false;          // a dialog that accepts 13 and 14 is open
+  TDayNumber euEntryDate = 0;          // DatumVstupu_EU; InitPeriodSettings sets 1 May 2004
+  uint8_t dph2001 = 1;                 // 0 off, 1 from Dph2001_StartRok, 2 always
   int16_t dph2001StartRok = 2003;
-  std::string homeCurrency = "CZK";       // UcetniMena_Kod3
-  char periodCodeChar = '0';              // the one-character code put for "x" in period masks
-  bool euEntryYearSwitch = false;         // the user record's switch read by IsEuEntryYearPeriod
+  std::string homeCurrency = "CZK";  // UcetniMena_Kod3
+  char periodCodeChar = '0';         // the one-character code put for "x" in period masks
+  bool euEntryYearSwitch = false;    // the user record's switch read by IsEuEntryYearPeriod
 };
 extern TPeriodSettings PeriodSettings;
 void InitPeriodSettings();
@@ -35,8 +35,8 @@ int LastMonthNumber();  // 14 while the closing-months switch is on, else 12
 // ---- Parsing and building ----
 void SplitPeriod(std::string_view p, int& year, int& month);
 int PeriodMonth(std::string_view p);
-int PeriodYear2(std::string_view p);       // 0..149
-int YearOfPeriod(std::string_view p);      // PeriodYear2 + 1900
+int PeriodYear2(std::string_view p);   // 0..149
+int YearOfPeriod(std::string_view p);  // PeriodYear2 + 1900
 std::string PeriodYearPart(std::string_view p);
 std::string PeriodYearText(std::string_view p);     // "1995", "2024"
 std::string PeriodWithCentury(std::string_view p);  // "MM-YYYY"
@@ -45,7 +45,7 @@ std::string PeriodSwapText(std::string_view p);     // "RR-MM"
 int PeriodMonthYearNumber(std::string_view p);      // 03-24 -> 324
 int16_t PeriodNumber(std::string_view p);           // sorts in time order
 std::string PeriodNumberToText(int number);
-std::string PeriodCodeText(std::string_view p);     // 2-byte key, sorts like the number
+std::string PeriodCodeText(std::string_view p);  // 2-byte key, sorts like the number
 std::string PeriodFromCodeText(std::string_view key);
 void SetPeriodMonth(int month, std::string& p);
 void SetPeriodYear(int year, std::string& p);
@@ -101,7 +101,7 @@ std::string PeriodQuarterText(std::string_view p);
 bool IsSameVatPeriod(std::string_view p);
 bool PeriodInRange(std::string_view from, std::string_view to, std::string_view p);
 bool IsPeriodFromEuEntry(std::string_view p);
-std::string EuEntryPeriod();   // "MM-RR" of the EU entry date, zero-padded
+std::string EuEntryPeriod();  // "MM-RR" of the EU entry date, zero-padded
 std::string PeriodBeforeEuEntry();
 bool IsEuEntryYear(std::string_view p);
 bool IsEuEntryYearPeriod();

@@ -67,19 +67,37 @@ void SetPortDefaults() {
   i.PortPeekChar = [](TSerialPort*, char&, uint16_t) { NoDriver(); };
   i.PortPutChar = [](TSerialPort*, char) { NoDriver(); };
   i.PortStartTransmit = [](TSerialPort*) { NoDriver(); };
-  i.PortCharReady = [](TSerialPort*) { NoDriver(); return false; };
-  i.PortCanSend = [](TSerialPort*) { NoDriver(); return false; };
+  i.PortCharReady = [](TSerialPort*) {
+    NoDriver();
+    return false;
+  };
+  i.PortCanSend = [](TSerialPort*) {
+    NoDriver();
+    return false;
+  };
   i.PortSendBreak = [](TSerialPort*) { NoDriver(); };
   i.PortEnableInterrupts = [](TSerialPort*) { NoDriver(); };
   i.PortDisableInterrupts = [](TSerialPort*) { NoDriver(); };
   i.PortSaveUart = [](TSerialPort*) { NoDriver(); };
   i.PortRestoreUart = [](TSerialPort*) { NoDriver(); };
-  i.PortLineStatus = [](TSerialPort*) { NoDriver(); return uint8_t(0); };
-  i.PortModemStatus = [](TSerialPort*) { NoDriver(); return uint8_t(0); };
+  i.PortLineStatus = [](TSerialPort*) {
+    NoDriver();
+    return uint8_t(0);
+  };
+  i.PortModemStatus = [](TSerialPort*) {
+    NoDriver();
+    return uint8_t(0);
+  };
   i.PortSetHandshake = [](TSerialPort*, uint8_t, uint16_t, uint16_t) { NoDriver(); };
-  i.PortHandshakeState = [](TSerialPort*) { NoDriver(); return uint8_t(0); };
+  i.PortHandshakeState = [](TSerialPort*) {
+    NoDriver();
+    return uint8_t(0);
+  };
   i.PortSetXonXoff = [](TSerialPort*, bool, uint16_t, uint16_t) { NoDriver(); };
-  i.PortXonXoffState = [](TSerialPort*) { NoDriver(); return uint8_t(0); };
+  i.PortXonXoffState = [](TSerialPort*) {
+    NoDriver();
+    return uint8_t(0);
+  };
   i.PortSetXonXoffChars = [](TSerialPort*, char, char) { NoDriver(); };
   i.PortBufferCounts = [](TSerialPort*, uint16_t&, uint16_t&, uint16_t&, uint16_t&) { NoDriver(); };
   i.PortFlushBuffers = [](TSerialPort*, uint8_t) { NoDriver(); };

@@ -26,53 +26,51 @@ using TPortAbortTest = std::function<bool()>;
 // port is open.
 struct TSerialPort {
   uint8_t comNumber = 0;
-  uint16_t options = 0;           // spNoFreeSpaceCheck ...
+  uint16_t options = 0;  // spNoFreeSpaceCheck ...
   bool usesTransmitBuffer = false;
-  TPortCloseProc close;           // closes the port and sets the entry to null
-  TPortErrorProc errorProc;       // DefaultPortErrorProc until the driver sets another
+  TPortCloseProc close;      // closes the port and sets the entry to null
+  TPortErrorProc errorProc;  // DefaultPortErrorProc until the driver sets another
   void* errorUserData = nullptr;
-  TPortAbortTest abortTest;       // DefaultPortAbortTest: never
-  uint16_t lastError = 0;         // the code PortReportError recorded for the port
+  TPortAbortTest abortTest;  // DefaultPortAbortTest: never
+  uint16_t lastError = 0;    // the code PortReportError recorded for the port
 };
 
 // The 29 entries of the interface, in their order (1 to 29).
 struct TPortInterface {
-  std::function<void(TSerialPort*& port, uint8_t com, uint32_t baud, char parity, uint8_t dataBits,
-                     uint8_t stopBits, uint16_t inSize, uint16_t outSize, uint16_t options)>
-      PortOpen;                                                                        // 1
+  std::function<void(TSerialPort*& port, uint8_t com, uint32_t baud, char parity, uint8_t dataBits, uint8_t stopBits,
+                     uint16_t inSize, uint16_t outSize, uint16_t options)>
+      PortOpen;  // 1
   std::function<void(TSerialPort*& port, uint8_t com, uint16_t inSize, uint16_t outSize, uint16_t options)>
-      PortInit;                                                                        // 2
-  std::function<void(TSerialPort*& entry)> PortClose;                                  // 3
-  std::function<void(TSerialPort* p, uint32_t baud, char parity, uint8_t dataBits, uint8_t stopBits)>
-      PortSetLine;                                                                     // 4
+      PortInit;                                                                                                     // 2
+  std::function<void(TSerialPort*& entry)> PortClose;                                                               // 3
+  std::function<void(TSerialPort* p, uint32_t baud, char parity, uint8_t dataBits, uint8_t stopBits)> PortSetLine;  // 4
   std::function<void(TSerialPort* p, uint32_t& baud, char& parity, uint8_t& dataBits, uint8_t& stopBits)>
-      PortGetLine;                                                                     // 5
-  std::function<void(TSerialPort* p, bool dtr, bool rts)> PortSetModemControl;         // 6
-  std::function<void(TSerialPort* p, bool& dtr, bool& rts)> PortGetModemControl;       // 7
-  std::function<void(TSerialPort* p, char& ch)> PortGetChar;                           // 8
-  std::function<void(TSerialPort* p, char& ch, uint16_t n)> PortPeekChar;              // 9
-  std::function<void(TSerialPort* p, char ch)> PortPutChar;                            // 10
-  std::function<void(TSerialPort* p)> PortStartTransmit;                               // 11
-  std::function<bool(TSerialPort* p)> PortCharReady;                                   // 12
-  std::function<bool(TSerialPort* p)> PortCanSend;                                     // 13
-  std::function<void(TSerialPort* p)> PortSendBreak;                                   // 14
-  std::function<void(TSerialPort* p)> PortEnableInterrupts;                            // 15
-  std::function<void(TSerialPort* p)> PortDisableInterrupts;                           // 16
-  std::function<void(TSerialPort* p)> PortSaveUart;                                    // 17
-  std::function<void(TSerialPort* p)> PortRestoreUart;                                 // 18
-  std::function<void(TSerialPort* p, uint16_t code)> PortReportError;                  // 19
-  std::function<uint8_t(TSerialPort* p)> PortLineStatus;                               // 20
-  std::function<uint8_t(TSerialPort* p)> PortModemStatus;                              // 21
-  std::function<void(TSerialPort* p, uint8_t options, uint16_t stopAt, uint16_t resumeAt)>
-      PortSetHandshake;                                                                // 22
-  std::function<uint8_t(TSerialPort* p)> PortHandshakeState;                           // 23
-  std::function<void(TSerialPort* p, bool on, uint16_t stopAt, uint16_t resumeAt)> PortSetXonXoff;  // 24
-  std::function<uint8_t(TSerialPort* p)> PortXonXoffState;                             // 25
-  std::function<void(TSerialPort* p, char xon, char xoff)> PortSetXonXoffChars;        // 26
+      PortGetLine;                                                                                            // 5
+  std::function<void(TSerialPort* p, bool dtr, bool rts)> PortSetModemControl;                                // 6
+  std::function<void(TSerialPort* p, bool& dtr, bool& rts)> PortGetModemControl;                              // 7
+  std::function<void(TSerialPort* p, char& ch)> PortGetChar;                                                  // 8
+  std::function<void(TSerialPort* p, char& ch, uint16_t n)> PortPeekChar;                                     // 9
+  std::function<void(TSerialPort* p, char ch)> PortPutChar;                                                   // 10
+  std::function<void(TSerialPort* p)> PortStartTransmit;                                                      // 11
+  std::function<bool(TSerialPort* p)> PortCharReady;                                                          // 12
+  std::function<bool(TSerialPort* p)> PortCanSend;                                                            // 13
+  std::function<void(TSerialPort* p)> PortSendBreak;                                                          // 14
+  std::function<void(TSerialPort* p)> PortEnableInterrupts;                                                   // 15
+  std::function<void(TSerialPort* p)> PortDisableInterrupts;                                                  // 16
+  std::function<void(TSerialPort* p)> PortSaveUart;                                                           // 17
+  std::function<void(TSerialPort* p)> PortRestoreUart;                                                        // 18
+  std::function<void(TSerialPort* p, uint16_t code)> PortReportError;                                         // 19
+  std::function<uint8_t(TSerialPort* p)> PortLineStatus;                                                      // 20
+  std::function<uint8_t(TSerialPort* p)> PortModemStatus;                                                     // 21
+  std::function<void(TSerialPort* p, uint8_t options, uint16_t stopAt, uint16_t resumeAt)> PortSetHandshake;  // 22
+  std::function<uint8_t(TSerialPort* p)> PortHandshakeState;                                                  // 23
+  std::function<void(TSerialPort* p, bool on, uint16_t stopAt, uint16_t resumeAt)> PortSetXonXoff;            // 24
+  std::function<uint8_t(TSerialPort* p)> PortXonXoffState;                                                    // 25
+  std::function<void(TSerialPort* p, char xon, char xoff)> PortSetXonXoffChars;                               // 26
   std::function<void(TSerialPort* p, uint16_t& inFree, uint16_t& outFree, uint16_t& inUsed,
                      uint16_t& outUsed)>
-      PortBufferCounts;                                                                // 27
-  std::function<void(TSerialPort* p, uint8_t which)> PortFlushBuffers;                 // 28
+      PortBufferCounts;                                                                                // 27
+  std::function<void(TSerialPort* p, uint8_t which)> PortFlushBuffers;                                 // 28
   std::function<void(uint8_t com, uint16_t baseAddress, uint8_t irq, uint8_t vector)> PortSetAddress;  // 29
 };
 

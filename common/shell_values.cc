@@ -13,8 +13,7 @@ THook<std::string()> FirmIdentificationNumberHook{[] { return std::string(8, ' '
 THook<uint8_t()> ChartLanguageHook{[] { return uint8_t(0); }};
 THook<uint8_t()> DocumentLanguageHook{[] { return uint8_t(0); }};
 THook<TFirmNameLines()> FirmNameLinesHook{[] { return TFirmNameLines{}; }};
-THook<std::string()> ProgramTitleTextHook{
-    [] { return "Orbanex " + std::string(ProgramVersionText()); }};
+THook<std::string()> ProgramTitleTextHook{[] { return "Orbanex " + std::string(ProgramVersionText()); }};
 THook<uint8_t()> SeparatorTypeSettingHook{[] { return uint8_t(2); }};
 THook<TScreenSize()> ScreenSizeHook{[] { return TScreenSize{}; }};
 

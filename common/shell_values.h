@@ -14,8 +14,8 @@ namespace orb::common {
 // The logged-in user (LoggedInUser of the shell).
 struct TLoggedInUserView {
   bool loggedIn = false;
-  std::string name;   // at most 25 characters
-  int8_t level = 0;   // 0 to 3
+  std::string name;  // at most 25 characters
+  int8_t level = 0;  // 0 to 3
 };
 
 // The firm's name in two lines of the identity settings (FirmNameLines).

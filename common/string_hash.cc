@@ -16,9 +16,7 @@ std::string KeyText(const TStringHashTable& table, std::string_view text) {
   return table.caseFlag == 0 ? KamUpCaseText(text) : std::string(text);
 }
 
-std::string_view EntryText(const THashEntry* e) {
-  return {reinterpret_cast<const char*>(e->text + 1), e->text[0]};
-}
+std::string_view EntryText(const THashEntry* e) { return {reinterpret_cast<const char*>(e->text + 1), e->text[0]}; }
 
 uint32_t EntrySize(const THashEntry* e) { return uint32_t(kEntryHeader + 1 + e->text[0]); }
 

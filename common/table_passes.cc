@@ -173,8 +173,8 @@ int32_t RewriteRecords(TRecordFile* table, bool& stop, const std::function<bool(
     } else if (name) {
       // Another station changed the record since it was read (or the
       // rewrite failed otherwise): it keeps what it holds.
-      WriteProgramLogLine(std::string("Záznam nebyl přepsán (chyba "_kam) + std::to_string(recfile::EngineStatus().error) + "): " +
-                          name(copy.data()));
+      WriteProgramLogLine(std::string("Záznam nebyl přepsán (chyba "_kam) +
+                          std::to_string(recfile::EngineStatus().error) + "): " + name(copy.data()));
       recfile::ResetEngineStatus();
     }
   }
@@ -183,7 +183,8 @@ int32_t RewriteRecords(TRecordFile* table, bool& stop, const std::function<bool(
 }
 
 void ProcessAllRecords(TRecordFile* table, void* data, bool& stop, const TRecordPassProc& proc) {
-  RewriteRecords(table, stop, [&](uint8_t* record) { return proc(record, data); }, nullptr);
+  RewriteRecords(
+      table, stop, [&](uint8_t* record) { return proc(record, data); }, nullptr);
 }
 
 void ProcessRecordsByKeys(TRecordFile* table, void* data, uint8_t* record, void* modifyData,
@@ -247,27 +248,27 @@ int CheckOpenFileLimit() {
         created.push_back(stem + ".DAT");
       }
     }
-    if (std::filesystem::exists(stem + ".DAT"))
-      ok = recfile::EngineOpenFileBlock(fb, stem, false, false, false, false);
+    if (std::filesystem::exists(stem + ".DAT")) ok = recfile::EngineOpenFileBlock(fb, stem, false, false, false, false);
     if (!ok || fb == nullptr) {
       recfile::ResetEngineStatus();
       break;
     }
     blocks.push_back(fb);
-    recfile::ProgressHooks.SetLine(2, std::string("Otevřeno ["_kam) + std::to_string(blocks.size()) + std::string("] souborů."_kam));
+    recfile::ProgressHooks.SetLine(
+        2, std::string("Otevřeno ["_kam) + std::to_string(blocks.size()) + std::string("] souborů."_kam));
     recfile::ProgressHooks.Step();
   }
   recfile::ProgressHooks.Close();
   const int opened = int(blocks.size());
-  ReportHook(BoxedLineHook(title) +
-             std::string("Systém umožňuje programu Orbanex ~otevřít maximálně : [\x01"_kam) +
+  ReportHook(BoxedLineHook(title) + std::string("Systém umožňuje programu Orbanex ~otevřít maximálně : [\x01"_kam) +
              std::to_string(opened) + std::string("\x01] souborů ..."_kam));
   recfile::ProgressHooks.Open("Uzavírám soubory"_kam);
   int closed = 0;
   for (recfile::TFileBlock*& fb : blocks) {
     recfile::EngineCloseFileBlock(fb);
     ++closed;
-    recfile::ProgressHooks.SetLine(1, std::string("Uzavřeno ["_kam) + std::to_string(closed) + std::string("] souborů ..."_kam));
+    recfile::ProgressHooks.SetLine(
+        1, std::string("Uzavřeno ["_kam) + std::to_string(closed) + std::string("] souborů ..."_kam));
   }
   recfile::ResetEngineStatus();
   for (const std::string& f : created) unlink(f.c_str());

@@ -50,8 +50,8 @@ void FreeArray(TVArray*& va) {
 uint32_t CeilDiv(uint32_t a, uint32_t b) { return (a + b - 1) / b; }
 
 // Checks the geometry and allocates; any failure frees what was taken.
-void VArrayAllocate(TVArray*& va, uint32_t rpp, uint32_t cpp, uint32_t pr, uint32_t pc,
-                    uint16_t elementSize, uint32_t memory) {
+void VArrayAllocate(TVArray*& va, uint32_t rpp, uint32_t cpp, uint32_t pr, uint32_t pc, uint16_t elementSize,
+                    uint32_t memory) {
   if (rpp * pr > 65535u || cpp * pc > 65535u) VArrayError(vaLimits);
   uint32_t pageSize = rpp * cpp * elementSize;
   if (pageSize + kSlotHeader > kVArrayMaxPage) VArrayError(vaPageSize);
@@ -99,8 +99,7 @@ void VArrayCreateFile(TVArray*& va) {
 
 void Locate(const TVArray* va, uint16_t row, uint16_t column, uint16_t& page, uint32_t& offset) {
   page = uint16_t(row / va->rowsPerPage + (column / va->colsPerPage) * va->pageRows);
-  offset = (uint32_t(row % va->rowsPerPage) + uint32_t(column % va->colsPerPage) * va->rowsPerPage) *
-           va->elementSize;
+  offset = (uint32_t(row % va->rowsPerPage) + uint32_t(column % va->colsPerPage) * va->rowsPerPage) * va->elementSize;
 }
 
 uint8_t* Touch(TVArray* va, uint16_t page) {
@@ -143,8 +142,8 @@ uint8_t VArrayErrorCode() {
   return c;
 }
 
-void VArrayCreate(TVArray*& va, uint16_t rows, uint16_t columns, uint16_t elementSize,
-                  std::string_view fileName, uint32_t memory) {
+void VArrayCreate(TVArray*& va, uint16_t rows, uint16_t columns, uint16_t elementSize, std::string_view fileName,
+                  uint32_t memory) {
   va = nullptr;
   if (rows == 0 || columns == 0) VArrayError(vaLimits);
   if (elementSize == 0) VArrayError(vaElementSize);
@@ -161,7 +160,10 @@ void VArrayCreate(TVArray*& va, uint16_t rows, uint16_t columns, uint16_t elemen
   uint32_t rpp, cpp, pr, pc;
   const uint64_t total = uint64_t(rows) * columns * elementSize;
   if (total + kSlotHeader <= largest) {
-    rpp = rows; cpp = columns; pr = 1; pc = 1;
+    rpp = rows;
+    cpp = columns;
+    pr = 1;
+    pc = 1;
   } else {
     uint64_t pieces = (total + largest - 1) / largest;
     uint16_t n = uint16_t(pieces > 65535 ? 65535 : pieces);
@@ -170,9 +172,15 @@ void VArrayCreate(TVArray*& va, uint16_t rows, uint16_t columns, uint16_t elemen
       uint64_t wasteRows = uint64_t(columns) * (uint64_t(R) * n - rows);
       uint64_t wasteCols = uint64_t(rows) * (uint64_t(C) * n - columns);
       if (wasteRows <= wasteCols || R * elementSize > largest) {
-        rpp = R; cpp = columns; pr = n; pc = 1;
+        rpp = R;
+        cpp = columns;
+        pr = n;
+        pc = 1;
       } else {
-        rpp = rows; cpp = C; pr = 1; pc = n;
+        rpp = rows;
+        cpp = C;
+        pr = 1;
+        pc = n;
       }
       if (uint64_t(rpp) * cpp * elementSize + kSlotHeader <= largest) break;
       ++n;
@@ -204,7 +212,10 @@ void VArrayPut(TVArray* va, uint16_t row, uint16_t column, const void* element) 
 void VArrayLoadPage(TVArray* va, uint16_t page) {
   uint16_t chosen = 0xFFFF;
   for (uint16_t s = 0; s < va->inMemoryPages; ++s) {
-    if (!SlotInUse(va->slots[s])) { chosen = s; break; }
+    if (!SlotInUse(va->slots[s])) {
+      chosen = s;
+      break;
+    }
   }
   if (chosen == 0xFFFF) {
     chosen = 0;
@@ -218,8 +229,7 @@ void VArrayLoadPage(TVArray* va, uint16_t page) {
   uint8_t* slot = va->slots[chosen];
   if (va->filePositions[page] != 0) {
     size_t done = 0;
-    platform::TDosError e = platform::ReadAt(va->file, va->filePositions[page], slot + kSlotHeader,
-                                             va->pageSize, done);
+    platform::TDosError e = platform::ReadAt(va->file, va->filePositions[page], slot + kSlotHeader, va->pageSize, done);
     if (e != platform::deNone || done != va->pageSize) VArrayError(vaFileRead);
   } else {
     std::memset(slot + kSlotHeader, 0, va->pageSize);
@@ -238,8 +248,7 @@ void VArrayWritePage(TVArray* va, uint16_t s) {
     va->nextFree += va->pageSize;
   }
   size_t done = 0;
-  platform::TDosError e =
-      platform::WriteAt(va->file, va->filePositions[page], slot + kSlotHeader, va->pageSize, done);
+  platform::TDosError e = platform::WriteAt(va->file, va->filePositions[page], slot + kSlotHeader, va->pageSize, done);
   if (e != platform::deNone || done != va->pageSize) VArrayError(vaFileWrite);
   slot[5] = 0;
 }

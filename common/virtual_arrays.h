@@ -20,13 +20,22 @@
 namespace orb::common {
 
 enum : uint8_t {
-  vaRowRange = 1, vaColumnRange = 2, vaElementSize = 3, vaLimits = 4, vaPageSize = 5,
-  vaPageIndexSize = 6, vaNoMemory = 7, vaFileCreate = 8, vaFileWrite = 9, vaFileClose = 10,
-  vaFileRead = 12, vaTooFewPages = 13,
+  vaRowRange = 1,
+  vaColumnRange = 2,
+  vaElementSize = 3,
+  vaLimits = 4,
+  vaPageSize = 5,
+  vaPageIndexSize = 6,
+  vaNoMemory = 7,
+  vaFileCreate = 8,
+  vaFileWrite = 9,
+  vaFileClose = 10,
+  vaFileRead = 12,
+  vaTooFewPages = 13,
 };
 
-inline constexpr uint32_t kVArrayMaxPage = 65519;     // a page with its 6-byte slot header
-inline constexpr uint32_t kVArrayHeaderSize = 25;     // swap-file header before the position table
+inline constexpr uint32_t kVArrayMaxPage = 65519;  // a page with its 6-byte slot header
+inline constexpr uint32_t kVArrayHeaderSize = 25;  // swap-file header before the position table
 inline constexpr int kVArrayHaltCode = 1;
 
 struct TVArray {
@@ -37,9 +46,9 @@ struct TVArray {
   // stamp 16, in-use byte, changed byte, then the data).
   uint8_t** slots = nullptr;
   uint16_t inMemoryPages = 0;
-  uint16_t* pageIndex = nullptr;     // per page: its slot, 0xFFFF when not in memory
-  uint32_t* filePositions = nullptr; // per page: its swap-file position, 0 never written
-  uint32_t nextFree = 0;             // next free swap-file position
+  uint16_t* pageIndex = nullptr;      // per page: its slot, 0xFFFF when not in memory
+  uint32_t* filePositions = nullptr;  // per page: its swap-file position, 0 never written
+  uint32_t nextFree = 0;              // next free swap-file position
   uint16_t useCounter = 0;
   std::string fileName;
   platform::TFileHandle file = platform::InvalidFileHandle;
@@ -49,8 +58,8 @@ struct TVArray {
 // Chooses the page geometry for rows x columns elements of elementSize bytes
 // with at most `memory` bytes (and nine tenths of the free heap), allocates
 // the array and creates the swap file.
-void VArrayCreate(TVArray*& va, uint16_t rows, uint16_t columns, uint16_t elementSize,
-                  std::string_view fileName, uint32_t memory);
+void VArrayCreate(TVArray*& va, uint16_t rows, uint16_t columns, uint16_t elementSize, std::string_view fileName,
+                  uint32_t memory);
 // Copy one element out of or into the array (from 0; not range-checked).
 void VArrayGet(TVArray* va, uint16_t row, uint16_t column, void* element);
 void VArrayPut(TVArray* va, uint16_t row, uint16_t column, const void* element);

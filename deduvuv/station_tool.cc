@@ -159,7 +159,7 @@ void StampStationNumber(const std::string& fileName, uint8_t station, const TSta
     if (platform::WriteAt(h, pos, block.data(), bytes, done) != platform::deNone || done != bytes) failed = true;
   }
   platform::CloseFile(h);
-  if (failed) return PassOver(c, "chyba čtení nebo zápisu, soubor nebyl zpracován celý");  // utf-8: the console
+  if (failed) return PassOver(c, "chyba čtení nebo zápisu, soubor nebyl zpracován celý");       // utf-8: the console
   if (size % uint64_t(length) != 0) PassOver(c, "neúplná poslední věta ponechána beze změny");  // utf-8: the console
 }
 

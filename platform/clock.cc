@@ -24,13 +24,11 @@ class TRealClock : public TClock {
   void SleepMs(uint32_t ms) override {
     if (ms > 0) BeforeBlocking();
     timespec ts{time_t(ms / 1000), long(ms % 1000) * 1000000L};
-    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-    }
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {}
   }
   void SleepUs(uint32_t us) override {
     timespec ts{time_t(us / 1000000), long(us % 1000000) * 1000L};
-    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-    }
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {}
   }
   TLocalTime Now() override {
     timespec ts{};
@@ -71,8 +69,7 @@ bool SetSystemClockUtc(int64_t secondsSince1970) {
 }
 
 uint32_t TimeOfDayMs(const TLocalTime& t) {
-  return ((uint32_t(t.hour) * 60 + uint32_t(t.minute)) * 60 + uint32_t(t.second)) * 1000 +
-         uint32_t(t.hundredths) * 10;
+  return ((uint32_t(t.hour) * 60 + uint32_t(t.minute)) * 60 + uint32_t(t.second)) * 1000 + uint32_t(t.hundredths) * 10;
 }
 
 TClockScope::TClockScope(TClock& c) : saved_(&Clock()) { SetClock(&c); }

@@ -98,8 +98,7 @@ void TakeEvent(const TConsoleEvent& ev) {
       s.resizePending = true;
       OfferResize();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -41,10 +41,10 @@ struct TScreenBuffer {
 struct TConsoleEvent {
   enum Kind : uint8_t { kNone, kKey, kMouse, kResize };
   Kind kind = kNone;
-  uint16_t key = 0;       // kKey: the PC key word (scan code high, character low)
+  uint16_t key = 0;              // kKey: the PC key word (scan code high, character low)
   uint16_t shiftFlags = 0xFFFF;  // kKey: Shift/Ctrl/Alt flags (bits 0-3); FFFF unknown
-  uint8_t buttons = 0;    // kMouse: bit 0 left, 1 right, 2 middle
-  int column = 1;         // kMouse: 1-based screen cell
+  uint8_t buttons = 0;           // kMouse: bit 0 left, 1 right, 2 middle
+  int column = 1;                // kMouse: 1-based screen cell
   int row = 1;
 };
 
@@ -69,7 +69,10 @@ class TConsoleBackend {
   virtual uint64_t NowMs() { return Clock().MonotonicMs(); }
   virtual void SleepMs(uint32_t ms) { Clock().SleepMs(ms); }
   // The size the output device has (a terminal's size); 0 when it has none.
-  virtual void DeviceSize(int& columns, int& rows) { columns = 0; rows = 0; }
+  virtual void DeviceSize(int& columns, int& rows) {
+    columns = 0;
+    rows = 0;
+  }
   virtual bool HasMouse() { return false; }
   // True when the device's own keyboard layout gives the characters (a
   // terminal), false when keys come as the BIOS gives them on a US layout.

@@ -98,8 +98,7 @@ bool THeadlessConsole::Poll(TConsoleEvent& ev, int waitMs) {
       rows_ = e.row;
       ev.kind = TConsoleEvent::kResize;
       break;
-    default:
-      break;
+    default: break;
   }
   return true;
 }

@@ -23,7 +23,7 @@ namespace {
 mode_t gCreateMode = 0666;
 
 bool IsSymbolicLink(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return FileSystem().LStat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
@@ -36,8 +36,8 @@ int RefuseLink(const std::string& path) {
 
 // What the layer keeps of each open handle, by descriptor number.
 constexpr uint8_t hfOpen = 1;
-constexpr uint8_t hfReadOnly = 2;   // writes refused
-constexpr uint8_t hfReadOnlyFd = 4; // the descriptor itself is read-only: read locks only
+constexpr uint8_t hfReadOnly = 2;    // writes refused
+constexpr uint8_t hfReadOnlyFd = 4;  // the descriptor itself is read-only: read locks only
 
 struct TFileLayerState {
   std::vector<uint8_t> handles;
@@ -79,7 +79,8 @@ struct flock MakeLock(short type, uint64_t offset, uint64_t length) {
 }
 
 bool SameFile(int fd, const std::string& path) {
-  struct stat a{}, b{};
+  struct stat a {
+  }, b{};
   if (FileSystem().FStat(fd, &a) != 0) return false;
   if (FileSystem().Stat(path.c_str(), &b) != 0) return false;
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -151,7 +152,7 @@ TDosError MissingNameError(std::string_view dosName) {
   size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return deFileNotFound;
   std::string folder = slash == 0 ? "/" : path.substr(0, slash);
-  struct stat st{};
+  struct stat st {};
   if (FileSystem().Stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return dePathNotFound;
   return deFileNotFound;
 }
@@ -232,8 +233,7 @@ TCreateModeScope::~TCreateModeScope() { gCreateMode = saved_; }
 TDosError MapDosName(std::string_view dosName, std::string& path) {
   path.clear();
   std::string_view n = dosName;
-  if (n.size() >= 2 && n[1] == ':' &&
-      ((n[0] >= 'A' && n[0] <= 'Z') || (n[0] >= 'a' && n[0] <= 'z')))
+  if (n.size() >= 2 && n[1] == ':' && ((n[0] >= 'A' && n[0] <= 'Z') || (n[0] >= 'a' && n[0] <= 'z')))
     n.remove_prefix(2);
   if (n.empty()) return dePathNotFound;
   if (n.size() > MaxFileNameLength) return deNameTooLong;
@@ -271,7 +271,7 @@ std::string NativeFileName(std::string_view dosName) {
 TDosError ResolveDosName(std::string_view dosName, std::string& path) {
   TDosError e = MapDosName(dosName, path);
   if (e != deNone) return e;
-  struct stat st{};
+  struct stat st {};
   int r = FileSystem().Stat(path.c_str(), &st);
   if (r == 0) return deNone;
   if (r != -ENOENT && r != -ENOTDIR) return FromRet(r);  // the medium did not answer
@@ -305,7 +305,7 @@ TDosError ResolveDosName(std::string_view dosName, std::string& path) {
         for (const auto& nm : names) {
           if (!EqualNoCase(nm, part)) continue;
           std::string c = out + nm;
-          struct stat cs{};
+          struct stat cs {};
           if (FileSystem().Stat(c.c_str(), &cs) != 0) continue;
           if (!last && !S_ISDIR(cs.st_mode)) continue;
           found = nm;
@@ -354,7 +354,7 @@ TDosError CreateFile(std::string_view dosName, TFileHandle& handle) {
   for (int attempt = 0; attempt < 4; ++attempt) {
     if (!resolved) {
       // An existing file in another case is the file to empty, not a twin.
-      struct stat st{};
+      struct stat st {};
       if (FileSystem().Stat(path.c_str(), &st) != 0) {
         resolved = true;
         e = ResolveDosName(dosName, path);
@@ -401,7 +401,7 @@ TDosError ReplaceFileContents(std::string_view dosName, std::string_view bytes) 
   std::string path;
   TDosError e = ResolveDosName(dosName, path);
   if (e != deNone) return e;
-  struct stat st{};
+  struct stat st {};
   const int r = FileSystem().LStat(path.c_str(), &st);
   if (r == 0 && S_ISLNK(st.st_mode)) return FromRet(RefuseLink(path));
   if (r != 0 && r != -ENOENT) return r == -ENOTDIR ? dePathNotFound : FromRet(r);
@@ -487,7 +487,7 @@ TDosError CommitFile(TFileHandle handle) {
 TDosError GetFileSize(TFileHandle handle, uint64_t& size) {
   size = 0;
   if (handle < 0) return deInvalidHandle;
-  struct stat st{};
+  struct stat st {};
   int r = FileSystem().FStat(handle, &st);
   if (r < 0) return FromRet(r);
   size = uint64_t(st.st_size);
@@ -517,7 +517,7 @@ TDosError RenameFile(std::string_view fromName, std::string_view toName) {
   std::string to;
   TDosError e = ResolveDosName(toName, to);
   if (e != deNone) return e;
-  struct stat st{};
+  struct stat st {};
   if (FileSystem().Stat(to.c_str(), &st) == 0) return deAccessDenied;
   int fd;
   bool readOnlyFd;
@@ -539,7 +539,7 @@ bool FileExists(std::string_view dosName, TDosError& err) {
   std::string path;
   err = ResolveDosName(dosName, path);
   if (err != deNone) return false;
-  struct stat st{};
+  struct stat st {};
   int r = FileSystem().Stat(path.c_str(), &st);
   if (r == 0) return true;
   err = r == -ENOENT ? MissingNameError(dosName) : FromRet(r);

@@ -71,22 +71,21 @@ bool TFileSystem::OnLocalDisk(int fd) {
   // The kinds of local file systems (their magic numbers); anything else,
   // NFS, SMB, FUSE and the like included, counts as a share.
   switch (static_cast<unsigned long>(st.f_type)) {
-    case 0xEF53:        // ext2, ext3, ext4
-    case 0x58465342:    // xfs
-    case 0x9123683E:    // btrfs
-    case 0x01021994:    // tmpfs
-    case 0x858458F6:    // ramfs
-    case 0x794C7630:    // overlay
-    case 0xF2F52010:    // f2fs
-    case 0x2FC12FC1:    // zfs
-    case 0x3153464A:    // jfs
-    case 0x52654973:    // reiserfs
-    case 0xCA451A4E:    // bcachefs
-    case 0x4D44:        // fat
-    case 0x2011BAB0:    // exfat
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x58465342:  // xfs
+    case 0x9123683E:  // btrfs
+    case 0x01021994:  // tmpfs
+    case 0x858458F6:  // ramfs
+    case 0x794C7630:  // overlay
+    case 0xF2F52010:  // f2fs
+    case 0x2FC12FC1:  // zfs
+    case 0x3153464A:  // jfs
+    case 0x52654973:  // reiserfs
+    case 0xCA451A4E:  // bcachefs
+    case 0x4D44:      // fat
+    case 0x2011BAB0:  // exfat
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -168,7 +167,7 @@ void TFaultFileSystem::NoteBeforeChange(int fd, off_t pos, size_t n) {
   if (path.empty()) return;
   TFileUndo& u = files_[path];
   u.path = path;
-  struct stat st{};
+  struct stat st {};
   if (!u.sizeKnown) {
     if (TFileSystem::FStat(fd, &st) != 0) return;
     u.committedSize = st.st_size;
@@ -214,11 +213,9 @@ int TFaultFileSystem::DataSync(int fd) {
 
 int TFaultFileSystem::FTruncate(int fd, off_t size) {
   if (keepUndo_) {
-    struct stat st{};
-    if (TFileSystem::FStat(fd, &st) == 0 && st.st_size > size)
-      NoteBeforeChange(fd, size, size_t(st.st_size - size));
-    else
-      NoteBeforeChange(fd, size, 0);
+    struct stat st {};
+    if (TFileSystem::FStat(fd, &st) == 0 && st.st_size > size) NoteBeforeChange(fd, size, size_t(st.st_size - size));
+    else NoteBeforeChange(fd, size, 0);
   }
   return TFileSystem::FTruncate(fd, size);
 }

@@ -77,10 +77,24 @@ class TFaultFileSystem : public TFileSystem {
   int DataSync(int fd) override;
   int FTruncate(int fd, off_t size) override;
 
-  void FailWrite(int k, int err) { failWriteAt_ = writes_ + k; failWriteErr_ = err; shortWriteBytes_ = -1; }
-  void ShortWrite(int k, size_t n) { failWriteAt_ = writes_ + k; failWriteErr_ = 0; shortWriteBytes_ = ssize_t(n); }
-  void FailSync(int k, int err) { failSyncAt_ = syncs_ + k; failSyncErr_ = err; }
-  void FailOpen(int k, int err) { failOpenAt_ = opens_ + k; failOpenErr_ = err; }
+  void FailWrite(int k, int err) {
+    failWriteAt_ = writes_ + k;
+    failWriteErr_ = err;
+    shortWriteBytes_ = -1;
+  }
+  void ShortWrite(int k, size_t n) {
+    failWriteAt_ = writes_ + k;
+    failWriteErr_ = 0;
+    shortWriteBytes_ = ssize_t(n);
+  }
+  void FailSync(int k, int err) {
+    failSyncAt_ = syncs_ + k;
+    failSyncErr_ = err;
+  }
+  void FailOpen(int k, int err) {
+    failOpenAt_ = opens_ + k;
+    failOpenErr_ = err;
+  }
   void KeepUndo(bool on) { keepUndo_ = on; }
   // Restores every file written since its last commit; returns the number of
   // files restored.
@@ -95,7 +109,7 @@ class TFaultFileSystem : public TFileSystem {
     std::string old;  // bytes that were there (may be shorter than the write)
   };
   struct TFileUndo {
-    std::string path;     // for restoring after the descriptor is closed
+    std::string path;  // for restoring after the descriptor is closed
     off_t committedSize = 0;
     bool sizeKnown = false;
     std::vector<TUndo> undo;  // in write order

@@ -139,7 +139,8 @@ TStore Parse(const std::string& text) {
     start = end + 1;
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
       const std::string path(line.substr(1, line.size() - 2));
-      auto it = std::find_if(store.keys.begin(), store.keys.end(), [&](const TKey& k) { return SamePath(k.path, path); });
+      auto it =
+          std::find_if(store.keys.begin(), store.keys.end(), [&](const TKey& k) { return SamePath(k.path, path); });
       if (it == store.keys.end()) {
         store.keys.push_back(TKey{path, {}});
         key = &store.keys.back();
@@ -346,8 +347,7 @@ bool TNTRegistry::OpenKey(std::string_view path, bool create) {
 
 bool TNTRegistry::CreateKey(std::string_view path) {
   const std::string full = Resolve(path);
-  if (!ValidPath(full) ||
-      !WithStore(root_, true, [&](TStore& s) {
+  if (!ValidPath(full) || !WithStore(root_, true, [&](TStore& s) {
         MakeKey(s, full);
         return true;
       }))

@@ -27,19 +27,36 @@ constexpr uint8_t kScan[95] = {
 };
 
 // The keys whose Ctrl and Alt forms the terminal reports by modifiers.
-enum TBase : uint8_t { bUp, bDown, bLeft, bRight, bHome, bEnd, bPgUp, bPgDn, bIns, bDel, bKp5,
-                       bKpPlus, bKpMinus, bKpStar, bKpEnter, bKpSlash, bTab, bCount };
+enum TBase : uint8_t {
+  bUp,
+  bDown,
+  bLeft,
+  bRight,
+  bHome,
+  bEnd,
+  bPgUp,
+  bPgDn,
+  bIns,
+  bDel,
+  bKp5,
+  bKpPlus,
+  bKpMinus,
+  bKpStar,
+  bKpEnter,
+  bKpSlash,
+  bTab,
+  bCount
+};
 struct TBaseCodes {
   uint16_t plain, ctrl, alt;
 };
 // The enhanced keyboard's codes: plain, with Ctrl, with Alt.
 constexpr TBaseCodes kBase[bCount] = {
-    {0x4800, 0x8D00, 0x9800}, {0x5000, 0x9100, 0xA000}, {0x4B00, 0x7300, 0x9B00},
-    {0x4D00, 0x7400, 0x9D00}, {0x4700, 0x7700, 0x9700}, {0x4F00, 0x7500, 0x9F00},
-    {0x4900, 0x8400, 0x9900}, {0x5100, 0x7600, 0xA100}, {0x5200, 0x9200, 0xA200},
-    {0x5300, 0x9300, 0xA300}, {0x4C00, 0x8F00, 0x9C00}, {0x4E2B, 0x9000, 0x4E00},
-    {0x4A2D, 0x8E00, 0x4A00}, {0x372A, 0x9600, 0x3700}, {0xE00D, 0xE00A, 0xA600},
-    {0xE02F, 0x9500, 0xA400}, {0x0F09, 0x9400, 0xA500},
+    {0x4800, 0x8D00, 0x9800}, {0x5000, 0x9100, 0xA000}, {0x4B00, 0x7300, 0x9B00}, {0x4D00, 0x7400, 0x9D00},
+    {0x4700, 0x7700, 0x9700}, {0x4F00, 0x7500, 0x9F00}, {0x4900, 0x8400, 0x9900}, {0x5100, 0x7600, 0xA100},
+    {0x5200, 0x9200, 0xA200}, {0x5300, 0x9300, 0xA300}, {0x4C00, 0x8F00, 0x9C00}, {0x4E2B, 0x9000, 0x4E00},
+    {0x4A2D, 0x8E00, 0x4A00}, {0x372A, 0x9600, 0x3700}, {0xE00D, 0xE00A, 0xA600}, {0xE02F, 0x9500, 0xA400},
+    {0x0F09, 0x9400, 0xA500},
 };
 
 uint16_t ModFlags(int mod) {
@@ -88,17 +105,28 @@ TDecodedInput FunctionKey(int n, uint16_t flags, size_t len) {
 // Scan codes of the Czech letters on the keys of the Czech layout.
 uint8_t CzechScan(char32_t c) {
   switch (c) {
-    case U'ě': case U'Ě': return 0x03;
-    case U'š': case U'Š': return 0x04;
-    case U'č': case U'Č': return 0x05;
-    case U'ř': case U'Ř': return 0x06;
-    case U'ž': case U'Ž': return 0x07;
-    case U'ý': case U'Ý': return 0x08;
-    case U'á': case U'Á': return 0x09;
-    case U'í': case U'Í': return 0x0A;
-    case U'é': case U'É': return 0x0B;
-    case U'ú': case U'Ú': return 0x1A;
-    case U'ů': case U'Ů': return 0x27;
+    case U'ě':
+    case U'Ě': return 0x03;
+    case U'š':
+    case U'Š': return 0x04;
+    case U'č':
+    case U'Č': return 0x05;
+    case U'ř':
+    case U'Ř': return 0x06;
+    case U'ž':
+    case U'Ž': return 0x07;
+    case U'ý':
+    case U'Ý': return 0x08;
+    case U'á':
+    case U'Á': return 0x09;
+    case U'í':
+    case U'Í': return 0x0A;
+    case U'é':
+    case U'É': return 0x0B;
+    case U'ú':
+    case U'Ú': return 0x1A;
+    case U'ů':
+    case U'Ů': return 0x27;
     case U'§': return 0x28;
     default: return 0;
   }
@@ -107,7 +135,8 @@ uint8_t CzechScan(char32_t c) {
 TDecodedInput ControlOrChar(uint8_t b, size_t len) {
   switch (b) {
     case 0x00: return Key(0x0300, len, kFlagCtrl);
-    case 0x08: case 0x7F: return Key(kKeyBackspace, len);
+    case 0x08:
+    case 0x7F: return Key(kKeyBackspace, len);
     case 0x09: return Key(kKeyTab, len);
     case 0x0A: return Key(kKeyCtrlEnter, len, kFlagCtrl);
     case 0x0D: return Key(kKeyEnter, len);
@@ -126,7 +155,8 @@ TDecodedInput ControlOrChar(uint8_t b, size_t len) {
 TDecodedInput AltOf(uint8_t b, size_t len) {
   switch (b) {
     case 0x0D: return Key(0x1C00, len, kFlagAlt);
-    case 0x7F: case 0x08: return Key(0x0E00, len, kFlagAlt);
+    case 0x7F:
+    case 0x08: return Key(0x0E00, len, kFlagAlt);
     case 0x09: return Key(0xA500, len, kFlagAlt);
     case 0x1B: return Key(0x0100, len, kFlagAlt);
     case ' ': return Key(0x3920, len, kFlagAlt);
@@ -139,8 +169,7 @@ TDecodedInput AltOf(uint8_t b, size_t len) {
 
 TDecodedInput Utf8Char(std::string_view s, bool final, TGlyphSet glyphs) {
   const TUtf8Char d = DecodeUtf8(s);
-  if (d.status == TUtf8Char::kIncomplete)
-    return final ? Skip(d.length) : TDecodedInput{TDecodedInput::kIncomplete};
+  if (d.status == TUtf8Char::kIncomplete) return final ? Skip(d.length) : TDecodedInput{TDecodedInput::kIncomplete};
   if (d.status == TUtf8Char::kBad) return Skip(d.length);
   int byte = ByteOfGlyph(glyphs, d.code);
   if (byte < 0) return Skip(d.length);
@@ -158,7 +187,10 @@ bool SharedFinal(char fin, uint16_t flags, size_t len, TDecodedInput& key) {
     case 'H': key = BaseKey(bHome, flags, len); return true;
     case 'F': key = BaseKey(bEnd, flags, len); return true;
     case 'E': key = BaseKey(bKp5, flags, len); return true;
-    case 'P': case 'Q': case 'R': case 'S': key = FunctionKey(fin - 'P' + 1, flags, len); return true;
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S': key = FunctionKey(fin - 'P' + 1, flags, len); return true;
     default: return false;
   }
 }
@@ -249,19 +281,29 @@ TDecodedInput Csi(std::string_view s, size_t start, bool final, size_t prefix) {
     case 'Z': return Key(kKeyShiftTab, len, kFlagShift);
     case '~':
       switch (p[0]) {
-        case 1: case 7: return BaseKey(bHome, flags, len);
+        case 1:
+        case 7: return BaseKey(bHome, flags, len);
         case 2: return BaseKey(bIns, flags, len);
         case 3: return BaseKey(bDel, flags, len);
-        case 4: case 8: return BaseKey(bEnd, flags, len);
+        case 4:
+        case 8: return BaseKey(bEnd, flags, len);
         case 5: return BaseKey(bPgUp, flags, len);
         case 6: return BaseKey(bPgDn, flags, len);
-        case 11: case 12: case 13: case 14: case 15: return FunctionKey(p[0] - 10, flags, len);
-        case 17: case 18: case 19: case 20: case 21: return FunctionKey(p[0] - 11, flags, len);
-        case 23: case 24: return FunctionKey(p[0] - 12, flags, len);
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15: return FunctionKey(p[0] - 10, flags, len);
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21: return FunctionKey(p[0] - 11, flags, len);
+        case 23:
+        case 24: return FunctionKey(p[0] - 12, flags, len);
         default: return Skip(len);
       }
-    default:
-      return Skip(len);
+    default: return Skip(len);
   }
 }
 

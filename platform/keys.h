@@ -14,12 +14,10 @@ namespace orb::platform {
 // Key words the program names.
 inline constexpr uint16_t kKeyEsc = 0x011B, kKeyEnter = 0x1C0D, kKeyCtrlEnter = 0x1C0A, kKeyTab = 0x0F09,
                           kKeyShiftTab = 0x0F00, kKeyBackspace = 0x0E08, kKeySpace = 0x3920;
-inline constexpr uint16_t kKeyUp = 0x4800, kKeyDown = 0x5000, kKeyLeft = 0x4B00, kKeyRight = 0x4D00,
-                          kKeyHome = 0x4700, kKeyEnd = 0x4F00, kKeyPgUp = 0x4900, kKeyPgDn = 0x5100,
-                          kKeyIns = 0x5200, kKeyDel = 0x5300;
-inline constexpr uint16_t kKeyCtrlLeft = 0x7300, kKeyCtrlRight = 0x7400, kKeyCtrlUp = 0x8D00,
-                          kKeyCtrlDown = 0x9100, kKeyCtrlHome = 0x7700, kKeyCtrlEnd = 0x7500,
-                          kKeyCtrlPgUp = 0x8400, kKeyCtrlPgDn = 0x7600;
+inline constexpr uint16_t kKeyUp = 0x4800, kKeyDown = 0x5000, kKeyLeft = 0x4B00, kKeyRight = 0x4D00, kKeyHome = 0x4700,
+                          kKeyEnd = 0x4F00, kKeyPgUp = 0x4900, kKeyPgDn = 0x5100, kKeyIns = 0x5200, kKeyDel = 0x5300;
+inline constexpr uint16_t kKeyCtrlLeft = 0x7300, kKeyCtrlRight = 0x7400, kKeyCtrlUp = 0x8D00, kKeyCtrlDown = 0x9100,
+                          kKeyCtrlHome = 0x7700, kKeyCtrlEnd = 0x7500, kKeyCtrlPgUp = 0x8400, kKeyCtrlPgDn = 0x7600;
 inline constexpr uint16_t kKeyGreyPlus = 0x4E2B, kKeyGreyMinus = 0x4A2D, kKeyGreyStar = 0x372A;
 inline constexpr uint16_t kKeyMousePseudo = 0xFF00;
 // F1..F12 and their Shift, Ctrl and Alt forms (n = 1..12).
@@ -42,8 +40,8 @@ struct TDecodedInput {
     kIncomplete,  // the bytes may begin a longer sequence: wait for more
     kKey,
     kMouse,
-    kSkip,        // bytes that give no key (unknown sequence, foreign character)
-    kPaste,       // a bracketed paste: its bytes, as the terminal sent them, in paste
+    kSkip,   // bytes that give no key (unknown sequence, foreign character)
+    kPaste,  // a bracketed paste: its bytes, as the terminal sent them, in paste
   };
   Kind kind = kSkip;
   size_t length = 0;  // bytes taken

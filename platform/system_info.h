@@ -43,9 +43,9 @@ bool FindMountOf(std::string_view path, TMountedMedium& medium);
 enum TDriveType : uint32_t { dtUnknown, dtNoRoot, dtRemovable, dtFixed, dtRemote, dtCdRom, dtRamDisk };
 
 struct TDriveInfo {
-  uint32_t serialNumber = 0;     // the file system's id folded to 32 bits
-  std::string volumeName;        // the volume label (none on Linux: empty)
-  std::string fileSystemName;    // "vfat", "ext4", "nfs4" ...
+  uint32_t serialNumber = 0;   // the file system's id folded to 32 bits
+  std::string volumeName;      // the volume label (none on Linux: empty)
+  std::string fileSystemName;  // "vfat", "ext4", "nfs4" ...
   uint32_t maxComponentLength = 0;
   uint32_t fileSystemFlags = 0;  // statvfs's mount flags
   uint32_t driveType = dtUnknown;

@@ -42,8 +42,8 @@ TTerminalGlobals& G() {
 
 constexpr char kRestoreSequence[] =
     "\033[?2004l\033[?1006l\033[?1002l\033[?1000l"  // pastes and mouse reports off
-    "\033[0m\033[?25h"                    // plain colours, cursor shown
-    "\033[?1049l\r\n";                    // leave the alternate screen
+    "\033[0m\033[?25h"                              // plain colours, cursor shown
+    "\033[?1049l\r\n";                              // leave the alternate screen
 
 void WriteAll(const char* s, size_t n) {
   while (n > 0) {

@@ -33,22 +33,20 @@ inline int CompareKeyBytes(const uint8_t* a, int alen, const uint8_t* b, int ble
 }
 
 // Searches. Keys longer than 68 bytes are cut to 68.
-int32_t EngineFindKey(TFileBlock* fb, int index, std::string_view key);                 // 10200
-int32_t EngineSearchKey(TFileBlock* fb, int index, std::string& key);                   // 10210
+int32_t EngineFindKey(TFileBlock* fb, int index, std::string_view key);  // 10200
+int32_t EngineSearchKey(TFileBlock* fb, int index, std::string& key);    // 10210
 bool EngineSearchKeyDirected(TFileBlock* fb, int index, std::string& key, int32_t& record,
-                             int direction);                                           // 10250/10260/10270
+                             int direction);  // 10250/10260/10270
 bool EngineSearchKeyOrLast(TFileBlock* fb, int index, std::string& key, int32_t& record);
 void EngineResetKeyCursor(TFileBlock* fb, int index);
-bool EngineNextKey(TFileBlock* fb, int index, std::string& key, int32_t& record);      // 10250; 10255
-bool EnginePrevKey(TFileBlock* fb, int index, std::string& key, int32_t& record);      // 10260; 10265
+bool EngineNextKey(TFileBlock* fb, int index, std::string& key, int32_t& record);  // 10250; 10255
+bool EnginePrevKey(TFileBlock* fb, int index, std::string& key, int32_t& record);  // 10260; 10265
 // Presence test that leaves the cursor alone; record 0 means any record.
 bool EngineKeyExists(TFileBlock* fb, int index, std::string_view key, int32_t record);
 // Approximate position of a key (0 ... scale) and the key at a position, for
 // scroll bars.
-int32_t EngineKeyPosition(TFileBlock* fb, int index, std::string_view key, int32_t record,
-                          int32_t scale);
-bool EngineKeyAtPosition(TFileBlock* fb, int index, int32_t position, int32_t scale,
-                         std::string& key, int32_t& record);
+int32_t EngineKeyPosition(TFileBlock* fb, int index, std::string_view key, int32_t record, int32_t scale);
+bool EngineKeyAtPosition(TFileBlock* fb, int index, int32_t position, int32_t scale, std::string& key, int32_t& record);
 void SetEngineKeyResume(TFileBlock* fb, int index, bool on);
 bool GetEngineKeyResume(TFileBlock* fb, int index);
 int32_t EngineKeyCount(TFileBlock* fb, int index);

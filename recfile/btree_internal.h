@@ -42,7 +42,8 @@ inline bool SearchPage(const TKeyInfo& ki, const TIndexPage& p, const TSearchKey
       slot = mid;
       return true;
     }
-    if (c < 0) hi = mid - 1; else lo = mid + 1;
+    if (c < 0) hi = mid - 1;
+    else lo = mid + 1;
   }
   slot = hi;
   return false;

@@ -51,9 +51,9 @@ int FindKeyPath(TFileBlock& fb, int index, const TSearchKey& k, int32_t* recordO
   int32_t page = ki.root;
   while (page != 0) {
     if (ki.depth == kMaxTreeDepth) return Fail(10010), -1;  // deeper than any tree: a loop
-    const TIndexPage* p = ki.depth == 0 ? GetIndexPage(fb, page, index)
-                                        : CheckedChild(fb, index, ki.path[ki.depth - 1].page,
-                                                       ki.path[ki.depth - 1].slot, page);
+    const TIndexPage* p = ki.depth == 0
+                              ? GetIndexPage(fb, page, index)
+                              : CheckedChild(fb, index, ki.path[ki.depth - 1].page, ki.path[ki.depth - 1].slot, page);
     if (!p) return -1;
     TCursorLevel& level = ki.path[ki.depth++];
     level.page = page;
@@ -108,9 +108,9 @@ bool StepNext(TFileBlock& fb, int index, std::string& key, int32_t& record) {
     page = top->childAt(ki.path[ki.depth - 1].slot);
   }
   while (page != 0) {
-    const TIndexPage* p = ki.depth == 0 ? GetIndexPage(fb, page, index)
-                                        : CheckedChild(fb, index, ki.path[ki.depth - 1].page,
-                                                       ki.path[ki.depth - 1].slot, page);
+    const TIndexPage* p = ki.depth == 0
+                              ? GetIndexPage(fb, page, index)
+                              : CheckedChild(fb, index, ki.path[ki.depth - 1].page, ki.path[ki.depth - 1].slot, page);
     if (!p || !Push(ki, page, 0)) return false;
     page = p->left;
     top = p;
@@ -149,9 +149,9 @@ bool StepPrev(TFileBlock& fb, int index, std::string& key, int32_t& record) {
     page = p->childAt(level.slot);
   }
   while (page != 0) {
-    const TIndexPage* p = ki.depth == 0 ? GetIndexPage(fb, page, index)
-                                        : CheckedChild(fb, index, ki.path[ki.depth - 1].page,
-                                                       ki.path[ki.depth - 1].slot, page);
+    const TIndexPage* p = ki.depth == 0
+                              ? GetIndexPage(fb, page, index)
+                              : CheckedChild(fb, index, ki.path[ki.depth - 1].page, ki.path[ki.depth - 1].slot, page);
     if (!p || !Push(ki, page, p->count)) return false;
     page = p->childAt(p->count);
   }
@@ -317,7 +317,7 @@ bool EngineKeyExists(TFileBlock* fb, int index, std::string_view key, int32_t re
   TEngineCall call(fb, IndexFlags(kFlagsKeyRead, index));
   if (!call) return false;
   TKeyInfo ki = fb->keys[size_t(index)];  // a copy: the cursor is not touched
-  if (record == 0) ki.duplicates = 0;      // any record of the key
+  if (record == 0) ki.duplicates = 0;     // any record of the key
   const TSearchKey k(key, record);
   int32_t page = ki.root;
   for (int depth = 0; page != 0; ++depth) {

@@ -103,7 +103,8 @@ class TTreeChange {
     touched_ = true;
     if (fb_.saveMode) {
       if (!PageInJournal(fb_, index_, no) && !JournalPage(fb_, p)) return false;
-    } else if (undoable && std::none_of(before_.begin(), before_.end(), [&](const TBefore& b) { return b.page == no; }) &&
+    } else if (undoable &&
+               std::none_of(before_.begin(), before_.end(), [&](const TBefore& b) { return b.page == no; }) &&
                std::none_of(taken_.begin(), taken_.end(), [&](const TTaken& t) { return t.page == no; })) {
       const size_t at = images_.size();
       images_.insert(images_.end(), p->bytes + 6, p->bytes + 6 + size_t(p->count) * size_t(p->stride));

@@ -203,8 +203,7 @@ bool FlushWriteBuffer() {
   ResetEngineStatus();
   if (!MarkFileBlockChanged(fb)) return false;
   ++g.fileWrites;
-  if (!DataWrite(fb, int64_t(w->next) * w->recordLength, size_t(w->pending) * size_t(w->recordLength),
-                 w->buffer))
+  if (!DataWrite(fb, int64_t(w->next) * w->recordLength, size_t(w->pending) * size_t(w->recordLength), w->buffer))
     return false;
   EngineHighestRecordRef(&fb) += w->pending;
   fb.keys[0].dirty = 1;
@@ -213,8 +212,8 @@ bool FlushWriteBuffer() {
   return true;
 }
 
-bool ReadNextChain(TEngineFile& f, int32_t slotLength, int32_t& record, uint32_t maxLength,
-                   void* destination, bool& fits, uint32_t& length) {
+bool ReadNextChain(TEngineFile& f, int32_t slotLength, int32_t& record, uint32_t maxLength, void* destination,
+                   bool& fits, uint32_t& length) {
   fits = false;
   length = 0;
   const int32_t L = slotLength;

@@ -41,8 +41,8 @@ bool FlushWriteBuffer();
 // only what fits was copied). At the end of the file length is 0 and the
 // status ok. 10415 for a chain of more slots than 65,520 bytes need, or
 // without any data.
-bool ReadNextChain(TEngineFile& f, int32_t slotLength, int32_t& record, uint32_t maxLength,
-                   void* destination, bool& fits, uint32_t& length);
+bool ReadNextChain(TEngineFile& f, int32_t slotLength, int32_t& record, uint32_t maxLength, void* destination,
+                   bool& fits, uint32_t& length);
 // Appends a chained record of `length` bytes.
 bool WriteChain(TFileBlock* fb, const void* data, uint32_t length);
 

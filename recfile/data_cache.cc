@@ -19,12 +19,12 @@ struct TChunk {
   TChunk* next = nullptr;
   TFileBlock* owner = nullptr;
   uint32_t number = 0;
-  uint32_t valid = 0;  // bytes of the chunk that exist in the file
-  bool reused = false;  // hit again within a cache's turn of its load
+  uint32_t valid = 0;                 // bytes of the chunk that exist in the file
+  bool reused = false;                // hit again within a cache's turn of its load
   uint16_t loadFrom = 0, loadTo = 0;  // the bytes the read that loaded it asked for
-  uint64_t loadedAt = 0;  // the miss count at its load
-  uint64_t stamp = 0;     // the cache clock when it was last made most recent
-  std::unique_ptr<uint8_t[]> bytes;  // none: lent to the page cache, not in the ring
+  uint64_t loadedAt = 0;              // the miss count at its load
+  uint64_t stamp = 0;                 // the cache clock when it was last made most recent
+  std::unique_ptr<uint8_t[]> bytes;   // none: lent to the page cache, not in the ring
 };
 
 uint64_t ChunkHash(const TFileBlock* owner, uint32_t number) { return SlotHash(owner, number); }
@@ -35,13 +35,13 @@ constexpr int kAhead = 4;
 struct TDataCacheState {
   std::vector<TChunk> chunks;
   std::vector<TChunk*> lent;  // chunks whose bytes the page cache holds
-  TChunk* head = nullptr;  // least recently used; head->prev the most recent
-  TChunk* last = nullptr;  // the chunk Load gave last
-  TChunk* fresh = nullptr;  // the chunk just loaded, before any other read
+  TChunk* head = nullptr;     // least recently used; head->prev the most recent
+  TChunk* last = nullptr;     // the chunk Load gave last
+  TChunk* fresh = nullptr;    // the chunk just loaded, before any other read
   struct {
     const TFileBlock* owner = nullptr;
     uint32_t number = 0;
-  } loaded;  // the last chunk read from the disk
+  } loaded;                                // the last chunk read from the disk
   uint8_t ahead[kDataChunkSize * kAhead];  // a read of several chunks
   TSlotHash<TChunk> map;
   TDataCacheStats stats;
@@ -155,8 +155,7 @@ TChunk* TakeBack() {
 }
 
 TChunk* Find(const TFileBlock& fb, uint32_t number) {
-  return g.map.Find(ChunkHash(&fb, number),
-                    [&](const TChunk& c) { return c.owner == &fb && c.number == number; });
+  return g.map.Find(ChunkHash(&fb, number), [&](const TChunk& c) { return c.owner == &fb && c.number == number; });
 }
 
 // The chunk of bytes [at, at + n) of the chunk `number`, loaded on a miss.
@@ -422,7 +421,8 @@ bool DataWrite(TFileBlock& fb, int64_t pos, size_t len, const void* buf) {
     const int64_t from = std::max(pos, recent.pos);
     const int64_t to = std::min(pos + int64_t(len), recent.pos + int64_t(recent.len));
     if (from < to)
-      std::memcpy(recent.bytes + (from - recent.pos), static_cast<const uint8_t*>(buf) + (from - pos), size_t(to - from));
+      std::memcpy(recent.bytes + (from - recent.pos), static_cast<const uint8_t*>(buf) + (from - pos),
+                  size_t(to - from));
   }
   const uint8_t* in = static_cast<const uint8_t*>(buf);
   while (len > 0) {

@@ -75,7 +75,8 @@ bool FreeSlot(TFileBlock& fb, int k, int32_t slot) {
   e.dirty = 1;
   uint8_t b[4];
   PutLE32(b, uint32_t(e.firstFree));
-  if (!(k == 0 ? DataWrite(fb, SlotPosition(fb, k, slot), 4, b) : FileWriteAt(fb.index, SlotPosition(fb, k, slot), 4, b)))
+  if (!(k == 0 ? DataWrite(fb, SlotPosition(fb, k, slot), 4, b)
+               : FileWriteAt(fb.index, SlotPosition(fb, k, slot), 4, b)))
     return false;
   e.firstFree = slot;
   e.freeCount += 1;
@@ -130,8 +131,7 @@ bool TakeDataHeader(TFileBlock& fb, const TDataFileHeader& h, uint8_t& changeFla
   if (length < kMinRecordLength || length > kMaxRecordLength) return Fail(10020);
   if (count < 0 || count > kMaxIndexes) return Fail(10060);
   const int32_t first = h.firstFree.Get(), highest = h.highest.Get(), free = h.freeCount.Get();
-  if (highest < 0 || free < 0 || free > highest || (first != -1 && (first < 1 || first > highest)))
-    return Fail(10170);
+  if (highest < 0 || free < 0 || free > highest || (first != -1 && (first < 1 || first > highest))) return Fail(10170);
   TKeyInfo& e = fb.keys.empty() ? fb.keys.emplace_back() : fb.keys[0];
   e.firstFree = first;
   e.freeCount = free;

@@ -74,8 +74,7 @@ bool ApplyHeaderImage(TFileBlock& fb, int k, const uint8_t* image, int32_t link)
     // with its old link.
     // Link 0 (data file only): the slot goes back to being a live record.
     const bool liveAgain = k == 0 && link == 0;
-    if (first < 1 || first > highest || (link != -1 && !liveAgain && (link < 1 || link > highest)))
-      return Fail(10010);
+    if (first < 1 || first > highest || (link != -1 && !liveAgain && (link < 1 || link > highest))) return Fail(10010);
     if (liveAgain) {
       // Only the slot's live mark: the counters come from the header image
       // that follows it, or stay as they are on the disk when the journal
@@ -118,8 +117,7 @@ bool ApplyPageImage(TFileBlock& fb, int index, int n, std::vector<uint8_t>& rec)
   PutLE32(rec.data() + 2, left);
   TIndexPage check;
   if (!UnpackPage(rec.data(), ki.keyLength, check) || check.count != n) return Fail(10010);
-  if (int32_t(check.left) != 0 && (check.left < 1 || int64_t(check.left) > int64_t(ki.highest) + 1))
-    return Fail(10010);
+  if (int32_t(check.left) != 0 && (check.left < 1 || int64_t(check.left) > int64_t(ki.highest) + 1)) return Fail(10010);
   return FileWriteAt(fb.index, IndexPagePosition(fb, index, page), body, rec.data());
 }
 

@@ -36,14 +36,10 @@ int32_t HandleError(pf::TDosError dos) { return dos == pf::deInvalidHandle ? 990
 
 int32_t NameError(pf::TDosError dos) {
   switch (dos) {
-    case pf::deFileNotFound:
-      return 9903;
-    case pf::dePathNotFound:
-      return 9900;
-    case pf::deNameTooLong:
-      return 9500 + pf::deNameTooLong;
-    default:
-      return 10140;
+    case pf::deFileNotFound: return 9903;
+    case pf::dePathNotFound: return 9900;
+    case pf::deNameTooLong: return 9500 + pf::deNameTooLong;
+    default: return 10140;
   }
 }
 
@@ -62,8 +58,7 @@ bool LockForIo(const TEngineFile& f, uint32_t pos, uint32_t len, TIoLocks& l) {
   if (!FindUnlockedGaps(f.handle, pos, len, l.gaps[0], l.gaps[1])) return true;
   for (int i = 0; i < 2; ++i) {
     if (l.gaps[i].length == 0) break;
-    if (!LockRegion(f.handle, l.gaps[i].offset, l.gaps[i].length, Engine.LockWaitTime,
-                    Engine.RecoveryDelay)) {
+    if (!LockRegion(f.handle, l.gaps[i].offset, l.gaps[i].length, Engine.LockWaitTime, Engine.RecoveryDelay)) {
       for (int k = l.locked - 1; k >= 0; --k) UnlockRegion(f.handle, l.gaps[k].offset, l.gaps[k].length);
       l.locked = 0;
       LatchEngineFileCall();
@@ -249,9 +244,7 @@ void WriteEngineFileAt(TEngineFile& f, uint32_t pos, uint32_t len, const void* b
 
 void ReadEngineFileHere(TEngineFile& f, void* buf, uint32_t len) { ReadEngineFileAt(f, f.position, len, buf); }
 
-void WriteEngineFileHere(TEngineFile& f, const void* buf, uint32_t len) {
-  WriteEngineFileAt(f, f.position, len, buf);
-}
+void WriteEngineFileHere(TEngineFile& f, const void* buf, uint32_t len) { WriteEngineFileAt(f, f.position, len, buf); }
 
 uint32_t ReadEngineFileCount(TEngineFile& f, void* buf, uint32_t len) {
   TIoLocks locks;

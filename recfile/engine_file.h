@@ -21,11 +21,11 @@
 namespace orb::recfile {
 
 struct TEngineFile {
-  int32_t handle = -1;      // -1 when closed
-  std::string name;         // the name as assigned (never cut)
-  uint8_t exclusive = 0;    // 1 when held for this station alone (not shared, or created)
-  uint8_t readOnly = 0;     // opened read-only
-  uint32_t position = 0;    // current position
+  int32_t handle = -1;    // -1 when closed
+  std::string name;       // the name as assigned (never cut)
+  uint8_t exclusive = 0;  // 1 when held for this station alone (not shared, or created)
+  uint8_t readOnly = 0;   // opened read-only
+  uint32_t position = 0;  // current position
 };
 
 // DOS-style function codes recorded for failed calls.

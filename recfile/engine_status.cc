@@ -104,11 +104,9 @@ uint8_t EngineNetworkKind() { return Engine.networkKind; }
 
 int EngineErrorClassOf(int32_t error) {
   switch (error) {
-    case 0:
-      return ecNone;
+    case 0: return ecNone;
     case 9903:
-    case 10410:
-      return ecNotFound;
+    case 10410: return ecNotFound;
     case 9900:
     case 10065:
     case 10110:
@@ -120,10 +118,8 @@ int EngineErrorClassOf(int32_t error) {
     case 10360:
     case 10390:
     case 10397:
-    case 10399:
-      return ecLocked;
-    default:
-      break;
+    case 10399: return ecLocked;
+    default: break;
   }
   if (error >= 10200 && error <= 10299) return ecNotFound;
   if (error >= 10001 && error <= 10009) return ecUndone;
@@ -174,8 +170,7 @@ bool EngineEnterBlock(const TEngineCallBlock* block, uint16_t flags) {
 void EngineLeaveBlock(const TEngineCallBlock* block) {
   if (!Engine.started || Engine.status.error == 10445) return;
   if (!block) return;
-  if (Engine.status.error == 10140 && (block->readOnly || block->hasNetworkBlock))
-    Engine.status.error = 10397;
+  if (Engine.status.error == 10140 && (block->readOnly || block->hasNetworkBlock)) Engine.status.error = 10397;
 }
 
 void SetEngineCacheSwitch(bool on) { Engine.sharedCommitSwitch = on; }

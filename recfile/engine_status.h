@@ -57,7 +57,7 @@ struct TEngineState {
   bool regionLockSwitch = false;        // lock the bytes of every shared read and write
   uint32_t LockWaitTime = 768;          // ms
   uint16_t LockAttempts = 4;
-  uint32_t RecoveryDelay = 64;          // ms
+  uint32_t RecoveryDelay = 64;  // ms
 
   // The hook the program layer's index rebuild calls (engine state, only
   // the rebuild sets and uses it). Cleared by EngineInit.
@@ -116,8 +116,8 @@ uint8_t EngineNetworkKind();
 // Error classes.
 inline constexpr int ecNone = 0;
 inline constexpr int ecNotFound = 1;
-inline constexpr int ecLocked = 2;     // locked or refused: retry later
-inline constexpr int ecUndone = 3;     // failed in save mode and undone
+inline constexpr int ecLocked = 2;  // locked or refused: retry later
+inline constexpr int ecUndone = 3;  // failed in save mode and undone
 inline constexpr int ecOther = 4;
 int EngineErrorClassOf(int32_t error);
 // The class of the current error number.

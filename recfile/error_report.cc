@@ -110,8 +110,7 @@ bool CheckRecordFileOpen(const TRecordFileView* table) {
 }
 
 void ShowNoRecordFound(std::string_view heading) {
-  WarningHook(BoxedLineHook(heading) +
-              std::string("Nebyl nalezen ani jeden záznam splňující zadané podmínky."_kam));
+  WarningHook(BoxedLineHook(heading) + std::string("Nebyl nalezen ani jeden záznam splňující zadané podmínky."_kam));
 }
 
 void ShowRecordNotFound(const TRecordFileView* table, std::string_view what) {

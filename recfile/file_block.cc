@@ -33,7 +33,6 @@ TEngineCallBlock FactsOf(const TFileBlock* fb) {
   return f;
 }
 
-
 struct TNames {
   std::string data, index, dialog;
 };
@@ -221,8 +220,7 @@ bool EngineFileBlockIsOpen(const TFileBlock* fb) {
 
 bool EngineFileBlockIsShared(const TFileBlock* fb) { return EngineFileBlockIsOpen(fb) && fb->network; }
 
-bool EngineCreateFileBlock(std::string_view name, int32_t recordLength, int indexCount,
-                           const TKeyDescriptors& keys) {
+bool EngineCreateFileBlock(std::string_view name, int32_t recordLength, int indexCount, const TKeyDescriptors& keys) {
   TEngineWideCall call;
   if (!call) return false;
   if (recordLength < kMinRecordLength || recordLength > kMaxRecordLength) return Fail(10020);
@@ -289,8 +287,8 @@ bool EngineCreateFileBlock(std::string_view name, int32_t recordLength, int inde
   return true;
 }
 
-bool EngineOpenFileBlock(TFileBlock*& fb, std::string_view name, bool readOnly, bool allReadOnly,
-                         bool saveMode, bool shared, int32_t expectedRecordLength) {
+bool EngineOpenFileBlock(TFileBlock*& fb, std::string_view name, bool readOnly, bool allReadOnly, bool saveMode,
+                         bool shared, int32_t expectedRecordLength) {
   fb = nullptr;
   TEngineWideCall call;
   if (!call) return false;

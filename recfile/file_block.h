@@ -14,7 +14,6 @@
 
 namespace orb::recfile {
 
-
 struct TNetworkBlock;  // shared access state, belongs to the shared-access layer
 struct TDeferredKeys;  // keys gathered for adding in key order (deferred_keys.h)
 
@@ -29,7 +28,7 @@ struct TKeyInfo {
   int32_t firstFree = -1;
   int32_t freeCount = 0;
   int32_t highest = 0;
-  int32_t length = 0;        // page length, or record length in entry 0
+  int32_t length = 0;  // page length, or record length in entry 0
   int32_t root = 0;
   uint16_t itemsPerPage = kItemsPerPage;
   uint8_t duplicates = 0;
@@ -113,13 +112,12 @@ using TKeyDescriptors = std::array<TKeyDescriptor, kMaxIndexes + 1>;  // entries
 // SplitFileBlockName); the files are left closed. 10020 record length below
 // 21 (or above 65,520); 10050 more than 40 indexes; 10055 a key length
 // outside 1 ... 68.
-bool EngineCreateFileBlock(std::string_view name, int32_t recordLength, int indexCount,
-                           const TKeyDescriptors& keys);
+bool EngineCreateFileBlock(std::string_view name, int32_t recordLength, int indexCount, const TKeyDescriptors& keys);
 // Opens a record file. expectedRecordLength, when not 0, is the record
 // length the caller's buffers are made for: a data file that declares
 // another length is refused with 10020 and left closed.
-bool EngineOpenFileBlock(TFileBlock*& fb, std::string_view name, bool readOnly, bool allReadOnly,
-                         bool saveMode, bool shared, int32_t expectedRecordLength = 0);
+bool EngineOpenFileBlock(TFileBlock*& fb, std::string_view name, bool readOnly, bool allReadOnly, bool saveMode,
+                         bool shared, int32_t expectedRecordLength = 0);
 bool EngineCloseFileBlock(TFileBlock*& fb);
 bool EngineEraseFileBlock(std::string_view name);
 bool EngineFlush(TFileBlock* fb);
@@ -152,8 +150,8 @@ struct TFileBlockExtensions {
   // Called at a shared open before the data and index files are opened:
   // opens the dialog file and takes the open guard.
   bool (*openDialog)(TFileBlock& fb, std::string_view dialogName, bool readOnly, bool allReadOnly) = nullptr;
-  bool (*openSpecial)(TFileBlock& fb, std::string_view dialogName, bool readOnly, bool allReadOnly,
-                      bool saveMode, bool shared) = nullptr;
+  bool (*openSpecial)(TFileBlock& fb, std::string_view dialogName, bool readOnly, bool allReadOnly, bool saveMode,
+                      bool shared) = nullptr;
   // Called at close of a block in save mode or with a network block, before
   // its pages are written and its files closed.
   bool (*closeSpecial)(TFileBlock& fb) = nullptr;

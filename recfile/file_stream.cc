@@ -34,8 +34,7 @@ void AppendParts(std::string_view path, std::vector<std::string>& parts) {
 }  // namespace
 
 std::string ExpandFileName(std::string_view name) {
-  if (name.size() >= 2 && name[1] == ':' &&
-      ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
+  if (name.size() >= 2 && name[1] == ':' && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
     name.remove_prefix(2);
   std::vector<std::string> parts;
   if (name.empty() || !IsSeparator(name[0])) AppendParts(CurrentFolder(), parts);

@@ -39,9 +39,9 @@ void RaiseBoxHeight(int by) { MessageGlobals.MessageBoxHeightStep = int16_t(Mess
 bool Convert(TRecordFile* table) {
   if (RecordLayer.AskBeforeRebuild) {
     RaiseBoxHeight(2);
-    const bool yes = QuestionHook(CaptionOf(table, "IX") + "~" +
-                                  S("Tato verze programu vyžaduje upravenou strukturu souboru."_kam) + "~~" +
-                                  S("\x02Provést automatickou konverzi dat ?\x02"_kam));
+    const bool yes =
+        QuestionHook(CaptionOf(table, "IX") + "~" + S("Tato verze programu vyžaduje upravenou strukturu souboru."_kam) +
+                     "~~" + S("\x02Provést automatickou konverzi dat ?\x02"_kam));
     if (!yes) return false;
   }
   RecordLayer.AskBeforeRebuild = false;

@@ -94,8 +94,7 @@ bool TakeIndexHeader(TFileBlock& fb, int index, const TIndexHeader& h) {
   const int32_t freeCount = h.freeCount.Get(), keyCount = h.keyCount.Get();
   // Page numbers that other pages are reached through must name pages of
   // the index.
-  if (highest < 0 || root < 0 || root > highest || (first != -1 && (first < 1 || first > highest)))
-    return Fail(10120);
+  if (highest < 0 || root < 0 || root > highest || (first != -1 && (first < 1 || first > highest))) return Fail(10120);
   // The counters must agree with the chain and the tree they count: free
   // pages only with a chain head and never more than the index has, no
   // count below 0.

@@ -18,7 +18,7 @@ struct TKeyInfo;
 struct TPageCacheNode;
 
 inline constexpr int kMaxKeyLength = 68;
-inline constexpr int kItemsPerPage = 62;      // M
+inline constexpr int kItemsPerPage = 62;             // M
 inline constexpr int kHalfPage = kItemsPerPage / 2;  // 31
 inline constexpr int kMaxTreeDepth = 8;
 inline constexpr int kMaxIndexes = 40;
@@ -30,15 +30,15 @@ static_assert(IndexPageLength(4) == 812 && IndexPageLength(8) == 1060 && IndexPa
 #pragma pack(push, 1)
 // Header of one index, at the start of its place in row 0.
 struct TIndexHeader {
-  lei32 firstFree;      // 0: first free page, -1 when none
-  lei32 freeCount;      // 4
-  lei32 highest;        // 8: highest page number used by this index
-  lei32 pageLength;     // 12
-  lei32 root;           // 16: 0 when the index is empty
-  uint8_t duplicates;   // 20: 1 when equal keys are allowed
-  uint8_t reserved;     // 21: never read, written as 0
-  lei32 keyCount;       // 22
-  le16 itemsPerPage;    // 26: 62; a stored 0 reads as 62
+  lei32 firstFree;     // 0: first free page, -1 when none
+  lei32 freeCount;     // 4
+  lei32 highest;       // 8: highest page number used by this index
+  lei32 pageLength;    // 12
+  lei32 root;          // 16: 0 when the index is empty
+  uint8_t duplicates;  // 20: 1 when equal keys are allowed
+  uint8_t reserved;    // 21: never read, written as 0
+  lei32 keyCount;      // 22
+  le16 itemsPerPage;   // 26: 62; a stored 0 reads as 62
 };
 #pragma pack(pop)
 static_assert(sizeof(TIndexHeader) == 28);
@@ -49,7 +49,7 @@ static_assert(offsetof(TIndexHeader, root) == 16 && offsetof(TIndexHeader, keyCo
 // L + 9 bytes: record, child, key length byte, L key bytes.
 struct TPageItem {
   int32_t record = 0;
-  int32_t child = 0;   // subtree of keys greater than this key
+  int32_t child = 0;  // subtree of keys greater than this key
   uint8_t len = 0;
   uint8_t key[kMaxKeyLength] = {};
 };
@@ -102,7 +102,8 @@ struct TIndexPage {
   }
   int32_t childAt(int slot) const { return slot == 0 ? left : child(slot); }
   void setChildAt(int slot, int32_t c) {
-    if (slot == 0) left = c; else setChild(slot, c);
+    if (slot == 0) left = c;
+    else setChild(slot, c);
   }
   bool isLeaf() const { return left == 0; }
 };

@@ -5,9 +5,7 @@
 namespace orb::recfile {
 namespace {
 
-uint8_t KeyByte(std::string_view key, size_t i) {
-  return i < key.size() ? static_cast<uint8_t>(key[i]) : 0;
-}
+uint8_t KeyByte(std::string_view key, size_t i) { return i < key.size() ? static_cast<uint8_t>(key[i]) : 0; }
 
 using TCodeOf = int (*)(unsigned char);
 using TCharOf = char (*)(int);
@@ -103,13 +101,9 @@ std::string ByteKey(uint8_t value) { return std::string(1, char(value)); }
 
 uint8_t ByteFromKey(std::string_view key) { return KeyByte(key, 0); }
 
-std::string WordKey(uint16_t value) {
-  return {char(value >> 8), char(value & 0xFF)};
-}
+std::string WordKey(uint16_t value) { return {char(value >> 8), char(value & 0xFF)}; }
 
-uint16_t WordFromKey(std::string_view key) {
-  return uint16_t(KeyByte(key, 0) << 8 | KeyByte(key, 1));
-}
+uint16_t WordFromKey(std::string_view key) { return uint16_t(KeyByte(key, 0) << 8 | KeyByte(key, 1)); }
 
 std::string LongKey(int32_t value) {
   uint32_t u = uint32_t(value) ^ 0x80000000u;
@@ -117,8 +111,8 @@ std::string LongKey(int32_t value) {
 }
 
 int32_t LongFromKey(std::string_view key) {
-  uint32_t u = uint32_t(KeyByte(key, 0)) << 24 | uint32_t(KeyByte(key, 1)) << 16 |
-               uint32_t(KeyByte(key, 2)) << 8 | uint32_t(KeyByte(key, 3));
+  uint32_t u = uint32_t(KeyByte(key, 0)) << 24 | uint32_t(KeyByte(key, 1)) << 16 | uint32_t(KeyByte(key, 2)) << 8 |
+               uint32_t(KeyByte(key, 3));
   return int32_t(u ^ 0x80000000u);
 }
 

@@ -18,11 +18,11 @@ namespace orb::recfile {
 // Fills a shorter key with bytes 0 up to `length`; a longer key stays.
 void PadKey(std::string& key, size_t length);
 
-std::string ByteKey(uint8_t value);                  // 1 character
-uint8_t ByteFromKey(std::string_view key);           // 0 for an empty key
-std::string WordKey(uint16_t value);                 // 2 characters, high byte first
+std::string ByteKey(uint8_t value);         // 1 character
+uint8_t ByteFromKey(std::string_view key);  // 0 for an empty key
+std::string WordKey(uint16_t value);        // 2 characters, high byte first
 uint16_t WordFromKey(std::string_view key);
-std::string LongKey(int32_t value);                  // 4 characters, high byte first, top bit inverted
+std::string LongKey(int32_t value);  // 4 characters, high byte first, top bit inverted
 int32_t LongFromKey(std::string_view key);
 
 // 6 characters: inverted sign, exponent, mantissa from its top bit; negative

@@ -83,8 +83,7 @@ bool RetryAfterLockFailureSteps(TRecordFile* table) {
       std::string text = Caption(table);
       text += "~Přístup k souboru zakázán.~~"_kam;
       text += "\x01Ukončit práci s programem?\x01"_kam;
-      if (WarningQuestionHook(text))
-        EndProgram();
+      if (WarningQuestionHook(text)) EndProgram();
       EngineStatus() = kept;
       h.PlainKeyReader(false);
     }

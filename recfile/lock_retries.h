@@ -24,7 +24,7 @@ extern TLockRetrySettings LockRetrySettings;
 struct TLockRetryHooks {
   THook<void(int hz, int ms)> Tone;
   THook<void(int cells, uint8_t attribute)> PaintBottomRow{[](int, uint8_t) {},
-      TStandIn{"LockRetryHooks.PaintBottomRow", "ui"}};
+                                                           TStandIn{"LockRetryHooks.PaintBottomRow", "ui"}};
   THook<int()> ScreenColumns{[] { return 80; }};
   THook<bool()> KeyPressed{[] { return false; }, TStandIn{"LockRetryHooks.KeyPressed", "ui"}};
   // true: the entry screens' key reader is replaced by the plain key read

@@ -88,8 +88,7 @@ bool (*gLockWaitHook)() = nullptr;
 
 class TLockPauses {
  public:
-  TLockPauses(uint32_t wait, uint32_t delay)
-      : delay_(delay), stepUs_(uint64_t(delay == 0 ? 1 : delay) * 1000) {
+  TLockPauses(uint32_t wait, uint32_t delay) : delay_(delay), stepUs_(uint64_t(delay == 0 ? 1 : delay) * 1000) {
     const uint64_t attempts = (uint64_t(wait) * 1000 + stepUs_ - 1) / stepUs_;
     lastAtUs_ = attempts > 1 ? (attempts - 1) * stepUs_ : 0;
     quick_ = lastAtUs_ > 0 ? kQuickLockRetries : 0;
@@ -148,7 +147,7 @@ bool DosLockRegion(TLockHandle h, uint32_t offset, uint32_t length, uint32_t wai
 // The start of a lock of another open that overlaps [offset, offset +
 // length), or offset + length when none does.
 uint64_t FirstConflictAt(TLockHandle h, uint64_t offset, uint64_t length) {
-  struct flock fl{};
+  struct flock fl {};
   fl.l_type = F_WRLCK;
   fl.l_whence = SEEK_SET;
   fl.l_start = off_t(offset);
@@ -157,8 +156,8 @@ uint64_t FirstConflictAt(TLockHandle h, uint64_t offset, uint64_t length) {
   return std::max(offset, uint64_t(fl.l_start));
 }
 
-bool DosLockRegionInTurn(TLockHandle h, uint32_t offset, uint32_t length, uint32_t head, uint32_t wait,
-                         uint32_t delay, TLockWaitNotice notice) {
+bool DosLockRegionInTurn(TLockHandle h, uint32_t offset, uint32_t length, uint32_t head, uint32_t wait, uint32_t delay,
+                         TLockWaitNotice notice) {
   if (HeldOverlap(h, offset, length)) {
     RecordEngineFileCall(dfLockRegion, platform::deLockViolation);
     return false;
@@ -321,8 +320,7 @@ bool UnlockAllRegions(TLockHandle handle) {
   return true;
 }
 
-bool FindUnlockedGaps(TLockHandle handle, uint32_t offset, uint32_t length, TLockGap& first,
-                      TLockGap& second) {
+bool FindUnlockedGaps(TLockHandle handle, uint32_t offset, uint32_t length, TLockGap& first, TLockGap& second) {
   first = TLockGap{};
   second = TLockGap{};
   if (length == 0) return false;

@@ -67,8 +67,7 @@ struct TLockGap {
 };
 // True when part of [offset, offset + length) is not held on the handle;
 // the first and second such gaps.
-bool FindUnlockedGaps(TLockHandle handle, uint32_t offset, uint32_t length, TLockGap& first,
-                      TLockGap& second);
+bool FindUnlockedGaps(TLockHandle handle, uint32_t offset, uint32_t length, TLockGap& first, TLockGap& second);
 
 // Queries for callers and tests: the reference count of the region held at
 // exactly (offset, length), 0 when none; the number of regions of a handle.

@@ -113,7 +113,7 @@ TSelectionState SelectionState;
 
 THook<std::string()> SelectionFileHook{[] { return StationWorkFolder() + SelectionFileStem() + "00"; }};
 THook<std::array<uint8_t, 17>()> SelectionColoursHook{[] { return std::array<uint8_t, 17>{}; },
-    TStandIn{"SelectionColoursHook", "ui"}};
+                                                      TStandIn{"SelectionColoursHook", "ui"}};
 
 void ResetSelectionState() { SelectionState = TSelectionState{}; }
 
@@ -167,8 +167,7 @@ bool OpenSelectionFileOrHalt(PRecordFile& selection) {
     std::string file = selection->Name.substr(folder.size());
     const std::string work = StationWorkFolder();
     if (work.empty()) Halt(kTableHalt);
-    WriteProgramLogLine(S("Pracovní soubor "_kam) + selection->Name + S(" přesunut do soukromé složky "_kam) +
-                        work);
+    WriteProgramLogLine(S("Pracovní soubor "_kam) + selection->Name + S(" přesunut do soukromé složky "_kam) + work);
     selection->Name = work + file;
   }
   for (const char* ext : {"DAT", "IX", "DIA"}) {
@@ -244,8 +243,7 @@ void ToggleRecordMark(TRecordFile* table, int32_t number, PRecordFile& selection
     uint8_t* buffer = reinterpret_cast<uint8_t*>(image.data());
     const TEngineStatus kept = EngineStatus();
     std::string key;
-    if (EngineReadRecord(table->Block, number, buffer) && !IsPointerSet(buffer) &&
-        RecordMainKey(table, buffer, key))
+    if (EngineReadRecord(table->Block, number, buffer) && !IsPointerSet(buffer) && RecordMainKey(table, buffer, key))
       keys[number] = key;
     EngineStatus() = kept;
   }
@@ -264,8 +262,8 @@ int32_t SelectedRecordCount(TRecordFile* selection) {
   return KeyCount(selection, 1);
 }
 
-bool ForEachSelectedRecord(TRecordFile* selection, std::string_view title, TRecordFile* table,
-                           uint8_t* buffer, TSelectedRecordProc proc) {
+bool ForEachSelectedRecord(TRecordFile* selection, std::string_view title, TRecordFile* table, uint8_t* buffer,
+                           TSelectedRecordProc proc) {
   const bool withTitle = !title.empty();
   if (withTitle) ProgressHooks.Open(CutText(title, kProgressTitleMax));
   auto closeProgress = [&] {
@@ -338,9 +336,8 @@ void DeleteSelectedRecords(TRecordFile* table, uint8_t* buffer) {
   TRecordFile* selection = SelectionState.Selection;
   const int32_t marks = SelectedRecordCount(selection);
   table->BrowseCommand = 0;
-  const std::string warning =
-      S("Pro provedení této akce budou vybrané záznamy nevratně odstraněny z disku. "_kam) +
-      S("Dobře si rozmyslete, zda tuto akci chcete opravdu provést."_kam);
+  const std::string warning = S("Pro provedení této akce budou vybrané záznamy nevratně odstraněny z disku. "_kam) +
+                              S("Dobře si rozmyslete, zda tuto akci chcete opravdu provést."_kam);
   if (marks > 0) {
     if (!WarningQuestionHook(BoxedLineHook(S("Zrušit vybrané záznamy ?"_kam)) + warning)) return;
     if (!ClearKeyPosition(selection, 1)) return;
@@ -363,8 +360,8 @@ void DeleteSelectedRecords(TRecordFile* table, uint8_t* buffer) {
   } else {
     if (RecordLayer.RecordInUseChecks && CheckRecordInUseHook(table)) return;
     MessageGlobals.MessageBoxHeightStep = 1;
-    if (!WarningQuestionHook(BoxedLineHook(table->Description) + warning + "~~\x03" +
-                             S("Zrušit vybraný záznam ?"_kam) + "\x03"))
+    if (!WarningQuestionHook(BoxedLineHook(table->Description) + warning + "~~\x03" + S("Zrušit vybraný záznam ?"_kam) +
+                             "\x03"))
       return;
     if (ReadRecordAt(table, buffer, table->CurrentRecord) && !IsPointerSet(buffer) &&
         DeleteOneRecord(table, buffer, true))
@@ -393,7 +390,9 @@ bool SelectionBrowseStep(TFileBlock* block, int index, int32_t number, std::stri
 void NoRecordSelectedText(std::string& result) {
   result = BoxedLineHook(S("Nebyl vybrán žádný záznam"_kam));
   result += "Pro označení záznamů použijte klávesy "_kam;
-  result += "<\x02" "Enter\x02>, <\x02Mezerník\x02>, <\x02Insert\x02> pro jednotlivý výběr, "_kam;
+  result +=
+      "<\x02"
+      "Enter\x02>, <\x02Mezerník\x02>, <\x02Insert\x02> pro jednotlivý výběr, "_kam;
   result += "<\x02+\x02>■na■numerické klávesnici pro hromadný výběr."_kam;
 }
 
@@ -404,8 +403,8 @@ bool KeyInRange(std::string_view key, std::string_view low, std::string_view hig
   return CutText(key, low.size()).compare(low) >= 0 && CutText(key, high.size()).compare(high) <= 0;
 }
 
-bool FindKeyRange(TRecordFile* table, std::string& low, int32_t& lowNumber, std::string& high,
-                  int32_t& highNumber, int index) {
+bool FindKeyRange(TRecordFile* table, std::string& low, int32_t& lowNumber, std::string& high, int32_t& highNumber,
+                  int index) {
   const std::string lowAsked = low.substr(0, std::min(low.size(), size_t(kMaxKeyText)));
   const std::string highAsked = high.substr(0, std::min(high.size(), size_t(kMaxKeyText)));
   std::string found = lowAsked;
@@ -428,7 +427,8 @@ bool KeyRangePositions(TRecordFile* table, int32_t& lowPosition, int32_t& highPo
   std::string l(low), h(high);
   int32_t ln = 0, hn = 0;
   if (!FindKeyRange(table, l, ln, h, hn, index)) return false;
-  lowPosition = low.empty() ? 0 : RunReadOp(table, [&] { return EngineKeyPosition(table->Block, index, l, ln, scale); });
+  lowPosition =
+      low.empty() ? 0 : RunReadOp(table, [&] { return EngineKeyPosition(table->Block, index, l, ln, scale); });
   highPosition = (high.size() == 1 && uint8_t(high[0]) == 0xFF)
                      ? scale
                      : RunReadOp(table, [&] { return EngineKeyPosition(table->Block, index, h, hn, scale); });

@@ -28,10 +28,10 @@ namespace orb::recfile {
 
 #pragma pack(push, 1)
 struct TSelectionRecord {
-  le32 prefix;        // 0: engine prefix
-  lei32 record;       // 4: record number of the marked record
-  lei32 group;        // 8: always 0
-  lei32 order;        // 12: MarkSequence when the mark was given
+  le32 prefix;         // 0: engine prefix
+  lei32 record;        // 4: record number of the marked record
+  lei32 group;         // 8: always 0
+  lei32 order;         // 12: MarkSequence when the mark was given
   uint8_t spare[5]{};  // 16: zero
 };
 #pragma pack(pop)
@@ -89,8 +89,8 @@ bool IsRecordMarked(TRecordFile* selection, int32_t number);
 int32_t SelectedRecordCount(TRecordFile* selection);
 
 using TSelectedRecordProc = bool (*)(TRecordFile* table, uint8_t* record);
-bool ForEachSelectedRecord(TRecordFile* selection, std::string_view title, TRecordFile* table,
-                           uint8_t* buffer, TSelectedRecordProc proc);
+bool ForEachSelectedRecord(TRecordFile* selection, std::string_view title, TRecordFile* table, uint8_t* buffer,
+                           TSelectedRecordProc proc);
 void DeleteSelectedRecords(TRecordFile* table, uint8_t* buffer);
 // Deletes the record in the buffer (number CurrentRecord) after the table's
 // tests; writes the log line when logOpen. False when refused.
@@ -100,8 +100,8 @@ void NoRecordSelectedText(std::string& result);
 
 // Key ranges.
 bool KeyInRange(std::string_view key, std::string_view low, std::string_view high);
-bool FindKeyRange(TRecordFile* table, std::string& low, int32_t& lowNumber, std::string& high,
-                  int32_t& highNumber, int index);
+bool FindKeyRange(TRecordFile* table, std::string& low, int32_t& lowNumber, std::string& high, int32_t& highNumber,
+                  int index);
 bool KeyRangePositions(TRecordFile* table, int32_t& lowPosition, int32_t& highPosition, int32_t& scale,
                        std::string_view low, std::string_view high, int index);
 using TPrefixRecordProc = void (*)(uint8_t* record, int32_t argument);

@@ -261,7 +261,7 @@ THook<bool(TRecordFile*)> ExclusiveAccessHook{CheckExclusiveAccess};
 THook<bool(TRecordFile*)> RebuildRecordFileHook{DefaultRebuild};
 THook<bool(TRecordFile*)> HeaderCheckHook{DefaultHeaderCheck};
 THook<bool(std::string_view)> ClearReadOnlyAttributeHook{ClearReadOnlyAttributeStandIn,
-    TStandIn{"ClearReadOnlyAttributeHook", "servicetools"}};
+                                                         TStandIn{"ClearReadOnlyAttributeHook", "servicetools"}};
 
 void ResetOpenCloseHooks() {
   ExclusiveAccessHook.Reset();
@@ -364,7 +364,8 @@ bool OpenRecordFile(PRecordFile& table) {
       WarningHook(RecordFileCaption(&view, "DAT") + S("Systém nedovoluje otevřít další soubor. "_kam) +
                   S("Příliš mnoho současně otevřených souborů."_kam));
       ReportHook(BoxedLineHook(S("Doporučení"_kam)) + S("Pro systém MS-DOS upravte soubor CONFIG.SYS.~"_kam) +
-                 S("\x01Přidejte řádek : \x02" "FILES=100\x02, nebo existující řádek upravte.\x01"_kam));
+                 S("\x01Přidejte řádek : \x02"
+                   "FILES=100\x02, nebo existující řádek upravte.\x01"_kam));
       StopTable();
     }
     if (e == kFileNotFound) {
@@ -433,8 +434,7 @@ bool ReopenRecordFile(PRecordFile& table) {
     // The table's buffers are RecordLength bytes: a data file that declares
     // another length is refused by the engine and stays closed.
     EngineOpenFileBlock(table->Block, table->Name, table->ReadOnly != 0, table->AllReadOnly != 0,
-                        table->SaveMode != 0 && table->ReadOnly == 0, table->Shared != 0,
-                        table->RecordLength);
+                        table->SaveMode != 0 && table->ReadOnly == 0, table->Shared != 0, table->RecordLength);
     if (EngineStatus().ok) break;
     if (EngineStatus().error == 10020) {
       SetEngineError(kWrongRecordLength);
@@ -532,7 +532,9 @@ bool CheckExclusiveAccess(TRecordFile* table) {
   }
   if (!exclusive) {
     WarningHook(BoxedLineHook(S("Zakázaný přístup k souboru"_kam)) + S("Soubor : "_kam) + data + "~" +
-                S("\x01Soubor je již otevřen jinou stanicí.~"_kam) + S("\x02" "Akci nelze provést."_kam));
+                S("\x01Soubor je již otevřen jinou stanicí.~"_kam) +
+                S("\x02"
+                  "Akci nelze provést."_kam));
   }
   ResetEngineStatus();
   return exclusive;

@@ -22,9 +22,8 @@ class TPageHash {
   bool Crowded() const { return hash_.Crowded(); }
   size_t size() const { return hash_.size(); }
   TPageCacheNode* Find(const TFileBlock* fb, int index, int32_t page) const {
-    return hash_.Find(Hash(fb, index, page), [&](const TPageCacheNode& n) {
-      return n.owner == fb && n.page == page && n.index == index;
-    });
+    return hash_.Find(Hash(fb, index, page),
+                      [&](const TPageCacheNode& n) { return n.owner == fb && n.page == page && n.index == index; });
   }
   void Insert(TPageCacheNode* n) { hash_.Insert(Hash(n->owner, n->index, n->page), n); }
   void Erase(TPageCacheNode* n) { hash_.Erase(Hash(n->owner, n->index, n->page), n); }
@@ -42,12 +41,12 @@ struct TPageCacheState {
   std::vector<TPageCacheNode*> dirty;                // nodes with dirty set
   int buffers = 0;
   size_t budget = 0, used = 0;
-  size_t lent = 0;      // bytes the data cache lent, beyond the budget
-  uint64_t stamps = 0;  // the clock of both caches
-  int ringCount = 0;    // nodes with a buffer
+  size_t lent = 0;                 // bytes the data cache lent, beyond the budget
+  uint64_t stamps = 0;             // the clock of both caches
+  int ringCount = 0;               // nodes with a buffer
   TPageCacheNode* last = nullptr;  // the page GetIndexPage gave last
   bool justRead = false;           // ... and it came from the disk
-  uint64_t moves = 0;   // moves to the most recent place so far
+  uint64_t moves = 0;              // moves to the most recent place so far
   TPageCacheNode* head = nullptr;  // least recently used; head->prev is the most recent
   TPageHash hash;
   TPageCacheStats stats;
@@ -388,7 +387,6 @@ TIndexPage* NewIndexPage(TFileBlock& fb, int index, int32_t& page, bool fromChai
   MakeMostRecent(n);
   return &n->buffer;
 }
-
 
 void MarkPageDirty(TIndexPage* buffer) { SetDirty(buffer->node); }
 

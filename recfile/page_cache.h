@@ -24,10 +24,10 @@ struct TPageCacheNode {
   TFileBlock* owner = nullptr;  // none: a free node
   int32_t page = 0;
   TIndexPage buffer;
-  uint64_t moved = 0;      // when it was last made most recent
-  uint64_t stamp = 0;      // the cache clock then
-  uint32_t capacity = 0;   // bytes of buffer.bytes
-  int32_t dirtyAt = -1;    // place in the list of dirty buffers
+  uint64_t moved = 0;     // when it was last made most recent
+  uint64_t stamp = 0;     // the cache clock then
+  uint32_t capacity = 0;  // bytes of buffer.bytes
+  int32_t dirtyAt = -1;   // place in the list of dirty buffers
   uint16_t index = 0;
   uint8_t dirty = 0;
   uint8_t journaled = 0;

@@ -263,8 +263,8 @@ bool DataPass(TRecordFile* table, const TNamesOfTable& n, int32_t newLength, int
     }
     std::memset(outBuf.p, 0, size_t(std::max(newLength, oldLength)));
     uint16_t length = uint16_t(oldLength);
-    const bool keep = table->ConvertRecord ? table->ConvertRecord(in.p, outBuf.p, length)
-                                           : CopyLiveRecord(in.p, outBuf.p, length);
+    const bool keep =
+        table->ConvertRecord ? table->ConvertRecord(in.p, outBuf.p, length) : CopyLiveRecord(in.p, outBuf.p, length);
     if (!EngineStatus().ok) {
       SetEngineError(10475);
       return undo();
@@ -512,7 +512,8 @@ bool RepairInformationRecord(TRecordFile* table) {
   const int32_t stored = info.recordLength.Get();
   const int32_t count = info.indexCount.Get();
   const TStoredLengthKind kind = JudgeStoredLength(stored, table->RecordLength, size, info.highest.Get());
-  const bool lengthBad = kind == slDamaged || (kind == slNeither && (stored < kMinRecordLength || stored > kMaxStoredLength));
+  const bool lengthBad =
+      kind == slDamaged || (kind == slNeither && (stored < kMinRecordLength || stored > kMaxStoredLength));
   const bool countBad = count < 0 || count > kMaxTableIndexes;
   if (!lengthBad && !countBad) return false;
   if (lengthBad) info.recordLength = int32_t(table->RecordLength);
@@ -611,7 +612,8 @@ void RebuildRecordFile(TRecordFile* table) {
   if (table->StoredLength == 0) table->StoredLength = table->RecordLength;
   const bool defaultConversion = table->ConvertRecord == nullptr || table->ConvertRecord == CopyLiveRecord;
   if (table->StoredLength != table->RecordLength && defaultConversion) {
-    WarningHook(CaptionOf(table, "DAT") + S("Rekonstrukce dat. ~\x02" "Chybí procedura pro rozšíření věty !"_kam));
+    WarningHook(CaptionOf(table, "DAT") + S("Rekonstrukce dat. ~\x02"
+                                            "Chybí procedura pro rozšíření věty !"_kam));
     Halt(kHalt);
   }
 
@@ -648,7 +650,9 @@ void RebuildRecordFile(TRecordFile* table) {
     MessageGlobals.MessageBoxHeightStep = int16_t(MessageGlobals.MessageBoxHeightStep + 1);
     const std::string q = BoxedLineHook(table->Description) + S("Při rekonstrukci souboru ["_kam) + table->Name +
                           S("] byly vyřazeny vadné věty. ~"_kam) + S("Jsou zapsány v souboru \x01"_kam) +
-                          ExpandFileName(n.err) + "\x01~" + S("~\x03" "Chcete vědět jaké ?"_kam);
+                          ExpandFileName(n.err) + "\x01~" +
+                          S("~\x03"
+                            "Chcete vědět jaké ?"_kam);
     if (QuestionHook(q)) ViewReportHook(n.err);
   }
   BottomLineHook("");

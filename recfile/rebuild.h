@@ -71,10 +71,10 @@ bool ReadInformationRecord(TRecordFile* table, TDataFileHeader& info);
 // What the record-length field of a data file is, judged against the
 // declared length and the file's size.
 enum TStoredLengthKind : uint8_t {
-  slSame,       // the declared length
-  slOlder,      // a consistent older layout: convert from it
-  slDamaged,    // a damaged field: the file holds records of the declared length
-  slNeither,    // the size is a whole number of neither length
+  slSame,     // the declared length
+  slOlder,    // a consistent older layout: convert from it
+  slDamaged,  // a damaged field: the file holds records of the declared length
+  slNeither,  // the size is a whole number of neither length
 };
 TStoredLengthKind JudgeStoredLength(int64_t stored, int32_t declared, int64_t fileSize, int64_t highest);
 

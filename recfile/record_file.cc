@@ -106,9 +106,7 @@ bool IsRecordFileAllocated(const TRecordFile* table) {
   return table != nullptr && (table->Magic == RecordFileClosedMagic || table->Magic == RecordFileOpenMagic);
 }
 
-bool IsRecordFileClosed(const TRecordFile* table) {
-  return table == nullptr || table->Magic != RecordFileOpenMagic;
-}
+bool IsRecordFileClosed(const TRecordFile* table) { return table == nullptr || table->Magic != RecordFileOpenMagic; }
 
 void ClearOpenModeFlags(TRecordFile* table) {
   if (table == nullptr) return;

@@ -25,7 +25,7 @@ namespace orb::recfile {
 struct TRecordFile;
 using PRecordFile = TRecordFile*;
 
-inline constexpr int kMaxKeyText = 68;         // longest key of any index
+inline constexpr int kMaxKeyText = 68;  // longest key of any index
 inline constexpr int kMaxTableIndexes = 40;
 inline constexpr int32_t kDefaultRecordLength = 21;
 inline constexpr int kRowCacheSize = 70;
@@ -66,7 +66,7 @@ struct TRecordFile {
   std::array<std::string, 3> PlaceTexts;  // at most 12 characters each
   std::string Name;                       // path and name without extension
   std::string Description;
-  std::string DirectoryList;              // ";"-separated folders; empty for none
+  std::string DirectoryList;  // ";"-separated folders; empty for none
   TRecordFile* Master = nullptr;
   TTextReaderProc TextReader = nullptr;
   TTextWriterProc TextWriter = nullptr;

@@ -26,9 +26,7 @@ namespace {
 
 constexpr int32_t kKeyNotPresent = 10220;
 
-std::string Cut(std::string_view key) {
-  return std::string(key.substr(0, std::min(key.size(), size_t(kMaxKeyText))));
-}
+std::string Cut(std::string_view key) { return std::string(key.substr(0, std::min(key.size(), size_t(kMaxKeyText)))); }
 
 // Builds key i of the image with the status reset first; false when the
 // key builder reported a failure.
@@ -194,8 +192,8 @@ void RollBackAdd(TRecordFile* t, const uint8_t* record, int32_t n, int count, TC
   FailComposite(t, kept);
 }
 
-void RollBackUpdate(TRecordFile* t, const uint8_t* oldRecord, const uint8_t* newRecord, int32_t number,
-                    int count, bool lastKeyChanged, TChangeGroup& group) {
+void RollBackUpdate(TRecordFile* t, const uint8_t* oldRecord, const uint8_t* newRecord, int32_t number, int count,
+                    bool lastKeyChanged, TChangeGroup& group) {
   int32_t kept = EngineStatus().error;
   if (group.undoes()) {
     FailComposite(t, kept, &group);
@@ -341,8 +339,7 @@ bool WriteRecordAt(TRecordFile* t, const uint8_t* record, int32_t number) {
     // Inside a save unit the stored image is journaled first.
     TStoredCopy stored;
     if (!stored.Read(t, number)) return false;
-    const bool journaled =
-        JournalRecordChange(t, IsPointerSet(stored.data()) ? nullptr : stored.data(), record);
+    const bool journaled = JournalRecordChange(t, IsPointerSet(stored.data()) ? nullptr : stored.data(), record);
     stored.Free();
     if (!journaled) return FailComposite(t, EngineStatus().error);
     const bool ok = RunWriteOp(t, [&] { EngineWriteRecord(t->Block, number, record); });
@@ -353,14 +350,17 @@ bool WriteRecordAt(TRecordFile* t, const uint8_t* record, int32_t number) {
 }
 
 bool AddKeyEntry(TRecordFile* t, std::string_view key, int32_t number, int index) {
-  if (t != nullptr && t->Block != nullptr && index >= 0 && index < 64) HandKeyedIndexes()[t->Block] |= uint64_t(1) << index;
+  if (t != nullptr && t->Block != nullptr && index >= 0 && index < 64)
+    HandKeyedIndexes()[t->Block] |= uint64_t(1) << index;
   const std::string k = Cut(key);
-  return RunWriteOp(t, [&] { EngineAddKey(t->Block, index, number, k); }, index);
+  return RunWriteOp(
+      t, [&] { EngineAddKey(t->Block, index, number, k); }, index);
 }
 
 bool DeleteKeyEntry(TRecordFile* t, std::string_view key, int32_t number, int index) {
   const std::string k = Cut(key);
-  return RunWriteOp(t, [&] { EngineDeleteKey(t->Block, index, number, k); }, index);
+  return RunWriteOp(
+      t, [&] { EngineDeleteKey(t->Block, index, number, k); }, index);
 }
 
 bool FindKeyExact(TRecordFile* t, std::string_view key, int32_t& number, int index) {
@@ -593,8 +593,7 @@ bool UpdateRecord(TRecordFile* t, const uint8_t* oldRecord, const uint8_t* newRe
       return false;
     }
     if (oldKey == newKey) continue;
-    if (!oldKey.empty() && !EngineDeleteKey(t->Block, i, number, oldKey) &&
-        EngineStatus().error != kKeyNotPresent) {
+    if (!oldKey.empty() && !EngineDeleteKey(t->Block, i, number, oldKey) && EngineStatus().error != kKeyNotPresent) {
       ErrorReportState.FailingKeyNumber = uint8_t(i);
       RollBackUpdate(t, oldRecord, newRecord, number, i - 1, true, group);
       return false;
@@ -734,8 +733,8 @@ bool StoreEditedRecord(TRecordFile* t, const uint8_t* oldRecord, const uint8_t* 
     CloseWindowHook();
     return false;
   }
-  const bool written = t->UpdateMode != 0 ? UpdateRecord(t, oldRecord, newRecord, t->CurrentRecord)
-                                          : AddRecordWithKeys(t, newRecord);
+  const bool written =
+      t->UpdateMode != 0 ? UpdateRecord(t, oldRecord, newRecord, t->CurrentRecord) : AddRecordWithKeys(t, newRecord);
   const TEngineStatus writeStatus = EngineStatus();
   const bool flushed = FlushRecordFile(t);
   // The status keeps the first failure: the write's, else the flush's.
@@ -765,7 +764,9 @@ bool CheckUniqueKeys(TRecordFile* t, const uint8_t* record, bool report) {
       text += "Soubor  : \x01";
       text += t->Name;
       text += "\x01~";
-      text += "Chyba   : \x01" "duplicitní klíč [\x02"_kam;
+      text +=
+          "Chyba   : \x01"
+          "duplicitní klíč [\x02"_kam;
       text += std::to_string(i);
       text += "\x02]\x01~~";
       text += "\x03Záznam nelze uložit na disk.\x03"_kam;
@@ -776,9 +777,7 @@ bool CheckUniqueKeys(TRecordFile* t, const uint8_t* record, bool report) {
   return result;
 }
 
-bool RecordImagesEqual(const uint8_t* a, const uint8_t* b, size_t length) {
-  return std::memcmp(a, b, length) == 0;
-}
+bool RecordImagesEqual(const uint8_t* a, const uint8_t* b, size_t length) { return std::memcmp(a, b, length) == 0; }
 
 bool IsBlankOrZeroKey(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '0'; });

@@ -603,8 +603,8 @@ void RecoverSaveUnits(TRecordFile* t) {
         ProgramLogHook(std::string("Obnova uložení ["_kam) + name + "]: " + t->Name +
                        std::string(" vrácen do stavu před uložením"_kam));
       }
-      const bool all = !failed && std::all_of(journal.begin(), journal.end(),
-                                              [](const TJournalTable& jt) { return jt.recovered; });
+      const bool all =
+          !failed && std::all_of(journal.begin(), journal.end(), [](const TJournalTable& jt) { return jt.recovered; });
       // Deleted by the last station that holds it open (a delete is
       // refused while another open holds the file; that one finds the
       // journal empty and deletes it).

@@ -75,8 +75,7 @@ bool UnlockAllRows(TFileBlock& fb) {
   return Fail(10340);
 }
 bool LockOwnRow(TFileBlock& fb) {
-  if (LockRegion(H(fb), OwnRowOffset(fb), fb.network->rowSize, Engine.LockWaitTime, Engine.RecoveryDelay))
-    return true;
+  if (LockRegion(H(fb), OwnRowOffset(fb), fb.network->rowSize, Engine.LockWaitTime, Engine.RecoveryDelay)) return true;
   return Fail(10140);
 }
 bool UnlockOwnRow(TFileBlock& fb) {
@@ -98,8 +97,8 @@ bool UnlockOwnRow(TFileBlock& fb) {
 constexpr uint64_t kNoticeLookUs = 4;
 constexpr uint64_t kLeaseIdleUs = 2000;
 constexpr uint64_t kLeaseLongestUs = 50000;
-int gLeases = 0;       // leases held (counted again by every sweep)
-uint64_t gNowUs = 0;   // the clock at the entry of the call, while leases are held
+int gLeases = 0;      // leases held (counted again by every sweep)
+uint64_t gNowUs = 0;  // the clock at the entry of the call, while leases are held
 
 void EndLease(TFileBlock& fb) {
   TNetworkBlock& n = *fb.network;
@@ -335,7 +334,8 @@ bool ApplyChangeMarks(TFileBlock& fb, const TChangeSet& row, bool dataTaken) {
     }
     const int64_t from = fb.keys[size_t(k)].rowOffset;
     int last = k;
-    for (int j = k + 1; j <= fb.indexCount && fb.keys[size_t(j)].rowOffset + int64_t(kHeader) - from <= kJoinedSpan; ++j)
+    for (int j = k + 1; j <= fb.indexCount && fb.keys[size_t(j)].rowOffset + int64_t(kHeader) - from <= kJoinedSpan;
+         ++j)
       if (Has(row, j)) last = j;
     if (last == k) {
       ok = ReloadHeader(fb, k);
@@ -639,8 +639,7 @@ bool OpenShared(TFileBlock& fb, std::string_view, bool readOnly, bool allReadOnl
     int32_t rows = 0;
     if (!DialogFileStateOf(fb, netShared, state, &rows)) return undo();
     if (state == TDialogFileState::Correct) n.rowsSize = rows;
-    if (readOnly && state != TDialogFileState::Correct &&
-        !(state == TDialogFileState::Raw && !keepDialog))
+    if (readOnly && state != TDialogFileState::Correct && !(state == TDialogFileState::Raw && !keepDialog))
       return (Fail(10440), undo());
   }
   if (state != TDialogFileState::Correct && guardOpen && !IsOnlyStation(fb)) return (Fail(10360), undo());

@@ -24,18 +24,18 @@ namespace orb::recfile {
 
 #pragma pack(push, 1)
 struct TEnvironmentRecord {
-  le32 prefix;           // 0: engine prefix
-  TStr<8> tableName;     // 4: file name of the table, no folder or extension
-  lei32 currentRecord;   // 13: CurrentRecord; in the disk record the disk identity
-  le16 currentKey;       // 17
-  le16 windowRow;        // 19
-  le16 firstColumn;      // 21
-  le16 windowHeight;     // 23
-  le16 placeWord;        // 25
+  le32 prefix;               // 0: engine prefix
+  TStr<8> tableName;         // 4: file name of the table, no folder or extension
+  lei32 currentRecord;       // 13: CurrentRecord; in the disk record the disk identity
+  le16 currentKey;           // 17
+  le16 windowRow;            // 19
+  le16 firstColumn;          // 21
+  le16 windowHeight;         // 23
+  le16 placeWord;            // 25
   uint8_t placeVariant = 0;  // 27
-  TStr<12> placeText1;   // 28
-  TStr<12> placeText2;   // 41
-  TStr<12> placeText3;   // 54
+  TStr<12> placeText1;       // 28
+  TStr<12> placeText2;       // 41
+  TStr<12> placeText3;       // 54
 };
 #pragma pack(pop)
 static_assert(sizeof(TEnvironmentRecord) == 67);

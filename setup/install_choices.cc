@@ -21,10 +21,8 @@ bool HasFile(std::string_view folder, std::string_view stem, std::string_view ex
 }
 
 void Select(TInstallChoices& c, bool firstInstallation) {
-  if (firstInstallation)
-    SelectAllComponents(c.selected);
-  else
-    SelectUpdateComponents(c.selected);
+  if (firstInstallation) SelectAllComponents(c.selected);
+  else SelectUpdateComponents(c.selected);
   for (size_t i = 0; i < kComponentCount; ++i) c.selected[i] = c.selected[i] && c.available[i];
 }
 

@@ -65,8 +65,8 @@ std::string WithSeparator(std::string f) {
 bool ArchiveNameMatches(std::string_view pattern, std::string_view name) {
   if (pattern.size() != name.size()) return false;
   for (size_t i = 0; i < name.size(); ++i)
-    if (pattern[i] != '?' && std::toupper(static_cast<unsigned char>(pattern[i])) !=
-                                 std::toupper(static_cast<unsigned char>(name[i])))
+    if (pattern[i] != '?' &&
+        std::toupper(static_cast<unsigned char>(pattern[i])) != std::toupper(static_cast<unsigned char>(name[i])))
       return false;
   return true;
 }
@@ -112,11 +112,26 @@ std::vector<TSequenceStep> InteractiveSequence(const bool (&selected)[kComponent
     TTargetKind target;
   };
   static const TEntry kOrder[] = {
-      {0, "ORB_32", tkProgram},  {1, "ORB_PM", tkProgram},   {-1, "VAR", tkForms},     {-1, "LHA", tkProgram},
-      {-1, "INFO????", tkDocumentation}, {-1, "HELP", tkData}, {7, "FRM", tkForms},     {2, "UCETX", tkData},
-      {3, "UCET", tkData},       {4, "MENY", tkData},        {5, "DRUHDOFA", tkData},  {6, "GENSES", tkData},
-      {8, "PSC", tkData},        {11, "DOC", tkDocumentation}, {12, "DFP", tkPrinterDefs}, {9, "ZAS", tkData},
-      {10, "MAJ", tkAssets},     {10, "DKP", tkAssets},      {15, "OLD", tkData},      {13, "POMPROG", tkData},
+      {0, "ORB_32", tkProgram},
+      {1, "ORB_PM", tkProgram},
+      {-1, "VAR", tkForms},
+      {-1, "LHA", tkProgram},
+      {-1, "INFO????", tkDocumentation},
+      {-1, "HELP", tkData},
+      {7, "FRM", tkForms},
+      {2, "UCETX", tkData},
+      {3, "UCET", tkData},
+      {4, "MENY", tkData},
+      {5, "DRUHDOFA", tkData},
+      {6, "GENSES", tkData},
+      {8, "PSC", tkData},
+      {11, "DOC", tkDocumentation},
+      {12, "DFP", tkPrinterDefs},
+      {9, "ZAS", tkData},
+      {10, "MAJ", tkAssets},
+      {10, "DKP", tkAssets},
+      {15, "OLD", tkData},
+      {13, "POMPROG", tkData},
       {14, "KSYMB", tkData},
   };
   std::vector<TSequenceStep> steps;
@@ -142,21 +157,15 @@ TSwitchOutcome ParseSetupSwitches(const std::vector<std::string>& params, TInsta
     const size_t equals = p.find('=');
     const std::string value = equals == std::string::npos ? std::string() : p.substr(equals + 1);
     switch (letter) {
-      case '?':
-        return soUsage;
-      case 'M':
-        state.monochrome = true;
-        continue;
-      case 'X':
-        continue;
+      case '?': return soUsage;
+      case 'M': state.monochrome = true; continue;
+      case 'X': continue;
       case 'E':
       case 'D':
       case 'P':
         if (equals != std::string::npos) break;
         [[fallthrough]];
-      default:
-        offending = Upper(p);
-        return soUnknown;
+      default: offending = Upper(p); return soUnknown;
     }
     state.pathsGiven = true;
     if (letter == 'E') {
@@ -184,9 +193,9 @@ bool IsRefusedInstallFolder(std::string_view folder) {
     start = end + 1;
   }
   if (normal.empty()) return !folder.empty();
-  static const char* const kSystem[] = {"/bin", "/boot", "/dev",     "/etc",     "/lib",      "/lib32", "/lib64",
-                                        "/proc", "/run", "/sbin",    "/sys",     "/usr",      "/usr/bin",
-                                        "/usr/lib", "/usr/sbin", "/usr/share", "/var", "/home", "/tmp"};
+  static const char* const kSystem[] = {"/bin",      "/boot",      "/dev",  "/etc",  "/lib", "/lib32",   "/lib64",
+                                        "/proc",     "/run",       "/sbin", "/sys",  "/usr", "/usr/bin", "/usr/lib",
+                                        "/usr/sbin", "/usr/share", "/var",  "/home", "/tmp"};
   for (const char* s : kSystem)
     if (normal == s) return true;
   return false;
@@ -275,36 +284,24 @@ void ApplySetupInfLine(TInstallState& state, std::string_view line) {
 TArchiveOutcome ArchiveStatusOutcome(uint32_t status, const TInstallState& state) {
   TArchiveOutcome o;
   switch (status % 10000) {
-    case 0:
-      o.goOn = true;
-      break;
-    case 3:
-      o.warning = "Cesta [" + state.targetFolder + "] nebyla nalezena ";
-      break;
+    case 0: o.goOn = true; break;
+    case 3: o.warning = "Cesta [" + state.targetFolder + "] nebyla nalezena "; break;
     case 8:
       o.warning = "Nedostatek volné paměti ..."_kam;
       o.endProgram = true;
       break;
-    case 15:
-      o.warning = "Neznámá jednotka "_kam;
-      break;
-    case 101:
-      o.warning = "Plný disk"_kam;
-      break;
+    case 15: o.warning = "Neznámá jednotka "_kam; break;
+    case 101: o.warning = "Plný disk"_kam; break;
     case 152:
       o.warning = std::string("Zařízení ["_kam) + (state.sourceDrive ? std::string(1, state.sourceDrive) : "") +
                   std::string(":] není připraveno"_kam);
       break;
-    case 2926:
-      o.warning = "Instalace přerušena uživatelem"_kam;
-      break;
+    case 2926: o.warning = "Instalace přerušena uživatelem"_kam; break;
     case 9906:
       o.warning = std::string("Žádné další soubory "_kam) + state.archivePath;
       o.goOn = true;
       break;
-    case 9964:
-      o.warning = "Vadný formát LZH souboru"_kam;
-      break;
+    case 9964: o.warning = "Vadný formát LZH souboru"_kam; break;
     default:
       o.warning = std::string("Instalace ukončena chybou ["_kam) + std::to_string(status) + "] ~" +
                   std::string("~\x02Kontaktujte dodavatele programu !"_kam);

@@ -16,7 +16,7 @@ struct TInstallState {
   bool pathsGiven = false;  // a D, E or P switch with a value
   bool listMode = false;    // /EXT= given: the list file, no entry screen
   bool monochrome = false;
-  bool programArchive = false;  // the list names the program's archive
+  bool programArchive = false;            // the list names the program's archive
   std::string archivePath, targetFolder;  // of the list line at hand
   std::string installFolder;              // where split archives are joined
 };
@@ -24,8 +24,8 @@ struct TInstallState {
 // ---- The builds and components of an interactive installation ----
 enum TTargetKind : uint8_t { tkProgram, tkData, tkForms, tkPrinterDefs, tkDocumentation, tkAssets };
 struct TComponent {
-  std::string_view label;    // the check box's prompt (Kamenický)
-  std::string_view archives; // the archive stems, blank-separated, in their order
+  std::string_view label;     // the check box's prompt (Kamenický)
+  std::string_view archives;  // the archive stems, blank-separated, in their order
   TTargetKind target;
   bool defaultNew, defaultUpdate;
 };
@@ -54,8 +54,7 @@ struct TSequenceStep {
 // archives and the four that every installation unpacks (VAR into the forms,
 // LHA into the program, INFO???? into the documentation, HELP into the data
 // folder).
-std::vector<TSequenceStep> InteractiveSequence(const bool (&selected)[kComponentCount],
-                                               const TInstallFolders& folders);
+std::vector<TSequenceStep> InteractiveSequence(const bool (&selected)[kComponentCount], const TInstallFolders& folders);
 
 enum TSwitchOutcome : uint8_t { soGo = 0, soUsage = 1, soUnknown = 2, soTooMany = 3 };
 
@@ -65,8 +64,7 @@ enum TSwitchOutcome : uint8_t { soGo = 0, soUsage = 1, soUnknown = 2, soTooMany 
 // data and program folders, each ending with a separator; a value of one
 // letter for E gets ":\"). Folder values keep their case: Linux names are
 // not case-blind. offending is the parameter, upper-cased, of soUnknown.
-TSwitchOutcome ParseSetupSwitches(const std::vector<std::string>& params, TInstallState& state,
-                                  std::string& offending);
+TSwitchOutcome ParseSetupSwitches(const std::vector<std::string>& params, TInstallState& state, std::string& offending);
 // A folder the installer never writes into: the root and the system's own
 // folders (/bin, /etc, /usr, ...), however written ("/usr//", "/etc/.").
 // Folders below them (/usr/local/orbanex) are allowed.

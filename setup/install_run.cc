@@ -29,7 +29,6 @@ std::string Upper(std::string_view s) {
   return r;
 }
 
-
 // The archive path's folder and its file name with the extension LZH.
 void SplitPattern(const std::string& archivePath, std::string& folder, std::string& name) {
   const size_t slash = archivePath.find_last_of("/\\");
@@ -149,8 +148,7 @@ bool ExtractArchive(TInstallState& state, const TSetupConsole& console, bool& ab
     if (exchange::LzhStatus() != 0) {
       if (exchange::LzhStatus() == exchange::kLzhNoHeader)
         console.warning(archive + std::string(" není soubor typu LZH "_kam));
-      else
-        console.writeLine(std::string("Nelze otevřít soubor "_kam) + archive);
+      else console.writeLine(std::string("Nelze otevřít soubor "_kam) + archive);
       exchange::CloseLzhArchive();
       exitCode = 1;
       aborted = true;
@@ -166,24 +164,23 @@ bool ExtractArchive(TInstallState& state, const TSetupConsole& console, bool& ab
       if (programs && platform::ResolveDosName(out, path) == platform::deNone) (void)::unlink(path.c_str());
       return true;
     });
-    exchange::SetLzhMemberEndHook(
-        [&](const exchange::TLzhHeader& header, const std::string& path, uint16_t status) {
-          const uint16_t s = uint16_t(status % 10000);
-          if (s == 0) {
-            // A member of a known method is named with its {OK}.
-            const char method = header.MethodCharacter();
-            if (method == '0' || method == '1' || method == '5') console.writeLine(header.name + " {OK}");
-            if (programs) MakeExecutableWhenProgram(path);
-            return true;
-          }
-          if (s == 9960) console.warning("Neznámá kompresní metoda"_kam);
-          if (s == 9963) console.warning("Nelze vytvořit výstupní soubor"_kam);
-          if (s == 9962) {
-            console.warning("Chyba při čtení dat z diskety (CRC)"_kam);
-            exchange::SetLzhStatus(9962);
-          }
-          return false;
-        });
+    exchange::SetLzhMemberEndHook([&](const exchange::TLzhHeader& header, const std::string& path, uint16_t status) {
+      const uint16_t s = uint16_t(status % 10000);
+      if (s == 0) {
+        // A member of a known method is named with its {OK}.
+        const char method = header.MethodCharacter();
+        if (method == '0' || method == '1' || method == '5') console.writeLine(header.name + " {OK}");
+        if (programs) MakeExecutableWhenProgram(path);
+        return true;
+      }
+      if (s == 9960) console.warning("Neznámá kompresní metoda"_kam);
+      if (s == 9963) console.warning("Nelze vytvořit výstupní soubor"_kam);
+      if (s == 9962) {
+        console.warning("Chyba při čtení dat z diskety (CRC)"_kam);
+        exchange::SetLzhStatus(9962);
+      }
+      return false;
+    });
     exchange::SetLzhOutputFolder(target);
     exchange::TLzhMaskList masks;
     // No mask: every member, names longer than 8.3 (orb_print) included.
@@ -256,7 +253,8 @@ bool RunInteractiveSequence(TInstallState& state, const TInstallChoices& choices
   // lists the program writes, the assets' code lists without an archive).
   const TInstallFolders& f = choices.folders;
   std::error_code ec;
-  for (const std::string* folder : {&f.program, &f.data, &f.forms, &f.printerDefs, &f.lists, &f.documentation, &f.assets})
+  for (const std::string* folder :
+       {&f.program, &f.data, &f.forms, &f.printerDefs, &f.lists, &f.documentation, &f.assets})
     if (!folder->empty()) fs::create_directories(*folder, ec);
   bool chart = false;
   for (const TSequenceStep& step : InteractiveSequence(choices.selected, f)) {
@@ -321,9 +319,9 @@ int RunSetup(const std::vector<std::string>& params, const TSetupConsole& consol
     return 1;
   }
   if (state.programArchive)
-    console.warning(Boxed("Hotovo, reinstalace ukončena"_kam) + std::string("\x02Znovu spusťte program ORBANEX.\x02"_kam));
-  else
-    console.warning(Boxed("Hotovo") + std::string("Instalace byla úspěšně provedena."_kam));
+    console.warning(Boxed("Hotovo, reinstalace ukončena"_kam) +
+                    std::string("\x02Znovu spusťte program ORBANEX.\x02"_kam));
+  else console.warning(Boxed("Hotovo") + std::string("Instalace byla úspěšně provedena."_kam));
   return 0;
 }
 

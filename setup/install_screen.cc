@@ -50,7 +50,7 @@ const std::array<TNote, 22>& Notes() {
 }
 
 // Commands of the screen: the function keys as the entry loop gives them.
-constexpr uint8_t kStartCommand = 37;  // F10
+constexpr uint8_t kStartCommand = 37;       // F10
 constexpr uint8_t kDiacriticsCommand = 41;  // F5
 
 struct TColours {
@@ -67,7 +67,10 @@ std::string Shown(const TInstallChoices& s, std::string_view text) {
 }
 
 void WriteHint(const TInstallChoices& s, bool checkBox) {
-  std::string hint = " \x01" "F5\x02-Diakritika \x01" "F10\x02-Start instalace \xB3 \x03";
+  std::string hint =
+      " \x01"
+      "F5\x02-Diakritika \x01"
+      "F10\x02-Start instalace \xB3 \x03";
   if (checkBox) hint += " Změna mezerníkem ..."_kam;
   // The bottom row of the screen, the keys in their own colour.
   const int row = platform::ScreenRows();
@@ -169,8 +172,8 @@ bool EditInstallChoices(const TInstallState& state, TInstallChoices& s) {
       const int field = 6 + i;
       const bool left = field <= 14;
       const int row = left ? 8 + (field - 6) : 8 + (field - 15);
-      AddCustomField(screen, Shown(s, Component(size_t(i)).label), row, left ? 7 : 31, "XXX", row,
-                     left ? 4 : 28, 0, 1, checkBox(field), &s.selected[i]);
+      AddCustomField(screen, Shown(s, Component(size_t(i)).label), row, left ? 7 : 31, "XXX", row, left ? 4 : 28, 0, 1,
+                     checkBox(field), &s.selected[i]);
       if (!s.available[i]) screen.last->options |= efoProtected;
     }
     SetPreEditProc(screen, [&s, c](TEntryScreen& sc) { ShowNotes(sc, s, c); });

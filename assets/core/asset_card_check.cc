@@ -50,7 +50,8 @@ struct TSection {
 const TSection kSections[3] = {
     {"**************** Kontrola zařazení do SKP-CZCC-OS ********************"_kam,
      " Invent.číslo   Název                Chybějící SKP-CZCC-OS v číselníku"_kam, "na zařazení do SKP-CZCC"_kam,
-     "=============== Konec kontroly zařazení do SKP-CZCC-OS ==============="_kam, "Kontrola zařazení do SKP-CZCC-OS"_kam},
+     "=============== Konec kontroly zařazení do SKP-CZCC-OS ==============="_kam,
+     "Kontrola zařazení do SKP-CZCC-OS"_kam},
     {"******** Kontrola na existenci nákladových údajů v číselníku *********"_kam,
      " Invent.číslo   Název                               Chybějící hodnoty "_kam, "na existenci nákladových údajů"_kam,
      "================= Konec kontroly nákladových údajů  =================="_kam, "Kontrola nákladových údajů"_kam},

@@ -89,7 +89,7 @@ struct TOwnField {
 #define CARD_FIELD(F) #F, offsetof(TAssetCard, F), sizeof(TAssetCard::F)
 // Month n (1..12) of a card's array of monthly sums: column F + n.
 #define CARD_MONTH(F, n) \
-  #F + std::to_string(n), offsetof(TAssetCard, F) + sizeof(TReal48) * size_t((n) - 1), sizeof(TReal48)
+#F + std::to_string(n), offsetof(TAssetCard, F) + sizeof(TReal48) * size_t((n)-1), sizeof(TReal48)
 
 std::vector<TOwnField> BuildOwnLayout() {
   using K = TOwnKind;
@@ -104,7 +104,9 @@ std::vector<TOwnField> BuildOwnLayout() {
   auto amount = [&](const std::string& n, size_t off, size_t size) {
     f.push_back({n, 'N', 13, 2, K::Amount, off, uint8_t(size)});
   };
-  auto digit = [&](const char* n, size_t off, size_t size) { f.push_back({n, 'C', 1, 0, K::Digit, off, uint8_t(size)}); };
+  auto digit = [&](const char* n, size_t off, size_t size) {
+    f.push_back({n, 'C', 1, 0, K::Digit, off, uint8_t(size)});
+  };
   auto number = [&](const char* n, size_t off, size_t size, uint8_t len) {
     f.push_back({n, 'N', len, 0, K::Number, off, uint8_t(size)});
   };
@@ -262,8 +264,8 @@ struct TExportRun {
 TExportRun* gRun = nullptr;
 
 void ReportAssetExportError(std::string_view fileName, std::string_view folder, int32_t code) {
-  WarningHook(HighlightedLineHook("Export souboru"_kam) + std::string("Soubor  : ["_kam) + Highlight(fileName) +
-              "]~" + std::string("Adresář : ["_kam) + Highlight(folder) + "]~" + std::string("Chyba   : ["_kam) +
+  WarningHook(HighlightedLineHook("Export souboru"_kam) + std::string("Soubor  : ["_kam) + Highlight(fileName) + "]~" +
+              std::string("Adresář : ["_kam) + Highlight(folder) + "]~" + std::string("Chyba   : ["_kam) +
               Highlight(exchange::DbfErrorText(code)) + "]");
 }
 
@@ -365,7 +367,9 @@ std::string Chars(std::string_view text, size_t from, size_t count) {
   return from >= text.size() ? std::string() : std::string(text.substr(from, count));
 }
 
-void SetDate(TDbfFile& dbf, std::string_view name, int32_t day) { dbf.DbfSetFieldText(name, exchange::DbfDateText(day)); }
+void SetDate(TDbfFile& dbf, std::string_view name, int32_t day) {
+  dbf.DbfSetFieldText(name, exchange::DbfDateText(day));
+}
 int32_t DateOf(const TDbfFile& dbf, std::string_view name) { return exchange::DbfDateValue(dbf.DbfGetFieldText(name)); }
 
 // The month slot of the imported year-to-date sums: the current period's
@@ -473,7 +477,8 @@ std::string AssetExportTypeName(uint8_t type) {
 void LoadAssetExportConditions(TAssetExportConditions& c) {
   common::TIniFile ini;
   common::LoadIniFile(ini, exchange::kDbfExchangeIniName);
-  const std::string file = common::TrimText(common::ReadIniValue(ini, kAssetExportSection, "JmenoSouboruProExport", ""));
+  const std::string file =
+      common::TrimText(common::ReadIniValue(ini, kAssetExportSection, "JmenoSouboruProExport", ""));
   if (!file.empty() && exchange::IsExchangeFileName(file)) c.fileName = file.substr(0, 12);
   const std::string folder = common::ReadIniValue(ini, kAssetExportSection, "CestaSouboruProExport", "");
   if (!common::TrimText(folder).empty()) c.folder = folder.substr(0, 79);
@@ -508,8 +513,7 @@ bool EditAssetExportConditions(TAssetExportConditions& c) {
     // The file is one of the chosen folder: a name with a folder, a drive
     // or ".." in it, or a device name, is refused and the dialog stays.
     if (c.fileName.empty() || !exchange::IsExchangeFileName(c.fileName)) {
-      WarningHook(HighlightedLineHook("Export"_kam) +
-                  std::string("Jméno souboru [\x01"_kam) + c.fileName +
+      WarningHook(HighlightedLineHook("Export"_kam) + std::string("Jméno souboru [\x01"_kam) + c.fileName +
                   std::string("\x01] není jméno souboru ve zvoleném adresáři."_kam));
       continue;
     }
@@ -584,9 +588,9 @@ void ExportAssetCardsToDbf(recfile::TRecordFile* file, int firstKey, int lastKey
     bool stop = false;
     for (int k = firstKey; k <= last && !stop; ++k) {
       recfile::ProgressHooks.Open(title);
-      recfile::ProgressHooks.SetLine(3, last > firstKey ? file->Description + std::string(" -> klíč : "_kam) +
-                                                              std::to_string(k)
-                                                        : file->Description);
+      recfile::ProgressHooks.SetLine(3, last > firstKey
+                                            ? file->Description + std::string(" -> klíč : "_kam) + std::to_string(k)
+                                            : file->Description);
       recfile::ClearKeyPosition(file, k);
       std::string key;
       int32_t number = 0;
@@ -649,8 +653,7 @@ void ExportAssetCardsOwnDbf() {
   recfile::TRecordFile* file = AssetState().File;
   if (file == nullptr) return;
   const std::string name = DefaultCardDbfName(file->Name);
-  ExportAssetCardsToDbf(file, 1, 1, name, "majetku", "99999999", nullptr, DefineOwnCardDbfFields,
-                        FillOwnCardDbfRecord);
+  ExportAssetCardsToDbf(file, 1, 1, name, "majetku", "99999999", nullptr, DefineOwnCardDbfFields, FillOwnCardDbfRecord);
 }
 
 void ImportAssetCardsOwnDbf() {
@@ -662,7 +665,7 @@ void ImportAssetCardsOwnDbf() {
   gPending = &pending;
   {
     THookScope<bool(TDbfFile&, const uint8_t*, TDbfFile*, int32_t, int32_t)> accept(exchange::DbfImportAcceptHook,
-                                                                                     AcceptImportedCard);
+                                                                                    AcceptImportedCard);
     exchange::ImportFromDbf(file, 1, DefaultCardDbfName(file->Name), "majetku", "99999999", ReadOwnCardDbfRecord);
   }
   gPending = nullptr;
@@ -704,7 +707,10 @@ char AccountingMethodToGeneral(uint8_t method) {
 uint8_t AccountingMethodFromGeneral(long code) {
   switch (code) {
     case 1: return 4;
-    case 2: case 3: case 4: case 6: return 3;
+    case 2:
+    case 3:
+    case 4:
+    case 6: return 3;
     case 5: return 1;
     case 7: return 2;
     default: return 0;

@@ -65,7 +65,8 @@ std::string ByPicture(std::string_view picture, std::string_view text) {
   return picture.empty() ? std::string(text) : common::FormatByTextPicture(picture, text);
 }
 std::string Date(std::string_view picture, int32_t date) {
-  return common::DateToTextDefault(picture.substr(0, std::min<size_t>(picture.size(), 40)), common::ShortDatePicture(), date);
+  return common::DateToTextDefault(picture.substr(0, std::min<size_t>(picture.size(), 40)), common::ShortDatePicture(),
+                                   date);
 }
 std::string Number(std::string_view picture, std::string_view defaultPicture, double value) {
   return common::FormatRealByPicture(picture, defaultPicture, value);
@@ -207,8 +208,9 @@ bool AssetCardFieldValue(std::string_view name, int32_t line, std::string_view p
   name = name.substr(0, std::min<size_t>(name.size(), 20));
   if (line != -1 && line != 0) {
     recfile::TRecordFile* movements = AssetMovements().File;
-    const std::string key = std::string(Card().MAINVCIS.view()).append(8 - std::min<size_t>(8, Card().MAINVCIS.view().size()), ' ') +
-                            recfile::LongKey(line);
+    const std::string key =
+        std::string(Card().MAINVCIS.view()).append(8 - std::min<size_t>(8, Card().MAINVCIS.view().size()), ' ') +
+        recfile::LongKey(line);
     int32_t number = 0;
     if (movements == nullptr || !recfile::FindKeyExact(movements, key, number, 4) ||
         !recfile::ReadRecordAt(movements, reinterpret_cast<uint8_t*>(&Movement()), number)) {
@@ -233,7 +235,9 @@ bool TAssetCardPrint::Field(std::string_view name, int32_t item, std::string_vie
   return AssetCardFieldValue(name, item, picture, value);
 }
 
-bool TAssetCardPrint::Document(int32_t record, std::string&, int32_t& items) { return ReadAssetCardForPrint(record, items); }
+bool TAssetCardPrint::Document(int32_t record, std::string&, int32_t& items) {
+  return ReadAssetCardForPrint(record, items);
+}
 
 std::vector<print::TMarkedRecord> TAssetCardPrint::MarkedRecords() {
   TAssetCard buffer{};

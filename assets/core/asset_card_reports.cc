@@ -36,7 +36,6 @@ using print::WriteReportLineEmphasized;
 std::string Count(int32_t n) { return common::FormatIntegerPicture("#####", n); }
 uint32_t LiveCards() { return LiveRecords(AssetState().File); }
 
-
 // The sort of the cards into index 11 by the key.
 bool SortCards(std::string_view title, const std::function<std::string(const TAssetCard&)>& key) {
   return SortRecordsIntoIndex(AssetState().File, kCardReportIndex, title,
@@ -67,16 +66,19 @@ void InventoryPageHeader() {
   std::string caption;
   switch (v) {
     case 0:
-      caption = std::string(" Inv.číslo  Název                 S K P -  OS Zařazení Pořizovací cena  Výrobní číslo  "_kam) +
-                L5(3) + "  " + L5(4) + "  " + L5(6) + note;
+      caption =
+          std::string(" Inv.číslo  Název                 S K P -  OS Zařazení Pořizovací cena  Výrobní číslo  "_kam) +
+          L5(3) + "  " + L5(4) + "  " + L5(6) + note;
       break;
     case 1:
       caption = " " + L5(3) + std::string(" Inv.číslo  Název                 S K P -  OS Zařazení  "_kam) +
                 std::string("Pořizov.cena  Výrobní číslo  Umístění  "_kam) + L5(4) + "  " + L5(6) + note;
       break;
     default:
-      caption = std::string(" Inv.číslo  Název                 S K P -  OS Zařazení  Pořizov.cena  Výrobní číslo  Umístění  "_kam) +
-                L5(3) + "  " + L5(4) + "  " + L5(6) + note;
+      caption =
+          std::string(
+              " Inv.číslo  Název                 S K P -  OS Zařazení  Pořizov.cena  Výrobní číslo  Umístění  "_kam) +
+          L5(3) + "  " + L5(4) + "  " + L5(6) + note;
       break;
   }
   print::WriteReportTitleLine(ReportCut(caption, 132));
@@ -90,19 +92,19 @@ void InventoryDetail(const TInventoryRun& r, const TAssetCard& k) {
   const std::string serial = FixedText(k.MAVYRCISLO.view(), 14);
   switch (r.v) {
     case 0:
-      WriteReportLine("  " + k.MAINVCIS.str() + "  " + name + "  " + skp + " " + k.MAOS.str() + " " + date + "   " + price +
-                      " " + serial + "  " + k.MASTREDISK.str() + "   " + k.MAVYKON.str() + "   " + k.MASTROJ.str() +
-                      "  " + std::string(24, '_'));
+      WriteReportLine("  " + k.MAINVCIS.str() + "  " + name + "  " + skp + " " + k.MAOS.str() + " " + date + "   " +
+                      price + " " + serial + "  " + k.MASTREDISK.str() + "   " + k.MAVYKON.str() + "   " +
+                      k.MASTROJ.str() + "  " + std::string(24, '_'));
       break;
     case 1:
-      WriteReportLine(" " + k.MASTREDISK.str() + "  " + k.MAINVCIS.str() + "  " + name + "  " + skp + " " + k.MAOS.str() +
-                      " " + date + " " + price + " " + serial + "    " + k.MAUMISTENI.str() + "   " + k.MAVYKON.str() +
-                      "   " + k.MASTROJ.str() + "  " + std::string(17, '_'));
+      WriteReportLine(" " + k.MASTREDISK.str() + "  " + k.MAINVCIS.str() + "  " + name + "  " + skp + " " +
+                      k.MAOS.str() + " " + date + " " + price + " " + serial + "    " + k.MAUMISTENI.str() + "   " +
+                      k.MAVYKON.str() + "   " + k.MASTROJ.str() + "  " + std::string(17, '_'));
       break;
     default:
-      WriteReportLine("  " + k.MAINVCIS.str() + "  " + name + "  " + skp + " " + k.MAOS.str() + " " + date + " " + price +
-                      " " + serial + "    " + k.MAUMISTENI.str() + "  " + k.MASTREDISK.str() + "   " + k.MAVYKON.str() +
-                      "   " + k.MASTROJ.str() + "  " + std::string(16, '_'));
+      WriteReportLine("  " + k.MAINVCIS.str() + "  " + name + "  " + skp + " " + k.MAOS.str() + " " + date + " " +
+                      price + " " + serial + "    " + k.MAUMISTENI.str() + "  " + k.MASTREDISK.str() + "   " +
+                      k.MAVYKON.str() + "   " + k.MASTROJ.str() + "  " + std::string(16, '_'));
       break;
   }
 }
@@ -147,7 +149,8 @@ void ListInventory(TInventoryRun& r) {
   static constexpr int kBlanks[3][2] = {{55, 38}, {59, 34}, {53, 40}};
   WriteReportLineEmphasized(std::string(132, '='));
   WriteReportLineEmphasized(std::string(size_t(kBlanks[r.v][0]), ' ') + FormatAmountComma(r.total, 15, ' ') +
-                            std::string(size_t(kBlanks[r.v][1]), ' ') + std::string("Položek za sestavu "_kam) + Count(r.items));
+                            std::string(size_t(kBlanks[r.v][1]), ' ') + std::string("Položek za sestavu "_kam) +
+                            Count(r.items));
   PrintAssetReportConditions(c);
   progress::Close();
 }
@@ -230,7 +233,8 @@ void PrintLedger(TLedgerRun& r) {
     credit += e.Credit;
   }
   print::WriteReportLineRaw(std::string(80, '-'));
-  WriteReportLine(std::string(9, ' ') + "C e l k e m" + std::string(24, ' ') + LedgerAmount(debit) + LedgerAmount(credit));
+  WriteReportLine(std::string(9, ' ') + "C e l k e m" + std::string(24, ' ') + LedgerAmount(debit) +
+                  LedgerAmount(credit));
   print::WriteReportLineRaw(std::string(80, '='));
   WriteReportLine("");
   for (const TLedgerEntry& e : r.table)
@@ -255,25 +259,29 @@ void DepreciationPageHeader() {
   const TDepreciationRun& r = *gDepreciation;
   common::PrintPageHeader(r.c->Basis == 'D' ? std::string("*** DAŇOVÝ ODPIS MAJETKU ***"_kam)
                                             : std::string("*** ÚČETNÍ ODPIS MAJETKU ***"_kam),
-                          ReportTrim(AssetReportVariantName(arkDepreciation, r.v)), ForPeriodText(), kDepreciationWidth[r.v]);
+                          ReportTrim(AssetReportVariantName(arkDepreciation, r.v)), ForPeriodText(),
+                          kDepreciationWidth[r.v]);
   const std::string amounts = std::string("TypO Posl.odpis  Měsíční odpis  Celkem odpisy  "_kam);
   std::string caption;
   switch (r.v) {
     case 0:
-      caption = std::string(" S K P -  OS Inv.číslo  Název                           "_kam) + amounts + L5(3) + "  " + L5(4) +
-                "  " + L5(6);
-      break;
-    case 1:
-      caption = std::string(" S K P -  OS Název                                                       Měsíční odpis  Celkem odpisy"_kam);
-      break;
-    case 2: caption = std::string(" Oddíl  S K P           Název                           Měsíční odpis Celkem odpisy"_kam); break;
-    case 3:
-      caption = " " + L5(3) + std::string("  S K P -  OS Inv.číslo  Název                         "_kam) + "  " + amounts +
+      caption = std::string(" S K P -  OS Inv.číslo  Název                           "_kam) + amounts + L5(3) + "  " +
                 L5(4) + "  " + L5(6);
       break;
+    case 1:
+      caption = std::string(
+          " S K P -  OS Název                                                       Měsíční odpis  Celkem odpisy"_kam);
+      break;
+    case 2:
+      caption = std::string(" Oddíl  S K P           Název                           Měsíční odpis Celkem odpisy"_kam);
+      break;
+    case 3:
+      caption = " " + L5(3) + std::string("  S K P -  OS Inv.číslo  Název                         "_kam) + "  " +
+                amounts + L5(4) + "  " + L5(6);
+      break;
     default:
-      caption = std::string(" Inv.číslo  S K P -  OS  Název                           "_kam) + amounts + L5(3) + "  " + L5(4) +
-                "  " + L5(6);
+      caption = std::string(" Inv.číslo  S K P -  OS  Název                           "_kam) + amounts + L5(3) + "  " +
+                L5(4) + "  " + L5(6);
       break;
   }
   print::WriteReportTitleLine(ReportCut(caption, 132));
@@ -298,20 +306,21 @@ void DepreciationLine(const TDepreciationRun& r, const TAssetCard& k, const TDep
   const std::string& pic = r.c->ReportAmountPicture;
   const std::string skp = FormatSkpCode(k.MASKP.view()), name = FixedText(k.MANAZEV.view(), 30);
   const std::string method = common::FormatIntegerPicture("#####", v.method), date = ShortDateText(k.MADODPISU);
-  const std::string monthly = common::FormatNumberPicture(pic, v.monthly), total = common::FormatNumberPicture(pic, v.total);
+  const std::string monthly = common::FormatNumberPicture(pic, v.monthly),
+                    total = common::FormatNumberPicture(pic, v.total);
   const std::string tail = k.MAVYKON.str() + "   " + k.MASTROJ.str();
   switch (r.v) {
     case 0:
-      WriteReportLine(" " + skp + " " + k.MAOS.str() + "  " + k.MAINVCIS.str() + "  " + name + " " + method + "   " + date +
-                      "  " + monthly + "  " + total + "  " + k.MASTREDISK.str() + "   " + tail);
+      WriteReportLine(" " + skp + " " + k.MAOS.str() + "  " + k.MAINVCIS.str() + "  " + name + " " + method + "   " +
+                      date + "  " + monthly + "  " + total + "  " + k.MASTREDISK.str() + "   " + tail);
       break;
     case 3:
-      WriteReportLine(" " + k.MASTREDISK.str() + "  " + skp + " " + k.MAOS.str() + "  " + k.MAINVCIS.str() + "  " + name +
-                      " " + method + "   " + date + " " + monthly + "   " + total + "  " + tail);
+      WriteReportLine(" " + k.MASTREDISK.str() + "  " + skp + " " + k.MAOS.str() + "  " + k.MAINVCIS.str() + "  " +
+                      name + " " + method + "   " + date + " " + monthly + "   " + total + "  " + tail);
       break;
     default:
-      WriteReportLine("  " + k.MAINVCIS.str() + "  " + skp + " " + k.MAOS.str() + "  " + name + " " + method + "   " + date +
-                      "  " + monthly + "  " + total + "  " + k.MASTREDISK.str() + "   " + tail);
+      WriteReportLine("  " + k.MAINVCIS.str() + "  " + skp + " " + k.MAOS.str() + "  " + name + " " + method + "   " +
+                      date + "  " + monthly + "  " + total + "  " + k.MASTREDISK.str() + "   " + tail);
       break;
   }
 }
@@ -321,8 +330,8 @@ void DepreciationSkpLine(const TDepreciationRun& r, const TReportGroup& g) {
   const std::string name = ClassificationName(KeyPart(g.Key, 0, 6), KeyPart(g.Key, 6, 6), KeyPart(g.Key, 12, 2), 1);
   if (r.v == 0)
     WriteReportLineEmphasized("-" + ReportPad(skp, '-', 9) + ReportPad(ReportTrim(ReportCut(name, 50)) + " ", '-', 63) +
-                              FormatAmountComma(g.Sums[0], 13, '-') + " " + FormatAmountComma(g.Sums[1], 14, '-') + " " +
-                              std::string(22, '-'));
+                              FormatAmountComma(g.Sums[0], 13, '-') + " " + FormatAmountComma(g.Sums[1], 14, '-') +
+                              " " + std::string(22, '-'));
   else
     WriteReportLineEmphasized(" " + ReportPad(skp, ' ', 8) + " " + FixedText(KeyPart(g.Key, 12, 2), 2) + " " +
                               ReportPad(ReportTrim(ReportCut(name, 59)) + " ", ' ', 60) +
@@ -358,11 +367,10 @@ void DepreciationSectionLine(const TDepreciationRun& r, const TReportGroup& g) {
 }
 
 void DepreciationCentreLine(const TReportGroup& g) {
-  WriteReportLineEmphasized("===" + std::string(" Celkem za ") + DimensionColumnText(3, 9) + " : " +
-                            ReportPad(g.Key + " ", '=', 6) +
-                            ReportPad(ReportCut(codelists::GetCostCentreName(g.Key), 40) + " ", '=', 47) +
-                            FormatAmountComma(g.Sums[0], 13, '=') + " " + FormatAmountComma(g.Sums[1], 15, '=') + " " +
-                            std::string(15, '='));
+  WriteReportLineEmphasized(
+      "===" + std::string(" Celkem za ") + DimensionColumnText(3, 9) + " : " + ReportPad(g.Key + " ", '=', 6) +
+      ReportPad(ReportCut(codelists::GetCostCentreName(g.Key), 40) + " ", '=', 47) +
+      FormatAmountComma(g.Sums[0], 13, '=') + " " + FormatAmountComma(g.Sums[1], 15, '=') + " " + std::string(15, '='));
   WriteReportLine("");
 }
 
@@ -412,17 +420,26 @@ void ListDepreciation(TDepreciationRun& r) {
   });
   if (progress::Interrupted()) c.Aborted = true;
   switch (r.v) {
-    case 0: case 1: DepreciationSkpLine(r, r.skp); DepreciationSectionLine(r, r.section); break;
+    case 0:
+    case 1:
+      DepreciationSkpLine(r, r.skp);
+      DepreciationSectionLine(r, r.section);
+      break;
     case 2: DepreciationSectionLine(r, r.section); break;
-    case 3: DepreciationSectionLine(r, r.section); DepreciationCentreLine(r.centre); break;
+    case 3:
+      DepreciationSectionLine(r, r.section);
+      DepreciationCentreLine(r.centre);
+      break;
     default: break;
   }
   const std::string& pic = c.ReportAmountPicture;
-  const std::string monthly = common::FormatNumberPicture(pic, r.total[0]), total = common::FormatNumberPicture(pic, r.total[1]);
+  const std::string monthly = common::FormatNumberPicture(pic, r.total[0]),
+                    total = common::FormatNumberPicture(pic, r.total[1]);
   WriteReportLineEmphasized(std::string(size_t(kDepreciationWidth[r.v]), '='));
   std::string line = std::string("   Součet za sestavu"_kam);
   switch (r.v) {
-    case 0: case 1: line += std::string(52, ' ') + " " + monthly + "  " + total; break;
+    case 0:
+    case 1: line += std::string(52, ' ') + " " + monthly + "  " + total; break;
     case 2: line += std::string(36, ' ') + monthly + " " + total; break;
     case 3: line += std::string(58, ' ') + " " + monthly + "   " + total; break;
     default: line += std::string(52, ' ') + "  " + monthly + "  " + total; break;
@@ -462,7 +479,9 @@ bool RunAssetGeneralLedger(TAssetReportConditions& c) {
   AssetState().Current = TAssetCard{};
   return RunAssetReportFile(
       AssetFileName(10), LedgerPageHeader, c,
-      [&] { return SortCards(std::string(" Třídění stavu majetku "_kam), [](const TAssetCard& k) { return k.MASKP.str(); }); },
+      [&] {
+        return SortCards(std::string(" Třídění stavu majetku "_kam), [](const TAssetCard& k) { return k.MASKP.str(); });
+      },
       [&] {
         const TAssetCard& k = AssetState().Current;
         progress::Open(std::string("Hlavní kniha majetku"_kam));
@@ -502,30 +521,35 @@ std::string AssetReportVariantName(TAssetReportKind kind, int variant) {
   const std::string byCentre = std::string(" Výpis za "_kam) + DimensionColumnText(3, 9) + std::string(15, ' ');
   switch (kind) {
     case arkState: {
-      static const std::string names[] = {std::string(" Podrobný výpis majetku"_kam), std::string(" Výpis za celé SKP"_kam),
-                                                   std::string(" Výpis za oddíly SKP"_kam), "", std::string(" Výpis za odpisovou skupinu"_kam),
-                                                   std::string(" Výpis podle inventárních čísel"_kam)};
+      static const std::string names[] = {
+          std::string(" Podrobný výpis majetku"_kam),     std::string(" Výpis za celé SKP"_kam),
+          std::string(" Výpis za oddíly SKP"_kam),        "",
+          std::string(" Výpis za odpisovou skupinu"_kam), std::string(" Výpis podle inventárních čísel"_kam)};
       return variant == 3 ? byCentre : n(names[std::clamp(variant, 0, 5)]);
     }
     case arkRetired: {
-      static const std::string names[] = {std::string(" Podrobný výpis majetku"_kam), std::string(" Výpis za druh pohybu"_kam), std::string(" Výpis za SKP"_kam),
-                                                   "", std::string(" Výpis podle inventárních čísel"_kam)};
+      static const std::string names[] = {std::string(" Podrobný výpis majetku"_kam),
+                                          std::string(" Výpis za druh pohybu"_kam), std::string(" Výpis za SKP"_kam),
+                                          "", std::string(" Výpis podle inventárních čísel"_kam)};
       return variant == 3 ? byCentre : n(names[std::clamp(variant, 0, 4)]);
     }
     case arkInventory:
       if (variant == 1) return std::string(" Inventurní výpis podle "_kam) + codelists::GetDimensionPlural(3) + " ";
-      return n(variant == 2 ? std::string(" Inventurní výpis podle inv.čísel "_kam) : std::string(" Inventurní výpis podle umístění  "_kam));
+      return n(variant == 2 ? std::string(" Inventurní výpis podle inv.čísel "_kam)
+                            : std::string(" Inventurní výpis podle umístění  "_kam));
     case arkMovements:
-      return n(variant == 1 ? std::string(" Výpis za druh pohybu"_kam) : std::string(" Kompletní výpis pohybu majetku"_kam));
+      return n(variant == 1 ? std::string(" Výpis za druh pohybu"_kam)
+                            : std::string(" Kompletní výpis pohybu majetku"_kam));
     case arkDepreciation: {
-      static const std::string names[] = {std::string(" Podrobný výpis odpisů"_kam), std::string(" Výpis za celé SKP"_kam),
-                                                   std::string(" Výpis za oddíly SKP"_kam), "", std::string(" Výpis podle inventárního čísla"_kam)};
+      static const std::string names[] = {
+          std::string(" Podrobný výpis odpisů"_kam), std::string(" Výpis za celé SKP"_kam),
+          std::string(" Výpis za oddíly SKP"_kam), "", std::string(" Výpis podle inventárního čísla"_kam)};
       return variant == 3 ? byCentre : n(names[std::clamp(variant, 0, 4)]);
     }
     case arkPosting: {
-      static const std::string names[] = {std::string(" Výpis podle účtů"_kam), std::string(" Výpis podle druhů pohybu"_kam),
-                                                   std::string(" Výpis podle účtů a invent.čísla"_kam),
-                                                   std::string(" Výpis podle invent.čísla a účtů"_kam)};
+      static const std::string names[] = {
+          std::string(" Výpis podle účtů"_kam), std::string(" Výpis podle druhů pohybu"_kam),
+          std::string(" Výpis podle účtů a invent.čísla"_kam), std::string(" Výpis podle invent.čísla a účtů"_kam)};
       return n(names[std::clamp(variant, 0, 3)]);
     }
     default: return "";

@@ -251,7 +251,8 @@ void OpenAssetList(TAssetListId id) {
   if (!recfile::OpenRecordFile(s.File)) Halt(ends501 ? kRegisterOpenHalt : kListOpenHalt);
   // The posting rules of a new year's file are offered from the year before.
   if (id == TAssetListId::PostingRules)
-    codelists::ImportFromPreviousYear(s.File, [](recfile::PRecordFile& f) { SetUpAssetListFile(TAssetListId::PostingRules, f); });
+    codelists::ImportFromPreviousYear(
+        s.File, [](recfile::PRecordFile& f) { SetUpAssetListFile(TAssetListId::PostingRules, f); });
 }
 
 void CloseAssetList(TAssetListId id) {
@@ -270,8 +271,8 @@ std::string AssetCodeListName(TAssetListId id, std::string_view code) {
   const TSimpleListInfo& info = SimpleListInfo(id);
   if (!IsAssetListOpen(id)) return std::string(info.defaultName);
   std::fill(s.Record.begin(), s.Record.end(), 0);
-  SetCodeListCode(s.Current(), info.layout, common::RightAlignNumber(Cut(code, info.layout.codeWidth),
-                                                                     info.layout.codeWidth));
+  SetCodeListCode(s.Current(), info.layout,
+                  common::RightAlignNumber(Cut(code, info.layout.codeWidth), info.layout.codeWidth));
   if (!ReadCurrentByMainKey(s)) return std::string(info.defaultName);
   return CodeListName(s.Current(), info.layout);
 }

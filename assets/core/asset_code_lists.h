@@ -23,8 +23,20 @@ class TDbfFile;
 namespace orb::assets {
 
 enum class TAssetListId : uint8_t {
-  Locations, Acquisition, Disposal, Location1, Location2, Kinds,
-  TaxGroups, Plans, Classification, LandRegister, AnnualArchive, MovementKinds, PostingRules, Count
+  Locations,
+  Acquisition,
+  Disposal,
+  Location1,
+  Location2,
+  Kinds,
+  TaxGroups,
+  Plans,
+  Classification,
+  LandRegister,
+  AnnualArchive,
+  MovementKinds,
+  PostingRules,
+  Count
 };
 
 struct TAssetListState {
@@ -32,7 +44,10 @@ struct TAssetListState {
   std::vector<uint8_t> Record, Saved;  // the current record; the second search record
   int32_t MarkCount = 0;
   uint8_t* Current() { return Record.data(); }
-  template <class R> R& As() { return *reinterpret_cast<R*>(Record.data()); }
+  template <class R>
+  R& As() {
+    return *reinterpret_cast<R*>(Record.data());
+  }
 };
 TAssetListState& AssetList(TAssetListId id);
 

@@ -68,13 +68,15 @@ int32_t LastDayOfPeriod() {
   return common::DMYToDate(common::DaysInMonth(int16_t(month), year), int16_t(month), year);
 }
 
-
-double AccountingDepreciationOfYear(const TAssetCard& c) { return AssetMonthlySum(c, CurrentPeriodMonth(), false, 'U'); }
+double AccountingDepreciationOfYear(const TAssetCard& c) {
+  return AssetMonthlySum(c, CurrentPeriodMonth(), false, 'U');
+}
 
 // The amount block A of the list lines.
 std::string AmountBlock(const TAssetCard& c) {
-  return "  " + LongDate(c.MADNAKUPU) + " " + Amount(c.MACELKUCEN, 13) + "  " + Amount(AccountingDepreciationOfYear(c), 12) +
-         " " + Amount(AccountingResidualPrice(c, CurrentPeriodMonth()), 13);
+  return "  " + LongDate(c.MADNAKUPU) + " " + Amount(c.MACELKUCEN, 13) + "  " +
+         Amount(AccountingDepreciationOfYear(c), 12) + " " +
+         Amount(AccountingResidualPrice(c, CurrentPeriodMonth()), 13);
 }
 
 std::string ShortHeading(int level, size_t width) { return Fit(codelists::GetDimensionShortHeading(level), width); }
@@ -115,13 +117,14 @@ std::string AssetStateLine(const TAssetCard& c, int order) {
     case 6: return M + " " + C + "  " + S + " " + O + "  " + I + "  " + N + A + "   " + U + "  " + V;
     case 7: return M + " " + C + "  " + I + "  " + N + "  " + S + " " + O + A + "   " + U + "  " + V;
     case 8:
-      return M + " " + D + "  " + I + "  " + N + "  " + S + " " + O + " " + P + " " + Amount(year, 13) + " " + R + " " + C +
-             "  " + V + "  " + U;
+      return M + " " + D + "  " + I + "  " + N + "  " + S + " " + O + " " + P + " " + Amount(year, 13) + " " + R + " " +
+             C + "  " + V + "  " + U;
     case 9:
       return M + P + "  " + I + "  " + N + "  " + S + " " + O + "  " + D + "  " + Amount(year, 12) + " " + R + " " + C +
              "  " + V + "  " + U;
     case 10:
-      return M + " " + Fit(c.MAUCETST.view(), 6) + "  " + I + "  " + N + "  " + S + " " + O + A + "   " + U + " " + C + "  " + V;
+      return M + " " + Fit(c.MAUCETST.view(), 6) + "  " + I + "  " + N + "  " + S + " " + O + A + "   " + U + " " + C +
+             "  " + V;
     default: return M + "  " + I + "  " + N + "  " + S + " " + O + A + "   " + U + " " + C + "  " + V;
   }
 }
@@ -131,18 +134,22 @@ std::string AssetStateHeader(int order) {
   const std::string Q = ShortHeading(1, 2) + ShortHeading(3, 3), W = ShortHeading(4, 5);
   const std::string inv = std::string("INV.ČÍSLO  NÁZEV POLOŽKY"_kam);
   switch (order) {
-    case 2: return std::string("  NÁZEV POLOŽKY              INV.ČÍSLO  S K P -  OS"_kam) + H + std::string("UMÍSTĚNÍ "_kam) + Q + " " + W;
+    case 2:
+      return std::string("  NÁZEV POLOŽKY              INV.ČÍSLO  S K P -  OS"_kam) + H + std::string("UMÍSTĚNÍ "_kam) +
+             Q + " " + W;
     case 3: return "  S K P -  OS    CZCC  " + inv + "            " + H + std::string("UMÍSTĚNÍ "_kam) + Q + " " + W;
     case 4: return "  OS - S K P   " + inv + "            " + H + std::string("UMÍSTĚNÍ "_kam) + Q + " " + W;
     case 5: return std::string("   UMÍSTĚNÍ "_kam) + inv + "              S K P -  OS" + H + Q + " " + W;
     case 6: return "  " + Q + "  S K P -  OS " + inv + "            " + H + std::string("UMÍSTĚNÍ "_kam) + W;
     case 7: return "  " + Q + " " + inv + "              S K P -  OS" + H + std::string("UMÍSTĚNÍ "_kam) + W;
     case 8:
-      return std::string("    POŘÍZENÍ "_kam) + inv + std::string("              S K P -  OS  CELK.ÚČ.CENA  ÚČETNÍ ODPIS  ÚČ.ZŮST.CENA "_kam) +
-             Q + " " + W + std::string(" UMÍSTĚNÍ"_kam);
+      return std::string("    POŘÍZENÍ "_kam) + inv +
+             std::string("              S K P -  OS  CELK.ÚČ.CENA  ÚČETNÍ ODPIS  ÚČ.ZŮST.CENA "_kam) + Q + " " + W +
+             std::string(" UMÍSTĚNÍ"_kam);
     case 9:
-      return std::string("  CELK.ÚČ.CENA "_kam) + inv + std::string("              S K P -  OS    POŘÍZENÍ  ÚČETNÍ ODPIS  ÚČ.ZŮST.CENA "_kam) +
-             Q + " " + W + std::string(" UMÍSTĚNÍ"_kam);
+      return std::string("  CELK.ÚČ.CENA "_kam) + inv +
+             std::string("              S K P -  OS    POŘÍZENÍ  ÚČETNÍ ODPIS  ÚČ.ZŮST.CENA "_kam) + Q + " " + W +
+             std::string(" UMÍSTĚNÍ"_kam);
     case 10: return "    SUAU " + inv + "              S K P -  OS" + H + std::string("UMÍSTĚNÍ "_kam) + Q + " " + W;
     default: return "  " + inv + "              S K P -  OS" + H + std::string("UMÍSTĚNÍ "_kam) + Q + " " + W;
   }
@@ -234,16 +241,16 @@ std::string CardMovementLine(const TAssetMovement& m, const TAssetCard& card) {
 std::string CardArchiveLine(const uint8_t* record) {
   const auto& a = *reinterpret_cast<const TAnnualDepreciation*>(record);
   const double residual = double(a.CDCENA) - double(a.DOKPR) - double(a.DOOPR);
-  std::string line = " " + Right(std::to_string(a.ROKYDO), 6) + " " + Right(std::to_string(int16_t(a.ROKODP)), 4) + " " +
-                     Right(std::to_string(a.TYPDO), 3) + "    " + Amount(a.CDCENA, 12) + "  " + Amount(a.DOKPR, 12) +
-                     "  " + Amount(a.DOOPR, 12) + "     " + Amount(residual, 12) + " ";
+  std::string line = " " + Right(std::to_string(a.ROKYDO), 6) + " " + Right(std::to_string(int16_t(a.ROKODP)), 4) +
+                     " " + Right(std::to_string(a.TYPDO), 3) + "    " + Amount(a.CDCENA, 12) + "  " +
+                     Amount(a.DOKPR, 12) + "  " + Amount(a.DOOPR, 12) + "     " + Amount(residual, 12) + " ";
   return line.substr(0, std::min<size_t>(line.size(), 78));
 }
 
 std::string CardHistoryRow(const TAssetCard& card, int view, int n) {
   const std::string key = Fit(card.MAINVCIS.view(), 8) + recfile::LongKey(n);
-  recfile::TRecordFile* table = view == 1 ? (AnnualDepreciationOpen() ? AnnualDepreciationFile() : nullptr)
-                                          : AssetMovements().File;
+  recfile::TRecordFile* table =
+      view == 1 ? (AnnualDepreciationOpen() ? AnnualDepreciationFile() : nullptr) : AssetMovements().File;
   if (table == nullptr) return "";
   int32_t number = 0;
   std::string line;
@@ -328,8 +335,9 @@ int CheckSplitCards(const TAssetMovement& m, std::string& text) {
   for (int i = 0; i < 3; ++i) {
     if (std::fabs(double(m.SplitPrice[i])) >= kCent &&
         (Blank(m.SplitInventory[i].view()) || Blank(m.SplitDocument[i].view()))) {
-      text = h + std::string("Celková cena"_kam) + h + " " + card(i + 1) + std::string(" je vyplněna. Musí být vyplněno i "_kam) +
-             h + std::string("číslo dokladu"_kam) + h + " a " + h + std::string("inventární číslo"_kam) + h + ".";
+      text = h + std::string("Celková cena"_kam) + h + " " + card(i + 1) +
+             std::string(" je vyplněna. Musí být vyplněno i "_kam) + h + std::string("číslo dokladu"_kam) + h + " a " +
+             h + std::string("inventární číslo"_kam) + h + ".";
       return 11 * (i + 1);
     }
   }
@@ -349,11 +357,13 @@ int CheckSplitCards(const TAssetMovement& m, std::string& text) {
     return false;
   };
   if (shared([&m](int i) { return m.SplitDocument[i].view(); })) {
-    text = h + std::string("Čísla dokladů"_kam) + h + std::string(" musí být "_kam) + h + std::string("různá"_kam) + h + ".";
+    text = h + std::string("Čísla dokladů"_kam) + h + std::string(" musí být "_kam) + h + std::string("různá"_kam) + h +
+           ".";
     return 11;
   }
   if (shared([&m](int i) { return m.SplitInventory[i].view(); })) {
-    text = h + std::string("Inventární čísla"_kam) + h + std::string(" musí být "_kam) + h + std::string("různá"_kam) + h + ".";
+    text = h + std::string("Inventární čísla"_kam) + h + std::string(" musí být "_kam) + h + std::string("různá"_kam) +
+           h + ".";
     return 12;
   }
   return -1;
@@ -490,8 +500,9 @@ TMovementCheck CheckMovementDocument(TAssetMovement& m, const TAssetCard& card) 
   if (a.MADNAKUPU > lastDay)
     return fail(9, mfAcquired, "Datum pořízení nesmí být větší než poslední datum aktuálního období."_kam);
   if ((taxType == 1 || taxType == 2) && !TaxDepreciationGroupExists(a.MAREOD.str() + a.MAOS.str()))
-    return fail(10, mfIncrease,
-                "K odpisové skupině a procentu zvýšení odpisů musí existovat záznam v číselníku odpisových skupin."_kam);
+    return fail(
+        10, mfIncrease,
+        "K odpisové skupině a procentu zvýšení odpisů musí existovat záznam v číselníku odpisových skupin."_kam);
   if (!ClassificationExists(a.MASKP.view(), a.MACZCC.view(), a.MAOS.view()))
     return fail(11, mfSkp, "Chybná vazba mezi SKP, CZ-CC a OS. Musí existovat záznam v číselníku Klasifikace."_kam);
   if (increase == "20" && a.MASKP.view().substr(0, 3) != "293")
@@ -538,7 +549,8 @@ TMovementCheck CheckMovementDocument(TAssetMovement& m, const TAssetCard& card) 
   if (type != mtChange && type != mtAddition && type != mtImprovement) {
     if (MovementAccountingResidual(m, card) < -kCent)
       return fail(28, mfPrice, "Účetní zůstatková cena nesmí být záporná."_kam);
-    if (MovementTaxResidual(m, card) < -kCent) return fail(29, mfTaxPrice, "Daňová zůstatková cena nesmí být záporná."_kam);
+    if (MovementTaxResidual(m, card) < -kCent)
+      return fail(29, mfTaxPrice, "Daňová zůstatková cena nesmí být záporná."_kam);
   }
   const bool accountingDependsOnTax = a.MATYPUCTO == 2 || a.MATYPUCTO == 4;
   if (accountingDependsOnTax && taxType == 0) {
@@ -550,8 +562,9 @@ TMovementCheck CheckMovementDocument(TAssetMovement& m, const TAssetCard& card) 
   if (taxType == 4 && accountingDependsOnTax) {
     a.MATYPDANO = 1;
     BlockOfCard(a, m.After);
-    return fail(31, mfTaxType,
-                "Nelze nastavit daňový odpis v závislosti na účetním odpisu, protože účetní odpis je závislý na daňovém."_kam);
+    return fail(
+        31, mfTaxType,
+        "Nelze nastavit daňový odpis v závislosti na účetním odpisu, protože účetní odpis je závislý na daňovém."_kam);
   }
   const shell::TInstallationRecord& r = shell::InstallationRecord();
   const struct {
@@ -559,32 +572,36 @@ TMovementCheck CheckMovementDocument(TAssetMovement& m, const TAssetCard& card) 
     std::string_view value;
     int level, field;
   } dims[] = {{r.PovinyStred, a.MASTREDISK.view(), 3, mfCostCentre}, {r.PovinyOJ2, a.MAOJ2.view(), 8, mfOj2},
-              {r.PovinyVykon, a.MAVYKON.view(), 4, mfPerformance},  {r.PovinyStroj, a.MASTROJ.view(), 6, mfMachine},
-              {r.PovinyZakaz, a.MAZAKAZ.view(), 5, mfOrder},        {r.PovinyPozem, a.MAPOZEM.view(), 7, mfPlot}};
+              {r.PovinyVykon, a.MAVYKON.view(), 4, mfPerformance},   {r.PovinyStroj, a.MASTROJ.view(), 6, mfMachine},
+              {r.PovinyZakaz, a.MAZAKAZ.view(), 5, mfOrder},         {r.PovinyPozem, a.MAPOZEM.view(), 7, mfPlot}};
   for (const auto& d : dims)
     if (d.inUse != 0 && Blank(d.value))
-      return fail(32, d.field, std::string("Chybí nákladový údaj "_kam) + codelists::GetDimensionCaption(d.level) + ".");
+      return fail(32, d.field,
+                  std::string("Chybí nákladový údaj "_kam) + codelists::GetDimensionCaption(d.level) + ".");
   // A posting rule of the kind's posting kind must take the document; a rule
   // posting to a profit-and-loss account needs the cost centre and the
   // performance where they are in use.
   const std::string postAs = kindKnown && !Blank(k.PostAs.view()) ? k.PostAs.str() : m.Kind.str();
   bool missingCentre = false, missingPerformance = false;
   const bool checkAccounts = r.ZakazKontrolyUctovani == 0;
-  const bool found = ForEachMatchingPostingRule(postAs, a.MATYPMAJET, a.MASKP.view(), [&](const TAssetPostingRule& rule) {
-    if (!checkAccounts) return;
-    if (!codelists::IsProfitLossAccount(rule.SUAUMD.view()) && !codelists::IsProfitLossAccount(rule.SUAUDAL.view())) return;
-    if (r.PovinyStred != 0 && Blank(a.MASTREDISK.view())) missingCentre = true;
-    if (r.PovinyVykon != 0 && Blank(a.MAVYKON.view())) missingPerformance = true;
-  });
+  const bool found =
+      ForEachMatchingPostingRule(postAs, a.MATYPMAJET, a.MASKP.view(), [&](const TAssetPostingRule& rule) {
+        if (!checkAccounts) return;
+        if (!codelists::IsProfitLossAccount(rule.SUAUMD.view()) && !codelists::IsProfitLossAccount(rule.SUAUDAL.view()))
+          return;
+        if (r.PovinyStred != 0 && Blank(a.MASTREDISK.view())) missingCentre = true;
+        if (r.PovinyVykon != 0 && Blank(a.MAVYKON.view())) missingPerformance = true;
+      });
   if (!found) {
     TMovementCheck c = fail(33, mfKind, "Chyba v účetním předpisu."_kam);
     c.noRule = true;
     return c;
   }
   if (missingCentre || missingPerformance) {
-    TMovementCheck c = missingPerformance
-                           ? fail(33, mfPerformance, std::string("Chybí "_kam) + codelists::GetDimensionCaption(4) + " !")
-                           : fail(33, mfCostCentre, std::string("Chybí "_kam) + codelists::GetDimensionCaption(3) + " .");
+    TMovementCheck c =
+        missingPerformance
+            ? fail(33, mfPerformance, std::string("Chybí "_kam) + codelists::GetDimensionCaption(4) + " !")
+            : fail(33, mfCostCentre, std::string("Chybí "_kam) + codelists::GetDimensionCaption(3) + " .");
     c.title = std::string("Chyba v dokladu !"_kam);
     return c;
   }
@@ -602,7 +619,8 @@ TMovementCheck CheckMovementYearMade(const TAssetMovement& m) {
   c.number = 1;
   c.field = mfYearMade;
   c.title = std::string("Chyba při ukládání"_kam);
-  c.text = std::string("Zvýšení odpisů lze uplatnit pouze u nového nakoupeného majetku. Rok výroby je rokem nákupu."_kam);
+  c.text =
+      std::string("Zvýšení odpisů lze uplatnit pouze u nového nakoupeného majetku. Rok výroby je rokem nákupu."_kam);
   return c;
 }
 
@@ -635,7 +653,8 @@ TMovementCheck CheckMovementField(const TAssetMovement& m, int field, bool chang
       if (Blank(a.MAINVCIS.view())) return FieldMessage(1, "", "");
       break;
     case mfName:
-      if (common::TrimText(a.MANAZEV.view()).empty()) return FieldMessage(1, "Název"_kam, "Název musí být vyplněn."_kam);
+      if (common::TrimText(a.MANAZEV.view()).empty())
+        return FieldMessage(1, "Název"_kam, "Název musí být vyplněn."_kam);
       break;
     case mfAcquired:
       if (a.MADNAKUPU == 0) return FieldMessage(1, "Datum pořízení"_kam, "Datum pořízení musí být zadaný."_kam);

@@ -53,9 +53,9 @@ std::string CardHistoryRow(const TAssetCard& card, int view, int n);
 
 // The dialog's values: index 0 the source card, 1 .. 3 the resulting cards.
 struct TSplitValues {
-  double price[4] = {};          // accounting total (0: the source's acquisition price)
-  double taxPrice[4] = {};       // tax total
-  double ratio[4] = {};          // percentages (0: their sum)
+  double price[4] = {};     // accounting total (0: the source's acquisition price)
+  double taxPrice[4] = {};  // tax total
+  double ratio[4] = {};     // percentages (0: their sum)
   double startAccounting[4] = {};
   double startTax[4] = {};
   double yearAccounting[4] = {};
@@ -86,11 +86,38 @@ double MovementTaxResidual(const TAssetMovement& m, const TAssetCard& card);
 
 // Fields of the entry screen the reactions and checks name.
 enum TMovementField : uint8_t {
-  mfKind = 2, mfNumber = 4, mfDate = 5, mfInvoice = 6, mfInventory = 8, mfSkp = 9, mfCzcc = 11, mfGroup = 12, mfName = 14,
-  mfAcquired = 15, mfInUse = 16, mfPrice = 17, mfTaxPrice = 18, mfIncrease = 19, mfIncreaseDate = 21,
-  mfTotal = 23, mfTaxTotal = 24, mfDisposalDate = 25, mfDisposalPrice = 27, mfAccountingType = 28,
-  mfAccountingYears = 33, mfAccountingStart = 34, mfTaxType = 37, mfTaxYears = 42, mfTaxStart = 43, mfCostCentre = 46, mfPerformance = 47,
-  mfMachine = 48, mfOj2 = 49, mfOrder = 50, mfPlot = 51, mfYearMade = 55
+  mfKind = 2,
+  mfNumber = 4,
+  mfDate = 5,
+  mfInvoice = 6,
+  mfInventory = 8,
+  mfSkp = 9,
+  mfCzcc = 11,
+  mfGroup = 12,
+  mfName = 14,
+  mfAcquired = 15,
+  mfInUse = 16,
+  mfPrice = 17,
+  mfTaxPrice = 18,
+  mfIncrease = 19,
+  mfIncreaseDate = 21,
+  mfTotal = 23,
+  mfTaxTotal = 24,
+  mfDisposalDate = 25,
+  mfDisposalPrice = 27,
+  mfAccountingType = 28,
+  mfAccountingYears = 33,
+  mfAccountingStart = 34,
+  mfTaxType = 37,
+  mfTaxYears = 42,
+  mfTaxStart = 43,
+  mfCostCentre = 46,
+  mfPerformance = 47,
+  mfMachine = 48,
+  mfOj2 = 49,
+  mfOrder = 50,
+  mfPlot = 51,
+  mfYearMade = 55
 };
 
 // The reaction of the document to a changed field by its movement type:

@@ -21,7 +21,9 @@ namespace {
 std::string Year2() { return shell::GetPeriodYear2(); }
 std::string Suffix() { return shell::GetPeriodFileSuffix(); }
 std::string Asset(std::string_view name) { return shell::GetAssetExchangeFolder() + std::string(name); }
-std::string List(std::string_view stem) { return shell::GetListFolder() + std::string(stem) + shell::GetPeriodListExt(); }
+std::string List(std::string_view stem) {
+  return shell::GetListFolder() + std::string(stem) + shell::GetPeriodListExt();
+}
 
 // The file suffix of another period, as its own files name it.
 std::string SuffixOf(std::string_view period) {
@@ -54,7 +56,8 @@ bool WriteFlagFile(const std::string& name, const std::string& firstLine, std::s
   platform::TFileHandle h = platform::InvalidFileHandle;
   int e = platform::CreateFile(name, h);
   if (ReportAssetFileError(caption, name, e)) return false;
-  const std::string text = firstLine + "\r\n" + shell::Naming().UcetniObdobi + "\r\n\r\n" + std::string(lastLine) + "\r\n";
+  const std::string text =
+      firstLine + "\r\n" + shell::Naming().UcetniObdobi + "\r\n\r\n" + std::string(lastLine) + "\r\n";
   size_t done = 0;
   e = platform::WriteAt(h, 0, text.data(), text.size(), done);
   if (e == platform::deNone && done != text.size()) e = platform::deDiskFull;
@@ -183,9 +186,9 @@ bool AssetPeriodClosed() { return AssetFolderExists() && shell::FileExists(Close
 
 bool AssetClosedPeriodLock() {
   if (!AssetPeriodClosed()) return false;
-  WarningHook(BoxedLineHook(std::string("Období ["_kam) + shell::Naming().UcetniObdobi +
-                            std::string("] je uzavřeno."_kam)) +
-              std::string("V uzavřeném období nelze provádět žádné změny."_kam));
+  WarningHook(
+      BoxedLineHook(std::string("Období ["_kam) + shell::Naming().UcetniObdobi + std::string("] je uzavřeno."_kam)) +
+      std::string("V uzavřeném období nelze provádět žádné změny."_kam));
   return true;
 }
 

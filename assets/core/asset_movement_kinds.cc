@@ -72,14 +72,13 @@ void NewAssetMovementKind() {
 
 void ResetKindFieldAccess(recfile::TRecordFile* file) {
   std::vector<uint8_t> buffer(kMovementKindLength, 0);
-  recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, " Oprava ", file, buffer.data(),
-                                 [](recfile::TRecordFile* t, uint8_t* record) {
-                                   TAssetMovementKind k;
-                                   std::memcpy(&k, record, sizeof k);
-                                   SetDefaultFieldAccess(k);
-                                   return recfile::UpdateRecord(t, record, reinterpret_cast<uint8_t*>(&k),
-                                                                t->CurrentRecord);
-                                 });
+  recfile::ForEachSelectedRecord(
+      recfile::SelectionState.Selection, " Oprava ", file, buffer.data(), [](recfile::TRecordFile* t, uint8_t* record) {
+        TAssetMovementKind k;
+        std::memcpy(&k, record, sizeof k);
+        SetDefaultFieldAccess(k);
+        return recfile::UpdateRecord(t, record, reinterpret_cast<uint8_t*>(&k), t->CurrentRecord);
+      });
 }
 
 // ---- Posting rules ----

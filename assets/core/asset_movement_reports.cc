@@ -35,7 +35,6 @@ using print::WriteReportLineEmphasized;
 constexpr int k13x4[4] = {13, 13, 13, 13};
 std::string Fills(const double* s, int count, int, char fill) { return GroupFills(s, k13x4, count, fill); }
 
-
 // ---- Movements --------------------------------------------------------------------------
 
 struct TMovementRun {
@@ -47,7 +46,8 @@ struct TMovementRun {
 TMovementRun* gMovements = nullptr;
 
 std::string MovementTitle(char basis) {
-  return basis == 'D' ? std::string("*** DAŇOVÝ POHYB MAJETKU ***"_kam) : std::string("*** ÚČETNÍ POHYB MAJETKU ***"_kam);
+  return basis == 'D' ? std::string("*** DAŇOVÝ POHYB MAJETKU ***"_kam)
+                      : std::string("*** ÚČETNÍ POHYB MAJETKU ***"_kam);
 }
 
 void MovementPageHeader() {
@@ -55,15 +55,16 @@ void MovementPageHeader() {
   const TMovementRun& r = *gMovements;
   const std::string name = ReportTrim(AssetReportVariantName(arkMovements, r.v));
   if (r.v == 0) {
-    common::PrintPageHeaderWide(MovementTitle(r.c->Basis), name, std::string("z období ["_kam) + CurrentPeriodText() + "]");
-    print::WriteReportTitleLine(std::string(" Doklad DP    Faktura S K P -  OS Inv.číslo Název        "_kam) + L5(3) + " " +
-                                L5(4) + " " + L5(6) +
+    common::PrintPageHeaderWide(MovementTitle(r.c->Basis), name,
+                                std::string("z období ["_kam) + CurrentPeriodText() + "]");
+    print::WriteReportTitleLine(std::string(" Doklad DP    Faktura S K P -  OS Inv.číslo Název        "_kam) + L5(3) +
+                                " " + L5(4) + " " + L5(6) +
                                 std::string("  Pořizov.cena Měsíční odpis   Zůstat.cena Výstupní cena"_kam));
     print::WriteReportLineRaw(std::string(132, '-'));
   } else {
     common::PrintPageHeader(MovementTitle(r.c->Basis), name, "[" + CurrentPeriodText() + "]", 100);
-    print::WriteReportTitleLine(std::string(
-        std::string("  DP  Název                           Pořizov.cena  Měsíční odpis  Zůstatková cena  Výstupní cena"_kam)));
+    print::WriteReportTitleLine(std::string(std::string(
+        "  DP  Název                           Pořizov.cena  Měsíční odpis  Zůstatková cena  Výstupní cena"_kam)));
     print::WriteReportLineRaw(std::string(100, '-'));
   }
 }
@@ -87,22 +88,25 @@ void MovementValues(const TAssetMovement& m, const TAssetCard& card, char basis,
 void MovementLine(const TMovementRun& r, const TAssetMovement& m, const double* v) {
   const TAssetCard a = CardOfBlock(m.After);
   const std::string& pic = r.c->ReportAmountPicture;
-  WriteReportLine(" " + m.Number.str() + " " + m.Kind.str() + " " + m.Invoice.str() + " " + FormatSkpCode(a.MASKP.view()) +
-                  " " + a.MAOS.str() + "  " + a.MAINVCIS.str() + " " + FixedText(a.MANAZEV.view(), 12) + " " +
-                  a.MASTREDISK.str() + "  " + a.MAVYKON.str() + "  " + a.MASTROJ.str() + " " +
-                  common::FormatNumberPicture(pic, v[0]) + " " + common::FormatNumberPicture(pic, v[1]) + " " +
-                  common::FormatNumberPicture(pic, v[2]) + " " + common::FormatNumberPicture(pic, v[3]));
+  WriteReportLine(" " + m.Number.str() + " " + m.Kind.str() + " " + m.Invoice.str() + " " +
+                  FormatSkpCode(a.MASKP.view()) + " " + a.MAOS.str() + "  " + a.MAINVCIS.str() + " " +
+                  FixedText(a.MANAZEV.view(), 12) + " " + a.MASTREDISK.str() + "  " + a.MAVYKON.str() + "  " +
+                  a.MASTROJ.str() + " " + common::FormatNumberPicture(pic, v[0]) + " " +
+                  common::FormatNumberPicture(pic, v[1]) + " " + common::FormatNumberPicture(pic, v[2]) + " " +
+                  common::FormatNumberPicture(pic, v[3]));
 }
 
 void MovementKindLine(const TMovementRun& r, const TReportGroup& g) {
   const std::string name = AssetMovementKindName(g.Key);
   if (r.v == 0) {
     WriteReportLineEmphasized("-- Celkem za DP : " + ReportPad(g.Key, '-', 2) + " " +
-                              ReportPad(ReportTrim(ReportCut(name, 40)) + " ", '-', 54) + Fills(g.Sums, 4, 13, '-') + "-");
+                              ReportPad(ReportTrim(ReportCut(name, 40)) + " ", '-', 54) + Fills(g.Sums, 4, 13, '-') +
+                              "-");
   } else {
-    WriteReportLineEmphasized("  " + ReportPad(g.Key, ' ', 3) + " " + ReportPad(ReportTrim(ReportCut(name, 30)) + " ", ' ', 31) +
-                              FormatAmountComma(g.Sums[0], 13, ' ') + "  " + FormatAmountComma(g.Sums[1], 13, ' ') +
-                              "   " + FormatAmountComma(g.Sums[2], 13, ' ') + " " + FormatAmountComma(g.Sums[3], 13, ' '));
+    WriteReportLineEmphasized(
+        "  " + ReportPad(g.Key, ' ', 3) + " " + ReportPad(ReportTrim(ReportCut(name, 30)) + " ", ' ', 31) +
+        FormatAmountComma(g.Sums[0], 13, ' ') + "  " + FormatAmountComma(g.Sums[1], 13, ' ') + "   " +
+        FormatAmountComma(g.Sums[2], 13, ' ') + " " + FormatAmountComma(g.Sums[3], 13, ' '));
   }
 }
 
@@ -154,12 +158,12 @@ void ListMovements(TMovementRun& r) {
   auto a = [&](int i) { return common::FormatNumberPicture(pic, r.total[i]); };
   if (r.v == 0) {
     WriteReportLineEmphasized(std::string(132, '='));
-    WriteReportLineEmphasized(std::string("   Součet za sestavu"_kam) + std::string(54, ' ') + " " + a(0) + " " + a(1) + " " +
-                              a(2) + " " + a(3));
+    WriteReportLineEmphasized(std::string("   Součet za sestavu"_kam) + std::string(54, ' ') + " " + a(0) + " " + a(1) +
+                              " " + a(2) + " " + a(3));
   } else {
     WriteReportLineEmphasized(std::string(100, '='));
-    WriteReportLineEmphasized(std::string("   Součet za sestavu"_kam) + std::string(16, ' ') + " " + a(0) + "  " + a(1) +
-                              "    " + a(2) + "  " + a(3));
+    WriteReportLineEmphasized(std::string("   Součet za sestavu"_kam) + std::string(16, ' ') + " " + a(0) + "  " +
+                              a(1) + "    " + a(2) + "  " + a(3));
   }
   PrintAssetReportConditions(c);
   progress::Close();
@@ -182,34 +186,36 @@ std::string InventoryOf(const ledger::TLinkRecord& r) { return Text(r.TECHNOL, 8
 void PostingPageHeader() {
   if (gPostings == nullptr) return;
   const TPostingRun& r = *gPostings;
-  const std::string title(std::string("*** ZAÚČTOVÁNÍ MAJETKU ***"_kam)), third = std::string("za období ["_kam) + CurrentPeriodText() + "]";
+  const std::string title(std::string("*** ZAÚČTOVÁNÍ MAJETKU ***"_kam)),
+      third = std::string("za období ["_kam) + CurrentPeriodText() + "]";
   if (r.c->AccountTurnovers) {
     common::PrintPageHeader(title, ReportTrim(AssetReportVariantName(arkPosting, 0)), third, 80);
-    print::WriteReportTitleLine(std::string("  SuAuR  SuAuS") + std::string(40, ' ') + std::string("MÁ DÁTI           DAL"_kam));
+    print::WriteReportTitleLine(std::string("  SuAuR  SuAuS") + std::string(40, ' ') +
+                                std::string("MÁ DÁTI           DAL"_kam));
     print::WriteReportLineRaw(std::string(80, '-'));
   } else {
     common::PrintPageHeader(title, ReportTrim(AssetReportVariantName(arkPosting, r.v)), third, 113);
     print::WriteReportTitleLine(
-        std::string(" DP  Doklad    Faktura       Datum Inv.číslo  SuAuMD SuAuDAL    Částka MD    Částka DAL  "_kam) + L5(3) + " " +
-        L5(4) + " " + L5(6) + " " + L5(7));
+        std::string(" DP  Doklad    Faktura       Datum Inv.číslo  SuAuMD SuAuDAL    Částka MD    Částka DAL  "_kam) +
+        L5(3) + " " + L5(4) + " " + L5(6) + " " + L5(7));
     print::WriteReportLineRaw(std::string(113, '-'));
   }
 }
 
 void PostingLine(const ledger::TLinkRecord& r) {
   WriteReportLine(" " + KindNumber(r) + "  " + Text(r.DOKLAD, 6) + " " + Text(r.FAKTURA, 10) + "  " +
-                  common::DateToText("dd.mm.rrrr", int32_t(r.DATUM)) + "  " + InventoryOf(r) + "  " + Text(r.SUAU_R, 6) +
-                  "  " + Text(r.SUAU_S, 6) + FormatAmountComma(double(r.MD), 13, ' ') + " " +
-                  FormatAmountComma(double(r.DAL), 13, ' ') + "  " + Text(r.STREDISKO, 5) + "  " + Text(r.VYKON, 4) + "  " +
-                  Text(r.STROJ, 4) + " " + Text(r.POZEMEK, 5));
+                  common::DateToText("dd.mm.rrrr", int32_t(r.DATUM)) + "  " + InventoryOf(r) + "  " +
+                  Text(r.SUAU_R, 6) + "  " + Text(r.SUAU_S, 6) + FormatAmountComma(double(r.MD), 13, ' ') + " " +
+                  FormatAmountComma(double(r.DAL), 13, ' ') + "  " + Text(r.STREDISKO, 5) + "  " + Text(r.VYKON, 4) +
+                  "  " + Text(r.STROJ, 4) + " " + Text(r.POZEMEK, 5));
 }
 
 void AccountLine(const TPostingRun& r, const TReportGroup& g) {
   const std::string name = codelists::GetAccountName(g.Key);
   const std::string sums = FormatAmountComma(g.Sums[0], 13, '-') + " " + FormatAmountComma(g.Sums[1], 13, '-');
   if (r.c->AccountTurnovers)
-    WriteReportLineEmphasized("-" + g.Key + " " + ReportPad(ReportTrim(ReportCut(name, 39)) + " ", '-', 40) + sums + " " +
-                              std::string(4, '-'));
+    WriteReportLineEmphasized("-" + g.Key + " " + ReportPad(ReportTrim(ReportCut(name, 39)) + " ", '-', 40) + sums +
+                              " " + std::string(4, '-'));
   else
     WriteReportLineEmphasized("-- " + ReportPad(ReportTrim(ReportCut(name, 38)) + " ", '-', 42) + " " + g.Key + " " +
                               std::string(7, '-') + sums + " " + std::string(25, '-'));
@@ -218,7 +224,8 @@ void AccountLine(const TPostingRun& r, const TReportGroup& g) {
 
 void PairLine(const TReportGroup& g) {
   WriteReportLine(" " + g.Key.substr(0, 6) + " " + (g.Key.size() > 6 ? g.Key.substr(6) : std::string()) + " " +
-                  std::string(33, ' ') + FormatAmountComma(g.Sums[0], 13, ' ') + " " + FormatAmountComma(g.Sums[1], 13, ' '));
+                  std::string(33, ' ') + FormatAmountComma(g.Sums[0], 13, ' ') + " " +
+                  FormatAmountComma(g.Sums[1], 13, ' '));
 }
 
 void KindLine(const TReportGroup& g) {
@@ -318,10 +325,11 @@ bool RunAssetMovementReport(TAssetReportConditions& c) {
   const bool shown = RunAssetReportFile(
       AssetFileName(12), MovementPageHeader, c,
       [&] {
-        return SortRecordsIntoIndex(AssetMovements().File, kMovementReportIndex, std::string(" Třídění pohybu majetku "_kam),
-                                    [&](const uint8_t* rec) {
+        return SortRecordsIntoIndex(AssetMovements().File, kMovementReportIndex,
+                                    std::string(" Třídění pohybu majetku "_kam), [&](const uint8_t* rec) {
                                       const auto& m = *reinterpret_cast<const TAssetMovement*>(rec);
-                                      return m.Period.str() + m.Kind.str() + (r.v == 0 ? m.Number.str() : std::string());
+                                      return m.Period.str() + m.Kind.str() +
+                                             (r.v == 0 ? m.Number.str() : std::string());
                                     });
       },
       [&] { ListMovements(r); });

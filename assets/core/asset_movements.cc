@@ -57,7 +57,6 @@ recfile::TRecordFile* Movements() { return AssetMovements().File; }
 
 int32_t CurrentPeriodNumber() { return AssetPeriodNumber(shell::Naming().UcetniObdobi); }
 
-
 // The flags of the document's kind (all full access when it is missing).
 TAssetMovementKind KindOfMovement(const TAssetMovement& m) {
   if (ReadAssetMovementKind(m.Kind.view())) return AssetMovementKindRecord();
@@ -202,15 +201,14 @@ void TransferFields(TAssetCard& c, const TAssetCard& a, const TAssetMovementKind
       c.MACELKDCEN = a.MACELKDCEN;
       c.MACELKUCEN = a.MACELKUCEN;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
 // The new card of a split or separation, with its note and its generated
 // movement (kind "98" for a split, "97" for a separation).
-bool CreateCardFromMovement(TAssetCard& card, TAssetMovement& m, std::string_view inventory,
-                            std::string_view document, bool split, const TAssetCard& source) {
+bool CreateCardFromMovement(TAssetCard& card, TAssetMovement& m, std::string_view inventory, std::string_view document,
+                            bool split, const TAssetCard& source) {
   AssetCardNoteHook(inventory, std::string(" Karta vznikla dokladem číslo : "_kam) + m.Number.str() +
                                    std::string(" z karty inv.číslo : "_kam) + source.MAINVCIS.str());
   card.MAINVCIS = inventory;
@@ -292,8 +290,7 @@ bool SeparateFromCard(TAssetCard& card, TAssetCard& prev, TAssetMovement& m, int
   TAssetCard x = card;
   ScaleCardAmounts(x, source, p1 / c);
   SubtractCardAmounts(card, source, x);
-  if (!CreateCardFromMovement(x, m, m.SplitInventory[0].view(), m.SplitDocument[0].view(), false, source))
-    return false;
+  if (!CreateCardFromMovement(x, m, m.SplitInventory[0].view(), m.SplitDocument[0].view(), false, source)) return false;
   AssetCardNoteHook(card.MAINVCIS.view(), std::string(" Od karty oddělena dokladem číslo : "_kam) + m.Number.str() +
                                               std::string(" karta inv.číslo : "_kam) + m.SplitInventory[0].str());
   return StoreCard(card, prev, number);
@@ -603,9 +600,8 @@ bool ApplyAssetMovementsToCards(TAssetCard& card, TAssetCard& prev, int32_t firs
   recfile::ResetEngineStatus();
   bool ok = !tooMany;
   if (tooMany)
-    WarningHook(BoxedLineHook("Akci nelze provést !"_kam) +
-                std::string("Karta inv.číslo ["_kam) + common::TrimText(card.MAINVCIS.view()) +
-                std::string("] má příliš mnoho dokladů pohybu."_kam));
+    WarningHook(BoxedLineHook("Akci nelze provést !"_kam) + std::string("Karta inv.číslo ["_kam) +
+                common::TrimText(card.MAINVCIS.view()) + std::string("] má příliš mnoho dokladů pohybu."_kam));
   for (int32_t i = 0; ok && i < count; ++i) {
     int32_t record = 0;
     common::VArrayGet(rows, uint16_t(i), 0, &record);
@@ -756,8 +752,8 @@ bool SaveMovementDocument(bool editing) {
   }
   if (!ok) {
     WarningHook(BoxedLineHook("Akci nelze provést !"_kam) + std::string("Vznikla nějaká chyba !~"_kam) +
-                std::string("Inventární číslo ["_kam) + "\x02" + common::TrimText(CardOfBlock(m.After).MAINVCIS.view()) +
-                "\x02" + "] ~");
+                std::string("Inventární číslo ["_kam) + "\x02" +
+                common::TrimText(CardOfBlock(m.After).MAINVCIS.view()) + "\x02" + "] ~");
   }
   if (wait) CloseWindowHook();
   return ok;

@@ -23,11 +23,11 @@ inline constexpr int32_t kMaxCardMovements = 64000;
 
 struct TAssetMovementFiles {
   recfile::PRecordFile File = nullptr;
-  TAssetMovement Current{};  // the shared movement buffer (the document saved)
-  TAssetMovement Old{};      // its image as read
-  TAssetMovement Saved{};    // the new document as it was handed over
-  bool Quiet = false;        // no wait line while saving
-  bool Editing = false;      // re-applied documents keep their generated numbers
+  TAssetMovement Current{};    // the shared movement buffer (the document saved)
+  TAssetMovement Old{};        // its image as read
+  TAssetMovement Saved{};      // the new document as it was handed over
+  bool Quiet = false;          // no wait line while saving
+  bool Editing = false;        // re-applied documents keep their generated numbers
   bool MassSelection = false;  // cards were marked with F6 in the entry's inventory number
   // The card as the entry loaded it for the document (its inventory number
   // chosen): the save refuses to apply the document when the stored card is

@@ -252,7 +252,8 @@ bool RecalculateAssets(bool quiet, bool runDataProcessing, bool writeProtocol) {
     platform::DeleteFile(t + ".IX");
   }
   CancelGeneratedMovements();
-  const bool protocol = !quiet && writeProtocol && OpenAssetErrorProtocol("Závady v dokladech při přepočtu majetku"_kam);
+  const bool protocol =
+      !quiet && writeProtocol && OpenAssetErrorProtocol("Závady v dokladech při přepočtu majetku"_kam);
   AssetMovements().Editing = true;
   const bool updated = UpdateAssetState(false, true, quiet ? 1 : 0);
   AssetMovements().Editing = false;
@@ -413,8 +414,9 @@ bool CloseAssetPeriod(bool fromLedger) {
     SetAssetPeriod(Current());
     if (fromLedger) {
       RecalculateAssets(true, true, true);
-    } else if (QuestionHook(std::string("Provést aktualizaci stavů nalezenými doklady a výpočet odpisů v období ["_kam) +
-                            Current() + "] ?")) {
+    } else if (QuestionHook(
+                   std::string("Provést aktualizaci stavů nalezenými doklady a výpočet odpisů v období ["_kam) +
+                   Current() + "] ?")) {
       RecalculateAssets(false, true, true);
     }
   } else {
@@ -464,9 +466,9 @@ void RecalculateAssetsFromPeriod() {
   SetCurrent(origin);
   const std::string backupState = AssetFileName(1), backupMoves = AssetFileName(2);
   if (Exists(backupState + ".DAT") && Exists(backupMoves + ".DAT")) {
-    const bool goOn =
-        WarningQuestionHook(BoxedLineHook("Dotaz") + std::string("Minulý přepočet stavu skončil s chybou nebo byl přerušen."_kam) +
-                            "~" + q + std::string("Přejete si pokračovat ve zpracování ?"_kam));
+    const bool goOn = WarningQuestionHook(BoxedLineHook("Dotaz") +
+                                          std::string("Minulý přepočet stavu skončil s chybou nebo byl přerušen."_kam) +
+                                          "~" + q + std::string("Přejete si pokračovat ve zpracování ?"_kam));
     CopyAssetTablePair(backupState, AssetStateFileName());
     CopyAssetTablePair(backupMoves, AssetMovementFileNameProc());
     if (!goOn) {
@@ -538,7 +540,7 @@ std::string AssetUpdateStampOf(std::string_view period) {
   SetCurrent(period);
   const std::string name = AssetFileName(5);
   SetCurrent(kept);
-  struct stat st{};
+  struct stat st {};
   if (::stat(platform::NativeFileName(name).c_str(), &st) != 0) return std::string(kBlankStampPicture);
   std::tm tm{};
   localtime_r(&st.st_mtime, &tm);
@@ -560,7 +562,6 @@ std::string AssetClosingStampOf(std::string_view period) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line.substr(0, 50);
 }
-
 
 void CloseAssetPeriodFromLedger() {
   if (!UnitKeepsFixedAssets()) return;

@@ -157,8 +157,8 @@ void StoreCard(const TAssetCard& asRead, const TAssetCard& card, int32_t number)
 // A generated document of the kind for the card: a document of that kind,
 // inventory number and period is rewritten with the new images, else one
 // is added.
-void WriteGeneratedDocument(std::string_view kind, const TAssetCard& before, const TAssetCard& after,
-                            int32_t sequence, bool keepDate) {
+void WriteGeneratedDocument(std::string_view kind, const TAssetCard& before, const TAssetCard& after, int32_t sequence,
+                            bool keepDate) {
   TAssetMovement& m = AssetMovements().Current;
   ClearAssetMovement(m);
   m.Kind = common::RightAlignNumber(kind, 2);
@@ -243,11 +243,11 @@ void PostOneMovement(int32_t number) {
     if (!Trimmed(k.PostAs.view()).empty()) postAs = k.PostAs.str();
     kindName = k.Name.str();
   }
-  const bool matched = ForEachMatchingPostingRule(postAs, after.MATYPMAJET, after.MASKP.view(),
-                                                  [&](const TAssetPostingRule& rule) {
-                                                    TLinkRecord r{};
-                                                    if (FillMovementPosting(rule, m, card, kindName, r)) Append(r);
-                                                  });
+  const bool matched =
+      ForEachMatchingPostingRule(postAs, after.MATYPMAJET, after.MASKP.view(), [&](const TAssetPostingRule& rule) {
+        TLinkRecord r{};
+        if (FillMovementPosting(rule, m, card, kindName, r)) Append(r);
+      });
   if (!matched) {
     ProtocolFailure({title, std::string("  Druh pohybu : "_kam) + m.Kind.str(),
                      std::string("  Typ majetku : "_kam) + std::to_string(after.MATYPMAJET),
@@ -327,10 +327,9 @@ bool FillMovementPosting(const TAssetPostingRule& rule, const TAssetMovement& m,
   while (!shortInvoice.empty() && shortInvoice.back() == ' ') shortInvoice.pop_back();
   ledger::SetLinkRecordField(r, 5, std::string(6 - shortInvoice.size(), ' ') + shortInvoice);
   r.POHYB = uint8_t(AssetMovementKindValue(m.Kind.view()));
-  ledger::SetLinkRecordField(r, 15,
-                             PadWith(Trimmed(kindName) + ", " + Trimmed(card.MAINVCIS.view()) + ", " +
-                                         Trimmed(card.MANAZEV.view()),
-                                     ' ', 50));
+  ledger::SetLinkRecordField(
+      r, 15,
+      PadWith(Trimmed(kindName) + ", " + Trimmed(card.MAINVCIS.view()) + ", " + Trimmed(card.MANAZEV.view()), ' ', 50));
   ledger::SetLinkRecordField(r, 17, common::RightAlignNumber(invoice, 10));
   const double amount = MovementPostingAmount(rule.TYPUCTOVAN, card, after, before,
                                               PostingMonthOfPeriod(m.Period.view()), PostingMonthOfPeriod(Current()));
@@ -343,13 +342,13 @@ bool FillDepreciationPosting(const TAssetPostingRule& rule, const TAssetCard& ca
   FillCommonFields(rule, card, card.MADODPISU, r);
   ledger::SetLinkRecordField(r, 5, "     0");
   r.POHYB = 90;
-  ledger::SetLinkRecordField(r, 15,
-                             PadWith(std::string("Odpis, "_kam) + Trimmed(card.MAINVCIS.view()) + ", " +
-                                         Trimmed(card.MANAZEV.view()),
-                                     ' ', 50));
+  ledger::SetLinkRecordField(
+      r, 15,
+      PadWith(std::string("Odpis, "_kam) + Trimmed(card.MAINVCIS.view()) + ", " + Trimmed(card.MANAZEV.view()), ' ',
+              50));
   ledger::SetLinkRecordField(r, 17, "         0");
-  return FinishAmounts(rule, DepreciationPostingAmount(rule.TYPUCTOVAN, card, PostingMonthOfPeriod(Current())),
-                       false, r);
+  return FinishAmounts(rule, DepreciationPostingAmount(rule.TYPUCTOVAN, card, PostingMonthOfPeriod(Current())), false,
+                       r);
 }
 
 TAssetPostingRun& AssetPostingRunState() {
@@ -411,8 +410,7 @@ void DecideTechnicalImprovement(TAssetCard& card) {
   if (pending >= threshold || card.AZ != 0) {
     if (pending != 0) WriteImprovementActivationDocument(card);
     ActivateImprovement(card);
-  } else if (pending != 0 &&
-             (common::PeriodMonth(Current()) == 12 || (card.MADVYRAZEN != 0 && card.MAZRUSEN == 0))) {
+  } else if (pending != 0 && (common::PeriodMonth(Current()) == 12 || (card.MADVYRAZEN != 0 && card.MAZRUSEN == 0))) {
     // Only a pending amount is cancelled: a run repeated after the
     // cancellation finds nothing pending and leaves its "92" document as it
     // was written.

@@ -27,12 +27,9 @@ namespace orb::assets {
 namespace {
 
 constexpr TAssetReportSpec kSpecs[] = {
-    {"SestavaStavu", "TypSestavyStav", 5, 9},
-    {"SestavaVyraz", "TypSestavyVyraz", 4, 27},
-    {"SestavaInventura", "TypSestavyInventura", 2, 11},
-    {"", "", -1, 10},
-    {"SestavaPohybu", "TypSestavyPohyb", 1, 12},
-    {"SestavaOdpisu", "TypSestavyOdpis", 4, 13},
+    {"SestavaStavu", "TypSestavyStav", 5, 9},           {"SestavaVyraz", "TypSestavyVyraz", 4, 27},
+    {"SestavaInventura", "TypSestavyInventura", 2, 11}, {"", "", -1, 10},
+    {"SestavaPohybu", "TypSestavyPohyb", 1, 12},        {"SestavaOdpisu", "TypSestavyOdpis", 4, 13},
     {"SestavaZauctovani", "TypSestavyZauc", 3, 7},
 };
 
@@ -41,13 +38,12 @@ constexpr size_t kWidth[arRangeCount] = {5, 2, 6, 1, 8, 6, 6, 6, 5, 4, 4};
 
 // The ranges of each report, in the order of its dialog and closing block.
 const std::vector<TAssetRange>& RangesOf(TAssetReportKind kind) {
-  static const std::vector<TAssetRange> state = {arType,       arInventory,   arSkp,        arLocation,
+  static const std::vector<TAssetRange> state = {arType,         arInventory,  arSkp,         arLocation,
                                                  arStateAccount, arCostCentre, arPerformance, arMachine};
   static const std::vector<TAssetRange> cards = {arType,       arInventory,   arSkp,    arLocation,
                                                  arCostCentre, arPerformance, arMachine};
-  static const std::vector<TAssetRange> movements = {arPeriod,   arKind,       arDocument,    arType,
-                                                     arInventory, arSkp,       arLocation,    arCostCentre,
-                                                     arPerformance, arMachine};
+  static const std::vector<TAssetRange> movements = {arPeriod, arKind,     arDocument,   arType,        arInventory,
+                                                     arSkp,    arLocation, arCostCentre, arPerformance, arMachine};
   static const std::vector<TAssetRange> posting = {arKind, arDocument, arInventory, arCostCentre, arPerformance};
   switch (kind) {
     case arkState: return state;
@@ -160,7 +156,9 @@ std::string ReportLeftPad(std::string_view text, size_t width) {
   return t;
 }
 
-std::string ReportCut(std::string_view text, size_t width) { return std::string(text.substr(0, std::min(width, text.size()))); }
+std::string ReportCut(std::string_view text, size_t width) {
+  return std::string(text.substr(0, std::min(width, text.size())));
+}
 
 std::string ReportTrim(std::string_view text) { return common::TrimText(text); }
 

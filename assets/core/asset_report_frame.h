@@ -16,13 +16,13 @@
 namespace orb::assets {
 
 enum TAssetReportKind : uint8_t {
-  arkState = 0,        // 202 / 197
-  arkRetired = 1,      // 205 / 200
-  arkInventory = 2,    // 211
-  arkLedger = 3,       // 210
-  arkMovements = 4,    // 203 / 198
-  arkDepreciation = 5, // 204 / 199
-  arkPosting = 6,      // 207 / 208
+  arkState = 0,         // 202 / 197
+  arkRetired = 1,       // 205 / 200
+  arkInventory = 2,     // 211
+  arkLedger = 3,        // 210
+  arkMovements = 4,     // 203 / 198
+  arkDepreciation = 5,  // 204 / 199
+  arkPosting = 6,       // 207 / 208
 };
 
 enum TAssetRange : uint8_t {
@@ -91,8 +91,8 @@ bool AssetDimensionRangesMatch(const TAssetReportConditions& c, std::string_view
                                std::string_view performance, std::string_view machine);
 
 // ---- Texts of the lines ----
-std::string ReportPad(std::string_view text, char fill, size_t width);   // text + fill up to width
-std::string ReportLeftPad(std::string_view text, size_t width);          // blanks before
+std::string ReportPad(std::string_view text, char fill, size_t width);  // text + fill up to width
+std::string ReportLeftPad(std::string_view text, size_t width);         // blanks before
 std::string ReportCut(std::string_view text, size_t width);
 std::string ReportTrim(std::string_view text);
 // The amount print picture cut to the width, and an amount written by it.

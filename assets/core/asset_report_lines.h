@@ -22,7 +22,9 @@ namespace orb::assets {
 inline std::string KeyPart(const std::string& key, size_t pos, size_t len) {
   return pos >= key.size() ? std::string() : key.substr(pos, len);
 }
-inline std::string FixedText(std::string_view text, size_t width) { return ReportPad(ReportCut(text, width), ' ', width); }
+inline std::string FixedText(std::string_view text, size_t width) {
+  return ReportPad(ReportCut(text, width), ' ', width);
+}
 // The classification section: the first two characters of MASKP.
 inline std::string CardSection(const TAssetCard& c) { return ReportCut(c.MASKP.view(), 2); }
 // A section's name: the classification entry of the section + "0000".

@@ -26,7 +26,6 @@ namespace {
 using print::WriteReportLine;
 using print::WriteReportLineEmphasized;
 
-
 constexpr int k13_13_11_13[4] = {13, 13, 11, 13};
 constexpr int k13_12_11_13[4] = {13, 12, 11, 13};
 constexpr int k13x4[4] = {13, 13, 13, 13};
@@ -34,7 +33,6 @@ std::string Fills(const double* s, const int* widths, char fill) { return GroupF
 
 int32_t DateOf(const TAssetCard& c, char basis) { return basis == 'D' ? c.MADZARAZEN : c.MADNAKUPU; }
 std::string DateCaption(char basis) { return basis == 'D' ? std::string("Zařazení"_kam) : std::string("Pořízení"_kam); }
-
 
 // ---- The state report -------------------------------------------------------------
 
@@ -54,25 +52,36 @@ void StatePageHeader() {
   const char basis = r.c->Basis;
   std::string name = ReportTrim(AssetReportVariantName(arkState, r.v));
   if (r.v == 4 && r.c->IncludeRetired) name += std::string(" i s vyřazenými"_kam);
-  common::PrintPageHeader(basis == 'D' ? std::string("*** DAŇOVÝ STAV MAJETKU ***"_kam) : std::string("*** ÚČETNÍ STAV MAJETKU ***"_kam), name,
-                          std::string("za období ["_kam) + CurrentPeriodText() + "]", kStateWidth[r.v]);
+  common::PrintPageHeader(
+      basis == 'D' ? std::string("*** DAŇOVÝ STAV MAJETKU ***"_kam) : std::string("*** ÚČETNÍ STAV MAJETKU ***"_kam),
+      name, std::string("za období ["_kam) + CurrentPeriodText() + "]", kStateWidth[r.v]);
   const std::string d = DateCaption(basis);
   const std::string amounts = std::string("  Pořizov.cena   Oprávky KPR  Odpisy OPR   Zůstat.cena "_kam);
   std::string caption;
   switch (r.v) {
     case 0:
-      caption = std::string(" S K P - OS Inv.číslo  Název                        "_kam) + d + amounts + L5(3) + " " + L5(4) + " " + L5(6);
+      caption = std::string(" S K P - OS Inv.číslo  Název                        "_kam) + d + amounts + L5(3) + " " +
+                L5(4) + " " + L5(6);
       break;
     case 1:
-      caption = std::string(" S K P - OS  Inv.číslo  Název                           Pořizov.cena   Oprávky KPR    Odpisy OPR   Zůstat.cena"_kam);
+      caption = std::string(
+          " S K P - OS  Inv.číslo  Název                           Pořizov.cena   Oprávky KPR    Odpisy OPR   Zůstat.cena"_kam);
       break;
     case 2:
-      caption = std::string(" Oddíl  S K P           Název                           Pořizov.cena   Oprávky KPR    Odpisy OPR   Zůstat.cena"_kam);
+      caption = std::string(
+          " Oddíl  S K P           Název                           Pořizov.cena   Oprávky KPR    Odpisy OPR   Zůstat.cena"_kam);
       break;
-    case 3: caption = L5(3) + std::string("  S K P - OS Inv.číslo  Název                        "_kam) + d + amounts + L5(4) + " " + L5(6); break;
-    case 4: caption = std::string("  OS  Název                           Pořizov.cena   Oprávky KPR    Odpisy OPR   Zůstat.cena"_kam); break;
+    case 3:
+      caption = L5(3) + std::string("  S K P - OS Inv.číslo  Název                        "_kam) + d + amounts + L5(4) +
+                " " + L5(6);
+      break;
+    case 4:
+      caption = std::string(
+          "  OS  Název                           Pořizov.cena   Oprávky KPR    Odpisy OPR   Zůstat.cena"_kam);
+      break;
     default:
-      caption = std::string("Inv.číslo  S K P - OS  Název                        "_kam) + d + amounts + L5(3) + " " + L5(4) + " " + L5(6);
+      caption = std::string("Inv.číslo  S K P - OS  Název                        "_kam) + d + amounts + L5(3) + " " +
+                L5(4) + " " + L5(6);
       break;
   }
   print::WriteReportTitleLine(ReportCut(caption, 132));
@@ -90,20 +99,19 @@ void StateDetail(const TStateRun& r, const TAssetCard& k, const TAssetCardValues
   const std::string dims = k.MAVYKON.str() + "  " + k.MASTROJ.str();
   switch (r.v) {
     case 0:
-      WriteReportLine(" " + skp + " " + k.MAOS.str() + " " + k.MAINVCIS.str() + "  " + name + " " + date + " " + values +
-                      " " + k.MASTREDISK.str() + "  " + dims);
+      WriteReportLine(" " + skp + " " + k.MAOS.str() + " " + k.MAINVCIS.str() + "  " + name + " " + date + " " +
+                      values + " " + k.MASTREDISK.str() + "  " + dims);
       break;
     case 3:
-      WriteReportLine(k.MASTREDISK.str() + "  " + skp + " " + k.MAOS.str() + " " + k.MAINVCIS.str() + "  " + name + " " +
-                      date + " " + values + "  " + dims);
+      WriteReportLine(k.MASTREDISK.str() + "  " + skp + " " + k.MAOS.str() + " " + k.MAINVCIS.str() + "  " + name +
+                      " " + date + " " + values + "  " + dims);
       break;
     default:
-      WriteReportLine(" " + k.MAINVCIS.str() + "  " + skp + " " + k.MAOS.str() + " " + name + " " + date + " " + values +
-                      " " + k.MASTREDISK.str() + "  " + dims);
+      WriteReportLine(" " + k.MAINVCIS.str() + "  " + skp + " " + k.MAOS.str() + " " + name + " " + date + " " +
+                      values + " " + k.MASTREDISK.str() + "  " + dims);
       break;
   }
 }
-
 
 void StateSkpLine(const TStateRun& r, const TReportGroup& g) {
   const std::string skp = FormatSkpCode(ReportTrim(KeyPart(g.Key, 0, 6)).empty() ? "" : KeyPart(g.Key, 0, 6));
@@ -175,19 +183,20 @@ void StateTotal(const TStateRun& r) {
   const double* t = r.total;
   WriteReportLineEmphasized(std::string(size_t(kStateWidth[r.v]), '='));
   std::string line = std::string("   Součet za sestavu"_kam);
-  const std::string four13 = ReportAmount(t[0], 13) + " " + ReportAmount(t[1], 13) + " " + ReportAmount(t[2], 13) + " " +
-                             ReportAmount(t[3], 13);
-  const std::string mixed = ReportAmount(t[0], 13) + " " + ReportAmount(t[1], 13) + ReportAmount(t[2], 12) + " " +
-                            ReportAmount(t[3], 13);
+  const std::string four13 = ReportAmount(t[0], 13) + " " + ReportAmount(t[1], 13) + " " + ReportAmount(t[2], 13) +
+                             " " + ReportAmount(t[3], 13);
+  const std::string mixed =
+      ReportAmount(t[0], 13) + " " + ReportAmount(t[1], 13) + ReportAmount(t[2], 12) + " " + ReportAmount(t[3], 13);
   switch (r.v) {
-    case 0: case 5: line += std::string(40, ' ') + " " + mixed; break;
-    case 1: case 2: line += std::string(34, ' ') + " " + four13; break;
+    case 0:
+    case 5: line += std::string(40, ' ') + " " + mixed; break;
+    case 1:
+    case 2: line += std::string(34, ' ') + " " + four13; break;
     case 3: line += std::string(47, ' ') + mixed; break;
     default: line += std::string(16, ' ') + " " + four13; break;
   }
   WriteReportLineEmphasized(line);
 }
-
 
 void ListAssetState(TStateRun& r) {
   TAssetReportConditions& c = *r.c;
@@ -231,9 +240,16 @@ void ListAssetState(TStateRun& r) {
   });
   if (progress::Interrupted()) c.Aborted = true;
   switch (r.v) {
-    case 0: case 1: StateSkpLine(r, r.skp); StateSectionLine(r, r.section); break;
+    case 0:
+    case 1:
+      StateSkpLine(r, r.skp);
+      StateSectionLine(r, r.section);
+      break;
     case 2: StateSectionLine(r, r.section); break;
-    case 3: StateSectionLine(r, r.section); StateCentreLine(r.centre); break;
+    case 3:
+      StateSectionLine(r, r.section);
+      StateCentreLine(r.centre);
+      break;
     case 4: StateGroupLine(r.group); break;
     default: break;
   }
@@ -260,18 +276,25 @@ void RetiredPageHeader() {
   const char basis = r.c->Basis;
   common::PrintPageHeader(basis == 'D' ? std::string("*** DAŇOVÝ STAV VYŘAZENÉHO MAJETKU ***"_kam)
                                        : std::string("***  ÚČETNÍ STAV VYŘAZENÉHO MAJETKU  ***"_kam),
-                          ReportTrim(AssetReportVariantName(arkRetired, r.v)), std::string("za období ["_kam) + CurrentPeriodText() + "]",
-                          kRetiredWidth[r.v]);
+                          ReportTrim(AssetReportVariantName(arkRetired, r.v)),
+                          std::string("za období ["_kam) + CurrentPeriodText() + "]", kRetiredWidth[r.v]);
   const std::string d = DateCaption(basis);
   const std::string amounts = std::string("  Pořizov.cena  Oprávky KPR  Odpisy OPR   Zůstat.cena  Vyřazení  "_kam);
   std::string caption;
   switch (r.v) {
-    case 0: caption = std::string("Inv.číslo  S K P -  OS Název                     "_kam) + d + amounts + "DP Doklad"; break;
-    case 1: caption = std::string("Inv.číslo  Název                     S K P -  OS "_kam) + d + amounts + "Doklad"; break;
-    case 2:
-      caption = std::string(" S K P    Název"_kam) + std::string(46, ' ') + std::string("Pořizov.cena  Oprávky KPR  Odpisy OPR   Zůstat.cena"_kam);
+    case 0:
+      caption = std::string("Inv.číslo  S K P -  OS Název                     "_kam) + d + amounts + "DP Doklad";
       break;
-    default: caption = std::string("Inv.číslo  Název                     S K P -  OS "_kam) + d + amounts + "DP Doklad"; break;
+    case 1:
+      caption = std::string("Inv.číslo  Název                     S K P -  OS "_kam) + d + amounts + "Doklad";
+      break;
+    case 2:
+      caption = std::string(" S K P    Název"_kam) + std::string(46, ' ') +
+                std::string("Pořizov.cena  Oprávky KPR  Odpisy OPR   Zůstat.cena"_kam);
+      break;
+    default:
+      caption = std::string("Inv.číslo  Název                     S K P -  OS "_kam) + d + amounts + "DP Doklad";
+      break;
   }
   print::WriteReportTitleLine(ReportCut(caption, 132));
   print::WriteReportLineRaw(std::string(size_t(kRetiredWidth[r.v]), '-'));
@@ -284,16 +307,16 @@ void RetiredDetail(const TRetiredRun& r, const TAssetCard& k, const TAssetCardVa
   const std::string date = ShortDateText(DateOf(k, r.c->Basis)), disposal = ShortDateText(k.MADVYRAZEN);
   switch (r.v) {
     case 0:
-      WriteReportLine(" " + k.MAINVCIS.str() + "  " + skp + " " + k.MAOS.str() + " " + name + " " + date + " " + values +
-                      "  " + disposal + "  " + k.PDP.str() + " " + k.PDOKL.str());
+      WriteReportLine(" " + k.MAINVCIS.str() + "  " + skp + " " + k.MAOS.str() + " " + name + " " + date + " " +
+                      values + "  " + disposal + "  " + k.PDP.str() + " " + k.PDOKL.str());
       break;
     case 1:
-      WriteReportLine(" " + k.MAINVCIS.str() + "  " + name + " " + skp + " " + k.MAOS.str() + " " + date + " " + values +
-                      "  " + disposal + "  " + k.PDOKL.str());
+      WriteReportLine(" " + k.MAINVCIS.str() + "  " + name + " " + skp + " " + k.MAOS.str() + " " + date + " " +
+                      values + "  " + disposal + "  " + k.PDOKL.str());
       break;
     default:
-      WriteReportLine(" " + k.MAINVCIS.str() + "  " + name + " " + skp + " " + k.MAOS.str() + " " + date + " " + values +
-                      "  " + disposal + "  " + k.PDP.str() + " " + k.PDOKL.str());
+      WriteReportLine(" " + k.MAINVCIS.str() + "  " + name + " " + skp + " " + k.MAOS.str() + " " + date + " " +
+                      values + "  " + disposal + "  " + k.PDP.str() + " " + k.PDOKL.str());
       break;
   }
 }
@@ -315,14 +338,16 @@ void RetiredSectionLine(const TRetiredRun& r, const TReportGroup& g) {
   const std::string sec = ReportTrim(g.Key), name = SectionName(g.Key);
   switch (r.v) {
     case 0:
-      WriteReportLineEmphasized("========== " + ReportPad(sec + " ", '=', 3) + ReportPad(ReportCut(name, 31) + " ", '=', 44) +
-                                Fills(g.Sums, k13_12_11_13, '=') + std::string(21, '='));
+      WriteReportLineEmphasized("========== " + ReportPad(sec + " ", '=', 3) +
+                                ReportPad(ReportCut(name, 31) + " ", '=', 44) + Fills(g.Sums, k13_12_11_13, '=') +
+                                std::string(21, '='));
       WriteReportLineEmphasized("");
       break;
     case 2:
       WriteReportLineEmphasized("-" + ReportPad(sec + " ", '-', 3) + ReportPad(ReportCut(name, 50) + " ", '-', 56) +
-                                FormatAmountComma(g.Sums[0], 13, '-') + " " + FormatAmountComma(g.Sums[1], 12, '-') + " " +
-                                FormatAmountComma(g.Sums[2], 11, '-') + " " + FormatAmountComma(g.Sums[3], 13, '-'));
+                                FormatAmountComma(g.Sums[0], 13, '-') + " " + FormatAmountComma(g.Sums[1], 12, '-') +
+                                " " + FormatAmountComma(g.Sums[2], 11, '-') + " " +
+                                FormatAmountComma(g.Sums[3], 13, '-'));
       break;
     default:
       WriteReportLineEmphasized(std::string("---- Za oddíl SKP : "_kam) + ReportPad(sec + " ", '-', 3) +
@@ -360,7 +385,8 @@ void ListRetiredAssets(TRetiredRun& r) {
   TAssetReportConditions& c = *r.c;
   recfile::TRecordFile* file = AssetState().File;
   TAssetCard& k = AssetState().Current;
-  progress::Open(c.Basis == 'D' ? std::string("Daňový stav vyřazeného majetku"_kam) : std::string("Účetní stav vyřazeného majetku"_kam));
+  progress::Open(c.Basis == 'D' ? std::string("Daňový stav vyřazeného majetku"_kam)
+                                : std::string("Účetní stav vyřazeného majetku"_kam));
   const uint32_t live = uint32_t(std::max<int32_t>(recfile::UsedRecordCount(file), 0));
   uint32_t done = 0;
   auto skpLine = [&](const TReportGroup& g) { RetiredSkpLine(r, g); };
@@ -397,16 +423,23 @@ void ListRetiredAssets(TRetiredRun& r) {
   });
   if (progress::Interrupted()) c.Aborted = true;
   switch (r.v) {
-    case 0: case 2: RetiredSkpLine(r, r.skp); RetiredSectionLine(r, r.section); break;
+    case 0:
+    case 2:
+      RetiredSkpLine(r, r.skp);
+      RetiredSectionLine(r, r.section);
+      break;
     case 1: RetiredKindLine(r.kind); break;
-    case 3: RetiredSectionLine(r, r.section); RetiredCentreLine(r.centre); break;
+    case 3:
+      RetiredSectionLine(r, r.section);
+      RetiredCentreLine(r.centre);
+      break;
     default: break;
   }
   WriteReportLineEmphasized(std::string(size_t(kRetiredWidth[r.v]), '='));
   const double* t = r.total;
-  WriteReportLineEmphasized(std::string("   Součet za sestavu"_kam) + (r.v == 2 ? std::string(40, ' ') : std::string(37, ' ') + " ") +
-                            ReportAmount(t[0], 13) + ReportAmount(t[1], 13) + ReportAmount(t[2], 12) + " " +
-                            ReportAmount(t[3], 13));
+  WriteReportLineEmphasized(std::string("   Součet za sestavu"_kam) +
+                            (r.v == 2 ? std::string(40, ' ') : std::string(37, ' ') + " ") + ReportAmount(t[0], 13) +
+                            ReportAmount(t[1], 13) + ReportAmount(t[2], 12) + " " + ReportAmount(t[3], 13));
   PrintAssetReportConditions(c);
   progress::Close();
 }

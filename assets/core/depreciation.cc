@@ -113,8 +113,8 @@ double DayShare(double yearly, int32_t days, int32_t yearDays) {
 // ---- Texts ----
 
 std::string TaxMethodName(uint8_t value) {
-  static constexpr std::string_view kNames[5] = {"Neodepisovat", "Lineární"_kam, "Zrychlený"_kam,
-                                                 "Speciální"_kam, "Podle účetního odpisu"_kam};
+  static constexpr std::string_view kNames[5] = {"Neodepisovat", "Lineární"_kam, "Zrychlený"_kam, "Speciální"_kam,
+                                                 "Podle účetního odpisu"_kam};
   return Pad(value < 5 ? kNames[value] : std::string_view("???"), 30);
 }
 
@@ -181,9 +181,7 @@ double YearlyDepreciationByGroup(const TAssetCard& card, TPriceKind kind) {
   const bool improved = card.MADZVYSENI != 0;
   double yearly = 0;
   switch (card.MATYPDANO) {
-    case tmStraightLine:
-      yearly = price * (improved ? rate(2) : years == 0 ? rate(0) : rate(1)) / 100;
-      break;
+    case tmStraightLine: yearly = price * (improved ? rate(2) : years == 0 ? rate(0) : rate(1)) / 100; break;
     case tmAccelerated: {
       const double twiceResidual = 2 * (tax ? TaxResidualPrice(card, 0) : AccountingResidualPrice(card, 0));
       if (!improved && years == 0) {
@@ -257,9 +255,7 @@ TDayNumber DepreciationRunDate() {
   return common::DMYToDate(common::DaysInMonth(int16_t(month), int16_t(year)), int16_t(month), int16_t(year));
 }
 
-int32_t DayOfPeriodYear(TDayNumber date) {
-  return date - FirstOfJanuary(common::YearOfPeriod(CurrentPeriod())) + 1;
-}
+int32_t DayOfPeriodYear(TDayNumber date) { return date - FirstOfJanuary(common::YearOfPeriod(CurrentPeriod())) + 1; }
 
 void TaxDepreciation(TDayNumber runDate, TAssetCard& card) {
   if (card.MAZRUSEN != 0 || (card.MADANOZAST != 0 && card.MADANOPRER == 0)) return;
@@ -277,8 +273,7 @@ void TaxDepreciation(TDayNumber runDate, TAssetCard& card) {
     return;
   }
   if (card.MATYPDANO == tmSpecial) {
-    StoreMonthDepreciationExact(card, YearlyDepreciationByGroup(card, TPriceKind::Tax) / 12 * IntervalMonths(), m,
-                                'D');
+    StoreMonthDepreciationExact(card, YearlyDepreciationByGroup(card, TPriceKind::Tax) / 12 * IntervalMonths(), m, 'D');
     return;
   }
   double amount;
@@ -286,9 +281,9 @@ void TaxDepreciation(TDayNumber runDate, TAssetCard& card) {
     amount = card.MAPDODPIS.ToDouble() * IntervalMonths();
   } else {
     const int32_t yearDays = DaysOfYear(runDate);
-    amount = yearDays == 0 ? -before
-                           : YearlyDepreciationByGroup(card, TPriceKind::Tax) * DayOfPeriodYear(runDate) / yearDays -
-                                 before;
+    amount = yearDays == 0
+                 ? -before
+                 : YearlyDepreciationByGroup(card, TPriceKind::Tax) * DayOfPeriodYear(runDate) / yearDays - before;
   }
   StoreMonthDepreciation(card, amount, m, 'D');
 }
@@ -344,11 +339,10 @@ void AccountingDepreciationAtDisposal(TDayNumber runDate, TAssetCard& card) {
   if (card.MATYPUCTO == amCopyOfTax) {
     amount = card.MADOOPR[m - 1].ToDouble();
   } else {
-    const int32_t days = YearOf(card.MADNAKUPU) == YearOf(runDate) ? card.MADVYRAZEN - card.MADNAKUPU
-                                                                    : DayOfPeriodYear(card.MADVYRAZEN);
+    const int32_t days =
+        YearOf(card.MADNAKUPU) == YearOf(runDate) ? card.MADVYRAZEN - card.MADNAKUPU : DayOfPeriodYear(card.MADVYRAZEN);
     const int32_t yearDays = DaysOfYear(runDate);
-    amount = (yearDays == 0 ? 0 : YearlyAccountingDepreciation(card) * days / yearDays) -
-             MonthsBefore(card, m, 'U');
+    amount = (yearDays == 0 ? 0 : YearlyAccountingDepreciation(card) * days / yearDays) - MonthsBefore(card, m, 'U');
   }
   StoreMonthDepreciation(card, amount, m, 'U');
 }

@@ -63,13 +63,18 @@ void DrawFrames(ui::TEntryScreen& s) {
 }
 
 std::string_view Hint(int field) {
-  static constexpr std::string_view kHints[12] = {
-      "Inventární číslo - vazba na matriční soubor"_kam, "Rok odpisu",
-      "Typ účetního odpisu"_kam, "Pořadový rok odpisu"_kam,
-      "Celková účetní cena pro výpočet odpisu"_kam, "Účetní odpis k počátku roku"_kam,
-      "Účetní odpis od počátku roku"_kam, "Typ daňového odpisu"_kam,
-      "Pořadový rok odpisu"_kam, "Celková daňová cena pro výpočet odpisu"_kam,
-      "Daňový odpis k počátku roku"_kam, "Daňový odpis od počátku roku"_kam};
+  static constexpr std::string_view kHints[12] = {"Inventární číslo - vazba na matriční soubor"_kam,
+                                                  "Rok odpisu",
+                                                  "Typ účetního odpisu"_kam,
+                                                  "Pořadový rok odpisu"_kam,
+                                                  "Celková účetní cena pro výpočet odpisu"_kam,
+                                                  "Účetní odpis k počátku roku"_kam,
+                                                  "Účetní odpis od počátku roku"_kam,
+                                                  "Typ daňového odpisu"_kam,
+                                                  "Pořadový rok odpisu"_kam,
+                                                  "Celková daňová cena pro výpočet odpisu"_kam,
+                                                  "Daňový odpis k počátku roku"_kam,
+                                                  "Daňový odpis od počátku roku"_kam};
   return field >= 0 && field < 12 ? kHints[field] : std::string_view();
 }
 
@@ -125,8 +130,8 @@ void MarksReset() { State().MarkCount = 0; }
 bool Filter(const uint8_t* record) { return codelists::RecordImageHasBrowseText(record, kAnnualDepreciationLength); }
 void PrintHeader() { codelists::PrintListHeader("ROČNÍ ODPISY"_kam, 100, AnnualDepreciationHeading(Order())); }
 bool PrintLine(recfile::TRecordFile* file, const uint8_t* record) {
-  common::WriteReportLine(AnnualDepreciationLine(*reinterpret_cast<const TAnnualDepreciation*>(record),
-                                                 codelists::ListOrder(file)));
+  common::WriteReportLine(
+      AnnualDepreciationLine(*reinterpret_cast<const TAnnualDepreciation*>(record), codelists::ListOrder(file)));
   return true;
 }
 

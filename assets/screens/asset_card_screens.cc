@@ -94,11 +94,10 @@ struct TDateTag {
   int tag;
   int32_t TAssetCard::*field;
 };
-constexpr TDateTag kDateTags[] = {{8, &TAssetCard::MADNAKUPU},  {9, &TAssetCard::MADZARAZEN},
-                                  {14, &TAssetCard::MADZVYSENI}, {18, &TAssetCard::MADVYRAZEN},
-                                  {50, &TAssetCard::MADPORIZEN}, {51, &TAssetCard::MADODPISU},
-                                  {52, &TAssetCard::MADUCTOVAN}, {62, &TAssetCard::MADPRVZVYS},
-                                  {63, &TAssetCard::DPOSZ}};
+constexpr TDateTag kDateTags[] = {
+    {8, &TAssetCard::MADNAKUPU},   {9, &TAssetCard::MADZARAZEN},  {14, &TAssetCard::MADZVYSENI},
+    {18, &TAssetCard::MADVYRAZEN}, {50, &TAssetCard::MADPORIZEN}, {51, &TAssetCard::MADODPISU},
+    {52, &TAssetCard::MADUCTOVAN}, {62, &TAssetCard::MADPRVZVYS}, {63, &TAssetCard::DPOSZ}};
 
 struct TTextTag {
   int tag;
@@ -106,22 +105,38 @@ struct TTextTag {
   std::function<std::string(const TAssetCard&)> get;
   std::function<void(TAssetCard&, const std::string&)> set;
 };
-#define ORB_CARD_TEXT(tag, field, width)                                        \
-  TTextTag {                                                                    \
-    tag, width, [](const TAssetCard& c) { return c.field.str(); },              \
+#define ORB_CARD_TEXT(tag, field, width)                                                \
+  TTextTag {                                                                            \
+    tag, width, [](const TAssetCard& c) { return c.field.str(); },                      \
         [](TAssetCard& c, const std::string& t) { c.field = codelists::Cut(t, width); } \
   }
 const std::vector<TTextTag>& TextTags() {
   static const std::vector<TTextTag> tags = {
-      ORB_CARD_TEXT(1, MAINVCIS, 8),    TTextTag{2, 6, [](const TAssetCard& c) { return c.MASKP.str(); },
-               [](TAssetCard& c, const std::string& t) { c.MASKP = codelists::Cut(SkpFromPictureText(t), 6); }},       ORB_CARD_TEXT(4, MACZCC, 6),
-      ORB_CARD_TEXT(5, MAOS, 2),        ORB_CARD_TEXT(7, MANAZEV, 35),    ORB_CARD_TEXT(12, MAREOD, 2),
-      ORB_CARD_TEXT(13, MANABYTI, 2),   ORB_CARD_TEXT(19, MADUVODVYR, 2), ORB_CARD_TEXT(25, MAHARMON, 3),
-      ORB_CARD_TEXT(39, MASTREDISK, 5), ORB_CARD_TEXT(40, MAVYKON, 4),    ORB_CARD_TEXT(41, MASTROJ, 4),
-      ORB_CARD_TEXT(42, MAOJ2, 6),      ORB_CARD_TEXT(43, MAZAKAZ, 4),    ORB_CARD_TEXT(44, MAPOZEM, 5),
-      ORB_CARD_TEXT(45, MAUMISTENI, 6), ORB_CARD_TEXT(46, MAODPMISTO, 6), ORB_CARD_TEXT(47, MAVYROBCE, 6),
-      ORB_CARD_TEXT(48, MAROKVYR, 4),   ORB_CARD_TEXT(49, MAVYRCISLO, 14), ORB_CARD_TEXT(55, MAUCETST, 6),
-      ORB_CARD_TEXT(56, MAUCETKST, 6),  ORB_CARD_TEXT(57, MAUCETOP, 6),   ORB_CARD_TEXT(58, MAUCETKOP, 6)};
+      ORB_CARD_TEXT(1, MAINVCIS, 8),
+      TTextTag{2, 6, [](const TAssetCard& c) { return c.MASKP.str(); },
+               [](TAssetCard& c, const std::string& t) { c.MASKP = codelists::Cut(SkpFromPictureText(t), 6); }},
+      ORB_CARD_TEXT(4, MACZCC, 6),
+      ORB_CARD_TEXT(5, MAOS, 2),
+      ORB_CARD_TEXT(7, MANAZEV, 35),
+      ORB_CARD_TEXT(12, MAREOD, 2),
+      ORB_CARD_TEXT(13, MANABYTI, 2),
+      ORB_CARD_TEXT(19, MADUVODVYR, 2),
+      ORB_CARD_TEXT(25, MAHARMON, 3),
+      ORB_CARD_TEXT(39, MASTREDISK, 5),
+      ORB_CARD_TEXT(40, MAVYKON, 4),
+      ORB_CARD_TEXT(41, MASTROJ, 4),
+      ORB_CARD_TEXT(42, MAOJ2, 6),
+      ORB_CARD_TEXT(43, MAZAKAZ, 4),
+      ORB_CARD_TEXT(44, MAPOZEM, 5),
+      ORB_CARD_TEXT(45, MAUMISTENI, 6),
+      ORB_CARD_TEXT(46, MAODPMISTO, 6),
+      ORB_CARD_TEXT(47, MAVYROBCE, 6),
+      ORB_CARD_TEXT(48, MAROKVYR, 4),
+      ORB_CARD_TEXT(49, MAVYRCISLO, 14),
+      ORB_CARD_TEXT(55, MAUCETST, 6),
+      ORB_CARD_TEXT(56, MAUCETKST, 6),
+      ORB_CARD_TEXT(57, MAUCETOP, 6),
+      ORB_CARD_TEXT(58, MAUCETKOP, 6)};
   return tags;
 }
 #undef ORB_CARD_TEXT
@@ -164,52 +179,83 @@ void StoreCardTexts(TAssetCard& c) {
 void LoadForm(void*, uint8_t* record) { LoadCardTexts(CardAt(record)); }
 
 constexpr std::string_view kHints[61] = {
-    "Typ majetku"_kam, "Inventární číslo majetku"_kam, "Zařazení majetku do standardní klasifikace produktů (SKP)"_kam,
-    "Název standardní klasifikace produktů (SKP)"_kam, "Zařazení stavebních děl podle číselníku CZ-CC"_kam,
-    "Odpisová skupina vázaná na SKP [1..9]"_kam, "Název odpisové skupiny"_kam, "Název majetku [max 35 znaků]"_kam,
+    "Typ majetku"_kam,
+    "Inventární číslo majetku"_kam,
+    "Zařazení majetku do standardní klasifikace produktů (SKP)"_kam,
+    "Název standardní klasifikace produktů (SKP)"_kam,
+    "Zařazení stavebních děl podle číselníku CZ-CC"_kam,
+    "Odpisová skupina vázaná na SKP [1..9]"_kam,
+    "Název odpisové skupiny"_kam,
+    "Název majetku [max 35 znaků]"_kam,
     "Datum pořízení, od tohoto datumu se počítají účetní odpisy"_kam,
     "Datum zařazení do používání, od tohoto datumu se počítají daňové odpisy"_kam,
-    "Účetní pořizovací cena majetku bez daně"_kam, "Daňová pořizovací cena majetku bez daně"_kam,
-    "Procento zvyseneho odpisu v prvnim roce u noveho majetku", "Způsob nabytí - nákup, restituce, ..., [1..99]"_kam,
+    "Účetní pořizovací cena majetku bez daně"_kam,
+    "Daňová pořizovací cena majetku bez daně"_kam,
+    "Procento zvyseneho odpisu v prvnim roce u noveho majetku",
+    "Způsob nabytí - nákup, restituce, ..., [1..99]"_kam,
     "Poslední datum technického zhodnocení, které navýšilo pořizovací cenu"_kam,
     "Celková částka evidovaného technického zhodnocení v aktuálním roce"_kam,
     "Celková účetní cena (účetní pořiz.cena + zhodnocení v roce)"_kam,
-    "Celková daňová cena (daňová pořiz.cena + zhodnocení v roce)"_kam, "Datum vyřazení z používání"_kam,
-    "Důvod vyřazení - prodej, likvidace, ..., [1..99]"_kam, "Prodejní cena nebo účetní zůstatková cena"_kam,
+    "Celková daňová cena (daňová pořiz.cena + zhodnocení v roce)"_kam,
+    "Datum vyřazení z používání"_kam,
+    "Důvod vyřazení - prodej, likvidace, ..., [1..99]"_kam,
+    "Prodejní cena nebo účetní zůstatková cena"_kam,
     "Typ úč.odpisu (0=bez odpisu, 1=lineární, 2=opis daňového, 3=plán, 4=dle daňového"_kam,
-    "Název typu účetního odpisu"_kam, "Přerušení účetních odpisů (odpisy od poč.roku se odstornují)"_kam,
+    "Název typu účetního odpisu"_kam,
+    "Přerušení účetních odpisů (odpisy od poč.roku se odstornují)"_kam,
     "Zastavení účetních odpisů (odpisy zůstanou tak, jak se spočítaly)"_kam,
     "Číselník odpisového plánu (harmonogram odpisů)"_kam,
-    "Roky účetních odpisů (tj. počet uskutečněných ročních odpisů)"_kam, "Účetní odpisy k počátku roku"_kam,
-    "Účetní odpisy od počátku roku do aktuálního období"_kam, "Účetní zůstatková cena k aktuálnímu období"_kam,
+    "Roky účetních odpisů (tj. počet uskutečněných ročních odpisů)"_kam,
+    "Účetní odpisy k počátku roku"_kam,
+    "Účetní odpisy od počátku roku do aktuálního období"_kam,
+    "Účetní zůstatková cena k aktuálnímu období"_kam,
     "Typ odpisu (0=bez odpisu,1=rovnoměrný,2=zrychlený,3=speciální,4=dle účetního)"_kam,
-    "Název typu daňového odpisu"_kam, "Počet odpisů (měsíců), za které se majetek úplně odepíše"_kam,
+    "Název typu daňového odpisu"_kam,
+    "Počet odpisů (měsíců), za které se majetek úplně odepíše"_kam,
     "Přerušení daňových odpisů (odpisy od poč.roku se odstornují)"_kam,
     "Zastavení daňových odpisů (odpisy zůstanou tak, jak se spočítaly)"_kam,
-    "Roky daňových odpisů (tj. počet uskutečněných ročních odpisů)"_kam, "Daňové odpisy k počátku roku"_kam,
-    "Daňové odpisy od počátku roku do aktuálního období"_kam, "Daňová zůstatková cena k aktuálnímu období"_kam,
-    "", "", "", "", "", "",  // 39 .. 44: the dimensions' captions
-    "Umístění majetku [1..999999]"_kam, "Odpovědný pracovník [1..99999]"_kam, "Výrobce nebo dodavatel"_kam,
-    "Rok výroby majetku"_kam, "Výrobní číslo majetku [max 14 znaků]"_kam, "Datum posledního pořízení"_kam,
-    "Datum posledního výpočtu odpisů"_kam, "Datum posledního zaúčtování"_kam,
-    "Poznámka - k zobrazení poznámky stiskni MEZERNÍK"_kam, "Neznámá položka!"_kam, "Účet stavu"_kam,
-    "Účet korekce stavu"_kam, "Účet oprávek"_kam, "Účet korekce oprávek"_kam,
-    "Evidence pozemků - stiskni MEZERNÍK"_kam, "Evidence silniční daně - stiskni MEZERNÍK"_kam};
+    "Roky daňových odpisů (tj. počet uskutečněných ročních odpisů)"_kam,
+    "Daňové odpisy k počátku roku"_kam,
+    "Daňové odpisy od počátku roku do aktuálního období"_kam,
+    "Daňová zůstatková cena k aktuálnímu období"_kam,
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",  // 39 .. 44: the dimensions' captions
+    "Umístění majetku [1..999999]"_kam,
+    "Odpovědný pracovník [1..99999]"_kam,
+    "Výrobce nebo dodavatel"_kam,
+    "Rok výroby majetku"_kam,
+    "Výrobní číslo majetku [max 14 znaků]"_kam,
+    "Datum posledního pořízení"_kam,
+    "Datum posledního výpočtu odpisů"_kam,
+    "Datum posledního zaúčtování"_kam,
+    "Poznámka - k zobrazení poznámky stiskni MEZERNÍK"_kam,
+    "Neznámá položka!"_kam,
+    "Účet stavu"_kam,
+    "Účet korekce stavu"_kam,
+    "Účet oprávek"_kam,
+    "Účet korekce oprávek"_kam,
+    "Evidence pozemků - stiskni MEZERNÍK"_kam,
+    "Evidence silniční daně - stiskni MEZERNÍK"_kam};
 
 constexpr int kDimensionLevels[6] = {3, 4, 6, 8, 5, 7};  // tags 39 .. 44
 
 constexpr std::string_view kSlotHints[] = {
     "Procento využití"_kam, "Datum prvního technického zhodnocení"_kam, "Datum posledního technického zhodnocení"_kam,
     "Poslední navýšení technickkého zhodnocení"_kam, "Příznak, zda zhodnocení v roce překročilo hranici"_kam};
-constexpr std::string_view kPeriodHints[] = {
-    "Období, od kdy se mají počítat odpisy"_kam, "Období, do kdy se mají počítat odpisy"_kam,
-    "Příznak rozdělení karty"_kam, "Číslo posledního druhu pohybu"_kam, "Číslo posledního dokladu"_kam};
-constexpr std::string_view kMonthNames[12] = {"leden"_kam,  "únor"_kam,  "březen"_kam,   "duben"_kam,
+constexpr std::string_view kPeriodHints[] = {"Období, od kdy se mají počítat odpisy"_kam,
+                                             "Období, do kdy se mají počítat odpisy"_kam, "Příznak rozdělení karty"_kam,
+                                             "Číslo posledního druhu pohybu"_kam, "Číslo posledního dokladu"_kam};
+constexpr std::string_view kMonthNames[12] = {"leden"_kam,  "únor"_kam,   "březen"_kam,   "duben"_kam,
                                               "květen"_kam, "červen"_kam, "červenec"_kam, "srpen"_kam,
-                                              "září"_kam,   "říjen"_kam, "listopad"_kam, "prosinec"_kam};
+                                              "září"_kam,   "říjen"_kam,  "listopad"_kam, "prosinec"_kam};
 
 std::string Hint(int tag) {
-  if (tag >= 39 && tag <= 44) return std::string("Nákladový údaj "_kam) + codelists::GetDimensionCaption(kDimensionLevels[tag - 39]);
+  if (tag >= 39 && tag <= 44)
+    return std::string("Nákladový údaj "_kam) + codelists::GetDimensionCaption(kDimensionLevels[tag - 39]);
   if (tag >= 0 && tag < kLayoutTags) return std::string(kHints[tag]);
   if (tag >= 61 && tag <= 65) return std::string(kSlotHints[tag - 61]);
   if (tag >= 66 && tag <= 113) {
@@ -227,9 +273,9 @@ struct TSection {
   std::string_view title;
 };
 constexpr TSection kSections[] = {
-    {1, 3, 46, " Identifikace "_kam},   {1, 49, 76, " Pořízení "_kam},     {6, 3, 46, " Účetní odpis "_kam},
-    {8, 49, 76, " Zhodnocení "_kam},     {11, 49, 76, " Celková cena "_kam}, {11, 3, 46, " Daňový odpis "_kam},
-    {14, 49, 76, " Vyřazení "_kam},      {16, 3, 19, " Náklady "_kam},       {16, 22, 46, " Umístění "_kam},
+    {1, 3, 46, " Identifikace "_kam},     {1, 49, 76, " Pořízení "_kam},      {6, 3, 46, " Účetní odpis "_kam},
+    {8, 49, 76, " Zhodnocení "_kam},      {11, 49, 76, " Celková cena "_kam}, {11, 3, 46, " Daňový odpis "_kam},
+    {14, 49, 76, " Vyřazení "_kam},       {16, 3, 19, " Náklady "_kam},       {16, 22, 46, " Umístění "_kam},
     {18, 49, 76, " Poslední datum "_kam}, {22, 3, 46, " Účtování "_kam}};
 
 void DrawSections(ui::TEntryScreen& s) {
@@ -269,38 +315,67 @@ struct TLayoutField {
   TPlace at;
 };
 // Tags 39 .. 44 take their prompts from the dimensions' captions.
-constexpr TLayoutField kLayout[kLayoutTags] = {
-    {"Typ majetku   "_kam, {2, 3, 2, 17}},           {"Inventární číslo   "_kam, {2, 20, 2, 39}},
-    {"S K P  ", {3, 3, 3, 10}},                      {"", {3, 20, 3, 20}},
-    {"CZ-CC ", {4, 3, 4, 12}},                       {"OS ", {4, 20, 4, 23}},
-    {"", {4, 26, 4, 26}},                            {"Název     "_kam, {5, 3, 5, 12}},
-    {"Datum pořízení    "_kam, {2, 49, 2, 67}},      {"Datum zařazení    "_kam, {3, 49, 3, 67}},
-    {"Účetní cena     "_kam, {4, 49, 4, 64}},        {"Daňová cena     "_kam, {5, 49, 5, 64}},
-    {"Procento navýšení odpisu  "_kam, {6, 49, 6, 75}}, {"Způsob nabytí             "_kam, {7, 49, 7, 75}},
-    {"Datum zvýšení     "_kam, {9, 49, 9, 67}},      {"Zvýšení v roce  "_kam, {10, 49, 10, 65}},
-    {"Účetní cena     "_kam, {12, 49, 12, 64}},      {"Daňová cena     "_kam, {13, 49, 13, 64}},
-    {"Datum vyřazení    "_kam, {15, 49, 15, 67}},    {"Důvod vyřazení            "_kam, {16, 49, 16, 75}},
-    {"Cena vyřazení   "_kam, {17, 49, 17, 65}},      {"Typ odpisu      ", {7, 3, 7, 19}},
-    {"", {7, 22, 7, 22}},                            {"Přeruš/        /"_kam, {8, 3, 8, 17}},
-    {"Zastav", {8, 10, 8, 19}},                      {"Odpisový plán "_kam, {9, 3, 9, 17}},
-    {"Roky odpisu    ", {10, 3, 10, 18}},            {"K poč.roku   "_kam, {8, 22, 8, 34}},
-    {"Od poč.roku  "_kam, {9, 22, 9, 35}},           {"Zůstat.cena  "_kam, {10, 22, 10, 34}},
-    {"Typ odpisu      ", {12, 3, 12, 19}},           {"", {12, 22, 12, 22}},
-    {"Počet měsíců  "_kam, {13, 3, 13, 16}},         {"Přeruš/        /"_kam, {14, 3, 14, 17}},
-    {"Zastav", {14, 10, 14, 19}},                    {"Roky odpisu    ", {15, 3, 15, 18}},
-    {"K poč.roku   "_kam, {13, 22, 13, 34}},         {"Od poč.roku  "_kam, {14, 22, 14, 35}},
-    {"Zůstat.cena  "_kam, {15, 22, 15, 34}},         {"", {17, 3, 18, 3}},
-    {"", {17, 9, 18, 10}},                           {"", {17, 15, 18, 16}},
-    {"", {19, 3, 19, 14}},                           {"", {20, 3, 20, 16}},
-    {"", {21, 3, 21, 15}},                           {"Umístění           "_kam, {17, 22, 17, 41}},
-    {"Odp.pracovník       "_kam, {18, 22, 18, 41}},  {"Výrobce/Dodavatel   "_kam, {19, 22, 19, 41}},
-    {"Rok výroby            "_kam, {20, 22, 20, 43}}, {"Výr.číslo    "_kam, {21, 22, 21, 33}},
-    {"Pořízení            "_kam, {19, 49, 19, 67}},  {"Odpisu              ", {20, 49, 20, 67}},
-    {"Zaúčtování          "_kam, {21, 49, 21, 67}},  {"", {22, 49, 22, 49}},
-    {"Doklady   ", {22, 64, 22, 72}},                {"Stav       ", {23, 3, 23, 14}},
-    {"Korekce stavu      ", {23, 22, 23, 41}},       {"Oprávky    "_kam, {24, 3, 24, 14}},
-    {"Korekce oprávek    "_kam, {24, 22, 24, 41}},   {"", {23, 49, 23, 49}},
-    {"", {24, 49, 24, 49}}};
+constexpr TLayoutField kLayout[kLayoutTags] = {{"Typ majetku   "_kam, {2, 3, 2, 17}},
+                                               {"Inventární číslo   "_kam, {2, 20, 2, 39}},
+                                               {"S K P  ", {3, 3, 3, 10}},
+                                               {"", {3, 20, 3, 20}},
+                                               {"CZ-CC ", {4, 3, 4, 12}},
+                                               {"OS ", {4, 20, 4, 23}},
+                                               {"", {4, 26, 4, 26}},
+                                               {"Název     "_kam, {5, 3, 5, 12}},
+                                               {"Datum pořízení    "_kam, {2, 49, 2, 67}},
+                                               {"Datum zařazení    "_kam, {3, 49, 3, 67}},
+                                               {"Účetní cena     "_kam, {4, 49, 4, 64}},
+                                               {"Daňová cena     "_kam, {5, 49, 5, 64}},
+                                               {"Procento navýšení odpisu  "_kam, {6, 49, 6, 75}},
+                                               {"Způsob nabytí             "_kam, {7, 49, 7, 75}},
+                                               {"Datum zvýšení     "_kam, {9, 49, 9, 67}},
+                                               {"Zvýšení v roce  "_kam, {10, 49, 10, 65}},
+                                               {"Účetní cena     "_kam, {12, 49, 12, 64}},
+                                               {"Daňová cena     "_kam, {13, 49, 13, 64}},
+                                               {"Datum vyřazení    "_kam, {15, 49, 15, 67}},
+                                               {"Důvod vyřazení            "_kam, {16, 49, 16, 75}},
+                                               {"Cena vyřazení   "_kam, {17, 49, 17, 65}},
+                                               {"Typ odpisu      ", {7, 3, 7, 19}},
+                                               {"", {7, 22, 7, 22}},
+                                               {"Přeruš/        /"_kam, {8, 3, 8, 17}},
+                                               {"Zastav", {8, 10, 8, 19}},
+                                               {"Odpisový plán "_kam, {9, 3, 9, 17}},
+                                               {"Roky odpisu    ", {10, 3, 10, 18}},
+                                               {"K poč.roku   "_kam, {8, 22, 8, 34}},
+                                               {"Od poč.roku  "_kam, {9, 22, 9, 35}},
+                                               {"Zůstat.cena  "_kam, {10, 22, 10, 34}},
+                                               {"Typ odpisu      ", {12, 3, 12, 19}},
+                                               {"", {12, 22, 12, 22}},
+                                               {"Počet měsíců  "_kam, {13, 3, 13, 16}},
+                                               {"Přeruš/        /"_kam, {14, 3, 14, 17}},
+                                               {"Zastav", {14, 10, 14, 19}},
+                                               {"Roky odpisu    ", {15, 3, 15, 18}},
+                                               {"K poč.roku   "_kam, {13, 22, 13, 34}},
+                                               {"Od poč.roku  "_kam, {14, 22, 14, 35}},
+                                               {"Zůstat.cena  "_kam, {15, 22, 15, 34}},
+                                               {"", {17, 3, 18, 3}},
+                                               {"", {17, 9, 18, 10}},
+                                               {"", {17, 15, 18, 16}},
+                                               {"", {19, 3, 19, 14}},
+                                               {"", {20, 3, 20, 16}},
+                                               {"", {21, 3, 21, 15}},
+                                               {"Umístění           "_kam, {17, 22, 17, 41}},
+                                               {"Odp.pracovník       "_kam, {18, 22, 18, 41}},
+                                               {"Výrobce/Dodavatel   "_kam, {19, 22, 19, 41}},
+                                               {"Rok výroby            "_kam, {20, 22, 20, 43}},
+                                               {"Výr.číslo    "_kam, {21, 22, 21, 33}},
+                                               {"Pořízení            "_kam, {19, 49, 19, 67}},
+                                               {"Odpisu              ", {20, 49, 20, 67}},
+                                               {"Zaúčtování          "_kam, {21, 49, 21, 67}},
+                                               {"", {22, 49, 22, 49}},
+                                               {"Doklady   ", {22, 64, 22, 72}},
+                                               {"Stav       ", {23, 3, 23, 14}},
+                                               {"Korekce stavu      ", {23, 22, 23, 41}},
+                                               {"Oprávky    "_kam, {24, 3, 24, 14}},
+                                               {"Korekce oprávek    "_kam, {24, 22, 24, 41}},
+                                               {"", {23, 49, 23, 49}},
+                                               {"", {24, 49, 24, 49}}};
 
 // The field of a tag with its kind, width, picture and check, its prompt at
 // the place given; the tags without a field of their own add nothing.
@@ -325,9 +400,15 @@ bool AddCardField(ui::TEntryScreen& s, int tag, std::string_view prompt, const T
     case 5: f.Text(5, prompt, pr, pc, fr, fc, 2, "9X", ValidateTaxDepreciationGroup); break;
     case 6: f.Text(6, prompt, pr, pc, fr, fc, 20, ""); break;
     case 7: f.Text(7, prompt, pr, pc, fr, fc, 35, ""); break;
-    case 8: case 9: case 14: case 18: case 50: case 51: case 52: case 62: case 63:
-      f.Date(tag, prompt, pr, pc, fr, fc, date);
-      break;
+    case 8:
+    case 9:
+    case 14:
+    case 18:
+    case 50:
+    case 51:
+    case 52:
+    case 62:
+    case 63: f.Date(tag, prompt, pr, pc, fr, fc, date); break;
     case 10: f.Real(prompt, pr, pc, fr, fc, amount13, c.MAUPORICEN); break;
     case 11: f.Real(prompt, pr, pc, fr, fc, amount13, c.MADPORICEN); break;
     case 12: f.Text(12, prompt, pr, pc, fr, fc, 2, "99"); break;
@@ -355,11 +436,19 @@ bool AddCardField(ui::TEntryScreen& s, int tag, std::string_view prompt, const T
     case 36: f.Real(prompt, pr, pc, fr, fc, amount13, c.MADOKPR); break;
     case 37: f.Real(prompt, pr, pc, fr, fc, amount12, gYearTax); break;
     case 38: f.Real(prompt, pr, pc, fr, fc, amount13, gResidualTax); break;
-    case 39: case 40: case 41: case 42: case 43: case 44:
-      f.Digits(tag, prompt, pr, pc, fr, fc, kDimensionWidths[tag - 39]);
-      break;
+    case 39:
+    case 40:
+    case 41:
+    case 42:
+    case 43:
+    case 44: f.Digits(tag, prompt, pr, pc, fr, fc, kDimensionWidths[tag - 39]); break;
     case 45: f.Digits(45, prompt, pr, pc, fr, fc, 6, ValidateAssetLocation); break;
-    case 46: case 47: case 55: case 56: case 57: case 58: f.Digits(tag, prompt, pr, pc, fr, fc, 6); break;
+    case 46:
+    case 47:
+    case 55:
+    case 56:
+    case 57:
+    case 58: f.Digits(tag, prompt, pr, pc, fr, fc, 6); break;
     case 48: f.Digits(48, prompt, pr, pc, fr, fc, 4); break;
     case 49: f.Text(49, prompt, pr, pc, fr, fc, 14, ""); break;
     case 53: button("Poznámka"_kam); break;
@@ -386,23 +475,21 @@ bool AddCardField(ui::TEntryScreen& s, int tag, std::string_view prompt, const T
 
 // The names of the tags in a user screen form.
 constexpr std::string_view kFormNames[kFormTags] = {
-    "T",         "INVCIS",    "SKP",       "SKPNAZEV",  "CZCC",      "OS",        "OSNAZEV",   "NAZEV",
-    "DNAKUP",    "DZARAZ",    "UPORCENA",  "DPORCENA",  "PZO",       "NAB",       "DZVYSEN",   "KCZVYSEN",
-    "UCELKCENA", "DCELKCENA", "DVYRAZEN",  "VYR",       "VYSTCENA",  "TUO",       "TUONAZEV",  "UP",
-    "UZ",        "HAR",       "RUO",       "UOKPR",     "UOOPR",     "UZUSTCENA", "TDO",       "TDONAZEV",
-    "PM",        "DP",        "DZ",        "RDO",       "DOKPR",     "DOOPR",     "DZUSTCENA", "STRE",
-    "VYK",       "STROJ",     "OJ2",       "ZAKAZ",     "POZEM",     "UMIS",      "ODPM",      "VYROBCE",
-    "ROKV",      "VYRCISLO",  "DPORIZ",    "DODPIS",    "DUCTOV",    "POZNAMKA",  "POCETD",    "UCETST",
-    "UCETKST",   "UCETOP",    "UCETKOP",   "EVPOZ",     "EVSIL",     "PRVYU",     "DPRVZ",     "DPOSZ",
-    "NAVYSO",    "AZ",        "UOO01",     "UOO02",     "UOO03",     "UOO04",     "UOO05",     "UOO06",
-    "UOO07",     "UOO08",     "UOO09",     "UOO10",     "UOO11",     "UOO12",     "UOO13",     "UOO14",
-    "UOO15",     "UOO16",     "UOO17",     "UOO18",     "UOO19",     "UOO20",     "UOO21",     "UOO22",
-    "UOO23",     "UOO24",     "DOO01",     "DOO02",     "DOO03",     "DOO04",     "DOO05",     "DOO06",
-    "DOO07",     "DOO08",     "DOO09",     "DOO10",     "DOO11",     "DOO12",     "DOO13",     "DOO14",
-    "DOO15",     "DOO16",     "DOO17",     "DOO18",     "DOO19",     "DOO20",     "DOO21",     "DOO22",
-    "DOO23",     "DOO24",     "OBDOD",     "OBDDO",     "R",         "PDP",       "PDOKL",     "PDODPIS",
-    "PUODPIS",   "UMISNAZEV", "ODPMNAZEV", "VYRNAZEV",  "NABNAZEV",  "DVNAZEV",   "STRENAZEV", "OJ2NAZEV",
-    "VYKNAZEV",  "STROJNAZEV", "ZAKAZNAZEV", "POZEMNAZEV"};
+    "T",         "INVCIS",   "SKP",       "SKPNAZEV",   "CZCC",       "OS",        "OSNAZEV",  "NAZEV",     "DNAKUP",
+    "DZARAZ",    "UPORCENA", "DPORCENA",  "PZO",        "NAB",        "DZVYSEN",   "KCZVYSEN", "UCELKCENA", "DCELKCENA",
+    "DVYRAZEN",  "VYR",      "VYSTCENA",  "TUO",        "TUONAZEV",   "UP",        "UZ",       "HAR",       "RUO",
+    "UOKPR",     "UOOPR",    "UZUSTCENA", "TDO",        "TDONAZEV",   "PM",        "DP",       "DZ",        "RDO",
+    "DOKPR",     "DOOPR",    "DZUSTCENA", "STRE",       "VYK",        "STROJ",     "OJ2",      "ZAKAZ",     "POZEM",
+    "UMIS",      "ODPM",     "VYROBCE",   "ROKV",       "VYRCISLO",   "DPORIZ",    "DODPIS",   "DUCTOV",    "POZNAMKA",
+    "POCETD",    "UCETST",   "UCETKST",   "UCETOP",     "UCETKOP",    "EVPOZ",     "EVSIL",    "PRVYU",     "DPRVZ",
+    "DPOSZ",     "NAVYSO",   "AZ",        "UOO01",      "UOO02",      "UOO03",     "UOO04",    "UOO05",     "UOO06",
+    "UOO07",     "UOO08",    "UOO09",     "UOO10",      "UOO11",      "UOO12",     "UOO13",    "UOO14",     "UOO15",
+    "UOO16",     "UOO17",    "UOO18",     "UOO19",      "UOO20",      "UOO21",     "UOO22",    "UOO23",     "UOO24",
+    "DOO01",     "DOO02",    "DOO03",     "DOO04",      "DOO05",      "DOO06",     "DOO07",    "DOO08",     "DOO09",
+    "DOO10",     "DOO11",    "DOO12",     "DOO13",      "DOO14",      "DOO15",     "DOO16",    "DOO17",     "DOO18",
+    "DOO19",     "DOO20",    "DOO21",     "DOO22",      "DOO23",      "DOO24",     "OBDOD",    "OBDDO",     "R",
+    "PDP",       "PDOKL",    "PDODPIS",   "PUODPIS",    "UMISNAZEV",  "ODPMNAZEV", "VYRNAZEV", "NABNAZEV",  "DVNAZEV",
+    "STRENAZEV", "OJ2NAZEV", "VYKNAZEV",  "STROJNAZEV", "ZAKAZNAZEV", "POZEMNAZEV"};
 
 // The user screen form chosen for the card (empty: the built-in layout),
 // kept for the program's run, and the sets the last load gave.
@@ -525,7 +612,11 @@ void OpenCardForm(recfile::TRecordFile* table, bool pane) {
 // ---- The browser --------------------------------------------------------------------
 
 // The module's part of the hint line while Ctrl is held: Ctrl+F7 and what it does.
-std::string CtrlF7Hint(std::string_view text) { return "\x01" "F7\x01\x02" + std::string(text) + "\x02"; }
+std::string CtrlF7Hint(std::string_view text) {
+  return "\x01"
+         "F7\x01\x02" +
+         std::string(text) + "\x02";
+}
 
 struct TBrowserState {
   int32_t marked = 0;
@@ -563,7 +654,8 @@ bool ZeroCard(recfile::TRecordFile* table, uint8_t* record) {
 void ZeroMarkedCards(recfile::TRecordFile* table) {
   TAssetCard c{};
   if (recfile::SelectedRecordCount(recfile::SelectionState.Selection) > 0) {
-    recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, " Nulování odpisů "_kam, table, Bytes(c), ZeroCard);
+    recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, " Nulování odpisů "_kam, table, Bytes(c),
+                                   ZeroCard);
   } else if (table->CurrentRecord > 0 && recfile::ReadRecordAt(table, Bytes(c), table->CurrentRecord)) {
     ZeroCard(table, Bytes(c));
   }
@@ -597,7 +689,8 @@ void SearchFields(ui::TEntryScreen& screen, recfile::TRecordFile* table) {
       break;
     case 6:
     case 7: {
-      const std::string p = " " + Fit(codelists::GetDimensionCaption(1), 3) + "/" + Fit(codelists::GetDimensionCaption(3), 6) + " : ";
+      const std::string p =
+          " " + Fit(codelists::GetDimensionCaption(1), 3) + "/" + Fit(codelists::GetDimensionCaption(3), 6) + " : ";
       field(2, p, "99999", 5, gBrowser.search1);
       if (table->CurrentKey == 6) field(3, " SKP : ", "99-99-99", 8, gBrowser.search2);
       else field(3, inv, "99999999", 8, gBrowser.search2);
@@ -608,7 +701,8 @@ void SearchFields(ui::TEntryScreen& screen, recfile::TRecordFile* table) {
                        gBrowser.searchDate);
       break;
     case 9:
-      ui::AddRealField(screen, " Účetní cena : "_kam, 2, 2, AmountPicture(13), 2, 17, 0, -1e12, 1e12, 2, gBrowser.searchPrice);
+      ui::AddRealField(screen, " Účetní cena : "_kam, 2, 2, AmountPicture(13), 2, 17, 0, -1e12, 1e12, 2,
+                       gBrowser.searchPrice);
       break;
     case 10: field(2, " Účet : "_kam, "XXXXXX", 6, gBrowser.search1); break;
     default: field(2, inv, "99999999", 8, gBrowser.search1); break;
@@ -651,15 +745,16 @@ void SearchKey(std::string& key, int, recfile::TRecordFile* table) {
   BuildAssetCardKey(key, Bytes(c), order);
 }
 
-
 std::string BrowserHints(bool pick) {
   const std::string enter = std::string(1, char(17)) + std::string("─┘"_kam);
   const bool mass = ui::LastEntryCommand() == 42 || AssetMovements().MassSelection;
   if (pick || mass)
-    return AssetKeyHint("F2", "-Filtr") + AssetKeyHint("F4", "-Prohlížení"_kam) + AssetKeyHint("F7", "-Třídení"_kam) + AssetKeyHint("F9", "-Tisk") +
-           AssetKeyHint(enter, "-Výběr"_kam) + AssetKeyHint("ESC", mass ? "-Konec výběru"_kam : "-Únik"_kam);
-  return AssetKeyHint("F2", "-Filtr") + AssetKeyHint("F4", "-Prohlížení"_kam) + AssetKeyHint("F7", "-Třídení"_kam) + AssetKeyHint("F8", "-Zruš"_kam) +
-         AssetKeyHint("F9", "-Tisk") + AssetKeyHint("F10", "-Menu") + AssetKeyHint("ESC", "-Únik"_kam);
+    return AssetKeyHint("F2", "-Filtr") + AssetKeyHint("F4", "-Prohlížení"_kam) + AssetKeyHint("F7", "-Třídení"_kam) +
+           AssetKeyHint("F9", "-Tisk") + AssetKeyHint(enter, "-Výběr"_kam) +
+           AssetKeyHint("ESC", mass ? "-Konec výběru"_kam : "-Únik"_kam);
+  return AssetKeyHint("F2", "-Filtr") + AssetKeyHint("F4", "-Prohlížení"_kam) + AssetKeyHint("F7", "-Třídení"_kam) +
+         AssetKeyHint("F8", "-Zruš"_kam) + AssetKeyHint("F9", "-Tisk") + AssetKeyHint("F10", "-Menu") +
+         AssetKeyHint("ESC", "-Únik"_kam);
 }
 
 void EmptyStateNotice() {
@@ -673,9 +768,11 @@ bool BrowserCommand(recfile::TRecordFile* table) {
       EmptyStateNotice();
       table->BrowseCommand = 4;
       return true;
-    case 35: case 37: case 38: case 46: case 51:
-      table->BrowseCommand = 0;
-      return false;
+    case 35:
+    case 37:
+    case 38:
+    case 46:
+    case 51: table->BrowseCommand = 0; return false;
     case 47:
       ZeroMarkedCards(table);
       table->BrowseCommand = 0;
@@ -700,8 +797,21 @@ bool BrowserCommand(recfile::TRecordFile* table) {
 
 bool AssetCardFieldProtected(int tag, const TAssetCard& c) {
   switch (tag) {
-    case 3: case 6: case 22: case 29: case 31: case 38: case 50: case 51: case 52: case 54: return true;
-    case 53: case 59: case 60: case 28: case 37: return false;
+    case 3:
+    case 6:
+    case 22:
+    case 29:
+    case 31:
+    case 38:
+    case 50:
+    case 51:
+    case 52:
+    case 54: return true;
+    case 53:
+    case 59:
+    case 60:
+    case 28:
+    case 37: return false;
     default: break;
   }
   if ((tag >= 61 && tag <= 65) || tag >= 114) return true;
@@ -759,8 +869,8 @@ bool BrowseAssetState(int bottomRow, bool pickMode) {
   // With the report generator in the program F9 runs it over the cards.
   if (!AssetStateReportHook.IsDefault()) file->PrintCommand = [] { AssetStateReportHook(); };
   // In an earlier period than the asset data's, the cards acquired later hide.
-  const bool periodFilter =
-      common::PeriodNumber(shell::Naming().UcetniObdobi) != PeekAssetPeriodNumber() && recfile::UsedRecordCount(file) > 0;
+  const bool periodFilter = common::PeriodNumber(shell::Naming().UcetniObdobi) != PeekAssetPeriodNumber() &&
+                            recfile::UsedRecordCount(file) > 0;
   if (periodFilter) {
     ui::BrowseLoopState.BrowseStartStandard = false;
     ui::SetBrowseFilterMode(true, [](recfile::TFileBlock*, int, int32_t number, const std::string&) {
@@ -774,8 +884,7 @@ bool BrowseAssetState(int bottomRow, bool pickMode) {
   THookScope<bool(recfile::TRecordFile*)> filterHook(ui::BrowseFilterHook, [](recfile::TRecordFile*) { return false; });
   THookScope<bool(recfile::TRecordFile*)> commandHook(ui::BrowseCommandHook, BrowserCommand);
   // Held Ctrl shows the key of the card form's choice.
-  THookScope<std::string()> ctrlHints(shell::ScreenCtrlHintsHook,
-                                      [] { return CtrlF7Hint("-Změna pohledu"_kam); });
+  THookScope<std::string()> ctrlHints(shell::ScreenCtrlHintsHook, [] { return CtrlF7Hint("-Změna pohledu"_kam); });
   THookScope<void(recfile::TRecordFile*, bool)> hintHook(
       ui::BrowseHintHook, [](recfile::TRecordFile*, bool pick) { ui::ShowKeyHints(BrowserHints(pick)); });
   codelists::TListBrowse b;
@@ -807,8 +916,8 @@ namespace {
 
 // ---- The card view ----------------------------------------------------------------------
 
-int gView = 0;                  // 0 the movements, 1 the annual depreciation (kept in the table's PlaceWord)
-std::string gHistory[60];       // the header and the rows of the history window
+int gView = 0;             // 0 the movements, 1 the annual depreciation (kept in the table's PlaceWord)
+std::string gHistory[60];  // the header and the rows of the history window
 
 // The rows below the header that the window holds.
 int HistoryRows(int top) { return std::clamp(platform::ScreenRows() - top - 5, 1, 58); }
@@ -846,8 +955,8 @@ void ChooseCardViewKind(recfile::TRecordFile* table) {
 // window below the cards, between the card's first and last key; F6 or Esc
 // goes back to the cards. Nothing is edited there.
 void BrowseCardHistory() {
-  recfile::TRecordFile* file = gView == 1 ? (AnnualDepreciationOpen() ? AnnualDepreciationFile() : nullptr)
-                                          : AssetMovements().File;
+  recfile::TRecordFile* file =
+      gView == 1 ? (AnnualDepreciationOpen() ? AnnualDepreciationFile() : nullptr) : AssetMovements().File;
   if (file == nullptr || recfile::IsRecordFileClosed(file)) return;
   const std::string inventory = Fit(Card().MAINVCIS.view(), 8);
   const uint16_t key = gView == 1 ? 1 : 4;
@@ -866,7 +975,12 @@ void BrowseCardHistory() {
   THookScope<bool(recfile::TRecordFile*)> commandHook(ui::BrowseCommandHook, [](recfile::TRecordFile* t) {
     switch (t->BrowseCommand) {
       case 38: t->BrowseCommand = 4; return true;  // back to the cards
-      case 32: case 35: case 36: case 37: case 40: case 41: t->BrowseCommand = 0; return false;
+      case 32:
+      case 35:
+      case 36:
+      case 37:
+      case 40:
+      case 41: t->BrowseCommand = 0; return false;
       default: return true;
     }
   });
@@ -906,9 +1020,11 @@ bool CardViewCommand(recfile::TRecordFile* table) {
       PrintAssetCards();
       table->BrowseCommand = 0;
       return false;
-    case 32: case 35: case 36: case 37: case 40:
-      table->BrowseCommand = 0;
-      return false;
+    case 32:
+    case 35:
+    case 36:
+    case 37:
+    case 40: table->BrowseCommand = 0; return false;
     default: return true;
   }
 }
@@ -932,11 +1048,11 @@ void AssetCardViewCommand() {
     file->PrepareForm = [](void*, uint8_t*) { LoadHistory(Card(), HistoryRows(13)); };
     ui::BrowseCommandHook.Set(CardViewCommand);
     // Held Ctrl shows the key of the view's choice.
-    THookScope<std::string()> ctrlHints(shell::ScreenCtrlHintsHook,
-                                        [] { return CtrlF7Hint("-Pohled"); });
+    THookScope<std::string()> ctrlHints(shell::ScreenCtrlHintsHook, [] { return CtrlF7Hint("-Pohled"); });
     ui::BrowseHintHook.Set([](recfile::TRecordFile*, bool) {
-      ui::ShowKeyHints(AssetKeyHint("F2", "-Filtr") + AssetKeyHint("F6", "-Řádky "_kam) + AssetKeyHint("F7", "-Třídění"_kam) +
-                       AssetKeyHint("F9", "-Tisk") + AssetKeyHint("ESC", "-Únik "_kam));
+      ui::ShowKeyHints(AssetKeyHint("F2", "-Filtr") + AssetKeyHint("F6", "-Řádky "_kam) +
+                       AssetKeyHint("F7", "-Třídění"_kam) + AssetKeyHint("F9", "-Tisk") +
+                       AssetKeyHint("ESC", "-Únik "_kam));
     });
     codelists::TListBrowse b;
     b.form = OpenHistoryForm;

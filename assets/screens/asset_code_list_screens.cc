@@ -47,8 +47,8 @@ using Id = TAssetListId;
 
 // What the screens of a list of a code and a name differ in.
 struct TListScreen {
-  uint8_t left, top, right, bottom;        // the list window
-  std::string_view pre1, pre2, mid2;       // the lines by code / by name
+  uint8_t left, top, right, bottom;   // the list window
+  std::string_view pre1, pre2, mid2;  // the lines by code / by name
   std::string_view heading1, heading2;
   std::string_view printTitle;
   int printWidth;
@@ -70,26 +70,146 @@ std::string BracketedCount(int32_t count) { return "[" + std::to_string(count) +
 
 const std::array<TListScreen, 5>& SimpleScreens() {
   static const std::array<TListScreen, 5> s{{
-      {10, 3, 70, 19, " ", " ", "  ", "  ČÍSLO  NÁZEV"_kam, " NÁZEV                            ČÍSLO"_kam,
-       "Umístění"_kam, 70, "Umístění majetku"_kam, 20, 22, 20, 22, " Umístění : "_kam, 13, "", 1, 22,
-       "Číselný kód umístění [1..999999]"_kam, "Název umístění"_kam, " Číslo umístění : "_kam,
-       " Název umístění : "_kam, 4, 26, 26},
-      {15, 3, 64, 16, "    ", " ", "    ", " ČÍSLO  NÁZEV"_kam, " NÁZEV                          ČÍSLO"_kam,
-       "Způsob nabytí"_kam, 70, "Způsob nabytí"_kam, 17, 20, 7, 10, " Číslo : "_kam, 9, " Název : "_kam, 2, 9,
-       "Číselný kód způsobu nabytí [1..99]"_kam, "Název způsobu nabytí"_kam, " Číslo způsobu nabytí: "_kam,
-       " Název způsobu nabytí: "_kam, 1, 25, 25},
-      {15, 3, 65, 16, "     ", "  ", "     ", "  ČÍSLO  NÁZEV"_kam, "  NÁZEV                           ČÍSLO"_kam,
-       "Důvody vyřazení"_kam, 70, "Důvod vyřazení"_kam, 17, 20, 7, 10, " Číslo : "_kam, 10, " Název : "_kam, 2, 10,
-       "Číselný kód důvodu vyřazení [1..99]"_kam, "Název důvodu vyřazení"_kam, " Číslo důvodu vyřazení: "_kam,
-       " Název důvodu vyřazení: "_kam, 1, 25, 25},
-      {10, 3, 70, 18, "    ", " ", "     ", " ČÍSLO  NÁZEV"_kam, " NÁZEV                           ČÍSLO"_kam,
-       " Umístění 1 "_kam, 70, " Umístění 1 "_kam, 19, 22, 13, 16, " Umístění 1 : "_kam, 15, " Název      : "_kam, 2,
-       15, "Číselný kód umístění [1..99]"_kam, "Název umístění"_kam, " Číslo umístění : "_kam,
-       " Název umístění : "_kam, 2, 20, 20},
-      {10, 3, 70, 18, "   ", " ", "    ", " ČÍSLO  NÁZEV"_kam, " NÁZEV                           ČÍSLO"_kam,
-       " Umístění 2 "_kam, 70, " Umístění 2 "_kam, 19, 22, 13, 16, " Umístění 2 : "_kam, 15, " Název      : "_kam, 2,
-       15, "Číselný kód umístění [1..999]"_kam, "Název umístění"_kam, " Číslo umístění : "_kam,
-       " Název umístění : "_kam, 2, 20, 20},
+      {10,
+       3,
+       70,
+       19,
+       " ",
+       " ",
+       "  ",
+       "  ČÍSLO  NÁZEV"_kam,
+       " NÁZEV                            ČÍSLO"_kam,
+       "Umístění"_kam,
+       70,
+       "Umístění majetku"_kam,
+       20,
+       22,
+       20,
+       22,
+       " Umístění : "_kam,
+       13,
+       "",
+       1,
+       22,
+       "Číselný kód umístění [1..999999]"_kam,
+       "Název umístění"_kam,
+       " Číslo umístění : "_kam,
+       " Název umístění : "_kam,
+       4,
+       26,
+       26},
+      {15,
+       3,
+       64,
+       16,
+       "    ",
+       " ",
+       "    ",
+       " ČÍSLO  NÁZEV"_kam,
+       " NÁZEV                          ČÍSLO"_kam,
+       "Způsob nabytí"_kam,
+       70,
+       "Způsob nabytí"_kam,
+       17,
+       20,
+       7,
+       10,
+       " Číslo : "_kam,
+       9,
+       " Název : "_kam,
+       2,
+       9,
+       "Číselný kód způsobu nabytí [1..99]"_kam,
+       "Název způsobu nabytí"_kam,
+       " Číslo způsobu nabytí: "_kam,
+       " Název způsobu nabytí: "_kam,
+       1,
+       25,
+       25},
+      {15,
+       3,
+       65,
+       16,
+       "     ",
+       "  ",
+       "     ",
+       "  ČÍSLO  NÁZEV"_kam,
+       "  NÁZEV                           ČÍSLO"_kam,
+       "Důvody vyřazení"_kam,
+       70,
+       "Důvod vyřazení"_kam,
+       17,
+       20,
+       7,
+       10,
+       " Číslo : "_kam,
+       10,
+       " Název : "_kam,
+       2,
+       10,
+       "Číselný kód důvodu vyřazení [1..99]"_kam,
+       "Název důvodu vyřazení"_kam,
+       " Číslo důvodu vyřazení: "_kam,
+       " Název důvodu vyřazení: "_kam,
+       1,
+       25,
+       25},
+      {10,
+       3,
+       70,
+       18,
+       "    ",
+       " ",
+       "     ",
+       " ČÍSLO  NÁZEV"_kam,
+       " NÁZEV                           ČÍSLO"_kam,
+       " Umístění 1 "_kam,
+       70,
+       " Umístění 1 "_kam,
+       19,
+       22,
+       13,
+       16,
+       " Umístění 1 : "_kam,
+       15,
+       " Název      : "_kam,
+       2,
+       15,
+       "Číselný kód umístění [1..99]"_kam,
+       "Název umístění"_kam,
+       " Číslo umístění : "_kam,
+       " Název umístění : "_kam,
+       2,
+       20,
+       20},
+      {10,
+       3,
+       70,
+       18,
+       "   ",
+       " ",
+       "    ",
+       " ČÍSLO  NÁZEV"_kam,
+       " NÁZEV                           ČÍSLO"_kam,
+       " Umístění 2 "_kam,
+       70,
+       " Umístění 2 "_kam,
+       19,
+       22,
+       13,
+       16,
+       " Umístění 2 : "_kam,
+       15,
+       " Název      : "_kam,
+       2,
+       15,
+       "Číselný kód umístění [1..999]"_kam,
+       "Název umístění"_kam,
+       " Číslo umístění : "_kam,
+       " Název umístění : "_kam,
+       2,
+       20,
+       20},
   }};
   return s;
 }
@@ -267,7 +387,9 @@ void StoreTexts(Id id) {
 }
 
 template <Id I>
-void LoadFormProc(void*, uint8_t*) { LoadTexts(I); }
+void LoadFormProc(void*, uint8_t*) {
+  LoadTexts(I);
+}
 
 // ---- Forms ----
 
@@ -323,7 +445,8 @@ void BuildForm(Id id, recfile::TRecordFile* table, bool pane) {
     ui::SetDefaultRequired(true);
     auto& k = s.As<TSmallAssetKind>();
     ui::AddStringField(*sc, " Druh drobného majetku    "_kam, 1, 1, "XX", 1, 27, 2, 0, nullptr, f.code);
-    ui::AddStringField(*sc, " Název drobného majetku   "_kam, 2, 1, std::string(20, 'X'), 2, 27, 20, 0, nullptr, f.name);
+    ui::AddStringField(*sc, " Název drobného majetku   "_kam, 2, 1, std::string(20, 'X'), 2, 27, 20, 0, nullptr,
+                       f.name);
     ui::AddRealField(*sc, " Platnost od korun        "_kam, 3, 1, common::AmountEntryPicture(), 3, 27, 0, 0, 0, 2,
                      k.ValueFrom);
     ui::AddRealField(*sc, " Platnost do korun        "_kam, 4, 1, common::AmountEntryPicture(), 4, 27, 0, 0, 0, 2,
@@ -343,10 +466,14 @@ void BuildForm(Id id, recfile::TRecordFile* table, bool pane) {
     ui::SetDefaultRequired(true);
     ui::SetDefaultRequired(false);
     sc->preEdit = [](ui::TEntryScreen& e) {
-      static constexpr std::string_view kHints[8] = {
-          "Číselný kód druhu drobného majetku [1..99]"_kam, "Název druhu drobného majetku"_kam,
-          "Minimální hranice pro zařazení"_kam, "Maximální hranice pro zařazení"_kam, "Účet stavu"_kam,
-          "", "Účet oprávek"_kam, ""};
+      static constexpr std::string_view kHints[8] = {"Číselný kód druhu drobného majetku [1..99]"_kam,
+                                                     "Název druhu drobného majetku"_kam,
+                                                     "Minimální hranice pro zařazení"_kam,
+                                                     "Maximální hranice pro zařazení"_kam,
+                                                     "Účet stavu"_kam,
+                                                     "",
+                                                     "Účet oprávek"_kam,
+                                                     ""};
       if (e.current != nullptr && e.current->number < 8) Hint(e, kHints[e.current->number]);
     };
   } else if (id == Id::TaxGroups) {
@@ -395,8 +522,8 @@ void BuildForm(Id id, recfile::TRecordFile* table, bool pane) {
       Hint(e, n == 0 ? "Číselný kód odpisového plánu [1..999]"_kam : n == 1 ? "Název odpisového plánu"_kam : "");
     };
   } else if (id == Id::Classification) {
-    sc = ui::OpenRecordFormScreen(table, 3, pane ? codelists::PaneFormTop(table, 17) : 10, 77, pane ? 22 : 15,
-                                  " SKP ", colours, 1);
+    sc = ui::OpenRecordFormScreen(table, 3, pane ? codelists::PaneFormTop(table, 17) : 10, 77, pane ? 22 : 15, " SKP ",
+                                  colours, 1);
     ui::SetFieldDelimiters(*sc, '[', ']', colours[11], colours[12]);
     auto& c = s.As<TProductClassification>();
     ui::AddPictureStringField(*sc, " SKP   : ", 1, 1, "99-99-99", 1, 10, 8, 0, nullptr, f.code);
@@ -407,11 +534,14 @@ void BuildForm(Id id, recfile::TRecordFile* table, bool pane) {
     for (int i = 1; i < 4; ++i)
       ui::AddStringField(*sc, "", 5 + i, 10, std::string(63, 'X'), 5 + i, 10, 63, 0, nullptr, f.nameParts[i]);
     sc->preEdit = [](ui::TEntryScreen& e) {
-      static constexpr std::string_view kHints[8] = {
-          "Číselný kód klasifikace produktů [00.00.01..99.99.99]"_kam, "Číselný kód klasifikace stavebních děl"_kam,
-          "Odpisová skupina [1..9]"_kam, "1 = název oddílu SKP, 0 = název celého SKP "_kam,
-          "Název klasifikace produktů [1..63]"_kam, "Název klasifikace produktů [64..127]"_kam,
-          "Název klasifikace produktů [128..191]"_kam, "Název klasifikace produktů [192..250]"_kam};
+      static constexpr std::string_view kHints[8] = {"Číselný kód klasifikace produktů [00.00.01..99.99.99]"_kam,
+                                                     "Číselný kód klasifikace stavebních děl"_kam,
+                                                     "Odpisová skupina [1..9]"_kam,
+                                                     "1 = název oddílu SKP, 0 = název celého SKP "_kam,
+                                                     "Název klasifikace produktů [1..63]"_kam,
+                                                     "Název klasifikace produktů [64..127]"_kam,
+                                                     "Název klasifikace produktů [128..191]"_kam,
+                                                     "Název klasifikace produktů [192..250]"_kam};
       if (e.current != nullptr && e.current->number < 8) Hint(e, kHints[e.current->number]);
     };
   }
@@ -562,8 +692,7 @@ bool BrowseAssetList(Id id, bool selectMode) {
         ui::AddStringField(screen, " Název SKP : "_kam, 2, 4, std::string(250, 'X'), 2, 15, 20, 0, nullptr, q.name);
       else if (order == 5)
         ui::AddStringField(screen, " Číslo CZCC : "_kam, 2, 4, "999999", 2, 17, 6, 0, nullptr, q.extra[0]);
-      else
-        ui::AddStringField(screen, " Odpis.sk. : "_kam, 2, 4, "99", 2, 15, 2, 0, nullptr, q.extra[1]);
+      else ui::AddStringField(screen, " Odpis.sk. : "_kam, 2, 4, "99", 2, 15, 2, 0, nullptr, q.extra[1]);
     }
   };
   b.searchKey = [id](std::string& key, int which, recfile::TRecordFile* table) {
@@ -573,8 +702,9 @@ bool BrowseAssetList(Id id, bool selectMode) {
     uint8_t* target = which == 0 ? st.Current() : st.Saved.data();
     if (IsSimpleList(id)) {
       const TCodeListLayout& l = SimpleListInfo(id).layout;
-      SetCodeListCode(target, l,
-                      id == Id::Kinds ? Cut(q.code, 2) : common::RightAlignNumber(Cut(q.code, l.codeWidth), l.codeWidth));
+      SetCodeListCode(
+          target, l,
+          id == Id::Kinds ? Cut(q.code, 2) : common::RightAlignNumber(Cut(q.code, l.codeWidth), l.codeWidth));
       SetCodeListName(target, l, Pad(Cut(q.name, l.nameWidth), l.nameWidth));
     } else if (id == Id::TaxGroups) {
       // The typed group part after MAREOD ("1a" finds "001a"); a typed
@@ -628,8 +758,8 @@ bool BrowseAssetList(Id id, bool selectMode) {
 uint8_t EditAssetListRecord(Id id, bool separateWindow, bool existing) {
   TAssetListState& s = L(id);
   s.File->PrepareForm = LoadProcOf(id);
-  return ui::EditRecordForm(s.File, separateWindow, existing, [id] { NewRecord(id); }, FormProcOf(id),
-                            s.Saved.data(), s.Current());
+  return ui::EditRecordForm(
+      s.File, separateWindow, existing, [id] { NewRecord(id); }, FormProcOf(id), s.Saved.data(), s.Current());
 }
 
 std::string& TaxGroupIncrease() {
@@ -659,7 +789,9 @@ bool ValidateAssetListCode(Id id, ui::TEntryField& field, uint8_t& code, std::st
     return reinterpret_cast<const TAccountingDepreciationPlan*>(record)->Number.str();
   };
   l.browse = [id](recfile::TRecordFile*, bool select) { return BrowseAssetList(id, select); };
-  l.edit = [id](recfile::TRecordFile*, bool dialog, bool existing) { return EditAssetListRecord(id, dialog, existing); };
+  l.edit = [id](recfile::TRecordFile*, bool dialog, bool existing) {
+    return EditAssetListRecord(id, dialog, existing);
+  };
   return codelists::ValidateListCode(field, code, message, l);
 }
 
@@ -693,7 +825,9 @@ void Marked(bool marked) {
     ui::DrawBrowseFrameInfo(file, BracketedCount(L(I).MarkCount), L(I).MarkCount > 0);
 }
 template <Id I>
-void MarksReset() { L(I).MarkCount = 0; }
+void MarksReset() {
+  L(I).MarkCount = 0;
+}
 template <Id I>
 bool Filter(const uint8_t* record) {
   if (I == Id::Locations || I == Id::Acquisition || I == Id::Disposal)
@@ -701,8 +835,8 @@ bool Filter(const uint8_t* record) {
                                  common::KamUpCaseText(ui::BrowseRowsState().TextFilterSearch));
   if (I == Id::Classification) {
     const auto& c = *reinterpret_cast<const TProductClassification*>(record);
-    return codelists::TextsHaveBrowseText({c.Skp.view(), c.Name.view(), c.Os.view(), std::to_string(c.Type),
-                                          c.CzCc.view()});
+    return codelists::TextsHaveBrowseText(
+        {c.Skp.view(), c.Name.view(), c.Os.view(), std::to_string(c.Type), c.CzCc.view()});
   }
   return codelists::RecordImageHasBrowseText(record, SimpleListInfo(I).layout.recordLength);
 }
@@ -719,7 +853,8 @@ void PrintHeading(std::string_view title, int width, std::string_view heading) {
 template <Id I>
 void PrintHeader() {
   if (IsSimpleList(I)) {
-    const std::string_view title = I == Id::Kinds ? " Druh drobného majetku "_kam : SimpleScreens()[size_t(I) % 5].printTitle;
+    const std::string_view title =
+        I == Id::Kinds ? " Druh drobného majetku "_kam : SimpleScreens()[size_t(I) % 5].printTitle;
     PrintHeading(title, I == Id::Kinds ? 80 : 70, SimpleListHeading(I, Order(I) == 2 ? 2 : 1));
   } else if (I == Id::TaxGroups) {
     PrintHeading("Daňové odpisové skupiny"_kam, 120, TaxGroupHeading());
@@ -733,7 +868,8 @@ void PrintHeader() {
 }
 template <Id I>
 bool PrintLine(recfile::TRecordFile* file, const uint8_t* record) {
-  if (I == Id::LandRegister) common::WriteReportLine(LandParcelPrintLine(*reinterpret_cast<const TLandParcel*>(record)));
+  if (I == Id::LandRegister)
+    common::WriteReportLine(LandParcelPrintLine(*reinterpret_cast<const TLandParcel*>(record)));
   else common::WriteReportLine(RowText(I, record, codelists::ListOrder(file)));
   return true;
 }
@@ -846,8 +982,8 @@ void EditLandParcel(std::string_view inventoryNumber) {
     v = {p.INVCISEP.str(), p.CISEP.str(), p.CISEPD1.str(), p.CISEPD2.str(), p.LV.str(), LandParcelKindText(p.TYPEP)};
   };
   const ui::TDialogColors& colours = ui::ColorSets().DialogColors;
-  ui::TWindow* w = ui::MakeWindow(1, 15, 80, 23, true, true, true, colours[0], colours[1], colours[2],
-                                  " Evidence pozemku ");
+  ui::TWindow* w =
+      ui::MakeWindow(1, 15, 80, 23, true, true, true, colours[0], colours[1], colours[2], " Evidence pozemku ");
   if (w == nullptr) return;
   ui::DisplayWindow(w);
   StatusLineHook("F2-Uložit ESC-Únik"_kam);
@@ -867,9 +1003,15 @@ void EditLandParcel(std::string_view inventoryNumber) {
   ui::SetFieldProtection(sc, 0, true);
   ui::SetFieldProtection(sc, 2, true);
   sc.preEdit = [&v, &p](ui::TEntryScreen& e) {
-    static constexpr std::string_view kHints[9] = {
-        "Inventární číslo - vazba na matriční soubor"_kam, "Typ pozemku", "", "Číslo parcely"_kam, "Číslo parcely - podlomení"_kam,
-        "Parcelní díl"_kam, "List vlastníka"_kam, "Výměra pozemku (m2)"_kam, ""};
+    static constexpr std::string_view kHints[9] = {"Inventární číslo - vazba na matriční soubor"_kam,
+                                                   "Typ pozemku",
+                                                   "",
+                                                   "Číslo parcely"_kam,
+                                                   "Číslo parcely - podlomení"_kam,
+                                                   "Parcelní díl"_kam,
+                                                   "List vlastníka"_kam,
+                                                   "Výměra pozemku (m2)"_kam,
+                                                   ""};
     v.kindText = LandParcelKindText(p.TYPEP);
     if (e.current != nullptr && e.current->number < 9) Hint(e, kHints[e.current->number]);
   };
@@ -942,8 +1084,8 @@ bool EnterNewClassification(std::string_view skp) {
   NewRecord(Id::Classification);
   s.As<TProductClassification>().Skp = SkpNormalForm(skp);
   LoadTexts(Id::Classification);
-  return ui::EditRecordForm(s.File, true, false, [] {}, FormProcOf(Id::Classification), s.Saved.data(),
-                            s.Current()) == 0;
+  return ui::EditRecordForm(
+             s.File, true, false, [] {}, FormProcOf(Id::Classification), s.Saved.data(), s.Current()) == 0;
 }
 
 }  // namespace
@@ -988,7 +1130,9 @@ bool ValidateSkpCode(ui::TEntryField& field, uint8_t& code, std::string& message
       std::string question = BoxedLineHook(s.File->Description);
       question += std::string("Údaj : [\x01"_kam) + trimmed + "\x01]";
       question += std::string("~Hodnota vstupního údaje nebyla nalezena ! "_kam);
-      question += "~\x03" "Chcete se podívat do seznamu ?\x03"_kam;
+      question +=
+          "~\x03"
+          "Chcete se podívat do seznamu ?\x03"_kam;
       if (QuestionHook(question)) accepted = PickByPrefix(trimmed, result);
     }
   }

@@ -21,8 +21,8 @@ struct TAssetFormFields {
 
   void Text(int n, std::string_view prompt, int pr, int pc, int fr, int fc, int width, std::string_view picture,
             ui::TFieldValidateProc validate = nullptr) {
-    ui::AddStringField(screen, prompt, pr, pc, picture.empty() ? std::string(size_t(width), 'X') : std::string(picture), fr,
-                       fc, width, 0, checks ? validate : nullptr, texts[n]);
+    ui::AddStringField(screen, prompt, pr, pc, picture.empty() ? std::string(size_t(width), 'X') : std::string(picture),
+                       fr, fc, width, 0, checks ? validate : nullptr, texts[n]);
   }
   void Digits(int n, std::string_view prompt, int pr, int pc, int fr, int fc, int width,
               ui::TFieldValidateProc validate = nullptr) {

@@ -76,8 +76,11 @@ void StoreKindForm() {
   k.PostAs = Cut(gKindForm.postAs, 2);
 }
 
-constexpr std::string_view kKindHints[] = {"Číslo druhu pohybu [01..99]"_kam, "Název druhu pohybu"_kam,
-                                           "Typ pohybu"_kam, "", "Účtovat jako druhu pohybu [01..99]"_kam,
+constexpr std::string_view kKindHints[] = {"Číslo druhu pohybu [01..99]"_kam,
+                                           "Název druhu pohybu"_kam,
+                                           "Typ pohybu"_kam,
+                                           "",
+                                           "Účtovat jako druhu pohybu [01..99]"_kam,
                                            "Povolení nebo zakázání přístupu k položkám karty"_kam};
 
 // After a field: the flags every kind has, a missing type picked, the type's
@@ -171,28 +174,66 @@ void AccessBoxValue(void* variable, int, int step, std::string& text) {
 std::string Dim(int level, int width) { return codelists::GetDimensionColumn(level, width); }
 
 std::vector<TAccessBox> AccessBoxes() {
-  return {{"Období"_kam, 45, false}, {"Uzávěrka"_kam, 46, false}, {"DP", 47, true},
-          {"Název pohybu"_kam, 48, true}, {"Doklad", 49, false}, {"Datum", 50, false},
-          {"Faktura", 51, false}, {"Typ majetku"_kam, 98, false}, {"Inventární číslo"_kam, 52, false},
-          {"S K P", 53, false}, {"CZ-CC", 110, false}, {"Odpisová skupina"_kam, 54, false},
-          {"Název"_kam, 55, false}, {"Datum pořízení"_kam, 94, false}, {"Datum zařazení"_kam, 61, false},
-          {"Účetní cena"_kam, 95, false}, {"Daňová cena"_kam, 62, false},
-          {"Proc.navýšení odpisu"_kam, 111, false}, {"Způsob nabytí"_kam, 63, false},
-          {"Datum zvýšení"_kam, 65, false}, {"Změna ceny o"_kam, 97, false}, {"Účetní cena"_kam, 96, false},
-          {"Daňová cena"_kam, 66, false}, {"Datum vyřazení"_kam, 67, false}, {"Důvod vyřazení"_kam, 68, false},
-          {"Cena vyřazení"_kam, 69, false}, {"Typ odpisu", 70, false}, {"Přeruš/"_kam, 71, false},
-          {"Zastav", 102, false}, {"Harmonogram", 72, false}, {"Roky odpisu", 73, false},
-          {"K poč.roku"_kam, 74, false}, {"Měsíční odpis"_kam, 75, false}, {"Zůstat.cena"_kam, 76, true},
-          {"Typ odpisu", 77, false}, {"Počet měsíců"_kam, 93, false}, {"Přeruš/"_kam, 78, false},
-          {"Zastav", 103, false}, {"Roky odpisu", 79, false}, {"K poč.roku"_kam, 80, false},
-          {"Měsíční odpis"_kam, 81, false}, {"Zůstat.cena"_kam, 82, true},
-          {Dim(1, 2) + Dim(3, 3), 83, false}, {Pad(codelists::CapitalizeFirst(Dim(8, 6)), 10) + "  ", 84, false},
-          {Dim(4, 5), 85, false}, {Dim(6, 5), 86, false}, {Dim(5, 7) + std::string(9, ' '), 87, false},
-          {Dim(7, 7) + std::string(9, ' '), 88, false}, {"Umístění"_kam, 56, false},
-          {"Odpovědný prac."_kam, 59, false}, {"Výrobce/Dodavatel"_kam, 60, false},
-          {"Rok výroby"_kam, 57, false}, {"Výr.číslo"_kam, 58, false}, {"Pořízení"_kam, 89, false},
-          {"Odpisu", 90, false}, {"Zaúčtování"_kam, 91, false}, {"Poznámky"_kam, 92, false},
-          {"Stav", 104, false}, {"Korekce stavu", 106, false}, {"Oprávky"_kam, 105, false},
+  return {{"Období"_kam, 45, false},
+          {"Uzávěrka"_kam, 46, false},
+          {"DP", 47, true},
+          {"Název pohybu"_kam, 48, true},
+          {"Doklad", 49, false},
+          {"Datum", 50, false},
+          {"Faktura", 51, false},
+          {"Typ majetku"_kam, 98, false},
+          {"Inventární číslo"_kam, 52, false},
+          {"S K P", 53, false},
+          {"CZ-CC", 110, false},
+          {"Odpisová skupina"_kam, 54, false},
+          {"Název"_kam, 55, false},
+          {"Datum pořízení"_kam, 94, false},
+          {"Datum zařazení"_kam, 61, false},
+          {"Účetní cena"_kam, 95, false},
+          {"Daňová cena"_kam, 62, false},
+          {"Proc.navýšení odpisu"_kam, 111, false},
+          {"Způsob nabytí"_kam, 63, false},
+          {"Datum zvýšení"_kam, 65, false},
+          {"Změna ceny o"_kam, 97, false},
+          {"Účetní cena"_kam, 96, false},
+          {"Daňová cena"_kam, 66, false},
+          {"Datum vyřazení"_kam, 67, false},
+          {"Důvod vyřazení"_kam, 68, false},
+          {"Cena vyřazení"_kam, 69, false},
+          {"Typ odpisu", 70, false},
+          {"Přeruš/"_kam, 71, false},
+          {"Zastav", 102, false},
+          {"Harmonogram", 72, false},
+          {"Roky odpisu", 73, false},
+          {"K poč.roku"_kam, 74, false},
+          {"Měsíční odpis"_kam, 75, false},
+          {"Zůstat.cena"_kam, 76, true},
+          {"Typ odpisu", 77, false},
+          {"Počet měsíců"_kam, 93, false},
+          {"Přeruš/"_kam, 78, false},
+          {"Zastav", 103, false},
+          {"Roky odpisu", 79, false},
+          {"K poč.roku"_kam, 80, false},
+          {"Měsíční odpis"_kam, 81, false},
+          {"Zůstat.cena"_kam, 82, true},
+          {Dim(1, 2) + Dim(3, 3), 83, false},
+          {Pad(codelists::CapitalizeFirst(Dim(8, 6)), 10) + "  ", 84, false},
+          {Dim(4, 5), 85, false},
+          {Dim(6, 5), 86, false},
+          {Dim(5, 7) + std::string(9, ' '), 87, false},
+          {Dim(7, 7) + std::string(9, ' '), 88, false},
+          {"Umístění"_kam, 56, false},
+          {"Odpovědný prac."_kam, 59, false},
+          {"Výrobce/Dodavatel"_kam, 60, false},
+          {"Rok výroby"_kam, 57, false},
+          {"Výr.číslo"_kam, 58, false},
+          {"Pořízení"_kam, 89, false},
+          {"Odpisu", 90, false},
+          {"Zaúčtování"_kam, 91, false},
+          {"Poznámky"_kam, 92, false},
+          {"Stav", 104, false},
+          {"Korekce stavu", 106, false},
+          {"Oprávky"_kam, 105, false},
           {"Korekce oprávek"_kam, 107, false}};
 }
 
@@ -346,8 +387,7 @@ std::string gRuleFilterKind;
 
 std::string AssetTypeName(uint8_t t) {
   static constexpr std::string_view kNames[4] = {"Dlouhodobý hmotný majetek"_kam, "Dlouhodobý nehmotný majetek"_kam,
-                                                 "Drobný dlouhodobý majetek - odpisovaný"_kam,
-                                                 "Jiný majetek"_kam};
+                                                 "Drobný dlouhodobý majetek - odpisovaný"_kam, "Jiný majetek"_kam};
   return t < 4 ? std::string(kNames[t]) : std::string();
 }
 
@@ -398,11 +438,17 @@ void SignValue(void* variable, int, int step, std::string& text) {
   text = *sign == 1 ? "-" : "+";
 }
 
-constexpr std::string_view kRuleHints[] = {
-    "Druh pohybu [1..99]", "Typ majetku \"od\"", "Typ majetku \"do\"",
-    "Standardní klasifikace produktů \"od\""_kam, "Standardní klasifikace produktů \"do\""_kam,
-    "Znak účtování pro MD - změna mezerníkem"_kam, "Účet MD "_kam, "Znak účtování pro DAL - změna mezerníkem"_kam,
-    "Účet DAL"_kam, "Účtovaná položka "_kam, "Pořadí zaúčtování položek <1..99>"_kam};
+constexpr std::string_view kRuleHints[] = {"Druh pohybu [1..99]",
+                                           "Typ majetku \"od\"",
+                                           "Typ majetku \"do\"",
+                                           "Standardní klasifikace produktů \"od\""_kam,
+                                           "Standardní klasifikace produktů \"do\""_kam,
+                                           "Znak účtování pro MD - změna mezerníkem"_kam,
+                                           "Účet MD "_kam,
+                                           "Znak účtování pro DAL - změna mezerníkem"_kam,
+                                           "Účet DAL"_kam,
+                                           "Účtovaná položka "_kam,
+                                           "Pořadí zaúčtování položek <1..99>"_kam};
 
 bool ValidateAssetType(ui::TEntryField& field, uint8_t&, std::string&) {
   const std::string t = common::TrimText(field.text);
@@ -618,12 +664,17 @@ bool BrowseRules(bool selectMode, std::string_view onlyKind, std::string_view sk
   const auto outer = ui::BrowseCommandHook.Get();
   THookScope<bool(recfile::TRecordFile*)> commandHook(ui::BrowseCommandHook, [outer](recfile::TRecordFile* t) {
     switch (t->BrowseCommand) {
-      case 32: case 35: case 36: case 37: case 40: t->BrowseCommand = 0; return false;
+      case 32:
+      case 35:
+      case 36:
+      case 37:
+      case 40: t->BrowseCommand = 0; return false;
       default: return outer(t);
     }
   });
   THookScope<void(recfile::TRecordFile*, bool)> hintHook(ui::BrowseHintHook, [](recfile::TRecordFile*, bool) {
-    ui::ShowKeyHints(AssetKeyHint("F7", "-Třídění "_kam) + AssetKeyHint("F9", "-Tisk ") + AssetKeyHint("ESC", "-Únik"_kam));
+    ui::ShowKeyHints(AssetKeyHint("F7", "-Třídění "_kam) + AssetKeyHint("F9", "-Tisk ") +
+                     AssetKeyHint("ESC", "-Únik"_kam));
   });
   const bool left = codelists::BrowseCodeList(file, false, b, s.Saved.data(), s.Current());
   file->Description = keptDescription;

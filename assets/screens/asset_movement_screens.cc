@@ -98,28 +98,45 @@ struct TTextField {
   std::function<std::string()> get;
   std::function<void(const std::string&)> set;
 };
-#define ORB_AFTER_TEXT(n, member, width)                                           \
-  TTextField {                                                                     \
-    n, width, [] { return gAfter.member.str(); },                                  \
-        [](const std::string& t) { gAfter.member = codelists::Cut(t, width); }     \
+#define ORB_AFTER_TEXT(n, member, width)                                       \
+  TTextField {                                                                 \
+    n, width, [] { return gAfter.member.str(); },                              \
+        [](const std::string& t) { gAfter.member = codelists::Cut(t, width); } \
   }
-#define ORB_HEAD_TEXT(n, member, width)                                            \
-  TTextField {                                                                     \
-    n, width, [] { return Doc().member.str(); },                                   \
-        [](const std::string& t) { Doc().member = codelists::Cut(t, width); }      \
+#define ORB_HEAD_TEXT(n, member, width)                                                                                \
+  TTextField {                                                                                                         \
+    n, width, [] { return Doc().member.str(); }, [](const std::string& t) { Doc().member = codelists::Cut(t, width); } \
   }
 const std::vector<TTextField>& TextFields() {
   static const std::vector<TTextField> fields = {
-      ORB_HEAD_TEXT(0, Period, 5),          ORB_HEAD_TEXT(2, Kind, 2),          ORB_HEAD_TEXT(4, Number, 6),
-      ORB_HEAD_TEXT(6, Invoice, 10),        ORB_AFTER_TEXT(8, MAINVCIS, 8),     TTextField{9, 6, [] { return gAfter.MASKP.str(); },
+      ORB_HEAD_TEXT(0, Period, 5),
+      ORB_HEAD_TEXT(2, Kind, 2),
+      ORB_HEAD_TEXT(4, Number, 6),
+      ORB_HEAD_TEXT(6, Invoice, 10),
+      ORB_AFTER_TEXT(8, MAINVCIS, 8),
+      TTextField{9, 6, [] { return gAfter.MASKP.str(); },
                  [](const std::string& t) { gAfter.MASKP = codelists::Cut(SkpFromPictureText(t), 6); }},
-      ORB_AFTER_TEXT(11, MACZCC, 6),        ORB_AFTER_TEXT(12, MAOS, 2),        ORB_AFTER_TEXT(14, MANAZEV, 35),
-      ORB_AFTER_TEXT(19, MAREOD, 2),        ORB_AFTER_TEXT(20, MANABYTI, 2),    ORB_AFTER_TEXT(26, MADUVODVYR, 2),
-      ORB_AFTER_TEXT(32, MAHARMON, 3),      ORB_AFTER_TEXT(46, MASTREDISK, 5),  ORB_AFTER_TEXT(47, MAVYKON, 4),
-      ORB_AFTER_TEXT(48, MASTROJ, 4),       ORB_AFTER_TEXT(49, MAOJ2, 6),       ORB_AFTER_TEXT(50, MAZAKAZ, 4),
-      ORB_AFTER_TEXT(51, MAPOZEM, 5),       ORB_AFTER_TEXT(52, MAUMISTENI, 6),  ORB_AFTER_TEXT(53, MAODPMISTO, 6),
-      ORB_AFTER_TEXT(54, MAVYROBCE, 6),     ORB_AFTER_TEXT(55, MAROKVYR, 4),    ORB_AFTER_TEXT(56, MAVYRCISLO, 14),
-      ORB_AFTER_TEXT(61, MAUCETST, 6),      ORB_AFTER_TEXT(62, MAUCETKST, 6),   ORB_AFTER_TEXT(63, MAUCETOP, 6),
+      ORB_AFTER_TEXT(11, MACZCC, 6),
+      ORB_AFTER_TEXT(12, MAOS, 2),
+      ORB_AFTER_TEXT(14, MANAZEV, 35),
+      ORB_AFTER_TEXT(19, MAREOD, 2),
+      ORB_AFTER_TEXT(20, MANABYTI, 2),
+      ORB_AFTER_TEXT(26, MADUVODVYR, 2),
+      ORB_AFTER_TEXT(32, MAHARMON, 3),
+      ORB_AFTER_TEXT(46, MASTREDISK, 5),
+      ORB_AFTER_TEXT(47, MAVYKON, 4),
+      ORB_AFTER_TEXT(48, MASTROJ, 4),
+      ORB_AFTER_TEXT(49, MAOJ2, 6),
+      ORB_AFTER_TEXT(50, MAZAKAZ, 4),
+      ORB_AFTER_TEXT(51, MAPOZEM, 5),
+      ORB_AFTER_TEXT(52, MAUMISTENI, 6),
+      ORB_AFTER_TEXT(53, MAODPMISTO, 6),
+      ORB_AFTER_TEXT(54, MAVYROBCE, 6),
+      ORB_AFTER_TEXT(55, MAROKVYR, 4),
+      ORB_AFTER_TEXT(56, MAVYRCISLO, 14),
+      ORB_AFTER_TEXT(61, MAUCETST, 6),
+      ORB_AFTER_TEXT(62, MAUCETKST, 6),
+      ORB_AFTER_TEXT(63, MAUCETOP, 6),
       ORB_AFTER_TEXT(64, MAUCETKOP, 6)};
   return fields;
 }
@@ -263,43 +280,79 @@ namespace {
 // ---- The entry form ----------------------------------------------------------------------
 
 constexpr std::string_view kHints[67] = {
-    "Zpracovávané období"_kam, "Datum poslední uzávěrky"_kam, "Číslo druhu pohybu"_kam, "Název druhu pohybu"_kam,
-    "Číslo dokladu"_kam, "Datum pořízení dokladu"_kam, "Číslo faktury"_kam, "Typ majetku"_kam,
-    "Inventární číslo majetku [F6 = Hromadný výběr]"_kam, "Zařazení majetku do klasifikace produktů"_kam, "",
-    "Zařazení majetku do číselníku stavebních děl CZ-CC"_kam, "Odpisová skupina vázaná na zařazení do SKP a CZ-CC "_kam,
-    "", "Název majetku [max 35 znaků]"_kam, "Datum nákupu -  od tohoto datumu se počítají účetní odpisy"_kam,
+    "Zpracovávané období"_kam,
+    "Datum poslední uzávěrky"_kam,
+    "Číslo druhu pohybu"_kam,
+    "Název druhu pohybu"_kam,
+    "Číslo dokladu"_kam,
+    "Datum pořízení dokladu"_kam,
+    "Číslo faktury"_kam,
+    "Typ majetku"_kam,
+    "Inventární číslo majetku [F6 = Hromadný výběr]"_kam,
+    "Zařazení majetku do klasifikace produktů"_kam,
+    "",
+    "Zařazení majetku do číselníku stavebních děl CZ-CC"_kam,
+    "Odpisová skupina vázaná na zařazení do SKP a CZ-CC "_kam,
+    "",
+    "Název majetku [max 35 znaků]"_kam,
+    "Datum nákupu -  od tohoto datumu se počítají účetní odpisy"_kam,
     "Datum zařazení do používání, od tohoto datumu se počítají daňové odpisy"_kam,
-    "Účetní pořizovací cena majetku bez daně"_kam, "Daňová pořizovací cena majetku bez daně"_kam,
-    "Procento zvýšeného odpisu v prvnim roce u nového majetku"_kam, "Způsob nabytí - nákup, restituce, ..., [1..99]"_kam,
-    "Poslední datum technického zhodnocení"_kam, "Částka, o kterou se pořizovací cena změní"_kam,
+    "Účetní pořizovací cena majetku bez daně"_kam,
+    "Daňová pořizovací cena majetku bez daně"_kam,
+    "Procento zvýšeného odpisu v prvnim roce u nového majetku"_kam,
+    "Způsob nabytí - nákup, restituce, ..., [1..99]"_kam,
+    "Poslední datum technického zhodnocení"_kam,
+    "Částka, o kterou se pořizovací cena změní"_kam,
     "Celková účetní cena (účetní pořizovací cena + zhodnocení)"_kam,
-    "Celková daňová cena (daňová pořizovací cena + zhodnocení)"_kam, "Datum vyřazení z používání"_kam,
-    "Důvod vyřazení - prodej, likvidace, ..., [1..99]"_kam, "Prodejní cena nebo účetní zůstatková cena"_kam,
-    "Typ úč.odpisu (0=bez odpisu, 1=lineární, 2=opis daňového, 3=plán, 4=dle daňového"_kam, "",
+    "Celková daňová cena (daňová pořizovací cena + zhodnocení)"_kam,
+    "Datum vyřazení z používání"_kam,
+    "Důvod vyřazení - prodej, likvidace, ..., [1..99]"_kam,
+    "Prodejní cena nebo účetní zůstatková cena"_kam,
+    "Typ úč.odpisu (0=bez odpisu, 1=lineární, 2=opis daňového, 3=plán, 4=dle daňového"_kam,
+    "",
     "Přerušení účetních odpisů (odpisy od počátku roku se odstornují)"_kam,
     "Zastavení účetních odpisů (odpisy zůstanou tak, jak se spočítaly)"_kam,
     "Číselník odpisového plánu (harmonogram odpisů)"_kam,
-    "Roky účetních odpisů (tj. počet uskutečněných ročních odpisů)"_kam, "Účetní odpisy k počátku roku"_kam,
-    "Měsíční účetní odpis za aktuální období"_kam, "Účetní zůstatková cena k aktuálnímu období"_kam,
-    "Typ odpisu (0=bez odpisu,1=rovnoměrný,2=zrychlený,3=speciální,4=dle účetního)"_kam, "",
+    "Roky účetních odpisů (tj. počet uskutečněných ročních odpisů)"_kam,
+    "Účetní odpisy k počátku roku"_kam,
+    "Měsíční účetní odpis za aktuální období"_kam,
+    "Účetní zůstatková cena k aktuálnímu období"_kam,
+    "Typ odpisu (0=bez odpisu,1=rovnoměrný,2=zrychlený,3=speciální,4=dle účetního)"_kam,
+    "",
     "Počet odpisů (měsíců), za které se majetek úplně odepíše"_kam,
     "Přerušení daňových odpisů (odpisy od počátku roku se odstornují)"_kam,
     "Zastavení daňových odpisů (odpisy zůstanou tak, jak se spočítaly)"_kam,
-    "Roky daňových odpisů (tj. počet uskutečněných ročních odpisů)"_kam, "Daňové odpisy k počátku roku"_kam,
-    "Měsíční daňový odpis za aktuální období."_kam, "Daňová zůstatková cena k aktuálnímu období"_kam,
-    "", "", "", "", "", "",  // 46 .. 51: the dimensions' captions
-    "Umístění majetku [1..999999]"_kam, "Odpovědný pracovník [1..99999]"_kam, "Výrobce nebo dodavatel"_kam,
-    "Rok výroby majetku"_kam, "Výrobní číslo majetku [max 14 znaků]"_kam, "Datum posledního pořízení"_kam,
-    "Datum posledního výpočtu odpisů"_kam, "Datum posledního zaúčtování"_kam,
-    "Poznámka - k zobrazení poznámky stiskni MEZERNÍK"_kam, "Účet stavu"_kam, "Účet korekce stavu"_kam,
-    "Účet oprávek"_kam, "Účet korekce oprávek"_kam, "Evidence pozemků - stiskni MEZERNÍK"_kam,
+    "Roky daňových odpisů (tj. počet uskutečněných ročních odpisů)"_kam,
+    "Daňové odpisy k počátku roku"_kam,
+    "Měsíční daňový odpis za aktuální období."_kam,
+    "Daňová zůstatková cena k aktuálnímu období"_kam,
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",  // 46 .. 51: the dimensions' captions
+    "Umístění majetku [1..999999]"_kam,
+    "Odpovědný pracovník [1..99999]"_kam,
+    "Výrobce nebo dodavatel"_kam,
+    "Rok výroby majetku"_kam,
+    "Výrobní číslo majetku [max 14 znaků]"_kam,
+    "Datum posledního pořízení"_kam,
+    "Datum posledního výpočtu odpisů"_kam,
+    "Datum posledního zaúčtování"_kam,
+    "Poznámka - k zobrazení poznámky stiskni MEZERNÍK"_kam,
+    "Účet stavu"_kam,
+    "Účet korekce stavu"_kam,
+    "Účet oprávek"_kam,
+    "Účet korekce oprávek"_kam,
+    "Evidence pozemků - stiskni MEZERNÍK"_kam,
     "Evidence silniční daně - stiskni MEZERNÍK"_kam};
 
 std::string Hint(int n) {
-  if (n >= 46 && n <= 51) return std::string("Nákladový údaj "_kam) + codelists::GetDimensionCaption(kDimensionLevels[n - 46]);
+  if (n >= 46 && n <= 51)
+    return std::string("Nákladový údaj "_kam) + codelists::GetDimensionCaption(kDimensionLevels[n - 46]);
   return n >= 0 && n < 67 ? std::string(kHints[n]) : std::string();
 }
-
 
 // The card of a chosen inventory number loaded into the document by its type.
 void LoadInventoryCard() {
@@ -339,8 +392,10 @@ bool RefuseInventory(uint8_t& code, std::string_view text) {
 // needs a retired card, the other types one that is not.
 std::string DisposalRefusal(const TAssetCard& card, uint8_t type) {
   const bool disposed = card.MADVYRAZEN != 0;
-  if (type == mtDisposalCancel && !disposed) return std::string("Karta majetku tohoto inventárního čísla není vyřazena."_kam);
-  if (type != mtDisposalCancel && disposed) return std::string("Karta majetku tohoto inventárního čísla je vyřazena."_kam);
+  if (type == mtDisposalCancel && !disposed)
+    return std::string("Karta majetku tohoto inventárního čísla není vyřazena."_kam);
+  if (type != mtDisposalCancel && disposed)
+    return std::string("Karta majetku tohoto inventárního čísla je vyřazena."_kam);
   return {};
 }
 
@@ -431,7 +486,8 @@ void MarkCardsForDocuments() {
   M().MassSelection = true;
   BrowseAssetState(12, false);
   M().MassSelection = false;
-  if (recfile::SelectionState.Selection == nullptr || recfile::SelectedRecordCount(recfile::SelectionState.Selection) == 0)
+  if (recfile::SelectionState.Selection == nullptr ||
+      recfile::SelectedRecordCount(recfile::SelectionState.Selection) == 0)
     return;
   static TAssetCard last;
   recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", cards, Bytes(last),
@@ -477,7 +533,8 @@ bool GenerateMarkedMovements() {
   M().Quiet = true;
   const int32_t before = recfile::UsedRecordCount(M().File);
   static TAssetCard buffer;
-  if (recfile::SelectionState.Selection != nullptr && recfile::SelectedRecordCount(recfile::SelectionState.Selection) > 0)
+  if (recfile::SelectionState.Selection != nullptr &&
+      recfile::SelectedRecordCount(recfile::SelectionState.Selection) > 0)
     recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, " Generování dokladů "_kam, cards, Bytes(buffer),
                                    GenerateMovementForCard);
   M().Quiet = false;
@@ -502,8 +559,7 @@ bool ImmediateFieldCheck(TAssetMovement& m, int n, bool changed) {
     c = CheckMovementPrice(m, "Účetní pořizovací cena"_kam, "Účetní"_kam, double(a.MAUPORICEN), changed);
   else if (n == mfTaxPrice)
     c = CheckMovementPrice(m, "Daňová pořizovací cena"_kam, "Daňová"_kam, double(a.MADPORICEN), changed);
-  else
-    c = CheckMovementField(m, n, changed);
+  else c = CheckMovementField(m, n, changed);
   if (!c.text.empty()) {
     const std::string text = BoxedLineHook(c.title) + c.text;
     if (c.information) ReportHook(text);
@@ -566,8 +622,8 @@ bool SaveDocument(recfile::TRecordFile* table) {
       const std::string question = std::string("Druh pohybu : ["_kam) + h + m.Kind.str() + h + "]~" +
                                    std::string("Typ majetku : ["_kam) + h + std::to_string(a.MATYPMAJET) + h + "]~" +
                                    "S K P : [" + h + SkpPictureText(a.MASKP.view()) + h + "]~" + second +
-                                   std::string("Pro tuto údaje nebyl nalezen účetní předpis."_kam) + second + "~" + third +
-                                   std::string("Chcete nabídnout číselník zaúčtování ?"_kam) + third;
+                                   std::string("Pro tuto údaje nebyl nalezen účetní předpis."_kam) + second + "~" +
+                                   third + std::string("Chcete nabídnout číselník zaúčtování ?"_kam) + third;
       // Začátečník and Pokročilý look at the rules of the kind, Dealer and
       // Expert get the whole list.
       if (QuestionHook(question)) {
@@ -664,13 +720,16 @@ ui::TFieldValidateProc NewNumberCheck(bool document) {
 void DrawSplitTitles(ui::TEntryScreen& e) {
   static constexpr int kColumns[4] = {16, 31, 46, 61};
   const std::string_view heads[4] = {"Původní"_kam, gSplit.separation ? "Oddělovaná"_kam : "První"_kam,
-                                     gSplit.separation ? "" : "Druhá"_kam, gSplit.separation ? "Zůstatková"_kam : "Třetí"_kam};
+                                     gSplit.separation ? "" : "Druhá"_kam,
+                                     gSplit.separation ? "Zůstatková"_kam : "Třetí"_kam};
   const uint8_t attr = e.promptColor;
   for (int c = 0; c < 4; ++c)
     platform::FastWrite(ui::EntryScreenColumn(e, kColumns[c] + 3), ui::EntryScreenRow(e, 1),
                         common::ScreenCodePage(std::string(heads[c])), attr);
-  platform::FastWrite(ui::EntryScreenColumn(e, 2), ui::EntryScreenRow(e, 5), common::ScreenCodePage("Účetní hodnoty"_kam), attr);
-  platform::FastWrite(ui::EntryScreenColumn(e, 2), ui::EntryScreenRow(e, 10), common::ScreenCodePage("Daňové hodnoty"_kam), attr);
+  platform::FastWrite(ui::EntryScreenColumn(e, 2), ui::EntryScreenRow(e, 5),
+                      common::ScreenCodePage("Účetní hodnoty"_kam), attr);
+  platform::FastWrite(ui::EntryScreenColumn(e, 2), ui::EntryScreenRow(e, 10),
+                      common::ScreenCodePage("Daňové hodnoty"_kam), attr);
 }
 
 // After a field of the dialog: a ratio or a price divides the card anew; a
@@ -780,93 +839,94 @@ bool CheckSupplier(ui::TEntryField& field, uint8_t& code, std::string& message) 
 
 std::string MovementInventoryKeyHints() {
   // Each text carries its own separating blank.
-  auto key = [](std::string_view k, std::string_view text) { return "\x01" + std::string(k) + "\x02" + std::string(text); };
+  auto key = [](std::string_view k, std::string_view text) {
+    return "\x01" + std::string(k) + "\x02" + std::string(text);
+  };
   return key("F2", "-Ulož "_kam) + key("Ctrl+F2", "-Ulož bez nulování "_kam) + key("F6", "-Hromadný výběr "_kam) +
          key("F9", "-Tisk ") + key("ESC", "-Únik"_kam);
 }
 
 void AddMovementCostFields(TAssetFormFields& f) {
   auto dim = [](int level, size_t width) { return Fit(codelists::GetDimensionCaption(level), width); };
-  f.Digits(46, dim(1, 2) + dim(3, 3), 19, 3, 20, 3, 5, codelists::ValidateCostCentreCode);   // 46
-  f.Digits(47, dim(4, 5), 19, 9, 20, 10, 4, codelists::ValidateLinkedPerformanceCode);       // 47
-  f.Digits(48, dim(6, 5), 19, 15, 20, 16, 4, codelists::ValidateMachineCode);                // 48
+  f.Digits(46, dim(1, 2) + dim(3, 3), 19, 3, 20, 3, 5, codelists::ValidateCostCentreCode);  // 46
+  f.Digits(47, dim(4, 5), 19, 9, 20, 10, 4, codelists::ValidateLinkedPerformanceCode);      // 47
+  f.Digits(48, dim(6, 5), 19, 15, 20, 16, 4, codelists::ValidateMachineCode);               // 48
   f.Digits(49, Fit(codelists::CapitalizeFirst(codelists::GetDimensionCaption(8)), 10) + "  ", 21, 3, 21, 14, 6,
-           codelists::ValidateOj2Code);                                                      // 49
-  f.Digits(50, dim(5, 7) + "      ", 22, 3, 22, 16, 4, codelists::ValidateOrderCode);        // 50
-  f.Digits(51, dim(7, 7) + "      ", 23, 3, 23, 15, 5, codelists::ValidatePlotCode);         // 51
-  f.Digits(52, "Umístění           "_kam, 19, 22, 19, 41, 6, ValidateAssetLocation);           // 52
-  f.Digits(53, "Odp.pracovník       "_kam, 20, 22, 20, 41, 6, partners::PickWorker);          // 53
-  f.Digits(54, "Výrobce/Dodavatel   "_kam, 21, 22, 21, 41, 6, CheckSupplier);                  // 54
-  f.Digits(55, "Rok výroby            "_kam, 22, 22, 22, 43, 4);                               // 55
-  f.Text(56, "Výr.číslo    "_kam, 23, 22, 23, 33, 14, "");                                     // 56
+           codelists::ValidateOj2Code);                                                // 49
+  f.Digits(50, dim(5, 7) + "      ", 22, 3, 22, 16, 4, codelists::ValidateOrderCode);  // 50
+  f.Digits(51, dim(7, 7) + "      ", 23, 3, 23, 15, 5, codelists::ValidatePlotCode);   // 51
+  f.Digits(52, "Umístění           "_kam, 19, 22, 19, 41, 6, ValidateAssetLocation);   // 52
+  f.Digits(53, "Odp.pracovník       "_kam, 20, 22, 20, 41, 6, partners::PickWorker);   // 53
+  f.Digits(54, "Výrobce/Dodavatel   "_kam, 21, 22, 21, 41, 6, CheckSupplier);          // 54
+  f.Digits(55, "Rok výroby            "_kam, 22, 22, 22, 43, 4);                       // 55
+  f.Text(56, "Výr.číslo    "_kam, 23, 22, 23, 33, 14, "");                             // 56
 }
 
 namespace {
 
 void BuildMovementForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDialogColors& colours) {
-  ui::TEntryScreen* s =
-      ui::OpenRecordFormScreen(table, 1, top, 80, bottom, " Doklad pohybu majetku "_kam, colours, 1);
+  ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, 1, top, 80, bottom, " Doklad pohybu majetku "_kam, colours, 1);
   TAssetCard& a = gAfter;
   const bool checks = ImmediateChecks();
   const std::string date = common::LongDatePicture(), amount = "#########.##";
   TAssetFormFields f{*s, gText, gDate, checks};
-  f.Text(0, "Období"_kam, 1, 3, 2, 4, 5, "99-99");                                          // 0
-  f.Date(1, "Uzávěrka"_kam, 1, 10, 2, 10, common::ShortDatePicture());                        // 1
-  f.Digits(2, "DP", 1, 20, 2, 20, 2, ValidateAssetMovementKind);                             // 2
-  f.Text(3, "Název pohybu          "_kam, 1, 23, 2, 23, 23, "");                              // 3
-  f.Digits(4, "Doklad", 1, 47, 2, 47, 6);                                                    // 4
-  f.Date(5, "Datum     ", 1, 55, 2, 55, date);                                                // 5
-  f.Digits(6, "Faktura", 1, 67, 2, 67, 10);                                                  // 6
-  f.Byte("Typ majetku   "_kam, 4, 3, 4, 17, "9", a.MATYPMAJET, ValidateAssetKind);            // 7
+  f.Text(0, "Období"_kam, 1, 3, 2, 4, 5, "99-99");                                                              // 0
+  f.Date(1, "Uzávěrka"_kam, 1, 10, 2, 10, common::ShortDatePicture());                                          // 1
+  f.Digits(2, "DP", 1, 20, 2, 20, 2, ValidateAssetMovementKind);                                                // 2
+  f.Text(3, "Název pohybu          "_kam, 1, 23, 2, 23, 23, "");                                                // 3
+  f.Digits(4, "Doklad", 1, 47, 2, 47, 6);                                                                       // 4
+  f.Date(5, "Datum     ", 1, 55, 2, 55, date);                                                                  // 5
+  f.Digits(6, "Faktura", 1, 67, 2, 67, 10);                                                                     // 6
+  f.Byte("Typ majetku   "_kam, 4, 3, 4, 17, "9", a.MATYPMAJET, ValidateAssetKind);                              // 7
   ui::AddStringField(*s, "Inventární číslo   "_kam, 4, 20, "99999999", 4, 39, 8, 0, CheckInventory, gText[8]);  // 8
-  f.Text(9, "S K P  ", 5, 3, 5, 10, 8, "99-99-99", ValidateSkpCode);                         // 9
-  f.Text(10, "", 5, 20, 5, 20, 27, "");                                                      // 10
-  f.Digits(11, "CZ-CC ", 6, 3, 6, 10, 6);                                                    // 11
-  f.Text(12, "OS ", 6, 20, 6, 24, 2, "9X", ValidateTaxDepreciationGroup);                    // 12
-  f.Text(13, "", 6, 27, 6, 27, 20, "");                                                      // 13
-  f.Text(14, "Název     "_kam, 7, 3, 7, 12, 35, "");                                         // 14
-  f.Date(15, "Datum pořízení    "_kam, 4, 49, 4, 67, date);                                   // 15
-  f.Date(16, "Datum zařazení    "_kam, 5, 49, 5, 67, date);                                   // 16
-  f.Real("Účetní cena     "_kam, 6, 49, 6, 65, amount, a.MAUPORICEN);                                // 17
-  f.Real("Daňová cena     "_kam, 7, 49, 7, 65, amount, a.MADPORICEN);                                // 18
-  f.Text(19, "Procento navýšení odpisu  "_kam, 8, 49, 8, 75, 2, "99", ValidateDepreciationIncrease);  // 19
-  f.Digits(20, "Způsob nabytí             "_kam, 9, 49, 9, 75, 2, ValidateAcquisitionMethod);  // 20
-  f.Date(21, "Datum zvýšení     "_kam, 11, 49, 11, 67, date);                                 // 21
-  f.Real("Změna ceny o "_kam, 12, 49, 12, 65, amount, a.MANAVYSENO);                                 // 22
-  f.Real("Účetní cena     "_kam, 14, 49, 14, 65, amount, a.MACELKUCEN);                              // 23
-  f.Real("Daňová cena     "_kam, 15, 49, 15, 65, amount, a.MACELKDCEN);                              // 24
-  f.Date(25, "Datum vyřazení    "_kam, 17, 49, 17, 67, date);                                 // 25
-  f.Digits(26, "Důvod vyřazení            "_kam, 18, 49, 18, 75, 2, ValidateDisposalReason);  // 26
-  f.Real("Cena vyřazení   "_kam, 19, 49, 19, 65, amount, a.MAVYSTCENA);                              // 27
-  f.Byte("Typ odpisu      ", 9, 3, 9, 19, "9", a.MATYPUCTO, ValidateAccountingMethod);       // 28
-  f.Text(29, "", 9, 22, 9, 22, 25, "");                                                      // 29
-  f.Byte("Přeruš/        /"_kam, 10, 3, 10, 17, "9", a.MAUCTOPRER);                          // 30
-  f.Byte("Zastav", 10, 10, 10, 19, "9", a.MAUCTOZAST);                                       // 31
-  f.Digits(32, "Odpisový plán "_kam, 11, 3, 11, 17, 3, ValidateAccountingDepreciationPlan);  // 32
-  f.Byte("Roky odpisu    ", 12, 3, 12, 18, "99", a.MAROKYUCTO);                              // 33
-  f.Real("K poč.roku   "_kam, 10, 22, 10, 35, amount, a.MAUOKPR);                                    // 34
-  f.Real("Měsíční odpis "_kam, 11, 22, 11, 35, amount, gMonthAccounting);                            // 35
-  f.Real("Zůstat.cena  "_kam, 12, 22, 12, 35, amount, gResidualAccounting);                          // 36
-  f.Byte("Typ odpisu      ", 14, 3, 14, 19, "9", a.MATYPDANO, ValidateTaxMethod);            // 37
-  f.Text(38, "", 14, 22, 14, 22, 25, "");                                                    // 38
-  ui::AddIntegerField(*s, "Počet měsíců  "_kam, 15, 3, "####", 15, 16, 0, 0, 9999, gMonths);  // 39
-  f.Byte("Přeruš/        /"_kam, 16, 3, 16, 17, "9", a.MADANOPRER);                          // 40
-  f.Byte("Zastav", 16, 10, 16, 19, "9", a.MADANOZAST);                                       // 41
-  f.Byte("Roky odpisu    ", 17, 3, 17, 18, "99", a.MAROKYDANO);                              // 42
-  f.Real("K poč.roku   "_kam, 15, 22, 15, 35, amount, a.MADOKPR);                                    // 43
-  f.Real("Měsíční odpis "_kam, 16, 22, 16, 35, amount, gMonthTax);                                   // 44
-  f.Real("Zůstat.cena  "_kam, 17, 22, 17, 35, amount, gResidualTax);                                 // 45
-  AddMovementCostFields(f);                                                                 // 46 .. 56
-  f.Date(57, Fit("Pořízení"_kam, 20), 21, 49, 21, 67, date);                                    // 57
-  f.Date(58, Fit("Odpisu", 20), 22, 49, 22, 67, date);                                          // 58
-  f.Date(59, Fit("Zaúčtování"_kam, 20), 23, 49, 23, 67, date);                                  // 59
-  ui::AddActionField(*s, "Poznámka"_kam, 24, 49, "X", 24, 49, 8, 0);                         // 60
-  f.Digits(61, "Stav       ", 25, 3, 25, 14, 6);                                               // 61
-  f.Digits(62, "Korekce stavu      ", 25, 22, 25, 41, 6);                                      // 62
-  f.Digits(63, "Oprávky    "_kam, 26, 3, 26, 14, 6);                                           // 63
-  f.Digits(64, "Korekce oprávek    "_kam, 26, 22, 26, 41, 6);                                  // 64
-  ui::AddActionField(*s, "Evidence pozemků"_kam, 25, 49, "X", 25, 49, 16, 0);                // 65
-  ui::AddActionField(*s, "Evidence silniční daně"_kam, 26, 49, "X", 26, 49, 22, 0);          // 66
+  f.Text(9, "S K P  ", 5, 3, 5, 10, 8, "99-99-99", ValidateSkpCode);                                            // 9
+  f.Text(10, "", 5, 20, 5, 20, 27, "");                                                                         // 10
+  f.Digits(11, "CZ-CC ", 6, 3, 6, 10, 6);                                                                       // 11
+  f.Text(12, "OS ", 6, 20, 6, 24, 2, "9X", ValidateTaxDepreciationGroup);                                       // 12
+  f.Text(13, "", 6, 27, 6, 27, 20, "");                                                                         // 13
+  f.Text(14, "Název     "_kam, 7, 3, 7, 12, 35, "");                                                            // 14
+  f.Date(15, "Datum pořízení    "_kam, 4, 49, 4, 67, date);                                                     // 15
+  f.Date(16, "Datum zařazení    "_kam, 5, 49, 5, 67, date);                                                     // 16
+  f.Real("Účetní cena     "_kam, 6, 49, 6, 65, amount, a.MAUPORICEN);                                           // 17
+  f.Real("Daňová cena     "_kam, 7, 49, 7, 65, amount, a.MADPORICEN);                                           // 18
+  f.Text(19, "Procento navýšení odpisu  "_kam, 8, 49, 8, 75, 2, "99", ValidateDepreciationIncrease);            // 19
+  f.Digits(20, "Způsob nabytí             "_kam, 9, 49, 9, 75, 2, ValidateAcquisitionMethod);                   // 20
+  f.Date(21, "Datum zvýšení     "_kam, 11, 49, 11, 67, date);                                                   // 21
+  f.Real("Změna ceny o "_kam, 12, 49, 12, 65, amount, a.MANAVYSENO);                                            // 22
+  f.Real("Účetní cena     "_kam, 14, 49, 14, 65, amount, a.MACELKUCEN);                                         // 23
+  f.Real("Daňová cena     "_kam, 15, 49, 15, 65, amount, a.MACELKDCEN);                                         // 24
+  f.Date(25, "Datum vyřazení    "_kam, 17, 49, 17, 67, date);                                                   // 25
+  f.Digits(26, "Důvod vyřazení            "_kam, 18, 49, 18, 75, 2, ValidateDisposalReason);                    // 26
+  f.Real("Cena vyřazení   "_kam, 19, 49, 19, 65, amount, a.MAVYSTCENA);                                         // 27
+  f.Byte("Typ odpisu      ", 9, 3, 9, 19, "9", a.MATYPUCTO, ValidateAccountingMethod);                          // 28
+  f.Text(29, "", 9, 22, 9, 22, 25, "");                                                                         // 29
+  f.Byte("Přeruš/        /"_kam, 10, 3, 10, 17, "9", a.MAUCTOPRER);                                             // 30
+  f.Byte("Zastav", 10, 10, 10, 19, "9", a.MAUCTOZAST);                                                          // 31
+  f.Digits(32, "Odpisový plán "_kam, 11, 3, 11, 17, 3, ValidateAccountingDepreciationPlan);                     // 32
+  f.Byte("Roky odpisu    ", 12, 3, 12, 18, "99", a.MAROKYUCTO);                                                 // 33
+  f.Real("K poč.roku   "_kam, 10, 22, 10, 35, amount, a.MAUOKPR);                                               // 34
+  f.Real("Měsíční odpis "_kam, 11, 22, 11, 35, amount, gMonthAccounting);                                       // 35
+  f.Real("Zůstat.cena  "_kam, 12, 22, 12, 35, amount, gResidualAccounting);                                     // 36
+  f.Byte("Typ odpisu      ", 14, 3, 14, 19, "9", a.MATYPDANO, ValidateTaxMethod);                               // 37
+  f.Text(38, "", 14, 22, 14, 22, 25, "");                                                                       // 38
+  ui::AddIntegerField(*s, "Počet měsíců  "_kam, 15, 3, "####", 15, 16, 0, 0, 9999, gMonths);                    // 39
+  f.Byte("Přeruš/        /"_kam, 16, 3, 16, 17, "9", a.MADANOPRER);                                             // 40
+  f.Byte("Zastav", 16, 10, 16, 19, "9", a.MADANOZAST);                                                          // 41
+  f.Byte("Roky odpisu    ", 17, 3, 17, 18, "99", a.MAROKYDANO);                                                 // 42
+  f.Real("K poč.roku   "_kam, 15, 22, 15, 35, amount, a.MADOKPR);                                               // 43
+  f.Real("Měsíční odpis "_kam, 16, 22, 16, 35, amount, gMonthTax);                                              // 44
+  f.Real("Zůstat.cena  "_kam, 17, 22, 17, 35, amount, gResidualTax);                                            // 45
+  AddMovementCostFields(f);                                                          // 46 .. 56
+  f.Date(57, Fit("Pořízení"_kam, 20), 21, 49, 21, 67, date);                         // 57
+  f.Date(58, Fit("Odpisu", 20), 22, 49, 22, 67, date);                               // 58
+  f.Date(59, Fit("Zaúčtování"_kam, 20), 23, 49, 23, 67, date);                       // 59
+  ui::AddActionField(*s, "Poznámka"_kam, 24, 49, "X", 24, 49, 8, 0);                 // 60
+  f.Digits(61, "Stav       ", 25, 3, 25, 14, 6);                                     // 61
+  f.Digits(62, "Korekce stavu      ", 25, 22, 25, 41, 6);                            // 62
+  f.Digits(63, "Oprávky    "_kam, 26, 3, 26, 14, 6);                                 // 63
+  f.Digits(64, "Korekce oprávek    "_kam, 26, 22, 26, 41, 6);                        // 64
+  ui::AddActionField(*s, "Evidence pozemků"_kam, 25, 49, "X", 25, 49, 16, 0);        // 65
+  ui::AddActionField(*s, "Evidence silniční daně"_kam, 26, 49, "X", 26, 49, 22, 0);  // 66
   s->preEdit = [](ui::TEntryScreen& e) {
     e.readOnly = Doc().ClosingDate != 0 ? 1 : 0;
     StoreForm();
@@ -875,8 +935,7 @@ void BuildMovementForm(recfile::TRecordFile* table, int top, int bottom, const u
     if (n == 8) gInventoryBefore = gText[8];
     // The performance list offers the performances of the document's cost centre.
     if (n == mfPerformance) codelists::SetCostCentreBrowseFilter(gAfter.MASTREDISK.view());
-    if (n == 8)
-      ui::ShowKeyHints(MovementInventoryKeyHints());
+    if (n == 8) ui::ShowKeyHints(MovementInventoryKeyHints());
     codelists::ShowListFieldHint(e, Hint(n));
   };
   s->postEdit = [](ui::TEntryScreen& e) {
@@ -969,15 +1028,16 @@ std::string Price(const TAssetMovement& m) {
 }
 
 std::string NameGroup(const TAssetMovement& m) {
-  return Fit(CardOfBlock(m.After).MANAZEV.view(), 15) + "  " + common::DateToText(common::LongDatePicture(), m.Date) + "  " +
-         Fit(m.Invoice.view(), 10);
+  return Fit(CardOfBlock(m.After).MANAZEV.view(), 15) + "  " + common::DateToText(common::LongDatePicture(), m.Date) +
+         "  " + Fit(m.Invoice.view(), 10);
 }
 
 }  // namespace
 
 std::string AssetMovementLine(const TAssetMovement& m, int order) {
   const std::string number = Fit(m.Number.view(), 6), kind = Fit(m.Kind.view(), 2);
-  const std::string inventory = Fit(CardOfBlock(m.After).MAINVCIS.view(), 8), period = "[" + Fit(m.Period.view(), 5) + "]";
+  const std::string inventory = Fit(CardOfBlock(m.After).MAINVCIS.view(), 8),
+                    period = "[" + Fit(m.Period.view(), 5) + "]";
   const std::string closing = m.ClosingDate != 0 ? common::DateToText(common::ShortDatePicture(), m.ClosingDate) : "";
   const std::string tail = Price(m) + " " + closing;
   switch (order) {
@@ -991,11 +1051,19 @@ std::string AssetMovementLine(const TAssetMovement& m, int order) {
 
 std::string AssetMovementHeading(int order) {
   switch (order) {
-    case 2: return std::string(" OBDOBÍ DOKLAD DP NÁZEV MAJETKU    D A T U M      FAKTURA INV.ČÍSLO POŘIZOV.CENA UZÁVĚRKA"_kam);
+    case 2:
+      return std::string(
+          " OBDOBÍ DOKLAD DP NÁZEV MAJETKU    D A T U M      FAKTURA INV.ČÍSLO POŘIZOV.CENA UZÁVĚRKA"_kam);
     case 3:
-    case 5: return std::string(" DP DOKLAD NÁZEV MAJETKU    D A T U M      FAKTURA INV.ČÍSLO  OBDOBÍ POŘIZOV.CENA UZÁVĚRKA"_kam);
-    case 4: return std::string(" INV.ČÍSLO DP DOKLAD NÁZEV MAJETKU    D A T U M      FAKTURA  OBDOBÍ POŘIZOV.CENA UZÁVĚRKA"_kam);
-    default: return std::string("DOKLAD DP NÁZEV MAJETKU    D A T U M      FAKTURA INV.ČÍSLO  OBDOBÍ POŘIZOV.CENA UZÁVĚRKA"_kam);
+    case 5:
+      return std::string(
+          " DP DOKLAD NÁZEV MAJETKU    D A T U M      FAKTURA INV.ČÍSLO  OBDOBÍ POŘIZOV.CENA UZÁVĚRKA"_kam);
+    case 4:
+      return std::string(
+          " INV.ČÍSLO DP DOKLAD NÁZEV MAJETKU    D A T U M      FAKTURA  OBDOBÍ POŘIZOV.CENA UZÁVĚRKA"_kam);
+    default:
+      return std::string(
+          "DOKLAD DP NÁZEV MAJETKU    D A T U M      FAKTURA INV.ČÍSLO  OBDOBÍ POŘIZOV.CENA UZÁVĚRKA"_kam);
   }
 }
 
@@ -1062,8 +1130,8 @@ void EditMarkedDocuments(recfile::TRecordFile* table) {
     recfile::BuildKeyString(table->CurrentKeyText, table->KeyBuilder, Bytes(Doc()), table->CurrentKey);
     if (!PrepareDocumentEdit()) continue;
     ui::MarkRecordInUseHook(table);
-    const uint8_t left = ui::EditRecordForm(table, dialog, true, PrepareNewMovement, OpenMovementForm, Bytes(M().Old),
-                                            Bytes(Doc()));
+    const uint8_t left =
+        ui::EditRecordForm(table, dialog, true, PrepareNewMovement, OpenMovementForm, Bytes(M().Old), Bytes(Doc()));
     ui::ReleaseRecordInUseHook(table);
     if (left != 0) break;
   }
@@ -1101,9 +1169,9 @@ bool ListCommand(recfile::TRecordFile* table) {
 }
 
 void SortMenu(recfile::TRecordFile* table) {
-  const std::vector<std::string> items = {
-      std::string("1. Číslo dokladu"_kam), std::string("2. Období + doklad"_kam), "3. Druh pohybu + doklad",
-      std::string("4. Inventární číslo"_kam), std::string("5. Druh pohybu + inv.číslo"_kam)};
+  const std::vector<std::string> items = {std::string("1. Číslo dokladu"_kam), std::string("2. Období + doklad"_kam),
+                                          "3. Druh pohybu + doklad", std::string("4. Inventární číslo"_kam),
+                                          std::string("5. Druh pohybu + inv.číslo"_kam)};
   const int chosen = codelists::ChooseFromMenu(25, 4, " Třídění "_kam, items, table->CurrentKey);
   if (chosen <= 0) return;
   table->CurrentKey = uint16_t(chosen);

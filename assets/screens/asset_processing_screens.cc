@@ -39,9 +39,7 @@ std::string FirstStatePeriod() {
 
 }  // namespace
 
-std::string AssetProcessingStatePeriod(int line) {
-  return common::AddMonthsToPeriod(FirstStatePeriod(), line - 1);
-}
+std::string AssetProcessingStatePeriod(int line) { return common::AddMonthsToPeriod(FirstStatePeriod(), line - 1); }
 
 std::string AssetProcessingStateLine(int line) {
   const std::string p = AssetProcessingStatePeriod(line);
@@ -78,9 +76,7 @@ void ShowAssetProcessingState() {
 
 bool AssetProcessingCommand(uint16_t command) {
   switch (command) {
-    case 216:
-      CloseAssetPeriod(false);
-      break;
+    case 216: CloseAssetPeriod(false); break;
     case 217: {
       TClosingStamp stamp{};
       CancelAssetClosingFlag(1, false, stamp);
@@ -88,7 +84,9 @@ bool AssetProcessingCommand(uint16_t command) {
     }
     case 218: ShowAssetProcessingState(); break;
     case 219: OpenNewAssetYear(); break;
-    case 228: case 229: case 230:
+    case 228:
+    case 229:
+    case 230:
       if (AssetDataProcessing(false, true, false, false))
         closing::ExportLinkFiles(closing::lxsFixedAssets * 3 + (command - 228));
       break;
@@ -100,12 +98,10 @@ bool AssetProcessingCommand(uint16_t command) {
 }
 
 void StoreAssetProcessingHooks() {
-  RecalculateAssetsHook.Set([](uint8_t mode, uint8_t flag, uint8_t third) {
-    return RecalculateAssets(mode != 0, flag != 0, third != 0);
-  });
-  AskAssetPeriodHook.Set([](std::string& period, std::string_view title) {
-    return ui::AskPeriodWithCheck(period, title);
-  });
+  RecalculateAssetsHook.Set(
+      [](uint8_t mode, uint8_t flag, uint8_t third) { return RecalculateAssets(mode != 0, flag != 0, third != 0); });
+  AskAssetPeriodHook.Set(
+      [](std::string& period, std::string_view title) { return ui::AskPeriodWithCheck(period, title); });
   closing::MonthlyProcessingHooks.PostFixedAssets.Set(PostFixedAssetsInMonthlyRun);
   closing::PeriodClosingHooks.CloseAssetPeriod.Set(CloseAssetPeriodFromLedger);
   closing::ClosingMarkHooks.CancelAssetClosingFlag.Set(

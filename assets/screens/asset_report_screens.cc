@@ -53,15 +53,15 @@ struct TRangeRow {
 std::vector<TRangeRow> RowsOf(const TAssetReportConditions& c) {
   switch (c.Kind) {
     case arkState:
-      return {{arType, 2},      {arInventory, 3},  {arSkp, 4},         {arLocation, 5},
+      return {{arType, 2},         {arInventory, 3},  {arSkp, 4},         {arLocation, 5},
               {arStateAccount, 6}, {arCostCentre, 7}, {arPerformance, 8}, {arMachine, 9}};
     case arkRetired:
     case arkMovements:
-      return {{arPeriod, 2},   {arKind, 3},     {arDocument, 4},    {arType, 6},      {arInventory, 7},
-              {arSkp, 8},      {arLocation, 9}, {arCostCentre, 11}, {arPerformance, 12}, {arMachine, 13}};
+      return {{arPeriod, 2}, {arKind, 3},     {arDocument, 4},    {arType, 6},         {arInventory, 7},
+              {arSkp, 8},    {arLocation, 9}, {arCostCentre, 11}, {arPerformance, 12}, {arMachine, 13}};
     case arkPosting: return {{arKind, 2}, {arDocument, 3}, {arInventory, 5}, {arCostCentre, 7}, {arPerformance, 8}};
     default:
-      return {{arType, 2},       {arInventory, 3},   {arSkp, 4}, {arLocation, 5},
+      return {{arType, 2},       {arInventory, 3},   {arSkp, 4},    {arLocation, 5},
               {arCostCentre, 7}, {arPerformance, 8}, {arMachine, 9}};
   }
 }
@@ -146,11 +146,12 @@ bool AssetReportConditionsDialog(TAssetReportConditions& c) {
     }
     ui::TEntryField* variantField = nullptr;
     if (variantRow > 0) {
-      ui::AddCustomField(s, "[" + std::string(34, ' ') + "]", variantRow, 6, std::string(34, 'X'), variantRow, 7, 0, 1,
-                         [&c](void* var, int, int step, std::string& text) {
-                           text = VariantText(c.Kind, *static_cast<int8_t*>(var), step);
-                         },
-                         &c.ReportType);
+      ui::AddCustomField(
+          s, "[" + std::string(34, ' ') + "]", variantRow, 6, std::string(34, 'X'), variantRow, 7, 0, 1,
+          [&c](void* var, int, int step, std::string& text) {
+            text = VariantText(c.Kind, *static_cast<int8_t*>(var), step);
+          },
+          &c.ReportType);
       variantField = s.last;
     }
     s.preEdit = [variantField](ui::TEntryScreen& sc) {
@@ -218,9 +219,18 @@ void PrintAssetPostingReport(bool turnovers) {
 
 bool IsAssetReportCommand(uint16_t command) {
   switch (command) {
-    case 197: case 198: case 199: case 200: case 202: case 203: case 204: case 205:
-    case 207: case 208: case 210: case 211:
-      return true;
+    case 197:
+    case 198:
+    case 199:
+    case 200:
+    case 202:
+    case 203:
+    case 204:
+    case 205:
+    case 207:
+    case 208:
+    case 210:
+    case 211: return true;
     default: return false;
   }
 }
@@ -239,25 +249,28 @@ void AssetReportCommand(uint16_t command) {
     for (TAssetListId id : lists) CloseAssetList(id);
   };
   switch (command) {
-    case 197: case 202:
+    case 197:
+    case 202:
       withLists({TAssetListId::Classification, TAssetListId::TaxGroups}, true, [&] { PrintAssetStateReport(basis); });
       break;
-    case 198: case 203:
+    case 198:
+    case 203:
       OpenAssetMovementKinds();
       OpenAssetMovements();
       PrintAssetMovementReport(basis);
       CloseAssetMovements();
       CloseAssetMovementKinds();
       break;
-    case 199: case 204:
-      withLists({TAssetListId::Classification}, true, [&] { PrintAssetDepreciationReport(basis); });
-      break;
-    case 200: case 205:
+    case 199:
+    case 204: withLists({TAssetListId::Classification}, true, [&] { PrintAssetDepreciationReport(basis); }); break;
+    case 200:
+    case 205:
       OpenAssetMovementKinds();
       withLists({TAssetListId::Classification}, true, [&] { PrintRetiredAssetReport(basis); });
       CloseAssetMovementKinds();
       break;
-    case 207: case 208:
+    case 207:
+    case 208:
       codelists::OpenChartOfAccounts();
       OpenAssetMovementKinds();
       PrintAssetPostingReport(command == 208);

@@ -181,11 +181,9 @@ bool AssetSettingsDialog() {
     yesNo(".Potlačit účetní odpisy      [   ]"_kam, 5, 3, 5, 33, b.suppress);
     yesNo(" Povolit přístup k uzávěrce  [   ]"_kam, 6, 3, 6, 33, b.closingAccess);
     const std::string date = common::ShortDatePicture();
-    ui::AddDateField(s, ".Nástupnická organizace [        ]"_kam, 7, 3, date, 7, 28, 0, 0, 0x7FFFFFFF,
-                     b.successorDate);
+    ui::AddDateField(s, ".Nástupnická organizace [        ]"_kam, 7, 3, date, 7, 28, 0, 0, 0x7FFFFFFF, b.successorDate);
     yesNo(".Podnik je v likvidaci       [   ]", 8, 3, 8, 33, b.liquidation);
-    ui::AddDateField(s, ".Datum likvidace        [        ]", 9, 3, date, 9, 28, 0, 0, 0x7FFFFFFF,
-                     b.liquidationDate);
+    ui::AddDateField(s, ".Datum likvidace        [        ]", 9, 3, date, 9, 28, 0, 0, 0x7FFFFFFF, b.liquidationDate);
     ui::AddRealField(s, ".Odpis při prodeji       "_kam, 2, 40, "###.## %", 2, 65, 0, 0, 0, 2, b.salePercent);
     ui::AddRealField(s, ".Minimální cena HIM      "_kam, 3, 40, "######.##", 3, 62, 0, 0, 0, 2, b.minTangible);
     ui::AddRealField(s, ".Minimální cena NHIM     "_kam, 4, 40, "######.##", 4, 62, 0, 0, 0, 2, b.minIntangible);
@@ -195,8 +193,7 @@ bool AssetSettingsDialog() {
     ui::AddStringField(s, ".První obd.přechodu na HR "_kam, 9, 40, "99-99", 9, 69, 5, 0, nullptr, b.fiscalFirst);
     ui::AddStringField(s, ".Poslední obd.přechodu na HR "_kam, 10, 40, "99-99", 10, 69, 5, 0, nullptr, b.fiscalLast);
     ui::AddStringField(s, ".První obd.přechodu na KR "_kam, 11, 40, "99-99", 11, 69, 5, 0, nullptr, b.calendarFirst);
-    ui::AddStringField(s, ".Poslední obd.přechodu na KR "_kam, 12, 40, "99-99", 12, 69, 5, 0, nullptr,
-                       b.calendarLast);
+    ui::AddStringField(s, ".Poslední obd.přechodu na KR "_kam, 12, 40, "99-99", 12, 69, 5, 0, nullptr, b.calendarLast);
     s.preEdit = [level](ui::TEntryScreen& sc) {
       const int n = sc.current != nullptr ? sc.current->number : -1;
       DrawFrames(sc);

@@ -39,11 +39,20 @@ constexpr uint8_t kAssetsSubsystem = 15;
 bool HasAction(uint16_t c) {
   if (c < 191 || c > 246) return false;
   switch (c) {
-    case 194: case 196: case 201: case 206: case 209: case 212: case 215:
-    case 220: case 221: case 224: case 227: case 231: case 241:
-      return false;
-    default:
-      return true;
+    case 194:
+    case 196:
+    case 201:
+    case 206:
+    case 209:
+    case 212:
+    case 215:
+    case 220:
+    case 221:
+    case 224:
+    case 227:
+    case 231:
+    case 241: return false;
+    default: return true;
   }
 }
 
@@ -88,15 +97,29 @@ bool FixedAssetsCommand(uint16_t command) {
   ReadAssetConfiguration();
   shell::EnableMenuCommands();
   switch (command) {
-    case 232: case 235: case 236: case 237: case 238: case 239: RunAssetCodeListCommand(command); break;
+    case 232:
+    case 235:
+    case 236:
+    case 237:
+    case 238:
+    case 239: RunAssetCodeListCommand(command); break;
     case 191: AssetStateCommand(); break;
     case 192: AssetMovementsCommand(); break;
     case 193: AssetCardViewCommand(); break;
     case 195: AssetDataProcessingCommand(); break;
-    case 216: case 217: case 218: case 219: case 228: case 229: case 230: case 244:
-      AssetProcessingCommand(command);
-      break;
-    case 222: case 223: case 225: case 226: case 240: AssetCardExchangeCommand(command); break;
+    case 216:
+    case 217:
+    case 218:
+    case 219:
+    case 228:
+    case 229:
+    case 230:
+    case 244: AssetProcessingCommand(command); break;
+    case 222:
+    case 223:
+    case 225:
+    case 226:
+    case 240: AssetCardExchangeCommand(command); break;
     case 233: AssetMovementKindsCommand(); break;
     case 234: AssetPostingRulesCommand(); break;
     case 242: RebuildAssetState(); break;

@@ -76,7 +76,8 @@ void CopyOld(const uint8_t* image, uint16_t length, size_t from, void* to, size_
 }
 
 bool RefuseWithoutLineReversal(const TBankDocumentHeader& h) {
-  ProgramLogHook(std::string("Doklad banky ["_kam) + h.DOKLAD.str() + std::string("] nezrušen: řádky nelze vrátit"_kam));
+  ProgramLogHook(std::string("Doklad banky ["_kam) + h.DOKLAD.str() +
+                 std::string("] nezrušen: řádky nelze vrátit"_kam));
   return false;
 }
 

@@ -341,7 +341,6 @@ std::string CodePageName(uint8_t cp) {
 
 }  // namespace
 
-
 bool BrowseBankAccounts(recfile::TRecordFile* file, bool selectMode) {
   TBankAccountFileState& s = BankAccounts();
   if (file == nullptr || file->Magic != recfile::RecordFileOpenMagic) return true;

@@ -31,7 +31,9 @@ exchange::TDocumentExchangeKind BankExchangeKind() {
   k.command = 92;
   k.headers = c.HeaderFile;
   k.lines = c.LineFile;
-  k.setupHeaders = [](recfile::PRecordFile& f) { SetupBankDocumentHeaderFile(f, InExchangeFolder(kBankHeaderFileCode)); };
+  k.setupHeaders = [](recfile::PRecordFile& f) {
+    SetupBankDocumentHeaderFile(f, InExchangeFolder(kBankHeaderFileCode));
+  };
   k.setupLines = [](recfile::PRecordFile& f) { SetupBankDocumentLineFile(f, InExchangeFolder(kBankLineFileCode)); };
   k.deviceKind = kBankExchangeDeviceKind;
   k.copyDocument = [](uint8_t* h, int32_t number, exchange::TExchangeTables& x) {
@@ -41,7 +43,8 @@ exchange::TDocumentExchangeKind BankExchangeKind() {
   k.lineKey = [](const uint8_t* h, int32_t n) { return BankLineKey(HeaderOf(h).DOKLAD.view(), n); };
   k.setLineKey = [](uint8_t* l, std::string_view key) { LineOf(l).DOKLADPORADI = codelists::Pad(key, 9); };
   k.lineBelongs = [](const uint8_t* h, const uint8_t* l) {
-    return codelists::Pad(LineOf(l).DOKLADPORADI.view(), 9).substr(0, 6) == codelists::Pad(HeaderOf(h).DOKLAD.view(), 6);
+    return codelists::Pad(LineOf(l).DOKLADPORADI.view(), 9).substr(0, 6) ==
+           codelists::Pad(HeaderOf(h).DOKLAD.view(), 6);
   };
   k.setHeaderNumber = [](uint8_t* h, std::string_view number) {
     HeaderOf(h).DOKLAD = common::RightAlignNumber(number, 6);

@@ -219,10 +219,10 @@ bool RunExchangeDifferenceDialog(std::string_view documentAccount, std::string_v
     if (cmd == 40 || (cmd == ui::ecAction && s.current != nullptr && s.current->number == 16)) {
       // The posting key over the six dimension codes, taken back when it is
       // confirmed.
-      ledger::TPostingKey key{v.centre, v.performance, dimensions.Order, dimensions.Machine, dimensions.Plot,
-                              dimensions.Oj2};
-      if (ledger::EditPostingKey(std::string(documentAccount) + std::string(" - kurzové rozdíly"_kam), sourceName,
-                                 true, key)) {
+      ledger::TPostingKey key{v.centre,           v.performance,   dimensions.Order,
+                              dimensions.Machine, dimensions.Plot, dimensions.Oj2};
+      if (ledger::EditPostingKey(std::string(documentAccount) + std::string(" - kurzové rozdíly"_kam), sourceName, true,
+                                 key)) {
         v.centre = key.stred;
         v.performance = key.vykon;
         dimensions.Order = key.zakaz;

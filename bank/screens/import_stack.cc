@@ -357,8 +357,8 @@ bool SameStackAccount(std::string_view bankCode1, std::string_view account1, std
 }
 
 void ShowCannotImport(std::string_view reason, std::string_view account, std::string_view bankCode) {
-  WarningHook(BoxedLineHook(Title()) + std::string("Účet : <"_kam) + common::TrimText(account) + "/" + common::TrimText(bankCode) + ">\n" +
-              std::string(reason) + ".\n" + std::string("Nelze importovat."_kam));
+  WarningHook(BoxedLineHook(Title()) + std::string("Účet : <"_kam) + common::TrimText(account) + "/" +
+              common::TrimText(bankCode) + ">\n" + std::string(reason) + ".\n" + std::string("Nelze importovat."_kam));
 }
 
 }  // namespace orb::bank

@@ -33,7 +33,6 @@ bool PickReceivedInvoice(std::string& number) {
 
 THook<bool(std::string&)> SelectReceivedInvoiceHook{PickReceivedInvoice};
 
-
 namespace {
 
 std::string Symbol10(std::string_view symbol) { return common::RightAlignNumber(common::TrimText(symbol), 10); }

@@ -17,7 +17,6 @@ namespace orb::bank {
 // back.
 extern THook<bool(std::string& number)> SelectReceivedInvoiceHook;
 
-
 // What the pick answers is a TPaymentPick.
 uint8_t PickInvoiceByVariableSymbol(std::string_view symbol, TBankPaymentItem& work, int32_t date, uint8_t mode);
 uint8_t NoUnpaidDocumentMenu(uint8_t mode);

@@ -329,10 +329,14 @@ void DrawRowFrames(ui::TEntryScreen& e) {
     std::string_view title;
   };
   static const TFrame kFrames[] = {
-      {1, 1, 27, 5, " Částka "_kam},           {29, 1, 53, 3, " Na vrub účtu "_kam},
-      {55, 1, 74, 3, " Datum splatnosti "_kam}, {29, 4, 53, 6, " Ve prospěch účtu "_kam},
-      {1, 6, 27, 10, " Symboly platby "},       {29, 7, 38, 9, " Doklad "},
-      {40, 7, 56, 9, " Typ "},                  {1, 11, 74, 14, " Ostatní údaje platby"_kam},
+      {1, 1, 27, 5, " Částka "_kam},
+      {29, 1, 53, 3, " Na vrub účtu "_kam},
+      {55, 1, 74, 3, " Datum splatnosti "_kam},
+      {29, 4, 53, 6, " Ve prospěch účtu "_kam},
+      {1, 6, 27, 10, " Symboly platby "},
+      {29, 7, 38, 9, " Doklad "},
+      {40, 7, 56, 9, " Typ "},
+      {1, 11, 74, 14, " Ostatní údaje platby"_kam},
       {1, 15, 74, 19, " Zaúčtování "_kam},
   };
   const uint8_t attr = e.promptColor;
@@ -370,8 +374,7 @@ void BuildRowForm(recfile::TRecordFile* table, bool belowList) {
   ui::AddStringField(*s, " / ", 5, 46, codelists::BankCodeMask(), 5, 49, 4, 0, nullptr, gRow.recipientCode);
   ui::AddDateField(*s, WeekdayPrompt(gRow.due), 2, 56, "", 2, 64, 0, 0, 0x7fffffff, gRow.due);
   ui::AddStringField(*s, " Variabilní : "_kam, 7, 2, std::string(10, '9'), 7, 16, 10, 0, nullptr, gRow.variable);
-  ui::AddStringField(*s, " Konstantní :       "_kam, 8, 2, "9999", 8, 22, 4, 0, ValidateConstantSymbol,
-                     gRow.constant);
+  ui::AddStringField(*s, " Konstantní :       "_kam, 8, 2, "9999", 8, 22, 4, 0, ValidateConstantSymbol, gRow.constant);
   ui::AddStringField(*s, " Specifický : "_kam, 9, 2, std::string(10, '9'), 9, 16, 10, 0, nullptr, gRow.specific);
   ui::AddStringField(*s, "", 8, 31, "999999", 8, 31, 6, 0, nullptr, gRow.document);
   ui::AddStringField(*s, "", 8, 41, std::string(14, 'X'), 8, 41, 14, 0, nullptr, gRow.kind);

@@ -734,10 +734,10 @@ void SaveAndContinue(ui::TEntryScreen& header, int& headerStart, uint8_t command
     return;
   }
   if (gEd->importActive && !c.WholeFileImport && platform::LastKeyRead() == platform::KeyCtrlF(2)) {
-    c.WholeFileImport =
-        QuestionHook(BoxedLineHook("Import bankovních transakcí - celý soubor"_kam) +
-                     std::string("Po uložení tohoto dokladu bude proveden hromadný import všech dalších dokladů.~"_kam) +
-                     std::string("Uložit a pokračovat v importu?"_kam));
+    c.WholeFileImport = QuestionHook(
+        BoxedLineHook("Import bankovních transakcí - celý soubor"_kam) +
+        std::string("Po uložení tohoto dokladu bude proveden hromadný import všech dalších dokladů.~"_kam) +
+        std::string("Uložit a pokračovat v importu?"_kam));
     // Counted after the answer: the keys of the question are no interruption.
     gEd->keyMark = platform::KeysReadCount();
     if (!c.WholeFileImport) return;

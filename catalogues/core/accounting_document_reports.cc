@@ -43,11 +43,13 @@ enum : uint8_t {
   fQuantity = 22,
 };
 
-#define HDR(f, w) TFieldRef{rkHeader, uint16_t(offsetof(TAccountingDocumentHeader, f)), w}
-#define LIN(f, w) TFieldRef{rkLine, uint16_t(offsetof(TAccountingDocumentLine, f)), w}
+#define HDR(f, w) \
+  TFieldRef { rkHeader, uint16_t(offsetof(TAccountingDocumentHeader, f)), w }
+#define LIN(f, w) \
+  TFieldRef { rkLine, uint16_t(offsetof(TAccountingDocumentLine, f)), w }
 
-TColumnSpec Text(TColumnKind kind, uint8_t field, std::string_view heading, std::string_view description,
-                 TFieldRef at, TSumStyle style) {
+TColumnSpec Text(TColumnKind kind, uint8_t field, std::string_view heading, std::string_view description, TFieldRef at,
+                 TSumStyle style) {
   TColumnSpec c = MakeColumn(kind, field, heading, description, at);
   c.sumStyle = style;
   return c;
@@ -76,8 +78,8 @@ TColumnSpec Stored(TColumnSpec c, TFieldRef at) {
 
 // A line amount shown on the side whose header total is not zero; its
 // condition is on that total.
-TColumnSpec Side(uint8_t field, std::string_view heading, std::string_view description, uint8_t sum,
-                 double (*shown)(), double (*total)()) {
+TColumnSpec Side(uint8_t field, std::string_view heading, std::string_view description, uint8_t sum, double (*shown)(),
+                 double (*total)()) {
   TColumnSpec c = Number(kcAmount, field, heading, description, kSidePicture, sum);
   c.computed = shown;
   c.testValue = total;
@@ -109,11 +111,11 @@ std::vector<TColumnSpec> AccountingDocumentColumns() {
   c.push_back(Text(kcDigits, 4, "VAR.SYMBOL ", "Variabilní symbol - hlavička"_kam, HDR(VARSYMBOL, 10), ssKey));
   c.push_back(Text(kcDigits, 5, "   FAKTURA ", "Číslo faktury - hlavička"_kam, HDR(CISLOFA, 10), ssBlankKey));
   c.push_back(Text(kcDate, 6, "DAT.SPL. ", "Datum splatnosti", HDR(DATSPLAT, 0), ssPlain));
-  c.push_back(FirstSix(
-      Text(kcText, 7, "TEXT PLATBY" + std::string(20, ' '), "Text platby", HDR(TEXTPLATBY, 30), ssPlain)));
+  c.push_back(
+      FirstSix(Text(kcText, 7, "TEXT PLATBY" + std::string(20, ' '), "Text platby", HDR(TEXTPLATBY, 30), ssPlain)));
   c.push_back(AsStored(Text(kcDigits, 8, "SUAUr  ", "SUAU řídící"_kam, HDR(SUAUR, 6), ssPlain)));
-  c.push_back(FirstSix(
-      Text(kcText, 9, "TEXT UCTU" + std::string(12, ' '), "Text účtu"_kam, HDR(TEXTSUAUR, 20), ssPlain)));
+  c.push_back(
+      FirstSix(Text(kcText, 9, "TEXT UCTU" + std::string(12, ' '), "Text účtu"_kam, HDR(TEXTSUAUR, 20), ssPlain)));
   c.push_back(Side(fMd, "          MDr ", "Kč MD"_kam, 6, MdAmount, MdTotal));
   c.push_back(Side(fDal, "         DALr ", "Kč DAL"_kam, 7, DalAmount, DalTotal));
   c.push_back(AsStored(Text(kcDigits, fContraAccount, "SUAUs  ", "Souvztažný účet"_kam, LIN(SUAUS, 6), ssPlain)));
@@ -121,12 +123,12 @@ std::vector<TColumnSpec> AccountingDocumentColumns() {
                    LIN(ZAVSTRED, 5), ssKey));
   c.push_back(Text(kcDigits, 14, codelists::GetPerformanceShortCaption(), codelists::GetPerformanceCaption(),
                    LIN(VYKON, 4), ssKey));
-  c.push_back(Text(kcDigits, 15, codelists::GetMachineShortCaption(), codelists::GetMachineCaption(), LIN(STROJ, 4),
-                   ssKey));
-  c.push_back(Text(kcDigits, 16, codelists::GetPlotShortCaption(), codelists::GetPlotCaption(), LIN(POZEMSTAJ, 5),
-                   ssKey));
-  c.push_back(Text(kcDigits, 17, codelists::GetOrderShortCaption(), codelists::GetOrderCaption(), LIN(ZAKAZKA, 4),
-                   ssKey));
+  c.push_back(
+      Text(kcDigits, 15, codelists::GetMachineShortCaption(), codelists::GetMachineCaption(), LIN(STROJ, 4), ssKey));
+  c.push_back(
+      Text(kcDigits, 16, codelists::GetPlotShortCaption(), codelists::GetPlotCaption(), LIN(POZEMSTAJ, 5), ssKey));
+  c.push_back(
+      Text(kcDigits, 17, codelists::GetOrderShortCaption(), codelists::GetOrderCaption(), LIN(ZAKAZKA, 4), ssKey));
   {
     TColumnSpec item = Text(kcDigits, 18, "SKLADOV.POLOZKA ", "Skladová položka"_kam, LIN(SKLPOLOZKA, 15), ssPlain);
     item.normaliser = StockItemComparable;
@@ -140,13 +142,14 @@ std::vector<TColumnSpec> AccountingDocumentColumns() {
   c.push_back(Side(23, "   CM MÁ DÁTI "_kam, "Cizí měna - MD"_kam, 4, ForeignMdAmount, ForeignMdTotal));
   c.push_back(Side(24, "       CM DAL ", "Cizí měna - DAL"_kam, 5, ForeignDalAmount, ForeignDalTotal));
   c.push_back(AsStored(Text(kcText, 25, "KÓD "_kam, "Kód měny"_kam, HDR(KODMENY, 3), ssKey)));
-  c.push_back(Stored(Number(kcAverage, 26, " KURZ MĚNY 1 "_kam, "Kurz měny 1"_kam, kRatePicture, 1), HDR(KURZMENY1, 0)));
-  c.push_back(Stored(Number(kcAverage, 27, " KURZ MĚNY 2 "_kam, "Kurz měny 2"_kam, kRatePicture, 2), HDR(KURZMENY2, 0)));
-  c.push_back(Stored(Number(kcAverage, 28, " KURZ MĚNY 3 "_kam, "Kurz měny 3"_kam, kRatePicture, 3), HDR(KURZMENY3, 0)));
-  c.push_back(AsStored(
-      Text(kcDigits, 29, "r-VAR.SYMB ", "Variabilní symbol - řádek"_kam, LIN(RVARSYMBOL, 10), ssKey)));
-  c.push_back(AsStored(
-      Text(kcDigits, 30, " r-FAKTURA ", "Číslo faktury - řádek"_kam, LIN(RCISLOFA, 10), ssBlankKey)));
+  c.push_back(
+      Stored(Number(kcAverage, 26, " KURZ MĚNY 1 "_kam, "Kurz měny 1"_kam, kRatePicture, 1), HDR(KURZMENY1, 0)));
+  c.push_back(
+      Stored(Number(kcAverage, 27, " KURZ MĚNY 2 "_kam, "Kurz měny 2"_kam, kRatePicture, 2), HDR(KURZMENY2, 0)));
+  c.push_back(
+      Stored(Number(kcAverage, 28, " KURZ MĚNY 3 "_kam, "Kurz měny 3"_kam, kRatePicture, 3), HDR(KURZMENY3, 0)));
+  c.push_back(AsStored(Text(kcDigits, 29, "r-VAR.SYMB ", "Variabilní symbol - řádek"_kam, LIN(RVARSYMBOL, 10), ssKey)));
+  c.push_back(AsStored(Text(kcDigits, 30, " r-FAKTURA ", "Číslo faktury - řádek"_kam, LIN(RCISLOFA, 10), ssBlankKey)));
   c.push_back(Text(kcText, 31, std::string("JMÉNO"_kam) + std::string(18, ' '), "Jméno"_kam, HDR(JMENO, 22), ssPlain));
   c.push_back(Text(kcText, 32, "ADRESA" + std::string(35, ' '), "Adresa", HDR(ADRESA, 40), ssPlain));
   struct TVat {
@@ -182,10 +185,10 @@ std::vector<TColumnSpec> AccountingDocumentColumns() {
 void AccountingDocumentRecordSums(std::vector<double>& s) {
   const TAccountingDocumentHeader& h = H();
   const TAccountingDocumentLine& l = L();
-  s = {h.KURZMENY1,  h.KURZMENY2,  h.KURZMENY3,  ForeignMdAmount(), ForeignDalAmount(), MdAmount(),
-       DalAmount(),  l.KUSY,       l.MNOZSTVI,   h.ZAKL_DPH_0,      h.ZAKL_DPH_5,       h.ZAKL_DPH_2,
-       h.DPH_5,      h.DPH_23,     h.ZDPH_SS_1,  h.ZDPH_ZS_1,       h.HDPH_SS_1,        h.HDPH_ZS_1,
-       h.ZDPH_SS_0,  h.ZDPH_ZS_0,  h.HDPH_SS_0,  h.HDPH_ZS_0};
+  s = {h.KURZMENY1, h.KURZMENY2, h.KURZMENY3, ForeignMdAmount(), ForeignDalAmount(), MdAmount(),
+       DalAmount(), l.KUSY,      l.MNOZSTVI,  h.ZAKL_DPH_0,      h.ZAKL_DPH_5,       h.ZAKL_DPH_2,
+       h.DPH_5,     h.DPH_23,    h.ZDPH_SS_1, h.ZDPH_ZS_1,       h.HDPH_SS_1,        h.HDPH_ZS_1,
+       h.ZDPH_SS_0, h.ZDPH_ZS_0, h.HDPH_SS_0, h.HDPH_ZS_0};
 }
 
 }  // namespace

@@ -33,13 +33,15 @@ std::string Padded(std::string text, size_t width) {
   return text;
 }
 
-std::string PadRight(std::string_view text, int width) { return Padded(std::string(text.substr(0, size_t(width))), size_t(width)); }
+std::string PadRight(std::string_view text, int width) {
+  return Padded(std::string(text.substr(0, size_t(width))), size_t(width));
+}
 
 // A looked-up name: its first `shown` characters show (padded); the
 // condition, sort and group keys take the whole name; the bounds are
 // `width` wide.
-TColumnSpec Name(uint8_t field, std::string_view heading, std::string_view description, uint8_t width,
-                 uint8_t shown, std::function<std::string()> lookup) {
+TColumnSpec Name(uint8_t field, std::string_view heading, std::string_view description, uint8_t width, uint8_t shown,
+                 std::function<std::string()> lookup) {
   TColumnSpec c = MakeColumn(kcText, field, heading, description, At(0, width));
   c.text = std::move(lookup);
   c.showLength = shown;
@@ -57,17 +59,62 @@ std::string Caption(int level) { return codelists::GetDimensionTexts()[size_t(le
 
 // Offsets of the movement record's fields the columns read.
 enum : uint16_t {
-  oPeriod = 5, oClosing = 11, oKind = 15, oDocument = 18, oInventory = 355, oSkp = 364, oName = 373,
-  oLocation = 409, oYear = 416, oSerial = 421, oWorker = 436, oSupplier = 443, oAcquired = 459, oInUse = 463,
-  oAccountingPrice = 467, oTaxPrice = 473, oAcquisition = 479, oImprovement = 488, oTotalTax = 498,
-  oTotalAccounting = 504, oDisposal = 510, oDisposalReason = 514, oOutput = 517, oAccountingType = 523,
-  oAccountingInterrupted = 524, oPlan = 525, oAccountingYears = 529, oAccountingStart = 530,
-  oAccountingMonthly = 536, oTaxType = 542, oTaxInterrupted = 543, oTaxYears = 544, oTaxStart = 545,
-  oTaxMonthly = 551, oCostCentre = 557, oPerformance = 570, oMachine = 575, oOrder = 580, oPlot = 585,
-  oLastAcquisition = 591, oLastDepreciation = 595, oLastPosting = 599, oDepreciations = 603,
-  oPriceChange = 609, oAccountingStopped = 621, oTaxStopped = 622, oStateAccount = 623,
-  oDepreciationAccount = 630, oStateCorrection = 637, oDepreciationCorrection = 644, oCzcc = 651, oOs = 658,
-  oGroupPrefix = 661, oUpdateOrder = 675, oEntered = 689, oInvoice = 759,
+  oPeriod = 5,
+  oClosing = 11,
+  oKind = 15,
+  oDocument = 18,
+  oInventory = 355,
+  oSkp = 364,
+  oName = 373,
+  oLocation = 409,
+  oYear = 416,
+  oSerial = 421,
+  oWorker = 436,
+  oSupplier = 443,
+  oAcquired = 459,
+  oInUse = 463,
+  oAccountingPrice = 467,
+  oTaxPrice = 473,
+  oAcquisition = 479,
+  oImprovement = 488,
+  oTotalTax = 498,
+  oTotalAccounting = 504,
+  oDisposal = 510,
+  oDisposalReason = 514,
+  oOutput = 517,
+  oAccountingType = 523,
+  oAccountingInterrupted = 524,
+  oPlan = 525,
+  oAccountingYears = 529,
+  oAccountingStart = 530,
+  oAccountingMonthly = 536,
+  oTaxType = 542,
+  oTaxInterrupted = 543,
+  oTaxYears = 544,
+  oTaxStart = 545,
+  oTaxMonthly = 551,
+  oCostCentre = 557,
+  oPerformance = 570,
+  oMachine = 575,
+  oOrder = 580,
+  oPlot = 585,
+  oLastAcquisition = 591,
+  oLastDepreciation = 595,
+  oLastPosting = 599,
+  oDepreciations = 603,
+  oPriceChange = 609,
+  oAccountingStopped = 621,
+  oTaxStopped = 622,
+  oStateAccount = 623,
+  oDepreciationAccount = 630,
+  oStateCorrection = 637,
+  oDepreciationCorrection = 644,
+  oCzcc = 651,
+  oOs = 658,
+  oGroupPrefix = 661,
+  oUpdateOrder = 675,
+  oEntered = 689,
+  oInvoice = 759,
 };
 
 std::vector<TColumnSpec> Columns() {
@@ -162,10 +209,9 @@ std::vector<TColumnSpec> Columns() {
 }
 
 // The ten sums of the group records in their order.
-constexpr uint16_t kSumOffsets[kAssetMovementSums] = {oAccountingPrice, oTaxPrice,   oPriceChange,
-                                                      oTotalAccounting, oTotalTax,   oOutput,
-                                                      oTaxMonthly,      oTaxStart,   oAccountingMonthly,
-                                                      oAccountingStart};
+constexpr uint16_t kSumOffsets[kAssetMovementSums] = {
+    oAccountingPrice, oTaxPrice,   oPriceChange, oTotalAccounting,   oTotalTax,
+    oOutput,          oTaxMonthly, oTaxStart,    oAccountingMonthly, oAccountingStart};
 
 void RecordSums(std::vector<double>& s) {
   s.assign(kAssetMovementSums, 0.0);

@@ -34,32 +34,103 @@ constexpr std::string_view kAreaPicture = "#############";
 
 // Offsets of the card's fields the columns read.
 enum : uint16_t {
-  oDisposed = 9, oInventory = 10, oSkp = 19, oOldGroup = 26, oName = 28, oLocation = 64, oYear = 71, oSerial = 76,
-  oWorker = 91, oSupplier = 98, oAcquired = 114, oInUse = 118, oAccountingPrice = 122, oTaxPrice = 128,
-  oAcquisition = 134, oUsePercentage = 137, oImprovement = 143, oIncrease = 147, oTotalTax = 153,
-  oTotalAccounting = 159, oDisposal = 165, oDisposalReason = 169, oOutput = 172, oAccountingType = 178,
-  oAccountingInterrupted = 179, oPlan = 180, oAccountingYears = 184, oAccountingStart = 185,
-  oAccountingMonthly = 191, oTaxType = 197, oTaxInterrupted = 198, oTaxYears = 199, oTaxStart = 200,
-  oTaxMonthly = 206, oCostCentre = 212, oPerformance = 225, oMachine = 230, oOrder = 235, oPlot = 240,
-  oLastAcquisition = 246, oLastDepreciation = 250, oLastPosting = 254, oDepreciations = 258,
-  oAccountingStopped = 276, oTaxStopped = 277, oStateAccount = 278, oDepreciationAccount = 285,
-  oStateCorrection = 292, oDepreciationCorrection = 299, oCzcc = 306, oGroup = 313, oGroupPrefix = 316,
-  oUpdateDocuments = 474, oMovementKind = 488, oDocument = 491, oAccountingMonths = 510, oTaxMonths = 654,
+  oDisposed = 9,
+  oInventory = 10,
+  oSkp = 19,
+  oOldGroup = 26,
+  oName = 28,
+  oLocation = 64,
+  oYear = 71,
+  oSerial = 76,
+  oWorker = 91,
+  oSupplier = 98,
+  oAcquired = 114,
+  oInUse = 118,
+  oAccountingPrice = 122,
+  oTaxPrice = 128,
+  oAcquisition = 134,
+  oUsePercentage = 137,
+  oImprovement = 143,
+  oIncrease = 147,
+  oTotalTax = 153,
+  oTotalAccounting = 159,
+  oDisposal = 165,
+  oDisposalReason = 169,
+  oOutput = 172,
+  oAccountingType = 178,
+  oAccountingInterrupted = 179,
+  oPlan = 180,
+  oAccountingYears = 184,
+  oAccountingStart = 185,
+  oAccountingMonthly = 191,
+  oTaxType = 197,
+  oTaxInterrupted = 198,
+  oTaxYears = 199,
+  oTaxStart = 200,
+  oTaxMonthly = 206,
+  oCostCentre = 212,
+  oPerformance = 225,
+  oMachine = 230,
+  oOrder = 235,
+  oPlot = 240,
+  oLastAcquisition = 246,
+  oLastDepreciation = 250,
+  oLastPosting = 254,
+  oDepreciations = 258,
+  oAccountingStopped = 276,
+  oTaxStopped = 277,
+  oStateAccount = 278,
+  oDepreciationAccount = 285,
+  oStateCorrection = 292,
+  oDepreciationCorrection = 299,
+  oCzcc = 306,
+  oGroup = 313,
+  oGroupPrefix = 316,
+  oUpdateDocuments = 474,
+  oMovementKind = 488,
+  oDocument = 491,
+  oAccountingMonths = 510,
+  oTaxMonths = 654,
 };
 
 // The field numbers of the columns with bounds of their own.
 enum : uint8_t {
-  fSkpName = 4, fGroupName = 6, fLocationName = 8, fManufacturerName = 13, fAcquisitionName = 17,
-  fDisposalReasonName = 24, fDepreciationGroup = 5, fCzcc = 91, fDocument = 92, fMovementKind = 93,
-  fParcelNumber = 88, fOwnerSheet = 89, fParcelArea = 90,
+  fSkpName = 4,
+  fGroupName = 6,
+  fLocationName = 8,
+  fManufacturerName = 13,
+  fAcquisitionName = 17,
+  fDisposalReasonName = 24,
+  fDepreciationGroup = 5,
+  fCzcc = 91,
+  fDocument = 92,
+  fMovementKind = 93,
+  fParcelNumber = 88,
+  fOwnerSheet = 89,
+  fParcelArea = 90,
 };
 
 // The sums of the group records, 1-based, by the heading of their column.
 enum : uint8_t {
-  sAccountingPrice = 1, sTaxPrice, sIncrease, sTotalAccounting, sTotalTax, sOutput,
-  sTaxMonthly, sTaxStart, sTaxThisYear, sTaxAccumulated, sTaxRemaining, sTaxMonth1,
-  sAccountingMonthly = sTaxMonth1 + 12, sAccountingStart, sAccountingThisYear, sAccountingAccumulated,
-  sAccountingRemaining, sAccountingMonth1, sArea = sAccountingMonth1 + 12,
+  sAccountingPrice = 1,
+  sTaxPrice,
+  sIncrease,
+  sTotalAccounting,
+  sTotalTax,
+  sOutput,
+  sTaxMonthly,
+  sTaxStart,
+  sTaxThisYear,
+  sTaxAccumulated,
+  sTaxRemaining,
+  sTaxMonth1,
+  sAccountingMonthly = sTaxMonth1 + 12,
+  sAccountingStart,
+  sAccountingThisYear,
+  sAccountingAccumulated,
+  sAccountingRemaining,
+  sAccountingMonth1,
+  sArea = sAccountingMonth1 + 12,
 };
 static_assert(sArea == kAssetStateSums);
 
@@ -100,7 +171,9 @@ TColumnSpec Computed(uint8_t field, std::string_view heading, std::string_view d
 
 const codelists::TDimensionTexts& Dimensions() { return codelists::GetDimensionTexts(); }
 std::string DimensionHeading(int level) { return Dimensions()[size_t(level)].ShortHeading.str() + " "; }
-std::string DimensionCaption(int level) { return codelists::CapitalizeFirst(Dimensions()[size_t(level)].Caption.view()); }
+std::string DimensionCaption(int level) {
+  return codelists::CapitalizeFirst(Dimensions()[size_t(level)].Caption.view());
+}
 
 double Real(uint16_t offset) {
   TReal48 r;
@@ -115,10 +188,9 @@ struct TMonth {
   std::string_view heading, name;
 };
 constexpr TMonth kMonths[12] = {
-    {"LEDEN", "leden"},          {"ÚNOR"_kam, "únor"_kam},      {"BŘEZEN"_kam, "březen"_kam},
-    {"DUBEN", "duben"},          {"KVĚTEN"_kam, "květen"_kam},  {"ČERVEN"_kam, "červen"_kam},
-    {"ČERVEC"_kam, "červenec"_kam}, {"SRPEN", "srpen"},         {"ZÁŘÍ"_kam, "září"_kam},
-    {"ŘÍJEN"_kam, "říjen"_kam},  {"LISTOP.", "listopad"},       {"PROSIN.", "prosinec"},
+    {"LEDEN", "leden"},           {"ÚNOR"_kam, "únor"_kam},     {"BŘEZEN"_kam, "březen"_kam},   {"DUBEN", "duben"},
+    {"KVĚTEN"_kam, "květen"_kam}, {"ČERVEN"_kam, "červen"_kam}, {"ČERVEC"_kam, "červenec"_kam}, {"SRPEN", "srpen"},
+    {"ZÁŘÍ"_kam, "září"_kam},     {"ŘÍJEN"_kam, "říjen"_kam},   {"LISTOP.", "listopad"},        {"PROSIN.", "prosinec"},
 };
 
 // The twelve monthly columns of the accounting ("ÚČT.") or tax ("DAŇ.")
@@ -132,7 +204,7 @@ void AddMonths(std::vector<TColumnSpec>& c, bool accounting) {
   for (int m = 0; m < 12; ++m) {
     const std::string heading = PadLeft(prefix + std::string(kMonths[m].heading), 14) + " ";
     c.push_back(AssetAmount(uint8_t(firstField + m), heading, description + std::string(kMonths[m].name),
-                       uint16_t(firstOffset + 6 * m), uint8_t(firstSum + m)));
+                            uint16_t(firstOffset + 6 * m), uint8_t(firstSum + m)));
   }
 }
 
@@ -146,9 +218,8 @@ std::vector<TColumnSpec> Columns() {
     skp.shownAs = [](std::string_view t) { return assets::FormatSkpCode(t); };
     c.push_back(skp);
   }
-  c.push_back(Name(fSkpName, "NÁZEV SKP                 "_kam, "Název SKP"_kam, 25, [] {
-    return assets::ClassificationName(Field(oSkp, 6), Field(oCzcc, 6), Field(oOldGroup, 1), 1);
-  }));
+  c.push_back(Name(fSkpName, "NÁZEV SKP                 "_kam, "Název SKP"_kam, 25,
+                   [] { return assets::ClassificationName(Field(oSkp, 6), Field(oCzcc, 6), Field(oOldGroup, 1), 1); }));
   {
     TColumnSpec group = AssetCode(fDepreciationGroup, "OS  ", "Odpisová skupina"_kam, oGroup, 2, " ");
     group.normaliser = [](std::string_view t) { return PaddedName(std::string(t), 2, 2); };
@@ -166,7 +237,8 @@ std::vector<TColumnSpec> Columns() {
   c.push_back(Name(fManufacturerName, "NÁZEV VÝROBCE        "_kam, "Název výrobce"_kam, 20,
                    [] { return partners::GetSupplierName(Field(oSupplier, 6)); }));
   c.push_back(AssetDate(14, "ZAŘAZENÍ "_kam, "Datum zařazení do používání"_kam, oInUse));
-  c.push_back(AssetAmount(15, " ÚČ.POŘIZ.CENA "_kam, "Úč.pořizovací cena majetku"_kam, oAccountingPrice, sAccountingPrice));
+  c.push_back(
+      AssetAmount(15, " ÚČ.POŘIZ.CENA "_kam, "Úč.pořizovací cena majetku"_kam, oAccountingPrice, sAccountingPrice));
   c.push_back(AssetCode(16, "NABYTÍ "_kam, "Způsob nabytí"_kam, oAcquisition, 2, "    "));
   c.push_back(Name(fAcquisitionName, "NÁZEV ZPŮSOBU NABYTÍ "_kam, "Název nabytí"_kam, 20,
                    [] { return assets::AcquisitionMethodName(Field(oAcquisition, 2)); }));
@@ -196,9 +268,9 @@ std::vector<TColumnSpec> Columns() {
   c.push_back(AssetNumber(49, "Ú.ROKY "_kam, "Roky účt.odpisů"_kam, oAccountingYears, 1, 6, "999"));
   c.push_back(AssetCode(50, "HARM ", "Číselník odpisového plánu"_kam, oPlan, 3, " "));
   c.push_back(AssetAmount(51, " PLÁN.ÚČT.ODP. "_kam, "Plánovaný měsíční účetní odpis"_kam, oAccountingMonthly,
-                     sAccountingMonthly));
-  c.push_back(AssetAmount(52, " ÚČT.ODPIS KPR "_kam, "Účetní odpisy k počátku roku"_kam, oAccountingStart,
-                     sAccountingStart));
+                          sAccountingMonthly));
+  c.push_back(
+      AssetAmount(52, " ÚČT.ODPIS KPR "_kam, "Účetní odpisy k počátku roku"_kam, oAccountingStart, sAccountingStart));
   c.push_back(Computed(53, " ÚČT.ODPIS OPR "_kam, "Účetní odpisy od počátku roku"_kam, sAccountingThisYear,
                        [] { return CardDepreciationThisYear('U'); }));
   c.push_back(Computed(54, " ÚČT.OPR.CELK. "_kam, "Účetní oprávky celkem"_kam, sAccountingAccumulated,
@@ -206,7 +278,8 @@ std::vector<TColumnSpec> Columns() {
   c.push_back(Computed(55, " ÚČT.ZŮST.CENA "_kam, "Účetní zůstatková cena"_kam, sAccountingRemaining,
                        [] { return CardRemainingValue('U'); }));
   AddMonths(c, true);  // fields 56..67
-  c.push_back(AssetCode(68, DimensionHeading(3), DimensionCaption(1) + " a " + Dimensions()[3].Caption.str(), oCostCentre, 5));
+  c.push_back(
+      AssetCode(68, DimensionHeading(3), DimensionCaption(1) + " a " + Dimensions()[3].Caption.str(), oCostCentre, 5));
   c.push_back(AssetCode(69, DimensionHeading(4), DimensionCaption(4), oPerformance, 4));
   c.push_back(AssetCode(70, DimensionHeading(6), DimensionCaption(6), oMachine, 4));
   c.push_back(AssetCode(71, DimensionHeading(5), DimensionCaption(5), oOrder, 4));
@@ -310,7 +383,9 @@ void BeginAssetStateCatalogue() {
 
 void EndAssetStateCatalogue() { EndCatalogue(); }
 
-void RegisterAssetStateColumns() { RegisterColumns(std::vector<uint8_t>(std::begin(kSlotFields), std::end(kSlotFields))); }
+void RegisterAssetStateColumns() {
+  RegisterColumns(std::vector<uint8_t>(std::begin(kSlotFields), std::end(kSlotFields)));
+}
 
 void ResetAssetStateConditions() {
   ResetAssetBounds();

@@ -31,8 +31,10 @@ constexpr uint8_t kExpense = 1;
 constexpr uint8_t kMovementField = 11;
 constexpr uint8_t kMovementForeignField = 15;
 
-#define HDR(f, w) TFieldRef{rkHeader, uint16_t(offsetof(TBankDocumentHeader, f)), w}
-#define LIN(f, w) TFieldRef{rkLine, uint16_t(offsetof(TBankDocumentLine, f)), w}
+#define HDR(f, w) \
+  TFieldRef { rkHeader, uint16_t(offsetof(TBankDocumentHeader, f)), w }
+#define LIN(f, w) \
+  TFieldRef { rkLine, uint16_t(offsetof(TBankDocumentLine, f)), w }
 
 TColumnSpec Amount(uint8_t field, std::string_view heading, std::string_view description, double (*value)(),
                    uint8_t sum) {
@@ -89,8 +91,13 @@ std::vector<TColumnSpec> BankPaymentColumns() {
 #undef LIN
 
 void BankPaymentRecordSums(std::vector<double>& s) {
-  s = {PaymentReceipt(),        PaymentExpense(),         PaymentMovement(),          PaymentReceiptForeign(),
-       PaymentExpenseForeign(), PaymentMovementForeign(), double(gBuffers.header.KURZMENY)};
+  s = {PaymentReceipt(),
+       PaymentExpense(),
+       PaymentMovement(),
+       PaymentReceiptForeign(),
+       PaymentExpenseForeign(),
+       PaymentMovementForeign(),
+       double(gBuffers.header.KURZMENY)};
 }
 
 double Receipt(double amount) { return L().STRANA == kReceipt ? amount : 0.0; }

@@ -176,9 +176,7 @@ std::string SumNumberText(const TColumnSpec& c, double value) {
   return Blanks(c.lead) + common::FormatNumberPicture(c.sumPicture, value);
 }
 
-uint8_t OwnSlot(const TColumnSpec& c) {
-  return c.field < Cat().fieldSlotMap.size() ? Cat().fieldSlotMap[c.field] : 0;
-}
+uint8_t OwnSlot(const TColumnSpec& c) { return c.field < Cat().fieldSlotMap.size() ? Cat().fieldSlotMap[c.field] : 0; }
 
 std::string Fill(size_t width) { return std::string(width, print::GetColumnFillChar()); }
 
@@ -400,10 +398,8 @@ std::string SumText(const TColumnSpec& c) {
     case kcText:
     case kcDigits:
     case kcByte: return own ? Fit(OwnGroupText(c, key, mark), width, print::GetColumnFillChar()) : Fill(width);
-    case kcPeriod:
-      return own ? mark + key + mark : Fill(width);
-    case kcDate:
-      return own ? key + mark : Fill(DatePictureOf(c).size() + 1);
+    case kcPeriod: return own ? mark + key + mark : Fill(width);
+    case kcDate: return own ? key + mark : Fill(DatePictureOf(c).size() + 1);
     case kcTime: return own ? key + mark : Fill(TimePictureOf(c).size() + 1);
     case kcChoice: return own ? c.prefix + key + mark : Fill(width);
     case kcName: return Fill(width);
@@ -411,7 +407,8 @@ std::string SumText(const TColumnSpec& c) {
     case kcLong: return own ? Fit(OwnGroupText(c, key, mark), width, print::GetColumnFillChar()) : Fill(width);
     case kcLetter: return own ? print::FormatColumnSum(key) + mark : Fill(1) + " ";
     case kcStockItem:
-      return own ? Fit(print::FormatColumnSum(stock::StockItemNumberText(key)) + mark, width, print::GetColumnFillChar())
+      return own ? Fit(print::FormatColumnSum(stock::StockItemNumberText(key)) + mark, width,
+                       print::GetColumnFillChar())
                  : Fill(width);
     case kcAmount:
       if (c.groupsByKey) {
@@ -665,7 +662,8 @@ void AccumulateGroup(uint8_t slot, std::string_view key) {
   std::vector<double> sums(size_t(cat.sumCount), 0.0);
   if (cat.recordSums) cat.recordSums(sums);
   if (g.RecordCount > 0 && GroupKeyOf(slot) == k && print::AcceptGroupKey(k)) {
-    for (int i = 1; i <= cat.sumCount; ++i) GroupSum(slot, i) = TReal48(GroupSum(slot, i).ToDouble() + sums[size_t(i - 1)]);
+    for (int i = 1; i <= cat.sumCount; ++i)
+      GroupSum(slot, i) = TReal48(GroupSum(slot, i).ToDouble() + sums[size_t(i - 1)]);
     ++g.RepeatCount;
     ++g.ItemCount;
     ++g.RecordCount;
@@ -694,8 +692,8 @@ void SetFieldText(uint8_t* record, const TFieldRef& f, std::string_view text) {
 }
 
 std::string CatalogueOutputFileName(uint8_t fileCode, bool cut) {
-  const std::string name = shell::GetListFolder() + shell::FileNamePart(shell::GetFileName(fileCode)) +
-                           shell::GetPeriodListExt();
+  const std::string name =
+      shell::GetListFolder() + shell::FileNamePart(shell::GetFileName(fileCode)) + shell::GetPeriodListExt();
   return cut ? name.substr(0, 60) : name;
 }
 

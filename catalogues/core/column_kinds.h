@@ -27,20 +27,20 @@
 namespace orb::catalogues {
 
 enum TColumnKind : uint8_t {
-  kcText,     // a free text field, compared as stored (padded with blanks)
-  kcDigits,   // a text field holding digits, compared right-aligned
-  kcPeriod,   // a period "MM-RR", compared in time order
-  kcDate,     // a day number (signed 32-bit)
-  kcAmount,   // a 6-byte real (or a computed value) with its sum
-  kcAverage,  // as an amount; its sum lines show the mean
-  kcByte,     // a byte shown as a number, from..to condition
-  kcChoice,   // a flag shown as "A"/"N", one-field condition
-  kcCount,    // the item counter of the current group
-  kcName,     // a computed text without condition (a kind name)
-  kcWord,     // an unsigned 16-bit number right-aligned in its width
-  kcLong,     // a signed 32-bit number right-aligned in its width
-  kcTime,     // seconds since midnight through the time picture
-  kcLetter,   // one character, from..to condition over characters
+  kcText,       // a free text field, compared as stored (padded with blanks)
+  kcDigits,     // a text field holding digits, compared right-aligned
+  kcPeriod,     // a period "MM-RR", compared in time order
+  kcDate,       // a day number (signed 32-bit)
+  kcAmount,     // a 6-byte real (or a computed value) with its sum
+  kcAverage,    // as an amount; its sum lines show the mean
+  kcByte,       // a byte shown as a number, from..to condition
+  kcChoice,     // a flag shown as "A"/"N", one-field condition
+  kcCount,      // the item counter of the current group
+  kcName,       // a computed text without condition (a kind name)
+  kcWord,       // an unsigned 16-bit number right-aligned in its width
+  kcLong,       // a signed 32-bit number right-aligned in its width
+  kcTime,       // seconds since midnight through the time picture
+  kcLetter,     // one character, from..to condition over characters
   kcStockItem,  // a stock item number, stored normalised, shown by the mask
 };
 
@@ -73,14 +73,14 @@ struct TColumnSpec {
   std::function<double()> computed;
   // The text of a kcName column (group and sort key too).
   std::function<std::string()> text;
-  std::string picture;     // number picture of amounts and averages
+  std::string picture;           // number picture of amounts and averages
   std::string conditionPicture;  // amounts: the condition's picture (empty: picture)
   std::string sumPicture;        // amounts: the sum lines' picture (empty: picture)
-  uint8_t lead = 0;        // blanks before a number's picture
-  uint8_t sum = 0;         // 1-based sum of the group record (amounts, averages)
-  bool groupKey = true;    // answers the group step
-  bool condition = true;   // has a condition field
-  bool normalise = true;   // text fields: normalised for comparing
+  uint8_t lead = 0;              // blanks before a number's picture
+  uint8_t sum = 0;               // 1-based sum of the group record (amounts, averages)
+  bool groupKey = true;          // answers the group step
+  bool condition = true;         // has a condition field
+  bool normalise = true;         // text fields: normalised for comparing
   TSumStyle sumStyle = ssKey;
   // Text columns: the sort key is the first sortKeyLength characters (0:
   // the whole text).

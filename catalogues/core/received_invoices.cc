@@ -35,8 +35,10 @@ const TReceivedInvoiceLine& L() { return gBuffers.line; }
 constexpr std::string_view kAmountPicture = "###########.##";
 constexpr std::string_view kRatePicture = "##.########";
 
-#define HDR(f, w) TFieldRef{rkHeader, uint16_t(offsetof(TReceivedInvoiceHeader, f)), w}
-#define LIN(f, w) TFieldRef{rkLine, uint16_t(offsetof(TReceivedInvoiceLine, f)), w}
+#define HDR(f, w) \
+  TFieldRef { rkHeader, uint16_t(offsetof(TReceivedInvoiceHeader, f)), w }
+#define LIN(f, w) \
+  TFieldRef { rkLine, uint16_t(offsetof(TReceivedInvoiceLine, f)), w }
 
 TColumnSpec Col(TColumnKind kind, uint8_t field, std::string_view heading, std::string_view description,
                 TFieldRef at = {}) {
@@ -111,16 +113,16 @@ std::vector<TColumnSpec> ReceivedInvoiceColumns() {
   c.push_back(Rate(31, " KURZ CIZ.MĚNY "_kam, "Kurz měny "_kam, HDR(KURZ, 0), 18));
   c.push_back(Amount(32, "   ČÁSTKA V CM "_kam, "Fakt. částka v cizí měně"_kam, HDR(HODMENY, 0), 23));
   c.push_back(Col(kcDigits, 33, "SUAUmd "_kam, "SuAu MD "_kam, LIN(SUAUB, 6)));
-  c.push_back(Col(kcDigits, 34, codelists::GetCostCentreShortHeading(), codelists::GetCostCentreCaption(),
-                  LIN(ZAVSTRED, 5)));
-  c.push_back(Col(kcDigits, 35, codelists::GetPerformanceShortCaption(), codelists::GetPerformanceCaption(),
-                  LIN(VYKON, 4)));
+  c.push_back(
+      Col(kcDigits, 34, codelists::GetCostCentreShortHeading(), codelists::GetCostCentreCaption(), LIN(ZAVSTRED, 5)));
+  c.push_back(
+      Col(kcDigits, 35, codelists::GetPerformanceShortCaption(), codelists::GetPerformanceCaption(), LIN(VYKON, 4)));
   c.push_back(Col(kcDigits, 36, codelists::GetOrderShortCaption(), codelists::GetOrderCaption(), LIN(ZAKAZKA, 4)));
   c.push_back(Col(kcDigits, 37, codelists::GetMachineShortCaption(), codelists::GetMachineCaption(), LIN(STROJ, 4)));
   c.push_back(Col(kcDigits, 38, codelists::GetPlotShortCaption(), codelists::GetPlotCaption(), LIN(POZSTAJ, 5)));
   c.push_back(Amount(39, "     ČÁSTKA MD "_kam, "Částka MD"_kam, LIN(KCS, 0), 25));
-  c.push_back(Computed(40, " ZBÝVÁ UH.V CM "_kam, "Zbyva k úhradě v cizí měně"_kam, ReceivedInvoiceRemainingForeign,
-                       19));
+  c.push_back(
+      Computed(40, " ZBÝVÁ UH.V CM "_kam, "Zbyva k úhradě v cizí měně"_kam, ReceivedInvoiceRemainingForeign, 19));
   {
     TColumnSpec count = Col(kcCount, 41, "POČET "_kam, "Počet položek v součtu"_kam);
     count.condition = false;
@@ -143,8 +145,8 @@ std::vector<TColumnSpec> ReceivedInvoiceColumns() {
   c.push_back(Amount(56, " ZÁKL.0-DPH-ZS "_kam, "Základ 0-DPH-ZS"_kam, HDR(ZDPH_ZS_0, 0), 15));
   c.push_back(Amount(57, "      0-DPH-SS "_kam, "0-DPH-SS"_kam, HDR(HDPH_SS_0, 0), 16));
   c.push_back(Amount(58, "      0-DPH-ZS "_kam, "0-DPH-ZS"_kam, HDR(HDPH_ZS_0, 0), 17));
-  c.push_back(Col(kcDigits, 59, codelists::GetCostCentreShortHeading(), codelists::GetCostCentreCaption(),
-                  HDR(HSTRED, 5)));
+  c.push_back(
+      Col(kcDigits, 59, codelists::GetCostCentreShortHeading(), codelists::GetCostCentreCaption(), HDR(HSTRED, 5)));
   c.push_back(Col(kcDate, 60, "DAT. UZP "_kam, "Datum uskutečnění zd. plnění"_kam, HDR(DATUSKUT, 0)));
   c.push_back(Col(kcDigits, 61, " R-FAKTURA "_kam, "Číslo faktury - řádek"_kam, LIN(RCISLOFA, 10)));
   c.push_back(Col(kcPeriod, 62, "DPH-OB "_kam, "Období DPH [MM-RR]"_kam, HDR(OBDOBI_DPH, 5)));
@@ -169,11 +171,31 @@ std::vector<TColumnSpec> ReceivedInvoiceColumns() {
 void ReceivedInvoiceRecordSums(std::vector<double>& s) {
   const TReceivedInvoiceHeader& h = H();
   const double values[kReceivedInvoiceSums] = {
-      h.FAKTKCS,   ReceivedInvoiceRemaining(), PaidAmount(), ReceivedInvoiceDaysOverdue(),
-      h.ZAKL0DPH,  h.ZAKL1DPH,  h.ZAKL2DPH,  h.CAST1DPH,  h.CAST2DPH,
-      h.ZDPH_SS_1, h.ZDPH_ZS_1, h.HDPH_SS_1, h.HDPH_ZS_1, h.ZDPH_SS_0, h.ZDPH_ZS_0, h.HDPH_SS_0, h.HDPH_ZS_0,
-      h.KURZ,      ReceivedInvoiceRemainingForeign(),   h.KOEFEURO, h.HODNEURO, ReceivedInvoiceRemainingEuro(),
-      h.HODMENY,   ReceivedInvoiceLineCostForeign(),    L().KCS,
+      h.FAKTKCS,
+      ReceivedInvoiceRemaining(),
+      PaidAmount(),
+      ReceivedInvoiceDaysOverdue(),
+      h.ZAKL0DPH,
+      h.ZAKL1DPH,
+      h.ZAKL2DPH,
+      h.CAST1DPH,
+      h.CAST2DPH,
+      h.ZDPH_SS_1,
+      h.ZDPH_ZS_1,
+      h.HDPH_SS_1,
+      h.HDPH_ZS_1,
+      h.ZDPH_SS_0,
+      h.ZDPH_ZS_0,
+      h.HDPH_SS_0,
+      h.HDPH_ZS_0,
+      h.KURZ,
+      ReceivedInvoiceRemainingForeign(),
+      h.KOEFEURO,
+      h.HODNEURO,
+      ReceivedInvoiceRemainingEuro(),
+      h.HODMENY,
+      ReceivedInvoiceLineCostForeign(),
+      L().KCS,
   };
   s.assign(std::begin(values), std::end(values));
 }
@@ -274,8 +296,7 @@ double ReceivedInvoiceDaysOverdue() {
 
 double ReceivedInvoiceRemainingForeign() {
   const TReceivedInvoiceHeader& h = H();
-  return codelists::RemainingInDocumentCurrency(ReceivedInvoiceRemaining(), h.KURZ, h.KODMENY.view(),
-                                                h.OBDOBI.view());
+  return codelists::RemainingInDocumentCurrency(ReceivedInvoiceRemaining(), h.KURZ, h.KODMENY.view(), h.OBDOBI.view());
 }
 
 double ReceivedInvoiceRemainingEuro() {

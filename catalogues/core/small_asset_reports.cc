@@ -52,8 +52,8 @@ std::string CostCentreDescription() {
   return codelists::CapitalizeFirst(t[kPlantLevel].Caption.view()) + " a " + t[kCostCentreLevel].Caption.str();
 }
 
-TColumnSpec Text(TColumnKind kind, uint8_t field, std::string_view heading, std::string_view description,
-                 TFieldRef at, uint8_t fill = 0, std::string_view prefix = {}) {
+TColumnSpec Text(TColumnKind kind, uint8_t field, std::string_view heading, std::string_view description, TFieldRef at,
+                 uint8_t fill = 0, std::string_view prefix = {}) {
   TColumnSpec c = MakeColumn(kind, field, heading, description, at);
   c.fill = fill;
   c.prefix = std::string(prefix);
@@ -72,8 +72,7 @@ TColumnSpec Name(uint8_t field, std::string_view heading, std::string_view descr
   return c;
 }
 
-TColumnSpec Amount(uint8_t field, std::string_view heading, std::string_view description, TFieldRef at,
-                   uint8_t sum) {
+TColumnSpec Amount(uint8_t field, std::string_view heading, std::string_view description, TFieldRef at, uint8_t sum) {
   TColumnSpec c = MakeColumn(kcAmount, field, heading, description, at);
   c.picture = std::string(kAmountPicture);
   c.sum = sum;
@@ -86,8 +85,10 @@ TColumnSpec Date(uint8_t field, std::string_view heading, std::string_view descr
   return c;
 }
 
-#define MOV(f, w) TFieldRef{rkHeader, uint16_t(offsetof(TSmallAssetMovement, f)), w}
-#define CRD(f, w) TFieldRef{rkHeader, uint16_t(offsetof(TSmallAssetCard, f)), w}
+#define MOV(f, w) \
+  TFieldRef { rkHeader, uint16_t(offsetof(TSmallAssetMovement, f)), w }
+#define CRD(f, w) \
+  TFieldRef { rkHeader, uint16_t(offsetof(TSmallAssetCard, f)), w }
 
 std::vector<TColumnSpec> MovementColumns() {
   const TSmallAssetMovement& m = gBuffer.movement;
@@ -109,8 +110,8 @@ std::vector<TColumnSpec> MovementColumns() {
   c.push_back(Text(kcDigits, 9, "INVČÍSLO "_kam, "Inventární číslo DKP"_kam, MOV(DMINVCIS, 8), 9));
   {
     // The whole name is tested, sorted and grouped; 35 characters show.
-    TColumnSpec name = MakeColumn(kcText, 10, "NÁZEV  D K P                        "_kam, "Název DKP"_kam,
-                                  TFieldRef{rkHeader, 0, 35});
+    TColumnSpec name =
+        MakeColumn(kcText, 10, "NÁZEV  D K P                        "_kam, "Název DKP"_kam, TFieldRef{rkHeader, 0, 35});
     name.text = [&m] { return m.DMNAZEV.str(); };
     name.showLength = 35;
     c.push_back(name);
@@ -146,8 +147,9 @@ std::vector<TColumnSpec> StateColumns() {
     kind.sumStyle = ssPrefixKey;
     c.push_back(kind);
   }
-  c.push_back(Name(2, "NÁZEV TYPU DKP       "_kam, "Název typu DKP"_kam, 20,
-                   [&k] { return assets::SmallAssetKindName(k.DMDRUH.view()); }, 20));
+  c.push_back(Name(
+      2, "NÁZEV TYPU DKP       "_kam, "Název typu DKP"_kam, 20,
+      [&k] { return assets::SmallAssetKindName(k.DMDRUH.view()); }, 20));
   c.push_back(Text(kcDigits, 3, "INVČÍSLO "_kam, "Inventární číslo DKP"_kam, CRD(DMINVCIS, 8), 9));
   {
     TColumnSpec name = MakeColumn(kcText, 4, "NÁZEV  D K P                   "_kam, "Název DKP"_kam, CRD(DMNAZEV, 55));
@@ -160,8 +162,9 @@ std::vector<TColumnSpec> StateColumns() {
     loc.sumStyle = ssPrefixKey;
     c.push_back(loc);
   }
-  c.push_back(Name(7, "NÁZEV UMÍSTĚNÍ 1          "_kam, "Název umístění 1"_kam, 25,
-                   [&k] { return assets::Location1Name(k.DMUMISTEN1.view()); }, 25));
+  c.push_back(Name(
+      7, "NÁZEV UMÍSTĚNÍ 1          "_kam, "Název umístění 1"_kam, 25,
+      [&k] { return assets::Location1Name(k.DMUMISTEN1.view()); }, 25));
   {
     TColumnSpec loc = Text(kcDigits, 8, "UMÍS2 "_kam, "Umístění DKP 2"_kam, CRD(DMUMISTEN2, 3), 6, "  ");
     loc.sumStyle = ssPrefixKey;
@@ -170,8 +173,9 @@ std::vector<TColumnSpec> StateColumns() {
   c.push_back(Name(9, "NÁZEV UMÍSTĚNÍ 2          "_kam, "Název umístění 2"_kam, 25,
                    [&k] { return assets::Location2Name(k.DMUMISTEN2.view()); }));
   c.push_back(Text(kcDigits, 10, " UMÍS3 "_kam, "Umístění DKP 3"_kam, CRD(DMUMISTEN3, 6), 7));
-  c.push_back(Name(11, "NÁZEV UMÍSTĚNÍ 3          "_kam, "Název umístění 3"_kam, 25,
-                   [&k] { return smallassets::Location3Name(k.DMUMISTEN3.view()); }, 25));
+  c.push_back(Name(
+      11, "NÁZEV UMÍSTĚNÍ 3          "_kam, "Název umístění 3"_kam, 25,
+      [&k] { return smallassets::Location3Name(k.DMUMISTEN3.view()); }, 25));
   c.push_back(Text(kcDigits, 12, " OSOBA ", "Odpovědná osoba"_kam, CRD(DMODPMISTO, 6), 7));
   c.push_back(Name(13, "NÁZEV ODPOVĚDNÉ OSOBY     "_kam, "Název odpovědné osoby"_kam, 25,
                    [&k] { return CatalogueWorkerNameHook(k.DMODPMISTO.view()); }));

@@ -53,8 +53,10 @@ constexpr std::string_view kAmountPicture = "###########.##";
 constexpr std::string_view kRatePicture = "##.########";
 constexpr std::string_view kExcisePicture = "#########.###";
 
-#define HDR(f, w) TFieldRef{rkHeader, uint16_t(offsetof(TTradeDocumentHeader, f)), w}
-#define LIN(f, w) TFieldRef{rkLine, uint16_t(offsetof(TDocumentLine, f)), w}
+#define HDR(f, w) \
+  TFieldRef { rkHeader, uint16_t(offsetof(TTradeDocumentHeader, f)), w }
+#define LIN(f, w) \
+  TFieldRef { rkLine, uint16_t(offsetof(TDocumentLine, f)), w }
 
 TColumnSpec Col(TColumnKind kind, uint8_t field, std::string_view heading, std::string_view description,
                 TFieldRef at = {}) {
@@ -143,10 +145,9 @@ std::vector<TColumnSpec> TradeDocumentColumns() {
     c.push_back(b);
     return &c.back();
   };
-  auto byteCol = [&](uint8_t field, std::string_view heading, std::string_view description, TFieldRef at,
-                     uint8_t width, std::string_view picture, bool groups) {
-    return whole(kcByte, field, heading, description, at, width, picture, groups);
-  };
+  auto byteCol = [&](uint8_t field, std::string_view heading, std::string_view description, TFieldRef at, uint8_t width,
+                     std::string_view picture,
+                     bool groups) { return whole(kcByte, field, heading, description, at, width, picture, groups); };
   // The dates of creation and change show through the long date picture,
   // the times through the time picture of the settings.
   auto longDate = [&](uint8_t field, std::string_view heading, std::string_view description, TFieldRef at) {
@@ -175,16 +176,18 @@ std::vector<TColumnSpec> TradeDocumentColumns() {
   {
     // The paid amount comes from the payments; its bounds lie where the
     // header keeps UHRADKCS.
-    TColumnSpec paid = Computed(kcAmount, 13, "  UHRAZ.ČÁSTKA "_kam, "Uhrazená částka"_kam,
-                                [] { return trade::InvoicePaidAmount(H()); }, 9);
+    TColumnSpec paid = Computed(
+        kcAmount, 13, "  UHRAZ.ČÁSTKA "_kam, "Uhrazená částka"_kam, [] { return trade::InvoicePaidAmount(H()); }, 9);
     c.push_back(paid);
   }
-  c.push_back(Computed(kcAmount, 14, "  ZBÝVÁ ÚHRADA "_kam, "Zbývá zaplatit"_kam,
-                       [] { return trade::RemainingToPayValue(H()); }, 10));
-  c.push_back(Computed(kcAverage, 15, " ÚROK% "_kam, "Úrok z prodlení [%]"_kam,
-                       [] { return trade::PenaltyInterestRate(H()); }, 11, "##.###"));
-  c.push_back(Computed(kcAmount, 16, " ÚROK V KČ "_kam, "Úrok z prodlení [Kč]"_kam,
-                       [] { return trade::PenaltyInterestAmount(H(), common::WorkingDate()); }, 12, "#######.##"));
+  c.push_back(Computed(
+      kcAmount, 14, "  ZBÝVÁ ÚHRADA "_kam, "Zbývá zaplatit"_kam, [] { return trade::RemainingToPayValue(H()); }, 10));
+  c.push_back(Computed(
+      kcAverage, 15, " ÚROK% "_kam, "Úrok z prodlení [%]"_kam, [] { return trade::PenaltyInterestRate(H()); }, 11,
+      "##.###"));
+  c.push_back(Computed(
+      kcAmount, 16, " ÚROK V KČ "_kam, "Úrok z prodlení [Kč]"_kam,
+      [] { return trade::PenaltyInterestAmount(H(), common::WorkingDate()); }, 12, "#######.##"));
   date(17, "SPLATOST "_kam, "Datum splatnosti"_kam, HDR(DENSPLAT, 0));
   date(18, "UPOMÍNKA "_kam, "Datum poslední upomínky "_kam, HDR(DATUPOMI, 0));
   date(19, "DEN VYST "_kam, "Datum vystavení"_kam, HDR(DENODESL, 0));
@@ -196,11 +199,13 @@ std::vector<TColumnSpec> TradeDocumentColumns() {
   text(25, "OBJEDNÁVKA ČÍSLO   "_kam, "Číslo objednávky"_kam, HDR(CISOBJ, 18));
   text(26, "TEXT FAKTURY         "_kam, "Text faktury"_kam, HDR(TEXTFAKT, 20));
   c.push_back(Number(kcAverage, 27, " KURZ CIZ.MĚNY "_kam, "Kurz měny "_kam, HDR(KURZ, 0), 14, kRatePicture));
-  c.push_back(Computed(kcAmount, 28, "ČÁSTKA CIZÍ MN "_kam, "Částka v cizí měně"_kam,
-                       [] { return trade::SalesCurrencyAmountA(H()); }, 15));
+  c.push_back(Computed(
+      kcAmount, 28, "ČÁSTKA CIZÍ MN "_kam, "Částka v cizí měně"_kam, [] { return trade::SalesCurrencyAmountA(H()); },
+      15));
   text(29, "KÓD "_kam, "Kód měny"_kam, HDR(KODMENY, 3));
-  c.push_back(Computed(kcAmount, 30, "ZBÝVÁ UHRA.CM "_kam, "Zbývá k úhradě v ciz. měně"_kam,
-                       [] { return trade::RemainingInCurrency(H()); }, 17, "##########.##"));
+  c.push_back(Computed(
+      kcAmount, 30, "ZBÝVÁ UHRA.CM "_kam, "Zbývá k úhradě v ciz. měně"_kam,
+      [] { return trade::RemainingInCurrency(H()); }, 17, "##########.##"));
   digits(31, "Č.ODB. "_kam, "Číslo odběratele"_kam, HDR(CISLODBE, 6));
   text(32, "NÁZEV ODBĚRATELE - 1      "_kam, "1. název odběratele "_kam, HDR(NAZODBE1, 25));
   text(33, "NÁZEV ODBĚRATELE - 2      "_kam, "2. název odběratele "_kam, HDR(NAZODBE2, 25));
@@ -223,7 +228,8 @@ std::vector<TColumnSpec> TradeDocumentColumns() {
     c.push_back(region);
   }
   {
-    TColumnSpec rabat = Number(kcAverage, 44, "RABAT "_kam, "Přirážka - sleva odb."_kam, HDR(PRIRAZKA, 0), 21, "###.##");
+    TColumnSpec rabat =
+        Number(kcAverage, 44, "RABAT "_kam, "Přirážka - sleva odb."_kam, HDR(PRIRAZKA, 0), 21, "###.##");
     rabat.groupKey = true;
     c.push_back(rabat);
   }
@@ -240,8 +246,9 @@ std::vector<TColumnSpec> TradeDocumentColumns() {
   byteCol(55, "FRM "_kam, "Formulář tisku"_kam, HDR(FORMULAR, 0), 3, "999", false)->condition = false;
   text(56, "ČÍSLO ÚČTU DODAV "_kam, "Číslo účtu banky dodav"_kam, HDR(UCTBANKY, 16));
   text(57, "KÓDd "_kam, "Kód banky dodavatele"_kam, HDR(KODBANKY, 4));
-  c.push_back(Computed(kcAmount, 58, "    POŽADAVEK  "_kam, "Požadavek na výrobu 1"_kam,
-                       [] { return trade::ProductionDemand(H()); }, 22, "#########.###"));
+  c.push_back(Computed(
+      kcAmount, 58, "    POŽADAVEK  "_kam, "Požadavek na výrobu 1"_kam, [] { return trade::ProductionDemand(H()); }, 22,
+      "#########.###"));
   byteCol(59, "CNK "_kam, "Číslo ceníku"_kam, HDR(CISLCENIKU, 0), 3, "999", false);
   {
     TColumnSpec form = Col(kcLetter, 60, "F "_kam, "Forma úhrady"_kam);
@@ -251,8 +258,8 @@ std::vector<TColumnSpec> TradeDocumentColumns() {
   {
     // Tested, sorted and grouped by the stored number, shown through the
     // item-number mask.
-    TColumnSpec item = Col(kcStockItem, 61, stock::StockItemNumberHeader() + " ", "Skladová položka číslo"_kam,
-                           LIN(SKLPOLOZ, 15));
+    TColumnSpec item =
+        Col(kcStockItem, 61, stock::StockItemNumberHeader() + " ", "Skladová položka číslo"_kam, LIN(SKLPOLOZ, 15));
     item.normaliser = [](std::string_view t) { return trade::NormalizeStockItemNumber(t); };
     c.push_back(item);
   }
@@ -268,8 +275,8 @@ std::vector<TColumnSpec> TradeDocumentColumns() {
     c.push_back(tariff);
   }
   c.push_back(Number(kcAverage, 68, " NÁKUP.CENA/mj "_kam, "Nákupní cena / MJ"_kam, LIN(NAKUPCEN, 0), 27));
-  c.push_back(Computed(kcAmount, 69, " NÁKUP.HODNOTA "_kam, "Nákupní hodnota"_kam,
-                       [] { return trade::LinePurchaseValue(L()); }, 28));
+  c.push_back(Computed(
+      kcAmount, 69, " NÁKUP.HODNOTA "_kam, "Nákupní hodnota"_kam, [] { return trade::LinePurchaseValue(L()); }, 28));
   c.push_back(Number(kcAverage, 70, "ZÁKLAD.CENA/mj "_kam, "Základní cena / MJ"_kam, LIN(JEDNCENA, 0), 29));
   c.push_back(Number(kcAverage, 71, "PŘIRÁŽKA[%]/mj "_kam, "Přirážka  [%] / MJ"_kam, LIN(OPRIRAZKA, 0), 30));
   c.push_back(Number(kcAverage, 72, "PŘIRÁŽKA Kč/mj "_kam, "Přirážka [Kč] / MJ"_kam, LIN(KCPRIRAZKY, 0), 31));
@@ -282,25 +289,28 @@ std::vector<TColumnSpec> TradeDocumentColumns() {
     };
     c.push_back(price);
   }
-  c.push_back(Computed(kcAverage, 74, " MARŽE ZA JEDN "_kam, "Obchodní marže / MJ"_kam,
-                       [] { return trade::LineMarginPerUnit(L()); }, 33));
-  c.push_back(Computed(kcAverage, 75, "     [%] MARŽE "_kam, "Obchodní marže v [%] "_kam,
-                       [] { return trade::LineMarginPercent(L()); }, 34));
-  c.push_back(Computed(kcAmount, 76, "  MARŽE CELKEM "_kam, "Obchodní marže celkem"_kam,
-                       [] { return trade::LineMarginTotal(L()); }, 35));
+  c.push_back(Computed(
+      kcAverage, 74, " MARŽE ZA JEDN "_kam, "Obchodní marže / MJ"_kam, [] { return trade::LineMarginPerUnit(L()); },
+      33));
+  c.push_back(Computed(
+      kcAverage, 75, "     [%] MARŽE "_kam, "Obchodní marže v [%] "_kam, [] { return trade::LineMarginPercent(L()); },
+      34));
+  c.push_back(Computed(
+      kcAmount, 76, "  MARŽE CELKEM "_kam, "Obchodní marže celkem"_kam, [] { return trade::LineMarginTotal(L()); },
+      35));
   c.push_back(Number(kcAmount, 77, "    KUSY "_kam, "Kusy"_kam, LIN(KUSY, 0), 36, "########"));
   c.push_back(Number(kcAmount, 78, "      MNOŽSTVÍ "_kam, "Množství"_kam, LIN(FAKTMNOZ, 0), 37, QuantityPicture14()));
   c.push_back(Number(kcAmount, 79, "      TRŽBY KČ "_kam, "Prodejní cena * množství"_kam, LIN(KCS, 0), 39));
   c.push_back(Number(kcAmount, 80, "DPH% "_kam, "DPH - %"_kam, LIN(PROCDANE, 0), 40, "####"));
   c.push_back(Number(kcAmount, 81, "       DPH KČ "_kam, "DPH - Kč"_kam, LIN(KCSDANE, 0), 41, "##########.##"));
-  c.push_back(Computed(kcAmount, 82, "     CELKEM KČ "_kam, "Tržby + DPH"_kam,
-                       [] { return trade::LineTotalWithVat(L()); }, 42));
-  c.push_back(Number(kcAmount, 83, " DODANÉ MNOŽST "_kam, "Dodané množství"_kam, LIN(POZADMNO, 0), 43,
-                     QuantityPicture14()));
+  c.push_back(Computed(
+      kcAmount, 82, "     CELKEM KČ "_kam, "Tržby + DPH"_kam, [] { return trade::LineTotalWithVat(L()); }, 42));
+  c.push_back(
+      Number(kcAmount, 83, " DODANÉ MNOŽST "_kam, "Dodané množství"_kam, LIN(POZADMNO, 0), 43, QuantityPicture14()));
   {
     // Excise per unit groups by its figure: 1.5 and 1.50 are one group.
-    TColumnSpec perUnit = Number(kcAmount, 84, " SPOTŘ.DAŇ/MJ "_kam, "Spotřební daň v Kč / MJ"_kam, LIN(SPOTRDAN, 0), 0,
-                                 kExcisePicture);
+    TColumnSpec perUnit =
+        Number(kcAmount, 84, " SPOTŘ.DAŇ/MJ "_kam, "Spotřební daň v Kč / MJ"_kam, LIN(SPOTRDAN, 0), 0, kExcisePicture);
     perUnit.groupKey = true;
     perUnit.groupsByKey = true;
     c.push_back(perUnit);
@@ -318,12 +328,14 @@ std::vector<TColumnSpec> TradeDocumentColumns() {
     count.condition = false;
     c.push_back(count);
   }
-  c.push_back(Computed(kcAmount, 94, "   ZBÝVA DODAT "_kam, "Zbývá dodat"_kam,
-                       [] { return trade::LineQuantityToDeliver(L()); }, 46));
-  c.push_back(QuantityShown(Computed(kcAmount, 95, "VÝROBA MNOŽST. "_kam, "Výrobní spotřeba - množství"_kam,
-                                     [] { return trade::LineProductionQuantity(H(), L()); }, 50)));
-  c.push_back(Computed(kcAmount, 96, " VÝROBA ČÁSTKA "_kam, "Výrobní spotřeba - hodnota"_kam,
-                       [] { return trade::LineProductionValue(H(), L()); }, 51));
+  c.push_back(Computed(
+      kcAmount, 94, "   ZBÝVA DODAT "_kam, "Zbývá dodat"_kam, [] { return trade::LineQuantityToDeliver(L()); }, 46));
+  c.push_back(QuantityShown(Computed(
+      kcAmount, 95, "VÝROBA MNOŽST. "_kam, "Výrobní spotřeba - množství"_kam,
+      [] { return trade::LineProductionQuantity(H(), L()); }, 50)));
+  c.push_back(Computed(
+      kcAmount, 96, " VÝROBA ČÁSTKA "_kam, "Výrobní spotřeba - hodnota"_kam,
+      [] { return trade::LineProductionValue(H(), L()); }, 51));
   c.push_back(MadeText(kcText, 97, "DOPLŇUJÍCÍ TEXT 35                  "_kam, "Doplňující text řádku 35zn"_kam, 35,
                        [] { return L().DOPLUDAJ.str().substr(0, 35); }));
   c.push_back(MadeText(kcText, 98, "DOPLŇUJÍCÍ TEXT 50                                 "_kam,
@@ -335,30 +347,38 @@ std::vector<TColumnSpec> TradeDocumentColumns() {
                      kRatePicture));
   {
     // Its bounds are its own pair and no reset touches them.
-    TColumnSpec euro = Computed(kcAmount, 102, " HODNOTA  EURO "_kam, "Hodnota v EURO"_kam,
-                                [] { return double(H().HODNEURO); }, 20);
+    TColumnSpec euro = Computed(
+        kcAmount, 102, " HODNOTA  EURO "_kam, "Hodnota v EURO"_kam, [] { return double(H().HODNEURO); }, 20);
     c.push_back(euro);
   }
-  c.push_back(Computed(kcAmount, 103, "ZBÝVÁ UH.EURO "_kam, "Zbývá k úhradě EURO"_kam,
-                       [] { return trade::RemainingInEuro(H()); }, 18, "##########.##"));
+  c.push_back(Computed(
+      kcAmount, 103, "ZBÝVÁ UH.EURO "_kam, "Zbývá k úhradě EURO"_kam, [] { return trade::RemainingInEuro(H()); }, 18,
+      "##########.##"));
   text(104, "OBEC PŘÍJEMCE             "_kam, "Obec příjemce"_kam, HDR(OBECKPRIJ, 25));
   digits(105, "P.S.Č "_kam, "PSČ příjemce"_kam, HDR(PSCK, 5));
   digits(106, "DEALER "_kam, "Číslo dealera"_kam, HDR(CISDEALER, 6));
-  c.push_back(Computed(kcAmount, 107, "SPOTŘEBNÍ DAŇ "_kam, "Spotřební daň * množství"_kam,
-                       [] { return LineOnly(trade::LineExciseTotal(L())); }, 45, "#########.###"));
-  c.push_back(Computed(kcAmount, 108, " ÚČT. MNOŽSTVÍ "_kam, "Účtované množství"_kam,
-                       [] { return LineOnly(L().MNOZSTVI); }, 38, QuantityPicture14()));
-  c.push_back(Computed(kcAmount, 109, " TRŽBY CIZÍ MN "_kam, "Tržby v cizí měně"_kam,
-                       [] { return trade::SalesCurrencyAmountC(H(), L()); }, 16));
+  c.push_back(Computed(
+      kcAmount, 107, "SPOTŘEBNÍ DAŇ "_kam, "Spotřební daň * množství"_kam,
+      [] { return LineOnly(trade::LineExciseTotal(L())); }, 45, "#########.###"));
+  c.push_back(Computed(
+      kcAmount, 108, " ÚČT. MNOŽSTVÍ "_kam, "Účtované množství"_kam, [] { return LineOnly(L().MNOZSTVI); }, 38,
+      QuantityPicture14()));
+  c.push_back(Computed(
+      kcAmount, 109, " TRŽBY CIZÍ MN "_kam, "Tržby v cizí měně"_kam,
+      [] { return trade::SalesCurrencyAmountC(H(), L()); }, 16));
   c.push_back(MadeText(kcText, 110, "JMÉNO DEALERA        "_kam, "Jméno delaera"_kam, 20, DealerName));
-  c.push_back(Computed(kcAmount, 111, "    HMOTNOST "_kam, "Hmotnost"_kam, [] { return trade::LineItemWeight(L()); },
-                       23, "#######.####"));
-  c.push_back(Computed(kcAmount, 112, "HMOTNOST*MNOŽST "_kam, "Hmotnost * množství"_kam,
-                       [] { return trade::LineWeightTotal(L()); }, 24, "##########.####"));
-  c.push_back(Computed(kcAmount, 113, "         OBJEM "_kam, "Objem"_kam, [] { return trade::LineItemVolume(L()); }, 25,
-                       "#######.####"));
-  c.push_back(Computed(kcAmount, 114, "     OBJEM*MNOŽST "_kam, "Objem * množství"_kam,
-                       [] { return trade::LineVolumeTotal(L()); }, 26, "##########.####"));
+  c.push_back(Computed(
+      kcAmount, 111, "    HMOTNOST "_kam, "Hmotnost"_kam, [] { return trade::LineItemWeight(L()); }, 23,
+      "#######.####"));
+  c.push_back(Computed(
+      kcAmount, 112, "HMOTNOST*MNOŽST "_kam, "Hmotnost * množství"_kam, [] { return trade::LineWeightTotal(L()); }, 24,
+      "##########.####"));
+  c.push_back(Computed(
+      kcAmount, 113, "         OBJEM "_kam, "Objem"_kam, [] { return trade::LineItemVolume(L()); }, 25,
+      "#######.####"));
+  c.push_back(Computed(
+      kcAmount, 114, "     OBJEM*MNOŽST "_kam, "Objem * množství"_kam, [] { return trade::LineVolumeTotal(L()); }, 26,
+      "##########.####"));
   byteCol(115, "ST "_kam, "Stanice"_kam, HDR(PUVOD, 0), 2, "99999", true);
   whole(kcWord, 116, " ROK "_kam, "Rok z účetního období"_kam, {}, 4, "9999", true)->whole = TradeDocumentYear;
   digits(117, "DOKLZA "_kam, "Číslo dokladu zásob"_kam, HDR(DOKLAD_ZAS, 6));
@@ -375,10 +395,12 @@ std::vector<TColumnSpec> TradeDocumentColumns() {
   text(128, "KONTAKT                        "_kam, "Kontaktní osoba"_kam, HDR(KONTAKT, 30));
   c.push_back(QuantityShown(
       Number(kcAmount, 129, " STORNO MNOŽST "_kam, "Storno množství - objednávka"_kam, LIN(STORNO_MNO, 0), 47)));
-  c.push_back(Computed(kcAmount, 130, " STORNO HODNOT "_kam, "Storno hodnota - objednávka"_kam,
-                       [] { return trade::LineCancelledValue(L()); }, 48));
-  c.push_back(QuantityShown(Computed(kcAmount, 131, " AKTUAL.MNOŽST "_kam, "Aktuální množství - skladová karta"_kam,
-                                     [] { return trade::LineStockQuantity(L()); }, 49)));
+  c.push_back(Computed(
+      kcAmount, 130, " STORNO HODNOT "_kam, "Storno hodnota - objednávka"_kam,
+      [] { return trade::LineCancelledValue(L()); }, 48));
+  c.push_back(QuantityShown(Computed(
+      kcAmount, 131, " AKTUAL.MNOŽST "_kam, "Aktuální množství - skladová karta"_kam,
+      [] { return trade::LineStockQuantity(L()); }, 49)));
   {
     // Country codes are letters: the condition takes them in digit
     // positions, but they compare as texts padded with blanks.
@@ -414,18 +436,58 @@ void TradeDocumentRecordSums(std::vector<double>& s) {
   const TTradeDocumentHeader& h = H();
   const TDocumentLine& l = L();
   const double values[kTradeDocumentSums] = {
-      h.FAKTUKCS, h.SUMATRZEB, h.ZAKL00PR, h.ZAKL05PR, h.ZAKL23PR, h.DPH_05PR, h.DPH_23PR, h.ROZDILFAKT,
-      trade::InvoicePaidAmount(h), trade::RemainingToPayValue(h), trade::PenaltyInterestRate(h),
-      trade::PenaltyInterestAmount(h, common::WorkingDate()), TradeOverdueDaysValue(), h.KURZ,
-      trade::SalesCurrencyAmountA(h), trade::SalesCurrencyAmountC(h, l), trade::RemainingInCurrency(h),
-      trade::RemainingInEuro(h), h.KOEFEURO, h.HODNEURO, h.PRIRAZKA, trade::ProductionDemand(h),
-      trade::LineItemWeight(l), trade::LineWeightTotal(l), trade::LineItemVolume(l), trade::LineVolumeTotal(l),
-      l.NAKUPCEN, trade::LinePurchaseValue(l), l.JEDNCENA, l.OPRIRAZKA, l.KCPRIRAZKY, l.UPRJCENA,
-      trade::LineMarginPerUnit(l), trade::LineMarginPercent(l), trade::LineMarginTotal(l), l.KUSY, l.FAKTMNOZ,
-      LineOnly(l.MNOZSTVI), l.KCS, l.PROCDANE, l.KCSDANE, trade::LineTotalWithVat(l), l.POZADMNO, 0.0,
-      LineOnly(trade::LineExciseTotal(l)), trade::LineQuantityToDeliver(l), l.STORNO_MNO,
-      trade::LineCancelledValue(l), trade::LineStockQuantity(l), trade::LineProductionQuantity(h, l),
-      trade::LineProductionValue(h, l), l.JEDCENADPH,
+      h.FAKTUKCS,
+      h.SUMATRZEB,
+      h.ZAKL00PR,
+      h.ZAKL05PR,
+      h.ZAKL23PR,
+      h.DPH_05PR,
+      h.DPH_23PR,
+      h.ROZDILFAKT,
+      trade::InvoicePaidAmount(h),
+      trade::RemainingToPayValue(h),
+      trade::PenaltyInterestRate(h),
+      trade::PenaltyInterestAmount(h, common::WorkingDate()),
+      TradeOverdueDaysValue(),
+      h.KURZ,
+      trade::SalesCurrencyAmountA(h),
+      trade::SalesCurrencyAmountC(h, l),
+      trade::RemainingInCurrency(h),
+      trade::RemainingInEuro(h),
+      h.KOEFEURO,
+      h.HODNEURO,
+      h.PRIRAZKA,
+      trade::ProductionDemand(h),
+      trade::LineItemWeight(l),
+      trade::LineWeightTotal(l),
+      trade::LineItemVolume(l),
+      trade::LineVolumeTotal(l),
+      l.NAKUPCEN,
+      trade::LinePurchaseValue(l),
+      l.JEDNCENA,
+      l.OPRIRAZKA,
+      l.KCPRIRAZKY,
+      l.UPRJCENA,
+      trade::LineMarginPerUnit(l),
+      trade::LineMarginPercent(l),
+      trade::LineMarginTotal(l),
+      l.KUSY,
+      l.FAKTMNOZ,
+      LineOnly(l.MNOZSTVI),
+      l.KCS,
+      l.PROCDANE,
+      l.KCSDANE,
+      trade::LineTotalWithVat(l),
+      l.POZADMNO,
+      0.0,
+      LineOnly(trade::LineExciseTotal(l)),
+      trade::LineQuantityToDeliver(l),
+      l.STORNO_MNO,
+      trade::LineCancelledValue(l),
+      trade::LineStockQuantity(l),
+      trade::LineProductionQuantity(h, l),
+      trade::LineProductionValue(h, l),
+      l.JEDCENADPH,
   };
   s.assign(std::begin(values), std::end(values));
 }
@@ -443,13 +505,20 @@ TTradeReportSource TradeDocumentReportSource(bool headers, uint8_t moduleCode) {
     uint8_t headerFile, lineFile;
   };
   static const std::string titles[] = {
-      std::string(" Dod.listy - hlavičky "_kam),         std::string(" Dod.listy - řádky "_kam),
-      std::string("Přijaté objednávky - hlavičky "_kam), std::string("Přijaté objednávky - řádky "_kam),
-      std::string("Vystavené objednávky - hlavičky "_kam), std::string("Vystavené objednávky - řádky "_kam),
-      std::string(" Prodejna - hlavičky "_kam),          std::string(" Prodejna - řádky "_kam),
-      std::string(" Nabídka - hlavičky "_kam),           std::string(" Nabídka - řádky "_kam),
-      std::string(" Kalkulace - hlavičky "_kam),         std::string(" Kalkulace - řádky "_kam),
-      std::string(" Faktury - hlavičky "_kam),           std::string(" Faktury - řádky "_kam),
+      std::string(" Dod.listy - hlavičky "_kam),
+      std::string(" Dod.listy - řádky "_kam),
+      std::string("Přijaté objednávky - hlavičky "_kam),
+      std::string("Přijaté objednávky - řádky "_kam),
+      std::string("Vystavené objednávky - hlavičky "_kam),
+      std::string("Vystavené objednávky - řádky "_kam),
+      std::string(" Prodejna - hlavičky "_kam),
+      std::string(" Prodejna - řádky "_kam),
+      std::string(" Nabídka - hlavičky "_kam),
+      std::string(" Nabídka - řádky "_kam),
+      std::string(" Kalkulace - hlavičky "_kam),
+      std::string(" Kalkulace - řádky "_kam),
+      std::string(" Faktury - hlavičky "_kam),
+      std::string(" Faktury - řádky "_kam),
   };
   static const TRow rows[] = {
       {11, 12, 11, titles[0].c_str(), titles[1].c_str(), trade::kFileDodlistH, trade::kFileDodlistR},
@@ -469,10 +538,9 @@ TTradeReportSource TradeDocumentReportSource(bool headers, uint8_t moduleCode) {
 }
 
 const std::vector<TTradeReportCode>& TradeDocumentReportCodes() {
-  static const std::vector<TTradeReportCode> codes = {{12, true},  {11, false}, {9, true},   {10, false},
-                                                      {23, true},  {24, false}, {17, true},  {18, false},
-                                                      {20, true},  {19, false}, {22, true},  {21, false},
-                                                      {13, true},  {14, false}};
+  static const std::vector<TTradeReportCode> codes = {{12, true},  {11, false}, {9, true},   {10, false}, {23, true},
+                                                      {24, false}, {17, true},  {18, false}, {20, true},  {19, false},
+                                                      {22, true},  {21, false}, {13, true},  {14, false}};
   return codes;
 }
 
@@ -483,8 +551,8 @@ const std::vector<uint8_t>& TradeDocumentHeaderSlots() {
   static const std::vector<uint8_t> slots = [] {
     std::vector<uint8_t> s;
     for (uint8_t f = 0; f <= 57; ++f) s.push_back(f);
-    for (uint8_t f : {93, 58, 60, 59, 101, 102, 103, 104, 105, 106, 107, 108, 110, 115, 116, 117, 118, 119, 120,
-                      121, 122, 123, 124, 125, 126, 127, 128, 134, 135, 136, 137, 138, 139})
+    for (uint8_t f : {93,  58,  60,  59,  101, 102, 103, 104, 105, 106, 107, 108, 110, 115, 116, 117, 118,
+                      119, 120, 121, 122, 123, 124, 125, 126, 127, 128, 134, 135, 136, 137, 138, 139})
       s.push_back(f);
     return s;
   }();

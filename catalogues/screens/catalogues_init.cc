@@ -183,8 +183,8 @@ class TAssetStateLists {
 
  private:
   static constexpr assets::TAssetListId kLists[] = {
-      assets::TAssetListId::Classification, assets::TAssetListId::TaxGroups, assets::TAssetListId::Locations,
-      assets::TAssetListId::Plans, assets::TAssetListId::Acquisition, assets::TAssetListId::Disposal,
+      assets::TAssetListId::Classification, assets::TAssetListId::TaxGroups,   assets::TAssetListId::Locations,
+      assets::TAssetListId::Plans,          assets::TAssetListId::Acquisition, assets::TAssetListId::Disposal,
       assets::TAssetListId::LandRegister};
   std::vector<assets::TAssetListId> opened_;
   bool workers_ = false, suppliers_ = false;
@@ -242,19 +242,18 @@ bool RunFormReportGenerator(print::TOutputKind kind, std::string_view formName) 
 }
 
 void InitCatalogues() {
-  shell::RegisterModuleEntry("RunReceivedInvoiceReport", [](const shell::TCommandCall& c) {
-    RunReceivedInvoiceReportWithMarks(c.args != "0");
-  });
+  shell::RegisterModuleEntry("RunReceivedInvoiceReport",
+                             [](const shell::TCommandCall& c) { RunReceivedInvoiceReportWithMarks(c.args != "0"); });
   // Commands 98 and 117 open the document files themselves; the
   // dispatcher opens the bank files of command 89 (file set "BD") and
   // starts nothing when they cannot be opened.
   shell::RegisterModuleEntry("RunAccountingDocumentReport",
                              [](const shell::TCommandCall&) { RunAccountingDocumentReport(); });
   shell::RegisterModuleEntry("RunBankPaymentReport", [](const shell::TCommandCall&) { RunBankPaymentReport(); });
-  print::RegisterReportCatalogue(
-      {kReceivedHeaderReportCode, print::ReportDataSourceName(kReceivedHeaderReportCode), [] { RegisterForExchange(true); }});
-  print::RegisterReportCatalogue(
-      {kReceivedLineReportCode, print::ReportDataSourceName(kReceivedLineReportCode), [] { RegisterForExchange(false); }});
+  print::RegisterReportCatalogue({kReceivedHeaderReportCode, print::ReportDataSourceName(kReceivedHeaderReportCode),
+                                  [] { RegisterForExchange(true); }});
+  print::RegisterReportCatalogue({kReceivedLineReportCode, print::ReportDataSourceName(kReceivedLineReportCode),
+                                  [] { RegisterForExchange(false); }});
   print::RegisterReportCatalogue({kAccountingDocumentReportCode,
                                   print::ReportDataSourceName(kAccountingDocumentReportCode),
                                   RegisterAccountingDocumentsForExchange});
@@ -274,18 +273,18 @@ void InitCatalogues() {
   SetTradeDealerNames([](std::string_view number) { return partners::GetWorkerName(number); });
   trade::TradeOptionalReportHook.Set(
       [](bool headers) { RunTradeDocumentReportWithMarks(headers, trade::TradeListState().ModuleCode); });
-  print::RegisterReportCatalogue({kSmallAssetStateReportCode, print::ReportDataSourceName(kSmallAssetStateReportCode),
-                                  [] {
-                                    BeginSmallAssetStateCatalogue();
-                                    ResetSmallAssetConditions();
-                                    RegisterSmallAssetStateColumns();
-                                  }});
-  print::RegisterReportCatalogue({kSmallAssetMovementReportCode,
-                                  print::ReportDataSourceName(kSmallAssetMovementReportCode), [] {
-                                    BeginSmallAssetMovementCatalogue();
-                                    ResetSmallAssetConditions();
-                                    RegisterSmallAssetMovementColumns();
-                                  }});
+  print::RegisterReportCatalogue(
+      {kSmallAssetStateReportCode, print::ReportDataSourceName(kSmallAssetStateReportCode), [] {
+         BeginSmallAssetStateCatalogue();
+         ResetSmallAssetConditions();
+         RegisterSmallAssetStateColumns();
+       }});
+  print::RegisterReportCatalogue(
+      {kSmallAssetMovementReportCode, print::ReportDataSourceName(kSmallAssetMovementReportCode), [] {
+         BeginSmallAssetMovementCatalogue();
+         ResetSmallAssetConditions();
+         RegisterSmallAssetMovementColumns();
+       }});
   print::RegisterReportCatalogue({kAssetMovementReportCode, print::ReportDataSourceName(kAssetMovementReportCode), [] {
                                     BeginAssetMovementCatalogue();
                                     ResetAssetMovementConditions();
@@ -296,15 +295,16 @@ void InitCatalogues() {
                                     ResetAssetStateConditions();
                                     RegisterAssetStateColumns();
                                   }});
-  print::RegisterReportCatalogue({kStockItemReportCode, print::ReportDataSourceName(kStockItemReportCode),
-                                  RegisterStockItemsForExchange});
+  print::RegisterReportCatalogue(
+      {kStockItemReportCode, print::ReportDataSourceName(kStockItemReportCode), RegisterStockItemsForExchange});
   print::RegisterReportCatalogue({kStockMovementReportCode, print::ReportDataSourceName(kStockMovementReportCode),
                                   RegisterStockMovementsForExchange});
   stock::StockMovementReportHook.Set(RunStockMovementReportOverOpenFiles);
   stock::StockItemReportHook.Set(RunStockItemReportOverOpenFile);
   CatalogueWorkerNameHook.Set(partners::GetWorkerName);
   // The asset modules' commands of the report generator.
-  shell::RegisterModuleEntry("RunSmallAssetReport", [](const shell::TCommandCall& c) { RunSmallAssetReport(c.command); });
+  shell::RegisterModuleEntry("RunSmallAssetReport",
+                             [](const shell::TCommandCall& c) { RunSmallAssetReport(c.command); });
   shell::RegisterModuleEntry("RunAssetMovementReport",
                              [](const shell::TCommandCall&) { RunFixedAssetMovementReport(); });
   shell::RegisterModuleEntry("RunAssetStateReport", [](const shell::TCommandCall&) { RunFixedAssetStateReport(); });

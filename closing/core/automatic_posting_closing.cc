@@ -74,8 +74,8 @@ bool RunClosingInput(TFormContext& c, const TInputDefinition& D, int inputNumber
   WriteProtocolRule(p);
   WriteProtocolField(p, S(" U.Podmínka  "_kam), D.IPODMU.view());
   // The F set and the U set of each dimension, in the order of the sets.
-  static constexpr std::string_view kSetNames[kFormDimensions] = {
-      "Středisko"_kam, "Výkon"_kam, "Zakázka"_kam, "Stroj"_kam, "Pozemek"_kam, "OJ2"_kam};
+  static constexpr std::string_view kSetNames[kFormDimensions] = {"Středisko"_kam, "Výkon"_kam,   "Zakázka"_kam,
+                                                                  "Stroj"_kam,     "Pozemek"_kam, "OJ2"_kam};
   for (int d = 0; d < kFormDimensions; ++d) {
     std::string name = S(kSetNames[d]);
     name.resize(11, ' ');

@@ -131,14 +131,15 @@ void CarryClosingRecords(const TConversionBridge& list) {
 
 }  // namespace
 
-THook<bool(const TConversionBridge&, double&, double&)> CarrySaldoThroughBridgeHook([](const TConversionBridge&,
-                                                                                       double&, double&) {
-  WriteProgramLogLine(
-      std::string("Převodový můstek saldokonta - neprovedeno: tato část programu zatím není k "
-                  "dispozici"_kam));
-  print::WriteReportLine(" - saldokonto nepřevedeno: tato část programu zatím není k dispozici"_kam);
-  return true;
-}, TStandIn{"CarrySaldoThroughBridgeHook", "receivables"});
+THook<bool(const TConversionBridge&, double&, double&)> CarrySaldoThroughBridgeHook(
+    [](const TConversionBridge&, double&, double&) {
+      WriteProgramLogLine(
+          std::string("Převodový můstek saldokonta - neprovedeno: tato část programu zatím není k "
+                      "dispozici"_kam));
+      print::WriteReportLine(" - saldokonto nepřevedeno: tato část programu zatím není k dispozici"_kam);
+      return true;
+    },
+    TStandIn{"CarrySaldoThroughBridgeHook", "receivables"});
 
 std::string ConversionBridgeFileName() { return shell::GetPreviousFormName().substr(0, 79); }
 

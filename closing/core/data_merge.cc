@@ -323,5 +323,4 @@ void MergeYearDataFiles(std::string& protocol) {
   MergeMonthlyIntoYear(c, tsPokladna);
 }
 
-
 }  // namespace orb::closing

@@ -474,14 +474,18 @@ TTransferHooks::TTransferHooks()
       TransferBankDocuments([] { return SourceNotBuilt("[Bankovní doklady]"_kam); },
                             TStandIn{"TransferHooks.TransferBankDocuments", "bank"}),
       FindInvoiceCurrency([](std::string_view, uint8_t, std::string&, std::string&) { return false; }),
-      DocumentExchangeDifference([](const ledger::TAccountingDocumentHeader&, const ledger::TAccountingDocumentLine&) {
-        LogNotDone("Kurzový rozdíl účetního dokladu"_kam);
-        return TExchangeDifference{};
-      }, TStandIn{"TransferHooks.DocumentExchangeDifference", "closing"}),
-      ReverseChargeVatAccounts([](std::string&, std::string&) {
-        LogNotDone("Účty DPH pro přenesenou daňovou povinnost"_kam);
-        return false;
-      }, TStandIn{"TransferHooks.ReverseChargeVatAccounts", "invoices"}) {}
+      DocumentExchangeDifference(
+          [](const ledger::TAccountingDocumentHeader&, const ledger::TAccountingDocumentLine&) {
+            LogNotDone("Kurzový rozdíl účetního dokladu"_kam);
+            return TExchangeDifference{};
+          },
+          TStandIn{"TransferHooks.DocumentExchangeDifference", "closing"}),
+      ReverseChargeVatAccounts(
+          [](std::string&, std::string&) {
+            LogNotDone("Účty DPH pro přenesenou daňovou povinnost"_kam);
+            return false;
+          },
+          TStandIn{"TransferHooks.ReverseChargeVatAccounts", "invoices"}) {}
 
 TTransferHooks TransferHooks;
 

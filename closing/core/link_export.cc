@@ -416,8 +416,9 @@ bool ExportLinkFiles(int variant) {
     // A device from the definitions takes a plain copy; the diskette drive's
     // folder may hold a removable medium too small for the file: the copy
     // is then spread over several.
-    copied = shell::InstallationRecord().InsExtDrive ? CopyFileChecked(from, folder + "/" + targetName, kTitle)
-                                                     : exchange::CopyFileAcrossDisks(from, folder + "/" + targetName, kTitle);
+    copied = shell::InstallationRecord().InsExtDrive
+                 ? CopyFileChecked(from, folder + "/" + targetName, kTitle)
+                 : exchange::CopyFileAcrossDisks(from, folder + "/" + targetName, kTitle);
   }
   if (copied) {
     if (shell::InstallationRecord().InsExtDrive) {

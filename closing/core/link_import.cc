@@ -90,8 +90,7 @@ std::vector<TFound> Candidates(const std::string& folder, std::string_view mask)
     const std::string n = it->path().filename().string();
     anyInfo = n.size() == 12 && common::KamUpCaseText(n.substr(0, 9)) == "SAVEINFO." && n.substr(9) != "000";
   }
-  if (!anyInfo || !exchange::ReadSaveInfo(folder + "/" + "SAVEINFO", info, "Spojovací soubor ORBANEX"_kam))
-    return out;
+  if (!anyInfo || !exchange::ReadSaveInfo(folder + "/" + "SAVEINFO", info, "Spojovací soubor ORBANEX"_kam)) return out;
   if (!IsOwnLinkingFile(info.fileName) || !IsLinkingFileName(info.fileName) || !shell::MaskMatches(mask, info.fileName))
     return out;
   for (const TFound& f : out)
@@ -274,9 +273,8 @@ bool CopyLinkFiles(std::string_view sourceMask, const std::string& targetFolder,
   // further diskettes of a split file in the same folder.
   const bool removable = IsRemovableDrive(drive);
   const auto otherDrives = exchange::TransferDriveFolderHook.Get();
-  THookScope<std::string(char)> drives(exchange::TransferDriveFolderHook, [&](char letter) {
-    return letter == drive ? folder : otherDrives(letter);
-  });
+  THookScope<std::string(char)> drives(exchange::TransferDriveFolderHook,
+                                       [&](char letter) { return letter == drive ? folder : otherDrives(letter); });
   bool any = false;
   for (const TFound& f : Candidates(folder, mask)) {
     // Only linking files reach the period folder, whatever the mask found.

@@ -86,8 +86,7 @@ void ShowMergeStep(std::string_view title, uint32_t start) {
 // The window stays until a key (the command's entry waits and closes it).
 void ShowMergeTimes(uint32_t start) {
   if (!MonthlyRun().WindowOpen) return;
-  if (MonthlyRun().ProcessingInterrupted)
-    progress::ShowTotalTime("Zpracování přerušeno ..."_kam, RunClockNow(), false);
+  if (MonthlyRun().ProcessingInterrupted) progress::ShowTotalTime("Zpracování přerušeno ..."_kam, RunClockNow(), false);
   progress::ShowTotalTime("", start, true);
 }
 

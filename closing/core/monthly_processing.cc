@@ -53,7 +53,6 @@ bool On(uint8_t v) { return v != 0; }
 
 uint32_t Now() { return MonthlyProcessingHooks.SecondsSinceMidnight(); }
 
-
 // A write section on a file the run rewrites, with exclusive access on;
 // false when the lock could not be had.
 bool BeginSection(recfile::TRecordFile* f) {

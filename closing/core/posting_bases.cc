@@ -158,8 +158,7 @@ template <typename TDefinition>
 void ListFilterSets(const TPostingProtocol& p, size_t w, const TDefinition& d) {
   if constexpr (std::is_same_v<TDefinition, TInputDefinition>)
     WriteProtocolField(p, Label("F.Suau", w), d.ISUAUF.view());
-  else
-    WriteProtocolField(p, Label("F.Suau", w), d.OSUAUF.view());
+  else WriteProtocolField(p, Label("F.Suau", w), d.OSUAUF.view());
   ListDimensionSets(p, "F", d.F.data(), w);
   if (d.KeyZeroing != 0) {
     WriteProtocolRule(p);
@@ -171,8 +170,7 @@ void ListFilterSets(const TPostingProtocol& p, size_t w, const TDefinition& d) {
     WriteProtocolLine(p, S("B.Blokace účtování ..."_kam));
     if constexpr (std::is_same_v<TDefinition, TInputDefinition>)
       WriteProtocolField(p, Label(S("B.Podmínka"_kam), w), d.IPODMB.view());
-    else
-      WriteProtocolField(p, Label(S("B.Podmínka"_kam), w), d.OPODMB.view());
+    else WriteProtocolField(p, Label(S("B.Podmínka"_kam), w), d.OPODMB.view());
     ListDimensionSets(p, "B", d.B.data(), w);
   }
 }
@@ -189,7 +187,8 @@ void ListInputDefinition(const TFormContext& c, const TInputDefinition& D) {
     ListDimensionSets(p, "S", D.S.data(), w);
   }
   WriteProtocolRule(p);
-  WriteProtocolField(p, S("  Účtování  "_kam), D.ITYPZPRAC == imOneSided ? S("jednostranné"_kam) : S("oboustranné"_kam));
+  WriteProtocolField(p, S("  Účtování  "_kam),
+                     D.ITYPZPRAC == imOneSided ? S("jednostranné"_kam) : S("oboustranné"_kam));
   if (D.IUCTOVAT == sdCredit) {
     WriteProtocolField(p, "  SuAuR/Dal ", D.ISUAUR.view());
     WriteProtocolField(p, "  SuAuS/Md  ", D.ISUAUS.view());

@@ -202,11 +202,11 @@ int ComputeDistribution(TFormContext& c, const TInputDefinition& D, const std::s
     // The output side in base units and, after the dots or "* koef =", in
     // amounts the coefficient gives them.
     const double adjusted = t.O - t.OB;
-    WriteProtocolLine(p, S(" - hodnota výstupní základny : "_kam) + Amount(t.O) + " ........." +
-                             Amount(t.F * adjusted + t.X));
+    WriteProtocolLine(
+        p, S(" - hodnota výstupní základny : "_kam) + Amount(t.O) + " ........." + Amount(t.F * adjusted + t.X));
     WriteProtocolLine(p, S("                 = blokováno : "_kam) + Amount(t.OB) + " ........." + Amount(t.X));
-    WriteProtocolLine(p, S("  upravená výstupní základna : "_kam) + Amount(adjusted) + " * koef = " +
-                             Amount(t.F * adjusted));
+    WriteProtocolLine(
+        p, S("  upravená výstupní základna : "_kam) + Amount(adjusted) + " * koef = " + Amount(t.F * adjusted));
     WriteProtocolLine(p, S("            = již zaúčtováno : "_kam) + Amount(t.P) + " * koef = " + Amount(t.F * t.P));
     WriteProtocolLine(p, S("         === zbývá zaúčtovat : "_kam) + Amount(t.Q) + " * koef = " + Amount(t.F * t.Q));
     WriteProtocolLine(p, "");

@@ -36,10 +36,12 @@ void FillFromEntry(TLinkRecord& r, const TSaldoEntry& e) {
 
 }  // namespace
 
-THook<void(const TSaldoEntry&, double)> BalanceDayInvoiceHook([](const TSaldoEntry&, double) {
-  WriteProgramLogLine(
-      "Kurzový rozdíl faktury k rozvahovému dni - neprovedeno: tato část programu zatím není k dispozici"_kam);
-}, TStandIn{"BalanceDayInvoiceHook", "trade"});
+THook<void(const TSaldoEntry&, double)> BalanceDayInvoiceHook(
+    [](const TSaldoEntry&, double) {
+      WriteProgramLogLine(
+          "Kurzový rozdíl faktury k rozvahovému dni - neprovedeno: tato část programu zatím není k dispozici"_kam);
+    },
+    TStandIn{"BalanceDayInvoiceHook", "trade"});
 
 TBalanceDayDifference ClassifyBalanceDayDifference(const TSaldoEntry& e) {
   TBalanceDayDifference d;

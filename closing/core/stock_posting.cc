@@ -245,7 +245,6 @@ TStockPostingServices& StockPostingServices() {
 }
 void ResetStockPostingServices() { StockPostingServices() = TStockPostingServices(); }
 
-
 bool SubstituteGroupAccount(std::string_view group, std::string& account) {
   if (account != "999999") return true;
   std::string found;

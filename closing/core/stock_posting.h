@@ -89,7 +89,6 @@ struct TStockPostingServices {
 TStockPostingServices& StockPostingServices();
 void ResetStockPostingServices();
 
-
 // Posts every movement document of the current period into the linking
 // file under the current month type, writing findings into the open report
 // output; every finding sets ProcessingErrors. False when the stock files

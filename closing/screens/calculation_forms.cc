@@ -34,8 +34,7 @@ void MarkEffectiveChooserItems(std::vector<print::TFormChooserItem>& items) {
   }
   std::vector<size_t> order(forms.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](size_t a, size_t b) { return forms[a].SortKey < forms[b].SortKey; });
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return forms[a].SortKey < forms[b].SortKey; });
   std::vector<TFoundForm> sorted;
   for (size_t i : order) sorted.push_back(forms[i]);
   MarkEffectiveForms(sorted, common::PeriodSettings.ucetniObdobi);

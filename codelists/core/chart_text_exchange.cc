@@ -45,8 +45,8 @@ bool AskTextExchange(recfile::TRecordFile* file, std::string_view keyCaption, st
   std::string from, to(proposedTo), lines, folder;
   std::string name = shell::FileNamePart(file->Name) + ".TXT";
   exchange::TImportMode mode = exchange::imUpdate;
-  if (!exchange::EditDbfExchangeSettings(title.empty() ? file->Description : std::string(title), keyCaption, from, to, keyPicture, name, lines, folder, mode,
-                                         isExport, false))
+  if (!exchange::EditDbfExchangeSettings(title.empty() ? file->Description : std::string(title), keyCaption, from, to,
+                                         keyPicture, name, lines, folder, mode, isExport, false))
     return false;
   run.path = (folder.empty() ? shell::GetWorkingFolder() : folder) + common::TrimText(name);
   run.from = common::TrimText(from);

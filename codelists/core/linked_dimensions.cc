@@ -31,8 +31,7 @@ bool FindInList(bool (*isOpen)(), void (*open)(), void (*close)(), TList& (*list
 
 }  // namespace
 
-bool FindLinkedDimensions(TLinkedDimension kind, std::string_view code, TLinkedDimensions& found,
-                          bool openWhenClosed) {
+bool FindLinkedDimensions(TLinkedDimension kind, std::string_view code, TLinkedDimensions& found, bool openWhenClosed) {
   const std::string trimmed = common::TrimText(code);
   if (common::IsBlankOrZero(trimmed)) return false;
   switch (kind) {

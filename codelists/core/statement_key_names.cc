@@ -29,8 +29,8 @@ print::TStatementKeyName StatementKeyName(int list, std::string_view code) {
   print::TStatementKeyName n;
   switch (list) {
     case 1:
-      n.name = LookedUp(IsCostCentreListOpen, OpenCostCentres, CloseCostCentres,
-                        [&] { return GetCostCentreName(code); });
+      n.name =
+          LookedUp(IsCostCentreListOpen, OpenCostCentres, CloseCostCentres, [&] { return GetCostCentreName(code); });
       break;
     case 2:
       n.name = LookedUp(IsPerformanceListOpen, OpenPerformanceList, ClosePerformanceList, [&] {
@@ -39,7 +39,9 @@ print::TStatementKeyName StatementKeyName(int list, std::string_view code) {
         return name;
       });
       break;
-    case 3: n.name = LookedUp(IsOrderListOpen, OpenOrderList, CloseOrderList, [&] { return GetOrderName(code); }); break;
+    case 3:
+      n.name = LookedUp(IsOrderListOpen, OpenOrderList, CloseOrderList, [&] { return GetOrderName(code); });
+      break;
     case 4:
       n.name = LookedUp(IsMachineListOpen, OpenMachineList, CloseMachineList, [&] { return GetMachineName(code); });
       break;

@@ -147,9 +147,7 @@ TShopLanguage ParseShopLanguage(std::string_view row, int position) {
   return l;
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 std::vector<TWebSqlHandler>& WebShopSqlHandlers() {
   static std::vector<TWebSqlHandler> handlers;
@@ -258,8 +256,8 @@ bool WriteCategoriesSql(std::ostream& out, int32_t& counter) {
     if (!first) out << ",";
     first = false;
     out << "(" << r.WebId << "," << r.WebParentId << "," << r.WebSortOrder << ","
-        << SqlQuote(DateTimeText(r.DateAdded, r.TimeAdded)) << "," << SqlDateTime(r.DateChanged, r.TimeChanged)
-        << "," << SqlQuote(WebImageName(r.Image.view())) << ")";
+        << SqlQuote(DateTimeText(r.DateAdded, r.TimeAdded)) << "," << SqlDateTime(r.DateChanged, r.TimeChanged) << ","
+        << SqlQuote(WebImageName(r.Image.view())) << ")";
   });
   progress::SetLine3("Kategorie - popisy");
   out << SqlStatementSeparator(counter) << "TRUNCATE TABLE " << QualifiedTable(db, "categories_description");
@@ -290,6 +288,5 @@ void RegisterCategoryExport() {
   if (handlers.size() <= kCategorySqlSlot) handlers.resize(kCategorySqlSlot + 1);
   handlers[kCategorySqlSlot] = [](std::ostream& out, int32_t& counter) { WriteCategoriesSql(out, counter); };
 }
-
 
 }  // namespace orb::codelists

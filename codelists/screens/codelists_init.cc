@@ -68,8 +68,9 @@ void RegisterCodeListsModule() {
   // the modules' start-up.
   CodeListBrowseColoursHook.Set([] { return ui::ColorSets().BrowseColors; });
   // The lists' mark procedures show their counters on the browse frame.
-  BrowseFrameInfoHook.Set(
-      [](recfile::TRecordFile* file, const std::string& text, bool flag) { ui::DrawBrowseFrameInfo(file, text, flag); });
+  BrowseFrameInfoHook.Set([](recfile::TRecordFile* file, const std::string& text, bool flag) {
+    ui::DrawBrowseFrameInfo(file, text, flag);
+  });
   shell::AddModuleInit(shell::isModules, "code lists", InitCodeLists);
   shell::AddModuleInit(shell::isMainScreen, "code lists after commands", FreeDimensionTextsAfterCommands);
 }

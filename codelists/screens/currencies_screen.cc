@@ -102,7 +102,13 @@ void EditCurrencyNote() {
     ui::DisposeWindow(w);
     ui::OutOfMemoryHalt();
   }
-  ui::ShowKeyHints("\x01" "F2\x02-" + std::string("Uložit"_kam) + " \x01" "ESC\x02-" + std::string("Únik"_kam));
+  ui::ShowKeyHints(
+      "\x01"
+      "F2\x02-" +
+      std::string("Uložit"_kam) +
+      " \x01"
+      "ESC\x02-" +
+      std::string("Únik"_kam));
   ui::EditMemo(buffer, kSize, 16, 6, 64, 14, colours[0]);
   ui::EraseTopWindow();
   ui::DisposeWindow(w);

@@ -188,7 +188,14 @@ void EditGroupNames(std::vector<std::string>& names, std::string_view title, boo
 }
 
 // The fields before the matrix, in the order the dialog adds them.
-enum : uint16_t { kSwitchField, kFileField, kDescriptionField, kCustomerCountField, kStockCountField, kFirstMatrixField };
+enum : uint16_t {
+  kSwitchField,
+  kFileField,
+  kDescriptionField,
+  kCustomerCountField,
+  kStockCountField,
+  kFirstMatrixField
+};
 
 // The message-line hint of the dialog's field or button.
 std::string PriceGroupFieldHint(const TPriceGroupTable& t, const ui::TEntryField& f) {
@@ -282,16 +289,17 @@ bool RunCorrectionsDialog(TDialogRun& run) {
       ui::DrawEntryScreen(screen);
     });
   };
-  const TDialogRun before = {nullptr,         run.on,          run.fileName, run.description, run.stockCount,
-                              run.customerCount, run.matrix,    false,        false};
+  const TDialogRun before = {nullptr,    run.on, run.fileName, run.description, run.stockCount, run.customerCount,
+                             run.matrix, false,  false};
   const bool done = ui::RunDialog(nullptr, setup, bar, dialogWidth, dialogHeight, "Skupinové korekce"_kam);
   const bool changed = run.changed || run.on != before.on || run.fileName != before.fileName ||
                        run.description != before.description || run.stockCount != before.stockCount ||
                        run.customerCount != before.customerCount || run.matrix != before.matrix;
   if (done || !changed) return done;
   // Left with Esc after changes: saved when the user wants it.
-  return QuestionHook(ui::FormatBoxedLine("Změna nastavení"_kam) + std::string("Ve formuláři byly provedeny změny.~~"_kam) +
-                      "\x01" + std::string("Uložit nastavení do souboru?"_kam));
+  return QuestionHook(ui::FormatBoxedLine("Změna nastavení"_kam) +
+                      std::string("Ve formuláři byly provedeny změny.~~"_kam) + "\x01" +
+                      std::string("Uložit nastavení do souboru?"_kam));
 }
 
 }  // namespace

@@ -64,7 +64,6 @@ std::string FileNameOnly(std::string_view name) {
 
 void EraseNative(const std::string& native) { platform::DeleteFile(native); }
 
-
 void EraseSaveInfos(const std::string& folder) { shell::DeleteFilesByMask(folder + "/SAVEINFO.*"); }
 
 // Copies blocks from the source at sourcePos into the target at targetPos
@@ -81,7 +80,8 @@ bool CopyFileBlocks(const std::string& sourceName, platform::TFileHandle source,
     if (partLimit >= 0 && int64_t(chunk) > partLimit - written) chunk = size_t(partLimit - written);
     if (chunk == 0) return true;
     size_t got = 0;
-    if (const platform::TDosError e = platform::ReadAt(source, uint64_t(sourcePos + written), buffer.data(), chunk, got);
+    if (const platform::TDosError e =
+            platform::ReadAt(source, uint64_t(sourcePos + written), buffer.data(), chunk, got);
         e != platform::deNone) {
       ReportFileError(title, sourceName, e);
       return false;
@@ -120,7 +120,8 @@ bool EnsureFolderOf(const std::string& native, std::string_view title) {
 }
 
 bool SameFileSystem(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
+  struct stat sa {
+  }, sb{};
   return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev;
 }
 
@@ -191,7 +192,8 @@ bool PromptInsertDisk(std::string_view title, int diskNumber, std::string_view n
     DiskAlreadyAskedFor() = true;
     std::error_code ec;
     while (yes && !fs::is_directory(folder, ec)) {
-      WarningHook(FramedTitle(title) + std::string("V mechanice [\x01") + letter + std::string(":\x01] nebyla nalezena disketa■!"_kam));
+      WarningHook(FramedTitle(title) + std::string("V mechanice [\x01") + letter +
+                  std::string(":\x01] nebyla nalezena disketa■!"_kam));
       yes = QuestionHook(question);
     }
     return yes;
@@ -269,8 +271,9 @@ bool CheckTargetDisk(std::string_view fileName, bool testWrite, std::string_view
       if (status == 0) platform::CloseFile(h);
     }
     if (status == platform::deFileNotFound)
-      reason = letter != 0 ? std::string(" ~Vložena nesprávná disketa. ~\x01Použijte jinou disketu a tuto akci opakujte. "_kam)
-                           : std::string(" ~Hledaný soubor není v adresáři, kde byl očekáván. "_kam);
+      reason = letter != 0
+                   ? std::string(" ~Vložena nesprávná disketa. ~\x01Použijte jinou disketu a tuto akci opakujte. "_kam)
+                   : std::string(" ~Hledaný soubor není v adresáři, kde byl očekáván. "_kam);
   }
   if (status != 0 && status != 103) {
     const int16_t saved = MessageGlobals.MessageBoxHeightStep;
@@ -438,15 +441,15 @@ bool ReadSaveInfo(std::string_view fileName, TSaveInfo& info, std::string_view t
 namespace {
 
 // Asks for the medium of one part until one fit for it is in place.
-bool PrepareNextDiskette(const std::string& target, int64_t size, int part, int32_t startTime,
-                         std::string_view title) {
+bool PrepareNextDiskette(const std::string& target, int64_t size, int part, int32_t startTime, std::string_view title) {
   for (;;) {
     if (!PromptInsertDisk(title, part, target)) return false;
     TSaveInfo info;
     if (part >= 2 && ReadSaveInfo(target, info, title) && info.backupTime == startTime && info.fileSize == size) {
-      const std::string why = info.partNumber + 1 == part
-                                  ? std::string("V mechanice zůstala původní disketa."_kam)
-                                  : std::string("V mechanice byla nalezena disketa, na které je už část právě kopírovaného souboru."_kam);
+      const std::string why =
+          info.partNumber + 1 == part
+              ? std::string("V mechanice zůstala původní disketa."_kam)
+              : std::string("V mechanice byla nalezena disketa, na které je už část právě kopírovaného souboru."_kam);
       WarningHook(FramedTitle(title) + why + std::string("~\x01Vyjměte disketu z mechaniky"_kam));
       continue;
     }
@@ -526,12 +529,14 @@ bool CopyFileAcrossDisks(std::string_view source, std::string_view target, std::
     const int64_t count = size / perMedium + (size % perMedium != 0 ? 1 : 0);
     const int16_t saved = MessageGlobals.MessageBoxHeightStep;
     MessageGlobals.MessageBoxHeightStep = 2;
-    const bool go = QuestionHook(
-        HighlightedLineHook(t) + "~" + std::string("Velikost kopírovaného souboru je"_kam) + " \xFE(\x01" +
-        std::to_string(size) + "\x01)\xFE" + "B.~~" + std::string("Vložená disketa má kapacitu"_kam) + " \xFE(\x01" +
-        std::to_string(space.total) + "\x01)\xFE" + "B.~~" + std::string("Pro kopírování je zapotřebí"_kam) + " " +
-        std::to_string(count) + " " + DisketteCountWord(count) + ". \x03~~" +
-        std::string("Zahájit kopírování na disketu číslo"_kam) + "\xFE \x04\x10" "1\x11\x04 \xFE?");
+    const bool go =
+        QuestionHook(HighlightedLineHook(t) + "~" + std::string("Velikost kopírovaného souboru je"_kam) + " \xFE(\x01" +
+                     std::to_string(size) + "\x01)\xFE" + "B.~~" + std::string("Vložená disketa má kapacitu"_kam) +
+                     " \xFE(\x01" + std::to_string(space.total) + "\x01)\xFE" + "B.~~" +
+                     std::string("Pro kopírování je zapotřebí"_kam) + " " + std::to_string(count) + " " +
+                     DisketteCountWord(count) + ". \x03~~" + std::string("Zahájit kopírování na disketu číslo"_kam) +
+                     "\xFE \x04\x10"
+                     "1\x11\x04 \xFE?");
     MessageGlobals.MessageBoxHeightStep = saved;
     if (!go) return done(false);
   }
@@ -642,8 +647,9 @@ bool RestoreFileAcrossDisks(std::string& source, std::string_view target, std::s
               std::to_string(info.partNumber) + "\x11\x04 " + std::string("~\x01Vyjměte disketu z mechaniky"_kam);
       } else if (info.backupTime != first.backupTime) {
         why = HighlightedLineHook(t) +
-              std::string("U této diskety nesouhlasí čas zálohy dat s předcházející disketou. Vložená disketa patří "
-                          "k jiné sérii záložních disket. ~\x01Vyjměte disketu z mechaniky"_kam);
+              std::string(
+                  "U této diskety nesouhlasí čas zálohy dat s předcházející disketou. Vložená disketa patří "
+                  "k jiné sérii záložních disket. ~\x01Vyjměte disketu z mechaniky"_kam);
       } else {
         break;
       }

@@ -88,7 +88,7 @@ std::string SaveInfoRecord(std::string_view name, int64_t size, int32_t startSec
 struct TSaveInfo {
   int32_t backupTime = 0;  // seconds since midnight
   int64_t fileSize = 0;
-  std::string fileName;    // upper case, at most 20
+  std::string fileName;  // upper case, at most 20
   int partNumber = 0;
 };
 // Reads the SAVEINFO.nnn of the folder of fileName; false without one (or
@@ -102,8 +102,7 @@ std::string SetPartExtension(std::string_view name, int part, char mark = '0');
 // fit on one; restores it (or a plain copy of it) from them.
 bool CopyFileAcrossDisks(std::string_view source, std::string_view target, std::string_view title);
 // partMark names the parts as SetPartExtension does.
-bool RestoreFileAcrossDisks(std::string& source, std::string_view target, std::string_view title,
-                            char partMark = '0');
+bool RestoreFileAcrossDisks(std::string& source, std::string_view target, std::string_view title, char partMark = '0');
 
 // The size of the copy buffer (tests make it small).
 extern size_t CopyBufferSize;

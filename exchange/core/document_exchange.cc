@@ -82,8 +82,8 @@ bool ReadExchangeCover(std::string_view dosName, TExchangeCover& cover, int& dos
 }
 
 bool WriteExchangeCover(std::string_view dosName, const TExchangeCover& cover, int& dosError) {
-  dosError = platform::ReplaceFileContents(
-      dosName, std::string_view(reinterpret_cast<const char*>(&cover), sizeof cover));
+  dosError =
+      platform::ReplaceFileContents(dosName, std::string_view(reinterpret_cast<const char*>(&cover), sizeof cover));
   return dosError == 0;
 }
 
@@ -254,10 +254,9 @@ bool ReadCheckDocuments(const TDocumentExchangeKind& kind, TExchangeTables& x, b
       if (nextLine > recfile::UsedRecordCount(x.lines) || !recfile::ReadRecordAt(x.lines, line.data(), nextLine)) {
         recfile::ResetEngineStatus();
         if (nextLine > recfile::UsedRecordCount(x.lines))
-          Fail(description, std::string("Doklad ["_kam) + ProtocolKey(key) +
-                                std::string("] nemá správný počet řádků■!"_kam));
-        else
-          Fail(description, "Řádek dokladu nebyl nalezen."_kam);
+          Fail(description,
+               std::string("Doklad ["_kam) + ProtocolKey(key) + std::string("] nemá správný počet řádků■!"_kam));
+        else Fail(description, "Řádek dokladu nebyl nalezen."_kam);
         return false;
       }
       // The lines were checked against the header's number as exported.
@@ -276,8 +275,7 @@ bool ReadCheckDocuments(const TDocumentExchangeKind& kind, TExchangeTables& x, b
       const bool ok = ForEachStatedTextLine(target, header.data(), [&](int k, int i) {
         std::string expected;
         TextLineDbfHooks.LineKey(expected, oldOwner, k, i);
-        if (nextText > recfile::UsedRecordCount(x.texts) ||
-            !recfile::ReadRecordAt(x.texts, text.data(), nextText) ||
+        if (nextText > recfile::UsedRecordCount(x.texts) || !recfile::ReadRecordAt(x.texts, text.data(), nextText) ||
             KeyOf(x.texts, text.data(), 1) != expected) {
           recfile::ResetEngineStatus();
           Fail(description, std::string("Doklad ["_kam) + ProtocolKey(key) +

@@ -29,16 +29,16 @@ inline constexpr size_t kExchangeCoverSize = 4686;
 
 #pragma pack(push, 1)
 struct TExchangeCover {
-  TStr<255> SourceFolder;         // 0: folder of the exported table
-  le32 SourceSerial;              // 256: volume serial number of its disk
-  TStr<40> Description;           // 260: description of the exported table
-  lei32 ExportDate;               // 301: the working date of the export
-  lei32 DocumentCount;            // 305
-  TStr<255> ImportFolder;         // 309: folder of the last import (empty after export)
-  le32 ImportSerial;              // 565
-  lei32 ImportDate;               // 569
-  TStr<16> UserText;              // 573: the exporting station's firm name
-  uint8_t UserRecord[512];        // 590: the exporting station's user record
+  TStr<255> SourceFolder;            // 0: folder of the exported table
+  le32 SourceSerial;                 // 256: volume serial number of its disk
+  TStr<40> Description;              // 260: description of the exported table
+  lei32 ExportDate;                  // 301: the working date of the export
+  lei32 DocumentCount;               // 305
+  TStr<255> ImportFolder;            // 309: folder of the last import (empty after export)
+  le32 ImportSerial;                 // 565
+  lei32 ImportDate;                  // 569
+  TStr<16> UserText;                 // 573: the exporting station's firm name
+  uint8_t UserRecord[512];           // 590: the exporting station's user record
   uint8_t InstallationRecord[3584];  // 1102
 };
 #pragma pack(pop)

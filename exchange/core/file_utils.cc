@@ -206,7 +206,8 @@ void WalkFolderTree(const std::string& folder, const TFileProc& fileProc, const 
                     const std::function<bool()>& keyPressed) {
   if (stop) return;
   if (keyPressed && keyPressed())
-    stop = WarningQuestionHook(BoxedLineHook("Stisk klávesy"_kam) + std::string("Chcete přerušit činnost programu?"_kam));
+    stop =
+        WarningQuestionHook(BoxedLineHook("Stisk klávesy"_kam) + std::string("Chcete přerušit činnost programu?"_kam));
   if (stop) return;
   if (folderProc) folderProc(folder);
   std::error_code ec;
@@ -248,10 +249,20 @@ std::string DisketteCountWord(int64_t count) {
 }
 
 std::string DriveKindText(int kind) {
-  static constexpr std::string_view kTexts[] = {
-      "Flopy 360kB", "Flopy 720kB", "Flopy 1,2MB", "Flopy 1,44MB", "Flopy ???", "Bernoulli disk",
-      "Lokální pevný disk"_kam, "RAM disk", "Mapovaný disk"_kam, "Neznámý disk"_kam, "Zařízení nepřipraveno"_kam,
-      "Síťový disk - Novell"_kam, "CD ROM disk", "Síťový disk - MsNet"_kam};
+  static constexpr std::string_view kTexts[] = {"Flopy 360kB",
+                                                "Flopy 720kB",
+                                                "Flopy 1,2MB",
+                                                "Flopy 1,44MB",
+                                                "Flopy ???",
+                                                "Bernoulli disk",
+                                                "Lokální pevný disk"_kam,
+                                                "RAM disk",
+                                                "Mapovaný disk"_kam,
+                                                "Neznámý disk"_kam,
+                                                "Zařízení nepřipraveno"_kam,
+                                                "Síťový disk - Novell"_kam,
+                                                "CD ROM disk",
+                                                "Síťový disk - MsNet"_kam};
   if (kind < 0 || kind > 13) return {};
   return std::string(kTexts[kind]);
 }

@@ -55,7 +55,9 @@ const std::array<uint16_t, 256>& CrcTable() {
 }
 
 uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+uint32_t Le32(const uint8_t* p) {
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
@@ -386,7 +388,7 @@ class THuffmanCode {
 
 constexpr int kNc = 510;  // literals, and match lengths 3..256
 constexpr int kNt = 19;
-constexpr int kNp = 14;   // for the 8 KB window
+constexpr int kNp = 14;  // for the 8 KB window
 constexpr int kRing = 16384;
 
 class TLh5Decoder {
@@ -496,12 +498,9 @@ class TLh5Decoder {
       int c = pt_.Decode(bits_);
       if (c < 0) return false;
       if (c <= 2) {
-        if (c == 0)
-          c = 1;
-        else if (c == 1)
-          c = int(bits_.Bits(4)) + 3;
-        else
-          c = int(bits_.Bits(9)) + 20;
+        if (c == 0) c = 1;
+        else if (c == 1) c = int(bits_.Bits(4)) + 3;
+        else c = int(bits_.Bits(9)) + 20;
         if (i + c > kNc) return false;
         while (c-- > 0) len[i++] = 0;
       } else {
@@ -546,7 +545,7 @@ class TLh1Decoder {
   static constexpr int kWindow = 4096;
   static constexpr int kLookahead = 60;
   static constexpr int kChars = 256 - 2 + kLookahead;  // 314
-  static constexpr int kTable = kChars * 2 - 1;          // 627
+  static constexpr int kTable = kChars * 2 - 1;        // 627
   static constexpr int kRoot = kTable - 1;
   static constexpr uint16_t kMaxFreq = 0x8000;
 
@@ -612,8 +611,7 @@ class TLh1Decoder {
     for (int i = 0, k, jj = kChars; jj < kTable; i += 2, ++jj) {
       k = i + 1;
       const uint16_t f = freq_[jj] = uint16_t(freq_[i] + freq_[k]);
-      for (k = jj - 1; f < freq_[k]; --k) {
-      }
+      for (k = jj - 1; f < freq_[k]; --k) {}
       ++k;
       const int l = jj - k;
       std::memmove(&freq_[k + 1], &freq_[k], sizeof(uint16_t) * size_t(l));
@@ -623,10 +621,8 @@ class TLh1Decoder {
     }
     for (int i = 0; i < kTable; ++i) {
       const int k = son_[i];
-      if (k >= kTable)
-        prnt_[k] = uint16_t(i);
-      else
-        prnt_[k] = prnt_[k + 1] = uint16_t(i);
+      if (k >= kTable) prnt_[k] = uint16_t(i);
+      else prnt_[k] = prnt_[k + 1] = uint16_t(i);
     }
   }
   void Update(int c) {
@@ -636,8 +632,7 @@ class TLh1Decoder {
       const uint16_t k = ++freq_[c];
       int l = c + 1;
       if (k > freq_[l]) {
-        while (k > freq_[++l]) {
-        }
+        while (k > freq_[++l]) {}
         --l;
         freq_[c] = freq_[l];
         freq_[l] = k;
@@ -769,17 +764,15 @@ void ExtractLh5Member(const TLzhHeader& h, const std::string& path) {
     platform::DeleteFile(path);
     return;
   }
-  if (out.Crc() != h.crc)
-    status = kLzhCrcLh5;
-  else
-    SetDosFileAttribute(path, h.attribute);
+  if (out.Crc() != h.crc) status = kLzhCrcLh5;
+  else SetDosFileAttribute(path, h.attribute);
 }
 
 }  // namespace
 
 // The DOS time stamp as a system time (local time, as DOS kept it).
 time_t DosTimeToTime(uint32_t stamp) {
-  struct tm t{};
+  struct tm t {};
   const uint16_t time = uint16_t(stamp & 0xFFFF);
   const uint16_t date = uint16_t(stamp >> 16);
   t.tm_sec = (time & 0x1F) * 2;
@@ -998,16 +991,12 @@ void ExtractLzhMembers(const TLzhMaskList& masks) {
     } else {
       if (s.overwrite && !s.overwrite(h, path)) continue;
       if (s.memberStart) s.memberStart(h.MethodCharacter(), path);
-      if (h.MethodCharacter() == '5')
-        ExtractLh5Member(h, path);
-      else
-        ExtractLh0Lh1Member(h, path);
+      if (h.MethodCharacter() == '5') ExtractLh5Member(h, path);
+      else ExtractLh0Lh1Member(h, path);
     }
     if (s.memberEnd) {
-      if (s.memberEnd(h, path, s.status))
-        s.status = 0;
-      else
-        break;
+      if (s.memberEnd(h, path, s.status)) s.status = 0;
+      else break;
     }
   }
 }

@@ -33,8 +33,8 @@ namespace orb::exchange {
 // as the failing file operation gave them; 101 also for a short write.
 inline constexpr uint16_t kLzhNoError = 0;
 inline constexpr uint16_t kLzhNoMemory = 8;
-inline constexpr uint16_t kLzhStopped = 2926;        // the progress hook asked to stop
-inline constexpr uint16_t kLzhBadLh5Id = 9960;       // method character "5" but not "-lh5-"
+inline constexpr uint16_t kLzhStopped = 2926;   // the progress hook asked to stop
+inline constexpr uint16_t kLzhBadLh5Id = 9960;  // method character "5" but not "-lh5-"
 inline constexpr uint16_t kLzhUnknownMethod = 19960;
 inline constexpr uint16_t kLzhCrcLh5 = 9962;
 inline constexpr uint16_t kLzhCrcLh0Lh1 = 19962;
@@ -65,10 +65,10 @@ struct TLzhHeader {
   std::string fileName;   // the name field
   std::string directory;  // of a type-2 extension, each 0xFF turned into "\"
   uint16_t crc = 0;
-  uint8_t os = 0;                  // level 1 only
-  uint32_t extensionBytes = 0;     // all extension headers together (level 1)
-  std::string name;                // directory + name field, "/" turned into "\"
-  uint64_t dataPosition = 0;       // just after the last extension header
+  uint8_t os = 0;               // level 1 only
+  uint32_t extensionBytes = 0;  // all extension headers together (level 1)
+  std::string name;             // directory + name field, "/" turned into "\"
+  uint64_t dataPosition = 0;    // just after the last extension header
   char MethodCharacter() const { return method.size() > 3 ? method[3] : '\0'; }
 };
 

@@ -54,10 +54,9 @@ struct TSpeed {
   uint32_t baud;
   speed_t code;
 };
-constexpr TSpeed kSpeeds[] = {{110, B110},     {134, B134},     {150, B150},     {200, B200},   {300, B300},
-                              {600, B600},     {1200, B1200},   {1800, B1800},   {2400, B2400}, {4800, B4800},
-                              {9600, B9600},   {19200, B19200}, {38400, B38400}, {57600, B57600},
-                              {115200, B115200}};
+constexpr TSpeed kSpeeds[] = {{110, B110},   {134, B134},     {150, B150},     {200, B200},     {300, B300},
+                              {600, B600},   {1200, B1200},   {1800, B1800},   {2400, B2400},   {4800, B4800},
+                              {9600, B9600}, {19200, B19200}, {38400, B38400}, {57600, B57600}, {115200, B115200}};
 
 speed_t SpeedCode(uint32_t baud) {
   speed_t code = B110;
@@ -86,13 +85,12 @@ void SetLines(TTermiosPort* p, bool dtr, bool rts) {
 uint8_t ModemStatus(TTermiosPort* p) {
   int bits = 0;
   if (ioctl(p->fd, TIOCMGET, &bits) != 0) return 0x30;
-  return uint8_t(((bits & TIOCM_CTS) ? 0x10 : 0) | ((bits & TIOCM_DSR) ? 0x20 : 0) |
-                 ((bits & TIOCM_RI) ? 0x40 : 0) | ((bits & TIOCM_CD) ? 0x80 : 0));
+  return uint8_t(((bits & TIOCM_CTS) ? 0x10 : 0) | ((bits & TIOCM_DSR) ? 0x20 : 0) | ((bits & TIOCM_RI) ? 0x40 : 0) |
+                 ((bits & TIOCM_CD) ? 0x80 : 0));
 }
 
 void WriteNow(TTermiosPort* p, char c) {
-  while (write(p->fd, &c, 1) < 0 && errno == EINTR) {
-  }
+  while (write(p->fd, &c, 1) < 0 && errno == EINTR) {}
 }
 
 // The receive lines are switched (dropped) when the input fills, and back
@@ -513,8 +511,7 @@ void InstallSerialDriver() {
     return uint8_t(p->xoffReceived && p->xoffSent ? 4 : p->xoffSent ? 3 : p->xoffReceived ? 2 : 1);
   };
   i.PortSetXonXoffChars = SetXonXoffChars;
-  i.PortBufferCounts = [](TSerialPort* port, uint16_t& inFree, uint16_t& outFree, uint16_t& inUsed,
-                          uint16_t& outUsed) {
+  i.PortBufferCounts = [](TSerialPort* port, uint16_t& inFree, uint16_t& outFree, uint16_t& inUsed, uint16_t& outUsed) {
     TTermiosPort* p = P(port);
     Service(p);
     inUsed = uint16_t(p->in.size());

@@ -26,7 +26,7 @@ namespace orb::exchange {
 // Error numbers (an error passed through PortReportError carries 10000).
 inline constexpr uint16_t kSerialNoMemory = 8;
 inline constexpr uint16_t kSerialNoFreePort = 2900;
-inline constexpr uint16_t kSerialOverflow = 12921;      // input dropped, or output full
+inline constexpr uint16_t kSerialOverflow = 12921;  // input dropped, or output full
 inline constexpr uint16_t kSerialNothingWaiting = 12922;
 inline constexpr uint16_t kSerialBadBufferSize = 8901;
 inline constexpr uint16_t kSerialBadBaud = 18903;
@@ -45,7 +45,7 @@ struct TTermiosPort : common::TSerialPort {
   int fd = -1;
   int openSlot = 0;  // entry of the program's open-port list
   std::string device;
-  termios found{};   // the device's settings when it was opened
+  termios found{};  // the device's settings when it was opened
   bool foundValid = false;
   uint16_t inSize = 0, outSize = 0;
   std::deque<uint8_t> in, out;

@@ -1,6 +1,5 @@
 #include "exchange/core/transfer_devices.h"
 
-
 #include <algorithm>
 #include <cstdio>
 
@@ -122,9 +121,9 @@ bool BuildTransferDeviceFile(int kind, const std::string& fileName) {
   char date[16];
   std::snprintf(date, sizeof date, "%02d.%02d.%04d", now.day, now.month, now.year);
   const std::string rule(78, '\xCD');
-  std::vector<std::string> lines{rule, PadTo(std::string("Soubor pro definici výběru adresářů programu ORBANEX"_kam), 68) + date,
-                                 rule, "[Zacatek]",
-                                 std::string("    Zařízení                   ;Adresář                ; @NADPIS"_kam)};
+  std::vector<std::string> lines{
+      rule, PadTo(std::string("Soubor pro definici výběru adresářů programu ORBANEX"_kam), 68) + date, rule,
+      "[Zacatek]", std::string("    Zařízení                   ;Adresář                ; @NADPIS"_kam)};
   const std::string machine = MachineName();
   int n = 0;
   auto add = [&](std::string_view caption, std::string_view shown, std::string_view path) {

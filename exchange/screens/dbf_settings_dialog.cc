@@ -46,8 +46,7 @@ class TImportDescription {
     const int columns = platform::ScreenColumns(), rows = platform::ScreenRows();
     const int left = 5, right = columns - 4, bottom = rows - 2, top = bottom - 5;
     if (window_ == nullptr) {
-      window_ = ui::MakeWindow(left, top, right, bottom, true, true, true, kText, kText, kText,
-                               " Popis importu "_kam);
+      window_ = ui::MakeWindow(left, top, right, bottom, true, true, true, kText, kText, kText, " Popis importu "_kam);
       if (window_ == nullptr || !ui::DisplayWindow(window_)) {
         ui::DisposeWindow(window_);
         return;
@@ -56,7 +55,8 @@ class TImportDescription {
     const int width = right - left - 3;
     const uint8_t colours[4] = {kText, kCaption, kWarning, kText};
     std::vector<std::string> lines = Wrap(Text(mode), width);
-    if (mode == imAddAll) lines.push_back("\x02" + std::string("Při opakovaném importu, budou záznamy duplicitní."_kam));
+    if (mode == imAddAll)
+      lines.push_back("\x02" + std::string("Při opakovaném importu, budou záznamy duplicitní."_kam));
     const ui::TWindowArea in = window_->Inner();
     for (int r = 0; r <= in.bottom - in.top; ++r) {
       std::string line = r < int(lines.size()) ? lines[size_t(r)] : std::string();
@@ -85,8 +85,9 @@ class TImportDescription {
         return std::string("Záznam bude vždy přidán do souboru s tím, že číslo "_kam) + c +
                std::string(" bude přečíslováno na hodnotu o jedničku vyšší, než je poslední v číselné řadě."_kam);
       case imAddAll:
-        return std::string("Všechny importované záznamy budou do souboru přidány, bez ohledu na hodnoty klíčů "
-                           "třídění. "_kam);
+        return std::string(
+            "Všechny importované záznamy budou do souboru přidány, bez ohledu na hodnoty klíčů "
+            "třídění. "_kam);
     }
     return {};
   }
@@ -186,9 +187,10 @@ bool RunDbfExchangeDialog(TDbfExchangeSettings& s) {
   std::array<int, fCount> numbers;
   numbers.fill(-1);
   const std::array<std::string, fCount> hints = {
-      std::string("Hodnota OD"), std::string("Hodnota DO"), std::string("Jméno souboru"_kam),
-      std::string("Jméno souboru řádků"_kam), std::string("Adresář"_kam),
-      std::string("Kódovací tabulka - změna mezerníkem"_kam), std::string("Změna mezerníkem"_kam)};
+      std::string("Hodnota OD"),          std::string("Hodnota DO"),
+      std::string("Jméno souboru"_kam),   std::string("Jméno souboru řádků"_kam),
+      std::string("Adresář"_kam),         std::string("Kódovací tabulka - změna mezerníkem"_kam),
+      std::string("Změna mezerníkem"_kam)};
   std::string file = s.fileName, lines = s.linesFileName, folder = s.folder, from = s.from, to = s.to;
   const std::string filePicture(12, 'X'), folderPicture(255, 'X');
   int rows = 3;

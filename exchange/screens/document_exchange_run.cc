@@ -159,7 +159,8 @@ bool CopyOneSelected(recfile::TRecordFile* table, uint8_t* record) {
 void TakeBackExportStamps(recfile::TRecordFile* table, const TCopyRun& run) {
   std::vector<uint8_t> now(table->RecordLength);
   for (const auto& [number, before] : run.unstamped)
-    if (recfile::ReadRecordAt(table, now.data(), number)) recfile::UpdateRecord(table, now.data(), before.data(), number);
+    if (recfile::ReadRecordAt(table, now.data(), number))
+      recfile::UpdateRecord(table, now.data(), before.data(), number);
   recfile::ResetEngineStatus();
 }
 
@@ -338,8 +339,7 @@ bool ExportDocuments(const TDocumentExchangeKind& kind) {
     }
   }
   if (ok) {
-    if (ThroughDevices())
-      ReportHook(Boxed("Export souboru") + "Hotovo.~" + target);
+    if (ThroughDevices()) ReportHook(Boxed("Export souboru") + "Hotovo.~" + target);
     else
       ReportHook(Boxed("Export souboru") + "[" + std::string(1, TransferDrive()) + ":]~" +
                  std::string("Disketu označte kódem ["_kam) + "#" + std::to_string(code) +
@@ -388,18 +388,18 @@ bool ImportDocuments(const TDocumentExchangeKind& kind) {
         "~~" + std::string("Pokračovat v importu■?"_kam);
     bool go = false;
     if (SameFolderOnSameDisk(cover.SourceFolder.view(), cover.SourceSerial, targetFolder, targetSerial))
-      go = WarningQuestionHook(Boxed(title) +
-                               std::string("Data nemají být běžně importována na stejný disk a do stejného adresáře"_kam) +
-                               std::string(" odkud pocházejí. "_kam) + tail);
+      go = WarningQuestionHook(
+          Boxed(title) + std::string("Data nemají být běžně importována na stejný disk a do stejného adresáře"_kam) +
+          std::string(" odkud pocházejí. "_kam) + tail);
     else if (!cover.ImportFolder.empty() &&
              SameFolderOnSameDisk(cover.ImportFolder.view(), cover.ImportSerial, targetFolder, targetSerial))
-      go = WarningQuestionHook(Boxed(title) + std::string("Soubory na disketě už byly na tento disk importovány. "_kam) +
-                               tail);
+      go = WarningQuestionHook(Boxed(title) +
+                               std::string("Soubory na disketě už byly na tento disk importovány. "_kam) + tail);
     else
-      go = QuestionHook(Boxed(cover.Description.view()) + std::string("Datum exportu : ["_kam) +
-                        common::DateToText("dd.mm.rrrr", cover.ExportDate) + "]~" +
-                        std::string("Počet dokladů : ["_kam) + std::to_string(cover.DocumentCount.Get()) + "]~~" +
-                        tail);
+      go =
+          QuestionHook(Boxed(cover.Description.view()) + std::string("Datum exportu : ["_kam) +
+                       common::DateToText("dd.mm.rrrr", cover.ExportDate) + "]~" +
+                       std::string("Počet dokladů : ["_kam) + std::to_string(cover.DocumentCount.Get()) + "]~~" + tail);
     if (!go) return false;
   }
   const std::string localArchive = WithSeparator(shell::GetExportImportFolder()) + archiveName;
@@ -487,8 +487,8 @@ void BrowseExchangeDiskette(const TDocumentExchangeKind& kind) {
       p.right = cols;
       p.top = 2;
       p.bottom = std::min(screenRows - 1, int(rows.size()) + 3);
-      p.title = " " + kind.headers->Description + " mechanika [" + std::string(1, drive != 0 ? drive : TransferDrive()) +
-                ":] [" + std::to_string(count) + "] ";
+      p.title = " " + kind.headers->Description + " mechanika [" +
+                std::string(1, drive != 0 ? drive : TransferDrive()) + ":] [" + std::to_string(count) + "] ";
       p.colors = ui::ColorSets().PickColors;
       p.items = int(rows.size());
       p.line = [&](int i) {

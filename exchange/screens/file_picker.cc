@@ -166,19 +166,27 @@ std::vector<TPickerRow> BuildPickerRows(const std::string& folder, const std::st
 
 std::string PickerRowText(const TPickerRow& r) {
   switch (r.kind) {
-    case prSeparator0: case prSeparator2: case prSeparator6: case prSeparator8:
-      return std::string(60, '\xC4');
+    case prSeparator0:
+    case prSeparator2:
+    case prSeparator6:
+    case prSeparator8: return std::string(60, '\xC4');
     case prCurrentFolder: return Pad(".", 13) + kBar + std::string(9, ' ') + kBar;
-    case prParent: return Pad("..", 13) + kBar + std::string("\x10" "Adresář"_kam) + "\x11" + kBar;
+    case prParent:
+      return Pad("..", 13) + kBar +
+             std::string(
+                 "\x10"
+                 "Adresář"_kam) +
+             "\x11" + kBar;
     case prFolder: return Pad(common::KamUpCaseText(r.name), 13) + kBar + std::string(9, ' ') + kBar;
     case prDevice: return "[" + r.name + "] " + DeviceClassText(r);
-    case prRefreshDevices: case prChangeFilter: return r.name;
+    case prRefreshDevices:
+    case prChangeFilter: return r.name;
     default: break;
   }
   char size[32], when[80];
   std::snprintf(size, sizeof size, "%9lld", static_cast<long long>(r.size));
   const std::time_t t = std::time_t(r.mtime);
-  std::tm tm {};
+  std::tm tm{};
   localtime_r(&t, &tm);
   std::snprintf(when, sizeof when, "%02d-%02d-%04d%c %2d:%02d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900, kBar,
                 tm.tm_hour, tm.tm_min);
@@ -207,7 +215,8 @@ int PickFileDialog(std::string_view maskText, uint8_t attributes, std::string& c
   const std::string remembered = fs::current_path(ec).string();
   std::string previous;  // the row to start on after a change of folder
   const ui::TPickListComponent saved = ui::SavePickListComponent();
-  ui::BindCommandKey(ui::PickListKeyTable(), ui::PickListKeyTable().bytes.size(), kMaskCommand, 1, platform::KeyF(4), 0);
+  ui::BindCommandKey(ui::PickListKeyTable(), ui::PickListKeyTable().bytes.size(), kMaskCommand, 1, platform::KeyF(4),
+                     0);
   ui::BindCommandKey(ui::PickListKeyTable(), ui::PickListKeyTable().bytes.size(), kFolderCommand, 1, platform::KeyF(5),
                      0);
   int result = 0;
@@ -237,8 +246,8 @@ int PickFileDialog(std::string_view maskText, uint8_t attributes, std::string& c
       ui::TPickItem item;
       item.text = PickerRowText(r);
       item.current = r.mark;
-      item.selectable = r.kind != prSeparator0 && r.kind != prSeparator2 && r.kind != prSeparator6 &&
-                        r.kind != prSeparator8;
+      item.selectable =
+          r.kind != prSeparator0 && r.kind != prSeparator2 && r.kind != prSeparator6 && r.kind != prSeparator8;
       return item;
     };
     p.choice = 0;

@@ -12,14 +12,23 @@ namespace orb::exchange {
 
 // Row kinds, also the sort key.
 enum TPickerRowKind : uint8_t {
-  prSeparator0 = 0, prCurrentFolder = 1, prSeparator2 = 2, prFolder = 3, prParent = 4, prFile = 5,
-  prSeparator6 = 6, prDevice = 7, prSeparator8 = 8, prRefreshDevices = 9, prChangeFilter = 10,
+  prSeparator0 = 0,
+  prCurrentFolder = 1,
+  prSeparator2 = 2,
+  prFolder = 3,
+  prParent = 4,
+  prFile = 5,
+  prSeparator6 = 6,
+  prDevice = 7,
+  prSeparator8 = 8,
+  prRefreshDevices = 9,
+  prChangeFilter = 10,
 };
 
 struct TPickerRow {
   bool mark = false;  // the row of the initial name
   uint8_t kind = prFile;
-  std::string name;   // file or folder name; a device's shown name
+  std::string name;  // file or folder name; a device's shown name
   int64_t size = 0;
   int64_t mtime = 0;  // seconds since the epoch
   std::string path;   // a device row's folder

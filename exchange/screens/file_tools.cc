@@ -34,9 +34,7 @@ std::string Pad(std::string s, size_t n) {
 
 // The path of a chosen entry as a Linux folder ("A:\..." under the drive's
 // folder).
-std::string EntryFolder(const std::string& path) {
-  return TransferDriveOf(path) != 0 ? MediumPath(path) : path;
-}
+std::string EntryFolder(const std::string& path) { return TransferDriveOf(path) != 0 ? MediumPath(path) : path; }
 
 }  // namespace
 
@@ -60,8 +58,8 @@ std::string TransferDevicePath(std::string_view title, int kind) {
   std::string result;
   for (;;) {
     if (list.entries.empty()) break;
-    const bool allHeadings = std::all_of(list.entries.begin(), list.entries.end(),
-                                         [](const TTransferDevice& d) { return d.heading; });
+    const bool allHeadings =
+        std::all_of(list.entries.begin(), list.entries.end(), [](const TTransferDevice& d) { return d.heading; });
     const bool paths = ins.InsExtDriveFMode != 0;
     const int cols = platform::ScreenColumns(), rows = platform::ScreenRows();
     int width = list.longestCaption + (paths ? list.longestPath + 1 : 0) + 2;
@@ -83,7 +81,13 @@ std::string TransferDevicePath(std::string_view title, int kind) {
       return item;
     };
     p.choice = ReadTransferPosition(list);
-    ui::ShowKeyHints("\x01" "F3\x02-Načti zařízení \x01" "F4\x02-Definiční soubor \x01" "F10\x02-Okno \x03" "Enter-Akce \x01" "ESC\x02-Únik"_kam);
+    ui::ShowKeyHints(
+        "\x01"
+        "F3\x02-Načti zařízení \x01"
+        "F4\x02-Definiční soubor \x01"
+        "F10\x02-Okno \x03"
+        "Enter-Akce \x01"
+        "ESC\x02-Únik"_kam);
     const bool shown = ui::RunPickList(p);
     ui::ShowKeyHints("");
     WriteTransferPosition(list, std::max(1, p.choice));

@@ -81,8 +81,7 @@ void RunExternalCommand(std::string_view commandLine, int /*reserved*/) {
   if (result > 0) {
     const int row = platform::ScreenRows();
     platform::FillRect(1, row, platform::ScreenColumns(), row, ' ', 0x07);
-    platform::FastWrite(1, row,
-                        "Program ukoncen chybou [\x10" + std::to_string(result) + "\x11], stiskni cokoliv ...",
+    platform::FastWrite(1, row, "Program ukoncen chybou [\x10" + std::to_string(result) + "\x11], stiskni cokoliv ...",
                         0x0F);
     platform::UpdateConsole();
     platform::ReadKeyWord();
@@ -94,9 +93,7 @@ void RunExternalCommand(std::string_view commandLine, int /*reserved*/) {
   }
 }
 
-void RunCommandLine(std::string_view commandLine) {
-  RunExternalCommand(commandLine.substr(0, kMaxCommandLength));
-}
+void RunCommandLine(std::string_view commandLine) { RunExternalCommand(commandLine.substr(0, kMaxCommandLength)); }
 
 // The user's shell runs until the user leaves it: the terminal says how.
 void RunDosShell() {

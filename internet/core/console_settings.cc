@@ -24,10 +24,9 @@ constexpr struct {
   const char* name;
   uint32_t colour;
 } kPalette[] = {
-    {"ColorTable00", 0x000000}, {"ColorTable02", 0x00B400}, {"ColorTable03", 0x8C8C00},
-    {"ColorTable04", 0x000082}, {"ColorTable05", 0xAA7800}, {"ColorTable06", 0x5A5A00},
-    {"ColorTable07", 0xB4B4B4}, {"ColorTable08", 0x464646}, {"ColorTable09", 0xF00000},
-    {"ColorTable10", 0x00F000}, {"ColorTable11", 0xF0F000}, {"ColorTable12", 0x0000E6},
+    {"ColorTable00", 0x000000}, {"ColorTable02", 0x00B400}, {"ColorTable03", 0x8C8C00}, {"ColorTable04", 0x000082},
+    {"ColorTable05", 0xAA7800}, {"ColorTable06", 0x5A5A00}, {"ColorTable07", 0xB4B4B4}, {"ColorTable08", 0x464646},
+    {"ColorTable09", 0xF00000}, {"ColorTable10", 0x00F000}, {"ColorTable11", 0xF0F000}, {"ColorTable12", 0x0000E6},
     {"ColorTable13", 0x0064E6}, {"ColorTable14", 0x00FEFE}, {"ColorTable15", 0xFFFFFF},
 };
 
@@ -121,9 +120,10 @@ void ApplyConsoleWindowSettings(std::string_view startTitle, bool window, bool c
 std::string ConsoleTitleText(std::string_view unitName, int station) {
   const size_t first = unitName.find_first_not_of(' ');
   const size_t last = unitName.find_last_not_of(' ');
-  const std::string_view name = first == std::string_view::npos ? std::string_view() : unitName.substr(first, last - first + 1);
-  return "ORBANEX-" + std::string(common::ProgramVersionText()) + ".W08   " + std::string(name) + ",  " +
-         " stanice [" + std::to_string(station) + "]";
+  const std::string_view name =
+      first == std::string_view::npos ? std::string_view() : unitName.substr(first, last - first + 1);
+  return "ORBANEX-" + std::string(common::ProgramVersionText()) + ".W08   " + std::string(name) + ",  " + " stanice [" +
+         std::to_string(station) + "]";
 }
 
 void UpdateStartCounterAtStart() {
@@ -139,8 +139,7 @@ void UpdateStartCounterAtStart() {
 
 void SetConsoleTitleText() {
   if (!isatty(STDOUT_FILENO)) return;
-  const std::string title =
-      KamenickyToUtf8(ConsoleTitleText(shell::UserRecord().Nazev1.str(), shell::StationNumber()));
+  const std::string title = KamenickyToUtf8(ConsoleTitleText(shell::UserRecord().Nazev1.str(), shell::StationNumber()));
   std::string sequence = "\x1b]0;";
   for (char c : title)
     if (uint8_t(c) >= 0x20 && c != 0x7F) sequence += c;

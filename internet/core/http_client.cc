@@ -279,8 +279,9 @@ bool HttpPostForm(std::string_view script, std::string_view query, std::string& 
   CURLcode r = CURLE_FAILED_INIT;
   if (c) {
     THeaders h;
-    Append(h, "Accept: text/xml,application/xml,application/xhtml+xml,text/html;q=0.9,text/plain;q=0.8,"
-              "image/png,*/*;q=0.5");
+    Append(h,
+           "Accept: text/xml,application/xml,application/xhtml+xml,text/html;q=0.9,text/plain;q=0.8,"
+           "image/png,*/*;q=0.5");
     Append(h, "Content-Type: application/x-www-form-Urlencoded");
     Append(h, "Expect:");
     NoCacheHeaders(h);
@@ -442,8 +443,7 @@ std::string DownloadFromService(std::string_view host, std::string_view query, s
              255);
 }
 
-void SplitShopAddress(std::string_view shopAddress, std::string_view scriptName, std::string& host,
-                      std::string& path) {
+void SplitShopAddress(std::string_view shopAddress, std::string_view scriptName, std::string& host, std::string& path) {
   std::string a(shopAddress);
   if (const size_t s = a.find("//"); s != std::string::npos) a.erase(0, s + 2);
   path = std::string(scriptName);

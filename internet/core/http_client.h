@@ -113,8 +113,7 @@ std::string DownloadFromService(std::string_view host, std::string_view query, s
 bool PostShopSqlScript(std::string_view shopAddress, std::string_view scriptName, std::string_view uploadFile,
                        std::string_view answerFile);
 // The host and the script path PostShopSqlScript posts to.
-void SplitShopAddress(std::string_view shopAddress, std::string_view scriptName, std::string& host,
-                      std::string& path);
+void SplitShopAddress(std::string_view shopAddress, std::string_view scriptName, std::string& host, std::string& path);
 // "https" for an address that begins with "https://" (any case), else "http".
 std::string ShopAddressScheme(std::string_view shopAddress);
 

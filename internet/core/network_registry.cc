@@ -22,9 +22,9 @@ struct TValueRow {
   uint32_t data;
 };
 constexpr TValueRow kMrxSmb[] = {{"OplocksDisabled", 1}, {"InfoCacheLevel", 10}};
-constexpr TValueRow kLanmanServer[] = {
-    {"EnableOpLocks", 0},   {"EnableOplockForceClose", 1},  {"CachedOpenLimit", 0},
-    {"AutoDisconnect", 0xFFFFFFFFu}, {"SharingViolationRetries", 0}, {"SharingViolationDelay", 0}};
+constexpr TValueRow kLanmanServer[] = {{"EnableOpLocks", 0},           {"EnableOplockForceClose", 1},
+                                       {"CachedOpenLimit", 0},         {"AutoDisconnect", 0xFFFFFFFFu},
+                                       {"SharingViolationRetries", 0}, {"SharingViolationDelay", 0}};
 constexpr TValueRow kLanmanWorkstation[] = {
     {"UseOpportunisticLocking", 0}, {"UseLockReadUnlock", 0}, {"UseUnlockBehind", 0}, {"CacheFileTimeout", 1}};
 

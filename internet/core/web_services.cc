@@ -154,7 +154,8 @@ std::string VatAnswerText(std::string_view script, std::string_view answer, bool
     text = Kam(answer.substr(std::min<size_t>(3, answer.size())));
   } else {
     text = std::string("Chyba skriptu: \x03") + std::string(script) +
-           std::string("\x03~\x02Kontaktujte programátora.\x02~TEL: \x01"_kam) + WebSettings().SupportPhoneNumber + "\x01";
+           std::string("\x03~\x02Kontaktujte programátora.\x02~TEL: \x01"_kam) + WebSettings().SupportPhoneNumber +
+           "\x01";
   }
   found = code == '1';
   if (!found) return Boxed("WEB: oveření DIČ"_kam) + text;
@@ -172,7 +173,8 @@ void CheckVatIdOnline(std::string_view taxId) {
   if (!RequireInternetConnection(title, WebSettings().WebServiceHost)) return;
   const std::string id = TrimTaxId(taxId);
   if (!codelists::HasCountryPrefix(id)) {
-    WarningHook(Boxed(title) + std::string("DIČ [\x01"_kam) + id + std::string("\x01]~~Uvedené DIČ nemá platný formát ..."_kam));
+    WarningHook(Boxed(title) + std::string("DIČ [\x01"_kam) + id +
+                std::string("\x01]~~Uvedené DIČ nemá platný formát ..."_kam));
     return;
   }
   if (!RequireServerSetting(title, WebSettings().WebServiceHost, "WebServiceHost")) return;
@@ -206,12 +208,13 @@ void CheckForNewVersion() {
     return;
   }
   if (VersionNumberOfText(answer) < 0) {
-    WarningHook(Boxed(title) + std::string("Server neposlal číslo verze programu: \x01"_kam) + common::TrimText(answer) +
-                "\x01");
+    WarningHook(Boxed(title) + std::string("Server neposlal číslo verze programu: \x01"_kam) +
+                common::TrimText(answer) + "\x01");
     return;
   }
   MessageGlobals.MessageBoxHeightStep = 1;
-  if (!QuestionHook(Boxed(title) + std::string("Na Vašem počítači je \x01"_kam) + VersionPhrase(kProgramVersionText, answer) +
+  if (!QuestionHook(Boxed(title) + std::string("Na Vašem počítači je \x01"_kam) +
+                    VersionPhrase(kProgramVersionText, answer) +
                     std::string("\x01 na webovém serveru programu \x03Orbanex\x03.~~Chcete se podívat na stránky "
                                 "programu \x03Orbanex\x03?"_kam)))
     return;
@@ -263,11 +266,11 @@ std::string ClockSetText(const TServerTime& server, uint32_t serviceMs) {
 std::string ClockReportText(const TServerTime& server, TDayNumber localDate, TTimeOfDay localTime, uint32_t serviceMs) {
   const int64_t difference = (int64_t(server.date) - localDate) * 86400 + (int64_t(server.time) - localTime);
   const std::string sign = difference > 0 ? "+" : "";
-  return Boxed("Datum a čas"_kam) +
-         std::string("~Nastavení neprovedeno: program nemá právo měnit čas počítače."_kam) + "~~Server: \x01" +
-         common::DateToText("dd.mm.rrrr", server.date) + "\x01 - \x02" + common::TimeToText("hh:mm:ss", server.time) +
-         "\x02" + std::string("~Rozdíl proti hodinám počítače : [\x03"_kam) + sign + std::to_string(difference) +
-         "\x03] s" + std::string("~~Doba provedení služby : [\x03"_kam) + std::to_string(serviceMs) + "\x03] ms ...";
+  return Boxed("Datum a čas"_kam) + std::string("~Nastavení neprovedeno: program nemá právo měnit čas počítače."_kam) +
+         "~~Server: \x01" + common::DateToText("dd.mm.rrrr", server.date) + "\x01 - \x02" +
+         common::TimeToText("hh:mm:ss", server.time) + "\x02" +
+         std::string("~Rozdíl proti hodinám počítače : [\x03"_kam) + sign + std::to_string(difference) + "\x03] s" +
+         std::string("~~Doba provedení služby : [\x03"_kam) + std::to_string(serviceMs) + "\x03] ms ...";
 }
 
 void SetClockFromTimeServer() {
@@ -275,9 +278,10 @@ void SetClockFromTimeServer() {
   const std::string host = WebSettings().TimeServerHost;
   if (!RequireInternetConnection(title, host)) return;
   if (!RequireServerSetting(title, host, "TimeServerHost")) return;
-  if (!QuestionHook(Boxed(title) +
-                    std::string("Přejete si nastavit datum a čas vašeho počítače podle internetového serveru \x01"_kam) +
-                    host + "\x01?"))
+  if (!QuestionHook(
+          Boxed(title) +
+          std::string("Přejete si nastavit datum a čas vašeho počítače podle internetového serveru \x01"_kam) + host +
+          "\x01?"))
     return;
   bool ok = false;
   uint64_t started = 0, ended = 0;
@@ -289,7 +293,8 @@ void SetClockFromTimeServer() {
   });
   const uint32_t serviceMs = uint32_t(ended - started);
   if (!ok) {
-    WarningHook(Boxed(title) + "K serveru \x01" + host + std::string("\x01 se nelze připojit nebo je nedostupný..."_kam));
+    WarningHook(Boxed(title) + "K serveru \x01" + host +
+                std::string("\x01 se nelze připojit nebo je nedostupný..."_kam));
     return;
   }
   TServerTime server;

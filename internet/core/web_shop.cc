@@ -132,9 +132,7 @@ void LoadShopLanguage(const std::string& row, int entry) {
   ShopLanguages()[size_t(entry - 1)] = codelists::ParseShopLanguage(row, entry);
 }
 
-std::string ShopAddress() {
-  return common::TrimText(shell::GlobalSettings().WebServer);
-}
+std::string ShopAddress() { return common::TrimText(shell::GlobalSettings().WebServer); }
 
 std::string FormatShopNumber(double value, int decimals) {
   if (common::IsZeroReal(value)) return "0";
@@ -168,8 +166,8 @@ int32_t ShopCategoryIdOfCode(std::string_view code) {
   padded.resize(codelists::kTreeCodeWidth, ' ');
   node.Code = padded;
   node.Description = std::string(100, ' ');
-  const bool found =
-      recfile::ReadRecordByKey(codelists::KindTree().File, reinterpret_cast<uint8_t*>(&node), codelists::kTreeCodeIndex);
+  const bool found = recfile::ReadRecordByKey(codelists::KindTree().File, reinterpret_cast<uint8_t*>(&node),
+                                              codelists::kTreeCodeIndex);
   recfile::ResetEngineStatus();
   return found ? node.WebId : 0;
 }

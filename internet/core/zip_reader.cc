@@ -36,7 +36,9 @@ constexpr int kShrinkCodes = 8192;
 constexpr int kShrinkEscape = 256;
 
 uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+uint32_t Le32(const uint8_t* p) {
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
 
 bool Signature(const uint8_t* p, uint8_t third, uint8_t fourth) {
   return p[0] == 0x50 && p[1] == 0x4B && p[2] == third && p[3] == fourth;
@@ -58,9 +60,9 @@ struct TClose {
 // in the window and written whenever it is full.
 struct TMember {
   TFileHandle in = platform::InvalidFileHandle;
-  uint64_t inPos = 0;      // next byte of the archive to read
-  uint64_t inLeft = 0;     // bytes that may still be read
-  uint64_t consumed = 0;   // bytes taken by the decoder
+  uint64_t inPos = 0;     // next byte of the archive to read
+  uint64_t inLeft = 0;    // bytes that may still be read
+  uint64_t consumed = 0;  // bytes taken by the decoder
   uint8_t block[kInputBlock];
   size_t blockLen = 0, blockPos = 0;
   int abortKey = 27;
@@ -181,10 +183,13 @@ struct TMember {
   int32_t Codes(const THuffman& lengthCodes, const THuffman& distanceCodes) {
     static constexpr uint16_t kBase[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                          31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-    static constexpr uint8_t kExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-    static constexpr uint16_t kDistBase[] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-                                             193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-    static constexpr uint8_t kDistExtra[] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+    static constexpr uint8_t kExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                         2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+    static constexpr uint16_t kDistBase[] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                             33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                             1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+    static constexpr uint8_t kDistExtra[] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                             6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
     for (;;) {
       if (aborted) return zipAborted;
       int symbol = Decode(lengthCodes);

@@ -31,15 +31,15 @@ namespace orb::internet {
 // Result codes of a member and of the whole archive.
 enum : int32_t {
   zipOk = 0,
-  zipCrcError = 1,      // CRC-32 mismatch, or an archive without entries
-  zipCannotWrite = 2,   // an output file could not be created or written
-  zipReadError = 3,     // the archive or its data could not be read, or the data ended early
-  zipNotZip = 4,        // not an archive, a misplaced local header, or invalid data
-  zipAborted = 5,       // the abort key was pressed
-  zipBadMethod = 6,     // a method the reader does not decode
-  zipEncrypted = 7,     // an encrypted member
-  zipNoDirectory = -1,  // cannot be opened, empty, or no end of the central directory
-  zipShortArchive = -2, // the end record lies less than 46 bytes from the start
+  zipCrcError = 1,       // CRC-32 mismatch, or an archive without entries
+  zipCannotWrite = 2,    // an output file could not be created or written
+  zipReadError = 3,      // the archive or its data could not be read, or the data ended early
+  zipNotZip = 4,         // not an archive, a misplaced local header, or invalid data
+  zipAborted = 5,        // the abort key was pressed
+  zipBadMethod = 6,      // a method the reader does not decode
+  zipEncrypted = 7,      // an encrypted member
+  zipNoDirectory = -1,   // cannot be opened, empty, or no end of the central directory
+  zipShortArchive = -2,  // the end record lies less than 46 bytes from the start
 };
 
 // The key the reader polls before each block of compressed input: the code
@@ -80,8 +80,7 @@ void EndZipSearch(TZipSearch& search);
 // The member's central directory entry, when given, states the sizes that a
 // member deferring them to its data descriptor must keep.
 int32_t ExtractZipMember(std::string_view archive, const std::string& outputPath, uint8_t attributes,
-                         uint32_t localHeaderOffset, int abortKey, size_t below = 0,
-                         const TZipEntry* entry = nullptr);
+                         uint32_t localHeaderOffset, int abortKey, size_t below = 0, const TZipEntry* entry = nullptr);
 
 // Every member into folder; the first non-zero code.
 int32_t ExtractZipArchive(std::string_view archive, std::string_view folder);

@@ -17,7 +17,8 @@
 namespace orb::internet {
 
 void InitInternetModule() {
-  shell::RegisterModuleEntry("ShowInternetServicesMenu", [](const shell::TCommandCall&) { ShowInternetServicesMenu(); });
+  shell::RegisterModuleEntry("ShowInternetServicesMenu",
+                             [](const shell::TCommandCall&) { ShowInternetServicesMenu(); });
   shell::RegisterModuleEntry("ShowRegistrySettings", [](const shell::TCommandCall&) { ShowRegistrySettings(); });
   vat::UpdateIntrastatCodeListsOnline.Set(UpdateIntrastatCodeListsOnline);
   ServiceFrameHooks().StartElapsedTimeDisplay.Set(StartElapsedTimeDisplay);

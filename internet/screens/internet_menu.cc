@@ -93,7 +93,8 @@ void TickElapsed(TElapsedDisplay& d) {
   const ui::TWindowArea saved = ui::CurrentWindow();
   ui::SetCurrentWindow(d.box);
   ui::WriteInWindow(1, d.clockRow, common::TimeToText("[mm:ss]", seconds), ui::TextAttr());
-  for (int i = std::max(d.shown, 0); i < seconds; ++i) ui::WriteInWindow(d.markColumn + i, d.markRow, ">", ui::TextAttr());
+  for (int i = std::max(d.shown, 0); i < seconds; ++i)
+    ui::WriteInWindow(d.markColumn + i, d.markRow, ">", ui::TextAttr());
   ui::SetCurrentWindow(saved);
   d.shown = seconds;
   platform::UpdateConsole();
@@ -120,8 +121,11 @@ void ShowInternetServicesMenu() {
   ui::TMenu m;
   BuildMenu(m);
   for (;;) {
-    ui::WriteHintLine("\x01" "Enter\x02-Potvrzení \x01" "ESC\x02-Únik beze změny"_kam, platform::ScreenRows(),
-                      ui::ColorSets().HintColors);
+    ui::WriteHintLine(
+        "\x01"
+        "Enter\x02-Potvrzení \x01"
+        "ESC\x02-Únik beze změny"_kam,
+        platform::ScreenRows(), ui::ColorSets().HintColors);
     uint8_t exitCommand = 0;
     const uint32_t chosen = ui::RunMenu(m, exitCommand);
     if (exitCommand == ui::mkQuit) return;

@@ -42,10 +42,8 @@ void UpdateIntrastatCodeListsOnline() {
   };
   bool ok = false;
   const std::string message = DownloadFromService(host, IntrastatQuery(common::WorkingDate()), archive, progress, ok);
-  if (progressOpen)
-    progress::Close();
-  else
-    CloseWindowHook();
+  if (progressOpen) progress::Close();
+  else CloseWindowHook();
   if (!ok) {
     WarningHook(BoxedLineHook(title) + message + "~\x01" + host);
     return;
@@ -60,7 +58,8 @@ void UpdateIntrastatCodeListsOnline() {
   WaitBoxHook(title + " - import v TXT tvaru ... ");
   // Every list but the countries starts empty and then holds what its file
   // holds; the countries' import decides about the entries there.
-  for (const char* stem : {"CIS_KN8", "CIS_NUTS", "CIS_TR~1", "CIS_KO~1", "CIS_ST~1", "CIS_MERJ", "CIS_DR~1", "CIS_DODP"})
+  for (const char* stem :
+       {"CIS_KN8", "CIS_NUTS", "CIS_TR~1", "CIS_KO~1", "CIS_ST~1", "CIS_MERJ", "CIS_DR~1", "CIS_DODP"})
     recfile::EraseRecordFileSet(shell::CopyWorkingFolder() + stem);
   vat::ImportIntrastatCodeListsUnattended();
   CloseWindowHook();

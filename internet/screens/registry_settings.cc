@@ -26,9 +26,9 @@ bool RestartWindows() {
 }
 
 void ShowRegistrySettings() {
-  const std::string ask =
-      std::string("Program provede nastavení některých položek registru systému \x01WINDOWS\x01 pro stabilnější "
-                  "práci v síťovém prostředí.~~\x03Pokračovat v akci?\x03"_kam);
+  const std::string ask = std::string(
+      "Program provede nastavení některých položek registru systému \x01WINDOWS\x01 pro stabilnější "
+      "práci v síťovém prostředí.~~\x03Pokračovat v akci?\x03"_kam);
   if (!QuestionHook(Boxed("Registr WINDOWS", ask))) return;
   try {
     if (!ApplyNetworkRegistrySettings(true)) return;
@@ -40,9 +40,10 @@ void ShowRegistrySettings() {
     return;
   }
   print::ViewReport(NetworkRegistryProtocolName());
-  const std::string restart =
-      std::string("Aby byly změny systémem načteny, je nutno program \x01Orbanex\x01 ukončit a restartovat systém "
-                  "\x01WINDOWS\x01.~~\x03" "Chcete Orbanex ukončit restartovat PC?\x03"_kam);
+  const std::string restart = std::string(
+      "Aby byly změny systémem načteny, je nutno program \x01Orbanex\x01 ukončit a restartovat systém "
+      "\x01WINDOWS\x01.~~\x03"
+      "Chcete Orbanex ukončit restartovat PC?\x03"_kam);
   if (!QuestionHook(Boxed("Změna registru systému WINDOWS"_kam, restart))) return;
   RestartWindows();
   Halt(0);

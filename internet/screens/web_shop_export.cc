@@ -86,10 +86,8 @@ void ExportToWebShop() {
   }
   text.LineEnd();
   text.LineEnd();
-  if (ok)
-    text.Write(std::string(" Doba přenosu dat na server : "_kam) + std::to_string(elapsedMs / 1000) + " sekund.");
-  else
-    text.Write(" Služba serveru není dostupná nebo chyba přenosu dat."_kam);
+  if (ok) text.Write(std::string(" Doba přenosu dat na server : "_kam) + std::to_string(elapsedMs / 1000) + " sekund.");
+  else text.Write(" Služba serveru není dostupná nebo chyba přenosu dat."_kam);
   text.LineEnd();
   text.LineEnd();
   text.Write(" Stiskni cokoliv ...");

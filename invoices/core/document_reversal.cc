@@ -202,5 +202,4 @@ int ReverseSelectedDocuments(TOpenTradeDocument& doc, const std::vector<TTradeDo
   return stored;
 }
 
-
 }  // namespace orb::invoices

@@ -29,7 +29,8 @@ void LoadInvoiceArithmeticSettings() {
   s.ZaokrouhleniPP = r.ZaokrouhleniPP;
   s.InsSlevaPC_OK = r.InsSlevaPC_OK != 0;
   for (int i = 0; i < kDiscountTableRows; ++i)
-    s.DiscountTable[size_t(i)] = {r.AmountDiscountTable[i].FromAmount.ToDouble(), r.AmountDiscountTable[i].Discount.ToDouble()};
+    s.DiscountTable[size_t(i)] = {r.AmountDiscountTable[i].FromAmount.ToDouble(),
+                                  r.AmountDiscountTable[i].Discount.ToDouble()};
   s.SumDiscountLines = r.SummaryDiscountByBases != 0;
   s.CorrectionOnAdjustedPrice = r.PriceCorrectionBasis != 0;
   s.InsNovyVypocetCiziMeny = r.InsNovyVypocetCiziMeny != 0;
@@ -579,6 +580,5 @@ std::string FormatHundredthsPart(double amount) {
   if (amount < 0) out = "-" + out;
   return out.substr(0, 3);
 }
-
 
 }  // namespace orb::invoices

@@ -74,10 +74,9 @@ std::vector<std::string> BookInvoiceLines(const TReceivedInvoiceHeader& h, bool 
   std::string name = Pad(h.NAZEDODA.view(), 25);
   if (twoLines) name = kEmphasisOn + name + kEmphasisOff;
   std::vector<std::string> lines;
-  lines.push_back(Pad(h.CISLOFA.view(), 10) + " " + Pad(h.VARSYMB.view(), 10) + " " + name +
-                  Pad(h.SUAUDODA.view(), 6) + "  " + Pad(h.TEXTFAKT.view(), 20) + " " +
-                  Amount15(prescribed) + " " + Pad(h.FORMAUHR.view(), 1) + " " + LongDate(h.DENSPLAT) + " " +
-                  Amount15(paid) + " " + LongDate(h.DATUHRAD));
+  lines.push_back(Pad(h.CISLOFA.view(), 10) + " " + Pad(h.VARSYMB.view(), 10) + " " + name + Pad(h.SUAUDODA.view(), 6) +
+                  "  " + Pad(h.TEXTFAKT.view(), 20) + " " + Amount15(prescribed) + " " + Pad(h.FORMAUHR.view(), 1) +
+                  " " + LongDate(h.DENSPLAT) + " " + Amount15(paid) + " " + LongDate(h.DATUHRAD));
   if (twoLines) {
     std::string address;
     for (std::string_view part : {h.NAZEDOD2.view(), h.ADRESA1.view(), h.ADRESA2.view()}) {

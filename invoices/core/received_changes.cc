@@ -26,7 +26,6 @@ uint8_t* Bytes(TReceivedInvoiceLine& l) { return reinterpret_cast<uint8_t*>(&l);
 std::string Number(const TReceivedInvoiceHeader& h) { return common::TrimText(h.CISLOFA.view()); }
 const std::string kClosedText(std::string("Faktura je uzavřena daňovou nebo účetní uzávěrkou."_kam));
 
-
 }  // namespace
 
 bool RewriteReceivedInvoiceHeader(recfile::TRecordFile* table, const TReceivedInvoiceHeader& before,
@@ -159,13 +158,15 @@ bool AcceptInvoiceForPayment(const TReceivedInvoiceHeader& h) {
                       std::string("~Chcete fakturu znovu převzít k provedení úhrady (přeplatku) ?"_kam));
 }
 
-THook<bool(std::string&, std::string&)> PickPayingBankAccountHook([](std::string&, std::string&) {
-  WriteProgramLogLine(
-      std::string("Výběr bankovního účtu - neprovedeno: seznam bankovních účtů zatím není k dispozici"_kam));
-  WarningHook(BoxedLineHook("Změna účtu"_kam) +
-              std::string("Seznam bankovních účtů zatím není v této verzi programu k dispozici."_kam));
-  return false;
-}, TStandIn{"PickPayingBankAccountHook", "bank"});
+THook<bool(std::string&, std::string&)> PickPayingBankAccountHook(
+    [](std::string&, std::string&) {
+      WriteProgramLogLine(
+          std::string("Výběr bankovního účtu - neprovedeno: seznam bankovních účtů zatím není k dispozici"_kam));
+      WarningHook(BoxedLineHook("Změna účtu"_kam) +
+                  std::string("Seznam bankovních účtů zatím není v této verzi programu k dispozici."_kam));
+      return false;
+    },
+    TStandIn{"PickPayingBankAccountHook", "bank"});
 
 bool SetInvoicePayingAccount(recfile::TRecordFile* table, TReceivedInvoiceHeader& h, std::string_view bankCode,
                              std::string_view account) {

@@ -295,11 +295,10 @@ bool CanDeleteReceivedInvoice(const uint8_t* record) {
 
 bool MatchReceivedInvoiceText(const uint8_t* record) {
   const TReceivedInvoiceHeader& h = Header(record);
-  return codelists::TextsHaveBrowseText({h.TEXTFAKT.view(), h.CISLOFA.view(), h.NAZEDODA.view(), h.NAZEDOD2.view(),
-                                         h.ADRESA1.view(), h.ADRESA2.view(), h.PSC.view(), h.VARSYMB.view(),
-                                         h.DOKLA141.view(), h.SPECSYMB.view(), h.NAZPRAC.view(), h.UCETVRUB.view(),
-                                         h.KODVRUB.view(), h.KODBANKY.view(), h.UCTBANKY.view(), h.SUAUDODA.view(),
-                                         h.ICO.view(), h.DIC_DODA.view()});
+  return codelists::TextsHaveBrowseText(
+      {h.TEXTFAKT.view(), h.CISLOFA.view(), h.NAZEDODA.view(), h.NAZEDOD2.view(), h.ADRESA1.view(), h.ADRESA2.view(),
+       h.PSC.view(), h.VARSYMB.view(), h.DOKLA141.view(), h.SPECSYMB.view(), h.NAZPRAC.view(), h.UCETVRUB.view(),
+       h.KODVRUB.view(), h.KODBANKY.view(), h.UCTBANKY.view(), h.SUAUDODA.view(), h.ICO.view(), h.DIC_DODA.view()});
 }
 
 // ---- Tables ---------------------------------------------------------------------

@@ -86,8 +86,7 @@ bool FindReceivedInvoicePayment(std::string_view number, ledger::TInvoicePayment
   TReceivedInvoiceHeader h{};
   h.CISLOFA = common::RightAlignNumber(common::TrimText(number.substr(0, std::min<size_t>(number.size(), 10))), 10);
   int32_t at = 0;
-  const bool found =
-      recfile::ReadRecordByKeyRef(ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&h), 1, at);
+  const bool found = recfile::ReadRecordByKeyRef(ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&h), 1, at);
   recfile::ResetEngineStatus();
   if (found) {
     out.paid = double(h.UHRADKCS);

@@ -69,8 +69,8 @@ bool InvoiceMeetsPaymentOrderCriteria(const TReceivedInvoiceHeader& h, const TPa
   const long long balance = Hallers(ReceivedInvoiceBalance(h));
   const std::string number = h.CISLOFA.str();
   return h.DATPRIKA == 0 && PaymentForm(h) == 'P' && double(h.FAKTKCS) > 0 && balance > 0 &&
-         balance < Hallers(c.MaxOne) && balance + Hallers(sumSoFar) <= Hallers(c.MaxTotal) &&
-         number >= c.NumberFrom && number <= c.NumberTo;
+         balance < Hallers(c.MaxOne) && balance + Hallers(sumSoFar) <= Hallers(c.MaxTotal) && number >= c.NumberFrom &&
+         number <= c.NumberTo;
 }
 
 int32_t MarkInvoicesForPaymentOrders(recfile::TRecordFile* table, const TPaymentOrderCriteria& c,

@@ -14,7 +14,6 @@ namespace orb::invoices {
 
 THook<void()> VatSettingsDialogHook{[] {}, TStandIn{"VatSettingsDialogHook", "vat"}};
 
-
 std::string ReceivedSupplyClassName(uint8_t vatClass) {
   static constexpr std::string_view names[] = {
       "není zdanitelné plnění "_kam, "přijatá plnění tuzemsko"_kam, "dovoz ze států mimo EU "_kam,

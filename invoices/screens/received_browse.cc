@@ -258,8 +258,8 @@ std::vector<std::string> ReceivedInvoiceDetailLines(const TReceivedInvoiceHeader
   auto row = [&](const std::string& number, const TReceivedInvoiceLine& l, const std::string& amount) {
     return bar + "   " + number + " " + sep + "     " + Pad(l.ZAVSTRED.view(), 5) + " " + sep + "  " +
            Pad(l.VYKON.view(), 4) + " " + sep + "    " + Pad(l.ZAKAZKA.view(), 4) + " " + sep + "  " +
-           Pad(l.STROJ.view(), 4) + " " + sep + "   " + Pad(l.POZSTAJ.view(), 5) + " " + sep +
-           Pad(l.SUAUB.view(), 6) + sep + amount + " " + bar;
+           Pad(l.STROJ.view(), 4) + " " + sep + "   " + Pad(l.POZSTAJ.view(), 5) + " " + sep + Pad(l.SUAUB.view(), 6) +
+           sep + amount + " " + bar;
   };
   const int count = std::min(ReceivedInvoiceLineCount(h), int(lines.size()));
   for (int n = 1; int(out.size()) < rows; ++n) {

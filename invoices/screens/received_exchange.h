@@ -11,8 +11,7 @@ namespace orb::invoices {
 inline constexpr int kReceivedInvoiceDeviceKind = 3;
 
 // Over the given working tables (the open ones by default).
-exchange::TDocumentExchangeKind ReceivedInvoiceExchangeKind(recfile::TRecordFile* headers,
-                                                            recfile::TRecordFile* lines);
+exchange::TDocumentExchangeKind ReceivedInvoiceExchangeKind(recfile::TRecordFile* headers, recfile::TRecordFile* lines);
 // One invoice copied into the exchange tables; sent, its export date
 // becomes the working date in the working table.
 bool CopyReceivedInvoiceToExchange(uint8_t* header, int32_t number, exchange::TExchangeTables& x);

@@ -102,7 +102,6 @@ void ApplyReceivedInvoiceFieldAccess(ui::TEntryScreen& form, const TReceivedInvo
   ui::ComputeNavigation(form);
 }
 
-
 TReceivedInvoiceKind& CurrentReceivedInvoiceKind() {
   static TReceivedInvoiceKind k;
   return k;

@@ -717,7 +717,9 @@ bool LookUpSupplierOfBankDetails(std::string_view account, std::string_view bank
       default: text = std::string("Bankovní účet"_kam); break;
     }
   };
-  const ui::TCodePickProc pick = [](recfile::TRecordFile* l, bool select) { return partners::BrowseSuppliers(l, select); };
+  const ui::TCodePickProc pick = [](recfile::TRecordFile* l, bool select) {
+    return partners::BrowseSuppliers(l, select);
+  };
   const uint8_t cmd = ui::LastEntryCommand();
   const bool ok = ui::LookupCodeValueAlt(&details, nullptr, partners::SupplierFile().File, toRecord, nullptr, pick, 3,
                                          nullptr, fieldProc, reinterpret_cast<uint8_t*>(&record));

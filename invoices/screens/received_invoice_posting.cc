@@ -192,10 +192,10 @@ void StartNewCostPosting(TReceivedInvoiceHeader& h) {
 
 namespace {
 
-constexpr int kHeaderFields = 3;  // document, date, SuAu
+constexpr int kHeaderFields = 3;                                           // document, date, SuAu
 constexpr uint8_t kIntrastatCommand = 42, kVatClassificationCommand = 52;  // F6, F11
-constexpr int kHeaderRows = 4;    // three header rows and the column heading
-constexpr int kLineColumns = 9;  // seven codes, the amount and the account's name
+constexpr int kHeaderRows = 4;                                             // three header rows and the column heading
+constexpr int kLineColumns = 9;                   // seven codes, the amount and the account's name
 constexpr int kNameColumn = 61, kNameWidth = 15;  // the name up to the window's right edge
 
 struct TPostingWork {
@@ -215,8 +215,9 @@ void LoadWork(TPostingWork& w) {
   w.date = w.h->DATLIKVI;
   for (int i = 0; i < kMaxReceivedInvoiceLines; ++i) {
     const TReceivedInvoiceLine& l = w.a->Slots[size_t(i)];
-    w.lines[i] = {l.POZSTAJ.str(), l.ZAKAZKA.str(), l.STROJ.str(),   l.ZAVSTRED.str(),
-                  l.VYKON.str(),   l.SUAUB.str(),   l.RCISLOFA.str(), codelists::Cut(w.a->AccountNames[size_t(i)], kNameWidth)};
+    w.lines[i] = {
+        l.POZSTAJ.str(), l.ZAKAZKA.str(), l.STROJ.str(),    l.ZAVSTRED.str(),
+        l.VYKON.str(),   l.SUAUB.str(),   l.RCISLOFA.str(), codelists::Cut(w.a->AccountNames[size_t(i)], kNameWidth)};
   }
 }
 

@@ -60,12 +60,13 @@ std::string OwnBankAccountName(const TReceivedInvoiceHeader& h) {
 
 }  // namespace
 
-THook<bool(std::string_view, std::string_view, std::string&)> FindOwnBankAccountNameHook([](std::string_view,
-                                                                                            std::string_view,
-                                                                                            std::string&) {
-  WriteProgramLogLine(std::string("Název bankovního účtu - neprovedeno: bankovní účty zatím nejsou k dispozici"_kam));
-  return false;
-}, TStandIn{"FindOwnBankAccountNameHook", "bank"});
+THook<bool(std::string_view, std::string_view, std::string&)> FindOwnBankAccountNameHook(
+    [](std::string_view, std::string_view, std::string&) {
+      WriteProgramLogLine(
+          std::string("Název bankovního účtu - neprovedeno: bankovní účty zatím nejsou k dispozici"_kam));
+      return false;
+    },
+    TStandIn{"FindOwnBankAccountNameHook", "bank"});
 
 int32_t TReceivedInvoicePrint::PrepareReceivedInvoicePrint(int32_t record) {
   if (header_ == nullptr || !recfile::ReadRecordAt(header_, reinterpret_cast<uint8_t*>(&h_), record)) {

@@ -27,8 +27,6 @@
 
 namespace orb::invoices {
 
-
-
 namespace {
 
 enum : int {

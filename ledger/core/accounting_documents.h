@@ -32,8 +32,8 @@ struct TDocumentWorkArea {
   uint8_t DescriptionColumn = 0;
   uint8_t BalanceResult = 0;  // the cash-balance dialog
   double BalanceHome = 0, BalanceCurrency = 0, BalanceRate = 0;
-  TAccountingDocumentHeader Header{};  // the header browsed or edited
-  TAccountingDocumentHeader Saved{};   // its image as read
+  TAccountingDocumentHeader Header{};               // the header browsed or edited
+  TAccountingDocumentHeader Saved{};                // its image as read
   std::vector<TAccountingDocumentLine> SavedLines;  // its lines as read with it
   recfile::PRecordFile HeaderFile = nullptr;
   TAccountingDocumentLine Line{};  // single line reads

@@ -20,7 +20,8 @@ void SetExchangeRatesFromHeader(TExchangeDifferenceRecord& r, const TAccountingD
   r.Amount1 = double(h.HODNMENY1);
   r.Amount2 = double(h.HODNMENY2);
 }
-void SetExchangeRatesFromLine(TExchangeDifferenceRecord& r, const TAccountingDocumentHeader& h, const TAccountingDocumentLine& l) {
+void SetExchangeRatesFromLine(TExchangeDifferenceRecord& r, const TAccountingDocumentHeader& h,
+                              const TAccountingDocumentLine& l) {
   r.Kind = (l.RDRUHFAKTURY == 1 || l.RDRUHFAKTURY == 2) ? 3 : 2;
   r.Rate1 = double(l.RKURZMENY1);
   r.Rate2 = double(l.RKURZMENY2);
@@ -29,11 +30,13 @@ void SetExchangeRatesFromLine(TExchangeDifferenceRecord& r, const TAccountingDoc
   r.Amount2 = double(l.RHODNMENY2);
 }
 
-THook<void(TExchangeDifferenceRecord&)> ComputeExchangeDifferenceCore([](TExchangeDifferenceRecord& r) {
-  r.DifferenceKind = 0;
-  r.Difference = 0.0;
-  WriteProgramLogLine("ComputeExchangeDifferenceCore - neprovedeno: kurzový rozdíl nebyl vypočten"_kam);
-}, TStandIn{"ComputeExchangeDifferenceCore", "bank"});
+THook<void(TExchangeDifferenceRecord&)> ComputeExchangeDifferenceCore(
+    [](TExchangeDifferenceRecord& r) {
+      r.DifferenceKind = 0;
+      r.Difference = 0.0;
+      WriteProgramLogLine("ComputeExchangeDifferenceCore - neprovedeno: kurzový rozdíl nebyl vypočten"_kam);
+    },
+    TStandIn{"ComputeExchangeDifferenceCore", "bank"});
 
 void TakeCurrencyFromAccount(TAccountingDocumentHeader& h) {
   const bool opened = !AccountLinksOpen();

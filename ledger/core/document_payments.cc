@@ -254,7 +254,8 @@ void ApplyDocumentHeaderPayment(const TAccountingDocumentHeader& h, bool add, st
   if (MicroSaldoKept()) {
     if (h.DRUHFAKTURY == 0) return;
     MicroSaldoEntry(h, nullptr, 0, add, invoiceAccount, h.CISLOFA.view());
-    if (!Blank(h.CISLOFAZAL.view())) MicroSaldoEntry(h, nullptr, 0, add, invoiceAccount, h.CISLOFA.view(), h.CISLOFAZAL.view());
+    if (!Blank(h.CISLOFAZAL.view()))
+      MicroSaldoEntry(h, nullptr, 0, add, invoiceAccount, h.CISLOFA.view(), h.CISLOFAZAL.view());
     return;
   }
   if (h.DRUHFAKTURY == 1) {

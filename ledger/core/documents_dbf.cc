@@ -214,12 +214,8 @@ void FieldFaults(const exchange::TDbfFile& dbf, const TFieldList& list, const st
 std::string DocumentHeaderDbfName() { return DocumentFileBareName(kDocumentHeaderFileCode) + ".DBF"; }
 std::string DocumentLineDbfName() { return DocumentFileBareName(kDocumentLineFileCode) + ".DBF"; }
 
-void DefineDocumentHeaderDbfFields(exchange::TDbfFile& dbf) {
-  exchange::DefineRecordColumns(dbf, kHeaderFields);
-}
-void DefineDocumentLineDbfFields(exchange::TDbfFile& dbf) {
-  exchange::DefineRecordColumns(dbf, kLineFields);
-}
+void DefineDocumentHeaderDbfFields(exchange::TDbfFile& dbf) { exchange::DefineRecordColumns(dbf, kHeaderFields); }
+void DefineDocumentLineDbfFields(exchange::TDbfFile& dbf) { exchange::DefineRecordColumns(dbf, kLineFields); }
 
 void WriteDocumentHeaderDbf(exchange::TDbfFile& dbf, const TAccountingDocumentHeader& h) {
   WriteFields(dbf, reinterpret_cast<const uint8_t*>(&h), kHeaderFields, std::size(kHeaderFields));
@@ -240,8 +236,7 @@ void TakeDocumentLineDbf(exchange::TDbfFile& dbf, TAccountingDocumentLine& l, co
   const int64_t at = int64_t(dbf.CurrentRecord()) - 1 - readings.firstLine;
   if (readings.linesDbf == &dbf && at >= 0 && at < int64_t(readings.lines.size()))
     std::memcpy(Bytes(l), &readings.lines[size_t(at)], sizeof l);
-  else
-    ReadDocumentLineDbf(dbf, l);
+  else ReadDocumentLineDbf(dbf, l);
 }
 
 std::vector<std::string> DocumentDbfFaults(exchange::TDbfFile& headerDbf, exchange::TDbfFile* linesDbf,

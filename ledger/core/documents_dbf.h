@@ -62,8 +62,7 @@ void TakeDocumentLineDbf(exchange::TDbfFile& dbf, TAccountingDocumentLine& l, co
 // the header's are used where they belong to this record, and the lines read
 // are kept in them.
 std::vector<std::string> DocumentDbfFaults(exchange::TDbfFile& headerDbf, exchange::TDbfFile* linesDbf,
-                                           int32_t firstLine, int32_t lines,
-                                           TDocumentDbfReadings* readings = nullptr);
+                                           int32_t firstLine, int32_t lines, TDocumentDbfReadings* readings = nullptr);
 
 int32_t GetDocumentLineCount(const TAccountingDocumentHeader& h);
 // CISLOVETY as stored followed by the line number in two columns.

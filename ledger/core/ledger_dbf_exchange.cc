@@ -75,10 +75,8 @@ void MarkSyntheticAccount(std::string_view account, TUsedAccounts& used) {
   codelists::TSyntheticAccountRecord r{};
   r.Code = codelists::SyntheticCodeOfAccount(account);
   int32_t number = 0;
-  if (recfile::FindRecordByKey(s.File, reinterpret_cast<const uint8_t*>(&r), number, 1))
-    used.synthetic.insert(number);
-  else
-    recfile::ResetEngineStatus();
+  if (recfile::FindRecordByKey(s.File, reinterpret_cast<const uint8_t*>(&r), number, 1)) used.synthetic.insert(number);
+  else recfile::ResetEngineStatus();
 }
 
 constexpr std::string_view kMissingAccountName = "??? text ???";
@@ -147,8 +145,7 @@ bool ExportLedgerForReports() {
           if (!MarkChartAccount(account, used)) {
             name = kMissingAccountName;
             used.missing.insert(account);
-          }
-          else if (!ReadChartAccountName(account, name)) name = "???";
+          } else if (!ReadChartAccountName(account, name)) name = "???";
           WriteLedgerDbfRecord(dbf, u.Record, name);
           dbf.DbfAppendRecord();
           if (int32_t e = dbf.DbfTakeError(); e != 0) {

@@ -309,9 +309,9 @@ bool PostMonthlyTurnoversInKeyOrder(recfile::TRecordFile* linkFile) {
   std::unique_ptr<TPassProgress> progress;
   auto openProgress = [&] {
     if (!progress)
-      progress = std::make_unique<TPassProgress>(std::string("Účtování měsíčních obratů: ["_kam) +
-                                                     std::to_string(unsigned(w.level)) + "]",
-                                                 common::PeriodSettings.ucetniObdobi);
+      progress = std::make_unique<TPassProgress>(
+          std::string("Účtování měsíčních obratů: ["_kam) + std::to_string(unsigned(w.level)) + "]",
+          common::PeriodSettings.ucetniObdobi);
   };
   uint32_t total = 0, counter = 0;
   const bool sorted = WalkLinkFileInKeyOrder(

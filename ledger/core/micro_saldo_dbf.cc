@@ -27,9 +27,7 @@ std::string Whole(int64_t v, int width) { return common::RealToDecimalText(doubl
 
 }  // namespace
 
-void DefineMicroSaldoDbfFields(exchange::TDbfFile& dbf) {
-  exchange::DefineDbfColumns(dbf, kFields);
-}
+void DefineMicroSaldoDbfFields(exchange::TDbfFile& dbf) { exchange::DefineDbfColumns(dbf, kFields); }
 
 void WriteMicroSaldoToDbf(exchange::TDbfFile& dbf, const TMicroSaldoRecord& r) {
   dbf.DbfSetFieldText("SA_UCET", r.SuAu.view());

@@ -155,7 +155,6 @@ void DefaultAccounts(TStr<60>& s) {
 
 }  // namespace
 
-
 bool ValidateAccountSetField(ui::TEntryField& field, uint8_t& code, std::string& message) {
   std::string text = common::TrimText(field.text);
   int position = 0, length = 0;

@@ -165,10 +165,11 @@ ui::TButtonBar FormButtons(const TStatementDefinition& d, int mode, bool full) {
 bool RunForm(const ui::TDialogSetupProc& setup, const ui::TButtonBar& bar, int width, int height) {
   auto withHints = [&setup](ui::TEntryScreen& s, void* data, int& column, int& row) {
     setup(s, data, column, row);
-    ui::ShowKeyHints(std::string("\x01"
-                                 "F2\x02, \x01"
-                                 "Ctrl+Enter\x02-Ulož \x01"
-                                 "ESC\x02-Únik"_kam));
+    ui::ShowKeyHints(
+        std::string("\x01"
+                    "F2\x02, \x01"
+                    "Ctrl+Enter\x02-Ulož \x01"
+                    "ESC\x02-Únik"_kam));
   };
   return ui::RunDialog(nullptr, withHints, bar, std::min(width, platform::ScreenColumns() - 4),
                        std::min(height, platform::ScreenRows() - 4), "");

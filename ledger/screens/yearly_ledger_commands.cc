@@ -12,8 +12,9 @@
 namespace orb::ledger {
 
 void MergeMonthlyLedgers() {
-  if (!ui::AskYesNo(BoxedLineHook("Roční výpisy"_kam) +
-                     std::string("Provést sloučení měsíčních knih do ročního souboru za všechna zpracovaná období ?"_kam)))
+  if (!ui::AskYesNo(
+          BoxedLineHook("Roční výpisy"_kam) +
+          std::string("Provést sloučení měsíčních knih do ročního souboru za všechna zpracovaná období ?"_kam)))
     return;
   RebuildAnnualLedgerAndWait();
 }

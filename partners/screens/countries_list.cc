@@ -156,11 +156,11 @@ void BuildCountrySearchKey(std::string& key, int, recfile::TRecordFile* table) {
 // The order menu: the two code orders, a blank row, the number and the name.
 void ChooseCountryOrder(recfile::TRecordFile* file) {
   if (file == nullptr) return;
-  const int chosen = codelists::ChooseFromMenu(
-      25, 8, " Klíč třídění "_kam,
-      {std::string("1. Kód - všechny země"_kam), std::string("2. Kód - pouze země EU"_kam),
-       std::string("3. Číslo země"_kam), std::string("4. Název země"_kam)},
-      CountryListOrder(file), {}, {1, 2, 4, 5});
+  const int chosen =
+      codelists::ChooseFromMenu(25, 8, " Klíč třídění "_kam,
+                                {std::string("1. Kód - všechny země"_kam), std::string("2. Kód - pouze země EU"_kam),
+                                 std::string("3. Číslo země"_kam), std::string("4. Název země"_kam)},
+                                CountryListOrder(file), {}, {1, 2, 4, 5});
   if (chosen < 1 || chosen > 4) return;
   file->CurrentKey = uint16_t(chosen);
   BuildCountryKey(file->CurrentKeyText, Bytes(CountryFile().Record), file->CurrentKey);

@@ -684,8 +684,7 @@ void BuildFixedCard(ui::TEntryScreen& s) {
     } else {
       // The due days and the customer type have pictures of their own here.
       const std::string_view picture = p.tag == 19 ? "###" : p.tag == 9 ? "99" : "";
-      AddCustomerCardField(s, p.tag, p.prompt, p.promptRow, p.promptColumn, p.fieldRow, p.fieldColumn, p.help,
-                           picture);
+      AddCustomerCardField(s, p.tag, p.prompt, p.promptRow, p.promptColumn, p.fieldRow, p.fieldColumn, p.help, picture);
     }
   }
   ui::SetDefaultRequired(false);

@@ -285,12 +285,11 @@ void BuildCustomerSortMenu(ui::TMenu& m, const TPartnerAnalysisSettings& setting
   const std::string from = processed ? ShortDate(settings.from) : std::string(8, ' ');
   const std::string to = processed ? ShortDate(settings.to) : std::string(8, ' ');
   ui::OpenSubMenu(m, subLeft, top + 10, 0, " Od " + from + " do " + to + " ");
-  const std::pair<std::string_view, uint32_t> analysis[] = {
-      {"1. Fakturováno celkem"_kam, 18},
-      {"2. Zbývá k úhradě - neuhrazené faktury"_kam, 16},
-      {"3. Podíl na celkovém obratu v [%]"_kam, 15},
-      {"4. Celková hodnota obchodní marže"_kam, 17},
-      {"5. Nevyfakturované dodací listy"_kam, 19}};
+  const std::pair<std::string_view, uint32_t> analysis[] = {{"1. Fakturováno celkem"_kam, 18},
+                                                            {"2. Zbývá k úhradě - neuhrazené faktury"_kam, 16},
+                                                            {"3. Podíl na celkovém obratu v [%]"_kam, 15},
+                                                            {"4. Celková hodnota obchodní marže"_kam, 17},
+                                                            {"5. Nevyfakturované dodací listy"_kam, 19}};
   int row = 0;
   for (const auto& [text, key] : analysis) item(text, ++row, key).enabled = processed;
   ui::CloseSubMenu(m);

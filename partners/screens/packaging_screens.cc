@@ -68,8 +68,7 @@ void StoreForm(bool stockItemLeft) {
     TStockItemInfo info;
     std::string store;
     if (CheckedPartnerStockItemStore(store)) r.Sklad = Cut(store, 5);
-    else if (ReadStockItem(r.Sklad.view(), r.SklPol.view(), info) && !info.store.empty())
-      r.Sklad = Cut(info.store, 5);
+    else if (ReadStockItem(r.Sklad.view(), r.SklPol.view(), info) && !info.store.empty()) r.Sklad = Cut(info.store, 5);
   }
   if (!common::IsBlankOrZero(r.CisCenik.view())) {
     r.Sklad = "0";
@@ -91,12 +90,12 @@ void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDial
   ui::SetDefaultRequired(true);
   ui::AddStringField(*s, " Ceník  "_kam, 1, 1, "999999", 2, 2, 6, 0, PickPriceListItem, gForm.item);
   ui::AddStringField(*s, " Sklad ", 1, 10, "99999", 2, 11, 5, 0, codelists::ValidateWarehouseCode, gForm.store);
-  ui::AddStringField(*s, " Položka "_kam, 1, 18, std::string(size_t(StockItemKeyLength()), 'X'), 2, 19,
-                     StockItemKeyLength(), 0,
-                     [](ui::TEntryField& field, uint8_t& code, std::string& message) {
-                       return CheckPartnerStockItem(field, code, message, gForm.store);
-                     },
-                     gForm.stockItem);
+  ui::AddStringField(
+      *s, " Položka "_kam, 1, 18, std::string(size_t(StockItemKeyLength()), 'X'), 2, 19, StockItemKeyLength(), 0,
+      [](ui::TEntryField& field, uint8_t& code, std::string& message) {
+        return CheckPartnerStockItem(field, code, message, gForm.store);
+      },
+      gForm.stockItem);
   gStockItemField = s->last->number;
   ui::AddStringField(*s, " Název položky "_kam, 1, 36, std::string(32, 'X'), 2, 37, 32, 0, nullptr, gForm.itemName);
   ui::SetFieldProtection(*s, s->last->number, true);

@@ -90,8 +90,7 @@ void StoreForm(int justLeft) {
     std::string store;
     TStockItemInfo info;
     if (CheckedPartnerStockItemStore(store)) r.Sklad = Cut(store, 5);
-    else if (ReadStockItem(r.Sklad.view(), r.SklPol.view(), info) && !info.store.empty())
-      r.Sklad = Cut(info.store, 5);
+    else if (ReadStockItem(r.Sklad.view(), r.SklPol.view(), info) && !info.store.empty()) r.Sklad = Cut(info.store, 5);
   }
   if (justLeft == 14 && f.customerPrice.ToDouble() != s.Display.customerPrice)
     r.CKorekce = CorrectionAmountFor(f.customerPrice, s.Display.basePrice, r.Prirazka);
@@ -214,9 +213,8 @@ void SelectCorrectionsByCustomer(recfile::TRecordFile* file) {
   ui::ButtonsOkBack(bar);
   if (!ui::RunDialog(nullptr, setup, bar, 50, 7, " Filtr pro výběr "_kam)) return;
   TPriceCorrectionRecord buffer{};
-  ui::SelectRecordsByFilter(file, Bytes(buffer), [&filter](const uint8_t* r) {
-    return CustomerInFilter(filter, Rec(r).CisOdber.view());
-  });
+  ui::SelectRecordsByFilter(file, Bytes(buffer),
+                            [&filter](const uint8_t* r) { return CustomerInFilter(filter, Rec(r).CisOdber.view()); });
 }
 
 }  // namespace

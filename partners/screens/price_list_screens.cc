@@ -241,7 +241,8 @@ void BuildForm(recfile::TRecordFile* table, int left, int right, const ui::TDial
   ui::AddRealField(*s, "    Spotřební daň / MJ : "_kam, 9, 1, "99999999.999", 9, 27, 0, 0, 0, 3, f.excise);
   mark(11);
   // Shown and typed with its dashes, stored as its ten digits.
-  ui::AddPictureStringField(*s, "        Celní sazebník :"_kam, 10, 1, "9999-99-9999", 10, 27, 12, 0, nullptr, f.tariff);
+  ui::AddPictureStringField(*s, "        Celní sazebník :"_kam, 10, 1, "9999-99-9999", 10, 27, 12, 0, nullptr,
+                            f.tariff);
   mark(12);
   ui::AddStringField(*s, "      Skladová položka : "_kam, 11, 1, std::string(15, '9'), 11, 27, 15, 0, nullptr,
                      f.stockItem);

@@ -33,12 +33,13 @@
 
 namespace orb::partners {
 
-THook<void(const TSupplierIcoChange& change)> SupplierIcoChangeHook{[](const TSupplierIcoChange& c) {
-  WriteProgramLogLine(std::string("Změna IČ v přijatých fakturách ["_kam) + common::TrimText(c.OldIco) + "] -> [" +
-                      common::TrimText(c.NewIco) + "]" +
-                      std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
-}, TStandIn{"SupplierIcoChangeHook", "invoices"}};
-
+THook<void(const TSupplierIcoChange& change)> SupplierIcoChangeHook{
+    [](const TSupplierIcoChange& c) {
+      WriteProgramLogLine(std::string("Změna IČ v přijatých fakturách ["_kam) + common::TrimText(c.OldIco) + "] -> [" +
+                          common::TrimText(c.NewIco) + "]" +
+                          std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
+    },
+    TStandIn{"SupplierIcoChangeHook", "invoices"}};
 
 namespace {
 
@@ -183,7 +184,8 @@ void PreEditSupplier(ui::TEntryScreen& s) {
   // The tax office belongs to a natural person only: for anyone else it is
   // neither shown nor edited.
   const bool hide = SupplierFile().Record.FyzOsoba == 0;
-  if (ui::TEntryField* office = FieldNumber(s, 9); office != nullptr && ((office->flags & ui::effHidden) != 0) != hide) {
+  if (ui::TEntryField* office = FieldNumber(s, 9);
+      office != nullptr && ((office->flags & ui::effHidden) != 0) != hide) {
     ui::SetFieldHidden(s, 9, hide);
     ui::RedrawField(s, 9);
   }
@@ -396,10 +398,10 @@ void TakeCountryFromTaxId(TSupplierRecord& r) {
 }
 
 void SetAllowedSubjectTypes(std::string_view country) {
-  const uint8_t mask = codelists::PartnerCountryScope(
-      common::VatCountryCode(country), common::CurrencyState().homeCountryCode.view(),
-      // "Omezení výběru: subjekty podle zemí, doklady podle subjektů"
-      shell::InstallationRecord().InsOmezeniVyberu != 0);
+  const uint8_t mask =
+      codelists::PartnerCountryScope(common::VatCountryCode(country), common::CurrencyState().homeCountryCode.view(),
+                                     // "Omezení výběru: subjekty podle zemí, doklady podle subjektů"
+                                     shell::InstallationRecord().InsOmezeniVyberu != 0);
   auto& set = common::EnumNamesState().allowedVatPayerKinds;
   set.reset();
   for (int k = 0; k <= 6; ++k)

@@ -546,7 +546,7 @@ void PrintWithForm(bool hasSelection, std::string_view mask, TFormList& forms, s
       if (st->groupFormName.empty() || !platform::FileExists(groupForm, err)) {
         if (!common::SmallDialogSources().reportFileError("Formulář pro tisk"_kam, groupForm, 2)) {}
         ReportHook(std::string("Formulář pro tisk~Soubor:~\x01"_kam) + st->groupFormName +
-                    std::string("\x01~~je definován v tiskovém formuláři~\x01"_kam) + entry.name + "\x01~");
+                   std::string("\x01~~je definován v tiskovém formuláři~\x01"_kam) + entry.name + "\x01~");
         break;
       }
       module.BeforeGroupPrint();

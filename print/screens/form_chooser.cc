@@ -109,8 +109,9 @@ class TChooser {
 void TChooser::MissingGroup(const std::string& groupMaskPath, bool onSwitch) {
   if (!common::SmallDialogSources().reportFileError("Formuláře"_kam, groupMaskPath, 2))
     WarningHook(std::string("Formuláře~"_kam) + groupMaskPath);
-  ReportHook(std::string(onSwitch ? "Změna masky pro hledání formulářů~"_kam : "Změna masky pro hlednání formulářů~"_kam) +
-             callerMask_);
+  ReportHook(
+      std::string(onSwitch ? "Změna masky pro hledání formulářů~"_kam : "Změna masky pro hlednání formulářů~"_kam) +
+      callerMask_);
   mask_ = callerMask_;
   if (UsesIni() && PrintChoice().NavratDoSkupFrm) common::WriteIniValue(ini_, CallerSection(), "Skupina", "");
 }
@@ -413,10 +414,12 @@ THook<std::string()> FormularIniHook{[] { return std::string("FORMULAR.INI"); }}
 
 TChooserHooks::TChooserHooks()
     : Key([] { return platform::ReadKeyWord(); }),
-      EditForm([](const std::string& file) {
-        WriteProgramLogLine(std::string("Oprava formuláře "_kam) + file +
-                            std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
-      }, TStandIn{"ChooserHooks().EditForm", "print"}),
+      EditForm(
+          [](const std::string& file) {
+            WriteProgramLogLine(std::string("Oprava formuláře "_kam) + file +
+                                std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
+          },
+          TStandIn{"ChooserHooks().EditForm", "print"}),
       CopyName(DefaultCopyName) {}
 
 TChooserHooks& ChooserHooks() {

@@ -362,7 +362,8 @@ void InstallFormFiles() {
     if (!ManageFormFiles(folder + "*" + shell::GetPeriodListExt(), " Sestavy "_kam, name, false)) return;
     ShowViewer(name.find_first_of("/\\") == std::string::npos ? folder + name : name);
   });
-  shell::RegisterModuleEntry("ShowProgramLog", [](const shell::TCommandCall&) { ShowViewer(shell::GetProgramLogName()); });
+  shell::RegisterModuleEntry("ShowProgramLog",
+                             [](const shell::TCommandCall&) { ShowViewer(shell::GetProgramLogName()); });
   shell::RegisterModuleEntry("ShowTextViewer", [](const shell::TCommandCall& call) { ShowViewer(call.args); });
   // A bare mask of the settings names forms of the forms folder.
   shell::ChooseFormFileHook.Set([](std::string_view mask, std::string& name) {

@@ -536,12 +536,19 @@ constexpr std::string_view kOptionPrompts[13] = {
 std::vector<std::string> OptionsPanelLines(const TReportOptions& o) {
   auto yn = [](bool on) { return std::string(on ? "A" : "N"); };
   auto ch = [](uint8_t c) { return std::string(1, char(c)); };
-  const std::string values[13] = {
-      yn(o.NoHeadings),         ch(o.SubtotalFill),         ch(o.TotalFill),
-      ch(o.MarkChar),           std::to_string(o.InsertedLines), yn(o.EmphasizedSubtotal),
-      std::to_string(o.MaxLineChars), std::to_string(o.MaxPageLines), std::to_string(o.HeaderForm),
-      yn(o.Condensed),          yn(o.SingleSubtotal),       yn(o.EmptyAfterSubtotal),
-      yn(o.UnderlineSubtotal)};
+  const std::string values[13] = {yn(o.NoHeadings),
+                                  ch(o.SubtotalFill),
+                                  ch(o.TotalFill),
+                                  ch(o.MarkChar),
+                                  std::to_string(o.InsertedLines),
+                                  yn(o.EmphasizedSubtotal),
+                                  std::to_string(o.MaxLineChars),
+                                  std::to_string(o.MaxPageLines),
+                                  std::to_string(o.HeaderForm),
+                                  yn(o.Condensed),
+                                  yn(o.SingleSubtotal),
+                                  yn(o.EmptyAfterSubtotal),
+                                  yn(o.UnderlineSubtotal)};
   std::vector<std::string> lines;
   for (int i = 0; i < 13; ++i) lines.push_back(std::string(kOptionPrompts[i]) + "[" + values[i] + "]");
   return lines;
@@ -577,21 +584,13 @@ void EditReportOptions(TReportDefinition& d) {
   ui::SetEntryWindow(s, area.left, area.top, area.right, area.bottom, 0, NormalAttr(), NormalAttr());
   int row = 1;
   ui::AddYesNoField(s, kOptionPrompts[0], row, 1, "!", row, 42, 0, noHeadings), ++row;
-  ui::AddCharField(s, kOptionPrompts[1], row, 1, "X", row, 42, 0, char(0), char(0xFF),
-                   subFill),
-      ++row;
-  ui::AddCharField(s, kOptionPrompts[2], row, 1, "X", row, 42, 0, char(0), char(0xFF),
-                   totalFill),
-      ++row;
-  ui::AddCharField(s, kOptionPrompts[3], row, 1, "X", row, 42, 0, char(0), char(0xFF),
-                   mark),
-      ++row;
+  ui::AddCharField(s, kOptionPrompts[1], row, 1, "X", row, 42, 0, char(0), char(0xFF), subFill), ++row;
+  ui::AddCharField(s, kOptionPrompts[2], row, 1, "X", row, 42, 0, char(0), char(0xFF), totalFill), ++row;
+  ui::AddCharField(s, kOptionPrompts[3], row, 1, "X", row, 42, 0, char(0), char(0xFF), mark), ++row;
   ui::AddByteField(s, kOptionPrompts[4], row, 1, "9", row, 42, 0, 0, 4, inserted), ++row;
   ui::AddYesNoField(s, kOptionPrompts[5], row, 1, "!", row, 42, 0, emphasised), ++row;
-  ui::AddByteField(s, kOptionPrompts[6], row, 1, "999", row, 42, 0, 10, 255, maxChars),
-      ++row;
-  ui::AddByteField(s, kOptionPrompts[7], row, 1, "99", row, 42, 0, 10, 70, maxLines),
-      ++row;
+  ui::AddByteField(s, kOptionPrompts[6], row, 1, "999", row, 42, 0, 10, 255, maxChars), ++row;
+  ui::AddByteField(s, kOptionPrompts[7], row, 1, "99", row, 42, 0, 10, 70, maxLines), ++row;
   ui::AddByteField(s, kOptionPrompts[8], row, 1, "99", row, 42, 0, 1, 99, form), ++row;
   ui::AddYesNoField(s, kOptionPrompts[9], row, 1, "!", row, 42, 0, condensed), ++row;
   ui::AddYesNoField(s, kOptionPrompts[10], row, 1, "!", row, 42, 0, single), ++row;
@@ -601,21 +600,30 @@ void EditReportOptions(TReportDefinition& d) {
   // edited; the lines the focused character affects stand out.
   TWindowScope sample(3, 8, 28, 22, "Vzor", NormalAttr());
   panel.Activate();
-  static constexpr std::string_view kRowHints[13] = {
-      "│ Vypisovat jednotlivé nadpisy u položek?"_kam, "", "", "",
-      "│ Počet vložených prázdných řádků do tisku"_kam, "│ Zvýraznit řádky mezisoučtu?"_kam,
-      "│ Text nad maximální délku řádku bude ignorován "_kam, "│ Počet řádků na stránku"_kam, "",
-      "│ Nastavit kondezované písmo tisk celé sestavy ? "_kam, "│ Tisknout mezisoučet i za jeden řádek v součtu ?"_kam,
-      "│ Vložit jeden prázdný řádek po tisku mezisoučtu ?"_kam,
-      "│ Nastavit podtržené písmo pro tisku řádku mezisoučtu ?"_kam};
+  static constexpr std::string_view kRowHints[13] = {"│ Vypisovat jednotlivé nadpisy u položek?"_kam,
+                                                     "",
+                                                     "",
+                                                     "",
+                                                     "│ Počet vložených prázdných řádků do tisku"_kam,
+                                                     "│ Zvýraznit řádky mezisoučtu?"_kam,
+                                                     "│ Text nad maximální délku řádku bude ignorován "_kam,
+                                                     "│ Počet řádků na stránku"_kam,
+                                                     "",
+                                                     "│ Nastavit kondezované písmo tisk celé sestavy ? "_kam,
+                                                     "│ Tisknout mezisoučet i za jeden řádek v součtu ?"_kam,
+                                                     "│ Vložit jeden prázdný řádek po tisku mezisoučtu ?"_kam,
+                                                     "│ Nastavit podtržené písmo pro tisku řádku mezisoučtu ?"_kam};
   s.preEdit = [&](ui::TEntryScreen& sc) {
     const int focused = sc.current ? sc.current->number : -1;
     if (focused == 1 || focused == 2 || focused == 3)
-      ui::ShowKeyHints("\x01" "F3\x02-Tabulka znaků"_kam);
+      ui::ShowKeyHints(
+          "\x01"
+          "F3\x02-Tabulka znaků"_kam);
     else if (focused == 8)
-      ui::ShowKeyHints("\x01" "F3\x02-Seznam formulářů"_kam);
-    else if (focused >= 0 && focused < 13)
-      ui::ShowKeyHints(std::string(kRowHints[focused]));
+      ui::ShowKeyHints(
+          "\x01"
+          "F3\x02-Seznam formulářů"_kam);
+    else if (focused >= 0 && focused < 13) ui::ShowKeyHints(std::string(kRowHints[focused]));
     TReportDefinition shown = d;
     shown.Options.SubtotalFill = uint8_t(subFill);
     shown.Options.TotalFill = uint8_t(totalFill);
@@ -681,15 +689,23 @@ bool EditReportDefinition(recfile::TRecordFile* file, TReportDefinition& d, bool
     // The panel beside the buttons follows the focus: the headings of a
     // list's columns, the options, or nothing; the hint line explains the
     // field.
-    static constexpr std::string_view kFieldHints[10] = {
-        "Text nabídky v seznamu sestav"_kam, "Tisk součtů za položky , změna mezerníkem"_kam,
-        "Výpis podmínek tisku, změna mezerníkem"_kam, "Definice řádku sestavy"_kam, "Podmínky třídění"_kam,
-        "Průběžné součty"_kam, "Stránkování po součtu"_kam, "Parametry vypisu", "Doplňující údaje"_kam,
-        "Uložení sestavy na disk"_kam};
+    static constexpr std::string_view kFieldHints[10] = {"Text nabídky v seznamu sestav"_kam,
+                                                         "Tisk součtů za položky , změna mezerníkem"_kam,
+                                                         "Výpis podmínek tisku, změna mezerníkem"_kam,
+                                                         "Definice řádku sestavy"_kam,
+                                                         "Podmínky třídění"_kam,
+                                                         "Průběžné součty"_kam,
+                                                         "Stránkování po součtu"_kam,
+                                                         "Parametry vypisu",
+                                                         "Doplňující údaje"_kam,
+                                                         "Uložení sestavy na disk"_kam};
     s.preEdit = [&](ui::TEntryScreen& sc) {
       const int focused = sc.current ? sc.current->number : -1;
       const int tag = focused >= 3 && sc.current ? sc.current->tag : 0;
-      std::string hint("\x01" "F2\x02-Uložit \x01" "ESC\x02-Návrat"_kam);
+      std::string hint(
+          "\x01"
+          "F2\x02-Uložit \x01"
+          "ESC\x02-Návrat"_kam);
       if (focused >= 0 && focused < 10) hint += std::string(" \x02│ "_kam) + std::string(kFieldHints[focused]);
       ui::ShowKeyHints(hint);
       std::vector<std::string> lines;

@@ -725,10 +725,10 @@ void RunStatementList(uint8_t kind) {
   // The first error of a form that failed its check, by file name: marked
   // "!" in the list, and F4 opens the editor at it.
   std::map<std::string, std::pair<int, int>> firstErrors;
-  THookScope<void(std::string_view, int, int)> recordErrors(
-      StatementSources().RecordFirstError, [&](std::string_view form, int line, int column) {
-        firstErrors[common::KamUpCaseText(form)] = {line, column};
-      });
+  THookScope<void(std::string_view, int, int)> recordErrors(StatementSources().RecordFirstError,
+                                                            [&](std::string_view form, int line, int column) {
+                                                              firstErrors[common::KamUpCaseText(form)] = {line, column};
+                                                            });
   std::string mask = StatementKindMask(kind);
   std::string iniName = FormularIniHook();
   {

@@ -13,7 +13,7 @@
 namespace orb::ui {
 struct TEntryScreen;
 class TTextEditor;
-}
+}  // namespace orb::ui
 
 namespace orb::print {
 

@@ -378,9 +378,7 @@ bool EditOneVariable(recfile::TRecordFile* file, TVariableRecord& record, bool i
 
 }  // namespace
 
-bool VariableKeyFieldProtected(bool foreignLanguageMode, int userLevel) {
-  return foreignLanguageMode && userLevel < 3;
-}
+bool VariableKeyFieldProtected(bool foreignLanguageMode, int userLevel) { return foreignLanguageMode && userLevel < 3; }
 
 void InstallVariablesScreens() {
   VariablesSources().Browse.Set(BrowseVariables);

@@ -89,16 +89,13 @@ void ReportError(std::string_view title, std::string_view path, int err) {
 }
 
 // The slot's CUPS queue; empty when the slot names a device path or nothing.
-std::string SlotQueue(int slot) {
-  return slot >= 1 ? TrimSpaces(PrintPorts().queue[size_t(slot - 1)]) : std::string();
-}
+std::string SlotQueue(int slot) { return slot >= 1 ? TrimSpaces(PrintPorts().queue[size_t(slot - 1)]) : std::string(); }
 
 // Hands a finished spool file to the printer port of a slot. A queue that
 // renders its jobs (`plainText`) gets the report as UTF-8 text, a raw queue
 // the spool file as it is; either way the job is followed until CUPS says
 // how it ended, and only a printed job counts as sent.
-bool SendToPort(int slot, std::string_view device, const std::string& spool, std::string_view title,
-                bool plainText) {
+bool SendToPort(int slot, std::string_view device, const std::string& spool, std::string_view title, bool plainText) {
   const TPrintPorts& ports = PrintPorts();
   const std::string queue = SlotQueue(slot);
   const std::string path = slot >= 1 ? TrimSpaces(ports.device[size_t(slot - 1)]) : std::string();
@@ -141,8 +138,12 @@ bool SendToPort(int slot, std::string_view device, const std::string& spool, std
         WarningHook(std::string(title) + std::string("~Tiskárna odmítla tiskovou úlohu (fronta "_kam) +
                     Utf8ToKamenicky(queue) + ").~\x01" + r.said);
         return false;
-      case shell::TCupsPrintResult::coFailed: WarningHook(std::string(title) + "~" + shell::CupsProblemText(r)); return false;
-      case shell::TCupsPrintResult::coWaiting: ReportHook(std::string(title) + "~" + shell::CupsProblemText(r)); return false;
+      case shell::TCupsPrintResult::coFailed:
+        WarningHook(std::string(title) + "~" + shell::CupsProblemText(r));
+        return false;
+      case shell::TCupsPrintResult::coWaiting:
+        ReportHook(std::string(title) + "~" + shell::CupsProblemText(r));
+        return false;
     }
     return false;
   }

@@ -383,11 +383,13 @@ void CashSalePass(TCashFlowWork& w) {
 
 TIssuedInvoiceBooks& CashSaleBooks() {
   static TIssuedInvoiceBooks books{
-      THook<bool()>{[] {
-        WriteProgramLogLine(
-            K("CashFlow - neprovedeno: prodejky nebyly v peněžním toku zpracovány, modul není k dispozici"_kam));
-        return false;
-      }, TStandIn{"CashSaleBooks().Open", "trade"}},
+      THook<bool()>{
+          [] {
+            WriteProgramLogLine(
+                K("CashFlow - neprovedeno: prodejky nebyly v peněžním toku zpracovány, modul není k dispozici"_kam));
+            return false;
+          },
+          TStandIn{"CashSaleBooks().Open", "trade"}},
       THook<void()>{[] {}},
       THook<recfile::TRecordFile*()>{[]() -> recfile::TRecordFile* { return nullptr; }},
       THook<recfile::TRecordFile*()>{[]() -> recfile::TRecordFile* { return nullptr; }},
@@ -526,6 +528,5 @@ void RunCashFlowAction(std::ostream& protocol, uint8_t code) {
   if (issued) IssuedInvoiceBooks().Close();
   if (received) invoices::CloseReceivedInvoiceFiles();
 }
-
 
 }  // namespace orb::receivables

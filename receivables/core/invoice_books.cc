@@ -140,8 +140,7 @@ void KeepBalanceDayInvoice(const closing::TSaldoEntry& e, double difference) {
   const std::string number = common::RightAlignNumber(common::TrimText(e.FAKT), 10);
   if (!invoices::SetReceivedInvoiceExchangeDifference(number, e.SUAU, -difference))
     WriteProgramLogLine(std::string("Kurzový rozdíl faktury k rozvahovému dni - neprovedeno: faktura "_kam) +
-                        common::TrimText(e.FAKT) +
-                        std::string(" není mezi vystavenými ani přijatými fakturami"_kam));
+                        common::TrimText(e.FAKT) + std::string(" není mezi vystavenými ani přijatými fakturami"_kam));
 }
 
 void ResetInvoiceExchangeDifference(const TSaldoRecord& entry) {

@@ -104,10 +104,11 @@ void SaveMicroSaldoFillSettings(const TMicroSaldoFillSettings& s) {
 TIssuedInvoiceBooks& IssuedInvoiceBooks() {
   static TIssuedInvoiceBooks books{
       THook<bool()>{[] {
-        WriteProgramLogLine(
-            std::string("OpenIssuedInvoiceFiles - neprovedeno: vydané faktury nebyly v mikrosaldu zpracovány"_kam));
-        return false;
-      }, TStandIn{"IssuedInvoiceBooks().Open", "trade"}},
+                      WriteProgramLogLine(std::string(
+                          "OpenIssuedInvoiceFiles - neprovedeno: vydané faktury nebyly v mikrosaldu zpracovány"_kam));
+                      return false;
+                    },
+                    TStandIn{"IssuedInvoiceBooks().Open", "trade"}},
       THook<void()>{[] {}},
       THook<recfile::TRecordFile*()>{[]() -> recfile::TRecordFile* { return nullptr; }},
       THook<recfile::TRecordFile*()>{[]() -> recfile::TRecordFile* { return nullptr; }},

@@ -21,14 +21,11 @@ constexpr exchange::TDbfColumnSpec kFields[] = {
     {"CM_KURZ", 'N', 13, 8},   {"CM_ZDOKL", 'L', 1, 0},
 };
 
-
 std::string Logical(uint8_t flag) { return flag != 0 ? "T" : "F"; }
 
 }  // namespace
 
-void DefineSaldoDbfFields(exchange::TDbfFile& dbf) {
-  exchange::DefineDbfColumns(dbf, kFields);
-}
+void DefineSaldoDbfFields(exchange::TDbfFile& dbf) { exchange::DefineDbfColumns(dbf, kFields); }
 
 void WriteSaldoToDbf(exchange::TDbfFile& dbf, const TSaldoRecord& r) {
   dbf.DbfSetFieldText("OBDOBI", r.OBDOBI.view());
@@ -94,8 +91,8 @@ void ExportSaldoDbf(recfile::TRecordFile* file) {
 }
 
 void ImportSaldoDbf(recfile::TRecordFile* file) {
-  exchange::ImportFromDbfEx(file, 1, kSaldoDbfName, std::string("účtu"_kam), "000000", exchange::ReadDbfIntoImage<TSaldoRecord, ReadSaldoFromDbf>,
-                            SaldoImageRangeText, nullptr);
+  exchange::ImportFromDbfEx(file, 1, kSaldoDbfName, std::string("účtu"_kam), "000000",
+                            exchange::ReadDbfIntoImage<TSaldoRecord, ReadSaldoFromDbf>, SaldoImageRangeText, nullptr);
 }
 
 }  // namespace orb::receivables

@@ -2,7 +2,6 @@
 // passes, the item lines, the level totals and the currency analysis.
 #include "receivables/core/saldo_statement.h"
 
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>

@@ -17,20 +17,20 @@ namespace orb::assets {
 
 #pragma pack(push, 1)
 struct TAnnualDepreciation {
-  uint8_t Link[4];   // 0: record-file engine word
-  uint8_t Zero4;     // 4
-  TStr<8> INVCIS;    // 5: inventory number, right-aligned
-  int16_t ROKODP;    // 14: year of depreciation, four digits
-  uint8_t TYPUO;     // 16: accounting method
-  uint8_t TYPDO;     // 17: tax method
-  uint8_t ROKYUO;    // 18: ordinal year of accounting depreciation ("Pořadí roku")
-  uint8_t ROKYDO;    // 19: ordinal year of tax depreciation
-  TReal48 CUCENA;    // 20: total accounting price
-  TReal48 CDCENA;    // 26: total tax price
-  TReal48 UOKPR;     // 32: accounting depreciation to the start of the year
-  TReal48 DOKPR;     // 38: tax depreciation to the start of the year
-  TReal48 UOOPR;     // 44: accounting depreciation of the year
-  TReal48 DOOPR;     // 50: tax depreciation of the year
+  uint8_t Link[4];  // 0: record-file engine word
+  uint8_t Zero4;    // 4
+  TStr<8> INVCIS;   // 5: inventory number, right-aligned
+  int16_t ROKODP;   // 14: year of depreciation, four digits
+  uint8_t TYPUO;    // 16: accounting method
+  uint8_t TYPDO;    // 17: tax method
+  uint8_t ROKYUO;   // 18: ordinal year of accounting depreciation ("Pořadí roku")
+  uint8_t ROKYDO;   // 19: ordinal year of tax depreciation
+  TReal48 CUCENA;   // 20: total accounting price
+  TReal48 CDCENA;   // 26: total tax price
+  TReal48 UOKPR;    // 32: accounting depreciation to the start of the year
+  TReal48 DOKPR;    // 38: tax depreciation to the start of the year
+  TReal48 UOOPR;    // 44: accounting depreciation of the year
+  TReal48 DOOPR;    // 50: tax depreciation of the year
 };
 #pragma pack(pop)
 static_assert(sizeof(TAnnualDepreciation) == 56);

@@ -18,8 +18,7 @@
 namespace orb::assets {
 
 THook<std::string(std::string_view, uint8_t, bool, char)> AssetDefaultAccountHook(
-    [](std::string_view, uint8_t, bool, char) { return std::string(); },
-    TStandIn{"AssetDefaultAccountHook", "assets"});
+    [](std::string_view, uint8_t, bool, char) { return std::string(); }, TStandIn{"AssetDefaultAccountHook", "assets"});
 
 THook<void(std::string_view, std::string_view)> OldCardNoteHook([](std::string_view, std::string_view) {});
 
@@ -40,8 +39,7 @@ void PadRight(TStr<N>& field) {
 void FillAccount(TStr<6>& account, const TAssetCard& card, char letter, bool flag) {
   if (common::TrimText(account.view()).empty())
     account = AssetDefaultAccountHook(card.MASKP.view(), card.MATYPMAJET, flag, letter);
-  else
-    account = common::ZeroPadNumber(common::TrimText(account.view()), 6);
+  else account = common::ZeroPadNumber(common::TrimText(account.view()), 6);
 }
 
 // A field of the new card from the bytes of the stored image at an offset
@@ -166,8 +164,7 @@ void RebuildOldLayout(const uint8_t* old, TAssetCard& c, int version) {
   if (common::TrimText(c.MAOJ2.view()).empty()) c.MAOJ2 = "0";
   if ((c.MAOBDOBIDO == 0 || c.MAOBDOBIDO == kOpenEndPeriod) && c.MADVYRAZEN != 0)
     c.MAOBDOBIDO = DateToYearMonth(c.MADVYRAZEN);
-  else if (c.MAOBDOBIDO == 0)
-    c.MAOBDOBIDO = kOpenEndPeriod;
+  else if (c.MAOBDOBIDO == 0) c.MAOBDOBIDO = kOpenEndPeriod;
 }
 
 #undef ORB_TAKE

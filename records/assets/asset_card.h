@@ -19,83 +19,83 @@ namespace orb::assets {
 
 #pragma pack(push, 1)
 struct TAssetCard {
-  uint8_t Link[4];              // 0: record-file engine word (0 in a live record)
-  uint8_t CardLayoutVersion;    // 4: layout version, 10
-  uint8_t Reserved5[4];         // 5: carried unchanged by the conversion
-  uint8_t MAZRUSEN;             // 9: retired ("Vyřazený majetek")
-  TStr<8> MAINVCIS;             // 10: inventory number, right-aligned, key 1
-  TStr<6> MASKP;                // 19: product classification, six digits
-  TStr<1> OldGroup;             // 26: tax group of layouts 0 to 6
-  TStr<35> MANAZEV;             // 28: name
-  TStr<6> MAUMISTENI;           // 64: location
-  TStr<4> MAROKVYR;             // 71: year of manufacture
-  TStr<14> MAVYRCISLO;          // 76: serial number
-  TStr<6> MAODPMISTO;           // 91: responsible worker
-  TStr<6> MAVYROBCE;            // 98: manufacturer or supplier
-  TStr<8> Code105;              // 105: code of the general dBASE import
-  int32_t MADNAKUPU;            // 114: acquisition date
-  int32_t MADZARAZEN;           // 118: date put into use
-  TReal48 MAUPORICEN;           // 122: accounting acquisition price
-  TReal48 MADPORICEN;           // 128: tax acquisition price
-  TStr<2> MANABYTI;             // 134: acquisition method
-  TReal48 MAPROCVYU;            // 137: percentage of use
-  int32_t MADZVYSENI;           // 143: last improvement date
-  TReal48 MAKCZVYSEN;           // 147: recorded increases of the price
-  TReal48 MACELKDCEN;           // 153: total tax price
-  TReal48 MACELKUCEN;           // 159: total accounting price, key 9
-  int32_t MADVYRAZEN;           // 165: disposal date
-  TStr<2> MADUVODVYR;           // 169: disposal reason
-  TReal48 MAVYSTCENA;           // 172: sale or residual price at disposal
-  uint8_t MATYPUCTO;            // 178: accounting depreciation method
-  uint8_t MAUCTOPRER;           // 179: accounting depreciation interrupted
-  TStr<3> MAHARMON;             // 180: accounting depreciation plan
-  uint8_t MAROKYUCTO;           // 184: years of accounting depreciation done
-  TReal48 MAUOKPR;              // 185: accounting depreciation to the start of the year
-  TReal48 MAPUODPIS;            // 191: planned monthly accounting depreciation
-  uint8_t MATYPDANO;            // 197: tax depreciation method
-  uint8_t MADANOPRER;           // 198: tax depreciation interrupted
-  uint8_t MAROKYDANO;           // 199: years of tax depreciation done
-  TReal48 MADOKPR;              // 200: tax depreciation to the start of the year
-  TReal48 MAPDODPIS;            // 206: planned monthly tax depreciation
-  TStr<5> MASTREDISK;           // 212: cost centre
-  TStr<6> MAOJ2;                // 218: dimension OJ2
-  TStr<4> MAVYKON;              // 225: performance
-  TStr<4> MASTROJ;              // 230: machine
-  TStr<4> MAZAKAZ;              // 235: order
-  TStr<5> MAPOZEM;              // 240: plot
-  int32_t MADPORIZEN;           // 246: date of the last entry
-  int32_t MADODPISU;            // 250: date of the last depreciation run
-  int32_t MADUCTOVAN;           // 254: date of the last posting
-  int16_t MAPOCETODP;           // 258: months in which the asset is written off
-  int32_t MADPRVZVYS;           // 260: date of the first improvement
-  TReal48 MANAVYSENO;           // 264: improvement recorded in the current year
-  uint8_t MATYPMAJET;           // 270: asset kind
-  int32_t DPOSZ;                // 271: date of the last improvement
-  uint8_t AZ;                   // 275: the improvements of the year passed the limit
-  uint8_t MAUCTOZAST;           // 276: accounting depreciation stopped
-  uint8_t MADANOZAST;           // 277: tax depreciation stopped
-  TStr<6> MAUCETST;             // 278: asset account, key 10
-  TStr<6> MAUCETOP;             // 285: accumulated-depreciation account
-  TStr<6> MAUCETKST;            // 292: correction-of-state account
-  TStr<6> MAUCETKOP;            // 299: correction-of-depreciation account
-  TStr<6> MACZCC;               // 306: building classification CZ-CC
-  TStr<2> MAOS;                 // 313: tax depreciation group
-  TStr<2> MAREOD;               // 316: increase of the first-year depreciation
-  uint8_t Reserved319[11];      // 319: end of the card data block
-  TReal48 OldMonths[24];        // 330: accounting (330) and tax (402) months of layouts up to 8
-  int32_t MAPOCETDOK;           // 474: movement documents applied
-  uint8_t MASTANICE;            // 478: station of the last change
-  uint8_t Reserved479[8];       // 479
-  uint8_t R;                    // 487: card split mark
-  TStr<2> PDP;                  // 488: movement kind of the last movement applied
-  TStr<6> PDOKL;                // 491: document number of the last movement applied
-  TReal48 FirstAccountingPrice; // 498: first accounting acquisition price
-  TReal48 FirstTaxPrice;        // 504: first tax acquisition price
-  TReal48 MAUOOPR[24];          // 510: accounting depreciation of months 1..12 (13..24 zero)
-  TReal48 MADOOPR[24];          // 654: tax depreciation of months 1..12 (13..24 zero)
-  int32_t MAOBDOBIOD;           // 798: first period of the card (yyyymm)
-  int32_t MAOBDOBIDO;           // 802: last period of the card, 999912 without end
-  uint8_t Reserved806[222];     // 806
+  uint8_t Link[4];               // 0: record-file engine word (0 in a live record)
+  uint8_t CardLayoutVersion;     // 4: layout version, 10
+  uint8_t Reserved5[4];          // 5: carried unchanged by the conversion
+  uint8_t MAZRUSEN;              // 9: retired ("Vyřazený majetek")
+  TStr<8> MAINVCIS;              // 10: inventory number, right-aligned, key 1
+  TStr<6> MASKP;                 // 19: product classification, six digits
+  TStr<1> OldGroup;              // 26: tax group of layouts 0 to 6
+  TStr<35> MANAZEV;              // 28: name
+  TStr<6> MAUMISTENI;            // 64: location
+  TStr<4> MAROKVYR;              // 71: year of manufacture
+  TStr<14> MAVYRCISLO;           // 76: serial number
+  TStr<6> MAODPMISTO;            // 91: responsible worker
+  TStr<6> MAVYROBCE;             // 98: manufacturer or supplier
+  TStr<8> Code105;               // 105: code of the general dBASE import
+  int32_t MADNAKUPU;             // 114: acquisition date
+  int32_t MADZARAZEN;            // 118: date put into use
+  TReal48 MAUPORICEN;            // 122: accounting acquisition price
+  TReal48 MADPORICEN;            // 128: tax acquisition price
+  TStr<2> MANABYTI;              // 134: acquisition method
+  TReal48 MAPROCVYU;             // 137: percentage of use
+  int32_t MADZVYSENI;            // 143: last improvement date
+  TReal48 MAKCZVYSEN;            // 147: recorded increases of the price
+  TReal48 MACELKDCEN;            // 153: total tax price
+  TReal48 MACELKUCEN;            // 159: total accounting price, key 9
+  int32_t MADVYRAZEN;            // 165: disposal date
+  TStr<2> MADUVODVYR;            // 169: disposal reason
+  TReal48 MAVYSTCENA;            // 172: sale or residual price at disposal
+  uint8_t MATYPUCTO;             // 178: accounting depreciation method
+  uint8_t MAUCTOPRER;            // 179: accounting depreciation interrupted
+  TStr<3> MAHARMON;              // 180: accounting depreciation plan
+  uint8_t MAROKYUCTO;            // 184: years of accounting depreciation done
+  TReal48 MAUOKPR;               // 185: accounting depreciation to the start of the year
+  TReal48 MAPUODPIS;             // 191: planned monthly accounting depreciation
+  uint8_t MATYPDANO;             // 197: tax depreciation method
+  uint8_t MADANOPRER;            // 198: tax depreciation interrupted
+  uint8_t MAROKYDANO;            // 199: years of tax depreciation done
+  TReal48 MADOKPR;               // 200: tax depreciation to the start of the year
+  TReal48 MAPDODPIS;             // 206: planned monthly tax depreciation
+  TStr<5> MASTREDISK;            // 212: cost centre
+  TStr<6> MAOJ2;                 // 218: dimension OJ2
+  TStr<4> MAVYKON;               // 225: performance
+  TStr<4> MASTROJ;               // 230: machine
+  TStr<4> MAZAKAZ;               // 235: order
+  TStr<5> MAPOZEM;               // 240: plot
+  int32_t MADPORIZEN;            // 246: date of the last entry
+  int32_t MADODPISU;             // 250: date of the last depreciation run
+  int32_t MADUCTOVAN;            // 254: date of the last posting
+  int16_t MAPOCETODP;            // 258: months in which the asset is written off
+  int32_t MADPRVZVYS;            // 260: date of the first improvement
+  TReal48 MANAVYSENO;            // 264: improvement recorded in the current year
+  uint8_t MATYPMAJET;            // 270: asset kind
+  int32_t DPOSZ;                 // 271: date of the last improvement
+  uint8_t AZ;                    // 275: the improvements of the year passed the limit
+  uint8_t MAUCTOZAST;            // 276: accounting depreciation stopped
+  uint8_t MADANOZAST;            // 277: tax depreciation stopped
+  TStr<6> MAUCETST;              // 278: asset account, key 10
+  TStr<6> MAUCETOP;              // 285: accumulated-depreciation account
+  TStr<6> MAUCETKST;             // 292: correction-of-state account
+  TStr<6> MAUCETKOP;             // 299: correction-of-depreciation account
+  TStr<6> MACZCC;                // 306: building classification CZ-CC
+  TStr<2> MAOS;                  // 313: tax depreciation group
+  TStr<2> MAREOD;                // 316: increase of the first-year depreciation
+  uint8_t Reserved319[11];       // 319: end of the card data block
+  TReal48 OldMonths[24];         // 330: accounting (330) and tax (402) months of layouts up to 8
+  int32_t MAPOCETDOK;            // 474: movement documents applied
+  uint8_t MASTANICE;             // 478: station of the last change
+  uint8_t Reserved479[8];        // 479
+  uint8_t R;                     // 487: card split mark
+  TStr<2> PDP;                   // 488: movement kind of the last movement applied
+  TStr<6> PDOKL;                 // 491: document number of the last movement applied
+  TReal48 FirstAccountingPrice;  // 498: first accounting acquisition price
+  TReal48 FirstTaxPrice;         // 504: first tax acquisition price
+  TReal48 MAUOOPR[24];           // 510: accounting depreciation of months 1..12 (13..24 zero)
+  TReal48 MADOOPR[24];           // 654: tax depreciation of months 1..12 (13..24 zero)
+  int32_t MAOBDOBIOD;            // 798: first period of the card (yyyymm)
+  int32_t MAOBDOBIDO;            // 802: last period of the card, 999912 without end
+  uint8_t Reserved806[222];      // 806
 };
 #pragma pack(pop)
 static_assert(sizeof(TAssetCard) == 1028);

@@ -48,12 +48,12 @@ void DescribeCodeListKeys(const TCodeListLayout& l, recfile::TKeyDescriptors& ke
 
 #pragma pack(push, 1)
 struct TSmallAssetKind {
-  uint8_t Link[4];     // 0
-  uint8_t Unused4;     // 4
-  TStr<2> Code;        // 5: right-aligned, 1..99
-  TStr<20> Name;       // 8
-  TReal48 ValueFrom;   // 29: "Platnost od korun"
-  TReal48 ValueTo;     // 35: "Platnost do korun"
+  uint8_t Link[4];              // 0
+  uint8_t Unused4;              // 4
+  TStr<2> Code;                 // 5: right-aligned, 1..99
+  TStr<20> Name;                // 8
+  TReal48 ValueFrom;            // 29: "Platnost od korun"
+  TReal48 ValueTo;              // 35: "Platnost do korun"
   TStr<6> StateAccount;         // 41
   TStr<6> DepreciationAccount;  // 48
   uint8_t Reserved[9];          // 55
@@ -70,12 +70,12 @@ void NormalizeSmallAssetKind(TSmallAssetKind& k);
 
 #pragma pack(push, 1)
 struct TTaxDepreciationGroup {
-  uint8_t Link[4];      // 0
-  uint8_t Version;      // 4: 1
-  TStr<4> Number;       // 5: "xx1z", left-aligned, padded to 4 (key 1)
-  TStr<20> Name;        // 10
-  TReal48 Rates[6];     // 31: rate kinds 0 .. 5
-  uint8_t Reserved[64]; // 67
+  uint8_t Link[4];       // 0
+  uint8_t Version;       // 4: 1
+  TStr<4> Number;        // 5: "xx1z", left-aligned, padded to 4 (key 1)
+  TStr<20> Name;         // 10
+  TReal48 Rates[6];      // 31: rate kinds 0 .. 5
+  uint8_t Reserved[64];  // 67
 };
 #pragma pack(pop)
 static_assert(sizeof(TTaxDepreciationGroup) == 131);
@@ -102,13 +102,13 @@ bool ConvertTaxDepreciationGroup(const uint8_t* oldImage, uint8_t* newImage, uin
 inline constexpr int kPlanYears = 50;
 #pragma pack(push, 1)
 struct TAccountingDepreciationPlan {
-  uint8_t Link[4];           // 0
-  uint8_t Zero4;             // 4
-  TStr<3> Number;            // 5: 1..999 right-aligned (key 1)
-  TStr<30> Name;             // 9
-  TReal48 Further;           // 40: "Další roky"
-  TReal48 Years[kPlanYears]; // 46: year n at 46 + 6 (n - 1)
-  uint8_t Reserved[166];     // 346
+  uint8_t Link[4];            // 0
+  uint8_t Zero4;              // 4
+  TStr<3> Number;             // 5: 1..999 right-aligned (key 1)
+  TStr<30> Name;              // 9
+  TReal48 Further;            // 40: "Další roky"
+  TReal48 Years[kPlanYears];  // 46: year n at 46 + 6 (n - 1)
+  uint8_t Reserved[166];      // 346
 };
 #pragma pack(pop)
 static_assert(sizeof(TAccountingDepreciationPlan) == 512);
@@ -129,13 +129,13 @@ double PlanYearRate(const TAccountingDepreciationPlan& p, uint8_t yearIndex);
 
 #pragma pack(push, 1)
 struct TProductClassification {
-  uint8_t Link[4];     // 0
-  uint8_t Version;     // 4: 2
-  TStr<6> Skp;         // 5: CISSKP, padded on the right with 0
-  TStr<250> Name;      // 12: NAZSKP
-  TStr<2> Os;          // 263: OS, group digit + letter or blank
-  uint8_t Type;        // 266: TYP, 1 a section, 0 a whole item
-  TStr<6> CzCc;        // 267: CISCZCC, padded with blanks
+  uint8_t Link[4];  // 0
+  uint8_t Version;  // 4: 2
+  TStr<6> Skp;      // 5: CISSKP, padded on the right with 0
+  TStr<250> Name;   // 12: NAZSKP
+  TStr<2> Os;       // 263: OS, group digit + letter or blank
+  uint8_t Type;     // 266: TYP, 1 a section, 0 a whole item
+  TStr<6> CzCc;     // 267: CISCZCC, padded with blanks
 };
 #pragma pack(pop)
 static_assert(sizeof(TProductClassification) == 274);
@@ -162,15 +162,15 @@ bool ConvertClassification(const uint8_t* oldImage, uint8_t* newImage, uint16_t&
 
 #pragma pack(push, 1)
 struct TLandParcel {
-  uint8_t Link[4];    // 0
-  uint8_t Zero4;      // 4
-  TStr<8> INVCISEP;   // 5: inventory number, right-aligned (key 1)
-  uint8_t TYPEP;      // 14: kind 0..3, 9 not chosen
-  TStr<6> CISEP;      // 15
-  TStr<2> CISEPD1;    // 22
-  TStr<2> CISEPD2;    // 25
-  TStr<6> LV;         // 28
-  TReal48 VYMERA;     // 35
+  uint8_t Link[4];   // 0
+  uint8_t Zero4;     // 4
+  TStr<8> INVCISEP;  // 5: inventory number, right-aligned (key 1)
+  uint8_t TYPEP;     // 14: kind 0..3, 9 not chosen
+  TStr<6> CISEP;     // 15
+  TStr<2> CISEPD1;   // 22
+  TStr<2> CISEPD2;   // 25
+  TStr<6> LV;        // 28
+  TReal48 VYMERA;    // 35
 };
 #pragma pack(pop)
 static_assert(sizeof(TLandParcel) == 41);

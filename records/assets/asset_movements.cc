@@ -74,11 +74,19 @@ void SetKindFlag(TAssetMovementKind& k, int offset, uint8_t value) {
 }
 
 std::string AssetMovementTypeName(uint8_t type) {
-  static constexpr std::string_view kNames[kLastMovementType] = {
-      "Příjem"_kam,          "Výdej"_kam,           "Změna"_kam,           "Dodat.zařazení"_kam,
-      "Tech.zhodnocení"_kam, "Rozdělení karty"_kam, "Oddělení karty"_kam,  "Změna SKP"_kam,
-      "Generovaný pohyb"_kam, "Storno příjem"_kam,  "Storno výdej"_kam,    "Storno zhodnocení"_kam,
-      "Aktivace zhodnocení"_kam};
+  static constexpr std::string_view kNames[kLastMovementType] = {"Příjem"_kam,
+                                                                 "Výdej"_kam,
+                                                                 "Změna"_kam,
+                                                                 "Dodat.zařazení"_kam,
+                                                                 "Tech.zhodnocení"_kam,
+                                                                 "Rozdělení karty"_kam,
+                                                                 "Oddělení karty"_kam,
+                                                                 "Změna SKP"_kam,
+                                                                 "Generovaný pohyb"_kam,
+                                                                 "Storno příjem"_kam,
+                                                                 "Storno výdej"_kam,
+                                                                 "Storno zhodnocení"_kam,
+                                                                 "Aktivace zhodnocení"_kam};
   if (type < 1 || type > kLastMovementType) return std::string(30, ' ');
   return Pad(kNames[type - 1], 30);
 }
@@ -130,12 +138,15 @@ void SetDefaultFieldAccess(TAssetMovementKind& k) {
       SetCardFlags(k, 1);
       SetFlags(k, {52, 65, 97}, 0);
       break;
-    case mtSplit: case mtSeparation: case mtGenerated: case mtReceiptCancel: case mtDisposalCancel:
+    case mtSplit:
+    case mtSeparation:
+    case mtGenerated:
+    case mtReceiptCancel:
+    case mtDisposalCancel:
       SetCardFlags(k, 1);
       SetKindFlag(k, 52, 0);
       break;
-    default:
-      break;
+    default: break;
   }
   SetKindFlag(k, 92, 0);
   SetKindFlag(k, 110, 1);

@@ -20,18 +20,18 @@ namespace orb::assets {
 
 enum TAssetMovementType : uint8_t {
   mtNone = 0,
-  mtReceipt = 1,          // "Příjem"
-  mtDisposal = 2,         // "Výdej"
-  mtChange = 3,           // "Změna"
-  mtAddition = 4,         // "Dodat.zařazení"
-  mtImprovement = 5,      // "Tech.zhodnocení"
-  mtSplit = 6,            // "Rozdělení karty"
-  mtSeparation = 7,       // "Oddělení karty"
-  mtSkpChange = 8,        // "Změna SKP"
-  mtGenerated = 9,        // "Generovaný pohyb"
-  mtReceiptCancel = 10,   // "Storno příjem"
-  mtDisposalCancel = 11,  // "Storno výdej"
-  mtImprovementCancel = 12,  // "Storno zhodnocení"
+  mtReceipt = 1,                // "Příjem"
+  mtDisposal = 2,               // "Výdej"
+  mtChange = 3,                 // "Změna"
+  mtAddition = 4,               // "Dodat.zařazení"
+  mtImprovement = 5,            // "Tech.zhodnocení"
+  mtSplit = 6,                  // "Rozdělení karty"
+  mtSeparation = 7,             // "Oddělení karty"
+  mtSkpChange = 8,              // "Změna SKP"
+  mtGenerated = 9,              // "Generovaný pohyb"
+  mtReceiptCancel = 10,         // "Storno příjem"
+  mtDisposalCancel = 11,        // "Storno výdej"
+  mtImprovementCancel = 12,     // "Storno zhodnocení"
   mtImprovementActivation = 13  // "Aktivace zhodnocení"
 };
 inline constexpr uint8_t kLastMovementType = 13;
@@ -139,22 +139,22 @@ using TCardBlock = uint8_t[kCardBlockLength];
 
 #pragma pack(push, 1)
 struct TAssetMovement {
-  uint8_t Link[4];         // 0
-  uint8_t Version;         // 4: 6
-  TStr<5> Period;          // 5: "MM-RR"
-  int32_t ClosingDate;     // 11: set by the closing that took the document over
-  TStr<2> Kind;            // 15: movement kind, right-aligned
-  TStr<6> Number;          // 18: document number, right-aligned
-  uint8_t Reserved25[7];   // 25: version 2's invoice number
-  uint8_t Type;            // 32: the kind's type
-  TCardBlock Before;       // 33: the card before the movement
-  TCardBlock After;        // 354: the card as the document sets it
-  int32_t Sequence;        // 675: the card's document count after this one
-  int32_t Previous;        // 679: the card's document count before it
-  uint8_t Imported;        // 683: 1 in the opening document of an imported card
-  uint8_t Station;         // 684: station number, handed to the card
-  uint8_t Reserved685[4];  // 685
-  int32_t Date;            // 689: document date
+  uint8_t Link[4];            // 0
+  uint8_t Version;            // 4: 6
+  TStr<5> Period;             // 5: "MM-RR"
+  int32_t ClosingDate;        // 11: set by the closing that took the document over
+  TStr<2> Kind;               // 15: movement kind, right-aligned
+  TStr<6> Number;             // 18: document number, right-aligned
+  uint8_t Reserved25[7];      // 25: version 2's invoice number
+  uint8_t Type;               // 32: the kind's type
+  TCardBlock Before;          // 33: the card before the movement
+  TCardBlock After;           // 354: the card as the document sets it
+  int32_t Sequence;           // 675: the card's document count after this one
+  int32_t Previous;           // 679: the card's document count before it
+  uint8_t Imported;           // 683: 1 in the opening document of an imported card
+  uint8_t Station;            // 684: station number, handed to the card
+  uint8_t Reserved685[4];     // 685
+  int32_t Date;               // 689: document date
   TStr<8> SplitInventory[3];  // 693: inventory numbers of the split cards
   TReal48 SplitPrice[3];      // 720: their total prices
   TStr<6> SplitDocument[3];   // 738: their document numbers

@@ -15,12 +15,12 @@ enum TDepreciationInterval : uint8_t { diMonthly = 0, diQuarterly = 1, diHalfYea
 
 #pragma pack(push, 1)
 struct TAssetUnitSettings {
-  uint8_t Reserved0[24];          // 0
-  uint16_t AssetPeriod;           // 24: PeriodNumber of the period the asset data stand in
-  int16_t LoadedStatePeriod;      // 26: PeriodNumber of the recomputed state last built
-  uint8_t Reserved28[13];         // 28
-  uint8_t ClosingAccessAllowed;   // 41: TYesNo, the asset closing commands
-  uint8_t Reserved42[86];         // 42
+  uint8_t Reserved0[24];         // 0
+  uint16_t AssetPeriod;          // 24: PeriodNumber of the period the asset data stand in
+  int16_t LoadedStatePeriod;     // 26: PeriodNumber of the recomputed state last built
+  uint8_t Reserved28[13];        // 28
+  uint8_t ClosingAccessAllowed;  // 41: TYesNo, the asset closing commands
+  uint8_t Reserved42[86];        // 42
 };
 
 struct TAssetPeriodSettings {

@@ -23,79 +23,79 @@ inline constexpr uint8_t kBankHeaderFileCode = 64;
 
 #pragma pack(push, 1)
 struct TBankDocumentHeader {
-  uint8_t Link[4];        // 0: engine
-  TStr<6> DOKLAD;         // 4: key 1
-  lei32 DATZUST;          // 11: statement date
-  TStr<4> PORADOVECI;     // 15
-  TReal48 ZUSTATEK;       // 20: closing balance
-  TReal48 DEBET;          // 26: zero or negative
-  TReal48 KREDIT;         // 32
-  le16 POCETVET;          // 38: number of lines
-  TStr<6> SDOKLAD;        // 40: previous statement
-  lei32 SDATZUST;         // 47
-  TStr<4> SPORADOVEC;     // 51
-  TReal48 SZUSTATEK;      // 56: opening balance
-  TStr<4> KODBANKY;       // 62
-  TStr<16> UCETBANKY;     // 67
-  TStr<20> NAZEVUCTU;     // 84
-  TStr<30> NAZEVBANKY;    // 105
-  TStr<30> POBOCKA;       // 136
-  TStr<6> SUAU;           // 167
-  lei32 DATUZA;           // 174: locked by the processing of that date
-  uint8_t CISUZA;         // 178
-  lei32 IMPSTARTRE;       // 179
-  lei32 IMPSTOPREC;       // 183
-  TStr<35> IMPFNAME;      // 187
-  lei32 DATUMEXPOR;       // 223
-  uint8_t TYPDAT;         // 227
-  uint8_t Reserved228;    // 228
-  uint8_t PUVOD;          // 229: station
-  lei32 OPERATOR;         // 230
-  TStr<5> STREDISKO;      // 234
-  TReal48 CMSZUSTAT;      // 240
-  TReal48 CMZUSTAT;       // 246
-  TReal48 CMDEBET;        // 252
-  TReal48 CMKREDIT;       // 258
-  TStr<3> KODMENY;        // 264
-  TReal48 KURZMENY;       // 268
-  TStr<6> CISUCETX1;      // 274
-  TStr<6> CISUCETX2;      // 281
-  uint8_t CIZIMENA;       // 288
-  TStr<5> OBDOBI;         // 289
-  TStr<8> ICOZAPOCET;     // 295
+  uint8_t Link[4];      // 0: engine
+  TStr<6> DOKLAD;       // 4: key 1
+  lei32 DATZUST;        // 11: statement date
+  TStr<4> PORADOVECI;   // 15
+  TReal48 ZUSTATEK;     // 20: closing balance
+  TReal48 DEBET;        // 26: zero or negative
+  TReal48 KREDIT;       // 32
+  le16 POCETVET;        // 38: number of lines
+  TStr<6> SDOKLAD;      // 40: previous statement
+  lei32 SDATZUST;       // 47
+  TStr<4> SPORADOVEC;   // 51
+  TReal48 SZUSTATEK;    // 56: opening balance
+  TStr<4> KODBANKY;     // 62
+  TStr<16> UCETBANKY;   // 67
+  TStr<20> NAZEVUCTU;   // 84
+  TStr<30> NAZEVBANKY;  // 105
+  TStr<30> POBOCKA;     // 136
+  TStr<6> SUAU;         // 167
+  lei32 DATUZA;         // 174: locked by the processing of that date
+  uint8_t CISUZA;       // 178
+  lei32 IMPSTARTRE;     // 179
+  lei32 IMPSTOPREC;     // 183
+  TStr<35> IMPFNAME;    // 187
+  lei32 DATUMEXPOR;     // 223
+  uint8_t TYPDAT;       // 227
+  uint8_t Reserved228;  // 228
+  uint8_t PUVOD;        // 229: station
+  lei32 OPERATOR;       // 230
+  TStr<5> STREDISKO;    // 234
+  TReal48 CMSZUSTAT;    // 240
+  TReal48 CMZUSTAT;     // 246
+  TReal48 CMDEBET;      // 252
+  TReal48 CMKREDIT;     // 258
+  TStr<3> KODMENY;      // 264
+  TReal48 KURZMENY;     // 268
+  TStr<6> CISUCETX1;    // 274
+  TStr<6> CISUCETX2;    // 281
+  uint8_t CIZIMENA;     // 288
+  TStr<5> OBDOBI;       // 289
+  TStr<8> ICOZAPOCET;   // 295
 };
 
 struct TBankDocumentLine {
-  uint8_t Link[4];        // 0: engine
-  TStr<9> DOKLADPORADI;   // 4: DOKLAD (6) + line number (3); key 1
-  uint8_t DRUHUHRADY;     // 14: 0 none, 1 received, 2 issued invoice, 3 document, 4 payment order
-  TStr<10> VARSYMBOL;     // 15
-  TStr<20> TEXTUHR;       // 26
-  TStr<6> SUAU;           // 47
-  TStr<6> FAKTURA6;       // 54: last six characters of FAKTURA
-  lei32 DATUHRADY;        // 61
-  TReal48 CASTKA;         // 65: positive money in, negative money out
-  uint8_t STRANA;         // 71: 1 the counter-account is debited
-  lei32 IMPORTREC;        // 72
-  TReal48 KURZMENY1;      // 76
-  TReal48 KURZMENY2;      // 82
-  TReal48 HODNMENY1;      // 88
-  TReal48 HODNMENY2;      // 94
-  TStr<6> KRSUAUZISK;     // 100
-  uint8_t TYPDAT;         // 107: 1 current layout, 0 previous
-  TStr<6> KRSUAUZTRA;     // 108
-  TStr<5> CISSTRED;       // 115
-  TStr<4> CISVYKON;       // 121
-  TReal48 CASTKACM;       // 126
-  uint8_t TRETIKURZ;      // 132
-  TReal48 KURZMENY3;      // 133
-  TStr<4> CISZAKAZ;       // 139
-  TStr<4> CISSTROJ;       // 144
-  TStr<5> CISPOZEM;       // 149
-  TStr<6> OJ2;            // 155
-  lei32 INTDOKLAD;        // 162: payment order paid by the line
-  TStr<10> FAKTURA;       // 166: key 2
-  TStr<10> CISLOFAZAL;    // 177
+  uint8_t Link[4];       // 0: engine
+  TStr<9> DOKLADPORADI;  // 4: DOKLAD (6) + line number (3); key 1
+  uint8_t DRUHUHRADY;    // 14: 0 none, 1 received, 2 issued invoice, 3 document, 4 payment order
+  TStr<10> VARSYMBOL;    // 15
+  TStr<20> TEXTUHR;      // 26
+  TStr<6> SUAU;          // 47
+  TStr<6> FAKTURA6;      // 54: last six characters of FAKTURA
+  lei32 DATUHRADY;       // 61
+  TReal48 CASTKA;        // 65: positive money in, negative money out
+  uint8_t STRANA;        // 71: 1 the counter-account is debited
+  lei32 IMPORTREC;       // 72
+  TReal48 KURZMENY1;     // 76
+  TReal48 KURZMENY2;     // 82
+  TReal48 HODNMENY1;     // 88
+  TReal48 HODNMENY2;     // 94
+  TStr<6> KRSUAUZISK;    // 100
+  uint8_t TYPDAT;        // 107: 1 current layout, 0 previous
+  TStr<6> KRSUAUZTRA;    // 108
+  TStr<5> CISSTRED;      // 115
+  TStr<4> CISVYKON;      // 121
+  TReal48 CASTKACM;      // 126
+  uint8_t TRETIKURZ;     // 132
+  TReal48 KURZMENY3;     // 133
+  TStr<4> CISZAKAZ;      // 139
+  TStr<4> CISSTROJ;      // 144
+  TStr<5> CISPOZEM;      // 149
+  TStr<6> OJ2;           // 155
+  lei32 INTDOKLAD;       // 162: payment order paid by the line
+  TStr<10> FAKTURA;      // 166: key 2
+  TStr<10> CISLOFAZAL;   // 177
 };
 #pragma pack(pop)
 

@@ -13,10 +13,10 @@ inline constexpr uint8_t kConstantSymbolFileCode = 92;
 
 #pragma pack(push, 1)
 struct TConstantSymbolRecord {
-  uint8_t Link[4];    // 0: engine
-  uint8_t Unused;     // 4: always 0
-  TStr<4> Symbol;     // 5: digits right-aligned
-  TStr<20> Name;      // 10
+  uint8_t Link[4];  // 0: engine
+  uint8_t Unused;   // 4: always 0
+  TStr<4> Symbol;   // 5: digits right-aligned
+  TStr<20> Name;    // 10
 };
 #pragma pack(pop)
 static_assert(sizeof(TConstantSymbolRecord) == kConstantSymbolLength);

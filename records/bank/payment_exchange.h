@@ -15,13 +15,13 @@ inline constexpr uint16_t kPaymentRecordLength = 43;
 
 #pragma pack(push, 1)
 struct TPaymentRecord {
-  uint8_t Link[4];     // 0: engine
-  uint8_t Unused;      // 4: 0
-  TStr<10> CISLOFA;    // 5: invoice number
-  TStr<10> VARSYMB;    // 16: variable symbol
-  TReal48 FAKTKCS;     // 27: invoiced amount
-  TReal48 UHRADKCS;    // 33: paid amount
-  lei32 DATUHRAD;      // 39: date of payment
+  uint8_t Link[4];   // 0: engine
+  uint8_t Unused;    // 4: 0
+  TStr<10> CISLOFA;  // 5: invoice number
+  TStr<10> VARSYMB;  // 16: variable symbol
+  TReal48 FAKTKCS;   // 27: invoiced amount
+  TReal48 UHRADKCS;  // 33: paid amount
+  lei32 DATUHRAD;    // 39: date of payment
 };
 #pragma pack(pop)
 static_assert(sizeof(TPaymentRecord) == kPaymentRecordLength);

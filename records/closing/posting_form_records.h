@@ -47,115 +47,115 @@ enum : uint8_t { swOn = 1, swOff = 2 };
 
 #pragma pack(push, 1)
 struct TPostingFormGlobals {
-  uint8_t GTYPZPRAC;                      // 0: fmInputOutput / fmInputOnly
-  uint8_t GSTOPZPRAC;                     // 1: 1 on, 0 off
-  uint8_t Zero;                           // 2
-  uint8_t GPOPIS;                         // 3: protocol detail 1..3
-  std::array<TStr<100>, kFormMethods> GM; // 4: method k at 4 + 101 (k - 1)
-  uint8_t GIMETN;                         // 1014
-  uint8_t GIMETZ;                         // 1015
-  uint8_t GOMETN;                         // 1016
-  uint8_t GOMETZ;                         // 1017
-  std::array<TStr<6>, 5> FixedAccounts;   // 1018: written, never read
+  uint8_t GTYPZPRAC;                       // 0: fmInputOutput / fmInputOnly
+  uint8_t GSTOPZPRAC;                      // 1: 1 on, 0 off
+  uint8_t Zero;                            // 2
+  uint8_t GPOPIS;                          // 3: protocol detail 1..3
+  std::array<TStr<100>, kFormMethods> GM;  // 4: method k at 4 + 101 (k - 1)
+  uint8_t GIMETN;                          // 1014
+  uint8_t GIMETZ;                          // 1015
+  uint8_t GOMETN;                          // 1016
+  uint8_t GOMETZ;                          // 1017
+  std::array<TStr<6>, 5> FixedAccounts;    // 1018: written, never read
 };
 
 struct TInputDefinition {
-  uint8_t Link[4];        // 0: record-file engine
-  lei32 FirstOutput;      // 4: set by the distribution
-  lei32 LastOutput;       // 8
-  TStr<128> IPODM;        // 12
-  uint8_t ITYPZPRAC;      // 141: imNormal, imClosing, imOneSided
-  uint8_t IUCTOVAT;       // 142: sdCredit, sdDebit
-  uint8_t IMINUSN;        // 143: swOn / swOff
-  uint8_t IOTOCSTRANU;    // 144
-  TFormSets6 F;           // 145: filter sets ISTRED .. IOJ2
-  TStr<128> ISUAUF;       // 919
-  TFormSets7 X;           // 1048: ISTREDX .. IOJ2X and a spare text
-  uint8_t KeyZeroing;     // 1951
-  TFormSets6 B;           // 1952: ISTREDB .. IOJ2B
-  TStr<128> IPODMB;       // 2726
-  uint8_t Blocking;       // 2855
-  TFormSets6 S;           // 2856: ISTREDS .. IOJ2S
-  TStr<128> IPODMS;       // 3630
-  uint8_t Reversal;       // 3759
-  TFormSets6 U;           // 3760: ISTREDU .. IOJ2U
-  TStr<128> IPODMU;       // 4534
-  TReal48 One;            // 4663: 1.0
-  TStr<128> IKOEF;        // 4669
-  TStr<6> ISUAUPS;        // 4798
-  TStr<6> ISUAU1YU;       // 4805
-  TStr<6> ISUAU1XU;       // 4812
-  TStr<6> ISUAU2YU;       // 4819
-  TStr<6> ISUAU2XU;       // 4826
-  TStr<6> ISUAUR;         // 4833
-  TStr<6> ISUAUS;         // 4840
-  uint8_t IMETN;          // 4847
-  uint8_t IMETZ;          // 4848
-  TStr<50> ITEXT;         // 4849: padded with blanks to 50
-  TStr<6> IDOKLAD;        // 4900: right-aligned
-  TStr<3> ITYP;           // 4907
+  uint8_t Link[4];      // 0: record-file engine
+  lei32 FirstOutput;    // 4: set by the distribution
+  lei32 LastOutput;     // 8
+  TStr<128> IPODM;      // 12
+  uint8_t ITYPZPRAC;    // 141: imNormal, imClosing, imOneSided
+  uint8_t IUCTOVAT;     // 142: sdCredit, sdDebit
+  uint8_t IMINUSN;      // 143: swOn / swOff
+  uint8_t IOTOCSTRANU;  // 144
+  TFormSets6 F;         // 145: filter sets ISTRED .. IOJ2
+  TStr<128> ISUAUF;     // 919
+  TFormSets7 X;         // 1048: ISTREDX .. IOJ2X and a spare text
+  uint8_t KeyZeroing;   // 1951
+  TFormSets6 B;         // 1952: ISTREDB .. IOJ2B
+  TStr<128> IPODMB;     // 2726
+  uint8_t Blocking;     // 2855
+  TFormSets6 S;         // 2856: ISTREDS .. IOJ2S
+  TStr<128> IPODMS;     // 3630
+  uint8_t Reversal;     // 3759
+  TFormSets6 U;         // 3760: ISTREDU .. IOJ2U
+  TStr<128> IPODMU;     // 4534
+  TReal48 One;          // 4663: 1.0
+  TStr<128> IKOEF;      // 4669
+  TStr<6> ISUAUPS;      // 4798
+  TStr<6> ISUAU1YU;     // 4805
+  TStr<6> ISUAU1XU;     // 4812
+  TStr<6> ISUAU2YU;     // 4819
+  TStr<6> ISUAU2XU;     // 4826
+  TStr<6> ISUAUR;       // 4833
+  TStr<6> ISUAUS;       // 4840
+  uint8_t IMETN;        // 4847
+  uint8_t IMETZ;        // 4848
+  TStr<50> ITEXT;       // 4849: padded with blanks to 50
+  TStr<6> IDOKLAD;      // 4900: right-aligned
+  TStr<3> ITYP;         // 4907
 };
 
 struct TOutputDefinition {
-  uint8_t Link[4];        // 0: record-file engine
-  lei32 InputOrdinal;     // 4: the VSTUP section this output follows (0: none)
-  TFormSets6 F;           // 8: OSTRED .. OOJ2
-  TStr<128> OSUAUF;       // 782
-  TFormSets7 X;           // 911: OSTREDX .. OOJ2X and a spare text
-  uint8_t KeyZeroing;     // 1814
-  TFormSets6 B;           // 1815: OSTREDB .. OOJ2B
-  TStr<128> OPODMB;       // 2589
-  uint8_t Blocking;       // 2718
-  TReal48 OKOEF;          // 2719
-  TStr<50> OTEXT;         // 2725: padded with blanks to 50
-  TStr<6> ODOKLAD;        // 2776: right-aligned
-  TStr<3> OTYP;           // 2783
-  uint8_t OMETN;          // 2787
-  uint8_t OMETZ;          // 2788
+  uint8_t Link[4];     // 0: record-file engine
+  lei32 InputOrdinal;  // 4: the VSTUP section this output follows (0: none)
+  TFormSets6 F;        // 8: OSTRED .. OOJ2
+  TStr<128> OSUAUF;    // 782
+  TFormSets7 X;        // 911: OSTREDX .. OOJ2X and a spare text
+  uint8_t KeyZeroing;  // 1814
+  TFormSets6 B;        // 1815: OSTREDB .. OOJ2B
+  TStr<128> OPODMB;    // 2589
+  uint8_t Blocking;    // 2718
+  TReal48 OKOEF;       // 2719
+  TStr<50> OTEXT;      // 2725: padded with blanks to 50
+  TStr<6> ODOKLAD;     // 2776: right-aligned
+  TStr<3> OTYP;        // 2783
+  uint8_t OMETN;       // 2787
+  uint8_t OMETZ;       // 2788
 };
 
 // One item of a base: the ledger records of one analytic key, summed.
 struct TBaseItem {
-  uint8_t Link[4];          // 0: record-file engine
-  TStr<6> Account;          // 4: ISUAUR in an input item, ISUAUS in an output item
-  TStr<5> Stred;            // 11: cost centre
-  TStr<4> Vykon;            // 17: performance
-  TStr<4> Stroj;            // 22: machine
-  TStr<4> Zakaz;            // 27: order
-  TStr<5> Pozem;            // 32: plot
-  TStr<6> Oj2;              // 38: OJ2 unit
-  lei32 Count;              // 45: ledger records summed into the item
-  uint8_t InputItem;        // 49
-  uint8_t OutputItem;       // 50
-  uint8_t Foreign;          // 51: found only by the second pass
-  TFormSets7 BlockingGroup; // 52: six B sets and the B condition (826)
-  uint8_t Blocked;          // 955
-  uint8_t BlockingFlag;     // 956
-  TFormSets7 ReversalGroup; // 957: six S sets and IPODMS (1731)
-  uint8_t Reversed;         // 1860
-  uint8_t ReversalFlag;     // 1861
-  TReal48 Coefficient;      // 1862
-  TStr<128> IKOEF;          // 1868
-  TStr<6> Document;         // 1997: right-aligned
-  TStr<3> Type;             // 2004: padded with blanks
-  TStr<6> AccountA;         // 2008: the account the item is posted on
-  TStr<6> AccountB;         // 2015: the counter-account
-  TStr<50> Text;            // 2022
-  uint8_t Side;             // 2073: sdCredit, sdDebit, 0 none
-  uint8_t IMINUSN;          // 2074
-  uint8_t IOTOCSTRANU;      // 2075
-  TReal48 InputValue;       // 2076
-  TReal48 InputValueFirst;  // 2082
-  TReal48 InputPosted;      // 2088
-  TReal48 InputPostedPrev;  // 2094
-  uint8_t InputMethodN;     // 2100
-  uint8_t InputMethodZ;     // 2101
-  TStr<6> ISUAUPS;          // 2102
-  TReal48 OpeningBalance;   // 2109
-  TReal48 OutputValue;      // 2115
-  TReal48 OutputPosted;     // 2121
-  uint8_t OutputMethodN;    // 2127
-  uint8_t OutputMethodZ;    // 2128
+  uint8_t Link[4];           // 0: record-file engine
+  TStr<6> Account;           // 4: ISUAUR in an input item, ISUAUS in an output item
+  TStr<5> Stred;             // 11: cost centre
+  TStr<4> Vykon;             // 17: performance
+  TStr<4> Stroj;             // 22: machine
+  TStr<4> Zakaz;             // 27: order
+  TStr<5> Pozem;             // 32: plot
+  TStr<6> Oj2;               // 38: OJ2 unit
+  lei32 Count;               // 45: ledger records summed into the item
+  uint8_t InputItem;         // 49
+  uint8_t OutputItem;        // 50
+  uint8_t Foreign;           // 51: found only by the second pass
+  TFormSets7 BlockingGroup;  // 52: six B sets and the B condition (826)
+  uint8_t Blocked;           // 955
+  uint8_t BlockingFlag;      // 956
+  TFormSets7 ReversalGroup;  // 957: six S sets and IPODMS (1731)
+  uint8_t Reversed;          // 1860
+  uint8_t ReversalFlag;      // 1861
+  TReal48 Coefficient;       // 1862
+  TStr<128> IKOEF;           // 1868
+  TStr<6> Document;          // 1997: right-aligned
+  TStr<3> Type;              // 2004: padded with blanks
+  TStr<6> AccountA;          // 2008: the account the item is posted on
+  TStr<6> AccountB;          // 2015: the counter-account
+  TStr<50> Text;             // 2022
+  uint8_t Side;              // 2073: sdCredit, sdDebit, 0 none
+  uint8_t IMINUSN;           // 2074
+  uint8_t IOTOCSTRANU;       // 2075
+  TReal48 InputValue;        // 2076
+  TReal48 InputValueFirst;   // 2082
+  TReal48 InputPosted;       // 2088
+  TReal48 InputPostedPrev;   // 2094
+  uint8_t InputMethodN;      // 2100
+  uint8_t InputMethodZ;      // 2101
+  TStr<6> ISUAUPS;           // 2102
+  TReal48 OpeningBalance;    // 2109
+  TReal48 OutputValue;       // 2115
+  TReal48 OutputPosted;      // 2121
+  uint8_t OutputMethodN;     // 2127
+  uint8_t OutputMethodZ;     // 2128
 };
 
 // The globals of a form that only the loading uses (defaults of the
@@ -167,8 +167,8 @@ struct TPostingLoadGlobals {
   TStr<6> GDOKLAD;
   TStr<3> GITYP;
   TStr<3> GOTYP;
-  TFormSets7 GIX;           // GISTREDX .. GIOJ2X and a spare text
-  TFormSets7 GOX;           // GOSTREDX .. GOOJ2X and a spare text
+  TFormSets7 GIX;  // GISTREDX .. GIOJ2X and a spare text
+  TFormSets7 GOX;  // GOSTREDX .. GOOJ2X and a spare text
   TFormSets6 GIB;
   TStr<128> GIPODMB;
   TFormSets6 GOB;
@@ -176,7 +176,7 @@ struct TPostingLoadGlobals {
   std::array<TStr<128>, 10> GP;
   uint8_t GITYPZPRAC;
   uint8_t GIUCTOVAT;
-  uint8_t GIMINUSN;         // swOn / swOff
+  uint8_t GIMINUSN;  // swOn / swOff
   uint8_t GIOTOCSTRANU;
 };
 #pragma pack(pop)
@@ -251,9 +251,13 @@ static_assert(offsetof(TBaseItem, OutputValue) == 2115);
 static_assert(offsetof(TBaseItem, OutputMethodZ) == 2128);
 
 template <class T>
-uint8_t* RecordBytes(T& r) { return reinterpret_cast<uint8_t*>(&r); }
+uint8_t* RecordBytes(T& r) {
+  return reinterpret_cast<uint8_t*>(&r);
+}
 template <class T>
-const uint8_t* RecordBytes(const T& r) { return reinterpret_cast<const uint8_t*>(&r); }
+const uint8_t* RecordBytes(const T& r) {
+  return reinterpret_cast<const uint8_t*>(&r);
+}
 
 // The dimension value of a base item in the order of TFormDimension.
 std::string BaseItemDimension(const TBaseItem& item, int dimension);

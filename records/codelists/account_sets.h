@@ -17,11 +17,11 @@ namespace orb::codelists {
 inline constexpr int kAccountSetCount = 32;
 #pragma pack(push, 1)
 struct TAccountSetRecord {
-  uint8_t Link[4];            // 0: record-file link word, 0 for a live record
-  uint8_t Reserved;           // 4
-  lei16 Number;               // 5: 1 ... 32
-  TStr<50> Name;              // 7
-  TStr<50> Definition[4];     // 58, 109, 160, 211
+  uint8_t Link[4];         // 0: record-file link word, 0 for a live record
+  uint8_t Reserved;        // 4
+  lei16 Number;            // 5: 1 ... 32
+  TStr<50> Name;           // 7
+  TStr<50> Definition[4];  // 58, 109, 160, 211
 };
 #pragma pack(pop)
 static_assert(sizeof(TAccountSetRecord) == 262);

@@ -17,11 +17,11 @@ namespace orb::codelists {
 inline constexpr int kAllowedPerformanceSlots = 126;
 #pragma pack(push, 1)
 struct TCostCentreRecord {
-  uint8_t Link[4];                                // 0
-  uint8_t Reserved;                               // 4
-  TStr<5> CisStred;                               // 5: right-aligned, "0" last when empty
-  TStr<35> NazStred;                              // 11: blank-padded
-  TStr<4> Vykon[kAllowedPerformanceSlots];        // 47 + 5 (i - 1): "   0" a free slot
+  uint8_t Link[4];                          // 0
+  uint8_t Reserved;                         // 4
+  TStr<5> CisStred;                         // 5: right-aligned, "0" last when empty
+  TStr<35> NazStred;                        // 11: blank-padded
+  TStr<4> Vykon[kAllowedPerformanceSlots];  // 47 + 5 (i - 1): "   0" a free slot
 };
 #pragma pack(pop)
 static_assert(sizeof(TCostCentreRecord) == 677);

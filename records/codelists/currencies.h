@@ -18,17 +18,17 @@ namespace orb::codelists {
 
 #pragma pack(push, 1)
 struct TCurrencyRecord {
-  uint8_t Link[4];      // 0
-  uint8_t Reserved;     // 4
-  TStr<3> Kod;          // 5: letter code, upper case, blank-padded
-  TStr<3> CiselnyKod;   // 9: numeric code, zero-padded
-  TStr<40> Nazev;       // 13: blank-padded
+  uint8_t Link[4];        // 0
+  uint8_t Reserved;       // 4
+  TStr<3> Kod;            // 5: letter code, upper case, blank-padded
+  TStr<3> CiselnyKod;     // 9: numeric code, zero-padded
+  TStr<40> Nazev;         // 13: blank-padded
   uint8_t Poznamka[512];  // 54: the note editor's buffer
-  uint8_t JeEuro;       // 566: 1 when the code is "EUR"
-  TReal48 Koeficient;   // 567: units of this currency per one unit of the target
-  TReal48 Mnozstvi;     // 573: 0 is stored as 1
-  int32_t PlatiDo;      // 579: valid-to day number; 0 = still valid
-  TStr<3> PrevestNa;    // 583: conversion target, blank-padded
+  uint8_t JeEuro;         // 566: 1 when the code is "EUR"
+  TReal48 Koeficient;     // 567: units of this currency per one unit of the target
+  TReal48 Mnozstvi;       // 573: 0 is stored as 1
+  int32_t PlatiDo;        // 579: valid-to day number; 0 = still valid
+  TStr<3> PrevestNa;      // 583: conversion target, blank-padded
 };
 #pragma pack(pop)
 static_assert(sizeof(TCurrencyRecord) == 587);

@@ -16,12 +16,12 @@ namespace orb::codelists {
 
 #pragma pack(push, 1)
 struct TGlobalRegisterRecord {
-  uint8_t Link[4];      // 0: record-file link word
-  uint8_t Typ;          // 4: 0 ordinary, 1 marked by its owner
-  TStr<30> Sekce;       // 5
-  TStr<35> Klic;        // 36
-  TStr<100> Hodnota;    // 72: trimmed, blanks behind
-  TStr<100> Popis;      // 173
+  uint8_t Link[4];    // 0: record-file link word
+  uint8_t Typ;        // 4: 0 ordinary, 1 marked by its owner
+  TStr<30> Sekce;     // 5
+  TStr<35> Klic;      // 36
+  TStr<100> Hodnota;  // 72: trimmed, blanks behind
+  TStr<100> Popis;    // 173
 };
 #pragma pack(pop)
 static_assert(sizeof(TGlobalRegisterRecord) == 274);

@@ -13,16 +13,16 @@ namespace orb::codelists {
 
 #pragma pack(push, 1)
 struct TIntrastatUnitRecord {
-  uint8_t Link[4];     // 0
-  uint8_t Reserved;    // 4
-  TStr<3> Kod;         // 5: blank-padded to 3
-  TStr<50> Nazev;      // 9: blank-padded to 50
+  uint8_t Link[4];   // 0
+  uint8_t Reserved;  // 4
+  TStr<3> Kod;       // 5: blank-padded to 3
+  TStr<50> Nazev;    // 9: blank-padded to 50
 };
 struct TRegionRecord {
-  uint8_t Link[4];     // 0
-  uint8_t Reserved;    // 4
-  TStr<2> Kod;         // 5: right-aligned digits
-  TStr<40> Nazev;      // 8: blank-padded to 40
+  uint8_t Link[4];   // 0
+  uint8_t Reserved;  // 4
+  TStr<2> Kod;       // 5: right-aligned digits
+  TStr<40> Nazev;    // 8: blank-padded to 40
 };
 #pragma pack(pop)
 static_assert(sizeof(TIntrastatUnitRecord) == 60);

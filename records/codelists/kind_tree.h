@@ -22,21 +22,21 @@ namespace orb::codelists {
 
 #pragma pack(push, 1)
 struct TKindTreeRecord {
-  uint8_t Link[4];          // 0: the record file's link word, 0 for a live record
-  uint8_t Hierarchy;        // 4: shown in the hierarchy view
-  uint8_t Selected;         // 5
-  TStr<15> Code;            // 6: NormalizeTreeCode
-  TStr<100> Description;    // 22: blank-padded to 100
-  uint8_t OnWeb;            // 123
-  int32_t WebId;            // 124
-  int32_t WebParentId;      // 128
-  int32_t WebSortOrder;     // 132
-  int32_t DateAdded;        // 136: day number
-  int32_t TimeAdded;        // 140: seconds
-  int32_t DateChanged;      // 144
-  int32_t TimeChanged;      // 148
-  TStr<20> Image;           // 152
-  TStr<30> WebText[3];      // 173, 204, 235
+  uint8_t Link[4];        // 0: the record file's link word, 0 for a live record
+  uint8_t Hierarchy;      // 4: shown in the hierarchy view
+  uint8_t Selected;       // 5
+  TStr<15> Code;          // 6: NormalizeTreeCode
+  TStr<100> Description;  // 22: blank-padded to 100
+  uint8_t OnWeb;          // 123
+  int32_t WebId;          // 124
+  int32_t WebParentId;    // 128
+  int32_t WebSortOrder;   // 132
+  int32_t DateAdded;      // 136: day number
+  int32_t TimeAdded;      // 140: seconds
+  int32_t DateChanged;    // 144
+  int32_t TimeChanged;    // 148
+  TStr<20> Image;         // 152
+  TStr<30> WebText[3];    // 173, 204, 235
 };
 #pragma pack(pop)
 static_assert(sizeof(TKindTreeRecord) == 266);

@@ -16,12 +16,12 @@ namespace orb::codelists {
 
 #pragma pack(push, 1)
 struct TMachineRecord {
-  uint8_t Link[4];     // 0
-  uint8_t Reserved;    // 4
-  TStr<4> CisStroj;    // 5: right-aligned digits, "0" last when empty
-  TStr<20> NazStroj;   // 10: blank-padded to 20
-  TStr<5> CisStred;    // 31: cost centre
-  TStr<4> CisVykon;    // 37: performance
+  uint8_t Link[4];    // 0
+  uint8_t Reserved;   // 4
+  TStr<4> CisStroj;   // 5: right-aligned digits, "0" last when empty
+  TStr<20> NazStroj;  // 10: blank-padded to 20
+  TStr<5> CisStred;   // 31: cost centre
+  TStr<4> CisVykon;   // 37: performance
 };
 #pragma pack(pop)
 static_assert(sizeof(TMachineRecord) == 42);

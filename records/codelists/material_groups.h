@@ -13,10 +13,10 @@ namespace orb::codelists {
 
 #pragma pack(push, 1)
 struct TMaterialGroupRecord {
-  uint8_t Link[4];     // 0
-  TStr<2> CisMaSku;    // 4: right-aligned digits
-  TStr<30> NazMaSku;   // 7: blank-padded to 30
-  TStr<6> SuAu;        // 38: the account, zeros added on the right to 6
+  uint8_t Link[4];    // 0
+  TStr<2> CisMaSku;   // 4: right-aligned digits
+  TStr<30> NazMaSku;  // 7: blank-padded to 30
+  TStr<6> SuAu;       // 38: the account, zeros added on the right to 6
 };
 #pragma pack(pop)
 static_assert(sizeof(TMaterialGroupRecord) == 45);

@@ -15,17 +15,17 @@ namespace orb::codelists {
 
 #pragma pack(push, 1)
 struct TMovementKindRecord {
-  uint8_t Link[4];         // 0
-  TStr<2> CisDrPoh;        // 4: right-aligned digits
-  TStr<30> NazDrPoh;       // 7: blank-padded to 30
-  uint8_t TypPohybu;       // 38: 1 receipt, 2 issue, 3 price change, 4 no change of stock
-  uint8_t Access[28];      // 39: access flags H_OBDOBI .. R_OJ2, 1 = entry allowed
-  TStr<2> CisDrPohPr;      // 67: mirror kind of a transfer
-  TStr<30> NazDrPohPr;     // 70: its name
-  uint8_t ExportPrev;      // 101
-  uint8_t HPrevod;         // 102
-  uint8_t ROj2X;           // 103
-  TStr<35> Sklady;         // 104: permitted warehouses of a transfer
+  uint8_t Link[4];      // 0
+  TStr<2> CisDrPoh;     // 4: right-aligned digits
+  TStr<30> NazDrPoh;    // 7: blank-padded to 30
+  uint8_t TypPohybu;    // 38: 1 receipt, 2 issue, 3 price change, 4 no change of stock
+  uint8_t Access[28];   // 39: access flags H_OBDOBI .. R_OJ2, 1 = entry allowed
+  TStr<2> CisDrPohPr;   // 67: mirror kind of a transfer
+  TStr<30> NazDrPohPr;  // 70: its name
+  uint8_t ExportPrev;   // 101
+  uint8_t HPrevod;      // 102
+  uint8_t ROj2X;        // 103
+  TStr<35> Sklady;      // 104: permitted warehouses of a transfer
 };
 #pragma pack(pop)
 static_assert(sizeof(TMovementKindRecord) == 140);
@@ -44,10 +44,37 @@ inline constexpr uint8_t kMovementKindFileCode = 39;
 
 // The byte offsets of the access flags that the document fields read.
 enum TMovementKindFlag : uint8_t {
-  mkHObdobi = 39, mkHDatUza, mkHCisDrPoh, mkHNazDrPoh, mkHDoklad, mkHDatPohyb, mkHFaktura, mkHPartner,
-  mkHDodavka, mkHSumCena, mkHSumVedlN, mkHEvDokla, mkRSklad, mkRSklPol, mkRNazevPol, mkRNSklad, mkRNSklPol,
-  mkRMnozS, mkRCena, mkRHodnota, mkRVedlNakl, mkRBlokace, mkRZavStred, mkRVykon, mkRZakazka, mkRStroj,
-  mkRPozem, mkROj2, mkExportPrev = 101, mkHPrevod = 102, mkROj2X = 103
+  mkHObdobi = 39,
+  mkHDatUza,
+  mkHCisDrPoh,
+  mkHNazDrPoh,
+  mkHDoklad,
+  mkHDatPohyb,
+  mkHFaktura,
+  mkHPartner,
+  mkHDodavka,
+  mkHSumCena,
+  mkHSumVedlN,
+  mkHEvDokla,
+  mkRSklad,
+  mkRSklPol,
+  mkRNazevPol,
+  mkRNSklad,
+  mkRNSklPol,
+  mkRMnozS,
+  mkRCena,
+  mkRHodnota,
+  mkRVedlNakl,
+  mkRBlokace,
+  mkRZavStred,
+  mkRVykon,
+  mkRZakazka,
+  mkRStroj,
+  mkRPozem,
+  mkROj2,
+  mkExportPrev = 101,
+  mkHPrevod = 102,
+  mkROj2X = 103
 };
 // The flag at a byte offset of the record (mkHObdobi .. mkROj2X).
 uint8_t& MovementKindFlag(TMovementKindRecord& r, TMovementKindFlag flag);

@@ -39,10 +39,8 @@ std::string StripBankAccountDashes(std::string_view text) {
   // after it goes.
   int counted = 0;
   for (size_t i = s.size(); i-- > 0 && counted < 5;) {
-    if (s[i] == '-')
-      s.erase(i, 1);
-    else
-      ++counted;
+    if (s[i] == '-') s.erase(i, 1);
+    else ++counted;
   }
   return s;
 }
@@ -94,7 +92,9 @@ std::string NormalizePostalCode(std::string_view code) {
   return common::ZeroFillRight(common::IsBlankOrZero(c) ? std::string_view("0") : c, 5);
 }
 
-std::string NormalizeAccount(std::string_view account) { return PadRight(common::TrimText(account), 6, '0').substr(0, 6); }
+std::string NormalizeAccount(std::string_view account) {
+  return PadRight(common::TrimText(account), 6, '0').substr(0, 6);
+}
 
 std::string NormalizeTenDigitNumber(std::string& code) {
   if (common::IsBlankOrZero(code)) code = "0";
@@ -137,8 +137,7 @@ std::string IbanCheckDigits(std::string_view bban, std::string_view country) {
   }
 }
 
-std::string BuildIban(std::string_view bankCode, std::string_view account, std::string_view country,
-                      bool insertDash) {
+std::string BuildIban(std::string_view bankCode, std::string_view account, std::string_view country, bool insertDash) {
   std::string prefix, number;
   SplitBankAccount(account, prefix, number, insertDash);
   const std::string bban = std::string(Head(bankCode, 4)) + prefix + number;

@@ -27,10 +27,10 @@ void SplitBankAccount(std::string_view account, std::string& prefix, std::string
 // after them removed.
 std::string StripBankAccountDashes(std::string_view text);
 
-std::string NormalizeBankCode(std::string_view code);      // 4, zeros on the right
-std::string NormalizeCompanyId(std::string_view id);       // 8, zeros on the left
-std::string NormalizePostalCode(std::string_view code);    // 5, zeros on the right
-std::string NormalizeAccount(std::string_view account);    // 6, zeros on the right
+std::string NormalizeBankCode(std::string_view code);    // 4, zeros on the right
+std::string NormalizeCompanyId(std::string_view id);     // 8, zeros on the left
+std::string NormalizePostalCode(std::string_view code);  // 5, zeros on the right
+std::string NormalizeAccount(std::string_view account);  // 6, zeros on the right
 // The caller's 12-character field becomes "0" when it is empty; the result
 // is its first ten characters without blanks, zeros on the right.
 std::string NormalizeTenDigitNumber(std::string& code);

@@ -16,13 +16,13 @@ namespace orb::codelists {
 
 #pragma pack(push, 1)
 struct TOrderRecord {
-  uint8_t Link[4];     // 0
-  uint8_t Reserved;    // 4
-  TStr<4> CisZakaz;    // 5: right-aligned, "0" last when empty
-  TStr<20> NazZakaz;   // 10: blank-padded
-  TStr<5> CisStred;    // 31: cost centre
-  TStr<4> CisVykon;    // 37: performance
-  TStr<80> PopZakaz;   // 42: description, blank-padded
+  uint8_t Link[4];    // 0
+  uint8_t Reserved;   // 4
+  TStr<4> CisZakaz;   // 5: right-aligned, "0" last when empty
+  TStr<20> NazZakaz;  // 10: blank-padded
+  TStr<5> CisStred;   // 31: cost centre
+  TStr<4> CisVykon;   // 37: performance
+  TStr<80> PopZakaz;  // 42: description, blank-padded
 };
 #pragma pack(pop)
 static_assert(sizeof(TOrderRecord) == 123);

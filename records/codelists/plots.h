@@ -16,12 +16,12 @@ namespace orb::codelists {
 inline constexpr int kPlotPerformanceSlots = 20;
 #pragma pack(push, 1)
 struct TPlotRecord {
-  uint8_t Link[4];                         // 0
-  uint8_t Reserved;                        // 4
-  TStr<5> CisPozem;                        // 5: right-aligned, "0" last when empty
-  TStr<20> NazPozem;                       // 11: blank-padded
-  TStr<5> CisStred;                        // 32: cost centre
-  TStr<4> Vykon[kPlotPerformanceSlots];    // 38 + 5 (i - 1): "   0" when empty
+  uint8_t Link[4];                       // 0
+  uint8_t Reserved;                      // 4
+  TStr<5> CisPozem;                      // 5: right-aligned, "0" last when empty
+  TStr<20> NazPozem;                     // 11: blank-padded
+  TStr<5> CisStred;                      // 32: cost centre
+  TStr<4> Vykon[kPlotPerformanceSlots];  // 38 + 5 (i - 1): "   0" when empty
 };
 #pragma pack(pop)
 static_assert(sizeof(TPlotRecord) == 138);

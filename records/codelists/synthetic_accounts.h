@@ -15,11 +15,11 @@ namespace orb::codelists {
 
 #pragma pack(push, 1)
 struct TSyntheticAccountRecord {
-  uint8_t Link[4];       // 0
-  uint8_t Reserved;      // 4
-  TStr<6> Code;          // 5: left-aligned, blank-padded to 6
-  TStr<60> Name;         // 12: blank-padded to 60
-  uint8_t Reserved2[10]; // 73
+  uint8_t Link[4];        // 0
+  uint8_t Reserved;       // 4
+  TStr<6> Code;           // 5: left-aligned, blank-padded to 6
+  TStr<60> Name;          // 12: blank-padded to 60
+  uint8_t Reserved2[10];  // 73
 };
 #pragma pack(pop)
 static_assert(sizeof(TSyntheticAccountRecord) == 83);

@@ -12,13 +12,13 @@ namespace orb::codelists {
 
 #pragma pack(push, 1)
 struct TTextLineRecord {
-  uint8_t Link[4];    // 0
-  uint8_t TxtKlic;    // 4: 1 a text key, 0 a number
-  uint8_t Druh;       // 5: 0 text line, 1 history entry
-  uint8_t Typ;        // 6: the owner's text type
-  TStr<20> Klic;      // 7: the owner key
-  uint16_t Poradi;    // 28: line number from 1
-  TStr<150> Text;     // 30: the bytes after the text are zero
+  uint8_t Link[4];  // 0
+  uint8_t TxtKlic;  // 4: 1 a text key, 0 a number
+  uint8_t Druh;     // 5: 0 text line, 1 history entry
+  uint8_t Typ;      // 6: the owner's text type
+  TStr<20> Klic;    // 7: the owner key
+  uint16_t Poradi;  // 28: line number from 1
+  TStr<150> Text;   // 30: the bytes after the text are zero
 };
 
 // A history entry as the owner module hands it over.

@@ -13,10 +13,10 @@ namespace orb::codelists {
 
 #pragma pack(push, 1)
 struct TUnitRecord {
-  uint8_t Link[4];      // 0
-  TStr<2> CisMerJed;    // 4: right-aligned digits
-  TStr<10> NazMerJed;   // 7: blank-padded to 10
-  TStr<3> ICisMerJed;   // 18: Intrastat unit code
+  uint8_t Link[4];     // 0
+  TStr<2> CisMerJed;   // 4: right-aligned digits
+  TStr<10> NazMerJed;  // 7: blank-padded to 10
+  TStr<3> ICisMerJed;  // 18: Intrastat unit code
 };
 #pragma pack(pop)
 static_assert(sizeof(TUnitRecord) == 22);

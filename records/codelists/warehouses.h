@@ -14,13 +14,13 @@ namespace orb::codelists {
 
 #pragma pack(push, 1)
 struct TWarehouseRecord {
-  uint8_t Link[4];     // 0
-  TStr<5> CisSklad;    // 4: right-aligned digits
-  TStr<25> NazSklad;   // 10: blank-padded to 25
-  TStr<5> CisStred;    // 36: cost centre
-  TStr<25> Skladnik;   // 42: storekeeper
-  uint8_t ImportSkl;   // 68: transfer notes of this store may be imported
-  uint8_t CentraSkl;   // 69: central store
+  uint8_t Link[4];    // 0
+  TStr<5> CisSklad;   // 4: right-aligned digits
+  TStr<25> NazSklad;  // 10: blank-padded to 25
+  TStr<5> CisStred;   // 36: cost centre
+  TStr<25> Skladnik;  // 42: storekeeper
+  uint8_t ImportSkl;  // 68: transfer notes of this store may be imported
+  uint8_t CentraSkl;  // 69: central store
 };
 #pragma pack(pop)
 static_assert(sizeof(TWarehouseRecord) == 70);

@@ -33,18 +33,13 @@ void BuildDocumentLineKey(std::string& result, const uint8_t* record, int keyNum
   const TDocumentLine& l = Line(record);
   result.clear();
   switch (keyNumber) {
-    case 1:
-      result = PadTo(l.CISRADKU.view(), 12);
-      break;
-    case 2:
-      result = PadTo(l.SKLAD.view(), 5) + PadTo(l.SKLPOLOZ.view(), 15);
-      break;
+    case 1: result = PadTo(l.CISRADKU.view(), 12); break;
+    case 2: result = PadTo(l.SKLAD.view(), 5) + PadTo(l.SKLPOLOZ.view(), 15); break;
     case 3:
       if (DocumentLineHooks().RemainingQuantity(l) > 0 && !common::IsBlankOrZero(common::TrimText(l.ICO.view())))
         result = PadTo(l.ICO.view(), 8) + PadTo(l.SKLPOLOZ.view(), 15) + PadTo(l.SKLAD.view(), 5);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

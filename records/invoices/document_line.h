@@ -18,78 +18,78 @@ namespace orb::invoices {
 
 #pragma pack(push, 1)
 struct TDocumentLine {
-  uint8_t Link[4];        // 0: the engine's (zero in a live record)
-  TStr<8> ShortLineKey;   // 4: last 6 digits of the document number + line number
-  TStr<6> CISLOPOL;       // 13: item number ("0" when blank)
-  TStr<12> JKPOV;         // 20: product classification (10 digits)
-  TStr<35> TEXRADKU;      // 33: line text
-  TStr<76> DOPLUDAJ;      // 69: additional text
-  TStr<4> JEDNOTKA;       // 146: unit ("x" when blank)
-  int32_t PRACOVISTE;     // 151: workplace
-  TReal48 JEDNCENA;       // 155: basic unit price, without VAT and surcharge
-  TReal48 OPRIRAZKA;      // 161: line correction, percent
-  TReal48 PROCDANE;       // 167: VAT rate, percent
-  TStr<4> ZAKAZKA;        // 173: order
-  TStr<4> STROJ;          // 178: machine
-  TStr<4> VYKON;          // 183: performance
-  TStr<5> POZSTAJ;        // 188: plot
-  TStr<5> ZAVSTRED;       // 194: cost centre
-  TStr<15> SKLPOLOZ;      // 200: stock item
-  TStr<2> JAKOST;         // 216: quality
-  TStr<1> ODBCESTA;       // 219: sales channel
-  TStr<6> SUAU;           // 221: credit account of the line value
-  TReal48 KUSY;           // 228: pieces
-  TReal48 FAKTMNOZ;       // 234: invoiced quantity
-  TReal48 KCS;            // 240: line base in the accounting currency
-  TReal48 KCSDANE;        // 246: VAT of the line
-  TReal48 NAKUPCEN;       // 252: purchase price per unit
-  uint8_t SOUCTOVASL;     // 258: sum-discount line
-  TReal48 POZADMNO;       // 259: requested quantity
-  TReal48 SPOTRDAN;       // 265: excise tax per unit
-  uint8_t ZAKAZSLEVY;     // 271: discounts forbidden
-  TReal48 KCPRIRAZKY;     // 272: correction amount per unit
-  TReal48 UPRJCENA;       // 278: adjusted unit price without VAT
-  TStr<5> SKLAD;          // 284: stock code
-  TStr<2> MATSKUP;        // 290: material group
-  TReal48 JEDCENADPH;     // 293: unit price with VAT
-  TReal48 REZERVACE;      // 299: reserved quantity
-  TStr<2> KOD_ZEMEP;      // 305: country of origin
-  TReal48 MNOZSTVI;       // 308: quantity in stock units
-  TStr<6> ShortPenaltyInvoice;  // 314: last 6 digits of PENALIFA
-  uint8_t MATERIAL;       // 321: material line
-  int32_t AKCE;           // 322: action
-  uint8_t PRIZNAK;        // 326: zero-VAT type 0..13
-  uint16_t FAZEVYROBY;    // 327: production phase
+  uint8_t Link[4];                 // 0: the engine's (zero in a live record)
+  TStr<8> ShortLineKey;            // 4: last 6 digits of the document number + line number
+  TStr<6> CISLOPOL;                // 13: item number ("0" when blank)
+  TStr<12> JKPOV;                  // 20: product classification (10 digits)
+  TStr<35> TEXRADKU;               // 33: line text
+  TStr<76> DOPLUDAJ;               // 69: additional text
+  TStr<4> JEDNOTKA;                // 146: unit ("x" when blank)
+  int32_t PRACOVISTE;              // 151: workplace
+  TReal48 JEDNCENA;                // 155: basic unit price, without VAT and surcharge
+  TReal48 OPRIRAZKA;               // 161: line correction, percent
+  TReal48 PROCDANE;                // 167: VAT rate, percent
+  TStr<4> ZAKAZKA;                 // 173: order
+  TStr<4> STROJ;                   // 178: machine
+  TStr<4> VYKON;                   // 183: performance
+  TStr<5> POZSTAJ;                 // 188: plot
+  TStr<5> ZAVSTRED;                // 194: cost centre
+  TStr<15> SKLPOLOZ;               // 200: stock item
+  TStr<2> JAKOST;                  // 216: quality
+  TStr<1> ODBCESTA;                // 219: sales channel
+  TStr<6> SUAU;                    // 221: credit account of the line value
+  TReal48 KUSY;                    // 228: pieces
+  TReal48 FAKTMNOZ;                // 234: invoiced quantity
+  TReal48 KCS;                     // 240: line base in the accounting currency
+  TReal48 KCSDANE;                 // 246: VAT of the line
+  TReal48 NAKUPCEN;                // 252: purchase price per unit
+  uint8_t SOUCTOVASL;              // 258: sum-discount line
+  TReal48 POZADMNO;                // 259: requested quantity
+  TReal48 SPOTRDAN;                // 265: excise tax per unit
+  uint8_t ZAKAZSLEVY;              // 271: discounts forbidden
+  TReal48 KCPRIRAZKY;              // 272: correction amount per unit
+  TReal48 UPRJCENA;                // 278: adjusted unit price without VAT
+  TStr<5> SKLAD;                   // 284: stock code
+  TStr<2> MATSKUP;                 // 290: material group
+  TReal48 JEDCENADPH;              // 293: unit price with VAT
+  TReal48 REZERVACE;               // 299: reserved quantity
+  TStr<2> KOD_ZEMEP;               // 305: country of origin
+  TReal48 MNOZSTVI;                // 308: quantity in stock units
+  TStr<6> ShortPenaltyInvoice;     // 314: last 6 digits of PENALIFA
+  uint8_t MATERIAL;                // 321: material line
+  int32_t AKCE;                    // 322: action
+  uint8_t PRIZNAK;                 // 326: zero-VAT type 0..13
+  uint16_t FAZEVYROBY;             // 327: production phase
   TStr<6> ShortReferencedInvoice;  // 329: last 6 digits of RCISLOFA
-  TStr<6> OJ2;            // 336: second organisational unit
-  int32_t SKUPINA;        // 343: group
-  TStr<10> RCISLOFA;      // 347: invoice the line refers to
-  TStr<12> CISRADKU;      // 358: line key: document number (10) + line number (2)
-  TStr<10> PENALIFA;      // 371: penalty invoice that charged the line
-  TStr<13> EAN13;         // 382: EAN code
-  TReal48 HODN_S_DPH;     // 396: value with VAT
-  TReal48 SPOTRDAN_R;     // 402: excise tax of the line
-  TReal48 STORNO_MNO;     // 408: quantity reversed
-  uint8_t NESOUCTMNO;     // 414: quantity not summed
-  TStr<4> VMJTEXT;        // 415: secondary unit
-  TReal48 VMJMNOZS;       // 420: quantity in the secondary unit
-  TReal48 VMJKOEF;        // 426: coefficient of the secondary unit
-  uint8_t VMJNASOHMJ;     // 432: secondary unit is a multiple
-  TStr<8> ICO;            // 433: partner's IČ
-  TStr<6> CISPARTNER;     // 442: partner number
-  TReal48 CMJEDNCENA;     // 449: the other-currency block ...
-  TReal48 MARZE;          // 455: margin (VAT base of a line taxed on its margin)
-  TReal48 CMKCPRIRAZ;     // 461
-  TReal48 CMUPRJEDNC;     // 467
-  TReal48 CMTRZBY;        // 473
-  TReal48 CMNAKUPCEN;     // 479
-  TReal48 CMDPHRADEK;     // 485
-  TReal48 CMHODN_S_D;     // 491
-  TReal48 CMCENA_S_D;     // 497
-  TReal48 CMHODNSPDA;     // 503
-  TReal48 CMSAZBSPDA;     // 509
-  uint8_t NEZADOKOEF;     // 515: not counted into the VAT coefficient
-  uint8_t TYPZAKLDPH;     // 516: VAT base type: 0 line base, > 0 margin
+  TStr<6> OJ2;                     // 336: second organisational unit
+  int32_t SKUPINA;                 // 343: group
+  TStr<10> RCISLOFA;               // 347: invoice the line refers to
+  TStr<12> CISRADKU;               // 358: line key: document number (10) + line number (2)
+  TStr<10> PENALIFA;               // 371: penalty invoice that charged the line
+  TStr<13> EAN13;                  // 382: EAN code
+  TReal48 HODN_S_DPH;              // 396: value with VAT
+  TReal48 SPOTRDAN_R;              // 402: excise tax of the line
+  TReal48 STORNO_MNO;              // 408: quantity reversed
+  uint8_t NESOUCTMNO;              // 414: quantity not summed
+  TStr<4> VMJTEXT;                 // 415: secondary unit
+  TReal48 VMJMNOZS;                // 420: quantity in the secondary unit
+  TReal48 VMJKOEF;                 // 426: coefficient of the secondary unit
+  uint8_t VMJNASOHMJ;              // 432: secondary unit is a multiple
+  TStr<8> ICO;                     // 433: partner's IČ
+  TStr<6> CISPARTNER;              // 442: partner number
+  TReal48 CMJEDNCENA;              // 449: the other-currency block ...
+  TReal48 MARZE;                   // 455: margin (VAT base of a line taxed on its margin)
+  TReal48 CMKCPRIRAZ;              // 461
+  TReal48 CMUPRJEDNC;              // 467
+  TReal48 CMTRZBY;                 // 473
+  TReal48 CMNAKUPCEN;              // 479
+  TReal48 CMDPHRADEK;              // 485
+  TReal48 CMHODN_S_D;              // 491
+  TReal48 CMCENA_S_D;              // 497
+  TReal48 CMHODNSPDA;              // 503
+  TReal48 CMSAZBSPDA;              // 509
+  uint8_t NEZADOKOEF;              // 515: not counted into the VAT coefficient
+  uint8_t TYPZAKLDPH;              // 516: VAT base type: 0 line base, > 0 margin
 };
 #pragma pack(pop)
 static_assert(sizeof(TDocumentLine) == 517);

@@ -34,7 +34,9 @@ double ReceivedInvoiceBalance(const TReceivedInvoiceHeader& h) {
   return ReceivedInvoicePrescribedAmount(h) - ReceivedInvoicePaidAmount(h);
 }
 
-bool IsReceivedInvoiceUnpaid(const TReceivedInvoiceHeader& h) { return !common::IsZeroAmount(ReceivedInvoiceBalance(h)); }
+bool IsReceivedInvoiceUnpaid(const TReceivedInvoiceHeader& h) {
+  return !common::IsZeroAmount(ReceivedInvoiceBalance(h));
+}
 
 int ReceivedInvoiceLineCount(const TReceivedInvoiceHeader& h) {
   return std::min<int>(h.VETYB141, kMaxReceivedInvoiceLines);

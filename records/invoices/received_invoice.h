@@ -121,23 +121,23 @@ struct TReceivedInvoiceHeader {
 };
 
 struct TReceivedInvoiceLine {
-  uint8_t Link[4];       // 0: record-file engine
-  uint8_t VERZE;         // 4
-  TStr<8> CISRADKU8;     // 5
-  TStr<5> ZAVSTRED;      // 14
-  TStr<4> ZAKAZKA;       // 20
-  TStr<4> STROJ;         // 25
-  TStr<4> VYKON;         // 30
-  TStr<5> POZSTAJ;       // 35
-  TStr<6> OJ2;           // 41
-  TStr<6> SUAUB;         // 48
-  TReal48 KCS;           // 55
-  int32_t PRACOVISTE;    // 61
-  int32_t AKCE;          // 65
-  TStr<6> RCISLOFA6;     // 69
-  TStr<35> TEXTRADKU;    // 76
-  TStr<12> CISRADKU;     // 112: invoice number (10) + line order (2)
-  TStr<10> RCISLOFA;     // 125
+  uint8_t Link[4];     // 0: record-file engine
+  uint8_t VERZE;       // 4
+  TStr<8> CISRADKU8;   // 5
+  TStr<5> ZAVSTRED;    // 14
+  TStr<4> ZAKAZKA;     // 20
+  TStr<4> STROJ;       // 25
+  TStr<4> VYKON;       // 30
+  TStr<5> POZSTAJ;     // 35
+  TStr<6> OJ2;         // 41
+  TStr<6> SUAUB;       // 48
+  TReal48 KCS;         // 55
+  int32_t PRACOVISTE;  // 61
+  int32_t AKCE;        // 65
+  TStr<6> RCISLOFA6;   // 69
+  TStr<35> TEXTRADKU;  // 76
+  TStr<12> CISRADKU;   // 112: invoice number (10) + line order (2)
+  TStr<10> RCISLOFA;   // 125
 };
 #pragma pack(pop)
 

@@ -15,14 +15,14 @@ namespace orb::invoices {
 
 #pragma pack(push, 1)
 struct TReceivedInvoiceKindRow {
-  TStr<5> CostCentre;   // 0
-  TStr<4> Performance;  // 6
-  TStr<4> Order;        // 11
-  TStr<4> Machine;      // 16
-  TStr<5> Plot;         // 21
-  TStr<6> Oj2;          // 27
-  TStr<6> DebitAccount; // 34
-  TReal48 Value;        // 41: an amount, or a per cent when the kind's amount is zero
+  TStr<5> CostCentre;    // 0
+  TStr<4> Performance;   // 6
+  TStr<4> Order;         // 11
+  TStr<4> Machine;       // 16
+  TStr<5> Plot;          // 21
+  TStr<6> Oj2;           // 27
+  TStr<6> DebitAccount;  // 34
+  TReal48 Value;         // 41: an amount, or a per cent when the kind's amount is zero
 };
 
 struct TReceivedInvoiceKind {
@@ -52,7 +52,7 @@ struct TReceivedInvoiceKind {
   TReal48 BasicVat;       // 190
   uint8_t DeductionType;  // 196
   uint8_t Reserved197[97];
-  uint8_t Access[48];     // 294: one byte per invoice field
+  uint8_t Access[48];                // 294: one byte per invoice field
   TReceivedInvoiceKindRow Rows[50];  // 342
 };
 #pragma pack(pop)

@@ -15,12 +15,12 @@ namespace orb::invoices {
 struct TReceivedSuppliesData {
   uint8_t SubjectProtected;  // non-zero: subject fields protected after the EU accession too
   uint8_t ReadOnly;
-  uint8_t TotalProtected;    // the invoice is in a foreign currency
+  uint8_t TotalProtected;  // the invoice is in a foreign currency
   TStr<2> Country;
-  uint8_t SubjectKind;       // 0..6
+  uint8_t SubjectKind;  // 0..6
   uint8_t DeclareOnInput;
-  uint8_t DocumentKind;      // 0..8, 100
-  uint8_t VatClass;          // 0..10
+  uint8_t DocumentKind;  // 0..8, 100
+  uint8_t VatClass;      // 0..10
   TReal48 Total;
   TReal48 NonTaxable;
   TReal48 Groups[3][4];

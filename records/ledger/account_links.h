@@ -17,14 +17,14 @@ inline constexpr uint16_t kAccountLinkAccessCommand = 425;
 
 #pragma pack(push, 1)
 struct TAccountLink {
-  uint8_t Link[4];    // 0: record link of the engine
-  uint8_t Reserved;   // 4: 0
-  TStr<6> SUAU;       // 5: the account
-  TStr<60> POPIS;     // 12: description, blank-padded
-  TStr<3> KODMENY;    // 73: currency; "0" for types 1 to 3
-  TStr<6> SUAU1;      // 77: controlling account
-  TStr<6> SAUA2;      // 84: contra account
-  uint8_t TYP_SUAU;   // 91: type 0..3
+  uint8_t Link[4];   // 0: record link of the engine
+  uint8_t Reserved;  // 4: 0
+  TStr<6> SUAU;      // 5: the account
+  TStr<60> POPIS;    // 12: description, blank-padded
+  TStr<3> KODMENY;   // 73: currency; "0" for types 1 to 3
+  TStr<6> SUAU1;     // 77: controlling account
+  TStr<6> SAUA2;     // 84: contra account
+  uint8_t TYP_SUAU;  // 91: type 0..3
 };
 #pragma pack(pop)
 static_assert(sizeof(TAccountLink) == kAccountLinkLength);

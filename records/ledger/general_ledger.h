@@ -31,29 +31,29 @@ inline constexpr uint16_t kLedgerAccessAction = 681;
 
 #pragma pack(push, 1)
 struct TLedgerRecord {
-  uint8_t Link[4];       // 0: record-file link word, 0 for a live record
-  TStr<6> PS_UCET;       // 4: account (SuAu)
-  TReal48 PS_MADATI;     // 11: turnovers of the year before this month, MD
-  TReal48 PS_DAL;        // 17: the same, DAL
-  TReal48 MO_MADATI;     // 23: turnovers of the month, MD
-  TReal48 MO_DAL;        // 29
-  TReal48 CO_MADATI;     // 35: PS_MADATI + MO_MADATI
-  TReal48 CO_DAL;        // 41: PS_DAL + MO_DAL
-  TReal48 PSR_MADATI;    // 47: opening state at the start of the year, MD
-  TReal48 PSR_DAL;       // 53
-  uint8_t Spare;         // 59: zero
-  TStr<5> XZAVSTRED;     // 60: cost centre (plant = 1..2, group = 3)
-  TStr<4> XVYKON;        // 66: performance
-  TStr<4> XSTROJ;        // 71: machine
-  TStr<4> XZAKAZ;        // 76: order
-  TStr<5> XPOZEM;        // 81: plot
-  TStr<6> XOJ2;          // 87: OJ2 unit
-  uint8_t TYPMATSOUB;    // 94: month type (level) 1..17
-  TReal48 PS_MNOZS;      // 95: quantity, opening state of the month
-  TReal48 MO_MNOZS;      // 101: quantity, turnover of the month
-  TReal48 PS_KUSY;       // 107: pieces, opening state of the month
-  TReal48 MO_KUSY;       // 113: pieces, turnover of the month
-  TStr<15> TECHNOL;      // 119: free text of the DBF exchange
+  uint8_t Link[4];     // 0: record-file link word, 0 for a live record
+  TStr<6> PS_UCET;     // 4: account (SuAu)
+  TReal48 PS_MADATI;   // 11: turnovers of the year before this month, MD
+  TReal48 PS_DAL;      // 17: the same, DAL
+  TReal48 MO_MADATI;   // 23: turnovers of the month, MD
+  TReal48 MO_DAL;      // 29
+  TReal48 CO_MADATI;   // 35: PS_MADATI + MO_MADATI
+  TReal48 CO_DAL;      // 41: PS_DAL + MO_DAL
+  TReal48 PSR_MADATI;  // 47: opening state at the start of the year, MD
+  TReal48 PSR_DAL;     // 53
+  uint8_t Spare;       // 59: zero
+  TStr<5> XZAVSTRED;   // 60: cost centre (plant = 1..2, group = 3)
+  TStr<4> XVYKON;      // 66: performance
+  TStr<4> XSTROJ;      // 71: machine
+  TStr<4> XZAKAZ;      // 76: order
+  TStr<5> XPOZEM;      // 81: plot
+  TStr<6> XOJ2;        // 87: OJ2 unit
+  uint8_t TYPMATSOUB;  // 94: month type (level) 1..17
+  TReal48 PS_MNOZS;    // 95: quantity, opening state of the month
+  TReal48 MO_MNOZS;    // 101: quantity, turnover of the month
+  TReal48 PS_KUSY;     // 107: pieces, opening state of the month
+  TReal48 MO_KUSY;     // 113: pieces, turnover of the month
+  TStr<15> TECHNOL;    // 119: free text of the DBF exchange
 };
 #pragma pack(pop)
 static_assert(sizeof(TLedgerRecord) == kLedgerRecordLength);

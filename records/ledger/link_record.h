@@ -29,42 +29,42 @@ inline constexpr int kLinkFieldCount = 19;
 
 #pragma pack(push, 1)
 struct TLinkRecord {
-  uint8_t Link[4];           // 0: record-file link word, 0 for a live record
-  lei32 DATUM;               // 4: accounting date (day number)
-  le16 OBDOBI;               // 8: period number, (RR + 100 below 50) x 100 + MM
-  le16 DENSPLAT;             // 10: due date, days from 1.1.1900, 0 none
-  TReal48 MD;                // 12: debit, home currency
-  TReal48 DAL;               // 18: credit, home currency
-  TReal48 KUSY;              // 24
-  TReal48 MNOZSTVI;          // 30
-  char SUAU_R[6];            // 36: field 1, the account
-  char SUAU_S[6];            // 42: field 2, the counter-account
-  char TYP[3];               // 48: field 3, source letter, place of entry, "+"/"-"
-  char DOKLAD[6];            // 51: field 4
-  char InvoiceShort[6];      // 57: field 5, characters 5..10 of FAKTURA
-  char ZAKAZKA[4];           // 63: field 6
-  char STROJ[4];             // 67: field 7
-  char VYKON[4];             // 71: field 8
-  char POZEMEK[5];           // 75: field 9
-  char STREDISKO[5];         // 80: field 10
-  char OJ2[6];               // 85: field 11
-  char SKLAD[5];             // 91: field 12
-  uint8_t POHYB;             // 96: field 13, movement kind 0..255
-  char TECHNOL[15];          // 97: field 14
-  char TEXT[50];             // 112: field 15
-  char VARSYMBOL[10];        // 162: field 16
-  char FAKTURA[10];          // 172: field 17
-  uint8_t QualityClass;      // 182: field 18
-  uint8_t SalesChannel;      // 183: field 19
-  uint8_t Spare;             // 184
-  lei32 DATUM_VYST;          // 185: issue date of the source document
-  TStr<8> ICO;               // 189
-  TStr<3> CM_KOD;            // 198
-  TReal48 CM_MADATI;         // 202
-  TReal48 CM_DAL;            // 208
-  TReal48 CM_KURZ;           // 214
-  uint8_t CorrectionKind;    // 220: 1 adds, 2 removes or replaces (file kind 10)
-  lei32 RecordNo;            // 221: own record number when numbering was on
+  uint8_t Link[4];         // 0: record-file link word, 0 for a live record
+  lei32 DATUM;             // 4: accounting date (day number)
+  le16 OBDOBI;             // 8: period number, (RR + 100 below 50) x 100 + MM
+  le16 DENSPLAT;           // 10: due date, days from 1.1.1900, 0 none
+  TReal48 MD;              // 12: debit, home currency
+  TReal48 DAL;             // 18: credit, home currency
+  TReal48 KUSY;            // 24
+  TReal48 MNOZSTVI;        // 30
+  char SUAU_R[6];          // 36: field 1, the account
+  char SUAU_S[6];          // 42: field 2, the counter-account
+  char TYP[3];             // 48: field 3, source letter, place of entry, "+"/"-"
+  char DOKLAD[6];          // 51: field 4
+  char InvoiceShort[6];    // 57: field 5, characters 5..10 of FAKTURA
+  char ZAKAZKA[4];         // 63: field 6
+  char STROJ[4];           // 67: field 7
+  char VYKON[4];           // 71: field 8
+  char POZEMEK[5];         // 75: field 9
+  char STREDISKO[5];       // 80: field 10
+  char OJ2[6];             // 85: field 11
+  char SKLAD[5];           // 91: field 12
+  uint8_t POHYB;           // 96: field 13, movement kind 0..255
+  char TECHNOL[15];        // 97: field 14
+  char TEXT[50];           // 112: field 15
+  char VARSYMBOL[10];      // 162: field 16
+  char FAKTURA[10];        // 172: field 17
+  uint8_t QualityClass;    // 182: field 18
+  uint8_t SalesChannel;    // 183: field 19
+  uint8_t Spare;           // 184
+  lei32 DATUM_VYST;        // 185: issue date of the source document
+  TStr<8> ICO;             // 189
+  TStr<3> CM_KOD;          // 198
+  TReal48 CM_MADATI;       // 202
+  TReal48 CM_DAL;          // 208
+  TReal48 CM_KURZ;         // 214
+  uint8_t CorrectionKind;  // 220: 1 adds, 2 removes or replaces (file kind 10)
+  lei32 RecordNo;          // 221: own record number when numbering was on
 };
 #pragma pack(pop)
 static_assert(sizeof(TLinkRecord) == kLinkRecordLength);
@@ -94,8 +94,8 @@ TLinkField LinkField(int n);  // {0, 0} outside 1..19
 
 // The program-wide state of the linking files.
 struct TLinkFilesState {
-  uint8_t MonthType = 1;      // TMonthType code that keys the index
-  bool Numbering = false;     // AppendLinkRecord stores RecordNo
+  uint8_t MonthType = 1;                // TMonthType code that keys the index
+  bool Numbering = false;               // AppendLinkRecord stores RecordNo
   recfile::PRecordFile File = nullptr;  // the global linking file
   TLinkRecord Record{};                 // its record buffer
 };

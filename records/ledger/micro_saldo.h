@@ -28,26 +28,26 @@ inline constexpr uint16_t kMicroSaldoAccessCommand = 400;
 
 #pragma pack(push, 1)
 struct TMicroSaldoRecord {
-  uint8_t Link[4];        // 0: record-file link word, 0 in a live record
-  TStr<6> SuAu;           // 4: SA_UCET, zero-padded on the right
-  TStr<5> OBDOBI;         // 11: SA_OBDOBI "MM-RR"
-  TStr<8> ICO;            // 17: SA_ICO, "0" when blank, normalised
-  TStr<6> DOKLAD;         // 26: SA_DOKLAD, right-aligned
-  lei32 DATUM;            // 33: SA_DATUM: due date of the invoice's own entry, payment date of a payment
-  lei32 CAS;              // 37: SA_CAS: time of day in seconds the entry was made
-  TReal48 MD;             // 41: SA_MADATI
-  TReal48 DAL;            // 47: SA_DAL
-  TStr<50> TEXT;          // 53: SA_TEXT, blank-padded
-  lei32 DRUH;             // 104: SA_DRUH: 0 saldokonto, 1 note, 2 reminder, 3 penalty
-  lei32 RADEK;            // 108: SA_RADEK: line in the source document
-  char TYP;               // 112: SA_TYP: the source letter
-  TStr<6> KlicShort;      // 113: last six characters of KLIC
-  uint8_t Reserved120[4]; // 120: 0
-  TStr<6> FakturaShort;   // 124: last six characters of FAKTURA
-  uint8_t Reserved131[4]; // 131: 0
-  lei16 ZDROJ;            // 135: SA_ZDROJ: folder number of the fill, 0 otherwise
-  TStr<10> FAKTURA;       // 137: SA_FAKTURA, right-aligned
-  TStr<10> KLIC;          // 148: SA_KLIC: the source record's own number, right-aligned
+  uint8_t Link[4];         // 0: record-file link word, 0 in a live record
+  TStr<6> SuAu;            // 4: SA_UCET, zero-padded on the right
+  TStr<5> OBDOBI;          // 11: SA_OBDOBI "MM-RR"
+  TStr<8> ICO;             // 17: SA_ICO, "0" when blank, normalised
+  TStr<6> DOKLAD;          // 26: SA_DOKLAD, right-aligned
+  lei32 DATUM;             // 33: SA_DATUM: due date of the invoice's own entry, payment date of a payment
+  lei32 CAS;               // 37: SA_CAS: time of day in seconds the entry was made
+  TReal48 MD;              // 41: SA_MADATI
+  TReal48 DAL;             // 47: SA_DAL
+  TStr<50> TEXT;           // 53: SA_TEXT, blank-padded
+  lei32 DRUH;              // 104: SA_DRUH: 0 saldokonto, 1 note, 2 reminder, 3 penalty
+  lei32 RADEK;             // 108: SA_RADEK: line in the source document
+  char TYP;                // 112: SA_TYP: the source letter
+  TStr<6> KlicShort;       // 113: last six characters of KLIC
+  uint8_t Reserved120[4];  // 120: 0
+  TStr<6> FakturaShort;    // 124: last six characters of FAKTURA
+  uint8_t Reserved131[4];  // 131: 0
+  lei16 ZDROJ;             // 135: SA_ZDROJ: folder number of the fill, 0 otherwise
+  TStr<10> FAKTURA;        // 137: SA_FAKTURA, right-aligned
+  TStr<10> KLIC;           // 148: SA_KLIC: the source record's own number, right-aligned
 };
 #pragma pack(pop)
 static_assert(sizeof(TMicroSaldoRecord) == kMicroSaldoRecordLength);

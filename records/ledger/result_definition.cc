@@ -102,7 +102,8 @@ bool SanitizeExportNames(TStatementDefinition& d) {
   bool clean = true;
   auto refuse = [&](auto& field, std::string_view what) {
     WriteProgramLogLine(std::string("Výsledková sestava "_kam) + common::TrimText(d.Name.view()) + ": " +
-                        std::string(what) + " [" + field.str() + std::string("] nelze použít, bude nastaven výchozí"_kam));
+                        std::string(what) + " [" + field.str() +
+                        std::string("] nelze použít, bude nastaven výchozí"_kam));
     field = "";
     clean = false;
   };

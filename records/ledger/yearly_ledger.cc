@@ -119,7 +119,7 @@ void AddAnnualSlots(TAnnualLedgerRecord& target, const TAnnualLedgerRecord& sour
     TAnnualSlot& t = target.Slot[s];
     const TAnnualSlot& f = source.Slot[s];
     FillAnnualSlot(t, t.MD.ToDouble() + f.MD.ToDouble(), t.DAL.ToDouble() + f.DAL.ToDouble(),
-             t.MNOZS.ToDouble() + f.MNOZS.ToDouble(), t.KUSY.ToDouble() + f.KUSY.ToDouble());
+                   t.MNOZS.ToDouble() + f.MNOZS.ToDouble(), t.KUSY.ToDouble() + f.KUSY.ToDouble());
   }
 }
 
@@ -150,7 +150,8 @@ void CloseAnnualLedgerFile(recfile::PRecordFile& file) {
 }
 
 void EraseAnnualLedgerFile(std::string_view path) {
-  if (platform::DeleteFile(std::string(path) + ".DAT") == platform::deNone) platform::DeleteFile(std::string(path) + ".IX");
+  if (platform::DeleteFile(std::string(path) + ".DAT") == platform::deNone)
+    platform::DeleteFile(std::string(path) + ".IX");
 }
 
 }  // namespace orb::ledger

@@ -27,16 +27,16 @@ struct TAnnualSlot {
   TReal48 MD, DAL, MNOZS, KUSY;
 };
 struct TAnnualLedgerRecord {
-  uint8_t Link[4];      // 0: record-file link word, 0 for a live record
-  uint8_t Level;        // 4: level 1..17
-  TStr<6> SuAu;         // 5: account
-  TStr<5> XZAVSTRED;    // 12: cost centre
-  TStr<4> XVYKON;       // 18: performance
-  TStr<4> XSTROJ;       // 23: machine
-  TStr<4> XZAKAZ;       // 28: order
-  TStr<5> XPOZEM;       // 33: plot
-  TStr<6> XOJ2;         // 39: OJ2 unit
-  TStr<15> TECHNOL;     // 46: technology text
+  uint8_t Link[4];                 // 0: record-file link word, 0 for a live record
+  uint8_t Level;                   // 4: level 1..17
+  TStr<6> SuAu;                    // 5: account
+  TStr<5> XZAVSTRED;               // 12: cost centre
+  TStr<4> XVYKON;                  // 18: performance
+  TStr<4> XSTROJ;                  // 23: machine
+  TStr<4> XZAKAZ;                  // 28: order
+  TStr<5> XPOZEM;                  // 33: plot
+  TStr<6> XOJ2;                    // 39: OJ2 unit
+  TStr<15> TECHNOL;                // 46: technology text
   TAnnualSlot Slot[kAnnualSlots];  // 62: 0 opening, 1..12 months, 13 comparison
 };
 #pragma pack(pop)

@@ -14,15 +14,15 @@ namespace orb::partners {
 
 #pragma pack(push, 1)
 struct TCountryRecord {
-  uint8_t Link[4];    // 0
-  uint8_t Reserved;   // 4
-  TStr<3> Cislo;      // 5: three digits, leading zeros
-  TStr<30> Nazev1;    // 9: Czech name
-  TStr<3> Mena;       // 40: currency, upper case
-  TStr<2> Kod;        // 44: two letters; "0 " or "00" when none
-  uint8_t Eu;         // 47
-  TReal48 Limit;      // 48: EUR
-  TStr<30> Nazev2;    // 54: English name
+  uint8_t Link[4];   // 0
+  uint8_t Reserved;  // 4
+  TStr<3> Cislo;     // 5: three digits, leading zeros
+  TStr<30> Nazev1;   // 9: Czech name
+  TStr<3> Mena;      // 40: currency, upper case
+  TStr<2> Kod;       // 44: two letters; "0 " or "00" when none
+  uint8_t Eu;        // 47
+  TReal48 Limit;     // 48: EUR
+  TStr<30> Nazev2;   // 54: English name
 };
 #pragma pack(pop)
 static_assert(sizeof(TCountryRecord) == 85);

@@ -20,8 +20,22 @@ inline constexpr int kCustomerGroupSums = 16;
 
 // The real sums of a group totals record, in stored order.
 enum TCustomerSum : uint8_t {
-  csDueDays, csPenalty, csSurcharge, csStockPrices, csZeroStockPrice, csSalePrices, csMargin, csMarginPercent,
-  csShare, csInvoiced, csPaid, csStillToPay, csPaymentTime, csCredit, csCreditLimit, csCaseValue,
+  csDueDays,
+  csPenalty,
+  csSurcharge,
+  csStockPrices,
+  csZeroStockPrice,
+  csSalePrices,
+  csMargin,
+  csMarginPercent,
+  csShare,
+  csInvoiced,
+  csPaid,
+  csStillToPay,
+  csPaymentTime,
+  csCredit,
+  csCreditLimit,
+  csCaseValue,
 };
 
 #pragma pack(push, 1)

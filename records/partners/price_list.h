@@ -15,32 +15,32 @@ namespace orb::partners {
 
 #pragma pack(push, 1)
 struct TPriceListRecord {
-  uint8_t Link[4];      // 0
-  TStr<6> CisCenik;     // 4: right-aligned item number; key 1
-  TStr<35> NazCenik;    // 11
-  TStr<15> SklPolozka;  // 47: linked stock item; key 3
-  TStr<12> CelniSazeb;  // 63: ten digits, zero-padded
-  TStr<4> Jednotka;     // 76
-  TReal48 JednCena;     // 81: base price
-  TReal48 OdbytovaPr;   // 87: surcharge %
-  TReal48 ProcentoDa;   // 93: VAT rate
-  TStr<76> Specifikac;  // 99
-  TStr<4> CisZakaz;     // 176: order
-  TStr<4> CisStroj;     // 181: machine
-  TStr<4> CisVykon;     // 186: performance
-  TStr<5> CisPozem;     // 191: plot
-  TStr<5> CisStred;     // 197: cost centre
-  TStr<2> Jakost;       // 203
-  TStr<1> OdbytCesta;   // 206
-  TStr<6> UcetTrzeb;    // 208: revenue account
-  TReal48 KcPrirazky;   // 215: surcharge Kč
-  TReal48 NakupniCen;   // 221
-  uint8_t SouctovaSl;   // 227: a discount on the document total
-  TStr<6> CisOj2;       // 228
-  uint8_t Reserved[33]; // 235
-  TReal48 SpotrebniD;   // 268: excise tax per unit
-  uint8_t ZakazSlevy;   // 274
-  uint8_t PriznakPln;   // 275: zero-VAT type
+  uint8_t Link[4];       // 0
+  TStr<6> CisCenik;      // 4: right-aligned item number; key 1
+  TStr<35> NazCenik;     // 11
+  TStr<15> SklPolozka;   // 47: linked stock item; key 3
+  TStr<12> CelniSazeb;   // 63: ten digits, zero-padded
+  TStr<4> Jednotka;      // 76
+  TReal48 JednCena;      // 81: base price
+  TReal48 OdbytovaPr;    // 87: surcharge %
+  TReal48 ProcentoDa;    // 93: VAT rate
+  TStr<76> Specifikac;   // 99
+  TStr<4> CisZakaz;      // 176: order
+  TStr<4> CisStroj;      // 181: machine
+  TStr<4> CisVykon;      // 186: performance
+  TStr<5> CisPozem;      // 191: plot
+  TStr<5> CisStred;      // 197: cost centre
+  TStr<2> Jakost;        // 203
+  TStr<1> OdbytCesta;    // 206
+  TStr<6> UcetTrzeb;     // 208: revenue account
+  TReal48 KcPrirazky;    // 215: surcharge Kč
+  TReal48 NakupniCen;    // 221
+  uint8_t SouctovaSl;    // 227: a discount on the document total
+  TStr<6> CisOj2;        // 228
+  uint8_t Reserved[33];  // 235
+  TReal48 SpotrebniD;    // 268: excise tax per unit
+  uint8_t ZakazSlevy;    // 274
+  uint8_t PriznakPln;    // 275: zero-VAT type
 };
 #pragma pack(pop)
 static_assert(sizeof(TPriceListRecord) == 276);

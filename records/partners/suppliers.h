@@ -12,34 +12,34 @@ namespace orb::partners {
 
 #pragma pack(push, 1)
 struct TSupplierRecord {
-  uint8_t Link[4];      // 0
-  TStr<6> CisDoda;      // 4: right-aligned number; key 1
-  TStr<6> SuAuDoda;     // 11
-  TStr<8> IcoDoda;      // 18
-  TStr<16> DicDoda;     // 27
-  TStr<1> FormaUhr;     // 44: "P", "H", "I", "D"
-  TStr<5> Oblast;       // 46
-  uint8_t FyzOsoba;     // 52
-  TStr<25> FinUrad;     // 53
-  TStr<16> UcetBa;      // 79
-  TStr<4> KodBanky;     // 96
-  TStr<16> SpecSymb;    // 101
-  TStr<25> NazDoda1;    // 118
-  TStr<25> NazDoda2;    // 144
-  TStr<25> Adresa1;     // 170
-  TStr<5> Psc;          // 196
-  TStr<25> Adresa2;     // 202
-  TStr<25> SZastupce;   // 228
-  TStr<15> STelefon;    // 254
-  TStr<15> SFax;        // 270
-  TStr<25> OZastupce;   // 286
-  TStr<15> OTelefon;    // 312
-  TStr<15> OFax;        // 328
-  TStr<25> NazBanky;    // 344
-  TStr<25> ObecBanky;   // 370
-  TStr<2> Zeme;         // 396
-  uint8_t Typ;          // 399
-  TStr<3> KodFu;        // 400
+  uint8_t Link[4];     // 0
+  TStr<6> CisDoda;     // 4: right-aligned number; key 1
+  TStr<6> SuAuDoda;    // 11
+  TStr<8> IcoDoda;     // 18
+  TStr<16> DicDoda;    // 27
+  TStr<1> FormaUhr;    // 44: "P", "H", "I", "D"
+  TStr<5> Oblast;      // 46
+  uint8_t FyzOsoba;    // 52
+  TStr<25> FinUrad;    // 53
+  TStr<16> UcetBa;     // 79
+  TStr<4> KodBanky;    // 96
+  TStr<16> SpecSymb;   // 101
+  TStr<25> NazDoda1;   // 118
+  TStr<25> NazDoda2;   // 144
+  TStr<25> Adresa1;    // 170
+  TStr<5> Psc;         // 196
+  TStr<25> Adresa2;    // 202
+  TStr<25> SZastupce;  // 228
+  TStr<15> STelefon;   // 254
+  TStr<15> SFax;       // 270
+  TStr<25> OZastupce;  // 286
+  TStr<15> OTelefon;   // 312
+  TStr<15> OFax;       // 328
+  TStr<25> NazBanky;   // 344
+  TStr<25> ObecBanky;  // 370
+  TStr<2> Zeme;        // 396
+  uint8_t Typ;         // 399
+  TStr<3> KodFu;       // 400
 };
 #pragma pack(pop)
 static_assert(sizeof(TSupplierRecord) == 404);

@@ -25,29 +25,29 @@ inline constexpr uint16_t kSaldoLengthWithInvoice = 132;
 
 #pragma pack(push, 1)
 struct TSaldoRecord {
-  uint8_t Link[4];         // 0: record-file link word, 0 for a live record
-  uint8_t Prenos;          // 4: carried over from the previous period (POC_STAV)
-  TStr<6> SuAu;            // 5: saldokonto account
-  TStr<5> OBDOBI;          // 12: period "MM-RR"
-  char TYP;                // 18: type letter
-  TStr<6> InvoiceShort;    // 19: last six characters of FAKT, right-aligned
-  TStr<6> DOKLAD;          // 26: document number, right-aligned
-  lei32 DATUM;             // 33: due date of a charge, payment date of a payment
-  TReal48 MD;              // 37
-  TReal48 DAL;             // 43
-  TStr<50> TEXT;           // 49
-  TStr<8> ICO;             // 100: partner's IČ, "00000000" when none
-  TStr<10> VARSYMBOL;      // 109: right-aligned
-  TStr<10> FAKT;           // 120: invoice number, right-aligned
-  uint8_t Correction;      // 131: made in the correction list
-  lei32 DATUM_EVID;        // 132: registration date
-  TStr<3> CM_KOD;          // 136: currency, "CZK" for the home currency
-  TReal48 CM_MADATI;       // 140: MD in the foreign currency
-  TReal48 CM_DAL;          // 146: DAL in the foreign currency
-  TReal48 CM_KURZ;         // 152: home units per foreign unit
-  uint8_t CM_ZDOKL;        // 158: foreign data taken from the source document
-  lei32 EntryCount;        // 159: linking records merged into the entry
-  uint8_t Corrected;       // 163: changed after it was made
+  uint8_t Link[4];       // 0: record-file link word, 0 for a live record
+  uint8_t Prenos;        // 4: carried over from the previous period (POC_STAV)
+  TStr<6> SuAu;          // 5: saldokonto account
+  TStr<5> OBDOBI;        // 12: period "MM-RR"
+  char TYP;              // 18: type letter
+  TStr<6> InvoiceShort;  // 19: last six characters of FAKT, right-aligned
+  TStr<6> DOKLAD;        // 26: document number, right-aligned
+  lei32 DATUM;           // 33: due date of a charge, payment date of a payment
+  TReal48 MD;            // 37
+  TReal48 DAL;           // 43
+  TStr<50> TEXT;         // 49
+  TStr<8> ICO;           // 100: partner's IČ, "00000000" when none
+  TStr<10> VARSYMBOL;    // 109: right-aligned
+  TStr<10> FAKT;         // 120: invoice number, right-aligned
+  uint8_t Correction;    // 131: made in the correction list
+  lei32 DATUM_EVID;      // 132: registration date
+  TStr<3> CM_KOD;        // 136: currency, "CZK" for the home currency
+  TReal48 CM_MADATI;     // 140: MD in the foreign currency
+  TReal48 CM_DAL;        // 146: DAL in the foreign currency
+  TReal48 CM_KURZ;       // 152: home units per foreign unit
+  uint8_t CM_ZDOKL;      // 158: foreign data taken from the source document
+  lei32 EntryCount;      // 159: linking records merged into the entry
+  uint8_t Corrected;     // 163: changed after it was made
 };
 #pragma pack(pop)
 static_assert(sizeof(TSaldoRecord) == kSaldoRecordLength);

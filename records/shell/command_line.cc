@@ -55,8 +55,8 @@ void ParseStation(std::string_view p, char letter) {
   o.StationSuffix = taken.size() == 1 ? "0" + taken : taken;
   int lowest = o.StationWithoutNetwork ? 0 : 1;
   if (number < lowest || number > kMaxStationNumber) {
-    PlainWrite(pcLightGrey, std::string("Císlo stanice ["_kam) + o.StationSuffix + "]\a" + std::string(", musí být v rozsahu od 1.."_kam) +
-                                std::to_string(kMaxStationNumber));
+    PlainWrite(pcLightGrey, std::string("Císlo stanice ["_kam) + o.StationSuffix + "]\a" +
+                                std::string(", musí být v rozsahu od 1.."_kam) + std::to_string(kMaxStationNumber));
     PlainLineEnd();
     ShowCommandLineHelp();
   }
@@ -109,8 +109,8 @@ void CheckWorkingFolderName(const std::string& folder, bool linuxName) {
   const std::string reason = WorkingFolderNameProblem(folder, linuxName);
   if (reason.empty()) return;
   PlainLineEnd();
-  PlainWrite(pcLightGrey, std::string("Adresář ["_kam) + folder + std::string("] nelze použít jako pracovní: "_kam) +
-                              reason);
+  PlainWrite(pcLightGrey,
+             std::string("Adresář ["_kam) + folder + std::string("] nelze použít jako pracovní: "_kam) + reason);
   PlainKeyPrompt();
   Halt(600);
 }
@@ -145,15 +145,9 @@ void ParseSwitch(const std::string& p) {
       return;
     }
     case 'C': o.PaletteChangesAllowed = false; return;
-    case 'E':
-      o.StationWithoutNetwork = true;
-      return ParseStation(p, letter);
-    case 'N':
-      o.NetworkKind = nkNovell;
-      return ParseStation(p, letter);
-    case 'L':
-      o.NetworkKind = nkMsNet;
-      return ParseStation(p, letter);
+    case 'E': o.StationWithoutNetwork = true; return ParseStation(p, letter);
+    case 'N': o.NetworkKind = nkNovell; return ParseStation(p, letter);
+    case 'L': o.NetworkKind = nkMsNet; return ParseStation(p, letter);
     case 'G':
       o.ScreenPictures = true;
       o.PictureMode = (p.size() > 2 && p[2] >= '1' && p[2] <= '3') ? uint8_t(p[2] - '1') : 0;

@@ -24,24 +24,24 @@ inline constexpr std::string_view kFixedAssetsSwitch = "/MAJ";
 
 struct TStartOptions {
   bool BatchMode = false;
-  std::string BatchActionFile;           // at most 64 characters
-  std::string WorkingFolder;             // /B=; empty: the current folder
-  bool PaletteChangesAllowed = true;     // /C turns it off
-  uint8_t NetworkKind = nkNone;          // /N, /L; /E forces 0 at the end
-  bool StationWithoutNetwork = false;    // /E
+  std::string BatchActionFile;         // at most 64 characters
+  std::string WorkingFolder;           // /B=; empty: the current folder
+  bool PaletteChangesAllowed = true;   // /C turns it off
+  uint8_t NetworkKind = nkNone;        // /N, /L; /E forces 0 at the end
+  bool StationWithoutNetwork = false;  // /E
   uint8_t StationNumber = 0;
   std::string StationSuffix = "00";
-  bool ScreenPictures = false;           // /G
+  bool ScreenPictures = false;  // /G
   uint8_t PictureMode = 0;
-  bool InternalInvoices = false;         // /I
-  bool RecordProtection = true;          // /K turns it off
-  bool Monochrome = false;               // /M
-  bool PauseBeforeMainScreen = false;    // /P
+  bool InternalInvoices = false;           // /I
+  bool RecordProtection = true;            // /K turns it off
+  bool Monochrome = false;                 // /M
+  bool PauseBeforeMainScreen = false;      // /P
   bool DuplicateStockItemAllowed = false;  // /S
-  bool CustomerDisplay = false;          // /T1../T4
-  uint8_t CustomerDisplayPort = 0;       // 0..3
-  bool NoReturnToLastCommand = false;    // /X
-  bool NoMouse = false;                  // /Y
+  bool CustomerDisplay = false;            // /T1../T4
+  uint8_t CustomerDisplayPort = 0;         // 0..3
+  bool NoReturnToLastCommand = false;      // /X
+  bool NoMouse = false;                    // /Y
   bool StockNameLengthChangeable = false;  // /Z
   TEdition Edition = edNone;
   std::string ProgramTitle = " Orbanex 17.00";

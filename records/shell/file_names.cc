@@ -38,20 +38,22 @@ std::string Yearly(const char* yearlyStem, const char* plain) {
 }
 
 // Codes 9..27 in order: the bare list-file stems.
-constexpr const char* kListStems[] = {
-    "KNIHA_OF", "KNIHA_DF", "PRIK_UHR", "NAKLADY_", "TRZBY_OF", "KONTR_DF", "KONTR_OF",
-    "NEUHR_DF", "NEUHR_OF", "NEUHR_FF", "FAKTURY_", "UZAV_STA", "UZAV_ERR", "BANK_DOK",
-    "OZNAMPOV", "AKT__PAS", "POKLADNA", "DPH_PRIJ", "DPH_USKU"};
+constexpr const char* kListStems[] = {"KNIHA_OF", "KNIHA_DF", "PRIK_UHR", "NAKLADY_", "TRZBY_OF",
+                                      "KONTR_DF", "KONTR_OF", "NEUHR_DF", "NEUHR_OF", "NEUHR_FF",
+                                      "FAKTURY_", "UZAV_STA", "UZAV_ERR", "BANK_DOK", "OZNAMPOV",
+                                      "AKT__PAS", "POKLADNA", "DPH_PRIJ", "DPH_USKU"};
 
 // Codes 69..99: plain record files of the working folder.
 constexpr const char* kPlainStems[] = {
     "FAKTURYH", "FAKTURYR", "OBJEDN_H", "OBJEDN_R", "OBJEDV_H", "OBJEDV_R", "PRODEJ_H", "PRODEJ_R",
     "NABIDK_H", "NABIDK_R", "KALKUL_H", "KALKUL_R", "PENALE_H", "PENALE_R", "DODLISTH", "DODLISTR",
     "DOFAKTUH", "DOFAKTUR", "CIS_UCDF", "CIS_FRAZ", "DOFAKTSH", "DOFAKTSR", "DODAVATE", "KSYMB",
-    "CIS_MENY", "CIS_ZEME", "BANKA", "PRAC", "OBJEDNAV", "ODBERATE", "CENIKFA"};
+    "CIS_MENY", "CIS_ZEME", "BANKA",    "PRAC",     "OBJEDNAV", "ODBERATE", "CENIKFA"};
 
 // Codes 53..62 and 67, 68: year-archive pairs.
-std::string ArchivePair(const char* stem, bool header) { return std::string(stem) + ArchiveYear() + (header ? "H" : "R"); }
+std::string ArchivePair(const char* stem, bool header) {
+  return std::string(stem) + ArchiveYear() + (header ? "H" : "R");
+}
 
 }  // namespace
 

@@ -42,8 +42,8 @@ std::string WithBackslash(std::string s) {
 // A fixed folder: a text with a leading backslash hangs under the working
 // folder through ExpandPath, any other text is put after it.
 std::string FixedFolder(std::string_view text) {
-  std::string path = text.substr(0, 1) == "\\" ? ExpandPath(text)
-                                              : ProgramDirectory() + "\\" + StripBackslash(std::string(text));
+  std::string path =
+      text.substr(0, 1) == "\\" ? ExpandPath(text) : ProgramDirectory() + "\\" + StripBackslash(std::string(text));
   path = StripBackslash(path);
   if (!CreateDirectoryPath(path)) return {};
   return path + "\\";
@@ -459,10 +459,10 @@ std::string GetCalendarFileName() {
 // Setting helpers -----------------------------------------------------------------------------
 
 bool GetDefaultFolderName(int number, std::string& text) {
-  static constexpr std::string_view kDefaults[] = {
-      "\\FRM", "\\DOC", "\\LEG", "\\DFP", "\\LST", "\\TMP", "\\OUT", "\\EI_", "", "\\INI",
-      "\\!_MAIL", "\\!_EXE", "\\!_ZALOHA", "\\!_EXCEL", "\\!_WSH", "\\!_SQL", "\\!_ARCHIV", "\\!_SMETI",
-      "\\RB_DATA"};
+  static constexpr std::string_view kDefaults[] = {"\\FRM",    "\\DOC",      "\\LEG",      "\\DFP",     "\\LST",
+                                                   "\\TMP",    "\\OUT",      "\\EI_",      "",          "\\INI",
+                                                   "\\!_MAIL", "\\!_EXE",    "\\!_ZALOHA", "\\!_EXCEL", "\\!_WSH",
+                                                   "\\!_SQL",  "\\!_ARCHIV", "\\!_SMETI",  "\\RB_DATA"};
   if (number < 0 || number > 18 || number == 8) return false;
   text = std::string(kDefaults[number]);
   return true;

@@ -18,8 +18,8 @@ namespace orb::shell {
 // The folder settings of the installation record (25 characters each) and
 // the report generator's DBF folder of the global register (64 characters).
 struct TFolderSettings {
-  std::string InsPathDoc, InsPathLeg, InsPathFrm, InsPathDfp, InsPathTmp, InsPathLst, InsPathEI_,
-      InsPathPrn, InsPathIni, InsPathSmeti, InsPathArchiv;
+  std::string InsPathDoc, InsPathLeg, InsPathFrm, InsPathDfp, InsPathTmp, InsPathLst, InsPathEI_, InsPathPrn,
+      InsPathIni, InsPathSmeti, InsPathArchiv;
   std::string AdresarRB_Data = "\\RB_DATA";
   bool AdresarPlusCisloStanice = true;
 };
@@ -33,15 +33,15 @@ struct TNamingState {
   uint8_t ListNumber = 0;              // codes 44, 45, 47..52
   bool YearSplitArchives = true;
   bool ForeignLanguageMode = false;
-  uint8_t ForeignLanguageCode = 0;     // 0 none, 1 DE, 2 EN, 3 IT
-  uint8_t InsStanice = 0;              // stock-set number
+  uint8_t ForeignLanguageCode = 0;  // 0 none, 1 DE, 2 EN, 3 IT
+  uint8_t InsStanice = 0;           // stock-set number
   bool RocniPodnikoveCiselniky = false;
-  int RocniPodnikoveCiselnikyOd = 0;   // four-digit year
+  int RocniPodnikoveCiselnikyOd = 0;  // four-digit year
   bool RocniUcty = false;
   int RocniUctyOd = 0;
-  bool CtvrtletniZO = false;           // quarterly VAT
+  bool CtvrtletniZO = false;  // quarterly VAT
   bool KalendarPodleUzivatelu = false;
-  uint32_t CurrentUserNumber = 0;      // 0 while nobody is logged in
+  uint32_t CurrentUserNumber = 0;  // 0 while nobody is logged in
   TFolderSettings Folders;
 };
 TNamingState& Naming();
@@ -61,13 +61,13 @@ class TPeriodScope {
 void ResetNaming();
 
 // Period parts.
-int PeriodMonth();                 // of UcetniObdobi
-int PeriodYear4();                 // RR < 50 -> 20RR, else 19RR
-std::string GetPeriodYear2();      // "RR"
-std::string GetPeriodFileSuffix(); // "MMRR", the four-digit year in tax-records mode
-std::string GetPeriodListExt();    // ".L" + year letter + month letter
-std::string GetPeriodCheckExt();   // ".C.."
-std::string GetPeriodDataExt();    // ".D.."
+int PeriodMonth();                  // of UcetniObdobi
+int PeriodYear4();                  // RR < 50 -> 20RR, else 19RR
+std::string GetPeriodYear2();       // "RR"
+std::string GetPeriodFileSuffix();  // "MMRR", the four-digit year in tax-records mode
+std::string GetPeriodListExt();     // ".L" + year letter + month letter
+std::string GetPeriodCheckExt();    // ".C.."
+std::string GetPeriodDataExt();     // ".D.."
 // The letters of the period (common::DigitChar of the four-digit year minus 1990).
 char PeriodYearLetter();
 // "!" + language code while the foreign-language mode is on and a language
@@ -88,7 +88,7 @@ std::string GetTempFolder();
 std::string GetListFolder();          // station number appended
 std::string GetExportImportFolder();  // station number appended
 std::string GetOutputFolder();
-std::string GetIniFolder();           // station number appended
+std::string GetIniFolder();  // station number appended
 std::string GetTrashFolder();
 std::string GetArchiveFolder();
 std::string GetStatementDataFolder();
@@ -119,7 +119,7 @@ bool EnsureVatFolder();
 std::string GetMikrosaldoDataFolder(uint8_t n);  // not created
 
 // Period, year and all-years data folders and their files.
-std::string GetPeriodDataFolder();      // working folder + "\DATA" + ppp, not created
+std::string GetPeriodDataFolder();  // working folder + "\DATA" + ppp, not created
 bool EnsurePeriodDataFolder();
 std::string GetPeriodDataFolderPath();  // with backslash, or empty
 std::string GetPeriodBackupFolder();    // period folder + "\!_ZALOHA"

@@ -23,13 +23,15 @@ namespace orb::shell {
 
 THook<std::string()> GlobalRegisterFileNameHook([] { return GetWorkingFolder() + "F_GLOBAL"; });
 THook<bool()> GlobalRegisterPresentHook([] { return false; });
-THook<void()> OpenGlobalRegisterHook(
-    [] { LogStandIn("Globální registr (platí výchozí hodnoty, nic se nezapisuje)"_kam); });
+THook<void()> OpenGlobalRegisterHook([] {
+  LogStandIn("Globální registr (platí výchozí hodnoty, nic se nezapisuje)"_kam);
+});
 THook<std::string(uint8_t, std::string_view, std::string_view, std::string_view, std::string_view)>
     WriteGlobalRegisterEntryHook([](uint8_t, std::string_view, std::string_view, std::string_view def,
                                     std::string_view) { return common::TrimText(def); });
-THook<void(std::string_view, std::string_view, std::string_view)> WriteGlobalRegisterValueHook(
-    [](std::string_view, std::string_view, std::string_view) {});
+THook<void(std::string_view, std::string_view, std::string_view)> WriteGlobalRegisterValueHook([](std::string_view,
+                                                                                                  std::string_view,
+                                                                                                  std::string_view) {});
 THook<void()> CloseGlobalRegisterHook([] {});
 THook<void()> WriteDefaultPrintFormsHook([] { WriteDefaultPrintForms(); });
 THook<void(bool)> SetEngineCommitSwitchHook(recfile::SetEngineCommitSwitch);
@@ -66,37 +68,47 @@ const TRegisterKey kKeys[] = {
     {"FGlobal", "RocniUcty", kComputed, 0, "Rok v názvech souborů: "_kam},
     {"FGlobal", "RocniUctyOd", "2002"_kam, 0, "Rok v názvech souborů je používán od roku:"_kam},
     {"FGlobal", "RocniPodnikoveCiselniky", "0"_kam, 0, "Rok v názvech souborů podnikových číselníků."_kam},
-    {"FGlobal", "RocniPodnikoveCiselnikyOd", "2007"_kam, 0, "Rok v názvech souborů podnikových číselníků je používán od roku."_kam},
+    {"FGlobal", "RocniPodnikoveCiselnikyOd", "2007"_kam, 0,
+     "Rok v názvech souborů podnikových číselníků je používán od roku."_kam},
     {"FGlobal", "NavratDoSkupFrm", "1"_kam, 0, "Návrat do skupin formulářů - při opakovaném přístupu"_kam},
     {"FGlobal", "OchranaFrm", "1"_kam, 0, "Ochrana formulářů, používat uživatelské označení [*.U??]"_kam},
     {"FGlobal", "DesetinnaTecka", "1"_kam, 0, "Převádět při vstupu z klávesnice desetinnou čárku na tečku?"_kam},
     {"FGlobal", "Delka_FaVs", "10"_kam, 0, "Délka VS do prohlížeče faktur [6..10] - nemá vliv na sestavy"_kam},
-    {"FGlobal", "HlidatStareMeny", "1"_kam, 0, "Kontrolovat při výpisu sestavy saldokonta existenci starých měn? (ATS,DEM...)"_kam},
+    {"FGlobal", "HlidatStareMeny", "1"_kam, 0,
+     "Kontrolovat při výpisu sestavy saldokonta existenci starých měn? (ATS,DEM...)"_kam},
     {"FGlobal", "ZnakyMenu", kComputed, 0, "Znaky pro výber položky nabídky: [>]levý [<]pravý (>) sub menu "_kam},
     {"FGlobal", "AbsPrioritaCenKorek", "1"_kam, 0, "Absolutní priorita cenových korekcí"_kam},
-    {"FGlobal", "ZapornaZakladnaAutoVypo", "0"_kam, 0, "Povolit zápornou základnu pro automatické výpočty účetnictví? (0,1)"_kam},
-    {"FGlobal", "NormalizaceDat", "1"_kam, 0, "Zaokrouhlovat reálná čísla po výpočtu a před uložením na disk (0,1-výchozí)"_kam},
-    {"FGlobal", "ImportDbfVyhrazen", "1"_kam, 0, "Požadovat při importu DBF souborů na síti výhradní přístup? (0,1)"_kam},
+    {"FGlobal", "ZapornaZakladnaAutoVypo", "0"_kam, 0,
+     "Povolit zápornou základnu pro automatické výpočty účetnictví? (0,1)"_kam},
+    {"FGlobal", "NormalizaceDat", "1"_kam, 0,
+     "Zaokrouhlovat reálná čísla po výpočtu a před uložením na disk (0,1-výchozí)"_kam},
+    {"FGlobal", "ImportDbfVyhrazen", "1"_kam, 0,
+     "Požadovat při importu DBF souborů na síti výhradní přístup? (0,1)"_kam},
     {"FGlobal", "UcetniMena_Znak", "Kč"_kam, 0, "Kód účetní měny - přirozený."_kam},
     {"FGlobal", "UcetniMena_Kod3", "CZK"_kam, 0, "Kód účetní měny - mezinárodní."_kam},
     {"FGlobal", "KodZemePuvodu_2", kComputed, 0, "Kód země původu - mezinárodní."_kam},
     {"FGlobal", "InsJazykTyp", "0"_kam, 0, "Cizí jazyk do sestav: 0=CZ, 1=DE, 2=UK, 3=IT"_kam},
     {"FGlobal", "KalendarPodleUzivatelu", "0"_kam, 0, "Kalendář podle uživatelů (čísla stanice): (0,1)"_kam},
-    {"FGlobal", "ZakazatKlavesuUhrad_F6", "0"_kam, 0, "Zakázat používání klávesy F6 pro upravu úhrad faktur: (0,1)"_kam},
+    {"FGlobal", "ZakazatKlavesuUhrad_F6", "0"_kam, 0,
+     "Zakázat používání klávesy F6 pro upravu úhrad faktur: (0,1)"_kam},
     {"FGlobal", "Okec", "000000"_kam, 1, "Oborové číslo, pouze pro rozpočtové organizace"_kam},
     {"FGlobal", "RocniArchiv", "1"_kam, 0, "Používat roční archív? Jména souborů mají v  názvu rok: (0,1)"_kam},
     {"FGlobal", "Hledani_ExitBezTlacitka", "0"_kam, 0, "Potvrzovat hledaný text v seznamech dokladů? : (0,1)"_kam},
     {"FGlobal", "SlovnikOtazniky", "0"_kam, 0, "Cizí texty. Nahradit neznámý výraz slovníku otazníky? : (0,1)"_kam},
-    {"FGlobal", "Oznacit_Importovane_Zaznamy", "1"_kam, 0, "Číselníky - označit záznamy importované z DBF souboru? : (0,1)"_kam},
+    {"FGlobal", "Oznacit_Importovane_Zaznamy", "1"_kam, 0,
+     "Číselníky - označit záznamy importované z DBF souboru? : (0,1)"_kam},
     {"FGlobal", "Adresar_Img", "\\IMG"_kam, 0, "Adresář souborů pozadí pro externí tisk (EXTPRINT)"_kam},
     {"FGlobal", "RozvahovyMesic", "12"_kam, 0, "Rozvahový měsíc - poslední měsíc hospodářského roku"_kam},
     {"FGlobal", "OblastJakoCislo", "0"_kam, 0, "Používat OBLAST ve výpisu GS jako číslo? (0,1)"_kam},
     {"FGlobal", "NulovaTrzba_RadkuFa", "0"_kam, 0, "Povolit nulovou trzbu v radku faktury (0,1)"_kam},
     {"Zalohy", "SuAuZalohaPrijataBrutto", "324343"_kam, 0, "SuAu záloha přijatá včetně DPH"_kam},
     {"Zalohy", "SuAuZalohaPrijataNetto", "324000"_kam, 0, "SuAu záloha přijatá bez DPH (čistá záloha)"_kam},
-    {"Zalohy", "AktivovatPlneHrazeneZalohy", "1"_kam, 0, "Měnit (aktivovat) 100%ně hrazené zálohy na daňové doklady: (0,1)"_kam},
-    {"ZjednoduseneDanoveDoklady", "PlatnostZmen_OD", "01.11.2003"_kam, 0, "Platnost změn výpočtu pro zjednodušené daňové doklady"_kam},
-    {"ZjednoduseneDanoveDoklady", "RozpoustetRozdilPoZaokrouhleni", "1"_kam, 0, "Rozpouštět haléře při výpočtu zjednodušeného daňového dokladu? (0,1)"_kam},
+    {"Zalohy", "AktivovatPlneHrazeneZalohy", "1"_kam, 0,
+     "Měnit (aktivovat) 100%ně hrazené zálohy na daňové doklady: (0,1)"_kam},
+    {"ZjednoduseneDanoveDoklady", "PlatnostZmen_OD", "01.11.2003"_kam, 0,
+     "Platnost změn výpočtu pro zjednodušené daňové doklady"_kam},
+    {"ZjednoduseneDanoveDoklady", "RozpoustetRozdilPoZaokrouhleni", "1"_kam, 0,
+     "Rozpouštět haléře při výpočtu zjednodušeného daňového dokladu? (0,1)"_kam},
     {"Registrace", "Misto", "", 1, "Místo registrace firmy"_kam},
     {"Registrace", "Spis", "", 1, "číslo spisu registrace firmy"_kam},
     {"Firma", "EMail", "", 1, "Emailová adresa firmy"_kam},
@@ -109,16 +121,23 @@ const TRegisterKey kKeys[] = {
     {"Firma", "TxtData3", "", 1, "Text pole lze přes proměnnou vytisknout do faktury"_kam},
     {"GsExt", "AdresarRB_Data", "\\RB_DATA"_kam, 0, "Výchozí adresář pro DBF soubory pro externí generátor sestav"_kam},
     {"GsExt", "KodRB_Data", "WIN"_kam, 0, "Výchozí znaková sada DBF souborů pro externí generátor sestav"_kam},
-    {"GsExt", "AdresarPlusCisloStanice", "1"_kam, 0, "Doplnit výstupní adresář DBF souborů pro GS číselm stanice? (0,1)"_kam},
+    {"GsExt", "AdresarPlusCisloStanice", "1"_kam, 0,
+     "Doplnit výstupní adresář DBF souborů pro GS číselm stanice? (0,1)"_kam},
     {"Ucetnictvi", "NulovatPotomky", "1"_kam, 0, "Provádět nulování účetních dat závislých adresářů? (0,1)"_kam},
     {"Ucetnictvi", "SaldoPodleIco", "1"_kam, 0, "Udržovat saldokontní záznamy podle IČ firmy? (0,1)"_kam},
     {"Ucetnictvi", "Saldo_PrepocitatMeny", "1"_kam, 1, "Výpočet účetní měny (přímá oprava záznamů salda)"_kam},
-    {"Ucetnictvi", "Saldo_KurzoveRozdily", "1"_kam, 1, "Počítat automaticky kurzové rozdíly ke konci rozvahového dne? (0,1)"_kam},
-    {"Ucetnictvi", "Saldo_KurzoveRozdily_DatumOd", "01.01.2002"_kam, 0, "Datum počátku pro výpočet kurzových rozdílů ke konci rozvahového dne."_kam},
-    {"Ucetnictvi", "Saldo_UpresnitKurzMeny", "1"_kam, 1, "Upřesnit kurz cizí měny po převedení ze starých měn? (ATS,DEM...)"_kam},
-    {"Ucetnictvi", "Saldo_ToleranceKurzMeny", "50.00"_kam, 1, "Tolerance pro kontrolu výpočet KR ke konci rozvahového dne."_kam},
-    {"Ucetnictvi", "Saldo_Doplnit_CM_BankaPokladna", "1"_kam, 0, "Povolit doplnění hodnot cizí měny pro záznamy salda z banky a pokladny"_kam},
-    {"Ucetnictvi", "FiltrPodnikovychJednotek", "1"_kam, 0, "Nulovat ve spojovacím souboru účta nepoužívané podnikové jednotky? (0,1)"_kam},
+    {"Ucetnictvi", "Saldo_KurzoveRozdily", "1"_kam, 1,
+     "Počítat automaticky kurzové rozdíly ke konci rozvahového dne? (0,1)"_kam},
+    {"Ucetnictvi", "Saldo_KurzoveRozdily_DatumOd", "01.01.2002"_kam, 0,
+     "Datum počátku pro výpočet kurzových rozdílů ke konci rozvahového dne."_kam},
+    {"Ucetnictvi", "Saldo_UpresnitKurzMeny", "1"_kam, 1,
+     "Upřesnit kurz cizí měny po převedení ze starých měn? (ATS,DEM...)"_kam},
+    {"Ucetnictvi", "Saldo_ToleranceKurzMeny", "50.00"_kam, 1,
+     "Tolerance pro kontrolu výpočet KR ke konci rozvahového dne."_kam},
+    {"Ucetnictvi", "Saldo_Doplnit_CM_BankaPokladna", "1"_kam, 0,
+     "Povolit doplnění hodnot cizí měny pro záznamy salda z banky a pokladny"_kam},
+    {"Ucetnictvi", "FiltrPodnikovychJednotek", "1"_kam, 0,
+     "Nulovat ve spojovacím souboru účta nepoužívané podnikové jednotky? (0,1)"_kam},
     {"HlidatKopirovaniZaznamu", "HlidatKopiePro_", "1"_kam, 0, kComputed},
     {"Text_Kurzu", "Kurz_0", "pro ostatní doklady"_kam, 0, "Název TEXT_KURZU pro ostatní doklady"_kam},
     {"Text_Kurzu", "Kurz_1", "pro přijaté faktury"_kam, 0, "Název TEXT_KURZU pro přijaté faktury"_kam},
@@ -131,31 +150,47 @@ const TRegisterKey kKeys[] = {
     {"Typ_Kurzu", "BankovniDoklady", "0"_kam, 0, "Typ kurzovního lístku: 0-KURZLIST.DAT, x[1..5]-KURZ_LIx.DAT"_kam},
     {"Typ_Kurzu", "PokladniDoklady", "0"_kam, 0, "Typ kurzovního lístku: 0-KURZLIST.DAT, x[1..5]-KURZ_LIx.DAT"_kam},
     {"Typ_Kurzu", "UcetniDoklady", "0"_kam, 0, "Typ kurzovního lístku: 0-KURZLIST.DAT, x[1..5]-KURZ_LIx.DAT"_kam},
-    {"VystaveneFaktury", "Maska_CenaZaJednotku_CM", "#######.###"_kam, 0, "Maska ceny za jednotku v cizí měně. [#######.###]"_kam},
-    {"VystaveneFaktury", "Maska_CenaZaJednotku_UM", "########.##"_kam, 0, "Maska ceny za jednotku v účetní měně. [########.##]"_kam},
-    {"VystaveneFaktury", "MetodaVypoctuFaktury_CM", "1"_kam, 0, "Faktura obsahuje hodnoty v cizí měně, do účetní měny se převádí kurzem."_kam},
-    {"VystaveneFaktury", "Typ_ExportImport", "0"_kam, 0, "Automatika : \"0\"-žádná, \"EXPORT\"-odesílat opravy, \"IMPORT\"-akce na pozadí>"_kam},
-    {"VystaveneFaktury", "VariabilniSymbol", "0"_kam, 0, "0-Ponechat, 1-Kopírovat při změně faktury, 2-Stejný jako číslo faktury"_kam},
+    {"VystaveneFaktury", "Maska_CenaZaJednotku_CM", "#######.###"_kam, 0,
+     "Maska ceny za jednotku v cizí měně. [#######.###]"_kam},
+    {"VystaveneFaktury", "Maska_CenaZaJednotku_UM", "########.##"_kam, 0,
+     "Maska ceny za jednotku v účetní měně. [########.##]"_kam},
+    {"VystaveneFaktury", "MetodaVypoctuFaktury_CM", "1"_kam, 0,
+     "Faktura obsahuje hodnoty v cizí měně, do účetní měny se převádí kurzem."_kam},
+    {"VystaveneFaktury", "Typ_ExportImport", "0"_kam, 0,
+     "Automatika : \"0\"-žádná, \"EXPORT\"-odesílat opravy, \"IMPORT\"-akce na pozadí>"_kam},
+    {"VystaveneFaktury", "VariabilniSymbol", "0"_kam, 0,
+     "0-Ponechat, 1-Kopírovat při změně faktury, 2-Stejný jako číslo faktury"_kam},
     {"VystaveneFaktury", "Import_NulovatDatumExportu", "1"_kam, 0, "Nulovat při importu datum realizace? (0,1)"_kam},
     {"VystaveneFaktury", "Import_NulovatOdpisZasob", "1"_kam, 0, "Nulovat při importu příznak odpisu zásob? (0,1)"_kam},
     {"DPH", "Dph2001", "1"_kam, 0, "?"_kam},
-    {"DPH", "NastaveniDphUlozeno", "0"_kam, 1, "Nastavení DPH uloženo. Progam nenabízí doplnění podnikových údajů. (0,1)"_kam},
-    {"DPH", "NastaveniDph2004Ulozeno", "0"_kam, 1, "Nastavení DPH 2004 uloženo. Progam nenabízí doplnění podnikových údajů. (0,1)"_kam},
-    {"DPH", "PridatDphBezOdpoctu", "1"_kam, 0, "Tisk dokladů s přijatým plněním. Přidat do hodnoty tisku \"Bez odpočtu\" "_kam},
-    {"DPH", "EU_KodZemeVerzusDic", "1"_kam, 0, "Kontrolovat vazbu: prefix [DIČ <--> Kód země], pro státy EU? (0,1)"_kam},
-    {"DPH", "UctujDphIndividualne", "1"_kam, 0, "Měsíční zpracování: provést test DUZP pro účtování DPH pro každou fakturu?"_kam},
+    {"DPH", "NastaveniDphUlozeno", "0"_kam, 1,
+     "Nastavení DPH uloženo. Progam nenabízí doplnění podnikových údajů. (0,1)"_kam},
+    {"DPH", "NastaveniDph2004Ulozeno", "0"_kam, 1,
+     "Nastavení DPH 2004 uloženo. Progam nenabízí doplnění podnikových údajů. (0,1)"_kam},
+    {"DPH", "PridatDphBezOdpoctu", "1"_kam, 0,
+     "Tisk dokladů s přijatým plněním. Přidat do hodnoty tisku \"Bez odpočtu\" "_kam},
+    {"DPH", "EU_KodZemeVerzusDic", "1"_kam, 0,
+     "Kontrolovat vazbu: prefix [DIČ <--> Kód země], pro státy EU? (0,1)"_kam},
+    {"DPH", "UctujDphIndividualne", "1"_kam, 0,
+     "Měsíční zpracování: provést test DUZP pro účtování DPH pro každou fakturu?"_kam},
     {"DPH", "Dph2001_StartRok", "2003"_kam, 0, "?"_kam},
     {"PrijateObjednavky", "AdresarProImportRealizace", "\\!I_OBJED"_kam, 0, "Adresář pro data importu realizace."_kam},
     {"PrijateObjednavky", "AdresarProExportRealizace", "\\!E_OBJED"_kam, 0, "Adresář pro data exportu realizace."_kam},
-    {"Zasoby_AutOdpis", "DodatecnyOdpis", "1"_kam, 0, "Nabízet dodatečný odpis ze stavu zásob - po doplnění skladových položek."_kam},
+    {"Zasoby_AutOdpis", "DodatecnyOdpis", "1"_kam, 0,
+     "Nabízet dodatečný odpis ze stavu zásob - po doplnění skladových položek."_kam},
     {"Zasoby_AutOdpis", "TestDokladuZasob", "0"_kam, 0, "Automatický odpis: nabídnout číslo dokladu zásob? (0,1)"_kam},
-    {"Zasoby_AutOdpis", "TestPohybuZasob", "1"_kam, 0, "Seznam <Ctrl_F2> : úprava čísla dokladu + test odpisu zásob"_kam},
-    {"Zasoby_AutOdpis", "NulovaniVyroby", "1"_kam, 0, "Kalkulace: po realizaci výroby provádět nulování množství pro výrobu?"_kam},
-    {"Zasoby_AutOdpis", "PrevodNaKonecRady", "1"_kam, 0, "Řadit převodní doklady na konec číselní řadyz zásob? (0,1)"_kam},
+    {"Zasoby_AutOdpis", "TestPohybuZasob", "1"_kam, 0,
+     "Seznam <Ctrl_F2> : úprava čísla dokladu + test odpisu zásob"_kam},
+    {"Zasoby_AutOdpis", "NulovaniVyroby", "1"_kam, 0,
+     "Kalkulace: po realizaci výroby provádět nulování množství pro výrobu?"_kam},
+    {"Zasoby_AutOdpis", "PrevodNaKonecRady", "1"_kam, 0,
+     "Řadit převodní doklady na konec číselní řadyz zásob? (0,1)"_kam},
     {"Zasoby_Oprava", "PocetPohybuPredChybou", "10"_kam, 0, ""},
     {"Zasoby_Oprava", "VypisChybneKarty", "1"_kam, 0, "? (0,1)"_kam},
-    {"Zasoby_Test", "TestToleranceCeny", "1.0"_kam, 0, "Převody s rozdílem menším, než je zadaný, nejsou uváděny do protokolu."_kam},
-    {"Zasoby_Test", "TestTolerance", "0.01"_kam, 0, "Převody s rozdílem menším, než je zadaný, nejsou uváděny do protokolu."_kam},
+    {"Zasoby_Test", "TestToleranceCeny", "1.0"_kam, 0,
+     "Převody s rozdílem menším, než je zadaný, nejsou uváděny do protokolu."_kam},
+    {"Zasoby_Test", "TestTolerance", "0.01"_kam, 0,
+     "Převody s rozdílem menším, než je zadaný, nejsou uváděny do protokolu."_kam},
     {"Zasoby_Test", "TestMnozstvi", "1"_kam, 0, "Převody: kontrolovat rozdíly v množství? (0,1)"_kam},
     {"Zasoby_Test", "TestCena", "1"_kam, 0, "Převody: kontrolovat rozdíly v ceně? (0,1)"_kam},
     {"Zasoby_Test", "TestHodnota", "1"_kam, 0, "Převody: kontrolovat rozdíly v hodnotě? (0,1)"_kam},
@@ -165,55 +200,87 @@ const TRegisterKey kKeys[] = {
     {"Zasoby_Test", "TestPohyb", "1"_kam, 0, "Převody: kontrolovat typ pohybu? (0,1)"_kam},
     {"Zasoby_Test", "TestPuvod", "1"_kam, 0, "Převody: kontrolovat rozdíly v čísle stanice? (0,1)"_kam},
     {"Zasoby_Test", "TestObdobi", "1"_kam, 0, "Převody: kontrolovat rozdíly v období? (0,1)"_kam},
-    {"Zasoby_Test", "TestDrPohNakup", "00"_kam, 0, "Druh pohybu nákupy: kontrola na existenci přijaté FA (Dp:00..99)"_kam},
-    {"Zasoby_Test", "TestDrPohProdej", "00"_kam, 0, "Druh pohybu prodej: kontrola na existenci vystavené FA (Dp:00..99)"_kam},
+    {"Zasoby_Test", "TestDrPohNakup", "00"_kam, 0,
+     "Druh pohybu nákupy: kontrola na existenci přijaté FA (Dp:00..99)"_kam},
+    {"Zasoby_Test", "TestDrPohProdej", "00"_kam, 0,
+     "Druh pohybu prodej: kontrola na existenci vystavené FA (Dp:00..99)"_kam},
     {"CenoveSkupiny", "CenSkZapnuto", "0"_kam, 1, "?"_kam},
     {"CenoveSkupiny", "CenSkSoubor", "CEN_SKUP.INI"_kam, 1, "?"_kam},
     {"CenoveSkupiny", "CenSkMaska", "CEN_SK??.INI"_kam, 1, "?"_kam},
-    {"Banka", "ToleranceUhradBanka", "0.00"_kam, 0, "Rozdíl mezi úhradou a fakturou, při kterém ještě dojde ke spárování"_kam},
-    {"Banka", "ImportDatumHlava", "1"_kam, 1, "Import transakcí - datum úhrady : 1-z hlavičky, 2-z řádků (dokladu)"_kam},
+    {"Banka", "ToleranceUhradBanka", "0.00"_kam, 0,
+     "Rozdíl mezi úhradou a fakturou, při kterém ještě dojde ke spárování"_kam},
+    {"Banka", "ImportDatumHlava", "1"_kam, 1,
+     "Import transakcí - datum úhrady : 1-z hlavičky, 2-z řádků (dokladu)"_kam},
     {"Banka", "ImportSuAu", kComputed, 1, "Import transakcí - výchozí SUAU pro nenalezený pohyb typu KREDIT."_kam},
     {"Banka", "ImportSuAuX", kComputed, 1, "Import transakcí - výchozí SUAU pro nenalezený pohyb typu DEBET."_kam},
     {"Banka", "ImportFakt", "9"_kam, 1, "Import transakcí - výchozí FAKTURA pro nenalezený pohyb."_kam},
     {"Banka", "ImportZaloha", "1"_kam, 1, "Import transakcí - zálohovat vstupní soubor? (0,1)."_kam},
-    {"Banka", "ImportFiltr", "1"_kam, 1, "Import transakcí - zahazovat záznamy s BA účtem. který není v číselníku?"_kam},
-    {"Banka", "ImportNahled", "1"_kam, 1, "Import transakcí - nabídnout po převedení seznam import. záznamů? (0,1)."_kam},
-    {"Tisk", "ExtPrgSestav", "C:\\PROGRA~1\\INTERN~1\\IEXPLORE.EXE"_kam, 1, "Tisk - jméno a umístění externího programu pro prohlížení a tisk sestav."_kam},
+    {"Banka", "ImportFiltr", "1"_kam, 1,
+     "Import transakcí - zahazovat záznamy s BA účtem. který není v číselníku?"_kam},
+    {"Banka", "ImportNahled", "1"_kam, 1,
+     "Import transakcí - nabídnout po převedení seznam import. záznamů? (0,1)."_kam},
+    {"Tisk", "ExtPrgSestav", "C:\\PROGRA~1\\INTERN~1\\IEXPLORE.EXE"_kam, 1,
+     "Tisk - jméno a umístění externího programu pro prohlížení a tisk sestav."_kam},
     {"Tisk", "LPT1_Fronta", ""_kam, 1, "Tisk - fronta CUPS výstupu LPT1 (tisk příkazem lp, bez úprav dat)."_kam},
     {"Tisk", "LPT1_Zarizeni", ""_kam, 1, "Tisk - cesta k zařízení výstupu LPT1, když není zadána fronta."_kam},
     {"Tisk", "LPT2_Fronta", ""_kam, 1, "Tisk - fronta CUPS výstupu LPT2 (tisk příkazem lp, bez úprav dat)."_kam},
     {"Tisk", "LPT2_Zarizeni", ""_kam, 1, "Tisk - cesta k zařízení výstupu LPT2, když není zadána fronta."_kam},
     {"Tisk", "LPT3_Fronta", ""_kam, 1, "Tisk - fronta CUPS výstupu LPT3 (tisk příkazem lp, bez úprav dat)."_kam},
     {"Tisk", "LPT3_Zarizeni", ""_kam, 1, "Tisk - cesta k zařízení výstupu LPT3, když není zadána fronta."_kam},
-    {"Zasoby_SkladoveKarty", "CelniSazebKontrola", "1"_kam, 0, "Celní sazebník: napojení na číselník kódů zboží (0,1)"_kam},
-    {"Zasoby_SkladoveKarty", "InsPocitatCenuKartyPoKazdemPohybu", "1"_kam, 0, "Průměrnou cenu: 1-počítat při každém pohybu, 0-pouze při příjmu (0,1)"_kam},
-    {"Zasoby_SkladoveKarty", "KontrolaPrevoduNaSklKarty", "1"_kam, 0, "Zásoby: umožnit editaci nové karty, vzniklé převodem? (0,1)."_kam},
-    {"Zasoby_SkladoveKarty", "MaxPocetCenSklKarty", "6"_kam, 0, "Zásoby-karta: umožnit editaci <x> prodejních cen. x=(1..10)."_kam},
-    {"Zasoby_SkladoveKarty", "Aktual10CenSklKarty", "1"_kam, 0, "Zásoby-karta-změna prod. ceny: povolit výpočet <x> prodejních cen? (0,1)"_kam},
-    {"Zasoby_SkladoveKarty", "OpravPotomkyDzSklKarty", "1"_kam, 0, "Zásoby-karta: opravit po měně druhu zásob potomky na kartách? (0,1)."_kam},
-    {"Zasoby_SkladoveKarty", "NulujPotomkyDzSklKarty", "1"_kam, 0, "Zásoby-karta: nulovat po zrušení druhu zásob potomky kartách? (0,1)."_kam},
-    {"Zasoby_SkladoveKarty", "MetodaOceneniVydejeSklKarty", "0"_kam, 0, "0: Hodn=Cena*Množ; 1: Cena=Hodn/Množ; 2: Koef=Výdej/Stav, Hodn=Koef*Stav;"_kam},
-    {"Zasoby_SkladoveKarty", "TypVypocetCenyBezDph", "0"_kam, 0, "Výpočet základu daně - změny do: 0-základní ceny  1-hodnoty přirážky."_kam},
-    {"Zasoby_SkladoveKarty", "MaskaDruhuSklKarty", kComputed, 0, "Struktura druhu skladové karty (maska), výchozí: X.X.X.XXX"_kam},
-    {"Zasoby_SkladoveKarty", "StromDruhuSklKarty", "1"_kam, 0, "Otevírat při výběru strom druhů skladových karet? (0,1)"_kam},
-    {"Zasoby_SkladoveKarty", "ZakazOpravyKartyImpPrev", "0"_kam, 0, "Import pohybu zásob: zákaz importu obchodních údajů skladové karty. (0,1) "_kam},
-    {"DocasneSoubory", "AdresarProDocasneSoubory", "C:\\!ORB\\TMP"_kam, 0, "Adresář pro dočasné soubory - musí být na lokálním disku."_kam},
-    {"DocasneSoubory", "SouborProSeznamZarizeni", "ZARIZENI.CSV"_kam, 0, "Soubor pro seznam zařízení v adresáři pro dočasné soubory."_kam},
-    {"EvropskaUnie", "KodyZemi_EU_Intrastat", "EL=GR,"_kam, 0, "Země EU, které mají jiný kód pro statistiku, například Řecko: EL=GR ..."_kam},
-    {"EvropskaUnie", "KodyZemi_EU", "AT,BE,DK,FI,FR,DE,EL,IE,IT,LU,NL,PT,ES,SE,GB,CZ,EE,CY,HU,LV,LT,MT,PL,SK,RO,BG,"_kam, 0, "Kódy všech zemí EU, oddělené čárkou, například: AT,BE,DK ..."_kam},
+    {"Zasoby_SkladoveKarty", "CelniSazebKontrola", "1"_kam, 0,
+     "Celní sazebník: napojení na číselník kódů zboží (0,1)"_kam},
+    {"Zasoby_SkladoveKarty", "InsPocitatCenuKartyPoKazdemPohybu", "1"_kam, 0,
+     "Průměrnou cenu: 1-počítat při každém pohybu, 0-pouze při příjmu (0,1)"_kam},
+    {"Zasoby_SkladoveKarty", "KontrolaPrevoduNaSklKarty", "1"_kam, 0,
+     "Zásoby: umožnit editaci nové karty, vzniklé převodem? (0,1)."_kam},
+    {"Zasoby_SkladoveKarty", "MaxPocetCenSklKarty", "6"_kam, 0,
+     "Zásoby-karta: umožnit editaci <x> prodejních cen. x=(1..10)."_kam},
+    {"Zasoby_SkladoveKarty", "Aktual10CenSklKarty", "1"_kam, 0,
+     "Zásoby-karta-změna prod. ceny: povolit výpočet <x> prodejních cen? (0,1)"_kam},
+    {"Zasoby_SkladoveKarty", "OpravPotomkyDzSklKarty", "1"_kam, 0,
+     "Zásoby-karta: opravit po měně druhu zásob potomky na kartách? (0,1)."_kam},
+    {"Zasoby_SkladoveKarty", "NulujPotomkyDzSklKarty", "1"_kam, 0,
+     "Zásoby-karta: nulovat po zrušení druhu zásob potomky kartách? (0,1)."_kam},
+    {"Zasoby_SkladoveKarty", "MetodaOceneniVydejeSklKarty", "0"_kam, 0,
+     "0: Hodn=Cena*Množ; 1: Cena=Hodn/Množ; 2: Koef=Výdej/Stav, Hodn=Koef*Stav;"_kam},
+    {"Zasoby_SkladoveKarty", "TypVypocetCenyBezDph", "0"_kam, 0,
+     "Výpočet základu daně - změny do: 0-základní ceny  1-hodnoty přirážky."_kam},
+    {"Zasoby_SkladoveKarty", "MaskaDruhuSklKarty", kComputed, 0,
+     "Struktura druhu skladové karty (maska), výchozí: X.X.X.XXX"_kam},
+    {"Zasoby_SkladoveKarty", "StromDruhuSklKarty", "1"_kam, 0,
+     "Otevírat při výběru strom druhů skladových karet? (0,1)"_kam},
+    {"Zasoby_SkladoveKarty", "ZakazOpravyKartyImpPrev", "0"_kam, 0,
+     "Import pohybu zásob: zákaz importu obchodních údajů skladové karty. (0,1) "_kam},
+    {"DocasneSoubory", "AdresarProDocasneSoubory", "C:\\!ORB\\TMP"_kam, 0,
+     "Adresář pro dočasné soubory - musí být na lokálním disku."_kam},
+    {"DocasneSoubory", "SouborProSeznamZarizeni", "ZARIZENI.CSV"_kam, 0,
+     "Soubor pro seznam zařízení v adresáři pro dočasné soubory."_kam},
+    {"EvropskaUnie", "KodyZemi_EU_Intrastat", "EL=GR,"_kam, 0,
+     "Země EU, které mají jiný kód pro statistiku, například Řecko: EL=GR ..."_kam},
+    {"EvropskaUnie", "KodyZemi_EU",
+     "AT,BE,DK,FI,FR,DE,EL,IE,IT,LU,NL,PT,ES,SE,GB,CZ,EE,CY,HU,LV,LT,MT,PL,SK,RO,BG,"_kam, 0,
+     "Kódy všech zemí EU, oddělené čárkou, například: AT,BE,DK ..."_kam},
     {"EvropskaUnie", "DatumVstupu_EU", "01.05.2004"_kam, 0, "Datum vstupu země do EU [dd.mm.rrrr]..."_kam},
-    {"DanoveIndetifacniCislo", "DIC_Maska", "!!!!!!!!!!!!!!!!"_kam, 0, "Maska pro daňové identifikační číslo, max. 16 znaků ..."_kam},
+    {"DanoveIndetifacniCislo", "DIC_Maska", "!!!!!!!!!!!!!!!!"_kam, 0,
+     "Maska pro daňové identifikační číslo, max. 16 znaků ..."_kam},
     {"DanoveIndetifacniCislo", "DIC_Firma", kComputed, 0, "Daňové identifikační číslo firmy, max. 16 znaků ..."_kam},
     {"Alt_X", "DotazPredUkoncenim", "0"_kam, 0, "Dotaz na ukončení programu [ANO-NE] po stisku Alt_X. (0,1)"_kam},
     {"IntraStat", "IntrastatPrijeti", "1"_kam, 1, "Evidence přijatých plnění pro Intrastat"_kam},
     {"IntraStat", "IntrastatOdeslani", "1"_kam, 1, "Evidence uskutečněných plnění pro Intrastat"_kam},
-    {"SitoveProstredi", "Net_VyhradniPristupPriZpracovaniDat", "1"_kam, 0, "Výstupní soubory jsou při zpracování dat nepřístupné ostatním uživatelům"_kam},
-    {"SitoveProstredi", "Net_LokalniVyrovnavaciPamet", "1"_kam, 0, "Povolit lokální diskovou vyrovnávací paměť - menší bezpečnost, rychlejší"_kam},
-    {"SitoveProstredi", "Net_NeukladatPriznakZmenyIhnedNaDisk", "1"_kam, 0, "Neukládat okamžitě příznak změny souboru - menší bezpečnost, rychlejší"_kam},
-    {"SitoveProstredi", "Net_ServerVyrovnavaciPamet", "1"_kam, 0, "Používat vyrovnávací paměť na straně serveru - menší bezpečnost, rychlejší"_kam},
-    {"SitoveProstredi", "Net_ZamykatSouboryZasob", "0"_kam, 0, "Soubory budou při hromadné aktualizaci dat nepřístupné ostatním uživatelům"_kam},
-    {"SitoveProstredi", "Net_ZamykatZaznamy", "0"_kam, 0, "Kontrola editace (smazání) záznamu, zda záznam používá jiný uživatel"_kam},
-    {"System", "System_PeriodaProcesu", "1000"_kam, 0, "Perioda opakování procesů na pozadí, 2..2000[ms], výchozí 1000[ms];"_kam},
+    {"SitoveProstredi", "Net_VyhradniPristupPriZpracovaniDat", "1"_kam, 0,
+     "Výstupní soubory jsou při zpracování dat nepřístupné ostatním uživatelům"_kam},
+    {"SitoveProstredi", "Net_LokalniVyrovnavaciPamet", "1"_kam, 0,
+     "Povolit lokální diskovou vyrovnávací paměť - menší bezpečnost, rychlejší"_kam},
+    {"SitoveProstredi", "Net_NeukladatPriznakZmenyIhnedNaDisk", "1"_kam, 0,
+     "Neukládat okamžitě příznak změny souboru - menší bezpečnost, rychlejší"_kam},
+    {"SitoveProstredi", "Net_ServerVyrovnavaciPamet", "1"_kam, 0,
+     "Používat vyrovnávací paměť na straně serveru - menší bezpečnost, rychlejší"_kam},
+    {"SitoveProstredi", "Net_ZamykatSouboryZasob", "0"_kam, 0,
+     "Soubory budou při hromadné aktualizaci dat nepřístupné ostatním uživatelům"_kam},
+    {"SitoveProstredi", "Net_ZamykatZaznamy", "0"_kam, 0,
+     "Kontrola editace (smazání) záznamu, zda záznam používá jiný uživatel"_kam},
+    {"System", "System_PeriodaProcesu", "1000"_kam, 0,
+     "Perioda opakování procesů na pozadí, 2..2000[ms], výchozí 1000[ms];"_kam},
     {"WebShop", "Ciselniky.Jazyk_1", kShopLanguageDefaults[0], 0, "1-Zap/0-Vyp;ID;Jazyk;Kód;Obrázek;Složka;Pořadí"_kam},
     {"WebShop", "Ciselniky.Jazyk_2", kShopLanguageDefaults[1], 0, "1-Zap/0-Vyp;ID;Jazyk;Kód;Obrázek;Složka;Pořadí"_kam},
     {"WebShop", "Ciselniky.Jazyk_3", kShopLanguageDefaults[2], 0, "1-Zap/0-Vyp;ID;Jazyk;Kód;Obrázek;Složka;Pořadí"_kam},
@@ -292,8 +359,7 @@ std::string ReadEntry(const TRegisterKey& k, TGlobalSettings& g, std::string& ke
     desc = std::string(k.description);
   }
   std::string v = WriteGlobalRegisterEntryHook(k.type, k.section, keyUsed, def, desc);
-  if (k.description == kCurrentValue && v != desc)
-    v = WriteGlobalRegisterEntryHook(k.type, k.section, keyUsed, def, v);
+  if (k.description == kCurrentValue && v != desc) v = WriteGlobalRegisterEntryHook(k.type, k.section, keyUsed, def, v);
   return v;
 }
 
@@ -315,8 +381,7 @@ void BalanceMonthRule(std::string& v) {
     ok = month >= 1 && month <= 13;
   }
   if (!ok) {
-    WarningHook(K("Rozvahový měsíc je mimo povolený rozsah [\x01"_kam) + v +
-                "\x01]~~Nastaveno na hodnotu <12>");
+    WarningHook(K("Rozvahový měsíc je mimo povolený rozsah [\x01"_kam) + v + "\x01]~~Nastaveno na hodnotu <12>");
     t = "12";
   }
   v = t;
@@ -333,7 +398,8 @@ void VersionRule(uint16_t version) {
   }
   if (version == 0) WriteDefaultPrintFormsHook();
   if (version < 1404) {
-    WarningHook(BoxedLineHook("Změna struktury dat"_kam) + K("Před další prací s programem proveďte zálohování dat."_kam));
+    WarningHook(BoxedLineHook("Změna struktury dat"_kam) +
+                K("Před další prací s programem proveďte zálohování dat."_kam));
     InstallationRecord().InsAktualniPoziceMenu = 451;
     InstallationRecord().InsLastMenuCommand = 0;
   }
@@ -519,8 +585,8 @@ void Convert(const TRegisterKey& k, const std::string& keyUsed, std::string& v, 
   } else if (key == "Web.Kategorie.Img.Slozka") {
     g.WebImgSlozka = Cut(v, 64);
   } else if (sec == "Historie") {
-    static constexpr std::string_view kLists[7] = {"FakturyVystavene", "DodaciListy",     "Prodejky", "ObjednPrijate",
-                                                   "ObjednVystavene",  "Nabidky",         "Kalkulace"};
+    static constexpr std::string_view kLists[7] = {"FakturyVystavene", "DodaciListy", "Prodejky", "ObjednPrijate",
+                                                   "ObjednVystavene",  "Nabidky",     "Kalkulace"};
     for (int i = 0; i < 7; ++i)
       if (key == kLists[i]) g.Historie[i] = Cut(v, 150);
   }
@@ -635,7 +701,7 @@ TProgressScale& ProgressScale() {
 }
 
 std::string DefaultProgressScale(int n) {
-  auto build = [](const uint8_t (&marks)[9], char fill) {
+  auto build = [](const uint8_t(&marks)[9], char fill) {
     std::string s;
     for (int i = 0; i < 9; ++i) {
       s += char(marks[i]);

@@ -31,12 +31,11 @@ extern THook<void()> OpenGlobalRegisterHook;
 // The value of section/key (trimmed); a missing entry is created with the
 // default, the type and the description; an existing one gets type and
 // description rewritten.
-extern THook<std::string(uint8_t type, std::string_view section, std::string_view key,
-                         std::string_view defaultValue, std::string_view description)>
+extern THook<std::string(uint8_t type, std::string_view section, std::string_view key, std::string_view defaultValue,
+                         std::string_view description)>
     WriteGlobalRegisterEntryHook;
 // Inserts or replaces a value.
-extern THook<void(std::string_view section, std::string_view key, std::string_view value)>
-    WriteGlobalRegisterValueHook;
+extern THook<void(std::string_view section, std::string_view key, std::string_view value)> WriteGlobalRegisterValueHook;
 extern THook<void()> CloseGlobalRegisterHook;
 // True when a real register answers (the stand-in gives defaults only).
 extern THook<bool()> GlobalRegisterPresentHook;
@@ -121,9 +120,9 @@ std::string GlobalText(std::string_view section, std::string_view key);
 // user names its address.
 inline constexpr std::string_view kWebShopServer = "";
 // The built-in rows of the shop languages 1 .. 3 (WebShop/Ciselniky.Jazyk_N).
-inline constexpr std::string_view kShopLanguageDefaults[3] = {
-    "1;1;Čeština;cz;icon.gif;czech;1;Česky"_kam, "1;2;English;en;icon.gif;english;2;Anglicky"_kam,
-    "1;3;Deutsch;de;icon.gif;german;3;Německy"_kam};
+inline constexpr std::string_view kShopLanguageDefaults[3] = {"1;1;Čeština;cz;icon.gif;czech;1;Česky"_kam,
+                                                              "1;2;English;en;icon.gif;english;2;Anglicky"_kam,
+                                                              "1;3;Deutsch;de;icon.gif;german;3;Německy"_kam};
 
 void LoadGlobalRegisterSettings();
 // Copies the values other units keep in their own state (the naming

@@ -59,14 +59,16 @@ void ResetInstallationState() {
 }
 
 THook<void(TInstallationRecord&)> ApplyStockItemNumberMaskHook([](TInstallationRecord&) {},
-    TStandIn{"ApplyStockItemNumberMaskHook", "stock"});
+                                                               TStandIn{"ApplyStockItemNumberMaskHook", "stock"});
 THook<uint16_t()> HelpChoiceHook([] { return InstallationRecord().InsHelpChoice.Get(); },
-    TStandIn{"HelpChoiceHook", "ui"});
+                                 TStandIn{"HelpChoiceHook", "ui"});
 THook<bool(const std::string&)> EditFileAttributesHook(
     [](const std::string& name) { return common::ClearReadOnlyAttributeStandIn(name); },
-        TStandIn{"EditFileAttributesHook", "servicetools"});
-THook<TDosError(const std::string&, bool, TFileHandle&)> SettingsFileOpenHook(
-    [](const std::string& name, bool write, TFileHandle& h) { return platform::OpenFile(name, !write, true, h); });
+    TStandIn{"EditFileAttributesHook", "servicetools"});
+THook<TDosError(const std::string&, bool, TFileHandle&)> SettingsFileOpenHook([](const std::string& name, bool write,
+                                                                                 TFileHandle& h) {
+  return platform::OpenFile(name, !write, true, h);
+});
 
 namespace {
 
@@ -256,8 +258,7 @@ void EarlyDefaults(TInstallationRecord& r) {
   DefaultWhenEmpty(r.InsFrmTiskPena, "PRN_PENA.F01");
   DefaultWhenEmpty(r.InsFrmPorizeniNabidka, "SCR_NBKY.F01");
   DefaultWhenEmpty(r.InsFrmTiskNabidka, "PRN_NBKY.F01");
-  if (r.InsFrmPorizeniProdejna.empty() || r.InsFrmPorizeniProdejna[1] == 'P')
-    r.InsFrmPorizeniProdejna = "SCR_PROD.F01";
+  if (r.InsFrmPorizeniProdejna.empty() || r.InsFrmPorizeniProdejna[1] == 'P') r.InsFrmPorizeniProdejna = "SCR_PROD.F01";
   if (r.InsFrmTiskProdejn.empty() || r.InsFrmTiskProdejn[1] == 'S') r.InsFrmTiskProdejn = "PRN_PROD.F01";
   if (r.InsFrmPorizeniPrijateObjed[8] != '.') {
     r.InsFrmPorizeniPrijateObjed = "SCR_OBJE.F01";
@@ -382,10 +383,8 @@ void VatRateHistory(TInstallationRecord& r) {
     double reduced, standard;
     uint8_t f0, f1, f2;
   };
-  static constexpr TDefault kEntries[4] = {{"010193", 5, 23, 1, 0, 1},
-                                           {"010893", 5, 23, 1, 1, 0},
-                                           {"010195", 5, 22, 1, 1, 0},
-                                           {"010504", 5, 19, 1, 1, 0}};
+  static constexpr TDefault kEntries[4] = {
+      {"010193", 5, 23, 1, 0, 1}, {"010893", 5, 23, 1, 1, 0}, {"010195", 5, 22, 1, 1, 0}, {"010504", 5, 19, 1, 1, 0}};
   for (int i = 0; i < 4; ++i) {
     TVatRateEntry& e = r.VatHistory[i];
     e.ValidFrom = common::TextToDate("DDMMRR", kEntries[i].from);

@@ -516,18 +516,17 @@ std::string InstallVariableLogLine(const TInstallVariable& v, double oldValue) {
   const std::string head("[!]-Instal: Proměnná "_kam);
   const std::string name = DisplayName(v);
   switch (v.kind) {
-    case ikBool:
-      return head + "BOOL [" + name + "] mimo rozsah => " + Decimal(oldValue);
+    case ikBool: return head + "BOOL [" + name + "] mimo rozsah => " + Decimal(oldValue);
     case ikByte:
     case ikWord:
-      return head + (v.kind == ikByte ? "BYTE [" : "WORD [") + name + " = " + Decimal(oldValue) +
-             "] mimo rozsah => " + Decimal(v.min) + " .. " + Decimal(v.max);
+      return head + (v.kind == ikByte ? "BYTE [" : "WORD [") + name + " = " + Decimal(oldValue) + "] mimo rozsah => " +
+             Decimal(v.min) + " .. " + Decimal(v.max);
     case ikReal:
-      return head + "REAL [" + name + " = " + Real10(oldValue) + "] mimo rozsah =>" + "[" + Real10(v.min) +
-             " .. " + Real10(v.max) + "]";
+      return head + "REAL [" + name + " = " + Real10(oldValue) + "] mimo rozsah =>" + "[" + Real10(v.min) + " .. " +
+             Real10(v.max) + "]";
     case ikString:
-      return head + "STRING [" + name + "] " + std::string("má chybnou délku: "_kam) + Decimal(v.max) +
-             "OK <> " + Decimal(oldValue) + "!";
+      return head + "STRING [" + name + "] " + std::string("má chybnou délku: "_kam) + Decimal(v.max) + "OK <> " +
+             Decimal(oldValue) + "!";
   }
   return head;
 }

@@ -25,12 +25,12 @@ struct TInstallationRecord;
 enum TInstallVarKind : uint8_t { ikBool, ikByte, ikWord, ikReal, ikString };
 
 struct TInstallVariable {
-  const char* name;     // display name as logged (cut to 20 characters)
+  const char* name;  // display name as logged (cut to 20 characters)
   TInstallVarKind kind;
-  uint16_t offset;      // of the first element
-  double min, max;      // for ikString: 0 and the length n
-  uint8_t count;        // elements of an array, 1 for a plain field
-  uint8_t stride;       // bytes between elements
+  uint16_t offset;  // of the first element
+  double min, max;  // for ikString: 0 and the length n
+  uint8_t count;    // elements of an array, 1 for a plain field
+  uint8_t stride;   // bytes between elements
 };
 
 // Numeric and text checks first, then the BOOL checks, each in record order.

@@ -35,10 +35,8 @@ std::string StripTrailingSep(std::string s) {
 // option hook, so both layers name the same folder.
 void SetProgramDirectoryOverride(std::string_view folder) {
   State().override_folder = StripTrailingSep(std::string(folder));
-  if (State().override_folder.empty())
-    common::ProgramDirectoryOptionHook.Reset();
-  else
-    common::ProgramDirectoryOptionHook.Set([] { return State().override_folder; });
+  if (State().override_folder.empty()) common::ProgramDirectoryOptionHook.Reset();
+  else common::ProgramDirectoryOptionHook.Set([] { return State().override_folder; });
 }
 
 std::string CurrentFolderText() { return common::CurrentDirectory(); }

@@ -39,8 +39,8 @@ bool CreateDirectoryPath(std::string_view path);
 // The Linux path of a program name (see above).
 std::string NativePath(std::string_view name);
 
-bool FileExists(std::string_view name);     // a file, not a folder
-bool FolderExists(std::string_view name);   // a folder that may be entered
+bool FileExists(std::string_view name);    // a file, not a folder
+bool FolderExists(std::string_view name);  // a folder that may be entered
 // The last level of a name ("C:\UCTO\DOK0526H" -> "DOK0526H").
 std::string FileNamePart(std::string_view name);
 

@@ -24,7 +24,7 @@ enum TPlainColour : uint8_t {
   pcLightRed = 0x0C,
   pcYellow = 0x0E,
   pcWhite = 0x0F,
-  pcHighlight = 0x0F,           // the highlighted lines of the start screen
+  pcHighlight = 0x0F,  // the highlighted lines of the start screen
   pcBlackOnLightGrey = 0x70,
   pcWhiteOnLightGrey = 0x7F,
 };

@@ -38,8 +38,8 @@ TDefaultFormFile Template(TTemplate t, std::string_view code) {
       return {stem + ".F_2", Body(K("%41. Generátor sestav - hlavičky ..."_kam), "[_GSH_TISK]",
                                   K("; Generátor sestav - hlavičky."_kam))};
     case tLines:
-      return {stem + ".F_3", Body(K("%42. Generátor sestav - řádky ..."_kam), "[_GSR_TISK]",
-                                  K("; Generátor sestav - řádky."_kam))};
+      return {stem + ".F_3",
+              Body(K("%42. Generátor sestav - řádky ..."_kam), "[_GSR_TISK]", K("; Generátor sestav - řádky."_kam))};
   }
   return {};
 }
@@ -65,15 +65,15 @@ std::vector<TDefaultFormFile> DefaultPrintForms() {
   Add(f, "PROD", {tDbfExport, tHeads, tLines});
   Add(f, "NBKY", {tStandard, tDbfExport, tHeads, tLines});
   // The export pair of stock movements.
-  f.push_back({"SK_POHYB.F_1",
-               Body("%51. Export do DBF souboru pro GS_EXT ...", "[_EXP_DBF]", "; Export do DBF souboru.")});
+  f.push_back(
+      {"SK_POHYB.F_1", Body("%51. Export do DBF souboru pro GS_EXT ...", "[_EXP_DBF]", "; Export do DBF souboru.")});
   f.push_back({"SK_POHYB.F_2", Body(K("%41. Generátor sestav ..."_kam), "[_GSH_TISK]", K("; Generátor sestav."_kam))});
   for (std::string_view code : {"FAKT", "PENA", "DODL", "OBJE", "OBJV", "KALK", "NBKY"}) Add(f, code, {tOwnForms});
   for (std::string_view code : kGroupCodes) {
     const std::string c(code);
-    f.push_back({c + ".FMU",
-                 {std::string{char(16), char(254)} + K(". Vlastní formuláře ..."_kam) + char(25),
-                  "@MASKA=" + c + ".U??;"}});
+    f.push_back(
+        {c + ".FMU",
+         {std::string{char(16), char(254)} + K(". Vlastní formuláře ..."_kam) + char(25), "@MASKA=" + c + ".U??;"}});
     f.push_back({c + ".UMF",
                  {std::string{char(254), char(17)} + K(". Distribuční formuláře ..."_kam) + char(24),
                   "@MASKA=" + c + ".F??;"}});

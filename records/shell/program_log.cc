@@ -19,8 +19,9 @@
 namespace orb::shell {
 
 THook<std::string()> ProgramLogNameHook([] { return std::string("PROGRAM.LOG"); });
-THook<int(const std::string&, int, int)> ProgramLogOpenHook(
-    [](const std::string& path, int flags, int mode) { return ::open(path.c_str(), flags, mode); });
+THook<int(const std::string&, int, int)> ProgramLogOpenHook([](const std::string& path, int flags, int mode) {
+  return ::open(path.c_str(), flags, mode);
+});
 
 namespace {
 
@@ -35,8 +36,8 @@ void ReportLogFailure(const std::string& name, int err) {
   if (gReportedLog == name) return;
   gReportedLog = name;
   const int dos = platform::DosErrorFromErrno(err);
-  WarningHook(BoxedLineHook("Protokol programu"_kam) + std::string("Do protokolu nelze zapisovat : "_kam) +
-              "\x01" + name + "\x01~" +
+  WarningHook(BoxedLineHook("Protokol programu"_kam) + std::string("Do protokolu nelze zapisovat : "_kam) + "\x01" +
+              name + "\x01~" +
               (err == ELOOP ? std::string("Na místě souboru je symbolický odkaz."_kam)
                             : "Chyba : [" + std::to_string(dos) + "] " + recfile::DosErrorText(dos)));
 }
@@ -89,8 +90,7 @@ std::string ScreenTextForFile(std::string_view text) {
 std::string FormatLogLine(std::string_view text) {
   common::TClockReading t = common::SystemClockHook();
   char head[40];
-  std::snprintf(head, sizeof head, "%2d/%2d/%4d %2d:%2d:%2d ", t.day, t.month, t.year, t.hours, t.minutes,
-                t.seconds);
+  std::snprintf(head, sizeof head, "%2d/%2d/%4d %2d:%2d:%2d ", t.day, t.month, t.year, t.hours, t.minutes, t.seconds);
   return head + ScreenTextForFile(text) + "\r\n";
 }
 

@@ -54,24 +54,23 @@ void MainLoopStandIn() {
 }  // namespace
 
 void LogStandIn(std::string_view service) {
-  shell::WriteProgramLogLine(std::string(service) +
-                             K(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
+  shell::WriteProgramLogLine(std::string(service) + K(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
 }
 
 THook<void()> LoadInstallationFilesHook(
     [] { NotAvailable("Načtení instalačního záznamu a záznamu uživatele (platí výchozí hodnoty)"_kam); },
-        TStandIn{"LoadInstallationFilesHook", "shell"});
+    TStandIn{"LoadInstallationFilesHook", "shell"});
 THook<void()> SaveInstallationFilesHook([] {}, TStandIn{"SaveInstallationFilesHook", "shell"});
 THook<void()> ApplyInstallationRecordHook([] { NotAvailable("Použití nastavení instalace"_kam); },
-    TStandIn{"ApplyInstallationRecordHook", "shell"});
+                                          TStandIn{"ApplyInstallationRecordHook", "shell"});
 THook<void()> SmallAssetsConfigCheckHook([] { NotAvailable("Kontrola konfigurace drobného majetku"_kam); },
-    TStandIn{"SmallAssetsConfigCheckHook", "smallassets"});
+                                         TStandIn{"SmallAssetsConfigCheckHook", "smallassets"});
 THook<void()> LoadDesktopThemesHook([] { NotAvailable("Načtení barevných témat pracovní plochy"_kam); },
-    TStandIn{"LoadDesktopThemesHook", "shell"});
+                                    TStandIn{"LoadDesktopThemesHook", "shell"});
 THook<void()> SaveDesktopThemesHook([] {}, TStandIn{"SaveDesktopThemesHook", "shell"});
 THook<void(uint16_t)> CreateAccessRightsTableHook(
     [](uint16_t) { NotAvailable("Tabulka přístupových práv k akcím"_kam); },
-        TStandIn{"CreateAccessRightsTableHook", "shell"});
+    TStandIn{"CreateAccessRightsTableHook", "shell"});
 THook<void()> FreeAccessRightsTableHook([] {});
 THook<void(uint8_t)> InitNetworkOrHaltHook(StartNetwork);
 THook<void()> EngineFlushAllHook([] { recfile::EngineFlushAll(); });
@@ -81,30 +80,32 @@ THook<void()> EngineDoneHook([] {
 });
 THook<void()> OpenStationDiskFileHook(recfile::OpenStationDiskFile);
 THook<void()> LoadGlobalRegisterSettingsHook([] { NotAvailable("Nastavení globálního registru"_kam); },
-    TStandIn{"LoadGlobalRegisterSettingsHook", "shell"});
+                                             TStandIn{"LoadGlobalRegisterSettingsHook", "shell"});
 THook<void()> InitStationFileHook([] { NotAvailable("Aktualizace uživatelů v souboru stanic"_kam); },
-    TStandIn{"InitStationFileHook", "shell"});
-THook<bool()> LoginStationHook([] {
-  NotAvailable("Přihlášení stanice"_kam);
-  return true;
-}, TStandIn{"LoginStationHook", "shell"});
+                                  TStandIn{"InitStationFileHook", "shell"});
+THook<bool()> LoginStationHook(
+    [] {
+      NotAvailable("Přihlášení stanice"_kam);
+      return true;
+    },
+    TStandIn{"LoginStationHook", "shell"});
 THook<bool()> StationFileOpenHook([] { return false; });
 THook<void()> LogoutStationHook([] {});
 THook<void()> CloseStationFileHook([] {});
 THook<void()> ClearInUseMarksHook([] {});
 THook<void()> OpenUserMenuFileHook([] { NotAvailable("Historie akcí"_kam); },
-    TStandIn{"OpenUserMenuFileHook", "servicetools"});
+                                   TStandIn{"OpenUserMenuFileHook", "servicetools"});
 THook<void()> OpenSelectionFileHook(recfile::OpenSelectionFile);
 THook<void()> CloseSessionFilesHook(CloseSessionFiles);
-THook<bool()> UserLoginHook([] {
-  NotAvailable("Přihlášení uživatele (pracuje operátor Anonym)"_kam);
-  return true;
-}, TStandIn{"UserLoginHook", "shell"});
+THook<bool()> UserLoginHook(
+    [] {
+      NotAvailable("Přihlášení uživatele (pracuje operátor Anonym)"_kam);
+      return true;
+    },
+    TStandIn{"UserLoginHook", "shell"});
 THook<void()> StartDiaryHook([] {}, TStandIn{"StartDiaryHook", "servicetools"});
 THook<void(const std::string&, std::string_view)> OpenDeskTextFileHook(
-    [](const std::string& name, std::string_view title) {
-      NotAvailable(std::string(title) + " [" + name + "]");
-    },
+    [](const std::string& name, std::string_view title) { NotAvailable(std::string(title) + " [" + name + "]"); },
     TStandIn{"OpenDeskTextFileHook", "shell"});
 THook<void()> MainLoopHook(MainLoopStandIn, TStandIn{"MainLoopHook", "shell"});
 THook<bool()> DeleteListFilesAtExitHook([] { return false; }, TStandIn{"DeleteListFilesAtExitHook", "shell"});
@@ -140,6 +141,5 @@ void ResetServices() {
   DeleteListFilesAtExitHook.Reset();
   DosErrorTextHook.Reset();
 }
-
 
 }  // namespace orb::shell

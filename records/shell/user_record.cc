@@ -26,7 +26,7 @@ void ResetUserRecord() { std::memset(static_cast<void*>(&UserRecord()), 0, sizeo
 
 THook<void()> UserRecordSavedHook([] {}, TStandIn{"UserRecordSavedHook", "exchange"});
 THook<void()> ExportUserRecordDbfHook([] { LogStandIn("Export identifikace firmy do UZIVATEL.DBF"_kam); },
-    TStandIn{"ExportUserRecordDbfHook", "exchange"});
+                                      TStandIn{"ExportUserRecordDbfHook", "exchange"});
 THook<void()> SaveUserRecordDbfHook([] {}, TStandIn{"SaveUserRecordDbfHook", "servicetools"});
 
 bool CheckUserFileIntegrity(std::string_view fileName, const TUserRecord& rec) {

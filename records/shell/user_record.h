@@ -29,31 +29,31 @@ inline constexpr size_t kUserDataSize = 508;
 
 #pragma pack(push, 1)
 struct TUserRecord {
-  uint8_t Reserved0[4];       // 0
-  TStr<8> Ico;                // 4    IČ                 ICODODAV
-  TStr<16> Dic;               // 13   DIČ                DICDODAV
-  TStr<30> Nazev1;            // 30   name, first line   NAZDODA1
-  TStr<30> Nazev2;            // 61   name, second line  NAZDODA2
-  TStr<30> Adresa;            // 92   street address     NAZDODA3
-  TStr<20> Obec;              // 123  town               OBECDODA
-  TStr<5> Psc;                // 144  postcode           PSCDODAV
-  TStr<15> Telefon;           // 150                     TELUZIV
-  TStr<15> Fax;               // 166                     FAXUZIV
-  uint8_t TypUzivatele;       // 182  user type number   TYPUZIV
-  uint8_t CisloInstalace;     // 183  installation order CISINST
-  TStr<30> NazevStanice;      // 184  workplace name     NAZEVSTAN
-  TStr<11> UzivDaxo;          // 215  outside user no.   UZIVDAXO
-  le16 IdOkresu;              // 227  district           IDOKRESU
-  le16 IdPodniku;             // 229  enterprise         IDPODNIKU
-  uint8_t Reserved231[10];    // 231
-  uint8_t DanovaEvidence;     // 241  the unit keeps tax records
-  uint8_t Reserved242[105];   // 242
-  TStr<40> Poznamka;          // 347  note               POZNAMKA
-  TStr<40> Cinnost;           // 388  business activity  CINNOST
-  uint8_t Reserved429[10];    // 429
-  TStr<40> Vzkaz;             // 439  message text       VZKAZ
-  uint8_t Reserved480[28];    // 480
-  le32 ByteSum;               // 508  sum of bytes 0..507
+  uint8_t Reserved0[4];      // 0
+  TStr<8> Ico;               // 4    IČ                 ICODODAV
+  TStr<16> Dic;              // 13   DIČ                DICDODAV
+  TStr<30> Nazev1;           // 30   name, first line   NAZDODA1
+  TStr<30> Nazev2;           // 61   name, second line  NAZDODA2
+  TStr<30> Adresa;           // 92   street address     NAZDODA3
+  TStr<20> Obec;             // 123  town               OBECDODA
+  TStr<5> Psc;               // 144  postcode           PSCDODAV
+  TStr<15> Telefon;          // 150                     TELUZIV
+  TStr<15> Fax;              // 166                     FAXUZIV
+  uint8_t TypUzivatele;      // 182  user type number   TYPUZIV
+  uint8_t CisloInstalace;    // 183  installation order CISINST
+  TStr<30> NazevStanice;     // 184  workplace name     NAZEVSTAN
+  TStr<11> UzivDaxo;         // 215  outside user no.   UZIVDAXO
+  le16 IdOkresu;             // 227  district           IDOKRESU
+  le16 IdPodniku;            // 229  enterprise         IDPODNIKU
+  uint8_t Reserved231[10];   // 231
+  uint8_t DanovaEvidence;    // 241  the unit keeps tax records
+  uint8_t Reserved242[105];  // 242
+  TStr<40> Poznamka;         // 347  note               POZNAMKA
+  TStr<40> Cinnost;          // 388  business activity  CINNOST
+  uint8_t Reserved429[10];   // 429
+  TStr<40> Vzkaz;            // 439  message text       VZKAZ
+  uint8_t Reserved480[28];   // 480
+  le32 ByteSum;              // 508  sum of bytes 0..507
 };
 #pragma pack(pop)
 static_assert(sizeof(TUserRecord) == kUserRecordSize);
@@ -106,7 +106,7 @@ extern THook<void()> UserRecordSavedHook;
 // The fields of the two structures, in their order, with their values.
 struct TUserDbfField {
   const char* name;
-  char type;        // 'C' or 'N'
+  char type;  // 'C' or 'N'
   uint8_t width;
   std::string value;  // Kamenický text, not yet cut or padded
 };

@@ -19,49 +19,49 @@ namespace orb::smallassets {
 
 #pragma pack(push, 1)
 struct TSmallAssetMovement {
-  uint8_t Link[4];            // 0: record-file engine
-  uint8_t Version;            // 4: 5
-  TStr<5> POOBDOBI;           // 5: period "MM-RR"
-  int32_t PODATUZA;           // 11: closing date, 0 while open
-  TStr<2> PODDRPO;            // 15: movement kind (DP)
-  TStr<6> PODOKLAD;           // 18: document number
-  int32_t PODATUMPO;          // 25: document date
-  TStr<10> POFAKTURA;         // 29: invoice number
-  uint8_t POTYPPOHYB;         // 40: movement type 1..8
-  TStr<2> DMDRUH;             // 41: kind (new state)
-  TStr<8> DMINVCIS;           // 44: inventory number
-  TStr<55> DMNAZEV;           // 53: name
-  TStr<15> DMSKLPOL;          // 109: stock item
-  TStr<2> DMUMISTEN1;         // 125: location 1
-  TStr<3> DMUMISTEN2;         // 128: location 2
-  TStr<6> DMUMISTEN3;         // 132: location 3
-  TStr<6> DMODPOSOBA;         // 139: responsible person
-  TStr<5> DMSTREDISK;         // 146: plant and cost centre
-  TReal48 DMMNOZSTVI;         // 152: quantity
-  TReal48 DMJEDNCENA;         // 158: unit price
-  TReal48 DMCELKCENA;         // 164: total price
-  int32_t DMDZARAZEN;         // 170: date of classification
-  int32_t DMDZMENY;           // 174: date of the last change
-  int32_t DMDVYRAZEN;         // 178: date of disposal
-  TReal48 DMSMNOZSTV;         // 182: old quantity
-  TReal48 DMSJEDNCEN;         // 188: old unit price
-  TReal48 DMSCELKCEN;         // 194: old total price
-  TStr<2> DMSDRUH;            // 200: old kind
-  TStr<8> DMSINVCIS;          // 203: old inventory number
-  TStr<2> DMSUMISTEN1;        // 212: old location 1
-  TStr<3> DMSUMISTEN2;        // 215: old location 2
-  TStr<6> DMSUMISTEN3;        // 219: old location 3
-  TStr<6> DMSODPOSOB;         // 226: old responsible person
-  TStr<5> DMSSTREDIS;         // 233: old plant and cost centre
-  TStr<15> DMSSKLPOL;         // 239: old stock item
-  int32_t TargetCard;         // 255: internal number of the target card ("ČK.NOVE")
-  int32_t SourceCard;         // 259: internal number of the source card ("ČK.STARE")
-  uint8_t Reserved263[16];    // 263: zero
-  int32_t DMPORADIAK;         // 279: order of update (the target card's counter after it)
-  int32_t DMSPORADIA;         // 283: old order (the counter before it)
-  uint8_t POSTANICE;          // 287: station
-  uint8_t Reserved288[6];     // 288: zero
-  TStr<55> OldName;           // 294: old name
+  uint8_t Link[4];          // 0: record-file engine
+  uint8_t Version;          // 4: 5
+  TStr<5> POOBDOBI;         // 5: period "MM-RR"
+  int32_t PODATUZA;         // 11: closing date, 0 while open
+  TStr<2> PODDRPO;          // 15: movement kind (DP)
+  TStr<6> PODOKLAD;         // 18: document number
+  int32_t PODATUMPO;        // 25: document date
+  TStr<10> POFAKTURA;       // 29: invoice number
+  uint8_t POTYPPOHYB;       // 40: movement type 1..8
+  TStr<2> DMDRUH;           // 41: kind (new state)
+  TStr<8> DMINVCIS;         // 44: inventory number
+  TStr<55> DMNAZEV;         // 53: name
+  TStr<15> DMSKLPOL;        // 109: stock item
+  TStr<2> DMUMISTEN1;       // 125: location 1
+  TStr<3> DMUMISTEN2;       // 128: location 2
+  TStr<6> DMUMISTEN3;       // 132: location 3
+  TStr<6> DMODPOSOBA;       // 139: responsible person
+  TStr<5> DMSTREDISK;       // 146: plant and cost centre
+  TReal48 DMMNOZSTVI;       // 152: quantity
+  TReal48 DMJEDNCENA;       // 158: unit price
+  TReal48 DMCELKCENA;       // 164: total price
+  int32_t DMDZARAZEN;       // 170: date of classification
+  int32_t DMDZMENY;         // 174: date of the last change
+  int32_t DMDVYRAZEN;       // 178: date of disposal
+  TReal48 DMSMNOZSTV;       // 182: old quantity
+  TReal48 DMSJEDNCEN;       // 188: old unit price
+  TReal48 DMSCELKCEN;       // 194: old total price
+  TStr<2> DMSDRUH;          // 200: old kind
+  TStr<8> DMSINVCIS;        // 203: old inventory number
+  TStr<2> DMSUMISTEN1;      // 212: old location 1
+  TStr<3> DMSUMISTEN2;      // 215: old location 2
+  TStr<6> DMSUMISTEN3;      // 219: old location 3
+  TStr<6> DMSODPOSOB;       // 226: old responsible person
+  TStr<5> DMSSTREDIS;       // 233: old plant and cost centre
+  TStr<15> DMSSKLPOL;       // 239: old stock item
+  int32_t TargetCard;       // 255: internal number of the target card ("ČK.NOVE")
+  int32_t SourceCard;       // 259: internal number of the source card ("ČK.STARE")
+  uint8_t Reserved263[16];  // 263: zero
+  int32_t DMPORADIAK;       // 279: order of update (the target card's counter after it)
+  int32_t DMSPORADIA;       // 283: old order (the counter before it)
+  uint8_t POSTANICE;        // 287: station
+  uint8_t Reserved288[6];   // 288: zero
+  TStr<55> OldName;         // 294: old name
 };
 #pragma pack(pop)
 static_assert(sizeof(TSmallAssetMovement) == 350);

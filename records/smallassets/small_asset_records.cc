@@ -104,8 +104,8 @@ bool ConvertSmallAssetCard(const uint8_t* oldImage, uint8_t* newImage, uint16_t&
   if (version == 0) {
     auto* t = reinterpret_cast<uint8_t*>(&c);
     std::memcpy(t, oldImage, 4);
-    std::memcpy(t + 5, oldImage + 5, 132 - 5);      // texts, quantity and prices
-    std::memcpy(t + 132, oldImage + 132, 2);        // the date of classification's word
+    std::memcpy(t + 5, oldImage + 5, 132 - 5);        // texts, quantity and prices
+    std::memcpy(t + 132, oldImage + 132, 2);          // the date of classification's word
     std::memcpy(t + 136, oldImage + 136, 150 - 136);  // cost centre and the two dates
     // The old 16-bit form of the date of classification becomes a day number.
     c.DMDZARAZEN = common::ShortDateToDayNumber(Take<uint16_t>(oldImage, 132));
@@ -160,9 +160,9 @@ size_t KindAccessScreenOffset(int n) {
 }
 
 std::string SmallAssetMovementTypeText(uint8_t type) {
-  static constexpr std::string_view kTexts[] = {
-      "Příjem "_kam, "Výdej  "_kam, "Změna  "_kam, "Storno příjem   "_kam, "Storno výdej    "_kam,
-      "Generovaný pohyb"_kam, "Změna jedn.ceny "_kam, "Převod "_kam};
+  static constexpr std::string_view kTexts[] = {"Příjem "_kam,          "Výdej  "_kam,          "Změna  "_kam,
+                                                "Storno příjem   "_kam, "Storno výdej    "_kam, "Generovaný pohyb"_kam,
+                                                "Změna jedn.ceny "_kam, "Převod "_kam};
   std::string t = type >= 1 && type <= 8 ? std::string(kTexts[type - 1]) : std::string();
   t.resize(30, ' ');
   return t;

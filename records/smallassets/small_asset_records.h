@@ -22,12 +22,12 @@ enum TSmallAssetYesNo : uint8_t { syYes = 0, syNo = 1 };
 
 #pragma pack(push, 1)
 struct TSmallAssetConfig {
-  uint16_t Version;            // 0: 1000 when created, 1062 once read
-  uint8_t EditThroughState;    // 2: "Pořizovat změny přes stav", TSmallAssetYesNo
-  int16_t Period;              // 3: the small-asset period as PeriodNumber
-  int16_t WorkStatePeriod;     // 5: the period the work state DM_POM<RR> was last rebuilt for
-  uint8_t ClosingAccess;       // 7: "Povolit přístup k uzávěrce", TSmallAssetYesNo
-  uint8_t Reserved[56];        // 8: zero
+  uint16_t Version;          // 0: 1000 when created, 1062 once read
+  uint8_t EditThroughState;  // 2: "Pořizovat změny přes stav", TSmallAssetYesNo
+  int16_t Period;            // 3: the small-asset period as PeriodNumber
+  int16_t WorkStatePeriod;   // 5: the period the work state DM_POM<RR> was last rebuilt for
+  uint8_t ClosingAccess;     // 7: "Povolit přístup k uzávěrce", TSmallAssetYesNo
+  uint8_t Reserved[56];      // 8: zero
 };
 #pragma pack(pop)
 static_assert(sizeof(TSmallAssetConfig) == 64);
@@ -41,35 +41,35 @@ inline constexpr uint16_t kSmallAssetConfigVersion = 1062;
 
 #pragma pack(push, 1)
 struct TSmallAssetCard {
-  uint8_t Link[4];            // 0: record-file engine
-  uint8_t Version;            // 4: 2 (0 and 1 older layouts)
-  uint8_t Reserved5[4];       // 5: kept when converting
-  TStr<2> DMDRUH;             // 9: kind, right-aligned
-  TStr<8> DMINVCIS;           // 12: inventory number, right-aligned
-  TStr<55> DMNAZEV;           // 21: name, padded to 55
-  TStr<15> DMSKLPOL;          // 77: stock item, filled with "0" on the right to 15
-  TStr<2> DMUMISTEN1;         // 93: location 1
-  TStr<3> DMUMISTEN2;         // 96: location 2
-  TStr<6> DMUMISTEN3;         // 100: location 3
-  TStr<6> DMODPMISTO;         // 107: responsible person
-  TReal48 DMMNOZSTVI;         // 114: quantity
-  TReal48 DMJEDNCENA;         // 120: unit price
-  TReal48 DMCELKCENA;         // 126: total price
-  int32_t DMDZARAZEN;         // 132: date of classification
-  TStr<5> DMSTREDISK;         // 136: cost centre
-  int32_t DMDZMENY;           // 142: date of the last change
-  int32_t DMDVYRAZEN;         // 146: date of disposal
-  TStr<2> DMPOSLPOHY;         // 150: movement kind of the last document
-  TStr<6> DMPOSLDOKL;         // 153: number of the last document
-  TStr<10> DMFAKTURA;         // 160: invoice of the last document
-  int32_t DMINTCIS;           // 171: internal number, unique
-  uint8_t Reserved175[105];   // 175
-  uint8_t DMSTANICE;          // 280: station
-  int32_t DMPOCETDOK;         // 281: documents recorded on the card
-  int16_t DMOBDOBIOD;         // 285: period from
-  int16_t DMOBDOBIDO;         // 287: period to, 19999 while held
-  uint8_t Reserved289[4];     // 289: kept when converting
-  uint8_t Disposed;           // 293: 1 when the quantity is zero
+  uint8_t Link[4];           // 0: record-file engine
+  uint8_t Version;           // 4: 2 (0 and 1 older layouts)
+  uint8_t Reserved5[4];      // 5: kept when converting
+  TStr<2> DMDRUH;            // 9: kind, right-aligned
+  TStr<8> DMINVCIS;          // 12: inventory number, right-aligned
+  TStr<55> DMNAZEV;          // 21: name, padded to 55
+  TStr<15> DMSKLPOL;         // 77: stock item, filled with "0" on the right to 15
+  TStr<2> DMUMISTEN1;        // 93: location 1
+  TStr<3> DMUMISTEN2;        // 96: location 2
+  TStr<6> DMUMISTEN3;        // 100: location 3
+  TStr<6> DMODPMISTO;        // 107: responsible person
+  TReal48 DMMNOZSTVI;        // 114: quantity
+  TReal48 DMJEDNCENA;        // 120: unit price
+  TReal48 DMCELKCENA;        // 126: total price
+  int32_t DMDZARAZEN;        // 132: date of classification
+  TStr<5> DMSTREDISK;        // 136: cost centre
+  int32_t DMDZMENY;          // 142: date of the last change
+  int32_t DMDVYRAZEN;        // 146: date of disposal
+  TStr<2> DMPOSLPOHY;        // 150: movement kind of the last document
+  TStr<6> DMPOSLDOKL;        // 153: number of the last document
+  TStr<10> DMFAKTURA;        // 160: invoice of the last document
+  int32_t DMINTCIS;          // 171: internal number, unique
+  uint8_t Reserved175[105];  // 175
+  uint8_t DMSTANICE;         // 280: station
+  int32_t DMPOCETDOK;        // 281: documents recorded on the card
+  int16_t DMOBDOBIOD;        // 285: period from
+  int16_t DMOBDOBIDO;        // 287: period to, 19999 while held
+  uint8_t Reserved289[4];    // 289: kept when converting
+  uint8_t Disposed;          // 293: 1 when the quantity is zero
 };
 #pragma pack(pop)
 static_assert(sizeof(TSmallAssetCard) == 294);
@@ -128,8 +128,15 @@ std::string SmallAssetPostingAmountText(uint8_t value);
 // ---- Movement kinds ------------------------------------------------------------------
 
 enum TSmallAssetMovementType : uint8_t {
-  smNone = 0, smReceipt = 1, smIssue = 2, smChange = 3, smCancelledReceipt = 4,
-  smCancelledIssue = 5, smGenerated = 6, smUnitPriceChange = 7, smTransfer = 8
+  smNone = 0,
+  smReceipt = 1,
+  smIssue = 2,
+  smChange = 3,
+  smCancelledReceipt = 4,
+  smCancelledIssue = 5,
+  smGenerated = 6,
+  smUnitPriceChange = 7,
+  smTransfer = 8
 };
 enum TSmallAssetFieldAccess : uint8_t { faFull = 0, faReadOnly = 1, faHidden = 2 };
 
@@ -138,13 +145,13 @@ inline constexpr size_t kKindAccessOffset = 45;
 
 #pragma pack(push, 1)
 struct TSmallAssetMovementKind {
-  uint8_t Link[4];                        // 0
-  uint8_t Zero4;                          // 4
-  TStr<2> Code;                           // 5: right-aligned, 1..99
-  TStr<35> Name;                          // 8: padded to 35
-  uint8_t Type;                           // 44: TSmallAssetMovementType
-  uint8_t Access[kKindAccessFlagCount];   // 45: one flag per document field (offset 45 + i)
-  TStr<2> PostAs;                         // 68: "Účtovat jako", right-aligned
+  uint8_t Link[4];                       // 0
+  uint8_t Zero4;                         // 4
+  TStr<2> Code;                          // 5: right-aligned, 1..99
+  TStr<35> Name;                         // 8: padded to 35
+  uint8_t Type;                          // 44: TSmallAssetMovementType
+  uint8_t Access[kKindAccessFlagCount];  // 45: one flag per document field (offset 45 + i)
+  TStr<2> PostAs;                        // 68: "Účtovat jako", right-aligned
 };
 #pragma pack(pop)
 static_assert(sizeof(TSmallAssetMovementKind) == 71);

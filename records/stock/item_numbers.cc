@@ -26,9 +26,7 @@ bool IsMaskPositionChar(char c) {
   }
 }
 
-int MaskItemLength(std::string_view mask) {
-  return int(std::count_if(mask.begin(), mask.end(), IsMaskPositionChar));
-}
+int MaskItemLength(std::string_view mask) { return int(std::count_if(mask.begin(), mask.end(), IsMaskPositionChar)); }
 
 void ApplyStockItemNumberMask(shell::TInstallationRecord& r) {
   r.XLenSklPol = uint8_t(MaskItemLength(r.MaskaSklPol.view()));
@@ -85,8 +83,8 @@ void CheckStockItemNumberLength(recfile::TRecordFile* file) {
   if (stored == ins.XLenSklPol) return;
   MessageGlobals.MessageBoxHeightStep = 2;
   const std::string sentence = std::string("~Délka skladové položky v souboru je ["_kam) + '\x01' +
-                               std::to_string(stored) + '\x01' + std::string("], v nastavení je ["_kam) +
-                               '\x01' + std::to_string(int(ins.XLenSklPol)) + '\x01' + "]. ~~";
+                               std::to_string(stored) + '\x01' + std::string("], v nastavení je ["_kam) + '\x01' +
+                               std::to_string(int(ins.XLenSklPol)) + '\x01' + "]. ~~";
   if (shell::StartOptions().StockNameLengthChangeable) {
     ReportHook(BoxedLineHook("Změna délky skladové položky"_kam) + sentence +
                std::string("Proveďte rekonstrukci všech souborů, které obsahují skladovou položku !"_kam));

@@ -243,11 +243,16 @@ struct TOrigin {
 };
 const TOrigin& Origin(uint8_t origin) {
   static const TOrigin kOrigins[11] = {
-      {"ZASO", '\xFA', "ruční pořízení dat"},   {"FAKT", 'F', "vystavené faktury"},
-      {"DODL", 'D', "dodacího listu"},          {"PROD", 'P', "prodejního dokladu"},
-      {"OBJE", 'O', "vystavené faktury PO"},    {"IMPO", 'I', "importované převodky"},
-      {"EXTD", 'E', "externího dokladu"},       {"iDBF", 'B', "věty DBF souboru"},
-      {"KALV", 'V', "kalkulace-výroba"},        {"KALS", 'S', "kalkulace-spotřeba"},
+      {"ZASO", '\xFA', "ruční pořízení dat"},
+      {"FAKT", 'F', "vystavené faktury"},
+      {"DODL", 'D', "dodacího listu"},
+      {"PROD", 'P', "prodejního dokladu"},
+      {"OBJE", 'O', "vystavené faktury PO"},
+      {"IMPO", 'I', "importované převodky"},
+      {"EXTD", 'E', "externího dokladu"},
+      {"iDBF", 'B', "věty DBF souboru"},
+      {"KALV", 'V', "kalkulace-výroba"},
+      {"KALS", 'S', "kalkulace-spotřeba"},
       {"ZASO", '\xFA', ""},
   };
   return kOrigins[std::min<int>(origin, 10)];

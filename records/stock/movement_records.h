@@ -18,38 +18,38 @@ namespace orb::stock {
 
 #pragma pack(push, 1)
 struct TStockMovementHeader {
-  uint8_t Link[4];          // 0: record-file engine word (0 in a live record)
-  TStr<5> OBDOBI;           // 4: period "MM-RR"
-  int32_t DATUZA;           // 10: date of the closing that took the document
-  TStr<2> CISDRPOH;         // 14: movement kind, right-aligned
-  TStr<6> DOKLAD;           // 17: document number (key 1)
-  int32_t DATPOHYB;         // 24: movement date
-  TStr<6> FAKTURA6;         // 28: six-character form of FAKTURA
-  TStr<6> PARTNER;          // 35: supplier
-  TStr<15> DODAVKA;         // 42: delivery (note) number
-  TReal48 SUMCENA;          // 58: total value with side costs
-  TReal48 SUMVEDLNAK;       // 64: side costs
-  TStr<6> K_DOKLADU;        // 70: related document
-  uint8_t TYPPOHYBU;        // 77: 1 receipt, 2 issue, 3 value change, 4 none
-  uint8_t TYP_EXTDOK;       // 78: origin of the document
-  uint8_t POCETPOLOZ;       // 79: number of lines
-  uint8_t ZPRACOVANO;       // 80: processed
-  TStr<2> CISDRPOHPR;       // 81: kind of the paired transfer document
-  TStr<6> DOKLADPREV;       // 84: the paired transfer document
-  int32_t DATUMEXPOR;       // 91: exported on (0 not exported)
-  int32_t SKLAD;            // 95: target store of a transfer
-  uint8_t OLDSTANICE;       // 99: station byte of the older layout
-  uint8_t PUVOD;            // 100: station that last saved the document
-  int32_t OPERATOR;         // 101: operator who last saved it
-  int32_t POCETRADKU;       // 105: line count of the exchange
-  TStr<6> EV_DOKLAD;        // 109: evidence document
-  TStr<10> FAKTURA;         // 116: invoice number
-  TStr<6> PAROVACI;         // 127: pairing symbol of transfers
-  int32_t DATPORIZ;         // 134: date entered
-  uint8_t Reserved138[4];   // 138
-  TStr<6> DOKLADROZP;       // 142: document that distributed the side costs
-  uint8_t Reserved149[6];   // 149
-  uint8_t STANICE;          // 155: station
+  uint8_t Link[4];         // 0: record-file engine word (0 in a live record)
+  TStr<5> OBDOBI;          // 4: period "MM-RR"
+  int32_t DATUZA;          // 10: date of the closing that took the document
+  TStr<2> CISDRPOH;        // 14: movement kind, right-aligned
+  TStr<6> DOKLAD;          // 17: document number (key 1)
+  int32_t DATPOHYB;        // 24: movement date
+  TStr<6> FAKTURA6;        // 28: six-character form of FAKTURA
+  TStr<6> PARTNER;         // 35: supplier
+  TStr<15> DODAVKA;        // 42: delivery (note) number
+  TReal48 SUMCENA;         // 58: total value with side costs
+  TReal48 SUMVEDLNAK;      // 64: side costs
+  TStr<6> K_DOKLADU;       // 70: related document
+  uint8_t TYPPOHYBU;       // 77: 1 receipt, 2 issue, 3 value change, 4 none
+  uint8_t TYP_EXTDOK;      // 78: origin of the document
+  uint8_t POCETPOLOZ;      // 79: number of lines
+  uint8_t ZPRACOVANO;      // 80: processed
+  TStr<2> CISDRPOHPR;      // 81: kind of the paired transfer document
+  TStr<6> DOKLADPREV;      // 84: the paired transfer document
+  int32_t DATUMEXPOR;      // 91: exported on (0 not exported)
+  int32_t SKLAD;           // 95: target store of a transfer
+  uint8_t OLDSTANICE;      // 99: station byte of the older layout
+  uint8_t PUVOD;           // 100: station that last saved the document
+  int32_t OPERATOR;        // 101: operator who last saved it
+  int32_t POCETRADKU;      // 105: line count of the exchange
+  TStr<6> EV_DOKLAD;       // 109: evidence document
+  TStr<10> FAKTURA;        // 116: invoice number
+  TStr<6> PAROVACI;        // 127: pairing symbol of transfers
+  int32_t DATPORIZ;        // 134: date entered
+  uint8_t Reserved138[4];  // 138
+  TStr<6> DOKLADROZP;      // 142: document that distributed the side costs
+  uint8_t Reserved149[6];  // 149
+  uint8_t STANICE;         // 155: station
 };
 
 struct TStockMovementLine {

@@ -17,17 +17,17 @@ namespace orb::stock {
 
 #pragma pack(push, 1)
 struct TStockPostingRule {
-  uint8_t Link[4];      // 0: record-file engine word
-  uint8_t Reserved4;    // 4: always 0
-  TStr<2> CISDRPOH;     // 5: movement kind, right-aligned
-  TStr<2> CISMASKUOD;   // 8: material group from
-  TStr<2> CISMASKUDO;   // 11: material group to
-  TStr<4> CISVYKONOD;   // 14: performance from
-  TStr<4> CISVYKONDO;   // 19: performance to
-  TStr<6> SUAUMD;       // 24: debit account; "999999": the material group's
-  TStr<6> SUAUDAL;      // 31: credit account; "999999" as above
-  uint8_t TYP;          // 38: 1 value, 2 quantity, 3 not posted
-  uint8_t PORADI;       // 39: posting order 1 .. 99
+  uint8_t Link[4];     // 0: record-file engine word
+  uint8_t Reserved4;   // 4: always 0
+  TStr<2> CISDRPOH;    // 5: movement kind, right-aligned
+  TStr<2> CISMASKUOD;  // 8: material group from
+  TStr<2> CISMASKUDO;  // 11: material group to
+  TStr<4> CISVYKONOD;  // 14: performance from
+  TStr<4> CISVYKONDO;  // 19: performance to
+  TStr<6> SUAUMD;      // 24: debit account; "999999": the material group's
+  TStr<6> SUAUDAL;     // 31: credit account; "999999" as above
+  uint8_t TYP;         // 38: 1 value, 2 quantity, 3 not posted
+  uint8_t PORADI;      // 39: posting order 1 .. 99
 };
 
 struct TStockSalesPostingGroup {

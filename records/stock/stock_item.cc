@@ -29,11 +29,13 @@ void PadField(TStr<N>& field) {
 // Right-aligned in the width, "0" put into a blank field first.
 template <size_t N>
 void RightAlignField(TStr<N>& field, int width = int(N)) {
-  field = common::RightAlignNumber(common::TrimText(field.view()).empty() ? std::string_view("0") : field.view(),
-                                   width);
+  field =
+      common::RightAlignNumber(common::TrimText(field.view()).empty() ? std::string_view("0") : field.view(), width);
 }
 
-std::string SortName(std::string_view text) { return common::MakeSortKey(text.substr(0, std::min<size_t>(text.size(), 25))); }
+std::string SortName(std::string_view text) {
+  return common::MakeSortKey(text.substr(0, std::min<size_t>(text.size(), 25)));
+}
 std::string Descending(double x) { return recfile::DescendingKey(recfile::RealKey(x), 6); }
 bool Analysed(const TStockItem& r) { return r.ABC_OK != 0 && r.A_STOP == 0; }
 
@@ -118,8 +120,8 @@ void BuildStockItemKey(std::string& result, const uint8_t* record, int keyNumber
       return;
     case 29:
       if (Analysed(r))
-        result = std::string(double(r.SUMVYDEJ) <= 0 && double(r.AKTUMNOZS) > 0 ? "1" : "0") +
-                 Descending(r.PODILPROD) + SortName(r.NAZEVPOL.view());
+        result = std::string(double(r.SUMVYDEJ) <= 0 && double(r.AKTUMNOZS) > 0 ? "1" : "0") + Descending(r.PODILPROD) +
+                 SortName(r.NAZEVPOL.view());
       return;
     default:
       if (keyNumber >= 15 && keyNumber <= 28 && Analysed(r))

@@ -194,9 +194,7 @@ double StockPackagesToOrder(const TStockItem& i) {
 double StockPackagesToOrderValue(const TStockItem& i) {
   return StockPackagesToOrder(i) * (double(i.AKTUCENA) * double(i.KUSUNABALI));
 }
-double StockQuantityToOrderInPackages(const TStockItem& i) {
-  return StockPackagesToOrder(i) * double(i.KUSUNABALI);
-}
+double StockQuantityToOrderInPackages(const TStockItem& i) { return StockPackagesToOrder(i) * double(i.KUSUNABALI); }
 double StockOrderVolume(const TStockItem& i) { return StockQuantityToOrderInPackages(i) * double(i.OBJEMMJ); }
 double StockOrderWeight(const TStockItem& i) { return StockQuantityToOrderInPackages(i) * double(i.HMOTNOSTMJ); }
 double StockVolume(const TStockItem& i) { return double(i.AKTUMNOZS) * double(i.OBJEMMJ); }
@@ -212,9 +210,7 @@ double StockOrderCoverDays(const TStockItem& i) {
   return StockQuantityToOrder(i) / daily;
 }
 
-double StockOrderCoverDaysWithStock(const TStockItem& i) {
-  return StockOrderCoverDays(i) + StockAnalysisMeasure27(i);
-}
+double StockOrderCoverDaysWithStock(const TStockItem& i) { return StockOrderCoverDays(i) + StockAnalysisMeasure27(i); }
 
 int32_t StockAnalysisEndDate(const TStockItem& i) {
   return i.DATUMOD == 0 || i.CELKEMDNU == 0 ? 0 : i.DATUMOD + i.CELKEMDNU;
@@ -248,11 +244,11 @@ double StockItemVatRate(uint8_t kind, const TStockItem& i) { return kind == 0 ? 
 
 void ClearStockAnalysis(TStockItem& i) {
   i.STANICE = shell::InstallationRecord().InsStanice;
-  for (TReal48* r : {&i.POCMNOZS, &i.POCCENA, &i.POCHODNOTA, &i.AKTUMNOZS, &i.AKTUCENA, &i.AKTUHODNOT,
-                     &i.OBJE_ODBER, &i.REZERVACE, &i.OBJE_DODAV, &i.PRUMCENA, &i.PRUMMNOZS, &i.SUMPRIJEM,
-                     &i.SUMVYDEJ, &i.PODILPROD, &i.POCMNOZSP, &i.POCMNOZSV, &i.AKTUMNOZSP, &i.AKTUMNOZSV,
-                     &i.A_PMNOZ, &i.A_PCENA, &i.A_PHODN, &i.A_AMNOZ, &i.A_ACENA, &i.A_AHODN, &i.STORMNOZPO,
-                     &i.STORHODNPO, &i.STORMNOZVO, &i.STORHODNVO, &i.SUMPRODEH, &i.SUMNAKUPH})
+  for (TReal48* r : {&i.POCMNOZS,   &i.POCCENA,    &i.POCHODNOTA, &i.AKTUMNOZS,  &i.AKTUCENA,   &i.AKTUHODNOT,
+                     &i.OBJE_ODBER, &i.REZERVACE,  &i.OBJE_DODAV, &i.PRUMCENA,   &i.PRUMMNOZS,  &i.SUMPRIJEM,
+                     &i.SUMVYDEJ,   &i.PODILPROD,  &i.POCMNOZSP,  &i.POCMNOZSV,  &i.AKTUMNOZSP, &i.AKTUMNOZSV,
+                     &i.A_PMNOZ,    &i.A_PCENA,    &i.A_PHODN,    &i.A_AMNOZ,    &i.A_ACENA,    &i.A_AHODN,
+                     &i.STORMNOZPO, &i.STORHODNPO, &i.STORMNOZVO, &i.STORHODNVO, &i.SUMPRODEH,  &i.SUMNAKUPH})
     *r = TReal48{};
   // The packed record's integers are not aligned: each is assigned in place.
   i.DATPOSLPOH = 0;

@@ -65,20 +65,20 @@ int32_t StockAnalysisEndDate(const TStockItem& i);           // XDATUMDO
 
 // Receipt and issue totals valued at the current price, in secondary units
 // and in packages.
-double StockOpeningReceiptsValue(const TStockItem& i);              // XHODPOCMNP
-double StockOpeningIssuesValue(const TStockItem& i);                // XHODPOCMNV
-double StockReceiptsValue(const TStockItem& i);                     // XHODAKTMNP
-double StockIssuesValue(const TStockItem& i);                       // XHODAKTMNV
-double StockOpeningReceiptsInSecondaryUnits(const TStockItem& i);   // XVMJPOCMNP
-double StockOpeningIssuesInSecondaryUnits(const TStockItem& i);     // XVMJPOCMNV
-double StockReceiptsInSecondaryUnits(const TStockItem& i);          // XVMJAKTMNP
-double StockIssuesInSecondaryUnits(const TStockItem& i);            // XVMJAKTMNV
-double StockOpeningReceiptsInPackages(const TStockItem& i);         // XBALPOCMNP
-double StockOpeningIssuesInPackages(const TStockItem& i);           // XBALPOCMNV
-double StockReceiptsInPackages(const TStockItem& i);                // XBALAKTMNP
-double StockIssuesInPackages(const TStockItem& i);                  // XBALAKTMNV
-double StockQuantityInSecondaryUnits(const TStockItem& i);          // XAMNOZVMJ
-double StockQuantityInPackages(const TStockItem& i);                // XAMNOZBAL
+double StockOpeningReceiptsValue(const TStockItem& i);             // XHODPOCMNP
+double StockOpeningIssuesValue(const TStockItem& i);               // XHODPOCMNV
+double StockReceiptsValue(const TStockItem& i);                    // XHODAKTMNP
+double StockIssuesValue(const TStockItem& i);                      // XHODAKTMNV
+double StockOpeningReceiptsInSecondaryUnits(const TStockItem& i);  // XVMJPOCMNP
+double StockOpeningIssuesInSecondaryUnits(const TStockItem& i);    // XVMJPOCMNV
+double StockReceiptsInSecondaryUnits(const TStockItem& i);         // XVMJAKTMNP
+double StockIssuesInSecondaryUnits(const TStockItem& i);           // XVMJAKTMNV
+double StockOpeningReceiptsInPackages(const TStockItem& i);        // XBALPOCMNP
+double StockOpeningIssuesInPackages(const TStockItem& i);          // XBALPOCMNV
+double StockReceiptsInPackages(const TStockItem& i);               // XBALAKTMNP
+double StockIssuesInPackages(const TStockItem& i);                 // XBALAKTMNV
+double StockQuantityInSecondaryUnits(const TStockItem& i);         // XAMNOZVMJ
+double StockQuantityInPackages(const TStockItem& i);               // XAMNOZBAL
 
 // The item card's conversion of a quantity q.
 double StockCardQuantityInSecondaryUnits(const TStockItem& i, double q);

@@ -16,17 +16,17 @@ namespace orb::vat {
 
 #pragma pack(push, 1)
 struct TGoodsCodeRecord {
-  uint8_t Link[4];    // 0
-  uint8_t Reserved;   // 4
-  TStr<8> KOD;        // 5: eight digits, blank-padded
-  TStr<80> POPIS;     // 14: blank-padded
-  TStr<3> DMJ;        // 95: supplementary unit; "ZZZ" = none
+  uint8_t Link[4];   // 0
+  uint8_t Reserved;  // 4
+  TStr<8> KOD;       // 5: eight digits, blank-padded
+  TStr<80> POPIS;    // 14: blank-padded
+  TStr<3> DMJ;       // 95: supplementary unit; "ZZZ" = none
 };
 struct TDeliveryTermsRecord {
-  uint8_t Link[4];    // 0
-  uint8_t Reserved;   // 4
-  TStr<3> KOD;        // 5: blank-padded
-  TStr<50> NAZEV;     // 9: blank-padded
+  uint8_t Link[4];   // 0
+  uint8_t Reserved;  // 4
+  TStr<3> KOD;       // 5: blank-padded
+  TStr<50> NAZEV;    // 9: blank-padded
 };
 struct TTransportKindRecord {
   uint8_t Link[4];    // 0
@@ -36,45 +36,45 @@ struct TTransportKindRecord {
   TStr<40> NAZEV;     // 8: blank-padded
 };
 struct TAdditionalGoodsCodeRecord {
-  uint8_t Link[4];    // 0
-  uint8_t Reserved;   // 4
-  TStr<8> KOD;        // 5: the goods code it belongs to
-  TStr<2> TRIDA;      // 14: two digits, zero-padded
-  TStr<110> POPIS;    // 17: blank-padded
+  uint8_t Link[4];   // 0
+  uint8_t Reserved;  // 4
+  TStr<8> KOD;       // 5: the goods code it belongs to
+  TStr<2> TRIDA;     // 14: two digits, zero-padded
+  TStr<110> POPIS;   // 17: blank-padded
 };
 struct TMovementCodeRecord {
-  uint8_t Link[4];    // 0
-  uint8_t Reserved;   // 4
-  TStr<2> KOD;        // 5: blank-padded
-  TStr<40> NAZEV;     // 8: blank-padded
+  uint8_t Link[4];   // 0
+  uint8_t Reserved;  // 4
+  TStr<2> KOD;       // 5: blank-padded
+  TStr<40> NAZEV;    // 8: blank-padded
 };
 struct TTransactionCodeRecord {
-  uint8_t Link[4];    // 0
-  uint8_t Reserved;   // 4
-  TStr<2> KOD;        // 5: right-aligned number
-  TStr<60> NAZEV;     // 8: blank-padded
+  uint8_t Link[4];   // 0
+  uint8_t Reserved;  // 4
+  TStr<2> KOD;       // 5: right-aligned number
+  TStr<60> NAZEV;    // 8: blank-padded
 };
 struct TIntrastatMovement {
-  uint8_t Link[4];        // 0
-  uint8_t Reserved;       // 4
-  TStr<8> KODZBOZI;       // 5: goods code, blank-padded
-  TStr<2> STATODESL;      // 14: dispatch country (dispatches: the home country)
-  TStr<2> STATPUVURC;     // 17: country of origin (receipts) / destination (dispatches)
-  TStr<2> KRAJ;           // 20: region, right-aligned number
-  TReal48 FAKTHODN;       // 23: invoiced value in the home currency
-  TReal48 Reserved2;      // 29
-  TReal48 HMOTNOST;       // 35: net mass in kg
-  TReal48 MNOZDMJ;        // 41: quantity in the supplementary unit
-  TStr<2> TRANSAKCE;      // 47: right-aligned number
-  TStr<3> DODPODM;        // 50: blank-padded
-  TStr<1> DRUHDOPR;       // 54
-  TStr<2> STATZNAK;       // 56: additional goods code, zero-padded
-  TStr<2> ZVLPOHYB;       // 59: movement code
-  TStr<3> DMJ;            // 62: supplementary unit, blank-padded; "ZZZ" none
-  TStr<60> POPIS;         // 66: description, blank-padded, no double quotes
-  TStr<10> FAKTURA;       // 127: invoice, right-aligned
-  uint16_t RADEK;         // 138: stock movement line 1..99
-  TStr<6> DOKLAD;         // 140: stock document, right-aligned
+  uint8_t Link[4];     // 0
+  uint8_t Reserved;    // 4
+  TStr<8> KODZBOZI;    // 5: goods code, blank-padded
+  TStr<2> STATODESL;   // 14: dispatch country (dispatches: the home country)
+  TStr<2> STATPUVURC;  // 17: country of origin (receipts) / destination (dispatches)
+  TStr<2> KRAJ;        // 20: region, right-aligned number
+  TReal48 FAKTHODN;    // 23: invoiced value in the home currency
+  TReal48 Reserved2;   // 29
+  TReal48 HMOTNOST;    // 35: net mass in kg
+  TReal48 MNOZDMJ;     // 41: quantity in the supplementary unit
+  TStr<2> TRANSAKCE;   // 47: right-aligned number
+  TStr<3> DODPODM;     // 50: blank-padded
+  TStr<1> DRUHDOPR;    // 54
+  TStr<2> STATZNAK;    // 56: additional goods code, zero-padded
+  TStr<2> ZVLPOHYB;    // 59: movement code
+  TStr<3> DMJ;         // 62: supplementary unit, blank-padded; "ZZZ" none
+  TStr<60> POPIS;      // 66: description, blank-padded, no double quotes
+  TStr<10> FAKTURA;    // 127: invoice, right-aligned
+  uint16_t RADEK;      // 138: stock movement line 1..99
+  TStr<6> DOKLAD;      // 140: stock document, right-aligned
 };
 #pragma pack(pop)
 static_assert(sizeof(TGoodsCodeRecord) == 99);

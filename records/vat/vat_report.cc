@@ -139,8 +139,7 @@ void SumVatReportFile(TVatReportRecord& sum) {
     progress::Show(uint32_t(i), uint32_t(n));
     if (recfile::ReadRecordAt(file, reinterpret_cast<uint8_t*>(&row), i) && !recfile::IsPointerSet(&row))
       AddVatReportRow(sum, row);
-    else
-      recfile::ResetEngineStatus();
+    else recfile::ResetEngineStatus();
   }
   recfile::ResetEngineStatus();
   progress::Close();

@@ -22,14 +22,14 @@ inline constexpr int kVatReportAmounts = 97;  // 0..96; 1..95 are the return's c
 
 #pragma pack(push, 1)
 struct TVatReportRecord {
-  uint8_t Link[4];                       // 0: the engine's
-  TStr<10> FAKTURA;                      // 4: invoice number, right-aligned
-  TStr<6> DOKLAD;                        // 15: document number, right-aligned
-  lei32 DATUM;                           // 22: date of the taxable supply
-  TStr<5> OBDOBI;                        // 26: "MM-RR" the document was taken for
-  TStr<30> POPIS;                        // 32: description (25), blank, source mark (4)
-  uint8_t Reserved[100];                 // 63
-  TReal48 Amounts[kVatReportAmounts];    // 163: amount n at 163 + 6n
+  uint8_t Link[4];                     // 0: the engine's
+  TStr<10> FAKTURA;                    // 4: invoice number, right-aligned
+  TStr<6> DOKLAD;                      // 15: document number, right-aligned
+  lei32 DATUM;                         // 22: date of the taxable supply
+  TStr<5> OBDOBI;                      // 26: "MM-RR" the document was taken for
+  TStr<30> POPIS;                      // 32: description (25), blank, source mark (4)
+  uint8_t Reserved[100];               // 63
+  TReal48 Amounts[kVatReportAmounts];  // 163: amount n at 163 + 6n
 };
 #pragma pack(pop)
 static_assert(sizeof(TVatReportRecord) == kVatReportRecordLength);

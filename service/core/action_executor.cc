@@ -39,11 +39,11 @@
 namespace orb::service {
 
 THook<int(const TActionOperation&)> RunActionOperationHook([](const TActionOperation&) { return 1; });
-THook<bool(std::string_view, const std::function<void()>&)> WithActionFilesHook(
-    [](std::string_view, const std::function<void()>& work) {
-      work();
-      return true;
-    });
+THook<bool(std::string_view, const std::function<void()>&)> WithActionFilesHook([](std::string_view,
+                                                                                   const std::function<void()>& work) {
+  work();
+  return true;
+});
 THook<void(std::string_view)> NotifyStationsHook([](std::string_view) {});
 THook<void()> WaitForOtherStationsHook([] {});
 THook<void(const std::string&)> RunActionBatchFileHook([](const std::string&) {});
@@ -227,8 +227,8 @@ bool DbfAction(TActionRun& r, int n, bool exporting) {
       Line(std::string(f.label) + *f.name + ">");
     }
     if (p->Folder.empty()) {
-      p->Folder = !r.exchangeFolder.empty() ? r.exchangeFolder
-                                            : shell::ExpandPath(shell::GlobalSettings().AdresarRB_Data);
+      p->Folder =
+          !r.exchangeFolder.empty() ? r.exchangeFolder : shell::ExpandPath(shell::GlobalSettings().AdresarRB_Data);
     }
     Line(std::string("Adresář         : <"_kam) + p->Folder + ">");
     if (!p->From.empty()) Line("Hodnota [Od]    : <" + p->From + ">");

@@ -82,9 +82,8 @@ using TWordTable = std::map<std::string, uint8_t>;
 const TWordTable& SectionTable() {
   static const TWordTable t = [] {
     TWordTable m;
-    const char* names[] = {"Protokol",     "GlobalniNastaveni", "Export_DBF",    "Import_DBF",
-                           "Import",       "Export_SQL",        "Rekonstrukce",  "ArchivSlouceni",
-                           "SpecialniAkce", "System",           "Konec"};
+    const char* names[] = {"Protokol",     "GlobalniNastaveni", "Export_DBF",    "Import_DBF", "Import", "Export_SQL",
+                           "Rekonstrukce", "ArchivSlouceni",    "SpecialniAkce", "System",     "Konec"};
     for (uint8_t i = 0; i < 11; ++i) m[Upper(names[i])] = uint8_t(i + 1);
     return m;
   }();
@@ -94,38 +93,116 @@ const TWordTable& SectionTable() {
 const TWordTable& KeyTable() {
   static const TWordTable t = [] {
     TWordTable m;
-    const char* names[] = {"Akce",          "NazevProtokolu", "AdresarProtokolu", "KodProtokolu",  "ZobrazeniProtokolu",
-                           "GPocetSekundCekani", "GAdresar",  "GKodSouboru",      "KodSouboru",    "GTypExportu",
-                           "GRokObdobi",    "RokObdobi",      "GMesicObdobi",     "MesicObdobi",   "TypSouboru",
-                           "TypKnihy",      "TypAkce",        "JmenoSouboru",     "JmenoSouboruH", "JmenoSouboruR",
-                           "JmenoSouboruT", "AdresarSouboru", "HodnotaOd",        "HodnotaDo",     "Prikaz",
-                           "OdeslatZpravu", "Konec"};
+    const char* names[] = {"Akce",
+                           "NazevProtokolu",
+                           "AdresarProtokolu",
+                           "KodProtokolu",
+                           "ZobrazeniProtokolu",
+                           "GPocetSekundCekani",
+                           "GAdresar",
+                           "GKodSouboru",
+                           "KodSouboru",
+                           "GTypExportu",
+                           "GRokObdobi",
+                           "RokObdobi",
+                           "GMesicObdobi",
+                           "MesicObdobi",
+                           "TypSouboru",
+                           "TypKnihy",
+                           "TypAkce",
+                           "JmenoSouboru",
+                           "JmenoSouboruH",
+                           "JmenoSouboruR",
+                           "JmenoSouboruT",
+                           "AdresarSouboru",
+                           "HodnotaOd",
+                           "HodnotaDo",
+                           "Prikaz",
+                           "OdeslatZpravu",
+                           "Konec"};
     for (uint8_t i = 0; i < 27; ++i) m[Upper(names[i])] = uint8_t(i + 1);
     return m;
   }();
   return t;
 }
 
-const char* const kFileTypeWords[43] = {
-    "PrijateFaktury", "VystaveneFaktury", "VystaveneFakturyArchiv", "DokladyBanky", "Prodejky", "DodaciListy",
-    "PrijateObjednavky", "VystaveneObjednavky", "StavZasob", "PohybZasob", "OpravaZasob", "RocniHlavniKniha",
-    "HlavniKniha", "Plan", "UctovaOsnova", "UctoveSkupiny", "MnozinyUctu", "UdajeUzivatele", "UcetSpojMesic",
-    "UcetSpojRok", "Saldokonto", "MikroSaldo", "Odberatele", "Dodavatele", "Zavody", "Strediska", "Vykony", "Stroje",
-    "Pozemky", "Zakazky", "OJ2", "Pracovnici", "Objednavky", "CenikFakturace", "Psc", "KonstantniSymboly", "Sklady",
-    "MatSkupiny", "MerJednotky", "DruhyPohybu", "DruhyPolozek", "UctoPohybuZasob", "UctoProdejeZasob"};
+const char* const kFileTypeWords[43] = {"PrijateFaktury",
+                                        "VystaveneFaktury",
+                                        "VystaveneFakturyArchiv",
+                                        "DokladyBanky",
+                                        "Prodejky",
+                                        "DodaciListy",
+                                        "PrijateObjednavky",
+                                        "VystaveneObjednavky",
+                                        "StavZasob",
+                                        "PohybZasob",
+                                        "OpravaZasob",
+                                        "RocniHlavniKniha",
+                                        "HlavniKniha",
+                                        "Plan",
+                                        "UctovaOsnova",
+                                        "UctoveSkupiny",
+                                        "MnozinyUctu",
+                                        "UdajeUzivatele",
+                                        "UcetSpojMesic",
+                                        "UcetSpojRok",
+                                        "Saldokonto",
+                                        "MikroSaldo",
+                                        "Odberatele",
+                                        "Dodavatele",
+                                        "Zavody",
+                                        "Strediska",
+                                        "Vykony",
+                                        "Stroje",
+                                        "Pozemky",
+                                        "Zakazky",
+                                        "OJ2",
+                                        "Pracovnici",
+                                        "Objednavky",
+                                        "CenikFakturace",
+                                        "Psc",
+                                        "KonstantniSymboly",
+                                        "Sklady",
+                                        "MatSkupiny",
+                                        "MerJednotky",
+                                        "DruhyPohybu",
+                                        "DruhyPolozek",
+                                        "UctoPohybuZasob",
+                                        "UctoProdejeZasob"};
 const char* const kBookWords[17] = {
-    "VyslHlavKniha", "VyslStred", "VyslStredVyk", "VyslVykon", "VyslZakaz", "VyslStroj", "VyslPozem",
-    "VyslStredStroj", "VyslStredVykonStroj", "VyslStredZakaz", "VyslStredVykonZakaz", "VyslStredPozem",
-    "VyslStredPozemVykon", "VyslZavod", "VyslOJ2", "VyslSkStred", "VyslKomplKlic"};
-const char* const kSpecialWords[29] = {
-    "StavZasobDoplnitKodZeme", "RadkyHlavickyZasob", "Prevod_BaPo_RocniNaMesicni", "Prevod_BaPo_MesicniNaRocni",
-    "KontrolaPrevMustku", "DoplneniUdajuSaldokonta", "GenerujFormulare", "Robot_VypocetFaktury",
-    "Cash_Trideni_Mesicni_Zkraceny", "Cash_Trideni_Mesicni_Uplny", "Cash_Vypis_Mesicni_Zkraceny",
-    "Cash_Vypis_Mesicni_Uplny", "Cash_Trideni_ZaObdob_Zkraceny", "Cash_Trideni_ZaObdob_Uplny",
-    "Cash_Vypis_ZaObdob_Zkraceny", "Cash_Vypis_ZaObdob_Uplny", "Cash_Trideni_Rocni_Zkraceny",
-    "Cash_Trideni_Rocni_Uplny", "Cash_Vypis_Rocni_Zkraceny", "Cash_Vypis_Rocni_Uplny", "OpravIcoCenaPohybuZasob",
-    "OpravIco_Fakt", "OpravIco_Dodl", "OpravIco_Prod", "OpravIco_Obje", "OpravIco_Objv", "OpravIco_Nabi",
-    "OpravIco_Kalk", "CekejNaUkonceni"};
+    "VyslHlavKniha",       "VyslStred",      "VyslStredVyk",        "VyslVykon",           "VyslZakaz",
+    "VyslStroj",           "VyslPozem",      "VyslStredStroj",      "VyslStredVykonStroj", "VyslStredZakaz",
+    "VyslStredVykonZakaz", "VyslStredPozem", "VyslStredPozemVykon", "VyslZavod",           "VyslOJ2",
+    "VyslSkStred",         "VyslKomplKlic"};
+const char* const kSpecialWords[29] = {"StavZasobDoplnitKodZeme",
+                                       "RadkyHlavickyZasob",
+                                       "Prevod_BaPo_RocniNaMesicni",
+                                       "Prevod_BaPo_MesicniNaRocni",
+                                       "KontrolaPrevMustku",
+                                       "DoplneniUdajuSaldokonta",
+                                       "GenerujFormulare",
+                                       "Robot_VypocetFaktury",
+                                       "Cash_Trideni_Mesicni_Zkraceny",
+                                       "Cash_Trideni_Mesicni_Uplny",
+                                       "Cash_Vypis_Mesicni_Zkraceny",
+                                       "Cash_Vypis_Mesicni_Uplny",
+                                       "Cash_Trideni_ZaObdob_Zkraceny",
+                                       "Cash_Trideni_ZaObdob_Uplny",
+                                       "Cash_Vypis_ZaObdob_Zkraceny",
+                                       "Cash_Vypis_ZaObdob_Uplny",
+                                       "Cash_Trideni_Rocni_Zkraceny",
+                                       "Cash_Trideni_Rocni_Uplny",
+                                       "Cash_Vypis_Rocni_Zkraceny",
+                                       "Cash_Vypis_Rocni_Uplny",
+                                       "OpravIcoCenaPohybuZasob",
+                                       "OpravIco_Fakt",
+                                       "OpravIco_Dodl",
+                                       "OpravIco_Prod",
+                                       "OpravIco_Obje",
+                                       "OpravIco_Objv",
+                                       "OpravIco_Nabi",
+                                       "OpravIco_Kalk",
+                                       "CekejNaUkonceni"};
 
 const TWordTable& ValueTable() {
   static const TWordTable t = [] {
@@ -133,10 +210,9 @@ const TWordTable& ValueTable() {
     const struct {
       const char* word;
       uint8_t code;
-    } fixed[] = {{"ASC", 1},     {"KAM", 2},     {"LAT", 3},        {"WIN", 4},        {"Normal", 5},
-                 {"Special", 6}, {"1", 7},       {"Zapnuto", 7},    {"Ano", 7},        {"0", 8},
-                 {"Vypnuto", 8}, {"Ne", 8},      {"ExportSQL", 9},  {"ExportDBF", 10}, {"ImportDBF", 11},
-                 {"Konec", 101}};
+    } fixed[] = {{"ASC", 1},       {"KAM", 2},        {"LAT", 3},        {"WIN", 4},    {"Normal", 5},  {"Special", 6},
+                 {"1", 7},         {"Zapnuto", 7},    {"Ano", 7},        {"0", 8},      {"Vypnuto", 8}, {"Ne", 8},
+                 {"ExportSQL", 9}, {"ExportDBF", 10}, {"ImportDBF", 11}, {"Konec", 101}};
     for (const auto& f : fixed) m[Upper(f.word)] = f.code;
     for (int i = 0; i < 43; ++i) m[Upper(kFileTypeWords[i])] = uint8_t(i < 13 ? 12 + i : 42 + (i - 13));
     for (int i = 0; i < 17; ++i) m[Upper(kBookWords[i])] = uint8_t(25 + i);
@@ -437,8 +513,8 @@ void CheckActionFileRead(const TActionRun& r, int error) {
   if (r.mode == 1) {
     WriteProtocolLine(true, std::string("Soubor  : ") + p.filename().string());
     WriteProtocolLine(true, std::string("Adresář : "_kam) + p.parent_path().string());
-    WriteProtocolLine(true, std::string("Chyba   : ") + std::to_string(error) + " " +
-                                AsciiText(recfile::DosErrorText(error)));
+    WriteProtocolLine(
+        true, std::string("Chyba   : ") + std::to_string(error) + " " + AsciiText(recfile::DosErrorText(error)));
     BatchActions().batchErrorCode = kBatchReadError;
   } else {
     exchange::ReportFileError("Formulář"_kam, r.path, error);
@@ -454,8 +530,7 @@ bool ProcessActionFile(std::string_view path, int mode) {
   g_run = &r;
   r.mode = mode;
   TBatchActionState& b = BatchActions();
-  if (mode == 1)
-    ConsoleLine(2, std::string("Zacátek zpracování : "_kam) + NowStamp());
+  if (mode == 1) ConsoleLine(2, std::string("Zacátek zpracování : "_kam) + NowStamp());
   r.savedPeriod = shell::Naming().UcetniObdobi;
   r.savedCodePage = exchange::ExchangeCodePage();
   exchange::ExchangeCodePage() = common::cpKamenicky;
@@ -552,50 +627,49 @@ bool ProcessActionFile(std::string_view path, int mode) {
 }
 
 std::string ActionFileTypeTitle(uint8_t type) {
-  static constexpr std::string_view kTitles[43] = {
-      "Přijaté faktury"_kam,
-      "Vystavené faktury"_kam,
-      "Vystavené faktury - archív"_kam,
-      "Bankovní doklady"_kam,
-      "Prodejky"_kam,
-      "Dodací listy"_kam,
-      "Přijaté objednávky"_kam,
-      "Vystavené objednávky"_kam,
-      "Stav zásob"_kam,
-      "Pohyb zásob"_kam,
-      "Oprava zásob"_kam,
-      "Roční hlavní kniha"_kam,
-      "Hlavní kniha"_kam,
-      "Plán"_kam,
-      "Účtová osnova"_kam,
-      "Účtové skupiny"_kam,
-      "Množiny účtů"_kam,
-      "Údaje o uživateli programu"_kam,
-      "Účetní spojovací soubor - měsíční"_kam,
-      "Účetní spojovací soubor - roční"_kam,
-      "Saldokonto - měsíční"_kam,
-      "MikroSaldo"_kam,
-      "Odběratelé"_kam,
-      "Dodavatelé"_kam,
-      "Závody"_kam,
-      "Střediska"_kam,
-      "Výkony"_kam,
-      "Stroje"_kam,
-      "Pozemky"_kam,
-      "Zakázky"_kam,
-      "OJ2"_kam,
-      "Pracovníci"_kam,
-      "Objednávky"_kam,
-      "Ceník fakturace"_kam,
-      "PSČ"_kam,
-      "Konstantní symboly"_kam,
-      "Sklady"_kam,
-      "Materiálové skupiny"_kam,
-      "Měrné jednotky"_kam,
-      "Druhy pohybu"_kam,
-      "Druhy skladových položek"_kam,
-      "Zaúčtování pohybu zásob"_kam,
-      "Zaúčtování prodeje zásob"_kam};
+  static constexpr std::string_view kTitles[43] = {"Přijaté faktury"_kam,
+                                                   "Vystavené faktury"_kam,
+                                                   "Vystavené faktury - archív"_kam,
+                                                   "Bankovní doklady"_kam,
+                                                   "Prodejky"_kam,
+                                                   "Dodací listy"_kam,
+                                                   "Přijaté objednávky"_kam,
+                                                   "Vystavené objednávky"_kam,
+                                                   "Stav zásob"_kam,
+                                                   "Pohyb zásob"_kam,
+                                                   "Oprava zásob"_kam,
+                                                   "Roční hlavní kniha"_kam,
+                                                   "Hlavní kniha"_kam,
+                                                   "Plán"_kam,
+                                                   "Účtová osnova"_kam,
+                                                   "Účtové skupiny"_kam,
+                                                   "Množiny účtů"_kam,
+                                                   "Údaje o uživateli programu"_kam,
+                                                   "Účetní spojovací soubor - měsíční"_kam,
+                                                   "Účetní spojovací soubor - roční"_kam,
+                                                   "Saldokonto - měsíční"_kam,
+                                                   "MikroSaldo"_kam,
+                                                   "Odběratelé"_kam,
+                                                   "Dodavatelé"_kam,
+                                                   "Závody"_kam,
+                                                   "Střediska"_kam,
+                                                   "Výkony"_kam,
+                                                   "Stroje"_kam,
+                                                   "Pozemky"_kam,
+                                                   "Zakázky"_kam,
+                                                   "OJ2"_kam,
+                                                   "Pracovníci"_kam,
+                                                   "Objednávky"_kam,
+                                                   "Ceník fakturace"_kam,
+                                                   "PSČ"_kam,
+                                                   "Konstantní symboly"_kam,
+                                                   "Sklady"_kam,
+                                                   "Materiálové skupiny"_kam,
+                                                   "Měrné jednotky"_kam,
+                                                   "Druhy pohybu"_kam,
+                                                   "Druhy skladových položek"_kam,
+                                                   "Zaúčtování pohybu zásob"_kam,
+                                                   "Zaúčtování prodeje zásob"_kam};
   return type >= 1 && type <= 43 ? std::string(kTitles[type - 1]) : std::string("???");
 }
 

@@ -70,18 +70,18 @@ struct TActionRun {
 
 // Program-wide values of the batch actions.
 struct TBatchActionState {
-  int32_t repeatSeconds = 0;     // ActionRepeatSeconds; 0 no repetition
-  int batchErrorCode = 0;        // BatchErrorCode
-  std::string exchangeFolder;    // BatchExchangeDirectory, cleared after a menu run
-  bool protocolOpen = false;     // ActionProtocol
-  int32_t protocolStart = 0;     // the time of day the protocol was opened (it may outlast its run)
-  std::string protocolPath;      // Linux path of the open protocol
+  int32_t repeatSeconds = 0;   // ActionRepeatSeconds; 0 no repetition
+  int batchErrorCode = 0;      // BatchErrorCode
+  std::string exchangeFolder;  // BatchExchangeDirectory, cleared after a menu run
+  bool protocolOpen = false;   // ActionProtocol
+  int32_t protocolStart = 0;   // the time of day the protocol was opened (it may outlast its run)
+  std::string protocolPath;    // Linux path of the open protocol
   common::TCodePage protocolCodePage = common::cpKamenicky;
-  bool specialDbfExport = false; // SpecialDbfExport
-  int32_t recordCounter = 0;     // raised by internal-format imports and SQL exports
-  bool unattendedImport = false; // UnattendedImport
-  std::string lastProtocolPath;  // of the last run, for the viewer
-  bool viewProtocol = false;     // a menu run's protocol is to be shown
+  bool specialDbfExport = false;  // SpecialDbfExport
+  int32_t recordCounter = 0;      // raised by internal-format imports and SQL exports
+  bool unattendedImport = false;  // UnattendedImport
+  std::string lastProtocolPath;   // of the last run, for the viewer
+  bool viewProtocol = false;      // a menu run's protocol is to be shown
 };
 TBatchActionState& BatchActions();
 void ResetBatchActions();

@@ -96,7 +96,8 @@ int32_t MergeOne(std::ostream& protocol, const std::string& mergedHeader, const 
       if (recfile::ReadRecordByMainKey(year.Lines, reinterpret_cast<uint8_t*>(&l)))
         recfile::SaveRecord(merged.Lines, reinterpret_cast<const uint8_t*>(&l));
       else
-        Line(protocol, std::string("Záznam ["_kam) + number + std::string("] : chybí řádek ["_kam) + std::to_string(line) + "] ...");
+        Line(protocol, std::string("Záznam ["_kam) + number + std::string("] : chybí řádek ["_kam) +
+                           std::to_string(line) + "] ...");
       recfile::ResetEngineStatus();
     }
     recfile::AddRecordWithKeys(merged.Header, trade::HeaderBytes(h));

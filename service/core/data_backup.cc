@@ -164,15 +164,14 @@ std::vector<std::string> GroupBackupBatchLines(int group, std::string_view comma
 std::vector<std::string> CompleteBackupBatchLines(std::string_view program, std::string_view date) {
   std::vector<std::string> l{"@echo off"};
   HeadingBox(l, "echo", date);
-  for (std::string_view t : {
-           "echo ╔══════════════════════════════════════════════════════════════════════════╗"_kam,
-           "echo ║ ALL_ARC1   - predpis pro rízení kompletní zálohy dat programu Orbanex    ║"_kam,
-           "echo ╠══════════════════════════════════════════════════════════════════════════╣"_kam,
-           "echo ║ Pri archivaci se zkomprimuje vsechny soubory v aktuálním adresári        ║"_kam,
-           "echo ║ a ve vsech podadresárích. Program Orbanex nesmí b∞t v pracovním adresári ║"_kam,
-           "echo ╠══════════════════════════════════════════════════════════════════════════╣"_kam,
-           "echo ║ Pokud tento soubor neexistuje, je vzdy vytvoren programem ...            ║"_kam,
-           "echo ╚══════════════════════════════════════════════════════════════════════════╝"_kam})
+  for (std::string_view t : {"echo ╔══════════════════════════════════════════════════════════════════════════╗"_kam,
+                             "echo ║ ALL_ARC1   - predpis pro rízení kompletní zálohy dat programu Orbanex    ║"_kam,
+                             "echo ╠══════════════════════════════════════════════════════════════════════════╣"_kam,
+                             "echo ║ Pri archivaci se zkomprimuje vsechny soubory v aktuálním adresári        ║"_kam,
+                             "echo ║ a ve vsech podadresárích. Program Orbanex nesmí b∞t v pracovním adresári ║"_kam,
+                             "echo ╠══════════════════════════════════════════════════════════════════════════╣"_kam,
+                             "echo ║ Pokud tento soubor neexistuje, je vzdy vytvoren programem ...            ║"_kam,
+                             "echo ╚══════════════════════════════════════════════════════════════════════════╝"_kam})
     l.push_back(std::string(t));
   l.push_back("");
   l.push_back(std::string("echo Komprimace kompletních dat ..."_kam));
@@ -185,16 +184,15 @@ std::vector<std::string> CompleteBackupBatchLines(std::string_view program, std:
 std::vector<std::string> RestoreBatchLines(std::string_view date) {
   std::vector<std::string> l{"@ECHO OFF"};
   HeadingBox(l, "REM", date);
-  for (std::string_view t : {
-           "REM ╔════════════════════════════════════════════════════════════════════════╗"_kam,
-           "REM ║ ALL_ARC2.BAT - dávka pro obnovení kompletní zálohy dat programu Orbanex║"_kam,
-           "REM ╠════════════════════════════════════════════════════════════════════════╣"_kam,
-           "REM ║ Pri dearchivaci se rozbalí vsechny soubory do aktuálního adresáre      ║"_kam,
-           "REM ║ a take do vsech podadresáru.                                           ║"_kam,
-           "REM ╠════════════════════════════════════════════════════════════════════════╣"_kam,
-           "REM ║ Pokud tento soubor neexistuje, je vzdy vytvoren programem ...          ║"_kam,
-           "REM ╚════════════════════════════════════════════════════════════════════════╝"_kam,
-           "ECHO Obnovení kompletní zálohy ..."_kam, "  LHA.EXE x -cm+ ORB_ALL *.*"_kam})
+  for (std::string_view t : {"REM ╔════════════════════════════════════════════════════════════════════════╗"_kam,
+                             "REM ║ ALL_ARC2.BAT - dávka pro obnovení kompletní zálohy dat programu Orbanex║"_kam,
+                             "REM ╠════════════════════════════════════════════════════════════════════════╣"_kam,
+                             "REM ║ Pri dearchivaci se rozbalí vsechny soubory do aktuálního adresáre      ║"_kam,
+                             "REM ║ a take do vsech podadresáru.                                           ║"_kam,
+                             "REM ╠════════════════════════════════════════════════════════════════════════╣"_kam,
+                             "REM ║ Pokud tento soubor neexistuje, je vzdy vytvoren programem ...          ║"_kam,
+                             "REM ╚════════════════════════════════════════════════════════════════════════╝"_kam,
+                             "ECHO Obnovení kompletní zálohy ..."_kam, "  LHA.EXE x -cm+ ORB_ALL *.*"_kam})
     l.push_back(std::string(t));
   return l;
 }
@@ -268,6 +266,5 @@ std::string UnpackCommandWords(std::string_view command) {
   if (c == "e /c+ /m+") return "e";
   return c;
 }
-
 
 }  // namespace orb::service

@@ -22,39 +22,39 @@ namespace orb::service {
 
 #pragma pack(push, 1)
 struct TActionKindRecord {
-  uint8_t Link[4];        // 0
-  uint8_t Reserved;       // 4
-  TStr<3> Kod;            // 5: right-aligned
-  TStr<40> Nazev;         // 9: padded with blanks
-  TStr<6> Pracovnik;      // 50: right-aligned, "0" by default
-  int32_t AvizoDny;       // 57: notice days, 7 by default
-  int32_t AvizoCas;       // 61: notice time in seconds
-  uint8_t Rest[240];      // 65
+  uint8_t Link[4];    // 0
+  uint8_t Reserved;   // 4
+  TStr<3> Kod;        // 5: right-aligned
+  TStr<40> Nazev;     // 9: padded with blanks
+  TStr<6> Pracovnik;  // 50: right-aligned, "0" by default
+  int32_t AvizoDny;   // 57: notice days, 7 by default
+  int32_t AvizoCas;   // 61: notice time in seconds
+  uint8_t Rest[240];  // 65
 };
 struct TDiaryRecord {
-  uint8_t Link[4];        // 0
-  uint8_t Reserved;       // 4
-  int32_t EvidDatum;      // 5: entered on
-  int32_t EvidCas;        // 9
-  TStr<3> DruhAkce;       // 13: right-aligned
-  TStr<40> Popis;         // 17: padded
-  TStr<40> Poznamka;      // 58: padded
-  TStr<6> Pracovnik;      // 99: right-aligned, "0" by default
-  int32_t AvizoDny;       // 106
-  int32_t AvizoCas;       // 110
-  int32_t TerminDatum;    // 114: required date
-  int32_t TerminCas;      // 118
-  int32_t OdlozitDny;     // 122: postponement
-  int32_t OdlozitCas;     // 126
-  int32_t NovyDatum;      // 130: new deadline
-  int32_t NovyCas;        // 134
-  int32_t SplnenoDatum;   // 138: 0 = not done
-  int32_t SplnenoCas;     // 142
-  uint8_t Uzavreno;       // 146: closed without completion (nothing sets it)
-  int32_t AvizoOdDatum;   // 147: notice from
-  int32_t AvizoOdCas;     // 151
-  char Poznamky[512];     // 155: notes, lines of the text editor
-  TStr<10> Doklad;        // 667: right-aligned digits, "0" when empty
+  uint8_t Link[4];       // 0
+  uint8_t Reserved;      // 4
+  int32_t EvidDatum;     // 5: entered on
+  int32_t EvidCas;       // 9
+  TStr<3> DruhAkce;      // 13: right-aligned
+  TStr<40> Popis;        // 17: padded
+  TStr<40> Poznamka;     // 58: padded
+  TStr<6> Pracovnik;     // 99: right-aligned, "0" by default
+  int32_t AvizoDny;      // 106
+  int32_t AvizoCas;      // 110
+  int32_t TerminDatum;   // 114: required date
+  int32_t TerminCas;     // 118
+  int32_t OdlozitDny;    // 122: postponement
+  int32_t OdlozitCas;    // 126
+  int32_t NovyDatum;     // 130: new deadline
+  int32_t NovyCas;       // 134
+  int32_t SplnenoDatum;  // 138: 0 = not done
+  int32_t SplnenoCas;    // 142
+  uint8_t Uzavreno;      // 146: closed without completion (nothing sets it)
+  int32_t AvizoOdDatum;  // 147: notice from
+  int32_t AvizoOdCas;    // 151
+  char Poznamky[512];    // 155: notes, lines of the text editor
+  TStr<10> Doklad;       // 667: right-aligned digits, "0" when empty
 };
 #pragma pack(pop)
 static_assert(sizeof(TActionKindRecord) == 305);

@@ -68,21 +68,19 @@ bool IsEmptyRecordFile(const std::string& dosName) {
 
 const std::vector<std::string_view>& ObsoleteFileMasks() {
   static const std::vector<std::string_view> masks = {
-      "*.FNT",      "SESTAVA.F??",  "*.BGI",        "PRINTER.F??", "PRIKAZ.F??", "UCETTYP.???", "ZALOHA.F??",
-      "DOBROPIS.F??", "UPOMINKA.F??", "ERRORS.TXT", "UCET_K.INS",  "*.FRM",      "VYKAZ_??.???", "*.TPS",
-      "*.CHR",      "*.DOC",        "DOFA.*",       "DOFA??.EXT",  "SESTAVYX.*", "ROZSAHY.*",   "AKCE????.*",
-      "A??0????.*"};
+      "*.FNT",        "SESTAVA.F??",  "*.BGI",        "PRINTER.F??", "PRIKAZ.F??", "UCETTYP.???",
+      "ZALOHA.F??",   "DOBROPIS.F??", "UPOMINKA.F??", "ERRORS.TXT",  "UCET_K.INS", "*.FRM",
+      "VYKAZ_??.???", "*.TPS",        "*.CHR",        "*.DOC",       "DOFA.*",     "DOFA??.EXT",
+      "SESTAVYX.*",   "ROZSAHY.*",    "AKCE????.*",   "A??0????.*"};
   return masks;
 }
 
 std::vector<TPeriodFileFamily> PeriodFileFamilies(std::string_view year2) {
   const std::string y(year2);
-  return {{"UHR?????.*", "UHR??" + y + "?.*"},   {"DOK?????.*", "DOK??" + y + "?.*"},
-          {"FAKT???.*", "FAKT" + y + "?.*"},     {"DOFA???.*", "DOFA" + y + "?.*"},
-          {"S??POH??.*", "S??POH" + y + ".*"},   {"S??POR??.*", "S??POR" + y + ".*"},
-          {"S??MAT??.*", "S??MAT" + y + ".*"},   {"DODL???.*", "DODL" + y + "?.*"},
-          {"PROD???.*", "PROD" + y + "?.*"},     {"OBJE???.*", "OBJE" + y + "?.*"},
-          {"OBJV???.*", "OBJV" + y + "?.*"}};
+  return {{"UHR?????.*", "UHR??" + y + "?.*"}, {"DOK?????.*", "DOK??" + y + "?.*"}, {"FAKT???.*", "FAKT" + y + "?.*"},
+          {"DOFA???.*", "DOFA" + y + "?.*"},   {"S??POH??.*", "S??POH" + y + ".*"}, {"S??POR??.*", "S??POR" + y + ".*"},
+          {"S??MAT??.*", "S??MAT" + y + ".*"}, {"DODL???.*", "DODL" + y + "?.*"},   {"PROD???.*", "PROD" + y + "?.*"},
+          {"OBJE???.*", "OBJE" + y + "?.*"},   {"OBJV???.*", "OBJV" + y + "?.*"}};
 }
 
 std::vector<std::string> FilesMatching(const std::string& dosFolder, std::string_view mask) {

@@ -27,11 +27,11 @@ inline constexpr int kTestKeyLength = 12;
 
 // The five values under test.
 struct TDiskTestValues {
-  uint16_t retryTime = 768;     // ms, 0..9999
-  uint16_t attempts = 4;        // 0..99
-  uint16_t recoveryDelay = 64;  // ms, 0..9999
-  uint16_t operationLength = 5; // ms, 0..9999
-  uint16_t ratio = 10;          // reads per write, 0..9999
+  uint16_t retryTime = 768;      // ms, 0..9999
+  uint16_t attempts = 4;         // 0..99
+  uint16_t recoveryDelay = 64;   // ms, 0..9999
+  uint16_t operationLength = 5;  // ms, 0..9999
+  uint16_t ratio = 10;           // reads per write, 0..9999
 };
 
 struct TDiskTestState {

@@ -134,7 +134,8 @@ void FillDbf(exchange::TDbfFile& dbf, const TMessageRecord& r) {
 // empty lines dropped.
 void ReadBlock(const exchange::TDbfFile& dbf, std::string_view stem, char* block) {
   std::vector<std::string> lines;
-  for (int i = 1; i <= kMessageTextLines; ++i) lines.push_back(common::TrimText(dbf.DbfGetFieldText(FieldName(stem, i))));
+  for (int i = 1; i <= kMessageTextLines; ++i)
+    lines.push_back(common::TrimText(dbf.DbfGetFieldText(FieldName(stem, i))));
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   SetTextBlockLines(block, lines);
 }
@@ -195,11 +196,11 @@ std::string MessageDefinitionFileName() { return shell::GetFileName(5); }
 
 void WriteDefaultMessageDefinitions(const std::string& fileName) {
   const std::string rule = ";" + std::string(41, char(196));
-  print::WriteTextFileLines(fileName, {rule, std::string("; Definice názvů souborů - evidence zpráv"_kam), rule,
-                                       std::string("   Programy <DAXO> ; _ZPRAVY;"),
-                                       std::string("   Poznámky        ; \\MSG\\_ZPRAVY1;"_kam),
-                                       std::string("   Metodika        ; \\MSG\\_ZPRAVY2;"),
-                                       std::string("   Nápady          ; \\MSG\\_ZPRAVY3;"_kam), rule});
+  print::WriteTextFileLines(
+      fileName, {rule, std::string("; Definice názvů souborů - evidence zpráv"_kam), rule,
+                 std::string("   Programy <DAXO> ; _ZPRAVY;"), std::string("   Poznámky        ; \\MSG\\_ZPRAVY1;"_kam),
+                 std::string("   Metodika        ; \\MSG\\_ZPRAVY2;"),
+                 std::string("   Nápady          ; \\MSG\\_ZPRAVY3;"_kam), rule});
 }
 
 std::vector<TMessageRegisterName> ReadMessageDefinitions(const std::string& fileName) {
@@ -217,8 +218,8 @@ std::vector<TMessageRegisterName> ReadMessageDefinitions(const std::string& file
     if (first == std::string::npos) continue;
     const size_t second = line.find(';', first + 1);
     const std::string name = common::TrimText(line.substr(0, first));
-    const std::string path = common::TrimText(
-        line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
+    const std::string path =
+        common::TrimText(line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
     if (name.empty() || path.empty()) continue;
     registers.push_back({name, shell::ExpandPath(path)});
   }
@@ -367,9 +368,9 @@ std::string MessageTypeMark(uint8_t type) {
 
 std::string ProgramCodeName(uint8_t code) {
   // Code 0 is this program; the others name the family's other programs.
-  static const char* const names[] = {"Orbanex", "Orbanex Mzdy", "Orbanex Sklad", "Orbanex Kasa", "Orbanex Majetek",
-                                      "Orbanex Servis", "Orbanex Obchod", "Orbanex Banka", "Orbanex Doprava",
-                                      "Orbanex Agro"};
+  static const char* const names[] = {"Orbanex",         "Orbanex Mzdy",   "Orbanex Sklad",  "Orbanex Kasa",
+                                      "Orbanex Majetek", "Orbanex Servis", "Orbanex Obchod", "Orbanex Banka",
+                                      "Orbanex Doprava", "Orbanex Agro"};
   if (code > 9) return Pad("Neznámý kód ..."_kam, 15);
   return Pad(names[code], 15);
 }
@@ -470,8 +471,7 @@ bool ExportMessagesToDbf(const std::string& dbfName, std::string_view low, std::
     for (std::string& l : MessagePrintLines(r, 0)) report.push_back(std::move(l));
     TMessageRecord changed = r;
     changed.DatExportu = common::WorkingDate();
-    recfile::UpdateRecord(f, reinterpret_cast<const uint8_t*>(&r), reinterpret_cast<const uint8_t*>(&changed),
-                          number);
+    recfile::UpdateRecord(f, reinterpret_cast<const uint8_t*>(&r), reinterpret_cast<const uint8_t*>(&changed), number);
     ++count;
     return true;
   };

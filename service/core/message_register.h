@@ -23,27 +23,27 @@ namespace orb::service {
 
 #pragma pack(push, 1)
 struct TMessageRecord {
-  uint8_t Link[4];         // 0
-  uint8_t Reserved;        // 4
-  TStr<6> Cislo;           // 5: right-aligned
-  TStr<6> Poradi;          // 12: right-aligned, "999999" none or solved
-  uint8_t Priorita;        // 19: 1 .. 5
-  uint8_t Modul;           // 20: program code 0 .. 9
-  TReal48 Verze;           // 21: "##.##"
-  uint8_t Sit;             // 27: installed on a network
-  int32_t DatPorizeni;     // 28
-  int32_t DatExportu;      // 32
-  int32_t DatHotovo;       // 36: 0 = open
-  uint8_t TypZpravy;       // 40: 0 .. 4
-  TStr<6> CisDealer;       // 41: right-aligned
-  TStr<25> NazDealer;      // 48
-  TStr<61> Nazev;          // 74
-  char Text[1000];         // 136: lines ended by CR LF, the block by 26
-  TStr<76> Vyjadreni;      // 1136
-  TStr<25> NZpracoval;     // 1213
-  TStr<6> CZpracoval;      // 1239
-  TStr<64> Klic;           // 1246
-  char Doplneni[1000];     // 1311
+  uint8_t Link[4];      // 0
+  uint8_t Reserved;     // 4
+  TStr<6> Cislo;        // 5: right-aligned
+  TStr<6> Poradi;       // 12: right-aligned, "999999" none or solved
+  uint8_t Priorita;     // 19: 1 .. 5
+  uint8_t Modul;        // 20: program code 0 .. 9
+  TReal48 Verze;        // 21: "##.##"
+  uint8_t Sit;          // 27: installed on a network
+  int32_t DatPorizeni;  // 28
+  int32_t DatExportu;   // 32
+  int32_t DatHotovo;    // 36: 0 = open
+  uint8_t TypZpravy;    // 40: 0 .. 4
+  TStr<6> CisDealer;    // 41: right-aligned
+  TStr<25> NazDealer;   // 48
+  TStr<61> Nazev;       // 74
+  char Text[1000];      // 136: lines ended by CR LF, the block by 26
+  TStr<76> Vyjadreni;   // 1136
+  TStr<25> NZpracoval;  // 1213
+  TStr<6> CZpracoval;   // 1239
+  TStr<64> Klic;        // 1246
+  char Doplneni[1000];  // 1311
 };
 #pragma pack(pop)
 static_assert(sizeof(TMessageRecord) == 2311);

@@ -37,18 +37,18 @@ std::string TifHeader() {
   constexpr uint16_t kShort = 3, kLong = 4, kRational = 5;
   constexpr uint32_t kXResolution = 174, kYResolution = 182;
   const TEntry entries[] = {
-      {256, kShort, 1, kPictureWidth},        // image width
-      {257, kShort, 1, kPictureHeight},       // image length
-      {258, kShort, 1, 8},                    // bits per sample
-      {259, kShort, 1, 1},                    // no compression
-      {262, kShort, 1, 1},                    // 0 is black
-      {273, kLong, 1, kTifHeaderSize},        // the one strip's offset
-      {277, kShort, 1, 1},                    // samples per pixel
-      {278, kShort, 1, kPictureHeight},       // rows per strip
+      {256, kShort, 1, kPictureWidth},   // image width
+      {257, kShort, 1, kPictureHeight},  // image length
+      {258, kShort, 1, 8},               // bits per sample
+      {259, kShort, 1, 1},               // no compression
+      {262, kShort, 1, 1},               // 0 is black
+      {273, kLong, 1, kTifHeaderSize},   // the one strip's offset
+      {277, kShort, 1, 1},               // samples per pixel
+      {278, kShort, 1, kPictureHeight},  // rows per strip
       {279, kLong, 1, kPictureWidth * kPictureHeight},
       {282, kRational, 1, kXResolution},
       {283, kRational, 1, kYResolution},
-      {296, kShort, 1, 2},                    // inches
+      {296, kShort, 1, 2},  // inches
   };
   size_t at = 8;
   Put16(h, at, uint16_t(std::size(entries)));
@@ -100,8 +100,7 @@ std::string PictureImage(const std::vector<TPictureCell>& cells, const TPictureF
 
 bool WriteScreenPicture(std::string_view fileName, const std::vector<TPictureCell>& cells, const TPictureFont& font,
                         uint8_t mode) {
-  const platform::TDosError e =
-      platform::ReplaceFileContents(fileName, TifHeader() + PictureImage(cells, font, mode));
+  const platform::TDosError e = platform::ReplaceFileContents(fileName, TifHeader() + PictureImage(cells, font, mode));
   if (e != platform::deNone) {
     exchange::ReportFileError("Grafická obrazovka"_kam, fileName, int(e));
     return false;

@@ -40,8 +40,8 @@ void BuildUserMenuKey(std::string& result, const uint8_t* record, int keyNumber)
   switch (keyNumber) {
     case 1: result = recfile::WordKey(r.Akce); break;
     case 2:
-      result = recfile::DescendingKey(recfile::LongKey(r.Datum) + recfile::LongKey(r.Cas) + recfile::WordKey(r.Akce),
-                                      10);
+      result =
+          recfile::DescendingKey(recfile::LongKey(r.Datum) + recfile::LongKey(r.Cas) + recfile::WordKey(r.Akce), 10);
       break;
     case 3: result = recfile::DescendingKey(recfile::WordKey(uint16_t(r.Pocet)) + recfile::WordKey(r.Akce), 4); break;
     case 4: result = codelists::Pad(r.Popis.view(), 50) + recfile::WordKey(r.Akce); break;
@@ -91,8 +91,8 @@ bool RecordMenuItemUse(uint16_t command, std::string_view description) {
     r.Cas = common::CurrentTime();
     r.Pocet += 1;
     r.Popis = codelists::Pad(r.Popis.view(), 50);
-    const bool ok = recfile::UpdateRecord(f, reinterpret_cast<const uint8_t*>(&old),
-                                          reinterpret_cast<const uint8_t*>(&r), number);
+    const bool ok =
+        recfile::UpdateRecord(f, reinterpret_cast<const uint8_t*>(&old), reinterpret_cast<const uint8_t*>(&r), number);
     // The file stays open for the whole run: each count goes to the disk at
     // once, so a run that is killed leaves the file whole.
     return recfile::FlushRecordFile(f) && ok;

@@ -17,13 +17,13 @@ namespace orb::service {
 
 #pragma pack(push, 1)
 struct TUserMenuRecord {
-  uint8_t Link[4];     // 0
-  uint16_t Akce;       // 4: menu command 1 .. 600
-  int32_t Datum;       // 6: day of the last start
-  int32_t Cas;         // 10: its time in seconds
-  TStr<50> Popis;      // 14: padded with blanks
-  int32_t Pocet;       // 65: number of starts
-  uint8_t Rest[86];    // 69
+  uint8_t Link[4];   // 0
+  uint16_t Akce;     // 4: menu command 1 .. 600
+  int32_t Datum;     // 6: day of the last start
+  int32_t Cas;       // 10: its time in seconds
+  TStr<50> Popis;    // 14: padded with blanks
+  int32_t Pocet;     // 65: number of starts
+  uint8_t Rest[86];  // 69
 };
 #pragma pack(pop)
 static_assert(sizeof(TUserMenuRecord) == 155);

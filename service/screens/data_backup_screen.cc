@@ -170,8 +170,8 @@ bool DataBackup(int group) {
     const std::string program = ProgramFolder();
     if (program.empty() || SameFolder(program, here)) {
       MessageGlobals.MessageBoxHeightStep = 1;
-      WarningHook(Framed(title) + std::string("Program nesmí být umístěn ve stejném adresáři jako data programu.~~\x02"_kam) +
-                  here);
+      WarningHook(Framed(title) +
+                  std::string("Program nesmí být umístěn ve stejném adresáři jako data programu.~~\x02"_kam) + here);
       return false;
     }
   }
@@ -197,7 +197,8 @@ bool DataBackup(int group) {
     MessageGlobals.MessageBoxHeightStep = 2;
     WarningHook(Framed(info.description) + "\x01" + info.folder + "*.*" + "\x01~~" +
                 std::string("Žádné soubory k archivaci■!~Adresář, který má být zálohován je prázdný nebo neexistuje.~~"
-                            "\x02" "Archivace dat přerušena.\x02~"_kam));
+                            "\x02"
+                            "Archivace dat přerušena.\x02~"_kam));
     return false;
   }
   const std::string command = common::TrimText(shell::InstallationRecord().ProgAr.view()) + " " +
@@ -282,15 +283,17 @@ bool DataRestore(int group) {
   if (common::CurrentUserLevel() == 0)
     WarningHook(Framed(title) + std::string("Touto akcí přepíšete všechna aktuální data. "_kam) +
                 std::string("\x01Soubory na disku budou nahrazeny záložními kopiemi."_kam));
-  if (!WarningQuestionHook(Framed(title) + std::string("Skutečně si přejete přepsat aktuální data záložní kopií ?"_kam)))
+  if (!WarningQuestionHook(Framed(title) +
+                           std::string("Skutečně si přejete přepsat aktuální data záložní kopií ?"_kam)))
     return false;
   const bool devices = shell::InstallationRecord().InsExtDrive != 0;
   if (!devices) {
     MessageGlobals.MessageBoxHeightStep = 1;
-    if (!QuestionHook(Framed(title) + DrivePrompt() + " " + std::string("vložte disketu"_kam) + " " +
-                      std::string("a uzavřete dvířka."_kam) + " " +
-                      std::string("Pokud nebude disketa vložena bude provedeno obnovení dat ze zálohy na■pevném disku."_kam) +
-                      "\x03~~" + std::string("Pokračovat v akci ?"_kam)))
+    if (!QuestionHook(
+            Framed(title) + DrivePrompt() + " " + std::string("vložte disketu"_kam) + " " +
+            std::string("a uzavřete dvířka."_kam) + " " +
+            std::string("Pokud nebude disketa vložena bude provedeno obnovení dat ze zálohy na■pevném disku."_kam) +
+            "\x03~~" + std::string("Pokračovat v akci ?"_kam)))
       return false;
   }
   const std::string archive = complete ? std::string("ORB_ALL.LZH") : BackupArchiveFileName(info);
@@ -304,14 +307,14 @@ bool DataRestore(int group) {
   source += archive;
   exchange::DiskAlreadyAskedFor() = false;
   std::error_code ec;
-  if (NoSlash(info.folder) != NoSlash(shell::GetWorkingFolder()) &&
-      !shell::CreateDirectoryPath(NoSlash(info.folder)))
+  if (NoSlash(info.folder) != NoSlash(shell::GetWorkingFolder()) && !shell::CreateDirectoryPath(NoSlash(info.folder)))
     return false;
   const std::string local = info.folder + archive;
   bool fromDisk = false;
   if (!exchange::RestoreFileAcrossDisks(source, local, title)) {
-    if (!QuestionHook(Framed(title) + std::string("Nelze provést obnovení dat z diskety■!~\x01"
-                                                  "Chcete alespoň provést obnovení ze zálohy dat na■pevném disku ?"_kam)))
+    if (!QuestionHook(Framed(title) +
+                      std::string("Nelze provést obnovení dat z diskety■!~\x01"
+                                  "Chcete alespoň provést obnovení ze zálohy dat na■pevném disku ?"_kam)))
       return false;
     if (!fs::exists(Native(local), ec)) {
       WarningHook(Framed(title) + "\x01" + local + "\x01 " +
@@ -392,8 +395,8 @@ bool EditCompressionSettings() {
   e.unpacker = r.ProgDeArc.str();
   e.pack = r.ComAr.str();
   e.unpack = r.ComDeArc.str();
-  static constexpr std::string_view kRows[6] = {"Pořízená data ......... :"_kam, "Účetní data ........... :"_kam,
-                                                "Formuláře ............. :"_kam, "Archív datových souborů :"_kam,
+  static constexpr std::string_view kRows[6] = {"Pořízená data ......... :"_kam,   "Účetní data ........... :"_kam,
+                                                "Formuláře ............. :"_kam,   "Archív datových souborů :"_kam,
                                                 "Stav a pohyb majetku .... :"_kam, "Stav a pohyb DKP .... :"_kam};
   std::string heading = std::string("Typ souboru               Název     Maska pro výběr souborů"_kam);
   ui::TButtonBar bar;
@@ -457,8 +460,8 @@ bool FormatDiskette() {
   const exchange::TMediumSpace space = exchange::MediumSpaceHook(exchange::MediumPath(std::string(1, drive) + ":\\"));
   const std::string head = Framed(std::string("Formátování diskety "_kam) + drive + ": ");
   if (space.total > 0)
-    ReportHook(head + "Hotovo. " + std::string("Disketa má kapacitu [\x02"_kam) + std::to_string(space.total) + "\x02] byte. " +
-               std::string("~\x01Vyjměte disketu z mechaniky"_kam) + ".");
+    ReportHook(head + "Hotovo. " + std::string("Disketa má kapacitu [\x02"_kam) + std::to_string(space.total) +
+               "\x02] byte. " + std::string("~\x01Vyjměte disketu z mechaniky"_kam) + ".");
   else
     WarningHook(head + std::string("Formátování předčasně ukončeno chybou. "_kam) +
                 std::string("~\x01Vyjměte disketu z mechaniky"_kam) + ".");

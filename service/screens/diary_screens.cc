@@ -145,8 +145,8 @@ bool PickActionKind(ui::TEntryField& field, uint8_t& code, std::string& message)
   l.keyText = [](const uint8_t* record) { return KindOf(record).Kod.str(); };
   l.browse = BrowseActionKinds;
   l.edit = [](recfile::TRecordFile* file, bool separate, bool existing) {
-    return ui::EditRecordForm(file, separate, existing, NewActionKindRecord, OpenKindForm,
-                              Raw(ActionKinds().Saved), Raw(ActionKinds().Record));
+    return ui::EditRecordForm(file, separate, existing, NewActionKindRecord, OpenKindForm, Raw(ActionKinds().Saved),
+                              Raw(ActionKinds().Record));
   };
   if (!IsActionKindsFileOpen()) return true;
   return codelists::ValidateListCode(field, code, message, l);
@@ -163,9 +163,28 @@ TDiaryForm gForm;
 
 // Field numbers of the form, in the order they are added.
 enum : int {
-  dfDoklad, dfKind, dfKindName, dfPopis, dfTermin, dfTerminCas, dfOdlozDny, dfOdlozCas, dfNovy, dfNovyCas,
-  dfAvizoDny, dfAvizoCas, dfAvizoOd, dfAvizoOdCas, dfSplneno, dfSplnenoCas, dfPoznamka, dfWorker, dfWorkerName,
-  dfEvid, dfEvidCas, dfNotes
+  dfDoklad,
+  dfKind,
+  dfKindName,
+  dfPopis,
+  dfTermin,
+  dfTerminCas,
+  dfOdlozDny,
+  dfOdlozCas,
+  dfNovy,
+  dfNovyCas,
+  dfAvizoDny,
+  dfAvizoCas,
+  dfAvizoOd,
+  dfAvizoOdCas,
+  dfSplneno,
+  dfSplnenoCas,
+  dfPoznamka,
+  dfWorker,
+  dfWorkerName,
+  dfEvid,
+  dfEvidCas,
+  dfNotes
 };
 
 void LoadDiaryForm(const TDiaryRecord& r) {
@@ -246,9 +265,9 @@ void AfterDiaryField(ui::TEntryScreen& sc) {
     LoadDiaryForm(r);
   });
   if (changed == dfNotes && command != ui::ecCancel && command != ui::ecLeaveNoStore) {
-    ui::TWindow* w = ui::MakeWindow(15, 6, 65, 19, true, true, true, ui::ColorSets().DialogColors[0],
-                                    ui::ColorSets().DialogColors[1], ui::ColorSets().DialogColors[2],
-                                    " Poznámky k akci "_kam);
+    ui::TWindow* w =
+        ui::MakeWindow(15, 6, 65, 19, true, true, true, ui::ColorSets().DialogColors[0],
+                       ui::ColorSets().DialogColors[1], ui::ColorSets().DialogColors[2], " Poznámky k akci "_kam);
     if (w != nullptr && ui::DisplayWindow(w)) {
       TDiaryRecord& r = Diary().Record;
       ui::EditMemo(r.Poznamky, sizeof r.Poznamky, 16, 7, 64, 18, ui::ColorSets().DialogColors[0]);
@@ -286,8 +305,7 @@ void OpenDiaryForm(recfile::TRecordFile* table, bool belowList) {
   ui::AddTimeField(*s, " v ", 9, 26, "hh:mm", 9, 29, 0, 0, 0, gForm.avizoOdCas);
   ui::AddDateField(*s, " Splněno ···· : "_kam, 10, 1, date, 10, 17, 0, 0, common::DateUpperLimit(), gForm.splneno);
   ui::AddTimeField(*s, " v ", 10, 26, "hh:mm", 10, 29, 0, 0, 0, gForm.splnenoCas);
-  ui::AddStringField(*s, " Poznámka ··· : "_kam, 12, 1, std::string(40, 'X'), 12, 17, 40, 0, nullptr,
-                     gForm.poznamka);
+  ui::AddStringField(*s, " Poznámka ··· : "_kam, 12, 1, std::string(40, 'X'), 12, 17, 40, 0, nullptr, gForm.poznamka);
   ui::AddStringField(*s, " Zodpovídá ·· : "_kam, 13, 1, "999999", 13, 17, 6, 0, partners::PickWorker, gForm.worker);
   ui::AddStringField(*s, "", 13, 24, std::string(20, 'X'), 13, 24, 20, 0, nullptr, gForm.workerName);
   ui::SetFieldProtection(*s, dfWorkerName, true);
@@ -323,7 +341,6 @@ bool HasOpenActions(recfile::TRecordFile* file) {
   return any;
 }
 
-
 }  // namespace
 
 std::string DiaryListRow(const TDiaryRecord& r, int key) {
@@ -352,10 +369,11 @@ std::string DiaryListHeader(int key) {
 }
 
 std::vector<std::pair<std::string, int>> DiarySortItems(recfile::TRecordFile* file) {
-  std::vector<std::pair<std::string, int>> items = {
-      {std::string("1. Termín splnění akce  "_kam), 1}, {std::string("2. Nový termín splnění"_kam), 3},
-      {std::string("3. Avízo dne"_kam), 4},            {std::string("4. Popis akce"), 2},
-      {std::string("5. Doklad <> 0"), 6}};
+  std::vector<std::pair<std::string, int>> items = {{std::string("1. Termín splnění akce  "_kam), 1},
+                                                    {std::string("2. Nový termín splnění"_kam), 3},
+                                                    {std::string("3. Avízo dne"_kam), 4},
+                                                    {std::string("4. Popis akce"), 2},
+                                                    {std::string("5. Doklad <> 0"), 6}};
   if (HasOpenActions(file)) items.push_back({std::string("6. Nesplněné akce"_kam), 5});
   return items;
 }
@@ -395,12 +413,13 @@ bool BrowseDiary(recfile::TRecordFile* file, bool selectMode) {
     else if (key == 6)
       ui::AddStringField(screen, " Doklad  : ", 2, 3, "9999999999", 2, 14, 10, 0, nullptr, gSearchNumber);
     else
-      ui::AddDateField(screen, "Datum akce : ", 2, 3, common::ShortDatePicture(), 2, 16, 0, 0,
-                       common::DateUpperLimit(), gSearchDate);
+      ui::AddDateField(screen, "Datum akce : ", 2, 3, common::ShortDatePicture(), 2, 16, 0, 0, common::DateUpperLimit(),
+                       gSearchDate);
   };
   b.searchKey = [](std::string& key, int, recfile::TRecordFile* table) {
     const int k = DiaryKey(table);
-    if (k == 2) key = common::MakeSortKey(Cut(Pad(gSearchText, 40), 10)).substr(0, common::TrimText(gSearchText).size());
+    if (k == 2)
+      key = common::MakeSortKey(Cut(Pad(gSearchText, 40), 10)).substr(0, common::TrimText(gSearchText).size());
     else if (k == 6) key = common::RightAlignNumber(gSearchNumber, 10);
     else key = recfile::LongKey(gSearchDate) + recfile::LongKey(0);
   };
@@ -419,7 +438,9 @@ bool BrowseDiary(recfile::TRecordFile* file, bool selectMode) {
     BuildDiaryKey(table->CurrentKeyText, Raw(Diary().Record), table->CurrentKey);
   };
   b.markCount = &s.MarkCount;
-  b.frameText = [](int32_t count) { return std::string(" Vybráno : "_kam) + std::to_string(count) + std::string(" vět"_kam); };
+  b.frameText = [](int32_t count) {
+    return std::string(" Vybráno : "_kam) + std::to_string(count) + std::string(" vět"_kam);
+  };
   return codelists::BrowseCodeList(file, selectMode, b, Raw(s.Saved), Raw(s.Record));
 }
 
@@ -439,7 +460,8 @@ bool BrowseActionKinds(recfile::TRecordFile* file, bool selectMode) {
   b.left = 16, b.top = 4, b.right = 64, b.bottom = 18;
   b.rowText = [](const uint8_t* r, int order) { return KindRow(KindOf(r), order == 2 ? 2 : 1); };
   b.heading = [](int order) {
-    return order == 2 ? std::string(" NÁZEV AKCE                               KÓD"_kam) : std::string(" KÓD NÁZEV AKCE"_kam);
+    return order == 2 ? std::string(" NÁZEV AKCE                               KÓD"_kam)
+                      : std::string(" KÓD NÁZEV AKCE"_kam);
   };
   b.currentRecord = [](int32_t number) {
     codelists::ReadListRecordForForm(ActionKinds().File, Raw(ActionKinds().Record), number,
@@ -519,11 +541,9 @@ void RemindDiaryActions(int mode) {
   const common::TTimeOfDay now = common::CurrentTime();
   const std::vector<int32_t> found = FindCurrentActions(common::WorkingDate(), mode, now);
   if (!found.empty()) {
-    const bool yes =
-        mode == 1 ||
-        QuestionHook(BoxedLineHook("Diář - plánování akcí"_kam) +
-                     std::string("Podle diáře Vás mám upozornit na aktuální akce. "_kam) +
-                     std::string("\x01Máte zájem si prohlédnout Váš diář ?\x01"_kam));
+    const bool yes = mode == 1 || QuestionHook(BoxedLineHook("Diář - plánování akcí"_kam) +
+                                               std::string("Podle diáře Vás mám upozornit na aktuální akce. "_kam) +
+                                               std::string("\x01Máte zájem si prohlédnout Váš diář ?\x01"_kam));
     if (yes) {
       TDiaryFiles files(false);
       if (mode != 2) {
@@ -695,9 +715,15 @@ void ShowDailySchedule(int32_t day) {
     p.moved = [&actions, &panelArea](int i) {
       const bool onAction = size_t(i) <= actions.size();
       DrawDiaryPanel(panelArea, onAction ? &actions[size_t(i - 1)] : nullptr);
-      ui::ShowKeyHints(onAction ? std::string("\x01" "F3\x02-Nový \x01" "F4,Enter\x02-Oprava \x01" "F8\x02-Zruš "
-                                              "\x01" "ESC,Tab\x02-Zpět kalendáře"_kam)
-                                : std::string("\x01" "F3,Enter\x02-Nový \x01" "ESC,Tab\x02-Zpět kalendáře"_kam));
+      ui::ShowKeyHints(onAction ? std::string("\x01"
+                                              "F3\x02-Nový \x01"
+                                              "F4,Enter\x02-Oprava \x01"
+                                              "F8\x02-Zruš "
+                                              "\x01"
+                                              "ESC,Tab\x02-Zpět kalendáře"_kam)
+                                : std::string("\x01"
+                                              "F3,Enter\x02-Nový \x01"
+                                              "ESC,Tab\x02-Zpět kalendáře"_kam));
     };
     if (!ui::RunPickList(p)) return;
     choice = p.choice;
@@ -767,13 +793,15 @@ void ShowPlanningCalendar() {
       it.alternate = wd == 0 || wd == 6;
       return it;
     };
-    ui::ShowKeyHints("\x01" "Enter,Tabelátor\x02-Denní záznamy \x01" "ESC\x02-Zpět"_kam);
+    ui::ShowKeyHints(
+        "\x01"
+        "Enter,Tabelátor\x02-Denní záznamy \x01"
+        "ESC\x02-Zpět"_kam);
     if (!ui::RunPickList(p)) break;
     choice = p.choice;
     firstRow = p.firstRow;
     if (p.command == ui::pkQuit) break;
-    if (p.command == ui::pkSelect || p.command == kTabCommand || p.command == kNewCommand ||
-        p.command == kEditCommand)
+    if (p.command == ui::pkSelect || p.command == kTabCommand || p.command == kNewCommand || p.command == kEditCommand)
       ShowDailySchedule(first + p.choice - 1);
   }
   if (right != nullptr) {

@@ -43,15 +43,17 @@ std::vector<std::string> Wrapped(std::string_view text, size_t width) {
 std::string KindDescription(TCleanUpKind kind) {
   return std::string("Tato služba "_kam) +
          std::string(kind == ckMoveFiles ? "\x01přesune\x01 do zvláštního"_kam : "\x01odstraní\x01 z pracovního"_kam) +
-         std::string(" adresáře všechny prázné soubory, dále pak soubory, které nejsou v dosavadní verzi již "
-                     "používány. "_kam);
+         std::string(
+             " adresáře všechny prázné soubory, dále pak soubory, které nejsou v dosavadní verzi již "
+             "používány. "_kam);
 }
 
 std::string MoveDescription(int direction) {
   return direction == 1 ? std::string("Program provede přesun "_kam) +
                               std::string("všech měsíčních a ročních souborů (mají v názvu období). "_kam) +
-                              std::string("Soubory, které mají rok shodný s rokem aktuálního období, nebudou "
-                                          "přesouvány."_kam)
+                              std::string(
+                                  "Soubory, které mají rok shodný s rokem aktuálního období, nebudou "
+                                  "přesouvány."_kam)
                         : std::string("Program provede přesun "_kam) +
                               std::string("měsíčních a ročních souborů (mají v názvu období), "_kam) +
                               std::string("které mají rok shodný s rokem aktuálního období."_kam);
@@ -60,7 +62,8 @@ std::string MoveDescription(int direction) {
 // The description beside the kind, as many lines for either kind, each 38
 // wide.
 std::vector<std::string> KindLines(TCleanUpKind kind) {
-  std::vector<std::string> a = Wrapped(KindDescription(ckMoveFiles), 38), b = Wrapped(KindDescription(ckDeleteFiles), 38);
+  std::vector<std::string> a = Wrapped(KindDescription(ckMoveFiles), 38),
+                           b = Wrapped(KindDescription(ckDeleteFiles), 38);
   std::vector<std::string> lines = kind == ckMoveFiles ? a : b;
   lines.resize(std::max(a.size(), b.size()));
   for (std::string& l : lines) l.resize(38, ' ');
@@ -163,8 +166,8 @@ bool MoveFilesToArchive(int direction) {
   if (!CleanUpDialog(direction, settings)) return false;
   const std::string work = shell::GetWorkingFolder(), archive = shell::GetArchiveFolder();
   const std::string from = direction == 1 ? work : archive, to = direction == 1 ? archive : work;
-  const std::string question = std::string(direction == 1 ? "Přesun : evidence ──\x10 archív"_kam
-                                                          : "Přesun : archív ──\x10 evidence"_kam);
+  const std::string question =
+      std::string(direction == 1 ? "Přesun : evidence ──\x10 archív"_kam : "Přesun : archív ──\x10 evidence"_kam);
   if (!QuestionHook(Framed(question) + std::string("~\x01Pokračovat v úklidu disku?\x01"_kam))) return false;
   shell::CloseSessionFilesHook();
   const std::string kept = shell::Naming().UcetniObdobi;

@@ -33,7 +33,8 @@ void ShowCounter(int row, std::string_view label, const std::string& value) {
 // the next key.
 void Measure(TDiskTestState& s) {
   ApplyLockPolicy(s.values);
-  const std::string_view labels[] = {"  Čtení    : "_kam, "  Zápis    : "_kam, "  Celkem   : "_kam, "  Konflikt : "_kam};
+  const std::string_view labels[] = {"  Čtení    : "_kam, "  Zápis    : "_kam, "  Celkem   : "_kam,
+                                     "  Konflikt : "_kam};
   for (int i = 0; i < 4; ++i) ShowCounter(8 + i, labels[i], "       0");
   if (!OpenTestFile(s)) return;
   StartMeasurement(s, NowMs());
@@ -85,8 +86,10 @@ void RunDiskSpeedTest() {
       uint16_t* value;
     };
     const TRow rows[] = {
-        {"Čas pro opakování operace > "_kam, 9999, &v.retryTime},  {"Počet pokusů o přístup ---> "_kam, 99, &v.attempts},
-        {"Doba na zotavenou --------> "_kam, 9999, &v.recoveryDelay}, {"Simulace délky operace ---> "_kam, 9999, &v.operationLength},
+        {"Čas pro opakování operace > "_kam, 9999, &v.retryTime},
+        {"Počet pokusů o přístup ---> "_kam, 99, &v.attempts},
+        {"Doba na zotavenou --------> "_kam, 9999, &v.recoveryDelay},
+        {"Simulace délky operace ---> "_kam, 9999, &v.operationLength},
         {"Poměr [čtení : zápis]  ---> "_kam, 9999, &v.ratio},
     };
     for (int i = 0; i < 5; ++i) {

@@ -42,7 +42,9 @@ using codelists::Pad;
 uint8_t* Raw(TMessageRecord& r) { return reinterpret_cast<uint8_t*>(&r); }
 const TMessageRecord& Of(const uint8_t* p) { return *reinterpret_cast<const TMessageRecord*>(p); }
 
-int Key(const recfile::TRecordFile* f) { return f != nullptr && f->CurrentKey >= 1 && f->CurrentKey <= 11 ? f->CurrentKey : 1; }
+int Key(const recfile::TRecordFile* f) {
+  return f != nullptr && f->CurrentKey >= 1 && f->CurrentKey <= 11 ? f->CurrentKey : 1;
+}
 
 std::string Date8(int32_t day) { return day == 0 ? std::string(8, ' ') : common::DateToText("dd.mm.rr", day); }
 
@@ -112,14 +114,15 @@ void EditTextBlock(char* block, int left, int top, int right, int bottom, size_t
     editor.keys = &keys;
     editor.SetText(std::string_view(block, 1000));
     editor.afterDraw = [](const ui::TTextEditor& e) {
-      ui::ShowKeyHints(std::string("\x01" "ESC\x02-Návrat \x01" "F8\x02-Zrušit text "_kam) + " [" +
-                       std::to_string(e.curLine + 1) + ":" + std::to_string(e.curCol + 1) + "] (" +
+      ui::ShowKeyHints(std::string("\x01"
+                                   "ESC\x02-Návrat \x01"
+                                   "F8\x02-Zrušit text "_kam) +
+                       " [" + std::to_string(e.curLine + 1) + ":" + std::to_string(e.curCol + 1) + "] (" +
                        std::to_string(e.TextSize() * 100 / 999) + "%)");
     };
     uint8_t command;
     while ((command = editor.Edit(left, top, right, bottom, ui::ColorSets().DialogColors[0], platform::ReadKeyWord)) ==
-           ui::meSaveAs) {
-    }
+           ui::meSaveAs) {}
     std::memset(block, kTextBlockEnd, 1000);
     if (command == kClearTextCommand) continue;
     const std::string text = editor.Text();
@@ -159,13 +162,30 @@ void DrawFormText(const ui::TEntryScreen& sc, const char* block) {
 
 void EditFormText(const ui::TEntryScreen& sc, char* block) {
   const int left = sc.windowLeft + kTextColumn, top = sc.windowTop + kTextFirstRow;
-  EditTextBlock(block, left, top, left + FormTextWidth(sc) - 1, sc.windowTop + kTextLastRow,
-                size_t(FormTextWidth(sc)));
+  EditTextBlock(block, left, top, left + FormTextWidth(sc) - 1, sc.windowTop + kTextLastRow, size_t(FormTextWidth(sc)));
 }
 
-enum : int { mfNumber, mfOrder, mfPriority, mfEntered, mfModule, mfVersion, mfNetwork, mfExported, mfType,
-             mfDealer, mfDealerName, mfName, mfText, mfStatement, mfSupplement, mfWriter, mfWriterName, mfDone,
-             mfKeyword };
+enum : int {
+  mfNumber,
+  mfOrder,
+  mfPriority,
+  mfEntered,
+  mfModule,
+  mfVersion,
+  mfNetwork,
+  mfExported,
+  mfType,
+  mfDealer,
+  mfDealerName,
+  mfName,
+  mfText,
+  mfStatement,
+  mfSupplement,
+  mfWriter,
+  mfWriterName,
+  mfDone,
+  mfKeyword
+};
 
 // The program code and the message type are chosen by stepping: the space
 // (or "+") takes the next value, "-" the one before, round the codes 0..9
@@ -264,8 +284,8 @@ bool BeforeSave(recfile::TRecordFile* table) {
   const std::string refusal = MessageSaveRefusal(r);
   if (!refusal.empty()) {
     WarningHook(BoxedLineHook(refusal) + std::string("Údaj nesmí být nulový."_kam));
-    const int field = r.Verze.ToDouble() == 0 ? mfVersion
-                      : r.DatPorizeni == 0        ? mfEntered
+    const int field = r.Verze.ToDouble() == 0                        ? mfVersion
+                      : r.DatPorizeni == 0                           ? mfEntered
                       : common::TrimText(r.NazDealer.view()).empty() ? mfDealerName
                                                                      : mfName;
     table->FormCurrentField = uint16_t(field);
@@ -280,8 +300,8 @@ bool BeforeSave(recfile::TRecordFile* table) {
 void ExportDbf(recfile::TRecordFile* table) {
   std::string from, to, fileName = "ZPRAVY.DBF", lines, folder;
   exchange::TImportMode mode = exchange::imUpdate;
-  if (!exchange::EditDbfExchangeSettings(MessageRegister().Name, "dealera", from, to, "999999", fileName, lines,
-                                         folder, mode, true, false))
+  if (!exchange::EditDbfExchangeSettings(MessageRegister().Name, "dealera", from, to, "999999", fileName, lines, folder,
+                                         mode, true, false))
     return;
   const std::string path = (folder.empty() ? shell::GetWorkingFolderBackslash() : folder) + fileName;
   std::vector<int32_t> marked;
@@ -303,8 +323,8 @@ void ExportDbf(recfile::TRecordFile* table) {
 void ImportDbf(recfile::TRecordFile*) {
   std::string from, to, fileName = "ZPRAVY.DBF", lines, folder;
   exchange::TImportMode mode = exchange::imUpdate;
-  if (!exchange::EditDbfExchangeSettings(MessageRegister().Name, "dealera", from, to, "999999", fileName, lines,
-                                         folder, mode, false, false))
+  if (!exchange::EditDbfExchangeSettings(MessageRegister().Name, "dealera", from, to, "999999", fileName, lines, folder,
+                                         mode, false, false))
     return;
   const std::string path = (folder.empty() ? shell::GetWorkingFolderBackslash() : folder) + fileName;
   int32_t count = 0, error = 0;
@@ -315,9 +335,11 @@ void ImportDbf(recfile::TRecordFile*) {
 }
 
 void Renumber(recfile::TRecordFile*) {
-  if (!QuestionHook(std::string("Program upraví pořadí řešení tak, aby tvořilo souvislou (nepřerušovanou) číselnou řadu. "_kam) +
-                    std::string("\x01U všech uzavřených zpráv (hotovo dne je větší jak nula) doplní do pořadí samé devítky. \x01"_kam) +
-                    std::string("\x02Pokračovat ?\x02"_kam)))
+  if (!QuestionHook(
+          std::string("Program upraví pořadí řešení tak, aby tvořilo souvislou (nepřerušovanou) číselnou řadu. "_kam) +
+          std::string(
+              "\x01U všech uzavřených zpráv (hotovo dne je větší jak nula) doplní do pořadí samé devítky. \x01"_kam) +
+          std::string("\x02Pokračovat ?\x02"_kam)))
     return;
   RenumberMessageOrder();
 }
@@ -344,8 +366,8 @@ void DrawMessageText(const TMessageRecord& r) {
   ui::SetCurrentWindow(gTextPane->Inner());
   const std::vector<std::string> lines = TextBlockLines(r.Text);
   for (int row = 1; row <= kTextBottom - kTextTop - 1; ++row)
-    ui::WriteInWindow(1, row, common::ScreenCodePage(Pad(size_t(row) <= lines.size() ? lines[size_t(row - 1)] : "", 78)),
-                      attr);
+    ui::WriteInWindow(1, row,
+                      common::ScreenCodePage(Pad(size_t(row) <= lines.size() ? lines[size_t(row - 1)] : "", 78)), attr);
   ui::SetCurrentWindow(kept);
   const std::string hint("F11-Vyjádření"_kam);
   bool supplement = false;
@@ -372,8 +394,9 @@ std::string MessageListRow(const TMessageRecord& r, int key) {
     case 5: head = " " + name + " " + number + " "; break;
     case 6: head = " " + prio + " " + order + " " + name + " "; break;
     case 7: head = " " + prio + " " + name + " " + number + " "; break;
-    case 8: return Pad(Cut(r.NazDealer.view(), 17), 17) + " " + name + " " + number + " " + Date8(r.DatPorizeni) + " " +
-                   MessageTypeName(r.TypZpravy);
+    case 8:
+      return Pad(Cut(r.NazDealer.view(), 17), 17) + " " + name + " " + number + " " + Date8(r.DatPorizeni) + " " +
+             MessageTypeName(r.TypZpravy);
     case 9: head = " " + Date8(r.DatPorizeni) + " " + name + " " + number + " "; break;
     case 10: head = " " + Date8(r.DatHotovo) + " " + name + " " + number + " "; break;
     case 11: head = " " + Pad(Cut(r.Klic.view(), 10), 10) + " " + name + " " + number + " "; break;
@@ -384,11 +407,11 @@ std::string MessageListRow(const TMessageRecord& r, int key) {
 
 std::string MessageListHeader(int key) {
   static constexpr std::string_view heads[] = {
-      "  ČÍSLO NÁZEV ZPRÁVY                   "_kam, " POŘADÍ NÁZEV ZPRÁVY                   "_kam,
-      " POŘADÍ NÁZEV ZPRÁVY                   "_kam, "   HOTOVO POŘADÍ NÁZEV ZPRÁVY                   "_kam,
-      " NÁZEV ZPRÁVY                    ČÍSLO "_kam, " P POŘADÍ NÁZEV ZPRÁVY                   "_kam,
-      " P NÁZEV ZPRÁVY                    ČÍSLO "_kam, ""_kam,
-      " POŘÍZENO NÁZEV ZPRÁVY                    ČÍSLO "_kam, "   HOTOVO NÁZEV ZPRÁVY                    ČÍSLO "_kam,
+      "  ČÍSLO NÁZEV ZPRÁVY                   "_kam,           " POŘADÍ NÁZEV ZPRÁVY                   "_kam,
+      " POŘADÍ NÁZEV ZPRÁVY                   "_kam,           "   HOTOVO POŘADÍ NÁZEV ZPRÁVY                   "_kam,
+      " NÁZEV ZPRÁVY                    ČÍSLO "_kam,           " P POŘADÍ NÁZEV ZPRÁVY                   "_kam,
+      " P NÁZEV ZPRÁVY                    ČÍSLO "_kam,         ""_kam,
+      " POŘÍZENO NÁZEV ZPRÁVY                    ČÍSLO "_kam,  "   HOTOVO NÁZEV ZPRÁVY                    ČÍSLO "_kam,
       " KLÍČ       NÁZEV ZPRÁVY                    ČÍSLO "_kam};
   const std::string tail = Pad("JMÉNO"_kam, 18) + std::string("POŘÍZENO TYP    "_kam);
   if (key == 8) return Pad("JMÉNO"_kam, 18) + std::string("NÁZEV ZPRÁVY                    ČÍSLO POŘÍZENO TYP    "_kam);
@@ -407,8 +430,8 @@ bool BrowseMessages(recfile::TRecordFile* file) {
   // The print asks its style first; Esc prints nothing.
   file->PrintCommand = [] {
     recfile::TRecordFile* table = MessageRegister().File;
-    const int style = codelists::ChooseFromMenu(25, 8, " Styl výpisu "_kam,
-                                                {std::string("1. Změnová dokumentace"_kam), std::string("2. Zpráva"_kam)}, 1);
+    const int style = codelists::ChooseFromMenu(
+        25, 8, " Styl výpisu "_kam, {std::string("1. Změnová dokumentace"_kam), std::string("2. Zpráva"_kam)}, 1);
     if (style == 0 || table == nullptr) return;
     gPrintStyle = style - 1;
     table->PrintCommand = nullptr;
@@ -439,8 +462,7 @@ bool BrowseMessages(recfile::TRecordFile* file) {
     gSearchName.clear();
     if (Key(table) == 5)
       ui::AddStringField(screen, "Název zprávy : "_kam, 2, 3, std::string(61, 'X'), 2, 18, 50, 0, nullptr, gSearchName);
-    else
-      ui::AddStringField(screen, "Číslo zprávy : "_kam, 2, 3, "999999", 2, 18, 6, 0, nullptr, gSearchNumber);
+    else ui::AddStringField(screen, "Číslo zprávy : "_kam, 2, 3, "999999", 2, 18, 6, 0, nullptr, gSearchNumber);
     if (Key(table) != 1 && Key(table) != 5)
       WarningHook(std::string("Hledání je možné pouze podle čísla nebo názvu zprávy"_kam));
   };
@@ -453,13 +475,17 @@ bool BrowseMessages(recfile::TRecordFile* file) {
   };
   b.newRecord = NewMessageRecord;
   b.sort = [](recfile::TRecordFile* table) {
-    const std::vector<std::string> items = {
-        std::string("1. Číslo zprávy"_kam),           std::string("2. Pořadí řešení"_kam),
-        std::string("3. Pořadí řešení (bez vyřešených)"_kam), std::string("4. Hotovo dne + pořadí řešení"_kam),
-        std::string("5. Název zprávy"_kam),           std::string("6. Priorita + pořadí řešení"_kam),
-        std::string("7. Priorita + název zprávy"_kam), std::string("8. Jméno dealera + název zprávy"_kam),
-        std::string("9. Datum pořízení + název zprávy"_kam), std::string("A. Hotovo dne + název zprávy"_kam),
-        std::string("B. Klíč"_kam)};
+    const std::vector<std::string> items = {std::string("1. Číslo zprávy"_kam),
+                                            std::string("2. Pořadí řešení"_kam),
+                                            std::string("3. Pořadí řešení (bez vyřešených)"_kam),
+                                            std::string("4. Hotovo dne + pořadí řešení"_kam),
+                                            std::string("5. Název zprávy"_kam),
+                                            std::string("6. Priorita + pořadí řešení"_kam),
+                                            std::string("7. Priorita + název zprávy"_kam),
+                                            std::string("8. Jméno dealera + název zprávy"_kam),
+                                            std::string("9. Datum pořízení + název zprávy"_kam),
+                                            std::string("A. Hotovo dne + název zprávy"_kam),
+                                            std::string("B. Klíč"_kam)};
     const int chosen = codelists::ChooseFromMenu(20, 5, " Klíč třídění : "_kam, items, Key(table));
     if (chosen == 0) return;
     table->CurrentKey = uint16_t(chosen);

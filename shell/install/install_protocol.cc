@@ -72,10 +72,8 @@ void PrintInstallProtocol() {
   for (const std::string& line : InstallProtocolLines(MainMenu())) common::WriteReportLine(line);
   const bool failed = common::PrintFailed();
   ui::ListReportHooks.Close();
-  if (failed)
-    platform::DeleteFile(file);
-  else
-    ui::ListReportHooks.View(file);
+  if (failed) platform::DeleteFile(file);
+  else ui::ListReportHooks.View(file);
 }
 
 void RegisterInstallProtocol() {

@@ -70,7 +70,9 @@ void InstallSettingsServices() {
   // document language and the language of the companion chart of accounts.
   common::DocumentLanguageHook.Set([] { return Naming().ForeignLanguageCode; });
   common::ChartLanguageHook.Set([] { return Naming().ForeignLanguageCode; });
-  common::FirmNameLinesHook.Set([] { return common::TFirmNameLines{UserRecord().Nazev1.str(), UserRecord().Nazev2.str()}; });
+  common::FirmNameLinesHook.Set([] {
+    return common::TFirmNameLines{UserRecord().Nazev1.str(), UserRecord().Nazev2.str()};
+  });
   ui::TMainScreenSources& m = ui::MainScreenSources();
   m.desktopFillChar.Set([] { return uint8_t(GetDesktopFillChar()); });
   m.desktopFillColor.Set(GetDesktopFillColor);
@@ -95,9 +97,8 @@ void InstallSettingsServices() {
   // does a screen too small for its 69 x 16 cells (a terminal may have any
   // size).
   m.bannerSwitch.Set([] { return InstallationRecord().InsReklama != 0; });
-  m.bannerSuppressed.Set([] {
-    return StartOptions().BatchMode || platform::ScreenColumns() < 69 || platform::ScreenRows() < 16;
-  });
+  m.bannerSuppressed.Set(
+      [] { return StartOptions().BatchMode || platform::ScreenColumns() < 69 || platform::ScreenRows() < 16; });
   // The system date and time may be changed by the administrator only.
   common::PeriodCheckHooks().UserIsAdministrator.Set([] { return LoginValues().IsAdministrator; });
   // The idle loop and the waits for other stations poll the station file

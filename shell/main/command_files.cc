@@ -46,10 +46,18 @@ void Put(std::string_view tag, TFileSetOpen open, TFileSetClose close) {
 // The sets of the common utilities.
 void RegisterCommonSets() {
   Put(
-      "CL", [](const TFileSetRef&) { common::OpenSharedCodeLists(); return true; },
+      "CL",
+      [](const TFileSetRef&) {
+        common::OpenSharedCodeLists();
+        return true;
+      },
       [](const TFileSetRef&) { common::CloseSharedCodeLists(); });
   Put(
-      "TX", [](const TFileSetRef&) { common::OpenStringCache(); return true; },
+      "TX",
+      [](const TFileSetRef&) {
+        common::OpenStringCache();
+        return true;
+      },
       [](const TFileSetRef&) { common::CloseStringCache(); });
   // The register of every module (index 0); a register that cannot be opened
   // ends the program in the open itself.
@@ -206,7 +214,12 @@ void RegisterFileSetTable(std::string_view tag, TFileSetTable table) {
 
 void RegisterPlainFileSet(std::string_view tag, void (*open)(), void (*close)(), recfile::TRecordFile* (*table)()) {
   RegisterFileSet(
-      tag, [open](const TFileSetRef&) { open(); return true; }, [close](const TFileSetRef&) { close(); });
+      tag,
+      [open](const TFileSetRef&) {
+        open();
+        return true;
+      },
+      [close](const TFileSetRef&) { close(); });
   RegisterFileSetTable(tag, table);
 }
 

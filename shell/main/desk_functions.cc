@@ -64,7 +64,8 @@ void RestoreSavedRow(const platform::TScreenBuffer& saved, int row, int rowsThen
   }
   const int at = platform::ScreenRows() - below;
   for (int c = 1; c <= platform::ScreenColumns(); ++c)
-    platform::PutCell(c, at, c <= saved.columns ? saved.At(c, 1) : platform::TCell{' ', saved.At(saved.columns, 1).attr});
+    platform::PutCell(c, at,
+                      c <= saved.columns ? saved.At(c, 1) : platform::TCell{' ', saved.At(saved.columns, 1).attr});
 }
 
 bool FullAccess(uint16_t command) { return GetAccessRight(command) == atFullAccess; }
@@ -88,15 +89,15 @@ uint8_t OrDefault(uint8_t attr, uint8_t fallback) { return attr ? attr : fallbac
 
 }  // namespace
 
-THook<void(std::string_view, uint8_t)> SaveScreenPictureHook([](std::string_view name, uint8_t) {
-  LogStandIn(std::string("Obrázek obrazovky "_kam) + std::string(name));
-}, TStandIn{"SaveScreenPictureHook", "servicetools"});
+THook<void(std::string_view, uint8_t)> SaveScreenPictureHook(
+    [](std::string_view name, uint8_t) { LogStandIn(std::string("Obrázek obrazovky "_kam) + std::string(name)); },
+    TStandIn{"SaveScreenPictureHook", "servicetools"});
 THook<std::string()> ScreenCtrlHintsHook([] { return std::string(); });
 THook<std::string()> ScreenAltHintsHook([] { return std::string(); });
 THook<void()> BrowseHistoryHook([] { ReportModuleNotAvailable(ModuleNameOf(18), 17); },
-    TStandIn{"BrowseHistoryHook", "servicetools"});
+                                TStandIn{"BrowseHistoryHook", "servicetools"});
 THook<void()> ShowDiaryHook([] { ReportModuleNotAvailable(ModuleNameOf(18), 810); },
-    TStandIn{"ShowDiaryHook", "servicetools"});
+                            TStandIn{"ShowDiaryHook", "servicetools"});
 THook<void()> GlobalRegisterBrowserHook([] { ReportModuleNotAvailable(ModuleNameOf(5), 25); });
 THook<bool()> ClearSelectionLimitsHook([] {
   LogStandIn(std::string("Vypnutí omezení výběru"_kam));
@@ -167,8 +168,7 @@ void OpenDeskTextFile(std::string file, std::string title) {
   EditTextFileInWindow(file, title, 3, 4, C - 3, R - 3);
 }
 
-void EditTextFileInWindow(const std::string& file, const std::string& title, int left, int top, int right,
-                          int bottom) {
+void EditTextFileInWindow(const std::string& file, const std::string& title, int left, int top, int right, int bottom) {
   std::string text;
   {
     std::ifstream in(NativePath(file), std::ios::binary);
@@ -181,10 +181,11 @@ void EditTextFileInWindow(const std::string& file, const std::string& title, int
   }
   const int C = platform::ScreenColumns(), R = platform::ScreenRows();
   const ui::TEditorColors& ec = ui::ColorSets().EditorColors;
-  const uint8_t textAttr = OrDefault(ec[0], 0x1E), frameAttr = OrDefault(ec[1], 0x1F), headAttr = OrDefault(ec[2], 0x1F);
+  const uint8_t textAttr = OrDefault(ec[0], 0x1E), frameAttr = OrDefault(ec[1], 0x1F),
+                headAttr = OrDefault(ec[2], 0x1F);
   const bool shadow = right <= C - 2 && bottom < R;
-  ui::TWindow* w = ui::MakeWindow(left, top, right, bottom, true, shadow, true, textAttr, frameAttr, headAttr,
-                                  " " + title + " ");
+  ui::TWindow* w =
+      ui::MakeWindow(left, top, right, bottom, true, shadow, true, textAttr, frameAttr, headAttr, " " + title + " ");
   if (!w || !ui::DisplayWindow(w)) {
     if (w) ui::DisposeWindow(w);
     Halt(8);
@@ -194,7 +195,11 @@ void EditTextFileInWindow(const std::string& file, const std::string& title, int
   const int hint = bottom + 2 <= R ? bottom + 2 : bottom;
   platform::TScreenBuffer hintRow;
   platform::SaveRect(1, hint, C, hint, hintRow);
-  ui::WriteHintLine("\x01" "F2\x02-Uložení \x01" "Esc\x02-Konec"_kam, hint, ui::ColorSets().HintColors);
+  ui::WriteHintLine(
+      "\x01"
+      "F2\x02-Uložení \x01"
+      "Esc\x02-Konec"_kam,
+      hint, ui::ColorSets().HintColors);
   std::vector<char> buffer(kDeskTextMax, '\x1A');
   std::copy(text.begin(), text.end(), buffer.begin());
   const platform::TCursorState cursor = platform::GetCursorState();
@@ -225,15 +230,24 @@ void EditTextFileInWindow(const std::string& file, const std::string& title, int
 // ---- hint lines and the Alt help window -----------------------------------------
 
 std::string CtrlHintText() {
-  std::string t = "\x01" "F1\x02-Diakritika";
+  std::string t =
+      "\x01"
+      "F1\x02-Diakritika";
   t += InstallationRecord().InsKeyb_WordType == 1 ? "\xFB " : " ";
   t += ScreenCtrlHintsHook();
-  if (StationFileOpen()) t += std::string(" \x01" "F9\x02-Zprávy \x01" "F12\x02-Stanice"_kam);
+  if (StationFileOpen())
+    t += std::string(
+        " \x01"
+        "F9\x02-Zprávy \x01"
+        "F12\x02-Stanice"_kam);
   return t;
 }
 
 std::string AltHintText() {
-  return std::string("\x03" "Alt:\x02 \x01X\x02-Ukončení programu \x01K\x02-Kalkulačka"_kam) + ScreenAltHintsHook();
+  return std::string(
+             "\x03"
+             "Alt:\x02 \x01X\x02-Ukončení programu \x01K\x02-Kalkulačka"_kam) +
+         ScreenAltHintsHook();
 }
 
 namespace {
@@ -248,8 +262,8 @@ void ShowAltWindow() {
   const int left = (C - w) / 2 + 1, top = std::max(3, (R - hgt) / 2 + 1);
   const ui::TDialogColors& dc = ui::ColorSets().DialogColors;
   const uint8_t base = OrDefault(dc[0], 0x70);
-  h.altWindow = ui::MakeWindow(left, top, left + w - 1, top + hgt - 1, true, true, true, base, base, base,
-                               " Alt + klávesa "_kam);
+  h.altWindow =
+      ui::MakeWindow(left, top, left + w - 1, top + hgt - 1, true, true, true, base, base, base, " Alt + klávesa "_kam);
   if (!h.altWindow || !ui::DisplayWindow(h.altWindow)) {
     if (h.altWindow) ui::DisposeWindow(h.altWindow);
     Halt(8);  // out of memory
@@ -332,7 +346,12 @@ void CloseHintWindows() {
 bool InfoPanelShown() { return ui::CalendarState().settings.CalendarPanelLow; }
 
 std::string MainMenuHintText() {
-  std::string t("\x01Tab\x02-Hist \x01" "F9\x02-Lístek \x01" "F10\x02-Vzhled \x01" "F11\x02-Info \x01" "F12\x02-Kalendář"_kam);
+  std::string t(
+      "\x01Tab\x02-Hist \x01"
+      "F9\x02-Lístek \x01"
+      "F10\x02-Vzhled \x01"
+      "F11\x02-Info \x01"
+      "F12\x02-Kalendář"_kam);
   if (ui::CalendarState().settings.CalendarPanelOn) t += ":\x01<+->\x02Okno \x01<*>\x02Typ";
   return t;
 }
@@ -378,15 +397,13 @@ void RegisterDeskEntries() {
     EditTextFileInWindow(GetWorkingFolder() + name, name == "INFORMAC.PRN" ? std::string("Informace") : name, 1, 2,
                          platform::ScreenColumns(), platform::ScreenRows());
   });
-  RegisterModuleEntry("OpenNotesFile", [](const TCommandCall&) {
-    OpenDeskTextFile(GetFileName(2), std::string("Poznámky"_kam));
-  });
+  RegisterModuleEntry("OpenNotesFile",
+                      [](const TCommandCall&) { OpenDeskTextFile(GetFileName(2), std::string("Poznámky"_kam)); });
   RegisterModuleEntry("OpenMessagesFile", [](const TCommandCall&) { OpenDeskTextFile(GetFileName(3), "Vzkazy"); });
   // The desk functions of the common utilities.
   RegisterModuleEntry("CalculationTable", [](const TCommandCall&) { ui::CalculatorCommand(); });
   RegisterModuleEntry("ShowDbfFiles", [](const TCommandCall&) { ui::ViewDbfFile("*.dbf"); });
   RegisterModuleEntry("EditColourPalette", [](const TCommandCall&) { ui::EditPalette(5, 22); });
-
 }
 
 void ResetDeskFunctions() {

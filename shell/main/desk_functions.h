@@ -36,8 +36,7 @@ extern THook<void(std::string_view name, uint8_t mode)> SaveScreenPictureHook;
 void OpenDeskTextFile(std::string file, std::string title);
 // The built-in text editor on a file in a framed window (left, top) ..
 // (right, bottom) titled " " + title + " ".
-void EditTextFileInWindow(const std::string& file, const std::string& title, int left, int top, int right,
-                          int bottom);
+void EditTextFileInWindow(const std::string& file, const std::string& title, int left, int top, int right, int bottom);
 // The largest text the built-in editor takes.
 inline constexpr size_t kDeskTextMax = 65000;
 
@@ -65,9 +64,9 @@ std::string MainMenuHintText();
 
 // Services of other subsystems the exit codes call. Each default gives the
 // not-available notice of its module.
-extern THook<void()> BrowseHistoryHook;         // history of actions (Tab, Shift/Ctrl+Esc)
-extern THook<void()> ShowDiaryHook;             // Alt+D
-extern THook<void()> GlobalRegisterBrowserHook; // Alt+W
+extern THook<void()> BrowseHistoryHook;          // history of actions (Tab, Shift/Ctrl+Esc)
+extern THook<void()> ShowDiaryHook;              // Alt+D
+extern THook<void()> GlobalRegisterBrowserHook;  // Alt+W
 // Alt+R: the allowed classes and subject kinds of the code lists filled with
 // every value; true when done (the key then reports "Vypnuto omezení
 // výběru..."). Default: logs that nothing was changed, false.

@@ -390,8 +390,8 @@ struct TFollowStep {
   uint8_t subsystem;
 };
 const TFollowStep kFollowSteps[] = {
-    {135, "StockSalesAnalysis", "2", 14},  {147, "ExportLinkFiles", "3", 7},   {148, "ExportLinkFiles", "4", 7},
-    {149, "ExportLinkFiles", "5", 7},      {312, "PrintAccountCards", "0", 6}, {429, "BrowseAccountLinks", "", 6},
+    {135, "StockSalesAnalysis", "2", 14}, {147, "ExportLinkFiles", "3", 7},   {148, "ExportLinkFiles", "4", 7},
+    {149, "ExportLinkFiles", "5", 7},     {312, "PrintAccountCards", "0", 6}, {429, "BrowseAccountLinks", "", 6},
 };
 
 // A registered entry and whether it answers (only such an entry repeats).
@@ -489,8 +489,11 @@ void VatReturnCommand(uint16_t command) {
   if (!Step(command, "VatReturnForm", "", 12, {}, &form)) return;
   const std::string f = std::to_string(form);
   if (command == 291) {
-    Step(command, form == 2 ? "BrowseVatReturnsDph2" : form == 1 ? "BrowseVatReturnsPdph" : "PrintVatReturnOnForm", "",
-         12);
+    Step(command,
+         form == 2   ? "BrowseVatReturnsDph2"
+         : form == 1 ? "BrowseVatReturnsPdph"
+                     : "PrintVatReturnOnForm",
+         "", 12);
     return;
   }
   if (form == 2 || form == 1) {
@@ -510,12 +513,15 @@ void ProcessingOverviewCommand() {
   if (found & kOverviewSaldoDataMissing) {
     const std::string question =
         Boxed("Saldokonto", "Při zpracování byly nalezeny záznamy saldokonta s chybějícími údaji."_kam) +
-        std::string("~\x01" "Chcete provést doplnění ?\x01"_kam);
+        std::string(
+            "~\x01"
+            "Chcete provést doplnění ?\x01"_kam);
     if (QuestionHook(question) && Step(314, "OpenReportOutput", "48", 4)) {
       const bool filled = Step(314, "FillSaldoFromInvoices", "", 10, "SD");
       Step(314, "CloseReportOutput", "", 4);
       if (filled && Step(314, "ViewReportOutput", "", 4))
-        ReportHook(Boxed("Doplnění údajů saldokonta"_kam, "Po doplnění údajů je nutno znovu provést zpracování dat."_kam));
+        ReportHook(
+            Boxed("Doplnění údajů saldokonta"_kam, "Po doplnění údajů je nutno znovu provést zpracování dat."_kam));
     }
   }
   if (found & kOverviewForeignCurrencyMissing)
@@ -546,8 +552,7 @@ const TModuleStep* AvailableStep(uint16_t command, std::string_view entry, uint8
 bool ConfirmBeforeFiles(uint16_t command) {
   switch (command) {
     case 469:
-    case 470:
-      return ui::AskCheckDataFiles();
+    case 470: return ui::AskCheckDataFiles();
     case 379:
     case 381:
       // The plan is kept at the complete key: its processing must be on.
@@ -557,8 +562,7 @@ bool ConfirmBeforeFiles(uint16_t command) {
               std::string("Chcete toto zpracování povolit?"_kam)))
         InstallationRecord().InsKomplKlic = 1;
       return InstallationRecord().InsKomplKlic != 0;
-    default:
-      return true;
+    default: return true;
   }
 }
 
@@ -569,22 +573,15 @@ void AfterCommand(uint16_t command) {
       EnableMenuCommands();
       RefreshMenuValues();
       break;
-    case 390:
-      EnableMenuCommands();
-      break;
-    case 568:
-      SaveInstallationFilesHook();
-      break;
+    case 390: EnableMenuCommands(); break;
+    case 568: SaveInstallationFilesHook(); break;
     case 453:
     case 459:
     case 497:
     case 796:
     case 825:
-    case 834:
-      RedrawMainMenuHook();
-      break;
-    default:
-      break;
+    case 834: RedrawMainMenuHook(); break;
+    default: break;
   }
 }
 
@@ -702,7 +699,9 @@ void ListFolderCommand(uint16_t command) {
       args = folder + "_P000???.L" + common::PeriodYearLetter(common::PeriodSettings.ucetniObdobi) + "?|" +
              std::string("Roční protokoly zpracování"_kam) + "|8";
       break;
-    case 386: args = folder + "_P??????" + GetPeriodListExt() + "|" + std::string("Protokoly zpracování"_kam) + "|8"; break;
+    case 386:
+      args = folder + "_P??????" + GetPeriodListExt() + "|" + std::string("Protokoly zpracování"_kam) + "|8";
+      break;
     case 833: args = folder + "AKCE*" + ".*|" + std::string("Protokoly zpracování"_kam) + "|8"; break;
     default: args = folder + "*.L??"; break;
   }
@@ -739,38 +738,27 @@ bool OwnCommand(uint16_t command, bool& result) {
     case 377:
     case 386:
     case 471:
-    case 833:
-      ListFolderCommand(command);
-      return true;
+    case 833: ListFolderCommand(command); return true;
     case 832:
       // The chooser of action files comes back after every run; Esc in it
       // (or a run that failed) ends the command.
       RepeatCommandStep(832, "RunActionFile", "AKCE_ORB", 18);
       return true;
-    case 830:
-      result = true;
-      return true;
+    case 830: result = true; return true;
     case 656: Toggle(r.UctovatSklady); return true;
     case 657: Toggle(r.UctovatMajetek); return true;
     case 658: Toggle(r.UctovatDKP); return true;
     case 290:
     case 291:
-    case 297:
-      VatReturnCommand(command);
-      return true;
-    case 314:
-      ProcessingOverviewCommand();
-      return true;
-    case 189:
-      InternetShopMenu();
-      return true;
+    case 297: VatReturnCommand(command); return true;
+    case 314: ProcessingOverviewCommand(); return true;
+    case 189: InternetShopMenu(); return true;
     case 838:
       MessageGlobals.MessageBoxHeightStep = 3;  // the box one level lower than the menu's
-      ReportHook(Boxed("ORBANEX", "Orbanex - účetní a evidenční systém~"_kam) + "Verze [\x01" + "17.00" + "." +
-                 "P08" + "\x01]  \x01" + "05.04.2007" + "\x01");
+      ReportHook(Boxed("ORBANEX", "Orbanex - účetní a evidenční systém~"_kam) + "Verze [\x01" + "17.00" + "." + "P08" +
+                 "\x01]  \x01" + "05.04.2007" + "\x01");
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -779,9 +767,9 @@ bool OwnCommand(uint16_t command, bool& result) {
 THook<bool(uint16_t)> SettingsCommandHook([](uint16_t) { return false; });
 THook<bool(uint16_t)> PrinterSettingsCommandHook([](uint16_t) { return false; });
 THook<bool(uint16_t)> FixedAssetsCommandHook([](uint16_t) { return false; },
-    TStandIn{"FixedAssetsCommandHook", "assets"});
+                                             TStandIn{"FixedAssetsCommandHook", "assets"});
 THook<bool(uint16_t)> SmallAssetsCommandHook([](uint16_t) { return false; },
-    TStandIn{"SmallAssetsCommandHook", "smallassets"});
+                                             TStandIn{"SmallAssetsCommandHook", "smallassets"});
 THook<bool(uint16_t)> LogMenuCommandHook([](uint16_t) { return false; });
 THook<void()> RefreshMainMenuHook([] {});
 THook<void()> RedrawMainMenuHook(RedrawMainMenu);
@@ -800,9 +788,7 @@ void RegisterModuleStep(std::string_view entryName, TModuleStep entry) {
   S().entries[std::string(entryName)] = std::move(entry);
 }
 
-bool ModuleEntryRegistered(std::string_view entryName) {
-  return S().entries.find(entryName) != S().entries.end();
-}
+bool ModuleEntryRegistered(std::string_view entryName) { return S().entries.find(entryName) != S().entries.end(); }
 
 void ClearModuleEntries() {
   S().entries.clear();
@@ -840,8 +826,8 @@ std::string ModuleNameOf(uint8_t subsystem) {
 }
 
 void ReportModuleNotAvailable(std::string_view moduleName, uint16_t command) {
-  std::string text = std::string("Modul "_kam) + std::string(moduleName) +
-                     std::string(" není v této verzi programu k dispozici."_kam);
+  std::string text =
+      std::string("Modul "_kam) + std::string(moduleName) + std::string(" není v této verzi programu k dispozici."_kam);
   WriteProgramLogLine(text + " (" + std::to_string(command) + ")");
   ReportHook(Boxed("ORBANEX", text));
 }

@@ -58,7 +58,7 @@ using TModuleEntry = std::function<void(const TCommandCall&)>;
 using TModuleStep = std::function<bool(const TCommandCall&)>;
 
 // The findings of ShowProcessingOverview.
-inline constexpr uint32_t kOverviewSaldoDataMissing = 1;     // saldokonto records with missing data
+inline constexpr uint32_t kOverviewSaldoDataMissing = 1;  // saldokonto records with missing data
 inline constexpr uint32_t kOverviewForeignCurrencyMissing = 2;
 
 // Registers (or replaces) an entry point by name.

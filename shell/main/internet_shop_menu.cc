@@ -18,8 +18,8 @@ namespace orb::shell {
 
 namespace {
 
-constexpr uint32_t kShopUpdate = 952, kShopGoods = 954, kShopCategories = 955, kShopMakers = 956,
-                   kShopSettings = 957, kShopExport = 958;
+constexpr uint32_t kShopUpdate = 952, kShopGoods = 954, kShopCategories = 955, kShopMakers = 956, kShopSettings = 957,
+                   kShopExport = 958;
 
 void BuildShopMenu(ui::TMenu& m) {
   ui::InitMenu(m, 20, 6, false, true);
@@ -45,8 +45,11 @@ void InternetShopMenu() {
   ui::TMenu m;
   BuildShopMenu(m);
   for (;;) {
-    ui::WriteHintLine("\x01" "Enter\x02-Potvrzení \x01" "ESC\x02-Únik beze změny"_kam, platform::ScreenRows(),
-                      ui::ColorSets().HintColors);
+    ui::WriteHintLine(
+        "\x01"
+        "Enter\x02-Potvrzení \x01"
+        "ESC\x02-Únik beze změny"_kam,
+        platform::ScreenRows(), ui::ColorSets().HintColors);
     uint8_t exitCommand = 0;
     const uint32_t chosen = ui::RunMenu(m, exitCommand);
     if (exitCommand == ui::mkQuit) return;  // Esc; the main menu's own keys do nothing here
@@ -57,17 +60,10 @@ void InternetShopMenu() {
       continue;
     }
     switch (chosen) {
-      case kShopGoods:
-        RunCommandStep(189, "StockItemsBrowser", "eshop", "CL,WH,ST,MG,UL,SG,CA,SA W", 14);
-        break;
-      case kShopCategories:
-        RunCommandStep(189, "BrowseKindTree", "eshop", "", 5);
-        break;
-      case kShopExport:
-        RunCommandStep(189, "WebShopExport", "", "", 19);
-        break;
-      default:
-        break;
+      case kShopGoods: RunCommandStep(189, "StockItemsBrowser", "eshop", "CL,WH,ST,MG,UL,SG,CA,SA W", 14); break;
+      case kShopCategories: RunCommandStep(189, "BrowseKindTree", "eshop", "", 5); break;
+      case kShopExport: RunCommandStep(189, "WebShopExport", "", "", 19); break;
+      default: break;
     }
   }
 }

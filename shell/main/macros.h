@@ -21,10 +21,10 @@ enum TMacroStateKind : uint8_t { msIdle = 0, msRecording = 1, msPlaying = 2 };
 
 #pragma pack(push, 1)
 struct TMacroRecord {
-  uint8_t Link[4];              // 0
-  uint8_t Reserved[11];         // 4
-  int32_t Number;               // 15
-  uint16_t Keys[kMacroSteps];   // 19: key codes of steps 1 .. 100; 0 ends
+  uint8_t Link[4];             // 0
+  uint8_t Reserved[11];        // 4
+  int32_t Number;              // 15
+  uint16_t Keys[kMacroSteps];  // 19: key codes of steps 1 .. 100; 0 ends
 };
 #pragma pack(pop)
 static_assert(sizeof(TMacroRecord) == 219);
@@ -33,9 +33,9 @@ static_assert(offsetof(TMacroRecord, Keys) == 19);
 
 struct TMacroState {
   TMacroStateKind state = msIdle;
-  int step = 1;                 // 1 .. 100
-  TMacroRecord image{};         // the macro of the current screen's number
-  bool statusText = true;       // PlayKeyString switches the status text off
+  int step = 1;            // 1 .. 100
+  TMacroRecord image{};    // the macro of the current screen's number
+  bool statusText = true;  // PlayKeyString switches the status text off
   uint64_t lastReplayMs = 0;
   bool scrollLockSeen = false;  // Scroll Lock as the idle loop last saw it
 };

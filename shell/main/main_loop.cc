@@ -66,8 +66,8 @@ namespace orb::shell {
 namespace {
 
 struct TMainLoopState {
-  bool marked = false;     // the menu waits to be rebuilt
-  bool inMainMenu = false; // the main-menu state flag: set while a chosen command runs
+  bool marked = false;      // the menu waits to be rebuilt
+  bool inMainMenu = false;  // the main-menu state flag: set while a chosen command runs
   bool bankFormsChecked = false;
   uint64_t lastStatusMs = 0;
   bool statusDrawn = false;
@@ -77,8 +77,8 @@ struct TMainLoopState {
   TKeyReading reading = krMainIdle;
   bool askingEnd = false;
   bool formOpenAtEndRequest = false;  // an entry screen was edited when the end request came
-  bool menuWaiting = false;  // the main menu runs and waits for its keys
-  bool idleRelease = true;   // the waits give the processor up (Alt+H)
+  bool menuWaiting = false;           // the main menu runs and waits for its keys
+  bool idleRelease = true;            // the waits give the processor up (Alt+H)
   bool exitProcAdded = false;
   uint64_t endRequestStart = 0;
   // The screen size the main menu was built at: its tree names the size.
@@ -117,14 +117,32 @@ struct TDeskKey {
   uint16_t command;
 };
 constexpr TDeskKey kDeskKeys[] = {
-    {0x1000, 827}, {0x1700, 820}, {0x1900, 826}, {kAltA, 806}, {kCtrlTab, 806}, {0x1F00, 828}, {0x2100, 818},
-    {0x2200, 819}, {0x2500, 821}, {0x2600, 822}, {0x2F00, 829}, {0x3100, 824}, {0x3200, 823},
+    {0x1000, 827},
+    {0x1700, 820},
+    {0x1900, 826},
+    {kAltA, 806},
+    {kCtrlTab, 806},
+    {0x1F00, 828},
+    {0x2100, 818},
+    {0x2200, 819},
+    {0x2500, 821},
+    {0x2600, 822},
+    {0x2F00, 829},
+    {0x3100, 824},
+    {0x3200, 823},
     // Keys that change settings or edit shared definitions: the printer
     // definition (Alt+T) with the output settings and the idle switch
     // (Alt+H) with the settings menu.
-    {kAltT, 503}, {kAltH, 496},
+    {kAltT, 503},
+    {kAltH, 496},
     // Keys without a right of their own.
-    {kAltR, 0}, {kAltY, 0}, {kAltZ, 0}, {kAltC, 0}, {kAltB, 0}, {kCtrlF9, 0}, {kCtrlF12, 0},
+    {kAltR, 0},
+    {kAltY, 0},
+    {kAltZ, 0},
+    {kAltC, 0},
+    {kAltB, 0},
+    {kCtrlF9, 0},
+    {kCtrlF12, 0},
 };
 
 bool FullAccess(uint16_t command) { return command == 0 || GetAccessRight(command) == atFullAccess; }
@@ -173,8 +191,8 @@ bool ScreenBox(std::string_view text, bool question, bool defaultYes, uint8_t at
   width = std::min(width + 4, platform::ScreenColumns() - 4);
   int height = int(lines.size()) + 4;
   int left = (platform::ScreenColumns() - width) / 2 + 1, top = (platform::ScreenRows() - height) / 2 + 1;
-  ui::TWindow* w = ui::MakeWindow(left, top, left + width - 1, top + height - 1, true, true, true, attr, attr,
-                                  attr, "");
+  ui::TWindow* w =
+      ui::MakeWindow(left, top, left + width - 1, top + height - 1, true, true, true, attr, attr, attr, "");
   if (!w) return defaultYes;
   ui::DisplayWindow(w);
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -198,8 +216,14 @@ bool ScreenBox(std::string_view text, bool question, bool defaultYes, uint8_t at
       if (ch == 0x0D || ch == 0x1B || ch == ' ') break;
       continue;
     }
-    if (ch == 'a' || ch == 'A') { choice = true; break; }
-    if (ch == 'n' || ch == 'N' || ch == 0x1B) { choice = false; break; }
+    if (ch == 'a' || ch == 'A') {
+      choice = true;
+      break;
+    }
+    if (ch == 'n' || ch == 'N' || ch == 0x1B) {
+      choice = false;
+      break;
+    }
     if (ch == 0x0D) break;
     if (k == 0x4B00 || k == 0x4D00 || ch == 0x09) choice = !choice;
   }
@@ -209,23 +233,27 @@ bool ScreenBox(std::string_view text, bool question, bool defaultYes, uint8_t at
 
 }  // namespace
 
-THook<void(const std::string&)> RunBatchFileHook([](const std::string& file) {
-  LogStandIn(std::string("Spuštění dávky "_kam) + file);
-}, TStandIn{"RunBatchFileHook", "servicetools"});
+THook<void(const std::string&)> RunBatchFileHook(
+    [](const std::string& file) { LogStandIn(std::string("Spuštění dávky "_kam) + file); },
+    TStandIn{"RunBatchFileHook", "servicetools"});
 THook<bool()> DotazPredUkoncenimHook([] {
   const auto& v = GlobalSettings().Values;
   auto it = v.find("Alt_X/DotazPredUkoncenim");
   return it == v.end() || common::TrimText(it->second) == "1";
 });
 THook<void()> AfterMenuCommandHook([] {});
-THook<int(const std::string&)> BatchActionRunHook([](const std::string&) {
-  LogStandIn("Dávkový soubor akcí"_kam);
-  return 9;
-}, TStandIn{"BatchActionFile", "servicetools"});
-THook<bool()> DataBackupHook([] {
-  ReportModuleNotAvailable(ModuleNameOf(18), 451);
-  return false;
-}, TStandIn{"DataBackupHook", "servicetools"});
+THook<int(const std::string&)> BatchActionRunHook(
+    [](const std::string&) {
+      LogStandIn("Dávkový soubor akcí"_kam);
+      return 9;
+    },
+    TStandIn{"BatchActionFile", "servicetools"});
+THook<bool()> DataBackupHook(
+    [] {
+      ReportModuleNotAvailable(ModuleNameOf(18), 451);
+      return false;
+    },
+    TStandIn{"DataBackupHook", "servicetools"});
 
 void InstallScreenMessageBoxes() {
   WarningHook.Set([](std::string_view t) { ScreenBox(t, false, true, 0x4F); });
@@ -352,12 +380,12 @@ void ReportAccessDenied() {
 
 uint16_t HotKeyCommand(uint16_t key) {
   if (key == kAltX) return 0;
-  if (key == kCtrlF1) return 522;                           // the diacritics switch
-  if (key >= 0x7800 && key <= 0x7B00) return 502;          // printer 1..4
+  if (key == kCtrlF1) return 522;                  // the diacritics switch
+  if (key >= 0x7800 && key <= 0x7B00) return 502;  // printer 1..4
   for (int n = 1; n <= 12; ++n)
-    if (key == AltFKey(n)) return 817;                     // user batch files
-  if (key == kAltE) return 817;                            // EXEC.BAT
-  if (key == kAltW) return 496;                            // the global register (menu exit code 25)
+    if (key == AltFKey(n)) return 817;  // user batch files
+  if (key == kAltE) return 817;         // EXEC.BAT
+  if (key == kAltW) return 496;         // the global register (menu exit code 25)
   for (const TDeskKey& d : kDeskKeys)
     if (d.key == key) return d.command;
   return 0;
@@ -427,9 +455,9 @@ bool RunOwnDeskKey(uint16_t key) {
       const bool on = S().idleRelease;
       const std::string state = on ? "[\x02ZAPNUTO\x02]" : "[\x02VYPNUTO\x02]";
       const std::string other = on ? "[\x02VYPNUTO\x02]" : "[\x02ZAPNUTO\x02]";
-      if (QuestionHook(Boxed(std::string("Snížit zatížení procesoru : "_kam) + state,
-                             std::string("\x03Při čekání na stisk klávesy...\x03~~Nastavit přepínač do polohy: "_kam) +
-                                 other + " ?")))
+      if (QuestionHook(Boxed(
+              std::string("Snížit zatížení procesoru : "_kam) + state,
+              std::string("\x03Při čekání na stisk klávesy...\x03~~Nastavit přepínač do polohy: "_kam) + other + " ?")))
         S().idleRelease = !on;
       return true;
     }
@@ -529,11 +557,8 @@ void WaitReduced() {
 // "Konec" in large letters across the middle of the screen.
 void ShowLargeEnd() {
   static const char* const kRows[5] = {
-      "#  #  ###  #   # #### ####",
-      "# #  #   # ##  # #    #   ",
-      "##   #   # # # # ###  #   ",
-      "# #  #   # #  ## #    #   ",
-      "#  #  ###  #   # #### ####",
+      "#  #  ###  #   # #### ####", "# #  #   # ##  # #    #   ", "##   #   # # # # ###  #   ",
+      "# #  #   # #  ## #    #   ", "#  #  ###  #   # #### ####",
   };
   const int C = platform::ScreenColumns(), R = platform::ScreenRows();
   platform::FillRect(1, 1, C, R, ' ', 0x07);
@@ -601,9 +626,9 @@ void AskEndRequest() {
   S().formOpenAtEndRequest = ui::EntryScreensEditing() > 0;
   std::string sender = st.EndSender;
   while (!sender.empty() && sender.back() == ' ') sender.pop_back();
-  const bool yes = WarningQuestionHook(Boxed("Požadavek na ukončení práce s programem"_kam,
-                                             std::string("~Od stanice : "_kam) + sender +
-                                                 std::string("~~\x01Ukončit práci s programem ?\x01"_kam)));
+  const bool yes = WarningQuestionHook(
+      Boxed("Požadavek na ukončení práce s programem"_kam,
+            std::string("~Od stanice : "_kam) + sender + std::string("~~\x01Ukončit práci s programem ?\x01"_kam)));
   if (yes) {
     RememberCurrentCommand();
     Halt(0);
@@ -813,10 +838,12 @@ void CheckBankForms() {
     return;
   }
   WarningHook(Boxed("Chybí formuláře pro komunikaci s bankou"_kam,
-                    std::string("Adresář : \x01"_kam) + platform::ShownPath(folder) + "\x01~" + "Soubory : <\x01" "BANKY_EI.*\x01>~~" +
+                    std::string("Adresář : \x01"_kam) + platform::ShownPath(folder) + "\x01~" +
+                        "Soubory : <\x01"
+                        "BANKY_EI.*\x01>~~" +
                         std::string("\x02Komunikace s bankou nebude funkční.\x02"_kam)));
-  const bool again = QuestionHook(Boxed("Chybí soubory <BANKY_EI.*>"_kam,
-                                        "Kontrolovat formuláře i při příštím spuštění programu?"_kam));
+  const bool again = QuestionHook(
+      Boxed("Chybí soubory <BANKY_EI.*>"_kam, "Kontrolovat formuláře i při příštím spuštění programu?"_kam));
   r.FrmBankyOK = again ? 0 : 1;
 }
 
@@ -918,8 +945,7 @@ void MainLoop() {
   if (!IsOnlyStation()) return;
   if (QuestionHook(Boxed(ProgramTitleText(), "~Přejete si ještě provést zálohování dat■?"_kam)) && DataBackupHook())
     WriteProgramLogLine("*** Záloha dat "_kam);
-  else
-    WriteProgramLogLine("*** Nebylo zálohováno ! "_kam);
+  else WriteProgramLogLine("*** Nebylo zálohováno ! "_kam);
 }
 
 void InstallMainLoop() {
@@ -938,7 +964,8 @@ void InstallMainLoop() {
   // remembered command.
   MainMenuPositionHook.Set([](uint16_t command) { ui::SetMenuPosition(MainMenu(), command); });
   ui::CalendarFileNameHook.Set(GetCalendarFileName);  // the panel of F12 and the calendar commands
-  ui::ExternalScreenSaverSettingHook.Set([] { return common::TrimText(InstallationRecord().InsExterniStmivacFN.str()); });
+  ui::ExternalScreenSaverSettingHook.Set(
+      [] { return common::TrimText(InstallationRecord().InsExterniStmivacFN.str()); });
   ui::AltHelpSources().accessRight.Set([](int16_t command) { return uint8_t(GetAccessRight(command)); });
   // While a command runs, Alt+A types a phrase into its fields, and the
   // diary and the time data (menu keys) are not at hand.

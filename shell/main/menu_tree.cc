@@ -19,8 +19,8 @@ namespace orb::shell {
 namespace {
 
 // Stand-in plurals of the analytic levels until the code lists give theirs.
-constexpr std::string_view kLevelPlurals[9] = {"podniky"_kam, "závody"_kam,   "skupiny středisek"_kam,
-                                               "střediska"_kam, "výkony"_kam, "zakázky"_kam,
+constexpr std::string_view kLevelPlurals[9] = {"podniky"_kam,   "závody"_kam,  "skupiny středisek"_kam,
+                                               "střediska"_kam, "výkony"_kam,  "zakázky"_kam,
                                                "stroje"_kam,    "pozemky"_kam, "OJ2"_kam};
 
 std::string LevelPlural(int level) {
@@ -95,15 +95,16 @@ void ComposeItem(const TMenuEntry& e, std::string& text, std::string& hint, bool
       hint.clear();
       disabled = true;
     } else {
-      text = std::string("3. Sestavy k přiznání za "_kam) + common::PeriodQuarterText(common::PeriodSettings.ucetniObdobi);
+      text =
+          std::string("3. Sestavy k přiznání za "_kam) + common::PeriodQuarterText(common::PeriodSettings.ucetniObdobi);
       hint = "Data pro sestavy jsou vytvářeny uzávěrkou DPH pro aktuální období"_kam;
       disabled = VatReportCountHook() == 0;
     }
   }
   if (e.command == 719 && S().edition != meFull) {
-    hint = std::string("Přiřazovat v dokladu pro "_kam) + DimensionPluralHook(5) + ", " + DimensionPluralHook(6) + " a " +
-           DimensionPluralHook(7) + std::string(" jejich "_kam) + DimensionPluralHook(3) + " a " + DimensionPluralHook(4) +
-           " ?";
+    hint = std::string("Přiřazovat v dokladu pro "_kam) + DimensionPluralHook(5) + ", " + DimensionPluralHook(6) +
+           " a " + DimensionPluralHook(7) + std::string(" jejich "_kam) + DimensionPluralHook(3) + " a " +
+           DimensionPluralHook(4) + " ?";
   }
   if (e.command == 724) disabled = true;
 }
@@ -146,7 +147,9 @@ void BuildTree(const std::vector<TMenuEntry>& tree) {
     for (size_t j = i + 1; j < tree.size() && tree[j].depth > e.depth; ++j) {
       if (tree[j].depth != e.depth + 1) continue;
       std::string t = ComposeMenuText(tree[j]);
-      if (tree[j].command == 295) t = std::string("3. Sestavy k přiznání za "_kam) + common::PeriodQuarterText(common::PeriodSettings.ucetniObdobi);
+      if (tree[j].command == 295)
+        t = std::string("3. Sestavy k přiznání za "_kam) +
+            common::PeriodQuarterText(common::PeriodSettings.ucetniObdobi);
       longest = std::max(longest, int(t.size()));
       lastRow = std::max(lastRow, int(tree[j].row));
       if (barCommand == 496) continue;
@@ -168,12 +171,9 @@ void BuildTree(const std::vector<TMenuEntry>& tree) {
     FitPullDown(longest, barCommand == 496 ? kSettingsValueRoom : 2, need, left, width);
     top = std::max(3, std::min(top, rows - height));
     std::string title;
-    if (e.frameTitle == kScreenSizeTitle)
-      title = ScreenSizeTitle();
-    else if (!e.frameTitle.empty())
-      title = std::string(e.frameTitle);
-    else
-      title = DefaultFrameTitle(text);
+    if (e.frameTitle == kScreenSizeTitle) title = ScreenSizeTitle();
+    else if (!e.frameTitle.empty()) title = std::string(e.frameTitle);
+    else title = DefaultFrameTitle(text);
     if (!TakeMenuBlock(sizeof(ui::TSubMenu) + title.size())) return;
     ui::OpenSubMenu(m, left, top, width, title);
     open.push_back({left, top, width});
@@ -196,20 +196,24 @@ void WalkItems(ui::TSubMenu& s, int depth, F&& f) {
 
 THook<std::string(int)> DimensionPluralHook(LevelPlural);
 THook<int()> VatReportCountHook([] { return 0; }, TStandIn{"VatReportCountHook", "vat"});
-THook<void()> FixedAssetsMenuStateHook([] {
-  // Without the fixed-asset module: 190 on, its closing items as for an open
-  // period of an open year, the year closing never.
-  ShowOrHideMenuCommand(190, true);
-  ShowOrHideMenuCommand(216, true);
-  ShowOrHideMenuCommand(217, false);
-  ShowOrHideMenuCommand(195, true);
-  ShowOrHideMenuCommand(219, false);
-}, TStandIn{"FixedAssetsMenuStateHook", "assets"});
-THook<void()> SmallAssetsMenuStateHook([] {
-  ShowOrHideMenuCommand(247, true);
-  ShowOrHideMenuCommand(260, true);
-  ShowOrHideMenuCommand(261, false);
-}, TStandIn{"SmallAssetsMenuStateHook", "smallassets"});
+THook<void()> FixedAssetsMenuStateHook(
+    [] {
+      // Without the fixed-asset module: 190 on, its closing items as for an open
+      // period of an open year, the year closing never.
+      ShowOrHideMenuCommand(190, true);
+      ShowOrHideMenuCommand(216, true);
+      ShowOrHideMenuCommand(217, false);
+      ShowOrHideMenuCommand(195, true);
+      ShowOrHideMenuCommand(219, false);
+    },
+    TStandIn{"FixedAssetsMenuStateHook", "assets"});
+THook<void()> SmallAssetsMenuStateHook(
+    [] {
+      ShowOrHideMenuCommand(247, true);
+      ShowOrHideMenuCommand(260, true);
+      ShowOrHideMenuCommand(261, false);
+    },
+    TStandIn{"SmallAssetsMenuStateHook", "smallassets"});
 // The console takes every screen size of the resolution dialog (a terminal
 // smaller than the size chosen shows it clipped), as a VGA display did.
 THook<bool()> VgaDisplayHook([] { return true; });
@@ -348,8 +352,7 @@ void EnableMenuCommands() {
   set({438}, on(r.PovinyOJ2));
   set({123}, on(r.InsEditacePrikazu));
 
-  set({2, 22, 23, 85, 87, 95, 115, 124, 190, 247, 351, 390, 449, 450, 457, 458, 482, 656, 657, 658, 721, 722, 723,
-       725},
+  set({2, 22, 23, 85, 87, 95, 115, 124, 190, 247, 351, 390, 449, 450, 457, 458, 482, 656, 657, 658, 721, 722, 723, 725},
       true);
 }
 

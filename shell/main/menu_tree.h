@@ -51,14 +51,14 @@ inline constexpr int kBarColumns[7] = {16, 24, 33, 44, 52, 63, 70};
 
 // What the builder reads of other subsystems. Each default is a stand-in
 // (docs/stand-ins.md).
-using common::DimensionTextHook;                          // as stored, lower case (common/level_names.h)
+using common::DimensionTextHook;                           // as stored, lower case (common/level_names.h)
 extern THook<std::string(int level)> DimensionPluralHook;  // as stored
 extern THook<int()> VatReportCountHook;                    // VAT report data of the period
-extern THook<void()> FixedAssetsMenuStateHook;              // sets 190, 195, 216, 217, 219
-extern THook<void()> SmallAssetsMenuStateHook;              // sets 247, 260, 261
-extern THook<bool()> VgaDisplayHook;                        // item 518
-extern THook<bool()> TaxRecordsModeHook;                    // the unit keeps tax records
-extern THook<uint8_t()> NetworkKindHook;                    // 0: a single computer
+extern THook<void()> FixedAssetsMenuStateHook;             // sets 190, 195, 216, 217, 219
+extern THook<void()> SmallAssetsMenuStateHook;             // sets 247, 260, 261
+extern THook<bool()> VgaDisplayHook;                       // item 518
+extern THook<bool()> TaxRecordsModeHook;                   // the unit keeps tax records
+extern THook<uint8_t()> NetworkKindHook;                   // 0: a single computer
 
 // The edition the tree is built for (from the start options, or set by tests).
 enum TMenuEdition : uint8_t { meFull = 0, meFixedAssets = 1, meSmallAssets = 2 };

@@ -75,7 +75,8 @@ void PhraseSelectionReset() {
 bool PhraseMatchesFilterText(const uint8_t* record) {
   const TPhraseBookState& s = PhraseBook();
   if (s.File == nullptr || s.File->Magic != recfile::RecordFileOpenMagic || record == nullptr) return false;
-  const std::string image = common::KamUpCaseText(std::string(reinterpret_cast<const char*>(record), kPhraseRecordLength));
+  const std::string image =
+      common::KamUpCaseText(std::string(reinterpret_cast<const char*>(record), kPhraseRecordLength));
   return image.find(common::KamUpCaseText(ui::BrowseRowsState().TextFilterSearch)) != std::string::npos;
 }
 
@@ -343,8 +344,7 @@ void PhraseSearchForm(ui::TEntryScreen& screen, recfile::TRecordFile* table, boo
   gSearch = TPhraseForm{};
   if (CurrentKeyOf(table) == 2)
     ui::AddStringField(screen, "Text fráze : "_kam, 2, 3, std::string(80, 'X'), 2, 16, 30, 0, nullptr, gSearch.text);
-  else
-    ui::AddStringField(screen, "Kód fráze : "_kam, 2, 3, "999999", 2, 15, 6, 0, nullptr, gSearch.code);
+  else ui::AddStringField(screen, "Kód fráze : "_kam, 2, 3, "999999", 2, 15, 6, 0, nullptr, gSearch.code);
 }
 
 // The key to search for, from the edited record (0) or the second one (1).
@@ -375,7 +375,8 @@ int PhraseBrowse(recfile::TRecordFile* file, bool selectMode) {
       file, selectMode, BuildPhraseForm, 14, 3, 66, 18, " " + file->Description + " ",
       [file](ui::TBrowseRow& row, int, uint8_t* buffer, uint16_t) {
         std::string text;
-        if (row.record != -1) text = PhraseListLine(*reinterpret_cast<const TPhraseRecord*>(buffer), CurrentKeyOf(file));
+        if (row.record != -1)
+          text = PhraseListLine(*reinterpret_cast<const TPhraseRecord*>(buffer), CurrentKeyOf(file));
         ui::FormatBrowseRowText(row, text, recfile::SelectionState.Selection);
       },
       [file](ui::TBrowseRow& row, int index, int rowNumber, int firstRow, bool isCurrent, int16_t& offset) {

@@ -23,10 +23,10 @@ inline constexpr uint16_t kPhraseRecordLength = 193;
 
 #pragma pack(push, 1)
 struct TPhraseRecord {
-  uint8_t Link[4];     // 0: the record layer's word
-  uint8_t Unused4;     // 4
-  TStr<6> Code;        // 5: digits right-aligned in 6
-  TStr<80> Text;       // 12: padded with blanks to 80
+  uint8_t Link[4];        // 0: the record layer's word
+  uint8_t Unused4;        // 4
+  TStr<6> Code;           // 5: digits right-aligned in 6
+  TStr<80> Text;          // 12: padded with blanks to 80
   uint8_t Unused93[100];  // 93
 };
 #pragma pack(pop)

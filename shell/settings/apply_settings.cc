@@ -39,8 +39,8 @@ namespace {
 
 // The nine default themes, one row per field.
 struct TThemeDefaults {
-  uint8_t jmenoUziv, rokVer, special, vnitrni, odliseni, bankaStBarvy, znaky, barva, hlMenu, sestav, seznam,
-      formul, sezDok, frmDok, memoEd, dialEd, slidEd, listek, okraje;
+  uint8_t jmenoUziv, rokVer, special, vnitrni, odliseni, bankaStBarvy, znaky, barva, hlMenu, sestav, seznam, formul,
+      sezDok, frmDok, memoEd, dialEd, slidEd, listek, okraje;
 };
 constexpr TThemeDefaults kThemeDefaults[kThemeCount] = {
     {0, 1, 1, 0, 0, 0, 2, 135, 2, 0, 6, 4, 0, 4, 4, 2, 2, 2, 3},
@@ -136,9 +136,9 @@ std::string SectionOf(int i) { return "MOTIV_" + std::to_string(i + 1); }
 
 std::string ThemeDefaultName(int theme) {
   static constexpr std::string_view kNames[kThemeCount] = {
-      "Standard"_kam,         "Šedá elegance"_kam,      "Temné světlo"_kam,
-      "Tmavě šedé sako"_kam,  "Modrá je dobrá"_kam,     "Tmavomodrý svět"_kam,
-      "Pod vodní hladinou"_kam, "U moře je dobře"_kam,  "Moje nastavení"_kam};
+      "Standard"_kam,           "Šedá elegance"_kam,   "Temné světlo"_kam,
+      "Tmavě šedé sako"_kam,    "Modrá je dobrá"_kam,  "Tmavomodrý svět"_kam,
+      "Pod vodní hladinou"_kam, "U moře je dobře"_kam, "Moje nastavení"_kam};
   if (theme < 1 || theme > kThemeCount) return {};
   return std::string(kNames[theme - 1]);
 }

@@ -28,26 +28,26 @@ struct TInstallationRecord;
 
 #pragma pack(push, 1)
 struct TColourTheme {
-  TStr<20> NazevMotivu;     // 0
-  uint8_t Okno_JmenoUziv;   // 21
-  uint8_t Plocha_RokVer;    // 22
-  uint8_t Okno_Special;     // 23
-  uint8_t Okno_Vnitrni;     // 24
-  uint8_t Okno_Odliseni;    // 25
-  uint8_t Banka_StBarvy;    // 26
-  uint8_t Plocha_Znaky;     // 27: 1, 2, 3 the characters 176, 177, 178; else a blank
-  uint8_t PlochaBarva;      // 28: background x 16 + foreground
-  uint8_t Paleta_HlMenu;    // 29
-  uint8_t Paleta_Sestav;    // 30
-  uint8_t Paleta_Seznam;    // 31
-  uint8_t Paleta_Formul;    // 32
-  uint8_t Paleta_SezDok;    // 33
-  uint8_t Paleta_FrmDok;    // 34
-  uint8_t Paleta_MemoEd;    // 35
-  uint8_t Paleta_DialEd;    // 36
-  uint8_t Paleta_SlidEd;    // 37
-  uint8_t Paleta_Listek;    // 38
-  uint8_t Okraje_Listek;    // 39
+  TStr<20> NazevMotivu;    // 0
+  uint8_t Okno_JmenoUziv;  // 21
+  uint8_t Plocha_RokVer;   // 22
+  uint8_t Okno_Special;    // 23
+  uint8_t Okno_Vnitrni;    // 24
+  uint8_t Okno_Odliseni;   // 25
+  uint8_t Banka_StBarvy;   // 26
+  uint8_t Plocha_Znaky;    // 27: 1, 2, 3 the characters 176, 177, 178; else a blank
+  uint8_t PlochaBarva;     // 28: background x 16 + foreground
+  uint8_t Paleta_HlMenu;   // 29
+  uint8_t Paleta_Sestav;   // 30
+  uint8_t Paleta_Seznam;   // 31
+  uint8_t Paleta_Formul;   // 32
+  uint8_t Paleta_SezDok;   // 33
+  uint8_t Paleta_FrmDok;   // 34
+  uint8_t Paleta_MemoEd;   // 35
+  uint8_t Paleta_DialEd;   // 36
+  uint8_t Paleta_SlidEd;   // 37
+  uint8_t Paleta_Listek;   // 38
+  uint8_t Okraje_Listek;   // 39
 };
 #pragma pack(pop)
 static_assert(sizeof(TColourTheme) == 40);
@@ -87,10 +87,9 @@ struct TColourChoice {
   uint8_t menus = 2;
   uint8_t windowPalettes[3] = {0, 6, 4};
   uint8_t listPalettes[4] = {2, 4, 0, 0};
-  uint8_t editor = 0, viewer = 0, lists = 0, docLists = 0, forms = 0, docForms = 0, dialogs = 0,
-          slidingEditor = 0;
-  uint8_t docFormWindow = 0;          // the document-form scheme translated
-  bool bankOwnColours = false;        // bank lists and forms follow the document colours
+  uint8_t editor = 0, viewer = 0, lists = 0, docLists = 0, forms = 0, docForms = 0, dialogs = 0, slidingEditor = 0;
+  uint8_t docFormWindow = 0;    // the document-form scheme translated
+  bool bankOwnColours = false;  // bank lists and forms follow the document colours
   uint8_t bankList = 0, bankForm = 0;
 };
 // Sets the colour schemes of the screen kit; default: FillColourSets. The
@@ -121,8 +120,8 @@ extern THook<void(const TPrinterSettings&)> PrinterSettingsHook;
 struct TAppliedSettings {
   bool upravitUcetBa = false;
   bool statusLineSwitch = false;
-  uint32_t netCheckTicks = 0;       // network check interval in clock ticks
-  uint8_t processingKind = 0;       // set by the stock-document processing
+  uint32_t netCheckTicks = 0;  // network check interval in clock ticks
+  uint8_t processingKind = 0;  // set by the stock-document processing
   bool eraseEmptyFiles = false;
   bool explodeWindows = false;
   uint8_t blankScreenAttr = 0;
@@ -134,7 +133,7 @@ struct TAppliedSettings {
   uint8_t screenOutputCode = 0;
   char inputFillChar = ' ';
   uint16_t lockTimeOut = 768, lockTimeOutCopy = 768, lockRetries = 4, lockWait = 64;
-  std::string userLevelName;        // at most 30 characters
+  std::string userLevelName;  // at most 30 characters
   TColourChoice colours;
   TPrinterSettings printer;
 };

@@ -46,7 +46,8 @@ TCupsServer FindCupsServer() {
   std::string name;
   if (const char* env = std::getenv("CUPS_SERVER"); env && *env) name = env;
   if (name.empty())
-    if (const char* home = std::getenv("HOME"); home && *home) name = ServerNameFrom(std::string(home) + "/.cups/client.conf");
+    if (const char* home = std::getenv("HOME"); home && *home)
+      name = ServerNameFrom(std::string(home) + "/.cups/client.conf");
   if (name.empty()) name = ServerNameFrom("/etc/cups/client.conf");
   TCupsServer s;
   if (name.empty()) {
@@ -410,9 +411,9 @@ TCupsPrintResult PrintOnCups(const std::vector<std::string>& lpArgv, const std::
 
 std::string CupsProblemText(const TCupsPrintResult& r, bool oneLine) {
   const std::string id = r.id.empty() ? std::string() : " " + Utf8ToKamenicky(r.id);
-  const std::string head = std::string("Tisková úloha"_kam) + id +
-                           std::string(r.outcome == TCupsPrintResult::coFailed ? " se nevytiskla."_kam
-                                                                              : " zatím nebyla vytištěna."_kam);
+  const std::string head =
+      std::string("Tisková úloha"_kam) + id +
+      std::string(r.outcome == TCupsPrintResult::coFailed ? " se nevytiskla."_kam : " zatím nebyla vytištěna."_kam);
   return head + std::string(oneLine ? " CUPS hlásí: "_kam : "~CUPS hlásí: ~\x01"_kam) + r.said;
 }
 

@@ -29,7 +29,7 @@ enum TIppJobState : int {
 // What the spooler says of one job (UTF-8 texts); state 0: not read.
 struct TCupsJobStatus {
   int state = 0;
-  int pages = -1;  // job-impressions-completed; -1 when not given
+  int pages = -1;       // job-impressions-completed; -1 when not given
   std::string reasons;  // job-state-reasons, comma-separated
   std::string message;  // job-printer-state-message
 };
@@ -57,9 +57,9 @@ int ParseLpRequestId(std::string_view lpOutput, std::string& id);
 struct TCupsPrintResult {
   enum TOutcome { coRefused, coPrinted, coFailed, coWaiting };
   TOutcome outcome = coRefused;
-  int lpStatus = 0;    // lp's end code; -1 when it could not be started
-  std::string id;      // the job's id ("QUEUE-12"); empty when refused
-  std::string said;    // Kamenický: lp's first line, or what the spooler said of the job
+  int lpStatus = 0;  // lp's end code; -1 when it could not be started
+  std::string id;    // the job's id ("QUEUE-12"); empty when refused
+  std::string said;  // Kamenický: lp's first line, or what the spooler said of the job
 };
 
 // The outcome of a job from its last status: ended completed (and, where

@@ -95,11 +95,13 @@ TChoiceMenu NoteBorderMenu() {
   m.column = 10;
   m.row = 10;
   const std::string line = "\xc4\xc4";
-  const std::string texts[] = {
-      K("1.       Žádný ... "_kam),         K("2.       Široký - dvě barvy "_kam),
-      K("3.       Široký - barva 1"_kam),   K("4.       Široký - barva 2"_kam),
-      "5.  " + line + K("   Úzký   - dvě barvy "_kam), "6.  " + line + K("   Úzký   - barva 1"_kam),
-      "7.  " + line + K("   Úzký   - barva 2"_kam)};
+  const std::string texts[] = {K("1.       Žádný ... "_kam),
+                               K("2.       Široký - dvě barvy "_kam),
+                               K("3.       Široký - barva 1"_kam),
+                               K("4.       Široký - barva 2"_kam),
+                               "5.  " + line + K("   Úzký   - dvě barvy "_kam),
+                               "6.  " + line + K("   Úzký   - barva 1"_kam),
+                               "7.  " + line + K("   Úzký   - barva 2"_kam)};
   for (int i = 0; i < 7; ++i) m.items.push_back(Item(texts[i], i + 1, true));
   return m;
 }

@@ -18,10 +18,28 @@ namespace orb::shell {
 
 // Buttons of the dialog.
 enum : int {
-  dbOk = 1, dbBack = 3, dbApply = 100, dbTheme = 101, dbDefaults = 103, dbLoad = 104, dbSave = 105,
-  dbWindows = 106, dbNote = 197, dbNoteBorder = 198, dbFrames = 199, dbMenu = 200, dbMemo = 201,
-  dbReports = 202, dbColour = 203, dbFill = 204, dbDialogs = 205, dbSlider = 206, dbDocLists = 207,
-  dbDocForms = 208, dbLists = 209, dbForms = 210,
+  dbOk = 1,
+  dbBack = 3,
+  dbApply = 100,
+  dbTheme = 101,
+  dbDefaults = 103,
+  dbLoad = 104,
+  dbSave = 105,
+  dbWindows = 106,
+  dbNote = 197,
+  dbNoteBorder = 198,
+  dbFrames = 199,
+  dbMenu = 200,
+  dbMemo = 201,
+  dbReports = 202,
+  dbColour = 203,
+  dbFill = 204,
+  dbDialogs = 205,
+  dbSlider = 206,
+  dbDocLists = 207,
+  dbDocForms = 208,
+  dbLists = 209,
+  dbForms = 210,
 };
 
 inline constexpr int kQuickWindowsChoices = 7;

@@ -133,7 +133,10 @@ int DefaultPrinterMenu(const std::vector<std::string>& items, int start) {
   p.items = int(items.size());
   p.choice = start + 1;
   p.line = [&](int i) { return ui::TPickItem{items[size_t(i - 1)]}; };
-  ui::ShowKeyHintsAlt(K("\x01" "Enter\x02-Potvrzení \x01" "ESC\x02-Únik beze změny"_kam));
+  ui::ShowKeyHintsAlt(
+      K("\x01"
+        "Enter\x02-Potvrzení \x01"
+        "ESC\x02-Únik beze změny"_kam));
   if (!ui::RunPickList(p) || p.command != ui::pkSelect) return -1;
   return p.choice - 1;
 }
@@ -160,8 +163,9 @@ void ResetPrintHelper() {
 }
 
 THook<std::string()> PrintHelperPathHook(DefaultHelperPath);
-THook<int(const std::vector<std::string>&)> PrintProgramRunHook(
-    [](const std::vector<std::string>& argv) { return SpawnWait(argv, ""); });
+THook<int(const std::vector<std::string>&)> PrintProgramRunHook([](const std::vector<std::string>& argv) {
+  return SpawnWait(argv, "");
+});
 THook<int(const std::vector<std::string>&, int)> PrinterMenuHook(DefaultPrinterMenu);
 
 THook<bool(std::string_view)> ExternalPrintHook([](std::string_view fileName) {
@@ -336,7 +340,7 @@ void SaveWindowsPrinterNames() {
   common::LoadIniFile(ini, GetWindowsPrinterIniName());
   for (int i = 0; i < 3; ++i)
     common::WriteIniValue(ini, "Tiskarny_Windows", "Jmeno_Tiskarny_" + std::to_string(i + 1),
-                      PrintHelper().WindowsPrinterNames[size_t(i)]);
+                          PrintHelper().WindowsPrinterNames[size_t(i)]);
   common::SaveIniFile(ini);
 }
 

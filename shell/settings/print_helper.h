@@ -28,7 +28,7 @@ inline constexpr int kPrintServiceList = 2;
 
 struct TPrintHelperState {
   std::array<std::string, 3> WindowsPrinterNames;  // print outputs 1..3; empty: the default printer
-  std::string FormImage;  // the background image the current print form names (12 characters)
+  std::string FormImage;                           // the background image the current print form names (12 characters)
 };
 TPrintHelperState& PrintHelper();
 void ResetPrintHelper();

@@ -148,7 +148,7 @@ bool OutputSettingsItemEnabled(uint16_t command) {
   const bool win = SlotUsesPrintProgram(s.slot);
   // "Výstupní kód" with its "Kód" items, and "Reakce na chybu [s]".
   if (s.offset >= 2 && s.offset <= 7) return !win;
-  if (s.offset == 10) return win;                   // "Jméno"
+  if (s.offset == 10) return win;  // "Jméno"
   return true;
 }
 
@@ -165,7 +165,10 @@ bool OutputSettingsCommand(uint16_t command) {
   if (s.slot <= 3) {
     switch (s.offset) {
       case 1: ChooseDefinitionFile(s.slot); break;
-      case 3: case 4: case 5: case 6: slot.LptVystKod = uint8_t(s.offset - 3); break;
+      case 3:
+      case 4:
+      case 5:
+      case 6: slot.LptVystKod = uint8_t(s.offset - 3); break;
       case 7: {
         TSettingEdit e;
         e.command = command;
@@ -190,7 +193,10 @@ bool OutputSettingsCommand(uint16_t command) {
   } else {
     switch (s.offset) {
       case 1: ChooseDefinitionFile(4); break;
-      case 3: case 4: case 5: case 6: slot.LptVystKod = uint8_t(s.offset - 3); break;
+      case 3:
+      case 4:
+      case 5:
+      case 6: slot.LptVystKod = uint8_t(s.offset - 3); break;
       case 7: EditText(command, uint16_t(OFS(SetupPrnName) + 3 * 25), 24, 'X'); break;
       case 8: EditText(command, OFS(InsOutFName), 12, '!'); break;
       case 9: EditReportProgram(); break;

@@ -30,8 +30,7 @@ bool ChoosePrintOutput();
 
 // The small dialog with one text field and the buttons "OK", "Nastavení",
 // "Zpět". Default: EditProgramNameDialog (settings_screens.h).
-extern THook<bool(std::string& text, std::string_view title, std::string_view picture)>
-    EditProgramNameDialogHook;
+extern THook<bool(std::string& text, std::string_view title, std::string_view picture)> EditProgramNameDialogHook;
 
 // Whether an item of "Nastavení výstupů tisku" is enabled by the settings.
 bool OutputSettingsItemEnabled(uint16_t command);

@@ -47,11 +47,11 @@ uint8_t* RecordBytes() { return reinterpret_cast<uint8_t*>(&InstallationRecord()
 // After the switch or choice.
 enum TAfter : uint8_t {
   afNone = 0,
-  afRefresh = 1,   // RefreshMenuValues
-  afEnable = 2,    // EnableMenuCommands
-  afApply = 4,     // apply the installation record
-  afSave = 8,      // SaveInstallationFiles
-  afAdmin = 16,    // only after the administrator password
+  afRefresh = 1,  // RefreshMenuValues
+  afEnable = 2,   // EnableMenuCommands
+  afApply = 4,    // apply the installation record
+  afSave = 8,     // SaveInstallationFiles
+  afAdmin = 16,   // only after the administrator password
 };
 
 enum TSwitchKind : uint8_t { swToggle, swInvert };
@@ -158,17 +158,28 @@ struct TChoiceCommand {
   uint8_t after;
 };
 constexpr TChoiceCommand kChoices[] = {
-    {537, OFS(TrideniPrikazu), 0, afRefresh},  {538, OFS(TrideniPrikazu), 1, afRefresh},
-    {539, OFS(TrideniPrikazu), 2, afRefresh},  {546, OFS(ZaokrouhleniHS), 0, afRefresh},
-    {547, OFS(ZaokrouhleniHS), 2, afRefresh},  {548, OFS(ZaokrouhleniHS), 1, afRefresh},
-    {549, OFS(ZaokrouhleniHS), 3, afRefresh},  {551, OFS(ZaokrouhleniPP), 0, afRefresh},
-    {552, OFS(ZaokrouhleniPP), 2, afRefresh},  {553, OFS(ZaokrouhleniPP), 1, afRefresh},
-    {554, OFS(ZaokrouhleniPP), 3, afRefresh},  {616, OFS(VystupniSoubor), 3, afRefresh | afEnable},
-    {617, OFS(VystupniSoubor), 4, afRefresh | afEnable}, {618, OFS(VystupniSoubor), 1, afRefresh | afEnable},
-    {619, OFS(VystupniSoubor), 2, afRefresh | afEnable}, {620, OFS(VystupniSoubor), 6, afRefresh | afEnable},
-    {621, OFS(VystupniSoubor), 5, afRefresh | afEnable}, {786, OFS(FormatDatumu), 1, afRefresh},
-    {787, OFS(FormatDatumu), 2, afRefresh},    {788, OFS(FormatDatumu), 3, afRefresh},
-    {793, OFS(FormatCasu), 1, afRefresh},      {794, OFS(FormatCasu), 2, afRefresh},
+    {537, OFS(TrideniPrikazu), 0, afRefresh},
+    {538, OFS(TrideniPrikazu), 1, afRefresh},
+    {539, OFS(TrideniPrikazu), 2, afRefresh},
+    {546, OFS(ZaokrouhleniHS), 0, afRefresh},
+    {547, OFS(ZaokrouhleniHS), 2, afRefresh},
+    {548, OFS(ZaokrouhleniHS), 1, afRefresh},
+    {549, OFS(ZaokrouhleniHS), 3, afRefresh},
+    {551, OFS(ZaokrouhleniPP), 0, afRefresh},
+    {552, OFS(ZaokrouhleniPP), 2, afRefresh},
+    {553, OFS(ZaokrouhleniPP), 1, afRefresh},
+    {554, OFS(ZaokrouhleniPP), 3, afRefresh},
+    {616, OFS(VystupniSoubor), 3, afRefresh | afEnable},
+    {617, OFS(VystupniSoubor), 4, afRefresh | afEnable},
+    {618, OFS(VystupniSoubor), 1, afRefresh | afEnable},
+    {619, OFS(VystupniSoubor), 2, afRefresh | afEnable},
+    {620, OFS(VystupniSoubor), 6, afRefresh | afEnable},
+    {621, OFS(VystupniSoubor), 5, afRefresh | afEnable},
+    {786, OFS(FormatDatumu), 1, afRefresh},
+    {787, OFS(FormatDatumu), 2, afRefresh},
+    {788, OFS(FormatDatumu), 3, afRefresh},
+    {793, OFS(FormatCasu), 1, afRefresh},
+    {794, OFS(FormatCasu), 2, afRefresh},
     {795, OFS(FormatCasu), 3, afRefresh},
 };
 
@@ -270,33 +281,43 @@ struct TFolderCommand {
   uint8_t folderCode;
 };
 constexpr TFolderCommand kFolders[] = {
-    {739, OFS(InsPathFrm), 0},  {740, OFS(InsPathDfp), 3},     {741, OFS(InsPathLst), 4},
-    {742, OFS(InsPathPrn), 6},  {743, OFS(InsPathTmp), 5},     {744, OFS(InsPathDoc), 1},
-    {745, OFS(InsPathLeg), 2},  {746, OFS(InsPathEI_), 7},     {747, OFS(InsPathIni), 9},
-    {748, OFS(InsPathArchiv), 16}, {749, OFS(InsPathSmeti), 17},
+    {739, OFS(InsPathFrm), 0}, {740, OFS(InsPathDfp), 3},     {741, OFS(InsPathLst), 4},    {742, OFS(InsPathPrn), 6},
+    {743, OFS(InsPathTmp), 5}, {744, OFS(InsPathDoc), 1},     {745, OFS(InsPathLeg), 2},    {746, OFS(InsPathEI_), 7},
+    {747, OFS(InsPathIni), 9}, {748, OFS(InsPathArchiv), 16}, {749, OFS(InsPathSmeti), 17},
 };
 
 // Commands whose dialog or action belongs to a dialog unit or another
 // subsystem; 628 (the archiver) names outside programs.
-constexpr uint16_t kDialogs[] = {401, 402, 424, 506, 507, 508, 510, 512, 515, 518, 520, 523, 524,
-                                 628, 667, 689, 691, 692, 706, 754, 773, 775};
+constexpr uint16_t kDialogs[] = {401, 402, 424, 506, 507, 508, 510, 512, 515, 518, 520,
+                                 523, 524, 628, 667, 689, 691, 692, 706, 754, 773, 775};
 
 // The field length of a TStr at offset: the editors know the record's layout
 // only through the table, so the length comes from the capacity declared in
 // the validation table or the layout below.
 uint8_t TextCapacity(uint16_t offset) {
   switch (offset) {
-    case OFS(InsExterniStmivacFN): case OFS(UpominkuVystavil): return 20;
+    case OFS(InsExterniStmivacFN):
+    case OFS(UpominkuVystavil): return 20;
     case OFS(TransferFolder): return 40;
-    case OFS(FnDelimit): case OFS(FnBinarni): case OFS(MaskaDaxo): case OFS(MaskaDbfCom):
+    case OFS(FnDelimit):
+    case OFS(FnBinarni):
+    case OFS(MaskaDaxo):
+    case OFS(MaskaDbfCom):
     case OFS(MaskaAgro): return 12;
     case OFS(SklPolMleko): return 11;
-    case OFS(InsDokladPro13Mesc): case OFS(InsDokladPro14Mesc): return 6;
+    case OFS(InsDokladPro13Mesc):
+    case OFS(InsDokladPro14Mesc): return 6;
     case OFS(PathExterniEditor): return 30;
-    case OFS(SuAuZaokrVynosy): case OFS(SuAuPenale): case OFS(InsPocatUcRozvazny):
-    case OFS(InsKonecUcRozvazny): case OFS(InsUcetZiskuAZtrat): case OFS(InsUcHospodaVysled): return 6;
-    case OFS(StredZaokr): case OFS(StrediskoPenale): return 5;
-    case OFS(VykonZaokr): case OFS(VykonPenale): return 4;
+    case OFS(SuAuZaokrVynosy):
+    case OFS(SuAuPenale):
+    case OFS(InsPocatUcRozvazny):
+    case OFS(InsKonecUcRozvazny):
+    case OFS(InsUcetZiskuAZtrat):
+    case OFS(InsUcHospodaVysled): return 6;
+    case OFS(StredZaokr):
+    case OFS(StrediskoPenale): return 5;
+    case OFS(VykonZaokr):
+    case OFS(VykonPenale): return 4;
     default: return 25;  // the folder settings
   }
 }
@@ -470,12 +491,8 @@ bool EntryLineEditor(ui::TMenu* menu, const TSettingEdit& e) {
       ui::AddRealField(s, "", 1, fieldLeft, picture, 1, fieldLeft, 0, e.min, e.max, uint8_t(DecimalsOf(picture)),
                        realValue);
       break;
-    case sekDate:
-      ui::AddDateField(s, "", 1, fieldLeft, picture, 1, fieldLeft, 0, 0, 0x7FFFFFFF, dateValue);
-      break;
-    case sekText:
-      ui::AddStringField(s, "", 1, fieldLeft, picture, 1, fieldLeft, width, 0, nullptr, textValue);
-      break;
+    case sekDate: ui::AddDateField(s, "", 1, fieldLeft, picture, 1, fieldLeft, 0, 0, 0x7FFFFFFF, dateValue); break;
+    case sekText: ui::AddStringField(s, "", 1, fieldLeft, picture, 1, fieldLeft, width, 0, nullptr, textValue); break;
     case sekCharacter: break;  // on the menu line (above)
   }
   uint8_t cmd = 0;
@@ -627,8 +644,9 @@ bool SettingsCommand(uint16_t command) {
     case 759: ChangeCurrentUser(); return true;
     case 760: ChangeAdminPassword(); return true;
     case 768:
-      ReportHook(K("Toto je prosím ukázka informačního hlášení pro uživatele programu ORBANEX. "
-                   "\x01~~Testuje se zde rychlost výpisu textu pro obsluhu.\x01\x02~~Konec testu ...\x02"_kam));
+      ReportHook(
+          K("Toto je prosím ukázka informačního hlášení pro uživatele programu ORBANEX. "
+            "\x01~~Testuje se zde rychlost výpisu textu pro obsluhu.\x01\x02~~Konec testu ...\x02"_kam));
       return true;
     default: return false;
   }

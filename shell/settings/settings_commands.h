@@ -40,7 +40,7 @@ struct TSettingEdit {
   uint16_t offset = 0;  // of the field in the installation record
   std::string picture;
   double min = 0, max = 0;
-  uint8_t length = 0;   // sekText: the TStr's capacity
+  uint8_t length = 0;  // sekText: the TStr's capacity
 };
 // The entry-line editor. True when the edit was confirmed; the value is then
 // in the record. Default: EntryLineEditor.

@@ -63,7 +63,10 @@ int DefaultChoiceMenu(const TChoiceMenu& c) {
     row += c.items[i].gapAfter ? 2 : 1;
   }
   m.root.current = c.start;
-  const std::string hint = K("\x01" "Enter\x02-Potvrzení \x01" "ESC\x02-Únik beze změny"_kam);
+  const std::string hint =
+      K("\x01"
+        "Enter\x02-Potvrzení \x01"
+        "ESC\x02-Únik beze změny"_kam);
   // Hint row 24: the hint line above the bottom row; 25: the bottom row.
   if (c.hintRow == 25) ui::ShowKeyHintsAlt(hint);
   else ui::ShowKeyHints(hint);
@@ -238,9 +241,7 @@ bool UserLevelDialog() {
 
 bool HeaderCharsDialog() { return Choose(HeaderCharsMenu(), R().InsTypRamecku); }
 
-bool ColourSchemeChoice(uint8_t& scheme, std::string_view title) {
-  return Choose(ColourSchemeMenu(title), scheme);
-}
+bool ColourSchemeChoice(uint8_t& scheme, std::string_view title) { return Choose(ColourSchemeMenu(title), scheme); }
 
 bool ResolutionDialog() {
   if (!Choose(ResolutionMenu(), R().InsVideoMode)) return false;
@@ -266,9 +267,7 @@ bool CodePageDialog() {
   return true;
 }
 
-THook<void(int)> ForeignLanguageActionHook([](int item) {
-  LogStandIn(K("Cizí jazyk "_kam) + std::to_string(item));
-});
+THook<void(int)> ForeignLanguageActionHook([](int item) { LogStandIn(K("Cizí jazyk "_kam) + std::to_string(item)); });
 
 namespace {
 std::string LanguageCodeText(uint8_t code) {
@@ -287,9 +286,8 @@ TChoiceMenu ForeignLanguageMenu() {
   m.column = 40;
   m.row = 10;
   const uint8_t code = Naming().ForeignLanguageCode;
-  m.items = {Item(K("1. Výběr jazyka : ["_kam) + LanguageCodeText(code) + "]", 1),
-             Item(K("2. Skupiny účtů"_kam), 2), Item(K("3. Účtová osnova"_kam), 3),
-             Item(K("4. Definice textů"_kam), 4)};
+  m.items = {Item(K("1. Výběr jazyka : ["_kam) + LanguageCodeText(code) + "]", 1), Item(K("2. Skupiny účtů"_kam), 2),
+             Item(K("3. Účtová osnova"_kam), 3), Item(K("4. Definice textů"_kam), 4)};
   m.items[3].enabled = code != 0;
   return m;
 }
@@ -413,9 +411,16 @@ void CloseMenuLine(const TMenuLine& place) { platform::RestoreRect(place.left, p
 TEditorHintLine::TEditorHintLine(bool characterTable) : row_(platform::ScreenRows() - 1) {
   if (row_ < 1) return;
   platform::SaveRect(1, row_, platform::ScreenColumns(), row_, under_);
-  std::string text(K("\x01" "Enter\x02-Potvrzení "_kam));
-  if (characterTable) text += K("\x01" "F3\x02-Tabulka znaků "_kam);
-  text += K("\x01" "ESC\x02-Únik beze změny"_kam);
+  std::string text(
+      K("\x01"
+        "Enter\x02-Potvrzení "_kam));
+  if (characterTable)
+    text +=
+        K("\x01"
+          "F3\x02-Tabulka znaků "_kam);
+  text +=
+      K("\x01"
+        "ESC\x02-Únik beze změny"_kam);
   ui::ShowKeyHints(text);
 }
 
@@ -423,8 +428,7 @@ TEditorHintLine::~TEditorHintLine() {
   if (row_ >= 1) platform::RestoreRect(1, row_, under_);
 }
 
-TCharacterEditEnd EditCharacterSetting(ui::TMenu& m, uint32_t command, uint8_t lowest, uint8_t highest,
-                                       char& setting) {
+TCharacterEditEnd EditCharacterSetting(ui::TMenu& m, uint32_t command, uint8_t lowest, uint8_t highest, char& setting) {
   TMenuLine place;
   if (!OpenMenuLine(m, command, place)) return ceLeft;
   if (LastChosenIs(m, command) && m.ChosenKey == platform::kKeySpace) setting = ' ';
@@ -500,7 +504,10 @@ void RegisterSettingsDialogs() {
                          : command == 507 ? t.Paleta_Seznam
                          : command == 508 ? t.Paleta_Sestav
                                           : t.Paleta_Formul;
-        const char* title = command == 506 ? " Menu " : command == 507 ? " Seznamy " : command == 508 ? " Sestavy " : "";
+        const char* title = command == 506   ? " Menu "
+                            : command == 507 ? " Seznamy "
+                            : command == 508 ? " Sestavy "
+                                             : "";
         const std::string formTitle = K(" Formuláře "_kam);
         if (!ColourSchemeChoice(field, command == 510 ? std::string_view(formTitle) : std::string_view(title)))
           return false;

@@ -95,9 +95,9 @@ TChoiceMenu CodePageMenu();
 
 // The dialogs; each answers whether a value was taken and writes it into
 // the installation record (the callers apply and save).
-bool KeyRepeatDialog();   // sends rate and delay to the keyboard at once
+bool KeyRepeatDialog();  // sends rate and delay to the keyboard at once
 bool KeyDelayDialog();
-bool UserLevelDialog();   // stores the level's name for the status line, taken or not
+bool UserLevelDialog();  // stores the level's name for the status line, taken or not
 bool HeaderCharsDialog();
 bool ColourSchemeChoice(uint8_t& scheme, std::string_view title);
 bool ResolutionDialog();  // "Zdědit rozměry" may end the program with 500

@@ -28,9 +28,9 @@ namespace orb::shell {
 
 THook<void(bool)> SetKeySoundHook(ui::SetKeySound);
 THook<int()> FixedAssetsPeriodNumberHook([] { return int(InstallationRecord().AssetPeriods[0]); },
-    TStandIn{"FixedAssetsPeriodNumberHook", "assets"});
+                                         TStandIn{"FixedAssetsPeriodNumberHook", "assets"});
 THook<int()> SmallAssetsPeriodNumberHook([] { return int(InstallationRecord().SmallAssetPeriod); },
-    TStandIn{"SmallAssetsPeriodNumberHook", "smallassets"});
+                                         TStandIn{"SmallAssetsPeriodNumberHook", "smallassets"});
 
 void ResetSettingsRender() {
   SetKeySoundHook.Reset();
@@ -59,39 +59,97 @@ struct TCheckItem {
   bool inverted;
 };
 constexpr TCheckItem kCheckBoxes[] = {
-    {513, OFS(ZhasinatMonitor), false}, {516, OFS(InsExterniStmivacOK), false}, {519, OFS(InsExplode), false},
-    {533, OFS(TrideniDo1000KcsProUhradu), false}, {540, OFS(InsEditacePrikazu), false},
-    {541, OFS(PrecislovatDofa), false}, {559, OFS(KusyZvirat), false}, {560, OFS(AutUctovatVystFakt), false},
-    {561, OFS(PrecislovatFakt), false}, {565, OFS(DatSplPodleHotov), false}, {567, OFS(InsSlevaPC_OK), false},
-    {569, 3223, false}, {571, OFS(SlevaCilovyDoklad), false}, {572, OFS(BlokovaniPristupu), false},
-    {573, OFS(KontrolaObdobiFA), false}, {575, OFS(InsHlidatNeuhrFA), false},
-    {596, OFS(InsReal_PuvodniCisObjed), false}, {600, OFS(InsEvidObjedNaSklKarte), false},
-    {626, OFS(PrepocitatMnozstvi), false}, {632, OFS(InsHlavKniha), false}, {633, OFS(InsVyslZavod), false},
-    {634, OFS(InsVyslSkStred), false}, {635, OFS(InsVyslStred), false}, {636, OFS(InsVyslStrVyk), false},
-    {637, OFS(InsVyslVykon), false}, {638, OFS(InsVyslZakaz), false}, {639, OFS(InsVyslStrZakaz), false},
-    {640, OFS(InsVyslStrVykonZakaz), false}, {641, OFS(InsVyslStroj), false}, {642, OFS(InsVyslStrStroj), false},
-    {643, OFS(InsVyslStrVykonStroj), false}, {644, OFS(InsVyslPozem), false}, {645, OFS(InsVyslStrPozem), false},
-    {646, OFS(InsVyslStrPozemVykon), false}, {647, OFS(InsVyslOJ2), false}, {648, OFS(InsKomplKlic), false},
-    {649, OFS(InsVyslRok), false}, {650, OFS(InsSaldo), false}, {652, OFS(UctovatDofa), false},
-    {653, OFS(UctovatOdFa), false}, {654, OFS(UctovatBanka), false}, {655, OFS(UctovatUcetDokl), false},
-    {656, OFS(UctovatSklady), false}, {657, OFS(UctovatMajetek), false}, {658, OFS(UctovatDKP), false},
-    {668, OFS(InsAV_Prot), false}, {676, OFS(InsSpecKontrOn), false}, {695, OFS(InsOpravImpBanky), false},
-    {696, OFS(InsKontrBankyDatumObdobi), false}, {697, OFS(InsBankaTxtStrany), false},
-    {699, OFS(InsSumObratyCM), false}, {700, OFS(InsNoControlVS), false}, {701, OFS(InsUpravitUcetBa), false},
-    {703, OFS(InsZakazDuplDoklPokl), false}, {710, OFS(PovinyStred), false}, {711, OFS(PovinyVykon), false},
-    {712, OFS(PovinyZakaz), false}, {713, OFS(PovinyStroj), false}, {714, OFS(PovinyPozem), false},
-    {715, OFS(PovinyOJ2), false}, {716, OFS(PovinyOdCes), false}, {717, OFS(PovinyJaTri), false},
-    {721, OFS(PovinyKalkulace), false}, {722, OFS(PovinyNabidka), false}, {723, OFS(PovinyObjedna), false},
-    {724, OFS(InsEvidencniFaktury), false}, {725, OFS(PovinyDodList), false}, {726, OFS(PovinySlevy), false},
-    {727, OFS(PovinyObaly), false}, {728, OFS(PovinyPSC), false}, {729, OFS(InsMSaldo), false},
-    {751, OFS(InsOznacVetyUcetUza), false}, {752, OFS(InsOznacVetyDphUza), false}, {753, 1008, false},
-    {763, OFS(Zvuk), false}, {771, OFS(InsUseSpecChar), false}, {772, OFS(InsReklama), false},
-    {776, OFS(InsAutZapisNabidky), false}, {797, OFS(VypisVolnouPamet), false},
-    {802, OFS(InsNoveZaokrouhleni), false}, {803, OFS(InsNovyVypocetCiziMeny), false},
-    {814, OFS(AutOznamAkce), false}, {815, OFS(AutOznamAkceMenu), false}, {852, 1390, false},
-    {863, 1391, false}, {874, 1392, false}, {886, OFS(OutPrgOn), false},
-    {718, OFS(ZakazKontrolyUctovani), true}, {719, OFS(ZakazVazbyMeziCisel), true},
-    {762, OFS(ZakazSignalizace), true}, {769, OFS(InsZakazHelpProAlt), true},
+    {513, OFS(ZhasinatMonitor), false},
+    {516, OFS(InsExterniStmivacOK), false},
+    {519, OFS(InsExplode), false},
+    {533, OFS(TrideniDo1000KcsProUhradu), false},
+    {540, OFS(InsEditacePrikazu), false},
+    {541, OFS(PrecislovatDofa), false},
+    {559, OFS(KusyZvirat), false},
+    {560, OFS(AutUctovatVystFakt), false},
+    {561, OFS(PrecislovatFakt), false},
+    {565, OFS(DatSplPodleHotov), false},
+    {567, OFS(InsSlevaPC_OK), false},
+    {569, 3223, false},
+    {571, OFS(SlevaCilovyDoklad), false},
+    {572, OFS(BlokovaniPristupu), false},
+    {573, OFS(KontrolaObdobiFA), false},
+    {575, OFS(InsHlidatNeuhrFA), false},
+    {596, OFS(InsReal_PuvodniCisObjed), false},
+    {600, OFS(InsEvidObjedNaSklKarte), false},
+    {626, OFS(PrepocitatMnozstvi), false},
+    {632, OFS(InsHlavKniha), false},
+    {633, OFS(InsVyslZavod), false},
+    {634, OFS(InsVyslSkStred), false},
+    {635, OFS(InsVyslStred), false},
+    {636, OFS(InsVyslStrVyk), false},
+    {637, OFS(InsVyslVykon), false},
+    {638, OFS(InsVyslZakaz), false},
+    {639, OFS(InsVyslStrZakaz), false},
+    {640, OFS(InsVyslStrVykonZakaz), false},
+    {641, OFS(InsVyslStroj), false},
+    {642, OFS(InsVyslStrStroj), false},
+    {643, OFS(InsVyslStrVykonStroj), false},
+    {644, OFS(InsVyslPozem), false},
+    {645, OFS(InsVyslStrPozem), false},
+    {646, OFS(InsVyslStrPozemVykon), false},
+    {647, OFS(InsVyslOJ2), false},
+    {648, OFS(InsKomplKlic), false},
+    {649, OFS(InsVyslRok), false},
+    {650, OFS(InsSaldo), false},
+    {652, OFS(UctovatDofa), false},
+    {653, OFS(UctovatOdFa), false},
+    {654, OFS(UctovatBanka), false},
+    {655, OFS(UctovatUcetDokl), false},
+    {656, OFS(UctovatSklady), false},
+    {657, OFS(UctovatMajetek), false},
+    {658, OFS(UctovatDKP), false},
+    {668, OFS(InsAV_Prot), false},
+    {676, OFS(InsSpecKontrOn), false},
+    {695, OFS(InsOpravImpBanky), false},
+    {696, OFS(InsKontrBankyDatumObdobi), false},
+    {697, OFS(InsBankaTxtStrany), false},
+    {699, OFS(InsSumObratyCM), false},
+    {700, OFS(InsNoControlVS), false},
+    {701, OFS(InsUpravitUcetBa), false},
+    {703, OFS(InsZakazDuplDoklPokl), false},
+    {710, OFS(PovinyStred), false},
+    {711, OFS(PovinyVykon), false},
+    {712, OFS(PovinyZakaz), false},
+    {713, OFS(PovinyStroj), false},
+    {714, OFS(PovinyPozem), false},
+    {715, OFS(PovinyOJ2), false},
+    {716, OFS(PovinyOdCes), false},
+    {717, OFS(PovinyJaTri), false},
+    {721, OFS(PovinyKalkulace), false},
+    {722, OFS(PovinyNabidka), false},
+    {723, OFS(PovinyObjedna), false},
+    {724, OFS(InsEvidencniFaktury), false},
+    {725, OFS(PovinyDodList), false},
+    {726, OFS(PovinySlevy), false},
+    {727, OFS(PovinyObaly), false},
+    {728, OFS(PovinyPSC), false},
+    {729, OFS(InsMSaldo), false},
+    {751, OFS(InsOznacVetyUcetUza), false},
+    {752, OFS(InsOznacVetyDphUza), false},
+    {753, 1008, false},
+    {763, OFS(Zvuk), false},
+    {771, OFS(InsUseSpecChar), false},
+    {772, OFS(InsReklama), false},
+    {776, OFS(InsAutZapisNabidky), false},
+    {797, OFS(VypisVolnouPamet), false},
+    {802, OFS(InsNoveZaokrouhleni), false},
+    {803, OFS(InsNovyVypocetCiziMeny), false},
+    {814, OFS(AutOznamAkce), false},
+    {815, OFS(AutOznamAkceMenu), false},
+    {852, 1390, false},
+    {863, 1391, false},
+    {874, 1392, false},
+    {886, OFS(OutPrgOn), false},
+    {718, OFS(ZakazKontrolyUctovani), true},
+    {719, OFS(ZakazVazbyMeziCisel), true},
+    {762, OFS(ZakazSignalizace), true},
+    {769, OFS(InsZakazHelpProAlt), true},
 };
 
 // Choice groups: the check box of a command is on when the setting byte
@@ -103,26 +161,64 @@ struct TChoiceItem {
 };
 constexpr uint16_t kSlot(int i) { return uint16_t(264 + 11 * (i - 1)); }
 constexpr TChoiceItem kChoices[] = {
-    {888, 1357, 253}, {889, 1357, 254}, {890, 1357, 255}, {891, 1357, 0}, {892, 1357, 1},
-    {893, 1357, 2}, {894, 1357, 3}, {895, 1357, 4}, {896, 1357, 5},
-    {897, 1358, 255}, {898, 1358, 0}, {899, 1358, 1}, {900, 1358, 2},
+    {888, 1357, 253},
+    {889, 1357, 254},
+    {890, 1357, 255},
+    {891, 1357, 0},
+    {892, 1357, 1},
+    {893, 1357, 2},
+    {894, 1357, 3},
+    {895, 1357, 4},
+    {896, 1357, 5},
+    {897, 1358, 255},
+    {898, 1358, 0},
+    {899, 1358, 1},
+    {900, 1358, 2},
     {522, OFS(InsKeyb_WordType), 1},
-    {546, OFS(ZaokrouhleniHS), 0}, {548, OFS(ZaokrouhleniHS), 1}, {547, OFS(ZaokrouhleniHS), 2},
+    {546, OFS(ZaokrouhleniHS), 0},
+    {548, OFS(ZaokrouhleniHS), 1},
+    {547, OFS(ZaokrouhleniHS), 2},
     {549, OFS(ZaokrouhleniHS), 3},
-    {551, OFS(ZaokrouhleniPP), 0}, {553, OFS(ZaokrouhleniPP), 1}, {552, OFS(ZaokrouhleniPP), 2},
+    {551, OFS(ZaokrouhleniPP), 0},
+    {553, OFS(ZaokrouhleniPP), 1},
+    {552, OFS(ZaokrouhleniPP), 2},
     {554, OFS(ZaokrouhleniPP), 3},
-    {537, OFS(TrideniPrikazu), 0}, {538, OFS(TrideniPrikazu), 1}, {539, OFS(TrideniPrikazu), 2},
-    {618, OFS(VystupniSoubor), 1}, {619, OFS(VystupniSoubor), 2}, {616, OFS(VystupniSoubor), 3},
-    {617, OFS(VystupniSoubor), 4}, {621, OFS(VystupniSoubor), 5}, {620, OFS(VystupniSoubor), 6},
-    {786, OFS(FormatDatumu), 1}, {787, OFS(FormatDatumu), 2}, {788, OFS(FormatDatumu), 3},
-    {793, OFS(FormatCasu), 1}, {794, OFS(FormatCasu), 2}, {795, OFS(FormatCasu), 3},
-    {839, OFS(VystupSestavy), 1}, {840, OFS(VystupSestavy), 2}, {841, OFS(VystupSestavy), 3},
+    {537, OFS(TrideniPrikazu), 0},
+    {538, OFS(TrideniPrikazu), 1},
+    {539, OFS(TrideniPrikazu), 2},
+    {618, OFS(VystupniSoubor), 1},
+    {619, OFS(VystupniSoubor), 2},
+    {616, OFS(VystupniSoubor), 3},
+    {617, OFS(VystupniSoubor), 4},
+    {621, OFS(VystupniSoubor), 5},
+    {620, OFS(VystupniSoubor), 6},
+    {786, OFS(FormatDatumu), 1},
+    {787, OFS(FormatDatumu), 2},
+    {788, OFS(FormatDatumu), 3},
+    {793, OFS(FormatCasu), 1},
+    {794, OFS(FormatCasu), 2},
+    {795, OFS(FormatCasu), 3},
+    {839, OFS(VystupSestavy), 1},
+    {840, OFS(VystupSestavy), 2},
+    {841, OFS(VystupSestavy), 3},
     {842, OFS(VystupSestavy), 4},
     // LptVystKod of slots 1..4 (byte 9 of the slot).
-    {846, kSlot(1) + 9, 0}, {847, kSlot(1) + 9, 1}, {848, kSlot(1) + 9, 2}, {849, kSlot(1) + 9, 3},
-    {857, kSlot(2) + 9, 0}, {858, kSlot(2) + 9, 1}, {859, kSlot(2) + 9, 2}, {860, kSlot(2) + 9, 3},
-    {868, kSlot(3) + 9, 0}, {869, kSlot(3) + 9, 1}, {870, kSlot(3) + 9, 2}, {871, kSlot(3) + 9, 3},
-    {879, kSlot(4) + 9, 0}, {880, kSlot(4) + 9, 1}, {881, kSlot(4) + 9, 2}, {882, kSlot(4) + 9, 3},
+    {846, kSlot(1) + 9, 0},
+    {847, kSlot(1) + 9, 1},
+    {848, kSlot(1) + 9, 2},
+    {849, kSlot(1) + 9, 3},
+    {857, kSlot(2) + 9, 0},
+    {858, kSlot(2) + 9, 1},
+    {859, kSlot(2) + 9, 2},
+    {860, kSlot(2) + 9, 3},
+    {868, kSlot(3) + 9, 0},
+    {869, kSlot(3) + 9, 1},
+    {870, kSlot(3) + 9, 2},
+    {871, kSlot(3) + 9, 3},
+    {879, kSlot(4) + 9, 0},
+    {880, kSlot(4) + 9, 1},
+    {881, kSlot(4) + 9, 2},
+    {882, kSlot(4) + 9, 3},
 };
 
 // Bracket values shown as stored (or trimmed): texts of the record.
@@ -132,30 +228,80 @@ struct TTextItem {
   uint8_t length;
   bool trimmed;
 };
-#define TXT(command, field) {command, OFS(field), uint8_t(decltype(TInstallationRecord::field)::capacity()), false}
+#define TXT(command, field) \
+  { command, OFS(field), uint8_t(decltype(TInstallationRecord::field)::capacity()), false }
 constexpr TTextItem kTexts[] = {
-    TXT(739, InsPathFrm), TXT(740, InsPathDfp), TXT(741, InsPathLst), TXT(742, InsPathPrn),
-    TXT(743, InsPathTmp), TXT(744, InsPathDoc), TXT(745, InsPathLeg), TXT(746, InsPathEI_),
-    TXT(747, InsPathIni), TXT(748, InsPathArchiv), TXT(749, InsPathSmeti), TXT(517, InsExterniStmivacFN),
-    TXT(556, SuAuZaokrVynosy), TXT(557, StredZaokr), TXT(558, VykonZaokr), TXT(578, InsFrmPorizeniFakt),
-    TXT(579, InsFrmTiskFak), TXT(583, InsFrmTiskPena), TXT(584, UpominkuVystavil), TXT(587, SuAuPenale),
-    TXT(588, StrediskoPenale), TXT(589, VykonPenale), TXT(591, InsFrmTiskUpom),
-    TXT(594, InsFrmPorizeniPrijateObjed), TXT(595, InsFrmTiskPrijateObje),
-    TXT(598, InsFrmPorizeniVystaveneObjed), TXT(599, InsFrmTiskVystaveneObjed),
-    TXT(602, InsFrmPorizeniDodList), TXT(603, InsFrmTiskDodList), TXT(605, InsFrmPorizeniProdejna),
-    TXT(606, InsFrmTiskProdejn), TXT(608, InsFrmPorizeniNabidka), TXT(609, InsFrmTiskNabidka),
-    TXT(611, InsFrmPorizeniKalkulace), TXT(612, InsFrmTiskKalkulace), TXT(627, SklPolMleko),
-    TXT(660, InsPocatUcRozvazny), TXT(661, InsKonecUcRozvazny), TXT(662, InsUcetZiskuAZtrat),
-    TXT(663, InsUcHospodaVysled), TXT(664, InsDokladPro13Mesc), TXT(665, InsDokladPro14Mesc),
-    TXT(670, InsFrmExtSpoj), TXT(672, MaskaDaxo), TXT(673, MaskaDbfCom), TXT(674, MaskaAgro),
-    TXT(678, InsFrmSpecKontr), TXT(679, InsFrmSpecKontrUsr), TXT(782, PoslUzaObdobi),
+    TXT(739, InsPathFrm),
+    TXT(740, InsPathDfp),
+    TXT(741, InsPathLst),
+    TXT(742, InsPathPrn),
+    TXT(743, InsPathTmp),
+    TXT(744, InsPathDoc),
+    TXT(745, InsPathLeg),
+    TXT(746, InsPathEI_),
+    TXT(747, InsPathIni),
+    TXT(748, InsPathArchiv),
+    TXT(749, InsPathSmeti),
+    TXT(517, InsExterniStmivacFN),
+    TXT(556, SuAuZaokrVynosy),
+    TXT(557, StredZaokr),
+    TXT(558, VykonZaokr),
+    TXT(578, InsFrmPorizeniFakt),
+    TXT(579, InsFrmTiskFak),
+    TXT(583, InsFrmTiskPena),
+    TXT(584, UpominkuVystavil),
+    TXT(587, SuAuPenale),
+    TXT(588, StrediskoPenale),
+    TXT(589, VykonPenale),
+    TXT(591, InsFrmTiskUpom),
+    TXT(594, InsFrmPorizeniPrijateObjed),
+    TXT(595, InsFrmTiskPrijateObje),
+    TXT(598, InsFrmPorizeniVystaveneObjed),
+    TXT(599, InsFrmTiskVystaveneObjed),
+    TXT(602, InsFrmPorizeniDodList),
+    TXT(603, InsFrmTiskDodList),
+    TXT(605, InsFrmPorizeniProdejna),
+    TXT(606, InsFrmTiskProdejn),
+    TXT(608, InsFrmPorizeniNabidka),
+    TXT(609, InsFrmTiskNabidka),
+    TXT(611, InsFrmPorizeniKalkulace),
+    TXT(612, InsFrmTiskKalkulace),
+    TXT(627, SklPolMleko),
+    TXT(660, InsPocatUcRozvazny),
+    TXT(661, InsKonecUcRozvazny),
+    TXT(662, InsUcetZiskuAZtrat),
+    TXT(663, InsUcHospodaVysled),
+    TXT(664, InsDokladPro13Mesc),
+    TXT(665, InsDokladPro14Mesc),
+    TXT(670, InsFrmExtSpoj),
+    TXT(672, MaskaDaxo),
+    TXT(673, MaskaDbfCom),
+    TXT(674, MaskaAgro),
+    TXT(678, InsFrmSpecKontr),
+    TXT(679, InsFrmSpecKontrUsr),
+    TXT(782, PoslUzaObdobi),
     TXT(783, PathExterniEditor),
-    {844, kSlot(1), 8, false}, {855, kSlot(2), 8, false}, {866, kSlot(3), 8, false}, {877, kSlot(4), 8, false},
-    {851, 3000, 24, false}, {862, 3025, 24, false}, {873, 3050, 24, false}, {883, 3075, 24, false},
-    {903, 928, 6, false}, {904, 935, 6, false}, {905, 942, 6, false}, {906, 949, 6, false},
-    TXT(907, KurzStred), TXT(908, KurzVykon), TXT(909, KurzZakazka), TXT(910, KurzStroj),
-    TXT(911, KurzPozemStaj), TXT(912, KurzOJ2),
-    {622, 548, 40, true}, {623, OFS(FnDelimit), 12, true}, {624, OFS(FnBinarni), 12, true},
+    {844, kSlot(1), 8, false},
+    {855, kSlot(2), 8, false},
+    {866, kSlot(3), 8, false},
+    {877, kSlot(4), 8, false},
+    {851, 3000, 24, false},
+    {862, 3025, 24, false},
+    {873, 3050, 24, false},
+    {883, 3075, 24, false},
+    {903, 928, 6, false},
+    {904, 935, 6, false},
+    {905, 942, 6, false},
+    {906, 949, 6, false},
+    TXT(907, KurzStred),
+    TXT(908, KurzVykon),
+    TXT(909, KurzZakazka),
+    TXT(910, KurzStroj),
+    TXT(911, KurzPozemStaj),
+    TXT(912, KurzOJ2),
+    {622, 548, 40, true},
+    {623, OFS(FnDelimit), 12, true},
+    {624, OFS(FnBinarni), 12, true},
 };
 #undef TXT
 
@@ -165,12 +311,22 @@ struct TNumberItem {
   uint16_t offset;
   uint8_t size;
 };
-#define NUM(command, field) {command, OFS(field), uint8_t(sizeof(TInstallationRecord::field))}
+#define NUM(command, field) \
+  { command, OFS(field), uint8_t(sizeof(TInstallationRecord::field)) }
 constexpr TNumberItem kNumbers[] = {
-    NUM(501, DelkaStranyTisku), NUM(514, DobaCekaniMonitor), {527, 377, 2}, NUM(531, PocetDniSplatnostiDofa),
-    NUM(535, PocetRadkuDokladuUhrady), NUM(564, PocetMistMnozstvi), NUM(580, PocetDniSplatnostiFakt),
-    NUM(585, PocDnuSplatPenalFak), NUM(764, VyskaT), NUM(765, DelkaT), NUM(767, ZpozdeniVypisu),
-    NUM(770, ZpozdeniMakro), NUM(816, TimeAlarm),
+    NUM(501, DelkaStranyTisku),
+    NUM(514, DobaCekaniMonitor),
+    {527, 377, 2},
+    NUM(531, PocetDniSplatnostiDofa),
+    NUM(535, PocetRadkuDokladuUhrady),
+    NUM(564, PocetMistMnozstvi),
+    NUM(580, PocetDniSplatnostiFakt),
+    NUM(585, PocDnuSplatPenalFak),
+    NUM(764, VyskaT),
+    NUM(765, DelkaT),
+    NUM(767, ZpozdeniVypisu),
+    NUM(770, ZpozdeniMakro),
+    NUM(816, TimeAlarm),
 };
 #undef NUM
 
@@ -276,7 +432,8 @@ TSettingValue Lookup(uint32_t command) {
     case 705: return Bracket(r.InsEraseEmptyFile ? "vymazat" : "ponechat");
     case 689: return Bracket(std::string(1, common::SeparatorChar()));
     case 694:
-      return Bracket(r.SumBankaStrana ? K("strany MD-DAL řádku dokladu   "_kam) : K("znaménka částky řádku dokladu "_kam));
+      return Bracket(r.SumBankaStrana ? K("strany MD-DAL řádku dokladu   "_kam)
+                                      : K("znaménka částky řádku dokladu "_kam));
     case 698: return Bracket(common::FormatRealByPicture(std::string(1, char(241)) + "##.##%", "", r.RateTolerance));
     case 704: return Bracket(r.InsExtDrive ? K("rozšířené"_kam) : K("na diskety"));
     case 706: return Bracket(common::AmountPrintPicture());
@@ -344,10 +501,10 @@ TSettingValue Lookup(uint32_t command) {
     case 867:
     case 878: return Parenthesis(SlotOutputKind((command - 845) / 11 + 1));
     case 615: {
-      static constexpr std::string_view kKinds[6] = {"binární"_kam, "textový"_kam, "DBF 1", "DBF 2", "žádný"_kam,
-                                                     "DAXO-spoj"};
+      static constexpr std::string_view kKinds[6] = {"binární"_kam, "textový"_kam, "DBF 1",
+                                                     "DBF 2",       "žádný"_kam,   "DAXO-spoj"};
       return Parenthesis(r.VystupniSoubor >= 1 && r.VystupniSoubor <= 6 ? std::string(kKinds[r.VystupniSoubor - 1])
-                                                                         : std::string());
+                                                                        : std::string());
     }
     case 523: return Parenthesis(KeyRepeatRateText(r.KeyRepeatRate) + "/sec");
     case 524: return Parenthesis(KeyRepeatDelayText(r.KeyRepeatDelay) + " ms");
@@ -463,9 +620,7 @@ std::string KeyRepeatDelayText(uint8_t code) {
   }
 }
 
-std::string SettingValueText(std::string_view itemText, uint32_t command) {
-  return Render(itemText, Lookup(command));
-}
+std::string SettingValueText(std::string_view itemText, uint32_t command) { return Render(itemText, Lookup(command)); }
 
 std::string SettingValueSuffix(uint32_t command, std::string_view itemText) {
   (void)itemText;

@@ -21,7 +21,6 @@
 namespace orb::shell {
 namespace {
 
-
 // A button of a screen: its text, command, column and row.
 struct TScreenButton {
   std::string_view text;
@@ -32,18 +31,25 @@ struct TScreenButton {
 // The buttons of the desktop dialog's screen in their field order; a row's
 // buttons that follow one another stand where AddDialogButton puts them.
 const TScreenButton kDesktopButtons[] = {
-    {"Použít"_kam, dbApply, 3, 6},        {" Okna ", dbFrames, 0, 6},
-    {"  Dialogy  ", dbDialogs, 38, 6},     {"Housenka ", dbSlider, 0, 6},
-    {"Lístek"_kam, dbNote, 3, 8},         {"Rámek "_kam, dbNoteBorder, 0, 8},
-    {"Barva ", dbColour, 3, 10},           {" Znak ", dbFill, 0, 10},
-    {"  Seznamy  ", dbLists, 38, 10},      {"Formuláře"_kam, dbForms, 0, 10},
-    {"Menu", dbMenu, 3, 15},               {"Memo", dbMemo, 0, 15},
-    {"Sestavy", dbReports, 0, 15},         {"  Seznamy  ", dbDocLists, 38, 15},
+    {"Použít"_kam, dbApply, 3, 6},
+    {" Okna ", dbFrames, 0, 6},
+    {"  Dialogy  ", dbDialogs, 38, 6},
+    {"Housenka ", dbSlider, 0, 6},
+    {"Lístek"_kam, dbNote, 3, 8},
+    {"Rámek "_kam, dbNoteBorder, 0, 8},
+    {"Barva ", dbColour, 3, 10},
+    {" Znak ", dbFill, 0, 10},
+    {"  Seznamy  ", dbLists, 38, 10},
+    {"Formuláře"_kam, dbForms, 0, 10},
+    {"Menu", dbMenu, 3, 15},
+    {"Memo", dbMemo, 0, 15},
+    {"Sestavy", dbReports, 0, 15},
+    {"  Seznamy  ", dbDocLists, 38, 15},
     {"Formuláře"_kam, dbDocForms, 0, 15},
 };
 // The button bar: "OK ", "Motiv", "Výchozí", "Načti", "Ulož", "Win", "Zpět".
 const std::pair<std::string_view, uint8_t> kDesktopBar[] = {
-    {"OK ", dbOk},  {"Motiv", dbTheme}, {"Výchozí"_kam, dbDefaults}, {"Načti"_kam, dbLoad},
+    {"OK ", dbOk},        {"Motiv", dbTheme}, {"Výchozí"_kam, dbDefaults}, {"Načti"_kam, dbLoad},
     {"Ulož"_kam, dbSave}, {"Win", dbWindows}, {"Zpět"_kam, dbBack},
 };
 // The theme name and the four switches come before the buttons.
@@ -151,8 +157,8 @@ int DesktopScreen(int startField, bool press) {
     column = 3;
     row = 17;
   };
-  const bool accepted =
-      ui::RunDialog(nullptr, setup, bar, 76, 20, "Motiv (" + std::to_string(InstallationRecord().ColourThemeNumber) + ")");
+  const bool accepted = ui::RunDialog(nullptr, setup, bar, 76, 20,
+                                      "Motiv (" + std::to_string(InstallationRecord().ColourThemeNumber) + ")");
   // The fields edit the theme in place, whichever way the screen ended.
   t.NazevMotivu = name.substr(0, std::min<size_t>(name.size(), 20));
   t.Plocha_RokVer = yearShown;

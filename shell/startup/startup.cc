@@ -137,8 +137,9 @@ void OpenCustomerDisplay(uint8_t com) {
     if (g_customerDisplay != nullptr) common::PortInterface().PortClose(g_customerDisplay);
     g_customerDisplay = nullptr;
     WarningHook(BoxedLineHook(K("Chyba otevření : "_kam) + std::to_string(error)) +
-                K("Pro výstup na \x02pokladní display\x02 je nastaven \x01" "COM"_kam) + std::to_string(com + 1) +
-                K("\x01, který nelze otevřít."_kam));
+                K("Pro výstup na \x02pokladní display\x02 je nastaven \x01"
+                  "COM"_kam) +
+                std::to_string(com + 1) + K("\x01, který nelze otevřít."_kam));
     return;
   }
   ui::DisplayGreeting();
@@ -351,6 +352,5 @@ int RunProgram(int argc, char** argv) {
   RunExitChain();  // whatever a failing exit procedure left behind
   return State().exitHandlerRan ? State().finalCode : code;
 }
-
 
 }  // namespace orb::shell

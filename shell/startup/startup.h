@@ -20,12 +20,12 @@ namespace orb::shell {
 
 // Stages of the module initialisation order (by role).
 enum TInitStage : uint8_t {
-  isRunTime = 1,     // run time
-  isPlatform = 2,    // platform helpers, the screen kit
-  isRecordFiles = 3, // the record-file layer and the common utilities
-  isServices = 4,    // station module, serial driver, shell-out module, ...
-  isModules = 5,     // the modules
-  isMainScreen = 6,  // main screen, partner analysis, the exit module, ...
+  isRunTime = 1,      // run time
+  isPlatform = 2,     // platform helpers, the screen kit
+  isRecordFiles = 3,  // the record-file layer and the common utilities
+  isServices = 4,     // station module, serial driver, shell-out module, ...
+  isModules = 5,      // the modules
+  isMainScreen = 6,   // main screen, partner analysis, the exit module, ...
 };
 
 // A module's initialisation: clears its globals, stores its hooks, puts its

@@ -141,8 +141,7 @@ void RunOutsideEditor(const std::string& editor, const std::string& file) {
     return;
   }
   const int code = ui::ProgramsState.LastExitCode;
-  if (code != 0)
-    ReportHook("Program ukoncen chybou [\x10" + std::to_string(code) + "\x11], stiskni cokoliv ...");
+  if (code != 0) ReportHook("Program ukoncen chybou [\x10" + std::to_string(code) + "\x11], stiskni cokoliv ...");
 }
 
 // The built-in text editor over the whole screen. F2 writes the text back
@@ -189,7 +188,13 @@ void EditListInBuiltInEditor(const std::string& name) {
     ui::DisposeWindow(w);
     return;
   }
-  ui::ShowKeyHints("\x01" "F2\x02-" + K("Uložit"_kam) + " \x01" "ESC\x02-" + K("Únik"_kam));
+  ui::ShowKeyHints(
+      "\x01"
+      "F2\x02-" +
+      K("Uložit"_kam) +
+      " \x01"
+      "ESC\x02-" +
+      K("Únik"_kam));
   const uint8_t end = ui::EditMemo(buffer.data(), buffer.size(), 2, 3, cols - 1, rows - 3, colours[0]);
   ui::ShowKeyHints("");
   if (ui::TopWindow() == w) ui::EraseTopWindow();
@@ -224,8 +229,13 @@ TUnitDialogAnswer DefaultUnitDialog(TUnitList& list, int& chosen) {
       item.selectable = !row.heading;
       return item;
     };
-    ui::ShowKeyHints(K("\x01" "F4\x02-Oprava \x01" "F7\x02-Hledej \x01" "F10\x02-Okno \x01" "ESC\x02-Únik \x01"
-                     "Enter\x02-Změna pracovního adresáře"_kam));
+    ui::ShowKeyHints(
+        K("\x01"
+          "F4\x02-Oprava \x01"
+          "F7\x02-Hledej \x01"
+          "F10\x02-Okno \x01"
+          "ESC\x02-Únik \x01"
+          "Enter\x02-Změna pracovního adresáře"_kam));
     if (!ui::RunPickList(p)) return udEscape;
     list.cursor = p.choice;
     list.firstVisible = p.firstRow;
@@ -294,19 +304,18 @@ std::string UnitListFileName() {
 
 std::string UnitListText(const std::vector<TUnitRow>& units) {
   const std::string dbl = Repeat("\xcd", 78), line = Repeat("\xc4", 35);
-  std::string text = Lines({dbl,
-                            K(" Soubor předpisu pro výběr účetní jednotky - seznam adresářů uživatelů ORBANEX "_kam),
-                            std::string(78, ' '), dbl, "[Zacatek]",
-                            K("         Účetní jednotka           ;         Pracovní adresář          ; @NADPIS"_kam),
-                            line + ";" + line + "; @NADPIS"});
+  std::string text =
+      Lines({dbl, K(" Soubor předpisu pro výběr účetní jednotky - seznam adresářů uživatelů ORBANEX "_kam),
+             std::string(78, ' '), dbl, "[Zacatek]",
+             K("         Účetní jednotka           ;         Pracovní adresář          ; @NADPIS"_kam),
+             line + ";" + line + "; @NADPIS"});
   for (const TUnitRow& u : units) {
     std::string l = Trim(u.name) + ";";
     if (l.size() < 36) l.resize(36, ' ');
     text += l + u.folder + ";\r\n";
   }
   text += Lines({line + ";" + line + "; @NADPIS",
-                 K(" <√> Aktuální pracovní adresář     ;  ENTER-změna pracovního adresáře  ; @NADPIS"_kam),
-                 "[Konec]"});
+                 K(" <√> Aktuální pracovní adresář     ;  ENTER-změna pracovního adresáře  ; @NADPIS"_kam), "[Konec]"});
   return text;
 }
 
@@ -362,12 +371,10 @@ void ParseUnitList(std::string_view text, std::string_view currentFolder, TUnitL
   if (list.firstUnit >= 0)
     std::stable_sort(list.rows.begin() + list.firstUnit, list.rows.begin() + list.lastUnit + 1,
                      [](const TUnitRow& a, const TUnitRow& b) {
-                       return std::lexicographical_compare(
-                           a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
-                           [](char x, char y) { return uint8_t(x) < uint8_t(y); });
+                       return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
+                                                           [](char x, char y) { return uint8_t(x) < uint8_t(y); });
                      });
-  else
-    list.firstUnit = 0;
+  else list.firstUnit = 0;
 }
 
 std::string UnitRowText(const TUnitRow& row, size_t longestName, bool folderColumn) {
@@ -550,8 +557,7 @@ void AccountingUnitCommand() {
   // report is shown over it.
   ApplyConfiguredTextMode();
   RefreshMainMenuHook();
-  ReportHook(BoxedLineHook(Title()) + K("Aktuální účetní jednotka : ~\x01"_kam) +
-             Trim(UserRecord().Nazev1.view()));
+  ReportHook(BoxedLineHook(Title()) + K("Aktuální účetní jednotka : ~\x01"_kam) + Trim(UserRecord().Nazev1.view()));
   if (const uint16_t remembered = InstallationRecord().InsAktualniPoziceMenu) MainMenuPositionHook(remembered);
 }
 

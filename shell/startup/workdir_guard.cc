@@ -176,8 +176,8 @@ void ShowSessionRefusal(std::string_view message) {
   }
   if (!line.empty()) PlainWriteLn(pcLightGrey, line);
   PlainLineEnd();
-  PlainWriteLn(pcWhite, std::string("PS: v nouzi je mozno adresár "_kam) + platform::ShownPath(ExpandPath("\\!_PROVOZ\\")) +
-                            " vymazat rucne. :=)");
+  PlainWriteLn(pcWhite, std::string("PS: v nouzi je mozno adresár "_kam) +
+                            platform::ShownPath(ExpandPath("\\!_PROVOZ\\")) + " vymazat rucne. :=)");
   PlainLineEnd();
 }
 

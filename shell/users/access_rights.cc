@@ -209,8 +209,8 @@ TAccessType AccessTypeOfChoice(int row, TAccessType current) {
 
 std::vector<std::string> AccessTypeChoiceTexts() {
   return {std::string("1 - Plný přístup bez omezení"_kam), std::string("2 - Čtení, nový záznam, oprava záznamu"_kam),
-          std::string("3 - Čtení, nový záznam"_kam), std::string("4 - Pouze čtení"_kam),
-          std::string("5 - Přístup zakázán"_kam), std::string("6 - Návrat bez změny (ESC)"_kam)};
+          std::string("3 - Čtení, nový záznam"_kam),       std::string("4 - Pouze čtení"_kam),
+          std::string("5 - Přístup zakázán"_kam),          std::string("6 - Návrat bez změny (ESC)"_kam)};
 }
 
 }  // namespace orb::shell
@@ -246,12 +246,14 @@ TAccessType ChooseAccessType(TAccessType current) {
 namespace {
 
 // Pick-list commands of the rights tree (the kit's bindings).
-constexpr uint8_t kPickF2 = 22, kPickF5 = 25, kPickF6 = 26, kPickF7 = 27, kPickF9 = 29, kPickIns = 32,
-                  kPickSpace = 33;
+constexpr uint8_t kPickF2 = 22, kPickF5 = 25, kPickF6 = 26, kPickF7 = 27, kPickF9 = 29, kPickIns = 32, kPickSpace = 33;
 
 std::string RightsTreeHints(int mode) {
   if (mode == 1) return std::string("\x01\x11─┘\x02-potvrzení výběru"_kam);
-  return std::string("\x01" "F2\x02-Ulož \x01\x11─┘\x02-Změna přístupu \x01" "F9\x02-Tisk "_kam);
+  return std::string(
+      "\x01"
+      "F2\x02-Ulož \x01\x11─┘\x02-Změna přístupu \x01"
+      "F9\x02-Tisk "_kam);
 }
 
 // F9: the title and every row to the print file through the report output,
@@ -269,8 +271,7 @@ void PrintRightsTree(std::string_view title, const TRightsTree& tree, std::strin
   }
   recfile::ProgressHooks.Close();
   if (open) ui::ListReportHooks.View(printFile);
-  else
-    orb::WriteProgramLogLine(std::string("Tisk přístupových práv - neprovedeno: výstup sestavy nelze otevřít"_kam));
+  else orb::WriteProgramLogLine(std::string("Tisk přístupových práv - neprovedeno: výstup sestavy nelze otevřít"_kam));
 }
 
 }  // namespace
@@ -328,8 +329,7 @@ void EditAccessRights(const std::vector<TMenuTreeItem>& menu, uint8_t* rights, s
     const size_t n = size_t(p.choice - 1);
     if (choose || cmd == kPickF5 || cmd == kPickF6 || cmd == kPickF7)
       SetRightsTreeAccess(tree, n, ChooseAccessType(tree[n].type));
-    else if (cmd == kPickF9)
-      PrintRightsTree(title, tree, printFile);
+    else if (cmd == kPickF9) PrintRightsTree(title, tree, printFile);
   }
   showHints("");
   if (mode == 0) CopyRightsTreeBack(tree, rights);

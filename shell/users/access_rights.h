@@ -10,11 +10,11 @@
 namespace orb::shell {
 
 using TAccessType = uint8_t;
-inline constexpr TAccessType atFullAccess = 0;        // "Plný přístup"
-inline constexpr TAccessType atReadNewChange = 1;     // "Čtení,nový,oprav"
-inline constexpr TAccessType atReadOnly = 2;          // "Čtení"
-inline constexpr TAccessType atReadNew = 3;           // "Čtení,nový"
-inline constexpr TAccessType atDenied = 255;          // "Přístup zakázán"
+inline constexpr TAccessType atFullAccess = 0;     // "Plný přístup"
+inline constexpr TAccessType atReadNewChange = 1;  // "Čtení,nový,oprav"
+inline constexpr TAccessType atReadOnly = 2;       // "Čtení"
+inline constexpr TAccessType atReadNew = 3;        // "Čtení,nový"
+inline constexpr TAccessType atDenied = 255;       // "Přístup zakázán"
 
 inline constexpr int kUserRightsBytes = 1000;   // rights bytes of a user record
 inline constexpr uint16_t kMenuCommands = 838;  // commands 1..838

@@ -51,8 +51,7 @@ TStoredPassword ReadStored() {
     const size_t len = rec[4];
     s.text.assign(reinterpret_cast<const char*>(rec + 5), std::min<size_t>(len, kAdminPasswordRecordSize - 5));
     // A hash is a crypt text; anything else is damage, never "no password".
-    if (len == 0 || len > kAdminPasswordRecordSize - 5 || s.text[0] != '$' ||
-        s.text.find('\0') != std::string::npos)
+    if (len == 0 || len > kAdminPasswordRecordSize - 5 || s.text[0] != '$' || s.text.find('\0') != std::string::npos)
       s = TStoredPassword{apUnusable, {}};
     return s;
   }
@@ -140,8 +139,7 @@ void LogAdminPasswordFileState() {
                                       "nelze použít : "_kam) +
                           AdminPasswordFileName());
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -149,15 +147,13 @@ bool IsAdminPassword(std::string_view typed) {
   const std::string t = NormalisePassword(typed);
   const TStoredPassword s = ReadStored();
   switch (s.kind) {
-    case 1:
-      return VerifyPasswordHash(t, s.text);
+    case 1: return VerifyPasswordHash(t, s.text);
     case 2: {
       const bool ok = ConstantTimeEqual(t, s.text);
       WriteAdminPassword(s.text);  // the plain value is read this once
       return ok;
     }
-    case apMissing:
-      return ConstantTimeEqual(t, NormalisePassword(Settings().DefaultAdminPassword));
+    case apMissing: return ConstantTimeEqual(t, NormalisePassword(Settings().DefaultAdminPassword));
     default:  // a file that is there but unusable lets nobody in
       return false;
   }

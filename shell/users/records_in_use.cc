@@ -124,12 +124,13 @@ bool CheckRecordInUse(rf::TRecordFile* table) {
   // the list.
   MessageGlobals.MessageBoxHeightStep = 1;
   WarningHook(BoxedLineHook(table->Description) + K("Záznam používá (upravuje) jiný uživatel :~~"_kam) + "\x02" +
-              station + ":" + common::TrimText(holder.Workplace.view()) + "; " + common::TrimText(holder.Operator.view()) +
-              K("\x02~~\x01Přístup zamítnut.\x01"_kam));
+              station + ":" + common::TrimText(holder.Workplace.view()) + "; " +
+              common::TrimText(holder.Operator.view()) + K("\x02~~\x01Přístup zamítnut.\x01"_kam));
   const std::string question = BoxedLineHook(K("Zakázaný přístup k záznamu"_kam)) + K("Soubor :\x02"_kam) +
                                table->Description + "\x02~~" +
                                K("Záznam je blokován, protože jej upravuje jiný uživatel."_kam) +
-                               K("~~\x01" "Chcete se přesto pokusit záznam upravit?"_kam);
+                               K("~~\x01"
+                                 "Chcete se přesto pokusit záznam upravit?"_kam);
   MessageGlobals.MessageBoxHeightStep = 2;
   const bool yes = WarningQuestionHook(question);
   return !yes;

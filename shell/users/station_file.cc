@@ -110,10 +110,8 @@ void ToggleMarker(int key) {
   if (!session.ok() || rf::FileSizeInRecords(s.File) <= 1) return;
   int32_t n = 0;
   const bool present = rf::FindKeyExact(s.File, "X", n, key);
-  if (present)
-    rf::DeleteKeyEntry(s.File, "X", n, key);
-  else
-    rf::AddKeyEntry(s.File, "X", 0, key);
+  if (present) rf::DeleteKeyEntry(s.File, "X", n, key);
+  else rf::AddKeyEntry(s.File, "X", 0, key);
   rf::FlushRecordFile(s.File);
   // This station's own change of the in-use marker is no news to itself.
   if (key == kStationKeyInUseMarker) s.InUseMarkerSeen = !present;
@@ -159,7 +157,7 @@ bool ReadPastTheEnd() {
 THook<TStationIdentity()> StationIdentityHook{DefaultIdentity};
 THook<bool(std::string_view)> StationAliveHook{DefaultStationAlive};
 THook<uint32_t()> NetworkPollingIntervalHook{[] { return uint32_t(3000); },
-    TStandIn{"NetworkPollingIntervalHook", "shell"}};
+                                             TStandIn{"NetworkPollingIntervalHook", "shell"}};
 THook<bool()> KeyWaitingHook{[] { return false; }};
 THook<bool()> EntryFormOpenHook{[] { return false; }, TStandIn{"EntryFormOpenHook", "ui"}};
 THook<int()> UserLevelHook{[] { return 3; }, TStandIn{"UserLevelHook", "shell"}};
@@ -224,11 +222,8 @@ void StationKeyBuilder(std::string& result, const uint8_t* record, int keyNumber
         result = PaddedText(common::MakeSortKey(r->Workplace.view()), 30) + rf::WordKey(r->ActivityCommand);
       }
       break;
-    case kStationKeyAll:
-      result = r->Station.str();
-      break;
-    default:
-      break;  // 3, 4, 5: free-standing entries
+    case kStationKeyAll: result = r->Station.str(); break;
+    default: break;  // 3, 4, 5: free-standing entries
   }
 }
 
@@ -392,10 +387,10 @@ bool LoginStation() {
       continue;
     }
     if (r.Version != id.Version) {
-      WarningHook(BoxedLineHook(K("Rozdílné verze programu"_kam)) + K("Číslo této verze programu <\x03ORBANEX\x03> je [\x01"_kam) +
-                  VersionText(id.Version) + "\x01]~~" + K("Na stanici číslo [\x01"_kam) + r.Station.str() +
-                  K("\x01] je v provozu verze [\x01"_kam) + VersionText(r.Version) + "\x01].~" +
-                  K("~Program bude ukončen."_kam));
+      WarningHook(BoxedLineHook(K("Rozdílné verze programu"_kam)) +
+                  K("Číslo této verze programu <\x03ORBANEX\x03> je [\x01"_kam) + VersionText(id.Version) + "\x01]~~" +
+                  K("Na stanici číslo [\x01"_kam) + r.Station.str() + K("\x01] je v provozu verze [\x01"_kam) +
+                  VersionText(r.Version) + "\x01].~" + K("~Program bude ukončen."_kam));
       return false;
     }
     if (ui::IsExclusiveCommand(r.ActivityCommand)) {
@@ -459,7 +454,8 @@ bool AskStationsToQuit(uint16_t command, std::string_view title) {
   if (ui::IsExclusiveCommand(command) && rf::KeyCount(s.File, kStationKeyLoggedIn) > 1) {
     question = BoxedLineHook(title) + K("Tuto akci lze provést pouze v případě, "_kam) +
                K("že ostatní stanice ukončí práci s programem. "_kam) +
-               K("~~\x01" "Chcete na ostatní stanice odeslat příkaz k ukončení práce s programem ?"_kam);
+               K("~~\x01"
+                 "Chcete na ostatní stanice odeslat příkaz k ukončení práce s programem ?"_kam);
     offerList = true;
   }
   if (question.empty()) {
@@ -470,9 +466,9 @@ bool AskStationsToQuit(uint16_t command, std::string_view title) {
     return false;
   }
   if (WarningQuestionHook(question)) NotifyStations("Konec");
-  if (offerList && QuestionHook(BoxedLineHook(K("Uživatelé programu Orbanex"_kam)) +
-                                K("Chcete si prohlédnout seznam stanic, "_kam) +
-                                K("které ještě používají program Orbanex ?"_kam)))
+  if (offerList &&
+      QuestionHook(BoxedLineHook(K("Uživatelé programu Orbanex"_kam)) + K("Chcete si prohlédnout seznam stanic, "_kam) +
+                   K("které ještě používají program Orbanex ?"_kam)))
     StationBrowserHook(1);
   return true;
 }
@@ -542,10 +538,9 @@ void SendStationMessage(std::string_view text, const std::vector<std::string>& m
   MarkStationListChanged();
   rf::FlushRecordFile(s.File);
   if (count > 0)
-    ReportHook(BoxedLineHook(K("Hotovo"_kam)) + K("Zpráva odeslána, počet adresátů : \x01"_kam) + std::to_string(count) +
-               "\x01");
-  else
-    WarningHook(K("Zprávu nelze odeslat vlastní stanici."_kam));
+    ReportHook(BoxedLineHook(K("Hotovo"_kam)) + K("Zpráva odeslána, počet adresátů : \x01"_kam) +
+               std::to_string(count) + "\x01");
+  else WarningHook(K("Zprávu nelze odeslat vlastní stanici."_kam));
 }
 
 bool IsEndCommand(std::string_view text) {
@@ -610,7 +605,7 @@ bool HandleStationMessage() {
     } else {
       // Only a logged-in station of this version may end the others.
       orb::WriteProgramLogLine(K("[!] Odmítnut příkaz k ukončení práce ze stanice : "_kam) + senderStation + " " +
-                          senderName);
+                               senderName);
     }
     return true;
   }
@@ -662,7 +657,9 @@ bool MarkerChangedSinceLastLook(int key, bool& seen) {
 
 bool StationListChangedSinceLastLook() { return MarkerChangedSinceLastLook(kStationKeyListMarker, S().ListMarkerSeen); }
 
-bool InUseTableChangedSinceLastLook() { return MarkerChangedSinceLastLook(kStationKeyInUseMarker, S().InUseMarkerSeen); }
+bool InUseTableChangedSinceLastLook() {
+  return MarkerChangedSinceLastLook(kStationKeyInUseMarker, S().InUseMarkerSeen);
+}
 
 std::vector<TStationRecord> ReadStationRecords() {
   std::vector<TStationRecord> list;

@@ -36,22 +36,22 @@ inline constexpr int kStationFileHalt = 503;
 
 #pragma pack(push, 1)
 struct TStationRecord {
-  le32 Link;                 // 0   record-file link word
-  uint8_t Reserved4;         // 4
-  TStr<2> Station;           // 5   "01".."50", "00" without number
-  TStr<30> Workplace;        // 8   workplace name (user record)
-  TStr<25> Operator;         // 39  logged-in user, "Anonym" when nobody
-  le16 Version;              // 65  program version (1700 = "17.00")
-  le16 InstallOrder;         // 67  installation order number
-  le16 ActivityCommand;      // 69  0 idle or logged out
-  TStr<40> Activity;         // 71  padded with blanks to 40
-  TStr<255> Message;         // 112 the pending message
-  uint8_t MessagePending;    // 368
-  TStr<2> Sender;            // 369 station number of the sender
-  uint8_t LoggedIn;          // 372
-  lei32 Date;                // 373 day number of the last login or logout
-  lei32 Time;                // 377 seconds since midnight of it
-  TStr<8> Ico;               // 381 the firm's identification number
+  le32 Link;               // 0   record-file link word
+  uint8_t Reserved4;       // 4
+  TStr<2> Station;         // 5   "01".."50", "00" without number
+  TStr<30> Workplace;      // 8   workplace name (user record)
+  TStr<25> Operator;       // 39  logged-in user, "Anonym" when nobody
+  le16 Version;            // 65  program version (1700 = "17.00")
+  le16 InstallOrder;       // 67  installation order number
+  le16 ActivityCommand;    // 69  0 idle or logged out
+  TStr<40> Activity;       // 71  padded with blanks to 40
+  TStr<255> Message;       // 112 the pending message
+  uint8_t MessagePending;  // 368
+  TStr<2> Sender;          // 369 station number of the sender
+  uint8_t LoggedIn;        // 372
+  lei32 Date;              // 373 day number of the last login or logout
+  lei32 Time;              // 377 seconds since midnight of it
+  TStr<8> Ico;             // 381 the firm's identification number
 };
 #pragma pack(pop)
 static_assert(sizeof(TStationRecord) == kStationRecordLength);
@@ -102,16 +102,16 @@ extern THook<bool()> StationMessageHook;
 
 struct TStationState {
   recfile::PRecordFile File = nullptr;
-  bool FileOpen = false;       // the station-file-open flag: a network is in use
-  int SessionDepth = 0;        // nested TStationSession
-  TStationRecord Current{};    // the current record
-  TStationRecord Previous{};   // the image read, for rewrites
-  int32_t MarkedCount = 0;     // stations marked in the station list
+  bool FileOpen = false;      // the station-file-open flag: a network is in use
+  int SessionDepth = 0;       // nested TStationSession
+  TStationRecord Current{};   // the current record
+  TStationRecord Previous{};  // the image read, for rewrites
+  int32_t MarkedCount = 0;    // stations marked in the station list
   bool LastRefreshOk = false;
-  bool EndRequested = false;   // an end command was accepted
-  std::string EndSender;       // "nn workplace" of it
-  bool ListMarkerSeen = false; // the list marker as this station last saw it
-  bool InUseMarkerSeen = false; // the in-use marker as this station last saw or made it
+  bool EndRequested = false;     // an end command was accepted
+  std::string EndSender;         // "nn workplace" of it
+  bool ListMarkerSeen = false;   // the list marker as this station last saw it
+  bool InUseMarkerSeen = false;  // the in-use marker as this station last saw or made it
 };
 TStationState& StationState();
 void ResetStationFile();  // forgets the state and hooks (tests); closes nothing

@@ -109,13 +109,15 @@ void DrawDetail(recfile::TRecordFile* table, TStationRecord r) {
   int16_t d = 0, m = 0, y = 0;
   common::DateToDMY(r.Date, d, m, y);
   const int32_t secs = r.Time;
-  const std::string date = r.Date > 0 ? TwoDigits(d) + "." + TwoDigits(m) + "." + std::to_string(y) : std::string(10, ' ');
+  const std::string date =
+      r.Date > 0 ? TwoDigits(d) + "." + TwoDigits(m) + "." + std::to_string(y) : std::string(10, ' ');
   const std::string time = TwoDigits(secs / 3600) + ":" + TwoDigits(secs / 60 % 60) + ":" + TwoDigits(secs % 60);
   const uint8_t attr = ui::ColorSets().FormColors[0];
   const ui::TWindowArea keep = ui::CurrentWindow();
   ui::SetCurrentWindow(w->Inner());
   ui::ClearWindowArea();
-  ui::WriteInWindow(1, 1, common::ScreenCodePage(K(" Stanice  : "_kam) + r.Station.str() + " " + r.Workplace.str()), attr);
+  ui::WriteInWindow(1, 1, common::ScreenCodePage(K(" Stanice  : "_kam) + r.Station.str() + " " + r.Workplace.str()),
+                    attr);
   ui::WriteInWindow(1, 2, common::ScreenCodePage(K(" Uživatel : "_kam) + r.Operator.str()), attr);
   ui::WriteInWindow(1, 3, common::ScreenCodePage(" Datum    : " + date + K(" Čas : "_kam) + time), attr);
   ui::SetCurrentWindow(keep);
@@ -152,10 +154,8 @@ std::string StationRowText(const TStationRecord& r, int key) {
   const char state = StateChar(r);
   const bool own = r.Station.view() == StationSuffix();
   std::string first;
-  if (key == 2)
-    first = std::string(1, state) + NameColumn(r) + " " + r.Station.str() + state;
-  else
-    first = std::string(1, state) + r.Station.str() + " " + NameColumn(r) + state;
+  if (key == 2) first = std::string(1, state) + NameColumn(r) + " " + r.Station.str() + state;
+  else first = std::string(1, state) + r.Station.str() + " " + NameColumn(r) + state;
   // This station: "■" in place of the first state character, the text in
   // place of the second, so that it stands under "AKTUÁLNÍ STAV".
   if (own) return K("■"_kam) + first.substr(1, first.size() - 2) + K(" Tento počítač ... "_kam);
@@ -232,8 +232,14 @@ int StationBrowser(int mode) {
   StationListChangedSinceLastLook();  // what is shown now counts as seen
   ui::BrowseCommandHook.Set(StationListCommand);
   ui::BrowseHintHook.Set([](recfile::TRecordFile*, bool) {
-    ui::ShowKeyHints("\x01" "F2\x02-Filtr \x01" "F6\x02-Odeslat zprávu \x01" "F7\x02-Třídění \x01" "F9\x02-Tisk \x01"
-                     "F10\x02-Menu \x01" "ESC\x02-Únik"_kam);
+    ui::ShowKeyHints(
+        "\x01"
+        "F2\x02-Filtr \x01"
+        "F6\x02-Odeslat zprávu \x01"
+        "F7\x02-Třídění \x01"
+        "F9\x02-Tisk \x01"
+        "F10\x02-Menu \x01"
+        "ESC\x02-Únik"_kam);
   });
   const bool result = ui::BrowseLoop(
       t, false, BuildDetailWindow, 3, 3, 78, 17, " " + t->Description + " ",
@@ -265,8 +271,7 @@ int StationBrowser(int mode) {
         gList.searchName.clear();
         if (table->CurrentKey == 2)
           ui::AddStringField(s, K("Název : "_kam), 2, 3, std::string(30, 'X'), 2, 11, 30, 0, nullptr, gList.searchName);
-        else
-          ui::AddStringField(s, K("Číslo : "_kam), 2, 3, "99", 2, 11, 2, 0, nullptr, gList.searchNumber);
+        else ui::AddStringField(s, K("Číslo : "_kam), 2, 3, "99", 2, 11, 2, 0, nullptr, gList.searchNumber);
       },
       [](std::string& key, int, recfile::TRecordFile* table) {
         if (table->CurrentKey == 2) {

@@ -40,7 +40,7 @@ std::string K(std::string_view kam) { return std::string(kam); }
 void WithholdFromOthers(const std::string& stem) {
   for (const char* ext : {".DAT", ".IX", ".DIA"}) {
     const std::string path = platform::NativeFileName(stem + ext);
-    struct stat st{};
+    struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 07) != 0)
       ::chmod(path.c_str(), st.st_mode & 07770);
   }
@@ -65,10 +65,10 @@ struct TUpgradeStep {
   int count;
 };
 constexpr TUpgradeStep kUpgradeSteps[] = {
-    {1, {539}, 1}, {2, {544}, 1}, {3, {743}, 1}, {4, {69}, 1},  {5, {122}, 1},  {6, {72}, 1},
-    {7, {294}, 1}, {8, {295}, 1}, {9, {404}, 1}, {10, {382, 383, 384}, 3}, {11, {189}, 1}, {12, {804}, 1},
-    {13, {}, 0},  // the code kept as its keyed hash
-    {14, {}, 0},  // the code kept as a salted hash, the user's own number
+    {1, {539}, 1},  {2, {544}, 1},  {3, {743}, 1}, {4, {69}, 1},  {5, {122}, 1},
+    {6, {72}, 1},   {7, {294}, 1},  {8, {295}, 1}, {9, {404}, 1}, {10, {382, 383, 384}, 3},
+    {11, {189}, 1}, {12, {804}, 1}, {13, {}, 0},  // the code kept as its keyed hash
+    {14, {}, 0},                                  // the code kept as a salted hash, the user's own number
 };
 
 constexpr size_t kCodeKeyBytes = 32;
@@ -101,15 +101,12 @@ std::string Padded(std::string_view s, size_t width) {
   return t;
 }
 
-void SyncLoginHooks() {
-  Naming().CurrentUserNumber = Values().CurrentUserCode;
-}
+void SyncLoginHooks() { Naming().CurrentUserNumber = Values().CurrentUserCode; }
 
 void NoteFailedLogin(std::string_view what) {
   TAccessFileState& f = FileState();
   ++f.FailedLogins;
-  WriteProgramLogLine(std::string(what) + K(" - neplatné heslo (pokus č. "_kam) + std::to_string(f.FailedLogins) +
-                      ")");
+  WriteProgramLogLine(std::string(what) + K(" - neplatné heslo (pokus č. "_kam) + std::to_string(f.FailedLogins) + ")");
   platform::Clock().SleepMs(FailedLoginDelayMs(f.FailedLogins));
 }
 
@@ -149,8 +146,7 @@ bool RunPasswordWindow(const TPasswordWindow& w, std::vector<std::string>& typed
   typed.assign(w.fields.size(), std::string());
   for (size_t i = 0; i < w.fields.size(); ++i) {
     const TPasswordField& f = w.fields[i];
-    ui::AddStringField(s, f.prompt, f.row, f.promptColumn, "999999", f.row, f.fieldColumn, 6, 0, f.validate,
-                       typed[i]);
+    ui::AddStringField(s, f.prompt, f.row, f.promptColumn, "999999", f.row, f.fieldColumn, 6, 0, f.validate, typed[i]);
   }
   ui::SetDefaultMasked(false);
   ui::SetDefaultRequired(false);
@@ -433,11 +429,10 @@ bool FindAccessUser(std::string_view code) {
       // The keyed hash matched: from now on the code is kept salted.
       SetAccessUserCode(u, code);
       if (u.UserNumber == 0) u.UserNumber = NextAccessUserNumber();
-      if (!u.CodeHash.view().empty() && recfile::UpdateRecord(f.AccessFile, reinterpret_cast<const uint8_t*>(&asRead),
-                                                              Bytes(u), n))
+      if (!u.CodeHash.view().empty() &&
+          recfile::UpdateRecord(f.AccessFile, reinterpret_cast<const uint8_t*>(&asRead), Bytes(u), n))
         RemoveUnusedCodeKey(f.AccessFile);
-      else
-        recfile::ResetEngineStatus();
+      else recfile::ResetEngineStatus();
     }
     f.Current = u;
     return true;
@@ -692,7 +687,8 @@ bool MayOpenUsersEditor() { return Values().IsAdministrator || AskAdminPassword(
 
 void EditAccessUsers() {
   if (!MayOpenUsersEditor()) {
-    WarningHook(BoxedLineHook(K("Přístupová práva"_kam)) + K("Seznam uživatelů smí upravovat jen správce systému."_kam));
+    WarningHook(BoxedLineHook(K("Přístupová práva"_kam)) +
+                K("Seznam uživatelů smí upravovat jen správce systému."_kam));
     return;
   }
   OpenAccessFile();

@@ -57,18 +57,18 @@ inline constexpr const char* kBatchUserVariable = "ORBANEX_USER";
 
 #pragma pack(push, 1)
 struct TAccessUser {
-  le32 Link;                     // 0    record-file link word
-  TStr<6> Code;                  // 4    versions up to 12: the code right-aligned in 6
-                                 //      ("HESLO"); empty from version 13 on
-  TStr<25> Name;                 // 11   padded with blanks
-  uint8_t Rights[kUserRightsBytes];  // 37 byte n-1: access type of command n
+  le32 Link;                              // 0    record-file link word
+  TStr<6> Code;                           // 4    versions up to 12: the code right-aligned in 6
+                                          //      ("HESLO"); empty from version 13 on
+  TStr<25> Name;                          // 11   padded with blanks
+  uint8_t Rights[kUserRightsBytes];       // 37 byte n-1: access type of command n
   TStr<kAccessCodeCryptLength> CodeHash;  // 1037 the code's hash (version 13: 32 hex digits,
-                                 //      then zeros, as the keyed hash was kept)
-  le32 UserNumber;               // 1118 version 14: the user's own number (1, 2, ...)
-  uint8_t Reserved1122[12];      // 1122
-  le16 Version;                  // 1134 14 in the current layout
-  uint8_t Reserved1136;          // 1136
-  TStr<50> Warehouses;           // 1137 warehouse set, padded with blanks
+                                          //      then zeros, as the keyed hash was kept)
+  le32 UserNumber;                        // 1118 version 14: the user's own number (1, 2, ...)
+  uint8_t Reserved1122[12];               // 1122
+  le16 Version;                           // 1134 14 in the current layout
+  uint8_t Reserved1136;                   // 1136
+  TStr<50> Warehouses;                    // 1137 warehouse set, padded with blanks
 };
 #pragma pack(pop)
 static_assert(sizeof(TAccessUser) == kAccessUserLength);
@@ -82,8 +82,8 @@ static_assert(offsetof(TAccessUser, Code) == 4 && offsetof(TAccessUser, Name) ==
 // The users file while it is open.
 struct TAccessFileState {
   recfile::PRecordFile AccessFile = nullptr;
-  TAccessUser Current{};  // the current record buffer
-  TAccessUser Browse{};   // the browse layer's buffer
+  TAccessUser Current{};      // the current record buffer
+  TAccessUser Browse{};       // the browse layer's buffer
   uint32_t FailedLogins = 0;  // failed logins of this run (each slows the next answer)
 };
 TAccessFileState& AccessFileState();

@@ -160,8 +160,8 @@ bool CheckWarehouseField(ui::TEntryField& f, uint8_t& code, std::string& message
 }
 
 constexpr std::string_view kFieldMessages[] = {"Číselný kód 1..999999"_kam, "Jméno uživatele"_kam,
-                                              "Množina povolených skladů (1..9999)"_kam,
-                                              "<ENTER> - seznam přístupových práv uživatele"_kam};
+                                               "Množina povolených skladů (1..9999)"_kam,
+                                               "<ENTER> - seznam přístupových práv uživatele"_kam};
 
 // The record form " Přístup " below the list, built once at the list's start.
 void BuildUsersForm(recfile::TRecordFile* table, bool create) {
@@ -240,8 +240,8 @@ bool CheckWarehouseSetText(std::string_view text, std::string& normalised) {
     if (dots == std::string::npos) {
       if (!number(item, from)) return false;
     } else {
-      if (!number(common::TrimText(item.substr(0, dots)), from) || !number(common::TrimText(item.substr(dots + 2)), to) ||
-          from > to)
+      if (!number(common::TrimText(item.substr(0, dots)), from) ||
+          !number(common::TrimText(item.substr(dots + 2)), to) || from > to)
         return false;
     }
     at = end + 1;

@@ -27,7 +27,9 @@ using C = TSmallAssetCard;
 
 std::string DateField(int32_t d) { return d == 0 ? std::string() : common::DateToText(kDatePicture, d); }
 int32_t ReadDate(std::string_view text) {
-  return common::TrimText(text).empty() ? 0 : std::max<int32_t>(0, common::TextToDate(kDatePicture, common::TrimText(text)));
+  return common::TrimText(text).empty()
+             ? 0
+             : std::max<int32_t>(0, common::TextToDate(kDatePicture, common::TrimText(text)));
 }
 double ReadNumber(std::string_view text) { return common::DecimalTextToReal(common::TrimText(text)); }
 std::string Number(double v, int width, int decimals) { return common::RealToDecimalText(v, width, decimals); }
@@ -50,12 +52,12 @@ struct TOwnColumn {
   uint8_t length, decimals;
 };
 constexpr TOwnColumn kOwnColumns[] = {
-    {"DMDRUH", 'C', 2, 0},     {"DMINVCIS", 'C', 8, 0},   {"DMNAZEV", 'C', 55, 0},   {"DMSKLPOL", 'C', 15, 0},
-    {"DMUMISTEN1", 'C', 2, 0}, {"DMUMISTEN2", 'C', 3, 0}, {"DMUMISTEN3", 'C', 6, 0}, {"DMODPMISTO", 'C', 6, 0},
+    {"DMDRUH", 'C', 2, 0},      {"DMINVCIS", 'C', 8, 0},    {"DMNAZEV", 'C', 55, 0},    {"DMSKLPOL", 'C', 15, 0},
+    {"DMUMISTEN1", 'C', 2, 0},  {"DMUMISTEN2", 'C', 3, 0},  {"DMUMISTEN3", 'C', 6, 0},  {"DMODPMISTO", 'C', 6, 0},
     {"DMMNOZSTVI", 'N', 13, 3}, {"DMJEDNCENA", 'N', 13, 2}, {"DMCELKCENA", 'N', 13, 2}, {"DMDZARAZEN", 'D', 8, 0},
-    {"DMDZMENY", 'D', 8, 0},   {"DMDVYRAZEN", 'D', 8, 0}, {"DMSTREDISK", 'C', 5, 0}, {"DMPOSLPOHY", 'C', 2, 0},
-    {"DMPOSLDOKL", 'C', 6, 0}, {"DMFAKTURA", 'C', 10, 0}, {"DMSTANICE", 'N', 2, 0},  {"DMPOCETDOK", 'N', 5, 0},
-    {"DMOBDOBIOD", 'N', 5, 0}, {"DMOBDOBIDO", 'N', 5, 0},
+    {"DMDZMENY", 'D', 8, 0},    {"DMDVYRAZEN", 'D', 8, 0},  {"DMSTREDISK", 'C', 5, 0},  {"DMPOSLPOHY", 'C', 2, 0},
+    {"DMPOSLDOKL", 'C', 6, 0},  {"DMFAKTURA", 'C', 10, 0},  {"DMSTANICE", 'N', 2, 0},   {"DMPOCETDOK", 'N', 5, 0},
+    {"DMOBDOBIOD", 'N', 5, 0},  {"DMOBDOBIDO", 'N', 5, 0},
 };
 
 struct TGeneralColumn {
@@ -65,28 +67,71 @@ struct TGeneralColumn {
   const char* constant;  // the text written when the card gives nothing
 };
 constexpr TGeneralColumn kGeneralColumns[] = {
-    {"INVCTYP", 'C', 1, 0, nullptr},   {"INVCDRUH", 'C', 3, 0, "000"},    {"INVCISLO", 'C', 8, 0, nullptr},
-    {"NAZEV", 'C', 35, 0, nullptr},    {"SKPODDIL", 'C', 2, 0, "00"},     {"SKPSPEC", 'C', 6, 0, "00.00"},
-    {"ODPSKUP", 'C', 1, 0, "0"},       {"MISTO1", 'C', 2, 0, nullptr},    {"MISTO2", 'C', 3, 0, nullptr},
-    {"MISTO3", 'C', 6, 0, nullptr},    {"MISTO4", 'C', 1, 0, "0"},        {"CICESA", 'C', 9, 0, "000000000"},
-    {"DODAVAT", 'C', 9, 0, "000000000"}, {"VYROBCE", 'C', 9, 0, "000000000"}, {"VYRCISLO", 'C', 15, 0, "000000000000000"},
-    {"ROKVYR", 'C', 4, 0, "   0"},     {"ODPPRAC", 'C', 5, 0, nullptr},   {"JEDNOTKA", 'C', 2, 0, "00"},
-    {"DATZARAZ", 'D', 8, 0, nullptr},  {"DATUCODP", 'D', 8, 0, nullptr},  {"ZPUSNAB", 'C', 2, 0, "00"},
-    {"JDVSTCEN", 'N', 13, 2, nullptr}, {"JUVSTCEN", 'N', 13, 2, nullptr}, {"MNOZSTVI", 'N', 13, 2, nullptr},
-    {"CDVSTCEN", 'N', 13, 2, nullptr}, {"CUVSTCEN", 'N', 13, 2, nullptr}, {"DATVYRAZ", 'D', 8, 0, nullptr},
-    {"DUVVYRAZ", 'C', 2, 0, "00"},     {"VYSTCENA", 'N', 13, 2, "0"},     {"DATPOSLZ", 'D', 8, 0, nullptr},
-    {"DATZVYS", 'D', 8, 0, nullptr},   {"ZVYSCENY", 'N', 13, 2, "0"},     {"TDANODP", 'C', 1, 0, "0"},
-    {"DODPSTOP", 'C', 1, 0, "A"},      {"ROKYDODP", 'C', 2, 0, " 0"},     {"ROKYZVDO", 'C', 2, 0, " 0"},
-    {"DOBAODP", 'C', 4, 0, "0000"},    {"PROCVYUZ", 'N', 13, 2, "100"},   {"DODPKPR", 'N', 13, 2, nullptr},
-    {"DODPOPR", 'N', 13, 2, "0"},      {"DUCODP", 'C', 1, 0, "0"},        {"UODPSTOP", 'C', 1, 0, "A"},
-    {"ROKYUODP", 'C', 2, 0, " 0"},     {"ROKYZVUO", 'C', 2, 0, " 0"},     {"TYPPOLYN", 'C', 3, 0, "000"},
-    {"JEDNZIV", 'C', 2, 0, "00"},      {"UCZIVOTN", 'N', 13, 2, "0"},     {"UCOPOTR", 'N', 13, 2, "0"},
-    {"UODPKPR", 'N', 13, 2, nullptr},  {"UODPOPR", 'N', 13, 2, "0"},      {"DATODPIS", 'D', 8, 0, " 0"},
-    {"DATZAUCT", 'D', 8, 0, nullptr},  {"DATPOHYB", 'D', 8, 0, nullptr},  {"ZAVOD", 'C', 2, 0, nullptr},
-    {"STRED", 'C', 3, 0, nullptr},     {"OJ2", 'C', 6, 0, "000000"},      {"VYKON", 'C', 3, 0, "000"},
-    {"STROJ", 'C', 4, 0, "0000"},      {"ZAKAZKA", 'C', 8, 0, "00000000"}, {"POZSTAJ", 'C', 5, 0, "00000"},
-    {"DODPPREP", 'C', 1, 0, "N"},      {"DOP_PROC", 'N', 13, 2, "0"},     {"UODPPREP", 'C', 1, 0, "N"},
-    {"UOP_PROC", 'N', 13, 2, "0"},     {"TYPOFADD", 'C', 2, 0, "0 "},
+    {"INVCTYP", 'C', 1, 0, nullptr},
+    {"INVCDRUH", 'C', 3, 0, "000"},
+    {"INVCISLO", 'C', 8, 0, nullptr},
+    {"NAZEV", 'C', 35, 0, nullptr},
+    {"SKPODDIL", 'C', 2, 0, "00"},
+    {"SKPSPEC", 'C', 6, 0, "00.00"},
+    {"ODPSKUP", 'C', 1, 0, "0"},
+    {"MISTO1", 'C', 2, 0, nullptr},
+    {"MISTO2", 'C', 3, 0, nullptr},
+    {"MISTO3", 'C', 6, 0, nullptr},
+    {"MISTO4", 'C', 1, 0, "0"},
+    {"CICESA", 'C', 9, 0, "000000000"},
+    {"DODAVAT", 'C', 9, 0, "000000000"},
+    {"VYROBCE", 'C', 9, 0, "000000000"},
+    {"VYRCISLO", 'C', 15, 0, "000000000000000"},
+    {"ROKVYR", 'C', 4, 0, "   0"},
+    {"ODPPRAC", 'C', 5, 0, nullptr},
+    {"JEDNOTKA", 'C', 2, 0, "00"},
+    {"DATZARAZ", 'D', 8, 0, nullptr},
+    {"DATUCODP", 'D', 8, 0, nullptr},
+    {"ZPUSNAB", 'C', 2, 0, "00"},
+    {"JDVSTCEN", 'N', 13, 2, nullptr},
+    {"JUVSTCEN", 'N', 13, 2, nullptr},
+    {"MNOZSTVI", 'N', 13, 2, nullptr},
+    {"CDVSTCEN", 'N', 13, 2, nullptr},
+    {"CUVSTCEN", 'N', 13, 2, nullptr},
+    {"DATVYRAZ", 'D', 8, 0, nullptr},
+    {"DUVVYRAZ", 'C', 2, 0, "00"},
+    {"VYSTCENA", 'N', 13, 2, "0"},
+    {"DATPOSLZ", 'D', 8, 0, nullptr},
+    {"DATZVYS", 'D', 8, 0, nullptr},
+    {"ZVYSCENY", 'N', 13, 2, "0"},
+    {"TDANODP", 'C', 1, 0, "0"},
+    {"DODPSTOP", 'C', 1, 0, "A"},
+    {"ROKYDODP", 'C', 2, 0, " 0"},
+    {"ROKYZVDO", 'C', 2, 0, " 0"},
+    {"DOBAODP", 'C', 4, 0, "0000"},
+    {"PROCVYUZ", 'N', 13, 2, "100"},
+    {"DODPKPR", 'N', 13, 2, nullptr},
+    {"DODPOPR", 'N', 13, 2, "0"},
+    {"DUCODP", 'C', 1, 0, "0"},
+    {"UODPSTOP", 'C', 1, 0, "A"},
+    {"ROKYUODP", 'C', 2, 0, " 0"},
+    {"ROKYZVUO", 'C', 2, 0, " 0"},
+    {"TYPPOLYN", 'C', 3, 0, "000"},
+    {"JEDNZIV", 'C', 2, 0, "00"},
+    {"UCZIVOTN", 'N', 13, 2, "0"},
+    {"UCOPOTR", 'N', 13, 2, "0"},
+    {"UODPKPR", 'N', 13, 2, nullptr},
+    {"UODPOPR", 'N', 13, 2, "0"},
+    {"DATODPIS", 'D', 8, 0, " 0"},
+    {"DATZAUCT", 'D', 8, 0, nullptr},
+    {"DATPOHYB", 'D', 8, 0, nullptr},
+    {"ZAVOD", 'C', 2, 0, nullptr},
+    {"STRED", 'C', 3, 0, nullptr},
+    {"OJ2", 'C', 6, 0, "000000"},
+    {"VYKON", 'C', 3, 0, "000"},
+    {"STROJ", 'C', 4, 0, "0000"},
+    {"ZAKAZKA", 'C', 8, 0, "00000000"},
+    {"POZSTAJ", 'C', 5, 0, "00000"},
+    {"DODPPREP", 'C', 1, 0, "N"},
+    {"DOP_PROC", 'N', 13, 2, "0"},
+    {"UODPPREP", 'C', 1, 0, "N"},
+    {"UOP_PROC", 'N', 13, 2, "0"},
+    {"TYPOFADD", 'C', 2, 0, "0 "},
 };
 static_assert(std::size(kGeneralColumns) == 65);
 
@@ -112,7 +157,8 @@ void StartSmallAssetImportCounter(recfile::TRecordFile* cards) {
     const int32_t n = recfile::FileSizeInRecords(cards) - 1;
     for (int32_t i = 1; i <= n; ++i) {
       if (!recfile::ReadRecordAt(cards, reinterpret_cast<uint8_t*>(&c), i)) continue;
-      if (c.Link[0] == 0 && c.Link[1] == 0 && c.Link[2] == 0 && c.Link[3] == 0) highest = std::max(highest, int32_t(c.DMINTCIS));  // a copy: the packed field is not aligned
+      if (c.Link[0] == 0 && c.Link[1] == 0 && c.Link[2] == 0 && c.Link[3] == 0)
+        highest = std::max(highest, int32_t(c.DMINTCIS));  // a copy: the packed field is not aligned
     }
     recfile::ResetEngineStatus();
   }
@@ -252,10 +298,8 @@ void ReadGeneralCardDbfRecord(exchange::TDbfFile& dbf, uint8_t* record) {
   c.DMDZARAZEN = ReadDate(t("DATZARAZ"));
   c.DMDZMENY = ReadDate(t("DATPOHYB"));
   c.DMDVYRAZEN = disposal;
-  if (disposal != 0)
-    c.DMMNOZSTVI = TReal48(0.0);
-  else if (common::IsZeroRealAlt(double(c.DMMNOZSTVI)))
-    c.DMDVYRAZEN = common::WorkingDate();
+  if (disposal != 0) c.DMMNOZSTVI = TReal48(0.0);
+  else if (common::IsZeroRealAlt(double(c.DMMNOZSTVI))) c.DMDVYRAZEN = common::WorkingDate();
   if (common::TrimText(c.DMSTREDISK.view()).empty()) c.DMSTREDISK = "00000";
   c.DMINTCIS = SmallAssetImportCounter()++;
   NormaliseSmallAssetCard(c);

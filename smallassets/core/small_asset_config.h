@@ -39,8 +39,8 @@ bool SmallAssetPeriodCollision(std::string& title, std::string& text);
 
 // Which of the items 260 and 261 are enabled (247 always is).
 struct TSmallAssetMenuState {
-  bool closePeriod = false;   // 260
-  bool cancelClosing = false; // 261
+  bool closePeriod = false;    // 260
+  bool cancelClosing = false;  // 261
 };
 TSmallAssetMenuState ComputeSmallAssetMenuState();
 

@@ -51,10 +51,12 @@ std::string MovementHeading(int type) {
     case 0:
       return std::string(" Doklad  DP Faktura    Inv.číslo  Název                          "_kam) + c5 +
              std::string("   Množství    Cena/jedn.  Celková cena "_kam);
-    case 1: return std::string("  DP  Název                               Množství     Cena/jedn.     Celková cena "_kam);
+    case 1:
+      return std::string("  DP  Název                               Množství     Cena/jedn.     Celková cena "_kam);
     default:
       return std::string("Doklad DP Druh Inv.číslo Název           "_kam) + c5 +
-             std::string(" Odp.os Um1 Um2 Umíst3     Skl.položka  Karta"_kam) + std::string("    Množství  Cena/jedn. Celková cena"_kam);
+             std::string(" Odp.os Um1 Um2 Umíst3     Skl.položka  Karta"_kam) +
+             std::string("    Množství  Cena/jedn. Celková cena"_kam);
   }
 }
 
@@ -62,8 +64,8 @@ void MovementPageHeader() {
   if (gMovement == nullptr) return;
   const int type = MovementType(gMovement->type);
   WriteReportHeading("*** POHYB DROBNÉHO MAJETKU ***"_kam, SmallAssetMovementTypeName(type),
-                     (type == 1 ? std::string("[") : std::string("z období ["_kam)) + Period() + "]", kMovementWidth[type], MovementHeading(type),
-                     kMovementWidth[type], false);
+                     (type == 1 ? std::string("[") : std::string("z období ["_kam)) + Period() + "]",
+                     kMovementWidth[type], MovementHeading(type), kMovementWidth[type], false);
 }
 
 void WriteMovementKindLine(int type, const TReportGroup& g) {
@@ -72,32 +74,33 @@ void WriteMovementKindLine(int type, const TReportGroup& g) {
   const double q = g.sums[0], u = g.sums[1], t = g.sums[2];
   std::string line;
   if (type == 0)
-    line = std::string("-- Celkem za DP : "_kam) + PadRightWith(code, '-', 2) + " " + PadRightWith(NameCut(name, 40), '-', 47) +
-           Fill('-', q) + " " + Fill('-', u) + " " + Fill('-', t);
+    line = std::string("-- Celkem za DP : "_kam) + PadRightWith(code, '-', 2) + " " +
+           PadRightWith(NameCut(name, 40), '-', 47) + Fill('-', q) + " " + Fill('-', u) + " " + Fill('-', t);
   else if (type == 1)
     line = "  " + PadRightWith(code, ' ', 3) + " " + PadRightWith(NameCut(name, 30), ' ', 31) + Fill(' ', q) + "  " +
            Fill(' ', u) + "    " + Fill(' ', t);
   else
-    line = std::string("-- Celkem za DP : "_kam) + PadRightWith(code, '-', 2) + " " + PadRightWith(NameCut(name, 40), '-', 69) +
-           Fill('-', q) + " " + Fill('-', u, 11) + " " + Fill('-', t, 12);
+    line = std::string("-- Celkem za DP : "_kam) + PadRightWith(code, '-', 2) + " " +
+           PadRightWith(NameCut(name, 40), '-', 69) + Fill('-', q) + " " + Fill('-', u, 11) + " " + Fill('-', t, 12);
   print::WriteReportLineEmphasized(line);
 }
 
 void WriteMovementPeriodLine(int type, const TReportGroup& g) {
   const bool two = type == 2;
-  print::WriteReportLineEmphasized(std::string("== Celkem za období : "_kam) + PadRightWith(Trimmed(g.key) + " ", '=', 6) +
-                                   PadRightWith(" ", '=', two ? 62 : 40) + Fill('=', g.sums[0]) + " " +
-                                   Fill('=', g.sums[1], two ? 11 : 13) + " " + Fill('=', g.sums[2], two ? 12 : 13));
+  print::WriteReportLineEmphasized(std::string("== Celkem za období : "_kam) +
+                                   PadRightWith(Trimmed(g.key) + " ", '=', 6) + PadRightWith(" ", '=', two ? 62 : 40) +
+                                   Fill('=', g.sums[0]) + " " + Fill('=', g.sums[1], two ? 11 : 13) + " " +
+                                   Fill('=', g.sums[2], two ? 12 : 13));
   print::WriteReportLine("");
 }
 
 void WriteMovementLines(int type, const TSmallAssetMovement& m) {
   auto f = [](std::string_view s, int w) { return FitText(s, w); };
   if (type == 0) {
-    print::WriteReportLine(" " + f(m.PODOKLAD.view(), 6) + "  " + f(m.PODDRPO.view(), 2) + "  " + f(m.POFAKTURA.view(), 10) +
-                           " " + f(m.DMINVCIS.view(), 8) + "  " + f(m.DMNAZEV.view(), 30) + " " +
-                           f(m.DMSTREDISK.view(), 5) + Pic(11, double(m.DMMNOZSTVI)) + " " + Pic(13, double(m.DMJEDNCENA)) +
-                           " " + Pic(13, double(m.DMCELKCENA)));
+    print::WriteReportLine(" " + f(m.PODOKLAD.view(), 6) + "  " + f(m.PODDRPO.view(), 2) + "  " +
+                           f(m.POFAKTURA.view(), 10) + " " + f(m.DMINVCIS.view(), 8) + "  " + f(m.DMNAZEV.view(), 30) +
+                           " " + f(m.DMSTREDISK.view(), 5) + Pic(11, double(m.DMMNOZSTVI)) + " " +
+                           Pic(13, double(m.DMJEDNCENA)) + " " + Pic(13, double(m.DMCELKCENA)));
     return;
   }
   const uint8_t movementType = LoadSmallAssetMovementKind(m.PODDRPO.view());
@@ -106,18 +109,20 @@ void WriteMovementLines(int type, const TSmallAssetMovement& m) {
                              common::FormatNumberPicture("#########.##", double(m.DMCELKCENA));
   if (twoLines) print::WriteReportLine("");
   print::WriteReportLine(f(m.PODOKLAD.view(), 6) + " " + f(m.PODDRPO.view(), 2) + "   " + f(m.DMDRUH.view(), 2) + "  " +
-                         f(m.DMINVCIS.view(), 8) + " " + f(m.DMNAZEV.view(), 15) + " " + f(m.DMSTREDISK.view(), 5) + " " +
-                         f(m.DMODPOSOBA.view(), 6) + "  " + f(m.DMUMISTEN1.view(), 2) + " " + f(m.DMUMISTEN2.view(), 3) +
-                         " " + f(m.DMUMISTEN3.view(), 6) + " " + f(m.DMSKLPOL.view(), 15) + " " +
-                         common::FormatIntegerPicture("######", m.TargetCard) + Pic(12, double(m.DMMNOZSTVI)) + prices);
+                         f(m.DMINVCIS.view(), 8) + " " + f(m.DMNAZEV.view(), 15) + " " + f(m.DMSTREDISK.view(), 5) +
+                         " " + f(m.DMODPOSOBA.view(), 6) + "  " + f(m.DMUMISTEN1.view(), 2) + " " +
+                         f(m.DMUMISTEN2.view(), 3) + " " + f(m.DMUMISTEN3.view(), 6) + " " + f(m.DMSKLPOL.view(), 15) +
+                         " " + common::FormatIntegerPicture("######", m.TargetCard) + Pic(12, double(m.DMMNOZSTVI)) +
+                         prices);
   if (!twoLines) return;
   const bool sameCard = (movementType == smChange || movementType == smTransfer) && m.SourceCard == m.TargetCard;
   print::WriteReportLine(std::string("  původní   "_kam) + PadRightWith(m.DMSDRUH.view(), ' ', 2) + "  " +
                          PadRightWith(m.DMSINVCIS.view(), ' ', 8) + " " + f(m.OldName.view(), 15) + " " +
-                         f(m.DMSSTREDIS.view(), 5) + " " + f(m.DMSODPOSOB.view(), 6) + "  " + f(m.DMSUMISTEN1.view(), 2) +
-                         " " + f(m.DMSUMISTEN2.view(), 3) + " " + f(m.DMSUMISTEN3.view(), 6) + " " +
-                         f(m.DMSSKLPOL.view(), 15) + " " + common::FormatIntegerPicture("######", m.SourceCard) +
-                         (sameCard ? "!" : " ") + Pic(11, double(m.DMMNOZSTVI)) + prices);
+                         f(m.DMSSTREDIS.view(), 5) + " " + f(m.DMSODPOSOB.view(), 6) + "  " +
+                         f(m.DMSUMISTEN1.view(), 2) + " " + f(m.DMSUMISTEN2.view(), 3) + " " +
+                         f(m.DMSUMISTEN3.view(), 6) + " " + f(m.DMSSKLPOL.view(), 15) + " " +
+                         common::FormatIntegerPicture("######", m.SourceCard) + (sameCard ? "!" : " ") +
+                         Pic(11, double(m.DMMNOZSTVI)) + prices);
 }
 
 // ---- The posting report ------------------------------------------------------------------
@@ -135,7 +140,8 @@ void PostingPageHeader() {
   if (type == 2) {
     heading = "  SuAuR  SuAuS" + std::string(40, ' ') + std::string("MÁ DÁTI           DAL"_kam);
   } else {
-    heading = std::string(" DP Doklad     Faktura     Datum Inv.číslo  SuAuMD SuAuDAL    Částka MD    Částka DAL  "_kam);
+    heading =
+        std::string(" DP Doklad     Faktura     Datum Inv.číslo  SuAuMD SuAuDAL    Částka MD    Částka DAL  "_kam);
     for (int level : {3, 4, 6, 7}) heading += codelists::GetDimensionColumn(level, 5) + (level == 7 ? "" : " ");
   }
   WriteReportHeading("*** ZAÚČTOVÁNÍ DROBNÉHO MAJETKU ***"_kam, SmallAssetPostingTypeName(type),
@@ -145,18 +151,19 @@ void PostingPageHeader() {
 void WriteDebitAccountLine(int type, const TReportGroup& g) {
   const std::string name = codelists::GetAccountName(g.key);
   if (type == 0)
-    print::WriteReportLineEmphasized("-- " + PadRightWith(NameCut(name, 36), '-', 40) + " " + PadRightWith(g.key, '-', 6) +
-                                     " -------" + Fill('-', g.sums[0]) + " " + Fill('-', g.sums[1]) + " " +
-                                     std::string(25, '-'));
+    print::WriteReportLineEmphasized("-- " + PadRightWith(NameCut(name, 36), '-', 40) + " " +
+                                     PadRightWith(g.key, '-', 6) + " -------" + Fill('-', g.sums[0]) + " " +
+                                     Fill('-', g.sums[1]) + " " + std::string(25, '-'));
   else
-    print::WriteReportLineEmphasized("-" + PadRightWith(g.key, '-', 6) + " " + PadRightWith(NameCut(name, 37), '-', 40) +
-                                     Fill('-', g.sums[0]) + " " + Fill('-', g.sums[1]) + " ----");
+    print::WriteReportLineEmphasized("-" + PadRightWith(g.key, '-', 6) + " " +
+                                     PadRightWith(NameCut(name, 37), '-', 40) + Fill('-', g.sums[0]) + " " +
+                                     Fill('-', g.sums[1]) + " ----");
   print::WriteReportLine("");
 }
 
 void WritePairLine(const TReportGroup& g) {
-  print::WriteReportLine(" " + PadRightWith(g.key.substr(0, 6), ' ', 6) + " " + PadRightWith(g.key.substr(6), ' ', 6) + " " +
-                         std::string(33, ' ') + Fill(' ', g.sums[0]) + " " + Fill(' ', g.sums[1]));
+  print::WriteReportLine(" " + PadRightWith(g.key.substr(0, 6), ' ', 6) + " " + PadRightWith(g.key.substr(6), ' ', 6) +
+                         " " + std::string(33, ' ') + Fill(' ', g.sums[0]) + " " + Fill(' ', g.sums[1]));
 }
 
 void WritePostingKindLine(const TReportGroup& g) {
@@ -170,9 +177,9 @@ void WritePostingKindLine(const TReportGroup& g) {
 
 void WritePostingDetail(const ledger::TLinkRecord& r) {
   print::WriteReportLine(" " + KindNumber(r.POHYB) + " " + Field(r, 4) + "  " + Field(r, 17) + "  " +
-                         common::DateToText("dd.mm.rr", r.DATUM) + "  " + Field(r, 14).substr(0, 8) + "  " + Field(r, 1) +
-                         "  " + Field(r, 2) + Fill(' ', double(r.MD)) + " " + Fill(' ', double(r.DAL)) + "  " +
-                         Field(r, 10) + "  " + Field(r, 8) + "  " + Field(r, 7) + " " + Field(r, 9));
+                         common::DateToText("dd.mm.rr", r.DATUM) + "  " + Field(r, 14).substr(0, 8) + "  " +
+                         Field(r, 1) + "  " + Field(r, 2) + Fill(' ', double(r.MD)) + " " + Fill(' ', double(r.DAL)) +
+                         "  " + Field(r, 10) + "  " + Field(r, 8) + "  " + Field(r, 7) + " " + Field(r, 9));
 }
 
 }  // namespace
@@ -189,16 +196,16 @@ TMovementReportConditions NewMovementReportConditions() {
   TMovementReportConditions c;
   c.amountPicture = common::AmountPrintPictureWidth(13);
   c.type = ReadSmallAssetReportType(kMovementSection, kMovementKey);
-  for (TReportRange* r : {&c.movementKind, &c.document, &c.kind, &c.inventory, &c.location1, &c.location2, &c.location3,
-                          &c.costCentre})
+  for (TReportRange* r :
+       {&c.movementKind, &c.document, &c.kind, &c.inventory, &c.location1, &c.location2, &c.location3, &c.costCentre})
     ResetReportRange(*r);
   c.period.from = c.period.to = Period();
   return c;
 }
 
 void NormaliseMovementReportConditions(TMovementReportConditions& c) {
-  for (TReportRange* r : {&c.movementKind, &c.document, &c.kind, &c.inventory, &c.location1, &c.location2, &c.location3,
-                          &c.costCentre})
+  for (TReportRange* r :
+       {&c.movementKind, &c.document, &c.kind, &c.inventory, &c.location1, &c.location2, &c.location3, &c.costCentre})
     NormaliseReportRange(*r);
   c.period.to = Period();
 }
@@ -216,11 +223,12 @@ void RunSmallAssetMovementReport(TMovementReportConditions& c) {
     gMovement = nullptr;
     return;
   }
-  const bool sorted = SortIntoWorkIndex(moves.File, kSmallAssetMovementWorkIndex, moves.Bytes(),
-                                        " Třídění pohybu drobného majetku "_kam, [type](const uint8_t* r) {
-                                          const auto& m = *reinterpret_cast<const TSmallAssetMovement*>(r);
-                                          return m.POOBDOBI.str() + m.PODDRPO.str() + (type == 1 ? "" : m.PODOKLAD.str());
-                                        });
+  const bool sorted =
+      SortIntoWorkIndex(moves.File, kSmallAssetMovementWorkIndex, moves.Bytes(),
+                        " Třídění pohybu drobného majetku "_kam, [type](const uint8_t* r) {
+                          const auto& m = *reinterpret_cast<const TSmallAssetMovement*>(r);
+                          return m.POOBDOBI.str() + m.PODDRPO.str() + (type == 1 ? "" : m.PODOKLAD.str());
+                        });
   if (!sorted) {
     c.aborted = true;
   } else {
@@ -235,15 +243,17 @@ void RunSmallAssetMovementReport(TMovementReportConditions& c) {
     while (!c.aborted && recfile::ReadNextByKey(moves.File, moves.Bytes(), kSmallAssetMovementWorkIndex, number, key)) {
       const TSmallAssetMovement m = moves.Record;
       progress::Step(done, total);
-      const bool meets = InReportRange(m.POOBDOBI.view(), c.period) && InReportRange(m.PODDRPO.view(), c.movementKind) &&
-                         InReportRange(m.PODOKLAD.view(), c.document) && InReportRange(m.DMDRUH.view(), c.kind) &&
-                         InReportRange(m.DMINVCIS.view(), c.inventory) && InReportRange(m.DMUMISTEN1.view(), c.location1) &&
-                         InReportRange(m.DMUMISTEN2.view(), c.location2) && InReportRange(m.DMUMISTEN3.view(), c.location3) &&
-                         (!centreOn || InReportRange(m.DMSTREDISK.view(), c.costCentre));
+      const bool meets =
+          InReportRange(m.POOBDOBI.view(), c.period) && InReportRange(m.PODDRPO.view(), c.movementKind) &&
+          InReportRange(m.PODOKLAD.view(), c.document) && InReportRange(m.DMDRUH.view(), c.kind) &&
+          InReportRange(m.DMINVCIS.view(), c.inventory) && InReportRange(m.DMUMISTEN1.view(), c.location1) &&
+          InReportRange(m.DMUMISTEN2.view(), c.location2) && InReportRange(m.DMUMISTEN3.view(), c.location3) &&
+          (!centreOn || InReportRange(m.DMSTREDISK.view(), c.costCentre));
       if (meets) {
         const double values[3] = {double(m.DMMNOZSTVI), double(m.DMJEDNCENA), double(m.DMCELKCENA)};
         AddToGroup(sum, values, 3);
-        ApplyGroupRule(kindGroup, m.PODDRPO.view(), values, 3, [type](const TReportGroup& g) { WriteMovementKindLine(type, g); });
+        ApplyGroupRule(kindGroup, m.PODDRPO.view(), values, 3,
+                       [type](const TReportGroup& g) { WriteMovementKindLine(type, g); });
         if (type != 1) {
           ApplyGroupRule(periodGroup, m.POOBDOBI.view(), values, 3,
                          [type](const TReportGroup& g) { WriteMovementPeriodLine(type, g); });

@@ -160,7 +160,9 @@ void ReadSmallAssetMovementDbfRecord(exchange::TDbfFile& dbf, uint8_t* record) {
     const std::string text = dbf.DbfGetFieldText(fields[size_t(i)]);
     uint8_t* p = record + c.offset;
     switch (c.kind) {
-      case ckText: PutStoredText(record, c.offset, c.width, text.substr(0, std::min<size_t>(text.size(), c.width))); break;
+      case ckText:
+        PutStoredText(record, c.offset, c.width, text.substr(0, std::min<size_t>(text.size(), c.width)));
+        break;
       case ckDate: {
         const int32_t d = common::TrimText(text).empty() ? 0 : common::TextToDate(kDatePicture, text);
         std::memcpy(p, &d, 4);

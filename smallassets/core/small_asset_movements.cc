@@ -225,7 +225,7 @@ bool CheckSmallAssetMovementDelete(const uint8_t* record) {
   uint8_t reason = 0;
   if (!CanCancelSmallAssetMovement(m, reason)) {
     WarningHook(BoxedLineHook("Rušení"_kam) + std::string(reason == 1 ? "Nelze zrušit. Doklad je z jiného období."_kam
-                                                                       : "Nelze zrušit. Doklad je uzavřen."_kam));
+                                                                      : "Nelze zrušit. Doklad je uzavřen."_kam));
     return false;
   }
   if (SmallAssetUpdateFlagExists()) DeleteSmallAssetUpdateFlag();
@@ -321,7 +321,8 @@ bool LocateTargetCard(const TSmallAssetMovement& m, TSmallAssetCard& c, int32_t&
   if (ReadCardByInternal(m.TargetCard, c, number) && c.DMINVCIS.view() == m.DMINVCIS.view() &&
       (m.POTYPPOHYB == smUnitPriceChange || SameReal(c.DMJEDNCENA, m.DMJEDNCENA)))
     return true;
-  return WalkInventory(m.DMINVCIS.view(), c, number, [&m](const TSmallAssetCard& k) { return MovementMatchesCard(k, m); });
+  return WalkInventory(m.DMINVCIS.view(), c, number,
+                       [&m](const TSmallAssetCard& k) { return MovementMatchesCard(k, m); });
 }
 
 // The card the document's old state names, the same way.
@@ -698,8 +699,7 @@ bool CheckAndApplySmallAssetMovement(int& field, std::string& message) {
     message = std::string(text);
     return false;
   };
-  if (!SaveSmallAssetMovement(SmallAssetMovementWork().CorrectionMode))
-    return fail(0, "Chyba v aktualizaci."_kam);
+  if (!SaveSmallAssetMovement(SmallAssetMovementWork().CorrectionMode)) return fail(0, "Chyba v aktualizaci."_kam);
   if ((m.POTYPPOHYB == smChange || m.POTYPPOHYB == smTransfer) && m.TargetCard == m.SourceCard) {
     m.TargetCard = 0;
     return fail(7, "Nebyla provedena žádná změna na kartě. Opravte doklad nebo ukončete pořízení."_kam);

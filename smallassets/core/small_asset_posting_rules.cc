@@ -14,7 +14,6 @@ namespace orb::smallassets {
 
 namespace {
 
-
 std::string Two(std::string_view t) {
   std::string s(t.substr(0, std::min<size_t>(t.size(), 2)));
   s.resize(2, ' ');
@@ -55,9 +54,7 @@ bool OpenSmallAssetPostingRules() {
   return true;
 }
 
-void CloseSmallAssetPostingRules() {
-  DisposeSmallAssetTable(SmallAssetPostingRules());
-}
+void CloseSmallAssetPostingRules() { DisposeSmallAssetTable(SmallAssetPostingRules()); }
 
 bool ForEachMatchingPostingRule(std::string_view dp, std::string_view kind,
                                 const std::function<void(const TSmallAssetPostingRule&)>& proc) {

@@ -132,10 +132,8 @@ bool OpenSmallAssetReportOutput(const std::string& name, void (*pageHeader)()) {
 
 void FinishSmallAssetReport(std::string_view outputName, bool aborted) {
   print::CloseReportOutput();
-  if (aborted)
-    shell::DeleteFilesByMask(outputName);
-  else
-    recfile::ViewReportHook(outputName);
+  if (aborted) shell::DeleteFilesByMask(outputName);
+  else recfile::ViewReportHook(outputName);
 }
 
 void WriteReportHeading(std::string_view title, std::string_view typeName, std::string_view periodText, int width,
@@ -143,10 +141,8 @@ void WriteReportHeading(std::string_view title, std::string_view typeName, std::
   common::PrintPageHeader(title, common::TrimText(typeName), periodText, width);
   print::WriteReportTitleLine(heading);
   const std::string rule(size_t(ruleWidth), '-');
-  if (ruleEmphasised)
-    print::WriteReportTitleLine(rule);
-  else
-    print::WriteReportLineRaw(rule);
+  if (ruleEmphasised) print::WriteReportTitleLine(rule);
+  else print::WriteReportLineRaw(rule);
 }
 
 }  // namespace orb::smallassets

@@ -57,7 +57,9 @@ std::string Trimmed(std::string_view s) { return common::TrimText(s); }
 std::string GroupField(const TSmallAssetCard& c, int type) {
   switch (type) {
     case 2: return c.DMODPMISTO.str();
-    case 3: case 4: case 8: return c.DMSTREDISK.str();
+    case 3:
+    case 4:
+    case 8: return c.DMSTREDISK.str();
     case 5: return c.DMUMISTEN1.str();
     case 6: return c.DMUMISTEN2.str();
     case 7: return c.DMUMISTEN3.str();
@@ -69,14 +71,30 @@ std::string StateHeading(int type) {
   const std::string h(" MNOŽSTVÍ   JEDNOT.CENA  CELKOVÁ CENA    ZAŘAZENÍ"_kam);
   const std::string s = codelists::GetDimensionShortHeading(3);
   switch (type) {
-    case 0: return std::string("INV.ČÍSLO DRUH NÁZEV POLOŽKY               "_kam) + h + " ODP.OSOBA " + s + std::string(" UMÍST1 UMÍST2  UMÍST3"_kam);
-    case 1: return std::string("NÁZEV POLOŽKY            INV.ČÍSLO DR   "_kam) + h + "  ODP.OSOBA " + s + std::string("  UMÍST1 UMÍST2  UMÍST3"_kam);
-    case 2: return std::string("  OSOBA  NÁZEV POLOŽKY                 INV.ČÍSLO DR   "_kam) + h + " " + s + std::string(" UMÍST1 UMÍST2  UMÍST3"_kam);
-    case 3: return " " + s + std::string(" INV.ČÍSLO DR NÁZEV POLOŽKY               "_kam) + h + std::string(" ODP.OSOBA UMÍST1 UMÍST2  UMÍST3"_kam);
-    case 4: return " " + s + std::string(" SKLADOV.POLOŽKA DR NÁZEV POLOŽKY               "_kam) + h + std::string("  OSOBA UMÍST1 UMÍST2  UMÍST3"_kam);
-    case 5: return std::string("UMÍST1 INV.ČÍSLO DR NÁZEV POLOŽKY                 "_kam) + h + " ODP.OSOBA " + s + std::string(" UMÍST2  UMÍST3"_kam);
-    case 6: return std::string("UMÍST2 INV.ČÍSLO DR NÁZEV POLOŽKY                 "_kam) + h + " ODP.OSOBA " + s + std::string(" UMÍST1  UMÍST3"_kam);
-    case 7: return std::string(" UMÍST3 INV.ČÍSLO DR NÁZEV POLOŽKY                 "_kam) + h + " ODP.OSOBA " + s + std::string(" UMÍST1 UMÍST2"_kam);
+    case 0:
+      return std::string("INV.ČÍSLO DRUH NÁZEV POLOŽKY               "_kam) + h + " ODP.OSOBA " + s +
+             std::string(" UMÍST1 UMÍST2  UMÍST3"_kam);
+    case 1:
+      return std::string("NÁZEV POLOŽKY            INV.ČÍSLO DR   "_kam) + h + "  ODP.OSOBA " + s +
+             std::string("  UMÍST1 UMÍST2  UMÍST3"_kam);
+    case 2:
+      return std::string("  OSOBA  NÁZEV POLOŽKY                 INV.ČÍSLO DR   "_kam) + h + " " + s +
+             std::string(" UMÍST1 UMÍST2  UMÍST3"_kam);
+    case 3:
+      return " " + s + std::string(" INV.ČÍSLO DR NÁZEV POLOŽKY               "_kam) + h +
+             std::string(" ODP.OSOBA UMÍST1 UMÍST2  UMÍST3"_kam);
+    case 4:
+      return " " + s + std::string(" SKLADOV.POLOŽKA DR NÁZEV POLOŽKY               "_kam) + h +
+             std::string("  OSOBA UMÍST1 UMÍST2  UMÍST3"_kam);
+    case 5:
+      return std::string("UMÍST1 INV.ČÍSLO DR NÁZEV POLOŽKY                 "_kam) + h + " ODP.OSOBA " + s +
+             std::string(" UMÍST2  UMÍST3"_kam);
+    case 6:
+      return std::string("UMÍST2 INV.ČÍSLO DR NÁZEV POLOŽKY                 "_kam) + h + " ODP.OSOBA " + s +
+             std::string(" UMÍST1  UMÍST3"_kam);
+    case 7:
+      return std::string(" UMÍST3 INV.ČÍSLO DR NÁZEV POLOŽKY                 "_kam) + h + " ODP.OSOBA " + s +
+             std::string(" UMÍST1 UMÍST2"_kam);
     default: return std::string("DRUH     NÁZEV                           MNOŽSTVÍ       CELKOVÁ CENA"_kam);
   }
 }
@@ -94,29 +112,33 @@ void WriteStateGroupLine(int type, const TReportGroup& g, bool inner) {
   const std::string key = Trimmed(g.key);
   auto q = [&](char fill) { return FormatAmountWithFill(fill, g.sums[0], 13); };
   auto t = [&](char fill) { return FormatAmountWithFill(fill, g.sums[1], 13); };
-  auto tail = [&](int dashes) { return q('-') + " " + std::string(14, '-') + t('-') + " " + std::string(size_t(dashes), '-'); };
+  auto tail = [&](int dashes) {
+    return q('-') + " " + std::string(14, '-') + t('-') + " " + std::string(size_t(dashes), '-');
+  };
   std::string line;
   switch (type) {
     case 2:
-      line = "-" + PadLeftWith(key, '-', 6) + "--" + PadRightWith(Trimmed(SmallAssetWorkerNameHook(g.key)), '-', 41) + tail(40);
-      break;
-    case 3:
-      line = "-" + PadRightWith(key, '-', 5) + "-" + PadRightWith(Trimmed(codelists::GetCostCentreName(g.key)) + "-", '-', 36) +
-             tail(44);
-      break;
-    case 4:
-      line = "-" + PadLeftWith(key, '-', 5) + "-" + PadRightWith(Trimmed(codelists::GetCostCentreName(g.key)) + "-", '-', 43) +
+      line = "-" + PadLeftWith(key, '-', 6) + "--" + PadRightWith(Trimmed(SmallAssetWorkerNameHook(g.key)), '-', 41) +
              tail(40);
       break;
+    case 3:
+      line = "-" + PadRightWith(key, '-', 5) + "-" +
+             PadRightWith(Trimmed(codelists::GetCostCentreName(g.key)) + "-", '-', 36) + tail(44);
+      break;
+    case 4:
+      line = "-" + PadLeftWith(key, '-', 5) + "-" +
+             PadRightWith(Trimmed(codelists::GetCostCentreName(g.key)) + "-", '-', 43) + tail(40);
+      break;
     case 5:
-      line = "----" + PadLeftWith(key, '-', 2) + "--" + PadRightWith(Trimmed(assets::Location1Name(g.key)) + "-", '-', 38) +
-             tail(42);
+      line = "----" + PadLeftWith(key, '-', 2) + "--" +
+             PadRightWith(Trimmed(assets::Location1Name(g.key)) + "-", '-', 38) + tail(42);
       break;
     case 6:
       line = "-----" + key + "--" + PadRightWith(Trimmed(assets::Location2Name(g.key)) + "-", '-', 38) + tail(42);
       break;
     case 7:
-      line = "-" + PadLeftWith(key, '-', 6) + "-" + PadRightWith(Trimmed(Location3Name(g.key)) + "-", '-', 39) + tail(41);
+      line =
+          "-" + PadLeftWith(key, '-', 6) + "-" + PadRightWith(Trimmed(Location3Name(g.key)) + "-", '-', 39) + tail(41);
       break;
     case 8:
       if (inner) {
@@ -128,8 +150,8 @@ void WriteStateGroupLine(int type, const TReportGroup& g, bool inner) {
       {
         const std::string name = codelists::GetCostCentreName(g.key);
         line = " Za " + codelists::GetDimensionCaption(3) + " : " + PadLeftWith(key, ' ', 5) + " " +
-               PadRightWith(Trimmed(name.substr(0, std::min<size_t>(13, name.size()))) + " ", '=', 14) + q('=') + " =====" +
-               t('=') + " =";
+               PadRightWith(Trimmed(name.substr(0, std::min<size_t>(13, name.size()))) + " ", '=', 14) + q('=') +
+               " =====" + t('=') + " =";
       }
       print::WriteReportLineEmphasized(line);
       print::WriteReportLine("");
@@ -162,7 +184,8 @@ constexpr std::string_view kLedgerPicture = "#,###,###,###.##";
 std::string LedgerAmount(double v) { return PadLeftWith(common::FormatNumberPicture(kLedgerPicture, v), ' ', 17); }
 
 void LedgerPageHeader() {
-  common::PrintPageHeaderNarrow(" *** HLAVNÍ KNIHA DROBNÉHO MAJETKU ***"_kam, std::string(" za období ["_kam) + Period() + "]", "");
+  common::PrintPageHeaderNarrow(" *** HLAVNÍ KNIHA DROBNÉHO MAJETKU ***"_kam,
+                                std::string(" za období ["_kam) + Period() + "]", "");
   print::WriteReportTitleLine("  Účet   Název účtu                                   Má dáti              Dal"_kam);
   print::WriteReportLineRaw(std::string(80, '-'));
 }
@@ -235,19 +258,35 @@ std::string SmallAssetStateDetailLine(const TSmallAssetCard& c, int type, const 
   const std::string person = FitText(c.DMODPMISTO.view(), 6), centre = FitText(c.DMSTREDISK.view(), 5);
   const std::string l1 = FitText(c.DMUMISTEN1.view(), 2), l2 = FitText(c.DMUMISTEN2.view(), 3);
   const std::string l3 = FitText(c.DMUMISTEN3.view(), 6);
-  const std::string numbers = " " + common::FormatNumberPicture(common::QuantityPictureWidth(11), double(c.DMMNOZSTVI)) +
+  const std::string numbers = " " +
+                              common::FormatNumberPicture(common::QuantityPictureWidth(11), double(c.DMMNOZSTVI)) +
                               " " + Amount(amountPicture, double(c.DMJEDNCENA)) + " " +
                               Amount(amountPicture, double(c.DMCELKCENA)) + "  " + DateText(c.DMDZARAZEN);
   auto b = [](int n) { return std::string(size_t(n), ' '); };
   switch (type) {
-    case 0: return " " + inv + b(2) + kind + b(2) + name + numbers + b(4) + person + " " + centre + b(4) + l1 + b(4) + l2 + b(2) + l3;
-    case 1: return name + " " + inv + " " + kind + numbers + b(5) + person + " " + centre + b(5) + l1 + b(4) + l2 + b(2) + l3;
-    case 2: return " " + person + b(2) + name + b(6) + inv + " " + kind + numbers + " " + centre + b(4) + l1 + b(4) + l2 + b(2) + l3;
-    case 3: return " " + centre + " " + inv + " " + kind + " " + name + numbers + b(4) + person + b(5) + l1 + b(4) + l2 + b(2) + l3;
-    case 4: return " " + centre + " " + stock + " " + kind + " " + name + numbers + " " + person + b(5) + l1 + b(4) + l2 + b(2) + l3;
-    case 5: return b(4) + l1 + b(2) + inv + " " + kind + " " + name + b(2) + numbers + b(4) + person + " " + centre + b(3) + l2 + b(2) + l3;
-    case 6: return b(3) + l2 + b(2) + inv + " " + kind + " " + name + b(2) + numbers + b(4) + person + " " + centre + b(4) + l1 + b(2) + l3;
-    case 7: return " " + l3 + b(2) + inv + " " + kind + " " + name + b(2) + numbers + b(4) + person + " " + centre + b(4) + l1 + b(4) + l2;
+    case 0:
+      return " " + inv + b(2) + kind + b(2) + name + numbers + b(4) + person + " " + centre + b(4) + l1 + b(4) + l2 +
+             b(2) + l3;
+    case 1:
+      return name + " " + inv + " " + kind + numbers + b(5) + person + " " + centre + b(5) + l1 + b(4) + l2 + b(2) + l3;
+    case 2:
+      return " " + person + b(2) + name + b(6) + inv + " " + kind + numbers + " " + centre + b(4) + l1 + b(4) + l2 +
+             b(2) + l3;
+    case 3:
+      return " " + centre + " " + inv + " " + kind + " " + name + numbers + b(4) + person + b(5) + l1 + b(4) + l2 +
+             b(2) + l3;
+    case 4:
+      return " " + centre + " " + stock + " " + kind + " " + name + numbers + " " + person + b(5) + l1 + b(4) + l2 +
+             b(2) + l3;
+    case 5:
+      return b(4) + l1 + b(2) + inv + " " + kind + " " + name + b(2) + numbers + b(4) + person + " " + centre + b(3) +
+             l2 + b(2) + l3;
+    case 6:
+      return b(3) + l2 + b(2) + inv + " " + kind + " " + name + b(2) + numbers + b(4) + person + " " + centre + b(4) +
+             l1 + b(2) + l3;
+    case 7:
+      return " " + l3 + b(2) + inv + " " + kind + " " + name + b(2) + numbers + b(4) + person + " " + centre + b(4) +
+             l1 + b(4) + l2;
     default: return {};
   }
 }
@@ -265,10 +304,9 @@ void RunSmallAssetStateReport(TStateReportConditions& c) {
     gState = nullptr;
     return;
   }
-  const bool sorted = SortIntoWorkIndex(cards.File, kSmallAssetCardWorkIndex, cards.Bytes(),
-                                        " Třídění stavu drobného majetku "_kam, [type](const uint8_t* r) {
-                                          return SmallAssetStateSortKey(*reinterpret_cast<const TSmallAssetCard*>(r), type);
-                                        });
+  const bool sorted = SortIntoWorkIndex(
+      cards.File, kSmallAssetCardWorkIndex, cards.Bytes(), " Třídění stavu drobného majetku "_kam,
+      [type](const uint8_t* r) { return SmallAssetStateSortKey(*reinterpret_cast<const TSmallAssetCard*>(r), type); });
   if (!sorted) {
     c.aborted = true;
   } else {
@@ -283,8 +321,8 @@ void RunSmallAssetStateReport(TStateReportConditions& c) {
       const TSmallAssetCard& card = cards.Record;
       if (!common::IsZeroRealAlt(double(card.DMMNOZSTVI))) {
         progress::Step(done, total);
-        const bool meets = CardInRanges(card, c.kind, c.inventory, &c.person, c.location1, c.location2, c.location3,
-                                        c.costCentre);
+        const bool meets =
+            CardInRanges(card, c.kind, c.inventory, &c.person, c.location1, c.location2, c.location3, c.costCentre);
         if (meets) {
           const double values[2] = {double(card.DMMNOZSTVI), double(card.DMCELKCENA)};
           AddToGroup(sum, values, 2);
@@ -301,7 +339,8 @@ void RunSmallAssetStateReport(TStateReportConditions& c) {
               WriteStateGroupLine(8, inner, true);
               inner = TReportGroup{};
             }
-            ApplyGroupRule(inner, card.DMDRUH.str(), values, 2, [](const TReportGroup& g) { WriteStateGroupLine(8, g, true); });
+            ApplyGroupRule(inner, card.DMDRUH.str(), values, 2,
+                           [](const TReportGroup& g) { WriteStateGroupLine(8, g, true); });
             ApplyGroupRule(outer, centre, values, 2, [](const TReportGroup& g) { WriteStateGroupLine(8, g, false); });
           }
         }
@@ -315,13 +354,14 @@ void RunSmallAssetStateReport(TStateReportConditions& c) {
     }
     if (type <= 7) {
       print::WriteReportLineEmphasized(std::string(size_t(kRuleWidth[type]), '='));
-      print::WriteReportLineEmphasized(std::string("   Součet za sestavu"_kam) + std::string(size_t(kTotalGap[type]), ' ') +
-                                       Amount(c.amountPicture, sum.sums[0]) + std::string(15, ' ') +
-                                       Amount(c.amountPicture, sum.sums[1]));
+      print::WriteReportLineEmphasized(
+          std::string("   Součet za sestavu"_kam) + std::string(size_t(kTotalGap[type]), ' ') +
+          Amount(c.amountPicture, sum.sums[0]) + std::string(15, ' ') + Amount(c.amountPicture, sum.sums[1]));
     } else {
       print::WriteReportLine(std::string(70, '='));
-      print::WriteReportLineEmphasized(std::string(" Součet za sestavu"_kam) + std::string(18, ' ') + Amount(c.amountPicture, sum.sums[0]) +
-                                       std::string(6, ' ') + Amount(c.amountPicture, sum.sums[1]));
+      print::WriteReportLineEmphasized(std::string(" Součet za sestavu"_kam) + std::string(18, ' ') +
+                                       Amount(c.amountPicture, sum.sums[0]) + std::string(6, ' ') +
+                                       Amount(c.amountPicture, sum.sums[1]));
     }
     WriteConditionsListing({{" Druh drob.majetku od : "_kam, &c.kind},
                             {"  Inventární číslo od : "_kam, &c.inventory},
@@ -358,10 +398,9 @@ void RunSmallAssetLedgerReport(TLedgerReportConditions& c) {
     gLedger = nullptr;
     return;
   }
-  const bool sorted = SortIntoWorkIndex(cards.File, kSmallAssetCardWorkIndex, cards.Bytes(),
-                                        " Třídění stavu drobného majetku "_kam, [](const uint8_t* r) {
-                                          return reinterpret_cast<const TSmallAssetCard*>(r)->DMDRUH.str();
-                                        });
+  const bool sorted =
+      SortIntoWorkIndex(cards.File, kSmallAssetCardWorkIndex, cards.Bytes(), " Třídění stavu drobného majetku "_kam,
+                        [](const uint8_t* r) { return reinterpret_cast<const TSmallAssetCard*>(r)->DMDRUH.str(); });
   if (!sorted) {
     c.aborted = true;
   } else {
@@ -376,8 +415,8 @@ void RunSmallAssetLedgerReport(TLedgerReportConditions& c) {
       const TSmallAssetCard& card = cards.Record;
       if (common::IsZeroRealAlt(double(card.DMMNOZSTVI))) continue;
       progress::Step(done, total);
-      const bool meets = CardInRanges(card, c.kind, c.inventory, nullptr, c.location1, c.location2, c.location3,
-                                      c.costCentre);
+      const bool meets =
+          CardInRanges(card, c.kind, c.inventory, nullptr, c.location1, c.location2, c.location3, c.costCentre);
       if (!meets) continue;
       const double price = double(card.DMCELKCENA);
       AddToAccount(table, assets::SmallAssetKindAccount(card.DMDRUH.view(), 'S'), price, 0);
@@ -393,8 +432,8 @@ void RunSmallAssetLedgerReport(TLedgerReportConditions& c) {
       // sorts first; it is left out so that the other accounts still print.
       if (e.account == "999999" || common::IsBlankOrZero(e.account)) continue;
       if (common::IsZeroRealAlt(e.debit) && common::IsZeroRealAlt(e.credit)) continue;
-      print::WriteReportLine(e.account + "   " + FitText(codelists::GetAccountName(e.account), 35) + LedgerAmount(e.debit) +
-                             LedgerAmount(e.credit));
+      print::WriteReportLine(e.account + "   " + FitText(codelists::GetAccountName(e.account), 35) +
+                             LedgerAmount(e.debit) + LedgerAmount(e.credit));
       debit += e.debit;
       credit += e.credit;
     }

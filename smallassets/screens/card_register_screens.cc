@@ -61,8 +61,8 @@ std::string Real(std::string_view picture, double value) { return common::Format
 
 std::string Middle(const TSmallAssetCard& c) {
   const uint8_t decimals = shell::InstallationRecord().PocetMistMnozstvi;
-  return " " + Real(common::NumberPicture(10, decimals), c.DMMNOZSTVI) + " " + Real(AmountPictureOfWidth(11), c.DMJEDNCENA) +
-         " " + Real(AmountPictureOfWidth(13), c.DMCELKCENA) + " " +
+  return " " + Real(common::NumberPicture(10, decimals), c.DMMNOZSTVI) + " " +
+         Real(AmountPictureOfWidth(11), c.DMJEDNCENA) + " " + Real(AmountPictureOfWidth(13), c.DMCELKCENA) + " " +
          Fit(common::DateToText(common::ShortDatePicture(), c.DMDZARAZEN), 8);
 }
 
@@ -77,8 +77,8 @@ std::string Internal(const TSmallAssetCard& c) {
 
 // The form's variables.
 struct TForm {
-  std::string inv, name, kind, kindName, item, person, personName, loc1, loc1Name, loc2, loc2Name, loc3, loc3Name,
-      cost, costName;
+  std::string inv, name, kind, kindName, item, person, personName, loc1, loc1Name, loc2, loc2Name, loc3, loc3Name, cost,
+      costName;
   TReal48 quantity, unitPrice, total;
   int32_t classified = 0, changed = 0, disposed = 0;
 };
@@ -147,14 +147,28 @@ void StoreForm() {
   LoadForm(nullptr, T().Bytes());
 }
 
-constexpr std::string_view kHints[22] = {
-    "Inventární číslo drobného majetku"_kam, "Název drobného majetku [50 znaků]"_kam,
-    "Typ drobného majetku (do 500 kč, nad 500 kč, ...)"_kam, "", "Množství"_kam, "Cena za jednotku množství"_kam,
-    "Celková cena (množství * jednotková cena)"_kam, "Číslo skladové položky ze zásob"_kam,
-    "Odpovědná osoba, např. číslo pracovníka"_kam, "", "Umístění drobného majetku 1, např. budova"_kam, "",
-    "Umístění drobného majetku 2, např. patro"_kam, "", "Umístění drobného majetku 3, např. místnost"_kam, "", "",
-    "", "Poznámka k drobného majetku"_kam, "Datum zařazení do drobného majetku"_kam, "Datum poslední změny"_kam,
-    "Datum vyřazení"_kam};
+constexpr std::string_view kHints[22] = {"Inventární číslo drobného majetku"_kam,
+                                         "Název drobného majetku [50 znaků]"_kam,
+                                         "Typ drobného majetku (do 500 kč, nad 500 kč, ...)"_kam,
+                                         "",
+                                         "Množství"_kam,
+                                         "Cena za jednotku množství"_kam,
+                                         "Celková cena (množství * jednotková cena)"_kam,
+                                         "Číslo skladové položky ze zásob"_kam,
+                                         "Odpovědná osoba, např. číslo pracovníka"_kam,
+                                         "",
+                                         "Umístění drobného majetku 1, např. budova"_kam,
+                                         "",
+                                         "Umístění drobného majetku 2, např. patro"_kam,
+                                         "",
+                                         "Umístění drobného majetku 3, např. místnost"_kam,
+                                         "",
+                                         "",
+                                         "",
+                                         "Poznámka k drobného majetku"_kam,
+                                         "Datum zařazení do drobného majetku"_kam,
+                                         "Datum poslední změny"_kam,
+                                         "Datum vyřazení"_kam};
 
 // The help of the cost-centre field: the caption of dimension level 1 with a
 // capital first letter, " a " and the caption of level 3.
@@ -170,7 +184,8 @@ void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDial
   const uint8_t decimals = shell::InstallationRecord().PocetMistMnozstvi;
   ui::AddStringField(*s, " Inventární číslo :     "_kam, 1, 2, "99999999", 1, 25, 8, 0, nullptr, gForm.inv);
   ui::AddStringField(*s, " Název dr.majetku : "_kam, 2, 2, std::string(55, 'X'), 2, 22, 55, 0, nullptr, gForm.name);
-  ui::AddStringField(*s, " Druh : "_kam, 4, 2, "XX", 4, 9, 2, 0, assets::ValidateAssetListField<assets::TAssetListId::Kinds>, gForm.kind);
+  ui::AddStringField(*s, " Druh : "_kam, 4, 2, "XX", 4, 9, 2, 0,
+                     assets::ValidateAssetListField<assets::TAssetListId::Kinds>, gForm.kind);
   ui::AddStringField(*s, "", 4, 13, std::string(20, 'X'), 4, 13, 20, 0, nullptr, gForm.kindName);
   ui::AddRealField(*s, " Množství        :  "_kam, 5, 2, common::NumberPicture(11, decimals), 5, 22, 0, -1e12, 1e12,
                    decimals, gForm.quantity);
@@ -181,17 +196,17 @@ void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDial
   ui::AddStringField(*s, " Sklad.položka :  "_kam, 8, 2, std::string(15, '9'), 8, 18, 15, 0, nullptr, gForm.item);
   ui::AddStringField(*s, " Odpověd.osoba:  "_kam, 4, 34, "999999", 4, 49, 6, 0, partners::PickWorker, gForm.person);
   ui::AddStringField(*s, "", 4, 57, std::string(20, 'X'), 4, 57, 20, 0, nullptr, gForm.personName);
-  ui::AddStringField(*s, " Umístění 1   :    "_kam, 5, 34, "99", 5, 53, 2, 0, assets::ValidateAssetListField<assets::TAssetListId::Location1>,
-                     gForm.loc1);
+  ui::AddStringField(*s, " Umístění 1   :    "_kam, 5, 34, "99", 5, 53, 2, 0,
+                     assets::ValidateAssetListField<assets::TAssetListId::Location1>, gForm.loc1);
   ui::AddStringField(*s, "", 5, 57, std::string(22, 'X'), 5, 57, 22, 0, nullptr, gForm.loc1Name);
-  ui::AddStringField(*s, " Umístění 2   :    "_kam, 6, 34, "999", 6, 52, 3, 0, assets::ValidateAssetListField<assets::TAssetListId::Location2>,
-                     gForm.loc2);
+  ui::AddStringField(*s, " Umístění 2   :    "_kam, 6, 34, "999", 6, 52, 3, 0,
+                     assets::ValidateAssetListField<assets::TAssetListId::Location2>, gForm.loc2);
   ui::AddStringField(*s, "", 6, 57, std::string(22, 'X'), 6, 57, 22, 0, nullptr, gForm.loc2Name);
   ui::AddStringField(*s, " Umístění 3   :  "_kam, 7, 34, "999999", 7, 49, 6, 0, LookupLocation3, gForm.loc3);
   ui::AddStringField(*s, "", 7, 57, std::string(22, 'X'), 7, 57, 22, 0, nullptr, gForm.loc3Name);
-  ui::AddStringField(*s, " " + Fit(codelists::GetDimensionCaption(1), 5) + "/" + Fit(codelists::GetDimensionCaption(3), 6) +
-                         " :   ",
-                     8, 34, "99999", 8, 50, 5, 0, codelists::ValidateCostCentreCode, gForm.cost);
+  ui::AddStringField(
+      *s, " " + Fit(codelists::GetDimensionCaption(1), 5) + "/" + Fit(codelists::GetDimensionCaption(3), 6) + " :   ",
+      8, 34, "99999", 8, 50, 5, 0, codelists::ValidateCostCentreCode, gForm.cost);
   ui::AddStringField(*s, "", 8, 57, std::string(22, 'X'), 8, 57, 22, 0, nullptr, gForm.costName);
   ui::AddActionField(*s, "P o z n á m k a"_kam, 9, 57, "X", 9, 57, 1, 0);
   ui::AddDateField(*s, " Datum zařazení  :      "_kam, 10, 2, dateP, 10, 23, 0, 0, 0x7FFFFFFF, gForm.classified);
@@ -309,19 +324,20 @@ void AfterMark(bool marked) {
 // empty file), exports (F12) and special actions; the choice stays in the
 // work area, an import that went through marks the cards changed.
 void ImportMenu(recfile::TRecordFile*) {
-  const int chosen = codelists::ChooseFromMenu(
-      21, 8, " Výběr importu "_kam,
-      {std::string("1. Import dat z obecného tvaru  (DBF) "_kam), std::string("2. Import dat z vlastního tvaru (DBF) "_kam),
-       std::string("3. Import dat z starých DKP     (TXT) "_kam)},
-      1);
+  const int chosen = codelists::ChooseFromMenu(21, 8, " Výběr importu "_kam,
+                                               {std::string("1. Import dat z obecného tvaru  (DBF) "_kam),
+                                                std::string("2. Import dat z vlastního tvaru (DBF) "_kam),
+                                                std::string("3. Import dat z starých DKP     (TXT) "_kam)},
+                                               1);
   W().MenuChoice = uint8_t(chosen);
   if (chosen != 0 && RunSmallAssetCardImport(chosen)) W().ImportChanged = true;
 }
 
 void ExportMenu(recfile::TRecordFile*) {
-  const int chosen = codelists::ChooseFromMenu(
-      21, 8, " Výběr exportu "_kam,
-      {std::string("1. Export dat do obecného tvaru  (DBF) "_kam), std::string("2. Export dat do vlastního tvaru (DBF) "_kam)}, 1);
+  const int chosen = codelists::ChooseFromMenu(21, 8, " Výběr exportu "_kam,
+                                               {std::string("1. Export dat do obecného tvaru  (DBF) "_kam),
+                                                std::string("2. Export dat do vlastního tvaru (DBF) "_kam)},
+                                               1);
   W().MenuChoice = uint8_t(chosen);
   if (chosen == 1) ExportSmallAssetCardsGeneral();
   else if (chosen == 2) ExportSmallAssetCardsDbf();
@@ -358,14 +374,24 @@ std::string SmallAssetCardRow(const TSmallAssetCard& c, int order) {
   const std::string cost = "  " + Fit(c.DMSTREDISK.view(), 5) + " ";
   switch (order) {
     case 2: return mark + name + " " + inv + Middle(c) + person + Locations(c) + cost + Internal(c);
-    case 3: return mark + Fit(c.DMSKLPOL.view(), 15) + " " + name + " " + inv + Middle(c) + person + Locations(c) + cost + Internal(c);
+    case 3:
+      return mark + Fit(c.DMSKLPOL.view(), 15) + " " + name + " " + inv + Middle(c) + person + Locations(c) + cost +
+             Internal(c);
     case 4:
     case 5:
     case 6: return mark + Locations(c) + "  " + name + " " + inv + Middle(c) + person + cost + Internal(c);
-    case 7: return mark + " " + Fit(c.DMODPMISTO.view(), 6) + "    " + name + " " + inv + Middle(c) + Locations(c) + cost + Internal(c);
-    case 8: return mark + " " + Fit(c.DMDRUH.view(), 2) + "   " + name + " " + Fit(c.DMINVCIS.view(), 8) + Middle(c) + person + Locations(c) + cost + Internal(c);
-    case 9: return mark + " " + Fit(c.DMSTREDISK.view(), 5) + inv + name + Middle(c) + person + Locations(c) + " " + Internal(c);
-    case 10: return mark + " " + Internal(c) + "  " + Fit(c.DMDRUH.view(), 2) + "  " + name + Middle(c) + person + Locations(c) + cost + Fit(c.DMINVCIS.view(), 8);
+    case 7:
+      return mark + " " + Fit(c.DMODPMISTO.view(), 6) + "    " + name + " " + inv + Middle(c) + Locations(c) + cost +
+             Internal(c);
+    case 8:
+      return mark + " " + Fit(c.DMDRUH.view(), 2) + "   " + name + " " + Fit(c.DMINVCIS.view(), 8) + Middle(c) +
+             person + Locations(c) + cost + Internal(c);
+    case 9:
+      return mark + " " + Fit(c.DMSTREDISK.view(), 5) + inv + name + Middle(c) + person + Locations(c) + " " +
+             Internal(c);
+    case 10:
+      return mark + " " + Internal(c) + "  " + Fit(c.DMDRUH.view(), 2) + "  " + name + Middle(c) + person +
+             Locations(c) + cost + Fit(c.DMINVCIS.view(), 8);
     default: return mark + inv + name + Middle(c) + person + Locations(c) + cost + Internal(c);
   }
 }
@@ -375,30 +401,46 @@ std::string SmallAssetCardHeading(int order) {
   const std::string tail = std::string("  ODP.OSOBA UMÍST1  UMÍST2  UMÍST3  "_kam);
   const std::string cap = CostCaption(9);
   switch (order) {
-    case 2: return std::string(" NÁZEV POLOŽKY         INV.ČÍSLO DRUH"_kam) + middle + tail + cap + std::string(" INT.ČÍSLO"_kam);
-    case 3: return std::string(" SKLADOV.POLOŽKA NÁZEV POLOŽKY         INV.ČÍSLO DRUH"_kam) + middle + tail + cap + std::string(" INT.ČÍSLO"_kam);
+    case 2:
+      return std::string(" NÁZEV POLOŽKY         INV.ČÍSLO DRUH"_kam) + middle + tail + cap +
+             std::string(" INT.ČÍSLO"_kam);
+    case 3:
+      return std::string(" SKLADOV.POLOŽKA NÁZEV POLOŽKY         INV.ČÍSLO DRUH"_kam) + middle + tail + cap +
+             std::string(" INT.ČÍSLO"_kam);
     case 4:
     case 5:
     case 6:
-      return std::string(" UMÍST1  UMÍST2  UMÍST3  NÁZEV POLOŽKY         INV.ČÍSLO DRUH"_kam) + middle + std::string("  ODP.MÍSTO  "_kam) + cap +
-             std::string(" INT.ČÍSLO"_kam);
+      return std::string(" UMÍST1  UMÍST2  UMÍST3  NÁZEV POLOŽKY         INV.ČÍSLO DRUH"_kam) + middle +
+             std::string("  ODP.MÍSTO  "_kam) + cap + std::string(" INT.ČÍSLO"_kam);
     case 7:
-      return std::string(" ODP.OSOBA  NÁZEV POLOŽKY        INV.ČÍSLO DRUH"_kam) + middle + std::string("  UMÍST1  UMÍST2  UMÍST3  "_kam) + cap +
+      return std::string(" ODP.OSOBA  NÁZEV POLOŽKY        INV.ČÍSLO DRUH"_kam) + middle +
+             std::string("  UMÍST1  UMÍST2  UMÍST3  "_kam) + cap + std::string(" INT.ČÍSLO"_kam);
+    case 8:
+      return std::string(" DRUH NÁZEV POLOŽKY        INV.ČÍSLO "_kam) + middle + tail + cap +
              std::string(" INT.ČÍSLO"_kam);
-    case 8: return std::string(" DRUH NÁZEV POLOŽKY        INV.ČÍSLO "_kam) + middle + tail + cap + std::string(" INT.ČÍSLO"_kam);
     case 9:
-      return " " + cap + std::string(" INV.ČÍSLO DRUH NÁZEV POLOŽKY        "_kam) + middle + std::string("  ODP.OSOBA UMÍST1  UMÍST2  UMÍST3"_kam) +
+      return " " + cap + std::string(" INV.ČÍSLO DRUH NÁZEV POLOŽKY        "_kam) + middle +
+             std::string("  ODP.OSOBA UMÍST1  UMÍST2  UMÍST3"_kam) + std::string(" INT.ČÍSLO"_kam);
+    case 10:
+      return std::string(" INT.ČÍSLO DRUH NÁZEV POLOŽKY        "_kam) + middle + tail + cap +
+             std::string(" INV.ČÍSLO"_kam);
+    default:
+      return std::string(" INV.ČÍSLO DRUH NÁZEV POLOŽKY        "_kam) + middle + tail + cap +
              std::string(" INT.ČÍSLO"_kam);
-    case 10: return std::string(" INT.ČÍSLO DRUH NÁZEV POLOŽKY        "_kam) + middle + tail + cap + std::string(" INV.ČÍSLO"_kam);
-    default: return std::string(" INV.ČÍSLO DRUH NÁZEV POLOŽKY        "_kam) + middle + tail + cap + std::string(" INT.ČÍSLO"_kam);
   }
 }
 
 std::vector<std::string> SmallAssetCardSortItems() {
-  return {std::string("1. Inventární číslo       "_kam), std::string("2. Název drobného majetku "_kam), std::string("3. Skladová položka       "_kam),
-          std::string("4. Umístění 1 + název     "_kam), std::string("5. Umístění 2 + název     "_kam), std::string("6. Umístění 3 + název     "_kam),
-          std::string("7. Odpovědná osoba + název"_kam), std::string("8. Druh dr.majetku + název"_kam),
-          "9. " + CostCaption(9) + std::string(" + inv.číslo  "_kam), std::string("A. Interní číslo          "_kam)};
+  return {std::string("1. Inventární číslo       "_kam),
+          std::string("2. Název drobného majetku "_kam),
+          std::string("3. Skladová položka       "_kam),
+          std::string("4. Umístění 1 + název     "_kam),
+          std::string("5. Umístění 2 + název     "_kam),
+          std::string("6. Umístění 3 + název     "_kam),
+          std::string("7. Odpovědná osoba + název"_kam),
+          std::string("8. Druh dr.majetku + název"_kam),
+          "9. " + CostCaption(9) + std::string(" + inv.číslo  "_kam),
+          std::string("A. Interní číslo          "_kam)};
 }
 
 void DrawSmallAssetSeparators(const ui::TDialogColors& colours, int topRow, bool firstLine) {
@@ -414,8 +456,15 @@ bool SmallAssetCardReadOnly() { return SmallAssetConfig().EditThroughState == sy
 
 bool SmallAssetCardFieldProtected(int field, bool zero, bool costRequired) {
   switch (field) {
-    case 4: case 5: return false;
-    case 3: case 6: case 9: case 11: case 13: case 15: case 17: return true;
+    case 4:
+    case 5: return false;
+    case 3:
+    case 6:
+    case 9:
+    case 11:
+    case 13:
+    case 15:
+    case 17: return true;
     case 16: return zero || !costRequired;
     default: return zero;
   }
@@ -479,9 +528,8 @@ int SmallAssetStateBrowser(bool selectMode, int rows) {
   b.sort = SortMenu;
   b.markCount = &T().MarkCount;
   b.frameText = [](int32_t count) {
-    return std::string(" Výběr "_kam) + Fit(std::to_string(count), 5) + "," +
-           Real("########.##", W().MarkedQuantity) + " ks " + Real(AmountPictureOfWidth(15), W().MarkedTotal) + std::string(
-           " Kč "_kam);
+    return std::string(" Výběr "_kam) + Fit(std::to_string(count), 5) + "," + Real("########.##", W().MarkedQuantity) +
+           " ks " + Real(AmountPictureOfWidth(15), W().MarkedTotal) + std::string(" Kč "_kam);
   };
   ui::BrowseHintHook.Set([](recfile::TRecordFile*, bool select) { ui::ShowKeyHints(SmallAssetCardHints(select)); });
   const bool left = codelists::BrowseCodeList(file, selectMode, b, T().SavedBytes(), T().Bytes());
@@ -517,7 +565,8 @@ bool CheckSmallAssetUnitPriceLimits(std::string_view kindCode, double price, boo
 
 bool SmallAssetPostingAmountPicker(uint8_t& value) {
   std::vector<std::string> items;
-  for (uint8_t v = 0; v <= paTotal; ++v) items.push_back("  " + Fit(std::to_string(v), 2) + ". " + SmallAssetPostingAmountText(v));
+  for (uint8_t v = 0; v <= paTotal; ++v)
+    items.push_back("  " + Fit(std::to_string(v), 2) + ". " + SmallAssetPostingAmountText(v));
   const int chosen = codelists::ChooseFromMenu(20, 8, " Výběr "_kam, items, value <= paTotal ? value + 1 : 1);
   if (chosen == 0) return false;
   value = uint8_t(chosen - 1);
@@ -534,12 +583,8 @@ bool CheckSmallAssetPostingAmount(ui::TEntryField& field, uint8_t&, std::string&
 
 bool RunSmallAssetCardImport(int choice) {
   switch (choice) {
-    case 1:
-      ImportSmallAssetCardsGeneral();
-      return exchange::DbfExchangeStatus() == exchange::kExchangeDone;
-    case 2:
-      ImportSmallAssetCardsDbf();
-      return exchange::DbfExchangeStatus() == exchange::kExchangeDone;
+    case 1: ImportSmallAssetCardsGeneral(); return exchange::DbfExchangeStatus() == exchange::kExchangeDone;
+    case 2: ImportSmallAssetCardsDbf(); return exchange::DbfExchangeStatus() == exchange::kExchangeDone;
     case 3: return ImportOldSmallAssetState();
     default: return false;
   }
@@ -560,7 +605,8 @@ void SmallAssetStateCommand() {
     } else {
       // New cards come from movement documents only.
       ReportHook(BoxedLineHook("Stav drobného majetku"_kam) +
-                 std::string("Zařazení nové karty drobného majetku se provádí v akci \"\x01Pohyb drobného majetku\x01\"."_kam));
+                 std::string(
+                     "Zařazení nové karty drobného majetku se provádí v akci \"\x01Pohyb drobného majetku\x01\"."_kam));
     }
   } else {
     SmallAssetStateBrowser(false, 11);

@@ -66,7 +66,9 @@ std::string Right(long value, int width) {
   return t;
 }
 std::string Real(std::string_view picture, double value) { return common::FormatRealByPicture(picture, "", value); }
-std::string LongDate(int32_t d) { return Fit(d == 0 ? std::string() : common::DateToText(common::LongDatePicture(), d), 10); }
+std::string LongDate(int32_t d) {
+  return Fit(d == 0 ? std::string() : common::DateToText(common::LongDatePicture(), d), 10);
+}
 
 // The form's variables.
 struct TForm {
@@ -78,8 +80,8 @@ struct TForm {
 TForm gForm;
 
 // The access flag of each field of the form (0: none).
-constexpr uint8_t kFieldFlags[29] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 8, 0, 18, 19, 20, 11, 16, 0, 12, 0, 13, 0, 14, 0, 15,
-                                     0, 17, 21, 22, 23};
+constexpr uint8_t kFieldFlags[29] = {1,  2, 3,  4, 5,  6, 7,  9, 10, 8, 0,  18, 19, 20, 11,
+                                     16, 0, 12, 0, 13, 0, 14, 0, 15, 0, 17, 21, 22, 23};
 
 void RefreshNames() {
   const TSmallAssetMovement& m = Doc();
@@ -160,15 +162,35 @@ void ApplyMovementKindAccess(ui::TEntryScreen& s) {
   if (shell::InstallationRecord().PovinyStred == 0) ui::SetFieldProtection(s, 23, false);
 }
 
-constexpr std::string_view kHints[29] = {
-    "Zpracovávané období"_kam, "Datum poslední uzávěrky"_kam, "Číslo druhu pohybu"_kam, "Název druhu pohybu"_kam,
-    "Číslo dokladu"_kam, "Datum pořízení dokladu"_kam, "Číslo faktury"_kam,
-    "Inventární číslo drobného majetku [F6 = Hromadný výběr]"_kam, "Název drobného majetku"_kam,
-    "Druh drobného majetku"_kam, "", "Množství"_kam, "Cena za jednotku množství"_kam,
-    "Celková cena (množství * poř.cena)"_kam, "Číslo skladové položky"_kam, "Odpovědná osoba"_kam, "",
-    "Umístění drobného majetku 1 (např. budova)"_kam, "", "Umístění drobného majetku 2 (např. patro)"_kam, "",
-    "Umístění drobného majetku 3 (např. místnost)"_kam, "", "", "", "Poznámka"_kam, "Datum zařazení"_kam,
-    "Datum poslední změny"_kam, "Datum vyřazení"_kam};
+constexpr std::string_view kHints[29] = {"Zpracovávané období"_kam,
+                                         "Datum poslední uzávěrky"_kam,
+                                         "Číslo druhu pohybu"_kam,
+                                         "Název druhu pohybu"_kam,
+                                         "Číslo dokladu"_kam,
+                                         "Datum pořízení dokladu"_kam,
+                                         "Číslo faktury"_kam,
+                                         "Inventární číslo drobného majetku [F6 = Hromadný výběr]"_kam,
+                                         "Název drobného majetku"_kam,
+                                         "Druh drobného majetku"_kam,
+                                         "",
+                                         "Množství"_kam,
+                                         "Cena za jednotku množství"_kam,
+                                         "Celková cena (množství * poř.cena)"_kam,
+                                         "Číslo skladové položky"_kam,
+                                         "Odpovědná osoba"_kam,
+                                         "",
+                                         "Umístění drobného majetku 1 (např. budova)"_kam,
+                                         "",
+                                         "Umístění drobného majetku 2 (např. patro)"_kam,
+                                         "",
+                                         "Umístění drobného majetku 3 (např. místnost)"_kam,
+                                         "",
+                                         "",
+                                         "",
+                                         "Poznámka"_kam,
+                                         "Datum zařazení"_kam,
+                                         "Datum poslední změny"_kam,
+                                         "Datum vyřazení"_kam};
 
 void PreEdit(ui::TEntryScreen& s) {
   StoreForm();
@@ -222,7 +244,8 @@ void AfterField(ui::TEntryScreen& s) {
     recfile::ResetSelection(recfile::SelectionState.Selection, cards);
     SmallAssetStateBrowser(false, 11);
     ui::LastEntryCommand() = 0;
-    if (recfile::SelectionState.Selection != nullptr && recfile::SelectedRecordCount(recfile::SelectionState.Selection) > 0) {
+    if (recfile::SelectionState.Selection != nullptr &&
+        recfile::SelectedRecordCount(recfile::SelectionState.Selection) > 0) {
       W().BulkGeneration = true;
       m.DMINVCIS = SmallAssetCards().Record.DMINVCIS;
     }
@@ -264,41 +287,44 @@ void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDial
   const std::string dateL = common::LongDatePicture(), dateS = common::ShortDatePicture();
   const uint8_t decimals = shell::InstallationRecord().PocetMistMnozstvi;
   constexpr int32_t kMaxDate = 0x7FFFFFFF;
-  ui::AddStringField(*s, "Období"_kam, 1, 3, "99-99", 2, 4, 5, 0, nullptr, gForm.period);                        // 0
-  ui::AddDateField(*s, "Uzávěrka"_kam, 1, 10, dateS, 2, 10, 0, 0, kMaxDate, gForm.closing);                       // 1
-  ui::AddStringField(*s, "DP", 1, 20, "99", 2, 20, 2, 0, LookupSmallAssetMovementKind, gForm.dp);                // 2
+  ui::AddStringField(*s, "Období"_kam, 1, 3, "99-99", 2, 4, 5, 0, nullptr, gForm.period);                          // 0
+  ui::AddDateField(*s, "Uzávěrka"_kam, 1, 10, dateS, 2, 10, 0, 0, kMaxDate, gForm.closing);                        // 1
+  ui::AddStringField(*s, "DP", 1, 20, "99", 2, 20, 2, 0, LookupSmallAssetMovementKind, gForm.dp);                  // 2
   ui::AddStringField(*s, "Název pohybu"_kam, 1, 23, std::string(23, 'X'), 2, 23, 23, 0, nullptr, gForm.kindName);  // 3
-  ui::AddStringField(*s, "Doklad", 1, 47, "999999", 2, 47, 6, 0, nullptr, gForm.number);                          // 4
-  ui::AddDateField(*s, "Datum", 1, 55, dateS, 2, 55, 0, 0, kMaxDate, gForm.date);                                 // 5
-  ui::AddStringField(*s, "Faktura", 1, 67, std::string(10, '9'), 2, 67, 10, 0, nullptr, gForm.invoice);           // 6
+  ui::AddStringField(*s, "Doklad", 1, 47, "999999", 2, 47, 6, 0, nullptr, gForm.number);                           // 4
+  ui::AddDateField(*s, "Datum", 1, 55, dateS, 2, 55, 0, 0, kMaxDate, gForm.date);                                  // 5
+  ui::AddStringField(*s, "Faktura", 1, 67, std::string(10, '9'), 2, 67, 10, 0, nullptr, gForm.invoice);            // 6
   ui::AddStringField(*s, " Inventární číslo :     "_kam, 4, 2, "99999999", 4, 25, 8, 0, CheckSmallAssetCardInvNumber,
-                     gForm.inv);                                                                                  // 7
-  ui::AddStringField(*s, " Název dr.majetku : "_kam, 5, 2, std::string(55, 'X'), 5, 22, 55, 0, nullptr, gForm.name);  // 8
-  ui::AddStringField(*s, " Druh : "_kam, 7, 2, "XX", 7, 9, 2, 0, assets::ValidateAssetListField<assets::TAssetListId::Kinds>,
-                     gForm.kind);                                                                                 // 9
-  ui::AddStringField(*s, "", 7, 13, std::string(20, 'X'), 7, 13, 20, 0, nullptr, gForm.smallKindName);           // 10
+                     gForm.inv);  // 7
+  ui::AddStringField(*s, " Název dr.majetku : "_kam, 5, 2, std::string(55, 'X'), 5, 22, 55, 0, nullptr,
+                     gForm.name);  // 8
+  ui::AddStringField(*s, " Druh : "_kam, 7, 2, "XX", 7, 9, 2, 0,
+                     assets::ValidateAssetListField<assets::TAssetListId::Kinds>,
+                     gForm.kind);                                                                       // 9
+  ui::AddStringField(*s, "", 7, 13, std::string(20, 'X'), 7, 13, 20, 0, nullptr, gForm.smallKindName);  // 10
   ui::AddRealField(*s, " Množství        :  "_kam, 8, 2, common::NumberPicture(11, decimals), 8, 22, 0, -1e12, 1e12,
-                   decimals, gForm.quantity);                                                                     // 11
+                   decimals, gForm.quantity);  // 11
   ui::AddRealField(*s, " Jednotková cena :  "_kam, 9, 2, AmountPictureOfWidth(12), 9, 21, 0, -1e12, 1e12, 2,
-                   gForm.unitPrice);                                                                              // 12
+                   gForm.unitPrice);  // 12
   ui::AddRealField(*s, " Celková cena    :  "_kam, 10, 2, AmountPictureOfWidth(12), 10, 21, 0, -1e12, 1e12, 2,
-                   gForm.total);                                                                                  // 13
-  ui::AddStringField(*s, " Sklad.položka :  "_kam, 11, 2, std::string(15, '9'), 11, 18, 15, 0, nullptr, gForm.item);  // 14
-  ui::AddStringField(*s, " Odpověd.osoba:  "_kam, 7, 34, "999999", 7, 49, 6, 0, partners::PickWorker, gForm.person);  // 15
-  ui::AddStringField(*s, "", 7, 57, std::string(20, 'X'), 7, 57, 20, 0, nullptr, gForm.personName);             // 16
+                   gForm.total);  // 13
+  ui::AddStringField(*s, " Sklad.položka :  "_kam, 11, 2, std::string(15, '9'), 11, 18, 15, 0, nullptr,
+                     gForm.item);  // 14
+  ui::AddStringField(*s, " Odpověd.osoba:  "_kam, 7, 34, "999999", 7, 49, 6, 0, partners::PickWorker,
+                     gForm.person);                                                                  // 15
+  ui::AddStringField(*s, "", 7, 57, std::string(20, 'X'), 7, 57, 20, 0, nullptr, gForm.personName);  // 16
   ui::AddStringField(*s, " Umístění 1   :    "_kam, 8, 34, "99", 8, 53, 2, 0,
-                     assets::ValidateAssetListField<assets::TAssetListId::Location1>, gForm.loc1);                // 17
-  ui::AddStringField(*s, "", 8, 57, std::string(22, 'X'), 8, 57, 22, 0, nullptr, gForm.loc1Name);               // 18
+                     assets::ValidateAssetListField<assets::TAssetListId::Location1>, gForm.loc1);  // 17
+  ui::AddStringField(*s, "", 8, 57, std::string(22, 'X'), 8, 57, 22, 0, nullptr, gForm.loc1Name);   // 18
   ui::AddStringField(*s, " Umístění 2   :    "_kam, 9, 34, "999", 9, 52, 3, 0,
-                     assets::ValidateAssetListField<assets::TAssetListId::Location2>, gForm.loc2);                // 19
-  ui::AddStringField(*s, "", 9, 57, std::string(22, 'X'), 9, 57, 22, 0, nullptr, gForm.loc2Name);               // 20
+                     assets::ValidateAssetListField<assets::TAssetListId::Location2>, gForm.loc2);               // 19
+  ui::AddStringField(*s, "", 9, 57, std::string(22, 'X'), 9, 57, 22, 0, nullptr, gForm.loc2Name);                // 20
   ui::AddStringField(*s, " Umístění 3   :  "_kam, 10, 34, "999999", 10, 49, 6, 0, LookupLocation3, gForm.loc3);  // 21
-  ui::AddStringField(*s, "", 10, 57, std::string(22, 'X'), 10, 57, 22, 0, nullptr, gForm.loc3Name);             // 22
-  ui::AddStringField(*s,
-                     " " + Fit(codelists::GetDimensionCaption(1), 5) + "/" + Fit(codelists::GetDimensionCaption(3), 6) +
-                         " :   ",
-                     11, 34, "99999", 11, 50, 5, 0, codelists::ValidateCostCentreCode, gForm.cost);              // 23
-  ui::AddStringField(*s, "", 11, 57, std::string(22, 'X'), 11, 57, 22, 0, nullptr, gForm.costName);             // 24
+  ui::AddStringField(*s, "", 10, 57, std::string(22, 'X'), 10, 57, 22, 0, nullptr, gForm.loc3Name);              // 22
+  ui::AddStringField(
+      *s, " " + Fit(codelists::GetDimensionCaption(1), 5) + "/" + Fit(codelists::GetDimensionCaption(3), 6) + " :   ",
+      11, 34, "99999", 11, 50, 5, 0, codelists::ValidateCostCentreCode, gForm.cost);                             // 23
+  ui::AddStringField(*s, "", 11, 57, std::string(22, 'X'), 11, 57, 22, 0, nullptr, gForm.costName);              // 24
   ui::AddActionField(*s, "P o z n á m k a"_kam, 12, 57, "X", 12, 57, 1, 0);                                      // 25
   ui::AddDateField(*s, " Datum zařazení  :      "_kam, 13, 2, dateL, 13, 23, 0, 0, kMaxDate, gForm.classified);  // 26
   ui::AddDateField(*s, " Změny :     "_kam, 13, 34, dateL, 13, 45, 0, 0, kMaxDate, gForm.changed);               // 27
@@ -317,7 +343,9 @@ void OpenForm(recfile::TRecordFile* table, bool) {
   BuildForm(table, 9, 24, ui::ColorSets().FormColors);
 }
 
-void ShowSaveError(std::string_view message) { ReportHook(BoxedLineHook("Chyba při ukládání"_kam) + std::string(message)); }
+void ShowSaveError(std::string_view message) {
+  ReportHook(BoxedLineHook("Chyba při ukládání"_kam) + std::string(message));
+}
 
 bool GenerateOne(recfile::TRecordFile*, uint8_t* record) {
   TSmallAssetCard card{};
@@ -366,8 +394,9 @@ bool BeforeSave(recfile::TRecordFile* table) {
 
 void SortMenu(recfile::TRecordFile* table) {
   const std::vector<std::string> items = {
-      std::string("1. Číslo dokladu"_kam), std::string("2. Období + doklad"_kam), std::string("3. Druh pohybu + doklad"_kam),
-      std::string("4. Inventární číslo"_kam), std::string("5. Název dr.majetku"_kam), std::string("6. Pořadí aktualizace"_kam)};
+      std::string("1. Číslo dokladu"_kam),        std::string("2. Období + doklad"_kam),
+      std::string("3. Druh pohybu + doklad"_kam), std::string("4. Inventární číslo"_kam),
+      std::string("5. Název dr.majetku"_kam),     std::string("6. Pořadí aktualizace"_kam)};
   const int chosen = codelists::ChooseFromMenu(25, 6, " Třídění "_kam, items, table->CurrentKey);
   if (chosen <= 0) return;
   table->CurrentKey = uint16_t(chosen);
@@ -390,7 +419,9 @@ void AddSearchFields(ui::TEntryScreen& screen, recfile::TRecordFile* table) {
       break;
     case 4:
     case 6: ui::AddStringField(screen, " Inv.číslo : "_kam, 2, 2, "99999999", 2, 15, 8, 0, nullptr, gFilter1); break;
-    case 5: ui::AddStringField(screen, " Název : "_kam, 2, 2, std::string(45, 'X'), 2, 11, 45, 0, nullptr, gFilter1); break;
+    case 5:
+      ui::AddStringField(screen, " Název : "_kam, 2, 2, std::string(45, 'X'), 2, 11, 45, 0, nullptr, gFilter1);
+      break;
     default: ui::AddStringField(screen, " Doklad : ", 2, 2, "999999", 2, 12, 6, 0, nullptr, gFilter1); break;
   }
 }
@@ -416,7 +447,8 @@ void SearchKey(std::string& key, int which, recfile::TRecordFile* table) {
 }
 
 bool PrintLine(recfile::TRecordFile* table, const uint8_t* record) {
-  common::WriteReportLine(SmallAssetMovementRow(*reinterpret_cast<const TSmallAssetMovement*>(record), table->CurrentKey));
+  common::WriteReportLine(
+      SmallAssetMovementRow(*reinterpret_cast<const TSmallAssetMovement*>(record), table->CurrentKey));
   return true;
 }
 
@@ -599,7 +631,9 @@ void AskForMissingSmallAssetRule(std::string_view dp, std::string_view kind) {
   const std::string text = std::string("Druh pohybu : [\x01"_kam) + std::string(dp) + "\x01] ~" +
                            std::string("Druh dr.majetku : [\x01"_kam) + std::string(kind) + "\x01] ~" +
                            std::string("\x02Pro tuto údaje nebyl nalezen účetní předpis.\x02~"_kam) +
-                           std::string("\x03" "Chcete nabídnout číselník zaúčtování ?\x03"_kam);
+                           std::string(
+                               "\x03"
+                               "Chcete nabídnout číselník zaúčtování ?\x03"_kam);
   if (!QuestionHook(text)) return;
   // Experts get the whole list, others the rules of this kind.
   if (shell::InstallationRecord().UserLevel >= 2) SmallAssetPostingRulesCommand();
@@ -713,7 +747,8 @@ void SmallAssetMovementsCommand() {
     assets::CloseAssetList(id);
   CloseSmallAssetCards();
   if (!SmallAssetUpdateFlagExists() &&
-      QuestionHook(BoxedLineHook("Aktualizace") + std::string("\x03" "Chcete provést aktualizaci drobného majetku?\x03"_kam)))
+      QuestionHook(BoxedLineHook("Aktualizace") + std::string("\x03"
+                                                              "Chcete provést aktualizaci drobného majetku?\x03"_kam)))
     RecalculateSmallAssetsHook(false, true);
 }
 

@@ -65,7 +65,10 @@ void NewRecord() {
   LoadForm(nullptr, T().Bytes());
 }
 
-constexpr std::string_view kHints[] = {"Číslo druhu pohybu [01..99]"_kam, "Název druhu pohybu"_kam, "Typ pohybu", "",
+constexpr std::string_view kHints[] = {"Číslo druhu pohybu [01..99]"_kam,
+                                       "Název druhu pohybu"_kam,
+                                       "Typ pohybu",
+                                       "",
                                        "Účtovat jako druhu pohybu [01..99]"_kam,
                                        "Povolení nebo zakázání přístupu k položkám karty"_kam};
 
@@ -171,18 +174,29 @@ void SmallAssetKindAccessScreen() {
   };
   const std::string cost = " " + codelists::Cut(codelists::GetDimensionCaption(1), 5) + "/" +
                            codelists::Cut(codelists::GetDimensionCaption(3), 6) + "  :       ";
-  const TPlace places[kKindAccessFlagCount] = {
-      {"Období"_kam, 1, 3, 2, 3}, {"Uzávěrka"_kam, 1, 10, 2, 10}, {"DP", 1, 20, 2, 19},
-      {"Název pohybu"_kam, 1, 25, 2, 26}, {"Doklad", 1, 53, 2, 53}, {"Datum", 1, 61, 2, 61},
-      {"Faktura", 1, 70, 2, 70}, {" Inventární číslo :    "_kam, 4, 2, 4, 25},
-      {" Název dr.majetku :    "_kam, 5, 2, 5, 25}, {" Druh :   ", 7, 2, 7, 11},
-      {" Množství         :    "_kam, 8, 2, 8, 25}, {" Jednotková cena  :    "_kam, 9, 2, 9, 25},
-      {" Celková cena     :    "_kam, 10, 2, 10, 25}, {" Skladová položka :    "_kam, 11, 2, 11, 25},
-      {" Odpověd.osoba :       "_kam, 7, 34, 7, 55}, {" Umístění 1    :       "_kam, 8, 34, 8, 55},
-      {" Umístění 2    :       "_kam, 9, 34, 9, 55}, {" Umístění 3    :       "_kam, 10, 34, 10, 55},
-      {cost, 11, 34, 11, 55}, {" Poznámka      :       "_kam, 12, 34, 12, 55},
-      {" Datum zařazení   :    "_kam, 13, 2, 13, 25}, {" Změny :      "_kam, 13, 34, 13, 47},
-      {" Vyřazení :   "_kam, 13, 56, 13, 69}};
+  const TPlace places[kKindAccessFlagCount] = {{"Období"_kam, 1, 3, 2, 3},
+                                               {"Uzávěrka"_kam, 1, 10, 2, 10},
+                                               {"DP", 1, 20, 2, 19},
+                                               {"Název pohybu"_kam, 1, 25, 2, 26},
+                                               {"Doklad", 1, 53, 2, 53},
+                                               {"Datum", 1, 61, 2, 61},
+                                               {"Faktura", 1, 70, 2, 70},
+                                               {" Inventární číslo :    "_kam, 4, 2, 4, 25},
+                                               {" Název dr.majetku :    "_kam, 5, 2, 5, 25},
+                                               {" Druh :   ", 7, 2, 7, 11},
+                                               {" Množství         :    "_kam, 8, 2, 8, 25},
+                                               {" Jednotková cena  :    "_kam, 9, 2, 9, 25},
+                                               {" Celková cena     :    "_kam, 10, 2, 10, 25},
+                                               {" Skladová položka :    "_kam, 11, 2, 11, 25},
+                                               {" Odpověd.osoba :       "_kam, 7, 34, 7, 55},
+                                               {" Umístění 1    :       "_kam, 8, 34, 8, 55},
+                                               {" Umístění 2    :       "_kam, 9, 34, 9, 55},
+                                               {" Umístění 3    :       "_kam, 10, 34, 10, 55},
+                                               {cost, 11, 34, 11, 55},
+                                               {" Poznámka      :       "_kam, 12, 34, 12, 55},
+                                               {" Datum zařazení   :    "_kam, 13, 2, 13, 25},
+                                               {" Změny :      "_kam, 13, 34, 13, 47},
+                                               {" Vyřazení :   "_kam, 13, 56, 13, 69}};
   for (const TPlace& p : places)
     ui::AddCustomField(sc, p.prompt, p.promptRow, p.promptColumn, "XXXX", p.row, p.column, 0, 1, FlagField, &Kind());
   ui::SetFieldProtection(sc, 2, true);
@@ -225,7 +239,8 @@ uint8_t SmallAssetMovementTypePicker(uint8_t current) {
     std::string n = std::to_string(t);
     items.push_back("  " + std::string(2 - n.size(), ' ') + n + ". " + SmallAssetMovementTypeText(uint8_t(t)));
   }
-  const int chosen = codelists::ChooseFromMenu(20, 8, " Typ pohybu DKP ", items, current >= 1 && current <= 8 ? current : 1);
+  const int chosen =
+      codelists::ChooseFromMenu(20, 8, " Typ pohybu DKP ", items, current >= 1 && current <= 8 ? current : 1);
   if (chosen > 0) return uint8_t(chosen);
   ui::LastEntryCommand() = 0;  // Esc in the list: the form stays on the field
   return current;

@@ -77,9 +77,19 @@ void StoreForm() {
   LoadForm(nullptr, T().Bytes());
 }
 
-constexpr std::string_view kHints[13] = {"Druh pohybu [1..99]", "", "Druh drobného majetku \"od\""_kam, "",
-                                         "Druh drobného majetku \"do\""_kam, "", "Účet MD "_kam, "", "Účet DAL"_kam, "",
-                                         "Účtovaná položka "_kam, "", "Pořadí zaúčtování položek <1..99>"_kam};
+constexpr std::string_view kHints[13] = {"Druh pohybu [1..99]",
+                                         "",
+                                         "Druh drobného majetku \"od\""_kam,
+                                         "",
+                                         "Druh drobného majetku \"do\""_kam,
+                                         "",
+                                         "Účet MD "_kam,
+                                         "",
+                                         "Účet DAL"_kam,
+                                         "",
+                                         "Účtovaná položka "_kam,
+                                         "",
+                                         "Pořadí zaúčtování položek <1..99>"_kam};
 
 // A rule's account is checked against the chart of accounts; "999999"
 // stands for the account of the card's small-asset kind.
@@ -185,7 +195,9 @@ void SmallAssetPostingRulesOfKind(std::string_view dp) {
     if (table->Form == nullptr) BuildForm(table, 14, 22, ui::ColorSets().FormColors);
   };
   b.left = 1, b.top = 2, b.right = 80, b.bottom = 13;
-  b.rowText = [](const uint8_t* r, int) { return SmallAssetPostingRuleRow(*reinterpret_cast<const TSmallAssetPostingRule*>(r)); };
+  b.rowText = [](const uint8_t* r, int) {
+    return SmallAssetPostingRuleRow(*reinterpret_cast<const TSmallAssetPostingRule*>(r));
+  };
   b.heading = [](int) { return SmallAssetPostingRuleHeading(); };
   b.currentRecord = [](int32_t number) {
     codelists::ReadListRecordForForm(T().File, T().Bytes(), number, [](ui::TEntryScreen&) {

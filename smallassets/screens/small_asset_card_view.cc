@@ -118,7 +118,12 @@ void CardMovementBrowser() {
   THookScope<bool(recfile::TRecordFile*)> commandHook(ui::BrowseCommandHook, [](recfile::TRecordFile* t) {
     switch (t->BrowseCommand) {
       case 38: t->BrowseCommand = 4; return true;  // back to the cards
-      case 32: case 35: case 36: case 37: case 40: case 41: t->BrowseCommand = 0; return false;
+      case 32:
+      case 35:
+      case 36:
+      case 37:
+      case 40:
+      case 41: t->BrowseCommand = 0; return false;
       default: return true;
     }
   });
@@ -127,7 +132,9 @@ void CardMovementBrowser() {
   });
   codelists::TListBrowse b;
   b.left = 1, b.top = 13, b.right = uint8_t(platform::ScreenColumns()), b.bottom = uint8_t(platform::ScreenRows() - 2);
-  b.rowText = [](const uint8_t* r, int) { return SmallAssetMovementLineText(*reinterpret_cast<const TSmallAssetMovement*>(r)); };
+  b.rowText = [](const uint8_t* r, int) {
+    return SmallAssetMovementLineText(*reinterpret_cast<const TSmallAssetMovement*>(r));
+  };
   b.heading = [](int) { return CardMovementHeading(); };
   std::vector<uint8_t> record(file->RecordLength), saved(file->RecordLength);
   const std::string description = file->Description;
@@ -150,9 +157,11 @@ bool CardViewCommand(recfile::TRecordFile* table) {
       PrintSmallAssetCards();
       table->BrowseCommand = 0;
       return false;
-    case 32: case 35: case 36: case 37: case 40:
-      table->BrowseCommand = 0;
-      return false;
+    case 32:
+    case 35:
+    case 36:
+    case 37:
+    case 40: table->BrowseCommand = 0; return false;
     default: return true;
   }
 }
@@ -182,9 +191,10 @@ int VariableIndex(std::string_view list, std::string_view name) {
 
 std::string CardVariable(std::string_view name, std::string_view picture) {
   const TSmallAssetCard& c = Card();
-  switch (VariableIndex("@INVCIS @TYP @NAZEV @UMIS1 @UMIS2 @UMIS3 @SKLPOL @OSOBA @ZASTRED @MNOZ @JEDNCENA @CELKCENA "
-                        "@DPORIZ @DZMENA @DVYRAZ ",
-                        name)) {
+  switch (
+      VariableIndex("@INVCIS @TYP @NAZEV @UMIS1 @UMIS2 @UMIS3 @SKLPOL @OSOBA @ZASTRED @MNOZ @JEDNCENA @CELKCENA "
+                    "@DPORIZ @DZMENA @DVYRAZ ",
+                    name)) {
     case 0: return ByTextPicture(picture, c.DMINVCIS.view());
     case 1: return ByTextPicture(picture, c.DMDRUH.view());
     case 2: return ByTextPicture(picture, c.DMNAZEV.view());
@@ -332,13 +342,15 @@ int SmallAssetCardView(bool selectMode, int rows) {
   file->PrepareForm = [](void*, uint8_t*) { LoadDocumentLines(Card(), WindowRows(13)); };
   THookScope<bool(recfile::TRecordFile*)> commandHook(ui::BrowseCommandHook, CardViewCommand);
   THookScope<void(recfile::TRecordFile*, bool)> hintHook(ui::BrowseHintHook, [](recfile::TRecordFile*, bool) {
-    ui::ShowKeyHints(Key("F2", "-Filtr ") + Key("F6", "-Řádky "_kam) + Key("F7", "-Třídění "_kam) + Key("F9", "-Tisk ") +
-                     Key("ESC", "-Únik"_kam));
+    ui::ShowKeyHints(Key("F2", "-Filtr ") + Key("F6", "-Řádky "_kam) + Key("F7", "-Třídění "_kam) +
+                     Key("F9", "-Tisk ") + Key("ESC", "-Únik"_kam));
   });
   codelists::TListBrowse b;
   b.form = OpenDocumentsWindow;
   b.left = 1, b.top = 2, b.right = uint8_t(platform::ScreenColumns()), b.bottom = uint8_t(std::max(rows, 3));
-  b.rowText = [](const uint8_t* r, int order) { return SmallAssetCardRow(*reinterpret_cast<const TSmallAssetCard*>(r), order); };
+  b.rowText = [](const uint8_t* r, int order) {
+    return SmallAssetCardRow(*reinterpret_cast<const TSmallAssetCard*>(r), order);
+  };
   b.heading = SmallAssetCardHeading;
   b.currentRecord = [](int32_t number) {
     codelists::ReadListRecordForForm(SmallAssetCards().File, SmallAssetCards().Bytes(), number, [](ui::TEntryScreen&) {
@@ -349,7 +361,8 @@ int SmallAssetCardView(bool selectMode, int rows) {
   b.markCount = &SmallAssetCards().MarkCount;
   const std::string description = file->Description;
   file->Description = std::string("  Karta drobného majetku  "_kam);
-  const bool left = codelists::BrowseCodeList(file, selectMode, b, SmallAssetCards().SavedBytes(), SmallAssetCards().Bytes());
+  const bool left =
+      codelists::BrowseCodeList(file, selectMode, b, SmallAssetCards().SavedBytes(), SmallAssetCards().Bytes());
   file->Description = description;
   file->PrepareForm = nullptr;
   return left ? 1 : 0;

@@ -60,7 +60,8 @@ bool RunConditionsDialog(std::string_view title, int height, const std::vector<T
   auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
     for (const TRangeRow& r : rows) {
       const std::string picture = Nines(r.range->width);
-      ui::AddStringField(s, r.prompt, r.row, 3, picture, r.row, r.fromColumn, r.range->width, 0, nullptr, r.range->from);
+      ui::AddStringField(s, r.prompt, r.row, 3, picture, r.row, r.fromColumn, r.range->width, 0, nullptr,
+                         r.range->from);
       if (r.costCentre && !codelists::CostCentresOn()) ui::SetFieldProtection(s, s.last->number, true);
       ui::AddStringField(s, "", r.row, 3, picture, r.row, r.toColumn, r.range->width, 0, nullptr, r.range->to);
       if (r.costCentre && !codelists::CostCentresOn()) ui::SetFieldProtection(s, s.last->number, true);
@@ -69,8 +70,8 @@ bool RunConditionsDialog(std::string_view title, int height, const std::vector<T
     if (chooser != nullptr) {
       const TTypeChooser c = *chooser;
       ui::AddCustomField(
-          s, "[" + std::string(size_t(c.width), ' ') + "]", c.row, c.promptColumn, std::string(size_t(c.width), 'X'), c.row,
-          c.fieldColumn, 0, 1,
+          s, "[" + std::string(size_t(c.width), ' ') + "]", c.row, c.promptColumn, std::string(size_t(c.width), 'X'),
+          c.row, c.fieldColumn, 0, 1,
           [c](void* variable, int, int step, std::string& text) {
             int8_t& t = *static_cast<int8_t*>(variable);
             if (t >= c.count) t = int8_t(c.count - 1);
@@ -139,8 +140,9 @@ void PrintSmallAssetMovementReport() {
     ui::SetFieldProtection(s, s.last->number, true);
   };
   TTypeChooser chooser{&c.type, 3, SmallAssetMovementTypeName, 14, 4, 5, 40};
-  if (!RunConditionsDialog("Podmínky pro výpis pohybů drobného majetku"_kam, 18, rows, &chooser,
-                           [&c] { NormaliseMovementReportConditions(c); }, periodRow))
+  if (!RunConditionsDialog(
+          "Podmínky pro výpis pohybů drobného majetku"_kam, 18, rows, &chooser,
+          [&c] { NormaliseMovementReportConditions(c); }, periodRow))
     return;
   RunSmallAssetMovementReport(c);
 }

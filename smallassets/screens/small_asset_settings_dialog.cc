@@ -70,13 +70,16 @@ bool SmallAssetSettingsDialog() {
   auto setup = [&b, level](ui::TEntryScreen& s, void*, int& column, int& row) {
     ui::AddCustomField(s, " Pořizovat změny přes stav···[   ]"_kam, 2, 3, "XXX", 2, 33, 0, 1, YesNoText, &b.edit);
     ui::AddCustomField(s, " Povolit přístup k uzávěrce  [   ]"_kam, 3, 3, "XXX", 3, 33, 0, 1, YesNoText, &b.closing);
-    ui::AddStringField(s, " Aktuální období···········[     ]"_kam, 2, 40, "99-99", 2, 68, 5, 0, ui::ValidatePeriodField,
-                       b.period);
+    ui::AddStringField(s, " Aktuální období···········[     ]"_kam, 2, 40, "99-99", 2, 68, 5, 0,
+                       ui::ValidatePeriodField, b.period);
     s.preEdit = [level](ui::TEntryScreen& sc) {
       const int n = sc.current != nullptr ? sc.current->number : -1;
       DrawFrames(sc);
       sc.readOnly = SmallAssetSettingsFieldLocked(n, level) ? 1 : 0;
-      StatusLineHook("\x01" "F2\x02-Ulož \x01" "ESC\x02-Únik"_kam);
+      StatusLineHook(
+          "\x01"
+          "F2\x02-Ulož \x01"
+          "ESC\x02-Únik"_kam);
       MessageLineHook(std::string(Hint(n)));
     };
     s.postEdit = [](ui::TEntryScreen& sc) { sc.readOnly = 0; };

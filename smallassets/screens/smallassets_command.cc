@@ -126,8 +126,7 @@ void CardViewCommand() {
   if (recfile::UsedRecordCount(SmallAssetCards().File) == 0)
     ReportHook(BoxedLineHook(" Karta drobného majetku "_kam) +
                std::string("Zařazení nové karty drobného majetku se provádí v akci \"Pohyb drobného majetku\"."_kam));
-  else
-    SmallAssetCardView(false, 12);
+  else SmallAssetCardView(false, 12);
 }
 
 void StateReportCommand() {
@@ -183,10 +182,8 @@ void ImportCommand(uint16_t command) {
 void ExportCommand(uint16_t command) {
   TCards cards(false, true, false);
   if (!cards.IsOpen()) return;
-  if (command == 269)
-    ExportSmallAssetCardsGeneral();
-  else
-    ExportSmallAssetCardsDbf();
+  if (command == 269) ExportSmallAssetCardsGeneral();
+  else ExportSmallAssetCardsDbf();
 }
 
 void MovementRebuildCommand() {
@@ -209,8 +206,18 @@ bool SmallAssetsCommand(uint16_t command) {
     }
   }
   switch (command) {
-    case 256: case 282: case 283: return false;  // the dispatcher's: reserved, and the workers' list
-    case 247: case 251: case 259: case 263: case 264: case 268: case 271: case 275: case 284: return false;
+    case 256:
+    case 282:
+    case 283: return false;  // the dispatcher's: reserved, and the workers' list
+    case 247:
+    case 251:
+    case 259:
+    case 263:
+    case 264:
+    case 268:
+    case 271:
+    case 275:
+    case 284: return false;
     default: break;
   }
   LoadSmallAssetConfig();
@@ -226,9 +233,14 @@ bool SmallAssetsCommand(uint16_t command) {
     case 260: CloseSmallAssetPeriodCommand(); break;
     case 261: CancelSmallAssetClosingCommand(); break;
     case 262: SmallAssetProcessingState(); break;
-    case 265: case 266: case 267: ImportCommand(command); break;
-    case 269: case 270: ExportCommand(command); break;
-    case 272: case 273: case 274:
+    case 265:
+    case 266:
+    case 267: ImportCommand(command); break;
+    case 269:
+    case 270: ExportCommand(command); break;
+    case 272:
+    case 273:
+    case 274:
       if (PostSmallAssetsWithProtocol(true)) closing::ExportLinkFiles(command - 272 + 9);
       break;
     case 276: {

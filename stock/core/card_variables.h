@@ -37,16 +37,16 @@ std::string StockCardVariableDescription(int number);
 
 // How the record field behind a variable is stored.
 enum TStockCardFieldKind : uint8_t {
-  sfNone,    // no record field (a derived value or an action)
-  sfText,    // TStr<N>, size N + 1
-  sfReal,    // TReal48
-  sfLong,    // int32
-  sfWord,    // int16
-  sfByte,    // a number in one byte
-  sfFlag,    // a check box in one byte
-  sfDate,    // int32 day number
-  sfTime,    // int32 time of day
-  sfChar,    // one character
+  sfNone,  // no record field (a derived value or an action)
+  sfText,  // TStr<N>, size N + 1
+  sfReal,  // TReal48
+  sfLong,  // int32
+  sfWord,  // int16
+  sfByte,  // a number in one byte
+  sfFlag,  // a check box in one byte
+  sfDate,  // int32 day number
+  sfTime,  // int32 time of day
+  sfChar,  // one character
 };
 struct TStockCardFieldPlace {
   TStockCardFieldKind kind = sfNone;

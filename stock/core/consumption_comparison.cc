@@ -42,12 +42,16 @@ TComparisonRun* g_run = nullptr;
 void ConsumptionComparisonPageHeader() {
   const TComparisonRun& r = *g_run;
   const size_t len = size_t(StockItemNumberLength());
-  common::PrintPageHeaderWide("", std::string("Porovnání spotřeby surovin"_kam),
-                              std::string("*** Za období od : ["_kam) + r.C.PeriodFrom + "] do : [" + r.C.PeriodTo + "] ***");
-  print::WriteReportLineEmphasized(std::string(len + 32, ' ') +
-                                   std::string("SKUTEČNÁ SPOTŘEBA    NORMOVANÁ SPOTŘEBA   ROZDÍL       ROZDÍL              PRŮMĚRNÁ"_kam));
-  print::WriteReportLineEmphasized(PadRightText(std::string("POLOŽKA"_kam), len + 2) +
-                                   std::string("NÁZEV POLOŽKY               MNOŽSTVÍ    HODNOTA   MNOŽSTVÍ    HODNOTA   MNOŽSTVÍ    HODNOTA  SPLNĚNO NÁKUPNÍ CENA"_kam));
+  common::PrintPageHeaderWide(
+      "", std::string("Porovnání spotřeby surovin"_kam),
+      std::string("*** Za období od : ["_kam) + r.C.PeriodFrom + "] do : [" + r.C.PeriodTo + "] ***");
+  print::WriteReportLineEmphasized(
+      std::string(len + 32, ' ') +
+      std::string("SKUTEČNÁ SPOTŘEBA    NORMOVANÁ SPOTŘEBA   ROZDÍL       ROZDÍL              PRŮMĚRNÁ"_kam));
+  print::WriteReportLineEmphasized(
+      PadRightText(std::string("POLOŽKA"_kam), len + 2) +
+      std::string(
+          "NÁZEV POLOŽKY               MNOŽSTVÍ    HODNOTA   MNOŽSTVÍ    HODNOTA   MNOŽSTVÍ    HODNOTA  SPLNĚNO NÁKUPNÍ CENA"_kam));
 }
 
 void AddComparisonQuantity(TComparisonRun& r, const std::string& itemNumber, double qty, bool normed) {
@@ -74,8 +78,8 @@ bool ReadCosting(std::string_view number, trade::TTradeDocumentHeader& h) {
   recfile::TRecordFile* headers = trade::CurrentTradeFiles().Header;
   if (headers == nullptr) return false;
   int32_t n = 0;
-  const bool found = recfile::FindKeyExact(headers, number, n, 1) &&
-                     recfile::ReadRecordAt(headers, reinterpret_cast<uint8_t*>(&h), n);
+  const bool found =
+      recfile::FindKeyExact(headers, number, n, 1) && recfile::ReadRecordAt(headers, reinterpret_cast<uint8_t*>(&h), n);
   recfile::ResetEngineStatus();
   return found;
 }

@@ -15,7 +15,7 @@
 namespace orb::stock {
 
 struct TConsumptionComparisonConditions {
-  std::string PeriodFrom, PeriodTo;  // "MM-RR"
+  std::string PeriodFrom, PeriodTo;             // "MM-RR"
   std::string ProductionKind, ConsumptionKind;  // right-aligned in 2
   std::string Warehouse;                        // right-aligned in 5
 };

@@ -72,9 +72,8 @@ TCardRun* g_cards = nullptr;
 
 void MovementCardPageHeader() {
   const TCardRun& r = *g_cards;
-  common::PrintPageHeaderWide("", std::string("*** KARTY POHYBŮ ZÁSOB - období ["_kam) +
-                                      common::PeriodSettings.ucetniObdobi + "] ***",
-                              "");
+  common::PrintPageHeaderWide(
+      "", std::string("*** KARTY POHYBŮ ZÁSOB - období ["_kam) + common::PeriodSettings.ucetniObdobi + "] ***", "");
   const int nameWidth = std::max(0, 33 - int(r.ItemW));
   const std::string h = std::string(r.C.ByWarehouse ? "SKLAD " : "      ") + "DP DOKLAD    FAKTURA    DATUM " +
                         StockItemNumberHeader() + " " + StockItemNameHeader(nameWidth) + " " + "SuAuMd SuAuDal" +
@@ -88,10 +87,9 @@ void PrintCardDocumentTotal(const TCardGroup& g) {
 }
 void PrintCardKindTotal(const TCardGroup& g) {
   const std::string code = common::TrimText(g.Key.substr(g.Key.size() >= 2 ? g.Key.size() - 2 : 0));
-  print::WriteReportLineEmphasized(
-      PadLeftText(" " + code, 8, '-') + " " +
-      PadRightText(common::TrimText(codelists::GetMovementKindName(code)) + " ", 76, '-') + " " + CardAmount(g.Sum) +
-      " " + std::string(33, '-'));
+  print::WriteReportLineEmphasized(PadLeftText(" " + code, 8, '-') + " " +
+                                   PadRightText(common::TrimText(codelists::GetMovementKindName(code)) + " ", 76, '-') +
+                                   " " + CardAmount(g.Sum) + " " + std::string(33, '-'));
 }
 void PrintCardStoreTotal(const TCardGroup& g) {
   const std::string code = common::TrimText(g.Key);
@@ -125,8 +123,7 @@ void CardGroupSteps(TCardRun& r, const TLinkRecord& rec) {
 
 // The account part: the DAL side first when the record carries a DAL amount.
 std::string MovementCardAccountsText(const TLinkRecord& rec) {
-  if (common::IsZeroAmount(rec.DAL))
-    return Field(rec, 1) + "  " + Field(rec, 2) + " " + CardAmount(rec.MD) + " ";
+  if (common::IsZeroAmount(rec.DAL)) return Field(rec, 1) + "  " + Field(rec, 2) + " " + CardAmount(rec.MD) + " ";
   return Field(rec, 2) + "  " + Field(rec, 1) + " " + CardAmount(rec.DAL) + " ";
 }
 
@@ -136,16 +133,16 @@ void PrintMovementCardLine(const TCardRun& r, const TLinkRecord& rec) {
   item.SKLAD = Field(rec, 12);
   item.SKLPOL = NormalizeStockItemNumber(codelists::TruncateStockItemNumber(Field(rec, 14)));
   std::string name;
-  if (StockItems().File != nullptr && recfile::ReadRecordByMainKey(StockItems().File, reinterpret_cast<uint8_t*>(&item)))
+  if (StockItems().File != nullptr &&
+      recfile::ReadRecordByMainKey(StockItems().File, reinterpret_cast<uint8_t*>(&item)))
     name = item.NAZEVPOL.str();
   recfile::ResetEngineStatus();
   const int nameWidth = std::max(0, 33 - int(r.ItemW));
-  std::string line = (r.C.ByWarehouse ? Field(rec, 12) : std::string(5, ' ')) + " " +
-                     ledger::GetLinkRecordSourceCode(rec) + " " + Field(rec, 4) + " " + Field(rec, 17) + " " +
-                     common::DateToText(common::ShortDatePicture(), rec.DATUM) + " " +
-                     StockItemNumberText(item.SKLPOL.view()) + " " +
-                     PadRightText(StockItemNameCut(name, nameWidth), size_t(nameWidth)) + " " +
-                     MovementCardAccountsText(rec);
+  std::string line =
+      (r.C.ByWarehouse ? Field(rec, 12) : std::string(5, ' ')) + " " + ledger::GetLinkRecordSourceCode(rec) + " " +
+      Field(rec, 4) + " " + Field(rec, 17) + " " + common::DateToText(common::ShortDatePicture(), rec.DATUM) + " " +
+      StockItemNumberText(item.SKLPOL.view()) + " " +
+      PadRightText(StockItemNameCut(name, nameWidth), size_t(nameWidth)) + " " + MovementCardAccountsText(rec);
   static const int kLevelFields[6][2] = {{3, 10}, {4, 8}, {5, 6}, {6, 7}, {7, 9}, {8, 11}};
   for (const auto& lf : kLevelFields)
     if (codelists::IsDimensionUsed(lf[0])) line += Field(rec, lf[1]) + (lf[0] == 8 ? "" : " ");
@@ -244,10 +241,14 @@ bool SalesRecordSelected(TSalesRun& r, const TLinkRecord& rec) {
   const std::string kind = ledger::GetLinkRecordSourceCode(rec);
   if (kind < w.KindFrom || kind > w.KindTo) return false;
   const std::string centre = Field(rec, 10);
-  const std::string tested[kDimensionLevels] = {
-      centre.substr(0, 2), centre.size() > 2 ? centre.substr(2, 1) : std::string(), centre,
-      Field(rec, 8),       Field(rec, 6),                                          Field(rec, 7),
-      Field(rec, 9),       Field(rec, 11)};
+  const std::string tested[kDimensionLevels] = {centre.substr(0, 2),
+                                                centre.size() > 2 ? centre.substr(2, 1) : std::string(),
+                                                centre,
+                                                Field(rec, 8),
+                                                Field(rec, 6),
+                                                Field(rec, 7),
+                                                Field(rec, 9),
+                                                Field(rec, 11)};
   for (int i = 0; i < kDimensionLevels; ++i)
     if (w.Levels[size_t(i)] && !codelists::AccountInSetExpression(tested[i], w.Filters[size_t(i)])) return false;
   r.W->AnythingSelected = true;
@@ -304,7 +305,8 @@ std::string SalesItemNameText(const std::string& number, size_t width) {
     std::string key = item;
     int32_t n = 0;
     partners::TPriceListRecord p{};
-    if (recfile::SearchKeyAtLeast(prices, key, n, 3) && key.compare(0, std::min(len, key.size()), CutText(item, len)) == 0 &&
+    if (recfile::SearchKeyAtLeast(prices, key, n, 3) &&
+        key.compare(0, std::min(len, key.size()), CutText(item, len)) == 0 &&
         recfile::ReadRecordAt(prices, reinterpret_cast<uint8_t*>(&p), n)) {
       name = p.NazCenik.str();
       found = true;
@@ -330,9 +332,9 @@ void PrintSalesTotal(const TSalesRun& r, const TSalesSums& s, const std::string&
     for (int i = 0; i < 4; ++i) line += " " + TrimmedIn("###.###.###,##", s.Values[i], '=');
     print::WriteReportLineEmphasized(line);
     const double dq = s.Values[0] - s.Values[1], dv = s.Values[2] - s.Values[3];
-    print::WriteReportLine(PadRightText(label + item, 43) + std::string("Rozdíl "_kam) +
-                           SalesAmount(dq > 0 ? dq : 0) + " " + SalesAmount(dq < 0 ? -dq : 0) + " " +
-                           SalesAmount(dv > 0 ? dv : 0) + " " + SalesAmount(dv < 0 ? -dv : 0));
+    print::WriteReportLine(PadRightText(label + item, 43) + std::string("Rozdíl "_kam) + SalesAmount(dq > 0 ? dq : 0) +
+                           " " + SalesAmount(dq < 0 ? -dq : 0) + " " + SalesAmount(dv > 0 ? dv : 0) + " " +
+                           SalesAmount(dv < 0 ? -dv : 0));
   } else {
     static const char* const pictures[3] = {"#######", "#########,##", "#########,##"};
     std::string line = SalesItemNameText(item, 49);
@@ -359,8 +361,8 @@ void PrintSalesDetailLine(const TSalesRun& r, const TLinkRecord& rec) {
   const std::string ids = period + " " + Field(rec, 4) + " " + Field(rec, 17) + " " + Field(rec, 1) + " ";
   const double qty = rec.MNOZSTVI, pieces = rec.KUSY;
   if (!r.Realization) {
-    print::WriteReportLine(head + "  " + ids + SalesAmount(invoiced ? 0 : qty) + " " +
-                           SalesAmount(invoiced ? qty : 0) + " " + SalesAmount(rec.MD) + " " + SalesAmount(rec.DAL) + " " + Field(rec, 10) + " " +
+    print::WriteReportLine(head + "  " + ids + SalesAmount(invoiced ? 0 : qty) + " " + SalesAmount(invoiced ? qty : 0) +
+                           " " + SalesAmount(rec.MD) + " " + SalesAmount(rec.DAL) + " " + Field(rec, 10) + " " +
                            Field(rec, 8) + " " + Field(rec, 7) + " " + Field(rec, 6) + " " + Field(rec, 9));
   } else {
     auto side = [&](bool on, double value) {

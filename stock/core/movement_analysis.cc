@@ -48,7 +48,6 @@ std::string Fixed(double value, int decimals) {
   return t;
 }
 
-
 double ReadReal(common::TIniFile& ini, std::string_view key, std::string_view defaultText, double fallback) {
   double v = fallback;
   if (!common::ParseRealText(common::ReadIniValue(ini, kSection, key, defaultText), v)) v = fallback;
@@ -72,8 +71,7 @@ int ClassIndex(char c) {
 }
 
 bool InFilter(std::string_view code, const std::string& expression) {
-  return common::TrimText(expression).empty() ||
-         codelists::AccountInSetExpression(common::TrimText(code), expression);
+  return common::TrimText(expression).empty() || codelists::AccountInSetExpression(common::TrimText(code), expression);
 }
 
 // Replays the line on the scratch item from the state saved in the line.
@@ -170,7 +168,9 @@ void LoadStockAnalysisSettings(TStockAnalysisSettings& s) {
   NormalizeStockAnalysisSettings(s);
   common::TIniFile ini;
   common::LoadIniFile(ini, StockAnalysisSettingsPath());
-  auto text = [&ini](std::string_view key, std::string_view def) { return common::ReadIniValue(ini, kSection, key, def); };
+  auto text = [&ini](std::string_view key, std::string_view def) {
+    return common::ReadIniValue(ini, kSection, key, def);
+  };
   auto date = [&](std::string_view key, common::TDayNumber def) {
     const std::string t = text(key, DateText(def));
     const common::TDayNumber d = common::TextToDate(kDatePicture, t);
@@ -228,7 +228,9 @@ void LoadStockAnalysisSettings(TStockAnalysisSettings& s) {
 void SaveStockAnalysisDialogValues(const TStockAnalysisSettings& s) {
   common::TIniFile ini;
   common::LoadIniFile(ini, StockAnalysisSettingsPath());
-  auto write = [&ini](std::string_view key, const std::string& value) { common::WriteIniValue(ini, kSection, key, value); };
+  auto write = [&ini](std::string_view key, const std::string& value) {
+    common::WriteIniValue(ini, kSection, key, value);
+  };
   write("AnalyzaPodle", std::to_string(s.Basis));
   write("Datum_Od", DateText(s.From));
   write("Datum_Do", DateText(s.To));
@@ -253,7 +255,9 @@ void SaveStockAnalysisResults(common::TDayNumber runDate, int16_t fallingCount, 
                               double salesAtSellingPrices) {
   common::TIniFile ini;
   common::LoadIniFile(ini, StockAnalysisSettingsPath());
-  auto write = [&ini](std::string_view key, const std::string& value) { common::WriteIniValue(ini, kSection, key, value); };
+  auto write = [&ini](std::string_view key, const std::string& value) {
+    common::WriteIniValue(ini, kSection, key, value);
+  };
   for (int i = 0; i < 6; ++i) {
     const std::string c(1, kClassLetters[i]);
     write(c + "TridaIni", std::to_string(std::lround(counts[i])));
@@ -289,7 +293,9 @@ std::string StockAnalysisBasisText(uint8_t basis) {
 std::vector<std::pair<std::string, bool>> StockAnalysisConditionsLines(const TStockAnalysisSettings& s,
                                                                        std::string_view year) {
   std::vector<std::pair<std::string, bool>> out;
-  const auto line = [&out](std::string text, bool emphasised = false) { out.emplace_back(std::move(text), emphasised); };
+  const auto line = [&out](std::string text, bool emphasised = false) {
+    out.emplace_back(std::move(text), emphasised);
+  };
   const std::string date = common::LongDatePicture();
   const auto share = [](double v) { return common::FormatRealByPicture("###.##%", "###.##%", v); };
   const auto count = [](double v) { return common::FormatRealByPicture("#######", "#######", v); };
@@ -312,8 +318,7 @@ std::vector<std::pair<std::string, bool>> StockAnalysisConditionsLines(const TSt
     line(kClasses[i] + share(s.Limit[i]) + "   " + figures(s.Count[i], s.CountShare[i], s.Value[i]));
   const std::string kOthers[3] = {"X: bez pohybu   ", std::string("L: bez výdeje   "_kam),
                                   std::string("Z: ostatní      "_kam)};
-  for (int i = 0; i < 3; ++i)
-    line(kOthers[i] + figures(s.Count[3 + i], s.CountShare[3 + i], s.Value[3 + i]));
+  for (int i = 0; i < 3; ++i) line(kOthers[i] + figures(s.Count[3 + i], s.CountShare[3 + i], s.Value[3 + i]));
   double counts = 0, shares = 0, values = 0;
   for (int i = 0; i < 6; ++i) {
     counts += s.Count[i];
@@ -450,7 +455,8 @@ bool RunStockMovementAnalysis(const TStockAnalysisSettings& s, std::vector<std::
   // The cancelled orders of the items' analysis windows first (received,
   // then issued orders).
   if (shell::InstallationRecord().InsAnalStornoObj != 0) ComputeUndeliveredOrders();
-  const int currentYear = common::ExpandTwoDigitYear(std::atoi(common::PeriodYearPart(common::PeriodSettings.ucetniObdobi).c_str()));
+  const int currentYear =
+      common::ExpandTwoDigitYear(std::atoi(common::PeriodYearPart(common::PeriodSettings.ucetniObdobi).c_str()));
   const int y1 = YearOf(s.From), y2 = YearOf(s.To);
   const int32_t slots = recfile::FileSizeInRecords(items) - 1;
   const uint32_t total = uint32_t(std::max(0, slots)) * uint32_t(y2 - y1 + 2 + (s.ClassAction != 0 ? 1 : 0));

@@ -22,14 +22,14 @@ namespace orb::stock {
 struct TStockAnalysisSettings {
   uint8_t ClassAction = 0;  // AkceTridy: 0 none, 1 assign, 2 clear
   bool AssignClasses = false;
-  double Limit[3] = {70, 20, 10};   // ATrida, BTrida, CTrida
-  double Count[6] = {};             // A, B, C, X, L, Z
-  double Value[6] = {};             // stock values of the classes
-  double CountShare[6] = {};        // computed for the dialog, never stored
+  double Limit[3] = {70, 20, 10};  // ATrida, BTrida, CTrida
+  double Count[6] = {};            // A, B, C, X, L, Z
+  double Value[6] = {};            // stock values of the classes
+  double CountShare[6] = {};       // computed for the dialog, never stored
   double SafetyPercent[3] = {30, 15, 5};
-  double SalesAtSellingPrices = 0;  // GSumProdeH
-  double SalesAtPurchasePrices = 0; // GSumNakupH
-  int16_t FallingCount = 0;         // KlesajiciDatum
+  double SalesAtSellingPrices = 0;                     // GSumProdeH
+  double SalesAtPurchasePrices = 0;                    // GSumNakupH
+  int16_t FallingCount = 0;                            // KlesajiciDatum
   common::TDayNumber Processed = 0, From = 0, To = 0;  // Datum_Zprac, Datum_Od, Datum_Do
   std::string Year = "0000";                           // Obdobi_Zprac
   std::string ReceiptNameDefault, ReceiptName, IssueNameDefault, IssueName;

@@ -43,48 +43,83 @@ namespace {
 using exchange::TRecordColumn;
 using K = exchange::TRecordColumnKind;
 
-#define H(name, type, width, dec, kind) {#name, type, width, dec, offsetof(TStockMovementHeader, name), kind}
-#define L(name, type, width, dec, kind) {#name, type, width, dec, offsetof(TStockMovementLine, name), kind}
-#define X(name, type, width, dec) {#name, type, width, dec, 0, K::Own}
+#define H(name, type, width, dec, kind) \
+  { #name, type, width, dec, offsetof(TStockMovementHeader, name), kind }
+#define L(name, type, width, dec, kind) \
+  { #name, type, width, dec, offsetof(TStockMovementLine, name), kind }
+#define X(name, type, width, dec) \
+  { #name, type, width, dec, 0, K::Own }
 
 constexpr TRecordColumn kHeaderColumns[] = {
-    H(OBDOBI, 'C', 5, 0, K::Text),          H(DATUZA, 'D', 8, 0, K::Date),
-    H(CISDRPOH, 'N', 2, 0, K::TrimmedText), H(DOKLAD, 'N', 6, 0, K::TrimmedText),
-    H(EV_DOKLAD, 'N', 6, 0, K::TrimmedText), H(DATPOHYB, 'D', 8, 0, K::Date),
-    H(FAKTURA, 'N', 10, 0, K::TrimmedText), H(PARTNER, 'N', 6, 0, K::TrimmedText),
-    H(DODAVKA, 'C', 15, 0, K::Text),        H(SUMCENA, 'N', 14, 2, K::Real),
-    H(SUMVEDLNAK, 'N', 14, 2, K::Real),     H(K_DOKLADU, 'N', 6, 0, K::TrimmedText),
-    H(TYPPOHYBU, 'N', 3, 0, K::Byte),       H(TYP_EXTDOK, 'N', 3, 0, K::Byte),
-    H(POCETPOLOZ, 'N', 3, 0, K::Byte),      H(ZPRACOVANO, 'L', 1, 0, K::Bool),
-    H(CISDRPOHPR, 'N', 2, 0, K::TrimmedText), H(DOKLADPREV, 'N', 6, 0, K::TrimmedText),
-    H(DATUMEXPOR, 'D', 8, 0, K::Date),      H(SKLAD, 'N', 5, 0, K::Long),
-    H(OLDSTANICE, 'N', 3, 0, K::Byte),      H(PUVOD, 'N', 3, 0, K::Byte),
-    H(OPERATOR, 'N', 9, 0, K::Long),        H(POCETRADKU, 'N', 9, 0, K::Long),
+    H(OBDOBI, 'C', 5, 0, K::Text),
+    H(DATUZA, 'D', 8, 0, K::Date),
+    H(CISDRPOH, 'N', 2, 0, K::TrimmedText),
+    H(DOKLAD, 'N', 6, 0, K::TrimmedText),
+    H(EV_DOKLAD, 'N', 6, 0, K::TrimmedText),
+    H(DATPOHYB, 'D', 8, 0, K::Date),
+    H(FAKTURA, 'N', 10, 0, K::TrimmedText),
+    H(PARTNER, 'N', 6, 0, K::TrimmedText),
+    H(DODAVKA, 'C', 15, 0, K::Text),
+    H(SUMCENA, 'N', 14, 2, K::Real),
+    H(SUMVEDLNAK, 'N', 14, 2, K::Real),
+    H(K_DOKLADU, 'N', 6, 0, K::TrimmedText),
+    H(TYPPOHYBU, 'N', 3, 0, K::Byte),
+    H(TYP_EXTDOK, 'N', 3, 0, K::Byte),
+    H(POCETPOLOZ, 'N', 3, 0, K::Byte),
+    H(ZPRACOVANO, 'L', 1, 0, K::Bool),
+    H(CISDRPOHPR, 'N', 2, 0, K::TrimmedText),
+    H(DOKLADPREV, 'N', 6, 0, K::TrimmedText),
+    H(DATUMEXPOR, 'D', 8, 0, K::Date),
+    H(SKLAD, 'N', 5, 0, K::Long),
+    H(OLDSTANICE, 'N', 3, 0, K::Byte),
+    H(PUVOD, 'N', 3, 0, K::Byte),
+    H(OPERATOR, 'N', 9, 0, K::Long),
+    H(POCETRADKU, 'N', 9, 0, K::Long),
     H(STANICE, 'N', 3, 0, K::Byte),
 };
 static_assert(std::size(kHeaderColumns) == kMovementHeaderDbfColumns);
 
 constexpr TRecordColumn kLineColumns[] = {
-    L(CISVETY, 'C', 8, 0, K::Text),          L(DOKLAD, 'N', 6, 0, K::TrimmedText),
-    L(PORADI, 'N', 3, 0, K::Long),           L(TYPPOHYBU, 'N', 3, 0, K::Byte),
-    L(CISDRPOH, 'N', 2, 0, K::TrimmedText),  L(SKLAD, 'N', 5, 0, K::TrimmedText),
-    L(SKLPOL, 'C', 15, 0, K::Text),          X(SKLDSKLPOL, 'C', 20, 0),
-    L(MNOZS, 'N', 14, 3, K::Real),           L(CENA, 'N', 14, 2, K::Real),
-    L(HODNOTA, 'N', 14, 2, K::Real),         L(VEDLNAKL, 'N', 14, 2, K::Real),
-    L(CISZAVSTRE, 'N', 5, 0, K::TrimmedText), L(CISVYKON, 'N', 4, 0, K::TrimmedText),
-    L(CISPOZEM, 'N', 5, 0, K::TrimmedText),  L(CISZAKAZ, 'N', 4, 0, K::TrimmedText),
-    L(CISSTROJ, 'N', 4, 0, K::TrimmedText),  L(OJ2, 'N', 6, 0, K::TrimmedText),
-    L(NSKLAD, 'N', 5, 0, K::TrimmedText),    L(NSKLPOL, 'C', 15, 0, K::Text),
-    L(OLDCENA, 'N', 14, 2, K::Real),         L(OLDMNOZS, 'N', 14, 3, K::Real),
-    L(OLDHODNOTA, 'N', 14, 2, K::Real),      L(OLDDATPOHY, 'D', 8, 0, K::Date),
-    L(OLDPORADIA, 'N', 9, 0, K::Long),       L(PORADIAKT, 'N', 9, 0, K::Long),
-    L(RAD_EXTDOK, 'C', 12, 0, K::Text),      L(BLOKACEVN, 'L', 1, 0, K::Bool),
-    L(ZPRACOVANO, 'L', 1, 0, K::Bool),       L(DATPOHYB, 'D', 8, 0, K::Date),
-    L(MNOZSVYDAN, 'N', 14, 3, K::Real),      L(DATPOSLSPO, 'D', 8, 0, K::Date),
-    L(TYP_EXTDOK, 'N', 3, 0, K::Byte),       X(MATSKUP, 'N', 2, 0),
-    L(STANICE, 'N', 3, 0, K::Byte),          L(EAN13, 'C', 13, 0, K::Text),
-    L(ICO, 'C', 8, 0, K::Text),              L(REALIZCENA, 'N', 14, 2, K::Real),
-    L(CISPARTNER, 'C', 6, 0, K::Text),       L(TYPPARTNER, 'N', 1, 0, K::Byte),
+    L(CISVETY, 'C', 8, 0, K::Text),
+    L(DOKLAD, 'N', 6, 0, K::TrimmedText),
+    L(PORADI, 'N', 3, 0, K::Long),
+    L(TYPPOHYBU, 'N', 3, 0, K::Byte),
+    L(CISDRPOH, 'N', 2, 0, K::TrimmedText),
+    L(SKLAD, 'N', 5, 0, K::TrimmedText),
+    L(SKLPOL, 'C', 15, 0, K::Text),
+    X(SKLDSKLPOL, 'C', 20, 0),
+    L(MNOZS, 'N', 14, 3, K::Real),
+    L(CENA, 'N', 14, 2, K::Real),
+    L(HODNOTA, 'N', 14, 2, K::Real),
+    L(VEDLNAKL, 'N', 14, 2, K::Real),
+    L(CISZAVSTRE, 'N', 5, 0, K::TrimmedText),
+    L(CISVYKON, 'N', 4, 0, K::TrimmedText),
+    L(CISPOZEM, 'N', 5, 0, K::TrimmedText),
+    L(CISZAKAZ, 'N', 4, 0, K::TrimmedText),
+    L(CISSTROJ, 'N', 4, 0, K::TrimmedText),
+    L(OJ2, 'N', 6, 0, K::TrimmedText),
+    L(NSKLAD, 'N', 5, 0, K::TrimmedText),
+    L(NSKLPOL, 'C', 15, 0, K::Text),
+    L(OLDCENA, 'N', 14, 2, K::Real),
+    L(OLDMNOZS, 'N', 14, 3, K::Real),
+    L(OLDHODNOTA, 'N', 14, 2, K::Real),
+    L(OLDDATPOHY, 'D', 8, 0, K::Date),
+    L(OLDPORADIA, 'N', 9, 0, K::Long),
+    L(PORADIAKT, 'N', 9, 0, K::Long),
+    L(RAD_EXTDOK, 'C', 12, 0, K::Text),
+    L(BLOKACEVN, 'L', 1, 0, K::Bool),
+    L(ZPRACOVANO, 'L', 1, 0, K::Bool),
+    L(DATPOHYB, 'D', 8, 0, K::Date),
+    L(MNOZSVYDAN, 'N', 14, 3, K::Real),
+    L(DATPOSLSPO, 'D', 8, 0, K::Date),
+    L(TYP_EXTDOK, 'N', 3, 0, K::Byte),
+    X(MATSKUP, 'N', 2, 0),
+    L(STANICE, 'N', 3, 0, K::Byte),
+    L(EAN13, 'C', 13, 0, K::Text),
+    L(ICO, 'C', 8, 0, K::Text),
+    L(REALIZCENA, 'N', 14, 2, K::Real),
+    L(CISPARTNER, 'C', 6, 0, K::Text),
+    L(TYPPARTNER, 'N', 1, 0, K::Byte),
 };
 static_assert(std::size(kLineColumns) == kMovementLineDbfColumns);
 
@@ -94,12 +129,11 @@ static_assert(std::size(kLineColumns) == kMovementLineDbfColumns);
 
 // The line procedure's own numbering of the names.
 constexpr std::array<const char*, 40> kLineNames = {
-    "CISVETY",    "TYPPOHYBU",  "CISDRPOH",   "SKLAD",      "SKLPOL",     "SKLDSKLPOL", "MNOZS",
-    "CENA",       "HODNOTA",    "VEDLNAKL",   "CISZAVSTRE", "CISVYKON",   "CISPOZEM",   "CISZAKAZ",
-    "CISSTROJ",   "OJ2",        "NSKLAD",     "NSKLPOL",    "OLDCENA",    "OLDMNOZS",   "OLDHODNOTA",
-    "OLDDATPOHY", "OLDPORADIA", "PORADIAKT",  "RAD_EXTDOK", "BLOKACEVN",  "ZPRACOVANO", "DATPOHYB",
-    "MNOZSVYDAN", "DATPOSLSPO", "TYP_EXTDOK", "DOKLAD",     "PORADI",     "MATSKUP",    "EAN13",
-    "ICO",        "REALIZCENA", "CISPARTNER", "TYPPARTNER", "STANICE",
+    "CISVETY",    "TYPPOHYBU", "CISDRPOH",   "SKLAD",    "SKLPOL",     "SKLDSKLPOL", "MNOZS",      "CENA",
+    "HODNOTA",    "VEDLNAKL",  "CISZAVSTRE", "CISVYKON", "CISPOZEM",   "CISZAKAZ",   "CISSTROJ",   "OJ2",
+    "NSKLAD",     "NSKLPOL",   "OLDCENA",    "OLDMNOZS", "OLDHODNOTA", "OLDDATPOHY", "OLDPORADIA", "PORADIAKT",
+    "RAD_EXTDOK", "BLOKACEVN", "ZPRACOVANO", "DATPOHYB", "MNOZSVYDAN", "DATPOSLSPO", "TYP_EXTDOK", "DOKLAD",
+    "PORADI",     "MATSKUP",   "EAN13",      "ICO",      "REALIZCENA", "CISPARTNER", "TYPPARTNER", "STANICE",
 };
 
 std::string Padded(std::string_view text, size_t width) {
@@ -276,7 +310,9 @@ void ExportStockStatisticsDbf() {
     ExportMarkedRecords(StockCardsExportFile(), folder, kStockItemDbfName, DefineStockItemColumns, [&] {
       exchange::ExportToDbfEx(
           items, 2, 2, kStockItemDbfName, folder, "", DefineStockItemColumns,
-          [](exchange::TDbfFile& d, const uint8_t* r) { WriteStockItemToDbf(d, *reinterpret_cast<const TStockItem*>(r)); },
+          [](exchange::TDbfFile& d, const uint8_t* r) {
+            WriteStockItemToDbf(d, *reinterpret_cast<const TStockItem*>(r));
+          },
           nullptr);
     });
     ok = exchange::DbfExchangeStatus() == exchange::kExchangeDone;
@@ -310,7 +346,9 @@ void ImportStockDocumentsDbf(recfile::TRecordFile* headers, recfile::TRecordFile
   std::string headerName(kMovementHeaderDbfName), lineName(kMovementLineDbfName);
   exchange::ImportRecordsFromDbf(
       headers, lines, 1, 1, headerName, lineName, "dokladu", "999999", DocumentKeyText,
-      [](exchange::TDbfFile& d, uint8_t* r) { ReadMovementHeaderFromDbf(d, *reinterpret_cast<TStockMovementHeader*>(r)); },
+      [](exchange::TDbfFile& d, uint8_t* r) {
+        ReadMovementHeaderFromDbf(d, *reinterpret_cast<TStockMovementHeader*>(r));
+      },
       [](exchange::TDbfFile& d, uint8_t* r) { ReadMovementLineFromDbf(d, *reinterpret_cast<TStockMovementLine*>(r)); },
       [](const uint8_t* h) { return DocumentLineCount(HeaderAt(h)); },
       [](std::string& key, const uint8_t* h, int32_t n) { key = DocumentLineKey(HeaderAt(h), n); },
@@ -334,9 +372,7 @@ namespace {
 
 constexpr std::string_view kTitle = "Import pohybů zásob"_kam;
 
-void ProtocolPageHeader() {
-  common::PrintPageHeaderNarrow("Import pohybů zásob,"_kam, "protokol zpracování."_kam, "");
-}
+void ProtocolPageHeader() { common::PrintPageHeaderNarrow("Import pohybů zásob,"_kam, "protokol zpracování."_kam, ""); }
 
 std::string Kam(std::string_view text) { return std::string(text); }
 
@@ -431,8 +467,7 @@ void TestLines(TImportRun& run) {
     int32_t n = 0;
     if (!FindStockItemOfLine(run.items, item, l, n))
       ProtocolError(run, place,
-                    std::string("Skladová položka ["_kam) + l.SKLAD.str() + "/" + l.SKLPOL.str() +
-                        "] nebyla nalezena");
+                    std::string("Skladová položka ["_kam) + l.SKLAD.str() + "/" + l.SKLPOL.str() + "] nebyla nalezena");
     recfile::ResetEngineStatus();
   });
 }
@@ -595,8 +630,7 @@ bool OpenWorkFiles(TImportRun& run) {
   InitMovementHeaderFile(run.workHeaders, shell::GetFileName(30));
   InitMovementLineFile(run.workLines, shell::GetFileName(29));
   // The record layer has shown why a work file cannot be made.
-  if (!recfile::CreateAndOpenRecordFile(run.workHeaders) || !recfile::CreateAndOpenRecordFile(run.workLines))
-    Halt(501);
+  if (!recfile::CreateAndOpenRecordFile(run.workHeaders) || !recfile::CreateAndOpenRecordFile(run.workLines)) Halt(501);
   return true;
 }
 

@@ -106,7 +106,8 @@ void LineFromHeader(TStockMovementLine& l, const TStockMovementHeader& h) {
 
 void RenumberLines(TMovementDocument& d) {
   ForEachDocumentLine(
-      d, nullptr, [&d](TStockMovementLine& l) { l.CISVETY = AppendTwoDigitNumber(d.Header.DOKLAD.view(), d.Work.LineIndex); },
+      d, nullptr,
+      [&d](TStockMovementLine& l) { l.CISVETY = AppendTwoDigitNumber(d.Header.DOKLAD.view(), d.Work.LineIndex); },
       nullptr, true);
 }
 
@@ -245,19 +246,18 @@ bool CheckDocumentEditable(const TStockMovementHeader& h) {
     return false;
   }
   if (h.DATUMEXPOR > 0) {
-    Refuse("Doklad nelze uložit"_kam,
-           std::string("Doklad ["_kam) + doklad + "] byl exportován na jiný počítač."_kam);
+    Refuse("Doklad nelze uložit"_kam, std::string("Doklad ["_kam) + doklad + "] byl exportován na jiný počítač."_kam);
     return false;
   }
-  const std::string closing =
-      std::string("~~\x02"
-                  "Akcí může dojít k porušení vazby mezi doklady.~~\x03"
-                  "Chcete přesto pokračovat?"_kam);
+  const std::string closing = std::string(
+      "~~\x02"
+      "Akcí může dojít k porušení vazby mezi doklady.~~\x03"
+      "Chcete přesto pokračovat?"_kam);
   bool answer = true;
   if (h.STANICE != shell::InstallationRecord().InsStanice) {
-    answer = WarningQuestionHook(BoxedLineHook("Doklad jiné stanice zásob"_kam) + "~Doklad [\x01" + doklad +
-                                 "\x01] " + std::string("patří stanici číslo [\x01"_kam) +
-                                 std::to_string(h.STANICE) + "\x01]. " + closing);
+    answer = WarningQuestionHook(BoxedLineHook("Doklad jiné stanice zásob"_kam) + "~Doklad [\x01" + doklad + "\x01] " +
+                                 std::string("patří stanici číslo [\x01"_kam) + std::to_string(h.STANICE) + "\x01]. " +
+                                 closing);
   } else if (h.TYP_EXTDOK != 0) {
     const std::string number = Trim(h.SKLAD > 0 ? h.DOKLADPREV.view() : h.FAKTURA.view());
     answer = WarningQuestionHook(BoxedLineHook("Doklad vytvořený programem"_kam) + "~Doklad je z " +
@@ -265,10 +265,10 @@ bool CheckDocumentEditable(const TStockMovementHeader& h) {
                                  "\x01]." + closing);
   }
   if (answer && !common::IsBlankOrZero(h.DOKLADPREV.view()))
-    answer = WarningQuestionHook(BoxedLineHook("Vazba mezi doklady převodu"_kam) + "Doklad [\x01" + doklad +
-                                 std::string("\x01] tvoří pár s dokladem [\x01"_kam) + Trim(h.DOKLADPREV.view()) +
-                                 "\x01]." + std::string("~Změny v párovém dokladu nebudou provedeny automaticky."_kam) +
-                                 closing);
+    answer =
+        WarningQuestionHook(BoxedLineHook("Vazba mezi doklady převodu"_kam) + "Doklad [\x01" + doklad +
+                            std::string("\x01] tvoří pár s dokladem [\x01"_kam) + Trim(h.DOKLADPREV.view()) + "\x01]." +
+                            std::string("~Změny v párovém dokladu nebudou provedeny automaticky."_kam) + closing);
   return answer;
 }
 
@@ -312,8 +312,9 @@ std::string MovementLineRefusal(const TStockMovementLine& l, const TStockMovemen
     if (price < 0) return title + "Cena nesmí být záporná."_kam;
     if (value < 0) return title + "Hodnota nesmí být záporná."_kam;
     if (common::IsBlankOrZero(kind.CisDrPohPr.view()))
-      return std::string("V číselníku [\x01"
-                         "Druh pohybu\x01] není u druhu pohybu [\x01"_kam) +
+      return std::string(
+                 "V číselníku [\x01"
+                 "Druh pohybu\x01] není u druhu pohybu [\x01"_kam) +
              Trim(h.CISDRPOH.view()) + "\x01] uveden zrcadlový druh pohybu pro převod. "_kam;
     if (common::RightAlignNumberOrZero(l.SKLAD.view(), 5) == common::RightAlignNumberOrZero(l.NSKLAD.view(), 5) &&
         Trim(l.SKLPOL.view()) == Trim(l.NSKLPOL.view()))
@@ -325,7 +326,8 @@ std::string MovementLineRefusal(const TStockMovementLine& l, const TStockMovemen
     const std::string stores = Trim(kind.Sklady.view());
     if (MovementKindFlag(kind, codelists::mkRNSklad) && !stores.empty() &&
         !codelists::AccountInSetExpression(Trim(l.NSKLAD.view()), stores))
-      return std::string("Číslo cílového skladu není pro tento pohyb povoleno.~\x01Převod povolen na sklady : [\x02"_kam) +
+      return std::string(
+                 "Číslo cílového skladu není pro tento pohyb povoleno.~\x01Převod povolen na sklady : [\x02"_kam) +
              stores + "\x02]\x01";
   }
   if (Zero(value) && Zero(l.VEDLNAKL)) return std::string("Hodnota řádku dokladu nesmí být nulová."_kam);
@@ -378,8 +380,8 @@ bool CheckDocumentTotals(TMovementDocument& d) {
   if (d.Header.TYPPOHYBU != 1 || !Flag(d, codelists::mkHFaktura)) return true;
   if (!Zero(d.Work.Remaining)) {
     Refuse("Doklad nelze uložit."_kam, std::string("Rozdíl mezi součtem za řádky a hlavičkou dokladu "
-                                                  "je■:■[\x01"_kam) +
-                                          Amount(d.Work.Remaining) + "\x01].");
+                                                   "je■:■[\x01"_kam) +
+                                           Amount(d.Work.Remaining) + "\x01].");
     return false;
   }
   if (common::IsBlankOrZero(d.Header.FAKTURA.view())) {
@@ -390,16 +392,17 @@ bool CheckDocumentTotals(TMovementDocument& d) {
 }
 
 void ReportNegativeStock(const TStockMovementLine& l, double quantity) {
-  WarningHook(BoxedLineHook("Akci nelze provést."_kam) + std::string("U skladové položky by vznikl záporný stav : "_kam) +
-              Amount(quantity) + "~" + "Sklad   [\x02" + Trim(l.SKLAD.view()) + "\x02] ~" +
-              std::string("Položka [\x02"_kam) + Trim(l.SKLPOL.view()) + "\x02]");
+  WarningHook(BoxedLineHook("Akci nelze provést."_kam) +
+              std::string("U skladové položky by vznikl záporný stav : "_kam) + Amount(quantity) + "~" +
+              "Sklad   [\x02" + Trim(l.SKLAD.view()) + "\x02] ~" + std::string("Položka [\x02"_kam) +
+              Trim(l.SKLPOL.view()) + "\x02]");
 }
 
 // ---- Lines of a document ---------------------------------------------------------------
 
 void ForEachDocumentLine(TMovementDocument& d, const std::function<void()>& before,
-                         const std::function<void(TStockMovementLine& line)>& each,
-                         const std::function<void()>& after, bool rewrite) {
+                         const std::function<void(TStockMovementLine& line)>& each, const std::function<void()>& after,
+                         bool rewrite) {
   const TStockMovementLine keptLine = d.Line, keptOld = d.OldLine;
   recfile::TRecordFile* f = Lines();
   const std::string doklad = common::RightAlignNumber(d.Header.DOKLAD.view(), 6);
@@ -442,7 +445,8 @@ void RecountDocumentTotals(TMovementDocument& d) {
   // side cost).
   bool walked = false;
   ForEachDocumentLine(
-      d, [&w, &walked] {
+      d,
+      [&w, &walked] {
         walked = true;
         w.ValueSum = w.QuantitySum = w.SideCostSum = 0;
       },
@@ -487,8 +491,9 @@ bool StoreNewLine(TMovementDocument& d) {
   TStockMovementHeader& h = d.Header;
   TStockMovementLine& l = d.Line;
   if (h.POCETPOLOZ >= kMaxDocumentLines) {
-    Refuse("Akci nelze provést."_kam, "Maximální počet položek  dokladu je [\x01"
-                                      "99\x01]."_kam);
+    Refuse("Akci nelze provést."_kam,
+           "Maximální počet položek  dokladu je [\x01"
+           "99\x01]."_kam);
     return false;
   }
   double quantity = 0;
@@ -665,7 +670,7 @@ bool DeleteMovementLine(TMovementDocument& d) {
   }
   if (d.Header.POCETPOLOZ <= 1) {
     Refuse("Akci nelze provést."_kam, std::string("Poslední řádek dokladu nelze zrušit samostatně. "
-                                                 "Musí být zrušen společně s hlavičkou dokladu."_kam));
+                                                  "Musí být zrušen společně s hlavičkou dokladu."_kam));
     return false;
   }
   if (!LockStockFiles(Headers(), Lines(), Items())) return false;
@@ -740,8 +745,7 @@ bool DistributeSideCosts(TMovementDocument& d) {
         }
       },
       nullptr, false);
-  if (common::CurrentUserLevel() == 0)
-    ReportHook("Bylo provedeno rozdělení vedlejších nákladů do řádků dokladu"_kam);
+  if (common::CurrentUserLevel() == 0) ReportHook("Bylo provedeno rozdělení vedlejších nákladů do řádků dokladu"_kam);
   h.ZPRACOVANO = 0;
   RewriteHeader(d);
   FlushStockFiles();

@@ -129,8 +129,8 @@ void ReportNegativeStock(const TStockMovementLine& line, double quantity);
 // rewrite each line is normalised and written back. POCETPOLOZ takes the
 // number of lines found; the line buffers are kept.
 void ForEachDocumentLine(TMovementDocument& d, const std::function<void()>& before,
-                         const std::function<void(TStockMovementLine& line)>& each,
-                         const std::function<void()>& after, bool rewrite);
+                         const std::function<void(TStockMovementLine& line)>& each, const std::function<void()>& after,
+                         bool rewrite);
 // The sums over the lines and the header's totals by its movement type.
 void RecountDocumentTotals(TMovementDocument& d);
 

@@ -59,7 +59,9 @@ void RoundStockQuantity(double& quantity, uint8_t decimals) {
   common::RoundReal(quantity, true, int8_t(2 - decimals), common::rmHalfUp);
 }
 
-void RoundStockQuantity(double& quantity) { RoundStockQuantity(quantity, shell::InstallationRecord().PocetMistMnozstvi); }
+void RoundStockQuantity(double& quantity) {
+  RoundStockQuantity(quantity, shell::InstallationRecord().PocetMistMnozstvi);
+}
 
 bool UpdateStockItem(TStockItem& item, TStockMovementLine& line, double& quantity, const TEngineSettings& s) {
   quantity = double(item.AKTUMNOZS);
@@ -224,9 +226,9 @@ bool LockStockFiles(recfile::TRecordFile* first, recfile::TRecordFile* second, r
   // takes them, so that a station locking the stock files and one storing a
   // movement wait for each other in turn and never each for the other.
   recfile::TRecordFile* files[3] = {first, second, third};
-  std::stable_sort(std::begin(files), std::end(files), [](const recfile::TRecordFile* a, const recfile::TRecordFile* b) {
-    return a && (!b || a->Name < b->Name);
-  });
+  std::stable_sort(
+      std::begin(files), std::end(files),
+      [](const recfile::TRecordFile* a, const recfile::TRecordFile* b) { return a && (!b || a->Name < b->Name); });
   for (int k = 0; k < 3; ++k) {
     recfile::BeginRecordFileWrite(files[k]);
     if (recfile::EngineStatus().ok) continue;

@@ -81,8 +81,8 @@ bool StoreMovementLine(recfile::TRecordFile* headers, recfile::TRecordFile* line
     const recfile::TEngineStatus failure = recfile::EngineStatus();
     recfile::ResetEngineStatus();
     if (!recfile::UpdateRecord(items, Bytes(item), Bytes(asRead), itemNumber))
-      WriteProgramLogLine(std::string("Skladovou položku nelze vrátit do stavu před pohybem: "_kam) +
-                          item.SKLAD.str() + " " + item.SKLPOL.str());
+      WriteProgramLogLine(std::string("Skladovou položku nelze vrátit do stavu před pohybem: "_kam) + item.SKLAD.str() +
+                          " " + item.SKLPOL.str());
     recfile::EngineStatus() = failure;
     return false;
   }
@@ -163,9 +163,8 @@ void StoreStockServices() {
     if (!FindLineNumber(oldLine, n)) return false;
     return recfile::UpdateRecord(Lines(), Bytes(oldLine), Bytes(newLine), n);
   });
-  s.StoreMovementLine.Set([](TStockMovementLine& l, bool overwrite, double& balance) {
-    return StoreMovementLine(l, overwrite, balance);
-  });
+  s.StoreMovementLine.Set(
+      [](TStockMovementLine& l, bool overwrite, double& balance) { return StoreMovementLine(l, overwrite, balance); });
   s.UpdateStockItem.Set(
       [](TStockItem& item, TStockMovementLine& l, double& balance) { return UpdateStockItem(item, l, balance); });
   s.CopyLineValuesToStockItem.Set(CopyLineValuesToStockItem);
@@ -189,15 +188,15 @@ void StoreStockServices() {
     return true;
   });
   s.ClosePostingRules.Set(CloseStockPostingRules);
-  s.FindPostingRule.Set([](std::string_view kind, std::string_view group, std::string_view performance,
-                           TStockPostingRule& rule) {
-    bool taken = false;
-    return FindStockPostingRule(kind, group, performance, [&](const TStockPostingRule& r, int) {
-      if (taken) return;
-      rule = r;
-      taken = true;
-    });
-  });
+  s.FindPostingRule.Set(
+      [](std::string_view kind, std::string_view group, std::string_view performance, TStockPostingRule& rule) {
+        bool taken = false;
+        return FindStockPostingRule(kind, group, performance, [&](const TStockPostingRule& r, int) {
+          if (taken) return;
+          rule = r;
+          taken = true;
+        });
+      });
   s.SalePriceOfLevel.Set(StockItemSalePrice);
   s.FindItemByBarcode.Set([](std::string_view code, std::string_view store, TStockItem& item) {
     const std::string ean = NormalizeEan13(code);

@@ -210,11 +210,10 @@ std::vector<std::string> StockPostingRuleTestLines() {
   while (recfile::NextKeyEntry(f, key, number, 1)) {
     TStockPostingRule r{};
     if (!recfile::ReadRecordAt(f, Bytes(r), number)) continue;
-    const std::string text = common::ZeroPadNumber(r.CISDRPOH.view(), 2) + common::ZeroPadNumber(r.CISMASKUOD.view(), 2) +
-                             common::ZeroPadNumber(r.CISMASKUDO.view(), 2) +
-                             common::ZeroPadNumber(r.CISVYKONOD.view(), 4) +
-                             common::ZeroPadNumber(r.CISVYKONDO.view(), 4) +
-                             common::ZeroPadNumber(std::to_string(r.PORADI), 2);
+    const std::string text =
+        common::ZeroPadNumber(r.CISDRPOH.view(), 2) + common::ZeroPadNumber(r.CISMASKUOD.view(), 2) +
+        common::ZeroPadNumber(r.CISMASKUDO.view(), 2) + common::ZeroPadNumber(r.CISVYKONOD.view(), 4) +
+        common::ZeroPadNumber(r.CISVYKONDO.view(), 4) + common::ZeroPadNumber(std::to_string(r.PORADI), 2);
     if (!previous.empty() && previous > text) {
       out.push_back("");
       out.push_back(S(" Druh pohybu *** : ["_kam) + r.CISDRPOH.str() + "]");
@@ -299,8 +298,7 @@ void NewStockPostingRule(TStockPostingRule& r) {
 bool StockPostingRuleMatchesFilter(const uint8_t* record) {
   const TStockPostingRule& r = Rec(record);
   return codelists::TextsHaveBrowseText({r.CISDRPOH.view(), r.CISMASKUOD.view(), r.CISMASKUDO.view(),
-                                         r.CISVYKONOD.view(), r.CISVYKONDO.view(), r.SUAUMD.view(),
-                                         r.SUAUDAL.view()});
+                                         r.CISVYKONOD.view(), r.CISVYKONDO.view(), r.SUAUMD.view(), r.SUAUDAL.view()});
 }
 
 void DefineStockPostingRuleDbfFields(exchange::TDbfFile& dbf) {

@@ -343,7 +343,8 @@ bool ResolveStockCardVariable(std::string_view name, int32_t n, std::string_view
     const bool header = MovementHeaders().File != nullptr &&
                         recfile::ReadRecordByMainKeyRef(MovementHeaders().File, reinterpret_cast<uint8_t*>(&h), number);
     recfile::ResetEngineStatus();
-    if (!s.KindFilter.empty() && !codelists::AccountInSetExpression(common::TrimText(l.CISDRPOH.view()), s.KindFilter)) {
+    if (!s.KindFilter.empty() &&
+        !codelists::AccountInSetExpression(common::TrimText(l.CISDRPOH.view()), s.KindFilter)) {
       text = "\x03";
       return true;
     }

@@ -27,7 +27,8 @@ void LoadConditionKeys(std::string_view section, const TConditionKeys& keys) {
   common::TIniFile ini;
   common::LoadIniFile(ini, shell::GetFileName(115));
   for (const auto& [key, value] : keys.Texts) *value = common::ReadIniValue(ini, section, key, *value);
-  for (const auto& [key, value] : keys.Switches) *value = common::IsYesText(common::ReadIniValue(ini, section, key, "NE"));
+  for (const auto& [key, value] : keys.Switches)
+    *value = common::IsYesText(common::ReadIniValue(ini, section, key, "NE"));
   common::SaveIniFile(ini);
 }
 

@@ -59,8 +59,7 @@ double StockItemFreeQuantity(const TStockItem& item) {
 }
 
 double StockItemOrderQuantity(const TStockItem& item) {
-  const double q =
-      double(item.MINIMUM) - double(item.AKTUMNOZS) + double(item.OBJE_ODBER) - double(item.OBJE_DODAV);
+  const double q = double(item.MINIMUM) - double(item.AKTUMNOZS) + double(item.OBJE_ODBER) - double(item.OBJE_DODAV);
   return q < 0 ? 0 : q;
 }
 

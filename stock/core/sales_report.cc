@@ -83,8 +83,9 @@ void SalesPageHeader() {
   const TSalesReportRun& r = *g_run;
   const std::string year = common::PeriodYearText(common::PeriodSettings.ucetniObdobi);
   common::PrintPageHeaderNarrow("podle " + OrderWord(r.Order),
-                                std::string("Prodej zásob za "_kam) + GroupingWords(r.Grouping) + std::string(", měsíce ["_kam) +
-                                    std::to_string(r.MonthFrom) + ".." + std::to_string(r.MonthTo) + "]",
+                                std::string("Prodej zásob za "_kam) + GroupingWords(r.Grouping) +
+                                    std::string(", měsíce ["_kam) + std::to_string(r.MonthFrom) + ".." +
+                                    std::to_string(r.MonthTo) + "]",
                                 "[rok: " + year + "]");
   const std::string caption = r.Grouping == 0   ? std::string("OBDOBÍ    "_kam)
                               : r.Grouping == 1 ? std::string("SKLAD    OBDOBÍ "_kam)
@@ -200,13 +201,14 @@ bool WriteStockSalesReport(uint8_t variant, int monthFrom, int monthTo) {
     s->Sale += o->Sale;
   };
   std::vector<TSalesRow> firstOrder;
-  TSortTree tree(sizeof(TSalesRow), [](const uint8_t* r) { return KeyOf(*reinterpret_cast<const TSalesRow*>(r)); },
-                 [&firstOrder](uint8_t* r) { firstOrder.push_back(*reinterpret_cast<const TSalesRow*>(r)); }, add);
+  TSortTree tree(
+      sizeof(TSalesRow), [](const uint8_t* r) { return KeyOf(*reinterpret_cast<const TSalesRow*>(r)); },
+      [&firstOrder](uint8_t* r) { firstOrder.push_back(*reinterpret_cast<const TSalesRow*>(r)); }, add);
   recfile::TRecordFile* lines = MovementLines().File;
   recfile::TRecordFile* headers = MovementHeaders().File;
   progress::Open(std::string("Třídění pohybů podle "_kam) + (run.Grouping == 0   ? std::string("období"_kam)
-                                               : run.Grouping == 2 ? std::string("odběratelů"_kam)
-                                                                   : std::string()));
+                                                             : run.Grouping == 2 ? std::string("odběratelů"_kam)
+                                                                                 : std::string()));
   const int32_t slots = lines != nullptr ? recfile::FileSizeInRecords(lines) - 1 : 0;
   for (int32_t n = 1; n <= slots; ++n) {
     progress::Show(uint32_t(n), uint32_t(slots));
@@ -253,9 +255,10 @@ bool WriteStockSalesReport(uint8_t variant, int monthFrom, int monthTo) {
     } else {
       const uint8_t order = run.Order;
       std::vector<TSalesRow> second;
-      TSortTree byOrder(sizeof(TSalesRow),
-                        [order](const uint8_t* r) { return SecondKey(order, *reinterpret_cast<const TSalesRow*>(r)); },
-                        [&second](uint8_t* r) { second.push_back(*reinterpret_cast<const TSalesRow*>(r)); }, nullptr);
+      TSortTree byOrder(
+          sizeof(TSalesRow),
+          [order](const uint8_t* r) { return SecondKey(order, *reinterpret_cast<const TSalesRow*>(r)); },
+          [&second](uint8_t* r) { second.push_back(*reinterpret_cast<const TSalesRow*>(r)); }, nullptr);
       for (const TSalesRow& r : firstOrder) {
         byOrder.InsertOrMerge(&r);
         if (!SortTreeMemoryOk()) {

@@ -282,7 +282,8 @@ bool PrintSelectedMovementLines(TSelectedRun& r) {
   for (const TSelectionEntry& e : r.Entries) {
     progress::Step(counter, uint32_t(r.Entries.size()));
     TStockMovementLine l{};
-    if (progress::Interrupted() || !recfile::ReadRecordAt(MovementLines().File, reinterpret_cast<uint8_t*>(&l), e.Record) ||
+    if (progress::Interrupted() ||
+        !recfile::ReadRecordAt(MovementLines().File, reinterpret_cast<uint8_t*>(&l), e.Record) ||
         !ProcessMovementGroup(r, e, &l)) {
       ok = false;
       break;

@@ -23,8 +23,7 @@ struct TSelectedMovementConditions {
   std::string MaterialGroups;        // set expression
   std::string MovementKinds;         // set expression
   std::string GroupDefault = "21..24,26,30..33,35,36,90";
-  std::string KindDefault =
-      "10,12,13,16,19..21,24,30..37,40,41,49..53,56..58,60..64,70..75,77,80,81";
+  std::string KindDefault = "10,12,13,16,19..21,24,30..37,40,41,49..53,56..58,60..64,70..75,77,80,81";
   bool PrintConditions = false, EditLists = false, ByWarehouse = false;
 };
 

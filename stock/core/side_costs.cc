@@ -115,7 +115,8 @@ bool WalkLaterLines(const TStockItem& item, int32_t order, Take take) {
 
 bool ReceiptKeyPresent(const TStockItem& item, const TStockMovementLine& l) {
   int32_t n = 0;
-  const bool found = recfile::FindKeyExact(MovementLines().File, CutText(MovementOrderKey(item, l.PORADIAKT), 24), n, 2);
+  const bool found =
+      recfile::FindKeyExact(MovementLines().File, CutText(MovementOrderKey(item, l.PORADIAKT), 24), n, 2);
   recfile::ResetEngineStatus();
   return found;
 }
@@ -131,9 +132,9 @@ bool SplitReceiptLines(TSideCostRun& r, const TStockMovementHeader& h) {
   const size_t pad = size_t(StockItemMaskLength()) + 76;
   print::WriteReportLineEmphasized("Doklad : " + h.DOKLAD.str());
   if (r.C.ListInputLines)
-    print::WriteReportLineEmphasized(std::string(" Ř SKLAD "_kam) + StockItemHeader() + " " + std::string("NÁZEV POLOŽKY        "_kam) +
-                                     std::string(" PŘÍJEM HODNOTA"_kam) + std::string("  VÝDEJ HODNOTA"_kam) +
-                                     std::string("       ZŮSTATEK"_kam));
+    print::WriteReportLineEmphasized(std::string(" Ř SKLAD "_kam) + StockItemHeader() + " " +
+                                     std::string("NÁZEV POLOŽKY        "_kam) + std::string(" PŘÍJEM HODNOTA"_kam) +
+                                     std::string("  VÝDEJ HODNOTA"_kam) + std::string("       ZŮSTATEK"_kam));
   double sumR = 0, sumC = 0;
   bool ok = true;
   for (int i = 1; i <= h.POCETPOLOZ; ++i) {
@@ -181,7 +182,8 @@ bool SplitReceiptLines(TSideCostRun& r, const TStockMovementHeader& h) {
 }
 
 std::string Columns() {
-  return std::string(" Ř SKLAD "_kam) + StockItemHeader() + " " + std::string("NÁZEV POLOŽKY       "_kam) + "         HODNOTA";
+  return std::string(" Ř SKLAD "_kam) + StockItemHeader() + " " + std::string("NÁZEV POLOŽKY       "_kam) +
+         "         HODNOTA";
 }
 
 // Each line of the documents with the flag gets its share of the total by
@@ -259,8 +261,8 @@ std::string DimensionColumns(const TStockMovementLine& l) {
     int level;
     const char* gap;
     std::string code;
-  } cols[] = {{3, "    ", l.CISZAVSTRE.str()}, {4, "  ", l.CISVYKON.str()}, {5, "    ", l.CISZAKAZ.str()},
-              {6, "  ", l.CISSTROJ.str()},    {7, "   ", l.CISPOZEM.str()}, {8, " ", l.OJ2.str()}};
+  } cols[] = {{3, "    ", l.CISZAVSTRE.str()}, {4, "  ", l.CISVYKON.str()},  {5, "    ", l.CISZAKAZ.str()},
+              {6, "  ", l.CISSTROJ.str()},     {7, "   ", l.CISPOZEM.str()}, {8, " ", l.OJ2.str()}};
   std::string s;
   for (const auto& c : cols)
     if (codelists::IsDimensionUsed(c.level)) s += c.gap + c.code;
@@ -405,10 +407,10 @@ TReceiptSplit SplitReceipt(double receipt, const std::vector<double>& issues) {
 
 TSideCostProblem CheckSideCostConditions(const TSideCostConditions& c, uint8_t kindType, std::string_view kindName) {
   if (kindType != 3)
-    return {std::string(kindName) + "~" + std::string("Požadovaný typ pohybu: <\x01"_kam) + common::TrimText(codelists::MovementTypeText(3)) +
-                "\x01>~" + std::string("Použitý typ pohybu   : <\x01"_kam) +
-                common::TrimText(codelists::MovementTypeText(kindType)) +
-                "\x01>",
+    return {std::string(kindName) + "~" + std::string("Požadovaný typ pohybu: <\x01"_kam) +
+                common::TrimText(codelists::MovementTypeText(3)) + "\x01>~" +
+                std::string("Použitý typ pohybu   : <\x01"_kam) +
+                common::TrimText(codelists::MovementTypeText(kindType)) + "\x01>",
             3};
   if (Blank(c.Document)) return {std::string("Číslo dokladu nesmí být nulové"_kam), 5};
   if (Blank(c.Invoice)) return {std::string("Číslo faktury nesmí být nulové"_kam), 6};
@@ -426,8 +428,8 @@ bool DistributeInvoicedSideCosts(const TSideCostConditions& conditions,
   static bool test = true;
   test = r.C.Test;
   if (print::OpenReportOutput(+[] {
-        common::PrintPageHeader(std::string("Fakturované vedlejší náklady"_kam), std::string("protokol zpracování."_kam),
-                                test ? "T E S T" : "", 96);
+        common::PrintPageHeader(std::string("Fakturované vedlejší náklady"_kam),
+                                std::string("protokol zpracování."_kam), test ? "T E S T" : "", 96);
       }))
     return false;
   const common::TClockReading start = common::SystemClockHook();

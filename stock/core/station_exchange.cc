@@ -150,9 +150,7 @@ size_t StationOffset(uint8_t kind) {
 }
 }  // namespace
 
-uint8_t GetRecordStation(uint8_t kind, const uint8_t* record) {
-  return kind == 0 ? 0 : record[StationOffset(kind)];
-}
+uint8_t GetRecordStation(uint8_t kind, const uint8_t* record) { return kind == 0 ? 0 : record[StationOffset(kind)]; }
 
 void SetRecordStation(uint8_t kind, uint8_t* record, uint8_t station) {
   if (kind != 0) record[StationOffset(kind)] = station;
@@ -368,8 +366,8 @@ bool StampExportDate(recfile::TRecordFile* stackHeaders, TStockMovementHeader& h
   return recfile::WriteRecordAt(stackHeaders, reinterpret_cast<const uint8_t*>(&header), number);
 }
 
-int ApplyImportedTransfers(const TTransferPackage& package, recfile::TRecordFile* headers,
-                           recfile::TRecordFile* lines, recfile::TRecordFile* items) {
+int ApplyImportedTransfers(const TTransferPackage& package, recfile::TRecordFile* headers, recfile::TRecordFile* lines,
+                           recfile::TRecordFile* items) {
   codelists::ClearImportedWarehouses();
   TTransferFiles files;
   files.headers = headers;

@@ -28,11 +28,11 @@ inline constexpr uint8_t kTransferItemStation = 99;
 
 // The two-digit year of the period ("MM-RR").
 std::string StockExchangeYear();
-std::string StockInfoFileName();      // "SK$SET" + yy + ".DAT"
-std::string StockArchiveName();       // "SK_ARC" + yy + "." + ExtArc
-std::string TransferArchiveName();    // "SK_EXP" + yy + "." + ExtArc
-std::string StockFilesMask();         // prefix + "???" + yy + ".*"
-std::string TransferFilesMask();      // "SK$???" + yy + ".*"
+std::string StockInfoFileName();    // "SK$SET" + yy + ".DAT"
+std::string StockArchiveName();     // "SK_ARC" + yy + "." + ExtArc
+std::string TransferArchiveName();  // "SK_EXP" + yy + "." + ExtArc
+std::string StockFilesMask();       // prefix + "???" + yy + ".*"
+std::string TransferFilesMask();    // "SK$???" + yy + ".*"
 // The marker file of a store: the number without blanks + ".IMP".
 std::string ImportMarkerName(std::string_view store);
 // Its four lines (CR LF after each).
@@ -105,8 +105,8 @@ bool StampExportDate(recfile::TRecordFile* stackHeaders, TStockMovementHeader& h
 // Books the package's documents of the stores that allow import (index 3 of
 // the store list) as receipts; the stores imported go to index 4 (emptied
 // first). Answers the number of documents imported.
-int ApplyImportedTransfers(const TTransferPackage& package, recfile::TRecordFile* headers,
-                           recfile::TRecordFile* lines, recfile::TRecordFile* items);
+int ApplyImportedTransfers(const TTransferPackage& package, recfile::TRecordFile* headers, recfile::TRecordFile* lines,
+                           recfile::TRecordFile* items);
 // The marker file of each store of index 4 into the folder.
 void WriteImportMarkers(std::string_view folder, int32_t workingDate);
 // For each marker file in the folder whose store allows import: the

@@ -32,7 +32,7 @@ namespace orb::stock {
 namespace {
 
 const char* const kFilterKeys[kDimensionLevels] = {"fZavod", "fSkStred", "fZavStred", "fVykon",
-                                                    "fZakaz", "fStroj",   "fPozem",    "fOj2"};
+                                                   "fZakaz", "fStroj",   "fPozem",    "fOj2"};
 
 // The levels of a variant in the order of its group key.
 std::vector<int> VariantKeyLevels(uint8_t variant) {
@@ -61,7 +61,7 @@ bool HasGrandparent(uint8_t v) { return v == 8 || v == 11 || v == 14; }
 
 // A group total of the printing pass.
 struct TConsumptionGroup {
-  std::string Item, Store;   // the item block's first line
+  std::string Item, Store;  // the item block's first line
   std::string DisplayKey, CompareKey;
   double Qty = 0, Value = 0;
   int32_t Lines = 0;
@@ -247,7 +247,8 @@ bool SelectConsumptionLines(TStockAnalysisWork& w, std::vector<TConsumptionEntry
     if (!LevelsMatch(w, l)) continue;
     const std::string group = DimensionGroupKey(l, "", w.Variant);
     if (group.empty() && w.Variant != 0) continue;
-    entries.push_back({group + PadRightText(item, size_t(StockItemNumberLength())) + l.SKLAD.str() + l.CISVETY.str(), n});
+    entries.push_back(
+        {group + PadRightText(item, size_t(StockItemNumberLength())) + l.SKLAD.str() + l.CISVETY.str(), n});
   }
   return true;
 }
@@ -268,7 +269,8 @@ bool PrintConsumptionLines(TConsumptionRun& r, std::vector<TConsumptionEntry>& e
     if (header.DOKLAD.view() != document) {
       header = TStockMovementHeader{};
       header.DOKLAD = document;
-      if (!recfile::ReadRecordByMainKeyOrReport(MovementHeaders().File, reinterpret_cast<uint8_t*>(&header))) return false;
+      if (!recfile::ReadRecordByMainKeyOrReport(MovementHeaders().File, reinterpret_cast<uint8_t*>(&header)))
+        return false;
     }
     if (item.SKLAD.view() != l.SKLAD.view() || item.SKLPOL.view() != l.SKLPOL.view()) {
       int32_t number = 0;
@@ -277,8 +279,8 @@ bool PrintConsumptionLines(TConsumptionRun& r, std::vector<TConsumptionEntry>& e
     const std::string unit = codelists::GetUnitName(item.CISMERJED.view());
     const std::string text =
         DimensionGroupKey(l, " ", w.Variant) + " " + header.DOKLAD.str() + " " +
-        common::DateToText(common::LongDatePicture(), l.DATPOHYB) + " " + l.CISDRPOH.str() + " " + l.SKLAD.str() +
-        " " + StockItemNumberText(l.SKLPOL.view()) + " " + StockItemNameCut(item.NAZEVPOL.view(), int(r.N)) + " " +
+        common::DateToText(common::LongDatePicture(), l.DATPOHYB) + " " + l.CISDRPOH.str() + " " + l.SKLAD.str() + " " +
+        StockItemNumberText(l.SKLPOL.view()) + " " + StockItemNameCut(item.NAZEVPOL.view(), int(r.N)) + " " +
         PadLeftText(common::TrimText(unit), 10) + " " + ReportValueText(l.CENA) + " " + ReportQuantityText(l.MNOZS) +
         " " + ReportValueText(double(l.HODNOTA) + double(l.VEDLNAKL)) + " ";
     ConsumptionGroupSteps(r, l, false);

@@ -24,10 +24,10 @@ inline constexpr int kDimensionLevels = 8;
 struct TStockAnalysisWork {
   std::string Title;
   uint8_t Variant = 0;
-  std::array<bool, kDimensionLevels> Levels{};  // levels 1 .. 8
-  std::string PeriodFrom, PeriodTo;             // "MM-RR"
-  std::string ItemFrom, ItemTo;                 // stored item numbers
-  std::string KindFrom, KindTo;                 // right-aligned in 2
+  std::array<bool, kDimensionLevels> Levels{};        // levels 1 .. 8
+  std::string PeriodFrom, PeriodTo;                   // "MM-RR"
+  std::string ItemFrom, ItemTo;                       // stored item numbers
+  std::string KindFrom, KindTo;                       // right-aligned in 2
   std::array<std::string, kDimensionLevels> Filters;  // set expressions
   bool SumsOnly = false, PrintConditions = false, CentreFlag = false;
   bool AnythingSelected = false;

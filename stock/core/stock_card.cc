@@ -89,8 +89,8 @@ void RecomputeOpeningState(TStockItem& item, int field) {
 }
 
 void CurrentStateFollowsOpening(TStockItem& item) {
-  for (TReal48* r : {&item.POCMNOZS, &item.POCCENA, &item.POCHODNOTA, &item.AKTUMNOZS, &item.AKTUCENA,
-                     &item.AKTUHODNOT})
+  for (TReal48* r :
+       {&item.POCMNOZS, &item.POCCENA, &item.POCHODNOTA, &item.AKTUMNOZS, &item.AKTUCENA, &item.AKTUHODNOT})
     *r = std::fabs(double(*r));
   item.AKTUMNOZS = item.POCMNOZS;
   item.AKTUCENA = item.POCCENA;
@@ -256,8 +256,7 @@ bool IsStockCardFieldProtected(const TStockItem& i, int field, const TStockCardS
 
 int32_t NextWebShopNumber(recfile::TRecordFile* items) { return common::NextLongNumber(items, 14); }
 
-void StampConfirmedStockCard(TStockItem& item, bool existing, int32_t today, int32_t now,
-                             recfile::TRecordFile* items) {
+void StampConfirmedStockCard(TStockItem& item, bool existing, int32_t today, int32_t now, recfile::TRecordFile* items) {
   if (existing) {
     item.W_DATOPPOL = today;
     item.W_CASOPPOL = now;

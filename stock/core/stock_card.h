@@ -115,8 +115,7 @@ int32_t NextWebShopNumber(recfile::TRecordFile* items);
 // Confirming the card: an existing item gets today's change stamp and, when
 // it goes to the web shop without a number, the next one; a new web-shop
 // item gets the next number and its creation stamp.
-void StampConfirmedStockCard(TStockItem& item, bool existing, int32_t today, int32_t now,
-                             recfile::TRecordFile* items);
+void StampConfirmedStockCard(TStockItem& item, bool existing, int32_t today, int32_t now, recfile::TRecordFile* items);
 // A web-shop item needs a category ("Chybí kategorie zboží").
 bool StockCardLacksWebCategory(const TStockItem& item);
 

@@ -41,13 +41,14 @@ namespace orb::stock {
 namespace {
 
 template <typename T>
-auto Bytes(T& r) { return RecordBytes(r); }
+auto Bytes(T& r) {
+  return RecordBytes(r);
+}
 
 shell::TInstallationRecord& Ins() { return shell::InstallationRecord(); }
 recfile::TRecordFile* Items() { return StockItems().File; }
 recfile::TRecordFile* Lines() { return MovementLines().File; }
 recfile::TRecordFile* Headers() { return MovementHeaders().File; }
-
 
 std::string Rule(int n) { return std::string(size_t(n), char(0xC4)); }  // "─"
 std::string Money(double v) { return common::FormatNumberPicture("#########,##", v); }
@@ -195,8 +196,7 @@ TTransferTestSettings ReadTransferTestSettings() {
   return s;
 }
 
-TStockCheckHooks::TStockCheckHooks()
-    : OptionsDialog([](std::string_view, bool) { return true; }) {}
+TStockCheckHooks::TStockCheckHooks() : OptionsDialog([](std::string_view, bool) { return true; }) {}
 
 TStockCheckHooks& StockCheckHooks() {
   static TStockCheckHooks h;
@@ -267,7 +267,8 @@ void RepairStockFiles(bool batch) {
   // The order quantities of the items, while the orders keep their
   // reservations on the cards.
   if (Ins().PovinyObjedna && Ins().InsEvidObjedNaSklKarte) {
-    const uint8_t codes[2][2] = {{trade::kFileObjednH, trade::kFileObjednR}, {trade::kFileObjedvH, trade::kFileObjedvR}};
+    const uint8_t codes[2][2] = {{trade::kFileObjednH, trade::kFileObjednR},
+                                 {trade::kFileObjedvH, trade::kFileObjedvR}};
     for (uint8_t kind = 0; kind < 2; ++kind) {
       recfile::PRecordFile h = nullptr, l = nullptr;
       if (!OpenOrderFiles(codes[kind][0], codes[kind][1], h, l)) continue;
@@ -368,7 +369,8 @@ void CheckInvoiceOfHeader(const TStockMovementHeader& h, recfile::TRecordFile* f
   WriteCheckLine("[!] Chyba : (17) - předek a potomek musí mít shodné období."_kam);
   WriteCheckLine("=== " + title + " : [" + common::TrimText(h.FAKTURA.view()) + "]");
   WriteCheckLine(std::string("--- období v dokladu  ["_kam) + period + "], doklad [" + document + "] ...");
-  WriteCheckLine(std::string("    období v zásobách ["_kam) + h.OBDOBI.str() + "], doklad [" + h.DOKLAD.str() + "] ...");
+  WriteCheckLine(std::string("    období v zásobách ["_kam) + h.OBDOBI.str() + "], doklad [" + h.DOKLAD.str() +
+                 "] ...");
 }
 
 void CheckExternalDocument(const TStockMovementHeader& h, const TExternalFiles& f, const TTransferTestSettings& s,
@@ -556,8 +558,8 @@ void CheckMovementLines(std::string_view title, uint8_t mode, bool& errors) {
     recfile::ResetEngineStatus();
     if (found && item.STANICE != l.STANICE) {
       errors = true;
-      WriteCheckLine(std::string("[!] Chyba v dokladu číslo: ["_kam) + HeaderNumberOfLine(l) + std::string("], řádek ["_kam) +
-                     LineNumberOfLine(l) + "].");
+      WriteCheckLine(std::string("[!] Chyba v dokladu číslo: ["_kam) + HeaderNumberOfLine(l) +
+                     std::string("], řádek ["_kam) + LineNumberOfLine(l) + "].");
       WriteCheckLine(std::string("Doklad byl pořízen na stanici: ["_kam) + std::to_string(l.STANICE) + "].");
       WriteCheckLine(std::string("V řádku dokladu byla použita skladová položka: ["_kam) + l.SKLAD.str() + "/" +
                      l.SKLPOL.str() + "],");
@@ -690,7 +692,8 @@ void CheckMovementOrder(std::string_view title, uint8_t mode, bool& errors) {
         if (!repair) {
           errors = true;
           WriteItemError(item, "(11) - klesající datum pohybu."_kam);
-          WriteCheckLine("\xC4\xC4 Doklad \xC4\xC4\xC4 Datum pohybu \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4");
+          WriteCheckLine(
+              "\xC4\xC4 Doklad \xC4\xC4\xC4 Datum pohybu \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4");
           WriteCheckLine("   " + FormatLineKey(previous.CISVETY.view()) + "   " + Date(previous.DATPOHYB));
           WriteCheckLine("   " + FormatLineKey(l.CISVETY.view()) + "   " + Date(l.DATPOHYB) + " <=== [*]");
           WriteCheckLine(Rule(41));
@@ -891,8 +894,10 @@ void ReplayStockCard(int32_t number, TStockItem& item, bool& errors, uint8_t mod
     errors = true;
     WriteItemError(stored, "(01) - chybný aktuální stav."_kam);
     WriteCheckLine("──── Stav : ─── Množství ────── Cena ─── Hodnota ───"_kam);
-    WriteCheckLine(std::string("Na kartě  : "_kam) + QuantityPriceValue(stored.AKTUMNOZS, stored.AKTUCENA, stored.AKTUHODNOT));
-    WriteCheckLine(std::string("Z dokladů : "_kam) + QuantityPriceValue(item.AKTUMNOZS, item.AKTUCENA, item.AKTUHODNOT));
+    WriteCheckLine(std::string("Na kartě  : "_kam) +
+                   QuantityPriceValue(stored.AKTUMNOZS, stored.AKTUCENA, stored.AKTUHODNOT));
+    WriteCheckLine(std::string("Z dokladů : "_kam) +
+                   QuantityPriceValue(item.AKTUMNOZS, item.AKTUCENA, item.AKTUHODNOT));
     WriteCheckLine(Rule(52));
   }
   if (item.POCETDOKL != stored.POCETDOKL) {
@@ -978,9 +983,10 @@ bool CheckTransferPair(bool first, bool& errors, TTransferStatistics& statistics
       Count(statistics, own, tcPeriod);
       WriteCheckLine("");
       WriteCheckLine("[!] Chyba : (14) - doklady převodu musí mít stejné období."_kam);
-      WriteCheckLine("--- doklad [ " + header.DOKLAD.str() + std::string("], období ["_kam) + header.OBDOBI.str() + "]");
-      WriteCheckLine(std::string("    převod [ "_kam) + counterpartHeader.DOKLAD.str() + std::string("], období ["_kam) +
-                     counterpartHeader.OBDOBI.str() + "]");
+      WriteCheckLine("--- doklad [ " + header.DOKLAD.str() + std::string("], období ["_kam) + header.OBDOBI.str() +
+                     "]");
+      WriteCheckLine(std::string("    převod [ "_kam) + counterpartHeader.DOKLAD.str() +
+                     std::string("], období ["_kam) + counterpartHeader.OBDOBI.str() + "]");
     }
     if (s.DocumentLink &&
         (!(counterpartHeader.DOKLAD == header.DOKLADPREV) || !(counterpartHeader.DOKLADPREV == header.DOKLAD))) {
@@ -988,7 +994,8 @@ bool CheckTransferPair(bool first, bool& errors, TTransferStatistics& statistics
       Count(statistics, own, tcDocument);
       WriteCheckLine("");
       WriteCheckLine("[!] Chyba : (15) - doklady převodu se musí na sebe vzájemně odkazovat."_kam);
-      WriteCheckLine("--- doklad [ " + header.DOKLAD.str() + std::string("], převod ["_kam) + header.DOKLADPREV.str() + "]");
+      WriteCheckLine("--- doklad [ " + header.DOKLAD.str() + std::string("], převod ["_kam) + header.DOKLADPREV.str() +
+                     "]");
       WriteCheckLine(std::string("    převod [ "_kam) + counterpartHeader.DOKLAD.str() + "], doklad [" +
                      counterpartHeader.DOKLADPREV.str() + "]");
     }
@@ -997,7 +1004,8 @@ bool CheckTransferPair(bool first, bool& errors, TTransferStatistics& statistics
       Count(statistics, own, tcOrigin);
       WriteCheckLine("");
       WriteCheckLine("[!] Chyba : (16) - doklady převodu musí mít stejnou stanici."_kam);
-      WriteCheckLine("--- doklad [ " + header.DOKLAD.str() + std::string("], původ ["_kam) + std::to_string(header.PUVOD) + "]");
+      WriteCheckLine("--- doklad [ " + header.DOKLAD.str() + std::string("], původ ["_kam) +
+                     std::to_string(header.PUVOD) + "]");
       WriteCheckLine(std::string("    převod [ "_kam) + counterpartHeader.DOKLAD.str() + std::string("], původ ["_kam) +
                      std::to_string(counterpartHeader.PUVOD) + "]");
     }
@@ -1056,8 +1064,7 @@ bool CheckTransferPair(bool first, bool& errors, TTransferStatistics& statistics
   WriteCheckLine(std::string("Doklad ["_kam) + header.DOKLAD.str() + "]");
   WriteCheckLine(std::string("Rozdíl v údajích "_kam) + LineNumberOfLine(line) +
                  std::string(". řádku dokladu převodu ["_kam) + header.DOKLADPREV.str() + "].");
-  WriteCheckLine(
-      "── Doklad ───── Množství ────── Cena ─── Hodnota ─── Položka ─────── Sklad ─ DP ─"_kam);
+  WriteCheckLine("── Doklad ───── Množství ────── Cena ─── Hodnota ─── Položka ─────── Sklad ─ DP ─"_kam);
   WritePairRows(header, line);
   WritePairRows(counterpartHeader, counterpartLine);
   if (Protocol().Open) print::WriteReportLineEmphasized(std::string("Rozdíl v "_kam) + differences);

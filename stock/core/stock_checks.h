@@ -59,7 +59,18 @@ TTransferTestSettings ReadTransferTestSettings();
 // Counters of the transfer test, in the order of the statistics block:
 // item {D}, store {E}, document {F}, missing {0}, period {H}, origin {I},
 // quantity {A}, price {B}, value {C}, movement type {G}.
-enum ETransferCounter { tcItem, tcStore, tcDocument, tcMissing, tcPeriod, tcOrigin, tcQuantity, tcPrice, tcValue, tcType };
+enum ETransferCounter {
+  tcItem,
+  tcStore,
+  tcDocument,
+  tcMissing,
+  tcPeriod,
+  tcOrigin,
+  tcQuantity,
+  tcPrice,
+  tcValue,
+  tcType
+};
 using TTransferStatistics = std::array<uint32_t, 10>;
 
 // The hooks of the screens: the options dialog (true: start) and the

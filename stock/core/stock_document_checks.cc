@@ -31,8 +31,9 @@ namespace orb::stock {
 namespace {
 
 template <typename T>
-auto Bytes(T& r) { return RecordBytes(r); }
-
+auto Bytes(T& r) {
+  return RecordBytes(r);
+}
 
 recfile::TRecordFile* Items() { return StockItems().File; }
 recfile::TRecordFile* Lines() { return MovementLines().File; }
@@ -142,8 +143,8 @@ void CheckDocumentKindMovements(uint8_t kind, int32_t& count) {
         h.DOKLAD_ZAS = m.DOKLAD;
         if (!(m.OBDOBI == h.OBDOBI)) {
           ++count;
-          WriteCheckLine(DocumentRef(title, h.CISLOFA.view()) + std::string(" - období v zásobách :["_kam) + m.OBDOBI.str() +
-                         "] v dokladu : [" + h.OBDOBI.str() + "]");
+          WriteCheckLine(DocumentRef(title, h.CISLOFA.view()) + std::string(" - období v zásobách :["_kam) +
+                         m.OBDOBI.str() + "] v dokladu : [" + h.OBDOBI.str() + "]");
         }
         for (int i = 1; i <= h.POCRADK; ++i) {
           invoices::TDocumentLine dl{};
@@ -201,11 +202,10 @@ void CheckDocumentKindMovements(uint8_t kind, int32_t& count) {
 
 void CheckMovementsAgainstDocuments() {
   const std::string title("Kontrola pohybu zásob na externí doklady"_kam);
-  if (!QuestionHook(BoxedLineHook(title) +
-                    std::string("Program provede pro všechny faktury, dodací listy a prodejky "_kam) +
-                    std::string("s přímým odpisem ze stavu zásob, kontrolu na existenci adekvátních "_kam) +
-                    std::string("skladových dokladů za rok "_kam) + common::PeriodYearText(shell::Naming().UcetniObdobi) +
-                    "."))
+  if (!QuestionHook(
+          BoxedLineHook(title) + std::string("Program provede pro všechny faktury, dodací listy a prodejky "_kam) +
+          std::string("s přímým odpisem ze stavu zásob, kontrolu na existenci adekvátních "_kam) +
+          std::string("skladových dokladů za rok "_kam) + common::PeriodYearText(shell::Naming().UcetniObdobi) + "."))
     return;
   OpenCheckProtocol(title);
   int32_t count = 0;
@@ -217,24 +217,27 @@ void CheckMovementsAgainstDocuments() {
 
 void RepairLineSupplierNumbers(const TLogLine& log) {
   progress::Open(std::string("Oprava čísla dodavatele : "_kam) + Lines()->Description);
-  ForEachLiveRecord<TStockMovementLine>(Lines(), [&](TStockMovementLine& l, int32_t n) {
-    if (progress::Interrupted()) return false;
-    if (l.TYP_EXTDOK != 0 || l.TYPPOHYBU == 2 || l.TYPPARTNER == 2) return true;
-    TStockMovementHeader h{};
-    h.DOKLAD = l.CISVETY.view().substr(0, 6);
-    if (!recfile::ReadRecordByMainKey(Headers(), Bytes(h))) {
-      recfile::ResetEngineStatus();
-      return true;
-    }
-    if (common::IsBlankOrZero(h.PARTNER.view()) || h.PARTNER == l.CISPARTNER) return true;
-    const TStockMovementLine image = l;
-    log(std::string("Oprava čísla dodavatele : "_kam) + l.CISPARTNER.str() + " => " + h.PARTNER.str());
-    l.CISPARTNER = h.PARTNER;
-    l.TYPPARTNER = 1;
-    recfile::UpdateRecord(Lines(), Bytes(image), Bytes(l), n);
-    recfile::ResetEngineStatus();
-    return true;
-  }, true);
+  ForEachLiveRecord<TStockMovementLine>(
+      Lines(),
+      [&](TStockMovementLine& l, int32_t n) {
+        if (progress::Interrupted()) return false;
+        if (l.TYP_EXTDOK != 0 || l.TYPPOHYBU == 2 || l.TYPPARTNER == 2) return true;
+        TStockMovementHeader h{};
+        h.DOKLAD = l.CISVETY.view().substr(0, 6);
+        if (!recfile::ReadRecordByMainKey(Headers(), Bytes(h))) {
+          recfile::ResetEngineStatus();
+          return true;
+        }
+        if (common::IsBlankOrZero(h.PARTNER.view()) || h.PARTNER == l.CISPARTNER) return true;
+        const TStockMovementLine image = l;
+        log(std::string("Oprava čísla dodavatele : "_kam) + l.CISPARTNER.str() + " => " + h.PARTNER.str());
+        l.CISPARTNER = h.PARTNER;
+        l.TYPPARTNER = 1;
+        recfile::UpdateRecord(Lines(), Bytes(image), Bytes(l), n);
+        recfile::ResetEngineStatus();
+        return true;
+      },
+      true);
   recfile::ResetEngineStatus();
   progress::Close();
 }
@@ -271,8 +274,9 @@ void RepairDocumentLinePartners(uint8_t kind, int32_t& count, const TLogLine& lo
     }
     dl.ICO = h.ICOODBER;
     dl.CISPARTNER = h.CISLODBE;
-    const std::string heading = (std::string(KindFiles(kind).LogTitle) + h.CISLOFA.str() + std::string("] - řádek : "_kam) +
-                                 rest.substr(10, 2)).substr(0, 50);
+    const std::string heading =
+        (std::string(KindFiles(kind).LogTitle) + h.CISLOFA.str() + std::string("] - řádek : "_kam) + rest.substr(10, 2))
+            .substr(0, 50);
     if (l.TYPPARTNER != 2) {
       l.TYPPARTNER = 2;
       changed = true;
@@ -292,16 +296,16 @@ void RepairDocumentLinePartners(uint8_t kind, int32_t& count, const TLogLine& lo
     const double sale = common::IsZeroAmount(dl.FAKTMNOZ) ? 0.0 : double(dl.KCS) / double(dl.FAKTMNOZ);
     if (!common::AmountsEqual(l.REALIZCENA, sale)) {
       log(heading);
-      log(std::string("Oprava prodejní ceny v zásobách : "_kam) + common::RealToDecimalText(l.REALIZCENA, 10, 2) + " => " +
-          common::RealToDecimalText(sale, 10, 2) + std::string(", rozdíl :"_kam) +
+      log(std::string("Oprava prodejní ceny v zásobách : "_kam) + common::RealToDecimalText(l.REALIZCENA, 10, 2) +
+          " => " + common::RealToDecimalText(sale, 10, 2) + std::string(", rozdíl :"_kam) +
           common::RealToDecimalText(sale - double(l.REALIZCENA), 10, 2));
       l.REALIZCENA = sale;
       changed = true;
     }
     if (!common::AmountsEqual(dl.NAKUPCEN, l.CENA)) {
       log(heading);
-      log(std::string("Oprava nákupní ceny v dokladu   : "_kam) + common::RealToDecimalText(dl.NAKUPCEN, 10, 2) + " => " +
-          common::RealToDecimalText(l.CENA, 10, 2) + std::string(", rozdíl : "_kam) +
+      log(std::string("Oprava nákupní ceny v dokladu   : "_kam) + common::RealToDecimalText(dl.NAKUPCEN, 10, 2) +
+          " => " + common::RealToDecimalText(l.CENA, 10, 2) + std::string(", rozdíl : "_kam) +
           common::RealToDecimalText(double(l.CENA) - double(dl.NAKUPCEN), 10, 2));
       dl.NAKUPCEN = l.CENA;
       changed = true;
@@ -327,7 +331,8 @@ void RepairSupplierNumbers(const TLogLine& log) {
 
 namespace {
 
-void SumItemUndeliveredOrders(TStockItem& item, uint8_t kind, recfile::TRecordFile* header, recfile::TRecordFile* lines) {
+void SumItemUndeliveredOrders(TStockItem& item, uint8_t kind, recfile::TRecordFile* header,
+                              recfile::TRecordFile* lines) {
   double quantity = 0, value = 0;
   const std::string itemKey = (item.SKLAD.str() + item.SKLPOL.str()).substr(0, 20);
   std::string key = itemKey;
@@ -369,8 +374,10 @@ void ComputeUndeliveredOrders() {
   for (uint8_t kind = 0; kind < 2; ++kind) {
     recfile::PRecordFile h = nullptr, l = nullptr;
     const bool open = closing::DocumentFileExists(codes[kind][0]);
-    if (open) trade::OpenTradeDocumentFiles(h, l, shell::GetFileName(codes[kind][0]), shell::GetFileName(codes[kind][1]));
-    progress::Open(std::string(kind == 0 ? "Přijaté objednávky"_kam : "Vystavené objednávky"_kam) + std::string(" - nedodáno"_kam));
+    if (open)
+      trade::OpenTradeDocumentFiles(h, l, shell::GetFileName(codes[kind][0]), shell::GetFileName(codes[kind][1]));
+    progress::Open(std::string(kind == 0 ? "Přijaté objednávky"_kam : "Vystavené objednávky"_kam) +
+                   std::string(" - nedodáno"_kam));
     ForEachLiveRecord<TStockItem>(Items(), [&](TStockItem& item, int32_t n) {
       if (kind == 0) {
         item.STORMNOZPO = 0.0;
@@ -453,32 +460,35 @@ void RepairMovementLineDates(const TLogLine& log) {
 void WriteItemErrorToLog(const TLogLine& log, const TStockItem& item, std::string_view text) {
   log("");
   log((std::string("[!] Chyba : "_kam) + std::string(text)).substr(0, 12 + 80));
-  log(std::string("Sklad : "_kam) + item.SKLAD.str() + ", " + std::string("Skladová položka ["_kam) + item.SKLPOL.str() +
-      "]" + " " + item.NAZEVPOL.str());
+  log(std::string("Sklad : "_kam) + item.SKLAD.str() + ", " + std::string("Skladová položka ["_kam) +
+      item.SKLPOL.str() + "]" + " " + item.NAZEVPOL.str());
 }
 
 void RepairStockItemCountryCodes(const TLogLine& log) {
   std::string home = common::TrimText(shell::GlobalText("FGlobal", "KodZemePuvodu_2"));
   if (home.empty()) home = "CZ";
   progress::Open("Skladové položky - oprava kódu země"_kam);
-  ForEachLiveRecord<TStockItem>(Items(), [&](TStockItem& item, int32_t n) {
-    if (common::IsBlankOrZero(item.KOD_ZEME.view()) || item.KOD_ZEME_P.view() != home) return true;
-    std::string letters = partners::GetCountryCodeByNumber(item.KOD_ZEME.view());
-    letters.resize(2, ' ');
-    if (common::TrimText(letters).empty()) {
-      WriteItemErrorToLog(log, item, std::string(" Kód země ["_kam) + item.KOD_ZEME.str() +
-                                         std::string("] není v číselníku zemí ..."_kam));
-      return true;
-    }
-    const TStockItem image = item;
-    item.KOD_ZEME_P = letters;
-    if (!recfile::RecordImagesEqual(Bytes(image), Bytes(item), sizeof item))
-      recfile::UpdateRecord(Items(), Bytes(image), Bytes(item), n);
-    recfile::ResetEngineStatus();
-    return true;
-  }, true);
+  ForEachLiveRecord<TStockItem>(
+      Items(),
+      [&](TStockItem& item, int32_t n) {
+        if (common::IsBlankOrZero(item.KOD_ZEME.view()) || item.KOD_ZEME_P.view() != home) return true;
+        std::string letters = partners::GetCountryCodeByNumber(item.KOD_ZEME.view());
+        letters.resize(2, ' ');
+        if (common::TrimText(letters).empty()) {
+          WriteItemErrorToLog(
+              log, item,
+              std::string(" Kód země ["_kam) + item.KOD_ZEME.str() + std::string("] není v číselníku zemí ..."_kam));
+          return true;
+        }
+        const TStockItem image = item;
+        item.KOD_ZEME_P = letters;
+        if (!recfile::RecordImagesEqual(Bytes(image), Bytes(item), sizeof item))
+          recfile::UpdateRecord(Items(), Bytes(image), Bytes(item), n);
+        recfile::ResetEngineStatus();
+        return true;
+      },
+      true);
   progress::Close();
 }
-
 
 }  // namespace orb::stock

@@ -61,13 +61,16 @@ std::string NameHead() { return PadTo(StockItemNameHeader(StockItemNameWidth()),
 
 bool StationRefused(const TStockItem& item) {
   if (item.STANICE != shell::InstallationRecord().InsStanice) return true;
-  return !codelists::AccountInSetExpression(common::TrimText(item.SKLAD.view()), shell::LoginValues().AllowedWarehouses);
+  return !codelists::AccountInSetExpression(common::TrimText(item.SKLAD.view()),
+                                            shell::LoginValues().AllowedWarehouses);
 }
 
 std::string KeyPart(const TStockItem& i, int key) {
   switch (key) {
-    case 2: case 5: return Store(i) + ItemText(i) + " " + Name(i);
-    case 3: case 6: return Name(i) + Store(i) + ItemText(i);
+    case 2:
+    case 5: return Store(i) + ItemText(i) + " " + Name(i);
+    case 3:
+    case 6: return Name(i) + Store(i) + ItemText(i);
     case 8: return Note(i) + Store(i) + ItemText(i);
     case 7: return i.EAN13.str() + Store(i) + ItemText(i);
     case 9: return " " + PadTo(i.ICO.view(), 8) + " " + ItemText(i) + Store(i) + Name(i);
@@ -101,8 +104,10 @@ std::string KeyPart(const TStockItem& i, int key) {
 
 std::string KeyHead(int key) {
   switch (key) {
-    case 2: case 5: return S(" SKLAD "_kam) + ItemHead() + " " + NameHead();
-    case 3: case 6: return NameHead() + S(" SKLAD "_kam) + ItemHead();
+    case 2:
+    case 5: return S(" SKLAD "_kam) + ItemHead() + " " + NameHead();
+    case 3:
+    case 6: return NameHead() + S(" SKLAD "_kam) + ItemHead();
     case 8: return PadTo(StockItemNoteHeader(), size_t(StockItemNameWidth())) + S(" SKLAD "_kam) + ItemHead();
     case 7: return S(" EAN 13        SKLAD "_kam).substr(1) + ItemHead();
     case 9: return S("  IČ      "_kam) + ItemHead() + S(" SKLAD "_kam) + NameHead();
@@ -112,8 +117,10 @@ std::string KeyHead(int key) {
     case 13: return PadTo(S(" C.SAZEBNÍK "_kam), 14) + ItemHead() + S(" SKLAD "_kam) + NameHead();
     default: break;
   }
-  if (key == 15) return S(" T     [%] MARŽE  HODNOTA MARŽE  PRODEJ CELKEM "_kam) + NameHead() + S(" SKLAD "_kam) + ItemHead();
-  if (key == 16) return S(" T HODNOTA MARŽE      [%] MARŽE  PRODEJ CELKEM "_kam) + NameHead() + S(" SKLAD "_kam) + ItemHead();
+  if (key == 15)
+    return S(" T     [%] MARŽE  HODNOTA MARŽE  PRODEJ CELKEM "_kam) + NameHead() + S(" SKLAD "_kam) + ItemHead();
+  if (key == 16)
+    return S(" T HODNOTA MARŽE      [%] MARŽE  PRODEJ CELKEM "_kam) + NameHead() + S(" SKLAD "_kam) + ItemHead();
   if (key >= 17 && key <= 29) {
     // The measures with a head of their own; the others under the common one.
     std::string head;
@@ -161,10 +168,9 @@ std::string StockListLine(const TStockItem& i, int key) {
 }
 
 std::string StockListHeader(int key) {
-  const std::string numbers =
-      StockListLineType() == 2
-          ? S("   MNOŽSTVÍ PRODEJ.CENA  CENA S DPH       VOLNÉ   REZERVACE    OBJEDNAT S"_kam)
-          : S("   MNOŽSTVÍ     CENA/MJ     HODNOTA St"_kam);
+  const std::string numbers = StockListLineType() == 2
+                                  ? S("   MNOŽSTVÍ PRODEJ.CENA  CENA S DPH       VOLNÉ   REZERVACE    OBJEDNAT S"_kam)
+                                  : S("   MNOŽSTVÍ     CENA/MJ     HODNOTA St"_kam);
   return " " + KeyHead(key) + numbers;
 }
 
@@ -226,7 +232,8 @@ bool CheckStockItemDelete(const uint8_t* record) {
   if (i.POCETDOKL > 0) {
     reason = S("V souboru pohybů má položka ["_kam) + std::to_string(i.POCETDOKL) + "]" + S(" záznamů."_kam);
   } else if (shell::InstallationRecord().PocatecniStav == 0 && !common::IsZeroReal(i.AKTUMNOZS)) {
-    reason = S("Položka má zůstatek : "_kam) + common::TrimText(common::FormatNumberPicture("#########.##", i.AKTUMNOZS));
+    reason =
+        S("Položka má zůstatek : "_kam) + common::TrimText(common::FormatNumberPicture("#########.##", i.AKTUMNOZS));
   } else {
     return true;
   }
@@ -243,11 +250,11 @@ bool StockListFilterTest(const TStockItem& i) {
   }
   const std::string filter = common::KamUpCaseText(common::TrimText(s.FilterText));
   if (filter.empty()) return true;
-  const std::string_view fields[] = {i.SKLAD.view(),     i.MATSKUP.view(),    i.SKLPOL.view(),     i.CISMERJED.view(),
-                                     i.NAZEVPOL.view(),  i.UCTSKUP.view(),    i.CELNISAZEB.view(), i.INVENTCISL.view(),
-                                     i.UMISTENI.view(),  i.INDEX.view(),      i.POZNAMKA.view(),   i.EAN13.view(),
-                                     i.ICO.view(),       i.CISDRUHX.view(),   i.W_CISDRUHX.view(), i.CISMJBAL.view(),
-                                     i.CISVMJ.view(),    i.POPISPOLOZ.view(), i.KOD_ZEME.view(),   i.UPOZORNENI.view(),
+  const std::string_view fields[] = {i.SKLAD.view(),      i.MATSKUP.view(),    i.SKLPOL.view(),     i.CISMERJED.view(),
+                                     i.NAZEVPOL.view(),   i.UCTSKUP.view(),    i.CELNISAZEB.view(), i.INVENTCISL.view(),
+                                     i.UMISTENI.view(),   i.INDEX.view(),      i.POZNAMKA.view(),   i.EAN13.view(),
+                                     i.ICO.view(),        i.CISDRUHX.view(),   i.W_CISDRUHX.view(), i.CISMJBAL.view(),
+                                     i.CISVMJ.view(),     i.POPISPOLOZ.view(), i.KOD_ZEME.view(),   i.UPOZORNENI.view(),
                                      i.KOD_ZEME_P.view(), i.SARZE.view()};
   for (std::string_view f : fields)
     if (common::KamUpCaseText(f).find(filter) != std::string::npos) return true;

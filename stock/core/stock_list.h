@@ -23,7 +23,7 @@ struct TStockListState {
   double MarkedCalculatorValue = 0, MarkedCalculatorGrossValue = 0;
   std::string StoreFilterWarehouse;  // the warehouse of a lookup's store filter
   bool StoreFilterOn = false;
-  std::string FilterText;            // the full-text filter, upper case
+  std::string FilterText;  // the full-text filter, upper case
   std::string LastStockItemWarehouse;
   // The movement analysis as the list shows it (PublishStockAnalysisSettings):
   // the names of its receipt and issue groups, the day of its last run and

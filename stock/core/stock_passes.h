@@ -13,9 +13,13 @@
 namespace orb::stock {
 
 template <typename T>
-uint8_t* RecordBytes(T& r) { return reinterpret_cast<uint8_t*>(&r); }
+uint8_t* RecordBytes(T& r) {
+  return reinterpret_cast<uint8_t*>(&r);
+}
 template <typename T>
-const uint8_t* RecordBytes(const T& r) { return reinterpret_cast<const uint8_t*>(&r); }
+const uint8_t* RecordBytes(const T& r) {
+  return reinterpret_cast<const uint8_t*>(&r);
+}
 
 // visit(record, number) answers false to end the pass. stopAtUnreadable
 // ends the pass at a record that cannot be read.

@@ -26,8 +26,9 @@ namespace orb::stock {
 namespace {
 
 template <typename T>
-auto Bytes(T& r) { return RecordBytes(r); }
-
+auto Bytes(T& r) {
+  return RecordBytes(r);
+}
 
 constexpr int kCopyHalt = 501;
 
@@ -42,7 +43,9 @@ class TLocalAccess {
   uint8_t saved_;
 };
 
-std::string TempCopyName(uint8_t code) { return shell::GetTempFolder() + FileNameWithoutFolder(shell::GetFileName(code)); }
+std::string TempCopyName(uint8_t code) {
+  return shell::GetTempFolder() + FileNameWithoutFolder(shell::GetFileName(code));
+}
 
 // The write sections of the live files, held while the object lives.
 class TWriteSections {
@@ -124,8 +127,7 @@ void DescribeReorderKey(recfile::TKeyDescriptors& keys) {
 }  // namespace
 
 TStockRebuildHooks::TStockRebuildHooks()
-    : AskAdminPassword([] { return true; }),
-      RenumberDialog([](std::string&, bool&) { return false; }) {}
+    : AskAdminPassword([] { return true; }), RenumberDialog([](std::string&, bool&) { return false; }) {}
 
 TStockRebuildHooks& StockRebuildHooks() {
   static TStockRebuildHooks h;
@@ -375,11 +377,11 @@ TReorderResult ReorderStockCards(std::string_view title, bool& errors) {
   }
   bool apply = true;
   if (errors) {
-    apply = WarningQuestionHook(
-        BoxedLineHook("Test opravy skladových karet"_kam) + std::string("Možno opravit [\x01"_kam) +
-        std::to_string(result.Repairable) + std::string("\x01] záznamů. ~"_kam) + std::string("Nelze opravit [\x01"_kam) +
-        std::to_string(result.NotRepairable) + std::string("\x01] záznamů. "_kam) + "~\x01" +
-        std::string("Chcete aktualizovat opravitelné karty ?"_kam));
+    apply = WarningQuestionHook(BoxedLineHook("Test opravy skladových karet"_kam) +
+                                std::string("Možno opravit [\x01"_kam) + std::to_string(result.Repairable) +
+                                std::string("\x01] záznamů. ~"_kam) + std::string("Nelze opravit [\x01"_kam) +
+                                std::to_string(result.NotRepairable) + std::string("\x01] záznamů. "_kam) + "~\x01" +
+                                std::string("Chcete aktualizovat opravitelné karty ?"_kam));
   }
   if (apply) {
     // The live files are released and closed, the copies take their place
@@ -390,7 +392,8 @@ TReorderResult ReorderStockCards(std::string_view title, bool& errors) {
     CloseMovementLines();
     CloseMovementHeaders();
     CloseStockItemFile();
-    result.Applied = ReplaceRecordFiles({{lineName, liveLineName}, {headerName, liveHeaderName}, {itemName, liveItemName}});
+    result.Applied =
+        ReplaceRecordFiles({{lineName, liveLineName}, {headerName, liveHeaderName}, {itemName, liveItemName}});
     OpenStockItemFile();
     OpenMovementHeaders();
     OpenMovementLines();
@@ -412,8 +415,7 @@ void ReorderStockCardUpdates() {
   if (!StockRebuildHooks().AskAdminPassword()) return;
   const std::string title("Oprava pořadí aktualizace skladových karet"_kam);
   WarningHook(BoxedLineHook(title) + std::string("Tato akce může změnit průměrnou cenu u skladových položek.~~"_kam) +
-              "\x01" +
-              std::string("Pokud nemáte možnost zpracovat zásoby do účetnictví od počátku roku, "_kam) +
+              "\x01" + std::string("Pokud nemáte možnost zpracovat zásoby do účetnictví od počátku roku, "_kam) +
               std::string("pak opravu raději nepoužívejte."_kam) + "\x01");
   if (!WarningQuestionHook(BoxedLineHook(title) + "\x02" + std::string("Pokračovat v akci ?"_kam))) return;
   const bool opened = !StockItemFileIsOpen();
@@ -575,8 +577,9 @@ void RenumberStockDocuments() {
   const int32_t count = recfile::KeyCount(headers, 1);
   const int32_t places = 999999 - std::atoi(common::TrimText(first).c_str());
   if (count > places) {
-    WarningHook(BoxedLineHook("První doklad má příliš vysoké číslo"_kam) + std::string("V souboru je celkem [\x01"_kam) +
-                std::to_string(count) + std::string("\x01] dokladů. ~"_kam) + "\x03" +
+    WarningHook(BoxedLineHook("První doklad má příliš vysoké číslo"_kam) +
+                std::string("V souboru je celkem [\x01"_kam) + std::to_string(count) +
+                std::string("\x01] dokladů. ~"_kam) + "\x03" +
                 std::string("Od čísla prvního dokladu se konce číselné řady vejde [\x01"_kam) + std::to_string(places) +
                 std::string("\x01] dokladů."_kam) + "\x03");
     return close();

@@ -21,8 +21,9 @@ namespace orb::stock {
 namespace {
 
 template <typename T>
-auto Bytes(T& r) { return RecordBytes(r); }
-
+auto Bytes(T& r) {
+  return RecordBytes(r);
+}
 
 constexpr int kNextYearFileHalt = 501;
 
@@ -110,8 +111,9 @@ void OpeningBalanceNextYear() {
   const bool documentsExist = documentCount > 0;
   if (itemsExist) {
     const std::string text =
-        BoxedLineHook(title) + std::string("Soubor stavu zásob za rok ["_kam) + Colour1(year) + std::string("] už existuje. "_kam) +
-        std::string("Obsahuje celkem ["_kam) + Colour1(std::to_string(itemCount)) + std::string("] záznamů. "_kam) +
+        BoxedLineHook(title) + std::string("Soubor stavu zásob za rok ["_kam) + Colour1(year) +
+        std::string("] už existuje. "_kam) + std::string("Obsahuje celkem ["_kam) + Colour1(std::to_string(itemCount)) +
+        std::string("] záznamů. "_kam) +
         (documentsExist ? std::string("V souboru pohybů je ["_kam) + Colour1(std::to_string(documentCount)) +
                               std::string("] dokladů. "_kam)
                         : std::string("V souboru pohybů nebyl nalezen žádný doklad. "_kam)) +

@@ -269,8 +269,9 @@ bool CreateTransferDocument(TStockMovementHeader& header, const TTransferFiles& 
     return false;
   const bool exporting = kind.ExportPrev != 0;
   if (exporting && (!IsOpen(f.stackHeaders) || !IsOpen(f.stackLines))) {
-    WriteProgramLogLine(std::string("Převod zásob - neprovedeno: soubory převodních dokladů nejsou otevřeny, doklad "_kam) +
-                        header.DOKLAD.str());
+    WriteProgramLogLine(
+        std::string("Převod zásob - neprovedeno: soubory převodních dokladů nejsou otevřeny, doklad "_kam) +
+        header.DOKLAD.str());
     return false;
   }
   recfile::TWriteBlock block = WriteBlockOf(f, exporting);
@@ -300,7 +301,8 @@ bool CreateTransferDocument(TStockMovementHeader& header, const TTransferFiles& 
   TStockMovementHeader sourceAsStored{};
   int32_t sourceRecord = 0;
   if (!ReadByKey(f.headers, header.DOKLAD.view(), 1, sourceAsStored, sourceRecord)) {
-    WriteProgramLogLine(std::string("Převod zásob - neprovedeno: zdrojový doklad nenalezen "_kam) + header.DOKLAD.str());
+    WriteProgramLogLine(std::string("Převod zásob - neprovedeno: zdrojový doklad nenalezen "_kam) +
+                        header.DOKLAD.str());
     return false;
   }
   TStockMovementHeader source = sourceAsStored;

@@ -105,21 +105,20 @@ void TurnoverPageHeader() {
                               std::string("výpis tříděný podle "_kam) + TurnoverSortText(s.SortBy) + ", " +
                                   TurnoverSelectionText(s.Kind, s.Selection));
   if (s.Kind == 0)
-    print::WriteReportTitleLine(std::string(33, ' ') + std::string("       Počáteční stav    "_kam) + std::string("           Příjem        "_kam) +
-                                std::string("           Výdej         "_kam) + std::string("          Zůstatek       "_kam));
+    print::WriteReportTitleLine(std::string(33, ' ') + std::string("       Počáteční stav    "_kam) +
+                                std::string("           Příjem        "_kam) +
+                                std::string("           Výdej         "_kam) +
+                                std::string("          Zůstatek       "_kam));
   else if (s.Kind == 1)
     print::WriteReportTitleLine(std::string(size_t(r.L + r.N + 8), ' ') + std::string("    Roční počáteční stav "_kam) +
                                 std::string("    Na konci běž. období "_kam));
   std::string caption = GroupCaption(s.SortBy) + " ";
-  if (s.Selection <= 1)
-    caption += StockItemNumberHeader() + " " + StockItemNameHeader(r.N) + " ";
-  else
-    caption += PadRight("TEXT", size_t(r.L + r.N + 2));
+  if (s.Selection <= 1) caption += StockItemNumberHeader() + " " + StockItemNameHeader(r.N) + " ";
+  else caption += PadRight("TEXT", size_t(r.L + r.N + 2));
   const std::string pair = std::string("   MNOŽSTVÍ      HODNOTA "_kam);
   if (s.Kind == 0)
     for (int i = 0; i < 4; ++i) caption += pair;
-  else if (s.Kind == 1)
-    caption += pair + pair + "       CENA MJ";
+  else if (s.Kind == 1) caption += pair + pair + "       CENA MJ";
   print::WriteReportTitleLine(Cut(caption, kLineWidth));
   print::WriteReportTitleLine(std::string(kLineWidth, '='));
 }
@@ -278,8 +277,8 @@ bool ProcessTurnoverItem(TTurnoverRun& r, bool& counted) {
           print::WriteReportLine(PadLeft("DOKLAD ", L + 8) + "     DATUM DP" + "    FAKTURA" + r.D +
                                  std::string("          CENA    MNOŽSTVÍ      HODNOTA"_kam));
           print::WriteReportLineEmphasized(std::string(L + 1, ' ') + std::string(r.D.size() + 13 + size_t(r.E), '=') +
-                                           std::string(" Počáteční stav: "_kam) + V(l.OLDCENA) + " " + Q(l.OLDMNOZS) + " " +
-                                           V(l.OLDHODNOTA) + " ");
+                                           std::string(" Počáteční stav: "_kam) + V(l.OLDCENA) + " " + Q(l.OLDMNOZS) +
+                                           " " + V(l.OLDHODNOTA) + " ");
         }
         print::WriteReportLine(std::string(7, ' ') + PadLeft(std::string(l.CISVETY.view().substr(0, 6)), L) + " " +
                                common::DateToText(common::LongDatePicture(), l.DATPOHYB) + " " + l.CISDRPOH.str() +
@@ -315,14 +314,14 @@ bool ProcessTurnoverItem(TTurnoverRun& r, bool& counted) {
   } else if (heading) {
     const std::string number = StockItemNumberText(item.SKLPOL.view());
     print::WriteReportLineEmphasized(PadLeft(r.GroupKey, 6) + " " + number + " " +
-                                     std::string(r.D.size() + 12 + size_t(r.E), '=') + std::string(" Zůstatek: "_kam) + V(average) +
-                                     " " + Q(s.BalanceQty) + " " + V(s.BalanceValue) + " ");
+                                     std::string(r.D.size() + 12 + size_t(r.E), '=') + std::string(" Zůstatek: "_kam) +
+                                     V(average) + " " + Q(s.BalanceQty) + " " + V(s.BalanceValue) + " ");
     if (columns) {
       const std::string indent(r.D.size() + number.size() + 22 + size_t(r.E), ' ');
-      print::WriteReportLine(indent + std::string(" Příjem: "_kam) + std::string(13, '.') + Q(s.ReceiptQty) + " " + V(s.ReceiptValue) +
-                             " ");
-      print::WriteReportLine(indent + std::string("  Výdej: "_kam) + std::string(13, '.') + Q(s.IssueQty) + " " + V(s.IssueValue) +
-                             " ");
+      print::WriteReportLine(indent + std::string(" Příjem: "_kam) + std::string(13, '.') + Q(s.ReceiptQty) + " " +
+                             V(s.ReceiptValue) + " ");
+      print::WriteReportLine(indent + std::string("  Výdej: "_kam) + std::string(13, '.') + Q(s.IssueQty) + " " +
+                             V(s.IssueValue) + " ");
     }
     print::WriteReportLine("");
   }
@@ -361,7 +360,8 @@ bool BuildTurnoverSortOrder(uint8_t sortBy, std::vector<std::pair<std::string, i
         recfile::ResetEngineStatus();
       }
       if (key.empty()) {
-        print::WriteReportLine("Chyba - MS : [" + item.MATSKUP.str() + std::string("] není v číselníku materiálových skupin !"_kam));
+        print::WriteReportLine("Chyba - MS : [" + item.MATSKUP.str() +
+                               std::string("] není v číselníku materiálových skupin !"_kam));
         continue;
       }
       order.emplace_back(Cut(key, kWalkKeyChars), n);
@@ -489,7 +489,8 @@ TTurnoverOutcome PrintStockTurnoverList(const TTurnoverSelection& selection) {
   std::vector<std::pair<std::string, int32_t>> order;
   if (r.Sel.SortBy != 0 && !BuildTurnoverSortOrder(r.Sel.SortBy, order)) {
     print::CloseReportOutput();
-    WarningHook(BoxedLineHook(std::string("Obratová soupiska zásob"_kam)) + std::string("Nelze provést třídění skladových položek"_kam));
+    WarningHook(BoxedLineHook(std::string("Obratová soupiska zásob"_kam)) +
+                std::string("Nelze provést třídění skladových položek"_kam));
     g_run = nullptr;
     return toSortFailed;
   }
@@ -547,7 +548,8 @@ TTurnoverOutcome PrintStockTurnoverList(const TTurnoverSelection& selection) {
     return toAborted;
   }
   if (!r.AnyFound) {
-    WarningHook(BoxedLineHook(std::string("Obratová soupiska zásob"_kam)) + std::string("Nebyl nalezen vyhovující záznam"_kam));
+    WarningHook(BoxedLineHook(std::string("Obratová soupiska zásob"_kam)) +
+                std::string("Nebyl nalezen vyhovující záznam"_kam));
     return toNothingFound;
   }
   print::ViewReport(output);

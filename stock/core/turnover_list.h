@@ -70,11 +70,11 @@ std::string TurnoverQuantityPicture();
 int TurnoverNameWidth(uint8_t kind);
 
 enum TTurnoverOutcome : uint8_t {
-  toShown,        // the list was written and handed to the viewer
-  toNothingFound, // no item passed the ranges: the warning; the file stays
-  toAborted,      // Esc: the list file is deleted
-  toOutputFailed, // the output could not be opened
-  toSortFailed,   // the order by group could not be built
+  toShown,         // the list was written and handed to the viewer
+  toNothingFound,  // no item passed the ranges: the warning; the file stays
+  toAborted,       // Esc: the list file is deleted
+  toOutputFailed,  // the output could not be opened
+  toSortFailed,    // the order by group could not be built
 };
 // Prints the list of the selection over the open stock items, movement
 // lines and headers, material groups and the name lists (steps after the

@@ -34,10 +34,10 @@ constexpr uint8_t kPrintConditions = 5;
 void PrintStockAnalysisConditions(const TStockAnalysisSettings& s) {
   const std::string name = shell::GetListFolder() + "_ANALYZA.LST";
   platform::TDosError err{};
-  const bool append = platform::FileExists(name, err) &&
-                      QuestionHook(BoxedLineHook("Formulář"_kam) +
-                                   std::string("Tisk podmínek analýzy pohybu zásob"_kam) + "~~\x01" +
-                                   std::string("Přidat nové údaje do starého souboru?"_kam) + "\x01");
+  const bool append =
+      platform::FileExists(name, err) &&
+      QuestionHook(BoxedLineHook("Formulář"_kam) + std::string("Tisk podmínek analýzy pohybu zásob"_kam) + "~~\x01" +
+                   std::string("Přidat nové údaje do starého souboru?"_kam) + "\x01");
   print::ReportOutput().ReportFileName = name;
   print::ReportOutput().AppendOutput = append;
   const bool failed = print::OpenReportOutput(print::EmptyProcedure);
@@ -87,12 +87,14 @@ bool StockAnalysisSettingsDialog(TStockAnalysisSettings& s) {
                          codelists::ValidateSetExpressionField(5), s.StoreFilter);
       ui::AddStringField(screen, "Skupiny :", 5, 3, std::string(50, 'X'), 5, 13, 55, 0,
                          codelists::ValidateSetExpressionField(2), s.GroupFilter);
-      ui::AddStringField(screen, std::string("Druhy pobybu "_kam), 7, 3, std::string(20, 'X'), 7, 16, 20, 0, nullptr, s.ReceiptName);
+      ui::AddStringField(screen, std::string("Druhy pobybu "_kam), 7, 3, std::string(20, 'X'), 7, 16, 20, 0, nullptr,
+                         s.ReceiptName);
       ui::AddStringField(screen, "", 8, 3, std::string(50, 'X'), 8, 3, 55, 0, codelists::ValidateSetExpressionField(2),
                          s.ReceiptFilter);
-      ui::AddStringField(screen, std::string("Druhy pobybu "_kam), 10, 3, std::string(20, 'X'), 10, 16, 20, 0, nullptr, s.IssueName);
-      ui::AddStringField(screen, "", 11, 3, std::string(50, 'X'), 11, 3, 55, 0, codelists::ValidateSetExpressionField(2),
-                         s.IssueFilter);
+      ui::AddStringField(screen, std::string("Druhy pobybu "_kam), 10, 3, std::string(20, 'X'), 10, 16, 20, 0, nullptr,
+                         s.IssueName);
+      ui::AddStringField(screen, "", 11, 3, std::string(50, 'X'), 11, 3, 55, 0,
+                         codelists::ValidateSetExpressionField(2), s.IssueFilter);
       column = 3;
       row = 14;
       ui::AddCheckBoxField(screen, std::string("Rozdělení do tříd podle podílu na : "_kam), column, row, v.assign);
@@ -100,26 +102,30 @@ bool StockAnalysisSettingsDialog(TStockAnalysisSettings& s) {
       // the classes are to be assigned.
       std::vector<int> classFields;
       classFields.push_back(screen.fieldCount);
-      ui::AddCustomField(screen, "", 14, 43, std::string(6, 'X'), 14, 43, 0, 1,
-                         [](void* p, int, int step, std::string& text) {
-                           auto* b = static_cast<uint8_t*>(p);
-                           if (step != 0) *b = *b == 0 ? 1 : 0;
-                           text = StockAnalysisBasisText(*b);
-                         },
-                         &s.Basis);
-      const std::string_view prompts[6] = {"├─ A:"_kam, "├─ B:"_kam, "├─ C:"_kam, "├─ X: [bez pohybu]"_kam,
-                                           "├─ L: [bez výdeje]"_kam, "└─ Z: [ostatní položky]"_kam};
+      ui::AddCustomField(
+          screen, "", 14, 43, std::string(6, 'X'), 14, 43, 0, 1,
+          [](void* p, int, int step, std::string& text) {
+            auto* b = static_cast<uint8_t*>(p);
+            if (step != 0) *b = *b == 0 ? 1 : 0;
+            text = StockAnalysisBasisText(*b);
+          },
+          &s.Basis);
+      const std::string_view prompts[6] = {"├─ A:"_kam,
+                                           "├─ B:"_kam,
+                                           "├─ C:"_kam,
+                                           "├─ X: [bez pohybu]"_kam,
+                                           "├─ L: [bez výdeje]"_kam,
+                                           "└─ Z: [ostatní položky]"_kam};
       for (int i = 0; i < 6; ++i) {
         const int r = 15 + i;
         if (i < 3) {
           classFields.push_back(screen.fieldCount);
-          ui::AddRealField(screen, std::string(prompts[i]), r, 4, "9999.9999%", r, 9, 0, 0, 9999.9999, 4,
-                           v.limit[i]);
+          ui::AddRealField(screen, std::string(prompts[i]), r, 4, "9999.9999%", r, 9, 0, 0, 9999.9999, 4, v.limit[i]);
           classFields.push_back(screen.fieldCount);
           ui::AddRealField(screen, "", r, 20, "999.99%", r, 20, 0, 0, 999.99, 2, v.safety[i]);
         }
-        ui::AddRealField(screen, i < 3 ? std::string() : std::string(prompts[i]), r, 4, "999999", r, 27, 0, 0,
-                         999999, 0, v.count[i]);
+        ui::AddRealField(screen, i < 3 ? std::string() : std::string(prompts[i]), r, 4, "999999", r, 27, 0, 0, 999999,
+                         0, v.count[i]);
         ui::SetFieldProtection(screen, screen.fieldCount - 1, true);
         ui::AddRealField(screen, "", r, 34, "999.99%", r, 34, 0, 0, 999.99, 2, v.share[i]);
         ui::SetFieldProtection(screen, screen.fieldCount - 1, true);

@@ -105,8 +105,7 @@ std::string MovementDocumentRow(const TStockMovementHeader& h, int key, uint8_t 
 
 std::string MovementDocumentHeading(int key, uint8_t mode) {
   const std::string names = std::string("NÁZEV POHYBU              T    DATUM "_kam);
-  const std::string tail =
-      std::string("UZÁVĚRKA "_kam) + "  EXPORT " + std::string("POŘÍZENO "_kam) + " S ";
+  const std::string tail = std::string("UZÁVĚRKA "_kam) + "  EXPORT " + std::string("POŘÍZENO "_kam) + " S ";
   const std::string store = InvoiceOrStoreHeading(mode);
   const std::string amount = std::string("        ČÁSTKA "_kam);
   const std::string period = std::string(" OBDOBÍ "_kam);
@@ -115,8 +114,9 @@ std::string MovementDocumentHeading(int key, uint8_t mode) {
     case 6: return " DP DOKLAD " + names + store + amount + period + tail;
     case 7: return " " + store + "DOKLAD " + "DP " + names + amount + period + tail;
     case 8:
-      return std::string(" EXT.DOKLAD DOKLAD DP NÁZEV POHYBU              T    DATUM         ČÁSTKA  OBDOBÍ UZÁVĚRKA "
-                         "  EXPORT POŘÍZENO  S "_kam);
+      return std::string(
+          " EXT.DOKLAD DOKLAD DP NÁZEV POHYBU              T    DATUM         ČÁSTKA  OBDOBÍ UZÁVĚRKA "
+          "  EXPORT POŘÍZENO  S "_kam);
     case 10: return " EV.DOK DOKLAD DP " + names + store + amount + period + tail;
     case 11: return std::string(" DODÁVKA         DOKLAD DP "_kam) + names + store + amount + period + tail;
     case 12: return std::string(" PŘEVOD DOKLAD DP "_kam) + names + store + amount + period + tail;
@@ -126,10 +126,24 @@ std::string MovementDocumentHeading(int key, uint8_t mode) {
 
 std::string MovementDocumentsKeyBar(uint8_t mode) {
   if (mode == 1)
-    return std::string("\x01" "F6\x02-Export \x01" "F7\x02-Třídění \x01" "F8\x02-Zruš \x01" "F9\x02-Tisk \x01"
-                       "F10\x02-Výpis \x01" "F11\x02-Karty \x01<+,-> Výběr "_kam);
-  return std::string("\x01" "F3\x02-Nový \x01" "F4\x02-Oprav \x01" "F5\x02-Faktura \x01" "F6\x02-VN \x01"
-                     "F7\x02-Třídění \x01" "F8\x02-Zruš \x01" "F9\x02-Tisk \x01" "F10\x02-Výpis "_kam);
+    return std::string(
+        "\x01"
+        "F6\x02-Export \x01"
+        "F7\x02-Třídění \x01"
+        "F8\x02-Zruš \x01"
+        "F9\x02-Tisk \x01"
+        "F10\x02-Výpis \x01"
+        "F11\x02-Karty \x01<+,-> Výběr "_kam);
+  return std::string(
+      "\x01"
+      "F3\x02-Nový \x01"
+      "F4\x02-Oprav \x01"
+      "F5\x02-Faktura \x01"
+      "F6\x02-VN \x01"
+      "F7\x02-Třídění \x01"
+      "F8\x02-Zruš \x01"
+      "F9\x02-Tisk \x01"
+      "F10\x02-Výpis "_kam);
 }
 
 std::string MovementDocumentLineRow(const TStockMovementLine& l, std::string_view itemName, uint8_t number) {
@@ -137,8 +151,7 @@ std::string MovementDocumentLineRow(const TStockMovementLine& l, std::string_vie
   std::snprintf(n, sizeof n, "%2u", unsigned(number % 100));
   return std::string("\xB3") + n + " " + Cell(l.SKLAD.view(), 5) + " " + (l.ZPRACOVANO ? " " : "!") +
          Cell(l.SKLPOL.view(), 15) + " " + Cell(itemName, 15) + " " + common::FormatQuantity(double(l.MNOZS)) +
-         Money("#########,##", double(l.CENA)) + Money("#########,##", double(l.HODNOTA) + double(l.VEDLNAKL)) +
-         "\xB3";
+         Money("#########,##", double(l.CENA)) + Money("#########,##", double(l.HODNOTA) + double(l.VEDLNAKL)) + "\xB3";
 }
 
 void CheckMovementDocumentsKey(recfile::TRecordFile* headers, const TStockMovementHeader& h) {
@@ -163,7 +176,8 @@ void DrawLinesPane(const TStockMovementHeader& h) {
   ui::DrawFrame(1, top, 80, bottom, ui::kSingleFrame, attr, attr, " Řádky dokladu "_kam);
   ledger::WriteScreenText(
       1, top + 1,
-      "\xB3" + Cell("│ Ř SKLAD  POLOŽKA         NÁZEV               MNOŽSTVÍ        CENA     HODNOTA "_kam.substr(1), 78) +
+      "\xB3" +
+          Cell("│ Ř SKLAD  POLOŽKA         NÁZEV               MNOŽSTVÍ        CENA     HODNOTA "_kam.substr(1), 78) +
           "\xB3",
       attr);
   int row = top + 2;
@@ -205,19 +219,18 @@ void ReadCurrentDocument(int32_t record) {
 
 void ChooseOrder(recfile::TRecordFile* file) {
   static const int keys[12] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 11, 9};
-  const std::vector<std::string> items = {
-      "1. Doklad",
-      std::string("2. Doklad {pouze příjem}"_kam),
-      std::string("3. Doklad {pouze výdej}"_kam),
-      std::string("4. Doklad {pouze změna ceny} "_kam),
-      std::string("5. Období + doklad"_kam),
-      "6. Druh pohybu + doklad",
-      "7. Faktura + doklad",
-      std::string("8. Externí doklad"_kam),
-      std::string("9. Evidenční doklad"_kam),
-      std::string("A. Převodní doklad"_kam),
-      std::string("B. Číslo dodávky"_kam),
-      std::string("X. Rozpracované doklady"_kam)};
+  const std::vector<std::string> items = {"1. Doklad",
+                                          std::string("2. Doklad {pouze příjem}"_kam),
+                                          std::string("3. Doklad {pouze výdej}"_kam),
+                                          std::string("4. Doklad {pouze změna ceny} "_kam),
+                                          std::string("5. Období + doklad"_kam),
+                                          "6. Druh pohybu + doklad",
+                                          "7. Faktura + doklad",
+                                          std::string("8. Externí doklad"_kam),
+                                          std::string("9. Evidenční doklad"_kam),
+                                          std::string("A. Převodní doklad"_kam),
+                                          std::string("B. Číslo dodávky"_kam),
+                                          std::string("X. Rozpracované doklady"_kam)};
   int current = 1;
   for (int i = 0; i < 12; ++i)
     if (keys[i] == file->CurrentKey) current = i + 1;
@@ -267,9 +280,7 @@ void BuildSearchForm(ui::TEntryScreen& s, recfile::TRecordFile* file, bool) {
     case 12:
       ui::AddStringField(s, "Převodní doklad : "_kam, 2, 3, "999999", 2, 21, 6, 0, nullptr, gSearch.first);
       break;
-    default:
-      doklad(2, 12);
-      break;
+    default: doklad(2, 12); break;
   }
 }
 
@@ -429,7 +440,8 @@ void StockMovementDocumentsBrowser(recfile::TRecordFile* headers, uint8_t mode) 
   if (headers == nullptr) return;
   gMode = mode;
   const uint8_t station = shell::InstallationRecord().InsStanice;
-  std::string title = mode == 0 ? std::string(" Doklady pohybu zásob "_kam) : std::string(" Doklady převodu zásob "_kam);
+  std::string title =
+      mode == 0 ? std::string(" Doklady pohybu zásob "_kam) : std::string(" Doklady převodu zásob "_kam);
   if (station != 0) title += Cell("- stanice [" + std::to_string(station) + "] ", 20);
   headers->Description = common::TrimText(title);
   // An empty file: mode 0 enters the first document at once; the transfer
@@ -461,9 +473,7 @@ void StockMovementDocumentsBrowser(recfile::TRecordFile* headers, uint8_t mode) 
   THookScope<bool(recfile::TRecordFile*)> commands(ui::BrowseCommandHook, [outer, mode](recfile::TRecordFile* f) {
     if (!outer(f)) return false;
     switch (f->BrowseCommand) {
-      case 1:
-        ui::SearchDialogWidth = SearchWidth(f->CurrentKey);
-        return true;
+      case 1: ui::SearchDialogWidth = SearchWidth(f->CurrentKey); return true;
       case 35:
         if (mode == 0) EditNewDocument(f);
         break;
@@ -491,7 +501,15 @@ void StockMovementDocumentsBrowser(recfile::TRecordFile* headers, uint8_t mode) 
     if (recfile::HasRecords(f)) ui::ShowKeyHints(MovementDocumentsKeyBar(mode));
   });
   THookScope<std::string()> ctrlHints(shell::ScreenCtrlHintsHook, [] {
-    return std::string("\x01" "F5" "\x02" "-Export_DBF " "\x01" "F6" "\x02" "-Import_DBF ");
+    return std::string(
+        "\x01"
+        "F5"
+        "\x02"
+        "-Export_DBF "
+        "\x01"
+        "F6"
+        "\x02"
+        "-Import_DBF ");
   });
   TStockMovementHeader saved{};
   codelists::BrowseCodeList(headers, false, b, reinterpret_cast<uint8_t*>(&saved),

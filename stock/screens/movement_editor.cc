@@ -59,8 +59,9 @@ THook<bool(TStockMovementLine&, TStockItem&)> StockItemPickHook{
       WarningHook(BoxedLineHook("Skladová položka"_kam) + std::string("Položka [\x02"_kam) +
                   common::TrimText(line.SKLPOL.view()) + std::string("\x02] ve skladu [\x02"_kam) +
                   common::TrimText(line.SKLAD.view()) + std::string("\x02] není v číselníku."_kam));
-      WriteProgramLogLine(std::string("StockItemPickHook - neprovedeno: seznam skladových položek pro výběr "
-                                      "zatím není k dispozici"_kam));
+      WriteProgramLogLine(
+          std::string("StockItemPickHook - neprovedeno: seznam skladových položek pro výběr "
+                      "zatím není k dispozici"_kam));
       return false;
     },
     TStandIn{"StockItemPickHook", "stock"}};
@@ -93,7 +94,9 @@ int LineWindowBottom() { return E().rows < 26 ? 23 : E().rows - 3; }
 
 uint8_t Colour(int n) { return ui::ColorSets().DocFormColors[size_t(n)]; }
 
-void Write(int column, int row, std::string_view text, uint8_t attr) { ledger::WriteScreenText(column, row, text, attr); }
+void Write(int column, int row, std::string_view text, uint8_t attr) {
+  ledger::WriteScreenText(column, row, text, attr);
+}
 
 std::string Padded(std::string_view s, size_t n) {
   std::string r(s.substr(0, std::min(s.size(), n)));
@@ -177,8 +180,7 @@ void DrawFrames() {
   const uint8_t number = D().Work.LineTitle == 1 ? uint8_t(D().Header.POCETPOLOZ + 1) : D().Work.CurrentLineNumber;
   char n[4];
   std::snprintf(n, sizeof n, "%2u", unsigned(number % 100));
-  ui::DrawFrame(1, LineWindowTop(), 80, LineWindowBottom(), ui::kSingleFrame, frame, title,
-                t + "[" + n + "] ");
+  ui::DrawFrame(1, LineWindowTop(), 80, LineWindowBottom(), ui::kSingleFrame, frame, title, t + "[" + n + "] ");
 }
 
 // The totals in the lines' frame.
@@ -187,8 +189,8 @@ void DrawTotals() {
   const uint8_t title = Colour(2);
   const int row = LineWindowTop() - 1;
   Write(2, row, std::string(78, '\xC4'), Colour(0));
-  std::string text = "[" + std::string("Řádky : "_kam) + std::to_string(D().Header.POCETPOLOZ) + "]" + "[Celkem : " +
-                     common::TrimText(Money("####.###.###,##", w.ValueSum + w.SideCostSum)) + "]" +
+  std::string text = "[" + std::string("Řádky : "_kam) + std::to_string(D().Header.POCETPOLOZ) + "]" +
+                     "[Celkem : " + common::TrimText(Money("####.###.###,##", w.ValueSum + w.SideCostSum)) + "]" +
                      std::string("[Množství : "_kam) + common::TrimText(common::FormatQuantity(w.QuantitySum)) + "]";
   if (!common::IsZeroAmount(w.Remaining))
     text += std::string("[Zbývá : "_kam) + common::TrimText(Money("####.###.###,##", w.Remaining)) + "]";
@@ -218,11 +220,10 @@ std::string ItemName(const TStockMovementLine& l) {
 std::string LineRow(const TStockMovementLine& l) {
   const std::string number = l.CISVETY.str().size() >= 8 ? l.CISVETY.str().substr(6, 2) : "  ";
   const std::string item = StockItemNumberText(l.SKLPOL.view());
-  return " " + number + " " + Padded(l.SKLAD.view(), 5) + " " +
-         Padded(item, ItemColumnWidth()) + " " + Padded(ItemName(l), NameColumnWidth()) +
-         Money("###########", double(l.MNOZS)) + Money("########,##", double(l.CENA)) +
-         Money("########,##", double(l.HODNOTA)) + Money("########,##", double(l.VEDLNAKL)) + " " +
-         (l.ZPRACOVANO ? " " : "!");
+  return " " + number + " " + Padded(l.SKLAD.view(), 5) + " " + Padded(item, ItemColumnWidth()) + " " +
+         Padded(ItemName(l), NameColumnWidth()) + Money("###########", double(l.MNOZS)) +
+         Money("########,##", double(l.CENA)) + Money("########,##", double(l.HODNOTA)) +
+         Money("########,##", double(l.VEDLNAKL)) + " " + (l.ZPRACOVANO ? " " : "!");
 }
 
 // The document's lines in key order.
@@ -284,11 +285,10 @@ void ApplyKindFieldAccess() {
   if (!KindKnown()) return;
   d.Header.TYPPOHYBU = d.Kind.TypPohybu;
   using namespace codelists;
-  const std::pair<int, TMovementKindFlag> header[] = {{0, mkHObdobi},  {1, mkHDatUza},    {2, mkHCisDrPoh},
-                                                      {3, mkHNazDrPoh}, {4, mkHDoklad},   {5, mkHDatPohyb},
-                                                      {6, mkHFaktura},  {7, mkHPartner},  {8, mkHDodavka},
-                                                      {9, mkHEvDokla},  {10, mkHPrevod},  {11, mkHSumCena},
-                                                      {12, mkHSumVedlN}};
+  const std::pair<int, TMovementKindFlag> header[] = {
+      {0, mkHObdobi},   {1, mkHDatUza},   {2, mkHCisDrPoh}, {3, mkHNazDrPoh}, {4, mkHDoklad},
+      {5, mkHDatPohyb}, {6, mkHFaktura},  {7, mkHPartner},  {8, mkHDodavka},  {9, mkHEvDokla},
+      {10, mkHPrevod},  {11, mkHSumCena}, {12, mkHSumVedlN}};
   for (const auto& [n, f] : header) {
     bool open = Allowed(f);
     if ((n == 2 || n == 4) && HasLines()) open = false;
@@ -296,13 +296,22 @@ void ApplyKindFieldAccess() {
   }
   ui::SetFieldProtection(e.header, 13, true);
   const shell::TInstallationRecord& ins = shell::InstallationRecord();
-  const std::tuple<int, TMovementKindFlag, bool> line[] = {
-      {0, mkRSklad, true},        {1, mkRSklPol, true},          {2, mkRNazevPol, true},
-      {3, mkRNSklad, true},       {4, mkRNSklPol, true},         {5, mkRMnozS, true},
-      {6, mkRCena, true},         {7, mkRHodnota, true},         {8, mkRVedlNakl, true},
-      {9, mkRBlokace, true},      {10, mkRPozem, bool(ins.PovinyPozem)}, {11, mkRZakazka, bool(ins.PovinyZakaz)},
-      {12, mkRStroj, bool(ins.PovinyStroj)}, {13, mkROj2, bool(ins.PovinyOJ2)},
-      {14, mkRZavStred, bool(ins.PovinyStred)}, {15, mkRVykon, bool(ins.PovinyVykon)}};
+  const std::tuple<int, TMovementKindFlag, bool> line[] = {{0, mkRSklad, true},
+                                                           {1, mkRSklPol, true},
+                                                           {2, mkRNazevPol, true},
+                                                           {3, mkRNSklad, true},
+                                                           {4, mkRNSklPol, true},
+                                                           {5, mkRMnozS, true},
+                                                           {6, mkRCena, true},
+                                                           {7, mkRHodnota, true},
+                                                           {8, mkRVedlNakl, true},
+                                                           {9, mkRBlokace, true},
+                                                           {10, mkRPozem, bool(ins.PovinyPozem)},
+                                                           {11, mkRZakazka, bool(ins.PovinyZakaz)},
+                                                           {12, mkRStroj, bool(ins.PovinyStroj)},
+                                                           {13, mkROj2, bool(ins.PovinyOJ2)},
+                                                           {14, mkRZavStred, bool(ins.PovinyStred)},
+                                                           {15, mkRVykon, bool(ins.PovinyVykon)}};
   for (const auto& [n, f, used] : line) ui::SetFieldProtection(e.line, n, !(Allowed(f) && used));
   // A negative quantity opens the price and the value.
   if (double(d.Line.MNOZS) < 0) {
@@ -536,12 +545,10 @@ void BuildMovementLinePane(ui::TEntryScreen& s, TStockMovementLine& l, std::stri
     int level, width, promptColumn, fieldColumn, size;
     ui::TFieldValidateProc validate;
   };
-  const Dim dims[] = {{7, 7, 34, 36, 5, codelists::ValidatePlotCode},
-                      {5, 7, 42, 45, 4, codelists::ValidateOrderCode},
-                      {6, 5, 50, 51, 4, codelists::ValidateMachineCode},
-                      {8, 6, 56, 56, 6, codelists::ValidateOj2Code},
-                      {3, 9, 63, 67, 5, codelists::ValidateCostCentreCode},
-                      {4, 5, 73, 74, 4, ValidatePerformanceCode}};
+  const Dim dims[] = {
+      {7, 7, 34, 36, 5, codelists::ValidatePlotCode},       {5, 7, 42, 45, 4, codelists::ValidateOrderCode},
+      {6, 5, 50, 51, 4, codelists::ValidateMachineCode},    {8, 6, 56, 56, 6, codelists::ValidateOj2Code},
+      {3, 9, 63, 67, 5, codelists::ValidateCostCentreCode}, {4, 5, 73, 74, 4, ValidatePerformanceCode}};
   TStr<5>* const five[] = {&l.CISPOZEM, nullptr, nullptr, nullptr, &l.CISZAVSTRE, nullptr};
   TStr<4>* const four[] = {nullptr, &l.CISZAKAZ, &l.CISSTROJ, nullptr, nullptr, &l.CISVYKON};
   for (int i = 0; i < 6; ++i) {
@@ -732,13 +739,14 @@ void DeleteLine() {
 void RunLinesList() {
   TEditor& e = E();
   TMovementDocument& d = D();
-  ui::ShowKeyHintsAlt(std::string("\x01"
-                                  "F2\x02-Ulož doklad \x01"
-                                  "F3\x02-Nový řádek \x01"
-                                  "F4,\x11┘\x02-Oprava \x01"
-                                  "F5\x02-Okno \x01"
-                                  "F8\x02-Zruš \x01"
-                                  "ESC\x02-Hlavička"_kam));
+  ui::ShowKeyHintsAlt(
+      std::string("\x01"
+                  "F2\x02-Ulož doklad \x01"
+                  "F3\x02-Nový řádek \x01"
+                  "F4,\x11┘\x02-Oprava \x01"
+                  "F5\x02-Okno \x01"
+                  "F8\x02-Zruš \x01"
+                  "ESC\x02-Hlavička"_kam));
   TakeListLine();
   DrawLinesList(true);
   RedrawScreen(e.line);
@@ -764,7 +772,7 @@ void RunLinesList() {
       else if (!MaySave()) break;
       else if (count >= kMaxDocumentLines)
         WarningHook(BoxedLineHook("Akci nelze provést."_kam) + std::string("Maximální počet položek  dokladu je [\x01"
-                                                                         "99\x01]."_kam));
+                                                                           "99\x01]."_kam));
       else {
         NewMovementLine(d, true);
         StartNewLine();
@@ -812,16 +820,20 @@ std::string EditorHeaderKeyBar(bool withLines) {
 }
 
 std::string EditorLineKeyBar(bool withLines) {
-  std::string bar = std::string("\x01"
-                                "F2\x02-Ulož řádek "_kam);
-  bar += withLines ? std::string("\x01"
-                                 "F6\x02-Hlavička \x01"
-                                 "ESC\x02-Řádky "_kam)
-                   : std::string("\x01"
-                                 "F6,ESC\x02-Hlavička "_kam);
-  bar += std::string("\x01"
-                     "F9\x02-Blokace VN \x01"
-                     "F10\x02-"_kam) +
+  std::string bar = std::string(
+      "\x01"
+      "F2\x02-Ulož řádek "_kam);
+  bar += withLines ? std::string(
+                         "\x01"
+                         "F6\x02-Hlavička \x01"
+                         "ESC\x02-Řádky "_kam)
+                   : std::string(
+                         "\x01"
+                         "F6,ESC\x02-Hlavička "_kam);
+  bar += std::string(
+             "\x01"
+             "F9\x02-Blokace VN \x01"
+             "F10\x02-"_kam) +
          (ItemEntryByEan() ? std::string("Položka"_kam) : std::string("EAN13"));
   return bar;
 }

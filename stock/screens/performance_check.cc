@@ -32,8 +32,8 @@ bool AskToAddLink(int level, const std::string& c, const std::string& owner, con
   MessageGlobals.MessageBoxHeightStep = 2;
   return QuestionHook(BoxedLineHook("Dotaz") + codelists::CapitalizeFirst(performance) + " [\x01" + code + "\x01] " +
                       std::string("není u položky "_kam) + where + " [\x01" + owner + "\x01] povolen.~" + "\x03" +
-                      std::string("Zařadit "_kam) + performance + " [\x01" + code + ":" + name + "\x01]" +
-                      "~~" + std::string("k položce "_kam) + where + " [\x01" + owner + ":" + ownerName + "\x01]?\x03");
+                      std::string("Zařadit "_kam) + performance + " [\x01" + code + ":" + name + "\x01]" + "~~" +
+                      std::string("k položce "_kam) + where + " [\x01" + owner + ":" + ownerName + "\x01]?\x03");
 }
 
 void NotAllowed(int level, uint8_t& code, std::string& message) {

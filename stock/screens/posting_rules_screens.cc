@@ -64,8 +64,8 @@ void LoadRuleForm(void*, uint8_t* record) {
   gRule.perfFrom = r.CISVYKONOD.str(), gRule.perfTo = r.CISVYKONDO.str();
   gRule.md = r.SUAUMD.str(), gRule.dal = r.SUAUDAL.str();
   gRule.type = r.TYP, gRule.order = r.PORADI;
-  gRule.kindName = common::IsBlankOrZero(r.CISDRPOH.view()) ? std::string()
-                                                                      : codelists::GetMovementKindName(r.CISDRPOH.view());
+  gRule.kindName =
+      common::IsBlankOrZero(r.CISDRPOH.view()) ? std::string() : codelists::GetMovementKindName(r.CISDRPOH.view());
   gRule.fromName = codelists::GetMaterialGroupName(r.CISMASKUOD.view());
   gRule.toName = codelists::GetMaterialGroupName(r.CISMASKUDO.view());
   gRule.mdName = AccountName(r.SUAUMD.view());
@@ -124,11 +124,14 @@ void BuildRuleForm(recfile::TRecordFile* table, int left, int top, int right, in
     ui::SetFieldProtection(*s, s->last->number, true);
   };
   // Fields 0 .. 8 are the rule's, in the order of the hints; the names follow each.
-  ui::AddStringField(*s, " Druh pohybu .. "_kam, 1, 1, "99", 1, 18, 2, 0, codelists::ValidateMovementKindCode, gRule.kind);
+  ui::AddStringField(*s, " Druh pohybu .. "_kam, 1, 1, "99", 1, 18, 2, 0, codelists::ValidateMovementKindCode,
+                     gRule.kind);
   name(1, gRule.kindName);
-  ui::AddStringField(*s, " MS (od) ...... "_kam, 2, 1, "99", 2, 18, 2, 0, codelists::ValidateMaterialGroupCode, gRule.from);
+  ui::AddStringField(*s, " MS (od) ...... "_kam, 2, 1, "99", 2, 18, 2, 0, codelists::ValidateMaterialGroupCode,
+                     gRule.from);
   name(2, gRule.fromName);
-  ui::AddStringField(*s, " MS (do) ...... "_kam, 3, 1, "99", 3, 18, 2, 0, codelists::ValidateMaterialGroupCode, gRule.to);
+  ui::AddStringField(*s, " MS (do) ...... "_kam, 3, 1, "99", 3, 18, 2, 0, codelists::ValidateMaterialGroupCode,
+                     gRule.to);
   name(3, gRule.toName);
   ui::AddStringField(*s, caption + S(" (od) . "_kam), 4, 1, "9999", 4, 18, 4, 0, nullptr, gRule.perfFrom);
   ui::AddStringField(*s, caption + S(" (do) . "_kam), 5, 1, "9999", 5, 18, 4, 0, nullptr, gRule.perfTo);
@@ -292,8 +295,9 @@ bool StockPostingRulePicker(recfile::TRecordFile* file, bool selectMode) {
   b.rowText = [](const uint8_t* r, int) { return StockPostingRuleListLine(Rule(r)); };
   b.heading = [](int) { return StockPostingRuleListHeader(); };
   b.currentRecord = [](int32_t number) {
-    codelists::ReadListRecordForForm(StockPostingRules().File, RuleBytes(StockPostingRules().Record), number,
-                                     [](ui::TEntryScreen&) { LoadRuleForm(nullptr, RuleBytes(StockPostingRules().Record)); });
+    codelists::ReadListRecordForForm(
+        StockPostingRules().File, RuleBytes(StockPostingRules().Record), number,
+        [](ui::TEntryScreen&) { LoadRuleForm(nullptr, RuleBytes(StockPostingRules().Record)); });
   };
   b.searchForm = [](ui::TEntryScreen& screen, recfile::TRecordFile*, bool) {
     gRule.searchKind.clear();
@@ -342,8 +346,9 @@ bool BrowseStockSalesPostingGroups(recfile::TRecordFile* file, bool selectMode) 
   b.rowText = [](const uint8_t* r, int order) { return StockSalesGroupListLine(Group(r), order == 2 ? 2 : 1); };
   b.heading = [](int order) { return StockSalesGroupListHeader(order == 2 ? 2 : 1); };
   b.currentRecord = [](int32_t number) {
-    codelists::ReadListRecordForForm(StockSalesGroups().File, GroupBytes(StockSalesGroups().Record), number,
-                                     [](ui::TEntryScreen&) { LoadGroupForm(nullptr, GroupBytes(StockSalesGroups().Record)); });
+    codelists::ReadListRecordForForm(
+        StockSalesGroups().File, GroupBytes(StockSalesGroups().Record), number,
+        [](ui::TEntryScreen&) { LoadGroupForm(nullptr, GroupBytes(StockSalesGroups().Record)); });
   };
   b.searchForm = [](ui::TEntryScreen& screen, recfile::TRecordFile* table, bool) {
     gGroup.searchNumber.clear();
@@ -361,7 +366,9 @@ bool BrowseStockSalesPostingGroups(recfile::TRecordFile* file, bool selectMode) 
     BuildStockSalesGroupKey(key, GroupBytes(g), codelists::ListOrder(table));
   };
   b.newRecord = NewGroup;
-  b.sort = [](recfile::TRecordFile* table) { codelists::ToggleListOrder(table, GroupBytes(StockSalesGroups().Record)); };
+  b.sort = [](recfile::TRecordFile* table) {
+    codelists::ToggleListOrder(table, GroupBytes(StockSalesGroups().Record));
+  };
   b.markCount = &s.MarkCount;
   b.frameText = StockSalesGroupMarkFrameText;
   return codelists::BrowseCodeList(file, selectMode, b, GroupBytes(s.Search), GroupBytes(s.Record));

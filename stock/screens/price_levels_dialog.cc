@@ -106,8 +106,8 @@ void EditPriceLevelsDialog(TStockItem& item, TStockCardValues& values) {
   };
   s.postEdit = [&](ui::TEntryScreen& screen) {
     if (screen.current == nullptr) return;
-    const bool changed = std::memcmp(&atStart, &item, sizeof item) != 0 ||
-                         std::memcmp(&fieldsAtStart, &fields, sizeof fields) != 0;
+    const bool changed =
+        std::memcmp(&atStart, &item, sizeof item) != 0 || std::memcmp(&fieldsAtStart, &fields, sizeof fields) != 0;
     if (!changed) return;
     PriceLevelFieldChanged(screen.current->tag, item, fields, values);
     ui::DrawEntryScreen(screen);

@@ -82,8 +82,7 @@ void ReportDone(std::string_view title, std::string_view destination) {
   if (Ins().InsExtDrive != 0)
     ReportHook(Framed(title) + std::string("Soubor : \x01") + std::string(destination) + "\x01~~" +
                std::string("Hotovo, akce proběhla bez chyby."_kam));
-  else
-    exchange::PromptRemoveDisk(title, TransferDrive());
+  else exchange::PromptRemoveDisk(title, TransferDrive());
 }
 
 void NoArchiveWarning(std::string_view title) {
@@ -173,7 +172,8 @@ class TRunFolder {
 bool UnpackPackage(std::string_view title, const std::string& program, TRunFolder& folder, std::string_view archive) {
   std::vector<std::string> members;
   const bool readable = exchange::ListArchiveMembers(folder.Path(archive), members);
-  if (!readable || !std::all_of(members.begin(), members.end(), [](const std::string& m) { return IsPlainFileName(m); })) {
+  if (!readable ||
+      !std::all_of(members.begin(), members.end(), [](const std::string& m) { return IsPlainFileName(m); })) {
     WarningHook(Framed(title) + "\x01" + std::string(archive) + "\x01~" +
                 std::string("Balík nelze přečíst nebo obsahuje nepřípustné názvy souborů."_kam));
     return false;
@@ -325,8 +325,9 @@ void ExportStockTransfers() {
   recfile::ResetEngineStatus();
   CloseTransferPackage(package);
   if (exportRun.stopped)
-    WarningHook(Framed(title) + std::string("Doklad [\x01"_kam) + exportRun.failed +
-                std::string("\x01] nelze zařadit do balíku převodek.~Export pokračuje doklady zařazenými před ním."_kam));
+    WarningHook(
+        Framed(title) + std::string("Doklad [\x01"_kam) + exportRun.failed +
+        std::string("\x01] nelze zařadit do balíku převodek.~Export pokračuje doklady zařazenými před ním."_kam));
   if (exportRun.copied.empty()) return;
   std::vector<std::string> names{TransferArchiveName()};
   for (const std::string& n : FilesMatching(run.Folder(), TransferFilesMask()))
@@ -350,14 +351,14 @@ void ExportStockTransfers() {
   recfile::ResetEngineStatus();
   // The markers of earlier imports on the medium no longer apply.
   const std::string mediumFolder = MediumFolder(medium);
-  for (const std::string& n : FilesMatching(mediumFolder, "*.IMP"))
-    fs::remove(fs::path(mediumFolder) / n, ec);
+  for (const std::string& n : FilesMatching(mediumFolder, "*.IMP")) fs::remove(fs::path(mediumFolder) / n, ec);
   ReportDone(title, destination);
 }
 
 void ImportStockTransfers() {
   if (!codelists::AnyImportWarehouse()) {
-    WarningHook(Framed("Číselník skladů"_kam) + std::string("Ani jeden sklad v číselníku nemá povolen import dat). "_kam) +
+    WarningHook(Framed("Číselník skladů"_kam) +
+                std::string("Ani jeden sklad v číselníku nemá povolen import dat). "_kam) +
                 std::string("Pro sklady, u kterých budete chtít, "_kam) +
                 std::string("na tomto počítači, importovat převodky, nastavte <"_kam) + "\x01" +
                 std::string("Import dat"_kam) + "\xFF:\xFF" + "A\x01>");

@@ -42,8 +42,8 @@ namespace orb::stock {
 namespace {
 
 // The browse loop's command numbers of the keys the browser answers.
-constexpr uint8_t kSearch = 1, kMark = 2, kQuitAll = 3, kQuit = 4, kFilterKey = 34, kNew = 35,
-                  kEdit = 36, kCopyKey = 37, kF6 = 38, kSort = 39, kDelete = 40, kPrint = 41, kSelectByFilter = 42,
+constexpr uint8_t kSearch = 1, kMark = 2, kQuitAll = 3, kQuit = 4, kFilterKey = 34, kNew = 35, kEdit = 36,
+                  kCopyKey = 37, kF6 = 38, kSort = 39, kDelete = 40, kPrint = 41, kSelectByFilter = 42,
                   kClearSelection = 43, kGrow = 44, kShrink = 45;
 
 constexpr int kDefaultPaneTop = 13;
@@ -89,9 +89,9 @@ void LoadPane(const TStockItem& item) {
 
 void OpenPane(recfile::TRecordFile* table, bool) {
   if (table->Form != nullptr) return;
-  ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, 1, gPaneTop, platform::ScreenColumns(),
-                                                 platform::ScreenRows() - 2, " Doklady pohybu "_kam,
-                                                 ui::ColorSets().FormColors, 1);
+  ui::TEntryScreen* s =
+      ui::OpenRecordFormScreen(table, 1, gPaneTop, platform::ScreenColumns(), platform::ScreenRows() - 2,
+                               " Doklady pohybu "_kam, ui::ColorSets().FormColors, 1);
   if (s == nullptr) Halt(8);
   LoadPane(Item());
   for (size_t n = 0; n < gPane.size(); ++n) {
@@ -135,8 +135,8 @@ void ShowMovementLine(recfile::TRecordFile* lines) {
   itemName.resize(31, ' ');
   bool blocked = line.BLOKACEVN != 0;
   const ui::TDialogColors& colours = ui::ColorSets().DocFormColors;
-  ui::TWindow* w = ui::MakeWindow(1, 15, 80, 20, true, true, true, colours[0], colours[1], colours[2],
-                                  " Řádek dokladu "_kam);
+  ui::TWindow* w =
+      ui::MakeWindow(1, 15, 80, 20, true, true, true, colours[0], colours[1], colours[2], " Řádek dokladu "_kam);
   if (w == nullptr || !ui::DisplayWindow(w)) Halt(8);
   ui::TEntryScreen s;
   ui::InitEntryScreen(s);
@@ -175,20 +175,23 @@ void BrowseItemMovements(const TStockItem& item) {
   THookScope<bool(recfile::TRecordFile*)> commands(ui::BrowseCommandHook, [](recfile::TRecordFile* t) {
     switch (t->BrowseCommand) {
       case kF6: t->BrowseCommand = kQuit; return true;  // back to the cards
-      case kCopyKey:  // F5: the line
+      case kCopyKey:                                    // F5: the line
         ShowMovementLine(t);
         ShowMovementsHints();
         break;
-      case kSearch: case kQuitAll: case kQuit: case kGrow: case kShrink: return true;
+      case kSearch:
+      case kQuitAll:
+      case kQuit:
+      case kGrow:
+      case kShrink: return true;
       default: break;
     }
     t->BrowseCommand = 0;
     return false;
   });
   THookScope<bool(recfile::TRecordFile*)> menuKey(ui::BrowseMenuKeyHook, [](recfile::TRecordFile*) { return true; });
-  THookScope<void(recfile::TRecordFile*, bool)> hints(ui::BrowseHintHook, [](recfile::TRecordFile*, bool) {
-    ShowMovementsHints();
-  });
+  THookScope<void(recfile::TRecordFile*, bool)> hints(ui::BrowseHintHook,
+                                                      [](recfile::TRecordFile*, bool) { ShowMovementsHints(); });
   codelists::TListBrowse b;
   b.left = 1, b.top = uint8_t(gPaneTop), b.right = uint8_t(platform::ScreenColumns());
   b.bottom = uint8_t(platform::ScreenRows() - 2);
@@ -214,7 +217,13 @@ void ClearSelection(recfile::TRecordFile* table) {
 
 bool CardsCommand(recfile::TRecordFile* table) {
   switch (table->BrowseCommand) {
-    case kSearch: case kMark: case kQuitAll: case kQuit: case kSort: case kGrow: case kShrink: return true;
+    case kSearch:
+    case kMark:
+    case kQuitAll:
+    case kQuit:
+    case kSort:
+    case kGrow:
+    case kShrink: return true;
     case kCopyKey:  // F5 "Stav"
       ShowItemCard(table);
       ShowCardsHints();
@@ -237,7 +246,10 @@ bool CardsCommand(recfile::TRecordFile* table) {
       ui::SelectRecordsByFilter(table, ItemBytes(), [](const uint8_t*) { return true; });
       break;
     case kClearSelection: ClearSelection(table); break;
-    case kNew: case kEdit: case kDelete: default: break;  // the browser only reads
+    case kNew:
+    case kEdit:
+    case kDelete:
+    default: break;  // the browser only reads
   }
   table->BrowseCommand = 0;
   return false;
@@ -281,9 +293,8 @@ void StockCardsBrowser(recfile::TRecordFile* items) {
   items->PrepareForm = [](void*, uint8_t*) { LoadPane(Item()); };
   THookScope<bool(recfile::TRecordFile*)> commands(ui::BrowseCommandHook, CardsCommand);
   THookScope<bool(recfile::TRecordFile*)> menuKey(ui::BrowseMenuKeyHook, [](recfile::TRecordFile*) { return true; });
-  THookScope<void(recfile::TRecordFile*, bool)> hints(ui::BrowseHintHook, [](recfile::TRecordFile*, bool) {
-    ShowCardsHints();
-  });
+  THookScope<void(recfile::TRecordFile*, bool)> hints(ui::BrowseHintHook,
+                                                      [](recfile::TRecordFile*, bool) { ShowCardsHints(); });
   codelists::TListBrowse b;
   b.form = OpenPane;
   b.left = 1, b.top = 2, b.right = uint8_t(platform::ScreenColumns()), b.bottom = uint8_t(gPaneTop - 1);

@@ -217,8 +217,8 @@ void InitStock() {
               if (cancelled) return;
               const std::string missing = MissingPostingDimension(r, l.CISZAVSTRE.view(), l.CISVYKON.view());
               if (missing.empty()) return;
-              WarningHook(BoxedLineHook("Chyba v řádku dokladu."_kam) + missing + std::string("~\x04Zaúčtování : "_kam) +
-                          r.SUAUMD.str() + "-MD, " + r.SUAUDAL.str() + "-DAL");
+              WarningHook(BoxedLineHook("Chyba v řádku dokladu."_kam) + missing +
+                          std::string("~\x04Zaúčtování : "_kam) + r.SUAUMD.str() + "-MD, " + r.SUAUDAL.str() + "-DAL");
               cancelled = true;
             });
         if (found) return !cancelled;
@@ -275,9 +275,11 @@ void InitStock() {
     StockItemsBrowser(StockItems().File, false, c.args == "eshop" ? 2 : 0);
   });
   // The stock cards (127): the items with the movements that updated them.
-  shell::RegisterModuleEntry("StockCardsBrowser", [](const shell::TCommandCall&) { StockCardsBrowser(StockItems().File); });
-  shell::RegisterModuleEntry("StockPostingRulePicker",
-                             [](const shell::TCommandCall&) { StockPostingRulePicker(StockPostingRules().File, false); });
+  shell::RegisterModuleEntry("StockCardsBrowser",
+                             [](const shell::TCommandCall&) { StockCardsBrowser(StockItems().File); });
+  shell::RegisterModuleEntry("StockPostingRulePicker", [](const shell::TCommandCall&) {
+    StockPostingRulePicker(StockPostingRules().File, false);
+  });
   shell::RegisterModuleEntry("StockSalesPostingGroupTitle", [](const shell::TCommandCall&) {
     BrowseStockSalesPostingGroups(StockSalesGroups().File, false);
   });

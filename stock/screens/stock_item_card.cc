@@ -111,7 +111,9 @@ void LoadValues(TCardState& c) {
     const TStockCardFieldPlace p = StockCardRecordField(n);
     const uint8_t* at = RecordBytes(c.item) + p.offset;
     switch (p.kind) {
-      case sfText: c.texts[n] = std::string(reinterpret_cast<const char*>(at + 1), std::min<size_t>(at[0], p.size - 1)); break;
+      case sfText:
+        c.texts[n] = std::string(reinterpret_cast<const char*>(at + 1), std::min<size_t>(at[0], p.size - 1));
+        break;
       case sfLong:
       case sfDate:
       case sfTime: std::memcpy(&c.longs[n], at, 4); break;
@@ -158,8 +160,22 @@ void StoreValues(TCardState& c) {
 
 // ---- The fields -------------------------------------------------------------------
 
-enum TUiKind : uint8_t { ukNone, ukText, ukTreeCode, ukPictureText, ukReal, ukLong, ukWord, ukDate, ukTime,
-                         ukCheck, ukChar, ukZeroVat, ukAction, ukByte };
+enum TUiKind : uint8_t {
+  ukNone,
+  ukText,
+  ukTreeCode,
+  ukPictureText,
+  ukReal,
+  ukLong,
+  ukWord,
+  ukDate,
+  ukTime,
+  ukCheck,
+  ukChar,
+  ukZeroVat,
+  ukAction,
+  ukByte
+};
 struct TFieldUi {
   TUiKind kind = ukNone;
   std::string picture;
@@ -183,8 +199,8 @@ TFieldUi UiOf(int n) {
   };
   auto real = [](std::string picture, bool display = false) {
     const size_t dot = picture.find('.');
-    const uint8_t decimals = dot == std::string::npos ? 0 : uint8_t(picture.size() - dot - 1 -
-                                                                    (picture.back() == '%' ? 1 : 0));
+    const uint8_t decimals =
+        dot == std::string::npos ? 0 : uint8_t(picture.size() - dot - 1 - (picture.back() == '%' ? 1 : 0));
     const int width = int(picture.size());
     return TFieldUi{ukReal, std::move(picture), width, display, decimals};
   };
@@ -202,10 +218,24 @@ TFieldUi UiOf(int n) {
     case 7:
     case 111:
     case 122: return text('9', 2);
-    case 8: case 9: case 10: return text('X', 3, 0, true);
-    case 11: case 12: case 13: return text('X', 10, 0, true);
-    case 112: case 113: case 114: case 123: case 124: case 125: return text('X', 10, 0, true);
-    case 115: case 116: case 117: case 126: case 127: case 128: return text('X', 3, 0, true);
+    case 8:
+    case 9:
+    case 10: return text('X', 3, 0, true);
+    case 11:
+    case 12:
+    case 13: return text('X', 10, 0, true);
+    case 112:
+    case 113:
+    case 114:
+    case 123:
+    case 124:
+    case 125: return text('X', 10, 0, true);
+    case 115:
+    case 116:
+    case 117:
+    case 126:
+    case 127:
+    case 128: return text('X', 3, 0, true);
     case 14: return text('X', 35);
     case 15: return real(kQuantity);
     case 16: return real(kPrice + "#");
@@ -213,59 +243,122 @@ TFieldUi UiOf(int n) {
     case 18: return real(kQuantity, true);
     case 19: return real(kPrice + "#", true);
     case 20: return real(kValue, true);
-    case 21: case 23: case 24: case 26: case 67: return real(kPrice);
+    case 21:
+    case 23:
+    case 24:
+    case 26:
+    case 67: return real(kPrice);
     case 22: return real("####.##");
     case 25: return real("####.##%", true);
     case 27: return kind(ukAction, "C");
     case 28: return text('9', 6);
-    case 29: case 33: return real("##%");
-    case 30: case 31: return real("##%", true);
+    case 29:
+    case 33: return real("##%");
+    case 30:
+    case 31: return real("##%", true);
     case 32: return kind(ukZeroVat, std::string(13, 'X'));
-    case 34: case 35: case 36: case 37: case 38: case 39: case 64: case 78: case 119: case 130: case 131:
-      return real(kQuantity);
-    case 132: case 133: return real(kQuantity, true);
+    case 34:
+    case 35:
+    case 36:
+    case 37:
+    case 38:
+    case 39:
+    case 64:
+    case 78:
+    case 119:
+    case 130:
+    case 131: return real(kQuantity);
+    case 132:
+    case 133: return real(kQuantity, true);
     case 40: return text('9', 12);
     case 41: return text('9', 8);
     case 42: return text('X', 10);
-    case 43: case 48: case 52: case 76: case 77: return kind(ukLong, "######");
-    case 44: case 68: case 70: case 72: case 95: return kind(ukDate, "dd.mm.rrrr");
+    case 43:
+    case 48:
+    case 52:
+    case 76:
+    case 77: return kind(ukLong, "######");
+    case 44:
+    case 68:
+    case 70:
+    case 72:
+    case 95: return kind(ukDate, "dd.mm.rrrr");
     case 45: return text('X', 20);
     case 46: return text('9', 2);
     case 47: return real("######.###");
-    case 49: case 50: case 53: case 63: case 75: case 91: case 92: case 93: case 118: case 156: case 157:
-    case 188: case 213: return kind(ukCheck, "XXX");
+    case 49:
+    case 50:
+    case 53:
+    case 63:
+    case 75:
+    case 91:
+    case 92:
+    case 93:
+    case 118:
+    case 156:
+    case 157:
+    case 188:
+    case 213: return kind(ukCheck, "XXX");
     case 51: return text('X', 35);
-    case 54: case 89: return kind(ukDate, "dd.mm.rrrr", true);
-    case 55: case 79: case 80: return kind(ukLong, "######", true);
+    case 54:
+    case 89: return kind(ukDate, "dd.mm.rrrr", true);
+    case 55:
+    case 79:
+    case 80: return kind(ukLong, "######", true);
     case 56: return kind(ukPictureText, "9999-99-9999");
     case 57: return text('9', 13);
-    case 58: case 59: case 74: return real("#######.####");
-    case 60: case 61: return kind(ukTreeCode, std::string(15, 'X'));
+    case 58:
+    case 59:
+    case 74: return real("#######.####");
+    case 60:
+    case 61: return kind(ukTreeCode, std::string(15, 'X'));
     case 62: return text('9', 8);
     case 65: return text('X', 12);
     case 66: return text('X', 20);
-    case 69: case 71: case 73: return kind(ukTime, "hh:mm");
-    case 81: case 82: case 83: return text('X', 30);
-    case 84: case 85: case 86: return text('X', 30, 0, true);
+    case 69:
+    case 71:
+    case 73: return kind(ukTime, "hh:mm");
+    case 81:
+    case 82:
+    case 83: return text('X', 30);
+    case 84:
+    case 85:
+    case 86: return text('X', 30, 0, true);
     case 87: return kind(ukLong, "######");
     case 88: return kind(ukChar, "X");
     case 90: return kind(ukLong, "#####");
     case 94: return kind(ukWord, "#####");
-    case 107: case 108: return kind(ukDate, "dd.mm.rrrr", true);
-    case 120: case 121: return real(kValue, true);
+    case 107:
+    case 108: return kind(ukDate, "dd.mm.rrrr", true);
+    case 120:
+    case 121: return real(kValue, true);
     case 129: return real("#####.####");
-    case 134: case 229: return text('X', 80, 78);
-    case 149: case 150: case 151: case 152: case 153: return real(kQuantity);
-    case 154: case 155: return real(kValue);
-    case 214: case 217: case 222: case 224: return real(kQuantity);
-    case 215: case 218: return real(kPrice);
-    case 216: case 219: case 223: case 225: return real(kValue);
+    case 134:
+    case 229: return text('X', 80, 78);
+    case 149:
+    case 150:
+    case 151:
+    case 152:
+    case 153: return real(kQuantity);
+    case 154:
+    case 155: return real(kValue);
+    case 214:
+    case 217:
+    case 222:
+    case 224: return real(kQuantity);
+    case 215:
+    case 218: return real(kPrice);
+    case 216:
+    case 219:
+    case 223:
+    case 225: return real(kValue);
     case 220: return text('9', 4);
     case 221: return kind(ukByte, "##");
     case 226: return real("#######.##", true);
     case 227: return text('9', 3);
     case 228: return text('!', 2);
-    case 230: case 231: return real("###########.##");
+    case 230:
+    case 231: return real("###########.##");
     default:
       if ((n >= 96 && n <= 106) || (n >= 109 && n <= 110) || (n >= 135 && n <= 148)) return real(kValue, true);
       return {};
@@ -313,8 +406,7 @@ void AddCardField(ui::TEntryScreen& s, int n, std::string_view prompt, int promp
   TFieldUi ui = UiOf(n);
   if (ui.kind == ukNone) return;
   if (ui.kind == ukTreeCode) {
-    const std::string mask =
-        codelists::TreeKindMask(n == 60 ? codelists::tkStockKinds : codelists::tkCategories);
+    const std::string mask = codelists::TreeKindMask(n == 60 ? codelists::tkStockKinds : codelists::tkCategories);
     if (!mask.empty()) ui.picture = codelists::MaskToPicture(mask);
   }
   ui::SetDefaultProtected(ui.display);
@@ -342,16 +434,14 @@ void AddCardField(ui::TEntryScreen& s, int n, std::string_view prompt, int promp
                           c.longs[n]);
       break;
     case ukWord:
-      ui::AddWordField(s, prompt, promptRow, promptColumn, ui.picture, fieldRow, fieldColumn, 0, 0, 65535,
-                       c.words[n]);
+      ui::AddWordField(s, prompt, promptRow, promptColumn, ui.picture, fieldRow, fieldColumn, 0, 0, 65535, c.words[n]);
       break;
     case ukDate:
       ui::AddDateField(s, prompt, promptRow, promptColumn, ui.picture, fieldRow, fieldColumn, 0, 0, 0x7FFFFFFF,
                        c.longs[n]);
       break;
     case ukTime:
-      ui::AddTimeField(s, prompt, promptRow, promptColumn, ui.picture, fieldRow, fieldColumn, 0, 0, 86399,
-                       c.longs[n]);
+      ui::AddTimeField(s, prompt, promptRow, promptColumn, ui.picture, fieldRow, fieldColumn, 0, 0, 86399, c.longs[n]);
       break;
     case ukCheck:
       ui::AddCustomField(s, prompt, promptRow, promptColumn, ui.picture, fieldRow, fieldColumn, 0, 1, CheckBoxText,
@@ -391,52 +481,85 @@ struct TFrame {
 
 // The head all four layouts share: prompts on row 1, fields on row 2.
 const TPlace kHead[] = {
-    {1, "Sklad", 1, 1, 2, 1},       {4, "MS", 1, 7, 2, 7},         {6, "Položka"_kam, 1, 10, 2, 10},
-    {7, "MJ", 1, 30, 2, 30},        {11, "Jednotka", 1, 33, 2, 33}, {14, "Název"_kam, 1, 43, 2, 43},
+    {1, "Sklad", 1, 1, 2, 1}, {4, "MS", 1, 7, 2, 7},          {6, "Položka"_kam, 1, 10, 2, 10},
+    {7, "MJ", 1, 30, 2, 30},  {11, "Jednotka", 1, 33, 2, 33}, {14, "Název"_kam, 1, 43, 2, 43},
     {5, "", 1, 49, 1, 49},
 };
 const TPlace kStates[] = {
-    {15, "   Množství"_kam, 4, 3, 5, 3},  {16, "    Cena/MJ", 4, 15, 5, 15}, {17, "     Hodnota", 4, 27, 5, 27},
+    {15, "   Množství"_kam, 4, 3, 5, 3},   {16, "    Cena/MJ", 4, 15, 5, 15}, {17, "     Hodnota", 4, 27, 5, 27},
     {18, "   Množství"_kam, 4, 42, 5, 42}, {19, "    Cena/MJ", 4, 54, 5, 54}, {20, "     Hodnota", 4, 66, 5, 66},
 };
 const TFrame kStateFrames[] = {{1, 3, 40, 6, " Počáteční stav "_kam}, {41, 3, 78, 6, " Aktuální stav "_kam}};
 
 const TPlace kStandard[] = {
-    {21, "     Základ"_kam, 8, 2, 9, 2}, {22, "Přir[%]"_kam, 8, 14, 9, 14}, {23, "", 8, 23, 9, 23},
-    {24, "CENA", 8, 35, 9, 35},        {26, "", 10, 35, 10, 35},        {27, "", 10, 48, 10, 48},
-    {28, "Účtování"_kam, 8, 52, 9, 52}, {29, "S1:", 8, 61, 8, 65},     {32, "", 9, 62, 9, 62},
+    {21, "     Základ"_kam, 8, 2, 9, 2},
+    {22, "Přir[%]"_kam, 8, 14, 9, 14},
+    {23, "", 8, 23, 9, 23},
+    {24, "CENA", 8, 35, 9, 35},
+    {26, "", 10, 35, 10, 35},
+    {27, "", 10, 48, 10, 48},
+    {28, "Účtování"_kam, 8, 52, 9, 52},
+    {29, "S1:", 8, 61, 8, 65},
+    {32, "", 9, 62, 9, 62},
     {33, "S2:", 8, 70, 8, 74},
-    {34, "", 12, 3, 12, 3},  {36, "", 12, 19, 12, 19}, {37, "", 12, 36, 12, 36}, {38, "", 12, 52, 12, 52},
+    {34, "", 12, 3, 12, 3},
+    {36, "", 12, 19, 12, 19},
+    {37, "", 12, 36, 12, 36},
+    {38, "", 12, 52, 12, 52},
     {39, "", 12, 67, 12, 67},
-    {35, "", 15, 3, 15, 3},  {40, "", 15, 18, 15, 18}, {41, "", 15, 35, 15, 35}, {42, "", 15, 48, 15, 48},
+    {35, "", 15, 3, 15, 3},
+    {40, "", 15, 18, 15, 18},
+    {41, "", 15, 35, 15, 35},
+    {42, "", 15, 48, 15, 48},
     {47, "", 15, 62, 15, 62},
-    {48, " Kalkulace ", 17, 1, 17, 12},       {49, " Zákaz slevy  "_kam, 17, 20, 17, 34},
+    {48, " Kalkulace ", 17, 1, 17, 12},
+    {49, " Zákaz slevy  "_kam, 17, 20, 17, 34},
     {51, "Pozn", 17, 38, 17, 43},
-    {52, " Skupina : ", 18, 1, 18, 12},       {53, " Blokování VN "_kam, 18, 20, 18, 34},
-    {54, "Poslední pohyb "_kam, 18, 38, 18, 53}, {55, "Doklady ", 18, 64, 18, 72},
-    {58, " Hmotnost:", 19, 1, 19, 12},        {56, " Sazebník   :"_kam, 19, 25, 19, 38},
+    {52, " Skupina : ", 18, 1, 18, 12},
+    {53, " Blokování VN "_kam, 18, 20, 18, 34},
+    {54, "Poslední pohyb "_kam, 18, 38, 18, 53},
+    {55, "Doklady ", 18, 64, 18, 72},
+    {58, " Hmotnost:", 19, 1, 19, 12},
+    {56, " Sazebník   :"_kam, 19, 25, 19, 38},
     {60, " Druh  : ", 19, 55, 19, 64},
-    {59, " Objem   :", 20, 1, 20, 12},        {57, " Čárový kód :"_kam, 20, 25, 20, 38},
-    {62, "  IČ   : "_kam, 20, 55, 20, 64},    {88, " T:", 20, 73, 20, 76},
+    {59, " Objem   :", 20, 1, 20, 12},
+    {57, " Čárový kód :"_kam, 20, 25, 20, 38},
+    {62, "  IČ   : "_kam, 20, 55, 20, 64},
+    {88, " T:", 20, 73, 20, 76},
 };
 const TFrame kStandardFrames[] = {
-    {1, 7, 59, 10, " Prodej "},         {60, 7, 78, 10, " Sazba DPH "},      {1, 11, 15, 13, " Minimum "},
-    {16, 11, 32, 13, " Zbývá dodat "_kam}, {33, 11, 49, 13, " Bude dodáno "_kam}, {50, 11, 64, 13, " Rezervace "},
-    {65, 11, 78, 13, " Balení "_kam},     {1, 14, 15, 16, " Maximum "},        {16, 14, 31, 16, " Inv. číslo "_kam},
-    {32, 14, 45, 16, " Umístění "_kam},   {46, 14, 59, 16, " Index "},
+    {1, 7, 59, 10, " Prodej "},
+    {60, 7, 78, 10, " Sazba DPH "},
+    {1, 11, 15, 13, " Minimum "},
+    {16, 11, 32, 13, " Zbývá dodat "_kam},
+    {33, 11, 49, 13, " Bude dodáno "_kam},
+    {50, 11, 64, 13, " Rezervace "},
+    {65, 11, 78, 13, " Balení "_kam},
+    {1, 14, 15, 16, " Maximum "},
+    {16, 14, 31, 16, " Inv. číslo "_kam},
+    {32, 14, 45, 16, " Umístění "_kam},
+    {46, 14, 59, 16, " Index "},
     {60, 14, 78, 16, " Spotřební daň "_kam},
 };
 
 const TPlace kSale[] = {
-    {18, "   Množství"_kam, 4, 3, 5, 3}, {24, "       Cena", 4, 15, 5, 15}, {26, "  Cena s DPH", 4, 27, 5, 27},
-    {29, "S1:", 6, 3, 6, 7},             {51, "", 4, 43, 4, 43},
+    {18, "   Množství"_kam, 4, 3, 5, 3},
+    {24, "       Cena", 4, 15, 5, 15},
+    {26, "  Cena s DPH", 4, 27, 5, 27},
+    {29, "S1:", 6, 3, 6, 7},
+    {51, "", 4, 43, 4, 43},
 };
 const TFrame kSaleFrames[] = {{1, 3, 40, 7, " Aktuální stav - prodej "_kam}, {41, 3, 78, 7, " Popis "}};
 
 const TPlace kPricing[] = {
-    {21, "     Základ"_kam, 8, 2, 9, 2}, {22, "Přir[%]"_kam, 8, 14, 9, 14}, {23, "", 8, 23, 9, 23},
-    {24, "CENA", 8, 35, 9, 35},        {26, "Cena s SPH", 8, 47, 9, 47}, {29, "S1:", 8, 62, 8, 66},
-    {33, "S2:", 9, 62, 9, 66},         {188, "Zákaz přepočtu cen při změně PC"_kam, 12, 37, 12, 69},
+    {21, "     Základ"_kam, 8, 2, 9, 2},
+    {22, "Přir[%]"_kam, 8, 14, 9, 14},
+    {23, "", 8, 23, 9, 23},
+    {24, "CENA", 8, 35, 9, 35},
+    {26, "Cena s SPH", 8, 47, 9, 47},
+    {29, "S1:", 8, 62, 8, 66},
+    {33, "S2:", 9, 62, 9, 66},
+    {188, "Zákaz přepočtu cen při změně PC"_kam, 12, 37, 12, 69},
 };
 const TFrame kPricingFrames[] = {
     {1, 7, 59, 10, " Prodejní cena "_kam}, {60, 7, 78, 10, " Sazby DPH "}, {1, 11, 36, 13, " Kategorie cen "}};
@@ -482,8 +605,8 @@ void AddAnalysisRows(ui::TEntryScreen& s) {
       {14, out + std::string(" průměr na den"_kam), StockAnalysisMeasure21(i), StockAnalysisMeasure22(i), true},
       {15, std::string("Počet obrátek  "_kam) + out + std::string("[Mj] / Zásoba[Mj]"_kam), StockAnalysisMeasure23(i),
        StockTurnoverCountByValue(i), true},
-      {16, std::string("Doba obratu  Zásoba[Mj] / "_kam) + out + "[Mj]", StockAnalysisMeasure24(i), StockTurnoverPeriodByValue(i),
-       true},
+      {16, std::string("Doba obratu  Zásoba[Mj] / "_kam) + out + "[Mj]", StockAnalysisMeasure24(i),
+       StockTurnoverPeriodByValue(i), true},
       {17, std::string("Poměr: "_kam) + in + " / " + out + "[Mj] za den", 0, StockAnalysisMeasure28(i), false},
       {18, std::string("Vázanost-efektivnost"_kam), StockAnalysisMeasure25(i), StockAnalysisMeasure26(i), true},
   };
@@ -701,8 +824,7 @@ void StockCardPreEdit(ui::TEntryScreen& s) {
     ui::LastEntryCommand() = command;
     RedrawCard(s);
   }
-  if (c.editBan.test(size_t(n & 0xFF)) && n < 256)
-    ui::ChangeFieldProtection(s, s.current->number, true);
+  if (c.editBan.test(size_t(n & 0xFF)) && n < 256) ui::ChangeFieldProtection(s, s.current->number, true);
 }
 
 void StockCardPostEdit(ui::TEntryScreen& s) {
@@ -730,8 +852,7 @@ void StockCardPostEdit(ui::TEntryScreen& s) {
   }
   if (command == 38 || command == 48) {
     ComputeStockCardValues(c.item, c.values);
-    StampConfirmedStockCard(c.item, c.mode == scmEdit, common::TodayDate(), common::CurrentTime(),
-                            StockItems().File);
+    StampConfirmedStockCard(c.item, c.mode == scmEdit, common::TodayDate(), common::CurrentTime(), StockItems().File);
     LoadValues(c);
     CheckStockCardRequired(s);
   }
@@ -752,9 +873,7 @@ ui::TUserFormProcs StockCardFormProcs() {
     common::HashTableFree(t);
     RegisterStockCardTextVariables(t);
   };
-  procs.labelText = [](std::string& text, int label) {
-    text = label == 5 ? common::CurrencyPrefix() : std::string();
-  };
+  procs.labelText = [](std::string& text, int label) { text = label == 5 ? common::CurrencyPrefix() : std::string(); };
   return procs;
 }
 

@@ -63,14 +63,29 @@ bool CardAvailable() { return !StockItemCardHook().IsDefault(); }
 
 void CardNotAvailable() {
   LogNotDone("OpenStockItemCard");
-  WarningHook(BoxedLineHook(S("Skladová karta"_kam)) + S("Skladová karta zatím není v této verzi programu k dispozici."_kam));
+  WarningHook(BoxedLineHook(S("Skladová karta"_kam)) +
+              S("Skladová karta zatím není v této verzi programu k dispozici."_kam));
 }
 
 uint8_t gContext = 0;
 
 std::string CtrlHints() {
-  return "\x01" "F3" "\x02" + S("-FRM "_kam) + "\x01" "F4" "\x02" + S("-Hr.oprava "_kam) + "\x01" "F5" "\x02" +
-         S("-Přij.OBJ "_kam) + "\x01" "F6" "\x02" + S("-Vyst.OBJ "_kam);
+  return "\x01"
+         "F3"
+         "\x02" +
+         S("-FRM "_kam) +
+         "\x01"
+         "F4"
+         "\x02" +
+         S("-Hr.oprava "_kam) +
+         "\x01"
+         "F5"
+         "\x02" +
+         S("-Přij.OBJ "_kam) +
+         "\x01"
+         "F6"
+         "\x02" +
+         S("-Vyst.OBJ "_kam);
 }
 
 // The current item read again (the browse's buffer holds the row under the cursor).
@@ -102,8 +117,8 @@ void DrawTitleLine(recfile::TRecordFile* f) {
   if (!IsStockAnalysisKey(f->CurrentKey)) return;
   const ui::TWindow* w = static_cast<const ui::TWindow*>(f->BrowseWindow);
   const int16_t falling = StockListState().FallingDateCount;
-  const std::string note = falling != 0 ? S(" Klesající datum "_kam) + std::to_string(falling) + "x "
-                                        : std::string(22, char(w->frame.c[4]));
+  const std::string note =
+      falling != 0 ? S(" Klesající datum "_kam) + std::to_string(falling) + "x " : std::string(22, char(w->frame.c[4]));
   platform::FastWrite(w->left + 2, w->bottom, common::ScreenCodePage(note), f->Colours[falling != 0 ? 0 : 1]);
 }
 
@@ -165,20 +180,42 @@ void SearchForm(ui::TEntryScreen& s, recfile::TRecordFile* table, bool) {
   const int length = StockItemNumberLength();
   std::string mask = shell::InstallationRecord().MaskaSklPol.str();
   if (mask.empty()) mask = std::string(size_t(length), 'X');
-  auto item = [&](int row) { ui::AddStringField(s, "Položka :"_kam, row, 3, mask, row, 14, int(mask.size()), 0, nullptr, gSearch.item); };
-  auto store = [&](int row) { ui::AddStringField(s, "Sklad :", row, 3, "99999", row, 14, 5, 0, nullptr, gSearch.store); };
+  auto item = [&](int row) {
+    ui::AddStringField(s, "Položka :"_kam, row, 3, mask, row, 14, int(mask.size()), 0, nullptr, gSearch.item);
+  };
+  auto store = [&](int row) {
+    ui::AddStringField(s, "Sklad :", row, 3, "99999", row, 14, 5, 0, nullptr, gSearch.store);
+  };
   switch (key) {
-    case 2: case 5: store(2); item(3); break;
-    case 3: case 6: ui::AddStringField(s, "Název : "_kam, 2, 3, std::string(35, 'X'), 2, 14, 35, 0, nullptr, gSearch.name); break;
-    case 7: ui::AddStringField(s, "Čárový kód :"_kam, 2, 3, std::string(13, '9'), 2, 16, 13, 0, nullptr, gSearch.ean); break;
-    case 8: ui::AddStringField(s, "Poznámka :"_kam, 2, 3, std::string(35, 'X'), 2, 14, 35, 0, nullptr, gSearch.note); break;
-    case 9: case 10: ui::AddStringField(s, " IČ :"_kam, 2, 3, std::string(8, '9'), 2, 9, 8, 0, nullptr, gSearch.ico); break;
-    case 11: ui::AddStringField(s, "Druh položky :"_kam, 2, 3, std::string(15, 'X'), 2, 18, 15, 0, nullptr, gSearch.kind); break;
+    case 2:
+    case 5:
+      store(2);
+      item(3);
+      break;
+    case 3:
+    case 6:
+      ui::AddStringField(s, "Název : "_kam, 2, 3, std::string(35, 'X'), 2, 14, 35, 0, nullptr, gSearch.name);
+      break;
+    case 7:
+      ui::AddStringField(s, "Čárový kód :"_kam, 2, 3, std::string(13, '9'), 2, 16, 13, 0, nullptr, gSearch.ean);
+      break;
+    case 8:
+      ui::AddStringField(s, "Poznámka :"_kam, 2, 3, std::string(35, 'X'), 2, 14, 35, 0, nullptr, gSearch.note);
+      break;
+    case 9:
+    case 10: ui::AddStringField(s, " IČ :"_kam, 2, 3, std::string(8, '9'), 2, 9, 8, 0, nullptr, gSearch.ico); break;
+    case 11:
+      ui::AddStringField(s, "Druh položky :"_kam, 2, 3, std::string(15, 'X'), 2, 18, 15, 0, nullptr, gSearch.kind);
+      break;
     case 12: ui::AddStringField(s, "Kód pokladny :"_kam, 2, 3, "9999", 2, 18, 4, 0, nullptr, gSearch.plu); break;
     case 13:
-      ui::AddStringField(s, "Položka celního sazebníku : "_kam, 2, 3, "9999-99-9999", 2, 31, 12, 0, nullptr, gSearch.customs);
+      ui::AddStringField(s, "Položka celního sazebníku : "_kam, 2, 3, "9999-99-9999", 2, 31, 12, 0, nullptr,
+                         gSearch.customs);
       break;
-    default: item(2); store(3); break;
+    default:
+      item(2);
+      store(3);
+      break;
   }
 }
 
@@ -397,8 +434,7 @@ bool ListCommand(recfile::TRecordFile* file, uint8_t cmd) {
         return false;
       }
       return true;
-    case 40:
-      return !Refused(file);
+    case 40: return !Refused(file);
     case 47: GroupCorrection(file); return false;
     case 52:
     case 53: {

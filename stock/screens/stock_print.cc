@@ -55,7 +55,8 @@ class TStockCardPrint : public print::IPrintModule {
  public:
   explicit TStockCardPrint(recfile::TRecordFile* items) : items_(items) {}
   bool Field(std::string_view name, int32_t item, std::string_view picture, std::string& value) override {
-    if (!name.empty() && (name[0] == '\x01' || name == "NULUJ")) return ResolveStockCardVariable(name, -1, picture, value);
+    if (!name.empty() && (name[0] == '\x01' || name == "NULUJ"))
+      return ResolveStockCardVariable(name, -1, picture, value);
     if (!name.empty() && name[0] == '\x02') {
       // Before each card line: the movement-kind filter may leave it out.
       ResolveStockCardVariable("@FDP", item, picture, value);

@@ -189,8 +189,7 @@ bool EditConsumptionComparisonConditions(TConsumptionComparisonConditions& c) {
   auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
     ui::AddStringField(s, "Období :"_kam, 3, 8, "99-99", 3, 17, 5, 0, ui::ValidatePeriodField, c.PeriodFrom);
     ui::AddStringField(s, "až"_kam, 3, 23, "99-99", 3, 26, 5, 0, ui::ValidatePeriodField, c.PeriodTo);
-    ui::AddStringField(s, "Produkce :", 6, 6, "99", 6, 17, 2, 0, codelists::ValidateMovementKindCode,
-                       c.ProductionKind);
+    ui::AddStringField(s, "Produkce :", 6, 6, "99", 6, 17, 2, 0, codelists::ValidateMovementKindCode, c.ProductionKind);
     ui::AddStringField(s, "", 6, 20, std::string(22, 'X'), 6, 20, 22, 0, nullptr, production);
     ui::SetFieldProtection(s, s.fieldCount - 1, true);
     ui::AddStringField(s, "Spotřeba :"_kam, 7, 6, "99", 7, 17, 2, 0, codelists::ValidateMovementKindCode,
@@ -460,13 +459,16 @@ void RegisterStockReportEntries() {
   auto kindOf = [](const shell::TCommandCall& c) { return uint8_t(c.args.empty() ? 0 : c.args[0] - '0'); };
   shell::RegisterModuleEntry("SelectedItemsMovementReport",
                              [](const shell::TCommandCall&) { SelectedItemsMovementReport(); });
-  shell::RegisterModuleEntry("StockConsumptionAnalysis", [](const shell::TCommandCall&) { StockConsumptionAnalysis(); });
-  shell::RegisterModuleEntry("StockSalesAnalysis", [kindOf](const shell::TCommandCall& c) { StockSalesAnalysis(kindOf(c)); });
+  shell::RegisterModuleEntry("StockConsumptionAnalysis",
+                             [](const shell::TCommandCall&) { StockConsumptionAnalysis(); });
+  shell::RegisterModuleEntry("StockSalesAnalysis",
+                             [kindOf](const shell::TCommandCall& c) { StockSalesAnalysis(kindOf(c)); });
   shell::RegisterModuleEntry("RealizationOverview",
                              [kindOf](const shell::TCommandCall& c) { RealizationOverview(kindOf(c)); });
   shell::RegisterModuleEntry("RawMaterialConsumptionComparison",
                              [](const shell::TCommandCall&) { RawMaterialConsumptionComparison(); });
-  shell::RegisterModuleEntry("StockMovementCardsReport", [](const shell::TCommandCall&) { StockMovementCardsReport(); });
+  shell::RegisterModuleEntry("StockMovementCardsReport",
+                             [](const shell::TCommandCall&) { StockMovementCardsReport(); });
 }
 
 }  // namespace orb::stock

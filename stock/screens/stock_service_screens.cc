@@ -29,8 +29,14 @@ bool StockCheckOptionsDialog(std::string_view title, bool repair) {
   TStockCheckRun& run = StockCheckRun();
   struct {
     bool items, itemPairs, period, date, lineDates, lines, headers, headerPairs;
-  } v{Ins().InsTestMatZas != 0, Ins().InsTestMatZas_Prev != 0, run.PeriodOrder, run.DateOrder,
-      Ins().InsTestDtmZasHR != 0, Ins().InsTestPorZas != 0, Ins().InsTestPohZas != 0, Ins().InsTestPohZas_Prev != 0};
+  } v{Ins().InsTestMatZas != 0,
+      Ins().InsTestMatZas_Prev != 0,
+      run.PeriodOrder,
+      run.DateOrder,
+      Ins().InsTestDtmZasHR != 0,
+      Ins().InsTestPorZas != 0,
+      Ins().InsTestPohZas != 0,
+      Ins().InsTestPohZas_Prev != 0};
   // The order boxes are for the first user level only; the transfer boxes
   // are shown, not edited, in the repair.
   const bool orderProtected = Ins().UserLevel != 0;
@@ -119,8 +125,7 @@ void StoreStockServiceRoutines() {
   closing::ClosingMarkHooks.MarkStockMovements.Set(MarkStockMovementHeaders);
   closing::ClosingMarkHooks.SetStockExportDates.Set(SetStockMovementExportDates);
   shell::RegisterModuleEntry("CheckStockFiles", [](const shell::TCommandCall&) { CheckStockFiles(); });
-  shell::RegisterModuleEntry("RepairStockFiles",
-                             [](const shell::TCommandCall& c) { RepairStockFiles(c.args == "1"); });
+  shell::RegisterModuleEntry("RepairStockFiles", [](const shell::TCommandCall& c) { RepairStockFiles(c.args == "1"); });
   shell::RegisterModuleEntry("OpeningBalanceNextYear", [](const shell::TCommandCall&) { OpeningBalanceNextYear(); });
   shell::RegisterModuleEntry("ChangeStockVatRates", [](const shell::TCommandCall&) { ChangeStockVatRates(); });
   shell::RegisterModuleEntry("RenumberStockDocuments", [](const shell::TCommandCall&) { RenumberStockDocuments(); });

@@ -83,13 +83,13 @@ void OpenMaskHelp(TDialogWork& w, const ui::TEntryScreen& s) {
   const ui::TWindowArea area{s.windowLeft + 1, s.windowTop + 1, s.windowRight + 1, s.windowBottom + 1};
   ui::DisplayWindow(w.maskHelp);
   const std::string_view lines[] = {"[X] libovolný znak"_kam,
-                                     "[!] lib.znak, konverze na velká"_kam,
-                                     "[L] lib.znak, konverze na malá"_kam,
-                                     "[a] pouze písmena"_kam,
-                                     "[A] písmena, konverze na velká"_kam,
-                                     "[l] písmena, konverze na malá "_kam,
-                                     "[9] pouze číslice a mezera    "_kam,
-                                     "[#] číslice a pomlčka"_kam};
+                                    "[!] lib.znak, konverze na velká"_kam,
+                                    "[L] lib.znak, konverze na malá"_kam,
+                                    "[a] pouze písmena"_kam,
+                                    "[A] písmena, konverze na velká"_kam,
+                                    "[l] písmena, konverze na malá "_kam,
+                                    "[9] pouze číslice a mezera    "_kam,
+                                    "[#] číslice a pomlčka"_kam};
   int row = 1;
   for (std::string_view l : lines) ui::WriteInWindow(1, row++, l, c[0]);
   ui::SetCurrentWindow(area);
@@ -137,10 +137,9 @@ bool CheckAutomaticIssueKind(std::string_view code) {
   if (common::IsBlankOrZero(code) || !codelists::FindMovementKind(code, kind)) return true;
   if (kind.TypPohybu == 2) return true;
   WarningHook(BoxedLineHook("[" + kind.CisDrPoh.str() + "]-" + common::TrimText(kind.NazDrPoh.view())) +
-              std::string("Požadovaný typ pohybu: <"_kam) + '\x01' + codelists::MovementTypeText(2) + '\x01' +
-              ">~" + std::string("Použitý typ pohybu   : <"_kam) + '\x01' +
-              codelists::MovementTypeText(kind.TypPohybu) + '\x01' + ">~" +
-              std::string("Vyberte jiný druh pohybu."_kam));
+              std::string("Požadovaný typ pohybu: <"_kam) + '\x01' + codelists::MovementTypeText(2) + '\x01' + ">~" +
+              std::string("Použitý typ pohybu   : <"_kam) + '\x01' + codelists::MovementTypeText(kind.TypPohybu) +
+              '\x01' + ">~" + std::string("Vyberte jiný druh pohybu."_kam));
   return false;
 }
 

@@ -19,13 +19,14 @@ namespace {
 // A choice field 20 wide that shows the text of its value and steps it.
 void AddChoice(ui::TEntryScreen& s, std::string_view prompt, int row, uint8_t& value,
                std::function<uint8_t(uint8_t, bool)> step, std::function<std::string(uint8_t)> text) {
-  ui::AddCustomField(s, prompt, row, 7, std::string(20, 'X'), row, 23, 0, 1,
-                     [step, text](void* v, int, int direction, std::string& shown) {
-                       auto* b = static_cast<uint8_t*>(v);
-                       if (direction != 0) *b = step(*b, direction > 0);
-                       shown = text(*b);
-                     },
-                     &value);
+  ui::AddCustomField(
+      s, prompt, row, 7, std::string(20, 'X'), row, 23, 0, 1,
+      [step, text](void* v, int, int direction, std::string& shown) {
+        auto* b = static_cast<uint8_t*>(v);
+        if (direction != 0) *b = step(*b, direction > 0);
+        shown = text(*b);
+      },
+      &value);
 }
 
 }  // namespace
@@ -55,9 +56,10 @@ bool TurnoverSelectionDialog(TTurnoverSelection& s, uint8_t kind) {
     ui::AddPictureStringField(screen, "Sklad. položka od :"_kam, 7, 3, mask, 7, 23, int(mask.size()), 0, nullptr,
                               s.ItemFrom);
     ui::AddPictureStringField(screen, "do :", 8, 18, mask, 8, 23, int(mask.size()), 0, nullptr, s.ItemTo);
-    AddChoice(screen, "Výběr položek :"_kam, 10, s.Selection,
-              [kind](uint8_t v, bool forward) { return ToggleTurnoverSelection(kind, v, forward); },
-              [kind](uint8_t v) { return TurnoverSelectionText(kind, v); });
+    AddChoice(
+        screen, "Výběr položek :"_kam, 10, s.Selection,
+        [kind](uint8_t v, bool forward) { return ToggleTurnoverSelection(kind, v, forward); },
+        [kind](uint8_t v) { return TurnoverSelectionText(kind, v); });
     AddChoice(screen, "Třídění podle :"_kam, 11, s.SortBy, ToggleTurnoverSort, TurnoverSortText);
     ui::SetPostEditProc(screen, [&s](ui::TEntryScreen& sc) {
       TurnoverSelectionPostEdit(s);

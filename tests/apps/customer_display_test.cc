@@ -32,8 +32,7 @@ TEST_F(CustomerDisplayStart, TheDisplayPortOpensAndGreets) {
   const int code = Run([&] {
     common::TSerialPort* port = shell::CustomerDisplayPort();
     open = port != nullptr;
-    if (open)
-      shown = pty.DeviceReads(19, [port] { common::PortInterface().PortStartTransmit(port); });
+    if (open) shown = pty.DeviceReads(19, [port] { common::PortInterface().PortStartTransmit(port); });
   });
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(open);
@@ -55,7 +54,8 @@ TEST_F(CustomerDisplayStart, APortThatCannotBeOpenedIsShownAndTheProgramGoesOn) 
   EXPECT_TRUE(reached) << "the start goes on";
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("Chyba otevření : 8906"_kam), std::string::npos);
-  EXPECT_NE(warnings[0].find("Pro výstup na \x02pokladní display\x02 je nastaven \x01" "COM2\x01, který nelze otevřít."_kam),
+  EXPECT_NE(warnings[0].find("Pro výstup na \x02pokladní display\x02 je nastaven \x01"
+                             "COM2\x01, který nelze otevřít."_kam),
             std::string::npos);
 }
 

@@ -231,10 +231,10 @@ TEST_F(FixedAssetsProgramTest, BeyondTheAssetPeriodTheStateProcessingAndClosingC
     }
     // The code lists, the movement kinds and the posting rules still run:
     // their lists open (left with Esc).
-    for (assets::TAssetListId id : {assets::TAssetListId::Classification, assets::TAssetListId::TaxGroups,
-                                    assets::TAssetListId::Locations, assets::TAssetListId::Acquisition,
-                                    assets::TAssetListId::Disposal, assets::TAssetListId::Plans,
-                                    assets::TAssetListId::MovementKinds, assets::TAssetListId::PostingRules}) {
+    for (assets::TAssetListId id :
+         {assets::TAssetListId::Classification, assets::TAssetListId::TaxGroups, assets::TAssetListId::Locations,
+          assets::TAssetListId::Acquisition, assets::TAssetListId::Disposal, assets::TAssetListId::Plans,
+          assets::TAssetListId::MovementKinds, assets::TAssetListId::PostingRules}) {
       assets::OpenAssetList(id);
       std::vector<uint8_t> record(assets::AssetList(id).Record.size(), 0);
       record[5] = 1;
@@ -456,7 +456,9 @@ TEST_F(FixedAssetsProgramTest, TheRebuildOfTheStateConvertsCardsOfAnOlderLayout)
     ASSERT_TRUE(recfile::AddRecordWithKeys(f, old));
     // A card of layout 0 with its note in the card.
     uint8_t older[assets::kAssetCardLength] = {};
-    const char inv0[] = "\x02" "18";
+    const char inv0[] =
+        "\x02"
+        "18";
     std::memcpy(older + 10, inv0, 3);
     const std::string note("Stará poznámka"_kam);
     older[411] = uint8_t(note.size());
@@ -595,7 +597,8 @@ TEST_F(FixedAssetsProgramTest, TheDataProcessingDepreciatesTheCardsAndTheArchive
     int32_t n = 0;
     assets::TAssetCard probe = after;
     ASSERT_TRUE(recfile::ReadRecordByMainKeyRef(f, reinterpret_cast<uint8_t*>(&probe), n));
-    ASSERT_TRUE(recfile::UpdateRecord(f, reinterpret_cast<const uint8_t*>(&after), reinterpret_cast<uint8_t*>(&changed), n));
+    ASSERT_TRUE(
+        recfile::UpdateRecord(f, reinterpret_cast<const uint8_t*>(&after), reinterpret_cast<uint8_t*>(&changed), n));
     recfile::CloseRecordFile(f);
     // The closing left its snapshot, which the postings of the closed period read.
     ASSERT_TRUE(assets::CopyAssetTablePair(assets::AssetStateFileName(), assets::AssetClosingSnapshotName()));
@@ -982,7 +985,8 @@ TEST_F(FixedAssetsProgramTest, AMarkShowsTheBracketedCountOnTheFrame) {
     assets::OpenAssetList(assets::TAssetListId::Locations);
     for (const char* place : {"Sklad", "Kancelar"}) {
       std::vector<uint8_t> r(128, 0);
-      assets::SetCodeListCode(r.data(), assets::kLocationLayout, assets::NextFreeAssetListCode(assets::TAssetListId::Locations));
+      assets::SetCodeListCode(r.data(), assets::kLocationLayout,
+                              assets::NextFreeAssetListCode(assets::TAssetListId::Locations));
       assets::SetCodeListName(r.data(), assets::kLocationLayout, place);
       assets::NormalizeCodeListRecord(r.data(), assets::kLocationLayout);
       ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetList(assets::TAssetListId::Locations).File, r.data()));
@@ -1029,7 +1033,8 @@ TEST_F(FixedAssetsProgramTest, TheClassificationImportMenuNamesTheLayoutOfEachIt
     Reports(232);
     ui::SetMenuKeyReader(nullptr);
     ASSERT_EQ(hints.size(), 3u);
-    EXPECT_NE(hints[0].find("Import z SKP.TXT tvaru >99,,99.99<,od1.poziceSKP,od13.pozice6znakůCZCC"), std::string::npos)
+    EXPECT_NE(hints[0].find("Import z SKP.TXT tvaru >99,,99.99<,od1.poziceSKP,od13.pozice6znakůCZCC"),
+              std::string::npos)
         << hints[0];
     EXPECT_NE(hints[1].find("Import z SKP.TXT tvaru >(1--1)<,2.poziceOS,od8pozice8znakůSKP"), std::string::npos)
         << hints[1];
@@ -1148,7 +1153,8 @@ TEST_F(AssetStateBrowserTest, TheBrowserListsRefusesDeletionsMarksAndZeroesTheMo
       screens.push_back(Screen());
       std::vector<bool> p;
       if (auto* s = ui::RecordFormScreen(assets::AssetState().File))
-        for (ui::TEntryField* f = s->first; f != nullptr; f = f->next) p.push_back((f->options & ui::efoProtected) != 0);
+        for (ui::TEntryField* f = s->first; f != nullptr; f = f->next)
+          p.push_back((f->options & ui::efoProtected) != 0);
       protections.push_back(p);
     });
     // Yes to deleting each card alone, no to deleting the marked ones.
@@ -1181,9 +1187,11 @@ TEST_F(AssetStateBrowserTest, TheBrowserListsRefusesDeletionsMarksAndZeroesTheMo
     // The screen at the first refusal: the list, its header and lines, the form below.
     const std::string& first = screens[1];
     EXPECT_NE(first.find(" Stav majetku "), std::string::npos) << first;
-    EXPECT_NE(first.find("  INV.ČÍSLO  NÁZEV POLOŽKY              S K P -  OS    POŘÍZENÍ  CELK.ÚČ.CENA"), std::string::npos)
+    EXPECT_NE(first.find("  INV.ČÍSLO  NÁZEV POLOŽKY              S K P -  OS    POŘÍZENÍ  CELK.ÚČ.CENA"),
+              std::string::npos)
         << first;
-    EXPECT_NE(first.find("       100  Soustruh                   31-00-00 2   02.01.2024      1,000.00"), std::string::npos)
+    EXPECT_NE(first.find("       100  Soustruh                   31-00-00 2   02.01.2024      1,000.00"),
+              std::string::npos)
         << first;
     EXPECT_NE(first.find("!       200  Lis                        31-00-00 2 "), std::string::npos) << first;
     EXPECT_NE(first.find(" Položka majetku "), std::string::npos) << first;
@@ -1222,7 +1230,6 @@ TEST_F(AssetStateBrowserTest, AnEmptyStatePointsToTheMovementsAndLeaves) {
   });
   EXPECT_EQ(code, 0);
 }
-
 
 // Command 192 in the edition /MAJ: F3, a kind of the type "Příjem", a new
 // inventory number, its name, price and group, F2: the document is stored,
@@ -1322,7 +1329,8 @@ TEST_F(AssetStateBrowserTest, ATypedPriceBelowTheMinimumIsToldOnLeavingTheField)
     int told = 0;
     for (const std::string& r : reports)
       if (r.find("Daňová pořizovací cena") != std::string::npos &&
-          r.find("Pořizovací cena je menší než minimální hranice. Hranice je nastavena na    40000.00") != std::string::npos)
+          r.find("Pořizovací cena je menší než minimální hranice. Hranice je nastavena na    40000.00") !=
+              std::string::npos)
         ++told;
     EXPECT_EQ(told, 1) << ::testing::PrintToString(reports) << ::testing::PrintToString(messages);
     assets::OpenAssetState(0, true, 0);
@@ -1453,9 +1461,10 @@ TEST_F(AssetStateBrowserTest, F4OverMarkedDocumentsOpensEachInTheOrderOfPeriodAn
     EXPECT_EQ(afterF4[1].rfind("form", 0), 0u) << afterF4[1];
     // The form shows the document of card 100.
     EXPECT_NE(afterF4[1].find("Inventární číslo        100"), std::string::npos) << afterF4[1];
-    EXPECT_EQ(std::count_if(events.begin(), events.end(),
-                            [](const std::string& e) { return e.find("neexistuje karta majetku") != std::string::npos; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(events.begin(), events.end(),
+                      [](const std::string& e) { return e.find("neexistuje karta majetku") != std::string::npos; }),
+        1);
   });
   EXPECT_EQ(code, 0);
 }
@@ -1718,8 +1727,8 @@ TEST(AssetCardProtectionTest, TheSlotsBeyondTheLayoutAreReadOnlyButTheMonthsOfTh
   const struct {
     int tag;
     bool active, retired;
-  } cases[] = {{28, false, false}, {53, false, false}, {61, true, true},  {65, true, true},   {66, false, true},
-               {77, false, true},  {78, true, true},   {89, true, true},  {90, false, true},  {101, false, true},
+  } cases[] = {{28, false, false}, {53, false, false}, {61, true, true},  {65, true, true},  {66, false, true},
+               {77, false, true},  {78, true, true},   {89, true, true},  {90, false, true}, {101, false, true},
                {102, true, true},  {113, true, true},  {114, true, true}, {118, true, true}};
   for (const auto& c : cases) {
     EXPECT_EQ(assets::AssetCardFieldProtected(c.tag, active), c.active) << c.tag;
@@ -1737,10 +1746,11 @@ TEST_F(AssetStateBrowserTest, AUserScreenFormShowsTheCardAndStopsASaveWithARequi
     SetPeriod("02-25");
     SetAssetPeriod("02-25");
     WriteCards({StateCard("100", 1000.0, 0, false)});
-    WriteUnitFile(shell::GetFormsFolder() + "SCR_KMAJ.F01",
-                  "Karta majetku\r\n[POVINNEVYPLNENIPOLE]\r\n@VYRCISLO\r\n[FORMULAR_H]\r\n"
-                  "Cislo @INVCIS   @TEXTOBD\r\nNazev @NAZEV\r\nVyr.cislo @VYRCISLO\r\n"
-                  "Opravky @UCETOP  Korekce stavu @UCETKST\r\nLeden @UOO01         Mesic 13 @UOO13\r\nPlan @PDODPIS\r\n!\r\n");
+    WriteUnitFile(
+        shell::GetFormsFolder() + "SCR_KMAJ.F01",
+        "Karta majetku\r\n[POVINNEVYPLNENIPOLE]\r\n@VYRCISLO\r\n[FORMULAR_H]\r\n"
+        "Cislo @INVCIS   @TEXTOBD\r\nNazev @NAZEV\r\nVyr.cislo @VYRCISLO\r\n"
+        "Opravky @UCETOP  Korekce stavu @UCETKST\r\nLeden @UOO01         Mesic 13 @UOO13\r\nPlan @PDODPIS\r\n!\r\n");
     std::string offered;
     ui::PickFormHook.Set([&](std::string_view mask, std::string& name) {
       offered = mask;

@@ -46,7 +46,6 @@ using testing::StoreReceivedInvoice;
 
 long long Cents(double x) { return std::llround(x * 100); }
 
-
 // Account → month turnovers "MD/DAL" in hundredths, level 1 of the ledger.
 std::map<std::string, std::string> MonthTurnovers() {
   std::map<std::string, std::string> out;
@@ -102,8 +101,7 @@ TEST_F(MonthlyBooksTest, TheMonthsRunPostsEverySourceIntoTheGeneralLedger) {
     // The saldokonto of the period: the invoice's entries on 321000.
     ASSERT_TRUE(receivables::OpenSaldo());
     invoiceBalance = 0;
-    for (const receivables::TSaldoRecord& s :
-         LiveRecords<receivables::TSaldoRecord>(receivables::SaldoFiles().File)) {
+    for (const receivables::TSaldoRecord& s : LiveRecords<receivables::TSaldoRecord>(receivables::SaldoFiles().File)) {
       if (common::TrimText(s.SuAu.view()) != "321000" || common::TrimText(s.FAKT.view()) != "2024001") continue;
       invoiceEntries.push_back(std::string(1, s.TYP) + " " + std::to_string(Cents(s.MD)) + "/" +
                                std::to_string(Cents(s.DAL)));
@@ -122,12 +120,12 @@ TEST_F(MonthlyBooksTest, TheMonthsRunPostsEverySourceIntoTheGeneralLedger) {
   // P cash, U accounting documents.
   EXPECT_THAT(sources, ElementsAre('B', 'D', 'P', 'U'));
   const std::map<std::string, std::string> want = {
-      {"211000", "0/60500"},          // cash paid out
-      {"221000", "300000/121000"},    // the accounting document in, the invoice paid out
-      {"321000", "121000/121000"},    // the invoice and its payment
-      {"343000", "31500/0"},          // VAT of the invoice and of the cash document
-      {"501000", "150000/0"},         // the invoice's base and the cash document's purchase
-      {"602000", "0/300000"},         // the accounting document's revenue
+      {"211000", "0/60500"},        // cash paid out
+      {"221000", "300000/121000"},  // the accounting document in, the invoice paid out
+      {"321000", "121000/121000"},  // the invoice and its payment
+      {"343000", "31500/0"},        // VAT of the invoice and of the cash document
+      {"501000", "150000/0"},       // the invoice's base and the cash document's purchase
+      {"602000", "0/300000"},       // the accounting document's revenue
   };
   EXPECT_EQ(first, want);
   EXPECT_EQ(second, want);

@@ -52,7 +52,8 @@ class TProgramTest : public ::testing::Test {
     recfile::CloseRecordFile(reg);
     recfile::DisposeRecordFile(reg);
     recfile::EngineDone();
-    for (const char* station : {"ORB.$01", "ORB.$02"}) fs::copy_file(fs::path(unit) / "ORB.$NS", fs::path(unit) / station);
+    for (const char* station : {"ORB.$01", "ORB.$02"})
+      fs::copy_file(fs::path(unit) / "ORB.$NS", fs::path(unit) / station);
     platform::InitConsole(&con, 80, 25);
     ui::InitScreenKit();
     ui::InitColorSchemes();

@@ -124,7 +124,9 @@ TEST(ProgramHelpTexts, ReadsBlocksSharedTextsAndWrapsLongParagraphs) {
       "Jedna.\n"
       "\n"
       "\n"
-      "- " + std::string(40, 'a') + " " + std::string(40, 'b') + "\n"
+      "- " +
+      std::string(40, 'a') + " " + std::string(40, 'b') +
+      "\n"
       "+keys\n"
       "\n"
       "@9\n"

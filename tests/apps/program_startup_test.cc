@@ -158,9 +158,9 @@ bool AtDefault(const THook<Sig>& hook) {
 // The keys a stand-in may name as the module that replaces it: the modules
 // of the program, built or not, and the layers below them.
 constexpr const char* kModuleKeys[] = {
-    "recfile", "ui", "shell", "exchange", "print", "codelists", "ledger", "closing", "partners", "invoices",
-    "receivables", "bank", "vat", "trade", "trade-documents", "stock", "assets", "smallassets", "catalogues",
-    "servicetools", "internet", "win32",
+    "recfile",  "ui",          "shell",       "exchange",     "print",    "codelists", "ledger",          "closing",
+    "partners", "invoices",    "receivables", "bank",         "vat",      "trade",     "trade-documents", "stock",
+    "assets",   "smallassets", "catalogues",  "servicetools", "internet", "win32",
 };
 
 // Stand-ins in force whose replacing module is built: the part of that
@@ -211,9 +211,9 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
          PointsAt(shell::PrinterSettingsCommandHook, &shell::PrinterSettingsCommand));
     real("shell::LogMenuCommandHook", PointsAt(shell::LogMenuCommandHook, &shell::LogMenuCommand));
     real("shell::RefreshMainMenuHook", !AtDefault(shell::RefreshMainMenuHook));
-    for (const char* entry : {"TestOpenFileCount", "EditTextFile", "BrowseStations", "BrowsePhraseBook",
-                              "SelectAccountingUnit", "ChooseNumberSeries", "AskTimeData", "ShowProcessingOverview",
-                              "PrintLinkAccountCards", "AnalyseSales"})
+    for (const char* entry :
+         {"TestOpenFileCount", "EditTextFile", "BrowseStations", "BrowsePhraseBook", "SelectAccountingUnit",
+          "ChooseNumberSeries", "AskTimeData", "ShowProcessingOverview", "PrintLinkAccountCards", "AnalyseSales"})
       real(entry, shell::ModuleEntryRegistered(entry));
     // The period closing: the saldokonto's next opening state, the carry
     // through the conversion bridge, the closing marks of the received and
@@ -237,8 +237,9 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
          PointsAt(partners::PartnerAnalysisSourceHook, &trade::TradeAnalysisSource));
     real("closing::ClosingMarkHooks.MarkBankDocuments",
          PointsAt(closing::ClosingMarkHooks.MarkBankDocuments, &bank::MarkBankDocuments));
-    real("closing::ClosingMarkHooks.ZeroBalanceDayDifferences",
-         PointsAt(closing::ClosingMarkHooks.ZeroBalanceDayDifferences, &receivables::ZeroBalanceDayDifferencesOfPeriod));
+    real(
+        "closing::ClosingMarkHooks.ZeroBalanceDayDifferences",
+        PointsAt(closing::ClosingMarkHooks.ZeroBalanceDayDifferences, &receivables::ZeroBalanceDayDifferencesOfPeriod));
     // Desk functions, printing, the serial ports.
     real("shell::OpenDeskTextFileHook", !AtDefault(shell::OpenDeskTextFileHook));
     real("ui::CalendarFileNameHook", PointsAt(ui::CalendarFileNameHook, &shell::GetCalendarFileName));
@@ -340,7 +341,6 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
       real("invoices::ReceivedFormBankHooks().ConstantSymbolName",
            !AtDefault(invoices::ReceivedFormBankHooks().ConstantSymbolName));
     }
-
   });
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(checked);

@@ -72,7 +72,8 @@ TEST_F(ReceivedInvoiceReportsProgramTest, CommandTenPrintsAStoredDefinitionIntoT
     ASSERT_TRUE(print::AddReportDefinition(file, d));
     print::CloseReportDefinitionFile(file);
     WriteUnitFile(shell::GetFormsFolder() + "SESTAVA.F01", "Sestava\r\n@NADPIS\r\n!\r\n!\r\n");
-    output = shell::GetListFolder() + shell::FileNamePart(shell::GetFileName(invoices::kReceivedInvoiceHeaderFileCode)) +
+    output = shell::GetListFolder() +
+             shell::FileNamePart(shell::GetFileName(invoices::kReceivedInvoiceHeaderFileCode)) +
              shell::GetPeriodListExt();
     // The list, the conditions screen with the period (F2 prints), the list
     // again. The conditions screen flushes the keyboard when it is left: the

@@ -62,7 +62,8 @@ inline std::vector<std::string> StandInProblems(const std::vector<std::vector<st
       }
       if (has(listed, key)) problems.push_back("key in two rows: " + key);
       listed.push_back(key);
-      const bool live = std::any_of(inForce.begin(), inForce.end(), [&](const TStandInInForce& s) { return s.service == key; });
+      const bool live =
+          std::any_of(inForce.begin(), inForce.end(), [&](const TStandInInForce& s) { return s.service == key; });
       if (!live) problems.push_back("row for a stand-in not in force (real, or not declared): " + key);
     }
   for (const auto& s : inForce) {

@@ -28,9 +28,9 @@
 namespace orb::testing {
 namespace {
 
+using platform::KeyF;
 using platform::kKeyEnter;
 using platform::kKeyEsc;
-using platform::KeyF;
 
 class StockMovementsProgramTest : public TProgramTest {
  protected:
@@ -47,9 +47,7 @@ class StockMovementsProgramTest : public TProgramTest {
     return shell::RunProgram(int(argv.size()), argv.data());
   }
   // Replaces the text of the field under the cursor.
-  void Field(std::string_view text) {
-    con.Key(platform::CtrlKeyWordOf('Y'), platform::kFlagCtrl).Type(text);
-  }
+  void Field(std::string_view text) { con.Key(platform::CtrlKeyWordOf('Y'), platform::kFlagCtrl).Type(text); }
   // A line of item 1 in warehouse 1; a receipt's value is typed after the
   // price field and stored with F2, an issue's quantity is its last open
   // field (Enter stores it).

@@ -127,9 +127,8 @@ class WebShopProgramTest : public TProgramTest {
 };
 
 TEST_F(WebShopProgramTest, ExportDatWritesTheScriptPostsItAndShowsTheTransfer) {
-  TLocalHttpServer shop([](const TSeenRequest&) {
-    return TLocalHttpServer::Answer("HTTP/1.1 200 OK", "", "SQL: 9 dotazů OK");
-  });
+  TLocalHttpServer shop(
+      [](const TSeenRequest&) { return TLocalHttpServer::Answer("HTTP/1.1 200 OK", "", "SQL: 9 dotazů OK"); });
   std::string script, log;
   const int code = Run([&] {
     AddShopItem();

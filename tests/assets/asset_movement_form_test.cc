@@ -94,9 +94,13 @@ TEST_F(AssetMovementFormTest, TheDimensionsWorkerAndManufacturerCheckTheirLists)
 // At the inventory number the keys F2, Ctrl+F2, F6, F9 and ESC each stand
 // before their text, one blank between the entries and none after the last.
 TEST(AssetMovementForm, TheInventoryNumbersKeyHints) {
-  EXPECT_EQ(MovementInventoryKeyHints(),
-            Utf8ToKamenicky("\x01" "F2\x02-Ulož \x01" "Ctrl+F2\x02-Ulož bez nulování \x01" "F6\x02-Hromadný výběr "
-                            "\x01" "F9\x02-Tisk \x01" "ESC\x02-Únik"));
+  EXPECT_EQ(MovementInventoryKeyHints(), Utf8ToKamenicky("\x01"
+                                                         "F2\x02-Ulož \x01"
+                                                         "Ctrl+F2\x02-Ulož bez nulování \x01"
+                                                         "F6\x02-Hromadný výběr "
+                                                         "\x01"
+                                                         "F9\x02-Tisk \x01"
+                                                         "ESC\x02-Únik"));
 }
 
 }  // namespace

@@ -41,10 +41,20 @@ TEST_F(AccountNumberTest, TheCheckSumAgreesWithTheOracle) {
     bool passes;  // as the rule is decided, written out for reading
   };
   const TCase cases[] = {
-      {"19", true},           {"190", true},         {"10", false},          {"1", false},
-      {"19-2000145399", true}, {"35-1234567", false}, {"000019-2000145399", false} /* cut to 16 */,
-      {"192000145399", true},  {"19-20001 45399", true}, {"1A9", false},     {"A19", true},
-      {"86-199488014", true}, {"0000000000000019", true}, {"123457-0000000019", false},
+      {"19", true},
+      {"190", true},
+      {"10", false},
+      {"1", false},
+      {"19-2000145399", true},
+      {"35-1234567", false},
+      {"000019-2000145399", false} /* cut to 16 */,
+      {"192000145399", true},
+      {"19-20001 45399", true},
+      {"1A9", false},
+      {"A19", true},
+      {"86-199488014", true},
+      {"0000000000000019", true},
+      {"123457-0000000019", false},
   };
   std::string input;
   for (const TCase& c : cases) input += std::string(c.account) + "\n";
@@ -62,14 +72,11 @@ TEST_F(AccountNumberTest, TheNormalFormDropsBlanksDashesAndLeadingZeros) {
     const char* normal;
   };
   const TCase cases[] = {
-      {"19", "0000000000000019"},
-      {"19-2000145399", "0000192000145399"},
-      {"35-1234567", "0000000351234567"},
-      {"35-0001234567", "0000350001234567"},
+      {"19", "0000000000000019"},         {"19-2000145399", "0000192000145399"},
+      {"35-1234567", "0000000351234567"}, {"35-0001234567", "0000350001234567"},
       {" 1 0 0-2 0", "0000000000010020"},  // zeros after the first digit stay
-      {"12A4", "00000000000012A4"},         // a letter is kept where it stands
-      {"0A05", "00000000000000A5"},
-      {"12345678901234567890", "1234567890123456"},  // the first 16 only
+      {"12A4", "00000000000012A4"},        // a letter is kept where it stands
+      {"0A05", "00000000000000A5"},       {"12345678901234567890", "1234567890123456"},  // the first 16 only
       {"", "0000000000000000"},
   };
   for (const TCase& c : cases) EXPECT_EQ(NormalizeBankAccountNumber(c.account), c.normal) << c.account;
@@ -118,7 +125,8 @@ for iban in sys.stdin.read().split():
     t = iban[4:] + iban[:4]
     n = ''.join(str(int(c, 36)) for c in t)
     print(int(n) % 97)
-)", input);
+)",
+                                 input);
   EXPECT_EQ(out, "1\n1\n1\n");
 }
 

@@ -90,7 +90,7 @@ TEST_F(BankAccountsTest, TheFormKindComesFromTheLastDigitAndForcesTheLimits) {
     uint8_t codePage;  // on a new account
   };
   const TCase cases[] = {
-      {"BANKY_EI.F03", 3, 999, 1, 999, 0}, {"BANKY_EI.F07", 0, 50, 5, 6, 0}, {"BANKY_EI.F01", 1, 50, 5, 6, 0},
+      {"BANKY_EI.F03", 3, 999, 1, 999, 0}, {"BANKY_EI.F07", 0, 50, 5, 6, 0},    {"BANKY_EI.F01", 1, 50, 5, 6, 0},
       {"BANKY_EI.F02", 2, 999, 1, 999, 0}, {"BANKY_EI.F04", 4, 999, 1, 999, 3}, {"BANKY_EI.FX", 0, 50, 5, 6, 0},
   };
   for (const TCase& c : cases) {
@@ -194,12 +194,20 @@ class BankAccountsPathTest : public TBankTest {
     shell::ResetFileSets();
     WriteBankChartAccount();
     shell::RegisterFileSet(
-        "CA", [](const shell::TFileSetRef&) { codelists::OpenChartOfAccounts(); return true; },
+        "CA",
+        [](const shell::TFileSetRef&) {
+          codelists::OpenChartOfAccounts();
+          return true;
+        },
         [](const shell::TFileSetRef&) { codelists::CloseChartOfAccounts(); });
     shell::RegisterFileSet(
         "SA", [](const shell::TFileSetRef&) { return true; }, [](const shell::TFileSetRef&) {});
     shell::RegisterFileSet(
-        "AL", [](const shell::TFileSetRef&) { ledger::OpenAccountLinks(); return true; },
+        "AL",
+        [](const shell::TFileSetRef&) {
+          ledger::OpenAccountLinks();
+          return true;
+        },
         [](const shell::TFileSetRef&) { ledger::CloseAccountLinks(); });
     InitBankModule();
     // One account already there, so that the list opens on its rows.
@@ -278,17 +286,17 @@ TEST_F(BankAccountsPathTest, TheTransferButtonOpensTheDataLinkDialog) {
   L(KeyF(3));
   Keys().Type("190").Key(kKeyEnter).Type("0100");
   for (int i = 0; i < 5; ++i) Keys().Key(kKeyEnter);  // name, IBAN, BIC, bank, branch
-  Keys().Type("221000");                   // a full field moves on by itself
-  Keys().Key(kKeyEnter);                   // "Z" stays off
-  Keys().Type("A");                        // "Přenos" on, and on to the button
-  Keys().Key(kKeyEnter);                   // the button
+  Keys().Type("221000");                              // a full field moves on by itself
+  Keys().Key(kKeyEnter);                              // "Z" stays off
+  Keys().Type("A");                                   // "Přenos" on, and on to the button
+  Keys().Key(kKeyEnter);                              // the button
   Keys().Type("BANKY_EI.F01").Key(kKeyEnter).Type("12").Key(kKeyEnter).Key(kKeyEsc);
   std::string form;
   ui::AfterSaveHook.Set([&](recfile::TRecordFile*) {
     form = Screen();
     return true;
   });
-  Keys().Type("250").Key(KeyF(2));          // the balance, then save
+  Keys().Type("250").Key(KeyF(2));  // the balance, then save
   Keys().Key(kKeyEsc);
   L(kKeyEsc);
   EXPECT_FALSE(shell::CommandDispatcher(kBankAccountCommand));
@@ -314,8 +322,8 @@ TEST_F(BankAccountsPathTest, AFailingNumberAndABlankSuAuKeepTheFormOpen) {
   Keys().Type("10").Key(kKeyEnter);  // refused: the cursor stays
   Keys().Key(kKeyEnter);             // kept anyway: on to the bank code
   Keys().Type("0100");
-  Keys().Key(KeyF(2));               // no SuAu: not saved
-  Keys().Key(kKeyEsc);               // leave without saving: yes
+  Keys().Key(KeyF(2));  // no SuAu: not saved
+  Keys().Key(kKeyEsc);  // leave without saving: yes
   L(kKeyEsc);
   EXPECT_FALSE(shell::CommandDispatcher(kBankAccountCommand));
   EXPECT_EQ(Keys().Pending(), 0u);

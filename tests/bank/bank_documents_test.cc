@@ -46,10 +46,7 @@ TEST_F(BankDocumentsTest, HeaderNormalisationTakesTheHomeCurrencyAndThePeriodOfT
   };
   const TCase cases[] = {
       {"usd", 25, "CZK", 0, 1},  // not a capital: the home currency
-      {"", 25, "CZK", 0, 1},
-      {"1EU", 25, "CZK", 0, 1},
-      {"EUR", 25, "EUR", 1, 25},
-      {"US", 22, "US ", 1, 22},
+      {"", 25, "CZK", 0, 1},    {"1EU", 25, "CZK", 0, 1}, {"EUR", 25, "EUR", 1, 25}, {"US", 22, "US ", 1, 22},
   };
   for (const TCase& c : cases) {
     TBankDocumentHeader h{};
@@ -159,8 +156,8 @@ TEST_F(BankDocumentsTest, APreviousLayoutLineIsConvertedFieldByField) {
     const std::string old = PreviousLine(c.amount, c.rate1, c.rate2, c.invoiceValue);
     TBankDocumentLine l{};
     uint16_t length = 188;
-    ASSERT_TRUE(ConvertBankLineRecord(reinterpret_cast<const uint8_t*>(old.data()), reinterpret_cast<uint8_t*>(&l),
-                                      length));
+    ASSERT_TRUE(
+        ConvertBankLineRecord(reinterpret_cast<const uint8_t*>(old.data()), reinterpret_cast<uint8_t*>(&l), length));
     EXPECT_EQ(length, kBankLineLength);
     EXPECT_EQ(l.TYPDAT, 1);
     EXPECT_EQ(l.DOKLADPORADI.str(), "    12  1");
@@ -181,14 +178,14 @@ TEST_F(BankDocumentsTest, APreviousLayoutLineIsConvertedFieldByField) {
   current.HODNMENY2 = 150.0;
   TBankDocumentLine out{};
   uint16_t length = kBankLineLength;
-  ASSERT_TRUE(ConvertBankLineRecord(reinterpret_cast<const uint8_t*>(&current), reinterpret_cast<uint8_t*>(&out),
-                                    length));
+  ASSERT_TRUE(
+      ConvertBankLineRecord(reinterpret_cast<const uint8_t*>(&current), reinterpret_cast<uint8_t*>(&out), length));
   EXPECT_EQ(double(out.CASTKA), 300);
   EXPECT_EQ(double(out.KURZMENY3), 2.0);
   EXPECT_EQ(double(out.CASTKACM), 150.0);
   current.Link[0] = 7;
-  EXPECT_FALSE(ConvertBankLineRecord(reinterpret_cast<const uint8_t*>(&current), reinterpret_cast<uint8_t*>(&out),
-                                     length));
+  EXPECT_FALSE(
+      ConvertBankLineRecord(reinterpret_cast<const uint8_t*>(&current), reinterpret_cast<uint8_t*>(&out), length));
 }
 
 TEST_F(BankDocumentsTest, ThePeriodFilesOpenUnderTheirCodesAndKeyTheStatementsByAccountAndDate) {

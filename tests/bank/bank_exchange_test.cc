@@ -147,7 +147,8 @@ TEST_F(BankExchangeTest, AStatementWithAMissingLineIsNotCopiedToTheOtherStation)
   TBankDocumentLine gone{};
   ASSERT_TRUE(StoredLine("  1234  3", gone));
   int32_t goneRecord = 0;
-  ASSERT_TRUE(recfile::ReadRecordByMainKeyRef(GetBankContext().LineFile, reinterpret_cast<uint8_t*>(&gone), goneRecord));
+  ASSERT_TRUE(
+      recfile::ReadRecordByMainKeyRef(GetBankContext().LineFile, reinterpret_cast<uint8_t*>(&gone), goneRecord));
   ASSERT_TRUE(recfile::DeleteRecordWithKeys(GetBankContext().LineFile, reinterpret_cast<uint8_t*>(&gone), goneRecord));
   TBankDocumentHeader copy = h;
   EXPECT_FALSE(AppendBankDocumentToExchange(copy, record, otherHeaders, otherLines));
@@ -190,7 +191,8 @@ TEST_F(BankExchangeTest, StationTwoImportsWhatStationOneExported) {
   TBankDocumentLine gone{};
   ASSERT_TRUE(StoredLine("  1234  3", gone));
   int32_t goneRecord = 0;
-  ASSERT_TRUE(recfile::ReadRecordByMainKeyRef(GetBankContext().LineFile, reinterpret_cast<uint8_t*>(&gone), goneRecord));
+  ASSERT_TRUE(
+      recfile::ReadRecordByMainKeyRef(GetBankContext().LineFile, reinterpret_cast<uint8_t*>(&gone), goneRecord));
   ASSERT_TRUE(recfile::DeleteRecordWithKeys(GetBankContext().LineFile, reinterpret_cast<uint8_t*>(&gone), goneRecord));
   recfile::ToggleRecordMark(headers, 1, recfile::SelectionState.Selection);
   ExportBankDocumentsToStation();

@@ -129,7 +129,9 @@ TEST_F(BankExportTest, ThreeOrdersOfOnePayerGiveTheFileTheFormDescribes) {
   ASSERT_TRUE(Export(ThreeRows(), name));
   EXPECT_EQ(shell::FileNamePart(name), "PR05031.TXT");
   const std::string expected = std::string(
-      "UHL1050324" "00000000" "001\r\n"
+      "UHL1050324"
+      "00000000"
+      "001\r\n"
       "G 20240320000000143550\r\n"
       "001001000000123450     1234.50ZLUTOUCKYKUN\r\n"
       "Žluťoučk|        |      @XY\r\n"
@@ -184,8 +186,7 @@ TEST_F(BankExportTest, EachLineFormatsItsValueByKindWidthAndSet) {
       {"@POLKC", ""},
       {"POLKC=N", ""},
   };
-  for (const TCase& c : cases)
-    EXPECT_EQ(ExportLineValue(std::string(c.line), r, 7, run), c.value) << c.line;
+  for (const TCase& c : cases) EXPECT_EQ(ExportLineValue(std::string(c.line), r, 7, run), c.value) << c.line;
   EXPECT_THAT(warnings, ::testing::Contains(HasSubstr("Neznámá proměnná : [@SUBJ].")));
   EXPECT_THAT(warnings, ::testing::Contains(HasSubstr("Neznámý typ slova: <Q>")));
   EXPECT_THAT(warnings, ::testing::Contains(HasSubstr("Řádek musí obsahovat znak přiřazení <=>.")));
@@ -295,8 +296,7 @@ TEST_F(BankExportTest, RefusalsComeBeforeAnyFileIsMade) {
        "Řádky příkazu k úhradě musí být určeny pouze pro jednu banku."},
       {"no transfer", [](TBankAccountRecord& a, std::vector<TExportRow>&) { a.Prenos = 0; },
        "Tento bankovní účet nemá v číselníku povolen export dat !"},
-      {"no name", [](TBankAccountRecord& a, std::vector<TExportRow>&) { a.ExportSoubor = ""; },
-       "Chybí jméno souboru"},
+      {"no name", [](TBankAccountRecord& a, std::vector<TExportRow>&) { a.ExportSoubor = ""; }, "Chybí jméno souboru"},
       {"no rows", [](TBankAccountRecord&, std::vector<TExportRow>& rows) { rows.clear(); },
        "U žádného z účtů položek příkazu není povolen export do banky"},
   };

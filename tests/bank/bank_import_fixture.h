@@ -98,7 +98,9 @@ class TBankImportTest : public TStatementTest {
     ASSERT_TRUE(recfile::UpdateRecord(BankAccounts().File, reinterpret_cast<uint8_t*>(&stored),
                                       reinterpret_cast<uint8_t*>(&now), record));
   }
-  void AddIssued(std::string_view number, std::string_view symbol, double amount) { issued.Add(number, symbol, amount); }
+  void AddIssued(std::string_view number, std::string_view symbol, double amount) {
+    issued.Add(number, symbol, amount);
+  }
 
  public:
   // Text at 1-based positions of a line.
@@ -110,7 +112,9 @@ class TBankImportTest : public TStatementTest {
     const std::string s = std::to_string(n);
     return std::string(width - s.size(), '0') + s;
   }
-  static std::string Hundredths(double amount, size_t width) { return Digits(std::llround(std::fabs(amount) * 100), width); }
+  static std::string Hundredths(double amount, size_t width) {
+    return Digits(std::llround(std::fabs(amount) * 100), width);
+  }
   // A GPC header line: own account, old and new balance, the turnovers, the
   // statement number and date ("ddmmrr").
   static std::string HeaderLine(const std::string& account, double old, double now, double debit, double credit,

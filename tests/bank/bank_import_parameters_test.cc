@@ -93,7 +93,9 @@ TEST_F(BankImportParametersTest, SwitchValuesAreReadAsTheTableSays) {
     std::string line;
     uint8_t continuityOff, afterLoad;
   } cases[] = {
-      {"KontrolaNavaznosti=ano", 0, 1}, {"KontrolaNavaznosti=", 1, 1}, {"ImpSoubor=Kopie", 0, 1},
+      {"KontrolaNavaznosti=ano", 0, 1},
+      {"KontrolaNavaznosti=", 1, 1},
+      {"ImpSoubor=Kopie", 0, 1},
       {"ImpSoubor=PONECHAT", 0, 3},
   };
   for (const TCase& c : cases) {
@@ -181,8 +183,8 @@ TEST_F(BankImportParametersTest, AKonecLineEndsBothReaders) {
 }
 
 TEST_F(BankImportParametersTest, RowErrorsAreWarnedAndTheRestIsRead) {
-  const TImportDefinitionTable t = Rows(
-      "[Imp_TypA]\r\n'A'=P,1,1\r\n@CUPK\r\nBEZ=P,1,1\r\n@VSPK=P,x,2\r\n@KSPK=P,4,5\r\n");
+  const TImportDefinitionTable t =
+      Rows("[Imp_TypA]\r\n'A'=P,1,1\r\n@CUPK\r\nBEZ=P,1,1\r\n@VSPK=P,x,2\r\n@KSPK=P,4,5\r\n");
   ASSERT_EQ(warnings.size(), 3u);
   EXPECT_THAT(warnings[0], HasSubstr("Řádek musí obsahovat znak přiřazení <=>."));
   EXPECT_THAT(warnings[1], HasSubstr("Řádek musí začínat znakem <@> nebo <'>."));
@@ -253,7 +255,7 @@ TEST_F(ImportVariableTest, LinesAreRecognisedByTheirIdentificationRows) {
   EXPECT_EQ(IdentifyImportLine("07", t, p), -1);
   EXPECT_EQ(GetImportVariable("074   0000001234567890", "@CUPK", 0, t, p), "0000001234567");  // trimmed
   EXPECT_EQ(GetImportVariable("074", "@CUPK", 0, t, p), "");  // past the end of the line
-  t.Sections[0][0].Position = 0;  // an identification row at position 0 never matches
+  t.Sections[0][0].Position = 0;                              // an identification row at position 0 never matches
   EXPECT_EQ(IdentifyImportLine("0741234", t, p), -1);
 }
 

@@ -93,9 +93,9 @@ TEST_F(BankImportTest, TwoHeadersOfOneAccountAreTwoDocumentsImportedOneAfterTheO
 }
 
 TEST_F(BankImportTest, AHeaderWithoutItemsIsMarkedProcessedAndSkipped) {
-  WriteBankFile("VYPIS.GPC", {HeaderLine(Own(), 5000, 5000, 0, 0, 6, "130324"),
-                              HeaderLine(Own(), 5000, 4900, -100, 0, 7, "140324"),
-                              ItemLine(Own(), 100, "1", "0000000555", "Poplatek")});
+  WriteBankFile("VYPIS.GPC",
+                {HeaderLine(Own(), 5000, 5000, 0, 0, 6, "130324"), HeaderLine(Own(), 5000, 4900, -100, 0, 7, "140324"),
+                 ItemLine(Own(), 100, "1", "0000000555", "Poplatek")});
   ASSERT_TRUE(Import()) << ::testing::PrintToString(warnings);
   EXPECT_EQ(GetBankContext().Header.IMPSTARTRE.Get(), 2);
   EXPECT_EQ(StackHeads(), "*74 074 075 ");
@@ -362,10 +362,10 @@ TEST_F(BankImportTest, MovementsAreMatchedToInvoicesWithinTheTolerance) {
     SCOPED_TRACE(c.tolerance);
     fs::remove(StackPath());
     shell::GlobalSettings().ToleranceUhradBanka = c.tolerance;
-    WriteBankFile("VYPIS.GPC", {HeaderLine(Own(), 5000, 5250, -1000, 1250, 7, "140324"),
-                                ItemLine(Own(), 1000, "1", "0000000777", "Nakup"),
-                                ItemLine(Own(), 250, "2", "0000000888", "Prijem"),
-                                ItemLine(Own(), 999.99, "2", "0000000999", "Prijem")});
+    WriteBankFile(
+        "VYPIS.GPC",
+        {HeaderLine(Own(), 5000, 5250, -1000, 1250, 7, "140324"), ItemLine(Own(), 1000, "1", "0000000777", "Nakup"),
+         ItemLine(Own(), 250, "2", "0000000888", "Prijem"), ItemLine(Own(), 999.99, "2", "0000000999", "Prijem")});
     ASSERT_TRUE(Import()) << ::testing::PrintToString(warnings);
     const std::vector<TBankPaymentItem>& items = StatementEntry().Items;
     ASSERT_EQ(items.size(), 3u);
@@ -417,7 +417,8 @@ TEST_F(BankImportTest, AnOverlongLineIsReportedAndReadOnAsAFurtherLine) {
 TEST_F(BankImportTest, ThePreviewAfterTheConversionChoosesTheAccountOrUndoesTheLoad) {
   Switch("ImportNahled", true);
   std::vector<std::string> hints;
-  THookScope<void(std::string_view)> hint(StatusLineHook, [&](std::string_view t) { hints.push_back(KamenickyToUtf8(t)); });
+  THookScope<void(std::string_view)> hint(StatusLineHook,
+                                          [&](std::string_view t) { hints.push_back(KamenickyToUtf8(t)); });
   WriteBankFile("VYPIS.GPC", OneStatement());
   Keys().Key(platform::kKeyEsc);
   EXPECT_FALSE(Import());
@@ -455,9 +456,9 @@ TEST_F(BankImportTest, UnmatchedMovementsTakeAPaymentOrderOrABankPostingCode) {
   code.Stredisko = "12";
   NormalizeBankPostingCode(code);
   AddTo(PostingCodes().File, code);
-  WriteBankFile("VYPIS.GPC", {HeaderLine(Own(), 5000, 4650, -350, 0, 7, "140324"),
-                              ItemLine(Own(), 250, "1", "0000004711", "Platba"),
-                              ItemLine(Own(), 100, "1", "0000000555", "Poplatek")});
+  WriteBankFile("VYPIS.GPC",
+                {HeaderLine(Own(), 5000, 4650, -350, 0, 7, "140324"), ItemLine(Own(), 250, "1", "0000004711", "Platba"),
+                 ItemLine(Own(), 100, "1", "0000000555", "Poplatek")});
   ASSERT_TRUE(Import()) << ::testing::PrintToString(warnings);
   const std::vector<TBankPaymentItem>& items = StatementEntry().Items;
   ASSERT_EQ(items.size(), 2u);
@@ -473,8 +474,8 @@ TEST_F(BankImportTest, UnmatchedMovementsTakeAPaymentOrderOrABankPostingCode) {
 
 TEST_F(BankImportTest, AStackLeftUnderItsRebuildNameIsTakenBackByTheNextLoad) {
   std::string records;
-  for (const std::string& l : {HeaderLine(Own(), 5000, 4900, -100, 0, 5, "130324"),
-                               ItemLine(Own(), 100, "1", "0000000555", "Poplatek")}) {
+  for (const std::string& l :
+       {HeaderLine(Own(), 5000, 4900, -100, 0, 5, "130324"), ItemLine(Own(), 100, "1", "0000000555", "Poplatek")}) {
     std::string r = l;
     r.resize(199, ' ');
     r.replace(r[2] == '4' ? 114 : 128, 4, "0100");
@@ -546,12 +547,13 @@ class DelimitedImportTest : public TBankImportTest {
 };
 
 TEST_F(DelimitedImportTest, DatesAndAccountsOfTheLinesMakeTheirHeaders) {
-  WriteCsv("CZ|19-2000145399|14.03.2024|-1.000,00|1|Platba\n"
-           "CZ|19-2000145399|14.03.2024|200,00|2|Prijem\n"
-           "XX|ignored\n"
-           "CZ|19-2000145399|15.03.2024|-50,00|3|Poplatek\n"
-           "CZ|1111111|15.03.2024|-50,00|3|Cizi\n",
-           Iconv("UTF-8"));
+  WriteCsv(
+      "CZ|19-2000145399|14.03.2024|-1.000,00|1|Platba\n"
+      "CZ|19-2000145399|14.03.2024|200,00|2|Prijem\n"
+      "XX|ignored\n"
+      "CZ|19-2000145399|15.03.2024|-50,00|3|Poplatek\n"
+      "CZ|1111111|15.03.2024|-50,00|3|Cizi\n",
+      Iconv("UTF-8"));
   ASSERT_TRUE(Import()) << ::testing::PrintToString(warnings);
   EXPECT_EQ(StackHeads(), "074 075 075 074 075 074 075 ");
   const std::vector<std::string> records = StackRecords();

@@ -148,8 +148,8 @@ TEST_F(BankModuleTest, TheListStartsAStatementWithF3AndShowsItsRowAfterTheSave) 
   for (int i = 0; i < 5; ++i) Keys().Key(kKeyEnter);
   Keys().Key(kKeyEnter);
   Keys().Key(kKeyEsc);
-  L(KeyF(2));           // saved; the next statement starts
-  Keys().Key(kKeyEsc);  // leave the editor: yes
+  L(KeyF(2));                             // saved; the next statement starts
+  Keys().Key(kKeyEsc);                    // leave the editor: yes
   Keys().Pause(1).Pause(1).Key(kKeyEsc);  // leave the list
   BankModuleMode() = 1;
   BankDocumentsModule();
@@ -174,9 +174,9 @@ TEST_F(BankModuleTest, TheFirstStatementsAccountListAddsAnAccountWithF3) {
   Keys().Type("19").Key(kKeyEnter).Type("0100");
   for (int i = 0; i < 5; ++i) Keys().Key(kKeyEnter);  // name, IBAN, BIC, bank, branch
   Keys().Type("221000").Key(kKeyEnter);
-  L(KeyF(2));                // saved: back in the list
-  L(kKeyEsc);                // the list left: nothing taken
-  Keys().Key(kKeyEsc);       // leave the editor: yes
+  L(KeyF(2));           // saved: back in the list
+  L(kKeyEsc);           // the list left: nothing taken
+  Keys().Key(kKeyEsc);  // leave the editor: yes
   BankModuleMode() = 1;
   BankDocumentsModule();
   EXPECT_EQ(Keys().Pending(), 0u) << Screen();

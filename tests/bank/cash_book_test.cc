@@ -89,7 +89,9 @@ class CashBookTest : public TStatementTest {
     return platform::FileExists(shell::GetListFolder() + shell::GetFileName(25), err);
   }
   // The report below the page header.
-  std::vector<std::string> Report() { return ReportLines(shell::GetListFolder() + shell::GetFileName(25), "Počáteční stav"); }
+  std::vector<std::string> Report() {
+    return ReportLines(shell::GetListFolder() + shell::GetFileName(25), "Počáteční stav");
+  }
   static std::string Rep(const char* s, size_t n) {
     std::string r;
     for (size_t i = 0; i < n; ++i) r += s;
@@ -110,19 +112,23 @@ TEST_F(CashBookTest, OneBlockADayWithItsSumLine) {
   ASSERT_EQ(viewed.size(), 1u);
   const std::vector<std::string> r = Report();
   const std::string heading =
-      "     DATUM DOKLAD EVI.DOKLAD    FAKTURA TEXT DOKLADU                       PŘÍJEM           VÝDEJ        ZŮSTATEK";
+      "     DATUM DOKLAD EVI.DOKLAD    FAKTURA TEXT DOKLADU                       PŘÍJEM           VÝDEJ        "
+      "ZŮSTATEK";
   ASSERT_EQ(r.size(), 14u) << ::testing::PrintToString(r);
   EXPECT_EQ(r[0], "Počáteční stav :         1000,-- CZK");
   EXPECT_EQ(r[1], Rep("═", 132));
   EXPECT_EQ(r[2], heading);
   EXPECT_EQ(r[3].substr(0, 18), "05.03.2024      1 ");
-  EXPECT_EQ(r[3].substr(66), std::string("         500,--") + "           0,--" + "        1500,--" + " Novak" + std::string(13, ' '));
-  EXPECT_EQ(r[4].substr(66), std::string("           0,--") + "         200,--" + "        1300,--" + " Novak" + std::string(13, ' '));
+  EXPECT_EQ(r[3].substr(66),
+            std::string("         500,--") + "           0,--" + "        1500,--" + " Novak" + std::string(13, ' '));
+  EXPECT_EQ(r[4].substr(66),
+            std::string("           0,--") + "         200,--" + "        1300,--" + " Novak" + std::string(13, ' '));
   EXPECT_EQ(r[5], Rep("─", 66) + "         500,--" + "         200,--" + " CZK" + Rep("─", 32));
   EXPECT_EQ(r[6], "");
   EXPECT_EQ(r[7], "Počáteční stav :         1300,-- CZK");
   EXPECT_EQ(r[10].substr(0, 18), "06.03.2024      3 ");
-  EXPECT_EQ(r[10].substr(66), std::string("          50,--") + "           0,--" + "        1350,--" + " Novak" + std::string(13, ' '));
+  EXPECT_EQ(r[10].substr(66),
+            std::string("          50,--") + "           0,--" + "        1350,--" + " Novak" + std::string(13, ' '));
   EXPECT_EQ(r[11], Rep("─", 66) + "          50,--" + "           0,--" + " CZK" + Rep("─", 32));
   EXPECT_EQ(r[13], Rep("═", 66) + "         550,--" + "         200,--" + " CZK" + Rep("═", 32));
   EXPECT_TRUE(warnings.empty());
@@ -145,7 +151,8 @@ TEST_F(CashBookTest, ACurrencyCashDeskPrintsEachDocumentOnTwoLines) {
   ASSERT_GE(r.size(), 5u) << ::testing::PrintToString(r);
   EXPECT_EQ(r[0], "Počáteční stav :          100,-- EUR         2500,-- CZK");
   EXPECT_THAT(r[2], ::testing::EndsWith(" MĚNA        KURZ"));
-  EXPECT_EQ(r[3].substr(66), std::string("          10,--") + "           0,--" + "         110,--" + "  EUR 25.00000000");
+  EXPECT_EQ(r[3].substr(66),
+            std::string("          10,--") + "           0,--" + "         110,--" + "  EUR 25.00000000");
   EXPECT_EQ(r[4], std::string(66, ' ') + "         250,--" + "           0,--" + "        2750,--" + "  CZK");
   EXPECT_EQ(r[5], Rep("─", 66) + "          10,--" + "           0,--" + " EUR" + Rep("─", 32));
   EXPECT_EQ(r[6], std::string(66, ' ') + "         250,--" + "           0,--" + " CZK" + std::string(32, ' '));

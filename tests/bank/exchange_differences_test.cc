@@ -37,16 +37,16 @@ TEST_F(ExchangeDifferencesTest, TheDifferenceMatchesTheDecimalOracle) {
     double k1, cm2, k3, cm3, ub;
   };
   const TCase cases[] = {
-      {0, 0, 25, 1000, 26, 1000, 26000},          // gain for money received
-      {0, 1, 25, 1000, 26, 1000, 26000},          // loss for money paid
-      {0, 0, 25, 1000, 24, 1000, 24000},          // loss
-      {0, 1, 25, 1000, 24, 1000, 24000},          // gain
-      {0, 0, 25, 1000, 25, 1000, 25000.009},      // below half a hundredth: none
-      {0, 0, 25, 1000, 25, 1000, 25000.01},       // one hundredth
-      {0, 0, 0, 1000, 26, 1000, 26000},           // no issue rate: none
-      {1, 0, 25, 1000, 26.5, 1000, 12345},        // kind 1 compares C3, not UB
+      {0, 0, 25, 1000, 26, 1000, 26000},      // gain for money received
+      {0, 1, 25, 1000, 26, 1000, 26000},      // loss for money paid
+      {0, 0, 25, 1000, 24, 1000, 24000},      // loss
+      {0, 1, 25, 1000, 24, 1000, 24000},      // gain
+      {0, 0, 25, 1000, 25, 1000, 25000.009},  // below half a hundredth: none
+      {0, 0, 25, 1000, 25, 1000, 25000.01},   // one hundredth
+      {0, 0, 0, 1000, 26, 1000, 26000},       // no issue rate: none
+      {1, 0, 25, 1000, 26.5, 1000, 12345},    // kind 1 compares C3, not UB
       {1, 1, 25.12345678, 1234.56, 25.5, 1234.56, 0},
-      {0, 0, 24.875, 333.33, 24.9, 333.33, 0},    // no UB: C3 stands in
+      {0, 0, 24.875, 333.33, 24.9, 333.33, 0},  // no UB: C3 stands in
       {3, 0, 27.01, 10.05, 26.99, 10.05, 0},
   };
   std::string input;
@@ -155,7 +155,8 @@ TEST_F(ExchangeDifferencesTest, ARateOnABoundOfTheToleranceIsAsked) {
 }
 
 TEST_F(ExchangeDifferencesTest, TheSaveCheckStopsAtTheFirstFailingStep) {
-  THookScope<uint8_t(double, double, double)> keep(AskRateToleranceHook, [](double, double, double) { return uint8_t(0); });
+  THookScope<uint8_t(double, double, double)> keep(AskRateToleranceHook,
+                                                   [](double, double, double) { return uint8_t(0); });
   auto record = [] {
     TExchangeDifferenceRecord r;
     r.K1 = 25;

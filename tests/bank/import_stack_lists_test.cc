@@ -244,9 +244,9 @@ TEST_F(ImportStackListsTest, CtrlF2SavesTheWholeFileOfTheImport) {
     asked.push_back(PlainMessageText(t));
     return true;
   });
-  Keys().Key(KeyF(6));      // the first document: the line list
-  L(KeyCtrlF(2));           // the whole file: yes; both saved by themselves
-  Keys().Key(kKeyEsc);      // leave: yes
+  Keys().Key(KeyF(6));  // the first document: the line list
+  L(KeyCtrlF(2));       // the whole file: yes; both saved by themselves
+  Keys().Key(kKeyEsc);  // leave: yes
   BankStatementEditor(0);
   QuestionHook.Reset();
   EXPECT_EQ(Keys().Pending(), 0u) << Screen();

@@ -135,8 +135,8 @@ TEST_F(ImportStackTest, AHeaderLineFillsEveryPositionOfTheHeaderRecord) {
 }
 
 TEST_F(ImportStackTest, AnItemLineFillsEveryPositionOfTheItemRecord) {
-  const std::string r = Record(
-      "075,19-2000145399,\"-1.234,50\",,12345678901,15.03.2024,0815 Platba,,16.03.2024,1234567,0800,");
+  const std::string r =
+      Record("075,19-2000145399,\"-1.234,50\",,12345678901,15.03.2024,0815 Platba,,16.03.2024,1234567,0800,");
   EXPECT_EQ(ClassifyStackRecord(r), srItem);
   EXPECT_EQ(At(r, 4, 19), "00019-2000145399");
   EXPECT_EQ(At(r, 20, 35), "0000000001234567");
@@ -176,7 +176,7 @@ TEST_F(ImportStackTest, AmountTextsBecomeHundredths) {
     std::string hundredths;
   } cases[] = {
       {"-1.234,50", 12, "000000123450"}, {"12,5", 12, "000000000125"}, {"1.234.567,89", 12, "000123456789"},
-      {"+100", 14, "00000000000100"},    {"", 12, "000000000000"},      {"1234567890123456", 14, "34567890123456"},
+      {"+100", 14, "00000000000100"},    {"", 12, "000000000000"},     {"1234567890123456", 14, "34567890123456"},
   };
   for (const TCase& c : cases) {
     std::string out;
@@ -247,7 +247,7 @@ TEST_F(ImportStackTest, PostingCodesAreTranslatedByTheFormsCodes) {
   struct TCase {
     std::string amount, code, result;
   } cases[] = {
-      {"100,00", "", "2"}, {"-100,00", "", "1"}, {"100,00", "D", "1"}, {"100,00", "11", "1"},
+      {"100,00", "", "2"},  {"-100,00", "", "1"}, {"100,00", "D", "1"}, {"100,00", "11", "1"},
       {"100,00", "C", "2"}, {"100,00", "4", "4"}, {"100,00", "5", "5"},
   };
   for (const TCase& c : cases) EXPECT_EQ(At(Record(Item(c.amount, c.code)), 61, 61), c.result) << c.code;
@@ -274,8 +274,8 @@ TEST_F(ImportStackTest, TheSettingsChangeTheDueDateAndTheSign) {
   struct TCase {
     uint8_t sides, code;
     char sign;
-  } cases[] = {{0, 1, '-'}, {0, 2, '+'}, {0, 4, '+'}, {0, 5, '-'}, {1, 1, '+'}, {1, 2, '+'}, {1, 4, '-'},
-               {1, 5, '-'}, {0, 3, 0},   {1, 0, 0}};
+  } cases[] = {{0, 1, '-'}, {0, 2, '+'}, {0, 4, '+'}, {0, 5, '-'}, {1, 1, '+'},
+               {1, 2, '+'}, {1, 4, '-'}, {1, 5, '-'}, {0, 3, 0},   {1, 0, 0}};
   for (const TCase& c : cases) {
     shell::InstallationRecord().InsBankaTxtStrany = c.sides;
     EXPECT_EQ(ItemAmountSign(c.code), c.sign) << int(c.sides) << "/" << int(c.code);
@@ -306,7 +306,8 @@ TEST_F(ImportStackTest, InternalAccountsAreTurnedIntoTheStandardOrder) {
   for (const TCase& c : cases) EXPECT_EQ(InternalToStandardAccount(c.internal), c.standard) << c.internal;
   parameters.AccountFormat = 0;
   EXPECT_EQ(At(Record("075,1000000000000000,\"5,00\",,1,15.03.2024,x,,16.03.2024,9394200015123456,0100,"), 4, 35),
-            "0000000000000001" "1234562000145399");
+            "0000000000000001"
+            "1234562000145399");
 }
 
 TEST_F(ImportStackTest, RecordsAreClassifiedByTheirStartAndLength) {

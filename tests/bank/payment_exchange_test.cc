@@ -55,7 +55,8 @@ class PaymentExchangeTest : public TStatementTest {
     TStatementTest::SetUp();
     const std::string source = std::getenv("ORB_SOURCE_DIR") ? std::getenv("ORB_SOURCE_DIR") : ".";
     fs::create_directories(dir / "arch");
-    fs::copy_file(source + "/tests/bank/fixtures/archiver.sh", dir / "arch/ARCHIVER", fs::copy_options::overwrite_existing);
+    fs::copy_file(source + "/tests/bank/fixtures/archiver.sh", dir / "arch/ARCHIVER",
+                  fs::copy_options::overwrite_existing);
     ui::OutsideProgramFolderHook.Set([this] { return dir / "arch"; });
     shell::TInstallationRecord& ins = shell::InstallationRecord();
     ins.ProgAr = "ARCHIVER";
@@ -131,7 +132,7 @@ TEST_F(PaymentExchangeTest, TheRecordAndItsKeys) {
 TEST_F(PaymentExchangeTest, TheLatestPaymentIsTakenOverAndADifferingTotalListed) {
   // Paid in two steps at this station: the latest total and date travel.
   here.Add("1", "777001", 1000.0, 1000.0, kSecond);
-  here.Add("2", "777002", 500.0, 0.0, 0);       // unpaid: not exported
+  here.Add("2", "777002", 500.0, 0.0, 0);         // unpaid: not exported
   here.Add("3", "777003", 300.0, 300.0, kFirst);  // its total differs there
   ExportInvoicePayments();
   ASSERT_TRUE(fs::exists(Package())) << (warnings.empty() ? "" : warnings.back());

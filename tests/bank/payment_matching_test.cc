@@ -26,7 +26,9 @@ class PaymentMatchingTest : public TStatementTest {
     ClosePaymentOrderFiles();
     TStatementTest::TearDown();
   }
-  void AddIssued(std::string_view number, std::string_view symbol, double amount) { issued.Add(number, symbol, amount); }
+  void AddIssued(std::string_view number, std::string_view symbol, double amount) {
+    issued.Add(number, symbol, amount);
+  }
   TTestIssuedInvoices issued;
 };
 
@@ -78,10 +80,10 @@ TEST_F(PaymentMatchingTest, AnOrderOfAListedInvoiceMarksItsRowWithTheOrdersAmoun
     NormalizePaymentOrderRecord(r);
     return r;
   };
-  AddTo(GetPaymentOrderFile(), order(5, 1, "300", 400.0));   // pays the listed invoice
-  AddTo(GetPaymentOrderFile(), order(6, 0, "999", 70.0));    // typed in: a row of its own
+  AddTo(GetPaymentOrderFile(), order(5, 1, "300", 400.0));  // pays the listed invoice
+  AddTo(GetPaymentOrderFile(), order(6, 0, "999", 70.0));   // typed in: a row of its own
   TPaymentOrderRecord paid = order(7, 0, "998", 80.0);
-  paid.DATUHR = kDate;                                        // already paid: not offered
+  paid.DATUHR = kDate;  // already paid: not offered
   AddTo(GetPaymentOrderFile(), paid);
   const std::vector<TPaymentCandidate> c = CollectPaymentCandidates("777", kDate, 1);
   ASSERT_EQ(c.size(), 2u);
@@ -103,7 +105,7 @@ TEST_F(PaymentMatchingTest, APaymentAlreadyInTheStatementIsNotOfferedAgain) {
   SetInstallation(&shell::TInstallationRecord::InsNoControlVS, 1);
   EXPECT_TRUE(CollectPaymentCandidates("777", kDate, 1).empty());
   EXPECT_EQ(CollectPaymentCandidates("777", kDate, 2).size(), 1u);  // other callers see it
-  StatementEntry().Items[0].Amount = -600.0;  // a part payment: the rest is offered
+  StatementEntry().Items[0].Amount = -600.0;                        // a part payment: the rest is offered
   EXPECT_EQ(CollectPaymentCandidates("777", kDate, 1).size(), 1u);
   SetInstallation(&shell::TInstallationRecord::InsNoControlVS, 0);
 }
@@ -149,7 +151,6 @@ TEST_F(PaymentMatchingTest, TheInventoryByPeriodTakesThePeriodsLastDay) {
   EXPECT_EQ(c.DocumentDate, c.StateDate);  // not earlier than the state
   EXPECT_EQ(c.IcoTo, "00000009");
 }
-
 
 // The menu rows below the candidates, by mode: what Enter on the last row
 // and on the row after the invoice lists gives.

@@ -115,9 +115,9 @@ TEST_F(PaymentOrderDialogsTest, TheConditionsMarkByDocumentRangeDueDatesAndProce
   const int32_t a = Add("     1", Day(5, 3));
   const int32_t b = Add("     2", Day(8, 3));
   const int32_t done = Add("     2", Day(8, 3), 0, false, true);
-  Add("    12", Day(8, 3));      // outside the document range
-  Add("     2", Day(20, 3));     // due after the range
-  Add("     2", Day(4, 3));      // due before the range
+  Add("    12", Day(8, 3));   // outside the document range
+  Add("     2", Day(20, 3));  // due after the range
+  Add("     2", Day(4, 3));   // due before the range
   TPaymentOrderContext& c = PaymentOrderContext();
   c.DocumentFrom = "     1";
   c.DocumentTo = "     9";
@@ -272,9 +272,11 @@ TEST_F(PaymentOrderDialogsTest, ListingsOfTheMarkedRowsAsText) {
   std::vector<TListingLine> control = PaymentOrderListingRow(r, plControl);
   ASSERT_EQ(control.size(), 5u);
   EXPECT_EQ(KamenickyToUtf8(control[2].Text), "VARIABILNÍ KONSTANTNÍ SPECIFICKÝ DOKLAD   SUAU    FAKTURA");
-  EXPECT_EQ(control[1].Text, " 06.03.2024" + a + " " + codelists::Pad("Novak", 40) + " " + codelists::Pad("Sluzby", 20) +
-                                 " " + r.CISUCTUV.str() + "/0100 " + r.UCETBANKY.str() + "/0800");
-  EXPECT_EQ(control[3].Text, r.VARSYMB.str() + "      " + r.KONSTSYMB.str() + " " + r.SPECSYMB.str() + "     77   221000  2024000123");
+  EXPECT_EQ(control[1].Text, " 06.03.2024" + a + " " + codelists::Pad("Novak", 40) + " " +
+                                 codelists::Pad("Sluzby", 20) + " " + r.CISUCTUV.str() + "/0100 " + r.UCETBANKY.str() +
+                                 "/0800");
+  EXPECT_EQ(control[3].Text,
+            r.VARSYMB.str() + "      " + r.KONSTSYMB.str() + " " + r.SPECSYMB.str() + "     77   221000  2024000123");
 }
 
 TEST_F(PaymentOrderDialogsTest, ThePrintMenuWritesTheProposalOfTheMarkedRows) {

@@ -90,7 +90,7 @@ TEST_F(PaymentOrderListTest, ARowTypedInTheEditorIsSavedAndExported) {
   AddTo(PaymentOrderContext().File, old);
   L(KeyF(3));
   Keys().Key(kKeyEnter).Pause(1);  // the parameters of the new row, as proposed
-  Keys().Type("1234.50");  // the full decimals move on by themselves
+  Keys().Type("1234.50");          // the full decimals move on by themselves
   Keys().Type("2000145399").Key(kKeyEnter);
   Keys().Type("0100");
   Keys().Type("1234567").Key(kKeyEnter);
@@ -192,8 +192,8 @@ TEST_F(PaymentOrderActionsTest, TheArchiveRefusesNewRows) {
 
 TEST_F(PaymentOrderActionsTest, AMoveWithNothingMarkedTakesPaidIssuedRowsDueByTheLimitAndMovesBackTheLastBatch) {
   const int32_t due = Add(10, true, true);
-  Add(10, false, true);            // unpaid
-  Add(10, true, false);            // not issued
+  Add(10, false, true);                      // unpaid
+  Add(10, true, false);                      // not issued
   const int32_t late = Add(25, true, true);  // due after the limit
   answer = true;
   recfile::TRecordFile* file = PaymentOrderContext().File;
@@ -255,7 +255,11 @@ class PaymentOrderCommandTest : public PaymentOrderListTest {
     shell::ClearModuleEntries();
     shell::ResetFileSets();
     shell::RegisterFileSet(
-        "CA", [](const shell::TFileSetRef&) { codelists::OpenChartOfAccounts(); return true; },
+        "CA",
+        [](const shell::TFileSetRef&) {
+          codelists::OpenChartOfAccounts();
+          return true;
+        },
         [](const shell::TFileSetRef&) { codelists::CloseChartOfAccounts(); });
     for (const char* tag : {"CL", "AL", "SA", "SU", "TD", "RI", "PC"})
       shell::RegisterFileSet(
@@ -267,7 +271,8 @@ class PaymentOrderCommandTest : public PaymentOrderListTest {
            "[Exp_Polozka]\r\n@DSPL=D,,,'ddmmrrrr'\r\n@POLKC=N,10\r\n@KSPJ=N,4\r\n@NPJ2=Z,10\r\n!KonecRadku\r\n"
            "[Exp_KonecSouboru]\r\n'KONEC'\r\n@POC=N,3\r\n!KonecRadku\r\n";
     for (const char* form : {"PRIKAZ.F01", "HRPRIKAZ.F01"})
-      std::ofstream(shell::NativePath(shell::GetFormsFolder() + form), std::ios::binary) << "Prikaz\r\n@KCS\r\n'##,###.##'\r\n";
+      std::ofstream(shell::NativePath(shell::GetFormsFolder() + form), std::ios::binary)
+          << "Prikaz\r\n@KCS\r\n'##,###.##'\r\n";
     OpenBankAccountFile();
     AddTo(BankAccounts().File, ExportAccount());
     CloseBankAccountFile();
@@ -312,7 +317,7 @@ TEST_F(PaymentOrderCommandTest, ARowTypedInTheListOfCommand123IsExportedToTheBan
   L(KeyF(9));
   Keys().Key(platform::kKeyDown).Key(platform::kKeyDown).Key(platform::kKeyDown).Key(kKeyEnter);  // "4. Export příkazu"
   Keys().Pause(1).Key(kKeyEnter);  // the issue date of the parameters
-  Keys().Pause(1).Key(kKeyEsc);  // the printout in the viewer
+  Keys().Pause(1).Key(kKeyEsc);    // the printout in the viewer
   L(kKeyEsc);
   EXPECT_FALSE(shell::CommandDispatcher(123));
   EXPECT_EQ(Keys().Pending(), 0u);
@@ -355,9 +360,9 @@ TEST_F(PaymentOrderCommandTest, F6SwitchesToTheArchiveWhereNewRowsAreRefused) {
 }
 
 TEST(PaymentOrderFrameTest, TheFrameCountsAndSumsTheMarkedRows) {
-  EXPECT_EQ(PaymentOrderSelectionText(2, 1234.5), std::string(" Vybráno :    2 za "_kam) +
-                                                      common::FormatRealByPicture(common::AmountPrintPicture(), "", 1234.5) +
-                                                      std::string(" Kč "_kam));
+  EXPECT_EQ(PaymentOrderSelectionText(2, 1234.5),
+            std::string(" Vybráno :    2 za "_kam) +
+                common::FormatRealByPicture(common::AmountPrintPicture(), "", 1234.5) + std::string(" Kč "_kam));
 }
 
 }  // namespace
@@ -373,9 +378,9 @@ TEST_F(PaymentOrderCommandTest, AnEmptyPayerAccountPicksTheBankAccount) {
   L(KeyF(3));
   Keys().Key(kKeyEnter).Pause(1);  // the parameters of the new row
   Keys().Type("1234.50");
-  Keys().Key(kKeyEnter);           // the empty payer account: the list of bank accounts
+  Keys().Key(kKeyEnter);                    // the empty payer account: the list of bank accounts
   Keys().Pause(1).Pause(1).Key(kKeyEnter);  // the one account picked
-  Keys().Key(kKeyEsc);             // the row left; the question below answers it
+  Keys().Key(kKeyEsc);                      // the row left; the question below answers it
   QuestionHook.Set([&](std::string_view) {
     if (shown.empty()) shown = Screen();
     return true;
@@ -400,7 +405,7 @@ TEST_F(PaymentOrderCommandTest, F12OpensTheRemainingAmount) {
   Keys().Key(KeyF(12));            // in "Uhradit": the remaining amount opens
   Keys().Key(platform::kKeyUp);    // up to it
   Keys().Type("500.00");
-  Keys().Key(kKeyEsc);             // the row left; the question below answers it
+  Keys().Key(kKeyEsc);  // the row left; the question below answers it
   QuestionHook.Set([&](std::string_view) {
     if (shown.empty()) shown = Screen();
     return true;

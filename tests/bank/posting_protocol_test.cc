@@ -103,7 +103,8 @@ TEST_F(PostingProtocolTest, AHomeCurrencyStatementPayingAtALoss) {
   Store();
   PrintStatementPosting();
   ASSERT_EQ(viewed.size(), 1u);
-  const std::string heading = "[Ř] MĚNA     MD    DAL         ČÁSTKA    FAKTURA VAR.SYMBOL TEXT                      DATUM";
+  const std::string heading =
+      "[Ř] MĚNA     MD    DAL         ČÁSTKA    FAKTURA VAR.SYMBOL TEXT                      DATUM";
   std::string rule;
   for (size_t i = 0; i < 91; ++i) rule += "─";
   const std::vector<std::string> expected = {
@@ -156,10 +157,18 @@ TEST_F(PostingProtocolTest, TheRowsOfAGainBySide) {
   };
   // Side 0 receives 100 EUR of an invoice issued at 25: at 26 a gain of 100.
   const TCase cases[] = {
-      {0, 2600.0, 100.0, 26.0, {"Dodavatel s.r.o.    : 221000/321000 2600", "Kurzový zisk        : 395000/663000 100",
-                                "Převod kurz. rozdílů: 395000/321000 -100"}},
+      {0,
+       2600.0,
+       100.0,
+       26.0,
+       {"Dodavatel s.r.o.    : 221000/321000 2600", "Kurzový zisk        : 395000/663000 100",
+        "Převod kurz. rozdílů: 395000/321000 -100"}},
       {0, 2400.0, 100.0, 24.0, {"Dodavatel s.r.o.    : 221000/321000 2400", "Kurzová ztráta      : 563000/321000 100"}},
-      {1, -2400.0, -100.0, 24.0, {"Dodavatel s.r.o.    : 321000/221000 2400", "Kurzový zisk        : 321000/663000 100"}},
+      {1,
+       -2400.0,
+       -100.0,
+       24.0,
+       {"Dodavatel s.r.o.    : 321000/221000 2400", "Kurzový zisk        : 321000/663000 100"}},
       {2, -2400.0, -100.0, 24.0, {"Dodavatel s.r.o.    : 000000/000000 0"}},
   };
   for (const TCase& c : cases) {
@@ -209,11 +218,22 @@ TEST_F(PostingProtocolTest, PaymentDocumentVariables) {
     const char* value;
   };
   const TCase cases[] = {
-      {"@DOKLAD", 0, "     1"},       {"@UMSZUST", 0, "      5.000,00"}, {"@UMDEBET", 0, "      2.600,00"},
-      {"@UCEBKODB", 0, "19-2000145399/0100"}, {"@CM", 0, "???"},        {"@UM", 0, "CZK"},
-      {"@TF", 1, "Vaše faktura   "}, {"@UCTMD", 1, "321000"},            {"@UCDAL", 1, "221000"},
-      {"@UMHODNO", 1, "      2.600,00"}, {"@CR", 1, "  1"},              {"@HODNFAKT", 1, "      3.000,00"},
-      {"@ZAPOFAKT", 1, "      2.600,00"}, {"@ZUSTFAKT", 1, "      3.000,00"}, {"@UHRAFAKT", 1, "          0,00"}, {"@NEZNAMA", 1, "???"},
+      {"@DOKLAD", 0, "     1"},
+      {"@UMSZUST", 0, "      5.000,00"},
+      {"@UMDEBET", 0, "      2.600,00"},
+      {"@UCEBKODB", 0, "19-2000145399/0100"},
+      {"@CM", 0, "???"},
+      {"@UM", 0, "CZK"},
+      {"@TF", 1, "Vaše faktura   "},
+      {"@UCTMD", 1, "321000"},
+      {"@UCDAL", 1, "221000"},
+      {"@UMHODNO", 1, "      2.600,00"},
+      {"@CR", 1, "  1"},
+      {"@HODNFAKT", 1, "      3.000,00"},
+      {"@ZAPOFAKT", 1, "      2.600,00"},
+      {"@ZUSTFAKT", 1, "      3.000,00"},
+      {"@UHRAFAKT", 1, "          0,00"},
+      {"@NEZNAMA", 1, "???"},
       {"@UMHODNO", 2, "???"},
   };
   for (const TCase& c : cases)
@@ -239,8 +259,12 @@ TEST_F(PostingProtocolTest, OffsettingPartnerComesFromTheCustomerRegister) {
   partners::CloseCustomerFile();
   GetBankContext().Header.ICOZAPOCET = "12345";
   const std::pair<const char*, const char*> cases[] = {
-      {"@ICOSUBJ", "12345"},       {"@DICSUBJ", "CZ00012345"}, {"@NAZ1SUBJ", "Zápočet a.s."},
-      {"@NAZ2SUBJ", "Divize Sever"}, {"@NAZ3SUBJ", "Sklad 2"},  {"@OBECSUBJ", "Liberec"},
+      {"@ICOSUBJ", "12345"},
+      {"@DICSUBJ", "CZ00012345"},
+      {"@NAZ1SUBJ", "Zápočet a.s."},
+      {"@NAZ2SUBJ", "Divize Sever"},
+      {"@NAZ3SUBJ", "Sklad 2"},
+      {"@OBECSUBJ", "Liberec"},
       {"@PSCS", "46001"},
   };
   for (const auto& [variable, value] : cases)

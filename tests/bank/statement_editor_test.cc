@@ -20,24 +20,24 @@ class StatementEditorTest : public TStatementTest {};
 TEST_F(StatementEditorTest, ANewStatementPaysTheMatchedInvoiceOnSave) {
   AddReceivedInvoice("2024001", "2024001", 1000.0);
   Keys().Type("19-2000145399").Key(kKeyEnter);
-  Keys().Type("0100");      // the full bank code moves on: the account list
-  L(kKeyEnter);             // the account chosen; on to the date
-  Keys().Key(kKeyEnter);    // the date kept: on to the lines
-  Keys().Type("2024001").Key(kKeyEnter);  // the variable symbol offers the invoice
-  L(kKeyEnter);                           // chosen
+  Keys().Type("0100");                                // the full bank code moves on: the account list
+  L(kKeyEnter);                                       // the account chosen; on to the date
+  Keys().Key(kKeyEnter);                              // the date kept: on to the lines
+  Keys().Type("2024001").Key(kKeyEnter);              // the variable symbol offers the invoice
+  L(kKeyEnter);                                       // chosen
   for (int i = 0; i < 5; ++i) Keys().Key(kKeyEnter);  // invoice, date, account, side, text
-  Keys().Key(kKeyEnter);  // the amount accepts the line
-  Keys().Key(kKeyEsc);    // the next new line left: the line list
-  L(KeyF(2));             // saved; a new statement starts
-  Keys().Key(kKeyEsc);    // leave: yes
+  Keys().Key(kKeyEnter);                              // the amount accepts the line
+  Keys().Key(kKeyEsc);                                // the next new line left: the line list
+  L(KeyF(2));                                         // saved; a new statement starts
+  Keys().Key(kKeyEsc);                                // leave: yes
   std::vector<std::string> hints;
-  THookScope<void(std::string_view)> hint(StatusLineHook, [&](std::string_view t) { hints.push_back(KamenickyToUtf8(t)); });
+  THookScope<void(std::string_view)> hint(StatusLineHook,
+                                          [&](std::string_view t) { hints.push_back(KamenickyToUtf8(t)); });
   // Each field hint goes to the message line of the bottom row while the
   // row above it keeps the screen's key hints.
   std::vector<std::pair<std::string, std::string>> rows;
-  THookScope<void(std::string_view)> message(MessageLineHook, [&](std::string_view t) {
-    rows.emplace_back(Row(24), KamenickyToUtf8(t));
-  });
+  THookScope<void(std::string_view)> message(
+      MessageLineHook, [&](std::string_view t) { rows.emplace_back(Row(24), KamenickyToUtf8(t)); });
   BankStatementEditor(0);
   EXPECT_EQ(Keys().Pending(), 0u) << Screen();
 
@@ -61,7 +61,6 @@ TEST_F(StatementEditorTest, ANewStatementPaysTheMatchedInvoiceOnSave) {
   ASSERT_FALSE(questions.empty());
   EXPECT_THAT(questions.back(), HasSubstr("Chcete ukončit práci s bankovními doklady ?"));
 }
-
 
 // A symbol no unpaid document carries: the menu's first row opens the
 // received-invoice list, Enter there takes the invoice under the cursor and
@@ -89,9 +88,9 @@ TEST_F(StatementEditorTest, F7SetsTheOpeningBalanceOfTheStatement) {
   StatementEntry().LastAccount = "19-2000145399";
   StatementEntry().LastBankCode = "0100";
   Keys().Key(KeyF(7));
-  Keys().Key(kKeyEnter);                 // the date kept
-  Keys().Type("7000").Key(kKeyEnter);    // the balance in the accounting currency
-  Keys().Key(kKeyEsc);                   // leave: yes
+  Keys().Key(kKeyEnter);               // the date kept
+  Keys().Type("7000").Key(kKeyEnter);  // the balance in the accounting currency
+  Keys().Key(kKeyEsc);                 // leave: yes
   BankStatementEditor(0);
   EXPECT_EQ(Keys().Pending(), 0u) << Screen();
   EXPECT_DOUBLE_EQ(double(GetBankContext().Header.SZUSTATEK), 7000.0);
@@ -151,10 +150,10 @@ TEST_F(StoredStatementEditorTest, SavingAnEditedStatementEndsTheEditor) {
 // opened for it and closed again): in a period without documents the
 // editor of the first one; Esc there asks and returns to the list.
 TEST_F(StoredStatementEditorTest, F3OfTheLineListOpensTheAccountingDocuments) {
-  Keys().Key(KeyF(4));    // from the header to the line list
-  L(KeyF(3));             // the documents: the first one's editor
-  Keys().Key(kKeyEsc);    // left (the question answered yes)
-  Keys().Key(KeyF(2));    // saved: the editor ends
+  Keys().Key(KeyF(4));  // from the header to the line list
+  L(KeyF(3));           // the documents: the first one's editor
+  Keys().Key(kKeyEsc);  // left (the question answered yes)
+  Keys().Key(KeyF(2));  // saved: the editor ends
   BankStatementEditor(1);
   EXPECT_EQ(Keys().Pending(), 0u) << Screen();
   EXPECT_THAT(questions, ::testing::Contains(HasSubstr("Ukončit zpracování dokladů ?")));
@@ -204,9 +203,8 @@ TEST_F(StatementEditorTest, TheHeaderStaysFramedAndFilledWhileTheLinesAreEdited)
     shots.emplace_back(Row(24) + Row(25), Screen());
     return platform::ReadKeyWord();
   });
-  THookScope<void(std::string_view)> hint(StatusLineHook, [&](std::string_view t) {
-    shots.emplace_back(KamenickyToUtf8(t), Screen());
-  });
+  THookScope<void(std::string_view)> hint(
+      StatusLineHook, [&](std::string_view t) { shots.emplace_back(KamenickyToUtf8(t), Screen()); });
   BankStatementEditor(0);
   ui::SetEntryKeyReader(nullptr);
   EXPECT_EQ(Keys().Pending(), 0u) << Screen();
@@ -275,10 +273,11 @@ TEST_F(StatementEditorTest, F2OnTheUntouchedNewLineSavesTheLinesBeforeIt) {
   Keys().Type("2024001").Key(kKeyEnter);
   L(kKeyEnter);
   for (int i = 0; i < 6; ++i) Keys().Key(kKeyEnter);  // the line accepted
-  L(KeyF(2));                                          // on the next, empty line
-  Keys().Key(kKeyEsc);                                 // leave: yes
+  L(KeyF(2));                                         // on the next, empty line
+  Keys().Key(kKeyEsc);                                // leave: yes
   std::vector<std::string> warnings;
-  THookScope<void(std::string_view)> warning(WarningHook, [&](std::string_view t) { warnings.push_back(KamenickyToUtf8(t)); });
+  THookScope<void(std::string_view)> warning(WarningHook,
+                                             [&](std::string_view t) { warnings.push_back(KamenickyToUtf8(t)); });
   BankStatementEditor(0);
   EXPECT_EQ(Keys().Pending(), 0u) << Screen();
   EXPECT_TRUE(warnings.empty()) << warnings.front();

@@ -194,8 +194,8 @@ TEST_F(StatementEntryTest, AStatementRateOutsideTheToleranceIsAskedAbout) {
     bool asked;
   };
   // Around an average of 25: the band 24.5 .. 25.5 is open.
-  for (const TCase& c : {TCase{25.0, false}, TCase{24.51, false}, TCase{24.5, true}, TCase{25.5, true},
-                         TCase{30.0, true}}) {
+  for (const TCase& c :
+       {TCase{25.0, false}, TCase{24.51, false}, TCase{24.5, true}, TCase{25.5, true}, TCase{30.0, true}}) {
     questions.clear();
     answer = false;
     EXPECT_EQ(CheckStatementRate(c.rate, 25.0), !c.asked) << c.rate;
@@ -254,7 +254,9 @@ TEST_F(StatementEntryTest, AStatementDatedOutsideItsPeriodIsAskedAbout) {
   SetInstallation(&shell::TInstallationRecord::InsKontrBankyDatumObdobi, 1);
   EXPECT_FALSE(CheckStatementDate());
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0], "Období : [03-24]  Datum : [02.04.2024]|Datum vystavení dokladu je mimo účetní období !~\x02Je to v pořádku ?\x02");
+  EXPECT_EQ(asked[0],
+            "Období : [03-24]  Datum : [02.04.2024]|Datum vystavení dokladu je mimo účetní období !~\x02Je to v "
+            "pořádku ?\x02");
   answer = true;
   EXPECT_TRUE(CheckStatementDate());
   h.DATZUST = common::DMYToDate(31, 3, 2024);

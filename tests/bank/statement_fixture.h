@@ -31,8 +31,7 @@ struct TTestIssuedInvoices {
         [this](std::string_view symbol, const std::function<void(const TIssuedInvoiceImage&)>& visit) {
           for (const auto& [number, image] : images) {
             TIssuedInvoiceImage copy = image;
-            if (trade::HeaderOf(copy).VARSYMB.view().substr(0, symbol.size()) == symbol)
-              visit(image);
+            if (trade::HeaderOf(copy).VARSYMB.view().substr(0, symbol.size()) == symbol) visit(image);
           }
         });
     s.Remaining.Set([](const TIssuedInvoiceImage& image) {

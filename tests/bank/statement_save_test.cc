@@ -255,8 +255,8 @@ TEST_F(StatementSaveTest, DeletingAStatementDeletesTheDocumentOfItsKind3LineAndT
   EXPECT_EQ(takenBack[0].first, "       500");
   EXPECT_DOUBLE_EQ(takenBack[0].second, -250.0);
   ASSERT_EQ(ledger::OpenAccountingDocumentFiles(), 0);
-  for (const auto& [number, kept] : {std::pair{"   123", false}, std::pair{"   124", true},
-                                      std::pair{"   125", true}, std::pair{"   126", true}}) {
+  for (const auto& [number, kept] :
+       {std::pair{"   123", false}, std::pair{"   124", true}, std::pair{"   125", true}, std::pair{"   126", true}}) {
     ledger::TAccountingDocumentHeader d{};
     d.CISLOVETY = number;
     EXPECT_EQ(recfile::ReadRecordByKey(ledger::DocumentWorkArea().HeaderFile, ledger::Bytes(d), 3), kept) << number;

@@ -27,8 +27,12 @@ TEST(Kamenicky, ForeignAndBrokenUtf8BecomesOneQuestionMarkEach) {
   // A character the code page lacks, a stray continuation byte, a character
   // cut by a plain letter (the letter is kept) and one cut by the end.
   EXPECT_EQ(Utf8ToKamenicky("a\u20ACb"), "a?b");
-  EXPECT_EQ(Utf8ToKamenicky("a\x80" "b"), "a?b");
-  EXPECT_EQ(Utf8ToKamenicky("\xC5" "A\xC3"), "?A?");
+  EXPECT_EQ(Utf8ToKamenicky("a\x80"
+                            "b"),
+            "a?b");
+  EXPECT_EQ(Utf8ToKamenicky("\xC5"
+                            "A\xC3"),
+            "?A?");
 }
 
 TEST(Utf8, DecodesOneCharacterAndSaysHowManyBytesToTake) {
@@ -39,13 +43,15 @@ TEST(Utf8, DecodesOneCharacterAndSaysHowManyBytesToTake) {
     size_t length;
   } cases[] = {
       {"A", TUtf8Char::kOk, U'A', 1},
-      {"\xC4\x8D!", TUtf8Char::kOk, 0x10D, 2},          // č
-      {"\xE2\x94\x80", TUtf8Char::kOk, 0x2500, 3},     // a frame line
+      {"\xC4\x8D!", TUtf8Char::kOk, 0x10D, 2},      // č
+      {"\xE2\x94\x80", TUtf8Char::kOk, 0x2500, 3},  // a frame line
       {"\xF0\x9F\x98\x80", TUtf8Char::kOk, 0x1F600, 4},
-      {"\x80", TUtf8Char::kBad, 0, 1},                   // starts no character
+      {"\x80", TUtf8Char::kBad, 0, 1},  // starts no character
       {"\xF8\x80", TUtf8Char::kBad, 0, 1},
-      {"\xE2\x41", TUtf8Char::kBad, 0, 1},              // the letter is not taken with it
-      {"\xE2\x94" "A", TUtf8Char::kBad, 0, 2},
+      {"\xE2\x41", TUtf8Char::kBad, 0, 1},  // the letter is not taken with it
+      {"\xE2\x94"
+       "A",
+       TUtf8Char::kBad, 0, 2},
       {"\xE2\x94", TUtf8Char::kIncomplete, 0, 2},
   };
   for (const TCase& c : cases) {

@@ -53,9 +53,13 @@ TEST_F(ProgramHooks, PlainTextDropsMarkUpAndBreaksLines) {
   };
   const Case cases[] = {
       {std::string("Soubor : \x01") + std::string("ČÍSLO"_kam) + "\x01~konec", '~', "Soubor : ČÍSLO\nkonec"},
-      {"a\nb\xFE" "c", '~', "a\nb c"},
+      {"a\nb\xFE"
+       "c",
+       '~', "a\nb c"},
       // With the break character switched to 11, a "~" of a file name stays.
-      {"C:\\DATA~1\x0B" "x", '\x0B', "C:\\DATA~1\nx"},
+      {"C:\\DATA~1\x0B"
+       "x",
+       '\x0B', "C:\\DATA~1\nx"},
   };
   for (const auto& c : cases) {
     MessageGlobals.MessageLineBreak = c.lineBreak;

@@ -126,9 +126,9 @@ TEST_F(Real48Oracle, DecodingAgreesForEdgeAndRandomPatterns) {
   for (int e = 0; e < 256; ++e)
     for (uint8_t top : {0x00, 0x7F, 0x80, 0xFF})
       for (uint8_t low : {0x00, 0x01, 0xFF}) patterns.push_back({uint8_t(e), low, low, low, low, top});
-  patterns.push_back({0x81, 0, 0, 0, 0, 0});           // 1.0
-  patterns.push_back({0x87, 0, 0, 0, 0, 0x48});        // 100.0
-  patterns.push_back({0x82, 0, 0, 0, 0, 0xA0});        // -2.5
+  patterns.push_back({0x81, 0, 0, 0, 0, 0});                 // 1.0
+  patterns.push_back({0x87, 0, 0, 0, 0, 0x48});              // 100.0
+  patterns.push_back({0x82, 0, 0, 0, 0, 0xA0});              // -2.5
   patterns.push_back({0x7A, 0x71, 0x3D, 0x0A, 0xD7, 0x23});  // 0.01
   std::mt19937_64 rng(20261221);
   for (int i = 0; i < 50000; ++i) {

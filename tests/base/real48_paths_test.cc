@@ -66,14 +66,35 @@ bool Same(double v, std::string& why) {
 
 TEST(Real48Paths, EdgeValuesGiveTheBytesOfTheOldForm) {
   constexpr double kInf = std::numeric_limits<double>::infinity();
-  const double smallest = std::ldexp(1.0, -128);                   // exponent byte 1
+  const double smallest = std::ldexp(1.0, -128);                       // exponent byte 1
   const double largest = std::ldexp(2.0 - std::ldexp(1.0, -39), 126);  // every mantissa bit
-  std::vector<double> values = {0.0, -0.0, 5e-324, -5e-324, std::numeric_limits<double>::min(),
-                                std::numeric_limits<double>::max(), kInf, -kInf,
-                                std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
-                                smallest, -smallest, smallest / 2, smallest * (1 - std::ldexp(1.0, -41)),
-                                largest, -largest, std::ldexp(1.0, 127), largest * (1 + std::ldexp(1.0, -41)),
-                                1.0, -1.0, 0.1, 0.01, 0.005, 1e11, 99999999999.99, 12345.67, -12345.67};
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                5e-324,
+                                -5e-324,
+                                std::numeric_limits<double>::min(),
+                                std::numeric_limits<double>::max(),
+                                kInf,
+                                -kInf,
+                                std::numeric_limits<double>::quiet_NaN(),
+                                -std::numeric_limits<double>::quiet_NaN(),
+                                smallest,
+                                -smallest,
+                                smallest / 2,
+                                smallest * (1 - std::ldexp(1.0, -41)),
+                                largest,
+                                -largest,
+                                std::ldexp(1.0, 127),
+                                largest * (1 + std::ldexp(1.0, -41)),
+                                1.0,
+                                -1.0,
+                                0.1,
+                                0.01,
+                                0.005,
+                                1e11,
+                                99999999999.99,
+                                12345.67,
+                                -12345.67};
   // Ties and their neighbours: a mantissa whose 13 dropped bits are exactly
   // half, with the kept bits odd and even, and the carry into the exponent.
   for (uint64_t kept : {uint64_t(0), uint64_t(1), uint64_t(2), (uint64_t(1) << 39) - 1, (uint64_t(1) << 39) - 2})

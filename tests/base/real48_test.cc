@@ -14,10 +14,8 @@ struct Case {
 
 TEST(Real48, KnownPatterns) {
   const Case cases[] = {
-      {1.0, {0x81, 0, 0, 0, 0, 0}},
-      {100.0, {0x87, 0, 0, 0, 0, 0x48}},
-      {-2.5, {0x82, 0, 0, 0, 0, 0xA0}},
-      {0.01, {0x7A, 0x71, 0x3D, 0x0A, 0xD7, 0x23}},
+      {1.0, {0x81, 0, 0, 0, 0, 0}},     {100.0, {0x87, 0, 0, 0, 0, 0x48}},
+      {-2.5, {0x82, 0, 0, 0, 0, 0xA0}}, {0.01, {0x7A, 0x71, 0x3D, 0x0A, 0xD7, 0x23}},
       {0.0, {0, 0, 0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
@@ -29,7 +27,9 @@ TEST(Real48, RoundTripOfEveryStoredValueIsExact) {
   // Any pattern decodes exactly, so encoding the decoded value restores it.
   uint64_t x = 0x9E3779B97F4A7C15ull;
   for (int i = 0; i < 100000; ++i) {
-    x ^= x << 13; x ^= x >> 7; x ^= x << 17;
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
     TReal48 r;
     for (int k = 0; k < 6; ++k) r.b[k] = uint8_t(x >> (8 * k));
     if (r.b[0] == 0) continue;

@@ -36,9 +36,20 @@ std::string Pad(std::string_view text, size_t width) {
 }
 
 enum : uint8_t {
-  sPeriod = 1, sKind = 3, sKindName = 4, sDocument = 5, sLocationName = 15, sAcquisitionName = 27,
-  sAccountingPrice = 24, sDisposal = 32, sDisposalReasonName = 34, sTaxInterrupted = 38, sSkpName = 11,
-  sGroupName = 13, sWorkerName = 19, sManufacturerName = 21,
+  sPeriod = 1,
+  sKind = 3,
+  sKindName = 4,
+  sDocument = 5,
+  sLocationName = 15,
+  sAcquisitionName = 27,
+  sAccountingPrice = 24,
+  sDisposal = 32,
+  sDisposalReasonName = 34,
+  sTaxInterrupted = 38,
+  sSkpName = 11,
+  sGroupName = 13,
+  sWorkerName = 19,
+  sManufacturerName = 21,
 };
 
 class AssetMovementReportsTest : public testing::TReportRunTest {
@@ -89,19 +100,69 @@ class AssetMovementReportsTest : public testing::TReportRunTest {
 
 TEST_F(AssetMovementReportsTest, TheSlotsHoldTheColumnsInTheirStoredOrder) {
   // The headings outside the five cost-data columns (48..52).
-  const std::vector<std::string_view> headings = {
-      "OBDOBÍ "_kam, "UZÁVĚRKA "_kam, "DP ", "NÁZEV DRUHU POHYBU   "_kam, "DOKLAD ", "POŘÍZENÍ "_kam,
-      "FAKTURA    ", "INVČÍSLO "_kam, "NÁZEV MAJETKU                       "_kam, "S K P    ",
-      "NÁZEV SKP                      "_kam, "OS  ", "NÁZEV ODPISOVÉ SKUPINY    "_kam, "  UMÍS "_kam,
-      "NÁZEV UMÍSTĚNÍ                 "_kam, "ROK  ", "VÝROBNÍ ČÍSLO  "_kam, "ODP.MÍSTO "_kam,
-      "NÁZEV ODPOVĚD.MÍSTA  "_kam, "VÝROB. "_kam, "NÁZEV VÝROBCE                  "_kam, "POŘÍZENÍ "_kam,
-      "ZAŘAZENÍ "_kam, " ÚČ.POŘIZ.CENA "_kam, "DAŇ.POŘIZ.CENA "_kam, "NABYTÍ "_kam,
-      "NÁZEV ZPŮSOBU NABYTÍ "_kam, "ZHODNOC. ", "  ZMĚNA P.CENY "_kam, "  CELK.ÚČ.CENA "_kam,
-      " CELK.DAŇ.CENA "_kam, "DAT.VYŘ. "_kam, "DŮV.VYŘ. "_kam, "NÁZEV DŮVODU VYŘAZENÍ     "_kam,
-      " VÝSTUPNÍ CENA "_kam, "DT ", "POČ.ODP. "_kam, "D.PŘER "_kam, "D.ROKY ", " PLÁN.DAŇ.ODP. "_kam,
-      " DAŇ.ODPIS KPR "_kam, "ÚT "_kam, "Ú.PŘER "_kam, "Ú.ROKY "_kam, "HARM ", " PLÁN.ÚČT.ODP. "_kam,
-      " ÚČT.ODPIS KPR "_kam, "", "", "", "", "", "POSL.POŘ "_kam, "POSL.ODP ", "POSL.ÚČT "_kam, "DOKL. ",
-      "D.ZAST ", "Ú.ZAST "_kam, "CZ-CC  ", "  STAV ", "K.STAV ", "Ú.OPRA "_kam, "ÚKOPRA "_kam};
+  const std::vector<std::string_view> headings = {"OBDOBÍ "_kam,
+                                                  "UZÁVĚRKA "_kam,
+                                                  "DP ",
+                                                  "NÁZEV DRUHU POHYBU   "_kam,
+                                                  "DOKLAD ",
+                                                  "POŘÍZENÍ "_kam,
+                                                  "FAKTURA    ",
+                                                  "INVČÍSLO "_kam,
+                                                  "NÁZEV MAJETKU                       "_kam,
+                                                  "S K P    ",
+                                                  "NÁZEV SKP                      "_kam,
+                                                  "OS  ",
+                                                  "NÁZEV ODPISOVÉ SKUPINY    "_kam,
+                                                  "  UMÍS "_kam,
+                                                  "NÁZEV UMÍSTĚNÍ                 "_kam,
+                                                  "ROK  ",
+                                                  "VÝROBNÍ ČÍSLO  "_kam,
+                                                  "ODP.MÍSTO "_kam,
+                                                  "NÁZEV ODPOVĚD.MÍSTA  "_kam,
+                                                  "VÝROB. "_kam,
+                                                  "NÁZEV VÝROBCE                  "_kam,
+                                                  "POŘÍZENÍ "_kam,
+                                                  "ZAŘAZENÍ "_kam,
+                                                  " ÚČ.POŘIZ.CENA "_kam,
+                                                  "DAŇ.POŘIZ.CENA "_kam,
+                                                  "NABYTÍ "_kam,
+                                                  "NÁZEV ZPŮSOBU NABYTÍ "_kam,
+                                                  "ZHODNOC. ",
+                                                  "  ZMĚNA P.CENY "_kam,
+                                                  "  CELK.ÚČ.CENA "_kam,
+                                                  " CELK.DAŇ.CENA "_kam,
+                                                  "DAT.VYŘ. "_kam,
+                                                  "DŮV.VYŘ. "_kam,
+                                                  "NÁZEV DŮVODU VYŘAZENÍ     "_kam,
+                                                  " VÝSTUPNÍ CENA "_kam,
+                                                  "DT ",
+                                                  "POČ.ODP. "_kam,
+                                                  "D.PŘER "_kam,
+                                                  "D.ROKY ",
+                                                  " PLÁN.DAŇ.ODP. "_kam,
+                                                  " DAŇ.ODPIS KPR "_kam,
+                                                  "ÚT "_kam,
+                                                  "Ú.PŘER "_kam,
+                                                  "Ú.ROKY "_kam,
+                                                  "HARM ",
+                                                  " PLÁN.ÚČT.ODP. "_kam,
+                                                  " ÚČT.ODPIS KPR "_kam,
+                                                  "",
+                                                  "",
+                                                  "",
+                                                  "",
+                                                  "",
+                                                  "POSL.POŘ "_kam,
+                                                  "POSL.ODP ",
+                                                  "POSL.ÚČT "_kam,
+                                                  "DOKL. ",
+                                                  "D.ZAST ",
+                                                  "Ú.ZAST "_kam,
+                                                  "CZ-CC  ",
+                                                  "  STAV ",
+                                                  "K.STAV ",
+                                                  "Ú.OPRA "_kam,
+                                                  "ÚKOPRA "_kam};
   ASSERT_EQ(headings.size(), 63u);
   for (size_t i = 0; i < headings.size(); ++i) {
     if (!headings[i].empty()) {
@@ -141,8 +202,7 @@ TEST_F(AssetMovementReportsTest, AMissingDisposalDateIsItsOwnGroup) {
   Store(Movement("02-24", "10", "1"));
   Store(Movement("02-24", "10", "2"));
   EXPECT_EQ(Body(Definition(kAssetMovementReportCode, {sDisposal, sDocument}, {sDisposal, sDocument}, {sDisposal})),
-            (std::vector<std::string>{"  .  .        1 ", "  .  .        2 ", "  .  .  #" + Subtotal(7),
-                                      Total(16)}));
+            (std::vector<std::string>{"  .  .        1 ", "  .  .        2 ", "  .  .  #" + Subtotal(7), Total(16)}));
 }
 
 // The code lists of the test folder are closed: each look-up gives its
@@ -153,21 +213,18 @@ TEST_F(AssetMovementReportsTest, MissingCodesShowTheListsDefaults) {
     uint8_t slot;
     std::string shown;
   } cases[] = {
-      {sKindName, std::string(21, ' ')},
-      {sSkpName, Pad("Nezařazeno"_kam, 30)},
-      {sGroupName, Pad("Neodpisuje se", 25)},
-      {sLocationName, Pad("Neumístěno"_kam, 30)},
-      {sWorkerName, std::string(21, ' ')},
-      {sManufacturerName, std::string(31, ' ')},
-      {sAcquisitionName, Pad("Neurčeno"_kam, 20)},
-      {sDisposalReasonName, Pad("Neurčeno"_kam, 25)},
+      {sKindName, std::string(21, ' ')},           {sSkpName, Pad("Nezařazeno"_kam, 30)},
+      {sGroupName, Pad("Neodpisuje se", 25)},      {sLocationName, Pad("Neumístěno"_kam, 30)},
+      {sWorkerName, std::string(21, ' ')},         {sManufacturerName, std::string(31, ' ')},
+      {sAcquisitionName, Pad("Neurčeno"_kam, 20)}, {sDisposalReasonName, Pad("Neurčeno"_kam, 25)},
   };
   for (const Case& c : cases) EXPECT_EQ(print::CallColumn(c.slot, print::crText), c.shown) << int(c.slot);
 }
 
 TEST_F(AssetMovementReportsTest, KindNamesGroupByTheWholeName) {
   assets::OpenAssetMovementKinds();
-  for (auto [number, name] : {std::pair{"1", std::string(20, 'K') + "AAA"}, std::pair{"2", std::string(20, 'K') + "BBB"}}) {
+  for (auto [number, name] :
+       {std::pair{"1", std::string(20, 'K') + "AAA"}, std::pair{"2", std::string(20, 'K') + "BBB"}}) {
     assets::TAssetMovementKind k{};
     k.Number = common::RightAlignNumber(number, 2);
     k.Name = name;
@@ -182,9 +239,9 @@ TEST_F(AssetMovementReportsTest, KindNamesGroupByTheWholeName) {
       Body(Definition(kAssetMovementReportCode, {sKindName, sDocument}, {sKindName, sDocument}, {sKindName}));
   assets::CloseAssetMovementKinds();
   const std::string shown = std::string(20, 'K');
-  EXPECT_EQ(body, (std::vector<std::string>{shown + "      1 ", shown + "      2 ", shown + "#" + Subtotal(7),
-                                            shown + "      3 ", shown + "      4 ", shown + "#" + Subtotal(7),
-                                            Total(28)}));
+  EXPECT_EQ(body,
+            (std::vector<std::string>{shown + "      1 ", shown + "      2 ", shown + "#" + Subtotal(7),
+                                      shown + "      3 ", shown + "      4 ", shown + "#" + Subtotal(7), Total(28)}));
 }
 
 }  // namespace

@@ -167,26 +167,25 @@ TEST_F(AssetReportLaunchersTest, EachCommandPrintsItsReportIntoItsListFile) {
     std::string title, dataSet, golden;
   } cases[] = {
       {"257", [] { RunSmallAssetReport(kSmallAssetStateCommand); },
-       Definition(kSmallAssetStateReportCode, {3, 16}, {3}),
-       " Stav DKP ", "DM_GSTAV",
-       head + std::string("INVČÍSLO "_kam) + "   CENA CELKEM " + "\r\n" + "       1 " + Cell("100.00") + "\r\n" + "       2 " +
-           Cell("250.50") + "\r\n" + Fill(9, '=') + SumCell("350.50", '=') + "\r\n" + foot},
+       Definition(kSmallAssetStateReportCode, {3, 16}, {3}), " Stav DKP ", "DM_GSTAV",
+       head + std::string("INVČÍSLO "_kam) + "   CENA CELKEM " + "\r\n" + "       1 " + Cell("100.00") + "\r\n" +
+           "       2 " + Cell("250.50") + "\r\n" + Fill(9, '=') + SumCell("350.50", '=') + "\r\n" + foot},
       {"258", [] { RunSmallAssetReport(kSmallAssetMovementCommand); },
-       Definition(kSmallAssetMovementReportCode, {5, 22}, {5}),
-       " Pohyb DKP ", "DM_GPOHY",
+       Definition(kSmallAssetMovementReportCode, {5, 22}, {5}), " Pohyb DKP ", "DM_GPOHY",
        head + "DOKLAD " + "   CENA CELKEM " + "\r\n" + "     3 " + Cell("60.25") + "\r\n" + "     7 " + Cell("40.00") +
            "\r\n" + Fill(7, '=') + SumCell("100.25", '=') + "\r\n" + foot},
       {"214", [] { RunFixedAssetMovementReport(); }, Definition(kAssetMovementReportCode, {5, 24}, {5}),
        " Pohyb majetku ", "MA_GPOHY",
-       head + "DOKLAD " + std::string(" ÚČ.POŘIZ.CENA "_kam) + "\r\n" + "    11 " + Cell("20000.40") + "\r\n" + "    12 " +
-           Cell("500000.00") + "\r\n" + Fill(7, '=') + SumCell("520000.40", '=') + "\r\n" + foot},
+       head + "DOKLAD " + std::string(" ÚČ.POŘIZ.CENA "_kam) + "\r\n" + "    11 " + Cell("20000.40") + "\r\n" +
+           "    12 " + Cell("500000.00") + "\r\n" + Fill(7, '=') + SumCell("520000.40", '=') + "\r\n" + foot},
       {"213", [] { RunFixedAssetStateReport(); },
        Definition(kAssetStateReportCode, {4, 2, 3, 16, 30}, {4, 2}, {4}, {1}), " Stav majetku ", "MA_GSTAV",
-       head + std::string("S K P    INVČÍSLO "_kam) + name35 + std::string("  CELK.ÚČ.CENA "_kam) + std::string(" ÚČT.ZŮST.CENA "_kam) + "\r\n" +
-           "31-00-00        1 " + PadRight("SOUSTRUH", 35) + " " + Cell("900.00") + Cell("560.00") + "\r\n" +
-           "31-00-00        2 " + PadRight("FREZKA", 35) + " " + Cell("1200.50") + Cell("1099.50") + "\r\n" +
-           "31-00-00#" + Fill(9 + 36, '-') + SumCell("2100.50", '-') + SumCell("1659.50", '-') + "\r\n" +
-           Fill(9 + 9 + 36, '=') + SumCell("2100.50", '=') + SumCell("1659.50", '=') + "\r\n" + foot},
+       head + std::string("S K P    INVČÍSLO "_kam) + name35 + std::string("  CELK.ÚČ.CENA "_kam) +
+           std::string(" ÚČT.ZŮST.CENA "_kam) + "\r\n" + "31-00-00        1 " + PadRight("SOUSTRUH", 35) + " " +
+           Cell("900.00") + Cell("560.00") + "\r\n" + "31-00-00        2 " + PadRight("FREZKA", 35) + " " +
+           Cell("1200.50") + Cell("1099.50") + "\r\n" + "31-00-00#" + Fill(9 + 36, '-') + SumCell("2100.50", '-') +
+           SumCell("1659.50", '-') + "\r\n" + Fill(9 + 9 + 36, '=') + SumCell("2100.50", '=') +
+           SumCell("1659.50", '=') + "\r\n" + foot},
   };
   for (Case& c : cases) {
     viewed.clear();

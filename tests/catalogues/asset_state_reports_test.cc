@@ -33,11 +33,31 @@ using assets::TAssetCard;
 
 // Slots of the columns the tests read.
 enum : uint8_t {
-  sDisposed = 1, sInventory = 2, sName = 3, sSkp = 4, sSkpName = 5, sGroupName = 7, sAcquired = 8,
-  sAcquisitionName = 13, sTotalAccounting = 16, sDisposal = 18, sDisposalReasonName = 20,
-  sAccountingInterrupted = 23, sAccountingThisYear = 28, sAccountingAccumulated = 29, sAccountingRemaining = 30,
-  sTaxThisYear = 49, sTaxAccumulated = 50, sTaxRemaining = 51, sLocationName = 70, sWorkerName = 74,
-  sManufacturerName = 76, sLastPosting = 79, sParcelNumber = 87, sOwnerSheet = 88, sParcelArea = 89,
+  sDisposed = 1,
+  sInventory = 2,
+  sName = 3,
+  sSkp = 4,
+  sSkpName = 5,
+  sGroupName = 7,
+  sAcquired = 8,
+  sAcquisitionName = 13,
+  sTotalAccounting = 16,
+  sDisposal = 18,
+  sDisposalReasonName = 20,
+  sAccountingInterrupted = 23,
+  sAccountingThisYear = 28,
+  sAccountingAccumulated = 29,
+  sAccountingRemaining = 30,
+  sTaxThisYear = 49,
+  sTaxAccumulated = 50,
+  sTaxRemaining = 51,
+  sLocationName = 70,
+  sWorkerName = 74,
+  sManufacturerName = 76,
+  sLastPosting = 79,
+  sParcelNumber = 87,
+  sOwnerSheet = 88,
+  sParcelArea = 89,
 };
 
 constexpr char kMark = '#';
@@ -66,8 +86,7 @@ class AssetStateReportsTest : public testing::TAprilReportTest {
   }
   static uint8_t* Bytes(TAssetCard& c) { return reinterpret_cast<uint8_t*>(&c); }
   // A card with its inventory number, SKP code and name.
-  static TAssetCard Card(std::string_view inventory, std::string_view skp = "310000",
-                         std::string_view name = "STROJ") {
+  static TAssetCard Card(std::string_view inventory, std::string_view skp = "310000", std::string_view name = "STROJ") {
     TAssetCard c{};
     c.CardLayoutVersion = assets::kAssetCardLayoutVersion;
     c.MAINVCIS = inventory;
@@ -94,25 +113,98 @@ class AssetStateReportsTest : public testing::TAprilReportTest {
 
 TEST_F(AssetStateReportsTest, TheSlotsHoldTheColumnsInTheirStoredOrder) {
   // The headings outside the five dimension columns (64..68).
-  const std::vector<std::string_view> headings = {
-      "Z ", "INVČÍSLO "_kam, "NÁZEV MAJETKU                       "_kam, "S K P    ",
-      "NÁZEV SKP                 "_kam, "OS  ", "NÁZEV OS             "_kam, "POŘÍZENÍ "_kam, "ZAŘAZENÍ "_kam,
-      " ÚČ.POŘIZ.CENA "_kam, "DAŇ.POŘIZ.CENA "_kam, "NABYTÍ "_kam, "NÁZEV ZPŮSOBU NABYTÍ "_kam, "ZHODNOC. ",
-      "EVID.ZVÝŠ.CENY "_kam, "  CELK.ÚČ.CENA "_kam, " CELK.DAŇ.CENA "_kam, "DAT.VYŘ. "_kam, "VYŘ. "_kam,
-      "NÁZEV DŮVODU VYŘAZEN."_kam, " VÝSTUPNÍ CENA "_kam, "ÚT "_kam, "Ú.PŘER "_kam, "Ú.ROKY "_kam, "HARM ",
-      " PLÁN.ÚČT.ODP. "_kam, " ÚČT.ODPIS KPR "_kam, " ÚČT.ODPIS OPR "_kam, " ÚČT.OPR.CELK. "_kam,
-      " ÚČT.ZŮST.CENA "_kam, "   ÚČT.O.LEDEN "_kam, "    ÚČT.O.ÚNOR "_kam, "  ÚČT.O.BŘEZEN "_kam,
-      "   ÚČT.O.DUBEN "_kam, "  ÚČT.O.KVĚTEN "_kam, "  ÚČT.O.ČERVEN "_kam, "  ÚČT.O.ČERVEC "_kam,
-      "   ÚČT.O.SRPEN "_kam, "    ÚČT.O.ZÁŘÍ "_kam, "   ÚČT.O.ŘÍJEN "_kam, " ÚČT.O.LISTOP. "_kam,
-      " ÚČT.O.PROSIN. "_kam, "DT ", "POČET "_kam, "D.PŘER "_kam, "D.ROKY ", " PLÁN.DAŇ.ODP. "_kam,
-      " DAŇ.ODPIS KPR "_kam, " DAŇ.ODPIS OPR "_kam, " DAŇ.OPR.CELK. "_kam, " DAŇ.ZŮST.CENA "_kam,
-      "   DAŇ.O.LEDEN "_kam, "    DAŇ.O.ÚNOR "_kam, "  DAŇ.O.BŘEZEN "_kam, "   DAŇ.O.DUBEN "_kam,
-      "  DAŇ.O.KVĚTEN "_kam, "  DAŇ.O.ČERVEN "_kam, "  DAŇ.O.ČERVEC "_kam, "   DAŇ.O.SRPEN "_kam,
-      "    DAŇ.O.ZÁŘÍ "_kam, "   DAŇ.O.ŘÍJEN "_kam, " DAŇ.O.LISTOP. "_kam, " DAŇ.O.PROSIN. "_kam, "", "", "", "",
-      "", "UMÍST. "_kam, "NÁZEV UMÍSTĚNÍ                 "_kam, "ROK  ", "VÝROBNÍ ČÍSLO  "_kam, "ODP.PRA ",
-      "NÁZEV ODPOV.MÍSTA    "_kam, "VÝROBCE "_kam, "NÁZEV VÝROBCE        "_kam, "POSL.POŘ "_kam, "POSL.ODP ",
-      "POSL.ÚČT "_kam, "DOKL. ", "Ú.ZAST "_kam, "D.ZAST ", "  STAV ", "K.STAV ", "Ú.OPRA "_kam, "ÚKOPRA "_kam,
-      "  ČÍSLO POZEMKU "_kam, "    LV ", "       VÝMĚRA "_kam, "CZ-CC  ", "DOKLAD ", "DP "};
+  const std::vector<std::string_view> headings = {"Z ",
+                                                  "INVČÍSLO "_kam,
+                                                  "NÁZEV MAJETKU                       "_kam,
+                                                  "S K P    ",
+                                                  "NÁZEV SKP                 "_kam,
+                                                  "OS  ",
+                                                  "NÁZEV OS             "_kam,
+                                                  "POŘÍZENÍ "_kam,
+                                                  "ZAŘAZENÍ "_kam,
+                                                  " ÚČ.POŘIZ.CENA "_kam,
+                                                  "DAŇ.POŘIZ.CENA "_kam,
+                                                  "NABYTÍ "_kam,
+                                                  "NÁZEV ZPŮSOBU NABYTÍ "_kam,
+                                                  "ZHODNOC. ",
+                                                  "EVID.ZVÝŠ.CENY "_kam,
+                                                  "  CELK.ÚČ.CENA "_kam,
+                                                  " CELK.DAŇ.CENA "_kam,
+                                                  "DAT.VYŘ. "_kam,
+                                                  "VYŘ. "_kam,
+                                                  "NÁZEV DŮVODU VYŘAZEN."_kam,
+                                                  " VÝSTUPNÍ CENA "_kam,
+                                                  "ÚT "_kam,
+                                                  "Ú.PŘER "_kam,
+                                                  "Ú.ROKY "_kam,
+                                                  "HARM ",
+                                                  " PLÁN.ÚČT.ODP. "_kam,
+                                                  " ÚČT.ODPIS KPR "_kam,
+                                                  " ÚČT.ODPIS OPR "_kam,
+                                                  " ÚČT.OPR.CELK. "_kam,
+                                                  " ÚČT.ZŮST.CENA "_kam,
+                                                  "   ÚČT.O.LEDEN "_kam,
+                                                  "    ÚČT.O.ÚNOR "_kam,
+                                                  "  ÚČT.O.BŘEZEN "_kam,
+                                                  "   ÚČT.O.DUBEN "_kam,
+                                                  "  ÚČT.O.KVĚTEN "_kam,
+                                                  "  ÚČT.O.ČERVEN "_kam,
+                                                  "  ÚČT.O.ČERVEC "_kam,
+                                                  "   ÚČT.O.SRPEN "_kam,
+                                                  "    ÚČT.O.ZÁŘÍ "_kam,
+                                                  "   ÚČT.O.ŘÍJEN "_kam,
+                                                  " ÚČT.O.LISTOP. "_kam,
+                                                  " ÚČT.O.PROSIN. "_kam,
+                                                  "DT ",
+                                                  "POČET "_kam,
+                                                  "D.PŘER "_kam,
+                                                  "D.ROKY ",
+                                                  " PLÁN.DAŇ.ODP. "_kam,
+                                                  " DAŇ.ODPIS KPR "_kam,
+                                                  " DAŇ.ODPIS OPR "_kam,
+                                                  " DAŇ.OPR.CELK. "_kam,
+                                                  " DAŇ.ZŮST.CENA "_kam,
+                                                  "   DAŇ.O.LEDEN "_kam,
+                                                  "    DAŇ.O.ÚNOR "_kam,
+                                                  "  DAŇ.O.BŘEZEN "_kam,
+                                                  "   DAŇ.O.DUBEN "_kam,
+                                                  "  DAŇ.O.KVĚTEN "_kam,
+                                                  "  DAŇ.O.ČERVEN "_kam,
+                                                  "  DAŇ.O.ČERVEC "_kam,
+                                                  "   DAŇ.O.SRPEN "_kam,
+                                                  "    DAŇ.O.ZÁŘÍ "_kam,
+                                                  "   DAŇ.O.ŘÍJEN "_kam,
+                                                  " DAŇ.O.LISTOP. "_kam,
+                                                  " DAŇ.O.PROSIN. "_kam,
+                                                  "",
+                                                  "",
+                                                  "",
+                                                  "",
+                                                  "",
+                                                  "UMÍST. "_kam,
+                                                  "NÁZEV UMÍSTĚNÍ                 "_kam,
+                                                  "ROK  ",
+                                                  "VÝROBNÍ ČÍSLO  "_kam,
+                                                  "ODP.PRA ",
+                                                  "NÁZEV ODPOV.MÍSTA    "_kam,
+                                                  "VÝROBCE "_kam,
+                                                  "NÁZEV VÝROBCE        "_kam,
+                                                  "POSL.POŘ "_kam,
+                                                  "POSL.ODP ",
+                                                  "POSL.ÚČT "_kam,
+                                                  "DOKL. ",
+                                                  "Ú.ZAST "_kam,
+                                                  "D.ZAST ",
+                                                  "  STAV ",
+                                                  "K.STAV ",
+                                                  "Ú.OPRA "_kam,
+                                                  "ÚKOPRA "_kam,
+                                                  "  ČÍSLO POZEMKU "_kam,
+                                                  "    LV ",
+                                                  "       VÝMĚRA "_kam,
+                                                  "CZ-CC  ",
+                                                  "DOKLAD ",
+                                                  "DP "};
   ASSERT_EQ(headings.size(), size_t(kAssetStateColumns));
   for (size_t i = 0; i < headings.size(); ++i) {
     const uint8_t slot = uint8_t(i + 1);
@@ -224,20 +316,19 @@ TEST_F(AssetStateReportsTest, GroupsBySkpAndFlagShowTheirKeyAndSums) {
   TAssetCard c = Card("3", "420000");
   Depreciation(c, true, 5000, 1000, 100);
   for (const TAssetCard& card : {a, b, c}) Store(card);
-  EXPECT_EQ(Body(Definition(kAssetStateReportCode, {sSkp, sInventory, sAccountingRemaining}, {sSkp, sInventory},
-                            {sSkp})),
-            (std::vector<std::string>{
-                "31-00-00        1 " + Cell("560.00"), "31-00-00        2 " + Cell("1099.50"),
-                "31-00-00" + std::string(1, kMark) + Subtotal(9) + SumCell("1659.50", '-'),
-                "42-00-00        3 " + Cell("3600.00"), Total(18) + SumCell("5259.50", '=')}));
+  EXPECT_EQ(
+      Body(Definition(kAssetStateReportCode, {sSkp, sInventory, sAccountingRemaining}, {sSkp, sInventory}, {sSkp})),
+      (std::vector<std::string>{"31-00-00        1 " + Cell("560.00"), "31-00-00        2 " + Cell("1099.50"),
+                                "31-00-00" + std::string(1, kMark) + Subtotal(9) + SumCell("1659.50", '-'),
+                                "42-00-00        3 " + Cell("3600.00"), Total(18) + SumCell("5259.50", '=')}));
   // The flag "Ú.PŘER" as the group: five blanks, the letter, the mark. Its
   // condition widened to both values.
   auto both = [] { CurrentCatalogue()->bounds[48].choice = true; };
   EXPECT_EQ(Body(Definition(kAssetStateReportCode, {sAccountingInterrupted, sInventory},
                             {sAccountingInterrupted, sInventory}, {sAccountingInterrupted}, {sAccountingInterrupted}),
                  both),
-            (std::vector<std::string>{"     A        1 ", "     A        2 ", "     A" + std::string(1, kMark) + Subtotal(9),
-                                      Total(16)}));
+            (std::vector<std::string>{"     A        1 ", "     A        2 ",
+                                      "     A" + std::string(1, kMark) + Subtotal(9), Total(16)}));
 }
 
 // The parcel of a card is the land-register entry of its inventory number:

@@ -112,7 +112,7 @@ TEST_F(BankPaymentReportsTest, TheDirectionPutsThePaymentIntoReceiptOrExpense) {
     l.CASTKA = TReal48(c.amount);
     l.CASTKACM = TReal48(c.foreign);
     const std::pair<uint8_t, std::string> expected[] = {
-        {sReceipt, c.receipt9},         {sExpense, c.expense10},         {sMovement, c.movement11},
+        {sReceipt, c.receipt9},         {sExpense, c.expense10},        {sMovement, c.movement11},
         {sReceiptForeign, c.receipt13}, {sExpenseForeign, c.expense14}, {sMovementForeign, c.movement15}};
     for (const auto& [slot, text] : expected) EXPECT_EQ(print::CallColumn(slot, print::crText), text) << c.what;
   }
@@ -123,20 +123,21 @@ TEST_F(BankPaymentReportsTest, TheDirectionPutsThePaymentIntoReceiptOrExpense) {
 TEST_F(BankPaymentReportsTest, PeriodGroupsBeginWithTheTwoDigitYear) {
   Store("1", "CZK", 1, {{0, 100, D(15, 12, 1999), "A"}, {1, -40, D(20, 12, 1999), "B"}});
   Store("2", "CZK", 1, {{0, 300, D(10, 1, 2000), "C"}, {0, 50, D(11, 1, 2000), "D"}});
-  EXPECT_EQ(Body(Definition(kBankPaymentReportCode, {sPeriod, sDate, sMovement}, {sPeriod, sDate}, {sPeriod})),
-            (std::vector<std::string>{"0001 10.01.00 " + Blanks(8) + "300.00 ", "0001 11.01.00 " + Blanks(9) + "50.00 ",
-                                      "0001#" + std::string(16, '-') + " 350.00 ",
-                                      "9912 15.12.99 " + Blanks(8) + "100.00 ", "9912 20.12.99 " + Blanks(8) + "-40.00 ",
-                                      "9912#" + std::string(17, '-') + " 60.00 ", std::string(21, '=') + " 410.00 "}));
+  EXPECT_EQ(
+      Body(Definition(kBankPaymentReportCode, {sPeriod, sDate, sMovement}, {sPeriod, sDate}, {sPeriod})),
+      (std::vector<std::string>{"0001 10.01.00 " + Blanks(8) + "300.00 ", "0001 11.01.00 " + Blanks(9) + "50.00 ",
+                                "0001#" + std::string(16, '-') + " 350.00 ", "9912 15.12.99 " + Blanks(8) + "100.00 ",
+                                "9912 20.12.99 " + Blanks(8) + "-40.00 ", "9912#" + std::string(17, '-') + " 60.00 ",
+                                std::string(21, '=') + " 410.00 "}));
   // The months of 2000 typed as a condition.
   auto year2000 = [] {
     CurrentCatalogue()->bounds[sPeriod].textFrom = "0001";
     CurrentCatalogue()->bounds[sPeriod].textTo = "0012";
   };
-  EXPECT_EQ(Body(Definition(kBankPaymentReportCode, {sPeriod, sDate, sMovement}, {sPeriod, sDate}, {}, {sPeriod}),
-                 year2000),
-            (std::vector<std::string>{"0001 10.01.00 " + Blanks(8) + "300.00 ", "0001 11.01.00 " + Blanks(9) + "50.00 ",
-                                      std::string(21, '=') + " 350.00 "}));
+  EXPECT_EQ(
+      Body(Definition(kBankPaymentReportCode, {sPeriod, sDate, sMovement}, {sPeriod, sDate}, {}, {sPeriod}), year2000),
+      (std::vector<std::string>{"0001 10.01.00 " + Blanks(8) + "300.00 ", "0001 11.01.00 " + Blanks(9) + "50.00 ",
+                                std::string(21, '=') + " 350.00 "}));
 }
 
 // The text condition compares in the Czech order (Č between C and D) and
@@ -167,10 +168,10 @@ TEST_F(BankPaymentReportsTest, TheRateSubtotalIsTheMeanOfItsPayments) {
   Store("1", "EUR", 25, {{0, 100, D(3, 3, 2026), "A"}});
   Store("2", "EUR", 27, {{0, 200, D(4, 3, 2026), "B"}});
   Store("3", "USD", 20, {{0, 300, D(5, 3, 2026), "C"}});
-  EXPECT_EQ(Body(Definition(kBankPaymentReportCode, {sCurrency, sRate}, {sCurrency, sDocument}, {sCurrency})),
-            (std::vector<std::string>{"EUR " + Blanks(3) + "25.00000000 ", "EUR " + Blanks(3) + "27.00000000 ",
-                                      "EUR#- p26.00000000 ", "USD " + Blanks(3) + "20.00000000 ",
-                                      "===== p24.00000000 "}));
+  EXPECT_EQ(
+      Body(Definition(kBankPaymentReportCode, {sCurrency, sRate}, {sCurrency, sDocument}, {sCurrency})),
+      (std::vector<std::string>{"EUR " + Blanks(3) + "25.00000000 ", "EUR " + Blanks(3) + "27.00000000 ",
+                                "EUR#- p26.00000000 ", "USD " + Blanks(3) + "20.00000000 ", "===== p24.00000000 "}));
 }
 
 // After the reset every payment passes every column's condition, the

@@ -86,8 +86,9 @@ TEST_F(CataloguesInitTest, ReceivedInvoiceFormsRunTheirReportAndOtherFormsGetThe
 
 TEST_F(CataloguesInitTest, TheGeneratorTakesTheMarksOfTheRunningCatalogue) {
   EXPECT_TRUE(print::ReportGenHooks().MarkedRecords().empty()) << "no catalogue runs";
-  RunReceivedInvoiceReport(true, invoices::ReceivedInvoiceFiles().Header, invoices::ReceivedInvoiceFiles().Lines,
-                           [] { return std::vector<int32_t>{4, 2}; });
+  RunReceivedInvoiceReport(true, invoices::ReceivedInvoiceFiles().Header, invoices::ReceivedInvoiceFiles().Lines, [] {
+    return std::vector<int32_t>{4, 2};
+  });
   ASSERT_EQ(listed.size(), 1u);
   EXPECT_EQ(listed[0].marks, (std::vector<int32_t>{4, 2}));
 }
@@ -127,7 +128,8 @@ TEST_F(CataloguesInitTest, BankFormsRunThePaymentReportOverTheOpenBankFiles) {
     ASSERT_TRUE(recfile::AddRecordWithKeys(bank::GetBankContext().HeaderFile, reinterpret_cast<uint8_t*>(&h)));
   }
   recfile::OpenSelectionFile();
-  for (int32_t n : {3, 1}) recfile::ToggleRecordMark(bank::GetBankContext().HeaderFile, n, recfile::SelectionState.Selection);
+  for (int32_t n : {3, 1})
+    recfile::ToggleRecordMark(bank::GetBankContext().HeaderFile, n, recfile::SelectionState.Selection);
   EXPECT_TRUE(print::ReportGeneratorHook(print::okGenHeaders, "PRN-BANK.F01"));
   recfile::CloseSelectionFile();
   ASSERT_EQ(listed.size(), 3u);
@@ -141,9 +143,9 @@ TEST_F(CataloguesInitTest, TheAccountingDocumentReportOpensAndClosesItsFiles) {
   EXPECT_EQ(listed[0].code, kAccountingDocumentReportCode);
   EXPECT_EQ(listed[0].command, kAccountingDocumentCommand);
   EXPECT_EQ(listed[0].title, std::string(" Účetní doklady "_kam));
-  EXPECT_EQ(listed[0].output,
-            shell::GetListFolder() + shell::FileNamePart(shell::GetFileName(ledger::kDocumentHeaderFileCode)) +
-                shell::GetPeriodListExt());
+  EXPECT_EQ(listed[0].output, shell::GetListFolder() +
+                                  shell::FileNamePart(shell::GetFileName(ledger::kDocumentHeaderFileCode)) +
+                                  shell::GetPeriodListExt());
   EXPECT_FALSE(ledger::IsDocumentWorkAreaAllocated());
   // Files the document module holds open stay open.
   ASSERT_EQ(ledger::OpenAccountingDocumentFiles(), 0);

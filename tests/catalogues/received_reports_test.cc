@@ -113,8 +113,7 @@ TEST_F(ReceivedReportsTest, ForeignAndEuroRemainingAndDaysOverdue) {
       {"rate 0: foreign", [](auto& x) { x.KURZ = TReal48(0.0); }, sRemainingForeign, "          0.00 "},
       {"rate 0: euro", [](auto& x) { x.KURZ = TReal48(0.0); }, sRemainingEuro, "          0.00 "},
       {"no euro coefficient", [](auto& x) { x.KOEFEURO = TReal48(0.0); }, sRemainingEuro, "          0.00 "},
-      {"unpaid, due ten days before the working date", [](auto& x) { x.DENSPLAT = D(10, 3, 2026); }, sDays,
-       "   10 "},
+      {"unpaid, due ten days before the working date", [](auto& x) { x.DENSPLAT = D(10, 3, 2026); }, sDays, "   10 "},
       {"not yet due", [](auto& x) { x.DENSPLAT = D(25, 3, 2026); }, sDays, "   -5 "},
       {"paid three days late",
        [](auto& x) {
@@ -201,14 +200,14 @@ TEST_F(ReceivedReportsTest, TheLineReportGivesALineForEachInvoiceLine) {
   Store(Invoice("8", "EUR", 50, 25), {50});
   const std::string text =
       Run(false, Definition(kReceivedLineReportCode, {lInvoice, lSuAu, lLineAmount, lRateAgain}, {lInvoice, lSuAu}));
-  const std::string expected =
-      "HLAVA   1\r\n" + std::string(" H-FAKTURA SUAUmd      ČÁSTKA MD  KURZ CIZ.MĚNY \r\n"_kam) +
-      "         7    501         100.00    25.00000000 \r\n"
-      "         7    502         200.00    25.00000000 \r\n"
-      "         7    503         300.00    25.00000000 \r\n"
-      "         8    501          50.00    25.00000000 \r\n"
-      "========================= 650.00 = p25.00000000 \r\n"
-      "PATA\r\n";
+  const std::string expected = "HLAVA   1\r\n" +
+                               std::string(" H-FAKTURA SUAUmd      ČÁSTKA MD  KURZ CIZ.MĚNY \r\n"_kam) +
+                               "         7    501         100.00    25.00000000 \r\n"
+                               "         7    502         200.00    25.00000000 \r\n"
+                               "         7    503         300.00    25.00000000 \r\n"
+                               "         8    501          50.00    25.00000000 \r\n"
+                               "========================= 650.00 = p25.00000000 \r\n"
+                               "PATA\r\n";
   EXPECT_EQ(text, expected);
   ReceivedCatalogueHeader().KURZ = TReal48(24.0);
   EXPECT_EQ(CurrentCatalogue()->fieldSlotMap[31], lRateAgain);

@@ -104,13 +104,32 @@ class SmallAssetReportsTest : public testing::TReportRunTest {
 // The headings of slots 1..N as stored report definitions refer to them
 // (the cost-centre column takes its heading from the dimension captions).
 TEST_F(SmallAssetReportsTest, TheSlotsHoldTheColumnsInTheirStoredOrder) {
-  const std::vector<std::string> movement = {
-      std::string("OBDOBÍ "_kam), std::string("UZÁVĚRKA "_kam), "DP ", std::string("NÁZEV DRUHU POHYBU            "_kam), "DOKLAD ", std::string("POŘÍZENÍ "_kam),
-      "DRUH ", std::string("NÁZEV TYPU DKP       "_kam), std::string("INVČÍSLO "_kam), std::string("NÁZEV  D K P                        "_kam),
-      std::string("SKL.POLOŽKA     "_kam), std::string("UMÍS1 "_kam), std::string("NÁZEV UMÍSTĚNÍ 1          "_kam), std::string("UMÍS2 "_kam),
-      std::string("NÁZEV UMÍSTĚNÍ 2          "_kam), std::string(" UMÍS3 "_kam), std::string("NÁZEV UMÍSTĚNÍ 3          "_kam), " OSOBA ",
-      std::string("NÁZEV ODPOVĚDNÉ OSOBY     "_kam), std::string("      MNOŽSTVÍ "_kam), " CENA ZA JEDN. ", "   CENA CELKEM ",
-      std::string("ZAŘAZENÍ "_kam), "", std::string("   ZMĚNA "_kam), std::string("VYŘAZENÍ "_kam)};
+  const std::vector<std::string> movement = {std::string("OBDOBÍ "_kam),
+                                             std::string("UZÁVĚRKA "_kam),
+                                             "DP ",
+                                             std::string("NÁZEV DRUHU POHYBU            "_kam),
+                                             "DOKLAD ",
+                                             std::string("POŘÍZENÍ "_kam),
+                                             "DRUH ",
+                                             std::string("NÁZEV TYPU DKP       "_kam),
+                                             std::string("INVČÍSLO "_kam),
+                                             std::string("NÁZEV  D K P                        "_kam),
+                                             std::string("SKL.POLOŽKA     "_kam),
+                                             std::string("UMÍS1 "_kam),
+                                             std::string("NÁZEV UMÍSTĚNÍ 1          "_kam),
+                                             std::string("UMÍS2 "_kam),
+                                             std::string("NÁZEV UMÍSTĚNÍ 2          "_kam),
+                                             std::string(" UMÍS3 "_kam),
+                                             std::string("NÁZEV UMÍSTĚNÍ 3          "_kam),
+                                             " OSOBA ",
+                                             std::string("NÁZEV ODPOVĚDNÉ OSOBY     "_kam),
+                                             std::string("      MNOŽSTVÍ "_kam),
+                                             " CENA ZA JEDN. ",
+                                             "   CENA CELKEM ",
+                                             std::string("ZAŘAZENÍ "_kam),
+                                             "",
+                                             std::string("   ZMĚNA "_kam),
+                                             std::string("VYŘAZENÍ "_kam)};
   BeginMovements();
   for (size_t i = 0; i < movement.size(); ++i)
     if (!movement[i].empty()) {
@@ -123,12 +142,26 @@ TEST_F(SmallAssetReportsTest, TheSlotsHoldTheColumnsInTheirStoredOrder) {
   EXPECT_EQ(print::CallColumn(27, print::crHeading), "");
   EndSmallAssetCatalogue();
 
-  const std::vector<std::string> state = {
-      "TYP ", std::string("NÁZEV TYPU DKP       "_kam), std::string("INVČÍSLO "_kam), std::string("NÁZEV  D K P                   "_kam),
-      std::string("SKL.POLOŽKA     "_kam), std::string("UMÍS1 "_kam), std::string("NÁZEV UMÍSTĚNÍ 1          "_kam), std::string("UMÍS2 "_kam),
-      std::string("NÁZEV UMÍSTĚNÍ 2          "_kam), std::string(" UMÍS3 "_kam), std::string("NÁZEV UMÍSTĚNÍ 3          "_kam), " OSOBA ",
-      std::string("NÁZEV ODPOVĚDNÉ OSOBY     "_kam), std::string("      MNOŽSTVÍ "_kam), " CENA ZA JEDN. ", "   CENA CELKEM ",
-      std::string("ZAŘAZENÍ "_kam), "", std::string("   ZMĚNA "_kam), std::string("VYŘAZENÍ "_kam)};
+  const std::vector<std::string> state = {"TYP ",
+                                          std::string("NÁZEV TYPU DKP       "_kam),
+                                          std::string("INVČÍSLO "_kam),
+                                          std::string("NÁZEV  D K P                   "_kam),
+                                          std::string("SKL.POLOŽKA     "_kam),
+                                          std::string("UMÍS1 "_kam),
+                                          std::string("NÁZEV UMÍSTĚNÍ 1          "_kam),
+                                          std::string("UMÍS2 "_kam),
+                                          std::string("NÁZEV UMÍSTĚNÍ 2          "_kam),
+                                          std::string(" UMÍS3 "_kam),
+                                          std::string("NÁZEV UMÍSTĚNÍ 3          "_kam),
+                                          " OSOBA ",
+                                          std::string("NÁZEV ODPOVĚDNÉ OSOBY     "_kam),
+                                          std::string("      MNOŽSTVÍ "_kam),
+                                          " CENA ZA JEDN. ",
+                                          "   CENA CELKEM ",
+                                          std::string("ZAŘAZENÍ "_kam),
+                                          "",
+                                          std::string("   ZMĚNA "_kam),
+                                          std::string("VYŘAZENÍ "_kam)};
   BeginState();
   for (size_t i = 0; i < state.size(); ++i)
     if (!state[i].empty()) {
@@ -138,8 +171,18 @@ TEST_F(SmallAssetReportsTest, TheSlotsHoldTheColumnsInTheirStoredOrder) {
 }
 
 // Slots of the movement catalogue used below.
-enum : uint8_t { mPeriod = 1, mKind = 3, mKindName = 4, mDocument = 5, mAssetKindName = 8, mName = 10,
-                 mLocation1Name = 13, mLocation3Name = 17, mPersonName = 19, mTotal = 22 };
+enum : uint8_t {
+  mPeriod = 1,
+  mKind = 3,
+  mKindName = 4,
+  mDocument = 5,
+  mAssetKindName = 8,
+  mName = 10,
+  mLocation1Name = 13,
+  mLocation3Name = 17,
+  mPersonName = 19,
+  mTotal = 22
+};
 
 TEST_F(SmallAssetReportsTest, TheResetLetsOnlyTheWorkingYearsPeriodsPass) {
   Store("12-23", "1", "1", "A", 100);
@@ -147,8 +190,7 @@ TEST_F(SmallAssetReportsTest, TheResetLetsOnlyTheWorkingYearsPeriodsPass) {
   Store("12-24", "1", "3", "A", 300);
   Store("13-24", "1", "4", "A", 400);
   BeginMovements();
-  EXPECT_EQ(Body(Definition(kSmallAssetMovementReportCode, {mPeriod, mDocument, mTotal}, {mDocument}, {},
-                            {mPeriod})),
+  EXPECT_EQ(Body(Definition(kSmallAssetMovementReportCode, {mPeriod, mDocument, mTotal}, {mDocument}, {}, {mPeriod})),
             (std::vector<std::string>{" 01-24      2         200.00 ", " 12-24      3         300.00 ",
                                       Total(21) + " 500.00 "}));
 }
@@ -168,10 +210,10 @@ TEST_F(SmallAssetReportsTest, CodesAndPeriodsCompareRightAlignedAndYearFirst) {
     cat.bounds[mKind].textFrom = "1";
     cat.bounds[mKind].textTo = "3";
   };
-  EXPECT_EQ(Body(Definition(kSmallAssetMovementReportCode, {mPeriod, mKind, mDocument}, {mDocument}, {},
-                            {mPeriod, mKind}),
-                 conditions),
-            (std::vector<std::string>{" 12-98  2      3 ", " 01-99  2      4 ", " 02-99  3      5 ", Total(17)}));
+  EXPECT_EQ(
+      Body(Definition(kSmallAssetMovementReportCode, {mPeriod, mKind, mDocument}, {mDocument}, {}, {mPeriod, mKind}),
+           conditions),
+      (std::vector<std::string>{" 12-98  2      3 ", " 01-99  2      4 ", " 02-99  3      5 ", Total(17)}));
 }
 
 TEST_F(SmallAssetReportsTest, TheAssetNameShowsThirtyFiveCharactersAndGroupsByThem) {
@@ -233,9 +275,9 @@ TEST_F(SmallAssetReportsTest, TheStateKeepsTheWholeNumberBoundAndTheKindSubtotal
     CurrentCatalogue()->bounds[sKind].textFrom = "5";
     CurrentCatalogue()->bounds[sKind].textTo = "5";
   };
-  EXPECT_EQ(Body(Definition(kSmallAssetStateReportCode, {sKind, sInventory}, {sInventory}, {}, {sKind}), fiveOnly)
-                .size(),
-            4u);
+  EXPECT_EQ(
+      Body(Definition(kSmallAssetStateReportCode, {sKind, sInventory}, {sInventory}, {}, {sKind}), fiveOnly).size(),
+      4u);
 }
 
 // A looked-up name longer than its heading widens the line.

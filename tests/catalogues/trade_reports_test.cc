@@ -201,8 +201,8 @@ TEST_F(TradeReportsTest, TheTwoListsOfferTheirColumnsInTheirSlots) {
 TEST_F(TradeReportsTest, EachKindReportsUnderItsOwnCodes) {
   struct Case {
     uint8_t module, header, line;
-  } cases[] = {{11, 12, 11}, {15, 9, 10}, {19, 23, 24}, {23, 17, 18}, {28, 20, 19}, {29, 22, 21},
-               {0, 13, 14},  {13, 13, 14}, {24, 13, 14}};
+  } cases[] = {{11, 12, 11}, {15, 9, 10}, {19, 23, 24}, {23, 17, 18}, {28, 20, 19},
+               {29, 22, 21}, {0, 13, 14}, {13, 13, 14}, {24, 13, 14}};
   for (const Case& c : cases) {
     EXPECT_EQ(TradeDocumentReportSource(true, c.module).reportCode, c.header) << int(c.module);
     EXPECT_EQ(TradeDocumentReportSource(false, c.module).reportCode, c.line) << int(c.module);
@@ -384,7 +384,8 @@ TEST_F(TradeReportsTest, ADefinitionOfOneKindIsOfferedForThatKindOnly) {
   std::vector<std::string> prefixes;
   for (uint8_t module : {11, 15, 19, 23, 28, 29, 0})
     for (bool headers : {true, false})
-      prefixes.push_back(print::ReportDefinitionKey(TradeDocumentReportSource(headers, module).reportCode, 1).substr(0, 2));
+      prefixes.push_back(
+          print::ReportDefinitionKey(TradeDocumentReportSource(headers, module).reportCode, 1).substr(0, 2));
   std::sort(prefixes.begin(), prefixes.end());
   EXPECT_EQ(std::unique(prefixes.begin(), prefixes.end()), prefixes.end()) << ::testing::PrintToString(prefixes);
   EXPECT_EQ(prefixes.size(), TradeDocumentReportCodes().size());
@@ -462,7 +463,9 @@ TEST_F(TradeReportsTest, ConditionsSelectAndSortTheirDocuments) {
     std::vector<std::string> invoices;
     const char* regionAsNumber = "0";
   } cases[] = {
-      {"invoice 5 to 120, right-aligned", hInvoice, [&] { bounds(2).textFrom = "5", bounds(2).textTo = "120"; },
+      {"invoice 5 to 120, right-aligned",
+       hInvoice,
+       [&] { bounds(2).textFrom = "5", bounds(2).textTo = "120"; },
        {"17"}},
       {"IČ 123 is 00000123", hIco, [&] { bounds(38).textFrom = "123", bounds(38).textTo = "123"; }, {"3", "17"}},
       {"euro value untouched: 0 only", hEuro, {}, {"3", "17"}},
@@ -500,9 +503,8 @@ TEST_F(TradeReportsTest, WholeNumbersTimesAndLettersInTheirWidths) {
     uint8_t slot;
     std::string text;
   } cases[] = {
-      {hType, "  7 "},       {hGroup, "65535 "},      {hRoute, "   12 "},
-      {hDaysDue, "       -3 "}, {hStation, " 5 "},   {hYear, "2005 "},
-      {hPayment, "  "},      {hCreated, "01.03.2005 "}, {hCreatedAt, "01:02:03 "},
+      {hType, "  7 "},  {hGroup, "65535 "}, {hRoute, "   12 "},        {hDaysDue, "       -3 "},  {hStation, " 5 "},
+      {hYear, "2005 "}, {hPayment, "  "},   {hCreated, "01.03.2005 "}, {hCreatedAt, "01:02:03 "},
   };
   for (const Case& c : cases) EXPECT_EQ(print::CallColumn(c.slot, print::crText), c.text) << int(c.slot);
 }
@@ -525,8 +527,7 @@ TEST_F(TradeReportsTest, ARouteSubtotalShowsTheRoute) {
 }
 
 TEST_F(TradeReportsTest, ExcisePerUnitSubtotalsByItsFigure) {
-  Store(Invoice("5", "100", 0),
-        {{"1", "A", 1, 1, 0, 1.5}, {"1", "A", 2, 1, 0, 1.50}, {"1", "A", 4, 1, 0, 1.505}});
+  Store(Invoice("5", "100", 0), {{"1", "A", 1, 1, 0, 1.5}, {"1", "A", 2, 1, 0, 1.50}, {"1", "A", 4, 1, 0, 1.505}});
   print::TReportDefinition d = Definition(14, {lExcisePerUnit, lQuantity}, {lExcisePerUnit}, {lExcisePerUnit});
   d.Options.SingleSubtotal = 1;
   const std::vector<std::string> lines = Lines(Run(false, d));

@@ -107,7 +107,7 @@ TEST(AutomaticPostingClosing, ShiftDimensionValueMovesBetweenTheRangesTheSetsBeg
       {"  150", "100..199", "300..399", "  350"},
       {"  350", "300..399", "100..199", "  150"},
       {"  150", "200..299", "  5", "  150"},  // 150 - 200 + 5 is below 1: kept
-      {"  150", "150", "0", "  150"},        // a zero number keeps the value
+      {"  150", "150", "0", "  150"},         // a zero number keeps the value
       {"    0", "100", "300", "    0"},
   };
   for (const TCase& c : cases) {
@@ -195,8 +195,8 @@ class AutomaticPostingTest : public TPostingFormTest {
     return ok;
   }
   static std::vector<std::string> Form(std::vector<std::string> input, std::vector<std::string> outputs) {
-    std::vector<std::string> lines = {"[ZACATEK]", "@GM1 MOMD-MODAL", "@GM2 MODAL-MOMD", "@GM3 MOMD",
-                                      "@GM4 MOMD-MODAL", "[VSTUP]"};
+    std::vector<std::string> lines = {"[ZACATEK]", "@GM1 MOMD-MODAL", "@GM2 MODAL-MOMD",
+                                      "@GM3 MOMD", "@GM4 MOMD-MODAL", "[VSTUP]"};
     lines.insert(lines.end(), input.begin(), input.end());
     lines.insert(lines.end(), outputs.begin(), outputs.end());
     lines.push_back("[KONEC]");
@@ -232,9 +232,8 @@ TEST_F(AutomaticPostingTest, OneInputIsDistributedOverThreeOutputsAndBalances) {
   EXPECT_EQ(LinkLines(ledger::LinkFiles().File), expected);
   const std::map<std::string, double> ledgerAfter = Level17();
   const std::map<std::string, double> golden = {
-      {"518100/1", 60},      {"518100/2", 40},      {"518900/10", 33.33}, {"518900/20", 33.33},
-      {"518900/30", 33.34},  {"599000/0", -100},    {"901000/10", 1},     {"901000/20", 1},
-      {"901000/30", 1},
+      {"518100/1", 60},   {"518100/2", 40}, {"518900/10", 33.33}, {"518900/20", 33.33}, {"518900/30", 33.34},
+      {"599000/0", -100}, {"901000/10", 1}, {"901000/20", 1},     {"901000/30", 1},
   };
   EXPECT_EQ(ledgerAfter, golden);
   double balance = 0;
@@ -257,9 +256,8 @@ TEST_F(AutomaticPostingTest, AForeignInputItemReversesItsEarlierPosting) {
   StoreEarlierRun();
   ASSERT_TRUE(ProcessForm1());
   const std::vector<std::string> expected = {
-      "599000>518900 0 0.00 100.00",     "599000>518900 7 0.00 -50.00",
-      "518900>599000 10 13.33 0.00",     "518900>599000 20 13.33 0.00",
-      "518900>599000 30 23.34 0.00",
+      "599000>518900 0 0.00 100.00", "599000>518900 7 0.00 -50.00", "518900>599000 10 13.33 0.00",
+      "518900>599000 20 13.33 0.00", "518900>599000 30 23.34 0.00",
   };
   EXPECT_EQ(LinkLines(ledger::LinkFiles().File), expected);
   const std::map<std::string, double> l = Level17();
@@ -312,7 +310,8 @@ TEST_F(AutomaticPostingTest, ThePrintReportListsEachPostingInItsSidesColumn) {
   for (size_t n = 0; n < dims.size(); ++n) dims[n].Used = used[n];
 
   auto a = [](double v) { return common::FormatNumberPicture(common::AmountPrintPicture(), v); };
-  const std::string heading = "DOKLAD        HODNOTA     MD    DAL " + KamenickyToUtf8(codelists::BuildDimensionCodeHeader());
+  const std::string heading =
+      "DOKLAD        HODNOTA     MD    DAL " + KamenickyToUtf8(codelists::BuildDimensionCodeHeader());
   // The input credits 599000 (side 1), the outputs debit 518900 (side 2).
   const std::vector<std::string> expected = {
       "=== Rozpočet režie",
@@ -348,8 +347,10 @@ TEST_F(AutomaticPostingTest, InputOnlyPostsEachItemAndItsCounterRecord) {
   AddLedger("518100", "2", 40);
   ASSERT_TRUE(ProcessForm1());
   const std::vector<std::string> expected = {
-      "599000>518900 1 0.00 60.00", "518900>599000 1 60.00 0.00",
-      "599000>518900 2 0.00 40.00", "518900>599000 2 40.00 0.00",
+      "599000>518900 1 0.00 60.00",
+      "518900>599000 1 60.00 0.00",
+      "599000>518900 2 0.00 40.00",
+      "518900>599000 2 40.00 0.00",
   };
   EXPECT_EQ(LinkLines(ledger::LinkFiles().File), expected);
   EXPECT_FALSE(ProcessingRun().ProcessingErrors);
@@ -384,9 +385,9 @@ TEST_F(AutomaticPostingTest, ARefusedNegativeBaseIsReportedUnderTheInputsText) {
   print::ResetReportOutput();
   print::ReportOutput().ReportFileName = dir.path() + "/TISK.TXT";
   ASSERT_FALSE(print::OpenReportOutput(print::EmptyProcedure));
-  WriteForm("U2024A03.F01", Form({"@ISUAUF 518100", "@ISUAUR 599000", "@ISUAUS 518900", "@IMETN 2",
-                                  "@ITEXT Rozpočet režie"},
-                                 {"[VYSTUP]", "@OSUAUF 901000"}));
+  WriteForm("U2024A03.F01",
+            Form({"@ISUAUF 518100", "@ISUAUR 599000", "@ISUAUS 518900", "@IMETN 2", "@ITEXT Rozpočet režie"},
+                 {"[VYSTUP]", "@OSUAUF 901000"}));
   AddLedger("518100", "1", 60);
   AddLedger("901000", "10", 1);
   EXPECT_FALSE(ProcessForm1());
@@ -438,20 +439,20 @@ TEST_F(AutomaticPostingTest, AFaultyFormPostsNothingAndMarksTheRunFailed) {
 }
 
 TEST_F(AutomaticPostingTest, AClosingInputWritesNextYearsOpeningState) {
-  WriteForm("U2024A03.F01", Form({"@ITYPZPRAC UZAVERKA", "@ISUAUF 311..312", "@ISTRED 100..199",
-                                  "@ISTREDU 300..399", "@ISUAU1XU 312000", "@ISUAU1YU 315000"},
+  WriteForm("U2024A03.F01", Form({"@ITYPZPRAC UZAVERKA", "@ISUAUF 311..312", "@ISTRED 100..199", "@ISTREDU 300..399",
+                                  "@ISUAU1XU 312000", "@ISUAU1YU 315000"},
                                  {}));
-  AddLedger("311000", "150", 30, 0, 100);      // DB 130
-  AddLedger("312000", "120", 0, 20, 0, 5);     // CB 25, moved to 315000
-  AddLedger("311000", "200", 10, 0);           // outside the centre set
-  AddLedger("312000", "110", 100, 100);        // balanced: nothing
+  AddLedger("311000", "150", 30, 0, 100);   // DB 130
+  AddLedger("312000", "120", 0, 20, 0, 5);  // CB 25, moved to 315000
+  AddLedger("311000", "200", 10, 0);        // outside the centre set
+  AddLedger("312000", "110", 100, 100);     // balanced: nothing
   ASSERT_TRUE(ProcessForm1());
   const std::vector<std::string> lines = ProtocolLines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Pro provedení uzávěrky byl spojovací soubor založen nový."),
             lines.end());
   // The closing's settings are listed, only those given, before the file is named.
   const std::vector<std::string> settings = {"   SuauF     : [311..312]", "┌─ SuAu1xU   : [312000]",
-                                             "└> SuAu1yU   : [315000]",   "┌─ Středisko  : [100..199]",
+                                             "└> SuAu1yU   : [315000]", "┌─ Středisko  : [100..199]",
                                              "└> Středisko  : [300..399]"};
   auto at = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
   long previous = -1;
@@ -480,12 +481,10 @@ TEST_F(AutomaticPostingTest, TheProtocolListsEachDefinitionBeforeItsBase) {
   StoreDistributionForm();
   ASSERT_TRUE(ProcessForm1());
   const std::vector<std::string> lines = ProtocolLines();
-  auto at = [&lines](const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) - lines.begin();
-  };
-  const std::vector<std::string> input = {"F.Suau      : [518100]", "X.Nulování položek klíče ...",
-                                          "X.Středisko : [1..9]",   "  Účtování  : [oboustranné]",
-                                          "  SuAuR/Dal : [599000]", "  SuAuS/Md  : [518900]",
+  auto at = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
+  const std::vector<std::string> input = {"F.Suau      : [518100]",        "X.Nulování položek klíče ...",
+                                          "X.Středisko : [1..9]",          "  Účtování  : [oboustranné]",
+                                          "  SuAuR/Dal : [599000]",        "  SuAuS/Md  : [518900]",
                                           "  MetodaN   : [1 : MOMD-MODAL]"};
   const std::vector<std::string> output = {"F.Suau       : [901000]", "  Koeficient : [  1.0000000000]",
                                            "  SuAu : Md  : [518900]", "  SuAu : Dal : [599000]"};

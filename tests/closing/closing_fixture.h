@@ -144,8 +144,13 @@ class TClosingTest : public TTransferTest {
     return out;
   }
   static TLinkRow Row(const TLinkRecord& r) {
-    return {FieldText(r.SUAU_R), FieldText(r.SUAU_S), FieldText(r.TYP), FieldText(r.DOKLAD), r.MD.ToDouble(),
-            r.DAL.ToDouble(), KamenickyToUtf8(std::string(ledger::FieldView(r.TEXT)))};
+    return {FieldText(r.SUAU_R),
+            FieldText(r.SUAU_S),
+            FieldText(r.TYP),
+            FieldText(r.DOKLAD),
+            r.MD.ToDouble(),
+            r.DAL.ToDouble(),
+            KamenickyToUtf8(std::string(ledger::FieldView(r.TEXT)))};
   }
   // The live records of a linking file of a period, in record order.
   static std::vector<TLinkRow> LinkRows(std::string_view period, uint8_t kind) {

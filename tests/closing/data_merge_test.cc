@@ -85,7 +85,7 @@ class DataMergeTest : public ledger::test::TLinkTest {
       TAccountingDocumentHeader r;
       if (recfile::ReadRecordAt(h, ledger::Bytes(r), n) && !recfile::IsPointerSet(&r))
         heads[common::TrimText(r.DOKLAD.view()) + "#" + std::to_string(n)] = {common::TrimText(r.CISLOVETY.view()),
-                                                                           r.UCETOBDOBI.str()};
+                                                                              r.UCETOBDOBI.str()};
     }
     for (int32_t n = 1; n < recfile::FileSizeInRecords(l); ++n) {
       TAccountingDocumentLine r;
@@ -116,8 +116,8 @@ TEST_F(DataMergeTest, AccountingDocumentsAreRenumberedWithTheirLines) {
   // The month's walk names the header file by its description.
   recfile::PRecordFile described = nullptr;
   ledger::SetupDocumentHeaderFile(described, "X");
-  EXPECT_EQ(progressLines, (std::vector<std::string>{described->Description + " : 01-24",
-                                                     described->Description + " : 03-24"}));
+  EXPECT_EQ(progressLines,
+            (std::vector<std::string>{described->Description + " : 01-24", described->Description + " : 03-24"}));
   recfile::DisposeRecordFile(described);
   const std::string text = KamenickyToUtf8(protocol);
   EXPECT_NE(text.find("Pokladna, doklady : 01-2024\r\n"), std::string::npos) << text;

@@ -34,8 +34,7 @@ std::string Pack(std::string text) {
   static const std::string kChars = " ()+-.0123456789";
   if (text.size() % 2) text += ' ';
   std::string out(1, char(text.size() / 2));
-  for (size_t i = 0; i < text.size(); i += 2)
-    out += char(kChars.find(text[i]) << 4 | kChars.find(text[i + 1]));
+  for (size_t i = 0; i < text.size(); i += 2) out += char(kChars.find(text[i]) << 4 | kChars.find(text[i + 1]));
   return out;
 }
 

@@ -287,13 +287,14 @@ TEST_F(DocumentTransferTest, ReverseChargeMemoPairAndACurrencyThatCannotBeConver
   });
   // The invoice of the document is in a withdrawn currency; the currency
   // list is not open.
-  TransferHooks.FindInvoiceCurrency.Set([](std::string_view number, uint8_t kind, std::string& code, std::string& period) {
-    EXPECT_EQ(common::TrimText(number), "2024009");
-    EXPECT_EQ(kind, 1);
-    code = "DEM";
-    period = "03-24";
-    return true;
-  });
+  TransferHooks.FindInvoiceCurrency.Set(
+      [](std::string_view number, uint8_t kind, std::string& code, std::string& period) {
+        EXPECT_EQ(common::TrimText(number), "2024009");
+        EXPECT_EQ(kind, 1);
+        code = "DEM";
+        period = "03-24";
+        return true;
+      });
   TAccountingDocumentHeader h = Doc(1, "501", "321000", 0, 1000);
   h.PRIZNATDPH = 1;
   h.DPH_5 = 0.0;

@@ -111,9 +111,14 @@ TEST_F(ExternalOutputTest, AmountTextsNamesAndSlots) {
   struct {
     const char* text;
     uint16_t w[3];
-  } slots[] = {{"5", {0, 0, 5}},           {"-5", {0, 0, 5 | 0x8000}},     {"3210000512", {32, 1000, 512}},
-               {"0", {0, 0, 0}},           {"-0", {0, 0, 0}},              {"MLEKO0012", {0, 0, 12}},
-               {"000150003021", {1, 5000, 3021}}, {"1234567890123", {2345, 6789, 123}}};
+  } slots[] = {{"5", {0, 0, 5}},
+               {"-5", {0, 0, 5 | 0x8000}},
+               {"3210000512", {32, 1000, 512}},
+               {"0", {0, 0, 0}},
+               {"-0", {0, 0, 0}},
+               {"MLEKO0012", {0, 0, 12}},
+               {"000150003021", {1, 5000, 3021}},
+               {"1234567890123", {2345, 6789, 123}}};
   for (const auto& c : slots) {
     uint16_t w[3];
     PutSlotWords(c.text, w);
@@ -180,20 +185,20 @@ TEST_F(ExternalOutputTest, BinaryBlocksAndSectors) {
   s.Kind = eoBinary;
   const std::string one = Write({Received()});
   ASSERT_EQ(one.size(), 128u);
-  EXPECT_EQ(Words(one, 0, 21), (std::vector<uint16_t>{0, 1, 0, 34, 12, 1299, 0, 3, 1501, 1501, 0, 0, 0, 0, 0, 4, 8000,
-                                                     0, 0, 0, 0}));
-  EXPECT_EQ(Words(one, 42, 21), (std::vector<uint16_t>{1000, 1, 141, 0, 0, 17, 32, 1000, 512, 0, 0, 0, 0, 99, 42, 0,
-                                                      20, 1299, 0, 0, 5}));
-  EXPECT_EQ(Words(one, 84, 22), (std::vector<uint16_t>{2001, 5000, 3021, 0, 70, 120, 0, 0, 0, 0, 50, 1000, 0, 0, 0, 0,
-                                                      0, 0, 0, 0, 5 | 0x8000, 0}));
+  EXPECT_EQ(Words(one, 0, 21),
+            (std::vector<uint16_t>{0, 1, 0, 34, 12, 1299, 0, 3, 1501, 1501, 0, 0, 0, 0, 0, 4, 8000, 0, 0, 0, 0}));
+  EXPECT_EQ(Words(one, 42, 21),
+            (std::vector<uint16_t>{1000, 1, 141, 0, 0, 17, 32, 1000, 512, 0, 0, 0, 0, 99, 42, 0, 20, 1299, 0, 0, 5}));
+  EXPECT_EQ(Words(one, 84, 22), (std::vector<uint16_t>{2001, 5000, 3021, 0, 70, 120, 0, 0, 0, 0,          50,
+                                                       1000, 0,    0,    0, 0,  0,   0, 0, 0, 5 | 0x8000, 0}));
   const std::string two = Write({Received(), Bank()});
   ASSERT_EQ(two.size(), 256u);
   EXPECT_EQ(Words(two, 14, 1)[0], 5);
   // The bank item's blocks: the statement's date, bank account and side.
-  EXPECT_EQ(Words(two, 128, 21), (std::vector<uint16_t>{1000, 1, 147, 0, 0, 4, 0, 0, 712, 0, 22, 1000, 0, 0, 1, 0, 0,
-                                                       0, 0, 1, 0}));
-  EXPECT_EQ(Words(two, 170, 21), (std::vector<uint16_t>{2000, 0, 0, 0, 0, 0, 0, 32, 1000, 0, 99, 42, 0, 6, 1299, 0,
-                                                       0, 0, 0, 1, 0 | 0x8000}));
+  EXPECT_EQ(Words(two, 128, 21),
+            (std::vector<uint16_t>{1000, 1, 147, 0, 0, 4, 0, 0, 712, 0, 22, 1000, 0, 0, 1, 0, 0, 0, 0, 1, 0}));
+  EXPECT_EQ(Words(two, 170, 21), (std::vector<uint16_t>{2000, 0, 0, 0,    0, 0, 0, 32, 1000, 0,         99,
+                                                        42,   0, 6, 1299, 0, 0, 0, 0,  1,    0 | 0x8000}));
   // The filler block and the sector's word 0.
   EXPECT_EQ(two.substr(212), std::string(44, '\0'));
 }
@@ -208,12 +213,16 @@ TEST_F(ExternalOutputTest, DbfOneWritesThreeFiles) {
   EXPECT_EQ(out.WriteStatus(), 0);
   ASSERT_TRUE(out.Close());
   const std::string uc1 = Dump(dir.path() + "/UC115CA1.DBF");
-  for (const char* line :
-       {"F DOKLAD C 6 0\n", "F KCS N 13 2\n", "R 0 DOKLAD 000017\n", "R 0 DATUM 1999-12-05\n", "R 0 SUAUDAL 321000\n",
-        "R 0 DODAV 00000000000\n", "R 0 FAKT 990042\n", "R 0 DATSPL 1999-12-20\n", "R 0 POZST 00007\n",
-        "R 0 ZAKAZ 0015\n", "R 0 STROJ 0003\n", "R 0 VYKONB 021\n", "R 0 ZASTRB 00120\n",
-        "R 0 SKLP 000000000000000\n", "R 0 JAKOST 00\n", "R 0 ODBC 00\n", "R 0 SUAUMD 501000\n", "R 0 KUSY 0\n",
-        "R 0 MNOZ 0.0\n", "R 0 KCS -0.05\n"})
+  for (const char* line : {"F DOKLAD C 6 0\n",     "F KCS N 13 2\n",
+                           "R 0 DOKLAD 000017\n",  "R 0 DATUM 1999-12-05\n",
+                           "R 0 SUAUDAL 321000\n", "R 0 DODAV 00000000000\n",
+                           "R 0 FAKT 990042\n",    "R 0 DATSPL 1999-12-20\n",
+                           "R 0 POZST 00007\n",    "R 0 ZAKAZ 0015\n",
+                           "R 0 STROJ 0003\n",     "R 0 VYKONB 021\n",
+                           "R 0 ZASTRB 00120\n",   "R 0 SKLP 000000000000000\n",
+                           "R 0 JAKOST 00\n",      "R 0 ODBC 00\n",
+                           "R 0 SUAUMD 501000\n",  "R 0 KUSY 0\n",
+                           "R 0 MNOZ 0.0\n",       "R 0 KCS -0.05\n"})
     EXPECT_NE(uc1.find(line), std::string::npos) << line << uc1;
   const std::string uc3 = Dump(dir.path() + "/UC315CA1.DBF");
   for (const char* line : {"R 0 SUAUMD 311000\n", "R 0 SKLP MLEKO0000000000\n", "R 0 JAKOST 02\n", "R 0 ODBC 01\n",
@@ -250,9 +259,9 @@ TEST_F(ExternalOutputTest, DbfTwoGivesTwoRecordsPerItem) {
         "R 0 ZAKAZKA 15\n", "R 0 HODNOTA -0.05\n", "R 0 KOD_STR 1\n", "R 1 SU 321\n", "R 1 TEXT Přij.fa,dodavat\n",
         "R 1 KOD_STR 2\n", "R 2 SU 601\n", "R 2 TEXT Vyst.fa,tržby\n", "R 2 KOD_STR 2\n",
         // The issued item's records carry the line's amount.
-        "R 2 HODNOTA 1234.5\n", "R 3 SU 311\n", "R 3 TEXT Vyst.fa,odběrat\n", "R 3 HODNOTA 1234.5\n",
-        "R 3 KOD_STR 1\n", "R 4 SU 221\n", "R 4 TEXT Banka\n", "R 4 STR_DOD_OD 0\n", "R 4 HODNOTA -100.0\n",
-        "R 4 KOD_STR 2\n", "R 5 SU 321\n", "R 5 KOD_STR 1\n"})
+        "R 2 HODNOTA 1234.5\n", "R 3 SU 311\n", "R 3 TEXT Vyst.fa,odběrat\n", "R 3 HODNOTA 1234.5\n", "R 3 KOD_STR 1\n",
+        "R 4 SU 221\n", "R 4 TEXT Banka\n", "R 4 STR_DOD_OD 0\n", "R 4 HODNOTA -100.0\n", "R 4 KOD_STR 2\n",
+        "R 5 SU 321\n", "R 5 KOD_STR 1\n"})
     EXPECT_NE(d.find(line), std::string::npos) << line << d;
   EXPECT_EQ(d.find("R 6 "), std::string::npos);
 }

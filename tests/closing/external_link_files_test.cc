@@ -33,8 +33,8 @@
 namespace orb::closing {
 namespace {
 
-using ::testing::HasSubstr;
 using ledger::TLinkRecord;
+using ::testing::HasSubstr;
 
 class ExternalLinkFilesTest : public ledger::test::TLinkTest {
  protected:
@@ -113,7 +113,8 @@ struct TDaxo {
     slot[at] = char(forcedLength >= 0 ? forcedLength : int(std::min(width, text.size())));
     std::memcpy(&slot[at + 1], text.data(), std::min(width, text.size()));
   }
-  void Add(uint8_t kind, std::string_view account, std::string_view counter, double amount, int forcedAccountLength = -1) {
+  void Add(uint8_t kind, std::string_view account, std::string_view counter, double amount,
+           int forcedAccountLength = -1) {
     std::string slot(109, '\0');
     slot[4] = char(kind);
     Str(slot, 5, "1", 2);
@@ -245,8 +246,8 @@ TEST_F(ExternalLinkFilesTest, MalformedFilesAreSkippedWithAProtocolLine) {
   daxo.Add(0, "518000", "321000", std::numeric_limits<double>::quiet_NaN());
   daxo.bytes += std::string(50, '\0');
   WriteFile("M1234567.C02", daxo.bytes);
-  WriteFile("B0000002.TXT",
-            std::string(88, 'H') + "\r\n" + AgroLine("501000", "211000", "1x.5", "0") + AgroLine("50A000", "211000", "3", "0"));
+  WriteFile("B0000002.TXT", std::string(88, 'H') + "\r\n" + AgroLine("501000", "211000", "1x.5", "0") +
+                                AgroLine("50A000", "211000", "3", "0"));
   WriteFile("SP_X0324.DAT", std::string(300, '\x01'));
   const std::vector<std::string> protocol = Run();
   const std::string text = ::testing::PrintToString(protocol);
@@ -283,9 +284,11 @@ TEST_F(ExternalLinkFilesTest, MutatedDaxoFilesAreReadSafely) {
 }
 
 TEST_F(ExternalLinkFilesTest, DaxoClassesFollowTheNameOfTheFile) {
-  const struct { const char* name; int reading; } cases[] = {
-      {"E1234560.C01", 0}, {"M1234567.C01", 0}, {"SK123450.C01", 0}, {"ST123450.C01", 1},
-      {"Z1234510.C01", 0}, {"Z1234520.C01", 1}, {"F1234567.C01", 0}, {"X1234567.C01", 2}, {"E1234561.C01", 2}};
+  const struct {
+    const char* name;
+    int reading;
+  } cases[] = {{"E1234560.C01", 0}, {"M1234567.C01", 0}, {"SK123450.C01", 0}, {"ST123450.C01", 1}, {"Z1234510.C01", 0},
+               {"Z1234520.C01", 1}, {"F1234567.C01", 0}, {"X1234567.C01", 2}, {"E1234561.C01", 2}};
   for (const auto& c : cases) EXPECT_EQ(DaxoFileClass(c.name), c.reading) << c.name;
 }
 

@@ -67,8 +67,8 @@ class LedgerRoadTest : public TTransferTest {
 
     // The opening states as command 681 stores them.
     ASSERT_TRUE(ledger::OpenGeneralLedger());
-    for (auto [account, md, dal] : {std::tuple{"211000", 10000.0, 0.0}, {"221000", 50000.0, 0.0},
-                                    {"411000", 0.0, 60000.0}}) {
+    for (auto [account, md, dal] :
+         {std::tuple{"211000", 10000.0, 0.0}, {"221000", 50000.0, 0.0}, {"411000", 0.0, 60000.0}}) {
       ledger::TLedgerRecord r{};
       r.PS_UCET = account;
       r.TYPMATSOUB = 1;
@@ -126,8 +126,8 @@ class LedgerRoadTest : public TTransferTest {
     recfile::TRecordFile* f = ledger::GeneralLedger().File;
     for (int32_t n = 1; n < recfile::FileSizeInRecords(f); ++n) {
       ledger::TLedgerRecord r;
-      if (recfile::ReadRecordAt(f, ledger::LedgerBytes(r), n) && r.Link[0] == 0 && r.Link[1] == 0 &&
-          r.Link[2] == 0 && r.Link[3] == 0 && r.TYPMATSOUB == 1)
+      if (recfile::ReadRecordAt(f, ledger::LedgerBytes(r), n) && r.Link[0] == 0 && r.Link[1] == 0 && r.Link[2] == 0 &&
+          r.Link[3] == 0 && r.TYPMATSOUB == 1)
         out[r.PS_UCET.str()] = r;
     }
     recfile::ResetEngineStatus();
@@ -137,11 +137,12 @@ class LedgerRoadTest : public TTransferTest {
   // hledger's balances of the same books: account -> amount.
   std::map<std::string, double> Hledger(const std::vector<std::string>& query) {
     const std::string journal = dir.path() + "/road.journal";
-    std::ofstream(journal) << "2024-01-01 opening\n    211000  10000.00\n    221000  50000.00\n    411000  -60000.00\n\n"
-                              "2024-03-15 D1\n    211000  1210.00\n    602000  -1000.00\n    343000  -210.00\n\n"
-                              "2024-03-15 D2\n    211000  -605.00\n    501000  500.00\n    343000  105.00\n\n"
-                              "2024-03-15 D3\n    221000  -3000.00\n    518000  3000.00\n\n"
-                              "2024-03-15 D4\n    221000  5000.00\n    602000  -5000.00\n";
+    std::ofstream(journal)
+        << "2024-01-01 opening\n    211000  10000.00\n    221000  50000.00\n    411000  -60000.00\n\n"
+           "2024-03-15 D1\n    211000  1210.00\n    602000  -1000.00\n    343000  -210.00\n\n"
+           "2024-03-15 D2\n    211000  -605.00\n    501000  500.00\n    343000  105.00\n\n"
+           "2024-03-15 D3\n    221000  -3000.00\n    518000  3000.00\n\n"
+           "2024-03-15 D4\n    221000  5000.00\n    602000  -5000.00\n";
     std::vector<std::string> argv{"/usr/bin/hledger", "-f", journal, "bal", "--flat", "-N", "-O", "csv"};
     argv.insert(argv.end(), query.begin(), query.end());
     const orb::testing::TToolResult r = orb::testing::RunTool(argv, "");
@@ -172,21 +173,18 @@ TEST_F(LedgerRoadTest, TheLedgerReportBalancesTheMonthAndShowsTheResult) {
     return " " + account + "  " + z + z + " " + A(moMd) + A(moDal) + " " + A(moMd) + A(moDal) + " " + A(balMd) +
            A(balDal);
   };
-  for (const std::string& l : {line("211000", "1.210,00", "605,00", "10.605,00", "0,00"),
-                               line("221000", "5.000,00", "3.000,00", "52.000,00", "0,00"),
-                               line("343000", "105,00", "210,00", "0,00", "105,00"),
-                               line("411000", "0,00", "0,00", "0,00", "60.000,00"),
-                               line("501000", "500,00", "0,00", "500,00", "0,00"),
-                               line("518000", "3.000,00", "0,00", "3.000,00", "0,00"),
-                               line("602000", "0,00", "6.000,00", "0,00", "6.000,00"),
-                               std::string(" Celkem # ######### 0,00 ######### 0,00  ##### 9.815,00 ##### 9.815,00 "
-                                           " ##### 9.815,00 ##### 9.815,00  #### 66.105,00 #### 66.105,00"),
-                               std::string("Poč.stav* **** 60.000,00 **** 60.000,00"),
-                               " Rozdíl: " + z + z + " " + z + z + " " + z + z + " " + z + z,
-                               "(1) Provozní .......... " + z + std::string(16, ' ') + A("2.500,00") +
-                                   std::string(16, ' ') + A("2.500,00"),
-                               "** Hospodářský výsledek " + z + std::string(16, ' ') + A("2.500,00") +
-                                   std::string(16, ' ') + A("2.500,00")})
+  for (const std::string& l :
+       {line("211000", "1.210,00", "605,00", "10.605,00", "0,00"),
+        line("221000", "5.000,00", "3.000,00", "52.000,00", "0,00"),
+        line("343000", "105,00", "210,00", "0,00", "105,00"), line("411000", "0,00", "0,00", "0,00", "60.000,00"),
+        line("501000", "500,00", "0,00", "500,00", "0,00"), line("518000", "3.000,00", "0,00", "3.000,00", "0,00"),
+        line("602000", "0,00", "6.000,00", "0,00", "6.000,00"),
+        std::string(" Celkem # ######### 0,00 ######### 0,00  ##### 9.815,00 ##### 9.815,00 "
+                    " ##### 9.815,00 ##### 9.815,00  #### 66.105,00 #### 66.105,00"),
+        std::string("Poč.stav* **** 60.000,00 **** 60.000,00"),
+        " Rozdíl: " + z + z + " " + z + z + " " + z + z + " " + z + z,
+        "(1) Provozní .......... " + z + std::string(16, ' ') + A("2.500,00") + std::string(16, ' ') + A("2.500,00"),
+        "** Hospodářský výsledek " + z + std::string(16, ' ') + A("2.500,00") + std::string(16, ' ') + A("2.500,00")})
     EXPECT_THAT(lines, Contains(l));
   // The viewer showed the report from its page header on.
   ASSERT_FALSE(viewed.empty());
@@ -213,7 +211,8 @@ TEST_F(LedgerRoadTest, TheLedgerPrintedThroughCupsArrivesUnwrapped) {
   auto columns = [](const std::string& l) {
     const size_t end = l.find_last_not_of(" \f");
     if (end == std::string::npos) return size_t(0);
-    return size_t(std::count_if(l.begin(), l.begin() + long(end) + 1, [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
+    return size_t(
+        std::count_if(l.begin(), l.begin() + long(end) + 1, [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
   };
   std::vector<std::string> printout = ledger::test::ReportFileLines(shell::GetFileName(46), false);
   while (!printout.empty() && columns(printout.back()) == 0) printout.pop_back();
@@ -285,8 +284,8 @@ TEST_F(LedgerRoadTest, TheCardsListTheBookingsOfEachAccount) {
   for (const std::string& l : cards)
     if (l.rfind(" 211000 ", 0) == 0) card211.push_back(l);
   EXPECT_EQ(card211.size(), 4u);
-  EXPECT_THAT(cards, Contains("[211000] " + std::string(40, '-') + "------- 1.210,00 -------- 605,00 " +
-                              std::string(48, '-')));
+  EXPECT_THAT(
+      cards, Contains("[211000] " + std::string(40, '-') + "------- 1.210,00 -------- 605,00 " + std::string(48, '-')));
 }
 
 TEST_F(LedgerRoadTest, TheJournalListsTheBookings) {

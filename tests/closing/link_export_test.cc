@@ -254,10 +254,10 @@ TEST_F(LinkExportTest, DbfFormReadsInDbfreadAndBackWithTheSameSums) {
   const std::string file = dir.path() + "/SP_A1224.DBF";
   ASSERT_TRUE(fs::exists(file));
   const std::string dump = test::DbfreadDump(file, "cp852");
-  for (const char* line : {"F OBDOBI C 5 0\n", "F CM_KURZ N 13 8\n", "F DENSPLAT D 8 0\n", "F TEXT C 50 0\n",
-                           "R 0 OBDOBI 24-12\n", "R 0 SUAU_R 311000\n", "R 0 MD 250.5\n", "R 0 DATUM 2024-12-10\n",
-                           "R 0 DOKLAD 17\n", "R 2 SUAU_R 601000\n", "R 2 POHYB 5\n", "R 2 STREDISKO 12345\n",
-                           "R 2 MNOZSTVI 7.25\n"})
+  for (const char* line :
+       {"F OBDOBI C 5 0\n", "F CM_KURZ N 13 8\n", "F DENSPLAT D 8 0\n", "F TEXT C 50 0\n", "R 0 OBDOBI 24-12\n",
+        "R 0 SUAU_R 311000\n", "R 0 MD 250.5\n", "R 0 DATUM 2024-12-10\n", "R 0 DOKLAD 17\n", "R 2 SUAU_R 601000\n",
+        "R 2 POHYB 5\n", "R 2 STREDISKO 12345\n", "R 2 MNOZSTVI 7.25\n"})
     EXPECT_NE(dump.find(line), std::string::npos) << line << dump;
   const TExternalFileSums sums = ReadBack(file, efOwnDbf);
   EXPECT_EQ(sums.appended, 3);

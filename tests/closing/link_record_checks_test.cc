@@ -100,22 +100,23 @@ TEST_F(SpecificChecksTest, EveryFaultyStatementIsReportedOnceWithItsLineAndMarke
   const std::vector<std::string> p = Run(
       {
           "Kontroly firmy",
-          "poznámka bez zavináče",                      // 2: no "@": skipped
-          "; @MD = JE_NULA",                            // 3: only a comment
-          "@MD = NE JE_NULA;",                          // 4: NE not accepted with MD
-          "@suaur = 31x;  komentář @",                  // 5: a bad set expression
-          "@SUAUS = &UCNEZNAME;",                       // 6: an unknown set reference
-          "@STAV = OBCAS;",                             // 7
-          "@OZNAC = TEXT;",                             // 8: not a condition column
-          "@NEZNAMY = 1;",                              // 9
-          "@NENI_NULA;",                                // 10: a value word is ignored
-          "@kontrola;",                                 // 11: lower case is the same
+          "poznámka bez zavináče",      // 2: no "@": skipped
+          "; @MD = JE_NULA",            // 3: only a comment
+          "@MD = NE JE_NULA;",          // 4: NE not accepted with MD
+          "@suaur = 31x;  komentář @",  // 5: a bad set expression
+          "@SUAUS = &UCNEZNAME;",       // 6: an unknown set reference
+          "@STAV = OBCAS;",             // 7
+          "@OZNAC = TEXT;",             // 8: not a condition column
+          "@NEZNAMY = 1;",              // 9
+          "@NENI_NULA;",                // 10: a value word is ignored
+          "@kontrola;",                 // 11: lower case is the same
       },
       {}, nullptr, &prepared);
   EXPECT_FALSE(prepared);
-  EXPECT_THAT(ErrorBlocks(p), ElementsAre("Neznámý idenfifikátor @Řádek     : 4", "Chyba ve výrazu @Řádek     : 5",
-                                          "Neznámý idenfifikátor @Řádek     : 6", "Neznámý idenfifikátor @Řádek     : 7",
-                                          "Neznámý idenfifikátor @Řádek     : 8", "Neznámý idenfifikátor @Řádek     : 9"));
+  EXPECT_THAT(ErrorBlocks(p),
+              ElementsAre("Neznámý idenfifikátor @Řádek     : 4", "Chyba ve výrazu @Řádek     : 5",
+                          "Neznámý idenfifikátor @Řádek     : 6", "Neznámý idenfifikátor @Řádek     : 7",
+                          "Neznámý idenfifikátor @Řádek     : 8", "Neznámý idenfifikátor @Řádek     : 9"));
   const std::string path = KamenickyToUtf8(shell::GetFormsFolder() + "SPEC_KON.F00");
   EXPECT_THAT(p, Contains(" = načtení formuláře   : " + path));
   EXPECT_THAT(p, Contains(" === Kontroly firmy"));
@@ -136,8 +137,8 @@ TEST_F(SpecificChecksTest, IncludesLoadInPlaceAndCyclesOrDeepChainsAreRefused) {
   // A clean include adds its checks; an error before it still fails the form.
   WriteText("INC_OK.F00", {"Vložený", "@SUAUR = 518;", "@KONTROLA;"});
   std::vector<bool> results;
-  std::vector<std::string> p = Run({"Hlavní", "@SOUBOR = C:\\JINDE\\INC_OK.F00;"}, {Record("518000", "211000", 5, 0)},
-                                   &results);
+  std::vector<std::string> p =
+      Run({"Hlavní", "@SOUBOR = C:\\JINDE\\INC_OK.F00;"}, {Record("518000", "211000", 5, 0)}, &results);
   EXPECT_EQ(Count(p, " = specifické kontroly : nalezeny chyby ..."), 1);  // fired without a class
   EXPECT_THAT(results, ElementsAre(true));
 
@@ -201,7 +202,8 @@ TEST_F(SpecificChecksTest, ConditionsFireOnTheRecordsTheyDescribe) {
       {{"@DOKLAD = NE 100..105;", "@KONTROLA;"}, Record("518000", "211000", 1, 0), false},
       // A false condition stays false until KONTROLA; the next check starts afresh.
       {{"@MD = JE_NULA;", "@SUAUR = 5;", "@KONTROLA;", "@SUAUR = 5;", "@KONTROLA;"},
-       Record("518000", "211000", 1, 0), true},
+       Record("518000", "211000", 1, 0),
+       true},
   };
   for (const TCase& c : cases) {
     std::vector<std::string> form = {"Tabulka"};
@@ -294,9 +296,8 @@ TEST_F(MonthlyProcessingTest, TheRunListsFiredChecksAndStopsAfterAFatalOne) {
   ins.InsSpecKontrOn = 1;
   ins.InsFrmSpecKontr = "SPEC_KON.F00";
   ins.InsFrmSpecKontrUsr = "";
-  WriteText("SPEC_KON.F00", {"Kontroly zaúčtování", "@SUAUR = 501;", "@TEXT = Spotřeba bez dokladu;",
-                             "@STAV = CHYBA;", "@KONTROLA;", "@SUAUR = 518;", "@TEXT = Materiál;",
-                             "@STAV = STOPZPRAC;", "@KONTROLA;"});
+  WriteText("SPEC_KON.F00", {"Kontroly zaúčtování", "@SUAUR = 501;", "@TEXT = Spotřeba bez dokladu;", "@STAV = CHYBA;",
+                             "@KONTROLA;", "@SUAUR = 518;", "@TEXT = Materiál;", "@STAV = STOPZPRAC;", "@KONTROLA;"});
   EXPECT_FALSE(MonthlyProcessing(true));
   const std::vector<std::string> p = RunProtocol();
   const auto error = std::find(p.begin(), p.end(), "*** [Chyba] ***");

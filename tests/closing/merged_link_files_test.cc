@@ -119,9 +119,8 @@ TEST_F(MergedLinkFilesTest, ARangeAcrossTheYearsEndMakesTheMultiYearFileWithOneL
   MergeLinkFilesMultiYear();
   ASSERT_THAT(questions, ElementsAre(HasSubstr("do souboru za více let?")));
   EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "03-24");
-  EXPECT_THAT(IndexOrder(ledger::lfAllYears),
-              ElementsAre("211000 14-23", "311000 12-23", "395000 14-23", "395000 12-23", "395000 02-24",
-                          "501000 02-24"));
+  EXPECT_THAT(IndexOrder(ledger::lfAllYears), ElementsAre("211000 14-23", "311000 12-23", "395000 14-23",
+                                                          "395000 12-23", "395000 02-24", "501000 02-24"));
   std::vector<std::string> steps;
   for (const TMonthlyRunState::TStepRow& s : MonthlyRun().Steps) steps.push_back(KamenickyToUtf8(s.Title));
   EXPECT_THAT(steps, ElementsAre("Načtení dat : 2023", "Načtení dat : 2024"));

@@ -117,10 +117,10 @@ TEST_F(MonthlyProcessingTest, LevelsArePostedInTheirOrderEachBehindItsSwitch) {
   std::vector<std::string> titles;
   for (const TMonthlyRunState::TStepRow& s : MonthlyRun().Steps)
     if (s.Title.rfind("Výsledovka"_kam, 0) == 0) titles.push_back(KamenickyToUtf8(s.Title));
-  EXPECT_EQ(titles, (std::vector<std::string>{"Výsledovka - závody", "Výsledovka - skupina středisek",
-                                              "Výsledovka - středisko", "Výsledovka - OJ2",
-                                              "Výsledovka - středisko + výkon", "Výsledovka - za pozemky",
-                                              "Výsledovka - úplný klíč"}));
+  EXPECT_EQ(titles,
+            (std::vector<std::string>{"Výsledovka - závody", "Výsledovka - skupina středisek", "Výsledovka - středisko",
+                                      "Výsledovka - OJ2", "Výsledovka - středisko + výkon", "Výsledovka - za pozemky",
+                                      "Výsledovka - úplný klíč"}));
   std::vector<int> types;
   for (const TStatementLevel& l : StatementLevels()) types.push_back(l.MonthType);
   EXPECT_EQ(types, (std::vector<int>{14, 16, 2, 15, 3, 4, 5, 6, 7, 10, 8, 12, 11, 9, 13, 17}));
@@ -223,7 +223,9 @@ TEST_F(MonthlyProcessingTest, AFailedStepEndsTheRunWithTheStopBlockAndTheErrorMa
     const std::vector<std::string> p = RunProtocol();
     EXPECT_THAT(p, Contains("[!] Zpracování zastaveno [!]"));
     EXPECT_THAT(p, Contains("=== důvod : " + std::string(c.reason)));
-    if (c.warning) { EXPECT_THAT(warnings, Contains(HasSubstr(c.warning))); }
+    if (c.warning) {
+      EXPECT_THAT(warnings, Contains(HasSubstr(c.warning)));
+    }
     EXPECT_TRUE(ErrorMarkExists());
     platform::TDosError e{};
     EXPECT_FALSE(platform::FileExists(ProcessedStampName(), e));
@@ -266,7 +268,8 @@ TEST_F(MonthlyProcessingTest, AClosedPeriodIsRefusedBeforeAnythingIsWritten) {
   EXPECT_TRUE(ledger::ProcessingStopped());
   ASSERT_EQ(raw.size(), 1u);
   EXPECT_THAT(raw[0], HasSubstr("Zpracovat data období"));
-  EXPECT_THAT(raw[0], HasSubstr("Období [\x02" "03-2024\x02] je uzavřeno.~~\x01Musíte nejdříve provést zrušení "
+  EXPECT_THAT(raw[0], HasSubstr("Období [\x02"
+                                "03-2024\x02] je uzavřeno.~~\x01Musíte nejdříve provést zrušení "
                                 "uzávěrky.\x01"));
   platform::TDosError e{};
   EXPECT_FALSE(platform::FileExists(ProcessingProtocolName(), e));
@@ -341,9 +344,8 @@ TEST_F(MonthlyProcessingTest, TheLedgerChecksRunOnlyWhenASaldokontoComparisonIsO
     ins.Setting364 = c.ledgerToSaldo;
     shell::SidesCheckSwitch(ins) = c.sides;
     std::string got;
-    MonthlyProcessingHooks.RunLedgerChecks.Set([&](bool a, bool b, bool s) {
-      got = std::string(1, a ? '1' : '0') + (b ? '1' : '0') + (s ? '1' : '0');
-    });
+    MonthlyProcessingHooks.RunLedgerChecks.Set(
+        [&](bool a, bool b, bool s) { got = std::string(1, a ? '1' : '0') + (b ? '1' : '0') + (s ? '1' : '0'); });
     EXPECT_TRUE(MonthlyProcessing(true));
     EXPECT_EQ(got, c.expected);
   }

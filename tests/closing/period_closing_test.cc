@@ -19,8 +19,10 @@ class PeriodClosingTest : public TClosingTest {
       steps.push_back("saldo " + common::PeriodSettings.ucetniObdobi);
       return true;
     });
-    PeriodClosingHooks.CloseAssetPeriod.Set([this] { steps.push_back("assets " + common::PeriodSettings.ucetniObdobi); });
-    PeriodClosingHooks.CloseSmallAssetPeriod.Set([this] { steps.push_back("small " + common::PeriodSettings.ucetniObdobi); });
+    PeriodClosingHooks.CloseAssetPeriod.Set(
+        [this] { steps.push_back("assets " + common::PeriodSettings.ucetniObdobi); });
+    PeriodClosingHooks.CloseSmallAssetPeriod.Set(
+        [this] { steps.push_back("small " + common::PeriodSettings.ucetniObdobi); });
   }
   // A file of the period folder with a few bytes.
   static void Touch(std::string_view period, const std::string& name) {
@@ -65,8 +67,11 @@ TEST_F(PeriodClosingTest, EachClosingMovesOnCarriesTheLedgerWhenItShouldAndClear
   };
   const std::vector<TCase> cases = {
       {"12-24", "13-24", {"SP_V1324.DAT", "SP_V1324.BAK", "SP_R1324.DAT"}, {"SP_V1324.DAT", "SP_V1324.BAK"}, true},
-      {"13-24", "14-24", {"SP_R1424.DAT", "SPOJ1424.DAT", "SPOJ1424.IX", "SP_V1424.DAT"},
-       {"SP_R1424.DAT", "SPOJ1424.DAT", "SPOJ1424.IX"}, false},
+      {"13-24",
+       "14-24",
+       {"SP_R1424.DAT", "SPOJ1424.DAT", "SPOJ1424.IX", "SP_V1424.DAT"},
+       {"SP_R1424.DAT", "SPOJ1424.DAT", "SPOJ1424.IX"},
+       false},
       {"14-24", "01-25", {"SPOJ0125.DAT"}, {}, true},
   };
   for (const TCase& c : cases) {
@@ -88,9 +93,8 @@ TEST_F(PeriodClosingTest, EachClosingMovesOnCarriesTheLedgerWhenItShouldAndClear
 
 TEST_F(PeriodClosingTest, Closing14FillsTheOpeningStatementsThroughTheBridgeRecords) {
   shell::InstallationRecord().InsVyslVykon = 1;
-  WriteLedger("14-24", {{"311000", 0, 0, 0, 0, 4000, 0},
-                        {"315000", 0, 0, 0, 0, 500, 0},
-                        {"321000", 0, 0, 0, 0, 0, 100}});
+  WriteLedger("14-24",
+              {{"311000", 0, 0, 0, 0, 4000, 0}, {"315000", 0, 0, 0, 0, 500, 0}, {"321000", 0, 0, 0, 0, 0, 100}});
   {
     shell::TPeriodScope scope("01-25");
     recfile::PRecordFile f = nullptr;
@@ -105,8 +109,8 @@ TEST_F(PeriodClosingTest, Closing14FillsTheOpeningStatementsThroughTheBridgeReco
       r.MD = md;
       ASSERT_TRUE(ledger::AppendLinkRecord(f, r));
     };
-    add("315000", "311000", "---", 0, "0");   // 311 merges into the existing 315
-    add("329000", "321000", "---", 0, "0");   // 321 becomes 329
+    add("315000", "311000", "---", 0, "0");     // 311 merges into the existing 315
+    add("329000", "321000", "---", 0, "0");     // 321 becomes 329
     add("501000", "701000", "OT+", 300, "12");  // a performance's opening
     ledger::CloseLinkFile(f);
   }

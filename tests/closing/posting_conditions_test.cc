@@ -66,17 +66,26 @@ class PostingConditionsTest : public TPostingFormTest {
 TEST_F(PostingConditionsTest, MethodsReadTheLedgerRecordByItsOffsets) {
   // PSR (opening state) at 47/53, PS (before the month) at 11/17, MO at
   // 23/29, CO at 35/41, quantities at 95/101 and pieces at 107/113.
-  const ledger::TLedgerRecord r = LedgerRecordAt(
-      "518000", {{47, 100}, {53, 40}, {11, 10}, {17, 3}, {23, 5}, {29, 2}, {35, 15}, {41, 5}, {95, 1.5}, {101, 0.25},
-                 {107, 4}, {113, 2}});
+  const ledger::TLedgerRecord r = LedgerRecordAt("518000", {{47, 100},
+                                                            {53, 40},
+                                                            {11, 10},
+                                                            {17, 3},
+                                                            {23, 5},
+                                                            {29, 2},
+                                                            {35, 15},
+                                                            {41, 5},
+                                                            {95, 1.5},
+                                                            {101, 0.25},
+                                                            {107, 4},
+                                                            {113, 2}});
   struct TCase {
     std::string method;
     double value;
   };
   const std::vector<TCase> cases = {
-      {"PSRMD", 100}, {"PSRDAL", 40}, {"PSMD", 10}, {"PSDAL", 3}, {"MOMD", 5}, {"MODAL", 2},
-      {"COMD", 15},   {"CODAL", 5},   {"KUSY", 6},  {"MNOZS", 1.75}, {"MOKUSY", 2}, {"MOMNOZS", 0.25},
-      {"BrMdDal", 10}, {"BrDalMd", -10}, {"ZuMd", 115}, {"ZuDal", 45}, {"ZuMdDal", 70}, {"PSRMD-PSMD", 90},
+      {"PSRMD", 100},  {"PSRDAL", 40},   {"PSMD", 10},  {"PSDAL", 3},    {"MOMD", 5},     {"MODAL", 2},
+      {"COMD", 15},    {"CODAL", 5},     {"KUSY", 6},   {"MNOZS", 1.75}, {"MOKUSY", 2},   {"MOMNOZS", 0.25},
+      {"BrMdDal", 10}, {"BrDalMd", -10}, {"ZuMd", 115}, {"ZuDal", 45},   {"ZuMdDal", 70}, {"PSRMD-PSMD", 90},
   };
   for (const TCase& c : cases) {
     methods.GM[6] = c.method;
@@ -87,14 +96,21 @@ TEST_F(PostingConditionsTest, MethodsReadTheLedgerRecordByItsOffsets) {
   methods.GM[6] = "PSRMD/NULA";
   double v = 0;
   EXPECT_FALSE(EvaluateMethod(work.Protocol, v, 7, methods, r, true));
-  EXPECT_THAT(ProtocolLines(), ElementsAre("[!] === Výraz [PSRMD/NULA] nelze vyhodnotit. Dělení nulou", "  Dělení nulou"));
+  EXPECT_THAT(ProtocolLines(),
+              ElementsAre("[!] === Výraz [PSRMD/NULA] nelze vyhodnotit. Dělení nulou", "  Dělení nulou"));
   EXPECT_TRUE(ProcessingRun().ProcessingErrors);
 }
 
 TEST(PostingMethodValue, FiveDecimalsWithoutTrailingZerosAndNegativesInParentheses) {
   const std::vector<std::pair<double, std::string>> cases = {
-      {3, "3"}, {0, "0"}, {100, "100"}, {-12.5, "(-12.5)"}, {0.123456, "0.12346"}, {1234.5, "1234.5"},
-      {-0.00001, "(-0.00001)"}, {2.000004, "2"},
+      {3, "3"},
+      {0, "0"},
+      {100, "100"},
+      {-12.5, "(-12.5)"},
+      {0.123456, "0.12346"},
+      {1234.5, "1234.5"},
+      {-0.00001, "(-0.00001)"},
+      {2.000004, "2"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(FormatMethodValue(value), text) << value;
 }
@@ -221,9 +237,9 @@ TEST_F(PostingConditionsTest, AFailedConditionIsReportedAndSetsTheErrorFlag) {
   EXPECT_TRUE(ProcessingRun().ProcessingErrors);
   platform::DeleteFile(work.Protocol.Name);
   EXPECT_FALSE(EvaluatePlainCondition(work.Protocol, methods, item, "FOO", v));
-  EXPECT_THAT(ProtocolLines(), ElementsAre("[!] Neznámé jméno proměnné [FOO]  ...",
-                                           "[!] === Výraz [FOO] nelze vyhodnotit. Chyba v zadání výrazu",
-                                           "  Chyba v zadání výrazu"));
+  EXPECT_THAT(ProtocolLines(),
+              ElementsAre("[!] Neznámé jméno proměnné [FOO]  ...",
+                          "[!] === Výraz [FOO] nelze vyhodnotit. Chyba v zadání výrazu", "  Chyba v zadání výrazu"));
 }
 
 TEST_F(PostingConditionsTest, DetailLevelThreeTracesTheCondition) {

@@ -22,9 +22,9 @@ TEST(PostingFormLine, SplitsStatementsAndIgnoresTheRest) {
       {"@GTEXT =Režie", true, "GTEXT", "Režie"},
       {"@GTEXT= Režie", true, "GTEXT", "Režie"},
       {"@IPODM = MESIC=3", true, "IPODM", "MESIC=3"},
-      {"@ID=v", false, "", ""},                       // no blank after the name
+      {"@ID=v", false, "", ""},  // no blank after the name
       {"@IPODM", false, "", ""},
-      {"; @GTEXT Režie", false, "", ""},              // the whole line is a comment
+      {"; @GTEXT Režie", false, "", ""},  // the whole line is a comment
       {"@GTEXT Režie ; poznámka", true, "GTEXT", "Režie"},
       {"[VSTUP]", true, "VSTUP", ""},
       {"[ vystup ] zbytek", true, "vystup", ""},
@@ -62,8 +62,8 @@ class PostingFormStatementTest : public TPostingFormTest {
  protected:
   std::vector<std::string> Load(const std::string& section, const std::string& statement) {
     auto at = [&](const std::string& s) { return section == s ? statement : std::string(); };
-    WriteForm("U2024A03.F01", {"Rozpouštění režie", "[ZACATEK]", at("G"), "[VSTUP]", "@ISUAUR 518000",
-                               "@ISUAUS 599000", at("I"), "[VYSTUP]", at("O"), "[KONEC]"});
+    WriteForm("U2024A03.F01", {"Rozpouštění režie", "[ZACATEK]", at("G"), "[VSTUP]", "@ISUAUR 518000", "@ISUAUS 599000",
+                               at("I"), "[VYSTUP]", at("O"), "[KONEC]"});
     LoadPostingForm(1, "U2024A03.F01", work);
     return ErrorMessages();
   }
@@ -133,10 +133,10 @@ TEST_F(PostingFormStatementTest, EachStatementIsAcceptedOrRefusedWithItsMessage)
 }
 
 TEST_F(PostingFormStatementTest, StoredValuesFollowTheDefaultsAndTheMerge) {
-  WriteForm("U2024A03.F01", {"[ZACATEK]", "@GIOJ2X 5", "@GKOEF 2,5", "@GM7 ZuMd*2", "[VSTUP]", "@ISUAUR 518000",
-                             "@ISUAUS 599000", "@ITYP X", "@IMETN 7", "[VSTUP]", "@ISUAUR 518100", "@ISUAUS 599000",
-                             "@ITYP XY", "@IPODMB 1", "@ISTREDB 100", "[VYSTUP]", "@OTEXT @GKOEF", "@OKOEF 0,5",
-                             "[KONEC]"});
+  WriteForm("U2024A03.F01",
+            {"[ZACATEK]", "@GIOJ2X 5", "@GKOEF 2,5", "@GM7 ZuMd*2", "[VSTUP]", "@ISUAUR 518000", "@ISUAUS 599000",
+             "@ITYP X", "@IMETN 7", "[VSTUP]", "@ISUAUR 518100", "@ISUAUS 599000", "@ITYP XY", "@IPODMB 1",
+             "@ISTREDB 100", "[VYSTUP]", "@OTEXT @GKOEF", "@OKOEF 0,5", "[KONEC]"});
   LoadPostingForm(1, "U2024A03.F01", work);
   ASSERT_TRUE(ErrorMessages().empty());
   const std::vector<TInputDefinition> in = Definitions<TInputDefinition>(1, true);

@@ -77,35 +77,58 @@ TEST_F(PostingFormLoaderTest, TheWorkFilesHoldTheRecordsAtTheirOffsets) {
   const std::string g = ReadFileBytes(name);
   ASSERT_EQ(g.size(), 1053u);
   EXPECT_EQ(g.substr(0, 4), std::string("\x00\x01\x00\x01", 4));  // mode, stop, 0, detail
-  EXPECT_EQ(g.substr(4, 8), "\x07" "BrMdDal");
-  EXPECT_EQ(g.substr(4 + 101, 8), "\x07" "BrDalMd");
+  EXPECT_EQ(g.substr(4, 8),
+            "\x07"
+            "BrMdDal");
+  EXPECT_EQ(g.substr(4 + 101, 8),
+            "\x07"
+            "BrDalMd");
   EXPECT_EQ(g.substr(4 + 6 * 101, 1), std::string(1, '\0'));  // GM7 empty
   EXPECT_EQ(g.substr(1014, 4), "\x02\x02\x03\x04");
-  EXPECT_EQ(g.substr(1018, 35), "\x06" "611111\x06" "611110\x06" "611120\x06" "121100\x06" "121200");
+  EXPECT_EQ(g.substr(1018, 35),
+            "\x06"
+            "611111\x06"
+            "611110\x06"
+            "611120\x06"
+            "121100\x06"
+            "121200");
 
   const std::vector<TInputDefinition> in = Definitions<TInputDefinition>(2, true);
   EXPECT_EQ(storedLength, 4911);
   ASSERT_EQ(in.size(), 1u);
   const std::string i(reinterpret_cast<const char*>(RecordBytes(in[0])), sizeof in[0]);
   EXPECT_EQ(i.substr(0, 12), std::string(12, '\0'));
-  EXPECT_EQ(i.substr(12, 2), "\x01" "1");                       // IPODM
-  EXPECT_EQ(i.substr(141, 4), "\x01\x01\x01\x02");              // NORMAL, NA_DAL, minus on, turn off
-  EXPECT_EQ(i.substr(403, 3), "\x02" "12");                     // IZAKAZ
-  EXPECT_EQ(i.substr(4663, 6), std::string(RealBytes(1.0)));    // the real 1.0
-  EXPECT_EQ(i.substr(4833, 14), "\x06" "518000\x06" "599000");  // ISUAUR, ISUAUS
-  EXPECT_EQ(i.substr(4847, 2), "\x02\x02");                     // IMETN from GIMETN, IMETZ
-  EXPECT_EQ(i.substr(4849, 1), "\x32");                         // ITEXT of 50
-  EXPECT_EQ(i.substr(4900, 11), "\x06" "  9415\x03GAI");
+  EXPECT_EQ(i.substr(12, 2),
+            "\x01"
+            "1");                                   // IPODM
+  EXPECT_EQ(i.substr(141, 4), "\x01\x01\x01\x02");  // NORMAL, NA_DAL, minus on, turn off
+  EXPECT_EQ(i.substr(403, 3),
+            "\x02"
+            "12");                                            // IZAKAZ
+  EXPECT_EQ(i.substr(4663, 6), std::string(RealBytes(1.0)));  // the real 1.0
+  EXPECT_EQ(i.substr(4833, 14),
+            "\x06"
+            "518000\x06"
+            "599000");                       // ISUAUR, ISUAUS
+  EXPECT_EQ(i.substr(4847, 2), "\x02\x02");  // IMETN from GIMETN, IMETZ
+  EXPECT_EQ(i.substr(4849, 1), "\x32");      // ITEXT of 50
+  EXPECT_EQ(i.substr(4900, 11),
+            "\x06"
+            "  9415\x03GAI");
 
   const std::vector<TOutputDefinition> out = Definitions<TOutputDefinition>(2, false);
   EXPECT_EQ(storedLength, 2789);
   ASSERT_EQ(out.size(), 1u);
   const std::string o(reinterpret_cast<const char*>(RecordBytes(out[0])), sizeof out[0]);
   EXPECT_EQ(o.substr(4, 4), std::string("\x01\x00\x00\x00", 4));  // follows input 1
-  EXPECT_EQ(o.substr(782, 2), "\x01" "5");                         // OSUAUF
-  EXPECT_EQ(o.substr(2719, 6), std::string(RealBytes(1.0)));       // OKOEF
-  EXPECT_EQ(o.substr(2776, 11), "\x06" "  9415\x03GAO");
-  EXPECT_EQ(o.substr(2787, 2), "\x03\x06");                        // OMETN, OMETZ
+  EXPECT_EQ(o.substr(782, 2),
+            "\x01"
+            "5");                                             // OSUAUF
+  EXPECT_EQ(o.substr(2719, 6), std::string(RealBytes(1.0)));  // OKOEF
+  EXPECT_EQ(o.substr(2776, 11),
+            "\x06"
+            "  9415\x03GAO");
+  EXPECT_EQ(o.substr(2787, 2), "\x03\x06");  // OMETN, OMETZ
 }
 
 TEST_F(PostingFormLoaderTest, SectionKeywordsDecideWhatIsStored) {
@@ -117,8 +140,16 @@ TEST_F(PostingFormLoaderTest, SectionKeywordsDecideWhatIsStored) {
   };
   const std::vector<TCase> cases = {
       {"only ZACATEK and KONEC", {"[ZACATEK]", "[KONEC]"}, 0, 0, 0},
-      {"VYSTUP before VSTUP", {"[ZACATEK]", "[VYSTUP]", "[VSTUP]", "@ISUAUR 518000", "@ISUAUS 599000", "[KONEC]"}, 1, 1, 0},
-      {"ZACATEK after VSTUP", {"[ZACATEK]", "[VSTUP]", "@ISUAUR 518000", "@ISUAUS 599000", "[ZACATEK]", "[KONEC]"}, 0, 0, 0},
+      {"VYSTUP before VSTUP",
+       {"[ZACATEK]", "[VYSTUP]", "[VSTUP]", "@ISUAUR 518000", "@ISUAUS 599000", "[KONEC]"},
+       1,
+       1,
+       0},
+      {"ZACATEK after VSTUP",
+       {"[ZACATEK]", "[VSTUP]", "@ISUAUR 518000", "@ISUAUS 599000", "[ZACATEK]", "[KONEC]"},
+       0,
+       0,
+       0},
       {"two outputs", {"[VSTUP]", "@ISUAUR 518000", "@ISUAUS 599000", "[VYSTUP]", "[VYSTUP]", "[KONEC]"}, 1, 2, 1},
   };
   for (const TCase& c : cases) {
@@ -131,7 +162,9 @@ TEST_F(PostingFormLoaderTest, SectionKeywordsDecideWhatIsStored) {
     EXPECT_EQ(Definitions<TInputDefinition>(1, true).size(), c.inputs);
     const std::vector<TOutputDefinition> out = Definitions<TOutputDefinition>(1, false);
     ASSERT_EQ(out.size(), c.outputs);
-    if (!out.empty()) { EXPECT_EQ(out[0].InputOrdinal, c.firstOrdinal); }
+    if (!out.empty()) {
+      EXPECT_EQ(out[0].InputOrdinal, c.firstOrdinal);
+    }
   }
 }
 

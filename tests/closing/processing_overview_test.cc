@@ -106,10 +106,13 @@ TEST_F(ProcessingOverviewTest, AWholeYearRunsThroughTheClosingsAndOffersTheProto
   EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "14-24");
   ASSERT_EQ(asked.size(), 2u);
   const std::string confirm = asked[0];
-  EXPECT_THAT(confirm, HasSubstr("za období [\x01" "01-24\x01] až [\x01" "14-24\x01]?"));
+  EXPECT_THAT(confirm, HasSubstr("za období [\x01"
+                                 "01-24\x01] až [\x01"
+                                 "14-24\x01]?"));
   const std::string offer = asked[1];
   EXPECT_THAT(offer, HasSubstr("Chyba při zpracování více období"));
-  EXPECT_THAT(offer, HasSubstr("Měsíc : \x01" "2~"));
+  EXPECT_THAT(offer, HasSubstr("Měsíc : \x01"
+                               "2~"));
   EXPECT_THAT(offer, HasSubstr("Chcete nabídnout protokoly?"));
   for (const std::string& r : reports) EXPECT_THAT(r, ::testing::Not(HasSubstr("Hotovo")));
 }
@@ -140,7 +143,9 @@ TEST_F(ProcessingOverviewTest, ARangeReportsDoneOnlyWhenEveryPeriodRan) {
     EXPECT_EQ(common::PeriodSettings.ucetniObdobi, c.end);
     EXPECT_TRUE(questions.empty());
     ASSERT_EQ(reports.size(), c.done ? 1u : 0u);
-    if (c.done) { EXPECT_THAT(reports[0], HasSubstr("Zpracování proběhlo bez chyb.")); }
+    if (c.done) {
+      EXPECT_THAT(reports[0], HasSubstr("Zpracování proběhlo bez chyb."));
+    }
   }
 }
 
@@ -155,8 +160,7 @@ TEST_F(ProcessingOverviewTest, TheHeadShowsEachPeriodOfTheYearWithItsData) {
   EXPECT_EQ(lines[0], "");
   EXPECT_EQ(KamenickyToUtf8(lines[1]), "          Přehled o zpracování dat podle období           ");
   EXPECT_EQ(lines[3], "  01  02  03  04  05  06  07  08  09  10  11  12  13  14  ");
-  EXPECT_EQ(KamenickyToUtf8(lines[4]),
-            "  ▒▒▒▒▒▒▒▒████▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒████");
+  EXPECT_EQ(KamenickyToUtf8(lines[4]), "  ▒▒▒▒▒▒▒▒████▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒████");
   EXPECT_EQ(lines[5], "  24  24  24  24  24  24  24  24  24  24  24  24  24  24  ");
   TPeriodErrors errors{};
   errors[0] = errors[1] = errors[11] = true;

@@ -26,9 +26,7 @@ class ProcessingStateTest : public TTransferTest {
     ASSERT_EQ(platform::ReplaceFileContents(dosName, bytes), 0);
   }
   static std::string ReadFile(const std::string& dosName) { return KamenickyToUtf8(ReadFileBytes(dosName)); }
-  static std::string Row(int row, bool& errors) {
-    return KamenickyToUtf8(ProcessingStateRowText(row, errors));
-  }
+  static std::string Row(int row, bool& errors) { return KamenickyToUtf8(ProcessingStateRowText(row, errors)); }
   static int RowOf(std::string_view period) {
     for (int i = 1; i <= kProcessingStateRows; ++i)
       if (ProcessingStatePeriod(i) == period) return i;
@@ -74,8 +72,7 @@ TEST_F(ProcessingStateTest, RowColumnsFollowTheFilesOfThePeriod) {
   EXPECT_EQ(Row(RowOf("03-24"), errors), " \x01 03-2024  " + stamp + " \x01│\x01 " + placeholder);
   // Stamped processed by a run.
   ASSERT_TRUE(SetProcessedStamp(false));
-  EXPECT_EQ(Row(RowOf("03-24"), errors),
-            " \x01 03-2024  " + stamp + " \x01│\x01 " + placeholder + " [OK]  ");
+  EXPECT_EQ(Row(RowOf("03-24"), errors), " \x01 03-2024  " + stamp + " \x01│\x01 " + placeholder + " [OK]  ");
   EXPECT_FALSE(errors);
   // With the error flag.
   ASSERT_TRUE(SetProcessingErrorFlag(false));

@@ -67,8 +67,8 @@ class MonthlyProcessingTest : public TTransferTest {
     recfile::TRecordFile* f = ledger::GeneralLedger().File;
     for (int32_t n = 1; n < recfile::FileSizeInRecords(f); ++n) {
       ledger::TLedgerRecord r;
-      if (recfile::ReadRecordAt(f, ledger::LedgerBytes(r), n) && r.Link[0] == 0 && r.Link[1] == 0 &&
-          r.Link[2] == 0 && r.Link[3] == 0)
+      if (recfile::ReadRecordAt(f, ledger::LedgerBytes(r), n) && r.Link[0] == 0 && r.Link[1] == 0 && r.Link[2] == 0 &&
+          r.Link[3] == 0)
         out.push_back(r);
     }
     ledger::CloseGeneralLedger();

@@ -65,9 +65,10 @@ TEST_F(SaldoLinkPostingsTest, BalanceDayDifferencesTakeTheirPairsBySideAndKind) 
     std::vector<TPairWant> want;
   } const cases[] = {
       {"debit, gain", 100, 0, {{"311100", "663000", 100, 0, gain.c_str()}}},
-      {"debit, loss", -40, 0,
-       {{"311100", "395100", -40, 0, loss.c_str()}, {"563000", "395100", 40, 0, move.c_str()}}},
-      {"credit, gain (X < 0)", 0, -25,
+      {"debit, loss", -40, 0, {{"311100", "395100", -40, 0, loss.c_str()}, {"563000", "395100", 40, 0, move.c_str()}}},
+      {"credit, gain (X < 0)",
+       0,
+       -25,
        {{"311100", "395100", 0, -25, gain.c_str()}, {"395100", "663000", 25, 0, move.c_str()}}},
       {"credit, loss (X >= 0)", 0, 30, {{"311100", "563000", 0, 30, loss.c_str()}}},
   };

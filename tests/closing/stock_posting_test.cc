@@ -103,9 +103,8 @@ struct TFakeStock {
       account = it->second;
       return true;
     });
-    s.MovementKindName.Set([](std::string_view kind) {
-      return kind == "01" ? Utf8ToKamenicky("Příjem  ") : Utf8ToKamenicky("Výdej");
-    });
+    s.MovementKindName.Set(
+        [](std::string_view kind) { return kind == "01" ? Utf8ToKamenicky("Příjem  ") : Utf8ToKamenicky("Výdej"); });
   }
 
   // A document with its lines; each line names an item of group "10".
@@ -142,7 +141,7 @@ TStockPostingLine MoveLine(std::string_view item, double quantity, double value,
 TStockPostingRule Rule(std::string_view kind, std::string_view md, std::string_view dal, uint8_t typ, uint8_t order,
                        std::string_view perfFrom = "   0", std::string_view perfTo = "9999") {
   return {std::string(kind), " 0", "99", std::string(perfFrom), std::string(perfTo), std::string(md),
-          std::string(dal), typ, order};
+          std::string(dal),  typ,  order};
 }
 
 class StockPostingTest : public TTransferTest {
@@ -167,8 +166,13 @@ class StockPostingTest : public TTransferTest {
     return Protocol();
   }
   static TLinkRow Row(const TLinkRecord& r) {
-    return {FieldText(r.SUAU_R), FieldText(r.SUAU_S), FieldText(r.TYP), FieldText(r.DOKLAD),
-            r.MD.ToDouble(),     r.DAL.ToDouble(),    common::TrimText(FieldText(r.TEXT))};
+    return {FieldText(r.SUAU_R),
+            FieldText(r.SUAU_S),
+            FieldText(r.TYP),
+            FieldText(r.DOKLAD),
+            r.MD.ToDouble(),
+            r.DAL.ToDouble(),
+            common::TrimText(FieldText(r.TEXT))};
   }
   std::vector<TLinkRow> Rows() {
     std::vector<TLinkRow> out;
@@ -198,9 +202,9 @@ TEST_F(StockPostingTest, RulesPostInTheirOrderAndARuleOutOfOrderIsReportedWithIt
   const auto block = std::find(p.begin(), p.end(), "Chybné pořadí účtování ...");
   ASSERT_NE(block, p.end());
   const std::vector<std::string> fields(block - 10, block);
-  EXPECT_THAT(fields, ElementsAre("      DP : 01", "   MS od :  0", "   MS do : 99", "Vykon od :    0",
-                                  "Vykon do : 9999", "  SuAuMD : 501000", " SuAuDal : 112100", "    TypU : 1",
-                                  "  Poradi : 3", ""));
+  EXPECT_THAT(fields,
+              ElementsAre("      DP : 01", "   MS od :  0", "   MS do : 99", "Vykon od :    0", "Vykon do : 9999",
+                          "  SuAuMD : 501000", " SuAuDal : 112100", "    TypU : 1", "  Poradi : 3", ""));
   EXPECT_TRUE(ProcessingRun().ProcessingErrors);
 }
 
@@ -267,7 +271,8 @@ TEST_F(StockPostingTest, TheStockLinkFileMarksDocumentsOnlyUntilTheFirstError) {
   stock.Document(4, "   704", "01", {MoveLine("12345", 1, 10)});
   print::ResetReportOutput();
   EXPECT_FALSE(ProcessStockLinkFile(true));
-  EXPECT_EQ(stock.marked, (std::map<int32_t, int32_t>{{1, common::DMYToDate(31, 3, 2024)}, {2, common::DMYToDate(31, 3, 2024)}}));
+  EXPECT_EQ(stock.marked,
+            (std::map<int32_t, int32_t>{{1, common::DMYToDate(31, 3, 2024)}, {2, common::DMYToDate(31, 3, 2024)}}));
   EXPECT_EQ(views, 1);  // the error protocol was shown
   // The stock linking file holds the two clean documents.
   recfile::PRecordFile file = nullptr;
@@ -322,8 +327,10 @@ TEST_F(StockPostingTest, TheReportSumsAccountPairsAndAccounts) {
 
   ASSERT_TRUE(ledger::CreateAndOpenLinkFile(file, ledger::lfStock));
   ledger::SetCurrentMonthType(30);
-  for (auto [account, counter, md] : {std::tuple{"112100", "131000", 100.0}, {"112100", "131000", 20.5},
-                                      {"112100", "501000", 7.0}, {"501000", "112100", 3.0}}) {
+  for (auto [account, counter, md] : {std::tuple{"112100", "131000", 100.0},
+                                      {"112100", "131000", 20.5},
+                                      {"112100", "501000", 7.0},
+                                      {"501000", "112100", 3.0}}) {
     TLinkRecord r = MakeLinkRecord(account, counter, "SK+", md, 0);
     ASSERT_TRUE(ledger::AppendLinkRecord(file, r));
   }

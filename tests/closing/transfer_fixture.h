@@ -42,8 +42,8 @@ std::string FieldText(const char (&field)[N]) {
 
 // A linking record with its accounts, type and amounts, the rest at the
 // defaults.
-inline TLinkRecord MakeLinkRecord(std::string_view account, std::string_view counter, std::string_view type,
-                                  double md, double dal) {
+inline TLinkRecord MakeLinkRecord(std::string_view account, std::string_view counter, std::string_view type, double md,
+                                  double dal) {
   TLinkRecord r;
   ledger::ClearLinkRecord(r);
   ledger::SetLinkRecordField(r, 1, account);

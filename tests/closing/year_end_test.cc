@@ -88,16 +88,13 @@ TEST_F(YearEndTest, TheRoadYearClosesOpensAndReachesJanuary) {
   EXPECT_FALSE(ProcessingRun().ProcessingErrors);
   EXPECT_THAT(
       LinkRows("14-24", ledger::lfClosingBalance),
-      ElementsAreArray({R("211000", "701000", "OT+", "    14", 12000, 0, kOt),
-                        R("701000", "211000", "OT+", "    14", 0, 12000, kOt),
-                        R("311000", "701000", "OT+", "    14", 4000, 0, kOt),
-                        R("701000", "311000", "OT+", "    14", 0, 4000, kOt),
-                        R("321000", "701000", "OT+", "    14", 0, 3500, kOt),
-                        R("701000", "321000", "OT+", "    14", 3500, 0, kOt),
-                        R("411000", "701000", "OT+", "    14", 0, 10000, kOt),
-                        R("701000", "411000", "OT+", "    14", 10000, 0, kOt),
-                        R("431000", "701000", "OT+", "    14", 0, 2500, kOt),
-                        R("701000", "431000", "OT+", "    14", 2500, 0, kOt)}));
+      ElementsAreArray(
+          {R("211000", "701000", "OT+", "    14", 12000, 0, kOt), R("701000", "211000", "OT+", "    14", 0, 12000, kOt),
+           R("311000", "701000", "OT+", "    14", 4000, 0, kOt), R("701000", "311000", "OT+", "    14", 0, 4000, kOt),
+           R("321000", "701000", "OT+", "    14", 0, 3500, kOt), R("701000", "321000", "OT+", "    14", 3500, 0, kOt),
+           R("411000", "701000", "OT+", "    14", 0, 10000, kOt), R("701000", "411000", "OT+", "    14", 10000, 0, kOt),
+           R("431000", "701000", "OT+", "    14", 0, 2500, kOt),
+           R("701000", "431000", "OT+", "    14", 2500, 0, kOt)}));
   // Period 13's files stay as they were.
   EXPECT_THAT(LinkRows("13-24", ledger::lfClosingBalance), ElementsAreArray(closing13));
 
@@ -107,8 +104,8 @@ TEST_F(YearEndTest, TheRoadYearClosesOpensAndReachesJanuary) {
     std::string account;
     double md, dal;
   };
-  const std::vector<TOpening> expected = {{"211000", 12000, 0}, {"311000", 4000, 0},    {"321000", 0, 3500},
-                                          {"411000", 0, 10000}, {"431000", 0, 2500},    {"701000", 16000, 16000}};
+  const std::vector<TOpening> expected = {{"211000", 12000, 0}, {"311000", 4000, 0}, {"321000", 0, 3500},
+                                          {"411000", 0, 10000}, {"431000", 0, 2500}, {"701000", 16000, 16000}};
   const auto january = LedgerOf("01-25");
   ASSERT_EQ(january.size(), expected.size());
   const auto december = LedgerOf("12-24");

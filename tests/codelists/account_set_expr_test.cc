@@ -67,7 +67,8 @@ TEST_F(AccountSetExpr, AccountAndCodeReadings) {
       {"  ", "123", false, true},
   };
   for (const TCase& c : cases) {
-    const bool got = c.account ? AccountMatchesSet(c.value, c.expression) : AccountInSetExpression(c.value, c.expression);
+    const bool got =
+        c.account ? AccountMatchesSet(c.value, c.expression) : AccountInSetExpression(c.value, c.expression);
     EXPECT_EQ(got, c.expected) << (c.account ? "account" : "code") << " reading of '" << c.expression << "' for "
                                << c.value;
   }
@@ -163,7 +164,10 @@ TEST_F(AccountSetExpr, DefaultSetTextsPassTheAccountCheck) {
                         "504,541,542,601,613?20,604,641,642", "5999??", "599, 699", "75..78", ""})
     EXPECT_TRUE(CheckAccountSetText(t, message)) << t << ": " << PlainMessageText(message);
   EXPECT_FALSE(CheckAccountSetText("311,x12", message));
-  EXPECT_EQ(message, std::string("Chyba v zadání množiny~~"_kam) + "\x01" "311,\x03x\x03" "12");
+  EXPECT_EQ(message, std::string("Chyba v zadání množiny~~"_kam) +
+                         "\x01"
+                         "311,\x03x\x03"
+                         "12");
 }
 
 TEST_F(AccountSetExpr, CodeSetCheckFillsAnEmptyFieldAndMarksTheWrongPart) {
@@ -179,10 +183,16 @@ TEST_F(AccountSetExpr, CodeSetCheckFillsAnEmptyFieldAndMarksTheWrongPart) {
   EXPECT_EQ(text, "1..5,7,10..20");
   text = "1..5,123456";
   EXPECT_FALSE(CheckSetText(text, 5, message));
-  EXPECT_EQ(message, std::string("Chyba v zadání množiny~~"_kam) + "\x01" "1..5,\x03" "123456\x03");
+  EXPECT_EQ(message, std::string("Chyba v zadání množiny~~"_kam) +
+                         "\x01"
+                         "1..5,\x03"
+                         "123456\x03");
   text = "9..3";
   EXPECT_FALSE(CheckSetText(text, 5, message));
-  EXPECT_EQ(message, std::string("Chyba v zadání množiny~~"_kam) + "\x01" "9..\x03" "3\x03");
+  EXPECT_EQ(message, std::string("Chyba v zadání množiny~~"_kam) +
+                         "\x01"
+                         "9..\x03"
+                         "3\x03");
 }
 
 TEST_F(AccountSetExpr, CodeSetFieldTakesItsWidth) {
@@ -201,7 +211,10 @@ TEST_F(AccountSetExpr, CodeSetFieldTakesItsWidth) {
   f.text = "1 2";
   EXPECT_FALSE(ValidateCodeSetField(f, code, message));
   EXPECT_EQ(code, 4);
-  EXPECT_EQ(message, std::string("Chyba v zadání množiny~~"_kam) + "\x01" "1 \x03" "2\x03");
+  EXPECT_EQ(message, std::string("Chyba v zadání množiny~~"_kam) +
+                         "\x01"
+                         "1 \x03"
+                         "2\x03");
 }
 
 TEST_F(AccountSetExpr, NumberRangesAsBytes) {

@@ -30,8 +30,17 @@ struct TExpectedSet {
 // The default sets as the chart of accounts has them, in UTF-8.
 const std::vector<TExpectedSet> kExpected = {
     {1, "Rozvahové účty", {"0..4"}, {"0..4"}},
-    {2, "Aktívní účty ", {"01..06,097,11..13,15,21,222,25,26,31,335,35,373,", "375,378,381,382,385,386,388,5,"}, {"01..06,097,11..13,21,221,-2218,25,26,31,335,", "35,371,3730..3734,374,375,377,378,381,382,385,", "386,388,4810..4814,5"}},
-    {3, "Pasívní účty", {"07..08,090..096,098,19,23,24,29,32,331,333,346,", "347,36,374,377,379,383,384,387,389,391,41,42,", "45..47,49,6,"}, {"07..08,090..096,098,19,23,24,29,32,331,333,346,", "347,36,372,3735..3739,376,379,383,384,387,389,", "391,41,42,45..47,4815..4819,49,6,"}},
+    {2,
+     "Aktívní účty ",
+     {"01..06,097,11..13,15,21,222,25,26,31,335,35,373,", "375,378,381,382,385,386,388,5,"},
+     {"01..06,097,11..13,21,221,-2218,25,26,31,335,", "35,371,3730..3734,374,375,377,378,381,382,385,",
+      "386,388,4810..4814,5"}},
+    {3,
+     "Pasívní účty",
+     {"07..08,090..096,098,19,23,24,29,32,331,333,346,", "347,36,374,377,379,383,384,387,389,391,41,42,",
+      "45..47,49,6,"},
+     {"07..08,090..096,098,19,23,24,29,32,331,333,346,", "347,36,372,3735..3739,376,379,383,384,387,389,",
+      "391,41,42,45..47,4815..4819,49,6,"}},
     {4, "Aktivní i pasívní účty", {"221,336,341,342,343,345,371,395,398,43"}, {"2218,336,341,342,343,345,395,398,43"}},
     {5, "Naturální účty", {"8,9,"}, {"8,9,"}},
     {6, "Provozní výsledek", {"50..55,60..65,697,597,"}, {"50..55,60..65,697,597,"}},
@@ -40,8 +49,14 @@ const std::vector<TExpectedSet> kExpected = {
     {9, "Výnosy", {"6"}, {"6"}},
     {10, "Výnosy nedaňové", {"6??9,-699,654,659,674,679,684,689,"}, {"6??9,-699,654,659,674,679,684,689,"}},
     {11, "Náklady", {"5"}, {"5"}},
-    {12, "Náklady nedaňové", {"5??9,-599,513,523,525,528,543,545,554,559,574,", "579,584,589,"}, {"5??9,-599,513,523,525,528,543,545,554,559,", "574,579,584,589,"}},
-    {13, "Saldokonto", {"04,05,066,067,24,111,119,131,139,31..33,", "341,342,345..379,38,391,398,47,"}, {"04,05,066,067,111,119,131,139,24,259,31..33,", "341,342,345..379,38,391,398,47,481,"}},
+    {12,
+     "Náklady nedaňové",
+     {"5??9,-599,513,523,525,528,543,545,554,559,574,", "579,584,589,"},
+     {"5??9,-599,513,523,525,528,543,545,554,559,", "574,579,584,589,"}},
+    {13,
+     "Saldokonto",
+     {"04,05,066,067,24,111,119,131,139,31..33,", "341,342,345..379,38,391,398,47,"},
+     {"04,05,066,067,111,119,131,139,24,259,31..33,", "341,342,345..379,38,391,398,47,481,"}},
     {14, "Saldokonto, zákaz součtování", {"311,"}, {"311,"}},
     {15, "Pokladna, peníze na cestě", {"211,261,"}, {"211,261,"}},
     {16, "Bankovní účty, úvěry", {"22,231,46"}, {"22,231,46"}},
@@ -49,7 +64,10 @@ const std::vector<TExpectedSet> kExpected = {
     {18, "Rozbory realizace", {"504,541,542,601,613?20,604,641,642"}, {"504,541,542,601,613?20,604,641,642"}},
     {19, "Spotřeba PHM", {"999150"}, {"999150"}},
     {20, "Podrozvahové účty", {"75..78"}, {"75..78"}},
-    {21, "Mikrosaldo", {"311,315,321,325,335,341,342,345,378,379,479"}, {"311,315,321,325,335,341,342,345,378,379,479"}},
+    {21,
+     "Mikrosaldo",
+     {"311,315,321,325,335,341,342,345,378,379,479"},
+     {"311,315,321,325,335,341,342,345,378,379,479"}},
     {22, "Režie a nedokončená výroba", {"121,5,6,9"}, {"121,5,6,9"}},
     {23, "Odběratelé", {"311,315,324,335,35,378"}, {"311,315,324,335,35,378"}},
     {24, "Dodavatelé", {"23,249,314,321,325,333,336,34,36,379,46,47"}, {"23,249,314,321,325,333,336,34,36,379,46,47"}},
@@ -186,7 +204,9 @@ TEST_F(AccountSets_, EmptyDefinitionsAreAskedOncePerSetWhileTheCheckStaysOn) {
   EXPECT_NE(first.find("Naturální účty"), std::string::npos) << first;
   EXPECT_NE(first.find("Chybí definice množiny účtů [5]."), std::string::npos) << first;
   EXPECT_NE(first.find("Pokračovat v kontrole dalších množin?"), std::string::npos) << first;
-  EXPECT_NE(AskedQuestions()[0].find("[\x01" "5\x01]."), std::string::npos);
+  EXPECT_NE(AskedQuestions()[0].find("[\x01"
+                                     "5\x01]."),
+            std::string::npos);
   EXPECT_NE(PlainMessageText(AskedQuestions()[1]).find("[7]"), std::string::npos);
   EXPECT_FALSE(AccountSets().CheckAccountSetDefinitions);
   EXPECT_TRUE(AccountSets().AccountSetDefinitionMissing);
@@ -228,8 +248,7 @@ TEST_F(AccountSets_, AccountKindsOverTheDefaultSets) {
   EXPECT_TRUE(IsWorkInProgressAccount("501100"));
   EXPECT_FALSE(IsBalanceSheetAccount("501100"));
   EXPECT_FALSE(IsNonTaxCostAccount("501100"));
-  EXPECT_EQ(KamenickyToUtf8(AccountKindText("501100")),
-            "nákladový, výsledkový, aktivní, provozní HV, výpočet NV, ");
+  EXPECT_EQ(KamenickyToUtf8(AccountKindText("501100")), "nákladový, výsledkový, aktivní, provozní HV, výpočet NV, ");
   // 343100 is in sets 4 and 31, in neither 2 nor 3.
   EXPECT_TRUE(AccountInKindSet("343100", 4));
   EXPECT_TRUE(IsVatAccount("343100"));
@@ -330,10 +349,10 @@ TEST_F(AccountSets_, DbfExportReadByDbfreadAndImportedBack) {
       "");
   ASSERT_TRUE(r.started) << "python3 is missing";
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const char* line : {"F CISUCKONT N 5 0\n", "F NAZUCKONT C 50 0\n", "F DATUCKONT4 C 50 0\n",
-                           "R 0 CISUCKONT 1\nR 0 NAZUCKONT Rozvahové účty\nR 0 DATUCKONT1 0..4\n",
-                           "R 27 CISUCKONT 28\n", "R 27 DATUCKONT1 599, 699\n",
-                           "R 1 DATUCKONT3 386,388,4810..4814,5\n", "R 31 CISUCKONT 32\n"})
+  for (const char* line :
+       {"F CISUCKONT N 5 0\n", "F NAZUCKONT C 50 0\n", "F DATUCKONT4 C 50 0\n",
+        "R 0 CISUCKONT 1\nR 0 NAZUCKONT Rozvahové účty\nR 0 DATUCKONT1 0..4\n", "R 27 CISUCKONT 28\n",
+        "R 27 DATUCKONT1 599, 699\n", "R 1 DATUCKONT3 386,388,4810..4814,5\n", "R 31 CISUCKONT 32\n"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
   EXPECT_EQ(r.out.find("R 32 "), std::string::npos);
   // The import puts an emptied set back as the file has it.

@@ -152,20 +152,31 @@ TEST_F(ChartTest, RecordsAreStoredNormalisedInTheirFilesByTheYearSwitch) {
 TEST_F(ChartTest, NamesByWidthAndTheTreeLabelsOfTheSyntheticList) {
   OpenBoth();
   Add(Account("501100", std::string("Materiál dílna"_kam)));
-  for (auto [code, name] : std::vector<std::pair<std::string, std::string>>{
-           {"5", std::string("Náklady"_kam)}, {"50", std::string("Spotřebované nákupy"_kam)}, {"501", std::string("Spotřeba materiálu"_kam)},
-           {"502", std::string("Spotřeba energie"_kam)}, {"5011", std::string("Dílna"_kam)}, {"51", std::string("Služby"_kam)}, {"6", std::string("Výnosy"_kam)}})
+  for (auto [code, name] :
+       std::vector<std::pair<std::string, std::string>>{{"5", std::string("Náklady"_kam)},
+                                                        {"50", std::string("Spotřebované nákupy"_kam)},
+                                                        {"501", std::string("Spotřeba materiálu"_kam)},
+                                                        {"502", std::string("Spotřeba energie"_kam)},
+                                                        {"5011", std::string("Dílna"_kam)},
+                                                        {"51", std::string("Služby"_kam)},
+                                                        {"6", std::string("Výnosy"_kam)}})
     Add(Synthetic(code, name));
-  const std::vector<std::pair<int, std::string>> widths = {
-      {0, std::string("Náklady"_kam)}, {1, std::string("Náklady"_kam)}, {2, std::string("Spotřebované nákupy"_kam)}, {3, std::string("Spotřeba materiálu"_kam)},
-      {4, std::string("Dílna"_kam)},   {5, ""},            {6, std::string("Materiál dílna"_kam)},     {9, std::string("Materiál dílna"_kam)}};
-  for (const auto& [d, name] : widths) EXPECT_EQ(common::TrimText(GetAccountNameWidth("501100", uint8_t(d))), name) << d;
+  const std::vector<std::pair<int, std::string>> widths = {{0, std::string("Náklady"_kam)},
+                                                           {1, std::string("Náklady"_kam)},
+                                                           {2, std::string("Spotřebované nákupy"_kam)},
+                                                           {3, std::string("Spotřeba materiálu"_kam)},
+                                                           {4, std::string("Dílna"_kam)},
+                                                           {5, ""},
+                                                           {6, std::string("Materiál dílna"_kam)},
+                                                           {9, std::string("Materiál dílna"_kam)}};
+  for (const auto& [d, name] : widths)
+    EXPECT_EQ(common::TrimText(GetAccountNameWidth("501100", uint8_t(d))), name) << d;
 
   const std::string tee = "\xC3\xC4", corner = "\xC0\xC4", bar = "\xB3";
   const std::vector<std::pair<std::string, std::string>> labels = {
       {"5", " (5)-"},
-      {"50", "  " + tee + "(50)-"},               // 51 follows under 5
-      {"501", "  " + bar + "  " + tee + "(501)-"},  // 502 follows under 50
+      {"50", "  " + tee + "(50)-"},                   // 51 follows under 5
+      {"501", "  " + bar + "  " + tee + "(501)-"},    // 502 follows under 50
       {"5011", "  " + bar + "  " + tee + "(5011)-"},  // 502 follows, a code of three characters
       {"502", "  " + bar + "  " + corner + "(502)-"},
       {"51", "  " + corner + "(51)-"},
@@ -184,9 +195,14 @@ TEST_F(ChartTest, TheSyntheticListDrawsItsTree) {
   OpenBoth();
   // Synthetic accounts entered without their groups branch on as long as
   // another one follows.
-  for (auto [code, name] : std::vector<std::pair<std::string, std::string>>{
-           {"5", "Naklady"}, {"50", "Nakupy"}, {"501", "Material"}, {"502", "Energie"}, {"51", "Sluzby"}, {"6", "Vynosy"},
-           {"602", "Trzby"}, {"604", "Zbozi"}})
+  for (auto [code, name] : std::vector<std::pair<std::string, std::string>>{{"5", "Naklady"},
+                                                                            {"50", "Nakupy"},
+                                                                            {"501", "Material"},
+                                                                            {"502", "Energie"},
+                                                                            {"51", "Sluzby"},
+                                                                            {"6", "Vynosy"},
+                                                                            {"602", "Trzby"},
+                                                                            {"604", "Zbozi"}})
     Add(Synthetic(code, name));
   std::string shot;
   ui::BrowseCommandHook.Set([&](recfile::TRecordFile*) {
@@ -196,8 +212,8 @@ TEST_F(ChartTest, TheSyntheticListDrawsItsTree) {
   L(platform::kKeyEsc);
   RunSyntheticAccountsCommand();
   ui::BrowseCommandHook.Reset();
-  for (const char* row : {" (5)-", "  ├─(50)-", "  │  ├─(501)-", "  │  └─(502)-", "  └─(51)-", " (6)-", "  │  ├─(602)-",
-                          "  │  └─(604)-"})
+  for (const char* row :
+       {" (5)-", "  ├─(50)-", "  │  ├─(501)-", "  │  └─(502)-", "  └─(51)-", " (6)-", "  │  ├─(602)-", "  │  └─(604)-"})
     EXPECT_NE(shot.find(row), std::string::npos) << row << "\n" << shot;
 }
 
@@ -314,8 +330,8 @@ TEST_F(ChartTest, TextImportsAddOrReplaceAndTheExportWritesAccountBlankName) {
   MessageLineHook.Set([&](std::string_view t) { echoed.push_back(KamenickyToUtf8(t)); });
   ImportAccountsText(Chart().File);
   MessageLineHook.Reset();
-  EXPECT_EQ(echoed, (std::vector<std::string>{"000311 * Pokladna", "501000 * Materiál", "000602 * ",
-                                              "900000 * Mimo rozsah"}));
+  EXPECT_EQ(echoed,
+            (std::vector<std::string>{"000311 * Pokladna", "501000 * Materiál", "000602 * ", "900000 * Mimo rozsah"}));
   auto accounts = InKeyOrder<TAccountRecord>(Chart().File);
   ASSERT_EQ(accounts.size(), 3u);
   EXPECT_EQ(accounts[0].SuAu.str(), "000311");
@@ -347,7 +363,8 @@ TEST_F(ChartTest, TextImportsAddOrReplaceAndTheExportWritesAccountBlankName) {
   EXPECT_EQ(common::TrimText(synthetic[1].Name.view()), "Spotreba");
   ExchangeFile("X.TXT");
   ExportSyntheticAccountsText(SyntheticList().File);
-  EXPECT_EQ(ReadFile(dir / "X.TXT"), "50     1" + std::string(59, ' ') + "\r\n501    Spotreba" + std::string(52, ' ') + "\r\n");
+  EXPECT_EQ(ReadFile(dir / "X.TXT"),
+            "50     1" + std::string(59, ' ') + "\r\n501    Spotreba" + std::string(52, ' ') + "\r\n");
 }
 
 // A user who may only look at the lists (right 2, as the synthetic list's
@@ -442,7 +459,8 @@ TEST_F(ChartTest, TheSqlExportEscapesItsValuesAndLoadsIntoSqlite) {
   const std::string sql = ReadFile(path);
   const std::string expected =
       "INSERT INTO\r\n  UCTOVA_OSNOVA (CISLO_SUAU, TEXT_SUAU)\r\n  VALUES ('311000','Odb\xECratel\xE9');\r\n\r\n"
-      "INSERT INTO\r\n  UCTOVA_OSNOVA (CISLO_SUAU, TEXT_SUAU)\r\n  VALUES ('395000','O''Brien''s \xFA\xE8""et');\r\n\r\n"
+      "INSERT INTO\r\n  UCTOVA_OSNOVA (CISLO_SUAU, TEXT_SUAU)\r\n  VALUES ('395000','O''Brien''s \xFA\xE8"
+      "et');\r\n\r\n"
       "INSERT INTO\r\n  UCTOVA_OSNOVA (CISLO_SUAU, TEXT_SUAU)\r\n"
       "  VALUES ('501000','''); DROP TABLE UCTOVA_OSNOVA; --');\r\n\r\n"
       "COMMIT WORK;\r\n";
@@ -461,8 +479,10 @@ TEST_F(ChartTest, TheSqlExportEscapesItsValuesAndLoadsIntoSqlite) {
     }
     return h;
   };
-  EXPECT_EQ(out, "311000|" + hex("Odb\xECratel\xE9") + "\n395000|" + hex("O'Brien's \xFA\xE8""et") + "\n501000|" +
-                     hex("'); DROP TABLE UCTOVA_OSNOVA; --") + "\n");
+  EXPECT_EQ(out, "311000|" + hex("Odb\xECratel\xE9") + "\n395000|" +
+                     hex("O'Brien's \xFA\xE8"
+                         "et") +
+                     "\n501000|" + hex("'); DROP TABLE UCTOVA_OSNOVA; --") + "\n");
   // A batch folder stays inside the SQL folder.
   const std::string base = SqlExportFolder();
   SqlExportFolderSetting = "..\\..\\etc";
@@ -529,9 +549,9 @@ TEST_F(ChartTest, AnAccountIsAddedFromAPickListOfAnotherFormWithItsSyntheticPart
   ASSERT_FALSE(IsSyntheticListOpen());
   answer = true;  // "Chcete pořizovat nové záznamy?"
   L(KeyF(3));
-  Keys().Type("501000").Key(kKeyEnter);      // the synthetic list is empty: a new record is offered
+  Keys().Type("501000").Key(kKeyEnter);  // the synthetic list is empty: a new record is offered
   Keys().Key(kKeyEnter).Type("Spotreba materialu").Key(KeyF(2));  // " Třída - skupina " with 501
-  Keys().Key(kKeyEnter);                     // the name proposed from 501
+  Keys().Key(kKeyEnter);                                          // the name proposed from 501
   Keys().Key(KeyF(2));
   Keys().Key(kKeyEsc);
   L(kKeyEsc);

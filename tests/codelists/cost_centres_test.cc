@@ -209,8 +209,8 @@ TEST_F(CostCentresTest, StrediskAndVykonDbfKeepTheirFieldsAndComeBackThroughTheI
   EXPECT_THAT(dump, HasSubstr("R 1 CISSTRED 101\nR 1 NAZSTRED Sklad\nR 1 VYKON001 3\nR 1 VYKON002 12\n"
                               "R 1 VYKON003 7\nR 1 VYKON004 0\n"));
   EXPECT_THAT(dump, HasSubstr("R 1 VYKON126 0\n"));
-  ExpectRoundTrip<TCostCentreRecord>(CostCentreList().File, ExportCostCentreDbf, ImportCostCentreDbf,
-                                     OpenCostCentres, CloseCostCentres, dir / "ZAVSTRED");
+  ExpectRoundTrip<TCostCentreRecord>(CostCentreList().File, ExportCostCentreDbf, ImportCostCentreDbf, OpenCostCentres,
+                                     CloseCostCentres, dir / "ZAVSTRED");
 
   AddTo(PerformanceList().File, Performance("3", "Orba", 1.5));
   AddTo(PerformanceList().File, Performance("12", "Setí"_kam, -0.25));

@@ -65,7 +65,8 @@ class CurrenciesTest : public TCodeListTest {
     NormalizeCurrencyRecord(r);
     ASSERT_TRUE(recfile::AddRecordWithKeys(CurrencyList().File, reinterpret_cast<uint8_t*>(&r)));
   }
-  void AddRate(TRateListKind kind, std::string_view code, common::TDayNumber date, double rate, common::TDayNumber stop = 0) {
+  void AddRate(TRateListKind kind, std::string_view code, common::TDayNumber date, double rate,
+               common::TDayNumber stop = 0) {
     TExchangeRateRecord r{};
     r.Kod = code;
     r.Datum = date;
@@ -155,10 +156,10 @@ TEST_F(CurrenciesTest, ConversionDecisionsRunInTheirOrder) {
     const char* period;
     TConversionResult result;
   } cases[] = {
-      {"EUR", "01-02", crNotConverted}, {"USD", "01-02", crNotConverted}, {"NLG", "01-02", crMissingCurrency},
-      {"FRF", "01-02", crMissingTarget}, {"ITL", "01-02", crMissingValidTo},
-      {"ATS", "01-02", crMissingCoefficient}, {"DEM", "01-02", crConverted}, {"DEM", "12-01", crStillValid},
-      {"DEM", "13-02", crConverted}, {"DEM", "14-01", crStillValid}, {"", "01-02", crNotConverted},
+      {"EUR", "01-02", crNotConverted},  {"USD", "01-02", crNotConverted},   {"NLG", "01-02", crMissingCurrency},
+      {"FRF", "01-02", crMissingTarget}, {"ITL", "01-02", crMissingValidTo}, {"ATS", "01-02", crMissingCoefficient},
+      {"DEM", "01-02", crConverted},     {"DEM", "12-01", crStillValid},     {"DEM", "13-02", crConverted},
+      {"DEM", "14-01", crStillValid},    {"", "01-02", crNotConverted},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ConvertCurrencyCode(c.code, k, target, c.period), c.result) << c.code << " " << c.period;
@@ -176,9 +177,14 @@ TEST_F(CurrenciesTest, ConversionDecisionsRunInTheirOrder) {
   EXPECT_FALSE(IsEuroLegacyCurrency("DF"));
   EXPECT_FALSE(IsEuroLegacyCurrency(""));
   EXPECT_FALSE(IsEuroLegacyCurrency("M,N"));
-  const char* texts[] = {"Měna převedena", "Měna se nepřevádí", "Měna ješte platí", "Měna není v číselníku",
-                         "V číselníku chybí měna převodu", "V číselníku chybí datum platnosti měny",
-                         "V číselníku chybí koeficient převodu měny", "Čísleník měn není otevřen"};
+  const char* texts[] = {"Měna převedena",
+                         "Měna se nepřevádí",
+                         "Měna ješte platí",
+                         "Měna není v číselníku",
+                         "V číselníku chybí měna převodu",
+                         "V číselníku chybí datum platnosti měny",
+                         "V číselníku chybí koeficient převodu měny",
+                         "Čísleník měn není otevřen"};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(KamenickyToUtf8(CurrencyConversionText(i)), texts[i]);
   EXPECT_EQ(CurrencyConversionText(8), "");
 }
@@ -198,9 +204,9 @@ TEST_F(CurrenciesTest, RateLookupTakesTheLatestRateOnOrBeforeTheDay) {
     common::TDayNumber date;
     double rate;
   } cases[] = {
-      {0, "USD", D(14, 3, 2005), 24.5},  {0, "usd", D(15, 3, 2005), 23.75}, {0, "USD", D(28, 2, 2005), 0},
-      {0, "USD", D(1, 3, 2005), 24.5},   {0, "USD", D(1, 1, 2006), 23.75}, {0, "CHF", D(1, 1, 2006), 0},
-      {6, "USD", D(31, 12, 2004), 0},    {6, "USD", D(1, 1, 2005), 22.365}, {6, "USD", D(30, 6, 2005), 22.365},
+      {0, "USD", D(14, 3, 2005), 24.5}, {0, "usd", D(15, 3, 2005), 23.75}, {0, "USD", D(28, 2, 2005), 0},
+      {0, "USD", D(1, 3, 2005), 24.5},  {0, "USD", D(1, 1, 2006), 23.75},  {0, "CHF", D(1, 1, 2006), 0},
+      {6, "USD", D(31, 12, 2004), 0},   {6, "USD", D(1, 1, 2005), 22.365}, {6, "USD", D(30, 6, 2005), 22.365},
   };
   for (const auto& c : cases) {
     EXPECT_NEAR(FindExchangeRate(c.list, c.code, c.date), c.rate, 1e-9) << int(c.list) << " " << c.code;
@@ -387,7 +393,8 @@ TEST_F(CurrenciesTest, RateDbfRoundTripsAndLockedRecordsStay) {
   EXPECT_THAT(r.out, HasSubstr("F KOD_MENY C 3 0\nF DATUM_MENY D 8 0\nF KURZ_MENY N 11 8\nF DATUM_UZAV D 8 0\n"));
   EXPECT_THAT(r.out, HasSubstr("R 0 KOD_MENY JPY\nR 0 DATUM_MENY 2005-03-02\nR 0 KURZ_MENY 0.21345678\n"
                                "R 0 DATUM_UZAV 2005-03-09\n"));
-  EXPECT_THAT(r.out, HasSubstr("R 1 KOD_MENY USD\nR 1 DATUM_MENY 2005-03-01\nR 1 KURZ_MENY 24.5\nR 1 DATUM_UZAV None\n"));
+  EXPECT_THAT(r.out,
+              HasSubstr("R 1 KOD_MENY USD\nR 1 DATUM_MENY 2005-03-01\nR 1 KURZ_MENY 24.5\nR 1 DATUM_UZAV None\n"));
 
   // Change the stored rates; the import brings the open one back and leaves
   // the locked one as it is.
@@ -539,7 +546,7 @@ TEST_F(CurrenciesTest, TheListPrintsHeadTheirColumnsWithAnEmphasisedTitleLine) {
   common::WriteReportLineHook.Reset();
   common::WriteReportTitleLineHook.Reset();
   for (const std::string& heading : {std::string(" MĚNA KÓD NÁZEV MĚNY                     "_kam),
-                                    std::string("      DATUM  KÓD  KURZ MĚNY       "_kam)}) {
+                                     std::string("      DATUM  KÓD  KURZ MĚNY       "_kam)}) {
     EXPECT_THAT(titles, ::testing::Contains(heading));
     EXPECT_THAT(plain, ::testing::Not(::testing::Contains(heading)));
   }
@@ -552,11 +559,11 @@ TEST_F(CurrenciesTest, TheFormEditsTheNoteAndPrintsItself) {
   print::ViewerScreen().Show.Set([&](std::string_view name) { viewed.emplace_back(name); });
   Keys().Pause(1).Pause(1).Type("USD").Key(kKeyEnd);
   for (int i = 0; i < 3; ++i) Keys().Key(kKeyBackspace);
-  Keys().Type("840").Type("Dolar").Key(kKeyEnter);  // on to the quantity
+  Keys().Type("840").Type("Dolar").Key(kKeyEnter);      // on to the quantity
   Keys().Key(kKeyEnter).Key(kKeyEnter).Key(kKeyEnter);  // date, target, note (the coefficient is protected)
   std::vector<std::string> hints;
   MessageLineHook.Set([&](std::string_view t) { hints.push_back(KamenickyToUtf8(t)); });
-  Keys().Key(kKeyEnter);                                 // the action field: the note editor
+  Keys().Key(kKeyEnter);  // the action field: the note editor
   Keys().Type("Plati v USA").Key(kKeyEnter).Type("a jinde");
   Keys().Key(KeyF(2));
   Keys().Key(KeyF(9));
@@ -577,13 +584,12 @@ TEST_F(CurrenciesTest, TheFormEditsTheNoteAndPrintsItself) {
     r.resize(52, ' ');
     return r + "|\r\n";
   };
-  const std::string expected =
-      "+" + std::string(20, '-') + std::string(" Typ měny "_kam) + std::string(21, '-') + "+\r\n" +
-      row("       Měna :"_kam, "USD") + row("Číselný kód :"_kam, "840") +
-      row(" Název měny :"_kam, "Dolar                         ") + row("   Množství :"_kam, "   1") +
-      row("   Platí do :"_kam, "0 .  .    ") + row(" Převést na :"_kam, "   ") +
-      row(" Koeficient :", "   0.000000") + row("   Poznámka :"_kam, " ") + "+" + std::string(51, '-') + "+\r\n" +
-      "\r\n\r\n";
+  const std::string expected = "+" + std::string(20, '-') + std::string(" Typ měny "_kam) + std::string(21, '-') +
+                               "+\r\n" + row("       Měna :"_kam, "USD") + row("Číselný kód :"_kam, "840") +
+                               row(" Název měny :"_kam, "Dolar                         ") +
+                               row("   Množství :"_kam, "   1") + row("   Platí do :"_kam, "0 .  .    ") +
+                               row(" Převést na :"_kam, "   ") + row(" Koeficient :", "   0.000000") +
+                               row("   Poznámka :"_kam, " ") + "+" + std::string(51, '-') + "+\r\n" + "\r\n\r\n";
   EXPECT_EQ(printed, expected);
 
   OpenCurrencies();

@@ -67,7 +67,7 @@ TEST_F(GlobalRegisterTest, TheRegisterLiesInTheProgramFolderWithThreeCaseBlindKe
   EXPECT_EQ(r.Sekce.str(), "FGlobal" + std::string(23, ' '));
   EXPECT_EQ(r.Klic.str(), "RocniUcty" + std::string(26, ' '));
   EXPECT_EQ(r.Hodnota.size(), 1u);
-  EXPECT_EQ(r.Hodnota.s[1], ' ');  // the unused characters are blanks
+  EXPECT_EQ(r.Hodnota.s[1], ' ');                    // the unused characters are blanks
   EXPECT_EQ(r.Popis.str(), Pad("Jiný popis", 100));  // only the description is refreshed
   std::string k1, k2, k3;
   BuildGlobalRegisterKey(k1, reinterpret_cast<const uint8_t*>(&r), 1);
@@ -156,9 +156,9 @@ TEST_F(GlobalRegisterTest, FGlobalDbfCarriesTheKeyInHodnotaAndTheValueInKlicBoth
       "");
   ASSERT_TRUE(r.started);
   ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("F TYP C 1 0\nF SEKCE C 30 0\nF HODNOTA C 35 0\nF KLIC C 100 0\nF POPIS C 100 0\n"));
   EXPECT_THAT(r.out,
-              HasSubstr("F TYP C 1 0\nF SEKCE C 30 0\nF HODNOTA C 35 0\nF KLIC C 100 0\nF POPIS C 100 0\n"));
-  EXPECT_THAT(r.out, HasSubstr("R 0 TYP 1\nR 0 SEKCE FGlobal\nR 0 HODNOTA RocniUcty\nR 0 KLIC 1\nR 0 POPIS Roční účty"));
+              HasSubstr("R 0 TYP 1\nR 0 SEKCE FGlobal\nR 0 HODNOTA RocniUcty\nR 0 KLIC 1\nR 0 POPIS Roční účty"));
   EXPECT_THAT(r.out, HasSubstr("R 1 SEKCE Tisk\nR 1 HODNOTA Okraj\nR 1 KLIC 5\n"));
 
   // Back into an empty register: the same entries.

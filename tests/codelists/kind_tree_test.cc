@@ -407,7 +407,7 @@ TEST_F(KindTreeOutlineTest, OpeningShowsTheChildrenAndClosingHidesEveryDescendan
   EXPECT_EQ(Codes(17), (std::vector<std::string>{"1", "2"}));
   ToggleNodeChildren();
   EXPECT_EQ(Codes(17), (std::vector<std::string>{"1", "11", "12", "2"}));  // the children only
-  EXPECT_EQ(common::TrimText(KindTree().Record.Code.view()), "1");            // the current node again
+  EXPECT_EQ(common::TrimText(KindTree().Record.Code.view()), "1");         // the current node again
   // The hierarchy flags are kept in the shared file.
   CloseKindTree();
   Open(tkCategories);
@@ -534,7 +534,8 @@ TEST_F(ChildCorrectionTest, DeletingResetsHostKindsOnlyWhenTheSwitchSaysSo) {
   // A user without full rights to the host list may neither delete nodes
   // nor have the host records corrected.
   TreeHostHooks()[tkStockKinds] = [](PTreeHostLink& link) {
-    MakeTreeHostLink(link, &gHost, 1, sizeof(THostRecord), [](int, uint8_t*, std::string&) {}, [] {}, [] {});
+    MakeTreeHostLink(
+        link, &gHost, 1, sizeof(THostRecord), [](int, uint8_t*, std::string&) {}, [] {}, [] {});
     link->accessCommand = 5;
     return true;
   };
@@ -560,8 +561,9 @@ TEST_F(ChildCorrectionTest, DeletingResetsHostKindsOnlyWhenTheSwitchSaysSo) {
 TEST_F(ChildCorrectionTest, TheAfterStepAsksAndACancelLeavesEverythingAndClearsTheCodes) {
   std::vector<int> asked;
   std::map<std::string, std::string> written;
-  shell::WriteGlobalRegisterValueHook.Set(
-      [&](std::string_view sec, std::string_view key, std::string_view v) { written[std::string(sec) + "/" + std::string(key)] = v; });
+  shell::WriteGlobalRegisterValueHook.Set([&](std::string_view sec, std::string_view key, std::string_view v) {
+    written[std::string(sec) + "/" + std::string(key)] = v;
+  });
   ChildCorrectionDialogHook.Set([&](int mode, bool& tree, bool& host) {
     asked.push_back(mode);
     tree = true;
@@ -624,9 +626,10 @@ TEST_F(KindTreeTest, TheDbfCarriesTheWebFieldsAndTheOwnExportComesBackWithItsIds
                                "F W_IDENTKAT N 4 0\nF W_VLASTKAT N 4 0\nF W_TRIDEKAT N 3 0\nF W_DATNPKAT D 8 0\n"
                                "F W_CASNPKAT N 5 0\nF W_DATOPKAT D 8 0\nF W_CASOPKAT N 5 0\nF W_OBRAZKAT C 20 0\n"
                                "F W_POPISKA1 C 30 0\nF W_POPISKA2 C 30 0\nF W_POPISKA3 C 30 0\n"));
-  EXPECT_THAT(r.out, HasSubstr("R 0 DRUH 1\nR 0 POPIS Naradi\nR 0 VYBER F\nR 0 W_SHOPXKAT T\nR 0 W_IDENTKAT 5\n"
-                               "R 0 W_VLASTKAT 0\nR 0 W_TRIDEKAT 1\nR 0 W_DATNPKAT 2024-02-03\nR 0 W_CASNPKAT 3661\n"
-                               "R 0 W_DATOPKAT None\nR 0 W_CASOPKAT 0\nR 0 W_OBRAZKAT vrtak.jpg\nR 0 W_POPISKA1 Naradi\n"));
+  EXPECT_THAT(r.out,
+              HasSubstr("R 0 DRUH 1\nR 0 POPIS Naradi\nR 0 VYBER F\nR 0 W_SHOPXKAT T\nR 0 W_IDENTKAT 5\n"
+                        "R 0 W_VLASTKAT 0\nR 0 W_TRIDEKAT 1\nR 0 W_DATNPKAT 2024-02-03\nR 0 W_CASNPKAT 3661\n"
+                        "R 0 W_DATOPKAT None\nR 0 W_CASOPKAT 0\nR 0 W_OBRAZKAT vrtak.jpg\nR 0 W_POPISKA1 Naradi\n"));
   EXPECT_THAT(r.out, HasSubstr("R 1 W_SHOPXKAT F\nR 1 W_IDENTKAT 6\nR 1 W_VLASTKAT 5\nR 1 W_TRIDEKAT 2\n"));
   EXPECT_THAT(r.out, HasSubstr("R 1 W_DATOPKAT 2025-12-31\nR 1 W_CASOPKAT 86399\n"));
 

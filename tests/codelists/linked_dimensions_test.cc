@@ -51,11 +51,13 @@ TEST_F(LinkedDimensionsTest, EachCodeBringsTheCentreAndPerformanceOfItsList) {
     const char* code;
     const char* want;
   } cases[] = {
-      {K::Plot, "7", "120/31"},        // a plot's first performance
-      {K::Plot, "  007 ", "120/31"},   // the code is right-aligned for the key
-      {K::Order, "15", "200/41"},     {K::Machine, "3", "300/51"},
-      {K::Machine, "15", "-"},         // an order's number is no machine
-      {K::Plot, "", "-"},             {K::Order, "0", "-"},
+      {K::Plot, "7", "120/31"},       // a plot's first performance
+      {K::Plot, "  007 ", "120/31"},  // the code is right-aligned for the key
+      {K::Order, "15", "200/41"},
+      {K::Machine, "3", "300/51"},
+      {K::Machine, "15", "-"},  // an order's number is no machine
+      {K::Plot, "", "-"},
+      {K::Order, "0", "-"},
   };
   for (const auto& c : cases) EXPECT_EQ(Found(c.kind, c.code), c.want) << int(c.kind) << " '" << c.code << "'";
 }

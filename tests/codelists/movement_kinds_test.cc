@@ -56,7 +56,10 @@ TEST_F(MovementKindsTest, RecordsAreNormalisedWithTheirTwoKeys) {
 
   // A shorter stored record is converted and normalised; a deleted slot is skipped.
   uint8_t old[60] = {};
-  std::memcpy(old + 4, "\x01" "3", 2);
+  std::memcpy(old + 4,
+              "\x01"
+              "3",
+              2);
   uint8_t image[140];
   uint16_t length = 60;
   ASSERT_TRUE(ConvertMovementKindRecord(old, image, length));
@@ -73,15 +76,28 @@ TEST_F(MovementKindsTest, EachTypeGetsItsDefaultAccessFlags) {
     for (int o = mkHObdobi; o <= mkROj2; ++o) s += char('0' + MovementKindFlag(r, TMovementKindFlag(o)));
     return s + char('0' + r.HPrevod) + char('0' + r.ROj2X);
   };
-  EXPECT_EQ(flags(Kind("1", "a", 1)), "001011111100" "1100011110000000" "00");
-  EXPECT_EQ(flags(Kind("2", "a", 2)), "001011100000" "1100010000111111" "01");
-  EXPECT_EQ(flags(Kind("3", "a", 3)), "001011111100" "1100000010000000" "00");
+  EXPECT_EQ(flags(Kind("1", "a", 1)),
+            "001011111100"
+            "1100011110000000"
+            "00");
+  EXPECT_EQ(flags(Kind("2", "a", 2)),
+            "001011100000"
+            "1100010000111111"
+            "01");
+  EXPECT_EQ(flags(Kind("3", "a", 3)),
+            "001011111100"
+            "1100000010000000"
+            "00");
   // Types 0 and 4 set only the shared flags and leave the rest as they were.
   for (uint8_t type : {uint8_t(0), uint8_t(4)}) {
     TMovementKindRecord r = Kind("9", "a", 2);
     std::memset(r.Access, 1, sizeof r.Access);
     SetDefaultFieldAccess(r, type);
-    EXPECT_EQ(flags(r), "001011111101" "1101111110111111" "01") << int(type);
+    EXPECT_EQ(flags(r),
+              "001011111101"
+              "1101111110111111"
+              "01")
+        << int(type);
   }
   // From issue to price change: quantity forbidden, supplier allowed.
   TMovementKindRecord r = Kind("4", "a", 2);

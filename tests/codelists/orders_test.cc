@@ -48,8 +48,8 @@ TEST_F(OrdersTest, TheFrameTextCountsRecordsByTheLow16BitsOfTheCounter) {
   struct {
     int32_t count;
     std::string text;
-  } cases[] = {{0, " Vybráno : 0    vět "},  {1, " Vybráno : 1    věta"},  {3, " Vybráno : 3    věty"},
-               {4, " Vybráno : 4    věty"}, {5, " Vybráno : 5    vět "},  {12, " Vybráno : 12   vět "},
+  } cases[] = {{0, " Vybráno : 0    vět "},      {1, " Vybráno : 1    věta"},     {3, " Vybráno : 3    věty"},
+               {4, " Vybráno : 4    věty"},      {5, " Vybráno : 5    vět "},     {12, " Vybráno : 12   vět "},
                {65537, " Vybráno : 65537 věta"}, {65538, " Vybráno : 65538 věty"}};
   for (const auto& c : cases) EXPECT_EQ(KamenickyToUtf8(SelectedRecordsText(c.count)), c.text) << c.count;
   EXPECT_EQ(MarkCountText(3), " 3  ");  // centres, performances and machines: the bare count
@@ -63,7 +63,8 @@ TEST_F(OrdersTest, RecordsKeysAndLookupsOfOrdersAndOj2Units) {
   AddTo(Oj2List().File, unit);
   AddTo(Oj2List().File, Oj2("3", "alfa"));
   AddTo(Oj2List().File, Oj2("4", "Beta"));
-  for (std::string_view typed : {"12", "000012"}) EXPECT_EQ(common::TrimText(GetOj2Name(typed)), "Pobočka"_kam) << typed;
+  for (std::string_view typed : {"12", "000012"})
+    EXPECT_EQ(common::TrimText(GetOj2Name(typed)), "Pobočka"_kam) << typed;
   EXPECT_EQ(GetOj2Name("99"), std::string(30, ' '));
   // The name index holds the upper-cased text: character-code order.
   const std::vector<TOj2Record> byName = InKeyOrder<TOj2Record>(Oj2List().File, 2);
@@ -82,8 +83,7 @@ TEST_F(OrdersTest, RecordsKeysAndLookupsOfOrdersAndOj2Units) {
   EXPECT_EQ(common::TrimText(GetOrderName("0001")), "Most");
   EXPECT_EQ(common::TrimText(GetOrderDescription("2")), same + "B");
   EXPECT_EQ(GetOrderDescription("77"), std::string(80, ' '));
-  EXPECT_EQ(FormatOrderRow(Order("1", "Most", "Popis"), 3),
-            " " + Pad("Popis", 45) + "     1 " + Pad("Most", 20));
+  EXPECT_EQ(FormatOrderRow(Order("1", "Most", "Popis"), 3), " " + Pad("Popis", 45) + "     1 " + Pad("Most", 20));
   EXPECT_EQ(OrderList().File->CurrentKey, 1);
   EXPECT_EQ(Oj2List().File->CurrentKey, 2);
   // Esc in the sort menu keeps the order and its key; a choice takes it.

@@ -89,7 +89,7 @@ TEST(TaxIds, ClassificationOfOldFormsByTheHomeCountry) {
     const char* country;  // as written, "-" when untouched
   };
   const TCase cases[] = {
-      {"123-45678901", "CZ", 0, "-"}, {"45678901", "CZ", 1, "-"},   {"12-345", "CZ", 1, "-"},
+      {"123-45678901", "CZ", 0, "-"}, {"45678901", "CZ", 1, "-"},      {"12-345", "CZ", 1, "-"},
       {"1234567-89", "CZ", 3, "SK"},  {"123-45678901", "SK", 3, "CZ"}, {"2020123456", "SK", 1, "-"},
       {"1234567-89", "SK", 0, "-"},
   };
@@ -119,7 +119,9 @@ TEST(StationColumn, WithAndWithoutPasswords) {
 
 // A partner-like table: link word, DIČ (16) and tax office code (3).
 constexpr uint16_t kPartnerLength = 4 + 17 + 4;
-void PartnerKeys(std::string& key, const uint8_t* record, int) { key.assign(reinterpret_cast<const char*>(record + 4), 17); }
+void PartnerKeys(std::string& key, const uint8_t* record, int) {
+  key.assign(reinterpret_cast<const char*>(record + 4), 17);
+}
 void PartnerKeyDescriptors(recfile::TKeyDescriptors& keys) { keys[1] = {17, 1, 1, 0}; }
 
 class TaxIdFile : public test::TAccountSetsTest {

@@ -130,7 +130,8 @@ TEST_F(PriceGroupsTest, TheFileNameFieldRefusesABlankAndOpensAMissingFileWhenAsk
   constexpr uint16_t kCtrlY = 0x1519;  // clears the field
   Write("CEN_SKUP.INI", "[CenoveSkupiny]\r\nVerze=1\r\n");
   std::vector<std::string> errors;
-  ui::EntryErrorHook.Set([&](ui::TEntryScreen&, uint8_t, std::string_view m) { errors.push_back(PlainMessageText(m)); });
+  ui::EntryErrorHook.Set(
+      [&](ui::TEntryScreen&, uint8_t, std::string_view m) { errors.push_back(PlainMessageText(m)); });
   std::vector<std::string> asked;
   WarningQuestionHook.Set([&](std::string_view q) {
     asked.push_back(PlainMessageText(q));
@@ -138,7 +139,7 @@ TEST_F(PriceGroupsTest, TheFileNameFieldRefusesABlankAndOpensAMissingFileWhenAsk
   });
   Keys().Pause(1).Key(kCtrlY).Type("A B.INI").Key(kKeyEnter);  // refused: the field stays
   Keys().Key(kCtrlY).Type("NOVY.INI").Key(kKeyEnter);          // missing: created on yes
-  Keys().Pause(1).Key(kKeyEsc);                                 // the new file's dialog
+  Keys().Pause(1).Key(kKeyEsc);                                // the new file's dialog
   RunDialogFrom(1);
   ui::EntryErrorHook.Reset();
   ASSERT_EQ(errors.size(), 1u);

@@ -83,8 +83,8 @@ TStatementLedgerRecord Record(std::string key, std::string account, double psrMd
 std::vector<TStatementLedgerRecord> FixtureRecords() {
   return {
       Record("10", "211000", 100.004, 0, 50, 20.5),  // 129.504, rounded 129.50
-      Record("10", "221100", 300, 40, 0, 0),          // 260
-      Record("20", "231000", 0, 0, 0, 10),            // -10, subtracted: +10
+      Record("10", "221100", 300, 40, 0, 0),         // 260
+      Record("20", "231000", 0, 0, 0, 10),           // -10, subtracted: +10
   };
 }
 
@@ -203,7 +203,7 @@ class StatementComputeTest : public testing::TStatementFolderTest {
   std::vector<std::string> reports_, warnings_, messages_, shownLists_;
   std::map<std::string, std::string> register_;
   int opens_ = 0;
-  int interruptAfter_ = -1;  // records read before a key interrupts the load
+  int interruptAfter_ = -1;            // records read before a key interrupts the load
   std::vector<std::string> progress_;  // progress titles and third lines, in order
 };
 
@@ -280,7 +280,8 @@ TEST_F(StatementComputeTest, ReplacedVariablesNameTheAccountsOfRowsAndCells) {
   }
   std::vector<std::string> lines = Form({"@NAHRADA_PROMENNYCH", "~A5=$1 &BANKA"});
   for (std::string& l : lines) {
-    if (l.find("@UCET #A 211") != std::string::npos) l = "Pokladna  @A         @B         @C         @UCET #A &POKLADNA #B";
+    if (l.find("@UCET #A 211") != std::string::npos)
+      l = "Pokladna  @A         @B         @C         @UCET #A &POKLADNA #B";
     if (l.find("@UCET #A 221") != std::string::npos) l = "Banka     @A         @B         @C         @UCET #A &BANKA";
     if (l == "~A5=B5+1") l = "; A5 is an account cell here";
   }
@@ -293,8 +294,8 @@ TEST_F(StatementComputeTest, ReplacedVariablesNameTheAccountsOfRowsAndCells) {
 
   // An unknown variable in a row text, or as a form variable of the body,
   // fails the check with the line named.
-  for (const char* wrong : {"Banka     @A         @B         @C         @UCET #A &BANKA &NEZNAMA",
-                            "Promenna  @&NEZNAMA"}) {
+  for (const char* wrong :
+       {"Banka     @A         @B         @C         @UCET #A &BANKA &NEZNAMA", "Promenna  @&NEZNAMA"}) {
     std::vector<std::string> bad = lines;
     bad.insert(std::find(bad.begin(), bad.end(), "@KONEC"), wrong);
     WriteForm("VYKAZ_02.FRM", bad);
@@ -470,7 +471,8 @@ TEST_F(StatementComputeTest, MultiKeyRunDescribesEachKey) {
   });
   std::vector<std::string> shown;
   StatementComputeSources().Redraw.Set([&] {
-    shown.push_back(StatementCompute().keyText + "/" + std::to_string(static_cast<int>(StatementCompute().keyCoefficient)));
+    shown.push_back(StatementCompute().keyText + "/" +
+                    std::to_string(static_cast<int>(StatementCompute().keyCoefficient)));
   });
   FillStatement(true);
   ASSERT_EQ(shown.size(), 3u);
@@ -514,8 +516,12 @@ TEST_F(StatementComputeTest, StoredValuesRecordReadsBack) {
   EXPECT_EQ(static_cast<unsigned char>(bytes[at(1, 1)]), 136);
   EXPECT_EQ(static_cast<unsigned char>(bytes[at(1, 1) + 5]) & 0x80, 0);
   EXPECT_EQ(static_cast<unsigned char>(bytes[at(4, 1) + 5]) & 0x80, 0x80) << "A4 is negative";
-  EXPECT_EQ(bytes.substr(8, 3), std::string("\x02" "03", 3));
-  EXPECT_EQ(bytes.substr(14, 6), std::string("\x05" "03-24", 6));
+  EXPECT_EQ(bytes.substr(8, 3), std::string("\x02"
+                                            "03",
+                                            3));
+  EXPECT_EQ(bytes.substr(14, 6), std::string("\x05"
+                                             "03-24",
+                                             6));
   EXPECT_EQ(bytes[20], 1) << "slot 1 used";
   EXPECT_EQ(register_["FGlobal/Okec"], "123456");
   std::vector<std::string> ini = ReadLines("INF_0324.INI");
@@ -573,11 +579,10 @@ TEST_F(StatementComputeTest, DbfExportReadsBackInDbfread) {
       "");
   ASSERT_TRUE(r.started);
   ASSERT_EQ(r.status, 0) << r.err;
-  std::string expected =
-      "F NAZEV C 10 0\nF CASTKA N 9 2\n";
+  std::string expected = "F NAZEV C 10 0\nF CASTKA N 9 2\n";
   EXPECT_EQ(r.out.substr(0, expected.size()), expected);
-  const char* rows[][2] = {{"Pokladna", "129.5"}, {"Banka", "270.0"}, {"Soucet", "399.5"},
-                           {"Rozdil", "-129.5"}, {"Vzorec", "1.0"}};
+  const char* rows[][2] = {
+      {"Pokladna", "129.5"}, {"Banka", "270.0"}, {"Soucet", "399.5"}, {"Rozdil", "-129.5"}, {"Vzorec", "1.0"}};
   for (int i = 0; i < 5; ++i) {
     std::string n = std::to_string(i);
     EXPECT_NE(r.out.find("R " + n + " NAZEV " + rows[i][0] + "\n"), std::string::npos) << r.out;

@@ -22,9 +22,8 @@ namespace orb::print::testing {
 class TStatementFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("orb_stmt_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = std::filesystem::temp_directory_path() / ("orb_stmt_" + std::to_string(::getpid()) + "_" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     folder_ = dir_.string() + "/";
@@ -39,9 +38,8 @@ class TStatementFolderTest : public ::testing::Test {
     AccountSetServices.MatchesSetCondition.Set(codelists::MatchesSetCondition);
     // Printed statements go into the private folder too, never into the
     // list folder that tests running at the same time share.
-    StatementComputeSources().ListFileName.Set([this](std::string_view form) {
-      return folder_ + std::string(form.substr(0, form.find('.'))) + ".L";
-    });
+    StatementComputeSources().ListFileName.Set(
+        [this](std::string_view form) { return folder_ + std::string(form.substr(0, form.find('.'))) + ".L"; });
     ResetStatementState(skVykazy);
     // No protocol of an earlier test stays open on its (removed) folder.
     StatementProtocol() = TStatementProtocol();

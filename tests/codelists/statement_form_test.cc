@@ -36,16 +36,16 @@ class StatementFormTest : public testing::TStatementFolderTest {
   }
   static std::vector<std::string> Base() {
     return {
-        "VYKAZ TEST Rozvaha",                     // 1
-        "@VYK",                                    // 2
-        "; columns",                               // 3
-        "A|###,###|ZuMD/1000|V|S|OBD1",           // 4
-        "B|###,###||V|M",                          // 5
-        "C|###,###||S|S",                          // 6
-        "@POPIS 2",                                // 7
-        "@FILTR_UCET = 0..999999",                 // 8
-        "~B12=A12+C12",                            // 9
-        "@ZACATEK",                                // 10
+        "VYKAZ TEST Rozvaha",            // 1
+        "@VYK",                          // 2
+        "; columns",                     // 3
+        "A|###,###|ZuMD/1000|V|S|OBD1",  // 4
+        "B|###,###||V|M",                // 5
+        "C|###,###||S|S",                // 6
+        "@POPIS 2",                      // 7
+        "@FILTR_UCET = 0..999999",       // 8
+        "~B12=A12+C12",                  // 9
+        "@ZACATEK",                      // 10
         "Rozvaha     @A    @B    @C   @RADEK 1..3",
         "Účty        @A    @B         @UCET #A 311..315 #B -391",
         "Tabulka     @A    @B    @C   @TAB",
@@ -189,8 +189,8 @@ TEST_F(StatementFormTest, RowsOutsideOneTo250AreErrors) {
   struct Case {
     const char* line;
     bool ok;
-  } cases[] = {{"~A0=1", false}, {"~A251=1", false}, {"~A1250=1", false}, {"~A250=1", true}, {"~P1=1", false},
-               {"~A=1", false}};
+  } cases[] = {{"~A0=1", false},  {"~A251=1", false}, {"~A1250=1", false},
+               {"~A250=1", true}, {"~P1=1", false},   {"~A=1", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     ResetStatementState(skVykazy);
@@ -276,7 +276,7 @@ TEST_F(StatementFormTest, AccountItemsWithTheCodeListsMatcher) {
     const char* account;
     const char* item;
     bool match;
-  } cases[] = {{"343105", "343", true},      {"312000", "3?1", false}, {"301000", "3?1", true},
+  } cases[] = {{"343105", "343", true},      {"312000", "3?1", false},     {"301000", "3?1", true},
                {"311000", "311..315", true}, {"315999", "311..315", true}, {"316000", "311..315", false},
                {"391000", "-391", true}};
   for (const Case& c : cases) {
@@ -323,8 +323,8 @@ TEST_F(StatementFormTest, BodyLinesGiveRowsAndKinds) {
   EXPECT_EQ(s.rows[1].kind, 1);
   EXPECT_EQ(s.rows[1].definition, "#A 311..315 #B -391");
   EXPECT_EQ(s.rows[2].kind, 3);
-  EXPECT_EQ(s.rows[4].kind, 3);   // "x @A @B": both cells row 5
-  EXPECT_EQ(s.rows[6].kind, 3);   // after "@C12" on the sixth counted line, a bare "@A" is row 7
+  EXPECT_EQ(s.rows[4].kind, 3);  // "x @A @B": both cells row 5
+  EXPECT_EQ(s.rows[6].kind, 3);  // after "@C12" on the sixth counted line, a bare "@A" is row 7
   EXPECT_EQ(s.rowCount, 12);
   EXPECT_EQ(static_cast<uint8_t>(s.body.back().back()), 254);  // @EXP marks its line
   EXPECT_EQ(StatementCellClass(2, 1), 1);
@@ -388,7 +388,6 @@ TEST_F(StatementFormTest, PostEditFillsForANewKeyAndRecomputes) {
   EXPECT_EQ(recomputes, 3);
 }
 
-
 TEST_F(StatementFormTest, BodyFieldMarksFollowEdit) {
   for (bool edit : {false, true}) {
     SCOPED_TRACE(edit ? "@EDIT" : "without @EDIT");
@@ -433,8 +432,8 @@ TEST_F(StatementFormTest, CellReferencesTakeTheDefinitionIn) {
   } cases[] = {
       {"$3 ~A1,312", true, "$3 311,,312"},  // the same method: its "$3" dropped, a "," closing it
       {"~A3,-391", true, "343A,-391"},
-      {"$3 ~A2", false, nullptr},           // method 4 into a text of method 3
-      {"~A7", false, nullptr},              // no definition there
+      {"$3 ~A2", false, nullptr},  // method 4 into a text of method 3
+      {"~A7", false, nullptr},     // no definition there
       {"~P1", false, nullptr},
   };
   for (const TCase& c : cases) {

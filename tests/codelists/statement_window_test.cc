@@ -279,7 +279,7 @@ TEST_F(StatementWindowTest, ListTypesMarkersAndSeparators) {
   for (const TStatementListEntry& e : ReadStatementList("VYKAZ_??.FRM"))
     got.push_back(std::to_string(e.entryKind) + std::to_string(e.type) + " " + KamenickyToUtf8(e.title) + " " + e.mask);
   EXPECT_EQ(got, (std::vector<std::string>{"11 A rozvaha ", "21 A rozvaha ", "12 B navod ", "03 C skupina ROZBOR??.FRM",
-                                          "13 C skupina ROZBOR??.FRM", "10 D stary (neplatný) "}));
+                                           "13 C skupina ROZBOR??.FRM", "10 D stary (neplatný) "}));
 }
 
 // F4 in the list edits the form file with the editor's variable keys bound
@@ -313,8 +313,9 @@ TEST_F(StatementWindowTest, F4AfterAFailedCheckOpensTheEditorAtTheFirstError) {
 
 TEST_F(StatementWindowTest, CommandReachesTheEngineAndAnEmptyFolderSaysSo) {
   std::vector<std::string> warnings;
-  StatementComputeSources().Warning.Set(
-      [&](std::string_view heading, std::string_view text) { warnings.push_back(std::string(heading) + "|" + std::string(text)); });
+  StatementComputeSources().Warning.Set([&](std::string_view heading, std::string_view text) {
+    warnings.push_back(std::string(heading) + "|" + std::string(text));
+  });
   std::vector<std::string> reports;
   StatementComputeSources().Report.Set([&](std::string_view text) { reports.emplace_back(text); });
   StatementForms(skKalkulace);

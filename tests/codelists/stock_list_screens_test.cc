@@ -165,12 +165,12 @@ TEST_F(StockListScreensTest, AllowingTheTargetWarehouseInTheAccessTableMakesATra
   Keys().Type("7");
   Keys().Key(kKeyEnter);
   Keys().Type("Prevod").Key(kKeyEnter);
-  Keys().Type("2");          // on to the access table's action field
-  Keys().Key(kKeyEnter);     // the table
+  Keys().Type("2");                                    // on to the access table's action field
+  Keys().Key(kKeyEnter);                               // the table
   for (int i = 0; i < 18; ++i) Keys().Key(kKeyEnter);  // to the target warehouse's box
   Keys().Key(' ');
-  Keys().Key(KeyF(2));       // the table left, the flags kept
-  Keys().Key(KeyF(2));       // the kind saved
+  Keys().Key(KeyF(2));  // the table left, the flags kept
+  Keys().Key(KeyF(2));  // the kind saved
   Keys().Key(kKeyEsc);
   L(kKeyEsc);
   shell::CommandDispatcher(159);
@@ -282,8 +282,8 @@ TEST_F(StockListScreensTest, MoreStockGroupsSaveTheFileAndTheDialogComesBackWith
   });
   Write("CEN_SKUP.INI", "[CenoveSkupiny]\r\nVerze=1\r\n");
   ui::DialogState().DialogStartField = 4;  // "Y-CS zásob"
-  Keys().Type("8").Key(KeyF(2));  // saved, and the dialog built again
-  Keys().Key(KeyF(2));            // the eight rows saved
+  Keys().Type("8").Key(KeyF(2));           // saved, and the dialog built again
+  Keys().Key(KeyF(2));                     // the eight rows saved
   EditPriceGroupCorrections();
   ui::DialogState().DialogStartField = -1;
   shell::WriteGlobalRegisterValueHook.Reset();
@@ -312,7 +312,7 @@ TEST_F(StockListScreensTest, EscAfterAChangeOfThePriceGroupsAsksToSave) {
     });
     MessageLineHook.Set([&](std::string_view t) { hints.push_back(KamenickyToUtf8(t)); });
     Write("CEN_SKUP.INI", "[CenoveSkupiny]\r\nVerze=1\r\n");
-    ui::DialogState().DialogStartField = 0;  // "Skupinové ceny"
+    ui::DialogState().DialogStartField = 0;                    // "Skupinové ceny"
     Keys().Pause(1).Key(kKeySpace).Key(kKeyTab).Key(kKeyEsc);  // toggled, left, Esc
     EditPriceGroupCorrections();
     ui::DialogState().DialogStartField = -1;

@@ -99,8 +99,8 @@ class TextLineExchangeTest : public TCodeListTest {
   }
   void Import() {
     std::string name = "DOKLADYH.DBF", none;
-    exchange::ImportRecordsFromDbf(head, nullptr, 1, 0, name, none, "Doklad", "9999999999", nullptr, ReadHead,
-                                   nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    exchange::ImportRecordsFromDbf(head, nullptr, 1, 0, name, none, "Doklad", "9999999999", nullptr, ReadHead, nullptr,
+                                   nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   }
   recfile::PRecordFile head = nullptr, texts = nullptr;
 };

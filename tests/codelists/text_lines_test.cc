@@ -118,7 +118,7 @@ TEST_F(TextLinesTest, HistoryLinesHaveTheirOwnIndexAndOutliveTheTextLines) {
 
   EXPECT_TRUE(DeleteTextLines(file, "123"));
   EXPECT_EQ(KeyCountOf(1), 0);
-  EXPECT_EQ(KeyCountOf(2), 1);  // the history stays
+  EXPECT_EQ(KeyCountOf(2), 1);                 // the history stays
   EXPECT_FALSE(DeleteTextLines(file, "123"));  // nothing more to delete
 }
 

@@ -76,7 +76,8 @@ TEST_F(WarehousesTest, AUserIsRefusedStoresOutsideThePermittedSet) {
   }
   ASSERT_FALSE(CheckPermittedWarehouse("    7", message));
   EXPECT_THAT(message, HasSubstr(std::string("Přístup ke skladu [7] je zakázán."_kam)));
-  EXPECT_THAT(message, HasSubstr(std::string("Přístup povolen pro sklady : [\x01" "1..5,9]\x02"_kam)));
+  EXPECT_THAT(message, HasSubstr(std::string("Přístup povolen pro sklady : [\x01"
+                                             "1..5,9]\x02"_kam)));
   EXPECT_THAT(message, HasSubstr(std::string("Použijte, prosím, jiné číslo skladu."_kam)));
   shell::LoginValues().AllowedWarehouses = "0..99999";
   EXPECT_TRUE(CheckPermittedWarehouse("7", message));

@@ -131,9 +131,15 @@ TEST_F(WebCategoryTest, QuotingAndTheDatabaseNameKeepTheStatementsWhole) {
     std::string_view name;
     bool valid;
   };
-  const TNameCase cases[] = {{"obchod", true},        {"shop_2", true},       {"shop$", false},  {"", false},
-                             {"a`b", false},          {"db.x", false},    {"12345678901234567890", true},
-                             {"123456789012345678901", false}, {"n\xA0zev", false}};
+  const TNameCase cases[] = {{"obchod", true},
+                             {"shop_2", true},
+                             {"shop$", false},
+                             {"", false},
+                             {"a`b", false},
+                             {"db.x", false},
+                             {"12345678901234567890", true},
+                             {"123456789012345678901", false},
+                             {"n\xA0zev", false}};
   for (const TNameCase& c : cases) EXPECT_EQ(IsValidDatabaseName(c.name), c.valid) << c.name;
   shell::GlobalSettings().WebDatabaze = "obchod`; DROP";
   std::vector<std::string> warnings;

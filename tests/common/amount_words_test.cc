@@ -50,7 +50,7 @@ TEST(AmountWords, AmountsAsInvoicesPrintThem) {
       {2000002, "dvamilionydvě"},
       {5000000, "pětmilionů"},
       {21000000, "dvacetjedenmilionů"},
-      {1234.99, "jedentisícdvěstětřicetčtyři"},   // the hellers are dropped, not rounded
+      {1234.99, "jedentisícdvěstětřicetčtyři"},  // the hellers are dropped, not rounded
       {1234567.5, "jedenmiliondvěstětřicetčtyřitisícpětsetšedesátsedm"},
       {999999999.99, "devětsetdevadesátdevětmilionůdevětsetdevadesátdevěttisícdevětsetdevadesátdevět"},
       {1000000000, "jednamiliarda"},
@@ -61,7 +61,7 @@ TEST(AmountWords, AmountsAsInvoicesPrintThem) {
       {-2000.5, "mínus dvatisíce"},
       {0, ""},
       {0.99, ""},
-      {-0.5, ""},   // no sign word on its own
+      {-0.5, ""},  // no sign word on its own
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Words(c.amount), c.words) << c.amount;

@@ -26,10 +26,19 @@ std::u32string DecodeUtf8(const std::string& s) {
     auto u = uint8_t(s[i]);
     char32_t c;
     int extra;
-    if (u < 0x80) { c = u; extra = 0; }
-    else if ((u & 0xE0) == 0xC0) { c = u & 0x1F; extra = 1; }
-    else if ((u & 0xF0) == 0xE0) { c = u & 0x0F; extra = 2; }
-    else { c = u & 0x07; extra = 3; }
+    if (u < 0x80) {
+      c = u;
+      extra = 0;
+    } else if ((u & 0xE0) == 0xC0) {
+      c = u & 0x1F;
+      extra = 1;
+    } else if ((u & 0xF0) == 0xE0) {
+      c = u & 0x0F;
+      extra = 2;
+    } else {
+      c = u & 0x07;
+      extra = 3;
+    }
     ++i;
     for (int k = 0; k < extra && i < s.size(); ++k, ++i) c = (c << 6) | (uint8_t(s[i]) & 0x3F);
     out += c;
@@ -139,8 +148,8 @@ TEST_F(CodePageOracle, KamenickyCodePointsAgreeWithRecodeAndCp437) {
   // Above the letters Kamenický keeps the PC's code page 437. Six of those
   // glyphs have two Unicode names; recode picks the other one of each pair,
   // our table the one of code page 437.
-  const std::map<int, char32_t> kRecodeAliases = {
-      {0xE1, 0x03B2}, {0xE6, 0x03BC}, {0xED, 0x2205}, {0xF8, 0x2218}, {0xF9, 0x00B7}, {0xFA, 0x2219}};
+  const std::map<int, char32_t> kRecodeAliases = {{0xE1, 0x03B2}, {0xE6, 0x03BC}, {0xED, 0x2205},
+                                                  {0xF8, 0x2218}, {0xF9, 0x00B7}, {0xFA, 0x2219}};
   for (int c = 0x80; c < 0x100; ++c) {
     auto alias = kRecodeAliases.find(c);
     char32_t want = alias == kRecodeAliases.end() ? kKamenickyUnicode[c - 0x80] : alias->second;

@@ -69,11 +69,8 @@ TEST_F(CodePages, OutputByCodePage) {
     std::string out;
   };
   const Case cases[] = {
-      {cpAscii, "Zlutoucky kun"},
-      {cpKamenicky, kHorse},
-      {cpLatin2, kHorseLatin2},
-      {cpWindows, kHorseWindows},
-      {7, kHorse},  // no such code page: unchanged
+      {cpAscii, "Zlutoucky kun"}, {cpKamenicky, kHorse}, {cpLatin2, kHorseLatin2},
+      {cpWindows, kHorseWindows}, {7, kHorse},  // no such code page: unchanged
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.cp));
@@ -116,14 +113,12 @@ TEST_F(CodePages, TablesKeepTheirListedIrregularities) {
   };
   const Case cases[] = {
       {1, 0xAD, 'S'},  {1, 0xAC, 0xAC}, {1, 0xB0, 0xB0}, {1, 0xFF, 0xFF},  // only letters and "§"
-      {2, 0xAA, 'a'},  {2, 0xEE, 'i'},  {2, 0xCF, '$'},  {2, 0xF0, '~'},
-      {3, 0xFB, 0x0D}, {3, 0xAC, '4'},  {3, 0xE0, 'a'},  {3, 0xFF, 0x20},
-      {4, 0xF8, '-'},  {4, 0x9E, 'X'},  {4, 0xEE, 'i'},
-      {5, 0x9F, 0x9F}, {5, 0xAE, '<'},  {5, 0xAF, '>'},  {5, 0xB5, ')'},  {5, 0xD0, 'o'},  {5, 0xE5, 0xE5},
-      {5, 0xF9, '.'},  {5, 0xFE, 'o'},
-      {6, 0xAC, ' '},  {6, 0xB3, '|'},  {6, 0xC4, '-'},  {6, 0xCD, '='},  {6, 0xC5, '+'},  {6, 0xDB, '|'},
-      {6, 0xE0, ' '},  {6, 0xFF, ' '},
-      {7, 0x84, ' '},  {7, 0x93, '"'},  {7, 0x96, '-'},  {7, 0x8A, 0x9B}, {7, 0xFE, 't'},
+      {2, 0xAA, 'a'},  {2, 0xEE, 'i'},  {2, 0xCF, '$'},  {2, 0xF0, '~'},  {3, 0xFB, 0x0D}, {3, 0xAC, '4'},
+      {3, 0xE0, 'a'},  {3, 0xFF, 0x20}, {4, 0xF8, '-'},  {4, 0x9E, 'X'},  {4, 0xEE, 'i'},  {5, 0x9F, 0x9F},
+      {5, 0xAE, '<'},  {5, 0xAF, '>'},  {5, 0xB5, ')'},  {5, 0xD0, 'o'},  {5, 0xE5, 0xE5}, {5, 0xF9, '.'},
+      {5, 0xFE, 'o'},  {6, 0xAC, ' '},  {6, 0xB3, '|'},  {6, 0xC4, '-'},  {6, 0xCD, '='},  {6, 0xC5, '+'},
+      {6, 0xDB, '|'},  {6, 0xE0, ' '},  {6, 0xFF, ' '},  {7, 0x84, ' '},  {7, 0x93, '"'},  {7, 0x96, '-'},
+      {7, 0x8A, 0x9B}, {7, 0xFE, 't'},
   };
   for (const auto& c : cases)
     EXPECT_EQ(uint8_t(CodeTable(c.table)[c.code - 0x80]), c.out) << "table " << c.table << " code " << c.code;
@@ -170,8 +165,8 @@ TEST_F(CodePages, NamesAndKeywords) {
     const char* text;
     TCodePage cp;
   };
-  const Case cases[] = {{"latin", 2}, {"", 0}, {"KAMENICKY", 1}, {"kam", 1}, {"Win1250", 3},
-                        {"WI", 0},    {"ASCII", 0}, {" KAM", 0}};
+  const Case cases[] = {{"latin", 2},   {"", 0},   {"KAMENICKY", 1}, {"kam", 1},
+                        {"Win1250", 3}, {"WI", 0}, {"ASCII", 0},     {" KAM", 0}};
   for (const auto& c : cases) EXPECT_EQ(CodePageFromKeyword(c.text), c.cp) << c.text;
 }
 
@@ -191,12 +186,12 @@ std::string Key(std::string_view t) { return MakeSortKey(t); }
 TEST(SortKey, CzechAlphabeticalOrder) {
   // In the order the keys must give (each strictly before the next).
   const std::vector<std::string> ordered = {
-      "", " ", "0", "007", "9", "Adam", "Azor", "Ábel", "Bára", "Cyril", "Čeněk", "Dan",
-      "Ďáblice", "Ema", "Emil", "Éra", "Ěrov", "Filip", "Gustav", "Hana", "Hz", "Chata", "Chyba",
-      "Ivan", "Íla", "Jan", "Karel", "Lada", "Ĺaba", "Ľubo", "Marek", "Nora", "Ňadra", "Ota",
-      "Óda", "Öhlin", "Ôsvald", "Pavel", "Quido", "Radek", "Řehoř", "Ŕaba", "Sára", "Šárka",
-      "Tomáš", "Ťapka", "Urban", "Úl", "Ůlek", "Überall", "Václav", "Walter", "Xaver", "Yvona",
-      "Ýbl", "Zora", "Žofie", "Žofie,", "Žofie.", "Žofie-", "Žofie!", "Žofie^", "Žofie■"};
+      "",      " ",       "0",      "007",    "9",      "Adam",    "Azor",   "Ábel",   "Bára",  "Cyril", "Čeněk",
+      "Dan",   "Ďáblice", "Ema",    "Emil",   "Éra",    "Ěrov",    "Filip",  "Gustav", "Hana",  "Hz",    "Chata",
+      "Chyba", "Ivan",    "Íla",    "Jan",    "Karel",  "Lada",    "Ĺaba",   "Ľubo",   "Marek", "Nora",  "Ňadra",
+      "Ota",   "Óda",     "Öhlin",  "Ôsvald", "Pavel",  "Quido",   "Radek",  "Řehoř",  "Ŕaba",  "Sára",  "Šárka",
+      "Tomáš", "Ťapka",   "Urban",  "Úl",     "Ůlek",   "Überall", "Václav", "Walter", "Xaver", "Yvona", "Ýbl",
+      "Zora",  "Žofie",   "Žofie,", "Žofie.", "Žofie-", "Žofie!",  "Žofie^", "Žofie■"};
   std::vector<std::string> kam;
   for (const auto& s : ordered) kam.push_back(Utf8ToKamenicky(s));
   for (size_t i = 0; i + 1 < kam.size(); ++i)

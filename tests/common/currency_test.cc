@@ -30,8 +30,8 @@ TEST_F(Currency, HomeCurrency) {
     bool foreign;
   };
   const Case cases[] = {
-      {"", "CZK", false}, {"   ", "CZK", false}, {"000", "CZK", false}, {"0 0", "CZK", false},
-      {"CZK", "CZK", false}, {"EUR", "EUR", true}, {"czk", "czk", true},
+      {"", "CZK", false},    {"   ", "CZK", false}, {"000", "CZK", false}, {"0 0", "CZK", false},
+      {"CZK", "CZK", false}, {"EUR", "EUR", true},  {"czk", "czk", true},
   };
   for (const auto& c : cases) {
     TStr<3> code(c.in);
@@ -47,8 +47,8 @@ TEST_F(Currency, CountryCodes) {
     const char* orZero;
   };
   const Case cases[] = {
-      {"sk", "SK", "SK"}, {"", "CZ", "0 "}, {"  ", "CZ", "0 "}, {"00", "CZ", "0 "},
-      {"a", "A ", "A "}, {"De", "DE", "DE"},
+      {"sk", "SK", "SK"}, {"", "CZ", "0 "},  {"  ", "CZ", "0 "},
+      {"00", "CZ", "0 "}, {"a", "A ", "A "}, {"De", "DE", "DE"},
   };
   for (const auto& c : cases) {
     TStr<2> a(c.in), b(c.in);
@@ -80,7 +80,7 @@ TEST_F(Currency, EuCountries) {
   const Case cases[] = {
       {"CZ", false},  // the home country
       {"GR", true},   // becomes EL, which is in the list
-      {"EL", true},  {"SK", true},  {"SI", true}, {"HR", true}, {"DE", true},
+      {"EL", true},  {"SK", true},  {"SI", true},  {"HR", true}, {"DE", true},
       {"GB", false}, {"CH", false}, {"NO", false}, {"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsEuCountry(c.code), c.eu) << c.code;

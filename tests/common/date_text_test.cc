@@ -33,12 +33,12 @@ TEST_F(DateText, FormattingByPictures) {
       {"dd/mm/rr", D(31, 12, 1999), "31/12/99"},
       {"nnn rrrr", D(1, 5, 2024), std::string("kvě 2024"_kam)},
       {"NNN rrrr", D(1, 5, 2024), std::string("KVĚ 2024"_kam)},
-      {"wwwwwww dd.mm.", D(5, 5, 2024), std::string("neděle  05.05."_kam)},   // a Sunday
+      {"wwwwwww dd.mm.", D(5, 5, 2024), std::string("neděle  05.05."_kam)},  // a Sunday
       {"w dd", D(5, 5, 2024), "n 05"},
       {"WW dd", D(5, 5, 2024), "NE 05"},
       {"WW dd", D(8, 5, 2024), std::string("ST 08"_kam)},
       {"nnnnnnnnnn", D(7, 7, 2024), std::string("červenec  "_kam)},
-      {"dd.mm. dd", D(5, 3, 2024), "05.03. dd"},   // only the first run is a field
+      {"dd.mm. dd", D(5, 3, 2024), "05.03. dd"},  // only the first run is a field
       {"rrrrr", D(5, 3, 2024), "02024"},
   };
   for (const auto& c : cases) EXPECT_EQ(DateToText(c.picture, c.date), c.text) << c.picture;
@@ -55,14 +55,14 @@ TEST_F(DateText, ReadingDates) {
     TDayNumber date;
   } cases[] = {
       {"dd.mm.rrrr", "05.03.2024", D(5, 3, 2024)},
-      {"dd.mm.rrrr", "5 .3 .2024", D(5, 3, 2024)},   // blanks inside a field are skipped
-      {"dd.mm.rr", "05.03.  ", D(5, 3, 2026)},       // the working date's year
-      {"dd.mm.rr", "05.  .24", D(5, 12, 2024)},      // the working date's month
-      {"dd.mm.rr", "05.03.", 0},                      // shorter than the picture
-      {"dd.mm.rr", "  .03.24", 0},                    // no day
+      {"dd.mm.rrrr", "5 .3 .2024", D(5, 3, 2024)},  // blanks inside a field are skipped
+      {"dd.mm.rr", "05.03.  ", D(5, 3, 2026)},      // the working date's year
+      {"dd.mm.rr", "05.  .24", D(5, 12, 2024)},     // the working date's month
+      {"dd.mm.rr", "05.03.", 0},                    // shorter than the picture
+      {"dd.mm.rr", "  .03.24", 0},                  // no day
       {"dd.mm.rr", "31.04.24", 0},
       {"dd.mm.rr", "05.03.50", D(5, 3, 1950)},
-      {"dd.mm.rr", "0x.03.24", 0},                    // not a number
+      {"dd.mm.rr", "0x.03.24", 0},  // not a number
       {"DDMMRR", "010524", D(1, 5, 2024)},
       {"rrrr-mm-dd", "2024-02-29", D(29, 2, 2024)},
       {"rrrr-mm-dd", "2023-02-29", 0},
@@ -83,7 +83,9 @@ TEST_F(DateText, FieldPrimitives) {
   EXPECT_EQ(PictureFieldValue("dd.MM", "12.34", 'm', -1, 7), 34);
   std::string buf(5, '\0');
   FillPictureField("DD.dd", buf, 'd', 5);
-  EXPECT_EQ(buf, std::string("\0\0\0" "05", 5));  // the lower-case run is the field
+  EXPECT_EQ(buf, std::string("\0\0\0"
+                             "05",
+                             5));  // the lower-case run is the field
   EXPECT_EQ(ReplacePictureLetter("dD.mm", 'd', '_'), "__.mm");
 }
 
@@ -101,9 +103,9 @@ TEST_F(DateText, Times) {
     const char* text;
     TTimeOfDay time;
   } cases[] = {
-      {"hh:mm", "  :  ", 0},           // blank fields take their default 0
+      {"hh:mm", "  :  ", 0},  // blank fields take their default 0
       {"hh:mm:ss", "23:59:59", 86399},
-      {"hh:mm:ss", "23:60:00", -1},    // minutes are 0..59
+      {"hh:mm:ss", "23:60:00", -1},  // minutes are 0..59
       {"hh:mm:ss", "23:00:60", -1},
       {"hh:mm:ss", "24:00:00", -1},
       {"hh:mm:ss", "1x:00:00", -1},
@@ -123,7 +125,12 @@ TEST_F(DateText, Times) {
 TEST_F(DateText, CurrentTimeUsesTheClock) {
   THookScope<TClockReading()> clock(SystemClockHook, [] {
     TClockReading c;
-    c.year = 2026; c.month = 12; c.day = 21; c.hours = 8; c.minutes = 4; c.seconds = 3;
+    c.year = 2026;
+    c.month = 12;
+    c.day = 21;
+    c.hours = 8;
+    c.minutes = 4;
+    c.seconds = 3;
     return c;
   });
   EXPECT_EQ(CurrentTimeText("hh:mm:ss"), "08:04:03");

@@ -21,18 +21,10 @@ TEST(Dates, DayNumbersOfKnownDates) {
     DMY in;
     TDayNumber out;
   } cases[] = {
-      {{1, 1, 1600}, 0},        // the same as no date
-      {{2, 1, 1600}, 1},
-      {{1, 3, 1600}, 60},
-      {{1, 1, 1900}, 109573},
-      {{1, 1, 2000}, 146097},
-      {{31, 12, 3999}, 876581},
-      {{1, 1, 4000}, 0},        // outside the range
-      {{29, 2, 1900}, 0},
-      {{29, 2, 2100}, 0},
-      {{31, 4, 2024}, 0},
-      {{0, 1, 2024}, 0},
-      {{1, 13, 2024}, 0},
+      {{1, 1, 1600}, 0},  // the same as no date
+      {{2, 1, 1600}, 1},  {{1, 3, 1600}, 60}, {{1, 1, 1900}, 109573}, {{1, 1, 2000}, 146097}, {{31, 12, 3999}, 876581},
+      {{1, 1, 4000}, 0},  // outside the range
+      {{29, 2, 1900}, 0}, {{29, 2, 2100}, 0}, {{31, 4, 2024}, 0},     {{0, 1, 2024}, 0},      {{1, 13, 2024}, 0},
   };
   for (const auto& c : cases)
     EXPECT_EQ(DMYToDate(int16_t(c.in.d), int16_t(c.in.m), int16_t(c.in.y)), c.out)
@@ -44,8 +36,8 @@ TEST(Dates, TwoDigitYearsSplitAt50) {
   EXPECT_EQ(DMYToDate(15, 6, 49), DMYToDate(15, 6, 2049));
   EXPECT_EQ(DMYToDate(15, 6, 50), DMYToDate(15, 6, 1950));
   EXPECT_EQ(DMYToDate(1, 1, 0), 146097);
-  EXPECT_TRUE(ValidDate(29, 2, 0));   // 2000 is a leap year
-  EXPECT_FALSE(ValidDate(29, 2, 99)); // 1999 is not
+  EXPECT_TRUE(ValidDate(29, 2, 0));    // 2000 is a leap year
+  EXPECT_FALSE(ValidDate(29, 2, 99));  // 1999 is not
   EXPECT_EQ(DaysInMonth(2, 24), 29);
 }
 
@@ -150,19 +142,17 @@ TEST(Dates, DateDiffInCalendarTerms) {
     TDayNumber a, b;
     int days, months, years;
   } cases[] = {
-      {D(31, 1, 2023), D(1, 3, 2023), 1, 1, 0},   // borrowed February ends on its last day
-      {D(31, 1, 2024), D(1, 3, 2024), 1, 1, 0},
-      {D(15, 1, 2023), D(14, 3, 2023), 27, 1, 0},
-      {D(31, 1, 2023), D(30, 4, 2023), 30, 2, 0},
-      {D(10, 5, 2020), D(10, 5, 2024), 0, 0, 4},
-      {D(20, 12, 2023), D(5, 1, 2024), 16, 0, 0},
-      {D(5, 3, 2024), D(5, 3, 2024), 0, 0, 0},
+      {D(31, 1, 2023), D(1, 3, 2023), 1, 1, 0},  // borrowed February ends on its last day
+      {D(31, 1, 2024), D(1, 3, 2024), 1, 1, 0},    {D(15, 1, 2023), D(14, 3, 2023), 27, 1, 0},
+      {D(31, 1, 2023), D(30, 4, 2023), 30, 2, 0},  {D(10, 5, 2020), D(10, 5, 2024), 0, 0, 4},
+      {D(20, 12, 2023), D(5, 1, 2024), 16, 0, 0},  {D(5, 3, 2024), D(5, 3, 2024), 0, 0, 0},
       {D(29, 2, 2024), D(28, 2, 2025), 30, 11, 0},
   };
   for (const auto& c : cases) {
     for (bool swap : {false, true}) {
       int16_t d, m, y;
-      if (swap) DateDiff(c.b, c.a, d, m, y); else DateDiff(c.a, c.b, d, m, y);
+      if (swap) DateDiff(c.b, c.a, d, m, y);
+      else DateDiff(c.a, c.b, d, m, y);
       EXPECT_EQ(d, c.days) << c.a << " " << c.b;
       EXPECT_EQ(m, c.months) << c.a << " " << c.b;
       EXPECT_EQ(y, c.years) << c.a << " " << c.b;
@@ -237,8 +227,12 @@ TEST(Dates, IncDateTimeKeepsTimeInTheDay) {
 TEST(Dates, ClockAndWorkingDate) {
   THookScope<TClockReading()> clock(SystemClockHook, [] {
     TClockReading c;
-    c.year = 2026; c.month = 12; c.day = 21;
-    c.hours = 20; c.minutes = 38; c.seconds = 7;
+    c.year = 2026;
+    c.month = 12;
+    c.day = 21;
+    c.hours = 20;
+    c.minutes = 38;
+    c.seconds = 7;
     return c;
   });
   InitDates();

@@ -17,15 +17,16 @@ struct TFakeDriver {
   int polls = 0;
   std::string sent;
   std::vector<uint16_t> reports;
-  int failPutAt = -1;        // the n-th put (0-based) sets this error
+  int failPutAt = -1;  // the n-th put (0-based) sets this error
   uint16_t putError = 0;
 
   void Install() {
     InitPortInterface();
     TPortInterface& p = PortInterface();
-    p.PortBufferCounts = [this](TSerialPort*, uint16_t& inFree, uint16_t& out, uint16_t& inUsed,
-                                uint16_t& outUsed) {
-      inFree = 0; inUsed = 0; outUsed = 0;
+    p.PortBufferCounts = [this](TSerialPort*, uint16_t& inFree, uint16_t& out, uint16_t& inUsed, uint16_t& outUsed) {
+      inFree = 0;
+      inUsed = 0;
+      outUsed = 0;
       out = outFree;
     };
     p.PortCanSend = [this](TSerialPort*) {

@@ -73,8 +73,9 @@ TEST_F(DosExtender, LimitAndGranularity) {
     bool granular;
   };
   const Case cases[] = {
-      {0xFFFF, 0, false},        {0xFFFFF, 0, false},   {0x100FFF, 0, true},
-      {0x101000, kDpmiInvalidValue, false}, {0xFFFFFFFF, 0, true}, {0x200000, kDpmiInvalidValue, false},
+      {0xFFFF, 0, false},    {0xFFFFF, 0, false},
+      {0x100FFF, 0, true},   {0x101000, kDpmiInvalidValue, false},
+      {0xFFFFFFFF, 0, true}, {0x200000, kDpmiInvalidValue, false},
       {0, 0, false},
   };
   for (const auto& c : cases) {
@@ -142,8 +143,7 @@ TEST_F(DosExtender, StartUpMakesTheBiosRomSelector) {
 
 TEST_F(DosExtender, NoDescriptorForTheRomStopsWithError203) {
   uint16_t all = 0;
-  while (AllocDescriptors(1, all) == 0) {
-  }
+  while (AllocDescriptors(1, all) == 0) {}
   int code = -1;
   try {
     InitDescriptorUnit();
@@ -233,13 +233,13 @@ TEST_F(DosExtender, RealModeCallsGoThroughTheHooks) {
   EXPECT_EQ(SimulateRealModeInt(0x21, block), kDpmiUnsupported);
   // A hook in place of real mode sees the ten words and the zero stack.
   TRealModeCallStruct seen;
-  THookScope<uint16_t(uint8_t, TRealModeCallStruct&)> scope(
-      DosExtenderState().realModeInt, [&](uint8_t n, TRealModeCallStruct& b) {
-        seen = b;
-        b.EAX = 0xABCD0042;
-        b.Flags = uint16_t(b.Flags | 1);
-        return uint16_t(n == 0x2F ? 0 : kDpmiUnsupported);
-      });
+  THookScope<uint16_t(uint8_t, TRealModeCallStruct&)> scope(DosExtenderState().realModeInt,
+                                                            [&](uint8_t n, TRealModeCallStruct& b) {
+                                                              seen = b;
+                                                              b.EAX = 0xABCD0042;
+                                                              b.Flags = uint16_t(b.Flags | 1);
+                                                              return uint16_t(n == 0x2F ? 0 : kDpmiUnsupported);
+                                                            });
   IntrRealMode(0x2F, regs);
   EXPECT_EQ(seen.EAX, 0xE300u);
   EXPECT_EQ(seen.ESI, 5u);

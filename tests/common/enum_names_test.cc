@@ -80,11 +80,10 @@ TEST_F(EnumNames, CyclingWalksTheAllowedKindsOnly) {
   };
   AllowDomesticVatPayerKinds();  // 0, 1, 2, 6
   const Case domestic[] = {
-      {3, +1, 1},  // 3 is not offered: the first kind, then one step
-      {0, -1, 6},  // wraps from the first to the last
-      {6, +1, 0},  // and from the last to the first
-      {2, +1, 6},
-      {3, 0, 0},   // no move, but the field takes an allowed kind
+      {3, +1, 1},             // 3 is not offered: the first kind, then one step
+      {0, -1, 6},             // wraps from the first to the last
+      {6, +1, 0},             // and from the last to the first
+      {2, +1, 6}, {3, 0, 0},  // no move, but the field takes an allowed kind
       {1, 5, 1},
   };
   for (const auto& c : domestic) {
@@ -209,11 +208,9 @@ TEST_F(EnumNames, FitWindowToScreen) {
     int columns, rows;
   };
   const Case cases[] = {
-      {{1, 3, 40, 50}, {1, 3, 80, 12}, 80, 25},
-      {{1, 10, 80, 12}, {1, 2, 80, 5}, 80, 25},
-      {{5, 3, 40, 25}, {1, 3, 94, 12}, 94, 25},   // a bottom on the last row is halved too
-      {{5, 3, 40, 24}, {1, 3, 80, 24}, 80, 25},
-      {{1, 40, 80, 60}, {1, 2, 80, 5}, 80, 60},   // halved above the top
+      {{1, 3, 40, 50}, {1, 3, 80, 12}, 80, 25}, {{1, 10, 80, 12}, {1, 2, 80, 5}, 80, 25},
+      {{5, 3, 40, 25}, {1, 3, 94, 12}, 94, 25},  // a bottom on the last row is halved too
+      {{5, 3, 40, 24}, {1, 3, 80, 24}, 80, 25}, {{1, 40, 80, 60}, {1, 2, 80, 5}, 80, 60},  // halved above the top
   };
   for (const auto& c : cases) {
     ScreenSizeHook.Set([&] { return TScreenSize{c.columns, c.rows}; });

@@ -94,9 +94,9 @@ TEST_F(IniFile, ReadWriteDeleteAndSaveGiveTheGoldenFile) {
   };
   for (const auto& r : reads) EXPECT_EQ(ReadIniValue(ini, r.section, r.key, r.def), r.want) << r.key;
   EXPECT_EQ(ReadIniValue(ini, "Firma", "Nazev", ""), "Zemědělské družstvo"_kam);  // "[Firma] hlavni udaje"
-  WriteIniValue(ini, "Firma", "ico", "87654321");    // replaced, without the blanks
-  WriteIniValue(ini, "Firma", "DIC", "CZ87654321");  // added as the section's last line
-  EXPECT_EQ(ReadIniValue(ini, "Banka", "Ucet", "0100"), "0100");  // new section after Firma
+  WriteIniValue(ini, "Firma", "ico", "87654321");                                 // replaced, without the blanks
+  WriteIniValue(ini, "Firma", "DIC", "CZ87654321");                               // added as the section's last line
+  EXPECT_EQ(ReadIniValue(ini, "Banka", "Ucet", "0100"), "0100");                  // new section after Firma
   DeleteIniKey(ini, "Tisk", "Kopie");
   EXPECT_EQ(ReadIniValue(ini, "Stare", "Volba", "9"), "1");
   EXPECT_EQ(ReadIniValue(ini, "Firma", "ico", ""), "87654321");
@@ -168,8 +168,8 @@ TEST_F(IniFile, LineKinds) {
       {"  Klic =  hodnota \t", "", "", "Klic", "hodnota"},
       {"Klic=", "", "", "Klic", ""},
       {"a=b=c", "", "", "a", "b=c"},
-      {";[Stare]", "", "", "", ""},                     // a comment is never a header
-      {"  ; [Stare] x=1", "", "", "", ""},              // nor an entry
+      {";[Stare]", "", "", "", ""},         // a comment is never a header
+      {"  ; [Stare] x=1", "", "", "", ""},  // nor an entry
       {"", "", "", "", ""},
   };
   for (const auto& c : cases) {
@@ -188,8 +188,7 @@ TEST_F(IniFile, CommentWithABracketedWordDoesNotSplitItsSection) {
   EXPECT_EQ(ReadIniValue(ini, "Hlavni", "Klic", "0"), "1");
   EXPECT_EQ(ReadIniValue(ini, "Stara", "Klic", "7"), "7");  // a real section of its own is added
   SaveIniFile(ini);
-  EXPECT_EQ(ReadBytes(dir_ / "A.INI"),
-            "[Hlavni]\r\n;[Stara] uz se nepouziva\r\nKlic=1\r\n\r\n[Stara]\r\nKlic=7\r\n");
+  EXPECT_EQ(ReadBytes(dir_ / "A.INI"), "[Hlavni]\r\n;[Stara] uz se nepouziva\r\nKlic=1\r\n\r\n[Stara]\r\nKlic=7\r\n");
 }
 
 // Lines the program does not own are written back as they were read, long
@@ -267,14 +266,15 @@ TEST_F(IniFile, FilesThatCannotBeReadOrWrittenAreReported) {
   }
   EXPECT_EQ(reports.size(), 1u);
   EXPECT_EQ(ReadBytes(dir_ / "target"), "do not touch");
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat((dir_ / "target").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0444u);  // the stand-in left the link's target alone
 }
 
 TEST_F(IniFile, LineEndsOfDosAndUnixFiles) {
   // LF, CR LF and a lone CR end lines; a Ctrl-Z ends the file.
-  WriteBytes(dir_ / "E.INI", std::string("[S]\na=1\r\nb=2\rc=3\r\n\x1A" "d=4\r\n"));
+  WriteBytes(dir_ / "E.INI", std::string("[S]\na=1\r\nb=2\rc=3\r\n\x1A"
+                                         "d=4\r\n"));
   TIniFile ini;
   LoadIniFile(ini, "E.INI");
   EXPECT_EQ(ReadIniValue(ini, "S", "a", ""), "1");
@@ -327,9 +327,9 @@ TEST_F(IniFile, MemoryShortAtLoadOrLater) {
     TIniFile ini;
     LoadIniFile(ini, "M.INI");
     ASSERT_TRUE(ini.Loaded());
-    SetHeapLimit(HeapBytesInUse());  // nothing more
-    WriteIniValue(ini, "S", "Klic1", "jina");     // the line stays as it was
-    WriteIniValue(ini, "S", "Novy", "1");         // not added
+    SetHeapLimit(HeapBytesInUse());            // nothing more
+    WriteIniValue(ini, "S", "Klic1", "jina");  // the line stays as it was
+    WriteIniValue(ini, "S", "Novy", "1");      // not added
     EXPECT_EQ(ReadIniValue(ini, "S", "Klic1", ""), "hodnota");
     EXPECT_FALSE(AppendIniLine(ini.lines, "x=1"));
     ResetMemoryState();

@@ -100,8 +100,7 @@ TEST_F(ItemList, AppendNumbersAndWalks) {
   ItemListRewind(list_);
   EXPECT_TRUE(ItemListPrevious(list_));  // from nil to the last
   EXPECT_EQ(CurrentKey(), 30);
-  while (ItemListPrevious(list_)) {
-  }
+  while (ItemListPrevious(list_)) {}
   EXPECT_EQ(list_.current, list_.first);
   ItemListLast(list_);
   EXPECT_EQ(CurrentKey(), 30);

@@ -100,7 +100,7 @@ TEST_F(PageHeader, SeparatorCharacters) {
     int type;
     char ch;
     bool lineDrawing;
-  } cases[] = {{1, '*', false}, {2, '-', false}, {3, '=', false}, {4, '#', false},
+  } cases[] = {{1, '*', false},      {2, '-', false},      {3, '=', false},       {4, '#', false},
                {5, char(196), true}, {6, char(205), true}, {0, char(240), false}, {7, char(240), false}};
   for (const auto& c : cases) {
     EXPECT_EQ(SeparatorCharOfType(uint8_t(c.type)), c.ch) << c.type;

@@ -43,9 +43,12 @@ TEST_F(Paths, ExpandJoinAndConcat) {
     const char* expanded;
   };
   const TCase cases[] = {
-      {"\\FORMS", "C:\\PROG\\FORMS"},     {"FORMS", "FORMS"},
-      {"\\\\SERVER\\SHARE\\", "\\\\SERVER\\SHARE"}, {"", ""},
-      {"\\", "C:\\PROG"},                  {"D:\\DATA\\", "D:\\DATA"},
+      {"\\FORMS", "C:\\PROG\\FORMS"},
+      {"FORMS", "FORMS"},
+      {"\\\\SERVER\\SHARE\\", "\\\\SERVER\\SHARE"},
+      {"", ""},
+      {"\\", "C:\\PROG"},
+      {"D:\\DATA\\", "D:\\DATA"},
       {"\\LST\\", "C:\\PROG\\LST"},
   };
   for (const TCase& c : cases) EXPECT_EQ(ExpandPath(c.name), c.expanded) << c.name;

@@ -18,8 +18,8 @@ TEST_F(BrowseAccess, LevelsAllowAndRefuseEachOperation) {
     bool look, add, saveNew, saveExisting, formReadOnly, rebuild;
   };
   const Case cases[] = {
-      {0, true, true, true, true, false, true},     {1, true, true, true, true, false, false},
-      {2, true, false, false, false, true, false},  {3, true, true, true, false, false, false},
+      {0, true, true, true, true, false, true},        {1, true, true, true, true, false, false},
+      {2, true, false, false, false, true, false},     {3, true, true, true, false, false, false},
       {255, false, false, false, false, false, false},
   };
   AddPartners(1);

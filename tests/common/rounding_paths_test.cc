@@ -156,8 +156,7 @@ bool Same(double in, int8_t code, uint8_t mode, std::string& why) {
   OldRoundReal(old, true, code, mode);
   if (Bits(fast) == Bits(old)) return true;
   char b[200];
-  std::snprintf(b, sizeof b, "%.17g code %d mode %d: %.17g, the text form %.17g", in, int(code), int(mode), fast,
-                old);
+  std::snprintf(b, sizeof b, "%.17g code %d mode %d: %.17g, the text form %.17g", in, int(code), int(mode), fast, old);
   why = b;
   return false;
 }
@@ -169,14 +168,70 @@ TEST(RoundingPaths, EdgeValuesOfTheRoundingTable) {
   // its sign, tiny and huge values and what is not a number, each with its
   // neighbours one unit of the last place away and after the 6-byte form.
   std::vector<double> values = {
-      2.345,     -2.345,    2.3449,     9.995,       1.0001,       1.001,         -1.001,         1.0004,
-      1.999,     -1.999,    0.149,      2.5,         2.49,         0.6,           14.99,          15,
-      6,         95,        1.23449,    1.234499,    1.24,         1.25,          1.74,           1.75,
-      -1.25,     1.00499,   0.0,        -0.0,        0.004,        -0.004,        0.005,          -0.005,
-      0.0049999, 0.05,      0.5,        -0.5,        5,            -5,            0.00005,        0.000005,
-      1e-300,    -1e-300,   5e-324,     99.995,      999999999.995, 9999999999.995, 34359738367.99, 34359738368.0,
-      -34359738368.0, 99999999999.5, -99999999999.5, 999999999999.995, 9999999999999.5, 1e15, -1e15, 1e300,
-      -1e300,    INFINITY,  -INFINITY,  NAN,         0.125,        -0.125,        1.0005,         1.00005,
+      2.345,
+      -2.345,
+      2.3449,
+      9.995,
+      1.0001,
+      1.001,
+      -1.001,
+      1.0004,
+      1.999,
+      -1.999,
+      0.149,
+      2.5,
+      2.49,
+      0.6,
+      14.99,
+      15,
+      6,
+      95,
+      1.23449,
+      1.234499,
+      1.24,
+      1.25,
+      1.74,
+      1.75,
+      -1.25,
+      1.00499,
+      0.0,
+      -0.0,
+      0.004,
+      -0.004,
+      0.005,
+      -0.005,
+      0.0049999,
+      0.05,
+      0.5,
+      -0.5,
+      5,
+      -5,
+      0.00005,
+      0.000005,
+      1e-300,
+      -1e-300,
+      5e-324,
+      99.995,
+      999999999.995,
+      9999999999.995,
+      34359738367.99,
+      34359738368.0,
+      -34359738368.0,
+      99999999999.5,
+      -99999999999.5,
+      999999999999.995,
+      9999999999999.5,
+      1e15,
+      -1e15,
+      1e300,
+      -1e300,
+      INFINITY,
+      -INFINITY,
+      NAN,
+      0.125,
+      -0.125,
+      1.0005,
+      1.00005,
   };
   for (int p = -1; p <= 6; ++p)
     for (double q : {0.5, 1.5, 9.5, 99.5, 999.5, 12345.5, 99999999.5})
@@ -262,8 +317,8 @@ TEST(RoundingPaths, StoredZerosRoundToThemselvesAndOtherZerosAsBefore) {
   // Every byte 0, and the patterns with a zero exponent byte that read as 0
   // but carry other bytes: rounded to hundredths as the double form does.
   const std::array<uint8_t, 6> patterns[] = {
-      {0, 0, 0, 0, 0, 0},       {0, 0, 0, 0, 0, 0x80}, {0, 1, 2, 3, 4, 5},
-      {0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, {1, 0, 0, 0, 0, 0},    {0x81, 0, 0, 0, 0, 0x80},
+      {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0x80},    {0, 1, 2, 3, 4, 5}, {0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+      {1, 0, 0, 0, 0, 0}, {0x81, 0, 0, 0, 0, 0x80},
   };
   for (const auto& p : patterns) {
     TReal48 fast;
@@ -294,13 +349,47 @@ bool SameReading(std::string_view text, std::string& why) {
 
 TEST(RoundingPaths, DecimalTextsReadAsTheTwoPassForm) {
   const std::string_view texts[] = {
-      "",          " ",          "0",          "-0",          "+0",           "-0.00",         "   1234.56",
-      "1234.56 ",  "-.5",        "+.5",        ".",           "-",            "+",             "5.",
-      "-5.",       "1e5",        "1E-2",       "1e",          "1e+",          " 2.5e3",        "12a",
-      "1 2",       "--1",        "+-1",        "1..2",        "\t1",         "999999999999999",
-      "9999999999999999",        "0.000000000000001",          "0.0000000000000001",           "123456789012.345",
-      "-99999999999.99",         "100000000000.00",            "000000000000000000001",        "18446744073709551616",
-      "99999999999999999999.5",  "1e400",      "-1e400",     "4.9e-324",    "00.10",        "   -0.01",
+      "",
+      " ",
+      "0",
+      "-0",
+      "+0",
+      "-0.00",
+      "   1234.56",
+      "1234.56 ",
+      "-.5",
+      "+.5",
+      ".",
+      "-",
+      "+",
+      "5.",
+      "-5.",
+      "1e5",
+      "1E-2",
+      "1e",
+      "1e+",
+      " 2.5e3",
+      "12a",
+      "1 2",
+      "--1",
+      "+-1",
+      "1..2",
+      "\t1",
+      "999999999999999",
+      "9999999999999999",
+      "0.000000000000001",
+      "0.0000000000000001",
+      "123456789012.345",
+      "-99999999999.99",
+      "100000000000.00",
+      "000000000000000000001",
+      "18446744073709551616",
+      "99999999999999999999.5",
+      "1e400",
+      "-1e400",
+      "4.9e-324",
+      "00.10",
+      "   -0.01",
   };
   std::string why;
   for (std::string_view t : texts) EXPECT_TRUE(SameReading(t, why)) << why;
@@ -320,11 +409,13 @@ TEST(RoundingPaths, DecimalTextsReadAsTheTwoPassForm) {
 // ---- Right-aligned numbers ----
 
 TEST(RoundingPaths, RightAlignNumberAgreesWithTheErasingForm) {
-  const std::vector<std::string> texts = {"",    "0",     "00",   "000",  " 0",   "0 ",   "0 0",   "a0",  "0a",
-                                          "-0",  "0-5",   " 05",  "1 2",  "-",    "--",   "  -12", "12-",  "007",
-                                          "   ", "1.50",  "x",    "9",    " 9 ",  "0000000000000000000000000000000000000000000000000000001"};
+  const std::vector<std::string> texts = {
+      "",    "0",   "00",  "000",  " 0",  "0 ", "0 0", "a0",
+      "0a",  "-0",  "0-5", " 05",  "1 2", "-",  "--",  "  -12",
+      "12-", "007", "   ", "1.50", "x",   "9",  " 9 ", "0000000000000000000000000000000000000000000000000000001"};
   for (const std::string& t : texts)
-    for (int w = -2; w <= 55; ++w) ASSERT_EQ(RightAlignNumber(t, w), OldRightAlignNumber(t, w)) << "[" << t << "] " << w;
+    for (int w = -2; w <= 55; ++w)
+      ASSERT_EQ(RightAlignNumber(t, w), OldRightAlignNumber(t, w)) << "[" << t << "] " << w;
 
   std::mt19937 rng(97);
   const char alphabet[] = " 0000123456789--.aZ\t";

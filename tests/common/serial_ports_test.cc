@@ -104,13 +104,10 @@ TEST_F(SerialPortsTest, PS2Detection) {
     bool asked, result;
   } cases[] = {
       {0xFE, {true, 0xF8, 0x00}, false, false},  // above FCh: the service is not asked
-      {0xFF, {true, 0xF8, 0x00}, false, false},
-      {0xFC, {false, 0, 0}, true, false},        // carry set or no table
-      {0xFC, {true, 0xFC, 0x03}, true, false},
-      {0xFC, {true, 0xFC, 0x04}, true, true},
-      {0xFC, {true, 0xFC, 0x7F}, true, true},
-      {0xFC, {true, 0xFC, 0x80}, true, false},   // bit 7 of the submodel
-      {0xF8, {true, 0xF8, 0x00}, true, true},    // model below FCh
+      {0xFF, {true, 0xF8, 0x00}, false, false}, {0xFC, {false, 0, 0}, true, false},  // carry set or no table
+      {0xFC, {true, 0xFC, 0x03}, true, false},  {0xFC, {true, 0xFC, 0x04}, true, true},
+      {0xFC, {true, 0xFC, 0x7F}, true, true},   {0xFC, {true, 0xFC, 0x80}, true, false},  // bit 7 of the submodel
+      {0xF8, {true, 0xF8, 0x00}, true, true},                                             // model below FCh
       {0xFC, {true, 0xFD, 0x05}, true, false},
   };
   for (const auto& c : cases) {

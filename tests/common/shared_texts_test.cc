@@ -60,7 +60,9 @@ const TExpectedText kExpected[] = {
     {172, "oprava"},
     {174, "Chcete provést převedení vybraných záznamů z evidence do archívu ?"},
     {184, "  Chybí ÚČET ! "},
-    {186, "Záznam nelze uložit. ~\x01" "Doklad nemá vyplněn žádný řádek."},
+    {186,
+     "Záznam nelze uložit. ~\x01"
+     "Doklad nemá vyplněn žádný řádek."},
     {190, "Částka není správně zaúčtována"},
     {191, "Uložit doklad na disk?"},
     {192, "Chcete opravdu ukončit účtování tržeb?"},
@@ -161,8 +163,8 @@ TEST(SharedTexts, EmblemLinesAreFullWidthAndUseTheEmblemCharacters) {
     std::string_view line = SharedText(n);
     ASSERT_EQ(line.size(), size_t(kEmblemWidth)) << n;
     for (unsigned char c : line) {
-      bool box = c >= 0xB3 && c <= 0xDA;    // single and double box drawing
-      bool half = c >= 0xDC && c <= 0xDF;   // half blocks 220..223
+      bool box = c >= 0xB3 && c <= 0xDA;   // single and double box drawing
+      bool half = c >= 0xDC && c <= 0xDF;  // half blocks 220..223
       EXPECT_TRUE(c == ' ' || c == 1 || c == 2 || box || half) << n << ": " << int(c);
       colour1 |= c == 1;
       colour2 |= c == 2;

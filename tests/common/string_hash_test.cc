@@ -37,9 +37,14 @@ TEST_F(StringHash, InitChecksItsArguments) {
     uint8_t valueSize;
     int result;
   };
-  const Case cases[] = {{16380, 4, htOk},  {16381, 4, htTooManyBuckets}, {65535, 1, htTooManyBuckets},
-                        {0, 2, htOk},      {100, 3, htBadValueSize},      {100, 0, htBadValueSize},
-                        {100, 8, htBadValueSize}, {16381, 3, htTooManyBuckets}};
+  const Case cases[] = {{16380, 4, htOk},
+                        {16381, 4, htTooManyBuckets},
+                        {65535, 1, htTooManyBuckets},
+                        {0, 2, htOk},
+                        {100, 3, htBadValueSize},
+                        {100, 0, htBadValueSize},
+                        {100, 8, htBadValueSize},
+                        {16381, 3, htTooManyBuckets}};
   THashEntry* stale[1] = {nullptr};
   for (const auto& c : cases) {
     // Whatever the record held before is cleared in every case.

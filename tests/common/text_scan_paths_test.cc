@@ -89,7 +89,9 @@ std::string RandomText(std::mt19937& random, std::string_view alphabet, size_t l
 
 TEST(TextScanPaths, TrimmingAndTheNumberChecksAgreeWithTheOldForms) {
   // Blanks weighted up, so that long runs of them occur at both ends.
-  const std::string alphabet = Chars("       \0\t\x1f\x20\x21" "0000155--x\xa0\xff");
+  const std::string alphabet = Chars(
+      "       \0\t\x1f\x20\x21"
+      "0000155--x\xa0\xff");
   std::mt19937 random(1229);
   for (int i = 0; i < 400000; ++i) {
     const size_t length = random() % 60;
@@ -124,12 +126,41 @@ TEST(TextScanPaths, DecimalFieldsReadAsTheTrimmedTextReads) {
   // Fixed cases where the shapes turn, then random ones: blanks and control
   // bytes around a sign, up to 20 digits, a point, an exponent or a stray
   // character anywhere.
-  std::vector<std::string> texts = {"",       "   ",      "\t",        "0",          "-0.00",     "+1.5",   "  12.50",
-                                    "12.50  ", " -.5 ",    ".",         "-",          "+",         "1.",     "1.2.3",
-                                    "1 2",     "1e5",      " 1E-2 ",    "1e",         "--1",       "0x10",   "1,5",
-                                    "999999999999999", "9999999999999999", "12345678901234567890", "1234567890.12345",
-                                    std::string("\0" "7", 2), "\xa0" "5"};
-  const std::string alphabet = Chars("     \t\0" "0123456789" "0123456789" "..--+eEx\xa0");
+  std::vector<std::string> texts = {"",
+                                    "   ",
+                                    "\t",
+                                    "0",
+                                    "-0.00",
+                                    "+1.5",
+                                    "  12.50",
+                                    "12.50  ",
+                                    " -.5 ",
+                                    ".",
+                                    "-",
+                                    "+",
+                                    "1.",
+                                    "1.2.3",
+                                    "1 2",
+                                    "1e5",
+                                    " 1E-2 ",
+                                    "1e",
+                                    "--1",
+                                    "0x10",
+                                    "1,5",
+                                    "999999999999999",
+                                    "9999999999999999",
+                                    "12345678901234567890",
+                                    "1234567890.12345",
+                                    std::string("\0"
+                                                "7",
+                                                2),
+                                    "\xa0"
+                                    "5"};
+  const std::string alphabet = Chars(
+      "     \t\0"
+      "0123456789"
+      "0123456789"
+      "..--+eEx\xa0");
   std::mt19937 random(14);
   for (int i = 0; i < 300000; ++i) {
     if (i % 3 == 0) {
@@ -153,8 +184,9 @@ TEST(TextScanPaths, DecimalFieldsReadAsTheTrimmedTextReads) {
 }
 
 TEST(TextScanPaths, PictureFieldsReadAsTheOldFormReadsThem) {
-  const std::string_view pictures[] = {"RRRRmmdd", "rrrrmmdd", "dd.mm.rrrr", "dd.MM.rr", "mm/dd", "dRdR", "hh:mm",
-                                       "dddddddddddddddddddddddddddddddddddddddddddd"};
+  const std::string_view pictures[] = {
+      "RRRRmmdd", "rrrrmmdd", "dd.mm.rrrr", "dd.MM.rr",
+      "mm/dd",    "dRdR",     "hh:mm",      "dddddddddddddddddddddddddddddddddddddddddddd"};
   const std::string alphabet = "  0123456789+-x.";
   std::mt19937 random(2026);
   for (int i = 0; i < 200000; ++i) {
@@ -169,8 +201,12 @@ TEST(TextScanPaths, PictureFieldsReadAsTheOldFormReadsThem) {
 }
 
 TEST(TextScanPaths, DatesReadAsTheirThreeFieldsRead) {
-  const std::string_view pictures[] = {"RRRRmmdd", "rrrrmmdd", "rrrrMMDD", "RRRRmmDD", "ddmmrrrr", "rrrrmmd ", "rrrrmmdd."};
-  const std::string alphabet = "   0123456789" "0123456789" "+-";
+  const std::string_view pictures[] = {"RRRRmmdd", "rrrrmmdd", "rrrrMMDD", "RRRRmmDD",
+                                       "ddmmrrrr", "rrrrmmd ", "rrrrmmdd."};
+  const std::string alphabet =
+      "   0123456789"
+      "0123456789"
+      "+-";
   std::mt19937 random(8);
   for (int i = 0; i < 200000; ++i) {
     const std::string_view picture = pictures[random() % std::size(pictures)];

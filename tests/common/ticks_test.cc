@@ -50,7 +50,7 @@ TEST_F(Ticks, ZeroAndOverlongWaits) {
   now = 500;
   SetTickDeadline(d, 5 * kTicksPerDay);
   EXPECT_EQ(d.End - d.Start, kTicksPerDay);  // counts as one day
-  now = 499;  // just before the same time next day
+  now = 499;                                 // just before the same time next day
   EXPECT_FALSE(TickDeadlinePassed(d));
 }
 

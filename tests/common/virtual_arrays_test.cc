@@ -23,9 +23,8 @@ class VArrayTest : public ::testing::Test {
     SetHaltThrows(true);
     ResetVArrayState();
     ResetMemoryState();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("varray_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = std::filesystem::temp_directory_path() / ("varray_" + std::to_string(::getpid()) + "_" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     name_ = (dir_ / "VARRAY.TMP").string();
@@ -50,12 +49,10 @@ struct TGeometryCase {
 
 TEST_F(VArrayTest, ChoosesPageGeometry) {
   const TGeometryCase cases[] = {
-      {10, 10, 8, 65536, 10, 10, 1, 1, 1},   // the whole array in one page
-      {20, 20, 4, 172, 1, 20, 20, 1, 1},     // bands of one row, one page in memory
-      {20, 20, 4, 332, 2, 20, 10, 1, 1},
-      {7, 30, 2, 200, 7, 6, 1, 5, 2},        // bands of columns waste less
-      {30, 7, 2, 200, 6, 7, 5, 1, 2},
-      {1000, 1000, 8, 1000000, 8, 1000, 125, 1, 15},
+      {10, 10, 8, 65536, 10, 10, 1, 1, 1},                                  // the whole array in one page
+      {20, 20, 4, 172, 1, 20, 20, 1, 1},                                    // bands of one row, one page in memory
+      {20, 20, 4, 332, 2, 20, 10, 1, 1},   {7, 30, 2, 200, 7, 6, 1, 5, 2},  // bands of columns waste less
+      {30, 7, 2, 200, 6, 7, 5, 1, 2},      {1000, 1000, 8, 1000000, 8, 1000, 125, 1, 15},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.columns) + "x" + std::to_string(c.element));
@@ -158,13 +155,13 @@ TEST_F(VArrayTest, WithOnePageInMemoryOnlyChangedPagesAreWrittenBack) {
   ASSERT_EQ(va->inMemoryPages, 1);
   const int base = fs.Writes();
   uint32_t a = 0xA1A2A3A4, b = 0, got = 0;
-  VArrayPut(va, 0, 5, &a);       // page 0 changed
-  VArrayGet(va, 1, 5, &b);       // page 0 goes out: written
+  VArrayPut(va, 0, 5, &a);  // page 0 changed
+  VArrayGet(va, 1, 5, &b);  // page 0 goes out: written
   EXPECT_EQ(fs.Writes(), base + 1);
-  EXPECT_EQ(b, 0u);              // a never written page reads as zeros
-  VArrayGet(va, 0, 5, &got);     // page 1 unchanged: not written; page 0 read back
+  EXPECT_EQ(b, 0u);           // a never written page reads as zeros
+  VArrayGet(va, 0, 5, &got);  // page 1 unchanged: not written; page 0 read back
   EXPECT_EQ(got, a);
-  VArrayGet(va, 1, 5, &b);       // page 0 unchanged now
+  VArrayGet(va, 1, 5, &b);  // page 0 unchanged now
   VArrayGet(va, 0, 5, &got);
   EXPECT_EQ(fs.Writes(), base + 1);
   EXPECT_EQ(va->filePositions[0], 25u + 4u * 20u);
@@ -220,8 +217,8 @@ TEST_F(VArrayTest, UseStampsRestartWhenTheCounterWraps) {
   TVArray* va = nullptr;
   VArrayCreate(va, 7, 30, 2, name_, 200);  // two slots
   uint16_t v = 1;
-  VArrayPut(va, 0, 0, &v);   // page 0 in a slot
-  VArrayPut(va, 0, 6, &v);   // page 1 in the other
+  VArrayPut(va, 0, 0, &v);  // page 0 in a slot
+  VArrayPut(va, 0, 6, &v);  // page 1 in the other
   va->useCounter = 0xFFFF;
   VArrayGet(va, 0, 6, &v);   // wraps: all stamps 0, page 1 gets 0
   VArrayGet(va, 0, 0, &v);   // page 0 gets 1

@@ -105,11 +105,11 @@ TEST_F(StationToolTest, StopsAtTheFirstMaskWithoutFiles) {
 }
 
 TEST_F(StationToolTest, PassesOverWhatItCannotStampWhole) {
-  scratch_.Put("S01POH24.DAT", RecordFile(156, 1));   // record 0 only
-  scratch_.Put("S02POH24.DAT", "short");               // shorter than the information record
+  scratch_.Put("S01POH24.DAT", RecordFile(156, 1));  // record 0 only
+  scratch_.Put("S02POH24.DAT", "short");             // shorter than the information record
   scratch_.Put("S03POH24.DAT", RecordFile(0, 1) + std::string(100, 'x'));
-  scratch_.Put("S04POH24.DAT", RecordFile(2001, 2));  // record length above 2000
-  scratch_.Put("SXXPOH24.DAT", RecordFile(156, 2));   // no station number in the name
+  scratch_.Put("S04POH24.DAT", RecordFile(2001, 2));     // record length above 2000
+  scratch_.Put("SXXPOH24.DAT", RecordFile(156, 2));      // no station number in the name
   scratch_.Put("S06POH24.DAT", RecordFile(156, 3, 10));  // a partial record at the end
   scratch_.Put("S07POH24.DAT", RecordFile(156, 2));
   fs::permissions(scratch_ / "S07POH24.DAT", fs::perms::owner_read);
@@ -139,7 +139,7 @@ TEST_F(StationToolTest, MasksAsDosReadsThem) {
   struct {
     const char* name;
     bool matches;
-  } cases[] = {{"S05POH24.DAT", true}, {"s05poh24.dat", true}, {"S05POH2.DAT", true},
+  } cases[] = {{"S05POH24.DAT", true},   {"s05poh24.dat", true},  {"S05POH2.DAT", true},
                {"S05POH245.DAT", false}, {"S05POR24.DAT", false}, {"S05POH24.IX", false}};
   for (const auto& c : cases) EXPECT_EQ(StationFileMatches("S??POH??.DAT", c.name), c.matches) << c.name;
 }

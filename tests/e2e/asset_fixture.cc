@@ -117,7 +117,8 @@ int main(int argc, char** argv) {
   recfile::DisposeRecordFile(cards);
   // With receipts to come the card stood before the period: the period's
   // opening state holds it, as a unit's earlier work would have left it.
-  if ((receipts || reports) && ok) ok = assets::CopyAssetTablePair(assets::AssetStateFileName(), assets::AssetPeriodSnapshotName());
+  if ((receipts || reports) && ok)
+    ok = assets::CopyAssetTablePair(assets::AssetStateFileName(), assets::AssetPeriodSnapshotName());
 
   assets::OpenAnnualDepreciation();
   assets::TAnnualDepreciation a{};
@@ -171,7 +172,8 @@ int main(int argc, char** argv) {
     cl.Name = "Stroje";
     assets::NormalizeClassification(cl);
     ok = recfile::AddRecordWithKeys(assets::AssetList(assets::TAssetListId::Classification).File,
-                                    reinterpret_cast<const uint8_t*>(&cl)) && ok;
+                                    reinterpret_cast<const uint8_t*>(&cl)) &&
+         ok;
     assets::CloseAssetList(assets::TAssetListId::Classification);
   }
   recfile::EngineDone();

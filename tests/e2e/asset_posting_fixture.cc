@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
   ok = Add(assets::AssetMovementKindFile(), &k) && ok;
 
   assets::OpenAssetPostingRules();
-  for (const assets::TAssetPostingRule& r : {assets::test::PostingRule("10", "022000", "042000", 8), assets::test::PostingRule("90", "551000", "082000", 5)})
+  for (const assets::TAssetPostingRule& r :
+       {assets::test::PostingRule("10", "022000", "042000", 8), assets::test::PostingRule("90", "551000", "082000", 5)})
     ok = Add(assets::AssetPostingRuleFile(), &r) && ok;
   assets::CloseAssetPostingRules();
 

@@ -142,8 +142,8 @@ int main(int argc, char** argv) {
       [t](TBrowseRow& row, int index, int rowNumber, int firstRow, bool isCurrent, int16_t& offset) {
         DrawBrowseRow(t, "", row, index, rowNumber, firstRow, isCurrent, offset);
       },
-      nullptr, nullptr, nullptr, nullptr, nullptr, ClearRecord, nullptr,
-      reinterpret_cast<uint8_t*>(gSaved.data()), reinterpret_cast<uint8_t*>(gRecord.data()));
+      nullptr, nullptr, nullptr, nullptr, nullptr, ClearRecord, nullptr, reinterpret_cast<uint8_t*>(gSaved.data()),
+      reinterpret_cast<uint8_t*>(gRecord.data()));
   CloseRecordFile(t);
   DisposeRecordFile(t);
   EngineDone();

@@ -37,8 +37,7 @@ int main(int argc, char** argv) {
   }
   const int code = testing::RunProgramHeadlessInUnit(argv[1], [] {
     partners::OpenCustomerFile();
-    added = AddCustomer("1", "Alfa s.r.o.", "11111111", "Praha") &&
-            AddCustomer("2", "Beta a.s.", "22222222", "Brno");
+    added = AddCustomer("1", "Alfa s.r.o.", "11111111", "Praha") && AddCustomer("2", "Beta a.s.", "22222222", "Brno");
     partners::CloseCustomerFile();
   });
   if (code != 0) std::fprintf(stderr, "customer_fixture: the program ended with %d\n", code);

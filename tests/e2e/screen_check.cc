@@ -107,10 +107,10 @@ int main(int argc, char** argv) {
       std::snprintf(buf, sizeof buf, "Mys: %2d,%2d", MouseState().clickColumn, MouseState().clickRow);
       FastWrite(55, 4, buf, 0x70);
     }
-    if (k == 0x1071) break;                  // q
-    if (k == 0x2368) Halt(3);                // h
-    if (k == 0x2E63) std::raise(SIGSEGV);    // c
-    if (k == 0x2D78)                         // x
+    if (k == 0x1071) break;                // q
+    if (k == 0x2368) Halt(3);              // h
+    if (k == 0x2E63) std::raise(SIGSEGV);  // c
+    if (k == 0x2D78)                       // x
       RunProgram({"sh", "-c",
                   "stty -a | tr ' ;' '\\n\\n' | grep -E '^-?(icanon|echo)$' | tr '\\n' ' '; "
                   "echo; echo 'child: hello'; read line"});

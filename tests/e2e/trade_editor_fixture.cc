@@ -46,8 +46,8 @@ bool AddVatRates() {
   invoices::OpenVatSettingsFile();
   invoices::TVatSettingsState& s = invoices::VatSettings();
   bool ok = s.File != nullptr;
-  for (const common::TDayNumber from : {common::DMYToDate(1, 1, 2004), common::DMYToDate(1, 5, 2004),
-                                         common::DMYToDate(1, 1, 2005)}) {
+  for (const common::TDayNumber from :
+       {common::DMYToDate(1, 1, 2004), common::DMYToDate(1, 5, 2004), common::DMYToDate(1, 1, 2005)}) {
     invoices::TVatSettingsRecord r{};
     r.Country = "CZ";
     r.ValidFrom = from;

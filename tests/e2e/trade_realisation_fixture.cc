@@ -116,8 +116,8 @@ int main(int argc, char** argv) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    const int32_t today = common::DMYToDate(int16_t(local.tm_mday), int16_t(local.tm_mon + 1),
-                                            int16_t(local.tm_year + 1900));
+    const int32_t today =
+        common::DMYToDate(int16_t(local.tm_mday), int16_t(local.tm_mon + 1), int16_t(local.tm_year + 1900));
     added = AddDocument(trade::kFileObjednH, trade::kFileObjednR, 15, "1",
                         {{"1", "A1", 10, 12.50}, {"2", "A2", 5, 3.35}}, common::DMYToDate(1, 3, 2005), 19.0) &&
             AddDocument(trade::kFileDodlistH, trade::kFileDodlistR, 11, "2", {{"1", "A1", 3, 12.50}}, today, 21.0);

@@ -67,8 +67,7 @@ class CalendarDbfTest : public ::testing::Test {
     ui::OpenCalendar();
     return ui::CalendarState().table;
   }
-  static void Add(recfile::TRecordFile* t, int day, int month, int year, std::string_view name,
-                  std::string_view note) {
+  static void Add(recfile::TRecordFile* t, int day, int month, int year, std::string_view name, std::string_view note) {
     ui::TCalendarEntry e;
     ui::ClearCalendarEntry(e);
     ui::SetCalendarDate(e, day, month, year);
@@ -107,8 +106,7 @@ TEST_F(CalendarDbfTest, ExportThenImportIntoAnEmptyCalendarGivesTheSameEntries) 
 
   // The file as python3-dbfread reads it: the five fields, in date order.
   std::string out = RunOracle("dbfread_dump.py", {file, "cp1250"});
-  EXPECT_NE(out.find("F ROK N 4 0\nF MESIC N 2 0\nF DEN N 2 0\nF JMENO C 30 0\nF POZNAMKA C 50 0\n"),
-            std::string::npos)
+  EXPECT_NE(out.find("F ROK N 4 0\nF MESIC N 2 0\nF DEN N 2 0\nF JMENO C 30 0\nF POZNAMKA C 50 0\n"), std::string::npos)
       << out;
   EXPECT_NE(out.find("R 0 ROK 0\nR 0 MESIC 1\nR 0 DEN 1\nR 0 JMENO Nový rok\n"
                      "R 0 POZNAMKA Uzávěrka roku: zkontrolovat saldokonto\n"),

@@ -26,11 +26,29 @@ bool StrtolReading(std::string_view text, long& value) {
 
 TEST(DbfColumnsTest, WholeNumbersReadAsStrtolReadsThem) {
   const std::string_view cases[] = {
-      "",          "   ",          "0",           "  42",        "000123",      "123  ",
-      "-7",        "+7",           " - 7",        "12a",         "1 2",         "+",
-      "-",         "0x1F",         "\t9",         "999999999999999999",        "9999999999999999999",
-      "18446744073709551616",      "-9223372036854775809",    "00000000000000000000000001",
-      std::string_view("\0" "5", 2),
+      "",
+      "   ",
+      "0",
+      "  42",
+      "000123",
+      "123  ",
+      "-7",
+      "+7",
+      " - 7",
+      "12a",
+      "1 2",
+      "+",
+      "-",
+      "0x1F",
+      "\t9",
+      "999999999999999999",
+      "9999999999999999999",
+      "18446744073709551616",
+      "-9223372036854775809",
+      "00000000000000000000000001",
+      std::string_view("\0"
+                       "5",
+                       2),
   };
   for (std::string_view text : cases) {
     long expected = -1, got = -1;
@@ -40,7 +58,12 @@ TEST(DbfColumnsTest, WholeNumbersReadAsStrtolReadsThem) {
   }
   // Random texts of blanks, control bytes, digits, signs and letters, and
   // digits of every count between blanks, as number fields hold them.
-  const std::string alphabet("   \t\0" "0123456789" "0123456789" "+-x", 28);
+  const std::string alphabet(
+      "   \t\0"
+      "0123456789"
+      "0123456789"
+      "+-x",
+      28);
   std::mt19937 random(77);
   for (int i = 0; i < 200000; ++i) {
     std::string text;

@@ -117,7 +117,9 @@ TEST_F(DbfDialogTest, HintsTheImportDescriptionAndTheRangeDefaultsOnLeavingAFiel
       if (looks[i].find(text) != std::string::npos) return i;
     return looks.size();
   };
-  auto has = [&](size_t i, const std::string& text) { return i < looks.size() && looks[i].find(text) != std::string::npos; };
+  auto has = [&](size_t i, const std::string& text) {
+    return i < looks.size() && looks[i].find(text) != std::string::npos;
+  };
   // The import mode: its hint and description.
   const size_t onMode = first(0, " Popis importu ");
   ASSERT_LT(onMode, looks.size());

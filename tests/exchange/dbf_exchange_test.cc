@@ -29,7 +29,9 @@ using recfile::PRecordFile;
 using recfile::TRecordFile;
 using Image = std::vector<uint8_t>;
 
-std::string Field(const uint8_t* r, size_t at, size_t len) { return std::string(reinterpret_cast<const char*>(r + at), len); }
+std::string Field(const uint8_t* r, size_t at, size_t len) {
+  return std::string(reinterpret_cast<const char*>(r + at), len);
+}
 void Put(uint8_t* r, size_t at, size_t len, std::string_view v) {
   std::memset(r + at, ' ', len);
   std::memcpy(r + at, v.data(), std::min(len, v.size()));

@@ -18,11 +18,11 @@ TEST(DbfFileNames, AStoredNameOutsideTheExchangeFolderIsRefused) {
   struct {
     std::string_view name;
     bool accepted;
-  } cases[] = {{"STROJ.DBF", true}, {"stroj.dbf", true}, {"", true},          {"..\\F.DBF", false},
-               {"../F.DBF", false}, {"C:F.DBF", false},  {"\\F.DBF", false},   {"SUB/F.DBF", false},
-               {"PRN", false},      {"prn.dbf", false},  {"CON.DBF", false},   {"NUL", false},
-               {"COM1.DBF", false}, {"lpt9", false},     {"CLOCK$", false},    {"COM.DBF", true},
-               {"LPT10.DBF", true}, {"AUXX.DBF", true},  {"KON.DBF", true},    {"..", false}};
+  } cases[] = {{"STROJ.DBF", true}, {"stroj.dbf", true}, {"", true},         {"..\\F.DBF", false},
+               {"../F.DBF", false}, {"C:F.DBF", false},  {"\\F.DBF", false}, {"SUB/F.DBF", false},
+               {"PRN", false},      {"prn.dbf", false},  {"CON.DBF", false}, {"NUL", false},
+               {"COM1.DBF", false}, {"lpt9", false},     {"CLOCK$", false},  {"COM.DBF", true},
+               {"LPT10.DBF", true}, {"AUXX.DBF", true},  {"KON.DBF", true},  {"..", false}};
   for (const auto& c : cases) EXPECT_EQ(IsExchangeFileName(c.name), c.accepted) << c.name;
 }
 

@@ -129,8 +129,7 @@ TEST_F(DbfFileTest, YearByteCountsFrom1900Before2000AndFrom2000After) {
 // What python3-dbfread must report for the sample in each code page.
 TEST_F(DbfFileTest, FilesWrittenAreReadByDbfreadInEveryExchangeCodePage) {
   TFixedClock clock(2005, 3, 7);
-  const std::string fieldLines =
-      "F NAZEV C 20 0\nF CASTKA N 10 2\nF DATUM D 8 0\nF PLATNY L 1 0\nV 3 5 3 7\n";
+  const std::string fieldLines = "F NAZEV C 20 0\nF CASTKA N 10 2\nF DATUM D 8 0\nF PLATNY L 1 0\nV 3 5 3 7\n";
   struct Case {
     common::TCodePage codePage;
     const char* codec;
@@ -473,12 +472,8 @@ TEST_F(DbfFileTest, FieldViewsAreTheFieldTextsInEveryExchangeCodePage) {
   std::string all;
   for (int c = 1; c < 256; ++c) all += char(c);
   // One byte from 128 on in the last part of the field, past its whole words.
-  const std::string texts[] = {"",
-                               "plain text 123",
-                               all.substr(0, 127),
-                               all.substr(100, 60),
-                               all.substr(190),
-                               std::string(67, 'a') + "\x9a"};
+  const std::string texts[] = {
+      "", "plain text 123", all.substr(0, 127), all.substr(100, 60), all.substr(190), std::string(67, 'a') + "\x9a"};
   for (common::TCodePage cp : {common::cpKamenicky, common::cpLatin2, common::cpWindows, common::cpAscii}) {
     ExchangeCodePage() = cp;
     TDbfFile f(Path("POHLED.DBF"));

@@ -89,10 +89,8 @@ TEST(DbfSettingsRange, DefaultsAndNormalisationByKeyKind) {
     std::string wantFrom, wantTo;
   };
   const Case cases[] = {
-      {"999999", "", "", "     0", "999999"},
-      {"XXXXX", "", "", "     ", std::string(5, char(254))},
-      {"000", "7", "", "007", "999"},
-      {"9999", "12", " 345", "  12", " 345"},
+      {"999999", "", "", "     0", "999999"}, {"XXXXX", "", "", "     ", std::string(5, char(254))},
+      {"000", "7", "", "007", "999"},         {"9999", "12", " 345", "  12", " 345"},
       {"XXXX", "  ab", "cd", "ab  ", "cd  "},
   };
   for (const Case& c : cases) {

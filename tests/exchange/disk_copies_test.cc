@@ -228,9 +228,8 @@ TEST_F(DiskCopiesTest, ATooSmallDisketteWithOtherFilesIsClearedOnlyWhenTheUserAg
       EXPECT_NE(PlainMessageText(t).find("Pokračovat vymazáním diskety ?"), std::string::npos);
       return c.answer == 1;
     });
-    ProtectedFoldersHook.Set([&] {
-      return c.clearable ? std::vector<std::string>{} : std::vector<std::string>{(root / "m1").string()};
-    });
+    ProtectedFoldersHook.Set(
+        [&] { return c.clearable ? std::vector<std::string>{} : std::vector<std::string>{(root / "m1").string()}; });
     EXPECT_EQ(CheckTargetDisk("A:\\X.ARJ", true, "Záloha dat"_kam, 10000), c.result);
     EXPECT_EQ(asked, c.answer < 0 ? 0 : 1);
     EXPECT_EQ(fs::exists(root / "m1" / "OTHER.DAT"), c.otherLeft);
@@ -246,9 +245,8 @@ TEST_F(DiskCopiesTest, RemovableMediaComeFromTheMountTableAndSysfs) {
   fs::create_directories(sys / "class" / "block" / "sda");
   Write(sys / "class" / "block" / "sdb" / "removable", "1\n");
   Write(sys / "class" / "block" / "sda" / "removable", "0\n");
-  Write(root / "mounts",
-        "/dev/sda1 / ext4 rw 0 0\nproc /proc proc rw 0 0\n/dev/sdb1 " + (root / "m3").string() +
-            " vfat rw 0 0\nserver:/x /mnt/net nfs rw 0 0\n");
+  Write(root / "mounts", "/dev/sda1 / ext4 rw 0 0\nproc /proc proc rw 0 0\n/dev/sdb1 " + (root / "m3").string() +
+                             " vfat rw 0 0\nserver:/x /mnt/net nfs rw 0 0\n");
   MountTableHook.Set([this] { return (root / "mounts").string(); });
   SysfsRootHook.Set([sys] { return sys.string(); });
   const std::vector<TMountedMedium> media = ListMountedMedia();

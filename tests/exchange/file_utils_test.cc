@@ -101,7 +101,7 @@ TEST(FileMasks, TheProgramsOwnComparison) {
       {"FAKTURA1.DAT", "FAKT????.D*", true},
       {"AB.DAT", "A?.DAT", true},
       {"ABC.DAT", "A?.DAT", false},
-      {"DIR\\ABCDEFGH.DBF", "ABC*", true},  // no extension part: any
+      {"DIR\\ABCDEFGH.DBF", "ABC*", true},       // no extension part: any
       {"ABCDEFGHIJ.DBF", "ABCDEFGH.DBF", true},  // both cut to 8
   };
   for (const TCase& c : cases) EXPECT_EQ(FileNameMatchesMask(c.name, c.mask), c.match) << c.name << " " << c.mask;
@@ -124,7 +124,7 @@ TEST(FileMasks, DeleteRenameAndMatchOnFiles) {
   EXPECT_TRUE(fs::is_directory(d / "SUB.TMP"));  // folders stay
   EXPECT_TRUE(fs::exists(d / "KEEP.DAT"));
   EXPECT_FALSE(FileMaskHasMatch(dir.path() + "\\*.TMP"));  // a folder is no match
-  DeleteFilesByMask(dir.path() + "\\MISSING.DAT");          // no error
+  DeleteFilesByMask(dir.path() + "\\MISSING.DAT");         // no error
   DeleteFilesByMask(dir.path() + "\\KEEP.DAT");
   EXPECT_FALSE(fs::exists(d / "KEEP.DAT"));
 
@@ -176,11 +176,13 @@ TEST(WalkTree, VisitsFilesAndStopsWhenAsked) {
   fs::create_directory_symlink(d / "S1", d / "LINK");
   std::vector<std::string> files;
   bool stop = false;
-  WalkFolderTree(dir.path(), [&](const std::string& f) { return files.push_back(f), true; }, {}, stop);
+  WalkFolderTree(
+      dir.path(), [&](const std::string& f) { return files.push_back(f), true; }, {}, stop);
   EXPECT_FALSE(stop);
   EXPECT_EQ(files.size(), 3u);  // the link is not followed
   files.clear();
-  WalkFolderTree(dir.path(), [&](const std::string& f) { return files.push_back(f), false; }, {}, stop);
+  WalkFolderTree(
+      dir.path(), [&](const std::string& f) { return files.push_back(f), false; }, {}, stop);
   EXPECT_TRUE(stop);
   EXPECT_EQ(files.size(), 1u);
 }
@@ -226,9 +228,9 @@ TEST_F(ClearDisketteTest, RefusesTheRootAndTheProgramsFolders) {
     std::vector<std::string> guarded;
   } cases[] = {
       {"/", {}},
-      {medium.string(), {medium.string()}},                 // the working folder itself
-      {dir.path(), {(medium / "SUB").string()}},           // holds a guarded folder
-      {(medium / "LINK").string(), {}},                    // the drive's folder is a link
+      {medium.string(), {medium.string()}},       // the working folder itself
+      {dir.path(), {(medium / "SUB").string()}},  // holds a guarded folder
+      {(medium / "LINK").string(), {}},           // the drive's folder is a link
   };
   for (const auto& c : cases) {
     folderA = c.folder;

@@ -38,7 +38,9 @@ class SerialDriverTest : public ::testing::Test {
     PortInterface().PortOpen(p, 0, 9600, 'N', 8, 1, inSize, outSize, 0);
     return p;
   }
-  void DeviceSends(std::string_view bytes) { ASSERT_EQ(write(device, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  void DeviceSends(std::string_view bytes) {
+    ASSERT_EQ(write(device, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  }
   std::string DeviceReads(size_t n, TSerialPort* p) {
     return pty.DeviceReads(n, [p] { PortInterface().PortStartTransmit(p); });
   }

@@ -30,7 +30,8 @@ namespace fs = std::filesystem;
 std::vector<std::string> DefinitionLines(int entries) {
   std::vector<std::string> lines{"Soubor pro definici", "[Zacatek]",
                                  std::string("    Zařízení ;Adresář ; @NADPIS"_kam)};
-  for (int i = 1; i <= entries; ++i) lines.push_back("Disk " + std::to_string(i) + " ; /media/d" + std::to_string(i) + " ;");
+  for (int i = 1; i <= entries; ++i)
+    lines.push_back("Disk " + std::to_string(i) + " ; /media/d" + std::to_string(i) + " ;");
   lines.push_back("[Konec]");
   lines.push_back("Po konci ; /nikdy ;");
   return lines;

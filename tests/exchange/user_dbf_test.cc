@@ -84,10 +84,10 @@ TEST_F(UserDbfTest, EverySaveOfTheUserRecordWritesUzivatelDbf) {
       "F SPIS C 50 0\nF EMAIL C 40 0\nF WWW C 40 0\nF TXTPOLE1 C 20 0\nF TXTDATA1 C 35 0\nF TXTPOLE2 C 20 0\n"
       "F TXTDATA2 C 35 0\nF TXTPOLE3 C 20 0\nF TXTDATA3 C 35 0\n";
   EXPECT_EQ(out.substr(0, std::string(fields).size()), fields);
-  for (const char* line : {"R 0 ICODODAV 12345678\n", "R 0 NAZDODA1 Zemědělské družstvo Údolí nad\n",
-                           "R 0 OBECDODA Žďár nad Sázavou\n", "R 0 PSCDODAV \n", "R 0 CISINST 7\n",
-                           "R 0 AKT_OBDOBI 03-2007\n", "R 0 AKT_MESIC 3\n", "R 0 AKT_ROK 2007\n",
-                           "R 0 EMAIL info@druzstvo.cz\n", "R 0 TXTPOLE1 Banka\n"}) {
+  for (const char* line :
+       {"R 0 ICODODAV 12345678\n", "R 0 NAZDODA1 Zemědělské družstvo Údolí nad\n", "R 0 OBECDODA Žďár nad Sázavou\n",
+        "R 0 PSCDODAV \n", "R 0 CISINST 7\n", "R 0 AKT_OBDOBI 03-2007\n", "R 0 AKT_MESIC 3\n", "R 0 AKT_ROK 2007\n",
+        "R 0 EMAIL info@druzstvo.cz\n", "R 0 TXTPOLE1 Banka\n"}) {
     EXPECT_NE(out.find(line), std::string::npos) << line << "in\n" << out;
   }
   EXPECT_EQ(out.find("R 1 "), std::string::npos) << "one record";

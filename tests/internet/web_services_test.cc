@@ -50,7 +50,6 @@ namespace {
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
-
 std::string U(std::string_view kamenicky) { return KamenickyToUtf8(kamenicky); }
 std::string Blanks(size_t n) { return std::string(n, ' '); }
 std::string Rule(size_t n) {
@@ -184,7 +183,8 @@ TEST_F(WebServicesTest, TheAnswerOfTheVatScriptsIsShownByItsCode) {
        "Chyba skriptu: \x03ws_dic_cz.php\x03~\x02Kontaktujte programátora.\x02~TEL: \x01+420 123 456 789\x01"},
   };
   for (const auto& c : cases) {
-    TLocalHttpServer server([&](const TSeenRequest&) { return TLocalHttpServer::Answer("HTTP/1.1 200 OK", "", c.answer); });
+    TLocalHttpServer server(
+        [&](const TSeenRequest&) { return TLocalHttpServer::Answer("HTTP/1.1 200 OK", "", c.answer); });
     WebSettings().WebServiceHost = server.Host();
     warnings.clear();
     reports.clear();
@@ -195,7 +195,8 @@ TEST_F(WebServicesTest, TheAnswerOfTheVatScriptsIsShownByItsCode) {
     EXPECT_EQ((c.report ? warnings : reports).size(), 0u) << c.name;
   }
   // A service that is not there: the client's own answer.
-  TLocalHttpServer down([](const TSeenRequest&) { return TLocalHttpServer::Answer("HTTP/1.1 503 Unavailable", "", ""); });
+  TLocalHttpServer down(
+      [](const TSeenRequest&) { return TLocalHttpServer::Answer("HTTP/1.1 503 Unavailable", "", ""); });
   WebSettings().WebServiceHost = down.Host();
   warnings.clear();
   CheckVatIdOnline("CZ12345678");
@@ -243,7 +244,8 @@ TEST_F(WebServicesTest, TheVersionCheckComparesTheServersVersionWithTheProgramsO
       {"17.00W08\r\n", "stejná verze, jako"},
   };
   for (const auto& c : cases) {
-    TLocalHttpServer server([&](const TSeenRequest&) { return TLocalHttpServer::Answer("HTTP/1.0 200 OK", "", c.server); });
+    TLocalHttpServer server(
+        [&](const TSeenRequest&) { return TLocalHttpServer::Answer("HTTP/1.0 200 OK", "", c.server); });
     WebSettings().WebServiceHost = server.Host();
     WebSettings().ProductWebAddress = "http://www.orbanex.example/";
     questions.clear();
@@ -257,7 +259,8 @@ TEST_F(WebServicesTest, TheVersionCheckComparesTheServersVersionWithTheProgramsO
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(server.Requests()[0].target, "/ws_verze_orb.php");
   }
-  TLocalHttpServer server([](const TSeenRequest&) { return TLocalHttpServer::Answer("HTTP/1.0 200 OK", "", "17.00W09"); });
+  TLocalHttpServer server(
+      [](const TSeenRequest&) { return TLocalHttpServer::Answer("HTTP/1.0 200 OK", "", "17.00W09"); });
   WebSettings().WebServiceHost = server.Host();
   answerYes = true;
   CheckForNewVersion();
@@ -294,7 +297,8 @@ TEST_F(WebServicesTest, TheClockTakesTheServersTimeAsLocalTimeAndSetsTheComputer
 
   // The whole service against a daytime server: the clock is set to the
   // server's local time and the report says so.
-  TLocalHttpServer server([](const TSeenRequest&) { return std::string("\n58208 18-03-31 12:00:00 50 0 0 0.0 UTC(NIST) *\n"); });
+  TLocalHttpServer server(
+      [](const TSeenRequest&) { return std::string("\n58208 18-03-31 12:00:00 50 0 0 0.0 UTC(NIST) *\n"); });
   WebSettings().TimeServerHost = server.Host();
   clockAllowed = true;
   SetClockFromTimeServer();
@@ -303,8 +307,12 @@ TEST_F(WebServicesTest, TheClockTakesTheServersTimeAsLocalTimeAndSetsTheComputer
   // The system clock gets the server's UTC time, 2018-03-31 12:00:00.
   EXPECT_EQ(clockSet, std::vector<int64_t>{1522497600LL});
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0], "Datum a čas~~Nastavení provedeno.~~Dnes je \x01" "31.03.2018\x01 - \x02" "14:00:00\x02"
-                        "~~Doba provedení služby : [\x03" "0\x03] ms ...");
+  EXPECT_EQ(reports[0],
+            "Datum a čas~~Nastavení provedeno.~~Dnes je \x01"
+            "31.03.2018\x01 - \x02"
+            "14:00:00\x02"
+            "~~Doba provedení služby : [\x03"
+            "0\x03] ms ...");
 
   // A system that refuses the change gets no "done": the report shows the
   // server's time and how far the computer's clock (31 March 2018,
@@ -315,9 +323,12 @@ TEST_F(WebServicesTest, TheClockTakesTheServersTimeAsLocalTimeAndSetsTheComputer
   SetClockFromTimeServer();
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_THAT(reports[0], HasSubstr("Nastavení neprovedeno: program nemá právo měnit čas počítače."));
-  EXPECT_THAT(reports[0], HasSubstr("\x01" "31.03.2018\x01 - \x02" "14:00:00\x02"));
+  EXPECT_THAT(reports[0], HasSubstr("\x01"
+                                    "31.03.2018\x01 - \x02"
+                                    "14:00:00\x02"));
   EXPECT_THAT(reports[0], HasSubstr("Rozdíl proti hodinám počítače : [\x03-30\x03] s"));
-  EXPECT_THAT(reports[0], HasSubstr("Doba provedení služby : [\x03" "0\x03] ms ..."));
+  EXPECT_THAT(reports[0], HasSubstr("Doba provedení služby : [\x03"
+                                    "0\x03] ms ..."));
 
   // "Ne" sends nothing; an answer without its line feed shows nothing.
   answerYes = false;
@@ -370,16 +381,20 @@ TEST_F(WebServicesTest, TheCompanyAnswerBecomesAListing) {
             "\r\n"
             "^28Majitelé firmy^29\r\n"
             "\r\n"
-            "[1.] ^28Jan Novák^29\r\n"
-            + Rule(14) + "\r\n"
-            "[Vklad:] " + deposit + " Kč\r\n"
-            "\r\n"
-            "[2.] ^28Eva Malá^29\r\n"
-            + Rule(13) + "\r\n"
-            "[Vklad:] 1500 Kč Kč\r\n"
-            "Brno\r\n"
-            "\r\n"
-            "Poznámka\r\n");
+            "[1.] ^28Jan Novák^29\r\n" +
+                Rule(14) +
+                "\r\n"
+                "[Vklad:] " +
+                deposit +
+                " Kč\r\n"
+                "\r\n"
+                "[2.] ^28Eva Malá^29\r\n" +
+                Rule(13) +
+                "\r\n"
+                "[Vklad:] 1500 Kč Kč\r\n"
+                "Brno\r\n"
+                "\r\n"
+                "Poznámka\r\n");
 }
 
 TEST_F(WebServicesTest, TheRateListHasFiveColumns) {
@@ -387,8 +402,8 @@ TEST_F(WebServicesTest, TheRateListHasFiveColumns) {
     const char* line;
     std::string expected;  // the first 60 columns
   } const cases[] = {
-      {"Australie|dolar|1|AUD|14,123", "Australie" + Blanks(14) + "dolar" + Blanks(8) + "1" + Blanks(2) + "AUD" +
-                                           Blanks(9) + "14,123" + Blanks(3)},
+      {"Australie|dolar|1|AUD|14,123",
+       "Australie" + Blanks(14) + "dolar" + Blanks(8) + "1" + Blanks(2) + "AUD" + Blanks(9) + "14,123" + Blanks(3)},
       // a short line leaves its columns blank
       {"EMU|euro", "EMU" + Blanks(21) + "euro" + Blanks(32)},
       // a country of 20 characters or more is overwritten from column 20
@@ -403,7 +418,8 @@ TEST_F(WebServicesTest, TheRateListHasFiveColumns) {
   }
   // The report from the answer file, converted from the Windows code page.
   const std::string file = shell::GetTempFolder() + "KURZLIST.TXT";
-  std::ofstream(shell::NativePath(file), std::ios::binary) << Iconv("Česko|koruna|1|CZK|1,000\r\nŠvédsko|koruna|1|SEK|2,210\r\n");
+  std::ofstream(shell::NativePath(file), std::ios::binary)
+      << Iconv("Česko|koruna|1|CZK|1,000\r\nŠvédsko|koruna|1|SEK|2,210\r\n");
   ExchangeRateListDate() = "15.03.2026";
   // The page header goes into the report output, as in the program.
   common::WriteReportLineHook.Set([](std::string_view t) { print::WriteReportLine(t); });
@@ -416,8 +432,10 @@ TEST_F(WebServicesTest, TheRateListHasFiveColumns) {
   EXPECT_THAT(report, HasSubstr("Kurzový lístek ČNB"));
   EXPECT_THAT(report, HasSubstr("ke dni: 15.03.2026"));
   EXPECT_THAT(report, HasSubstr("ZEMĚ                    MĚNA MNOŽSTVÍ  KÓD      KURZ MĚNY"));
-  EXPECT_THAT(report, HasSubstr("Česko" + Blanks(17) + "koruna" + Blanks(8) + "1" + Blanks(2) + "CZK" + Blanks(10) + "1,000"));
-  EXPECT_THAT(report, HasSubstr("Švédsko" + Blanks(15) + "koruna" + Blanks(8) + "1" + Blanks(2) + "SEK" + Blanks(10) + "2,210"));
+  EXPECT_THAT(report,
+              HasSubstr("Česko" + Blanks(17) + "koruna" + Blanks(8) + "1" + Blanks(2) + "CZK" + Blanks(10) + "1,000"));
+  EXPECT_THAT(report, HasSubstr("Švédsko" + Blanks(15) + "koruna" + Blanks(8) + "1" + Blanks(2) + "SEK" + Blanks(10) +
+                                "2,210"));
 }
 
 class IntrastatDownloadTest : public WebServicesTest {
@@ -434,7 +452,8 @@ class IntrastatDownloadTest : public WebServicesTest {
   static std::vector<std::string> GoodsCodes() {
     vat::OpenIntrastatList(vat::ilGoodsCodes);
     std::vector<std::string> codes;
-    for (const auto& r : codelists::test::InKeyOrder<vat::TGoodsCodeRecord>(vat::IntrastatCodeList(vat::ilGoodsCodes).File, 1))
+    for (const auto& r :
+         codelists::test::InKeyOrder<vat::TGoodsCodeRecord>(vat::IntrastatCodeList(vat::ilGoodsCodes).File, 1))
       codes.push_back(common::TrimText(r.KOD.str()));
     vat::CloseIntrastatList(vat::ilGoodsCodes);
     return codes;
@@ -459,7 +478,8 @@ class IntrastatDownloadTest : public WebServicesTest {
     fs::create_directories(folder);
     std::ofstream(folder / "CIS_KN8.TXT", std::ios::binary) << Iconv("01012100|KUS|Koně plemenní\n22030001|L|Pivo\n");
     std::ofstream(folder / "CIS_TRANS.TXT", std::ios::binary) << Iconv("1|Koupě\n");
-    EXPECT_EQ(std::system(("cd '" + folder.string() + "' && zip -q -9 INTRAS.ZIP CIS_KN8.TXT CIS_TRANS.TXT").c_str()), 0);
+    EXPECT_EQ(std::system(("cd '" + folder.string() + "' && zip -q -9 INTRAS.ZIP CIS_KN8.TXT CIS_TRANS.TXT").c_str()),
+              0);
     const std::string bytes = ReadFile((folder / "INTRAS.ZIP").string());
     fs::remove_all(folder);
     return bytes;
@@ -471,7 +491,8 @@ TEST_F(IntrastatDownloadTest, TheListsAreReplacedByThoseOfTheArchive) {
   FillGoodsCodes();
   ASSERT_EQ(GoodsCodes(), std::vector<std::string>{"84713000"});
   const std::string archive = ListsArchive();
-  TLocalHttpServer server([&](const TSeenRequest&) { return TLocalHttpServer::Answer("HTTP/1.1 200 OK", "", archive); });
+  TLocalHttpServer server(
+      [&](const TSeenRequest&) { return TLocalHttpServer::Answer("HTTP/1.1 200 OK", "", archive); });
   SetServiceHost(server.Host());
   common::SetWorkingDate(common::DMYToDate(15, 3, 2026));
   // The item of the Intrastat menu runs the update.

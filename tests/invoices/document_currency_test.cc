@@ -103,9 +103,8 @@ TEST_F(TDocumentCurrencyTest, MarginPercent) {
   struct Case {
     uint8_t type;
     double price, cost, want;
-  } cases[] = {{1, 125, 100, 25.00}, {2, 125, 100, 20.00}, {1, 0, 100, 0},   {1, 125, 0, 0},
-               {2, 0, 100, 0},       {2, 125, 0, 100.00},  {3, 125, 100, 0}, {2, 3, 1, 66.67},
-               {1, 1, 3, -66.67}};
+  } cases[] = {{1, 125, 100, 25.00}, {2, 125, 100, 20.00}, {1, 0, 100, 0},   {1, 125, 0, 0},   {2, 0, 100, 0},
+               {2, 125, 0, 100.00},  {3, 125, 100, 0},     {2, 3, 1, 66.67}, {1, 1, 3, -66.67}};
   for (const Case& c : cases) {
     common::AmountSettings.insTypMarze = c.type;
     EXPECT_NEAR(ComputeMarginPercent(c.price, c.cost), c.want, 1e-9) << int(c.type) << " " << c.price;

@@ -35,7 +35,9 @@ class TDocumentDatesTest : public TInvoicesTest {
 };
 
 TEST_F(TDocumentDatesTest, TheQuestionsAndTheirTexts) {
-  const std::string ok = K("~\x02" "Je to v pořádku ?\x02"_kam);
+  const std::string ok =
+      K("~\x02"
+        "Je to v pořádku ?\x02"_kam);
   struct Case {
     const char* period;
     common::TDayNumber issue, duzp;
@@ -43,8 +45,7 @@ TEST_F(TDocumentDatesTest, TheQuestionsAndTheirTexts) {
     int kind;
     std::string heading, question;
   } cases[] = {
-      {"01-26", D(31, 1, 2026), D(1, 2, 2026), true, 0,
-       K("Datum vystavení: 31.01.2026, DUZP: 01.02.2026"_kam),
+      {"01-26", D(31, 1, 2026), D(1, 2, 2026), true, 0, K("Datum vystavení: 31.01.2026, DUZP: 01.02.2026"_kam),
        K("Datum vystavení dokladu je menší než datum uskutečnění zdanitelného plnění"_kam) + ok},
       {"00-26", D(5, 1, 2026), D(5, 1, 2026), true, 0, K("Neúčetní doklad"_kam),
        K("Faktura s \x02nulovým obdobím\x02 nepůjde do účetnictví ani do evidence daně z přidané hodnoty."_kam) + ok},

@@ -145,12 +145,11 @@ TEST(AmountDiscountTable, TheRowReachedByTheAmount) {
     const std::array<TDiscountRow, kDiscountTableRows>* table;
     double amount, percent;
   } cases[] = {
-      {&table, 999, 0},        {&table, 1000, 2},       {&table, 4999.99, 2}, {&table, 5000, 5},
-      {&table, 1e9, 5},        {&full, 10000, 10},      {&full, 250000, 10},  {&full, 9999.99, 9},
-      {&unordered, 5000, 2},   {&unordered, 9000, 3},   {&noFirst, 500, 0},   {&negativeEnds, 3000, 2},
+      {&table, 999, 0},      {&table, 1000, 2},     {&table, 4999.99, 2}, {&table, 5000, 5},
+      {&table, 1e9, 5},      {&full, 10000, 10},    {&full, 250000, 10},  {&full, 9999.99, 9},
+      {&unordered, 5000, 2}, {&unordered, 9000, 3}, {&noFirst, 500, 0},   {&negativeEnds, 3000, 2},
   };
-  for (const Case& c : cases)
-    EXPECT_DOUBLE_EQ(DiscountForAmount(*c.table, c.amount), c.percent) << c.amount;
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(DiscountForAmount(*c.table, c.amount), c.percent) << c.amount;
 }
 
 TEST_F(TArithmeticTest, DocumentOfTwelveHundredGetsTwoPercent) {
@@ -259,14 +258,22 @@ TEST_F(TArithmeticTest, AmountsEnteredInTheDocumentCurrency) {
     const char* name;
     double got, want;
   } fields[] = {
-      {"KCS", V(l.KCS), 37.02},           {"CMTRZBY", V(l.CMTRZBY), 925.50},
-      {"CMDPHRADEK", V(l.CMDPHRADEK), 175.85}, {"KCSDANE", V(l.KCSDANE), 7.03},
-      {"CMUPRJEDNC", V(l.CMUPRJEDNC), 308.50}, {"CMCENA_S_D", V(l.CMCENA_S_D), 367.12},
-      {"JEDCENADPH", V(l.JEDCENADPH), 14.68},  {"CMHODN_S_D", V(l.CMHODN_S_D), 1101.35},
-      {"HODN_S_DPH", V(l.HODN_S_DPH), 44.05},  {"CMJEDNCENA", V(l.CMJEDNCENA), 308.50},
-      {"unit VAT", doc.Work[0].UnitVat, 2.34}, {"unit VAT other", doc.Work[0].UnitVatOther, 58.62},
-      {"CM_DPH_23PR", V(H().CM_DPH_ZS), 175.85}, {"ZAKL23PR", V(H().ZAKL23PR), 37.02},
-      {"DPH_23PR", V(H().DPH_23PR), 7.03},   {"FAKTUKCS", V(H().FAKTUKCS), 44.05},
+      {"KCS", V(l.KCS), 37.02},
+      {"CMTRZBY", V(l.CMTRZBY), 925.50},
+      {"CMDPHRADEK", V(l.CMDPHRADEK), 175.85},
+      {"KCSDANE", V(l.KCSDANE), 7.03},
+      {"CMUPRJEDNC", V(l.CMUPRJEDNC), 308.50},
+      {"CMCENA_S_D", V(l.CMCENA_S_D), 367.12},
+      {"JEDCENADPH", V(l.JEDCENADPH), 14.68},
+      {"CMHODN_S_D", V(l.CMHODN_S_D), 1101.35},
+      {"HODN_S_DPH", V(l.HODN_S_DPH), 44.05},
+      {"CMJEDNCENA", V(l.CMJEDNCENA), 308.50},
+      {"unit VAT", doc.Work[0].UnitVat, 2.34},
+      {"unit VAT other", doc.Work[0].UnitVatOther, 58.62},
+      {"CM_DPH_23PR", V(H().CM_DPH_ZS), 175.85},
+      {"ZAKL23PR", V(H().ZAKL23PR), 37.02},
+      {"DPH_23PR", V(H().DPH_23PR), 7.03},
+      {"FAKTUKCS", V(H().FAKTUKCS), 44.05},
       {"CM_FAKTUKCS", V(H().CMCELKCAST), 1101.25},
   };
   for (const Field& f : fields) EXPECT_NEAR(f.got, f.want, 1e-6) << f.name;

@@ -27,8 +27,8 @@ class InvoicesInitTest : public TInvoicesTest {
 };
 
 TEST_F(InvoicesInitTest, TheDeskToolsShowTheRatesOfThePeriodSelectedAfterACommand) {
-  Prepare({Setting("CZ", D(1, 1, 1995), 5, 22), Setting("CZ", D(1, 5, 2004), 5, 19),
-           Setting("CZ", D(1, 1, 2013), 15, 21)});
+  Prepare(
+      {Setting("CZ", D(1, 1, 1995), 5, 22), Setting("CZ", D(1, 5, 2004), 5, 19), Setting("CZ", D(1, 1, 2013), 15, 21)});
   InitInvoicesModule();
   EXPECT_FALSE(shell::ModuleEntryRegistered("EditVatSettings")) << "command 613 is the VAT reporting's";
   // After a command of the main menu: the first day of the current period.

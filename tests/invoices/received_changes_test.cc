@@ -149,13 +149,12 @@ TEST_F(TReceivedChangesTest, APeriodChangeMovesTheMikrosaldoOfTheHeaderAndEveryL
   OpenTables();
   common::InsMSaldoHook.Set([] { return true; });
   std::vector<std::string> moved;
-  UpdateReceivedInvoiceMicroSaldoHook.Set([&](uint8_t action, const TReceivedInvoiceHeader* oldHeader,
-                                              const TReceivedInvoiceHeader* newHeader,
-                                              const TReceivedInvoiceLine* oldLine,
-                                              const TReceivedInvoiceLine* newLine, int line) {
-    moved.push_back(std::to_string(action) + " " + std::to_string(line) + " " + oldHeader->OBDOBI.str() + ">" +
-                    newHeader->OBDOBI.str() + (oldLine != nullptr && newLine != nullptr ? " line" : ""));
-  });
+  UpdateReceivedInvoiceMicroSaldoHook.Set(
+      [&](uint8_t action, const TReceivedInvoiceHeader* oldHeader, const TReceivedInvoiceHeader* newHeader,
+          const TReceivedInvoiceLine* oldLine, const TReceivedInvoiceLine* newLine, int line) {
+        moved.push_back(std::to_string(action) + " " + std::to_string(line) + " " + oldHeader->OBDOBI.str() + ">" +
+                        newHeader->OBDOBI.str() + (oldLine != nullptr && newLine != nullptr ? " line" : ""));
+      });
   recfile::TRecordFile* f = ReceivedInvoiceFiles().Header;
   TReceivedInvoiceHeader h = Invoice("1", 300);
   h.VETYB141 = 3;  // line 3 is missing

@@ -47,7 +47,8 @@ std::string Hex(const std::string& s) {
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
   size_t start = 0;
-  for (size_t p; (p = text.find('\n', start)) != std::string::npos; start = p + 1) out.push_back(text.substr(start, p - start));
+  for (size_t p; (p = text.find('\n', start)) != std::string::npos; start = p + 1)
+    out.push_back(text.substr(start, p - start));
   return out;
 }
 
@@ -105,7 +106,9 @@ class ReceivedDbfTest : public TReceivedTest {
     exchange::InitDbfExchange();
     TReceivedTest::TearDown();
   }
-  std::string Path(std::string_view name) { return shell::NativePath(shell::ProgramDirectory() + "\\" + std::string(name)); }
+  std::string Path(std::string_view name) {
+    return shell::NativePath(shell::ProgramDirectory() + "\\" + std::string(name));
+  }
   // An invoice with n lines stored in the open tables.
   void StoreInvoice(TReceivedInvoiceHeader h, int n) {
     h.VETYB141 = uint8_t(n);
@@ -176,8 +179,8 @@ TEST_F(ReceivedDbfTest, ExportWritesTheLayoutAndAnInvoiceWithItsFiveLines) {
   const std::vector<std::string> lines = Lines(DbfLayout(Path(kReceivedLineDbfName), "CISLOFA,PORADI,CISRADKU,KCS"));
   ASSERT_EQ(lines.size(), 2u + 6u);
   EXPECT_EQ(lines[0], kLineLayout);
-  EXPECT_EQ(lines[1], std::to_string(32 + 32 * kReceivedLineDbfFieldCount + 1) + " " +
-                          std::to_string(RecordLength(kLineLayout)));
+  EXPECT_EQ(lines[1],
+            std::to_string(32 + 32 * kReceivedLineDbfFieldCount + 1) + " " + std::to_string(RecordLength(kLineLayout)));
   for (int i = 1; i <= 5; ++i)
     EXPECT_EQ(lines[size_t(i) + 1], "   2006017| " + std::to_string(i) + "|   2006017 " + std::to_string(i) + "|" +
                                         common::RealToDecimalText(100.0 * i, 11, 2));
@@ -283,8 +286,8 @@ TEST_F(ReceivedDbfTest, RoundTripIntoEmptyTablesKeepsEveryRecord) {
   const std::vector<TReceivedInvoiceLine> back = StoredLines();
   ASSERT_EQ(back.size(), lines.size());
   for (size_t k = 0; k < back.size(); ++k)
-    EXPECT_EQ(std::memcmp(reinterpret_cast<const uint8_t*>(&back[k]) + 4, reinterpret_cast<const uint8_t*>(&lines[k]) + 4,
-                          sizeof(TReceivedInvoiceLine) - 4),
+    EXPECT_EQ(std::memcmp(reinterpret_cast<const uint8_t*>(&back[k]) + 4,
+                          reinterpret_cast<const uint8_t*>(&lines[k]) + 4, sizeof(TReceivedInvoiceLine) - 4),
               0)
         << lines[k].CISRADKU.str();
 }
@@ -300,8 +303,8 @@ TEST_F(ReceivedDbfTest, ImportReportsEveryStoredRecordToTheMikrosaldo) {
   UpdateReceivedInvoiceMicroSaldoHook.Set([&](uint8_t action, const TReceivedInvoiceHeader* oldHeader,
                                               const TReceivedInvoiceHeader* newHeader, const TReceivedInvoiceLine*,
                                               const TReceivedInvoiceLine* newLine, int line) {
-    calls.push_back(std::to_string(action) + (oldHeader ? "o" : "-") + (newHeader ? "n" : "-") +
-                    (newLine ? "l" : "-") + std::to_string(line));
+    calls.push_back(std::to_string(action) + (oldHeader ? "o" : "-") + (newHeader ? "n" : "-") + (newLine ? "l" : "-") +
+                    std::to_string(line));
   });
   common::InsMSaldoHook.Set([] { return true; });
   CloseReceivedInvoiceFiles();
@@ -327,7 +330,7 @@ TEST_F(ReceivedDbfTest, MenuItemExportsTheTablesTheDispatcherOpens) {
   shell::InstallMainLoop();
   shell::InstallationRecord().InsAktualniPoziceMenu = 21;
   shell::InstallationRecord().FrmBankyOK = 1;  // the bank forms were checked at an earlier start
-  std::vector<bool> answers{true, false};  // end the work: yes; backup: no
+  std::vector<bool> answers{true, false};      // end the work: yes; backup: no
   QuestionHook.Set([&](std::string_view t) {
     questions.push_back(PlainMessageText(t));
     const bool a = !answers.empty() && answers.front();

@@ -94,10 +94,10 @@ TEST_F(TReceivedHistoryTest, TheMikrosaldoCheckMarksAnInvoiceWhoseSumsDiffer) {
     double prescribed, paid;
     char status;
   } cases[] = {
-      {1190.0, 500.0, ' '},        // the sums agree: the open invoice's blank
-      {1190.0, 500.000001, ' '},   // within 0.00001
-      {1190.0, 499.99, '!'},       // a payment missing
-      {1100.0, 500.0, '!'},        // the prescription differs
+      {1190.0, 500.0, ' '},       // the sums agree: the open invoice's blank
+      {1190.0, 500.000001, ' '},  // within 0.00001
+      {1190.0, 499.99, '!'},      // a payment missing
+      {1100.0, 500.0, '!'},       // the prescription differs
   };
   const TReceivedInvoiceHeader h = Kept();
   for (const auto& c : cases) {
@@ -117,8 +117,8 @@ TEST_F(TReceivedHistoryTest, TheMikrosaldoCheckMarksAnInvoiceWhoseSumsDiffer) {
     uint16_t view;
     uint8_t check;
     bool on;
-  } when[] = {{true, rvHistory, 1, true}, {false, rvHistory, 1, false}, {true, rvLines, 1, false},
-              {true, rvHistory, 0, false}};
+  } when[] = {
+      {true, rvHistory, 1, true}, {false, rvHistory, 1, false}, {true, rvLines, 1, false}, {true, rvHistory, 0, false}};
   for (const auto& w : when) {
     common::InsMSaldoHook.Set([&w] { return w.kept; });
     table.PlaceWord = w.view;

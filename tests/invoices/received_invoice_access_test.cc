@@ -41,8 +41,8 @@ TEST_F(TReceivedAccessTest, KindBytesOverridesAndClosings) {
     uint8_t vatClass, declared;
     const char* fields33to37;
   };
-  for (const Case c : {Case{3, 0, "10101"}, Case{0, 0, "11111"}, Case{8, 0, "11111"}, Case{1, 1, "01010"},
-                       Case{1, 0, "00001"}}) {
+  for (const Case c :
+       {Case{3, 0, "10101"}, Case{0, 0, "11111"}, Case{8, 0, "11111"}, Case{1, 1, "01010"}, Case{1, 0, "00001"}}) {
     h.TYPFAKT = c.vatClass;
     h.PRIZNATDPH = c.declared;
     KindAccess(k, 326) = faProtected;  // not taxable: the declaration opens it
@@ -157,8 +157,8 @@ TEST_F(TReceivedAccessTest, TheAccessScreenDrawsTheFormsCaptionsWithTheVatClassA
     Keys().Key(kKeyEsc);
     EXPECT_FALSE(EditReceivedInvoiceKindAccess(k));
     MessageLineHook.Reset();
-    for (std::string_view caption : {" D o d a v a t e l "_kam, " O d b ě r a t e l "_kam, " Cizí měna "_kam,
-                                     " Úhrada faktury "_kam})
+    for (std::string_view caption :
+         {" D o d a v a t e l "_kam, " O d b ě r a t e l "_kam, " Cizí měna "_kam, " Úhrada faktury "_kam})
       EXPECT_THAT(rows, HasSubstr(std::string(caption))) << KamenickyToUtf8(caption);
     EXPECT_EQ(dphAttr, c.want) << int(c.access);
   }
@@ -167,7 +167,8 @@ TEST_F(TReceivedAccessTest, TheAccessScreenDrawsTheFormsCaptionsWithTheVatClassA
 
 TEST_F(TReceivedAccessTest, KindsAndTheirSumCheck) {
   EXPECT_EQ(KamenickyToUtf8(VatDifferenceMessage()),
-            "Rozdíl mezi vypočítanou částkou DPH a uvedenou částkou je větší než [\x02" "1.00\x01] !");
+            "Rozdíl mezi vypočítanou částkou DPH a uvedenou částkou je větší než [\x02"
+            "1.00\x01] !");
   // A kind code that is not stored leaves an empty kind and a blank name.
   OpenReceivedInvoiceKindFile();
   EXPECT_EQ(LoadReceivedInvoiceKind("7"), std::string(30, ' '));
@@ -186,17 +187,38 @@ TEST_F(TReceivedAccessTest, KindsAndTheirSumCheck) {
     const char* message;
   };
   const Case cases[] = {
-      {"basic vat", [](TReceivedInvoiceKind& k) { k.BasicVat = 191.5; k.Amount = 1191.5; }, kfKindBasicVat,
-       "Rozdíl mezi vypočítanou částkou DPH"},
-      {"reduced vat", [](TReceivedInvoiceKind& k) { k.ReducedBase = 100.0; k.Amount = 1290.0; }, kfKindReducedVat,
-       "Rozdíl mezi vypočítanou částkou DPH"},
+      {"basic vat",
+       [](TReceivedInvoiceKind& k) {
+         k.BasicVat = 191.5;
+         k.Amount = 1191.5;
+       },
+       kfKindBasicVat, "Rozdíl mezi vypočítanou částkou DPH"},
+      {"reduced vat",
+       [](TReceivedInvoiceKind& k) {
+         k.ReducedBase = 100.0;
+         k.Amount = 1290.0;
+       },
+       kfKindReducedVat, "Rozdíl mezi vypočítanou částkou DPH"},
       {"remainder", [](TReceivedInvoiceKind& k) { k.Amount = 1200.0; }, kfKindAmount,
        "musí být stejný jako fakturovaná částka"},
-      {"rows in amount mode", [](TReceivedInvoiceKind& k) { k.PostOnEntry = 1; k.Rows[0].Value = 900.0; },
+      {"rows in amount mode",
+       [](TReceivedInvoiceKind& k) {
+         k.PostOnEntry = 1;
+         k.Rows[0].Value = 900.0;
+       },
        kfKindFirstRow + 6, "roven fakturované částce snížené o DPH"},
-      {"per cent", [](TReceivedInvoiceKind& k) {
-         k.Amount = 0.0; k.BasicBase = 0.0; k.BasicVat = 0.0; k.PostOnEntry = 1; k.Rows[0].Value = 50.0; k.Rows[1].Value = 49.0; },
-       kfKindFirstRow + 7 + 6, "musí být  [\x02" "100\x01%] !"},
+      {"per cent",
+       [](TReceivedInvoiceKind& k) {
+         k.Amount = 0.0;
+         k.BasicBase = 0.0;
+         k.BasicVat = 0.0;
+         k.PostOnEntry = 1;
+         k.Rows[0].Value = 50.0;
+         k.Rows[1].Value = 49.0;
+       },
+       kfKindFirstRow + 7 + 6,
+       "musí být  [\x02"
+       "100\x01%] !"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -228,7 +228,8 @@ TEST_F(TReceivedFormTest, TheClassFieldLeftWithAnArrowKeyDoesNotApplyTheClass) {
   using namespace platform;
   for (uint16_t leave : {kKeyDown, kKeyUp, kKeyEnter}) {
     OpenTables();
-    const std::string_view classHint = "Typ pro účely DPH (přiznání a sestavy). Změna hodnoty : <Mezerník>, <+>, <->"_kam;
+    const std::string_view classHint =
+        "Typ pro účely DPH (přiznání a sestavy). Změna hodnoty : <Mezerník>, <+>, <->"_kam;
     int visits = 0;
     bool done = false;
     uint8_t stepped = 0, kindClass = 0;
@@ -315,16 +316,16 @@ TEST_F(TReceivedFormTest, UnknownBankDetailsOfferTheSupplierList) {
     MessageLineHook.Set([&](std::string_view t) {
       if (!t.empty()) hints.push_back(KamenickyToUtf8(t));
     });
-    Enter(2);                    // 0, 1
-    Keys().Type("2006001");      // 3
+    Enter(2);                // 0, 1
+    Keys().Type("2006001");  // 3
     Enter();
-    Keys().Type("0308");         // 4
-    Keys().Type("999");          // 6
+    Keys().Type("0308");  // 4
+    Keys().Type("999");   // 6
     Enter();
-    Keys().Type("0100");         // 7
-    Enter();                     // 8: the look-up
-    if (answer == 3) Enter();    // the supplier chosen in the list
-    Keys().Key(kKeyEsc);         // "Hotovo ?" answered yes
+    Keys().Type("0100");       // 7
+    Enter();                   // 8: the look-up
+    if (answer == 3) Enter();  // the supplier chosen in the list
+    Keys().Key(kKeyEsc);       // "Hotovo ?" answered yes
     QuestionHook.Set([](std::string_view) { return true; });
     EditReceivedInvoice(ReceivedInvoiceFiles().Header, emNewInvoice);
     MessageLineHook.Reset();
@@ -354,30 +355,30 @@ TEST_F(TReceivedFormTest, AWholeInvoiceTypedPostedAndSaved) {
   MessageLineHook.Set([&](std::string_view t) { screens.emplace_back(KamenickyToUtf8(t), Screen()); });
 
   // A field typed full moves on by itself.
-  Enter();                                    // 0: number 1
-  Keys().Type("1");                           // 1: kind 1
+  Enter();           // 0: number 1
+  Keys().Type("1");  // 1: kind 1
   Enter();
-  Keys().Type("2006001");                     // 3
+  Keys().Type("2006001");  // 3
   Enter();
-  Keys().Type("0308");                        // 4
-  Keys().Type("1234567");                     // 6
+  Keys().Type("0308");     // 4
+  Keys().Type("1234567");  // 6
   Enter();
-  Keys().Type("0800");                        // 7
-  Enter();                                    // 8: the supplier found, on to 17
-  Enter(2);                                   // 17, 18
-  Enter();                                    // 20
-  Keys().Type("15032006");                    // 21: date of supply
-  Enter(3);                                   // 22, 23, 24
-  Keys().Type("1190");                        // 30
+  Keys().Type("0800");      // 7
+  Enter();                  // 8: the supplier found, on to 17
+  Enter(2);                 // 17, 18
+  Enter();                  // 20
+  Keys().Type("15032006");  // 21: date of supply
+  Enter(3);                 // 22, 23, 24
+  Keys().Type("1190");      // 30
   Enter();
-  Enter(4);                                   // 31, 32, 33, 34
-  Keys().Type("1000");                        // 35: basic base
+  Enter(4);             // 31, 32, 33, 34
+  Keys().Type("1000");  // 35: basic base
   Enter();
-  Keys().Key(KeyF(5));                        // the cost posting
-  Enter();                                    // its document number: the lines come
+  Keys().Key(KeyF(5));  // the cost posting
+  Enter();              // its document number: the lines come
   Keys().Key(KeyF(2));
-  Keys().Key(KeyF(2));                        // the save
-  Keys().Key(kKeyEsc);                        // the next new invoice, unchanged
+  Keys().Key(KeyF(2));  // the save
+  Keys().Key(kKeyEsc);  // the next new invoice, unchanged
   EditReceivedInvoice(ReceivedInvoiceFiles().Header, emNewInvoice);
   MessageLineHook.Reset();
 
@@ -416,7 +417,8 @@ TEST_F(TReceivedFormTest, AWholeInvoiceTypedPostedAndSaved) {
     const char* key;
     const char* account;
     long long cents;
-  } expected[3] = {{"         1 1", "343019", 19000}, {"         1 2", "518100", 50000}, {"         1 3", "518200", 50000}};
+  } expected[3] = {
+      {"         1 1", "343019", 19000}, {"         1 2", "518100", 50000}, {"         1 3", "518200", 50000}};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(lines[size_t(i)].CISRADKU.str(), expected[i].key);
     EXPECT_EQ(lines[size_t(i)].SUAUB.str(), expected[i].account);

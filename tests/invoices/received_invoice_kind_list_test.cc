@@ -64,15 +64,15 @@ TEST_F(TKindListTest, ANewKindIsRefusedUntilItsSumsAgree) {
     if (!t.empty()) hints.push_back(KamenickyToUtf8(t));
   });
   L(KeyF(3));
-  Keys().Key(kKeyEnter);                    // 0: the next free code, 1
+  Keys().Key(kKeyEnter);  // 0: the next free code, 1
   Keys().Type("Najem kancelare").Key(kKeyEnter);
   for (int i = 2; i <= 14; ++i) Keys().Key(kKeyEnter);
-  Keys().Type("1200").Key(kKeyEnter);       // 15: amount to pay
+  Keys().Type("1200").Key(kKeyEnter);  // 15: amount to pay
   for (int i = 16; i <= 18; ++i) Keys().Key(kKeyEnter);
-  Keys().Type("1000").Key(kKeyEnter);       // 19: basic base, its VAT 190
-  Keys().Key(KeyF(2));                      // 10.00 not covered: refused
-  Keys().Key(kKeyEnter);                    // from the amount to "DPH 00%"
-  Keys().Key(kKeyGreyPlus);                 // which takes the 10.00
+  Keys().Type("1000").Key(kKeyEnter);  // 19: basic base, its VAT 190
+  Keys().Key(KeyF(2));                 // 10.00 not covered: refused
+  Keys().Key(kKeyEnter);               // from the amount to "DPH 00%"
+  Keys().Key(kKeyGreyPlus);            // which takes the 10.00
   Keys().Key(KeyF(2));
   L(kKeyEsc);
   L(kKeyEsc);
@@ -154,14 +154,14 @@ TEST_F(TKindListTest, TheBankDetailsAreLookedUpWithTheListsForChoosing) {
     if (!t.empty()) hints.push_back(KamenickyToUtf8(t));
   });
   L(KeyF(3));
-  Keys().Key(kKeyEnter);                     // 0
-  Keys().Type("Sluzby").Key(kKeyEnter);      // 1
-  Keys().Key(kKeyEnter).Key(kKeyEnter);      // 2, 3
-  Keys().Type("111").Key(kKeyEnter);         // 4: not an own account, one chosen
-  Keys().Key(kKeyEnter).Key(kKeyEnter);      // 5, 6
-  Keys().Type("999").Key(kKeyEnter);         // 7: no supplier's, the list
-  L(kKeyEnter);                              // the supplier chosen
-  Keys().Key(kKeyEnter).Key(kKeyEnter);      // 8, 9: the supplier's, found
+  Keys().Key(kKeyEnter);                 // 0
+  Keys().Type("Sluzby").Key(kKeyEnter);  // 1
+  Keys().Key(kKeyEnter).Key(kKeyEnter);  // 2, 3
+  Keys().Type("111").Key(kKeyEnter);     // 4: not an own account, one chosen
+  Keys().Key(kKeyEnter).Key(kKeyEnter);  // 5, 6
+  Keys().Type("999").Key(kKeyEnter);     // 7: no supplier's, the list
+  L(kKeyEnter);                          // the supplier chosen
+  Keys().Key(kKeyEnter).Key(kKeyEnter);  // 8, 9: the supplier's, found
   Keys().Key(KeyF(2));
   L(kKeyEsc);
   L(kKeyEsc);

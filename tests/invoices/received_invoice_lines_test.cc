@@ -196,7 +196,8 @@ TEST_F(TReceivedLinesTest, RepairReplacesTheInvoiceAndWarnsOfAChangedSuAuWhenPai
     A().Slots[1].SUAUB = "501";
     warnings.clear();
     ReceivedInvoiceFiles().Header->UpdateMode = 1;
-    ASSERT_TRUE(SaveReceivedInvoice(A(), repaired, before, ReceivedInvoiceFiles().Lines, ReceivedInvoiceFiles().Header));
+    ASSERT_TRUE(
+        SaveReceivedInvoice(A(), repaired, before, ReceivedInvoiceFiles().Lines, ReceivedInvoiceFiles().Header));
     TReceivedInvoiceHeader stored;
     ASSERT_TRUE(ReadStored("9", stored));
     EXPECT_EQ(stored.SUAUDODA.str(), "325000");
@@ -326,8 +327,9 @@ TEST_F(TReceivedLinesTest, DimensionCodesBringTheirCostCentreAndPerformance) {
     if (c.column == pcMachine) l.STROJ = c.code;
     ApplyCostLineDimensionDefaults(l, c.column);
     EXPECT_EQ(common::TrimText(l.ZAVSTRED.view()), c.wantCentre);
-    EXPECT_EQ(common::IsBlankOrZero(common::TrimText(l.VYKON.view())) ? std::string() : common::TrimText(l.VYKON.view()),
-              c.wantPerformance);
+    EXPECT_EQ(
+        common::IsBlankOrZero(common::TrimText(l.VYKON.view())) ? std::string() : common::TrimText(l.VYKON.view()),
+        c.wantPerformance);
     if (c.off != nullptr) *c.off = c.off == &ir.ZakazKontrolyUctovani ? 0 : 1;
   }
   EXPECT_FALSE(codelists::IsPlotListOpen());
@@ -374,7 +376,8 @@ TEST_F(TReceivedLinesTest, TheLinesScrollBelowAFixedHeader) {
   ASSERT_TRUE(ReadStored("12", stored));
   std::string atAmount, down;
   MessageLineHook.Set([&](std::string_view hint) {
-    if (hint.find("Částka pro zaúčtování"_kam) != std::string_view::npos) (atAmount.empty() ? atAmount : down) = Screen();
+    if (hint.find("Částka pro zaúčtování"_kam) != std::string_view::npos)
+      (atAmount.empty() ? atAmount : down) = Screen();
   });
   Keys().Key(kKeyEnter).Key(kKeyEnter).Key(kKeyEnter);
   Keys().Type("518100");  // to the amount of line 1
@@ -392,7 +395,8 @@ TEST_F(TReceivedLinesTest, TheLinesScrollBelowAFixedHeader) {
   const std::vector<std::string> rows = [&] {
     std::vector<std::string> r;
     size_t from = 0;
-    for (size_t to; (to = down.find('\n', from)) != std::string::npos; from = to + 1) r.push_back(down.substr(from, to - from));
+    for (size_t to; (to = down.find('\n', from)) != std::string::npos; from = to + 1)
+      r.push_back(down.substr(from, to - from));
     return r;
   }();
   ASSERT_GE(rows.size(), 23u);
@@ -406,7 +410,6 @@ TEST_F(TReceivedLinesTest, TheLinesScrollBelowAFixedHeader) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(Cents(lines[0].KCS), 25000);
 }
-
 
 // The lines the posting generates from the header (the VAT of the invoice
 // first) are drawn as soon as they are made, with the names of their

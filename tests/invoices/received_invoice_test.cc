@@ -55,8 +55,8 @@ TEST_F(TReceivedInvoiceTest, UnpaidKeysFollowTheBalance) {
     double amount, paid;
     bool unpaid;
   };
-  for (const Case c : {Case{100.0, 99.991, false}, Case{100.0, 99.99, true}, Case{100.0, 100.0, false},
-                       Case{-50.0, 0.0, true}}) {
+  for (const Case c :
+       {Case{100.0, 99.991, false}, Case{100.0, 99.99, true}, Case{100.0, 100.0, false}, Case{-50.0, 0.0, true}}) {
     const TReceivedInvoiceHeader h = Invoice("123", c.amount, c.paid);
     SCOPED_TRACE(c.paid);
     for (int k : {6, 11, 12}) EXPECT_EQ(!Key(h, k).empty(), c.unpaid) << k;

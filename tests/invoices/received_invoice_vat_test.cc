@@ -24,10 +24,10 @@ TEST_F(TReceivedVatTest, VatOfABaseFollowsTheRatesOfTheSupplyDate) {
     double base, reduced, basic;
   };
   const Case cases[] = {
-      {D(1, 3, 1994), 1234.56, 61.8, 284.0},   {D(30, 6, 1996), 1234.56, 61.8, 271.6},
-      {D(30, 6, 1996), 1234.57, 61.8, 271.7},
-      {D(1, 6, 2004), 1234.56, 61.8, 234.6},   {D(15, 3, 2006), 1234.56, 61.73, 234.57},
-      {D(15, 3, 2006), 1000.00, 50.00, 190.00}, {D(15, 3, 2006), 0.05, 0.00, 0.01},
+      {D(1, 3, 1994), 1234.56, 61.8, 284.0},    {D(30, 6, 1996), 1234.56, 61.8, 271.6},
+      {D(30, 6, 1996), 1234.57, 61.8, 271.7},   {D(1, 6, 2004), 1234.56, 61.8, 234.6},
+      {D(15, 3, 2006), 1234.56, 61.73, 234.57}, {D(15, 3, 2006), 1000.00, 50.00, 190.00},
+      {D(15, 3, 2006), 0.05, 0.00, 0.01},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.supply);
@@ -137,20 +137,38 @@ TEST_F(TReceivedVatTest, SaveChecksInTheirOrder) {
        "Konstantní symbol nesmí být nulový !", false},
       {"issue", [](TReceivedInvoiceHeader& h) { h.DENVYSTA = 0; }, rfIssueDate,
        "Datum vystavení faktury nesmí být nulové !", false},
-      {"rate date", [](TReceivedInvoiceHeader& h) { h.KODMENY = "EUR"; }, rfRateDate,
-       "Datum kurzu nesmí být nulové !", false},
+      {"rate date", [](TReceivedInvoiceHeader& h) { h.KODMENY = "EUR"; }, rfRateDate, "Datum kurzu nesmí být nulové !",
+       false},
       {"due", [](TReceivedInvoiceHeader& h) { h.DENSPLAT = 0; }, rfDueDate, "Datum splatnosti nesmi byt nulové !",
        false},
-      {"amount", [](TReceivedInvoiceHeader& h) { h.FAKTKCS = 0.0; h.ZDPH_ZS_1 = 0.0; h.HDPH_ZS_1 = 0.0; }, rfAmount,
-       "Částka na faktuře nesmí být nulová !", true},
+      {"amount",
+       [](TReceivedInvoiceHeader& h) {
+         h.FAKTKCS = 0.0;
+         h.ZDPH_ZS_1 = 0.0;
+         h.HDPH_ZS_1 = 0.0;
+       },
+       rfAmount, "Částka na faktuře nesmí být nulová !", true},
       {"dic", [](TReceivedInvoiceHeader& h) { h.DIC_DODA = ""; }, rfDic, "Dodavatel je tuzemský plátce DPH.", false},
-      {"declared", [](TReceivedInvoiceHeader& h) {
-         h.PRIZNATDPH = 1; h.ZDPH_ZS_1 = 0.0; h.HDPH_ZS_1 = 0.0; h.ZAKL0DPH = 1190.0; },
+      {"declared",
+       [](TReceivedInvoiceHeader& h) {
+         h.PRIZNATDPH = 1;
+         h.ZDPH_ZS_1 = 0.0;
+         h.HDPH_ZS_1 = 0.0;
+         h.ZAKL0DPH = 1190.0;
+       },
        rfReducedBase, "Faktura s povinností přiznat daň na vstupu.", false},
-      {"reduced zero", [](TReceivedInvoiceHeader& h) { h.ZDPH_SS_1 = 100.0; h.ZDPH_ZS_1 = 900.0; }, rfReducedVat,
-       "Částka daně je nulová !", false},
-      {"basic 1.01", [](TReceivedInvoiceHeader& h) { h.HDPH_ZS_1 = 191.01; h.FAKTKCS = 1191.01; }, rfBasicVat,
-       "Rozdíl mezi vypočítanou částkou DPH a uvedenou částkou je větší než [1.00] !", true},
+      {"reduced zero",
+       [](TReceivedInvoiceHeader& h) {
+         h.ZDPH_SS_1 = 100.0;
+         h.ZDPH_ZS_1 = 900.0;
+       },
+       rfReducedVat, "Částka daně je nulová !", false},
+      {"basic 1.01",
+       [](TReceivedInvoiceHeader& h) {
+         h.HDPH_ZS_1 = 191.01;
+         h.FAKTKCS = 1191.01;
+       },
+       rfBasicVat, "Rozdíl mezi vypočítanou částkou DPH a uvedenou částkou je větší než [1.00] !", true},
       {"sum", [](TReceivedInvoiceHeader& h) { h.FAKTKCS = 1191.01; }, rfNotTaxable,
        "Součet údajů DPH je jiný než fakturovaná částka !", true},
   };
@@ -170,7 +188,9 @@ TEST_F(TReceivedVatTest, SaveChecksInTheirOrder) {
     const std::vector<std::string>& shown = c.question ? warningQuestions : warnings;
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_THAT(shown[0], HasSubstr(c.message));
-    if (!c.question) { EXPECT_THAT(shown[0], HasSubstr("Fakturu nelze uložit")); }
+    if (!c.question) {
+      EXPECT_THAT(shown[0], HasSubstr("Fakturu nelze uložit"));
+    }
   }
 }
 

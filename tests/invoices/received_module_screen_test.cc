@@ -40,16 +40,16 @@ TEST_F(TReceivedModuleScreenTest, AnInvoiceIsEnteredFromTheEmptyList) {
   ReceivedInvoiceFiles().Header->Description = "Dodavatelské faktury"_kam;
   // New records: yes; save an invoice of no amount: no; end the entry: yes.
   answers = {true, false, true, true};
-  Keys().Key(KeyF(2));           // refused: no due date; the cursor goes there
+  Keys().Key(KeyF(2));  // refused: no due date; the cursor goes there
   Keys().Type("29032006");
   Keys().Key(kKeyEnter);
-  Keys().Key(KeyF(2));           // the amount is zero: not saved
-  Keys().Key(0x1519);            // Ctrl+Y clears the amount
+  Keys().Key(KeyF(2));  // the amount is zero: not saved
+  Keys().Key(0x1519);   // Ctrl+Y clears the amount
   Keys().Type("1234.56");
   Keys().Key(kKeyEnter);
-  Keys().Key(KeyF(2));           // saved; the next new invoice
+  Keys().Key(KeyF(2));  // saved; the next new invoice
   Keys().Key(kKeyEsc);
-  L(kKeyEsc).L(kKeyEsc);        // the list left
+  L(kKeyEsc).L(kKeyEsc);  // the list left
   ReceivedInvoicesModule(rmEntry, ReceivedInvoiceFiles().Header);
 
   EXPECT_THAT(said.at(0), HasSubstr("Chcete pořizovat nové záznamy?")) << said.at(0);

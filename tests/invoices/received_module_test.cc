@@ -53,11 +53,12 @@ class TReceivedModuleTest : public TReceivedTest {
     std::vector<std::string> out;
     if (recfile::SelectedRecordCount(recfile::SelectionState.Selection) == 0) return out;
     TReceivedInvoiceHeader h{};
-    recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", ReceivedInvoiceFiles().Header, Bytes(h),
-                                   [](recfile::TRecordFile*, uint8_t* r) {
-                                     gSeen.push_back(common::TrimText(reinterpret_cast<TReceivedInvoiceHeader*>(r)->CISLOFA.view()));
-                                     return true;
-                                   });
+    recfile::ForEachSelectedRecord(
+        recfile::SelectionState.Selection, "", ReceivedInvoiceFiles().Header, Bytes(h),
+        [](recfile::TRecordFile*, uint8_t* r) {
+          gSeen.push_back(common::TrimText(reinterpret_cast<TReceivedInvoiceHeader*>(r)->CISLOFA.view()));
+          return true;
+        });
     out = gSeen;
     gSeen.clear();
     return out;
@@ -78,12 +79,12 @@ TEST_F(TReceivedModuleTest, ColumnsFollowTheSortKey) {
     uint16_t key;
     std::vector<int> columns;
   } cases[] = {
-      {1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 10, 11}},  {12, {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 10, 11}},
-      {2, {2, 1, 3, 4, 5, 6, 7, 8, 9, 15, 10, 11}},  {3, {4, 1, 2, 3, 5, 6, 7, 8, 9, 15, 10, 11}},
-      {4, {3, 1, 2, 4, 5, 6, 7, 8, 9, 15, 10, 11}},  {5, {15, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11}},
-      {6, {15, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11}},     {7, {5, 1, 2, 3, 4, 6, 7, 8, 9, 15, 10, 11}},
-      {8, {8, 1, 2, 3, 4, 5, 6, 7, 9, 15, 10, 11}},  {9, {12, 1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 10}},
-      {10, {13, 1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 10}}, {11, {13, 1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 10}},
+      {1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 10, 11}},      {12, {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 10, 11}},
+      {2, {2, 1, 3, 4, 5, 6, 7, 8, 9, 15, 10, 11}},      {3, {4, 1, 2, 3, 5, 6, 7, 8, 9, 15, 10, 11}},
+      {4, {3, 1, 2, 4, 5, 6, 7, 8, 9, 15, 10, 11}},      {5, {15, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11}},
+      {6, {15, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11}},         {7, {5, 1, 2, 3, 4, 6, 7, 8, 9, 15, 10, 11}},
+      {8, {8, 1, 2, 3, 4, 5, 6, 7, 9, 15, 10, 11}},      {9, {12, 1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 10}},
+      {10, {13, 1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 10}},     {11, {13, 1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 10}},
       {13, {14, 1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 10, 11}},
   };
   for (const auto& c : cases) EXPECT_EQ(ReceivedInvoiceColumnOrder(c.key), c.columns) << c.key;
@@ -291,8 +292,11 @@ TEST_F(TReceivedModuleTest, PrintingPaymentOrdersNeedsMoreThanReadAndNew) {
   const struct {
     uint8_t level;
     bool prints;
-  } cases[] = {{common::kAccessFull, true},     {common::kAccessReadNewEdit, true}, {common::kAccessReadOnly, true},
-               {common::kAccessReadNew, false}, {common::kAccessDenied, false}};
+  } cases[] = {{common::kAccessFull, true},
+               {common::kAccessReadNewEdit, true},
+               {common::kAccessReadOnly, true},
+               {common::kAccessReadNew, false},
+               {common::kAccessDenied, false}};
   for (const auto& c : cases) {
     printed = 0;
     warnings.clear();
@@ -389,19 +393,18 @@ TEST_F(TReceivedModuleTest, TheBookListsEveryInvoiceAndSumsTheFourPaymentForms) 
     for (int i = 0; i < n; ++i) s += ch;
     return s;
   };
-  const std::string head = "   2006001 Dodavatel s.r.o." + std::string(9, ' ') + "321000  Služby" + std::string(15, ' ');
-  EXPECT_THAT(lines,
-              ElementsAre("         1 " + head + "       1.000,00 P 29.03.2006            0,00           ",
-                          "         2 " + head + "         250,50 H 29.03.2006          250,50 20.03.2006",
-                          "         3 " + head + "        -100,00 D 29.03.2006            0,00           ",
-                          "         4 " + head + "          40,00 X 29.03.2006            0,00           ",
-                          rule("─", 132), std::string(76, ' ') + "       1.190,50" + std::string(14, ' ') + "         250,50",
-                          rule("═", 58),
-                          "     Převodní příkaz :     1 faktur za        1.000,00 Kč ",
-                          "  Platba v hotovosti :     1 faktur za          250,50 Kč ",
-                          "            Dobropis :     1 faktur za         -100,00 Kč ",
-                          rule("═", 58),
-                          "              Celkem : \x01    3 faktur za        1.150,50 Kč \x02"));
+  const std::string head =
+      "   2006001 Dodavatel s.r.o." + std::string(9, ' ') + "321000  Služby" + std::string(15, ' ');
+  EXPECT_THAT(lines, ElementsAre("         1 " + head + "       1.000,00 P 29.03.2006            0,00           ",
+                                 "         2 " + head + "         250,50 H 29.03.2006          250,50 20.03.2006",
+                                 "         3 " + head + "        -100,00 D 29.03.2006            0,00           ",
+                                 "         4 " + head + "          40,00 X 29.03.2006            0,00           ",
+                                 rule("─", 132),
+                                 std::string(76, ' ') + "       1.190,50" + std::string(14, ' ') + "         250,50",
+                                 rule("═", 58), "     Převodní příkaz :     1 faktur za        1.000,00 Kč ",
+                                 "  Platba v hotovosti :     1 faktur za          250,50 Kč ",
+                                 "            Dobropis :     1 faktur za         -100,00 Kč ", rule("═", 58),
+                                 "              Celkem : \x01    3 faktur za        1.150,50 Kč \x02"));
   EXPECT_EQ(U(BookSubtitle(D(20, 3, 2006), D(20, 3, 2006))), "ze dne : 20.03.2006");
   EXPECT_EQ(U(BookSubtitle(D(1, 3, 2006), D(31, 3, 2006))), "Za období od : 01.03.2006 do: 31.03.2006");
 }
@@ -461,9 +464,12 @@ TEST_F(TReceivedModuleTest, TheBookConditionsAndTheTwoLineLayout) {
   TBookTotals t;
   const std::vector<std::string> two = BookInvoiceLines(h, true, t);
   ASSERT_EQ(two.size(), 2u);
-  EXPECT_NE(two[0].find("\x01" "Dodavatel"), std::string::npos) << two[0];
-  const std::string second = std::string(22, ' ') + "Divize jih, Brno" + std::string(44, ' ') + " Obj:" +
-                             h.CISLOBJE.str() + " Evi:20.03.2006 " + std::string(20, '_');
+  EXPECT_NE(two[0].find("\x01"
+                        "Dodavatel"),
+            std::string::npos)
+      << two[0];
+  const std::string second = std::string(22, ' ') + "Divize jih, Brno" + std::string(44, ' ') +
+                             " Obj:" + h.CISLOBJE.str() + " Evi:20.03.2006 " + std::string(20, '_');
   EXPECT_EQ(two[1], second);
   // A form letter outside the four groups counts in no group.
   EXPECT_EQ(t.GroupCount[0] + t.GroupCount[1] + t.GroupCount[2] + t.GroupCount[3], 0);

@@ -201,8 +201,8 @@ TEST_F(TReceivedTransferTest, ProblemsAreProtocolLinesAndTheMarksStopAtTheFirst)
   shell::InstallationRecord().InsUlozPriznakZprac = 1;
   common::SetWorkingDate(common::DMYToDate(2, 4, 2024));
   Store(Invoice("2001", "321000"), {{"518000", 100}});
-  Store(Invoice("2002", "321000"), {});                     // no lines
-  Store(Invoice("2003", ""), {{"518000", 40}});             // no supplier account
+  Store(Invoice("2002", "321000"), {});                                   // no lines
+  Store(Invoice("2003", ""), {{"518000", 40}});                           // no supplier account
   Store(Invoice("2004", "321000"), {{"518000", 70}, {"518000", 30}}, 2);  // line 2 missing
   EXPECT_TRUE(TransferReceivedInvoices());
   EXPECT_TRUE(closing::ProcessingRun().ProcessingErrors);

@@ -59,9 +59,9 @@ TEST_F(RoundingDialogTest, HalvesSetHalfUpAndProtectTheOtherDirections) {
   EXPECT_EQ(direction, 1);
   // The screen as it first stood: the three group frames, the marks of
   // the triple given, and the test value with its result (hundredths down).
-  for (const char* text : {"┌── Zaokrouhlení ──┐", "[X] zapnuto", "[X] haléře", "[ ] padesátihaléře││",
-                           "── Směrem ──", "[X] ↓ dolů", "Test :            613.5010000",
-                           "Výsledek :            613.5000000", "> OK <▄ > Nastavení <▄ > Zpět <▄"})
+  for (const char* text :
+       {"┌── Zaokrouhlení ──┐", "[X] zapnuto", "[X] haléře", "[ ] padesátihaléře││", "── Směrem ──", "[X] ↓ dolů",
+        "Test :            613.5010000", "Výsledek :            613.5000000", "> OK <▄ > Nastavení <▄ > Zpět <▄"})
     EXPECT_THAT(first, ::testing::HasSubstr(text)) << first;
   // 4, 5, 7, the test field (no hint), back to 7 and 5, then 6.
   EXPECT_EQ(hints, (std::vector<std::string>{"Na polovinu celého čísla", "Na celé čísla", "Od pětky nahoru, jinak dolů",

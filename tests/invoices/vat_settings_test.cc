@@ -130,13 +130,13 @@ TEST_F(VatSettingsTest, SelectionByDate) {
     bool afterEu;
   };
   const TCase cases[] = {
-      {D(1, 5, 2004), true, 5, 19, D(1, 5, 2004), true},     // a valid-from date: its record
-      {D(30, 4, 2004), true, 5, 23, D(1, 1, 1993), false},   // one day earlier: the previous one
+      {D(1, 5, 2004), true, 5, 19, D(1, 5, 2004), true},    // a valid-from date: its record
+      {D(30, 4, 2004), true, 5, 23, D(1, 1, 1993), false},  // one day earlier: the previous one
       {D(15, 6, 2010), true, 5, 19, D(1, 5, 2004), true},
       {D(1, 1, 2013), true, 15, 21, D(1, 1, 2013), true},
-      {D(1, 1, 2030), true, 15, 21, D(1, 1, 2013), true},    // later than SK's record: still CZ's last
+      {D(1, 1, 2030), true, 15, 21, D(1, 1, 2013), true},      // later than SK's record: still CZ's last
       {D(31, 12, 1992), false, 15, 21, D(1, 1, 2013), false},  // before the first: rates kept, flag by date
-      {0, false, 15, 21, D(1, 1, 2013), false},              // date 0: nothing changes
+      {0, false, 15, 21, D(1, 1, 2013), false},                // date 0: nothing changes
       {D(2, 5, 2004), true, 5, 19, D(1, 5, 2004), true},
       {0, false, 5, 19, D(1, 5, 2004), true},
   };

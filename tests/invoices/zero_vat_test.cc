@@ -143,8 +143,8 @@ TEST_F(ZeroVatTest, ALineRateIsKeptOrReplaced) {
     double after;
   };
   const TCase cases[] = {
-      {19.5, true, 19.5}, {19, true, 19}, {5, true, 5}, {0, true, 0}, {0.5, true, 0.5},
-      {10, false, 19},    {22, false, 19}, {3, false, 5},
+      {19.5, true, 19.5}, {19, true, 19},  {5, true, 5},    {0, true, 0},
+      {0.5, true, 0.5},   {10, false, 19}, {22, false, 19}, {3, false, 5},
   };
   for (const TCase& c : cases) {
     double r = c.rate;

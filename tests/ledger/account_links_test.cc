@@ -36,7 +36,9 @@ class AccountLinksTest : public TDocumentsTest {
     codelists::CloseChartOfAccounts();
     TDocumentsTest::TearDown();
   }
-  void Add(TAccountLink r) { ASSERT_TRUE(recfile::AddRecordWithKeys(GetAccountLinks().File, reinterpret_cast<uint8_t*>(&r))); }
+  void Add(TAccountLink r) {
+    ASSERT_TRUE(recfile::AddRecordWithKeys(GetAccountLinks().File, reinterpret_cast<uint8_t*>(&r)));
+  }
 };
 
 TEST_F(AccountLinksTest, RecordKeysAndLookup) {
@@ -129,7 +131,11 @@ TEST_F(AccountLinksTest, Command429ListsTheLinks) {
   InitAccountingDocumentsModule();
   RegisterChartSets();
   shell::RegisterFileSet(
-      "CUR", [](const shell::TFileSetRef&) { codelists::OpenCurrencies(); return true; },
+      "CUR",
+      [](const shell::TFileSetRef&) {
+        codelists::OpenCurrencies();
+        return true;
+      },
       [](const shell::TFileSetRef&) { codelists::CloseCurrencies(); });
   OpenAccountLinks();
   Add(MakeLink(0, "221100", "999100", "999200", "EUR", "Účet v eurech"_kam));

@@ -18,12 +18,30 @@ TEST(AccountRepairTest, ANonDigitBecomesZeroAndTheLengthSix) {
     std::string repaired;
     bool changed;
   } cases[] = {
-      {std::string("\x06" "501.10", 7), "501010", true},
-      {std::string("\x06" "518000", 7), "518000", false},
-      {std::string("\x03" "311\0\0\0", 7), "311000", true},
-      {std::string("\x03" "311   ", 7), "311000", true},
-      {std::string("\x03" "311999", 7), "311999", false},
-      {std::string("\x06" "A-1 2x", 7), "001020", true},
+      {std::string("\x06"
+                   "501.10",
+                   7),
+       "501010", true},
+      {std::string("\x06"
+                   "518000",
+                   7),
+       "518000", false},
+      {std::string("\x03"
+                   "311\0\0\0",
+                   7),
+       "311000", true},
+      {std::string("\x03"
+                   "311   ",
+                   7),
+       "311000", true},
+      {std::string("\x03"
+                   "311999",
+                   7),
+       "311999", false},
+      {std::string("\x06"
+                   "A-1 2x",
+                   7),
+       "001020", true},
   };
   for (const TCase& c : cases) {
     uint8_t field[7];
@@ -49,10 +67,10 @@ TEST_F(AccountRepairRunTest, TheSecondRunFindsNothingTheFirstRepaired) {
   a.Name = "Tržby";
   ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::Chart().File, reinterpret_cast<uint8_t*>(&a)));
   shell::TInstallationRecord& ins = shell::InstallationRecord();
-  for (TStr<6>* s : {&ins.OdUctu, &ins.DoUctu, &ins.SuAuR_UD, &ins.SuAuPenale, &ins.SuAuKurzovniZisk,
-                     &ins.SuAuKurzovniZtrata, &ins.UcDPH_Tuz5in, &ins.SuAuDphTuz23in, &ins.SuAuDphZah5in,
-                     &ins.SuAuDphZah23in, &ins.SuAuZaokrVynosy, &ins.SuAuZaokrNaklady, &ins.SuAuDphTuz5out,
-                     &ins.SuAuDphTuz23out, &ins.SuAuR_UD_P})
+  for (TStr<6>* s :
+       {&ins.OdUctu, &ins.DoUctu, &ins.SuAuR_UD, &ins.SuAuPenale, &ins.SuAuKurzovniZisk, &ins.SuAuKurzovniZtrata,
+        &ins.UcDPH_Tuz5in, &ins.SuAuDphTuz23in, &ins.SuAuDphZah5in, &ins.SuAuDphZah23in, &ins.SuAuZaokrVynosy,
+        &ins.SuAuZaokrNaklady, &ins.SuAuDphTuz5out, &ins.SuAuDphTuz23out, &ins.SuAuR_UD_P})
     *s = "000000";
   ins.SuAuPenale = "644.00";
   ins.DoUctu = "31.000";

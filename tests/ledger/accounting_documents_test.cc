@@ -48,10 +48,14 @@ TEST_F(AccountingDocumentsTest, RecordsAreStoredAtTheirOffsetsInTheRealFiles) {
   const auto* r = reinterpret_cast<const uint8_t*>(dat.data() + at);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(r + 19), 7), std::string("\x06     7", 7));  // CISLOVETY
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(r + 26), 7), std::string("\x06   120", 7));  // DOKLAD
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(r + 101), 7), "\x06" "211000");       // SUAUR
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(r + 101), 7),
+            "\x06"
+            "211000");                         // SUAUR
   EXPECT_EQ(Hex(r + 129, 6), "870000000048");  // KC_MADATI 100.0
   EXPECT_EQ(Hex(r + 135, 6), "000000000000");  // KC_DAL
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(r + 352), 4), "\x03" "CZK");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(r + 352), 4),
+            "\x03"
+            "CZK");
   EXPECT_EQ(r[5], 1);  // POCETRADKU
 
   const std::string lines = FileBytes(shell::GetFileName(kDocumentLineFileCode) + ".DAT");
@@ -60,7 +64,9 @@ TEST_F(AccountingDocumentsTest, RecordsAreStoredAtTheirOffsetsInTheRealFiles) {
   ASSERT_NE(lat, std::string::npos);
   const auto* p = reinterpret_cast<const uint8_t*>(lines.data() + lat);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(p + 4), 9), "\x08     7 1");
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(p + 61), 7), "\x06" "518000");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(p + 61), 7),
+            "\x06"
+            "518000");
   EXPECT_EQ(Hex(p + 80, 6), "870000000048");
 }
 
@@ -115,14 +121,38 @@ struct THeaderCase {
 
 TEST_F(AccountingDocumentsTest, NormalizeDocumentHeaderCases) {
   const THeaderCase cases[] = {
-      {"blank currency", [](TAccountingDocumentHeader& h) { h.KODMENY = "   "; h.CIZIMENA = 1; },
-       [](const TAccountingDocumentHeader& h) { EXPECT_EQ(Text(h.KODMENY), "CZK"); EXPECT_EQ(h.CIZIMENA, 0); }},
-      {"digit first", [](TAccountingDocumentHeader& h) { h.KODMENY = "1EU"; h.CIZIMENA = 1; },
-       [](const TAccountingDocumentHeader& h) { EXPECT_EQ(Text(h.KODMENY), "CZK"); EXPECT_EQ(h.CIZIMENA, 0); }},
-      {"lower case", [](TAccountingDocumentHeader& h) { h.KODMENY = "eur"; h.CIZIMENA = 1; },
-       [](const TAccountingDocumentHeader& h) { EXPECT_EQ(Text(h.KODMENY), "CZK"); EXPECT_EQ(h.CIZIMENA, 0); }},
+      {"blank currency",
+       [](TAccountingDocumentHeader& h) {
+         h.KODMENY = "   ";
+         h.CIZIMENA = 1;
+       },
+       [](const TAccountingDocumentHeader& h) {
+         EXPECT_EQ(Text(h.KODMENY), "CZK");
+         EXPECT_EQ(h.CIZIMENA, 0);
+       }},
+      {"digit first",
+       [](TAccountingDocumentHeader& h) {
+         h.KODMENY = "1EU";
+         h.CIZIMENA = 1;
+       },
+       [](const TAccountingDocumentHeader& h) {
+         EXPECT_EQ(Text(h.KODMENY), "CZK");
+         EXPECT_EQ(h.CIZIMENA, 0);
+       }},
+      {"lower case",
+       [](TAccountingDocumentHeader& h) {
+         h.KODMENY = "eur";
+         h.CIZIMENA = 1;
+       },
+       [](const TAccountingDocumentHeader& h) {
+         EXPECT_EQ(Text(h.KODMENY), "CZK");
+         EXPECT_EQ(h.CIZIMENA, 0);
+       }},
       {"foreign", [](TAccountingDocumentHeader& h) { h.KODMENY = "EUR"; },
-       [](const TAccountingDocumentHeader& h) { EXPECT_EQ(Text(h.KODMENY), "EUR"); EXPECT_EQ(h.CIZIMENA, 1); }},
+       [](const TAccountingDocumentHeader& h) {
+         EXPECT_EQ(Text(h.KODMENY), "EUR");
+         EXPECT_EQ(h.CIZIMENA, 1);
+       }},
       {"output VAT into group K",
        [](TAccountingDocumentHeader& h) {
          h.KC_MADATI = 1210.0;
@@ -139,8 +169,8 @@ TEST_F(AccountingDocumentsTest, NormalizeDocumentHeaderCases) {
          EXPECT_DOUBLE_EQ(h.ZAKL_DPH_2, 1000.0);
          EXPECT_DOUBLE_EQ(h.DPH_5, 15.0);
          EXPECT_DOUBLE_EQ(h.DPH_23, 210.0);
-         for (const TReal48* x : {&h.ZDPH_SS_0, &h.ZDPH_ZS_0, &h.HDPH_SS_0, &h.HDPH_ZS_0, &h.ZDPH_SS_1,
-                                  &h.ZDPH_ZS_1, &h.HDPH_SS_1, &h.HDPH_ZS_1})
+         for (const TReal48* x : {&h.ZDPH_SS_0, &h.ZDPH_ZS_0, &h.HDPH_SS_0, &h.HDPH_ZS_0, &h.ZDPH_SS_1, &h.ZDPH_ZS_1,
+                                  &h.HDPH_SS_1, &h.HDPH_ZS_1})
            EXPECT_TRUE(x->IsZero());
        }},
       {"input VAT keeps its group",
@@ -159,7 +189,11 @@ TEST_F(AccountingDocumentsTest, NormalizeDocumentHeaderCases) {
          EXPECT_EQ(Text(h.CISLOFA6), "  4711");
          EXPECT_EQ(Text(h.CISLOFA), "      4711");
        }},
-      {"short number from the invoice number", [](TAccountingDocumentHeader& h) { h.CISLOFA = "2024000123"; h.CISLOFA6 = "9"; },
+      {"short number from the invoice number",
+       [](TAccountingDocumentHeader& h) {
+         h.CISLOFA = "2024000123";
+         h.CISLOFA6 = "9";
+       },
        [](const TAccountingDocumentHeader& h) {
          EXPECT_EQ(Text(h.CISLOFA), "2024000123");
          EXPECT_EQ(Text(h.CISLOFA6), "   123");
@@ -253,10 +287,10 @@ TEST_F(AccountingDocumentsTest, NormalisedTextsAreTheFullFormsOfEveryShortText) 
       // led and followed by blanks.
       const std::string text = t + std::string(pad, '2');
       TAccountingDocumentLine l{};
-      l.ZAKAZKA = text;       // 4
-      l.POZEMSTAJ = text;     // 5
-      l.SUAUS = text;         // 6
-      l.TEXTRADKU = text;     // 35
+      l.ZAKAZKA = text;    // 4
+      l.POZEMSTAJ = text;  // 5
+      l.SUAUS = text;      // 6
+      l.TEXTRADKU = text;  // 35
       TAccountingDocumentLine expected = l;
       expected.ZAKAZKA = common::RightAlignNumberOrZero(
           common::IsBlankOrZero(l.ZAKAZKA.view()) ? std::string_view("0") : l.ZAKAZKA.view(), 4);
@@ -377,7 +411,7 @@ TEST_F(AccountingDocumentsTest, OlderHeadersAreConvertedAndDeletedOnesDropped) {
   EXPECT_EQ(c.CIZIMENA, 1);
   EXPECT_DOUBLE_EQ(c.KURZMENY2, 25.0);
   EXPECT_DOUBLE_EQ(c.HODNMENY2, 4.0);
-  EXPECT_EQ(c.TYPVSTDPH, 1);  // an older header with group-K amounts
+  EXPECT_EQ(c.TYPVSTDPH, 1);   // an older header with group-K amounts
   EXPECT_EQ(c.TYPODPOCTU, 1);  // group 0 holds amounts
   EXPECT_EQ(c.PRIZNATDPH, 0);  // beyond the old length: zero
 

@@ -144,7 +144,8 @@ TEST(AnnualPlanRecord, ValorisationRoundsEachMonthAndSumsTheRoundedMonths) {
     }
     ValoriseAnnualPlanRecord(r, p);
     std::string got;
-    for (int m = 1; m <= 13; ++m) got += common::TrimText(common::RealToDecimalText(r.Slot[m].MD.ToDouble(), 15, 2)) + " ";
+    for (int m = 1; m <= 13; ++m)
+      got += common::TrimText(common::RealToDecimalText(r.Slot[m].MD.ToDouble(), 15, 2)) + " ";
     const size_t end = py.out.find('\n', at);
     EXPECT_EQ(got, py.out.substr(at, end - at) + " ") << p << " %";
     at = end + 1;
@@ -161,7 +162,7 @@ TEST(AnnualPlanRecord, ValorisationRoundsEachMonthAndSumsTheRoundedMonths) {
 TEST_F(AnnualPlanTest, TheRebuildSumsTheSwitchedOnLevelsAndDistributesTheMonths) {
   OpenAnnualPlan();
   Add(Plan17("501000", "1", "7", "3", 10));
-  Add(Plan17("501000", "1", "7", "4", 1));  // differs only in the machine
+  Add(Plan17("501000", "1", "7", "4", 1));      // differs only in the machine
   Add(Plan17("602000", "2", "0", "0", 0, 50));  // no order: no order levels
   TAnnualLedgerRecord stale = Plan17("501000", "9", "0", "0", 1);
   stale.Level = 2;
@@ -223,8 +224,9 @@ TEST_F(AnnualPlanTest, PlanDbfHasItsThirtySixFieldsAndComesBack) {
   ASSERT_TRUE(t.started) << "/usr/bin/python3 is missing";
   ASSERT_EQ(t.status, 0) << t.err;
   // The 36 fields in their order, then the record as dbfread reads it.
-  std::string fields = "F SUAU C 6 0\nF XZAVSTRED N 5 0\nF XVYKON N 4 0\nF XSTROJ N 4 0\nF XZAKAZ N 4 0\n"
-                       "F XPOZEM N 5 0\nF XOJ2 N 6 0\nF TYPMATSOUB N 2 0\nF MD_PS N 15 2\nF DAL_PS N 15 2\n";
+  std::string fields =
+      "F SUAU C 6 0\nF XZAVSTRED N 5 0\nF XVYKON N 4 0\nF XSTROJ N 4 0\nF XZAKAZ N 4 0\n"
+      "F XPOZEM N 5 0\nF XOJ2 N 6 0\nF TYPMATSOUB N 2 0\nF MD_PS N 15 2\nF DAL_PS N 15 2\n";
   for (int m = 1; m <= 12; ++m) {
     const std::string mm = std::string(1, char('0' + m / 10)) + char('0' + m % 10);
     fields += "F MD_" + mm + " N 15 2\nF DAL_" + mm + " N 15 2\n";
@@ -285,9 +287,9 @@ TEST_F(AnnualPlanTest, TheEditorAddsARecordByItsTotalAndRebuildsOnLeaving) {
   OpenAnnualPlan();
   Add(Plan17("518000", "0", "0", "0", 1));
   L(platform::KeyF(3));
-  Keys().Type("501000");  // a full field moves on by itself
+  Keys().Type("501000");                                                     // a full field moves on by itself
   for (int field = 0; field < 24; ++field) Keys().Key(platform::kKeyEnter);  // the months stay empty
-  Keys().Type("1200").Key(platform::kKeyEnter);  // CELKEM MD
+  Keys().Type("1200").Key(platform::kKeyEnter);                              // CELKEM MD
   Keys().Key(platform::KeyF(2));
   Keys().Key(platform::kKeyEsc);  // the next new record, left unchanged
   L(platform::kKeyEsc);
@@ -328,7 +330,8 @@ TEST_F(AnnualPlanTest, ThePrintMenuListsThePlanAsAStatementOrSaysItIsMissing) {
   Keys().Key(platform::kKeyEnter);  // "Tisk"
   PrintAnnualPlan();
   EXPECT_EQ(shown, 1);
-  const std::string report = KamenickyToUtf8(orb::testing::ReadWholeFile(platform::NativeFileName(shell::GetFileName(49))));
+  const std::string report =
+      KamenickyToUtf8(orb::testing::ReadWholeFile(platform::NativeFileName(shell::GetFileName(49))));
   EXPECT_THAT(report, HasSubstr("PLÁN ZA OBDOBÍ [2024]"));
   EXPECT_THAT(report, HasSubstr(" 501000 "));
 }

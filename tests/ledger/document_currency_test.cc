@@ -115,7 +115,9 @@ TEST_F(DocumentCurrencyTest, SavedCurrencyDocumentBalancesInTheHomeCurrency) {
     SCOPED_TRACE(c.rate);
     std::string script = "from decimal import Decimal as D, ROUND_HALF_UP\nr = D('" + std::string(c.rate) +
                          "')\nq = lambda x: (r * D(x)).quantize(D('0.01'), rounding=ROUND_HALF_UP)\n"
-                         "a = ['" + c.amounts[0] + "','" + c.amounts[1] + "','" + c.amounts[2] + "']\n"
+                         "a = ['" +
+                         c.amounts[0] + "','" + c.amounts[1] + "','" + c.amounts[2] +
+                         "']\n"
                          "h = q(sum(D(x) for x in a))\nl = [q(x) for x in a]\nl[-1] += h - sum(l)\nprint(h, *l)\n";
     const orb::testing::TToolResult py = orb::testing::RunTool({"/usr/bin/python3", "-c", script}, "");
     ASSERT_EQ(py.status, 0) << py.err;

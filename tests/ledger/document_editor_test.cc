@@ -76,8 +76,11 @@ class DocumentEditor_ : public TDocumentEntryTest {
   // The chart of accounts with the accounts the documents use.
   static void Chart() {
     codelists::OpenChartOfAccounts();
-    for (auto [suau, name] : {std::pair{"211000", "Pokladna"}, {"221000", "Banka"},
-                              {"602000", "Tržby z prodeje služeb"}, {"343000", "DPH"}, {"518000", "Ostatní služby"}}) {
+    for (auto [suau, name] : {std::pair{"211000", "Pokladna"},
+                              {"221000", "Banka"},
+                              {"602000", "Tržby z prodeje služeb"},
+                              {"343000", "DPH"},
+                              {"518000", "Ostatní služby"}}) {
       codelists::TAccountRecord r{};
       r.SuAu = suau;
       r.Name = Utf8ToKamenicky(name);
@@ -246,8 +249,8 @@ TEST_F(DocumentEditor_, Command116NewDocumentTypedAndSavedWithF2) {
   want.TEXTPLATBY = std::string("Trzby") + std::string(25, ' ');
   want.TEXTSUAUR = std::string("Banka") + std::string(15, ' ');
   EXPECT_NE(h.DATVYST, 0);
-  EXPECT_EQ(std::memcmp(&h, &want, sizeof h), 0) << Text(h.TEXTPLATBY) << "|" << Text(h.TEXTSUAUR) << "|"
-                                                 << Text(h.VARSYMBOL) << "|" << Text(h.CISLOFA);
+  EXPECT_EQ(std::memcmp(&h, &want, sizeof h), 0)
+      << Text(h.TEXTPLATBY) << "|" << Text(h.TEXTSUAUR) << "|" << Text(h.VARSYMBOL) << "|" << Text(h.CISLOFA);
   const auto ls = Lines();
   ASSERT_EQ(ls.size(), 2u);
   const struct {
@@ -361,7 +364,7 @@ TEST_F(DocumentEditor_, VatFieldsBindTheGroupOfTheSideAndSplitAGrossTax) {
 
   struct Case {
     int field;
-    double base, tax;        // typed
+    double base, tax;  // typed
     double wantBase, wantTax;
   } cases[] = {
       {16, 0, 1210, 999.94, 210.06},  // a tax over an empty base is gross at 21 %
@@ -998,7 +1001,8 @@ TEST_F(DocumentEditor_, TheAmountHeadingNamesTheLinesSideAlsoInTheDescriptionsVi
   struct Case {
     double md, dal;
     const char* want;
-  } cases[] = {{100, 0, "      Kč -DAL"}, {0, 100, "       Kč -MD"}, {0.005, 0, "     Hodnota "}, {0, 0, "     Hodnota "}};
+  } cases[] = {
+      {100, 0, "      Kč -DAL"}, {0, 100, "       Kč -MD"}, {0.005, 0, "     Hodnota "}, {0, 0, "     Hodnota "}};
   for (const Case& c : cases) {
     TAccountingDocumentHeader h{};
     h.KODMENY = "CZK";
@@ -1122,7 +1126,8 @@ namespace {
 TEST_F(DocumentEditor_, TheStockItemColumnTakesTheInstallationsMask) {
   auto& ins = shell::InstallationRecord();
   const std::string kept = ins.MaskaSklPol.str();
-  for (auto [mask, picture] : {std::pair<const char*, std::string>{"AA-999999", "AA-999999"}, {"", std::string(15, 'X')}}) {
+  for (auto [mask, picture] :
+       {std::pair<const char*, std::string>{"AA-999999", "AA-999999"}, {"", std::string(15, 'X')}}) {
     ins.MaskaSklPol = mask;
     OpenPair();
     AllocDocumentEditor();

@@ -82,13 +82,12 @@ TEST_F(DocumentEntry_, ChecksBeforeSavingInTheirOrderWithTheFieldTheyLeadTo) {
     TCheckScreen screen;
     int field, line;
   } cases[] = {
-      {"invoice lines in a currency",
-       [](auto& h, auto&) { h.FAKTVRADKU = 1, h.KODMENY = "EUR", h.CIZIMENA = 1; },
+      {"invoice lines in a currency", [](auto& h, auto&) { h.FAKTVRADKU = 1, h.KODMENY = "EUR", h.CIZIMENA = 1; },
        "pouze pro tuzemské doklady", TCheckScreen::None, -1, 0},
       {"zero rate", [](auto& h, auto&) { h.CIZIMENA = 1, h.KODMENY = "EUR"; }, "musí být kurz nenulový",
        TCheckScreen::Header, 8, 0},
-      {"no amount", [](auto& h, auto&) { h.KC_MADATI = 0; }, "Chybí částka k zaúčtování !", TCheckScreen::Header,
-       10, 0},
+      {"no amount", [](auto& h, auto&) { h.KC_MADATI = 0; }, "Chybí částka k zaúčtování !", TCheckScreen::Header, 10,
+       0},
       {"no account", [](auto& h, auto&) { h.SUAUR = ""; }, "Chybí ÚČET !", TCheckScreen::Header, 7, 0},
       {"saldokonto without invoice", [](auto& h, auto&) { h.SUAUR = "311000"; }, "Chybí číslo faktury !",
        TCheckScreen::Header, 4, 0},
@@ -98,8 +97,8 @@ TEST_F(DocumentEntry_, ChecksBeforeSavingInTheirOrderWithTheFieldTheyLeadTo) {
        "<602000>\nÚčet nesmí být výsledkový", TCheckScreen::Header, 7, 0},
       {"line without account", [&](auto&, auto& ls) { line(ls, 1, "343000", 1000), line(ls, 3, "", 210); },
        "Chybí ÚČET !", TCheckScreen::Lines, 0, 3},
-      {"saldokonto line without invoice", [&](auto&, auto& ls) { line(ls, 2, "311000", 5); },
-       "Chybí číslo faktury !", TCheckScreen::Header, 4, 0},
+      {"saldokonto line without invoice", [&](auto&, auto& ls) { line(ls, 2, "311000", 5); }, "Chybí číslo faktury !",
+       TCheckScreen::Header, 4, 0},
       {"cost line without cost centre", [&](auto&, auto& ls) { line(ls, 2, "501000", 5); }, "Chybí",
        TCheckScreen::Lines, 5, 2},
   };
@@ -109,7 +108,8 @@ TEST_F(DocumentEntry_, ChecksBeforeSavingInTheirOrderWithTheFieldTheyLeadTo) {
     c.change(h, ls);
     const TDocumentCheck r = ValidateDocument(h, ls, "03-24", [](auto, auto) { return true; });
     EXPECT_FALSE(r.ok) << c.name;
-    EXPECT_NE(KamenickyToUtf8(r.message).find(c.message), std::string::npos) << c.name << ": " << KamenickyToUtf8(r.message);
+    EXPECT_NE(KamenickyToUtf8(r.message).find(c.message), std::string::npos)
+        << c.name << ": " << KamenickyToUtf8(r.message);
     EXPECT_EQ(r.screen, c.screen) << c.name;
     EXPECT_EQ(r.field, c.field) << c.name;
     EXPECT_EQ(r.line, c.line) << c.name;
@@ -121,7 +121,10 @@ TEST_F(DocumentEntry_, ChecksBeforeSavingInTheirOrderWithTheFieldTheyLeadTo) {
   lines[0].ZAVSTRED = "100";
   line(lines, 2, "343000", 210);
   int asked = 0;
-  auto no = [&asked](auto, auto) { ++asked; return false; };
+  auto no = [&asked](auto, auto) {
+    ++asked;
+    return false;
+  };
   EXPECT_TRUE(ValidateDocument(h, lines, "03-24", no).ok);
   EXPECT_EQ(asked, 0);
   lines[1].CASTKA = 200;
@@ -155,7 +158,8 @@ TEST_F(DocumentEntry_, DimensionCodesProtectTheOtherDimensionColumns) {
     l.ZAKAZKA = c.order, l.POZEMSTAJ = c.plot, l.STROJ = c.machine;
     const TLineColumnStates s = LineColumnStates(l, false);
     for (int col = 2; col <= 6; ++col)
-      EXPECT_EQ(s[size_t(col)], c.columns[size_t(col - 2)]) << c.order << "/" << c.plot << "/" << c.machine << " " << col;
+      EXPECT_EQ(s[size_t(col)], c.columns[size_t(col - 2)])
+          << c.order << "/" << c.plot << "/" << c.machine << " " << col;
     EXPECT_EQ(s[12], H);
   }
   // A saldokonto line shows the invoice columns in place of the others, until F6.
@@ -373,7 +377,11 @@ TEST_F(DocumentEntry_, Command116ListsTheAccountingDocumentsWithoutTheCashOnes) 
   });
   L(platform::kKeyEsc);
   L(platform::kKeyEsc);
-  try { shell::CommandDispatcher(116); } catch (...) { ADD_FAILURE() << Screen(); }
+  try {
+    shell::CommandDispatcher(116);
+  } catch (...) {
+    ADD_FAILURE() << Screen();
+  }
   ui::BrowseCommandHook.Reset();
   EXPECT_FALSE(IsDocumentWorkAreaAllocated());
   ASSERT_GE(screens.size(), 1u);
@@ -402,7 +410,11 @@ TEST_F(DocumentEntry_, Command116WithOnlyCashDocumentsKeepsItsFilterAndOffersANe
   });
   ReportHook.Set([&](std::string_view t) { notices.push_back(KamenickyToUtf8(t)); });
   L(platform::kKeyEsc);
-  try { shell::CommandDispatcher(116); } catch (...) { ADD_FAILURE() << Screen(); }
+  try {
+    shell::CommandDispatcher(116);
+  } catch (...) {
+    ADD_FAILURE() << Screen();
+  }
   ui::BrowseCommandHook.Reset();
   QuestionHook.Reset();
   ReportHook.Reset();

@@ -63,7 +63,11 @@ void OldNormalizeDocumentLine(TAccountingDocumentLine& l) {
 // number or any mix, of any length up to N.
 template <size_t N>
 void Fill(TStr<N>& s, std::mt19937& random) {
-  static const std::string alphabet = std::string("   \t\0" "000" "159-x", 13);  // the zero byte too
+  static const std::string alphabet = std::string(
+      "   \t\0"
+      "000"
+      "159-x",
+      13);  // the zero byte too
   const size_t length = random() % 4 == 0 ? N : random() % (N + 1);
   std::string text(length, ' ');
   switch (random() % 4) {
@@ -91,9 +95,8 @@ TEST(DocumentNormalisePaths, LinesComeOutAsThePlainRulesMakeThem) {
     TAccountingDocumentLine fast = l, old = l;
     NormalizeDocumentLine(fast);
     OldNormalizeDocumentLine(old);
-    ASSERT_EQ(std::memcmp(&fast, &old, sizeof fast), 0)
-        << "[" << l.RCISLOFA.view() << "] [" << l.RCISLOFA6.view() << "] [" << l.SUAUS.view() << "] ["
-        << l.OJ2.view() << "]";
+    ASSERT_EQ(std::memcmp(&fast, &old, sizeof fast), 0) << "[" << l.RCISLOFA.view() << "] [" << l.RCISLOFA6.view()
+                                                        << "] [" << l.SUAUS.view() << "] [" << l.OJ2.view() << "]";
   }
 }
 

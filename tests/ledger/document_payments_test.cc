@@ -61,8 +61,7 @@ class DocumentPaymentFillTest : public TDocumentsTest {
     common::StringCacheState.loading = false;
     ResetMicroSaldoState();
     OpenMicroSaldoFile();
-    MakeMicroSaldoFromDocumentLine.Set([invoiceOf](const uint8_t* header, const uint8_t* line, int n,
-                                                    uint8_t* record) {
+    MakeMicroSaldoFromDocumentLine.Set([invoiceOf](const uint8_t* header, const uint8_t* line, int n, uint8_t* record) {
       TMicroSaldoRecord r;
       InitMicroSaldoRecord(r);
       r.DRUH = mskSaldo;
@@ -175,8 +174,7 @@ TEST_F(DocumentPaymentFillTest, MikrosaldoEntriesAreAddedOnSaveAndRemovedOnDelet
   (*w.Lines)[0].RCISLOFA = "   2024007";
   ASSERT_TRUE(WriteDocument(w, 1, false));
   EXPECT_EQ(calls, (std::vector<std::string>{"refresh 311000 2024007 1", "refresh 311000 2024007 2"}));
-  const std::vector<TMicroSaldoRecord> entries =
-      MicroSaldoEntriesOfInvoice("2024007", "311000", MicroSaldo().File, 10);
+  const std::vector<TMicroSaldoRecord> entries = MicroSaldoEntriesOfInvoice("2024007", "311000", MicroSaldo().File, 10);
   ASSERT_EQ(entries.size(), 2u);
   std::vector<std::pair<int32_t, double>> lines;
   for (const TMicroSaldoRecord& e : entries) lines.emplace_back(e.RADEK.Get(), double(e.MD));
@@ -212,8 +210,7 @@ TEST_F(DocumentPaymentFillTest, AnAdvancePaidWithTheInvoiceGetsItsOwnMikrosaldoE
   ASSERT_GE(calls.size(), 2u);
   EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 2),
             (std::vector<std::string>{"refresh 311000 2024007 1", "refresh 311000 2024001 2"}));
-  const std::vector<TMicroSaldoRecord> advance =
-      MicroSaldoEntriesOfInvoice("2024001", "311000", MicroSaldo().File, 10);
+  const std::vector<TMicroSaldoRecord> advance = MicroSaldoEntriesOfInvoice("2024001", "311000", MicroSaldo().File, 10);
   ASSERT_EQ(advance.size(), 1u);
   EXPECT_EQ(advance[0].TYP, 'p');
   EXPECT_EQ(common::TrimText(advance[0].TEXT.view()), std::string("Úhrada zálohy:2024001"_kam));

@@ -65,7 +65,8 @@ TEST_F(DocumentPrintTest, VariablesOfAnIncomeAndAnExpenseDocument) {
     const char* name;
     std::string want;
   };
-  for (const auto& [pridat, za, zak, xa] : {std::tuple{"1", 1110.0, 1111.05, 133.0}, std::tuple{"0", 1100.0, 1101.05, 132.0}}) {
+  for (const auto& [pridat, za, zak, xa] :
+       {std::tuple{"1", 1110.0, 1111.05, 133.0}, std::tuple{"0", 1100.0, 1101.05, 132.0}}) {
     SCOPED_TRACE(pridat);
     shell::GlobalSettings().Values["DPH/PridatDphBezOdpoctu"] = pridat;
     const Row rows[] = {
@@ -151,8 +152,8 @@ TEST_F(DocumentPrintTest, OneDocumentThroughASmallFormGivesTheGoldenPage) {
   print::FormFolders().Forms.Set([this] { return dir.path() + "/forms"; });
   print::FormFolders().Output.Set([this] { return dir.path(); });
   print::testing::WriteWholeFile(dir.path() + "/forms/PRN-PDOK.F01",
-                               "Pokladni doklad\r\n[ZAHLAVI]\r\n@TYPDOKL c.@DOKLAD\r\n[RADEK]\r\n@RTXT\r\n"
-                               "[PATA]\r\nHalere @H\r\n");
+                                 "Pokladni doklad\r\n[ZAHLAVI]\r\n@TYPDOKL c.@DOKLAD\r\n[RADEK]\r\n@RTXT\r\n"
+                                 "[PATA]\r\nHalere @H\r\n");
   TDocumentPrintModule module;
   print::TFormList forms{{"PRN-PDOK.F01"}};
   print::PrintWithForm(false, dir.path() + "/forms/PRN-PDOK", forms, dir.path() + "/OUT.LST", module, true,

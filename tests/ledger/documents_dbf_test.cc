@@ -178,12 +178,12 @@ TEST_F(DocumentsDbfTest, TheTwoFilesAsDbfreadReadsThem) {
   EXPECT_THAT(hd, HasSubstr("F TYPUNIVDOK N 2 0\nF POCETRADKU N 3 0\nF DATPORIZ D 8 0\n"));
   EXPECT_THAT(hd, HasSubstr("F KURZMENY3 N 11 8\n"));
   EXPECT_THAT(hd, HasSubstr("F HDPH_ZS_1 N 14 2\nV "));
-  for (const char* v : {"R 0 TYPUNIVDOK 3\n", "R 0 POCETRADKU 2\n", "R 0 CISUZA 255\n", "R 0 CISLOVETY 7\n",
-                        "R 0 DOKLAD 120\n", "R 0 DATVYST 2024-03-15\n", "R 0 DATUMEXPOR 2024-04-02\n",
-                        "R 0 KC_MADATI 0.0\n", "R 0 KC_DAL 1234.56\n", "R 0 SUAUR 211000\n",
-                        "R 0 HLASENIFU T\n", "R 0 AUTGENER_U T\n", "R 0 OPERATOR 123456789\n",
-                        "R 0 KODMENY EUR\n", "R 0 KURZMENY3 25.06666667\n", "R 0 CIZIMENA T\n",
-                        "R 0 TYPVSTDPH 2\n", "R 0 VARSYMBOL 2024000123\n"})
+  for (const char* v :
+       {"R 0 TYPUNIVDOK 3\n", "R 0 POCETRADKU 2\n", "R 0 CISUZA 255\n", "R 0 CISLOVETY 7\n", "R 0 DOKLAD 120\n",
+        "R 0 DATVYST 2024-03-15\n", "R 0 DATUMEXPOR 2024-04-02\n", "R 0 KC_MADATI 0.0\n", "R 0 KC_DAL 1234.56\n",
+        "R 0 SUAUR 211000\n", "R 0 HLASENIFU T\n", "R 0 AUTGENER_U T\n", "R 0 OPERATOR 123456789\n",
+        "R 0 KODMENY EUR\n", "R 0 KURZMENY3 25.06666667\n", "R 0 CIZIMENA T\n", "R 0 TYPVSTDPH 2\n",
+        "R 0 VARSYMBOL 2024000123\n"})
     EXPECT_THAT(hd, HasSubstr(v));
   EXPECT_THAT(hd, HasSubstr("R 0 JMENO Papírnictví U Lípy\n"));
   EXPECT_THAT(hd, HasSubstr("R 0 FINURAD FÚ Brno I\n"));
@@ -251,8 +251,12 @@ class DocumentsDbfInputTest : public DocumentsDbfTest {
   static TDoc Doc(const std::string& internal, const std::string& doklad, const std::string& dal,
                   const std::vector<std::string>& amounts) {
     TDoc d;
-    d.header = {{"CISLOVETY", internal}, {"DOKLAD", doklad}, {"SUAUR", "211"}, {"KC_DAL", dal},
-                {"POCETRADKU", std::to_string(amounts.size())}, {"DATVYST", "20240315"}};
+    d.header = {{"CISLOVETY", internal},
+                {"DOKLAD", doklad},
+                {"SUAUR", "211"},
+                {"KC_DAL", dal},
+                {"POCETRADKU", std::to_string(amounts.size())},
+                {"DATVYST", "20240315"}};
     for (size_t i = 0; i < amounts.size(); ++i)
       d.lines.push_back({{"RADEKCISLO", common::RightAlignNumber(internal, 6) + common::IntToText2(int(i + 1))},
                          {"SUAUS", "518"},
@@ -278,7 +282,8 @@ class DocumentsDbfInputTest : public DocumentsDbfTest {
   }
   std::vector<std::string> Numbers(int key = 3) {
     std::vector<std::string> out;
-    for (const auto& h : Headers(key)) out.push_back(common::TrimText(h.CISLOVETY.view()) + "/" + common::TrimText(h.DOKLAD.view()));
+    for (const auto& h : Headers(key))
+      out.push_back(common::TrimText(h.CISLOVETY.view()) + "/" + common::TrimText(h.DOKLAD.view()));
     return out;
   }
 };

@@ -149,10 +149,9 @@ TEST_F(DocumentExchangeEngineTest, ExportAtOneUnitImportAtAnotherCarriesHeadersL
   // The cover now records the import; the protocol names both documents.
   const exchange::TExchangeCover stamped = Cover();
   EXPECT_EQ(stamped.ImportDate.Get(), common::DMYToDate(20, 3, 2024));
-  EXPECT_TRUE(exchange::SameFolderOnSameDisk(stamped.ImportFolder.view(), stamped.ImportSerial,
-                                             exchange::TableFolder(DocumentWorkArea().HeaderFile->Name),
-                                             exchange::FolderDiskSerial(
-                                                 exchange::TableFolder(DocumentWorkArea().HeaderFile->Name))));
+  EXPECT_TRUE(exchange::SameFolderOnSameDisk(
+      stamped.ImportFolder.view(), stamped.ImportSerial, exchange::TableFolder(DocumentWorkArea().HeaderFile->Name),
+      exchange::FolderDiskSerial(exchange::TableFolder(DocumentWorkArea().HeaderFile->Name))));
   const std::vector<std::string>& protocol = exchange::DocumentExchange().protocol;
   ASSERT_EQ(protocol.size(), 3u);
   EXPECT_EQ(protocol[1], "Nový záznam --- : {2} 1"_kam);

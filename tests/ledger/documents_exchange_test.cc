@@ -48,7 +48,8 @@ TEST_F(DocumentsExchangeTest, ExportOfOneDocumentFillsTheExchangeFilesAndStampsI
     int32_t number = 0;
     recfile::ClearKeyPosition(c.headers, 3);
     TAccountingDocumentHeader h{};
-    while (recfile::ReadNextByKey(c.headers, Bytes(h), 3, number, key)) results.push_back(c.exportOne(h, number, xh, xl));
+    while (recfile::ReadNextByKey(c.headers, Bytes(h), 3, number, key))
+      results.push_back(c.exportOne(h, number, xh, xl));
   });
   ExportSelectedAccountingDocuments();
   ASSERT_NE(xh, nullptr);
@@ -78,7 +79,10 @@ TEST_F(DocumentsExchangeTest, ImportHandsTheEngineTheRenumberingAndPaymentFilesF
   TDocumentImportCall seen;
   DocumentExchangeEngine.ImportDocuments.Set([&](const TDocumentImportCall& c) { seen = c; });
   int opened = 0, closed = 0;
-  DocumentExchangeEngine.OpenImportPaymentFiles.Set([&] { ++opened; return true; });
+  DocumentExchangeEngine.OpenImportPaymentFiles.Set([&] {
+    ++opened;
+    return true;
+  });
   DocumentExchangeEngine.CloseImportPaymentFiles.Set([&] { ++closed; });
 
   shell::InstallationRecord().InsMSaldo = 0;

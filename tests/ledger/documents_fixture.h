@@ -63,8 +63,7 @@ class TDocumentsTest : public codelists::test::TCodeListTest {
 
   // A saved document: header with its number, side amount and lines of
   // the given amounts on account 518000; normalised as the editor saves.
-  static TAccountingDocumentHeader Header(int internal, std::string_view doklad, double md, double dal,
-                                          int lines) {
+  static TAccountingDocumentHeader Header(int internal, std::string_view doklad, double md, double dal, int lines) {
     TAccountingDocumentHeader h{};
     h.CISLOVETY = std::to_string(internal);
     h.DOKLAD = doklad;
@@ -117,10 +116,18 @@ class TDocumentsTest : public codelists::test::TCodeListTest {
   // and SA of a command run through the dispatcher.
   static void RegisterChartSets() {
     shell::RegisterFileSet(
-        "CA", [](const shell::TFileSetRef&) { codelists::OpenChartOfAccounts(); return true; },
+        "CA",
+        [](const shell::TFileSetRef&) {
+          codelists::OpenChartOfAccounts();
+          return true;
+        },
         [](const shell::TFileSetRef&) { codelists::CloseChartOfAccounts(); });
     shell::RegisterFileSet(
-        "SA", [](const shell::TFileSetRef&) { codelists::OpenSyntheticAccounts(); return true; },
+        "SA",
+        [](const shell::TFileSetRef&) {
+          codelists::OpenSyntheticAccounts();
+          return true;
+        },
         [](const shell::TFileSetRef&) { codelists::CloseSyntheticAccounts(); });
   }
 };

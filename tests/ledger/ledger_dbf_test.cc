@@ -103,12 +103,12 @@ TEST_F(LedgerDbfTest, PlainAndExtendedStructuresReadBackInDbfread) {
             "MO_MADATI,MO_DAL,CO_MADATI,CO_DAL,PSR_MADATI,PSR_DAL,XZAVSTRED,XVYKON,XSTROJ,XZAKAZ,XPOZEM,XOJ2,"
             "TYPMATSOUB,PS_MNOZS,MO_MNOZS,PS_KUSY,MO_KUSY,TECHNOL,");
   // dbfread strips the blanks of a text, so the raw bytes show them.
-  const orb::testing::TToolResult raw = orb::testing::RunTool(
-      {"/usr/bin/python3", "-c",
-       "import sys\nfrom dbfread import DBF\nr = next(iter(DBF(sys.argv[1], raw=True)))\n"
-       "print(repr(r['UCET_X']) + repr(r['UCET_XXX']) + repr(r['ZU_MADATI']))",
-       DbfPath()},
-      "");
+  const orb::testing::TToolResult raw =
+      orb::testing::RunTool({"/usr/bin/python3", "-c",
+                             "import sys\nfrom dbfread import DBF\nr = next(iter(DBF(sys.argv[1], raw=True)))\n"
+                             "print(repr(r['UCET_X']) + repr(r['UCET_XXX']) + repr(r['ZU_MADATI']))",
+                             DbfPath()},
+                            "");
   EXPECT_EQ(raw.out, "b'5     'b'501   'b'       580.00'\n") << raw.err;
 }
 

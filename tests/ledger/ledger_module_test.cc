@@ -81,11 +81,20 @@ TEST_F(LedgerModuleTest, TheSaldokontoServicesDoNothingAndSaySo) {
 }
 
 TEST_F(LedgerModuleTest, TheSourceLettersOfTheSaldokontoHaveTheirNames) {
-  const std::pair<char, const char*> names[] = {
-      {'B', "banka"}, {'D', "přijaté FA"}, {'E', "majetek"}, {'G', "generováno programem"},
-      {'K', "kurzové rozdíly v průběhu roku"}, {'M', "mzdy"}, {'O', "vystavené FA"}, {'P', "pokladna"},
-      {'Q', "jiný zdroj"}, {'R', "kurzové rozdíly - rozvahový den"}, {'S', "zásoby"}, {'U', "účetní doklady"},
-      {'X', "počáteční stav"}, {'Z', "zvířata"}};
+  const std::pair<char, const char*> names[] = {{'B', "banka"},
+                                                {'D', "přijaté FA"},
+                                                {'E', "majetek"},
+                                                {'G', "generováno programem"},
+                                                {'K', "kurzové rozdíly v průběhu roku"},
+                                                {'M', "mzdy"},
+                                                {'O', "vystavené FA"},
+                                                {'P', "pokladna"},
+                                                {'Q', "jiný zdroj"},
+                                                {'R', "kurzové rozdíly - rozvahový den"},
+                                                {'S', "zásoby"},
+                                                {'U', "účetní doklady"},
+                                                {'X', "počáteční stav"},
+                                                {'Z', "zvířata"}};
   for (auto& [letter, name] : names) {
     EXPECT_EQ(SaldoSourceKindText(letter), Utf8ToKamenicky(name)) << letter;
     char c = letter;

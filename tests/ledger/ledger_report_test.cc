@@ -40,11 +40,8 @@ TEST_F(LedgerReportTest, FilledAmountsKeepABlankAtEachEnd) {
     const char* text;
   } cases[] = {
       {'*', 12345.5, " **** 12.345,50"},  // six leading blanks: a blank, four fills, a blank
-      {'*', 1234.5, " ***** 1.234,50"},
-      {'#', 0, " ######### 0,00"},
-      {'*', 60000, " **** 60.000,00"},
-      {' ', 605, "         605,00"},
-      {'=', -9815, " ==== -9.815,00"},
+      {'*', 1234.5, " ***** 1.234,50"},  {'#', 0, " ######### 0,00"},     {'*', 60000, " **** 60.000,00"},
+      {' ', 605, "         605,00"},     {'=', -9815, " ==== -9.815,00"},
   };
   for (const TCase& c : cases) EXPECT_EQ(KamenickyToUtf8(FormatAmountFilled(c.fill, c.amount)), c.text) << c.amount;
 }
@@ -66,8 +63,7 @@ TEST_F(LedgerReportTest, SummaryOfTheMonthBalancesAndBreaksDownTheResult) {
       "*221000**" + std::string(" **** 50.000,00") + " ********* 0,00 **",
       " 221000  " + z + z + " " + A("5.000,00") + A("3.000,00") + " " + A("5.000,00") + A("3.000,00") + " " +
           A("52.000,00") + z,
-      " 343000  " + z + z + " " + A("105,00") + A("210,00") + " " + A("105,00") + A("210,00") + " " + z +
-          A("105,00"),
+      " 343000  " + z + z + " " + A("105,00") + A("210,00") + " " + A("105,00") + A("210,00") + " " + z + A("105,00"),
       "*411000**" + std::string(" ********* 0,00 **** 60.000,00 **"),
       " 411000  " + z + z + " " + z + z + " " + z + z + " " + z + A("60.000,00"),
       " 501000  " + z + z + " " + A("500,00") + z + " " + A("500,00") + z + " " + A("500,00") + z,
@@ -89,8 +85,7 @@ TEST_F(LedgerReportTest, SummaryOfTheMonthBalancesAndBreaksDownTheResult) {
       std::string(132, '-'),
       "Nezapočitatelné náklady " + z + std::string(16, ' ') + z + std::string(16, ' ') + z,
       "Nezapočitatelné výnosy  " + z + std::string(16, ' ') + z + std::string(16, ' ') + z,
-      "***** Upravený výsledek " + z + std::string(16, ' ') + A("2.500,00") + std::string(16, ' ') +
-          A("2.500,00"),
+      "***** Upravený výsledek " + z + std::string(16, ' ') + A("2.500,00") + std::string(16, ' ') + A("2.500,00"),
       std::string(132, '='),
   };
   ASSERT_GE(lines.size(), 3u);
@@ -108,7 +103,7 @@ TEST_F(LedgerReportTest, SyntheticSubtotalsFollowTheirAccountsAndZeroSumsStaySil
   AddLedger("501100", 0, 0, 100, 0);
   AddLedger("501200", 0, 0, 50, 0);
   AddLedger("502000", 0, 0, 7, 0);
-  AddLedger("503000", 0, 0, 0, 0);  // a zero subtotal prints no line
+  AddLedger("503000", 0, 0, 0, 0);    // a zero subtotal prints no line
   AddLedger("901000", 0, 0, 999, 0);  // natural: printed, not in the total
   OpenReport();
   PrintLedgerSummary();
@@ -123,11 +118,12 @@ TEST_F(LedgerReportTest, SyntheticSubtotalsFollowTheirAccountsAndZeroSumsStaySil
     labels.push_back(l.substr(0, end));
   }
   const std::string s = "───";
-  const std::vector<std::string> expected = {" 501100  ", " 501200  ", "[501]" + s + "─", " 502000  ",
-                                             "[502]" + s + "─", " 503000  ", " 901000  ", "[901]" + s + "─",
-                                             " Celkem #", " Rozdíl: "};
+  const std::vector<std::string> expected = {" 501100  ",       " 501200  ", "[501]" + s + "─", " 502000  ",
+                                             "[502]" + s + "─", " 503000  ", " 901000  ",       "[901]" + s + "─",
+                                             " Celkem #",       " Rozdíl: "};
   EXPECT_THAT(labels, ElementsAreArray(expected));
-  const std::string total = *std::find_if(lines.begin(), lines.end(), [](auto& l) { return l.rfind(" Celkem", 0) == 0; });
+  const std::string total =
+      *std::find_if(lines.begin(), lines.end(), [](auto& l) { return l.rfind(" Celkem", 0) == 0; });
   EXPECT_NE(total.find(" ####### 157,00"), std::string::npos) << total;
   EXPECT_EQ(total.find("999"), std::string::npos) << "the natural account stays out of the total";
 }
@@ -186,7 +182,8 @@ TEST_F(LedgerReportTest, ItemisedFormListsTheBookingsOfEachAccount) {
   ASSERT_GE(lines.size(), 13u);
   EXPECT_EQ(lines[0], "211000 - Účet není v číselníku !" + std::string(132 - 32, ' '));
   EXPECT_EQ(lines[1], std::string(64, '-') + " MD " + std::string(11, '-') + " DAL " + std::string(48, '-'));
-  EXPECT_EQ(lines[2], std::string(21, ' ') + "Počáteční stav na začátku roku " + A("10.000,00") + " " + A("0,00") + " ");
+  EXPECT_EQ(lines[2],
+            std::string(21, ' ') + "Počáteční stav na začátku roku " + A("10.000,00") + " " + A("0,00") + " ");
   EXPECT_EQ(lines[3], std::string(19, ' ') + "Počáteční stav na začátku měsíce " + A("0,00") + " " + A("0,00") + " ");
   EXPECT_EQ(lines[4], std::string(132, '-'));
   EXPECT_EQ(lines[5].rfind(" SUAU   DOKLAD    FAKTURA DATUM    OBDOBÍ  SUAU-s", 0), 0u);

@@ -84,8 +84,8 @@ class TLedgerReportsTest : public TDocumentsTest {
   }
 
   // A level-1 ledger record of the period's ledger (opened on first use).
-  void AddLedger(std::string_view account, double psrMd, double psrDal, double moMd, double moDal,
-                 double psMd = 0, double psDal = 0) {
+  void AddLedger(std::string_view account, double psrMd, double psrDal, double moMd, double moDal, double psMd = 0,
+                 double psDal = 0) {
     if (GeneralLedger().File == nullptr) {
       ASSERT_TRUE(OpenGeneralLedger());
     }

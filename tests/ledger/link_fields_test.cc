@@ -41,10 +41,10 @@ TEST_F(LinkFieldsTest, ThePeriodLabelNamesTheYearOrTheYearsOfTheFile) {
 
 TEST_F(LinkFieldsTest, TheProtocolTellsWhyTheProcessingStopped) {
   WriteProcessingStopped(std::string("Nelze setřídit spojovací soubor !"_kam));
-  EXPECT_EQ(lines, (std::vector<std::string>{"", "[!]                      [!]",
-                                             std::string("[!] Zpracování zastaveno [!]"_kam),
-                                             "[!]                      [!]",
-                                             std::string("=== důvod : Nelze setřídit spojovací soubor !"_kam)}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"", "[!]                      [!]",
+                                      std::string("[!] Zpracování zastaveno [!]"_kam), "[!]                      [!]",
+                                      std::string("=== důvod : Nelze setřídit spojovací soubor !"_kam)}));
   lines.clear();
   SetPeriod("05-24");
   PrintProcessingProtocolHeader();

@@ -58,12 +58,19 @@ class LinkFilesTest : public TLinkTest {
 
 TEST_F(LinkFilesTest, EachKindNamesItsFileInItsFolder) {
   const std::string p = dir.path();
-  const std::pair<uint8_t, std::string> names[] = {
-      {0, p + "\\DATA0324\\SPOJ0324"},   {1, p + "\\DATA0324\\ZAS_0324"}, {3, p + "\\DATA0324\\SP_V0324"},
-      {4, p + "\\DATA0324\\SP_R0324"},   {5, ""},                         {6, p + "\\DATA__24\\SPOJ__24"},
-      {7, p + "\\DATA0324\\PSMS0324"},   {8, ""},                         {9, ""},
-      {10, p + "\\DATA0324\\SP#S0324"}, {11, p + "\\DATA____\\SPOJ____"}, {12, ""},
-      {255, ""}};
+  const std::pair<uint8_t, std::string> names[] = {{0, p + "\\DATA0324\\SPOJ0324"},
+                                                   {1, p + "\\DATA0324\\ZAS_0324"},
+                                                   {3, p + "\\DATA0324\\SP_V0324"},
+                                                   {4, p + "\\DATA0324\\SP_R0324"},
+                                                   {5, ""},
+                                                   {6, p + "\\DATA__24\\SPOJ__24"},
+                                                   {7, p + "\\DATA0324\\PSMS0324"},
+                                                   {8, ""},
+                                                   {9, ""},
+                                                   {10, p + "\\DATA0324\\SP#S0324"},
+                                                   {11, p + "\\DATA____\\SPOJ____"},
+                                                   {12, ""},
+                                                   {255, ""}};
   for (auto& [kind, name] : names) EXPECT_EQ(LinkFilePath(kind), name) << int(kind);
   EXPECT_EQ(LinkFilePath(2), shell::GetTempFolder() + "ZA_SP_" + shell::StationSuffix());
 
@@ -89,11 +96,10 @@ TEST_F(LinkFilesTest, TheKindsOpenTheirFilesWithOneIndexOrNone) {
     CloseLinkFile(file);
     EXPECT_EQ(file, nullptr);
   }
-  EXPECT_EQ(Files(), (std::vector<std::string>{"DATA0324/SP#S0324.DAT", "DATA0324/SP#S0324.IX",
-                                               "DATA0324/SPOJ0324.DAT", "DATA0324/SPOJ0324.IX",
-                                               "DATA0324/SP_V0324.DAT", "DATA__24/SPOJ__24.DAT",
-                                               "DATA__24/SPOJ__24.IX", "DATA____/SPOJ____.DAT",
-                                               "DATA____/SPOJ____.IX"}));
+  EXPECT_EQ(Files(),
+            (std::vector<std::string>{"DATA0324/SP#S0324.DAT", "DATA0324/SP#S0324.IX", "DATA0324/SPOJ0324.DAT",
+                                      "DATA0324/SPOJ0324.IX", "DATA0324/SP_V0324.DAT", "DATA__24/SPOJ__24.DAT",
+                                      "DATA__24/SPOJ__24.IX", "DATA____/SPOJ____.DAT", "DATA____/SPOJ____.IX"}));
   // A kind without a name opens nothing and leaves no control block.
   EXPECT_FALSE(OpenLinkFile(file, 5));
   EXPECT_EQ(file, nullptr);
@@ -205,10 +211,19 @@ TEST_F(LinkFilesTest, TheUnitFilterZeroesTheDimensionsTheStructureDoesNotUse) {
   ASSERT_TRUE(AppendLinkRecord(file, r));
   const TLinkRecord on = Read(1), off = Read(2);
   EXPECT_EQ(Get(on.VYKON) + Get(on.STREDISKO) + Get(on.ZAKAZKA) + Get(on.STROJ) + Get(on.POZEMEK) + Get(on.OJ2),
-            "   0" "12345" "   0" "   0" "    0" "    55");
-  EXPECT_EQ(Get(off.VYKON) + Get(off.STREDISKO) + Get(off.ZAKAZKA) + Get(off.STROJ) + Get(off.POZEMEK) +
-                Get(off.OJ2),
-            "  11" "12345" "  22" "  33" "   44" "    55");
+            "   0"
+            "12345"
+            "   0"
+            "   0"
+            "    0"
+            "    55");
+  EXPECT_EQ(Get(off.VYKON) + Get(off.STREDISKO) + Get(off.ZAKAZKA) + Get(off.STROJ) + Get(off.POZEMEK) + Get(off.OJ2),
+            "  11"
+            "12345"
+            "  22"
+            "  33"
+            "   44"
+            "    55");
 }
 
 TEST_F(LinkFilesTest, ASortRebuildsOnlyWhenTheFirstEntryIsKeyedOtherwise) {
@@ -268,8 +283,8 @@ TEST_F(LinkFilesTest, DeletedRecordsStayOutOfASortedIndex) {
   ASSERT_TRUE(recfile::DeleteRecordWithKeys(file, LinkBytes(r), 2));
   SetCurrentMonthType(32);
   ASSERT_TRUE(SortLinkFile(file));
-  EXPECT_EQ(IndexEntries(), (std::vector<std::pair<std::string, int32_t>>{{"311000000000\x20", 1},
-                                                                          {"602000000000\x20", 3}}));
+  EXPECT_EQ(IndexEntries(),
+            (std::vector<std::pair<std::string, int32_t>>{{"311000000000\x20", 1}, {"602000000000\x20", 3}}));
 }
 
 TEST_F(LinkFilesTest, AnInterruptedSortStopsAndTheNextOneStartsAgain) {
@@ -341,7 +356,8 @@ TEST_F(LinkFilesTest, TenThousandRecordsSortLikeStdSortOverTheSameKeys) {
     r.DATUM = 45000 + pick(30) - 15;
     Set(r.STREDISKO, std::to_string(pick(3)));
     Set(r.ZAKAZKA, std::to_string(pick(4)));
-    if (pick(2)) r.MD = double(pick(1000)); else r.DAL = double(pick(1000));
+    if (pick(2)) r.MD = double(pick(1000));
+    else r.DAL = double(pick(1000));
     r.OBDOBI = 12403;
     ASSERT_TRUE(AppendLinkRecord(file, r));  // the stored, normalised form
     written.push_back(r);

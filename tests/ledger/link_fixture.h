@@ -77,7 +77,7 @@ class TLinkTest : public ::testing::Test {
     SetPeriod("03-24");
     ResetLinkFiles();
     common::ResetStringCache();
-    const char* sets[][2] = {{"5", "799999"},       {"9", "6?????"},  {"11", "5?????"},
+    const char* sets[][2] = {{"5", "799999"},         {"9", "6?????"},  {"11", "5?????"},
                              {"13", "311???,321???"}, {"18", "60????"}, {"22", "50????"}};
     common::StringCacheState.loading = true;
     for (auto& s : sets) common::StoreCachedString(std::stoi(s[0]), s[1]);

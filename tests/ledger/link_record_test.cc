@@ -17,25 +17,27 @@ TEST_F(LinkRecordTest, TheClearedRecordHasItsDefaultTextsAtTheirOffsets) {
   // The expected image, written byte by byte from the layout.
   std::string want(225, '\0');
   auto put = [&](size_t at, std::string_view text) { want.replace(at, text.size(), text); };
-  put(36, "000000");           // SUAU_R
-  put(42, "000000");           // SUAU_S
-  put(48, "???");              // TYP
-  put(51, "     0");           // DOKLAD
-  put(57, "     0");           // InvoiceShort
-  put(63, "   0");             // ZAKAZKA
-  put(67, "   0");             // STROJ
-  put(71, "   0");             // VYKON
-  put(75, "    0");            // POZEMEK
-  put(80, "    0");            // STREDISKO
-  put(85, "     0");           // OJ2
-  put(91, "    0");            // SKLAD
+  put(36, "000000");  // SUAU_R
+  put(42, "000000");  // SUAU_S
+  put(48, "???");     // TYP
+  put(51, "     0");  // DOKLAD
+  put(57, "     0");  // InvoiceShort
+  put(63, "   0");    // ZAKAZKA
+  put(67, "   0");    // STROJ
+  put(71, "   0");    // VYKON
+  put(75, "    0");   // POZEMEK
+  put(80, "    0");   // STREDISKO
+  put(85, "     0");  // OJ2
+  put(91, "    0");   // SKLAD
   // 96: POHYB, the byte 0
   put(97, std::string(15, '0'));   // TECHNOL
   put(112, std::string(50, ' '));  // TEXT
-  put(162, "         0");      // VARSYMBOL
-  put(172, "         0");      // FAKTURA
+  put(162, "         0");          // VARSYMBOL
+  put(172, "         0");          // FAKTURA
   // 182, 183, 184: QualityClass, SalesChannel, spare
-  put(189, "\x08" "00000000");  // ICO, string[8]
+  put(189,
+      "\x08"
+      "00000000");  // ICO, string[8]
   TLinkRecord r;
   std::memset(static_cast<void*>(&r), 0x5A, sizeof r);  // whatever was there before
   ClearLinkRecord(r);
@@ -50,8 +52,8 @@ TEST_F(LinkRecordTest, FieldsAreAddressedByNumberAtTheirWidths) {
   struct {
     int n;
     size_t offset, width;
-  } fields[] = {{1, 36, 6},   {2, 42, 6},   {3, 48, 3},   {4, 51, 6},    {5, 57, 6},   {6, 63, 4},  {7, 67, 4},
-                {8, 71, 4},   {9, 75, 5},   {10, 80, 5},  {11, 85, 6},   {12, 91, 5},  {13, 96, 1}, {14, 97, 15},
+  } fields[] = {{1, 36, 6},    {2, 42, 6},    {3, 48, 3},    {4, 51, 6},   {5, 57, 6},  {6, 63, 4},  {7, 67, 4},
+                {8, 71, 4},    {9, 75, 5},    {10, 80, 5},   {11, 85, 6},  {12, 91, 5}, {13, 96, 1}, {14, 97, 15},
                 {15, 112, 50}, {16, 162, 10}, {17, 172, 10}, {18, 182, 1}, {19, 183, 1}};
   for (auto& f : fields) {
     TLinkRecord r;
@@ -118,8 +120,7 @@ TEST_F(LinkRecordTest, TheNormaliserBringsEveryFieldToItsStoredForm) {
          EXPECT_EQ(Get(r.FAKTURA), "2400000123");
          EXPECT_EQ(Get(r.InvoiceShort), "   123");
        }},
-      {"a left-aligned FAKTURA is right-aligned first",
-       [](TLinkRecord& r) { Set(r.FAKTURA, "5123"); },
+      {"a left-aligned FAKTURA is right-aligned first", [](TLinkRecord& r) { Set(r.FAKTURA, "5123"); },
        [](const TLinkRecord& r) {
          EXPECT_EQ(Get(r.FAKTURA), "      5123");
          EXPECT_EQ(Get(r.InvoiceShort), "  5123");
@@ -153,20 +154,15 @@ TEST_F(LinkRecordTest, TheNormaliserBringsEveryFieldToItsStoredForm) {
          std::memcpy(r.TEXT, "Faktura", 7);
        },
        [](const TLinkRecord& r) { EXPECT_EQ(Get(r.TEXT), "Faktura" + std::string(43, ' ')); }},
-      {"ICO right-aligned and zero-filled",
-       [](TLinkRecord& r) { r.ICO = "4711"; },
+      {"ICO right-aligned and zero-filled", [](TLinkRecord& r) { r.ICO = "4711"; },
        [](const TLinkRecord& r) { EXPECT_EQ(r.ICO.str(), "00004711"); }},
-      {"blank ICO",
-       [](TLinkRecord& r) { r.ICO = "   "; },
+      {"blank ICO", [](TLinkRecord& r) { r.ICO = "   "; },
        [](const TLinkRecord& r) { EXPECT_EQ(r.ICO.str(), "00000000"); }},
-      {"blank CM_KOD becomes CZK",
-       [](TLinkRecord& r) { r.CM_KOD = "  "; },
+      {"blank CM_KOD becomes CZK", [](TLinkRecord& r) { r.CM_KOD = "  "; },
        [](const TLinkRecord& r) { EXPECT_EQ(r.CM_KOD.str(), "CZK"); }},
-      {"empty CM_KOD becomes CZK",
-       [](TLinkRecord& r) { r.CM_KOD = ""; },
+      {"empty CM_KOD becomes CZK", [](TLinkRecord& r) { r.CM_KOD = ""; },
        [](const TLinkRecord& r) { EXPECT_EQ(r.CM_KOD.str(), "CZK"); }},
-      {"a short CM_KOD is padded to 3",
-       [](TLinkRecord& r) { r.CM_KOD = "EU"; },
+      {"a short CM_KOD is padded to 3", [](TLinkRecord& r) { r.CM_KOD = "EU"; },
        [](const TLinkRecord& r) { EXPECT_EQ(r.CM_KOD.str(), "EU "); }},
       {"DATUM_VYST takes DATUM when 0",
        [](TLinkRecord& r) {
@@ -262,7 +258,8 @@ TEST_F(LinkRecordTest, TheMirrorSwapsAccountsAndAmountsAndMarksTheType) {
 }
 
 TEST_F(LinkRecordTest, TheSourceCodeIsTheMovementKindInTwoCharacters) {
-  const std::pair<uint8_t, const char*> cases[] = {{0, " 0"}, {7, " 7"}, {42, "42"}, {99, "99"}, {100, "10"}, {255, "25"}};
+  const std::pair<uint8_t, const char*> cases[] = {{0, " 0"},  {7, " 7"},   {42, "42"},
+                                                   {99, "99"}, {100, "10"}, {255, "25"}};
   for (auto& [kind, text] : cases) {
     TLinkRecord r;
     ClearLinkRecord(r);

@@ -36,8 +36,8 @@ TLinkRecord Sample(std::string_view account = "602000") {
 
 TEST_F(LinkSortKeyTest, EveryMonthTypeBuildsItsKeyFromTheRecord) {
   const std::string a = "602000", s = "311000", d = "   100", f = "      5000", item = "000000000012345";
-  const std::string date = L(45000), stred = "12345", vykon = "  11", zak = "  22", stroj = "  33",
-                    poz = "   44", oj2 = "    55";
+  const std::string date = L(45000), stred = "12345", vykon = "  11", zak = "  22", stroj = "  33", poz = "   44",
+                    oj2 = "    55";
   struct {
     int type;
     std::string account;

@@ -57,7 +57,11 @@ class MicroSaldoBrowseTest : public TMicroSaldoTest {
     codelists::OpenChartOfAccounts();
     codelists::CloseChartOfAccounts();
     shell::RegisterFileSet(
-        "CA", [](const shell::TFileSetRef&) { codelists::OpenChartOfAccounts(); return codelists::IsChartOpen(); },
+        "CA",
+        [](const shell::TFileSetRef&) {
+          codelists::OpenChartOfAccounts();
+          return codelists::IsChartOpen();
+        },
         [](const shell::TFileSetRef&) { codelists::CloseChartOfAccounts(); });
     shell::InstallationRecord().InsMSaldo = 1;
     common::InsMSaldoHook.Set([] { return true; });

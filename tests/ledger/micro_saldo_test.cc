@@ -45,7 +45,8 @@ TEST_F(TMicroSaldoTest, NormalisedRecordAndItsKeys) {
   EXPECT_EQ(MicroSaldoKey(r, 1).size(), 27u);
   const std::string k3 = MicroSaldoKey(r, 3);
   EXPECT_EQ(k3.size(), 25u);
-  EXPECT_EQ(k3, "B" + recfile::WordKey(1) + "   2024017" + recfile::LongKey(3) + common::PeriodCodeText("03-24") + "    77");
+  EXPECT_EQ(
+      k3, "B" + recfile::WordKey(1) + "   2024017" + recfile::LongKey(3) + common::PeriodCodeText("03-24") + "    77");
   EXPECT_EQ(MicroSaldoKey(r, 2).size(), 34u);
   EXPECT_EQ(MicroSaldoKey(r, 4), "    77   2024017");
   EXPECT_EQ(MicroSaldoKey(r, 5), "");

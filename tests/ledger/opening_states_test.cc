@@ -88,8 +88,8 @@ TEST_F(OpeningStatesTest, ALevelShowsItsPartsAndTakesItsAccounts) {
     int level;
     const char* account;
     bool taken;
-  } cases[] = {{1, "211000", true}, {2, "211000", false}, {2, "501000", true}, {2, "602000", true},
-               {2, "901000", true}, {17, "343000", false}};
+  } cases[] = {{1, "211000", true}, {2, "211000", false}, {2, "501000", true},
+               {2, "602000", true}, {2, "901000", true},  {17, "343000", false}};
   for (const TCase& c : cases) EXPECT_EQ(LedgerLevelTakesAccount(c.level, c.account), c.taken) << c.account;
 }
 

@@ -26,8 +26,8 @@
 namespace orb::ledger::test {
 namespace {
 
-using ::testing::ElementsAre;
 using platform::KeyF;
+using ::testing::ElementsAre;
 
 class ReportConditionsTest : public TDocumentsTest {
  protected:
@@ -172,7 +172,7 @@ TEST_F(ReportConditionsTest, AccountExpressionsAreCheckedAsAccounts) {
   struct TCase {
     const char* text;
     bool ok;
-  } cases[] = {{"1..3,611", true}, {"0..9", true}, {"6??9", true}, {"343,345", true},
+  } cases[] = {{"1..3,611", true}, {"0..9", true},  {"6??9", true}, {"343,345", true},
                {"1 2", false},     {"9..1", false}, {"5a", false}};
   for (const TCase& c : cases) {
     ui::TEntryField f;
@@ -289,7 +289,7 @@ TEST_F(ReportConditionsTest, AForeignDocumentLanguageOffersItsChartInTheDialogs)
   };
   std::vector<TShown> shown;
   const THookScope windows(ui::TitledWindowHook, [&](ui::TWindow*& w, const ui::TDialogColors& c, int left, int top,
-                                                      int right, int bottom, std::string_view title, bool header) {
+                                                     int right, int bottom, std::string_view title, bool header) {
     shown.push_back({std::string(title), right - left + 1, bottom - top + 1, Screen()});
     ui::OpenTitledWindow(w, c, left, top, right, bottom, title, header);
   });

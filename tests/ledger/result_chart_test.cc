@@ -46,7 +46,8 @@ class ResultChartTest : public TResultStatementTest {
   std::string ViaIconv(const std::string& bytes) {
     const std::string path = dir.path() + "/CHART.SGF";
     platform::ReplaceFileContents(path, bytes);
-    const orb::testing::TToolResult t = orb::testing::RunTool({"/usr/bin/iconv", "-f", "WINDOWS-1250", "-t", "UTF-8", path}, "");
+    const orb::testing::TToolResult t =
+        orb::testing::RunTool({"/usr/bin/iconv", "-f", "WINDOWS-1250", "-t", "UTF-8", path}, "");
     EXPECT_TRUE(t.started) << "iconv is missing";
     EXPECT_EQ(t.status, 0);
     return t.out;
@@ -67,16 +68,49 @@ TEST_F(ResultChartTest, OneGroupGetsColouredBarsItsCodeInTheTitleAndTheTotal) {
   const std::string chart = ViaIconv(BuildResultChart({Group("12\tDílna", {{1, 100}, {2, -50}, {3, 0}})}, def));
   // Colours: 100 is the maximum, R 80 G 255 B 120; -50 the minimum, R 255
   // G 100 B 40; 0 gives G 128. The total 50 is positive: blue.
-  const std::string expected = Lines({"[Chart]", "Series_Total=1", "View3D=1", "Gradient.EndColor=6659025",
-                                      "Gradient.StartColor=12711161", "Title.Text1=2024 - VÝSLEDEK 12 ",
-                                      "Foot.Text1=Firma s.r.o.", "LeftAxis.Title.Caption=Výsledek v Kč",
-                                      "BottomAxis.Title.Caption=Období", "BottomAxis.MinorTicks.Visible=0",
-                                      "LeftAxis.AxisValuesFormat=#\u00A0##0,", "", "[Series1]", "Title=12",
-                                      "SeriesType=2", "X_Total=4", "BarWidthPercent=95", "HorizAxis=2", "",
-                                      "[Series1Value1]", "Color=7929680", "Label=1", "X=1", Y("100.00"), "",
-                                      "[Series1Value2]", "Color=2647295", "Label=2", "X=2", Y("-50.00"), "",
-                                      "[Series1Value3]", "Color=7897168", "Label=3", "X=3", Y("0.00"), "",
-                                      "[Series1Value4]", "Label=Celkem", "Color=16711680", "X=4", Y("50.00"), "",
+  const std::string expected = Lines({"[Chart]",
+                                      "Series_Total=1",
+                                      "View3D=1",
+                                      "Gradient.EndColor=6659025",
+                                      "Gradient.StartColor=12711161",
+                                      "Title.Text1=2024 - VÝSLEDEK 12 ",
+                                      "Foot.Text1=Firma s.r.o.",
+                                      "LeftAxis.Title.Caption=Výsledek v Kč",
+                                      "BottomAxis.Title.Caption=Období",
+                                      "BottomAxis.MinorTicks.Visible=0",
+                                      "LeftAxis.AxisValuesFormat=#\u00A0##0,",
+                                      "",
+                                      "[Series1]",
+                                      "Title=12",
+                                      "SeriesType=2",
+                                      "X_Total=4",
+                                      "BarWidthPercent=95",
+                                      "HorizAxis=2",
+                                      "",
+                                      "[Series1Value1]",
+                                      "Color=7929680",
+                                      "Label=1",
+                                      "X=1",
+                                      Y("100.00"),
+                                      "",
+                                      "[Series1Value2]",
+                                      "Color=2647295",
+                                      "Label=2",
+                                      "X=2",
+                                      Y("-50.00"),
+                                      "",
+                                      "[Series1Value3]",
+                                      "Color=7897168",
+                                      "Label=3",
+                                      "X=3",
+                                      Y("0.00"),
+                                      "",
+                                      "[Series1Value4]",
+                                      "Label=Celkem",
+                                      "Color=16711680",
+                                      "X=4",
+                                      Y("50.00"),
+                                      "",
                                       "[EndOfFile]"});
   EXPECT_EQ(chart, expected);
 }
@@ -84,13 +118,13 @@ TEST_F(ResultChartTest, OneGroupGetsColouredBarsItsCodeInTheTitleAndTheTotal) {
 TEST_F(ResultChartTest, SeveralGroupsGetALegendAndPlainBarsPerQuarter) {
   def.Kind = 3;
   def.Level = 2;
-  const std::string chart = ViaIconv(BuildResultChart(
-      {Group("1\tA", {{1, 10}, {2, 20}, {4, 5}}), Group("2\tB", {{12, -7}})}, def));
-  std::string expected = Lines({"[Chart]", "Series_Total=2", "View3D=1", "Gradient.EndColor=6659025",
-                                "Gradient.StartColor=12711161", "Title.Text1=2024 - VÝSLEDEK ",
-                                "Foot.Text1=Firma s.r.o.", "LeftAxis.Title.Caption=Výsledek v Kč",
-                                "BottomAxis.Title.Caption=Období", "BottomAxis.MinorTicks.Visible=0",
-                                "LeftAxis.AxisValuesFormat=#\u00A0##0,", "Legend.Visible=1"});
+  const std::string chart =
+      ViaIconv(BuildResultChart({Group("1\tA", {{1, 10}, {2, 20}, {4, 5}}), Group("2\tB", {{12, -7}})}, def));
+  std::string expected =
+      Lines({"[Chart]", "Series_Total=2", "View3D=1", "Gradient.EndColor=6659025", "Gradient.StartColor=12711161",
+             "Title.Text1=2024 - VÝSLEDEK ", "Foot.Text1=Firma s.r.o.", "LeftAxis.Title.Caption=Výsledek v Kč",
+             "BottomAxis.Title.Caption=Období", "BottomAxis.MinorTicks.Visible=0",
+             "LeftAxis.AxisValuesFormat=#\u00A0##0,", "Legend.Visible=1"});
   const char* quarters[] = {"I-Q", "II-Q", "III-Q", "IV-Q"};
   const char* values[2][4] = {{"30.00", "5.00", "0.00", "0.00"}, {"0.00", "0.00", "0.00", "-7.00"}};
   for (int i = 1; i <= 2; ++i) {
@@ -109,13 +143,35 @@ TEST_F(ResultChartTest, TheMonthlyKindIsOneSeriesOfTheGroups) {
   def.Month = 3;
   const std::string chart =
       ViaIconv(BuildResultChart({Group("1\tA", {{3, 4}, {2, 99}}), Group("2\tB", {{3, -1.5}})}, def));
-  const std::string expected =
-      Lines({"[Chart]", "Series_Total=1", "View3D=1", "Gradient.EndColor=6659025", "Gradient.StartColor=12711161",
-             "Title.Text1=2024 - VÝSLEDEK  (březen)", "Foot.Text1=Firma s.r.o.", "LeftAxis.Title.Caption=Výsledek v Kč",
-             "BottomAxis.Title.Caption=Středisko", "BottomAxis.MinorTicks.Visible=0",
-             "LeftAxis.AxisValuesFormat=#\u00A0##0,", "Legend.Visible=1", "", "[Series1]", "Title=Středisko",
-             "X_Total=2", "BarWidthPercent=95", "", "[Series1Value1]", "Label=1", "X=1", Y("4.00"), "",
-             "[Series1Value2]", "Label=2", "X=2", Y("-1.50"), "", "[EndOfFile]"});
+  const std::string expected = Lines({"[Chart]",
+                                      "Series_Total=1",
+                                      "View3D=1",
+                                      "Gradient.EndColor=6659025",
+                                      "Gradient.StartColor=12711161",
+                                      "Title.Text1=2024 - VÝSLEDEK  (březen)",
+                                      "Foot.Text1=Firma s.r.o.",
+                                      "LeftAxis.Title.Caption=Výsledek v Kč",
+                                      "BottomAxis.Title.Caption=Středisko",
+                                      "BottomAxis.MinorTicks.Visible=0",
+                                      "LeftAxis.AxisValuesFormat=#\u00A0##0,",
+                                      "Legend.Visible=1",
+                                      "",
+                                      "[Series1]",
+                                      "Title=Středisko",
+                                      "X_Total=2",
+                                      "BarWidthPercent=95",
+                                      "",
+                                      "[Series1Value1]",
+                                      "Label=1",
+                                      "X=1",
+                                      Y("4.00"),
+                                      "",
+                                      "[Series1Value2]",
+                                      "Label=2",
+                                      "X=2",
+                                      Y("-1.50"),
+                                      "",
+                                      "[EndOfFile]"});
   EXPECT_EQ(chart, expected);
 }
 

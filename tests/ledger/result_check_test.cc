@@ -38,15 +38,13 @@ TEST_F(ResultCheckTest, LevelsWithinOneCentPassAndOthersShowTheDifference) {
   Add(3, "602000", "1", 0, 2999.98);
   Add(3, "501000", "1", 500, 0);
   EXPECT_THAT(Check({1, 2, 3, 4}),
-              ElementsAreArray({"Výsledek za podnik ................." + std::string("      2500.00 ****"), Dashes(),
-                                "Výsledek za střediska .............." + std::string("      2499.99 [OK] ... "),
-                                Dashes(),
-                                "Výsledek za střediska a výkony ....." + std::string("      2499.98 ! rozdíl - >") +
-                                    "         0.02",
-                                Dashes(),
-                                "Výsledek za výkony ................." + std::string("         0.00 ! rozdíl - >") +
-                                    "      2500.00",
-                                Dashes()}));
+              ElementsAreArray(
+                  {"Výsledek za podnik ................." + std::string("      2500.00 ****"), Dashes(),
+                   "Výsledek za střediska .............." + std::string("      2499.99 [OK] ... "), Dashes(),
+                   "Výsledek za střediska a výkony ....." + std::string("      2499.98 ! rozdíl - >") + "         0.02",
+                   Dashes(),
+                   "Výsledek za výkony ................." + std::string("         0.00 ! rozdíl - >") + "      2500.00",
+                   Dashes()}));
 }
 
 TEST_F(ResultCheckTest, WithoutTheCompanyLevelEachLevelReportsItsOwnResultNegated) {
@@ -101,10 +99,10 @@ TEST_F(ResultCheckTest, CommandWritesABlockPerPeriodWithALedgerAndRestoresThePer
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "03-24");
   EXPECT_THAT(ReportFileLines(shell::GetErrorProtocolName(), true),
-              ElementsAreArray({std::string("================="), std::string("  Období [03-24]"), std::string("================="),
-                                "Výsledek za podnik ................." + std::string("       100.00 ****"), Dashes(),
-                                "Výsledek za střediska .............." + std::string("       100.00 [OK] ... "),
-                                Dashes()}));
+              ElementsAreArray(
+                  {std::string("================="), std::string("  Období [03-24]"), std::string("================="),
+                   "Výsledek za podnik ................." + std::string("       100.00 ****"), Dashes(),
+                   "Výsledek za střediska .............." + std::string("       100.00 [OK] ... "), Dashes()}));
 }
 
 }  // namespace

@@ -84,8 +84,8 @@ TEST_F(ResultDefinitionTest, TheStoredRecordHasItsFieldsAtTheirOffsets) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(b + 336), b[335]), "\\EXP");
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(b + 404), b[403]), "ES020110");
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(b + 413), b[412]), "TXT");
-  EXPECT_EQ(b[416], 1);  // export flag
-  EXPECT_EQ(b[495], 2);  // text size
+  EXPECT_EQ(b[416], 1);                                                         // export flag
+  EXPECT_EQ(b[495], 2);                                                         // text size
   const uint8_t switches[] = {1, 0, 0, 1, 1, 1, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0};  // 496 .. 511
   for (size_t i = 0; i < std::size(switches); ++i) EXPECT_EQ(b[496 + i], switches[i]) << 496 + i;
   EXPECT_EQ(b[515], 2);  // output code
@@ -151,21 +151,22 @@ TEST_F(ResultDefinitionTest, DefaultsAndPlaceholdersOfTheHeadings) {
   typed.Heading1 = "Bez zástupců @OBDOBI@OBDOBI"_kam;
   FillHeadingPlaceholders(typed);
   EXPECT_EQ(KamenickyToUtf8(typed.Heading1.str()), "Bez zástupců 2024@OBDOBI") << "only the first occurrence";
-  EXPECT_EQ(KamenickyToUtf8(Definition(1, 1).Heading1.str()), "VÝSLEDEK HOSPODAŘENÍ - " + KamenickyToUtf8(GetLevelCaption(1)));
+  EXPECT_EQ(KamenickyToUtf8(Definition(1, 1).Heading1.str()),
+            "VÝSLEDEK HOSPODAŘENÍ - " + KamenickyToUtf8(GetLevelCaption(1)));
 }
 
 TEST_F(ResultDefinitionTest, SharedExportNamesAreCheckedWhereverTheyEnter) {
   struct {
     const char* name;
     bool safe;
-  } names[] = {{"ES010101", true}, {"A_B-9", true}, {"", false}, {"..", false}, {"A.B", false},
+  } names[] = {{"ES010101", true}, {"A_B-9", true}, {"", false},     {"..", false}, {"A.B", false},
                {"a1", false},      {"X/Y", false},  {"X\\Y", false}, {"A B", false}};
   for (const auto& n : names) EXPECT_EQ(IsSafeExportName(n.name), n.safe) << n.name;
   struct {
     const char* folder;
     bool safe;
-  } folders[] = {{"\\EXP", true}, {"C:\\DATA\\EXP", true}, {"\\EXP\\..\\..\\ETC", false}, {"..", false},
-                 {"EXP/../X", false}, {"\\EXP..\\A", true}};
+  } folders[] = {{"\\EXP", true}, {"C:\\DATA\\EXP", true}, {"\\EXP\\..\\..\\ETC", false},
+                 {"..", false},   {"EXP/../X", false},     {"\\EXP..\\A", true}};
   for (const auto& f : folders) EXPECT_EQ(IsSafeExportFolder(f.folder), f.safe) << f.folder;
 
   // A stored definition with a name another station wrote is loaded with
@@ -207,7 +208,8 @@ TEST_F(ResultDefinitionTest, FromTheMenuThroughTheShortFormToTheViewer) {
   Keys().Key(platform::kKeyEnter);  // "Tisk" of the short form
   shell::CommandDispatcher(355);
   EXPECT_EQ(shown, 1);
-  const std::string report = KamenickyToUtf8(orb::testing::ReadWholeFile(platform::NativeFileName(shell::GetFileName(49))));
+  const std::string report =
+      KamenickyToUtf8(orb::testing::ReadWholeFile(platform::NativeFileName(shell::GetFileName(49))));
   EXPECT_THAT(report, HasSubstr("VÝSLEDEK HOSPODAŘENÍ - "));
   EXPECT_THAT(report, HasSubstr("Celý rok, výpis po čtvrtletích, součtový"));
   EXPECT_THAT(report, HasSubstr("          1234"));
@@ -256,7 +258,8 @@ TEST_F(ResultDefinitionTest, TheStoredListRunsDeletesAndTellsWhenItIsEmpty) {
   Keys().Key(platform::kKeyEnter);  // "Tisk" of its short form
   shell::CommandDispatcher(375);
   EXPECT_EQ(shown, 1);
-  const std::string report = KamenickyToUtf8(orb::testing::ReadWholeFile(platform::NativeFileName(shell::GetFileName(49))));
+  const std::string report =
+      KamenickyToUtf8(orb::testing::ReadWholeFile(platform::NativeFileName(shell::GetFileName(49))));
   EXPECT_THAT(report, HasSubstr("I/VII")) << "the stored kind 2 ran";
   ASSERT_TRUE(OpenStatementDefinitions(file));
   EXPECT_TRUE(ReadStoredDefinitions(file).empty());
@@ -280,8 +283,8 @@ TEST_F(ResultDefinitionTest, TheFormsTellThatF2Saves) {
     ~TResizeHookOff() { platform::SetConsoleResizeHook(nullptr); }
   } resizeHookOff;
   platform::SetConsoleResizeHook([&hints](int, int) {
-    hints.push_back(platform::CellBytesToUtf8(platform::gsKamenicky,
-                                              platform::ReadScreenText(1, platform::ScreenRows() - 1, 80)));
+    hints.push_back(
+        platform::CellBytesToUtf8(platform::gsKamenicky, platform::ReadScreenText(1, platform::ScreenRows() - 1, 80)));
     return true;
   });
   TStatementDefinition d;

@@ -65,8 +65,8 @@ std::string Total(std::string_view caption, std::string_view a, std::string_view
   return std::string(37, ' ') + Padded(std::string(caption), 20) + " " + A(a) + sep + A(b) + sep + A(c);
 }
 std::string ColumnHeading(std::string_view title) {
-  return Padded(Padded(" " + std::string(title), 55) + " Na počátku období" + std::string(8, ' ') +
-                    "Za běžné období" + std::string(17, ' ') + "Celkem",
+  return Padded(Padded(" " + std::string(title), 55) + " Na počátku období" + std::string(8, ' ') + "Za běžné období" +
+                    std::string(17, ' ') + "Celkem",
                 132);
 }
 
@@ -241,7 +241,7 @@ TEST_F(ResultStatementTest, OrderStateByBalanceAndByCompletionDocument) {
     std::string order;
     bool byDocument, inPeriod, completed;
   } cases[] = {
-      {"1", false, false, true}, {"1", false, true, true},  {"2", false, false, true}, {"2", false, true, false},
+      {"1", false, false, true},  {"1", false, true, true}, {"2", false, false, true}, {"2", false, true, false},
       {"3", false, false, false}, {"3", true, false, true}, {"3", true, true, true},   {"1", true, false, false},
   };
   for (const auto& c : cases)

@@ -54,16 +54,17 @@ class TaxCardsTest : public TTaxRecordsTest {
 };
 
 // "[account] name " filled up to 68 with the character.
-std::string AccountLine(std::string_view open, std::string_view account, std::string_view close,
-                        std::string_view name, char fill) {
-  const std::string text = std::string(open) + std::string(account) + std::string(close) + " " + std::string(name) + " ";
+std::string AccountLine(std::string_view open, std::string_view account, std::string_view close, std::string_view name,
+                        char fill) {
+  const std::string text =
+      std::string(open) + std::string(account) + std::string(close) + " " + std::string(name) + " ";
   const size_t length = Utf8ToKamenicky(text).size();
   return text + S(68 - length, fill);
 }
 // The same line of a transit account: its last 15 characters give way to
 // the transit difference.
-std::string TransitLine(std::string_view open, std::string_view account, std::string_view close,
-                        std::string_view name, char fill, std::string_view difference) {
+std::string TransitLine(std::string_view open, std::string_view account, std::string_view close, std::string_view name,
+                        char fill, std::string_view difference) {
   const std::string full = Utf8ToKamenicky(AccountLine(open, account, close, name, fill));
   return KamenickyToUtf8(full.substr(0, 53)) + A15(difference);
 }
@@ -73,8 +74,8 @@ TEST_F(TaxCardsTest, TheAccountCardsOfAYear) {
   Run(tmCards);
   auto card = [](std::string_view account, std::string_view doc, std::string_view ref, std::string_view date,
                  std::string_view payment, std::string_view text, const std::string& columns) {
-    return " " + std::string(account) + " " + std::string(doc) + "  " + PadU(ref, 10) + " " + std::string(date) +
-           "  " + PadU(payment, 20) + " " + PadU(text, 10) + columns;
+    return " " + std::string(account) + " " + std::string(doc) + "  " + PadU(ref, 10) + " " + std::string(date) + "  " +
+           PadU(payment, 20) + " " + PadU(text, 10) + columns;
   };
   const std::string zero = Cols("0,00", "0,00", "0,00", "0,00");
   const std::vector<std::string> expected = {
@@ -211,38 +212,38 @@ TEST_F(TaxScriptTest, TheScriptOfOrdinaryValues) {
   EXPECT_EQ(w.workbookName, shell::ProgramDirectory() + "\\!_EXCEL\\DANE2024.XLS");
   std::string book;
   for (char c : w.workbookName) book += c == '\\' ? std::string("\\\\") : std::string(1, c);
-  const std::string expected =
-      "var fn=\"" + book + "\";\r\n" +
-      "var xlo;\r\n"
-      "try{\r\n"
-      "  xlo=new ActiveXObject(\"Excel.Application\");\r\n"
-      "}\r\n"
-      "catch(e){\r\n"
-      "  WScript.Echo(\"" +
-      Windows("Nelze otevřít aplikační server Excelu nebo Excel není naistalován. Soubor [") + book +
-      "] nelze exportovat.\");\r\n"
-      "  WScript.Quit(1);\r\n"
-      "};\r\n"
-      "xlo.Visible=false;\r\n"
-      "var wb;\r\n"
-      "wb=xlo.WorkBooks.Add();\r\n"
-      "\r\n"
-      "with(xlo){\r\n"
-      "Range(\"A1\").Value=\"{5}\";\r\n"
-      "Range(\"B1\").Value=\"" +
-      Windows("Náklady") +
-      "\";\r\n"
-      "Range(\"C1\").Value=500;\r\n"
-      "Range(\"A2\").Value=\"{6}\";\r\n"
-      "Range(\"B2\").Value=\"" +
-      Windows("Výnosy") +
-      "\";\r\n"
-      "Range(\"C2\").Value=1000;\r\n"
-      "Range(\"E1\").Value=\"2024\";\r\n"
-      "Range(\"D1\").Value=\"15.03.2024\";\r\n"
-      "};\r\n"
-      "wb.SaveAs(fn);\r\n"
-      "xlo.Quit();\r\n";
+  const std::string expected = "var fn=\"" + book + "\";\r\n" +
+                               "var xlo;\r\n"
+                               "try{\r\n"
+                               "  xlo=new ActiveXObject(\"Excel.Application\");\r\n"
+                               "}\r\n"
+                               "catch(e){\r\n"
+                               "  WScript.Echo(\"" +
+                               Windows("Nelze otevřít aplikační server Excelu nebo Excel není naistalován. Soubor [") +
+                               book +
+                               "] nelze exportovat.\");\r\n"
+                               "  WScript.Quit(1);\r\n"
+                               "};\r\n"
+                               "xlo.Visible=false;\r\n"
+                               "var wb;\r\n"
+                               "wb=xlo.WorkBooks.Add();\r\n"
+                               "\r\n"
+                               "with(xlo){\r\n"
+                               "Range(\"A1\").Value=\"{5}\";\r\n"
+                               "Range(\"B1\").Value=\"" +
+                               Windows("Náklady") +
+                               "\";\r\n"
+                               "Range(\"C1\").Value=500;\r\n"
+                               "Range(\"A2\").Value=\"{6}\";\r\n"
+                               "Range(\"B2\").Value=\"" +
+                               Windows("Výnosy") +
+                               "\";\r\n"
+                               "Range(\"C2\").Value=1000;\r\n"
+                               "Range(\"E1\").Value=\"2024\";\r\n"
+                               "Range(\"D1\").Value=\"15.03.2024\";\r\n"
+                               "};\r\n"
+                               "wb.SaveAs(fn);\r\n"
+                               "xlo.Quit();\r\n";
   EXPECT_EQ(script, expected);
 }
 

@@ -71,8 +71,8 @@ TEST_F(TaxJournalTest, TheDetailedLayoutOfAYear) {
   std::vector<std::string> expected = States("Počáteční stav", "1.000,00", "5.000,00", "6.000,00", false);
   Append(expected,
          {kDetailedHeading,
-          "10.01.24" + S(7) + "1" + " " + "      2401" + " " + PadU("Úhrada FA 2401", 16) + bank + A13("1.000,00") + A13("0,00") +
-              A13("1.000,00") + " " + Caption("Tržby z prodeje služeb", "+", "602000"),
+          "10.01.24" + S(7) + "1" + " " + "      2401" + " " + PadU("Úhrada FA 2401", 16) + bank + A13("1.000,00") +
+              A13("0,00") + A13("1.000,00") + " " + Caption("Tržby z prodeje služeb", "+", "602000"),
           S(15) + "1 " + blank10 + " " + PadU("Poplatky", 16) + bank + A13("0,00") + A13("300,00") + A13("300,00") +
               " " + Caption("Ostatní služby", "+", "518000"),
           group("     1", "1.000,00", "300,00"),
@@ -93,8 +93,7 @@ TEST_F(TaxJournalTest, TheDetailedLayoutOfAYear) {
           group("     4", "500,00", "0,00"), day("05.02.2024", "500,00", "500,00"), "", "",
           S(34, '*') + " Průběžné položky celkem:" + A13("500,00") + A13("500,00") + " " + S(20, '*') +
               "> Zůstatek : " + A13("0,00"),
-          S(59, '=') + A13("1.000,00") + A13("500,00") + " " + S(9, '=') + "> Příjmy mínus výdaje : " +
-              A13("500,00")});
+          S(59, '=') + A13("1.000,00") + A13("500,00") + " " + S(9, '=') + "> Příjmy mínus výdaje : " + A13("500,00")});
   Append(expected, States("      Zůstatek", "1.300,00", "5.200,00", "6.500,00", true));
   expected.push_back(" ");
   // The recapitulation on a page of its own (whose header repeats the
@@ -118,9 +117,10 @@ TEST_F(TaxJournalTest, TheDetailedLayoutOfAYear) {
   const std::vector<std::string> lines = Journal();
   EXPECT_EQ(lines, expected);
   for (size_t i = 0; i < std::min(lines.size(), expected.size()); ++i)
-    if (lines[i] != expected[i]) ADD_FAILURE() << "line " << i << "\n got: [" << lines[i] << "]\nwant: [" << expected[i] << "]";
-  EXPECT_TRUE(reports.empty());      // no difference between the totals
-  EXPECT_EQ(viewed, 1);              // the journal, no protocol
+    if (lines[i] != expected[i])
+      ADD_FAILURE() << "line " << i << "\n got: [" << lines[i] << "]\nwant: [" << expected[i] << "]";
+  EXPECT_TRUE(reports.empty());  // no difference between the totals
+  EXPECT_EQ(viewed, 1);          // the journal, no protocol
   // The period ledger is only read: its running fields stay as they were.
   ASSERT_TRUE(OpenGeneralLedger());
   ASSERT_TRUE(FindLedgerAccount("211000"));
@@ -139,17 +139,16 @@ TEST_F(TaxJournalTest, TheSimplifiedLayoutOfAYear) {
   std::vector<std::string> expected = States("Počáteční stav", "1.000,00", "5.000,00", "6.000,00", false);
   const std::string jan = C("-200,00", "700,00", "0,00", "0,00", "1.000,00", "500,00");
   const std::string feb = C("500,00", "-500,00", "0,00", "0,00", "0,00", "0,00");
-  Append(expected,
-         {kSimpleHeading1, kSimpleHeading2,
-          "10.01.24" + S(6) + "1" + " " + "      2401" + " " + PadU("Úhrada FA 2401", 15) +
-              C("0,00", "1.000,00", "0,00", "0,00", "1.000,00", "0,00"),
-          "10.01.24" + S(6) + "1 " + blank10 + " " + PadU("Poplatky", 15) +
-              C("0,00", "-300,00", "0,00", "0,00", "0,00", "300,00"),
-          group("     1", C("0,00", "700,00", "0,00", "0,00", "1.000,00", "300,00")),
-          "10.01.24" + S(6) + "2 " + blank10 + " " + PadU("Nákup materiálu", 15) +
-              C("-200,00", "0,00", "0,00", "0,00", "0,00", "200,00"),
-          group("     2", C("-200,00", "0,00", "0,00", "0,00", "0,00", "200,00")), S(30) + "10.01.2024 :" + jan, "",
-          S(30) + "za 01.2024 :" + jan, ""});
+  Append(expected, {kSimpleHeading1, kSimpleHeading2,
+                    "10.01.24" + S(6) + "1" + " " + "      2401" + " " + PadU("Úhrada FA 2401", 15) +
+                        C("0,00", "1.000,00", "0,00", "0,00", "1.000,00", "0,00"),
+                    "10.01.24" + S(6) + "1 " + blank10 + " " + PadU("Poplatky", 15) +
+                        C("0,00", "-300,00", "0,00", "0,00", "0,00", "300,00"),
+                    group("     1", C("0,00", "700,00", "0,00", "0,00", "1.000,00", "300,00")),
+                    "10.01.24" + S(6) + "2 " + blank10 + " " + PadU("Nákup materiálu", 15) +
+                        C("-200,00", "0,00", "0,00", "0,00", "0,00", "200,00"),
+                    group("     2", C("-200,00", "0,00", "0,00", "0,00", "0,00", "200,00")),
+                    S(30) + "10.01.2024 :" + jan, "", S(30) + "za 01.2024 :" + jan, ""});
   Append(expected, States("      Zůstatek", "800,00", "5.700,00", "6.500,00", true));
   Append(expected,
          {kSimpleHeading1, kSimpleHeading2,
@@ -171,7 +170,8 @@ TEST_F(TaxJournalTest, TheSimplifiedLayoutOfAYear) {
   const std::vector<std::string> lines = Journal();
   EXPECT_EQ(lines, expected);
   for (size_t i = 0; i < std::min(lines.size(), expected.size()); ++i)
-    if (lines[i] != expected[i]) ADD_FAILURE() << "line " << i << "\n got: [" << lines[i] << "]\nwant: [" << expected[i] << "]";
+    if (lines[i] != expected[i])
+      ADD_FAILURE() << "line " << i << "\n got: [" << lines[i] << "]\nwant: [" << expected[i] << "]";
 }
 
 TEST_F(TaxJournalTest, AJournalNotFromTheFirstOfJanuaryHasNoStatesNoMonthsNoBalances) {

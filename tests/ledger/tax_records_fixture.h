@@ -89,17 +89,17 @@ class TTaxRecordsTest : public TLedgerReportsTest {
     Register(tsIssuedInvoices, tradeH, tradeL);
     Register(tsBankDocuments, bankH, bankL);
     codelists::OpenChartOfAccounts();
-    for (const auto& [account, name] : std::vector<std::pair<const char*, const char*>>{
-             {"211000", "Pokladna"},
-             {"221000", "Běžný účet"},
-             {"311000", "Odběratelé"},
-             {"321000", "Dodavatelé"},
-             {"395000", "Vnitřní zúčtování"},
-             {"501000", "Spotřeba materiálu"},
-             {"513000", "Náklady na reprezentaci"},
-             {"518000", "Ostatní služby"},
-             {"602000", "Tržby z prodeje služeb"},
-             {"654000", "Tržby z prodeje majetku"}}) {
+    for (const auto& [account, name] :
+         std::vector<std::pair<const char*, const char*>>{{"211000", "Pokladna"},
+                                                          {"221000", "Běžný účet"},
+                                                          {"311000", "Odběratelé"},
+                                                          {"321000", "Dodavatelé"},
+                                                          {"395000", "Vnitřní zúčtování"},
+                                                          {"501000", "Spotřeba materiálu"},
+                                                          {"513000", "Náklady na reprezentaci"},
+                                                          {"518000", "Ostatní služby"},
+                                                          {"602000", "Tržby z prodeje služeb"},
+                                                          {"654000", "Tržby z prodeje majetku"}}) {
       codelists::TAccountRecord r{};
       r.SuAu = account;
       r.Name = Utf8ToKamenicky(name);
@@ -174,8 +174,8 @@ class TTaxRecordsTest : public TLedgerReportsTest {
   // An issued invoice with its lines and, in the header, the bases, the
   // taxes and the rounding.
   void AddIssued(std::string_view number, std::string_view customer, double total,
-                 const std::vector<TFixtureLine>& lines, double baseBasic = 0, double vatBasic = 0,
-                 double rounding = 0, std::string_view doklad = "     8", int32_t date = common::DMYToDate(5, 1, 2024)) {
+                 const std::vector<TFixtureLine>& lines, double baseBasic = 0, double vatBasic = 0, double rounding = 0,
+                 std::string_view doklad = "     8", int32_t date = common::DMYToDate(5, 1, 2024)) {
     std::vector<uint8_t> h(1307);
     h[19] = uint8_t(lines.size());
     PutReal(h, 20, total);

@@ -165,7 +165,8 @@ class TaxSplitTest : public TaxRecordsTest {
     AddIssued("2401", "311000", 1500, {{"602000", 1000, "Služby"}, {"654000", 500, "Prodej stroje"}});
     int day = 2;
     for (double e : earlier) {
-      TMicroSaldoRecord r = MsEntry("      2401", "311000", 'B', common::DMYToDate(int16_t(day++), 1, 2024), 0, e, "99");
+      TMicroSaldoRecord r =
+          MsEntry("      2401", "311000", 'B', common::DMYToDate(int16_t(day++), 1, 2024), 0, e, "99");
       NormalizeMicroSaldoRecord(r);
       ASSERT_TRUE(recfile::AddRecordWithKeys(MicroSaldo().File, MicroSaldoBytes(r)));
     }
@@ -194,7 +195,7 @@ TEST_F(TaxSplitTest, ASecondPaymentSkipsTheLineTheFirstCoveredAndPrintsOnTheEntr
   EXPECT_DOUBLE_EQ(Totals()(tcPN), 500);
   const std::string line = EntryLine();
   EXPECT_THAT(line, HasSubstr(A13("500,00") + A13("0,00") + A13("500,00") + " " +
-                                  Caption("Tržby z prodeje majetku", "-", "654000")));
+                              Caption("Tržby z prodeje majetku", "-", "654000")));
   for (const std::string& l : Journal()) EXPECT_THAT(l, Not(HasSubstr("602000"))) << l;
 }
 
@@ -269,8 +270,7 @@ TEST_F(TaxSplitTest, APaymentOfAnotherPartnersInvoiceIsAPlainMovement) {
 TEST_F(TaxSplitTest, AMissingInvoiceIsLoggedAndShowsItsWholeAmountAsADifference) {
   AddStatement("1", "221000", common::DMYToDate(10, 1, 2024), {{1, "7999", "321000", -640.5, "Neznámá"}});
   Run(tmCashJournal);
-  EXPECT_THAT(ProtocolLines(),
-              ElementsAre("Přijatá faktura :       7999 nenalezena , doklad banky :      1  1"));
+  EXPECT_THAT(ProtocolLines(), ElementsAre("Přijatá faktura :       7999 nenalezena , doklad banky :      1  1"));
   EXPECT_THAT(Journal(), Contains("[!] Chyba účtování, rozdíl stran :     640.50 [!]"));
 }
 

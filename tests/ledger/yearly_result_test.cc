@@ -324,7 +324,8 @@ TEST_F(YearlyResultTest, AnExportFileThatCannotBeCreatedIsReportedAsAFileError) 
   ResetDefinitionDialogs();
   std::filesystem::remove_all(platform::NativeFileName(folder));
   EXPECT_THAT(shown, ::testing::HasSubstr("Export sestavy"));
-  EXPECT_THAT(shown, ::testing::HasSubstr("Soubor  : \x01" "ES010101.TXT"));
+  EXPECT_THAT(shown, ::testing::HasSubstr("Soubor  : \x01"
+                                          "ES010101.TXT"));
   EXPECT_THAT(shown, ::testing::HasSubstr("Chyba   : \x01"));
 }
 

@@ -66,15 +66,16 @@ TEST_F(CountriesTest, ANormalisedRecordIsStoredAsTheLayoutSays) {
   r.Limit = 100000.0;
   r.Nazev2 = "GERMANY";
   NormalizeCountryRecord(r);
-  const std::string expected = Image(kCountryRecordLength, {
-      {5, Text("004", 3)},
-      {9, Text(Pad("Německo"_kam, 30), 30)},
-      {40, Text("EUR", 3)},
-      {44, Text("DE", 2)},
-      {47, std::string(1, '\x01')},
-      {48, std::string("\x91\x00\x00\x00\x50\x43", 6)},  // 100000 as a 6-byte real
-      {54, Text(Pad("GERMANY", 30), 30)},
-  });
+  const std::string expected =
+      Image(kCountryRecordLength, {
+                                      {5, Text("004", 3)},
+                                      {9, Text(Pad("Německo"_kam, 30), 30)},
+                                      {40, Text("EUR", 3)},
+                                      {44, Text("DE", 2)},
+                                      {47, std::string(1, '\x01')},
+                                      {48, std::string("\x91\x00\x00\x00\x50\x43", 6)},  // 100000 as a 6-byte real
+                                      {54, Text(Pad("GERMANY", 30), 30)},
+                                  });
   EXPECT_EQ(Differences(Bytes(r), expected), std::vector<size_t>{});
   TCountryRecord none{};
   NormalizeCountryRecord(none);

@@ -65,7 +65,9 @@ class CustomerCardTest : public TPartnersTest {
   std::vector<int> CardTags() {
     OpenCustomerCard(CustomerFile().File, false);
     std::vector<int> tags;
-    for (ui::TEntryField* f = static_cast<ui::TEntryScreen*>(CustomerFile().File->Form)->first; f != nullptr; f = f->next) tags.push_back(f->tag);
+    for (ui::TEntryField* f = static_cast<ui::TEntryScreen*>(CustomerFile().File->Form)->first; f != nullptr;
+         f = f->next)
+      tags.push_back(f->tag);
     ui::CloseRecordFormWindow(CustomerFile().File);
     ui::DisposeRecordForm(CustomerFile().File);
     return tags;
@@ -98,8 +100,10 @@ TEST_F(CustomerCardTest, EveryTagHasItsOwnKeywordFoundInAnyCase) {
     EXPECT_TRUE(seen.insert(keyword).second) << keyword;
   }
   EXPECT_EQ(CustomerFormKeyword(96), "");
-  const struct { const char* text; uint32_t tag; } cases[] = {
-      {"nazev1", 8}, {"SuAuZ", 7}, {"k", 4}, {"DALSI", 54}, {"hdodlzbyv", 94}, {"PNDL", 95}, {"v9", 85}};
+  const struct {
+    const char* text;
+    uint32_t tag;
+  } cases[] = {{"nazev1", 8}, {"SuAuZ", 7}, {"k", 4}, {"DALSI", 54}, {"hdodlzbyv", 94}, {"PNDL", 95}, {"v9", 85}};
   for (const auto& c : cases) {
     uint32_t tag = 0;
     EXPECT_TRUE(common::HashTableFind(table, c.text, tag)) << c.text;
@@ -110,7 +114,10 @@ TEST_F(CustomerCardTest, EveryTagHasItsOwnKeywordFoundInAnyCase) {
 
 // The message-line texts are the system's own, their odd letters included.
 TEST_F(CustomerCardTest, FieldDescriptionsAreTheSystemsOwnTexts) {
-  const struct { int tag; const char* text; } cases[] = {
+  const struct {
+    int tag;
+    const char* text;
+  } cases[] = {
       {0, ""},
       {14, "Příjemce - adresa, ulice "},
       {21, "Číslo formuláře opro tisk"},
@@ -214,7 +221,8 @@ TEST_F(CustomerCardTest, Command412KeepsANewCustomerTypedIntoTheCard) {
   shell::ResetFileSets();
   // The chart and the currencies are not looked at on this path.
   for (const char* tag : {"CA", "SA", "CUR"})
-    shell::RegisterFileSet(tag, [](const shell::TFileSetRef&) { return true; }, [](const shell::TFileSetRef&) {});
+    shell::RegisterFileSet(
+        tag, [](const shell::TFileSetRef&) { return true; }, [](const shell::TFileSetRef&) {});
   InitPartners();
   // The country list's offer to fill the EU countries is declined.
   WarningQuestionHook.Set([](std::string_view) { return false; });
@@ -257,7 +265,6 @@ TEST_F(CustomerCardTest, Command412KeepsANewCustomerTypedIntoTheCard) {
   EXPECT_EQ(rows[1].SuAuZalo.str(), "324000");
   CloseCustomerFile();
   codelists::CloseChartOfAccounts();
-
 }
 
 // The two entry-field checks other modules pick customers with: by number
@@ -299,7 +306,6 @@ TEST_F(CustomerCardTest, PickByNumberAndByIcoAcceptOrRefuse) {
   }
   ui::ListOrNewCodeHook.Reset();
 }
-
 
 // The fixed card in its window of rows 5 to 22, over the list: it scrolls
 // inside the window, and the section lines and titles move with the fields.

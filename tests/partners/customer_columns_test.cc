@@ -70,26 +70,83 @@ class CustomerColumnsTest : public TPartnersTest {
 
 // Stored definitions name columns by slot: every slot keeps its column.
 TEST_F(CustomerColumnsTest, EverySlotKeepsItsColumn) {
-  const char* descriptions[kCustomerColumnCount] = {
-      "Číslo odběratele ", "Název odběratele 1", "Název odběratele 2", "Ulice odběratele ", "Obec odběratele ",
-      "IČ", "SuAu", "PSČ", "Kód banky", "Účet banky", "Smluvní počet dnů splatnosti", "Smluvní penále",
-      "Číslo formuláře pro tisk FA ", "Přirážka-sleva v % odběratele", "Daňové identifikační číslo ",
-      "Kód území odběratele - OBLAST", "Konečný příjemce faktury 1", "Konečný příjemce faktury 2",
-      "Příjemce faktury 1", "Příjemce faktury  2", "Jméno statutárního zástupce", "Telef. statutárního zástupce",
-      "Jméno obchodního zástupce", "Telef. obchodního zástupce", "Telefax", "Skupina odběratele", "Typ odběratele",
-      "Číslo ceníku zásob", "Počet položek v součtu", "Pomocné pole 1", "Pomocné pole 2", "Pomocné pole 3",
-      "Pomocné pole 4", "Pomocné pole 5", "Pomocné pole 6", "EMail", "WWW stránky", "Číslo dealera", "Kód země",
-      "Typ subjektu pro DPH", "Popis subjektu pro DPH", "Trasa", "Forma úhrady - kód", "Forma úhrady - text",
-      "Druh subjektu", "Datum založení karty odběratele", "Datum zrušení karty odběratele",
-      "A-Třída odběratele z analýzy", "A-Počátek sledovaného období", "A-Konec sledovaného období",
-      "A-Počet dnů sledovaného období", "A-Plnění v skladových cenách", "A-Plnění s nulovou sklad.cenou",
-      "A-Plnění v prodejních cenách", "A-Hodnota obchodní marže", "A-Hodnota obchodní marže v [%]",
-      "A-Podíl[%] z celkového obratu", "A-Fakturovaná hodnota vč.DPH", "A-Uhrazená hodnota vč.DPH",
-      "A-Zbývá k úhradě vč.DPH", "A-Datum první dodávky", "A-Datum poslední dodávky", "A-Průměrná splatnost",
-      "A-Úvěr z úhrad po splatnosti", "Max. hodnota neuhrazených FA", "A-Počet obchodních případů-FA",
-      "A-Průměrná hodnota případu-FA", "Vlastní výběr 0", "Vlastní výběr 1", "Vlastní výběr 2",
-      "Vlastní výběr 3", "Vlastní výběr 4", "Vlastní výběr 5", "Vlastní výběr 6", "Vlastní výběr 7",
-      "Vlastní výběr 8", "Vlastní výběr 9"};
+  const char* descriptions[kCustomerColumnCount] = {"Číslo odběratele ",
+                                                    "Název odběratele 1",
+                                                    "Název odběratele 2",
+                                                    "Ulice odběratele ",
+                                                    "Obec odběratele ",
+                                                    "IČ",
+                                                    "SuAu",
+                                                    "PSČ",
+                                                    "Kód banky",
+                                                    "Účet banky",
+                                                    "Smluvní počet dnů splatnosti",
+                                                    "Smluvní penále",
+                                                    "Číslo formuláře pro tisk FA ",
+                                                    "Přirážka-sleva v % odběratele",
+                                                    "Daňové identifikační číslo ",
+                                                    "Kód území odběratele - OBLAST",
+                                                    "Konečný příjemce faktury 1",
+                                                    "Konečný příjemce faktury 2",
+                                                    "Příjemce faktury 1",
+                                                    "Příjemce faktury  2",
+                                                    "Jméno statutárního zástupce",
+                                                    "Telef. statutárního zástupce",
+                                                    "Jméno obchodního zástupce",
+                                                    "Telef. obchodního zástupce",
+                                                    "Telefax",
+                                                    "Skupina odběratele",
+                                                    "Typ odběratele",
+                                                    "Číslo ceníku zásob",
+                                                    "Počet položek v součtu",
+                                                    "Pomocné pole 1",
+                                                    "Pomocné pole 2",
+                                                    "Pomocné pole 3",
+                                                    "Pomocné pole 4",
+                                                    "Pomocné pole 5",
+                                                    "Pomocné pole 6",
+                                                    "EMail",
+                                                    "WWW stránky",
+                                                    "Číslo dealera",
+                                                    "Kód země",
+                                                    "Typ subjektu pro DPH",
+                                                    "Popis subjektu pro DPH",
+                                                    "Trasa",
+                                                    "Forma úhrady - kód",
+                                                    "Forma úhrady - text",
+                                                    "Druh subjektu",
+                                                    "Datum založení karty odběratele",
+                                                    "Datum zrušení karty odběratele",
+                                                    "A-Třída odběratele z analýzy",
+                                                    "A-Počátek sledovaného období",
+                                                    "A-Konec sledovaného období",
+                                                    "A-Počet dnů sledovaného období",
+                                                    "A-Plnění v skladových cenách",
+                                                    "A-Plnění s nulovou sklad.cenou",
+                                                    "A-Plnění v prodejních cenách",
+                                                    "A-Hodnota obchodní marže",
+                                                    "A-Hodnota obchodní marže v [%]",
+                                                    "A-Podíl[%] z celkového obratu",
+                                                    "A-Fakturovaná hodnota vč.DPH",
+                                                    "A-Uhrazená hodnota vč.DPH",
+                                                    "A-Zbývá k úhradě vč.DPH",
+                                                    "A-Datum první dodávky",
+                                                    "A-Datum poslední dodávky",
+                                                    "A-Průměrná splatnost",
+                                                    "A-Úvěr z úhrad po splatnosti",
+                                                    "Max. hodnota neuhrazených FA",
+                                                    "A-Počet obchodních případů-FA",
+                                                    "A-Průměrná hodnota případu-FA",
+                                                    "Vlastní výběr 0",
+                                                    "Vlastní výběr 1",
+                                                    "Vlastní výběr 2",
+                                                    "Vlastní výběr 3",
+                                                    "Vlastní výběr 4",
+                                                    "Vlastní výběr 5",
+                                                    "Vlastní výběr 6",
+                                                    "Vlastní výběr 7",
+                                                    "Vlastní výběr 8",
+                                                    "Vlastní výběr 9"};
   for (int slot = 1; slot <= kCustomerColumnCount; ++slot) {
     EXPECT_EQ(KamenickyToUtf8(CallColumn(uint8_t(slot), print::crDescription)), descriptions[slot - 1]) << slot;
     EXPECT_EQ(CustomerWorkArea()->SlotMap[slot - 1], slot);
@@ -216,8 +273,7 @@ TEST_F(CustomerColumnsTest, ResetBoundsAreTheExtremesAndAcceptEveryCustomer) {
   r.AFaktura = 999999999.0;
   r.APocetFa = 5;
   NormaliseCustomerConditions();
-  for (int slot = 1; slot <= 67; ++slot)
-    EXPECT_EQ(CallColumn(uint8_t(slot), print::crTestCondition), "A") << slot;
+  for (int slot = 1; slot <= 67; ++slot) EXPECT_EQ(CallColumn(uint8_t(slot), print::crTestCondition), "A") << slot;
   // Own selections: an empty check box keeps only customers without the flag.
   EXPECT_EQ(CallColumn(68, print::crTestCondition), "A");
   r.Vyber[0] = 1;
@@ -293,13 +349,11 @@ TEST_F(CustomerColumnsTest, TheGoldenReportGoesToTheListFile) {
   ASSERT_TRUE(print::SortReportData());
   print::PrintReportData();
   EXPECT_EQ(viewed, CustomerReportFileName());
-  const std::string expected = std::string("^18HLAVICKA   1\r\n") +
-                               "^28" + std::string("ČÍSLO  T CELKOVÁ HODNOTA CELKEM ZBÝVÁ UH "_kam) + "^29\r\n" +
-                               "     1 A        1.000,50          750,25 \r\n" +
-                               "     2 A          499,50          499,50 \r\n" +
-                               "^28-------A#------ 1.500,-- ------ 1.249,75 ^29\r\n" +
-                               "     3 B          200,10          100,05 \r\n" +
-                               "^28======== ====== 1.700,10 ====== 1.349,80 ^29\r\n" + "PATA\r\n^19";
+  const std::string expected =
+      std::string("^18HLAVICKA   1\r\n") + "^28" + std::string("ČÍSLO  T CELKOVÁ HODNOTA CELKEM ZBÝVÁ UH "_kam) +
+      "^29\r\n" + "     1 A        1.000,50          750,25 \r\n" + "     2 A          499,50          499,50 \r\n" +
+      "^28-------A#------ 1.500,-- ------ 1.249,75 ^29\r\n" + "     3 B          200,10          100,05 \r\n" +
+      "^28======== ====== 1.700,10 ====== 1.349,80 ^29\r\n" + "PATA\r\n^19";
   EXPECT_EQ(orb::testing::ReadWholeFile(platform::NativeFileName(CustomerReportFileName())), expected);
 }
 

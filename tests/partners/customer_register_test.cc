@@ -33,11 +33,25 @@ class CustomerRegisterTest : public TPartnersTest {
 };
 
 TEST_F(CustomerRegisterTest, TheRowMarkTellsWarningRemovalAndSelection) {
-  struct TCase { const char* what; void (*set)(TCustomerRecord&); char mark; };
+  struct TCase {
+    const char* what;
+    void (*set)(TCustomerRecord&);
+    char mark;
+  };
   const TCase cases[] = {
       {"plain", [](TCustomerRecord&) {}, ' '},
-      {"warning", [](TCustomerRecord& r) { r.Varovani = "pozor"; r.StopEvid = 1; }, '!'},
-      {"removed", [](TCustomerRecord& r) { r.StopEvid = 1; r.Vyber[0] = 1; }, char(255)},
+      {"warning",
+       [](TCustomerRecord& r) {
+         r.Varovani = "pozor";
+         r.StopEvid = 1;
+       },
+       '!'},
+      {"removed",
+       [](TCustomerRecord& r) {
+         r.StopEvid = 1;
+         r.Vyber[0] = 1;
+       },
+       char(255)},
       {"trade ban", [](TCustomerRecord& r) { r.StopObch = 1; }, char(255)},
       {"selection 0", [](TCustomerRecord& r) { r.Vyber[0] = 1; }, char(254)},
       {"selection 1 only", [](TCustomerRecord& r) { r.Vyber[1] = 1; }, ' '},
@@ -57,8 +71,8 @@ TEST_F(CustomerRegisterTest, TheRowTextFollowsTheKey) {
   EXPECT_EQ(CustomerListLine(r, 1), " " + r.CislOdbe.str() + tail);
   EXPECT_EQ(CustomerListLine(r, 12), " " + r.CislOdbe.str() + tail);
   EXPECT_EQ(CustomerListLine(r, 2), " 12345678" + tail);
-  EXPECT_EQ(CustomerListLine(r, 4), " " + Pad("Alfa", 25) + " " + Pad("Dlouhá 5"_kam, 16) + " " + Pad("Brno", 16) +
-                                        " " + r.CislOdbe.str());
+  EXPECT_EQ(CustomerListLine(r, 4),
+            " " + Pad("Alfa", 25) + " " + Pad("Dlouhá 5"_kam, 16) + " " + Pad("Brno", 16) + " " + r.CislOdbe.str());
   EXPECT_EQ(CustomerListLine(r, 8), " ");
   EXPECT_EQ(CustomerListHeader(8), "");
   EXPECT_EQ(CustomerListHeader(9), CustomerListHeader(1));
@@ -143,7 +157,8 @@ TEST_F(CustomerRegisterTest, TheOrderMenuDisablesEmptyOrdersAndTheAnalysisUntilP
     EXPECT_TRUE(enabled(m, kCustomerAnalysisRun));
     EXPECT_EQ(ui::FindMenuItem(m, kCustomerAnalysisRun)->text, std::string("X. Naplnění položek pro analýzu "_kam));
     ASSERT_EQ(m.root.items.size(), 11u);
-    EXPECT_EQ(m.root.items[9].sub->title, std::string(" Od ") + std::string(8, ' ') + " do " + std::string(8, ' ') + " ");
+    EXPECT_EQ(m.root.items[9].sub->title,
+              std::string(" Od ") + std::string(8, ' ') + " do " + std::string(8, ' ') + " ");
     EXPECT_EQ(ui::MenuPosition(m), 4u);
   }
   s.processed = common::DMYToDate(1, 12, 2026);
@@ -168,16 +183,21 @@ TEST_F(CustomerRegisterTest, TheTextFilterLooksThroughTheListedFieldsUpperCased)
 }
 
 TEST_F(CustomerRegisterTest, ADisplayedTextOfBlanksZerosPointsAndPercentIsEmpty) {
-  const std::pair<const char*, bool> cases[] = {
-      {"", true}, {"   ", true}, {"0.000%", true}, {" 0 ", true}, {"0.001%", false}, {"a", false}, {"-0", false}};
+  const std::pair<const char*, bool> cases[] = {{"", true},        {"   ", true}, {"0.000%", true}, {" 0 ", true},
+                                                {"0.001%", false}, {"a", false},  {"-0", false}};
   for (const auto& [text, empty] : cases) EXPECT_EQ(IsEmptyDisplayedText(text), empty) << text;
 }
 
 TEST_F(CustomerRegisterTest, TheIcoIsCopiedIntoABlankDicOnlyWhenChangedOutsideTheSave) {
-  struct TCase { const char* dic; uint8_t command; bool changed; const char* expected; };
+  struct TCase {
+    const char* dic;
+    uint8_t command;
+    bool changed;
+    const char* expected;
+  };
   const TCase cases[] = {
-      {"", 0, true, "12345678"}, {"0", 0, true, "12345678"}, {"", 38, true, ""},
-      {"", 0, false, ""}, {"CZ999", 0, true, "CZ999"},
+      {"", 0, true, "12345678"}, {"0", 0, true, "12345678"},  {"", 38, true, ""},
+      {"", 0, false, ""},        {"CZ999", 0, true, "CZ999"},
   };
   for (const TCase& c : cases) {
     TCustomerRecord r{};
@@ -210,7 +230,10 @@ TEST_F(CustomerRegisterTest, TheSaveChecksRunInTheirOrder) {
   std::vector<std::string> warnings, questions, log;
   WarningHook.Set([&](std::string_view t) { warnings.push_back(std::string(t)); });
   bool answer = false;
-  WarningQuestionHook.Set([&](std::string_view t) { questions.push_back(std::string(t)); return answer; });
+  WarningQuestionHook.Set([&](std::string_view t) {
+    questions.push_back(std::string(t));
+    return answer;
+  });
   ProgramLogHook.Set([&](std::string_view t) { log.push_back(std::string(t)); });
   CustomerCardSets().required = {8};
   CustomerCardOptions().requireVatId = true;

@@ -65,7 +65,8 @@ TEST_F(CustomersDbfTest, TheExportHasTheNinetyFourFieldsInOrder) {
   EXPECT_THAT(fields, HasSubstr("TRASA N 5 0\nPSC N 5 0\nPENALE N 5 3\nSMLSPLAT N 3 0\n"));
   EXPECT_THAT(fields, HasSubstr("ZAKAZSLEVY L 1 0\nPRIRAZKA N 6 3\n"));
   EXPECT_THAT(fields, HasSubstr("DATUMOTEV D 8 0\nDATUMUZAV D 8 0\nABC C 1 0\n"));
-  EXPECT_THAT(fields, HasSubstr("A_DLVYSTA N 14 2\nA_DLFAKTU N 14 2\nA_DLZBYVA N 14 2\nA_DLNFAKT N 9 0\nVYBER0 L 1 0\n"));
+  EXPECT_THAT(fields,
+              HasSubstr("A_DLVYSTA N 14 2\nA_DLFAKTU N 14 2\nA_DLZBYVA N 14 2\nA_DLNFAKT N 9 0\nVYBER0 L 1 0\n"));
   EXPECT_THAT(fields, HasSubstr("A_PRUMERFA N 12 2\nLIMITON L 1 0\nSTOPEVID L 1 0\nSTOPANAL L 1 0\nSTOPOBCH L 1 0\n"));
   std::ifstream file(dir / "ODBERATE.DBF", std::ios::binary);
   std::string head(12, '\0');
@@ -107,10 +108,11 @@ TEST_F(CustomersDbfTest, ARawFixtureComesBackAsTheRulesSay) {
     exchange::TDbfFile dbf(dir / "ODBERATE.DBF");
     // Wider number fields than the export's, as another program may write.
     const std::tuple<const char*, char, int, int> fields[] = {
-        {"CISLODBE", 'N', 6, 0},  {"NAZODBE1", 'C', 25, 0}, {"FORMULAR", 'N', 3, 0}, {"SKUPINA", 'N', 6, 0},
-        {"ICOODBER", 'C', 8, 0},  {"VYBER3", 'L', 1, 0},    {"VYBER4", 'L', 1, 0},   {"VYBER5", 'L', 1, 0},
+        {"CISLODBE", 'N', 6, 0},   {"NAZODBE1", 'C', 25, 0}, {"FORMULAR", 'N', 3, 0},  {"SKUPINA", 'N', 6, 0},
+        {"ICOODBER", 'C', 8, 0},   {"VYBER3", 'L', 1, 0},    {"VYBER4", 'L', 1, 0},    {"VYBER5", 'L', 1, 0},
         {"DIC_ODBER", 'C', 16, 0}, {"DATUMOTEV", 'D', 8, 0}, {"DATUMUZAV", 'D', 8, 0}, {"A_DLVYSTA", 'N', 14, 2}};
-    for (const auto& [name, type, length, decimals] : fields) dbf.DbfAddField(name, type, uint8_t(length), uint8_t(decimals));
+    for (const auto& [name, type, length, decimals] : fields)
+      dbf.DbfAddField(name, type, uint8_t(length), uint8_t(decimals));
     dbf.DbfCreate();
     ASSERT_EQ(dbf.DbfTakeError(), 0);
     dbf.DbfSetFieldText("CISLODBE", "     7");
@@ -154,10 +156,14 @@ TEST_F(CustomersDbfTest, ARawFixtureComesBackAsTheRulesSay) {
 }
 
 TEST(CustomerDbfNumbers, ByteAndWordFieldsKeepTheLowBitsOfAClampedNumber) {
-  struct TCase { const char* text; int bits; uint64_t expected; };
+  struct TCase {
+    const char* text;
+    int bits;
+    uint64_t expected;
+  };
   const TCase cases[] = {
-      {"300", 8, 44}, {"  300 ", 8, 44}, {"70000", 16, 4464}, {"-1", 8, 255}, {"1e30", 8, 255},
-      {"-1e30", 16, 0}, {"abc", 8, 0}, {"", 16, 0}, {"12x", 8, 0}, {"65535", 16, 65535},
+      {"300", 8, 44},   {"  300 ", 8, 44}, {"70000", 16, 4464}, {"-1", 8, 255}, {"1e30", 8, 255},
+      {"-1e30", 16, 0}, {"abc", 8, 0},     {"", 16, 0},         {"12x", 8, 0},  {"65535", 16, 65535},
   };
   for (const TCase& c : cases) EXPECT_EQ(DbfNumberLowBits(c.text, c.bits), c.expected) << c.text;
 }

@@ -45,7 +45,10 @@ TEST_F(CustomersTest, ANormalisedRecordIsStoredAsTheLayoutSays) {
       {90, Text(Pad("Brno", 25), 25)},
       {116, Text("00001234", 8)},
       {125, Text("311000", 6)},
-      {132, Text(b20, 20)}, {153, Text(b20, 20)}, {174, Text(b20, 20)}, {195, Text(b20, 20)},
+      {132, Text(b20, 20)},
+      {153, Text(b20, 20)},
+      {174, Text(b20, 20)},
+      {195, Text(b20, 20)},
       {216, Text("60200", 5)},
       {222, Text("               0", 16)},
       {239, std::string("\x84\x00\x00\x00\x00\x60", 6)},  // 14 as a 6-byte real
@@ -109,11 +112,10 @@ TEST_F(CustomersTest, KeysLeaveOutWhatTheirConditionsRefuse) {
     bool stored;
   };
   const Case cases[] = {
-      {&live, 1, true},     {&removed, 1, true},  {&live, 9, false},    {&removed, 9, true},
-      {&live, 2, true},     {&removed, 2, false}, {&removed, 3, false}, {&removed, 4, false},
-      {&live, 5, true},     {&noTown, 5, false},  {&live, 6, false},    {&live, 7, false},
-      {&live, 12, true},    {&live, 11, false},   {&removed, 12, false}, {&live, 16, true},
-      {&removed, 16, false}, {&live, 19, false},
+      {&live, 1, true},     {&removed, 1, true},   {&live, 9, false},    {&removed, 9, true}, {&live, 2, true},
+      {&removed, 2, false}, {&removed, 3, false},  {&removed, 4, false}, {&live, 5, true},    {&noTown, 5, false},
+      {&live, 6, false},    {&live, 7, false},     {&live, 12, true},    {&live, 11, false},  {&removed, 12, false},
+      {&live, 16, true},    {&removed, 16, false}, {&live, 19, false},
   };
   for (const Case& c : cases) {
     std::string key;

@@ -86,7 +86,7 @@ TEST_F(PackagingTest, QuantitiesSplitIntoPackagesLargestFirst) {
       {{6, 10}, 25, {1, 2}, 26, "2 x P10, 1 x P6"},  // the remainder 5 adds one smallest package
       {{6, 10}, 20, {0, 2}, 20, "2 x P10"},
       {{0.5, 2}, 3.25, {3, 1}, 3.5, "1 x P2, 3 x P0.5"},
-      {{0, 4}, 9, {0, 3}, 12, "3 x P4"},            // a zero package is loaded but never divides
+      {{0, 4}, 9, {0, 3}, 12, "3 x P4"},  // a zero package is loaded but never divides
       {{2.5}, 0, {0}, 0, ""},
   };
   int item = 100;

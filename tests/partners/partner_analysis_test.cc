@@ -136,7 +136,8 @@ class PartnerAnalysisTest : public TPartnersTest {
       for (bool& b : s.sources) b = true;
       s.abcDivision = abc;
       s.restoreCustomers = restore;
-      if (limits[0] != 0) for (int i = 0; i < 3; ++i) s.classLimit[i] = limits[i];
+      if (limits[0] != 0)
+        for (int i = 0; i < 3; ++i) s.classLimit[i] = limits[i];
       SavePartnerAnalysisSettings(s);
       return true;
     });
@@ -179,9 +180,7 @@ class PartnerAnalysisTest : public TPartnersTest {
     EXPECT_TRUE(recfile::ReadRecordByKey(CustomerFile().File, RecordBytes(r), 1)) << number;
     return r;
   }
-  std::string Settings() {
-    return KamenickyToUtf8(orb::testing::ReadWholeFile(dir / "F_ANASUB.INI"));
-  }
+  std::string Settings() { return KamenickyToUtf8(orb::testing::ReadWholeFile(dir / "F_ANASUB.INI")); }
   TFixtureSource source;
   bool abc = false, restore = false;
   double limits[3] = {};
@@ -196,7 +195,12 @@ TEST_F(PartnerAnalysisTest, LatePaymentsAndDaysToPayment) {
       {.number = "101", .customer = "1", .due = kDay + 10, .paid = kDay + 10, .total = 1000, .paidAmount = 1000},
       {.number = "102", .customer = "1", .due = kDay + 20, .paid = kDay + 20, .total = 500, .paidAmount = 200},
       // Paid 10 days after its due date: 36 500 x 10 % x 10 / 365.
-      {.number = "103", .customer = "1", .taxDate = kDay + 5, .due = kDay + 20, .paid = kDay + 30, .total = 36500,
+      {.number = "103",
+       .customer = "1",
+       .taxDate = kDay + 5,
+       .due = kDay + 20,
+       .paid = kDay + 30,
+       .total = 36500,
        .paidAmount = 36500},
   };
   const TPartnerAnalysisResult result = RunPartnerAnalysis();

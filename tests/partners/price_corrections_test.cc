@@ -63,7 +63,8 @@ class PriceCorrectionsTest : public TPartnersTest {
     shell::ClearModuleEntries();
     shell::ResetFileSets();
     for (const char* tag : {"CA", "SA", "WH", "UL", "MG"})
-      shell::RegisterFileSet(tag, [](const shell::TFileSetRef&) { return true; }, [](const shell::TFileSetRef&) {});
+      shell::RegisterFileSet(
+          tag, [](const shell::TFileSetRef&) { return true; }, [](const shell::TFileSetRef&) {});
     InitPartners();
     OpenPriceCorrectionFile();
     AddTo(PriceCorrections().File, Correction("15", "7", "0", "0", 0, 5, 10));
@@ -75,7 +76,6 @@ class PriceCorrectionsTest : public TPartnersTest {
     ClosePackagingFiles();
   }
 };
-
 
 TEST_F(PriceCorrectionsTest, KeysAreUniqueAndOldRecordsGetTheChangeFlag) {
   const TPriceCorrectionRecord r = Correction("15", "7", "", "", 0, 5, 10);
@@ -186,11 +186,11 @@ TEST_F(PriceCorrectionsTest, ScopeProtectsTheOtherParts) {
 
 TEST_F(PriceCorrectionsTest, DocumentLinesFollowTheLookupCascade) {
   OpenPriceCorrectionFile();
-  AddTo(PriceCorrections().File, Correction("15", "7", "0", "0", 0, 5, 10));      // the exact item
-  AddTo(PriceCorrections().File, Correction("15", "0", "3", "0", 0, 8, 99));      // the whole store 3
-  AddTo(PriceCorrections().File, Correction("15", "0", "0", "0", 4, 12, 99));     // price group 4
-  AddTo(PriceCorrections().File, Correction("16", "0", "0", "0", 0, 2, 99));      // everything of 16
-  AddTo(PriceCorrections().File, Correction("17", "0", "0", "0", 0, 9, 9, false)); // no price change
+  AddTo(PriceCorrections().File, Correction("15", "7", "0", "0", 0, 5, 10));        // the exact item
+  AddTo(PriceCorrections().File, Correction("15", "0", "3", "0", 0, 8, 99));        // the whole store 3
+  AddTo(PriceCorrections().File, Correction("15", "0", "0", "0", 4, 12, 99));       // price group 4
+  AddTo(PriceCorrections().File, Correction("16", "0", "0", "0", 0, 2, 99));        // everything of 16
+  AddTo(PriceCorrections().File, Correction("17", "0", "0", "0", 0, 9, 9, false));  // no price change
   StockItemFileOpen.Set([] { return true; });
   struct TCase {
     const char *customer, *item, *store, *stock;
@@ -199,14 +199,14 @@ TEST_F(PriceCorrectionsTest, DocumentLinesFollowTheLookupCascade) {
     double percent, amount;
   };
   const TCase cases[] = {
-      {"15", "7", "0", "0", 0, true, 5, 10},     // exact: % and Kč
-      {"15", "8", "3", "0", 0, true, 8, 0},      // fallback to the store: % only, Kč cleared
-      {"15", "8", "5", "0", 4, true, 12, 0},     // fallback to the stock item's price group
-      {"15", "8", "5", "0", 0, false, 1, 1},     // nothing for group 0 of customer 15
-      {"16", "8", "5", "0", 6, false, 1, 1},     // the group is searched, not "everything"
-      {"16", "8", "5", "0", 0, true, 2, 0},      // everything of the customer
-      {"17", "8", "0", "0", 0, false, 1, 1},     // found without "Upravit cenu"
-      {"18", "7", "0", "0", 0, false, 1, 1},     // another customer
+      {"15", "7", "0", "0", 0, true, 5, 10},  // exact: % and Kč
+      {"15", "8", "3", "0", 0, true, 8, 0},   // fallback to the store: % only, Kč cleared
+      {"15", "8", "5", "0", 4, true, 12, 0},  // fallback to the stock item's price group
+      {"15", "8", "5", "0", 0, false, 1, 1},  // nothing for group 0 of customer 15
+      {"16", "8", "5", "0", 6, false, 1, 1},  // the group is searched, not "everything"
+      {"16", "8", "5", "0", 0, true, 2, 0},   // everything of the customer
+      {"17", "8", "0", "0", 0, false, 1, 1},  // found without "Upravit cenu"
+      {"18", "7", "0", "0", 0, false, 1, 1},  // another customer
   };
   for (const TCase& c : cases) {
     TDocumentLinePrice line;
@@ -244,8 +244,9 @@ TEST_F(PriceCorrectionsTest, TextsRowsAndTheCustomerFilter) {
     const char *filter, *customer;
     bool in;
   };
-  for (const TFilter& f : {TFilter{"", "100000", true}, TFilter{"", "999999", true}, TFilter{"0..999999", "5", true},
-                           TFilter{"10..20", "21", false}, TFilter{"10..20", "15", true}, TFilter{"100..250", "300", false}})
+  for (const TFilter& f :
+       {TFilter{"", "100000", true}, TFilter{"", "999999", true}, TFilter{"0..999999", "5", true},
+        TFilter{"10..20", "21", false}, TFilter{"10..20", "15", true}, TFilter{"100..250", "300", false}})
     EXPECT_EQ(CustomerInFilter(f.filter, f.customer), f.in) << f.filter << " " << f.customer;
   EXPECT_EQ(MarkedRecordsFrameText(1), std::string(" Vybráno : 1    věta"_kam));
   EXPECT_EQ(MarkedRecordsFrameText(3), std::string(" Vybráno : 3    věty"_kam));
@@ -266,10 +267,10 @@ TEST_F(PriceCorrectionsTest, CeniksmlDbfIsReadByDbfreadAndComesBack) {
   EXPECT_THAT(dump, HasSubstr("F CISODBER N 6 0\nF CISPOL N 6 0\nF CKOREKCE N 11 4\nF SKLAD N 5 0\n"
                               "F SKLPOL C 15 0\nF PRIRAZKA N 11 4\nF ALIASSKLPO C 20 0\nF UPRAVCENU L 1 0\n"
                               "F POZNAMKA C 35 0\nF CENSKZAS N 3 0\n"));
-  for (const char* line : {"R 0 CISODBER 15\n", "R 0 CISPOL 7\n", "R 0 CKOREKCE -1.25\n", "R 0 SKLAD 0\n",
-                           "R 0 SKLPOL 0\n", "R 0 PRIRAZKA 2.5\n", "R 0 ALIASSKLPO Alias\n", "R 0 UPRAVCENU T\n",
-                           "R 0 POZNAMKA Poznámka\n", "R 0 CENSKZAS 0\n", "R 1 CISODBER 16\n", "R 1 UPRAVCENU F\n",
-                           "R 1 CENSKZAS 12\n"})
+  for (const char* line :
+       {"R 0 CISODBER 15\n", "R 0 CISPOL 7\n", "R 0 CKOREKCE -1.25\n", "R 0 SKLAD 0\n", "R 0 SKLPOL 0\n",
+        "R 0 PRIRAZKA 2.5\n", "R 0 ALIASSKLPO Alias\n", "R 0 UPRAVCENU T\n", "R 0 POZNAMKA Poznámka\n",
+        "R 0 CENSKZAS 0\n", "R 1 CISODBER 16\n", "R 1 UPRAVCENU F\n", "R 1 CENSKZAS 12\n"})
     EXPECT_THAT(dump, HasSubstr(line));
   codelists::test::ExpectRoundTrip<TPriceCorrectionRecord>(PriceCorrections().File, ExportPriceCorrectionsDbf,
                                                            ImportPriceCorrectionsDbf, OpenPriceCorrectionFile,

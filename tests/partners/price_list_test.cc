@@ -131,9 +131,9 @@ TEST_F(PriceListTest, StoredFormKeysAndConversion) {
 // rounded before the VAT is taken from it).
 TEST_F(PriceListTest, PricesAgreeWithDecimalArithmetic) {
   const std::vector<std::vector<std::string>> cases = {
-      {"100", "10", "5", "21"},   {"0.5", "0", "0", "21"},    {"12.35", "-15", "0.1", "15"},
-      {"1999.99", "0.5", "0", "10"}, {"0.01", "50", "0", "21"}, {"250", "-100", "3.335", "21"},
-      {"7.77", "12.5", "-0.005", "12"}, {"-40", "10", "0", "21"}, {"123456.78", "33.3333", "0.01", "21"},
+      {"100", "10", "5", "21"},         {"0.5", "0", "0", "21"},   {"12.35", "-15", "0.1", "15"},
+      {"1999.99", "0.5", "0", "10"},    {"0.01", "50", "0", "21"}, {"250", "-100", "3.335", "21"},
+      {"7.77", "12.5", "-0.005", "12"}, {"-40", "10", "0", "21"},  {"123456.78", "33.3333", "0.01", "21"},
   };
   std::string script =
       "import sys\nfrom decimal import Decimal as D, ROUND_HALF_UP\n"
@@ -218,12 +218,11 @@ TEST_F(PriceListTest, CenikDbfIsReadByDbfreadAndComesBack) {
                               "F CISSTROJ N 4 0\nF CISPOZEM N 5 0\nF CISOJ2 N 6 0\nF JAKOST N 2 0\n"
                               "F ODBYTCESTA N 1 0\nF UCETTRZEB C 6 0\nF KCPRIRAZKY N 13 2\nF NAKUPNICEN N 13 2\n"
                               "F SOUCTOVASL L 1 0\nF ZAKAZSLEVY L 1 0\nF SPOTREBNID N 13 3\nF PRIZNAKPLN N 3 0\n"));
-  for (const char* line : {"R 0 CISCENIK 12\n", "R 0 NAZCENIK Vrtačka\n", "R 0 SKLPOLOZKA 555\n",
-                           "R 0 CELNISAZEB 8467211000\n", "R 0 JEDNCENA 1234.5\n", "R 0 ODBYTOVAPR 10.0\n",
-                           "R 0 PROCENTODA 0\n", "R 0 SPECIFIKAC Příklepová\n", "R 0 CISSTRED 30\n",
-                           "R 0 UCETTRZEB 604100\n", "R 0 KCPRIRAZKY 2.25\n", "R 0 NAKUPNICEN 900.0\n",
-                           "R 0 SOUCTOVASL T\n", "R 0 ZAKAZSLEVY F\n", "R 0 SPOTREBNID 1.125\n",
-                           "R 0 PRIZNAKPLN 3\n"})
+  for (const char* line :
+       {"R 0 CISCENIK 12\n", "R 0 NAZCENIK Vrtačka\n", "R 0 SKLPOLOZKA 555\n", "R 0 CELNISAZEB 8467211000\n",
+        "R 0 JEDNCENA 1234.5\n", "R 0 ODBYTOVAPR 10.0\n", "R 0 PROCENTODA 0\n", "R 0 SPECIFIKAC Příklepová\n",
+        "R 0 CISSTRED 30\n", "R 0 UCETTRZEB 604100\n", "R 0 KCPRIRAZKY 2.25\n", "R 0 NAKUPNICEN 900.0\n",
+        "R 0 SOUCTOVASL T\n", "R 0 ZAKAZSLEVY F\n", "R 0 SPOTREBNID 1.125\n", "R 0 PRIZNAKPLN 3\n"})
     EXPECT_THAT(dump, HasSubstr(line));
   codelists::test::ExpectRoundTrip<TPriceListRecord>(PriceList().File, ExportPriceListDbf, ImportPriceListDbf,
                                                      OpenPriceListFile, ClosePriceListFile,
@@ -239,8 +238,8 @@ TEST_F(PriceListTest, FormHidesTheFieldsOfTheRecord) {
     uint8_t sumDiscount;
     bool zeroType, prices;
   };
-  for (const TCase& c : {TCase{0, 0, true, true}, TCase{21, 0, false, true}, TCase{0, 1, true, false},
-                         TCase{15, 1, false, false}}) {
+  for (const TCase& c :
+       {TCase{0, 0, true, true}, TCase{21, 0, false, true}, TCase{0, 1, true, false}, TCase{15, 1, false, false}}) {
     TPriceListRecord r = Item("1", "X", 1, 0, 0, c.rate);
     r.SouctovaSl = c.sumDiscount;
     const TPriceListVisibility v = PriceListFieldVisibility(r);
@@ -389,9 +388,9 @@ TEST_F(PriceListTest, FieldsShowTheirHints) {
   EditPriceListRecord(PriceList().File, true, false);
   MessageLineHook.Reset();
   QuestionHook.Reset();
-  for (const char* hint : {"Číslo položky ceníku fakturace", "Měrná jednotka", "Název položky ceníku fakturace",
-                           "Přesný popis zboží nebo služeb", "Součtová sleva", "Zákaz slevy", "Cena za jednotku",
-                           "Prirážka k ceně [v %]"})
+  for (const char* hint :
+       {"Číslo položky ceníku fakturace", "Měrná jednotka", "Název položky ceníku fakturace",
+        "Přesný popis zboží nebo služeb", "Součtová sleva", "Zákaz slevy", "Cena za jednotku", "Prirážka k ceně [v %]"})
     EXPECT_THAT(hints, ::testing::Contains(Utf8ToKamenicky(hint))) << hint;
 }
 
@@ -402,7 +401,8 @@ TEST_F(PriceListTest, Command418KeepsANewItemAndPrintsThroughTheGenerator) {
   shell::ResetFileSets();
   // The chart of accounts is not looked at on this path.
   for (const char* tag : {"CA", "SA"})
-    shell::RegisterFileSet(tag, [](const shell::TFileSetRef&) { return true; }, [](const shell::TFileSetRef&) {});
+    shell::RegisterFileSet(
+        tag, [](const shell::TFileSetRef&) { return true; }, [](const shell::TFileSetRef&) {});
   InitPartners();
   std::vector<std::string> titles;
   print::ReportGenHooks().DefinitionList.Set([&](std::string_view title) {

@@ -43,8 +43,8 @@ TEST_F(SmallListsTest, PostalCodesPadLeftWhileThePartnerFieldsPadRight) {
     const char* list;     // the postal-code list
     const char* partner;  // a customer's or supplier's field
   };
-  const Case cases[] = {{"1234", "01234", "12340"}, {"", "99999", "00000"}, {"12345", "12345", "12345"},
-                        {"123 4", "01234", "12340"}};
+  const Case cases[] = {
+      {"1234", "01234", "12340"}, {"", "99999", "00000"}, {"12345", "12345", "12345"}, {"123 4", "01234", "12340"}};
   for (const Case& c : cases) {
     TPostalCodeRecord p{};
     p.Psc = c.typed;

@@ -93,7 +93,9 @@ TEST_F(SupplierColumnsTest, OpenRangesLetEverySupplierThroughButTheCheckBoxDecid
   for (const char* name : {"Zeman", "žába", "Ďábel", "abc"}) {
     SupplierFile().Record = Supplier("1", Utf8ToKamenicky(name), "", 0);
     for (int slot = 1; slot <= kSupplierColumnCount; ++slot)
-      if (slot != 11) { EXPECT_EQ(SupplierColumn(slot, crTestCondition), "A") << name << " " << slot; }
+      if (slot != 11) {
+        EXPECT_EQ(SupplierColumn(slot, crTestCondition), "A") << name << " " << slot;
+      }
   }
   const struct {
     uint8_t person;
@@ -135,9 +137,8 @@ TEST_F(SupplierColumnsTest, TypedBoundsCompareInTheFieldsNormalForm) {
   const struct {
     int slot;
     const char *from, *to, *passes;
-  } cases[] = {{7, "123", "99999999", "A"}, {7, "500", "99999999", "N"}, {7, "0", "456", "A"},
-               {7, "0", "455", "N"},        {5, "", "Brno", "A"},         {5, "Brno", "Brno", "A"},
-               {5, "C", "Z", "N"}};
+  } cases[] = {{7, "123", "99999999", "A"}, {7, "500", "99999999", "N"}, {7, "0", "456", "A"}, {7, "0", "455", "N"},
+               {5, "", "Brno", "A"},        {5, "Brno", "Brno", "A"},    {5, "C", "Z", "N"}};
   for (const auto& c : cases) {
     cat.TextFrom[size_t(c.slot)] = c.from;
     cat.TextTo[size_t(c.slot)] = c.to;

@@ -109,8 +109,8 @@ TEST_F(SupplierRegisterTest, VatPayersAndRegisteredEuPersonsNeedTheirTaxId) {
     uint8_t kind;
     const char* taxId;
     bool saved;
-  } cases[] = {{1, "", true}, {0, "", false}, {3, "0", false}, {0, "CZ12345678", true}, {2, "", true},
-               {4, "", true}, {3, "DE123456789", true}};
+  } cases[] = {{1, "", true}, {0, "", false}, {3, "0", false},         {0, "CZ12345678", true},
+               {2, "", true}, {4, "", true},  {3, "DE123456789", true}};
   for (const auto& c : cases) {
     warnings.clear();
     EXPECT_EQ(SupplierTaxIdPresent(Supplier("1", c.taxId, c.kind)), c.saved) << int(c.kind) << c.taxId;
@@ -129,8 +129,10 @@ TEST_F(SupplierRegisterTest, AnEuPrefixSetsTheCountryAndLocksItWhileTheSwitchIsO
     const char* taxId;
     const char* country;
     bool locked;
-  } cases[] = {{nullptr, "EL123456789", "GR", true}, {"1", "DE123456789", "DE", true},
-               {"1", "12345678", "CZ", false},      {"0", "EL123456789", "CZ", false},
+  } cases[] = {{nullptr, "EL123456789", "GR", true},
+               {"1", "DE123456789", "DE", true},
+               {"1", "12345678", "CZ", false},
+               {"0", "EL123456789", "CZ", false},
                {"1", "XX123", "CZ", false}};
   for (const auto& c : cases) {
     if (c.setting != nullptr) shell::GlobalSettings().Values["DPH/EU_KodZemeVerzusDic"] = c.setting;
@@ -265,7 +267,8 @@ TEST_F(SupplierRegisterTest, TheStandInOfTheInvoiceWalkChangesNothingAndSaysSo) 
 TEST_F(SupplierRegisterTest, TheSubjectTypesFollowTheCountryOnlyWithTheSetting) {
   const auto allowed = [] {
     std::string s;
-    for (int k = 0; k <= 6; ++k) s += common::EnumNamesState().allowedVatPayerKinds.test(size_t(k)) ? char('0' + k) : '.';
+    for (int k = 0; k <= 6; ++k)
+      s += common::EnumNamesState().allowedVatPayerKinds.test(size_t(k)) ? char('0' + k) : '.';
     return s;
   };
   SetAllowedSubjectTypes("CZ");

@@ -124,8 +124,7 @@ TEST_F(SuppliersDbfTest, ARawFileIsMendedOnItsWayIn) {
   EXPECT_THAT(raw, HasSubstr("R 0 TYP 30\n"));
   EXPECT_THAT(raw, HasSubstr("R 0 ICO_DODA 3030303030313233\n"));
   EXPECT_THAT(raw, HasSubstr("R 0 FYZOSOBA 54\n"));
-  EXPECT_THAT(raw, HasSubstr("R 1 TYP_POPIS 202020202020202020202020202020202020\n"))
-      << "type 7 has no text";
+  EXPECT_THAT(raw, HasSubstr("R 1 TYP_POPIS 202020202020202020202020202020202020\n")) << "type 7 has no text";
 }
 
 }  // namespace

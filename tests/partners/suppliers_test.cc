@@ -36,32 +36,32 @@ TEST_F(SuppliersTest, ANormalisedRecordIsStoredAsTheLayoutSays) {
   NormalizeSupplierRecord(r);
   const std::string b25(25, ' '), b15(15, ' ');
   const std::string expected = Image(kSupplierRecordLength, {
-      {4, Text("     7", 6)},
-      {11, Text("321000", 6)},
-      {18, Text("00000000", 8)},
-      {27, Text("0               ", 16)},
-      {44, Text("P", 1)},
-      {46, Text("     ", 5)},
-      {53, Text(b25, 25)},
-      {79, Text("         1234567", 16)},
-      {96, Text("0800", 4)},
-      {101, Text("               0", 16)},
-      {118, Text(Pad("Dodavatel", 25), 25)},
-      {144, Text(b25, 25)},
-      {170, Text(b25, 25)},
-      {196, Text("11000", 5)},
-      {202, Text(b25, 25)},
-      {228, Text(b25, 25)},
-      {254, Text(b15, 15)},
-      {270, Text(b15, 15)},
-      {286, Text(b25, 25)},
-      {312, Text(Pad("602", 15), 15)},
-      {328, Text(b15, 15)},
-      {344, Text(b25, 25)},
-      {370, Text(b25, 25)},
-      {396, Text("CZ", 2)},
-      {399, std::string(1, '\x04')},
-  });
+                                                                {4, Text("     7", 6)},
+                                                                {11, Text("321000", 6)},
+                                                                {18, Text("00000000", 8)},
+                                                                {27, Text("0               ", 16)},
+                                                                {44, Text("P", 1)},
+                                                                {46, Text("     ", 5)},
+                                                                {53, Text(b25, 25)},
+                                                                {79, Text("         1234567", 16)},
+                                                                {96, Text("0800", 4)},
+                                                                {101, Text("               0", 16)},
+                                                                {118, Text(Pad("Dodavatel", 25), 25)},
+                                                                {144, Text(b25, 25)},
+                                                                {170, Text(b25, 25)},
+                                                                {196, Text("11000", 5)},
+                                                                {202, Text(b25, 25)},
+                                                                {228, Text(b25, 25)},
+                                                                {254, Text(b15, 15)},
+                                                                {270, Text(b15, 15)},
+                                                                {286, Text(b25, 25)},
+                                                                {312, Text(Pad("602", 15), 15)},
+                                                                {328, Text(b15, 15)},
+                                                                {344, Text(b25, 25)},
+                                                                {370, Text(b25, 25)},
+                                                                {396, Text("CZ", 2)},
+                                                                {399, std::string(1, '\x04')},
+                                                            });
   EXPECT_EQ(Differences(Bytes(r), expected), std::vector<size_t>{});
 }
 
@@ -96,7 +96,10 @@ TEST_F(SuppliersTest, OnlySuppliersWithAnAccountShareThePaymentKey) {
   NormalizeSupplierRecord(a);
   std::string key;
   BuildSupplierKey(key, reinterpret_cast<const uint8_t*>(&a), 3);
-  EXPECT_EQ(key, "190012345" "0100" "7");
+  EXPECT_EQ(key,
+            "190012345"
+            "0100"
+            "7");
   AddTo(s.File, a);
   TSupplierRecord b = a;
   b.CisDoda = "     2";
@@ -151,8 +154,8 @@ TEST_F(SuppliersTest, OldRecordsGetCountryAndTypeAndCustomsOfficesAreFound) {
   deleted[1] = 7;
   TSupplierRecord out{};
   uint16_t length = 400;
-  EXPECT_FALSE(
-      ConvertSupplierRecord(reinterpret_cast<const uint8_t*>(deleted.data()), reinterpret_cast<uint8_t*>(&out), length));
+  EXPECT_FALSE(ConvertSupplierRecord(reinterpret_cast<const uint8_t*>(deleted.data()), reinterpret_cast<uint8_t*>(&out),
+                                     length));
 }
 
 TEST_F(SuppliersTest, TheWorkFileOfMarkedSuppliersIsCreatedAndDropped) {

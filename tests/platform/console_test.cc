@@ -31,7 +31,17 @@ TEST_F(ConsoleTest, FastWriteClipsAtTheRightEdgeAndOutsideRows) {
 TEST_F(ConsoleTest, FourColourWriteSwitchesAndReturnsLikeAStack) {
   const uint8_t colors[4] = {0x07, 0x1F, 0x2E, 0x4F};
   // 1 F2 2 -Filtr 2 ... : byte 1, text, byte 2 (push), byte 2 again (pop to 1), byte 1 (pop to 0)
-  std::string t = "\x01" "F2" "\x02" "-a" "\x02" "b" "\x01" "c" "\x03" "d";
+  std::string t =
+      "\x01"
+      "F2"
+      "\x02"
+      "-a"
+      "\x02"
+      "b"
+      "\x01"
+      "c"
+      "\x03"
+      "d";
   EXPECT_EQ(FastWriteColors(1, 3, t, colors), 7);
   EXPECT_EQ(ReadScreenText(1, 3, 7), "F2-abcd");
   const uint8_t want[] = {0x1F, 0x1F, 0x2E, 0x2E, 0x1F, 0x07, 0x4F};
@@ -113,11 +123,10 @@ TEST(ConsoleGlyphs, CellBytesShowTheScreenCodePagesCharacters) {
     uint8_t byte;
     char32_t glyph;
   } cases[] = {
-      {gsKamenicky, 0x9F, U'ť'}, {gsKamenicky, 0xC9, U'╔'}, {gsKamenicky, 0xFF, U' '},
-      {gsLatin2, 0x9F, U'č'},    {gsLatin2, 0xC9, U'╔'},    {gsLatin2, 0xD8, U'ě'},
-      {gsWindows1250, 0xE8, U'č'}, {gsWindows1250, 0x96, U'–'}, {gsWindows1250, 0x81, U'?'},
-      {gsPc437, 0xC9, U'╔'},     {gsPc437, 0x10, U'►'},     {gsKamenicky, 0x11, U'◄'},
-      {gsKamenicky, 0x07, U'•'}, {gsKamenicky, 0x00, U' '},
+      {gsKamenicky, 0x9F, U'ť'},   {gsKamenicky, 0xC9, U'╔'}, {gsKamenicky, 0xFF, U' '},   {gsLatin2, 0x9F, U'č'},
+      {gsLatin2, 0xC9, U'╔'},      {gsLatin2, 0xD8, U'ě'},    {gsWindows1250, 0xE8, U'č'}, {gsWindows1250, 0x96, U'–'},
+      {gsWindows1250, 0x81, U'?'}, {gsPc437, 0xC9, U'╔'},     {gsPc437, 0x10, U'►'},       {gsKamenicky, 0x11, U'◄'},
+      {gsKamenicky, 0x07, U'•'},   {gsKamenicky, 0x00, U' '},
   };
   for (const auto& c : cases) EXPECT_EQ(GlyphOf(c.set, c.byte), c.glyph) << int(c.set) << " " << int(c.byte);
   EXPECT_EQ(ByteOfGlyph(gsKamenicky, U'ř'), 0xA9);

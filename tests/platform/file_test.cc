@@ -395,7 +395,7 @@ TEST_F(PlatformFiles, FaultsCanBeInjected) {
   EXPECT_EQ(WriteAt(h, 0, "1111", 4, done), deNone);
   EXPECT_EQ(WriteAt(h, 4, "2222", 4, done), deDiskFull);
   EXPECT_EQ(done, 0u);
-  faults.ShortWrite(1, 2);  // the system takes two bytes of four
+  faults.ShortWrite(1, 2);                            // the system takes two bytes of four
   EXPECT_EQ(WriteAt(h, 4, "3333", 4, done), deNone);  // the layer writes the rest
   EXPECT_EQ(done, 4u);
   faults.FailSync(1, EIO);
@@ -553,7 +553,7 @@ TEST_F(PlatformFiles, RewriteReplacesTheFileWholeAndKeepsItsPermissions) {
   ASSERT_EQ(chmod(N("S.INI").c_str(), 0640), 0);
   EXPECT_EQ(ReplaceFileContents(N("s.ini"), "new"), deNone);  // found in another case
   EXPECT_EQ(dir.Get("S.INI"), "new");
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(N("S.INI").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 

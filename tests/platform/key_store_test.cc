@@ -36,7 +36,7 @@ TEST_F(KeyStoreTest, KeysOpenRelativeToTheOpenKeyOrFromTheRoot) {
   EXPECT_EQ(r.CurrentPath(), "Software\\Orbanex");
   r.CloseKey();
   EXPECT_TRUE(r.KeyExists("console\\c:_orb_orb_32.exe"));  // any case
-  EXPECT_TRUE(r.KeyExists("Software"));  // the keys above a created one are made too
+  EXPECT_TRUE(r.KeyExists("Software"));                    // the keys above a created one are made too
   // Another root has keys of its own.
   r.SetRootKey(kHkeyLocalMachine);
   EXPECT_FALSE(r.KeyExists("Console"));

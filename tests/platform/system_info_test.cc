@@ -39,14 +39,26 @@ class SystemInfoTest : public ::testing::Test {
     dir.Put("sys/class/block/sda/removable", "0\n");
     dir.Put("sys/class/block/sdb/removable", "1\n");
     const std::string& s = dir.Path();
-    dir.Put("mounts", "/dev/sda1 / ext4 rw 0 0\n"
-                      "proc /proc proc rw 0 0\n"
-                      "/dev/sdb1 " + s + "/usb\\040stick vfat rw 0 0\n"
-                      "server:/export " + s + "/net nfs4 rw 0 0\n"
-                      "//host/share " + s + "/smb cifs rw 0 0\n"
-                      "/dev/sr0 " + s + "/cd iso9660 ro 0 0\n"
-                      "/dev/sr1 " + s + "/nodisc iso9660 ro 0 0\n"
-                      "tmpfs " + s + "/ram tmpfs rw 0 0\n");
+    dir.Put("mounts",
+            "/dev/sda1 / ext4 rw 0 0\n"
+            "proc /proc proc rw 0 0\n"
+            "/dev/sdb1 " +
+                s +
+                "/usb\\040stick vfat rw 0 0\n"
+                "server:/export " +
+                s +
+                "/net nfs4 rw 0 0\n"
+                "//host/share " +
+                s +
+                "/smb cifs rw 0 0\n"
+                "/dev/sr0 " +
+                s +
+                "/cd iso9660 ro 0 0\n"
+                "/dev/sr1 " +
+                s +
+                "/nodisc iso9660 ro 0 0\n"
+                "tmpfs " +
+                s + "/ram tmpfs rw 0 0\n");
     MountTableHook.Set([this] { return dir / "mounts"; });
     SysfsRootHook.Set([this] { return dir / "sys"; });
   }
@@ -59,8 +71,7 @@ class SystemInfoTest : public ::testing::Test {
 
 TEST_F(SystemInfoTest, DrivesAreTheMountedDevicesAndShares) {
   const std::string& s = dir.Path();
-  EXPECT_EQ(GetLogicalDriveList(),
-            "/;" + s + "/usb stick;" + s + "/net;" + s + "/smb;" + s + "/cd;" + s + "/nodisc;");
+  EXPECT_EQ(GetLogicalDriveList(), "/;" + s + "/usb stick;" + s + "/net;" + s + "/smb;" + s + "/cd;" + s + "/nodisc;");
 
   struct {
     std::string path;

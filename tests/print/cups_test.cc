@@ -79,9 +79,9 @@ class CupsTest : public PrintFixture {
 TEST_F(CupsTest, SlotBoundToARawQueueSpoolsTheExpandedReport) {
   AddQueue("ORBRAW", Path("out/raw.prn"), "");
   PrintPorts().queue[1] = "ORBRAW";
-  ReportOutput().PrinterDefFileName = WriteDfp("EPSON.DFP", {"27,64", "", "", "", "", "", "", "", "", "", "", "",
-                                                             "12", "", "12", "", "", "", "", "", "", "", "", "",
-                                                             "", "", "", "27,69", "27,70"});
+  ReportOutput().PrinterDefFileName =
+      WriteDfp("EPSON.DFP", {"27,64", "", "", "", "", "", "", "", "", "", "", "", "12",    "",     "12",
+                             "",      "", "", "", "", "", "", "", "", "", "", "", "27,69", "27,70"});
   common::CodePageSettings().printer = common::cpLatin2;
   ReportOutput().ReportFileName = Path("FAKTURY.LST");
   ReportOutput().PageLength = 3;
@@ -98,10 +98,16 @@ TEST_F(CupsTest, SlotBoundToARawQueueSpoolsTheExpandedReport) {
   EXPECT_TRUE(warnings.empty()) << warnings[0];
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].find("Tiskárna už převzala"_kam), std::string::npos);
-  const std::string expected = std::string("\x1b@\x1b" "E") + common::ConvertToCodePage(common::cpLatin2, "Přehled faktur"_kam) +
-                               "\x1b" "F\r\n" + common::ConvertToCodePage(common::cpLatin2, "F2026001  1 250,00 Kč"_kam) +
-                               "\r\n" + common::ConvertToCodePage(common::cpLatin2, "F2026002    990,00 Kč"_kam) + "\r\n\x0C" +
-                               common::ConvertToCodePage(common::cpLatin2, "Celkem    2 240,00 Kč"_kam) + "\r\nKonec\r\n\x0C";
+  const std::string expected = std::string(
+                                   "\x1b@\x1b"
+                                   "E") +
+                               common::ConvertToCodePage(common::cpLatin2, "Přehled faktur"_kam) +
+                               "\x1b"
+                               "F\r\n" +
+                               common::ConvertToCodePage(common::cpLatin2, "F2026001  1 250,00 Kč"_kam) + "\r\n" +
+                               common::ConvertToCodePage(common::cpLatin2, "F2026002    990,00 Kč"_kam) + "\r\n\x0C" +
+                               common::ConvertToCodePage(common::cpLatin2, "Celkem    2 240,00 Kč"_kam) +
+                               "\r\nKonec\r\n\x0C";
   const auto jobs = SpooledJobs();
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(ReadWholeFile(jobs[0]), expected);
@@ -245,8 +251,8 @@ TEST_F(CupsTest, EpsonReportOnAPdfQueueGoesAsPlainText) {
                                              "Celkem    2 240,00 Kč", "Konec"};
   const auto jobs = SpooledJobs();
   ASSERT_EQ(jobs.size(), 1u);
-  EXPECT_EQ(ReadWholeFile(jobs[0]), expected[0] + "\r\n" + expected[1] + "\r\n" + expected[2] + "\r\n\f" +
-                                        expected[3] + "\r\n" + expected[4] + "\r\n");
+  EXPECT_EQ(ReadWholeFile(jobs[0]), expected[0] + "\r\n" + expected[1] + "\r\n" + expected[2] + "\r\n\f" + expected[3] +
+                                        "\r\n" + expected[4] + "\r\n");
   EXPECT_EQ(cups.PdfJobPages(), 2);
   const std::vector<std::string> lines = cups.PdfJobLines();
   ASSERT_EQ(lines.size(), expected.size());
@@ -289,7 +295,10 @@ TEST_F(CupsTest, JobThatFailsIsReportedWithWhatCupsSaid) {
 TEST_F(CupsTest, RawBytesOnAPdfQueueCountAsNotPrinted) {
   cups.AddPdfQueue("ORBPDF");
   if (HasFatalFailure()) return;
-  WriteWholeFile(Path("EPSON.PRN"), "\x1b@\x1b" "EKniha\x1b" "F\r\n\x0c\x1b@");
+  WriteWholeFile(Path("EPSON.PRN"),
+                 "\x1b@\x1b"
+                 "EKniha\x1b"
+                 "F\r\n\x0c\x1b@");
   const auto r = shell::PrintOnCups({"/usr/bin/lp", "-d", "ORBPDF", "-o", "raw", Path("EPSON.PRN")}, Path("lp.out"));
   EXPECT_EQ(r.outcome, shell::TCupsPrintResult::coFailed) << r.said;
   EXPECT_NE(r.said.find("bez jediné stránky"_kam), std::string::npos) << r.said;
@@ -303,11 +312,16 @@ TEST(CupsJobs, OutcomeOfAJobByItsState) {
     bool pagesCount;
     R::TOutcome outcome;
   } cases[] = {
-      {shell::jsCompleted, 2, true, R::coPrinted},  {shell::jsCompleted, 0, true, R::coFailed},
-      {shell::jsCompleted, 0, false, R::coPrinted}, {shell::jsCompleted, -1, true, R::coPrinted},
-      {shell::jsCanceled, 1, true, R::coFailed},    {shell::jsAborted, -1, false, R::coFailed},
-      {shell::jsStopped, 0, false, R::coFailed},    {shell::jsPending, -1, true, R::coWaiting},
-      {shell::jsHeld, -1, true, R::coWaiting},      {shell::jsProcessing, 1, true, R::coWaiting},
+      {shell::jsCompleted, 2, true, R::coPrinted},
+      {shell::jsCompleted, 0, true, R::coFailed},
+      {shell::jsCompleted, 0, false, R::coPrinted},
+      {shell::jsCompleted, -1, true, R::coPrinted},
+      {shell::jsCanceled, 1, true, R::coFailed},
+      {shell::jsAborted, -1, false, R::coFailed},
+      {shell::jsStopped, 0, false, R::coFailed},
+      {shell::jsPending, -1, true, R::coWaiting},
+      {shell::jsHeld, -1, true, R::coWaiting},
+      {shell::jsProcessing, 1, true, R::coWaiting},
       {0, -1, true, R::coWaiting},
   };
   for (const TCase& c : cases) {
@@ -338,7 +352,9 @@ TEST(CupsJobs, RequestIdOfLpsAnswer) {
 // A text job keeps tabs, line ends and page feeds, loses every other
 // control byte and carries its letters in UTF-8.
 TEST(CupsJobs, TextJobIsUtf8WithoutControlBytes) {
-  EXPECT_EQ(shell::CupsTextJob("\x1b" "EKůň\x04^00\x04\tx\x0f\r\n\f\x1a"_kam), "EKůň^00\tx\r\n\f");
+  EXPECT_EQ(shell::CupsTextJob("\x1b"
+                               "EKůň\x04^00\x04\tx\x0f\r\n\f\x1a"_kam),
+            "EKůň^00\tx\r\n\f");
 }
 
 }  // namespace

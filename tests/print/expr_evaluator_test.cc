@@ -40,9 +40,9 @@ struct TCase {
 
 TEST_F(ExpressionTest, LetterModeTableOfValuesAndCodes) {
   TExpressionValues v{};
-  v[0] = 1.5;   // A
-  v[1] = 7;     // B
-  v[25] = -2;   // Z
+  v[0] = 1.5;  // A
+  v[1] = 7;    // B
+  v[25] = -2;  // Z
   const TCase cases[] = {
       {"1+2>2", 1, 0, 0},
       {"2^3^2", 64, 0, 0},
@@ -94,8 +94,12 @@ TEST_F(ExpressionTest, LetterModeTableOfValuesAndCodes) {
     const uint8_t code = EvaluateExpressionWith(c.text, v, r);
     EXPECT_EQ(code, c.code) << c.text;
     EXPECT_TRUE(SameAmount(r, c.value)) << c.text << " gives " << r;
-    if (c.position != 0) { EXPECT_EQ(ExpressionErrorPosition(), c.position) << c.text; }
-    if (c.code == 0) { EXPECT_EQ(ExpressionErrorPosition(), 0) << c.text; }
+    if (c.position != 0) {
+      EXPECT_EQ(ExpressionErrorPosition(), c.position) << c.text;
+    }
+    if (c.code == 0) {
+      EXPECT_EQ(ExpressionErrorPosition(), 0) << c.text;
+    }
   }
 }
 
@@ -120,15 +124,17 @@ TEST_F(ExpressionTest, NestingWithinTheStacksIsEvaluated) {
 }
 
 TEST_F(ExpressionTest, ErrorTextsByteForByte) {
-  const char* const texts[] = {"Výraz vyhodnocen",    "Dělení nulou",         "Neznámý identifikátor",
-                               "Nepovolený znak",     "Chybí pravá závorka",  "Sloupec mimo rozsah",
-                               "Řádek mimo rozsah",   "Přílíš dlouhý výraz",  "Chyba v zadání čísla",
-                               "Obsah buňky není definován", "Chyba v zadání výrazu"};
-  const std::string kam[] = {std::string("Výraz vyhodnocen"_kam),     std::string("Dělení nulou"_kam),
+  const char* const texts[] = {"Výraz vyhodnocen",      "Dělení nulou",
+                               "Neznámý identifikátor", "Nepovolený znak",
+                               "Chybí pravá závorka",   "Sloupec mimo rozsah",
+                               "Řádek mimo rozsah",     "Přílíš dlouhý výraz",
+                               "Chyba v zadání čísla",  "Obsah buňky není definován",
+                               "Chyba v zadání výrazu"};
+  const std::string kam[] = {std::string("Výraz vyhodnocen"_kam),      std::string("Dělení nulou"_kam),
                              std::string("Neznámý identifikátor"_kam), std::string("Nepovolený znak"_kam),
-                             std::string("Chybí pravá závorka"_kam),  std::string("Sloupec mimo rozsah"_kam),
-                             std::string("Řádek mimo rozsah"_kam),    std::string("Přílíš dlouhý výraz"_kam),
-                             std::string("Chyba v zadání čísla"_kam), std::string("Obsah buňky není definován"_kam),
+                             std::string("Chybí pravá závorka"_kam),   std::string("Sloupec mimo rozsah"_kam),
+                             std::string("Řádek mimo rozsah"_kam),     std::string("Přílíš dlouhý výraz"_kam),
+                             std::string("Chyba v zadání čísla"_kam),  std::string("Obsah buňky není definován"_kam),
                              std::string("Chyba v zadání výrazu"_kam)};
   for (uint8_t code = 0; code <= 10; ++code) {
     EXPECT_EQ(ExpressionErrorText(code), kam[code]) << texts[code];
@@ -145,8 +151,18 @@ TEST_F(ExpressionTest, ErrorTextsByteForByte) {
 // MOKUSY 4, MOMNOZS 0.25.
 TExpressionValues LedgerSlots() {
   TExpressionValues v{};
-  v[0] = 100; v[1] = 40; v[2] = 10; v[3] = 3; v[4] = 5; v[5] = 2; v[6] = 1000; v[7] = 1000;
-  v[8] = 9; v[9] = 1.5; v[10] = 4; v[11] = 0.25;
+  v[0] = 100;
+  v[1] = 40;
+  v[2] = 10;
+  v[3] = 3;
+  v[4] = 5;
+  v[5] = 2;
+  v[6] = 1000;
+  v[7] = 1000;
+  v[8] = 9;
+  v[9] = 1.5;
+  v[10] = 4;
+  v[11] = 0.25;
   for (size_t i = 12; i < 26; ++i) v[i] = 5000;
   return v;
 }
@@ -154,10 +170,10 @@ TExpressionValues LedgerSlots() {
 TEST_F(ExpressionTest, LedgerNamesOverTheSlots) {
   SetExpressionCell("311000", 1);
   const std::pair<const char*, double> names[] = {
-      {"PSRMD", 100}, {"PSRDAL", 40}, {"PSMD", 10}, {"PSDAL", 3}, {"MOMD", 5}, {"MODAL", 2},
-      {"COMD", 15}, {"CODAL", 5}, {"KUSY", 9}, {"MNOZS", 1.5}, {"MOKUSY", 4}, {"MOMNOZS", 0.25},
-      {"ZUMD", 115}, {"ZUDAL", 45}, {"ZUMDDAL", 70}, {"ZUDALMD", -70}, {"BRMDDAL", 10}, {"BRDALMD", -10},
-      {"ZUST", 70}, {"RZUST", 60}, {"NULA", 0}, {"zumd - zudal", 70}, {"MOMD*2+PSMD", 20}};
+      {"PSRMD", 100}, {"PSRDAL", 40}, {"PSMD", 10},    {"PSDAL", 3},         {"MOMD", 5},        {"MODAL", 2},
+      {"COMD", 15},   {"CODAL", 5},   {"KUSY", 9},     {"MNOZS", 1.5},       {"MOKUSY", 4},      {"MOMNOZS", 0.25},
+      {"ZUMD", 115},  {"ZUDAL", 45},  {"ZUMDDAL", 70}, {"ZUDALMD", -70},     {"BRMDDAL", 10},    {"BRDALMD", -10},
+      {"ZUST", 70},   {"RZUST", 60},  {"NULA", 0},     {"zumd - zudal", 70}, {"MOMD*2+PSMD", 20}};
   for (const auto& [name, value] : names) {
     double r = -1;
     EXPECT_EQ(EvaluateExpression(name, LedgerSlots(), kLedgerMode, r), 0) << name;
@@ -183,9 +199,9 @@ TEST_F(ExpressionTest, BalanceBySideOfTheAccount) {
     uint8_t side;
     double zust, rzust;
   } cases[] = {
-      {"211000", 2, 70, 60},    // the chart of accounts decides over the side given
+      {"211000", 2, 70, 60},  // the chart of accounts decides over the side given
       {"321000", 1, -70, -60},
-      {"999000", 1, 70, 60},    // not in the chart: the side given
+      {"999000", 1, 70, 60},  // not in the chart: the side given
       {"999000", 2, -70, -60},
   };
   for (const auto& c : cases) {

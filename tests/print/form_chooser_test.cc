@@ -396,7 +396,8 @@ TEST_F(FormChooserTest, CopiesQuestionAndThePrintMenu) {
   PrintChoice().DbfExportMode = true;
   EXPECT_EQ(PrintOutputMenu(), 3);
   ASSERT_EQ(shown.size(), 4u);
-  PrintMenuHook.Set([](std::string_view, const std::vector<std::string>&, const std::vector<std::string>&) { return -1; });
+  PrintMenuHook.Set(
+      [](std::string_view, const std::vector<std::string>&, const std::vector<std::string>&) { return -1; });
   EXPECT_EQ(PrintOutputMenu(), 2);
 }
 
@@ -436,7 +437,7 @@ TEST_F(FormChooserScreenTest, ShowsTheTitledListWithMarksAndGroups) {
   EXPECT_NE(screen.find(" Formuláře pro tisk "), std::string::npos) << screen;
   EXPECT_NE(screen.find("Vlastni"), std::string::npos) << screen;
   EXPECT_NE(screen.find("»"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("─────"), std::string::npos) << screen;  // the separator below the group
+  EXPECT_NE(screen.find("─────"), std::string::npos) << screen;         // the separator below the group
   EXPECT_NE(screen.find("►Vypis banky"), std::string::npos) << screen;  // marked
   EXPECT_NE(screen.find("Standard"), std::string::npos) << screen;
 }

@@ -117,9 +117,8 @@ TEST_F(FormEditorScreenTest, MemoIniPutsTheCursorBackAndKeepsTheInsertMode) {
 }
 
 TEST_F(FormEditorScreenTest, TheEndAsksOnlyAfterAChangeAndTheStatusShowsTheVariable) {
-  VariableLookupHook.Set([](std::string& out, std::string_view name, int mode) {
-    out = std::string(name) + "=" + std::to_string(mode);
-  });
+  VariableLookupHook.Set(
+      [](std::string& out, std::string_view name, int mode) { out = std::string(name) + "=" + std::to_string(mode); });
   WriteWholeFile(Path("B.TXT"), "x");
   Keys().Key(kKeyEsc);
   Edit("B.TXT");
@@ -190,7 +189,7 @@ TEST_F(FormEditorScreenTest, TheFormListNamesTheVariablesFileAndF3InsertsTheChos
   struct Case {
     const char* form;
     const char* vars;
-  } cases[] = {{"FAKTURA.F05", "FAKT.VAR"}, {"faktura.f17", "FAKT.VAR"}, {"FAK.F01", "SHORT.VAR"},
+  } cases[] = {{"FAKTURA.F05", "FAKT.VAR"},    {"faktura.f17", "FAKT.VAR"},    {"FAK.F01", "SHORT.VAR"},
                {"FAKTURB.F05", "FAKTURB.VAR"}, {"UCETNA.F01", "U$$$$A$$.VAR"}, {"VYKAZ.F01", "VY$RO$KA.VAR"},
                {"ROZBOR.F02", "VY$RO$KA.VAR"}, {"X.F#1", "VY#RO#KA.VAR"}};
   for (const Case& c : cases) {
@@ -222,9 +221,9 @@ TEST_F(FormEditorScreenTest, ThePrinterCodeListSkipsTheFirstCodesAndEndsWithTheP
   ASSERT_TRUE(DocumentGenerator(Path("LASER.DFP"), true, items));
   std::vector<std::string> texts;
   for (const auto& i : items) texts.push_back(i.text);
-  EXPECT_EQ(texts, (std::vector<std::string>{" [28] Tucne ", " [35] Podtrzeni ", std::string(" [91] - Výstup LPT1"_kam),
-                                             std::string(" [92] - Výstup LPT2"_kam),
-                                             std::string(" [93] - Výstup LPT3"_kam)}));
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{" [28] Tucne ", " [35] Podtrzeni ", std::string(" [91] - Výstup LPT1"_kam),
+                                      std::string(" [92] - Výstup LPT2"_kam), std::string(" [93] - Výstup LPT3"_kam)}));
   // The list of F4 is the definition of the current output.
   shell::TInstallationRecord& r = shell::InstallationRecord();
   const shell::TInstallationRecord saved = r;
@@ -260,7 +259,11 @@ TEST_F(FormEditorScreenTest, PrintLinesKeepTheRangeAndFillTheFirmsFields) {
       {"fields",
        {"[ZacatekTisku]", "ICO: @ICO  konec", "@NAZEV_1", "a @XYZ b", "mail x@"},
        {"ICO: 12345678nec", "Firma   ", "a      b", "mail x@"}},
-      {"fonts across lines", {"\x13" "a", "b\x13"}, {"^35a", "b^36"}},
+      {"fonts across lines",
+       {"\x13"
+        "a",
+        "b\x13"},
+       {"^35a", "b^36"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

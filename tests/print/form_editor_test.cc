@@ -18,14 +18,17 @@ TEST(FormEditorTest, FontControlBytesBecomeTagPairsThatHoldAcrossLines) {
     SCOPED_TRACE(c.letter);
     TFontCodeState state;
     const char ctrl = char(c.letter - '@');
-    EXPECT_EQ(ConvertFontControlBytes(std::string(1, ctrl) + "text" + ctrl, state),
-              std::string(c.on) + "text" + c.off);
+    EXPECT_EQ(ConvertFontControlBytes(std::string(1, ctrl) + "text" + ctrl, state), std::string(c.on) + "text" + c.off);
     // The state holds from one line to the next.
     EXPECT_EQ(ConvertFontControlBytes(std::string(1, ctrl) + "a", state), std::string(c.on) + "a");
     EXPECT_EQ(ConvertFontControlBytes(std::string(1, ctrl), state), c.off);
   }
   TFontCodeState state;
-  EXPECT_EQ(ConvertFontControlBytes("a\x0c" "b\x05", state), "a\x0c" "b\x05");
+  EXPECT_EQ(ConvertFontControlBytes("a\x0c"
+                                    "b\x05",
+                                    state),
+            "a\x0c"
+            "b\x05");
 }
 
 TEST(FormEditorTest, VariablesFileOfAForm) {

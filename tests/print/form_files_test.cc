@@ -106,9 +106,8 @@ TEST_F(FormFilesTest, EscChoosesNothingAndKeepsTheCurrentName) {
 
 TEST_F(FormFilesTest, PreviewLinesTakeTheColourOfTheirLastMatchingRule) {
   const std::pair<const char*, int> cases[] = {
-      {"plain text", 0},        {"^28 condensed", 8},   {"^28 *** both", 11},  {"--- part", 9},
-      {"=== part", 10},         {"*** part", 11},       {"--- [!] error", 12}, {"***no blank", 0},
-      {"--- === both", 10},
+      {"plain text", 0}, {"^28 condensed", 8},  {"^28 *** both", 11}, {"--- part", 9},      {"=== part", 10},
+      {"*** part", 11},  {"--- [!] error", 12}, {"***no blank", 0},   {"--- === both", 10},
   };
   for (const auto& [line, colour] : cases) EXPECT_EQ(PreviewLineColour(line), colour) << line;
 }

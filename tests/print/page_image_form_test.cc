@@ -110,7 +110,8 @@ TEST_F(PageImageFormTest, RejectsWhatDoesNotFitWithTheLineNumber) {
       EXPECT_TRUE(warnings.empty());
     } else {
       ASSERT_EQ(warnings.size(), 2u);
-      EXPECT_EQ(warnings[0], std::string(" Chyba formuláře "_kam) + "B.F01" + std::string(" řádek : "_kam) + c.line + " ");
+      EXPECT_EQ(warnings[0],
+                std::string(" Chyba formuláře "_kam) + "B.F01" + std::string(" řádek : "_kam) + c.line + " ");
       EXPECT_EQ(warnings[1], tail);
     }
   }

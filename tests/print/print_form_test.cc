@@ -35,8 +35,8 @@ class TFakeModule : public IPrintModule {
   std::map<int32_t, int32_t> items;  // record -> item count
   std::vector<TMarkedRecord> marked;
   std::map<int32_t, std::string> aux;  // record -> auxiliary text file
-  std::vector<std::string> calls;    // name|item|picture
-  int32_t skipItem = 0;              // answered byte 3 for this item
+  std::vector<std::string> calls;      // name|item|picture
+  int32_t skipItem = 0;                // answered byte 3 for this item
   bool Field(std::string_view name, int32_t item, std::string_view picture, std::string& value) override {
     calls.push_back(std::string(name) + "|" + std::to_string(item) + "|" + std::string(picture));
     if (name == "\x02") {
@@ -85,9 +85,7 @@ class PrintFormTest : public testing::PrintFixture {
     FormFolders().Output.Set([this] { return Path("out"); });
     FormFolders().PrinterDefs.Set([this] { return Path("defs"); });
     FormFolders().AdminOutputProgram.Set([] { return std::string("/usr/bin/lpr-helper"); });
-    VariableLookupHook.Set([](std::string& out, std::string_view name, int) {
-      out = name == "FIRMA" ? "ACME" : "";
-    });
+    VariableLookupHook.Set([](std::string& out, std::string_view name, int) { out = name == "FIRMA" ? "ACME" : ""; });
   }
   void TearDown() override {
     VariableLookupHook.Reset();
@@ -147,7 +145,9 @@ TEST_F(PrintFormTest, EachControlSectionGivesItsKindAndRoute) {
     TPrintFormState st;
     ASSERT_TRUE(Read(st, text));
     EXPECT_EQ(CurrentPrintForm().kind, c.kind);
-    if (c.kind != okForm) { EXPECT_TRUE(st.lines.empty()); }
+    if (c.kind != okForm) {
+      EXPECT_TRUE(st.lines.empty());
+    }
     TRecordingRoutes routes;
     std::string generator;
     ReportGeneratorHook.Set([&](TOutputKind k, std::string_view) {
@@ -260,14 +260,18 @@ TEST_F(PrintFormTest, GeometryChecksRejectWhatCannotBePaged) {
     ASSERT_TRUE(Read(st, text));
     const TGeometryCheck g = CheckFormGeometry(st);
     EXPECT_EQ(g.failed, c.failed);
-    if (c.failed >= 2 && c.failed <= 5) { EXPECT_EQ(g.remainder, c.remainder); }
+    if (c.failed >= 2 && c.failed <= 5) {
+      EXPECT_EQ(g.remainder, c.remainder);
+    }
     warnings.clear();
     reports.clear();
     EXPECT_EQ(CheckPrintForm(st), c.failed == 0);
     EXPECT_EQ(warnings.size(), c.failed == 0 ? 0u : 1u);
     if (c.failed == 2) {
       ASSERT_EQ(reports.size(), 1u);
-      EXPECT_NE(reports[0].find("Zbytek dělení  : \x01" "1\x01~"_kam), std::string::npos);
+      EXPECT_NE(reports[0].find("Zbytek dělení  : \x01"
+                                "1\x01~"_kam),
+                std::string::npos);
     }
     // Sheets and fixed slots never divide by zero.
     const TFormGeometry geo = GeometryOf(st);
@@ -284,7 +288,7 @@ TEST_F(PrintFormTest, GeometryChecksRejectWhatCannotBePaged) {
   EXPECT_EQ(SheetsForItems(g, 11), 1);  // 4 + 44 = 48
   EXPECT_EQ(SheetsForItems(g, 12), 2);
   EXPECT_EQ(FixedPageItemSlots(g, 12), 2 * 12 - 1);
-  g.nextHeader = 2;  // next area 56
+  g.nextHeader = 2;                     // next area 56
   EXPECT_EQ(SheetsForItems(g, 25), 2);  // need 104 = 48 + 56
   EXPECT_EQ(SheetsForItems(g, 26), 3);
   EXPECT_EQ(FixedPageItemSlots(g, 25), 14 + 12 - 1);
@@ -302,7 +306,9 @@ TEST_F(PrintFormTest, AnEmptyFormAndAnUnknownSectionAreRejected) {
     EXPECT_TRUE(s2.unusable);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("Chyba v zadání formuláře"_kam), std::string::npos);
-    EXPECT_NE(warnings[0].find("\x02" "2\x02"), std::string::npos);  // line 2 of the file
+    EXPECT_NE(warnings[0].find("\x02"
+                               "2\x02"),
+              std::string::npos);  // line 2 of the file
   }
   // Lower case and a later occurrence: the later one is kept.
   TPrintFormState s3;
@@ -315,11 +321,29 @@ TEST_F(PrintFormTest, AnEmptyFormAndAnUnknownSectionAreRejected) {
 // ---- The interpreter ----
 
 TEST_F(PrintFormTest, TwoDocumentsInThreeCopiesGiveTheGoldenReport) {
-  WriteWholeFile(Path("forms/DOC.F01"),
-                 Form({"Fixture form", "[TISKARNA]", "DELKA_STRANKY=12", "[PARAMETRY]", "  MODE=A  ", "",
-                       "[ZAHLAVI]", "Doklad @CISLO", "@STRN @@X", "[RADEK]", "@R  @NAZEV<|", "[POHYBLIVAPATA]",
-                       "Celkem @SUMA", "[PATA]", "Firma: @&FIRMA", "@ST", "[AKCE]", "ulozit ; the module's word",
-                       "[FORMATVYPISU]", "@SUMA '####'", "[KONEC]", "[RADEK]", "never"}));
+  WriteWholeFile(Path("forms/DOC.F01"), Form({"Fixture form",
+                                              "[TISKARNA]",
+                                              "DELKA_STRANKY=12",
+                                              "[PARAMETRY]",
+                                              "  MODE=A  ",
+                                              "",
+                                              "[ZAHLAVI]",
+                                              "Doklad @CISLO",
+                                              "@STRN @@X",
+                                              "[RADEK]",
+                                              "@R  @NAZEV<|",
+                                              "[POHYBLIVAPATA]",
+                                              "Celkem @SUMA",
+                                              "[PATA]",
+                                              "Firma: @&FIRMA",
+                                              "@ST",
+                                              "[AKCE]",
+                                              "ulozit ; the module's word",
+                                              "[FORMATVYPISU]",
+                                              "@SUMA '####'",
+                                              "[KONEC]",
+                                              "[RADEK]",
+                                              "never"}));
   TFakeModule m;
   m.items = {{7, 2}, {9, 1}};
   m.marked = {{7, 0}, {9, 0}};
@@ -408,7 +432,8 @@ TEST_F(PrintFormTest, PerGroupFormsPrintEachRunOfMarksWithItsForm) {
   TFormList forms{{"G.F01"}};
   PrintWithForm(true, Path("forms/G"), forms, Path("out/G.LST"), m, true, 0, false);
   EXPECT_TRUE(warnings.empty());
-  EXPECT_EQ(ReadWholeFile(Path("out/G.LST")), "A DOC1  \r\n^15^14A DOC2  \r\n^15^14B DOC3  \r\n^15^14B DOC4  \r\n^15^14");
+  EXPECT_EQ(ReadWholeFile(Path("out/G.LST")),
+            "A DOC1  \r\n^15^14A DOC2  \r\n^15^14B DOC3  \r\n^15^14B DOC4  \r\n^15^14");
   ASSERT_EQ(forms.size(), 2u);
   EXPECT_EQ(forms[1].name, "G.F05");
   EXPECT_EQ(forms[1].recordCount, 2);
@@ -454,11 +479,11 @@ TEST_F(PrintFormTest, FieldsOverlayOrInsert) {
     });
   };
   EXPECT_EQ(fill("x @A y", false, "LONGVALUE"), "x LONGVALUE");  // overlays the rest of the line
-  EXPECT_EQ(fill("x @A<y", false, " v "), "x v<y");                // "<" inserts the trimmed value
-  EXPECT_EQ(fill("x @A y", true, "v"), "x v y");                   // X mode inserts
-  EXPECT_EQ(fill("@A", false, "a@B"), "a@B");                      // no new field from a value
-  EXPECT_EQ(fill("a @ b @Q c", false, ""), "a   b    c");          // unanswered fields are blank
-  EXPECT_EQ(fill("@A  x", false, "a^b"), "a^^b x");                // a data caret takes one column
+  EXPECT_EQ(fill("x @A<y", false, " v "), "x v<y");              // "<" inserts the trimmed value
+  EXPECT_EQ(fill("x @A y", true, "v"), "x v y");                 // X mode inserts
+  EXPECT_EQ(fill("@A", false, "a@B"), "a@B");                    // no new field from a value
+  EXPECT_EQ(fill("a @ b @Q c", false, ""), "a   b    c");        // unanswered fields are blank
+  EXPECT_EQ(fill("@A  x", false, "a^b"), "a^^b x");              // a data caret takes one column
   std::string name;
   const std::string longField = "@ABCDEFGHIJKLMNOPQRSTUVWXYZ rest";
   EXPECT_EQ(CollectField(longField, 0, name), 27u);
@@ -513,8 +538,8 @@ TEST_F(PrintFormTest, IncludesAreOneLevelDeepAndStayInTheFormsFolder) {
   EXPECT_EQ(st.SectionLines(fsRadek), 0);
   WriteWholeFile(Path("SECRET.TXT"), "secret\r\n");
   std::filesystem::create_symlink(Path("SECRET.TXT"), Path("forms/LINK.INC"));
-  for (const std::string& bad : std::vector<std::string>{"#INCLUDE ../SECRET.TXT", "#INCLUDE " + Path("SECRET.TXT"), "#INCLUDE LINK.INC",
-                                "#INCLUDE MISSING.INC"}) {
+  for (const std::string& bad : std::vector<std::string>{"#INCLUDE ../SECRET.TXT", "#INCLUDE " + Path("SECRET.TXT"),
+                                                         "#INCLUDE LINK.INC", "#INCLUDE MISSING.INC"}) {
     SCOPED_TRACE(bad);
     TPrintFormState s2;
     EXPECT_FALSE(Read(s2, Form({"Title", "[ZAHLAVI]", bad})));
@@ -526,9 +551,9 @@ TEST_F(PrintFormTest, IncludesAreOneLevelDeepAndStayInTheFormsFolder) {
 TEST_F(PrintFormTest, PrinterKeysSetTheOutputAndRefuseWhatLeavesItsFolder) {
   TPrintFormState st;
   ASSERT_TRUE(Read(st, Form({"Title", "[TISKARNA]", "LPT=2", "delka_stranky = 30 ; comment", "VYSTUPKOD=WIN",
-                             "NAZEVSOUB=\"VYSTUP.TXT\"", "ADRESAR=sub/dir", "POPISSOUB=Laser", "STRANKY",
-                             "TXT_RADKY=x", "EXPROGRAM=/bin/sh", "PRUBEZNY_TISK", "STOP_TEXT", "XSABLONA=T.JS",
-                             "XNAZEVSOUB=DATA.XML", "[RADEK]", "r"})));
+                             "NAZEVSOUB=\"VYSTUP.TXT\"", "ADRESAR=sub/dir", "POPISSOUB=Laser", "STRANKY", "TXT_RADKY=x",
+                             "EXPROGRAM=/bin/sh", "PRUBEZNY_TISK", "STOP_TEXT", "XSABLONA=T.JS", "XNAZEVSOUB=DATA.XML",
+                             "[RADEK]", "r"})));
   EXPECT_EQ(st.lpt, 2);
   EXPECT_EQ(ReportOutput().PageLength, 30);
   EXPECT_EQ(common::CodePageSettings().printer, common::cpWindows);
@@ -547,9 +572,9 @@ TEST_F(PrintFormTest, PrinterKeysSetTheOutputAndRefuseWhatLeavesItsFolder) {
   TPrintFormState s2;
   ASSERT_TRUE(Read(s2, Form({"Title", "[TISKARNA]", "EXPROGRAM=/usr/bin/lpr-helper"})));
   EXPECT_TRUE(ViewerSettings().RunOutputProgram);
-  for (const std::string& bad : std::vector<std::string>{"LPT=4", "DELKA_STRANKY=1", "VYSTUPKOD=EBCDIC", "NAZEVSOUB=../x", "NAZEVSOUB=/etc/x",
-                                "ADRESAR=../up", "ADRESAR=/tmp", "XADRESAR=a/../../b", "XSABLONA=../T.JS",
-                                "DEFINSOUB=..\\x.DFP", "NEZNAMY=1"}) {
+  for (const std::string& bad : std::vector<std::string>{
+           "LPT=4", "DELKA_STRANKY=1", "VYSTUPKOD=EBCDIC", "NAZEVSOUB=../x", "NAZEVSOUB=/etc/x", "ADRESAR=../up",
+           "ADRESAR=/tmp", "XADRESAR=a/../../b", "XSABLONA=../T.JS", "DEFINSOUB=..\\x.DFP", "NEZNAMY=1"}) {
     SCOPED_TRACE(bad);
     warnings.clear();
     TPrintFormState s3;

@@ -85,16 +85,16 @@ class TPrivateCups {
       ::chmod(Path(d).c_str(), 0777);
     }
     socket_ = Path("cups.sock");
-    Write(Path("cupsd.conf"), "Listen " + socket_ +
-                                  "\nLogLevel warn\nPreserveJobFiles Yes\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
-                                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                                  "<Policy default>\n  <Limit All>\n    Order deny,allow\n    Allow all\n"
-                                  "  </Limit>\n</Policy>\n");
-    Write(Path("cups-files.conf"), "ServerRoot " + root + "\nRequestRoot " + Path("spool") + "\nTempDir " +
-                                       Path("tmp") + "\nStateDir " + Path("state") + "\nCacheDir " + Path("cache") +
-                                       "\nErrorLog " + Path("logs/error_log") + "\nAccessLog " +
-                                       Path("logs/access_log") + "\nPageLog " + Path("logs/page_log") +
-                                       "\nFileDevice Yes\n");
+    Write(Path("cupsd.conf"),
+          "Listen " + socket_ +
+              "\nLogLevel warn\nPreserveJobFiles Yes\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
+              "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+              "<Policy default>\n  <Limit All>\n    Order deny,allow\n    Allow all\n"
+              "  </Limit>\n</Policy>\n");
+    Write(Path("cups-files.conf"),
+          "ServerRoot " + root + "\nRequestRoot " + Path("spool") + "\nTempDir " + Path("tmp") + "\nStateDir " +
+              Path("state") + "\nCacheDir " + Path("cache") + "\nErrorLog " + Path("logs/error_log") + "\nAccessLog " +
+              Path("logs/access_log") + "\nPageLog " + Path("logs/page_log") + "\nFileDevice Yes\n");
     std::vector<std::string> argv = {"/usr/sbin/cupsd", "-f", "-c", Path("cupsd.conf"), "-s", Path("cups-files.conf")};
     ASSERT_TRUE(std::filesystem::exists(argv[0])) << "cupsd (package cups) is missing";
     std::vector<char*> args;

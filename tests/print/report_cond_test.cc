@@ -69,8 +69,8 @@ TEST_F(ConditionsTest, EachAdderPlacesItsPromptsAndFields) {
   EXPECT_EQ(p[0].prompt, std::string(15, ' ') + label20 + " od : ");
   struct Want {
     int row, promptColumn, fieldColumn;
-  } want[] = {{2, 1, 43}, {2, 54, 61}, {4, 1, 43}, {4, 45, 52}, {6, 1, 43},
-              {6, 49, 56}, {8, 1, 43}, {8, 54, 61}, {10, 1, 38}};
+  } want[] = {{2, 1, 43},  {2, 54, 61}, {4, 1, 43},  {4, 45, 52}, {6, 1, 43},
+              {6, 49, 56}, {8, 1, 43},  {8, 54, 61}, {10, 1, 38}};
   for (size_t i = 0; i < p.size(); ++i) {
     EXPECT_EQ(p[i].promptRow, want[i].row) << i;
     EXPECT_EQ(p[i].promptColumn, want[i].promptColumn) << i;
@@ -93,14 +93,14 @@ TEST(TextInRangeTest, InclusiveWithTheCzechSortKey) {
   struct Case {
     std::string from, value, to, answer;
   } cases[] = {
-      {"H", "CHATA", "I", "A"},            // CH is the letter after H
+      {"H", "CHATA", "I", "A"},  // CH is the letter after H
       {"C", "CHATA", "D", "N"},
       {"HZ", "CH", "I", "A"},
-      {"ABC", "ABC", "ABC", "A"},          // both bounds inside
+      {"ABC", "ABC", "ABC", "A"},  // both bounds inside
       {"ABC", "ABD", "ABC", "N"},
       {"C", std::string("Čaj"_kam), "D", "A"},
       {std::string("Č"_kam), "Cukr", "D", "N"},
-      {"a", "B", "c", "A"},                // letter case does not count
+      {"a", "B", "c", "A"},  // letter case does not count
   };
   for (const Case& c : cases)
     EXPECT_EQ(TextInRange(c.from, c.value, c.to), c.answer) << c.from << " " << c.value << " " << c.to;

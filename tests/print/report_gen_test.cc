@@ -274,7 +274,8 @@ TEST(HeaderForm, ReadsHeaderFootAndVariables) {
   ResetReportOutput();
   GeneratorAllocateWork();
   EXPECT_EQ(ReportFormFileName(7), "SESTAVA.F07");
-  testing::WriteWholeFile(dir.path() + "/F", "title\r\n@NADPIS\r\nStrana @ST  \r\nh3\r\n!x\r\nfoot1\r\nfoot2\r\n!\r\nnot read\r\n");
+  testing::WriteWholeFile(dir.path() + "/F",
+                          "title\r\n@NADPIS\r\nStrana @ST  \r\nh3\r\n!x\r\nfoot1\r\nfoot2\r\n!\r\nnot read\r\n");
   ASSERT_TRUE(ReadReportFormPath(dir.path() + "/F"));
   EXPECT_EQ(ReportForm().FormHeaderLines, 3);
   EXPECT_EQ(ReportFormFooterLines(), 2);

@@ -34,9 +34,15 @@ TEST(PrinterDefinition, LineFormsGiveTheirBytes) {
       {"27,64", "\x1b@"},
       {"27 64", "\x1b@"},
       {"27  64", "\x1b"},
-      {"\\E", "\x1b" "E"},
-      {"\\\\E", "\x1b\x1b" "E"},
-      {"\\E bold on", "\x1b" "E"},
+      {"\\E",
+       "\x1b"
+       "E"},
+      {"\\\\E",
+       "\x1b\x1b"
+       "E"},
+      {"\\E bold on",
+       "\x1b"
+       "E"},
       {"<ESC> x", "<ESC>"},
       {"<B> bold", "<B>"},
       {"1234,10", std::string("\x7b\x0a")},
@@ -60,11 +66,27 @@ TEST(PrinterDefinition, ShippedDefinitionsAreCzechAndGiveTheirCodes) {
     std::string file, second;
     std::vector<std::pair<int, std::string>> codes;
   } cases[] = {
-      {"PN_EPSON.DFP", std::string("Jehličkové tiskárny Epson ESC/P"_kam),
-       {{1, "\x1b@"}, {13, "\x1b@"}, {15, "\x0c"}, {16, "\x1bM"}, {17, "\x1bP"}, {18, "\x0f"}, {19, "\x12"},
-        {28, "\x1b" "E"}, {29, "\x1b" "F"}, {35, "\x1b-\x01"}, {36, std::string("\x1b-\0", 3)}}},
+      {"PN_EPSON.DFP",
+       std::string("Jehličkové tiskárny Epson ESC/P"_kam),
+       {{1, "\x1b@"},
+        {13, "\x1b@"},
+        {15, "\x0c"},
+        {16, "\x1bM"},
+        {17, "\x1bP"},
+        {18, "\x0f"},
+        {19, "\x12"},
+        {28,
+         "\x1b"
+         "E"},
+        {29,
+         "\x1b"
+         "F"},
+        {35, "\x1b-\x01"},
+        {36, std::string("\x1b-\0", 3)}}},
       {"OUT_FILE.DFP", std::string("Výstup do textového souboru"_kam), {{15, "\x0c"}, {16, ""}}},
-      {"HTML.DFP", std::string("Sestavy ve formátu HTML"_kam), {{1, "<!DOCTYPE html>"}, {3, "<pre>"}, {28, "<b>"}, {36, "</u>"}}},
+      {"HTML.DFP",
+       std::string("Sestavy ve formátu HTML"_kam),
+       {{1, "<!DOCTYPE html>"}, {3, "<pre>"}, {28, "<b>"}, {36, "</u>"}}},
   };
   for (const Case& c : cases) {
     const std::string text = ReadWholeFile(folder + c.file);
@@ -125,19 +147,22 @@ TEST_F(ReportOutputTest, LoadingReportsMalformedAndMissingFilesAndGoesOn) {
 
 TEST_F(ReportOutputTest, ExpandReplacesTagsByCodeBytes) {
   std::vector<std::string> lines(36);
-  lines[4] = "53";            // code 5
-  lines[27] = "27,69";        // 28 = ESC E
-  lines[28] = "\\F";          // 29 = ESC F
+  lines[4] = "53";      // code 5
+  lines[27] = "27,69";  // 28 = ESC E
+  lines[28] = "\\F";    // 29 = ESC F
   ReportOutput().PrinterDefFileName = WriteDfp("P.DFP", lines);
   ASSERT_TRUE(LoadCurrentPrinterCodes());
   struct Case {
     std::string in, out;
   } cases[] = {
-      {"^28Total^29", "\x1b" "ETotal\x1b" "F"},
+      {"^28Total^29",
+       "\x1b"
+       "ETotal\x1b"
+       "F"},
       {"a^05b", "a5b"},
       {"^30undefined", "undefined"},
       {"price ^^28 and ^^", "price ^28 and ^"},  // data carets
-      {"x\x0Cy", "xy"},                         // form feed: ^15, undefined here
+      {"x\x0Cy", "xy"},                          // form feed: ^15, undefined here
       {"", ""},
   };
   for (const Case& c : cases) {
@@ -320,9 +345,9 @@ TEST_F(ReportOutputTest, EmptyNoteAndMemo) {
     WriteMemoToReport("   ", "label");
     PrintEmptyReportNote();
   });
-  EXPECT_EQ(file, std::string(" --> Note: first\r\n           second\r\n\r\n") + std::string("[!] Prázdný výpis [!]"_kam) +
-                      "\r\n\r\n^28" + std::string("Žádný záznam nevyhovoval podmínkám zadání výpisu ..."_kam) +
-                      "^29\r\n");
+  EXPECT_EQ(file, std::string(" --> Note: first\r\n           second\r\n\r\n") +
+                      std::string("[!] Prázdný výpis [!]"_kam) + "\r\n\r\n^28" +
+                      std::string("Žádný záznam nevyhovoval podmínkám zadání výpisu ..."_kam) + "^29\r\n");
   std::string w;
   size_t pos = 1;
   bool end = false;

@@ -18,9 +18,9 @@ inline constexpr uint8_t kTestSourceCode = 5;
 #pragma pack(push, 1)
 struct TTestRecord {
   uint8_t Link[4];
-  char Group[3];   // 4: blank-padded
-  int32_t Cents;   // 7
-  char Name[10];   // 11: blank-padded
+  char Group[3];  // 4: blank-padded
+  int32_t Cents;  // 7
+  char Name[10];  // 11: blank-padded
 };
 #pragma pack(pop)
 static_assert(sizeof(TTestRecord) == 21);

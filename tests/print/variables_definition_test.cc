@@ -35,11 +35,11 @@ class DefinitionTest : public VariablesFixture {
       reports.push_back("cell " + std::to_string(row) + "," + std::to_string(column) + " " + std::to_string(code) +
                         " " + std::string(text));
     });
-    DefinitionSources().ReportLineError.Set([this](int position, int length, std::string_view message,
-                                                   std::string_view text) {
-      reports.push_back("line " + std::to_string(position) + "+" + std::to_string(length) + " " +
-                        KamenickyToUtf8(message) + " " + std::string(text));
-    });
+    DefinitionSources().ReportLineError.Set(
+        [this](int position, int length, std::string_view message, std::string_view text) {
+          reports.push_back("line " + std::to_string(position) + "+" + std::to_string(length) + " " +
+                            KamenickyToUtf8(message) + " " + std::string(text));
+        });
     QuestionHook.Set([this](std::string_view q) {
       questions.push_back(KamenickyToUtf8(q));
       return answer;
@@ -65,13 +65,11 @@ TEST_F(DefinitionTest, SubstitutionReplacesReferencesInTurn) {
     const char* out;
     size_t reports;
   } cases[] = {
-      {"&UCTY", "311..315", 0},                  // the user file first
-      {"&UCTY + 1", "311..315 + 1", 0},          // blank and sign stay
-      {"A5*&X +1", "A5*2 +1", 0},
-      {"&X+1", "", 1},                           // the sign and digit belong to the name
-      {"&SADA", "311..315 ,321", 0},             // a reference in a value is expanded too
-      {"bez odkazu", "bez odkazu", 0},
-      {"&NEZNAMA a &X", " a 2", 1},
+      {"&UCTY", "311..315", 0},                           // the user file first
+      {"&UCTY + 1", "311..315 + 1", 0},                   // blank and sign stay
+      {"A5*&X +1", "A5*2 +1", 0},       {"&X+1", "", 1},  // the sign and digit belong to the name
+      {"&SADA", "311..315 ,321", 0},                      // a reference in a value is expanded too
+      {"bez odkazu", "bez odkazu", 0},  {"&NEZNAMA a &X", " a 2", 1},
   };
   for (const auto& c : cases) {
     reports.clear();
@@ -187,9 +185,9 @@ TEST_F(DefinitionTest, ChoicesAndWidths) {
   EXPECT_EQ(InitialChoice(poradi, "2"), 2);
   EXPECT_EQ(InitialChoice(poradi, "7"), 3);
 
-  const std::pair<uint8_t, int32_t> widths[] = {{vtDATUM, 10}, {vtCISLO, 10}, {vtVYBER_TEXT, 10},
+  const std::pair<uint8_t, int32_t> widths[] = {{vtDATUM, 10},        {vtCISLO, 10}, {vtVYBER_TEXT, 10},
                                                 {vtVYBER_PORADI, 20}, {vtANO_NE, 3}, {vtRCISLO, 15},
-                                                {vtCAS, 8}, {vtTEXT, 30}, {vtMEMO, 30}};
+                                                {vtCAS, 8},           {vtTEXT, 30},  {vtMEMO, 30}};
   for (const auto& [type, width] : widths) EXPECT_EQ(ColumnWidth(Var("C", type, "", "")), width) << int(type);
   EXPECT_EQ(ColumnWidth(Var("C", vtDATUM, "", "", 12)), 12);
   EXPECT_EQ(PopisTitle(Var("M", vtMEMO, " Logo : Upravit logo ", "")), "Logo");

@@ -67,8 +67,8 @@ TEST_F(VariablesFileTest, RecordAndKeys) {
 }
 
 TEST_F(VariablesFileTest, TypeNamesAndCaptions) {
-  const char* names[] = {"SLOVO", "TEXT", "MEMO", "VYBER_TEXT", "VYBER_PORADI", "ANO_NE",
-                         "DATUM", "CISLO", "RCISLO", "CAS", "TABULKA"};
+  const char* names[] = {"SLOVO", "TEXT",  "MEMO",   "VYBER_TEXT", "VYBER_PORADI", "ANO_NE",
+                         "DATUM", "CISLO", "RCISLO", "CAS",        "TABULKA"};
   for (int i = 0; i <= 10; ++i) {
     EXPECT_EQ(VariableTypeName(i), names[i]);
     EXPECT_EQ(VariableTypeFromName(names[i]), i);
@@ -121,9 +121,9 @@ TEST_F(VariablesFileTest, SetVariableValueCutsAndAligns) {
     uint8_t width, alignment;
     const char* out;
   } cases[] = {
-      {"ab", 5, 0, "   ab"},   {"abcdefgh", 5, 0, "abcde"}, {"ab", 5, 1, " ab  "}, {"abc", 6, 1, " abc  "},
-      {"ab", 5, 2, "ab   "},   {"  ab ", 5, 3, "ab"},       {"abcdefgh", 5, 3, "abcde"}, {"ab", 5, 7, "ab"},
-      {" ab ", 0, 0, "ab"},     {"", 3, 0, "   "},
+      {"ab", 5, 0, "   ab"}, {"abcdefgh", 5, 0, "abcde"}, {"ab", 5, 1, " ab  "},       {"abc", 6, 1, " abc  "},
+      {"ab", 5, 2, "ab   "}, {"  ab ", 5, 3, "ab"},       {"abcdefgh", 5, 3, "abcde"}, {"ab", 5, 7, "ab"},
+      {" ab ", 0, 0, "ab"},  {"", 3, 0, "   "},
   };
   for (const auto& c : cases) {
     std::string out;
@@ -143,8 +143,8 @@ TEST_F(VariablesFileTest, ForeignLanguageTextsAreTranslatedAndAdded) {
   EXPECT_EQ(out, "Rozvaha");
   EXPECT_FALSE(VariablesFilesOpen());  // opened and closed again
   OpenVariablesFiles();
-  EXPECT_EQ(Distribution()->Description, std::string("Definice textů "_kam) +
-                                             std::string(common::DocumentLanguageName(1)));
+  EXPECT_EQ(Distribution()->Description,
+            std::string("Definice textů "_kam) + std::string(common::DocumentLanguageName(1)));
   TVariableRecord r{};
   ASSERT_TRUE(ReadVariable(Distribution(), "ROZVAHA", r));
   EXPECT_EQ(common::TrimText(r.POPIS.view()), "Rozvaha");
@@ -162,7 +162,8 @@ TEST_F(VariablesFileTest, ForeignLanguageTextsAreTranslatedAndAdded) {
 }
 
 TEST_F(VariablesFileTest, PjVariableNames) {
-  VariablesSources().DimensionText.Set([](int level) { return level == 4 ? std::string("výkon"_kam) : std::string("x"); });
+  VariablesSources().DimensionText.Set(
+      [](int level) { return level == 4 ? std::string("výkon"_kam) : std::string("x"); });
   EXPECT_EQ(PjVariableName(4), std::string("Výkon"_kam));
   EXPECT_EQ(PjVariableName(99), "X");
 }
@@ -186,7 +187,8 @@ TEST_F(VariablesFileTest, IniExportThenImportGivesTheSameRecords) {
   const std::string text = ReadWholeFile(path);
   EXPECT_EQ(text.substr(0, 8), "[A]\r\nTYP");
   EXPECT_NE(text.find("[FIRMA]\r\nTYP=TEXT\r\nDELKA=40\r\nPOPIS=N\xE1zev firmy\r\n"
-                      "HODNOTA=\xDA\xE8" "etn\xED kancel\xE1\xF8 \x8Elu\x9Dou\xE8k\xFD k\xF9\xF2\r\n\r\n"),
+                      "HODNOTA=\xDA\xE8"
+                      "etn\xED kancel\xE1\xF8 \x8Elu\x9Dou\xE8k\xFD k\xF9\xF2\r\n\r\n"),
             std::string::npos)
       << text;
 
@@ -221,11 +223,26 @@ TEST_F(VariablesFileTest, IniImportCases) {
     std::vector<std::string> errorParts;  // in the warning
   };
   const TCase cases[] = {
-      {"number type", "[X]\nTYP=7\n", false, {"Neznámá hodnota", "TYP", "Řádek : \x01" "2\x01"}},
+      {"number type",
+       "[X]\nTYP=7\n",
+       false,
+       {"Neznámá hodnota", "TYP",
+        "Řádek : \x01"
+        "2\x01"}},
       {"lower-case type", "[X]\nTYP=cislo\n", false, {"Neznámá hodnota"}},
-      {"unknown key", "; komentář\n\n[X]\nPOPIS=a\nBARVA=modrá\n", false, {"Neznámá proměnná", "BARVA", "Řádek : \x01" "5\x01"}},
-      {"21-character name", "[ABCDEFGHIJKLMNOPQRSTU]\nTYP=TEXT\n", false,
-       {"Překročení délky klíče [\x03" "ABCDEFGHIJKLMNOPQRSTU\x03]", "délka: \x03" "21\x03, maximum: 20 znaků",
+      {"unknown key",
+       "; komentář\n\n[X]\nPOPIS=a\nBARVA=modrá\n",
+       false,
+       {"Neznámá proměnná", "BARVA",
+        "Řádek : \x01"
+        "5\x01"}},
+      {"21-character name",
+       "[ABCDEFGHIJKLMNOPQRSTU]\nTYP=TEXT\n",
+       false,
+       {"Překročení délky klíče [\x03"
+        "ABCDEFGHIJKLMNOPQRSTU\x03]",
+        "délka: \x03"
+        "21\x03, maximum: 20 znaků",
         "Import ukončen."}},
       {"20-character name", "[ABCDEFGHIJKLMNOPQRST]\nTYP=TEXT\n", true, {}},
       {"number type accepted", "[X]\nTYP=CISLO\nDELKA=400\n", true, {}},
@@ -307,8 +324,7 @@ TEST_F(VariablesFileTest, DbfExportReadsBackInDbfread) {
   const std::string file = dir.path() + "/DEFINUSR.DBF";
   const std::string out = RunOracle("dbfread_dump.py", {file, "cp1250"});
   EXPECT_NE(out.find("F KLIC C 20 0\nF POPIS C 80 0\nF TEXT C 250 0\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("R 0 KLIC ADRESA\nR 0 POPIS Adresa\nR 0 TEXT " + std::string(250, 'x') + "\n"),
-            std::string::npos)
+  EXPECT_NE(out.find("R 0 KLIC ADRESA\nR 0 POPIS Adresa\nR 0 TEXT " + std::string(250, 'x') + "\n"), std::string::npos)
       << out;
   EXPECT_NE(out.find("R 1 KLIC FIRMA\nR 1 POPIS Název firmy\nR 1 TEXT Žluťoučký kůň\n"), std::string::npos) << out;
 

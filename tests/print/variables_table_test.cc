@@ -167,7 +167,6 @@ TEST_F(FormVariableFieldsTest, FieldsEditTheVariablesAndTheSaveStoresThem) {
   EXPECT_EQ(Value("LOGO"), "LOGO.TXT");  // the file name of a MEMO stays
 }
 
-
 // The save writes an empty date or time as "0", a given one by its picture.
 TEST_F(FormVariableFieldsTest, EmptyDateAndTimeAreStoredAsZero) {
   Store("DNES", vtDATUM, "", "", 0);
@@ -202,10 +201,8 @@ class StatementVariablesWindowTest : public FormVariableFieldsTest {
     StatementDataSources().DataFileName.Set([this](std::string_view) { return folder + "VYKAZ_07.DC3"; });
     StatementDataSources().PeriodInfoFileName.Set([this] { return folder + "INF_0324.INI"; });
     // Every account text is well formed here.
-    AccountSetServices.MatchesSetCondition.Set(
-        [](std::string&, std::string_view, std::string_view, int, int&, int&, std::string_view, bool) -> uint8_t {
-          return 0;
-        });
+    AccountSetServices.MatchesSetCondition.Set([](std::string&, std::string_view, std::string_view, int, int&, int&,
+                                                  std::string_view, bool) -> uint8_t { return 0; });
     QuestionHook.Set([this](std::string_view text) {
       asked.emplace_back(text);
       return true;
@@ -238,8 +235,8 @@ class StatementVariablesWindowTest : public FormVariableFieldsTest {
 // A MEMO variable's button opens its text, and the save on leaving stores
 // the form variables with the statement's values.
 TEST_F(StatementVariablesWindowTest, MemoButtonOpensTheTextAndLeavingSavesTheVariables) {
-  WriteForm({"Promenne", "@VYK", "A|######.##||R|S", "@ZACATEK", "Firma @&FIRMA", "Logo  @&LOGO", "Radek @A @TAB",
-             "@KONEC"});
+  WriteForm(
+      {"Promenne", "@VYK", "A|######.##||R|S", "@ZACATEK", "Firma @&FIRMA", "Logo  @&LOGO", "Radek @A @TAB", "@KONEC"});
   std::vector<std::string> edited;
   DefinitionSources().EditTextFile.Set(
       [&](const std::string& file, std::string_view, const std::string&) { edited.push_back(file); });

@@ -48,7 +48,9 @@ TEST_F(ViewerPrintTest, JobCodesFirstAndLastAndTheFileOfStarPort) {
   common::CodePageSettings().printer = common::cpKamenicky;
   PrintToFile("REP.LST", "*.TXT");
   EXPECT_TRUE(fileErrors.empty());
-  EXPECT_EQ(ReadWholeFile(Path("REP.TXT")), "A<b>\r\nCDEFGHIJKL" "one\r\ntwox\r\nM");
+  EXPECT_EQ(ReadWholeFile(Path("REP.TXT")),
+            "A<b>\r\nCDEFGHIJKL"
+            "one\r\ntwox\r\nM");
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].find("Výstup uložen do souboru"_kam), std::string::npos);
   EXPECT_NE(reports[0].find(Path("REP.TXT")), std::string::npos);
@@ -63,7 +65,9 @@ TEST_F(ViewerPrintTest, JobCodesFirstAndLastAndTheFileOfStarPort) {
 TEST_F(ViewerPrintTest, RangeStartingOnAPageBreakWritesNoPageFeed) {
   UseLetterDefinition();
   std::string text;
-  for (int i = 1; i <= 30; ++i) text += (i == 10 ? std::string("^15^14") : std::string()) + "L" + std::to_string(i) + (i == 20 ? "^15" : "") + "\r\n";
+  for (int i = 1; i <= 30; ++i)
+    text +=
+        (i == 10 ? std::string("^15^14") : std::string()) + "L" + std::to_string(i) + (i == 20 ? "^15" : "") + "\r\n";
   WriteWholeFile(Path("R.LST"), text);
   ViewerHooks().PrintRange.Set([](int32_t& from, int32_t& to, int32_t, uint8_t) {
     from = 10;
@@ -73,7 +77,10 @@ TEST_F(ViewerPrintTest, RangeStartingOnAPageBreakWritesNoPageFeed) {
   PrintToFile("R.LST", "OUT.PRN");
   const std::string out = ReadWholeFile(Path("OUT.PRN"));
   EXPECT_EQ(out.find('\x0C'), std::string::npos) << out;
-  EXPECT_NE(out.find("JKL" "L10\r\nL11\r\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("JKL"
+                     "L10\r\nL11\r\n"),
+            std::string::npos)
+      << out;
   EXPECT_NE(out.find("L20\r\nM"), std::string::npos) << out;
 }
 

@@ -103,7 +103,7 @@ TEST_F(CashFlowReportTest, ResetBoundsPassEveryRowOfTheYearAndPeriodsCompareYear
   const struct {
     const char* period;
     bool passes;
-  } cases[] = {{"10-23", false}, {"11-23", true}, {"12-23", true}, {"01-24", true},
+  } cases[] = {{"10-23", false}, {"11-23", true},  {"12-23", true}, {"01-24", true},
                {"02-24", true},  {"03-24", false}, {"11-24", false}};
   for (const auto& c : cases) {
     s.Row = Row(c.period, "501000", 1, 0, "x");
@@ -225,7 +225,9 @@ TEST_F(CashFlowReportRunTest, GroupedByPeriod) {
   EXPECT_EQ(Run(0), Fixture("cash_flow_report.txt"));
   // A group of one row prints its sum line only when asked to.
   const std::string single = Run(1);
-  EXPECT_NE(single.find("#04-24#" + std::string(16, '-') + " 10,00 " + std::string(10, '-') + " 0,00 "), std::string::npos) << single;
+  EXPECT_NE(single.find("#04-24#" + std::string(16, '-') + " 10,00 " + std::string(10, '-') + " 0,00 "),
+            std::string::npos)
+      << single;
 }
 
 }  // namespace

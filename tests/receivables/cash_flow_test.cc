@@ -29,13 +29,13 @@ using namespace orb::receivables::test;
 
 TEST(CashFlowLayoutTest, RecordIs143BytesWithItsOffsets) {
   EXPECT_EQ(sizeof(TCashFlowRecord), 143u);
-  const size_t offsets[] = {offsetof(TCashFlowRecord, Receipt),    offsetof(TCashFlowRecord, Expense),
+  const size_t offsets[] = {offsetof(TCashFlowRecord, Receipt),     offsetof(TCashFlowRecord, Expense),
                             offsetof(TCashFlowRecord, PaymentDate), offsetof(TCashFlowRecord, Period),
-                            offsetof(TCashFlowRecord, SuAu),       offsetof(TCashFlowRecord, Area),
-                            offsetof(TCashFlowRecord, Dealer),     offsetof(TCashFlowRecord, Ico),
-                            offsetof(TCashFlowRecord, Partner),    offsetof(TCashFlowRecord, Document),
-                            offsetof(TCashFlowRecord, Invoice),    offsetof(TCashFlowRecord, HeaderText),
-                            offsetof(TCashFlowRecord, LineText),   offsetof(TCashFlowRecord, PaymentText)};
+                            offsetof(TCashFlowRecord, SuAu),        offsetof(TCashFlowRecord, Area),
+                            offsetof(TCashFlowRecord, Dealer),      offsetof(TCashFlowRecord, Ico),
+                            offsetof(TCashFlowRecord, Partner),     offsetof(TCashFlowRecord, Document),
+                            offsetof(TCashFlowRecord, Invoice),     offsetof(TCashFlowRecord, HeaderText),
+                            offsetof(TCashFlowRecord, LineText),    offsetof(TCashFlowRecord, PaymentText)};
   const size_t expected[] = {4, 10, 16, 20, 26, 33, 39, 46, 55, 62, 69, 80, 101, 122};
   for (size_t i = 0; i < std::size(offsets); ++i) EXPECT_EQ(offsets[i], expected[i]) << i;
 }
@@ -281,8 +281,9 @@ class CashFlowTest : public TMicroSaldoUpdateTest {
     for (int32_t n = 1; n < slots; ++n) {
       TCashFlowRecord r{};
       if (!recfile::ReadRecordAt(f, reinterpret_cast<uint8_t*>(&r), n)) continue;
-      rows.push_back({RoundedToHundredths(r.Receipt.ToDouble()), RoundedToHundredths(r.Expense.ToDouble()), r.SuAu.str(),
-                      common::TrimText(r.Document.view()), common::TrimText(r.Invoice.view()), common::TrimText(r.LineText.view())});
+      rows.push_back({RoundedToHundredths(r.Receipt.ToDouble()), RoundedToHundredths(r.Expense.ToDouble()),
+                      r.SuAu.str(), common::TrimText(r.Document.view()), common::TrimText(r.Invoice.view()),
+                      common::TrimText(r.LineText.view())});
       last = r;
     }
     recfile::ResetEngineStatus();
@@ -318,7 +319,8 @@ TEST_F(CashFlowTest, WorkFileNamesByActionCode) {
   const struct {
     uint8_t code;
     const char* tail;
-  } cases[] = {{29, "CSHZ0324"}, {30, "CSHU0324"}, {31, "CSHZ__24"}, {32, "CSHU__24"}, {33, "CSHZ____"}, {34, "CSHU____"}};
+  } cases[] = {{29, "CSHZ0324"}, {30, "CSHU0324"}, {31, "CSHZ__24"},
+               {32, "CSHU__24"}, {33, "CSHZ____"}, {34, "CSHU____"}};
   for (const auto& c : cases) {
     const std::string name = CashFlowFileName(c.code);
     EXPECT_TRUE(name.ends_with(c.tail)) << name;

@@ -167,9 +167,8 @@ TEST_F(MicroSaldoFillTest, PassesOverThePeriodFilesNameTheirFileAndPeriod) {
   RunMicroSaldoFill(Settings(0), Protocol());
   progress::Hooks().SetLine.Reset();
   EXPECT_TRUE(recfile::RecordLayer.SearchDirectories);
-  const std::vector<std::string> wanted{
-      "Hledám soubor : UHR0324H @03-24", "Hledám soubor : DOK0224H @02-24", "Dodavatelské faktury @03-24",
-      "Účetnictví + pokladna : 02-24 @02-24"};
+  const std::vector<std::string> wanted{"Hledám soubor : UHR0324H @03-24", "Hledám soubor : DOK0224H @02-24",
+                                        "Dodavatelské faktury @03-24", "Účetnictví + pokladna : 02-24 @02-24"};
   for (const std::string& w : wanted)
     EXPECT_NE(std::find(lines.begin(), lines.end(), w), lines.end()) << w << "\n" << ::testing::PrintToString(lines);
 }
@@ -186,10 +185,10 @@ TEST_F(MicroSaldoFillTest, CheckModesOnAnInvoiceWhosePaidAmountDisagrees) {
   struct TCase {
     const char* name;
     uint8_t mode;
-    bool withPayment;   // a payment of 400 beside the invoice's own entry
-    double paid;        // UHRADKCS before the check
-    double paidAfter;   // UHRADKCS after
-    size_t entries;     // mikrosaldo entries after
+    bool withPayment;  // a payment of 400 beside the invoice's own entry
+    double paid;       // UHRADKCS before the check
+    double paidAfter;  // UHRADKCS after
+    size_t entries;    // mikrosaldo entries after
     uint32_t errors, created;
   };
   const TCase cases[] = {
@@ -287,11 +286,13 @@ TEST_F(MicroSaldoFillTest, ModeZeroFindingInTheProtocol) {
       "*" + std::string(14, ' ') + "    41 B  03-24               0,00             400,00 ",
       std::string(30, '=') + "           1.000,00             400,00             600,00 " + std::string(44, '='),
   };
-  for (const std::string& e : expected) EXPECT_TRUE(has(e)) << e << "\n---\n" << [&] {
-      std::string all;
-      for (const auto& l : lines) all += l + "\n";
-      return all;
-    }();
+  for (const std::string& e : expected)
+    EXPECT_TRUE(has(e)) << e << "\n---\n"
+                        << [&] {
+                             std::string all;
+                             for (const auto& l : lines) all += l + "\n";
+                             return all;
+                           }();
 }
 
 TEST_F(MicroSaldoFillTest, SettingsRoundTripThroughTheIniFile) {
@@ -352,7 +353,8 @@ TEST_F(MicroSaldoFillTest, TheSettingsDialogWritesItsKeysBackAlsoWhenCancelled) 
   EXPECT_EQ(back.Period, "03-24");
   common::TIniFile ini;
   common::LoadIniFile(ini, shell::GetIniFolder() + "ORB.INI");
-  EXPECT_EQ(common::ReadIniValue(ini, "Mikrosaldo", std::string("Režim naplnění"_kam), "?"), MicroSaldoModeName(s.Mode));
+  EXPECT_EQ(common::ReadIniValue(ini, "Mikrosaldo", std::string("Režim naplnění"_kam), "?"),
+            MicroSaldoModeName(s.Mode));
   ui::ResetEntryState();
 }
 
@@ -373,12 +375,16 @@ TEST_F(MicroSaldoFillTest, ThePeriodOfTheSettingsIsCheckedAsAPeriod) {
   MessageLineHook.Set([&clearedLines](std::string_view t) { clearedLines += t.empty() ? 1 : 0; });
   for (TTextHook* h : {&WarningHook, &ReportHook})
     h->Set([&shown](std::string_view t) { shown.push_back(KamenickyToUtf8(std::string(t))); });
-  ui::EntryErrorHook.Set([&shown](ui::TEntryScreen&, uint8_t, std::string_view t) {
-    shown.push_back(KamenickyToUtf8(std::string(t)));
-  });
+  ui::EntryErrorHook.Set(
+      [&shown](ui::TEntryScreen&, uint8_t, std::string_view t) { shown.push_back(KamenickyToUtf8(std::string(t))); });
   // From the first button back to the period, "1524", Tab; Esc.
-  screen.console.Key(platform::kKeyShiftTab).Type("1524").Key(platform::kKeyTab).Pause(1).Key(platform::kKeyEsc)
-      .Pause(1).Key(platform::kKeyEsc);
+  screen.console.Key(platform::kKeyShiftTab)
+      .Type("1524")
+      .Key(platform::kKeyTab)
+      .Pause(1)
+      .Key(platform::kKeyEsc)
+      .Pause(1)
+      .Key(platform::kKeyEsc);
   try {
     EditMicroSaldoFillSettings(s);
   } catch (const ProgramHalt& h) {

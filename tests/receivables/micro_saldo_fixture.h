@@ -23,8 +23,8 @@ using ledger::TMicroSaldoRecord;
 
 inline int32_t Day(int d, int m) { return common::DMYToDate(d, m, 2024); }
 
-inline invoices::TReceivedInvoiceHeader ReceivedInvoice(std::string_view number, std::string_view suau,
-                                                        double amount, double paid = 0) {
+inline invoices::TReceivedInvoiceHeader ReceivedInvoice(std::string_view number, std::string_view suau, double amount,
+                                                        double paid = 0) {
   invoices::TReceivedInvoiceHeader h{};
   h.CISLOFA.Assign(number);
   h.SUAUDODA.Assign(suau);
@@ -62,8 +62,9 @@ class TMicroSaldoUpdateTest : public TSaldoTest {
     common::InsMSaldoHook.Set([] { return true; });
     InstallMicroSaldoUpdateHooks();
     GetIssuedInvoiceBalanceHook.Set([](std::string_view, std::string_view) { return false; });
-    BankLineExchangeDifferenceHook.Set(
-        [](const bank::TBankDocumentHeader&, const bank::TBankDocumentLine&) { return TMicroSaldoExchangeDifference{}; });
+    BankLineExchangeDifferenceHook.Set([](const bank::TBankDocumentHeader&, const bank::TBankDocumentLine&) {
+      return TMicroSaldoExchangeDifference{};
+    });
   }
   void TearDown() override {
     if (invoices::AreReceivedInvoiceFilesOpen()) invoices::CloseReceivedInvoiceFiles();

@@ -30,14 +30,14 @@ ledger::TAccountingDocumentHeader CashDocument(double dal) {
 TEST_F(TMicroSaldoUpdateTest, UpdateAppliesTheKeyThreeRule) {
   struct TCase {
     const char* name;
-    bool stored;         // an entry of the source exists already (MD 100)
+    bool stored;  // an entry of the source exists already (MD 100)
     uint8_t action;
     const char* oldSuau;
     const char* newSuau;
     double newMd;
-    uint8_t expected;    // LastMicroSaldoAction
-    size_t count;        // entries afterwards
-    double md;           // MD of the entry left (when one is left)
+    uint8_t expected;  // LastMicroSaldoAction
+    size_t count;      // entries afterwards
+    double md;         // MD of the entry left (when one is left)
   };
   const TCase cases[] = {
       {"insert", false, kMsInsert, "311000", "311000", 100, kMsInsert, 1, 100},

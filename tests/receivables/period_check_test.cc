@@ -32,8 +32,8 @@ class PeriodCheckTest : public TBookCheckTest {
     std::filesystem::create_directories(platform::NativeFileName(shell::GetListFolder()));
     recfile::ViewReportHook.Set([this](std::string_view f) { viewed.emplace_back(f); });
     ReportHook.Set([this](std::string_view t) { reports.push_back(KamenickyToUtf8(t)); });
-    for (size_t s : {kCheckOpeningStates, kCheckSaldoToLedger, kCheckLedgerToSaldo, kCheckSideBalance,
-                     kCheckForeignCurrency})
+    for (size_t s :
+         {kCheckOpeningStates, kCheckSaldoToLedger, kCheckLedgerToSaldo, kCheckSideBalance, kCheckForeignCurrency})
       SetBookCheckSwitch(s, true);
     SetBookCheckTolerance(0);
     // March and April agree with each other and with the saldokonto.
@@ -93,8 +93,8 @@ TEST_F(PeriodCheckTest, FromTheBrowseItChecksTheCurrentPeriodOnceWithoutDialogs)
 
 TEST_F(PeriodCheckTest, WithEverySwitchOffTheProtocolIsDeletedAndTheNewsIsGood) {
   WriteLedger("03-24", {Ledger("311000", 1100, 0)});  // would be reported
-  for (size_t s : {kCheckOpeningStates, kCheckSaldoToLedger, kCheckLedgerToSaldo, kCheckSideBalance,
-                   kCheckForeignCurrency})
+  for (size_t s :
+       {kCheckOpeningStates, kCheckSaldoToLedger, kCheckLedgerToSaldo, kCheckSideBalance, kCheckForeignCurrency})
     SetBookCheckSwitch(s, false);
   ASSERT_TRUE(OpenSaldo());
   PeriodCheckOfBooks();
@@ -106,10 +106,11 @@ TEST_F(PeriodCheckTest, WithEverySwitchOffTheProtocolIsDeletedAndTheNewsIsGood) 
 
 TEST_F(PeriodCheckTest, ARangeWhoseLastMonthHasNoLedgerEndsWithTheWarning) {
   common::PeriodCheckState().Mesic_Od = 3;
-  common::PeriodCheckState().Mesic_Do = 5;  // May has no books at all
+  common::PeriodCheckState().Mesic_Do = 5;                                   // May has no books at all
   screen.console.Key(platform::kKeyCtrlEnter).Key(platform::kKeyCtrlEnter);  // both dialogs done
   PeriodCheckOfBooks();
-  EXPECT_EQ(warnings, std::vector<std::string>{"Bohužel jsem nemohl získat přístup k souborům hlavní knihy a saldokonta."});
+  EXPECT_EQ(warnings,
+            std::vector<std::string>{"Bohužel jsem nemohl získat přístup k souborům hlavní knihy a saldokonta."});
   EXPECT_TRUE(reports.empty());
   EXPECT_TRUE(viewed.empty());
   EXPECT_FALSE(ProtocolExists());
@@ -149,10 +150,12 @@ TEST_F(PeriodCheckTest, TheSettingsAreStoredWithTheInstallationRecord) {
     out.write(reinterpret_cast<const char*>(&user), sizeof user);
   }
   ProgramLogHook.Set([](std::string_view) {});  // the new record's range messages
-  shell::LoadInstallationFiles(false);  // a new station's record, upgraded to the current format
+  shell::LoadInstallationFiles(false);          // a new station's record, upgraded to the current format
   SetBookCheckTolerance(12.345);
-  const std::pair<size_t, bool> switches[] = {{kCheckOpeningStates, true}, {kCheckSaldoToLedger, false},
-                                              {kCheckLedgerToSaldo, true}, {kCheckSideBalance, false},
+  const std::pair<size_t, bool> switches[] = {{kCheckOpeningStates, true},
+                                              {kCheckSaldoToLedger, false},
+                                              {kCheckLedgerToSaldo, true},
+                                              {kCheckSideBalance, false},
                                               {kCheckForeignCurrency, true}};
   for (auto [offset, on] : switches) SetBookCheckSwitch(offset, on);
   shell::SaveInstallationRecord();

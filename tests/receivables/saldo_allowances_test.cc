@@ -32,9 +32,15 @@ TEST(SaldoAllowanceBandsTest, BandOfAnAge) {
   const struct {
     int32_t months, days;
     int band;
-  } cases[] = {{40, 1, 6}, {12, 0, 0}, {12, 1, 2}, {5, 30, 0}, {6, 1, 1},
+  } cases[] = {{40, 1, 6},
+               {12, 0, 0},
+               {12, 1, 2},
+               {5, 30, 0},
+               {6, 1, 1},
                // band 5 (60 months) is never met while band 6 has fewer
-               {59, 3, 6}, {70, 1, 6}, {35, 10, 4}};
+               {59, 3, 6},
+               {70, 1, 6},
+               {35, 10, 4}};
   for (const auto& k : cases) EXPECT_EQ(AllowanceBandOfAge(c, k.months, k.days), k.band) << k.months << "/" << k.days;
 }
 
@@ -74,37 +80,34 @@ class SaldoAllowancesTest : public TListingReportTest {
 
 TEST_F(SaldoAllowancesTest, BookedAllowancesAreCheckedPerInvoice) {
   links = {{"391100", 2}, {"391300", 3}};
-  const std::vector<std::string> lines =
-      Run({// 1: 1000 due, 1200 booked as accounting allowance: more than the receivable.
-           Entry("311000", "1", "10", 'O', 1000, 0, D(1, 1, 2023)),
-           Entry("391300", "1", "20", 'I', 0, 1200, D(1, 3, 2024)),
-           // 2: 40 months and a day old, 100 % may be booked: 100 is fine.
-           Entry("311000", "2", "11", 'O', 500, 0, D(30, 11, 2020)),
-           Entry("391100", "2", "21", 'I', 0, 100, D(1, 3, 2024)),
-           // 3: 15 months old, 33 % of 1000 may be booked, 500 is.
-           Entry("391100", "3", "22", 'I', 0, 500, D(1, 3, 2024)),
-           Entry("311000", "3", "12", 'O', 1000, 0, D(15, 12, 2022)),
-           // 4: no allowance entry, not listed.
-           Entry("311000", "4", "13", 'O', 700, 0, D(15, 12, 2022))});
+  const std::vector<std::string> lines = Run(
+      {// 1: 1000 due, 1200 booked as accounting allowance: more than the receivable.
+       Entry("311000", "1", "10", 'O', 1000, 0, D(1, 1, 2023)), Entry("391300", "1", "20", 'I', 0, 1200, D(1, 3, 2024)),
+       // 2: 40 months and a day old, 100 % may be booked: 100 is fine.
+       Entry("311000", "2", "11", 'O', 500, 0, D(30, 11, 2020)), Entry("391100", "2", "21", 'I', 0, 100, D(1, 3, 2024)),
+       // 3: 15 months old, 33 % of 1000 may be booked, 500 is.
+       Entry("391100", "3", "22", 'I', 0, 500, D(1, 3, 2024)),
+       Entry("311000", "3", "12", 'O', 1000, 0, D(15, 12, 2022)),
+       // 4: no allowance entry, not listed.
+       Entry("311000", "4", "13", 'O', 700, 0, D(15, 12, 2022))});
   const std::string all = JoinedLines(lines);
   auto block = [](const std::string& invoice, std::initializer_list<std::string> rows) {
     std::string s = "\n[!]  FAKTURA [" + invoice + "] - chyba účtování\n";
     for (const std::string& r : rows) s += r + "\n";
     return s + "     " + std::string(127, '=') + "\n";
   };
-  EXPECT_NE(all.find(block("1", {"     Zůstatek pohledávky :        1.000,00",
-                                  "     Opravné položky ... :        1.200,00",
-                                  "     Rozdíl ............ :         -200,00",
-                                  " === Hodnota opravných položek je větší, než zůstatek pohledávky ==="})),
-            std::string::npos)
+  EXPECT_NE(
+      all.find(block("1", {"     Zůstatek pohledávky :        1.000,00", "     Opravné položky ... :        1.200,00",
+                           "     Rozdíl ............ :         -200,00",
+                           " === Hodnota opravných položek je větší, než zůstatek pohledávky ==="})),
+      std::string::npos)
       << all;
-  EXPECT_NE(all.find(block("3", {"     Zůstatek pohledávky :        1.000,00",
-                                  "     Opravné položky UCT :          500,00",
-                                  "     Opravné položky PRG :          330,00",
-                                  "     Rozdíl ............ :          170,00",
-                                  " === Hodnota účtovaných opravných položek je větší, než hodnota vypočítaných "
-                                  "opravných položek ==="})),
-            std::string::npos)
+  EXPECT_NE(
+      all.find(block("3", {"     Zůstatek pohledávky :        1.000,00", "     Opravné položky UCT :          500,00",
+                           "     Opravné položky PRG :          330,00", "     Rozdíl ............ :          170,00",
+                           " === Hodnota účtovaných opravných položek je větší, než hodnota vypočítaných "
+                           "opravných položek ==="})),
+      std::string::npos)
       << all;
   EXPECT_EQ(all.find("FAKTURA [2]"), std::string::npos) << all;
   EXPECT_EQ(all.find("         4  311000"), std::string::npos) << all;

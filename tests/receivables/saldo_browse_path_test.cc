@@ -51,8 +51,9 @@ class SaldoBrowsePathTest : public TSaldoTest {
     shell::ResetFileSets();
     shell::ClearModuleEntries();
     ReportHook.Set([this](std::string_view t) { reports.push_back(PlainMessageText(t)); });
-    TransferSaldoCorrectionHook.Set(
-        [this](const TSaldoRecord&, const TSaldoRecord& now, uint8_t mode) { transfers.push_back({now, mode}); });
+    TransferSaldoCorrectionHook.Set([this](const TSaldoRecord&, const TSaldoRecord& now, uint8_t mode) {
+      transfers.push_back({now, mode});
+    });
     // The chart of accounts with the saldokonto accounts of the entries.
     codelists::OpenChartOfAccounts();
     for (const char* a : {"311000", "321000"}) {
@@ -64,7 +65,11 @@ class SaldoBrowsePathTest : public TSaldoTest {
     }
     codelists::CloseChartOfAccounts();
     shell::RegisterFileSet(
-        "CA", [](const shell::TFileSetRef&) { codelists::OpenChartOfAccounts(); return codelists::IsChartOpen(); },
+        "CA",
+        [](const shell::TFileSetRef&) {
+          codelists::OpenChartOfAccounts();
+          return codelists::IsChartOpen();
+        },
         [](const shell::TFileSetRef&) { codelists::CloseChartOfAccounts(); });
     shell::RegisterFileSet(
         "SA", [](const shell::TFileSetRef&) { return true; }, [](const shell::TFileSetRef&) {});
@@ -120,7 +125,8 @@ TEST_F(SaldoBrowsePathTest, Command684SortsByCompanyIdAndWarnsOncePerOpen) {
   try {
     EXPECT_FALSE(shell::CommandDispatcher(684));
   } catch (...) {
-    ADD_FAILURE() << reports.size() << " " << AskedQuestions().size() << " " << warnings.size() << (warnings.empty() ? "" : warnings[0]);
+    ADD_FAILURE() << reports.size() << " " << AskedQuestions().size() << " " << warnings.size()
+                  << (warnings.empty() ? "" : warnings[0]);
   }
   EXPECT_EQ(Keys().Pending(), 0u);
   EXPECT_NE(afterSort.find("IČ   SUAU    FAKTURA DOKLAD T"), std::string::npos) << afterSort;
@@ -141,7 +147,10 @@ TEST_F(SaldoBrowsePathTest, CorrectionListRecordsAChangeAndADelete) {
   ScriptAnswers({true});
   ShowSaldoCorrections();
   EXPECT_EQ(Keys().Pending(), 0u);
-  ASSERT_EQ(transfers.size(), 2u) << (reports.empty() ? "" : reports.back()) << (transfers.empty() ? -1 : transfers[0].mode) << " asked " << AskedQuestions().size() << " pending " << PendingAnswers() << " w " << warnings.size() << (warnings.empty() ? "" : warnings[0]);
+  ASSERT_EQ(transfers.size(), 2u) << (reports.empty() ? "" : reports.back())
+                                  << (transfers.empty() ? -1 : transfers[0].mode) << " asked "
+                                  << AskedQuestions().size() << " pending " << PendingAnswers() << " w "
+                                  << warnings.size() << (warnings.empty() ? "" : warnings[0]);
   EXPECT_EQ(transfers[0].mode, 1);
   EXPECT_DOUBLE_EQ(Md(transfers[0].now), 90);
   EXPECT_EQ(transfers[0].now.Corrected, 1);
@@ -172,7 +181,7 @@ TEST_F(SaldoBrowsePathTest, CorrectionListOffersItsListCommands) {
             std::string::npos)
       << warnings.back();
   EXPECT_EQ(menu, (std::vector<std::string>{"9. Kontrola SALDO-KNIHA  <F11>", "A. Doplnění z faktur     <F12>",
-                                             "G. Export oprav do DBF   "}));
+                                            "G. Export oprav do DBF   "}));
 }
 
 // The monthly data offer the same list commands as the corrections list, in
@@ -197,7 +206,7 @@ TEST_F(SaldoBrowsePathTest, EveryKindOffersTheListCommandsInItsWindow) {
   EditSaldo();
   EXPECT_EQ(Keys().Pending(), 0u);
   EXPECT_EQ(menu, (std::vector<std::string>{"9. Kontrola SALDO-KNIHA  <F11>", "A. Doplnění z faktur     <F12>",
-                                             "E. Import dat ve formátu (DBF)", "G. Export oprav do DBF   "}));
+                                            "E. Import dat ve formátu (DBF)", "G. Export oprav do DBF   "}));
   EXPECT_EQ(caption51, "Doplnění z faktur    ");
   EXPECT_EQ(corners[0], 3);
   EXPECT_EQ(corners[1], 3);

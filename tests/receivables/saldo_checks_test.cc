@@ -28,27 +28,27 @@ TEST_F(SaldoChecksTest, OneFindingOfEachCheckHasItsLines) {
   WriteLedger("03-24", {Ledger("311000", 150, 0, 1000), Ledger("395000", 120, 100)});
   WriteLedger("04-24", {Ledger("311000", 0, 0, 1100), Ledger("395000", 0, 0, 120, 100)});
 
-  EXPECT_EQ(Report(CompareSaldoToLedger),
-            (Lines{"=== Porovnání zůstatků na účtech // Saldo -> Hlavní kniha //",
-                   "= SuAu [311000] rozdíl zůstatků saldo -> hlavní kniha [!]",
-                   "  ****  SALDO :       1200.00-Md         0.00-Dal",
-                   "  ****  KNIHA :       1150.00-Md         0.00-Dal",
-                   "  ---- Rozdíl :         50.00-Md         0.00-Dal", "", "... počet chyb = 1", ""}));
-  EXPECT_EQ(Report(CompareLedgerToSaldo),
-            (Lines{"=== Porovnání zůstatků na účtech // Hlavní kniha -> Saldo //",
-                   "= SuAu [311000] rozdíl zůstatků hlavní kniha  -> saldo [!]",
-                   "  ****  KNIHA :       1150.00-Md         0.00-Dal",
-                   "  ****  SALDO :       1200.00-Md         0.00-Dal",
-                   "  ---- Rozdíl :        -50.00-Md         0.00-Dal", "", "... počet chyb = 1", ""}));
+  EXPECT_EQ(
+      Report(CompareSaldoToLedger),
+      (Lines{"=== Porovnání zůstatků na účtech // Saldo -> Hlavní kniha //",
+             "= SuAu [311000] rozdíl zůstatků saldo -> hlavní kniha [!]",
+             "  ****  SALDO :       1200.00-Md         0.00-Dal", "  ****  KNIHA :       1150.00-Md         0.00-Dal",
+             "  ---- Rozdíl :         50.00-Md         0.00-Dal", "", "... počet chyb = 1", ""}));
+  EXPECT_EQ(
+      Report(CompareLedgerToSaldo),
+      (Lines{"=== Porovnání zůstatků na účtech // Hlavní kniha -> Saldo //",
+             "= SuAu [311000] rozdíl zůstatků hlavní kniha  -> saldo [!]",
+             "  ****  KNIHA :       1150.00-Md         0.00-Dal", "  ****  SALDO :       1200.00-Md         0.00-Dal",
+             "  ---- Rozdíl :        -50.00-Md         0.00-Dal", "", "... počet chyb = 1", ""}));
   EXPECT_EQ(Report(CheckLedgerSideBalance),
             (Lines{"=== Kontrola vyrovnání stran na účtech // 395??? //", "= SuAu [395000] rozdíl stran [!]",
                    "  ****  KNIHA :         20.00-Md         0.00-Dal",
                    "  ---- Rozdíl :         20.00-Md         0.00-Dal", "", "... počet chyb = 1", ""}));
-  EXPECT_EQ(Report(CheckBalancesAgainstOpeningStates),
-            (Lines{"=== Kontrola zůstatků [03-24] na počáteční stavy [04-24]// Hlavní kniha //",
-                   "= SuAu [311000] rozdíl [!]", "  **** [03-24]       1150.00-Md         0.00-Dal",
-                   "  **** [04-24]       1100.00-Md         0.00-Dal",
-                   "  ----  Rozdíl:       -50.00-Md         0.00-Dal", "", "... počet chyb = 1", ""}));
+  EXPECT_EQ(
+      Report(CheckBalancesAgainstOpeningStates),
+      (Lines{"=== Kontrola zůstatků [03-24] na počáteční stavy [04-24]// Hlavní kniha //", "= SuAu [311000] rozdíl [!]",
+             "  **** [03-24]       1150.00-Md         0.00-Dal", "  **** [04-24]       1100.00-Md         0.00-Dal",
+             "  ----  Rozdíl:       -50.00-Md         0.00-Dal", "", "... počet chyb = 1", ""}));
   EXPECT_TRUE(SaldoChecks().ErrorFlag);
 }
 
@@ -62,14 +62,12 @@ TEST_F(SaldoChecksTest, DifferencesAreReportedBeyondTheTolerance) {
     double tolerance, difference;
     bool reported;
   } cases[] = {
-      {cSaldoToLedger, 1.00, 1.00, false}, {cSaldoToLedger, 1.00, 1.01, true},
-      {cLedgerToSaldo, 1.00, 1.00, false}, {cLedgerToSaldo, 1.00, 1.01, true},
-      {cSides, 1.00, 1.00, false},         {cSides, 1.00, 1.01, true},
-      {cOpening, 1.00, 1.00, false},       {cOpening, 1.00, 1.01, true},
-      {cSaldoToLedger, 0, 0.0095, false},  {cSaldoToLedger, 0, 0.011, true},
-      {cLedgerToSaldo, 0, 0.0095, false},  {cLedgerToSaldo, 0, 0.011, true},
-      {cSides, 0, 0.009, false},           {cSides, 0, 0.0095, true},
-      {cOpening, 0, 0.009, false},         {cOpening, 0, 0.0095, true},
+      {cSaldoToLedger, 1.00, 1.00, false}, {cSaldoToLedger, 1.00, 1.01, true}, {cLedgerToSaldo, 1.00, 1.00, false},
+      {cLedgerToSaldo, 1.00, 1.01, true},  {cSides, 1.00, 1.00, false},        {cSides, 1.00, 1.01, true},
+      {cOpening, 1.00, 1.00, false},       {cOpening, 1.00, 1.01, true},       {cSaldoToLedger, 0, 0.0095, false},
+      {cSaldoToLedger, 0, 0.011, true},    {cLedgerToSaldo, 0, 0.0095, false}, {cLedgerToSaldo, 0, 0.011, true},
+      {cSides, 0, 0.009, false},           {cSides, 0, 0.0095, true},          {cOpening, 0, 0.009, false},
+      {cOpening, 0, 0.0095, true},
   };
   common::AmountSettings.normalizaceDat = false;  // the fractions of a cent reach the ledger
   for (const TCase& c : cases) {

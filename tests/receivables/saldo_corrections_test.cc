@@ -58,7 +58,6 @@ TEST_F(SaldoCorrectionsTest, WithoutACorrectionFileNothingChanges) {
   EXPECT_FALSE(platform::FileExists(ledger::LinkFilePath(ledger::lfSaldoCorrections) + ".DAT", err));
 }
 
-
 TEST_F(SaldoCorrectionsTest, CorrectionsWrittenThroughTheHookAreReplayedOntoTheSaldokonto) {
   InitSaldoChecksUnit();
   TSaldoRecord stored = Entry("311", "10", "5", 'O', 1000, 0);

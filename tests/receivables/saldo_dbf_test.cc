@@ -68,8 +68,7 @@ TEST_F(SaldoDbfTest, ExportReadsInDbfreadWithTheFieldsOfTheForm) {
   ExportSaldoDbf(SaldoFiles().File);
   ASSERT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone) << (warnings.empty() ? "" : warnings.back());
 
-  const std::string out =
-      RunPython({Fixture("../../exchange/fixtures/dbfread_dump.py"), DbfPath(), "cp852"});
+  const std::string out = RunPython({Fixture("../../exchange/fixtures/dbfread_dump.py"), DbfPath(), "cp852"});
   EXPECT_NE(out.find("F OBDOBI C 5 0\nF DOKLAD N 6 0\nF SUAU C 6 0\nF FAKT N 10 0\nF VARSYMBOL N 10 0\n"
                      "F ICO C 8 0\nF DATUM D 8 0\nF DATUM_EVID D 8 0\nF MD N 13 2\nF DAL N 13 2\n"
                      "F TYP C 1 0\nF POC_STAV L 1 0\nF TEXT C 50 0\nF CM_KOD C 3 0\nF CM_MADATI N 13 2\n"
@@ -77,8 +76,7 @@ TEST_F(SaldoDbfTest, ExportReadsInDbfreadWithTheFieldsOfTheForm) {
             std::string::npos)
       << out;
   // Key 1 order: account 311000 first.
-  EXPECT_NE(out.find("R 0 OBDOBI 03-24\nR 0 DOKLAD 77\nR 0 SUAU 311000\nR 0 FAKT 2024001\n"), std::string::npos)
-      << out;
+  EXPECT_NE(out.find("R 0 OBDOBI 03-24\nR 0 DOKLAD 77\nR 0 SUAU 311000\nR 0 FAKT 2024001\n"), std::string::npos) << out;
   EXPECT_NE(out.find("R 0 MD 1234.5\nR 0 DAL 0.0\nR 0 TYP B\nR 0 POC_STAV F\n"), std::string::npos) << out;
   EXPECT_NE(out.find("R 1 SUAU 315000\n"), std::string::npos) << out;
   EXPECT_NE(out.find("R 1 DATUM 2024-03-20\nR 1 DATUM_EVID 2024-03-20\nR 1 MD 0.0\nR 1 DAL 2550.0\n"
@@ -103,8 +101,8 @@ TEST_F(SaldoDbfTest, ImportOfAFileWrittenByAnotherProgramNormalisesItsRecords) {
   EXPECT_EQ(a.FAKT.str(), "   2024001");
   EXPECT_EQ(a.CM_KOD.str(), "CZK");  // empty currency: home, the rate 25 dropped
   EXPECT_EQ(double(a.CM_KURZ), 0.0);
-  EXPECT_EQ(a.TYP, 'Q');    // "x" is no known letter
-  EXPECT_EQ(a.Prenos, 0);   // "t" is not "T"
+  EXPECT_EQ(a.TYP, 'Q');   // "x" is no known letter
+  EXPECT_EQ(a.Prenos, 0);  // "t" is not "T"
   EXPECT_DOUBLE_EQ(Md(a), 1500.5);
   EXPECT_EQ(a.DATUM.Get(), common::DMYToDate(15, 3, 2024));
   EXPECT_EQ(a.DATUM_EVID.Get(), a.DATUM.Get());  // an empty registration date takes the date

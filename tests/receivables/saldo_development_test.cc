@@ -79,11 +79,10 @@ class SaldoDevelopmentTest : public TListingReportTest {
   // Two entries up to the listing date on each side, a receivable date and
   // a date with a payable only.
   static std::vector<TSaldoRecord> Entries() {
-    return {Entry("311000", "1", "10", 'O', 100, 0, D(1, 2, 2024)),
-            Entry("321000", "4", "11", 'D', 0, 70, D(1, 1, 2024)),
-            Entry("311000", "3", "12", 'O', 20, 0, D(5, 3, 2024)),
-            Entry("311000", "1", "13", 'B', 0, 30, D(5, 3, 2024)),
-            Entry("321000", "5", "14", 'D', 0, 200, D(10, 3, 2024))};
+    return {
+        Entry("311000", "1", "10", 'O', 100, 0, D(1, 2, 2024)), Entry("321000", "4", "11", 'D', 0, 70, D(1, 1, 2024)),
+        Entry("311000", "3", "12", 'O', 20, 0, D(5, 3, 2024)), Entry("311000", "1", "13", 'B', 0, 30, D(5, 3, 2024)),
+        Entry("321000", "5", "14", 'D', 0, 200, D(10, 3, 2024))};
   }
   // `count` lines from the first one starting with `from` (0: up to and
   // including the next one starting with `to`).
@@ -109,8 +108,7 @@ TEST_F(SaldoDevelopmentTest, LinesPerDateChartAndChartFile) {
   const std::string body = Lines(lines, "     DATUM ", "Celkem ***");
   EXPECT_EQ(body.substr(body.find('\n') + 1), Fixture("saldo_development_both.txt")) << JoinedLines(lines);
   // Three points, one negative: the centred axis.
-  EXPECT_EQ(Lines(lines, "* POHLEDÁVKY", "", 4), Fixture("saldo_development_chart.txt"))
-      << JoinedLines(lines);
+  EXPECT_EQ(Lines(lines, "* POHLEDÁVKY", "", 4), Fixture("saldo_development_chart.txt")) << JoinedLines(lines);
   // The chart pages carry no column headers.
   size_t headers = 0;
   for (const std::string& line : lines) headers += line.rfind("     DATUM ", 0) == 0;
@@ -141,18 +139,21 @@ TEST_F(SaldoDevelopmentTest, LinesPerDateChartAndChartFile) {
 
 TEST_F(SaldoDevelopmentTest, ItemLinesAndOnlyOpeningEntries) {
   // Everything on or before the listing date: one line dated with it.
-  const std::vector<std::string> lines =
-      Run({Entry("311000", "1", "10", 'O', 100, 0, D(1, 2, 2024)), Entry("321000", "4", "11", 'D', 0, 70, D(29, 2, 2024))},
-          0, false);
+  const std::vector<std::string> lines = Run(
+      {Entry("311000", "1", "10", 'O', 100, 0, D(1, 2, 2024)), Entry("321000", "4", "11", 'D', 0, 70, D(29, 2, 2024))},
+      0, false);
   const std::string body = Lines(lines, "     DATUM ", "Celkem ***");
-  const std::string receivable = "01.02.2024           100,00            0,00          100,00   Doklad:    10     "
-                                 "SuAu:311000 Fakt:         1\n";
-  const std::string payable = "29.02.2024             0,00           70,00          -70,00   Doklad:    11     "
-                              "SuAu:321000 Fakt:         4\n";
-  const std::string total = "29.02.2024           100,00           70,00           30,00          100,00           "
-                            "70,00           30,00\n";
-  EXPECT_EQ(body.substr(body.find('\n') + 1), receivable + payable + total +
-                      "Celkem ***           100,00           70,00           30,00\n")
+  const std::string receivable =
+      "01.02.2024           100,00            0,00          100,00   Doklad:    10     "
+      "SuAu:311000 Fakt:         1\n";
+  const std::string payable =
+      "29.02.2024             0,00           70,00          -70,00   Doklad:    11     "
+      "SuAu:321000 Fakt:         4\n";
+  const std::string total =
+      "29.02.2024           100,00           70,00           30,00          100,00           "
+      "70,00           30,00\n";
+  EXPECT_EQ(body.substr(body.find('\n') + 1),
+            receivable + payable + total + "Celkem ***           100,00           70,00           30,00\n")
       << JoinedLines(lines);
   EXPECT_EQ(JoinedLines(lines).find("POHLEDÁVKY MÍNUS"), std::string::npos);
 }

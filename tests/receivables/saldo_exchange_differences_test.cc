@@ -53,8 +53,9 @@ class SaldoExchangeDifferencesTest : public TBookCheckTest {
     shell::InstallationRecord().Setting957 = 1;
     shell::GlobalSettings().Values["Ucetnictvi/Saldo_ToleranceKurzMeny"] = "10.00";
     ResetExchangeDifferenceHooks();
-    PostBalanceDayExchangeDifferences.Set(
-        [this](const TSaldoRecord& e, const TExchangePostingParams& p) { posted.push_back({e, p}); });
+    PostBalanceDayExchangeDifferences.Set([this](const TSaldoRecord& e, const TExchangePostingParams& p) {
+      posted.push_back({e, p});
+    });
     ResetInvoiceExchangeDifferenceHook.Set([this](const TSaldoRecord&) { ++invoicesReset; });
   }
   void TearDown() override {
@@ -135,7 +136,8 @@ TEST_F(SaldoExchangeDifferencesTest, GroupsAreRevaluedAtTheBalanceDayRate) {
       ASSERT_GE(protocol.size(), 4u);
       EXPECT_EQ(protocol[0], "^28Saldokonto ──> faktura : {         3},  SuAu : {315000} [!]^29");
       EXPECT_EQ(protocol[1], "= Měna {USD} - rozvahový kurz {25.00000000}");
-      EXPECT_EQ(protocol[2], "= Podíl účetní a cizí měny =      30.000000 je mimo toleranci od [  22.50] do [  27.50].");
+      EXPECT_EQ(protocol[2],
+                "= Podíl účetní a cizí měny =      30.000000 je mimo toleranci od [  22.50] do [  27.50].");
       EXPECT_TRUE(SaldoChecks().ErrorFlag);
       continue;
     }
@@ -188,26 +190,33 @@ TEST_F(SaldoExchangeDifferencesTest, TheForeignCurrencyCheckReportsEachFinding) 
   InvoiceForeignDataHook.Set([](uint8_t kind, const TSaldoRecord&, TInvoiceForeignData&) {
     return uint8_t(kind == 2 ? ilMissingReceived : ilMissingIssued);
   });
-  WriteSaldoFile(PeriodSaldo(), {Foreign("7", 'U', 2501, 0, "USD", 100, 0, 25),      // off by 1.00
-                                 Foreign("8", 'U', 2500.99, 0, "USD", 100, 0, 25),   // off by 0.99
-                                 Foreign("9", 'D', 100, 0, "USD", 4, 0, 25),         // no such invoice
-                                 Foreign("10", 'U', 0, 0, "USD", 5, 0, 0),           // no home balance
-                                 Foreign("11", 'U', 75, 0, "USD", 0, 0, 0)});        // no foreign balance
+  WriteSaldoFile(PeriodSaldo(), {Foreign("7", 'U', 2501, 0, "USD", 100, 0, 25),     // off by 1.00
+                                 Foreign("8", 'U', 2500.99, 0, "USD", 100, 0, 25),  // off by 0.99
+                                 Foreign("9", 'D', 100, 0, "USD", 4, 0, 25),        // no such invoice
+                                 Foreign("10", 'U', 0, 0, "USD", 5, 0, 0),          // no home balance
+                                 Foreign("11", 'U', 75, 0, "USD", 0, 0, 0)});       // no foreign balance
   BeginReport();
   CheckSaldoForeignCurrency();
-  EXPECT_EQ(EndReport(),
-            (Lines{"=== Kontrola // saldokonta : cizí měna //",
-                   "^28Saldokonto ──> faktura : {         7},  SuAu : {315000} [!]^29",
-                   "= cizí měna * kurz <> účetní měna, rozdíl           1.00",
-                   "  --- hodnota účetní měny by měla být násobkem cizí měny a kurzu ...", "",
-                   "^28Saldokonto ──> faktura : {         9},  SuAu : {315000} [!]^29",
-                   "= faktura nebyla nalezena v knize faktur.", "  --- není možno zkontrolovat údaje cizí měny ... ", "",
-                   "^28Saldokonto ──> faktura : {        10},  SuAu : {315000} [!]^29",
-                   "= zůstatek v účetní měně :          0.00 CZK", "= zůstatek v cizí měně   :          5.00 USD",
-                   "  --- pravděpodobně chybí účtování kurzových rozdílů nebo haléře ...", "",
-                   "^28Saldokonto ──> faktura : {        11},  SuAu : {315000} [!]^29",
-                   "= zůstatek v účetní měně :         75.00 CZK", "= zůstatek v cizí měně   :          0.00 USD",
-                   "  --- pravděpodobně chybí účtování kurzových rozdílů nebo haléře ...", "", ""}));
+  EXPECT_EQ(EndReport(), (Lines{"=== Kontrola // saldokonta : cizí měna //",
+                                "^28Saldokonto ──> faktura : {         7},  SuAu : {315000} [!]^29",
+                                "= cizí měna * kurz <> účetní měna, rozdíl           1.00",
+                                "  --- hodnota účetní měny by měla být násobkem cizí měny a kurzu ...",
+                                "",
+                                "^28Saldokonto ──> faktura : {         9},  SuAu : {315000} [!]^29",
+                                "= faktura nebyla nalezena v knize faktur.",
+                                "  --- není možno zkontrolovat údaje cizí měny ... ",
+                                "",
+                                "^28Saldokonto ──> faktura : {        10},  SuAu : {315000} [!]^29",
+                                "= zůstatek v účetní měně :          0.00 CZK",
+                                "= zůstatek v cizí měně   :          5.00 USD",
+                                "  --- pravděpodobně chybí účtování kurzových rozdílů nebo haléře ...",
+                                "",
+                                "^28Saldokonto ──> faktura : {        11},  SuAu : {315000} [!]^29",
+                                "= zůstatek v účetní měně :         75.00 CZK",
+                                "= zůstatek v cizí měně   :          0.00 USD",
+                                "  --- pravděpodobně chybí účtování kurzových rozdílů nebo haléře ...",
+                                "",
+                                ""}));
   EXPECT_TRUE(SaldoChecks().ErrorFlag);
   EXPECT_FALSE(IsSaldoOpen());
 }
@@ -220,10 +229,10 @@ TEST_F(SaldoExchangeDifferencesTest, TheCurrenciesOfAFoundInvoiceAreChecked) {
     return uint8_t(kind == 2 ? ilFoundReceived : ilMissingIssued);
   });
   TSaldoRecord homePayment = Entry("315", "21", "2", 'B', 0, 1000);
-  WriteSaldoFile(PeriodSaldo(), {Foreign("20", 'D', 2500, 0, "USD", 100, 0, 25),
-                                 Foreign("20", 'D', 0, 270, "EUR", 0, 10, 27),
-                                 Foreign("21", 'D', 2500, 0, "USD", 100, 0, 25), homePayment,
-                                 Foreign("22", 'D', 2500, 0, "USD", 100, 0, 25)});
+  WriteSaldoFile(
+      PeriodSaldo(),
+      {Foreign("20", 'D', 2500, 0, "USD", 100, 0, 25), Foreign("20", 'D', 0, 270, "EUR", 0, 10, 27),
+       Foreign("21", 'D', 2500, 0, "USD", 100, 0, 25), homePayment, Foreign("22", 'D', 2500, 0, "USD", 100, 0, 25)});
   BeginReport();
   CheckSaldoForeignCurrency();
   const Lines lines = EndReport();
@@ -259,7 +268,9 @@ TEST_F(SaldoExchangeDifferencesTest, ThePostingSkipsAGroupWithoutAHomeBalance) {
   // Only the group with a home balance is reported.
   ASSERT_GE(protocol.size(), 2u);
   EXPECT_EQ(protocol[0], "^28Saldokonto ──> faktura : {        11},  SuAu : {315000} [!]^29");
-  EXPECT_EQ(std::count(protocol.begin(), protocol.end(), "^28Saldokonto ──> faktura : {        10},  SuAu : {315000} [!]^29"), 0);
+  EXPECT_EQ(
+      std::count(protocol.begin(), protocol.end(), "^28Saldokonto ──> faktura : {        10},  SuAu : {315000} [!]^29"),
+      0);
 }
 
 TEST_F(SaldoExchangeDifferencesTest, ARateToleranceOutsideItsRangeIsReplacedAndLogged) {

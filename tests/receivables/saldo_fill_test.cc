@@ -23,8 +23,9 @@ class SaldoFillTest : public TSaldoTest {
   void SetUp() override {
     TSaldoTest::SetUp();
     common::WriteReportLineHook.Set([this](std::string_view t) { protocol += PlainMessageText(t) + "\n"; });
-    TransferSaldoCorrectionHook.Set(
-        [this](const TSaldoRecord&, const TSaldoRecord& now, uint8_t mode) { transfers.push_back({now, mode}); });
+    TransferSaldoCorrectionHook.Set([this](const TSaldoRecord&, const TSaldoRecord& now, uint8_t mode) {
+      transfers.push_back({now, mode});
+    });
     shell::GlobalSettings().Values["Ucetnictvi/Saldo_Doplnit_CM_BankaPokladna"] = "1";
   }
   void TearDown() override {
@@ -74,8 +75,7 @@ TEST_F(SaldoFillTest, CarriedOverIssuedInvoiceEntryTakesTheInvoiceData) {
   });
   TSaldoRecord kept = CarriedOver(Entry("311000", "2024002", "5", 'O', 10, 0));
   kept.TEXT.Assign("vlastní text"_kam);
-  Run({CarriedOver(Entry("311000", "2024001", "5", 'O', 1000, 0)), Entry("311000", "2024001", "6", 'O', 5, 0),
-       kept});
+  Run({CarriedOver(Entry("311000", "2024001", "5", 'O', 1000, 0)), Entry("311000", "2024001", "6", 'O', 5, 0), kept});
   const std::vector<TSaldoRecord> got = ReadSaldoFile(PeriodSaldo());
   ASSERT_EQ(got.size(), 3u);
   const TSaldoRecord& filled = got[0];

@@ -84,8 +84,12 @@ class TSaldoTest : public ledger::test::TLinkTest {
     ResetSaldoFiles();
     ResetSaldoMerge();
     ResetPeriodProcessingHooks();
-    const char* sets[][2] = {{"13", "311???,315???,321???,324???,391???"}, {"14", "324???"}, {"23", "321???"},
-                             {"24", "311???"}, {"30", "391???"}, {"32", "315???"}};
+    const char* sets[][2] = {{"13", "311???,315???,321???,324???,391???"},
+                             {"14", "324???"},
+                             {"23", "321???"},
+                             {"24", "311???"},
+                             {"30", "391???"},
+                             {"32", "315???"}};
     common::StringCacheState.loading = true;
     for (auto& s : sets) common::StoreCachedString(std::stoi(s[0]), s[1]);
     common::StringCacheState.loading = false;

@@ -29,8 +29,12 @@ TEST(SaldoListingConditionsTest, DayListNormalisation) {
   const struct {
     const char* given;
     const char* normalised;
-  } cases[] = {{"90,30,60", "90,"}, {"30,30,60", "30,30,60,"}, {"30,60,90", "30,60,90,"},
-               {" 30 , 60 ,", "30,60,"}, {"", ""}, {"30,60,90,", "30,60,90,"}};
+  } cases[] = {{"90,30,60", "90,"},
+               {"30,30,60", "30,30,60,"},
+               {"30,60,90", "30,60,90,"},
+               {" 30 , 60 ,", "30,60,"},
+               {"", ""},
+               {"30,60,90,", "30,60,90,"}};
   for (const auto& c : cases) EXPECT_EQ(NormalizedDayLimits(c.given), c.normalised) << c.given;
 }
 
@@ -39,13 +43,12 @@ TEST(SaldoListingConditionsTest, BalanceSelection) {
     uint8_t selection;
     double md, dal;
     bool selected;
-  } cases[] = {{sbsUnpaid, 100.00, 100.00, false}, {sbsUnpaid, 100.00, 40.00, true},
-               {sbsSettled, 100.009, 100.00, true},  {sbsSettled, 100.01, 100.00, false},
+  } cases[] = {{sbsUnpaid, 100.00, 100.00, false},     {sbsUnpaid, 100.00, 40.00, true},
+               {sbsSettled, 100.009, 100.00, true},    {sbsSettled, 100.01, 100.00, false},
                {sbsUnsettled, 100.009, 100.00, false}, {sbsOverpaid, 90.00, 100.00, true},
-               {sbsOverpaid, 100.00, 90.00, false},  {sbsAll, 1.00, 0.00, true}};
+               {sbsOverpaid, 100.00, 90.00, false},    {sbsAll, 1.00, 0.00, true}};
   for (const auto& c : cases)
-    EXPECT_EQ(BalanceSelected(c.selection, c.md, c.dal), c.selected)
-        << int(c.selection) << " " << c.md << " " << c.dal;
+    EXPECT_EQ(BalanceSelected(c.selection, c.md, c.dal), c.selected) << int(c.selection) << " " << c.md << " " << c.dal;
 }
 
 TEST(SaldoListingBandsTest, BandsOfDaysAndTheirLabels) {
@@ -149,7 +152,6 @@ std::string Golden(const std::string& name) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-
 TEST_F(SaldoListingTest, ReceivablesByDueDateMatchTheGoldenText) {
   WriteSaldoFile(PeriodSaldo(), ThreeInvoices());
   TSaldoListing l(slsReceivables, sllDueDate);
@@ -162,7 +164,8 @@ TEST_F(SaldoListingTest, ReceivablesByDueDateMatchTheGoldenText) {
   EXPECT_NE(all.find("Saldokonto 03-2024"), std::string::npos) << all;
   EXPECT_NE(all.find("Pohledávky - stav ke dni : 31.03.2024"), std::string::npos) << all;
   EXPECT_NE(all.find("položky podle podle lhůty splatnosti"), std::string::npos) << all;
-  EXPECT_EQ(JoinedLines(Body(lines, "T  DNY   SUAU    FAKTURA   SPLATNOST  OBDOBÍ")), Golden("saldo_listing_receivables.txt"));
+  EXPECT_EQ(JoinedLines(Body(lines, "T  DNY   SUAU    FAKTURA   SPLATNOST  OBDOBÍ")),
+            Golden("saldo_listing_receivables.txt"));
 }
 
 TEST_F(SaldoListingTest, ThresholdOlderFirstAndTheHistoryOfAnItem) {
@@ -199,12 +202,11 @@ TEST_F(SaldoListingTest, ThresholdOlderFirstAndTheHistoryOfAnItem) {
 }
 
 TEST_F(SaldoListingTest, ByInvoicesKeepsReceivableAndPayableGroupsApart) {
-  WriteSaldoFile(PeriodSaldo(), {Item("311000", "2001", 'O', 100, 0, D(1, 3, 2024)),
-                                 Item("311000", "2001", 'B', 0, 100, D(2, 3, 2024)),
-                                 Item("311000", "2002", 'O', 100, 0, D(1, 3, 2024)),
-                                 Item("311000", "2002", 'B', 0, 40, D(2, 3, 2024)),
-                                 Item("321000", "2002", 'D', 0, 70, D(1, 3, 2024)),
-                                 Item("321000", "2002", 'B', 20, 0, D(3, 3, 2024))});
+  WriteSaldoFile(
+      PeriodSaldo(),
+      {Item("311000", "2001", 'O', 100, 0, D(1, 3, 2024)), Item("311000", "2001", 'B', 0, 100, D(2, 3, 2024)),
+       Item("311000", "2002", 'O', 100, 0, D(1, 3, 2024)), Item("311000", "2002", 'B', 0, 40, D(2, 3, 2024)),
+       Item("321000", "2002", 'D', 0, 70, D(1, 3, 2024)), Item("321000", "2002", 'B', 20, 0, D(3, 3, 2024))});
   TSaldoListing l(slsBoth, sllInvoices);
   l.conditions.balanceSelection = sbsUnpaid;
   l.conditions.variableSymbols = "0..9999999999";
@@ -302,12 +304,10 @@ TEST_F(SaldoListingTest, SettingsFilesKeepTheConditions) {
 // The development listing merges by date: everything up to the "Ode dne"
 // date in one opening group per side, then one group per date and side.
 TEST_F(SaldoListingTest, DevelopmentGroupsByDateAndSide) {
-  WriteSaldoFile(PeriodSaldo(), {Item("311000", "1", 'O', 100, 0, D(1, 2, 2024)),
-                                 Item("311000", "2", 'O', 50, 0, D(15, 2, 2024)),
-                                 Item("311000", "1", 'B', 0, 30, D(5, 3, 2024)),
-                                 Item("311000", "3", 'O', 20, 0, D(5, 3, 2024)),
-                                 Item("321000", "4", 'D', 0, 70, D(1, 1, 2024)),
-                                 Item("321000", "4", 'B', 10, 0, D(5, 3, 2024))});
+  WriteSaldoFile(PeriodSaldo(),
+                 {Item("311000", "1", 'O', 100, 0, D(1, 2, 2024)), Item("311000", "2", 'O', 50, 0, D(15, 2, 2024)),
+                  Item("311000", "1", 'B', 0, 30, D(5, 3, 2024)), Item("311000", "3", 'O', 20, 0, D(5, 3, 2024)),
+                  Item("321000", "4", 'D', 0, 70, D(1, 1, 2024)), Item("321000", "4", 'B', 10, 0, D(5, 3, 2024))});
   TSaldoListing l(slsBoth, sllDevelopment);
   l.conditions.receivableAccounts = "311";
   l.conditions.payableAccounts = "321";
@@ -336,8 +336,8 @@ TEST_F(SaldoListingTest, DevelopmentGroupsByDateAndSide) {
   l.CloseSaldoListingSortFile();
   CloseSaldo();
   // Payables carry the prescription in MD and the payments in DAL.
-  const std::vector<TGroup> expected = {{0, 0, 150, 0}, {0, 1, 70, 0}, {D(5, 3, 2024), 0, 20, 30},
-                                        {D(5, 3, 2024), 1, 0, 10}};
+  const std::vector<TGroup> expected = {
+      {0, 0, 150, 0}, {0, 1, 70, 0}, {D(5, 3, 2024), 0, 20, 30}, {D(5, 3, 2024), 1, 0, 10}};
   ASSERT_EQ(groups.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(groups[i] == expected[i]) << i << " " << groups[i].md;
 }

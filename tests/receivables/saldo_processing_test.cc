@@ -42,8 +42,8 @@ TEST_F(SaldoProcessingTest, ZeroGroupIsDroppedWhenMergingAndKeptOnePerRecord) {
   WriteSaldoFile(InitialState(), {});
   for (bool onePerRecord : {false, true}) {
     shell::InstallationRecord().InsInpSumSaldo = onePerRecord;
-    WriteLinkFile({Link("321", "5", "1", "D", 100, 0), Link("321", "5", "1", "D", -100, 0),
-                   Link("321", "5", "1", "D", 0, 40)});
+    WriteLinkFile(
+        {Link("321", "5", "1", "D", 100, 0), Link("321", "5", "1", "D", -100, 0), Link("321", "5", "1", "D", 0, 40)});
     ASSERT_TRUE(ProcessSaldo());
     const auto stored = ReadSaldoFile(PeriodSaldo());
     if (onePerRecord) {
@@ -118,7 +118,8 @@ TEST_F(SaldoProcessingTest, RunTwiceGivesTheSameFiles) {
 
 TEST_F(SaldoProcessingTest, EscStopsTheProcessingWithoutTheLastPendingEntry) {
   ledger::SetCurrentMonthType(kSaldoMonthType);
-  WriteLinkFile({Link("311", "1", "1", "O", 10, 0), Link("311", "2", "1", "O", 20, 0), Link("311", "3", "1", "O", 30, 0)});
+  WriteLinkFile(
+      {Link("311", "1", "1", "O", 10, 0), Link("311", "2", "1", "O", 20, 0), Link("311", "3", "1", "O", 30, 0)});
   ASSERT_TRUE(OpenSaldo());
   WarningQuestionHook.Set([](std::string_view) { return true; });
   // Esc comes with the first engine call under the progress window, and

@@ -65,8 +65,8 @@ TEST(SaldoRecordTest, NormaliserPadsCodesAndTextsToTheirFullWidths) {
   EXPECT_EQ(r.MD, TReal48(1000.01));
   EXPECT_EQ(r.DAL, TReal48(0.0));
   // Every string carries its full width in its length byte.
-  for (auto [offset, width] : {std::pair{5, 6}, {12, 5}, {19, 6}, {26, 6}, {49, 50}, {100, 8}, {109, 10}, {120, 10},
-                               {136, 3}})
+  for (auto [offset, width] :
+       {std::pair{5, 6}, {12, 5}, {19, 6}, {26, 6}, {49, 50}, {100, 8}, {109, 10}, {120, 10}, {136, 3}})
     EXPECT_EQ(SaldoBytes(r)[offset], width) << offset;
 }
 
@@ -107,9 +107,18 @@ TEST(SaldoRecordTest, KeyOneIsAccountInvoiceDocumentDateAndTypeWeight) {
   TSaldoRecord r = Entry("311", "123", "45", 'U', 10, 0, 150123);
   NormalizeSaldoRecord(r);
   const std::string key = SaldoKey(r, 1);
-  EXPECT_EQ(key, "311000" "       123" "    45" + recfile::LongKey(150123) + std::string(1, char(19)));
+  EXPECT_EQ(key,
+            "311000"
+            "       123"
+            "    45" +
+                recfile::LongKey(150123) + std::string(1, char(19)));
   EXPECT_EQ(key.size(), 27u);
-  EXPECT_EQ(SaldoKey(r, 6), "311000" "       123" "    45" "U" + common::PeriodCodeText("03-24"));
+  EXPECT_EQ(SaldoKey(r, 6),
+            "311000"
+            "       123"
+            "    45"
+            "U" +
+                common::PeriodCodeText("03-24"));
   EXPECT_EQ(SaldoKey(r, 8), "");
 }
 

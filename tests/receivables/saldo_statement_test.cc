@@ -77,8 +77,8 @@ class SaldoStatementTest : public TSaldoTest {
   // The statement's lines below the page header and the column heading.
   std::vector<std::string> Body() {
     std::vector<std::string> lines = ReportFileLines(shell::GetFileName(48));
-    const auto heading = std::find_if(lines.begin(), lines.end(),
-                                      [](const std::string& l) { return l.find("FAKTURA DOKLAD") != std::string::npos; });
+    const auto heading = std::find_if(
+        lines.begin(), lines.end(), [](const std::string& l) { return l.find("FAKTURA DOKLAD") != std::string::npos; });
     if (heading == lines.end()) return lines;
     return std::vector<std::string>(heading + 1, lines.end());
   }
@@ -194,9 +194,10 @@ TEST_F(SaldoStatementTest, TheGroupsListedFollowTheBalanceAndTheBounds) {
   // Group 11 differs by 0.009 (entries written as they stand), group 12 by
   // 50, group 13 is settled exactly.
   TSaldoRecord nearly = E("311000", "11", "501", 'B', 0, 0, "Uhrada");
-  WriteSaldoFile(PeriodSaldo(), {E("311000", "11", "11", 'O', 100, 0, "F11"), nearly,
-                                 E("311000", "12", "12", 'O', 100, 0, "F12"), E("311000", "12", "502", 'B', 0, 50, "U12"),
-                                 E("311000", "13", "13", 'O', 70, 0, "F13"), E("311000", "13", "503", 'B', 0, 70, "U13")});
+  WriteSaldoFile(PeriodSaldo(),
+                 {E("311000", "11", "11", 'O', 100, 0, "F11"), nearly, E("311000", "12", "12", 'O', 100, 0, "F12"),
+                  E("311000", "12", "502", 'B', 0, 50, "U12"), E("311000", "13", "13", 'O', 70, 0, "F13"),
+                  E("311000", "13", "503", 'B', 0, 70, "U13")});
   {
     OpenSaldo();
     recfile::TRecordFile* f = SaldoFiles().File;
@@ -266,8 +267,9 @@ TEST_F(SaldoStatementTest, ByPartnerTheSameInvoiceAndAccountFallApartByIco) {
 }
 
 TEST_F(SaldoStatementTest, TheReportIndexHoldsTheLastRunsGroupsAndAnInterruptedRunShowsNothing) {
-  WriteSaldoFile(PeriodSaldo(), {E("311000", "11", "11", 'O', 100, 0, "F11"), E("311000", "12", "12", 'O', 100, 0, "F12"),
-                                 E("311000", "12", "13", 'O', 5, 0, "F12b")});
+  WriteSaldoFile(PeriodSaldo(),
+                 {E("311000", "11", "11", 'O', 100, 0, "F11"), E("311000", "12", "12", 'O', 100, 0, "F12"),
+                  E("311000", "12", "13", 'O', 5, 0, "F12b")});
   const auto keys = [] {
     OpenSaldo();
     std::vector<std::string> out;
@@ -303,7 +305,8 @@ TEST_F(SaldoStatementTest, TheCurrencyAnalysisListsForeignSumsOnlyOnceAForeignIt
   s.InsVypisCZK = 1;
   s.ReportSwitches1535[0] = 1;
   // Home-currency items only: collected, but no currency line.
-  WriteSaldoFile(PeriodSaldo(), {E("315000", "21", "21", 'O', 100, 0, "F21"), E("315000", "22", "22", 'O', 50, 0, "F22")});
+  WriteSaldoFile(PeriodSaldo(),
+                 {E("315000", "21", "21", 'O', 100, 0, "F21"), E("315000", "22", "22", 'O', 50, 0, "F22")});
   CreateSaldoReport(0);
   std::string text = JoinedLines(Body());
   EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr("-CZK]"))) << text;
@@ -340,8 +343,10 @@ TEST_F(SaldoStatementTest, CurrencyTotalKeysOfTheLevelsNeverCollideAndRatesDropT
                                   ""};
   for (int level = 0; level <= 7; ++level)
     EXPECT_EQ(SaldoCurrencyTotalKey(level, "311000", "        11", "EUR"), expected[level]) << level;
-  const struct { double rate; const char* text; } rates[] = {{25.5, "25.5"}, {0.12345678, "0.12345678"}, {25, "25.0"},
-                                                            {1.25, "1.25"}};
+  const struct {
+    double rate;
+    const char* text;
+  } rates[] = {{25.5, "25.5"}, {0.12345678, "0.12345678"}, {25, "25.0"}, {1.25, "1.25"}};
   for (const auto& r : rates) EXPECT_EQ(SaldoRateText(r.rate), r.text) << r.rate;
   EXPECT_EQ(FormatSaldoTotalAmounts(1000, 400, '-'), "--------1000.00---------400.00---------600.00");
   EXPECT_EQ(FormatSaldoTotalAmounts(0, 5, ' '), "           0.00           5.00          -5.00");

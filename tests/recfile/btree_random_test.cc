@@ -214,7 +214,8 @@ class BTreeRandom : public EngineTest {
       if (pos != m.items.end() && rng() % 25 == 0) {
         // A change in between invalidates the cursor; the step resumes.
         const std::pair<std::string, int32_t> at = *pos;
-        if (rng() % 2) Insert(index); else Delete(index);
+        if (rng() % 2) Insert(index);
+        else Delete(index);
         if (HasFatalFailure()) return;
         pos = m.items.find(at);
         if (pos == m.items.end()) {

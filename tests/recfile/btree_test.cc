@@ -88,10 +88,11 @@ TEST_F(BTree, KeyOrderIsBytewiseUnsignedWithPrefixFirst) {
         std::string b = a;
         if (at < length) b[size_t(at)] = char(uint8_t(b[size_t(at)]) ^ uint8_t(1 + rng() % 255));
         else b += char(rng() % 256);
-        const int want = a == b ? 0 : (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                                                    [](char x, char y) { return uint8_t(x) < uint8_t(y); })
-                                           ? -1
-                                           : 1);
+        const int want = a == b ? 0
+                                : (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                                                [](char x, char y) { return uint8_t(x) < uint8_t(y); })
+                                       ? -1
+                                       : 1);
         ASSERT_EQ(sign(cmp(a, b)), want) << length << " " << at;
         ASSERT_EQ(sign(cmp(b, a)), -want) << length << " " << at;
       }
@@ -386,8 +387,8 @@ TEST_F(BTree, SearchesAtTheEnds) {
     int expectKey;
     int32_t error;
   } cases[] = {
-      {500, 0, true, 500, 0},     {505, 1, true, 510, 0},    {505, -1, true, 500, 0},
-      {505, 0, false, 0, 10270},  {5000, 1, false, 0, 10250}, {1, -1, false, 0, 10260},
+      {500, 0, true, 500, 0},    {505, 1, true, 510, 0},     {505, -1, true, 500, 0},
+      {505, 0, false, 0, 10270}, {5000, 1, false, 0, 10250}, {1, -1, false, 0, 10260},
   };
   for (const Case& c : cases) {
     key = K(c.key);
@@ -512,7 +513,8 @@ TEST_F(BTree, IndexFileBytesOfAFreshTableAndAfterTheFirstKey) {
   const std::string ix = Bytes("U.IX");
   ASSERT_EQ(ix.size(), 3744u);
   // Index 1: one page, root 1, one key.
-  EXPECT_EQ(ix.substr(0, 28), std::string("\xFF\xFF\xFF\xFF\0\0\0\0\x01\0\0\0\x2C\x03\0\0\x01\0\0\0\0\0\x01\0\0\0\x3E\0", 28));
+  EXPECT_EQ(ix.substr(0, 28),
+            std::string("\xFF\xFF\xFF\xFF\0\0\0\0\x01\0\0\0\x2C\x03\0\0\x01\0\0\0\0\0\x01\0\0\0\x3E\0", 28));
   // Page 1 of index 1: count 1, leftmost 0, record 1, child 0, "KEY" in 4 bytes.
   EXPECT_EQ(ix.substr(1872, 6 + 13), std::string("\x01\0\0\0\0\0\x01\0\0\0\0\0\0\0\x03KEY\0", 19));
   EXPECT_EQ(ix.substr(1872 + 19, 812 - 19), std::string(812 - 19, '\0'));

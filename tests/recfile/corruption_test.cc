@@ -233,7 +233,8 @@ class Corruption : public RebuildTest {
         // key field changed, a deleted slot's mark cleared) is damage of
         // the data file that no read through the index meets; with the
         // index file whole it is counted apart.
-        if (!dataOnly) return "index " + std::to_string(i) + " lacks the key of record " + std::to_string(missing.front().second);
+        if (!dataOnly)
+          return "index " + std::to_string(i) + " lacks the key of record " + std::to_string(missing.front().second);
         ++keysMissingAfterDataDamage;
         return {};
       }
@@ -353,28 +354,34 @@ TEST_F(Corruption, AReadThroughAKeyMeetsARecordThatCarriesAnotherKey) {
     TFiles files;
     std::function<bool(TRecordFile*)> read;
   } cases[] = {
-      {"read by key", {changedCode, base.ix}, [&](TRecordFile* t) {
+      {"read by key",
+       {changedCode, base.ix},
+       [&](TRecordFile* t) {
          std::string rec = p07;
          return ReadRecordByKey(t, Img(rec), 1);
        }},
-      {"delete by key", {changedCode, base.ix}, [&](TRecordFile* t) {
+      {"delete by key",
+       {changedCode, base.ix},
+       [&](TRecordFile* t) {
          std::string rec = p07;
          return DeleteRecordByKey(t, Img(rec), 1);
        }},
-      {"walk over the changed record", {changedCode, base.ix}, [](TRecordFile* t) {
+      {"walk over the changed record",
+       {changedCode, base.ix},
+       [](TRecordFile* t) {
          std::string rec(kPartnerLength, '\0'), key;
          int32_t n = 0;
          ClearKeyPosition(t, 1);
-         while (ReadNextByKey(t, Img(rec), 1, n, key)) {
-         }
+         while (ReadNextByKey(t, Img(rec), 1, n, key)) {}
          return EngineStatus().ok || EngineStatus().error == 10250;
        }},
-      {"walk past the end", {base.dat, pastTheEnd}, [](TRecordFile* t) {
+      {"walk past the end",
+       {base.dat, pastTheEnd},
+       [](TRecordFile* t) {
          std::string rec(kPartnerLength, '\0'), key;
          int32_t n = 0;
          ClearKeyPosition(t, 1);
-         while (ReadNextByKey(t, Img(rec), 1, n, key)) {
-         }
+         while (ReadNextByKey(t, Img(rec), 1, n, key)) {}
          return EngineStatus().ok || EngineStatus().error == 10250;
        }},
   };
@@ -433,7 +440,8 @@ TEST_F(Corruption, EveryHeaderByte) {
     for (uint8_t mask : {uint8_t(0x01), uint8_t(0x80), uint8_t(0xFF)}) {
       SCOPED_TRACE(std::string(inData ? "data byte " : "index byte ") + std::to_string(at) + " mask " +
                    std::to_string(mask));
-      const TOutcome o = inData ? Attempt({Flip(base.dat, at, mask), base.ix}) : Attempt({base.dat, Flip(base.ix, at, mask)});
+      const TOutcome o =
+          inData ? Attempt({Flip(base.dat, at, mask), base.ix}) : Attempt({base.dat, Flip(base.ix, at, mask)});
       Count(o);
       EXPECT_NE(o, oUndetected);
       if (o == oRebuilt) {
@@ -475,8 +483,17 @@ TEST_F(Corruption, DamagedDialogFiles) {
   journal += std::string("\xE8\x03\x00\x00", 4);  // a header image of the data file
   journal += base.dat.substr(0, 28) + SetLe32(std::string(4, '\0'), 0, -2);
   const std::string dialogs[] = {
-      std::string("\0", 1), marks, Flip(marks, 1), Flip(marks, 3), marks + "x", journal, Flip(journal, 1),
-      Flip(journal, 7), journal.substr(0, 20), std::string(2, '\0'), std::string(300, '\xAA'),
+      std::string("\0", 1),
+      marks,
+      Flip(marks, 1),
+      Flip(marks, 3),
+      marks + "x",
+      journal,
+      Flip(journal, 1),
+      Flip(journal, 7),
+      journal.substr(0, 20),
+      std::string(2, '\0'),
+      std::string(300, '\xAA'),
   };
   for (size_t i = 0; i < std::size(dialogs); ++i) {
     SCOPED_TRACE(i);
@@ -565,8 +582,10 @@ void Corruption::RandomDamage(int tables, uint32_t seed) {
     if (HasFailure()) break;  // one damaged table is enough to look at
   }
   std::cout << "[ keyed reads ] tables " << tables << "  rebuild offered or stopped " << offered << "  consistent "
-            << consistent << "  inconsistent " << inconsistent << "  (of the consistent: a record's key missing after damage to the data file alone "
-            << keysMissingAfterDataDamage << ", a walk meeting a record under another key " << walkedUnderAnotherKey << ")\n";
+            << consistent << "  inconsistent " << inconsistent
+            << "  (of the consistent: a record's key missing after damage to the data file alone "
+            << keysMissingAfterDataDamage << ", a walk meeting a record under another key " << walkedUnderAnotherKey
+            << ")\n";
   EXPECT_EQ(inconsistent, 0);
 }
 

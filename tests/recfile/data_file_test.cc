@@ -346,7 +346,9 @@ TEST_F(DataFile, AWalkInFileOrderReadsFourChunksAtATime) {
   for (int i = 1; i <= kRecords; ++i) {
     ASSERT_TRUE(EngineReadRecord(fb, i, buf.data()));
     ASSERT_EQ(buf, i == kWritten ? changed : Record(128, std::to_string(i))) << i;
-    if (i == 2 * kPerChunk) { ASSERT_TRUE(EngineWriteRecord(fb, kWritten, changed.data())); }
+    if (i == 2 * kPerChunk) {
+      ASSERT_TRUE(EngineWriteRecord(fb, kWritten, changed.data()));
+    }
   }
   // Chunk 0 alone, then 1 ... 4, 5 ... 8, 9 ... 11 with the end of the
   // file, which is not kept and is read again.

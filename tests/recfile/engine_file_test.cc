@@ -192,7 +192,7 @@ TEST_F(EngineFile, EraseRenameExistsAndCopy) {
   EXPECT_EQ(a.name, dir / "C.DAT");
   EXPECT_TRUE(EngineFileExists(dir / "c.dat"));
   EXPECT_FALSE(EngineFileExists(dir / "A.DAT"));
-  EXPECT_TRUE(EngineStatus().ok);  // a missing file is no failure...
+  EXPECT_TRUE(EngineStatus().ok);                 // a missing file is no failure...
   EXPECT_EQ(EngineStatus().dosFunction, 0x4300);  // ...but its DOS error is noted
   EXPECT_EQ(EngineStatus().dosError, 2);
   ResetEngineStatus();

@@ -52,8 +52,7 @@ class EngineTest : public ::testing::Test {
   long Size(std::string_view name) const { return long(std::filesystem::file_size(Path(name))); }
 
   // Creates a table: (key length, duplicates) per index.
-  void Create(std::string_view name, int recordLength,
-              std::initializer_list<std::pair<int, bool>> indexes) {
+  void Create(std::string_view name, int recordLength, std::initializer_list<std::pair<int, bool>> indexes) {
     TKeyDescriptors d{};
     int i = 0;
     for (auto [len, dup] : indexes) {

@@ -54,14 +54,12 @@ TEST(EngineErrorClasses, ByTheTable) {
     int32_t error;
     int cls;
   } cases[] = {
-      {0, ecNone},       {10397, ecLocked},   {10250, ecNotFound}, {10004, ecUndone},
-      {10170, ecOther},  {9903, ecNotFound},  {10410, ecNotFound}, {10200, ecNotFound},
-      {10299, ecNotFound}, {10300, ecOther},  {9900, ecLocked},    {10065, ecLocked},
-      {10110, ecLocked}, {10306, ecLocked},   {10330, ecLocked},   {10332, ecLocked},
-      {10335, ecLocked}, {10355, ecLocked},   {10360, ecLocked},   {10390, ecLocked},
-      {10399, ecLocked}, {10001, ecUndone},   {10009, ecUndone},   {10000, ecOther},
-      {10010, ecOther},  {10140, ecOther},    {10398, ecOther},    {9502, ecOther},
-      {8100, ecOther},
+      {0, ecNone},        {10397, ecLocked},   {10250, ecNotFound}, {10004, ecUndone},   {10170, ecOther},
+      {9903, ecNotFound}, {10410, ecNotFound}, {10200, ecNotFound}, {10299, ecNotFound}, {10300, ecOther},
+      {9900, ecLocked},   {10065, ecLocked},   {10110, ecLocked},   {10306, ecLocked},   {10330, ecLocked},
+      {10332, ecLocked},  {10335, ecLocked},   {10355, ecLocked},   {10360, ecLocked},   {10390, ecLocked},
+      {10399, ecLocked},  {10001, ecUndone},   {10009, ecUndone},   {10000, ecOther},    {10010, ecOther},
+      {10140, ecOther},   {10398, ecOther},    {9502, ecOther},     {8100, ecOther},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(EngineErrorClassOf(c.error), c.cls) << c.error;
@@ -117,10 +115,8 @@ TEST_F(EngineStart, FailedStartsLeaveTheEngineStopped) {
     int32_t error;
   } cases[] = {
       {nkNovell, 128, 0, 10310},  // no NetWare shell in this build
-      {7, 128, 0, 10310},
-      {nkNone, 7, 0, 10451},
-      {nkNone, 0, 0, 10451},
-      {nkDosRegions, 128, 7, 10000},  // the cache got fewer than 8 buffers
+      {7, 128, 0, 10310},        {nkNone, 7, 0, 10451},
+      {nkNone, 0, 0, 10451},     {nkDosRegions, 128, 7, 10000},  // the cache got fewer than 8 buffers
   };
   for (const auto& c : cases) {
     calls.give = c.give;
@@ -195,7 +191,7 @@ TEST_F(EngineStart, EntryCheckOfABlock) {
       {&shared, 0x0900, 10398},
       {&shared, 0x0800, 0},  // the caller takes care of locking
       {&sharedLocked, 0x0900, 0},
-      {&plain, 0x0900, 0},  // without a network block no lock is needed
+      {&plain, 0x0900, 0},      // without a network block no lock is needed
       {&plain, 0x0600, 10164},  // index 0
       {&plain, 0x0604, 10164},  // above the index count
       {&plain, 0x0603, 0},
@@ -221,11 +217,8 @@ TEST_F(EngineStart, ExitMapsARefusalOfAReadOnlyOrSharedBlock) {
     const TEngineCallBlock* block;
     int32_t error, after;
   } cases[] = {
-      {&plain, 10140, 10140},
-      {&readOnly, 10140, 10397},
-      {&shared, 10140, 10397},
-      {&shared, 10070, 10070},
-      {&readOnly, 10445, 10445},
+      {&plain, 10140, 10140},  {&readOnly, 10140, 10397}, {&shared, 10140, 10397},
+      {&shared, 10070, 10070}, {&readOnly, 10445, 10445},
   };
   for (const auto& c : cases) {
     SetEngineError(c.error);

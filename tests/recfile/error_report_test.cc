@@ -35,8 +35,8 @@ std::string Kam(std::string_view utf8) { return Utf8ToKamenicky(utf8); }
 
 TEST_F(ErrorReport, ErrorLineWithAndWithoutMarkUp) {
   EXPECT_EQ(EngineErrorLineFor(8100, false), Kam("Chyba : [8100] - Příliš mnoho pokusů o přístup datovému souboru"));
-  EXPECT_EQ(EngineErrorLineFor(10230, true),
-            Kam("Chyba : [\x01" "10230\x01] - Klíč už v souboru existuje, nelze uložit duplicicní"));
+  EXPECT_EQ(EngineErrorLineFor(10230, true), Kam("Chyba : [\x01"
+                                                 "10230\x01] - Klíč už v souboru existuje, nelze uložit duplicicní"));
   SetEngineError(9503);
   EXPECT_EQ(EngineErrorLine(false), "Chyba : [9503] - DOS chyba <3>");
 }
@@ -46,7 +46,9 @@ TEST_F(ErrorReport, FailedKeyAddShowsTheKeyLineOnceAndLogsOneLine) {
   SetEngineError(10230);
   ReportRecordFileError(&invoices);
   const std::string caption = Kam("Faktury vydané~Soubor : \x01/data/FAKTURY.DAT\x01~");
-  const std::string line = Kam("Chyba : [\x01" "10230\x01] - Klíč už v souboru existuje, nelze uložit duplicicní");
+  const std::string line =
+      Kam("Chyba : [\x01"
+          "10230\x01] - Klíč už v souboru existuje, nelze uložit duplicicní");
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(warnings[0], caption + "~" + line + " " + Kam("~Klíč : 2"));
   EXPECT_EQ(MessageGlobals.MessageBoxHeightStep, 2);
@@ -73,7 +75,8 @@ TEST_F(ErrorReport, InvalidFileBlockShowsOnlyTheErrorLineAndKeepsTheKeyNumber) {
   ErrorReportState.FailingKeyNumber = 3;
   SetEngineError(10445);
   ReportRecordFileError(&invoices);
-  EXPECT_EQ(warnings, std::vector<std::string>{Kam("Chyba : [\x01" "10445\x01] - Chybný ovladač souboru")});
+  EXPECT_EQ(warnings, std::vector<std::string>{Kam("Chyba : [\x01"
+                                                   "10445\x01] - Chybný ovladač souboru")});
   EXPECT_EQ(logLines, std::vector<std::string>{Kam("Chyba : [10445] - Chybný ovladač souboru")});
   EXPECT_EQ(ErrorReportState.FailingKeyNumber, 3);
 }
@@ -111,7 +114,8 @@ TEST_F(ErrorReport, RecordNotFoundAndNoRecordFound) {
   ShowRecordNotFound(&invoices, "  2024001 ");
   ShowNoRecordFound("Hledání"_kam);
   ASSERT_EQ(warnings.size(), 2u);
-  EXPECT_EQ(warnings[0], Kam("Faktury vydané~Číslo věty : [\x03" "2024001\x03] ~Záznam nebyl nalezen !"));
+  EXPECT_EQ(warnings[0], Kam("Faktury vydané~Číslo věty : [\x03"
+                             "2024001\x03] ~Záznam nebyl nalezen !"));
   EXPECT_EQ(warnings[1], Kam("Hledání~Nebyl nalezen ani jeden záznam splňující zadané podmínky."));
 }
 
@@ -120,7 +124,7 @@ TEST_F(ErrorReport, RecordNotFoundOnATableNotOpenShowsOnlyTheOpenCheck) {
   ShowRecordNotFound(&closed, "1");
   ShowRecordNotFound(nullptr, "1");
   EXPECT_EQ(warnings, (std::vector<std::string>{Kam("Sklad~Soubor není otevřen."),
-                                                 Kam("Kontrola otevření souboru~Soubor nemá alokovanou paměť.")}));
+                                                Kam("Kontrola otevření souboru~Soubor nemá alokovanou paměť.")}));
   EXPECT_TRUE(CheckRecordFileOpen(&invoices));
 }
 

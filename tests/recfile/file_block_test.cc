@@ -127,9 +127,7 @@ TEST_F(FileBlock, HeadersWrittenTogetherKeepTheHeaderBetweenAndTheZerosOfRowZero
   ASSERT_TRUE(EngineFlush(fb)) << Error();
   const std::string after = Bytes("T.IX");
   const size_t off[] = {0, 812, 812 + 1060}, len[] = {812, 1060, 812};
-  auto keys = [&](const std::string& f, int i) {
-    return uint8_t(f[off[i] + 22]) | uint8_t(f[off[i] + 23]) << 8;
-  };
+  auto keys = [&](const std::string& f, int i) { return uint8_t(f[off[i] + 22]) | uint8_t(f[off[i] + 23]) << 8; };
   EXPECT_EQ(keys(after, 0), 1);
   EXPECT_EQ(keys(after, 2), 1);
   EXPECT_EQ(after.substr(off[1], len[1]), before.substr(off[1], len[1])) << "the header between as it was";

@@ -34,9 +34,7 @@ class FileStream : public ::testing::Test {
     ss << in.rdbuf();
     return ss.str();
   }
-  void Put(const char* name, std::string_view bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
-  }
+  void Put(const char* name, std::string_view bytes) const { std::ofstream(Path(name), std::ios::binary) << bytes; }
   std::string dir;
 };
 

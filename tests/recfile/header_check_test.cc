@@ -128,9 +128,14 @@ TEST_F(HeaderCheck, AnIndexCountThatDiffersOffersARebuild) {
     ASSERT_TRUE(OpenRecordFile(t));
     ASSERT_EQ(AskedQuestions().size(), asked + 1);
     const std::string& q = AskedQuestions().back();
-    EXPECT_TRUE(Contains(q, "Data  = [\x01" "2\x01]~"));
-    EXPECT_TRUE(Contains(q, "Index = [\x01" "1\x01]~"));
-    EXPECT_TRUE(Contains(q, Kam("Klíč  = [\x01" "1\x01]. ~")));
+    EXPECT_TRUE(Contains(q,
+                         "Data  = [\x01"
+                         "2\x01]~"));
+    EXPECT_TRUE(Contains(q,
+                         "Index = [\x01"
+                         "1\x01]~"));
+    EXPECT_TRUE(Contains(q, Kam("Klíč  = [\x01"
+                                "1\x01]. ~")));
     EXPECT_TRUE(Contains(q, "Zkusit rekonstrukci dat?"));
     EXPECT_EQ(KeyCount(t, 1), answer ? 2 : 1);
     EXPECT_EQ(UsedRecordCount(t), 2);

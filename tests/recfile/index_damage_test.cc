@@ -78,8 +78,15 @@ class IndexDamage : public EngineTest {
         const size_t base = size_t(page) * size_t(rowSize) + size_t(rowOffset[size_t(i)]);
         const int keyLen = (pageLength[size_t(i)] - 6) / 62 - 9;
         const int item = int(gen() % 62);
-        const size_t fields[] = {0, 1, 2, 3, 4, 5, 6 + size_t(item) * size_t(keyLen + 9) + 4,
-                                 6 + size_t(item) * size_t(keyLen + 9) + 7, 6 + size_t(item) * size_t(keyLen + 9) + 8,
+        const size_t fields[] = {0,
+                                 1,
+                                 2,
+                                 3,
+                                 4,
+                                 5,
+                                 6 + size_t(item) * size_t(keyLen + 9) + 4,
+                                 6 + size_t(item) * size_t(keyLen + 9) + 7,
+                                 6 + size_t(item) * size_t(keyLen + 9) + 8,
                                  6 + size_t(item) * size_t(keyLen + 9) + 9};
         at = base + fields[gen() % 10];
       }

@@ -46,7 +46,7 @@ TEST(KeyEncoders, DecodersTakeMissingCharactersAsZero) {
 
 TEST(KeyEncoders, RealKeyBytesAndRoundTrip) {
   EXPECT_EQ(RealKey(0.0), Bytes({0x80, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(RealKey(1.0), Bytes({0xC0, 0x80, 0, 0, 0, 0}));   // exponent 81h
+  EXPECT_EQ(RealKey(1.0), Bytes({0xC0, 0x80, 0, 0, 0, 0}));  // exponent 81h
   EXPECT_EQ(RealKey(-1.0), Bytes({0x3F, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF}));
   EXPECT_EQ(RealKey(100.0), Bytes({0xC3, 0xC8, 0, 0, 0, 0}));  // 87 00 00 00 00 48
   for (double v : {-2.0, -1.0, 0.0, 0.5, 1.0, 0.01, -1234567.89}) {
@@ -67,14 +67,17 @@ TEST(KeyEncoders, RealKeysOfSmallValuesSortInNumericOrder) {
 TEST(KeyEncoders, RealKeysSortByteWiseLikeTheNumbers) {
   std::vector<TReal48> values = {
       TReal48(0.0),
-      RealOfBytes({1, 0, 0, 0, 0, 0}),                       // smallest positive
-      RealOfBytes({1, 0, 0, 0, 0, 0x80}),                    // smallest negative magnitude
+      RealOfBytes({1, 0, 0, 0, 0, 0}),     // smallest positive
+      RealOfBytes({1, 0, 0, 0, 0, 0x80}),  // smallest negative magnitude
       RealOfBytes({1, 1, 0, 0, 0, 0}),
-      RealOfBytes({255, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}),      // largest
-      RealOfBytes({255, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}),      // most negative
+      RealOfBytes({255, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}),  // largest
+      RealOfBytes({255, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}),  // most negative
       RealOfBytes({255, 0xFE, 0xFF, 0xFF, 0xFF, 0x7F}),
-      RealOfBytes({0x80, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}),     // just below 1
-      TReal48(1.0), TReal48(-1.0), TReal48(0.0095), TReal48(-0.0095),
+      RealOfBytes({0x80, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}),  // just below 1
+      TReal48(1.0),
+      TReal48(-1.0),
+      TReal48(0.0095),
+      TReal48(-0.0095),
   };
   std::mt19937_64 rng(20240517);
   std::uniform_int_distribution<int> exponent(1, 255);

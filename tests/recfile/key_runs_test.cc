@@ -15,10 +15,12 @@ using TPairs = std::vector<std::pair<std::string, int32_t>>;
 
 TPairs Through(const TPairs& in, size_t batch) {
   TPairs out;
-  TKeyRuns runs([&](const std::string& k, int32_t r) {
-    out.emplace_back(k, r);
-    return true;
-  }, batch);
+  TKeyRuns runs(
+      [&](const std::string& k, int32_t r) {
+        out.emplace_back(k, r);
+        return true;
+      },
+      batch);
   for (const auto& [k, r] : in) EXPECT_TRUE(runs.Add(k, r));
   EXPECT_TRUE(runs.Finish());
   return out;

@@ -20,8 +20,7 @@ namespace pf = orb::platform;
 class TCountingLocks : public pf::TFileSystem {
  public:
   int Lock(int fd, int cmd, struct flock* fl) override {
-    if (cmd == F_OFD_SETLK && fl->l_type != F_UNLCK && uint64_t(fl->l_start) < pf::ShareSentinelOffset)
-      ++attempts;
+    if (cmd == F_OFD_SETLK && fl->l_type != F_UNLCK && uint64_t(fl->l_start) < pf::ShareSentinelOffset) ++attempts;
     return pf::TFileSystem::Lock(fd, cmd, fl);
   }
   int attempts = 0;
@@ -89,14 +88,9 @@ TEST_F(LockTable, GapsOfARange) {
     TLockGap first, second;
   } cases[] = {
       {0, 50, true, {0, 10}, {20, 10}},  // the third gap [40, 50) is not reported
-      {12, 6, false, {}, {}},
-      {10, 10, false, {}, {}},
-      {15, 20, true, {20, 10}, {}},
-      {5, 7, true, {5, 5}, {}},
-      {38, 12, true, {40, 10}, {}},
-      {45, 5, true, {45, 5}, {}},
-      {0, 10, true, {0, 10}, {}},
-      {19, 12, true, {20, 10}, {}},
+      {12, 6, false, {}, {}},           {10, 10, false, {}, {}},      {15, 20, true, {20, 10}, {}},
+      {5, 7, true, {5, 5}, {}},         {38, 12, true, {40, 10}, {}}, {45, 5, true, {45, 5}, {}},
+      {0, 10, true, {0, 10}, {}},       {19, 12, true, {20, 10}, {}},
   };
   for (const auto& c : cases) {
     TLockGap g1, g2;
@@ -126,10 +120,7 @@ TEST_F(LockTable, LockHeldElsewhereFailsAfterTheWait) {
     int attempts;
     uint64_t lastAt;
   } cases[] = {
-      {768, 64, 23 + kQuickLockRetries, 704},
-      {0, 64, 1, 0},
-      {64, 64, 1, 0},
-      {100, 64, 13 + kQuickLockRetries, 64},
+      {768, 64, 23 + kQuickLockRetries, 704},      {0, 64, 1, 0}, {64, 64, 1, 0}, {100, 64, 13 + kQuickLockRetries, 64},
       {4 * 768, 64, 59 + kQuickLockRetries, 3008},
   };
   for (const auto& c : cases) {
@@ -145,8 +136,8 @@ TEST_F(LockTable, LockHeldElsewhereFailsAfterTheWait) {
   clock.ClearSleeps();
   EXPECT_FALSE(LockRegion(a, 3, 1, 768, 64));
   const std::vector<uint32_t> first(clock.MicroSleeps().begin(), clock.MicroSleeps().begin() + 14);
-  EXPECT_EQ(first, (std::vector<uint32_t>{20, 40, 80, 160, 320, 640, 1280, 2560, 5120, 10240, 20480, 40960, 64000,
-                                          64000}));
+  EXPECT_EQ(first,
+            (std::vector<uint32_t>{20, 40, 80, 160, 320, 640, 1280, 2560, 5120, 10240, 20480, 40960, 64000, 64000}));
   EXPECT_EQ(Engine.fileCall.function, 0x5C00);
   EXPECT_EQ(Engine.fileCall.error, pf::deLockViolation);
   // Freed while waiting: the next attempt gets it.

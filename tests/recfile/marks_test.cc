@@ -58,7 +58,8 @@ TEST_F(Marks, WalksFollowTheMarkingOrderAndDeletionTheRecordOrder) {
   EXPECT_TRUE(IsRecordMarked(Sel(), 3));
   EXPECT_FALSE(IsRecordMarked(Sel(), 4));
   EXPECT_EQ(gAfterMark, (std::vector<bool>{true, true, true}));
-  ASSERT_TRUE(ForEachSelectedRecord(Sel(), "Tisk", t, Img(buffer), Visit)) << EngineStatus().error << " " << warnings.size() << " " << gVisited.size();
+  ASSERT_TRUE(ForEachSelectedRecord(Sel(), "Tisk", t, Img(buffer), Visit))
+      << EngineStatus().error << " " << warnings.size() << " " << gVisited.size();
   EXPECT_EQ(gVisited, (std::vector<std::string>{"00000007", "00000003", "00000009"}));
   EXPECT_EQ(lines, (std::vector<std::string>{"1 : 3", "2 : 3", "3 : 3"}));
   EXPECT_EQ(t->CurrentRecord, 9);
@@ -147,7 +148,7 @@ TEST_F(Marks, KeyInRangeComparesThePrefixesOfTheLimits) {
   };
   const TCase cases[] = {
       {"ABC", "AB", "AB", true}, {"AC", "AB", "AB", false}, {"AA", "AB", "AZ", false},
-      {"", "", "\xFF", true},    {"Z", "", "\xFF", true},    {"B", "A", "", true},
+      {"", "", "\xFF", true},    {"Z", "", "\xFF", true},   {"B", "A", "", true},
   };
   for (const TCase& c : cases) EXPECT_EQ(KeyInRange(c.key, c.low, c.high), c.in) << c.key << " " << c.low;
 }
@@ -198,7 +199,9 @@ TEST_F(Marks, TheHintTextKeepsItsMarkUp) {
   std::string text;
   NoRecordSelectedText(text);
   EXPECT_TRUE(Contains(text, Kam("Nebyl vybrán žádný záznam")));
-  EXPECT_TRUE(Contains(text, "<\x02" "Enter\x02>"));
+  EXPECT_TRUE(Contains(text,
+                       "<\x02"
+                       "Enter\x02>"));
   EXPECT_TRUE(Contains(text, "\xFEna\xFE"));
 }
 

@@ -33,7 +33,9 @@ class OpenClose : public RecordLayerTest {
   // A fresh table LOCKED (the engine started again after a halt), with the
   // hooks collecting warnings and log lines anew.
   PRecordFile& FreshLockedTable() {
-    if (!EngineStarted()) { EXPECT_GE(EngineInit(nkNone, buffers), 8); }  // the halt's exit chain ended it
+    if (!EngineStarted()) {
+      EXPECT_GE(EngineInit(nkNone, buffers), 8);
+    }  // the halt's exit chain ended it
     PRecordFile& t = Slot();
     DescribePartners(t, "LOCKED");
     EXPECT_TRUE(CreateRecordFile(t));

@@ -18,9 +18,10 @@ namespace {
 using Rebuild = RebuildTest;
 
 TEST_F(Rebuild, CompactsTheLiveRecordsAndDropsTheFreeChain) {
-  WriteDataFile("SMALL.DAT", kSmallLength,
-                {SmallRecord("AAAA"), SmallRecord("BBBB"), SmallRecord("CCCC"), SmallRecord("DDDD"), SmallRecord("EEEE")},
-                {2, 4});
+  WriteDataFile(
+      "SMALL.DAT", kSmallLength,
+      {SmallRecord("AAAA"), SmallRecord("BBBB"), SmallRecord("CCCC"), SmallRecord("DDDD"), SmallRecord("EEEE")},
+      {2, 4});
   PRecordFile& t = Slot();
   DescribeSmall(t);
   RebuildRecordFile(t);
@@ -58,10 +59,10 @@ TEST_F(Rebuild, ADuplicateUniqueKeyGoesToTheLogWithItsBytes) {
   RebuildRecordFile(t);
   ASSERT_TRUE(EngineStatus().ok) << EngineStatus().error;
 
-  const std::string expected = "Key:<KEY1> KeyNr: 1 Ref: 2 not added\r\nData record deleted - Dump follows\r\n" +
-                               second + "\r\n\r\n";
+  const std::string expected =
+      "Key:<KEY1> KeyNr: 1 Ref: 2 not added\r\nData record deleted - Dump follows\r\n" + second + "\r\n\r\n";
   EXPECT_EQ(FileBytes("SMALL.ERR"), expected);
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(Path("SMALL.ERR").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u) << "the log holds raw records";
 
@@ -342,17 +343,22 @@ TEST_F(Rebuild, ProgressLinesAndTheDurationReport) {
   platform::TClockScope scope(clock);
   std::vector<std::string> lines;
   std::vector<std::pair<int32_t, int32_t>> shown;
-  RebuildProgressHooks.SetLine.Set([&](int line, std::string_view text) {
-    lines.push_back(std::to_string(line) + ":" + std::string(text));
-  });
+  RebuildProgressHooks.SetLine.Set(
+      [&](int line, std::string_view text) { lines.push_back(std::to_string(line) + ":" + std::string(text)); });
   RebuildProgressHooks.Show.Set([&](int32_t count, int32_t total) { shown.emplace_back(count, total); });
   RebuildState.ShowRebuildTime = true;
   RebuildRecordFile(t);
   ASSERT_TRUE(EngineStatus().ok);
   const std::vector<std::string> want{
-      "1:" + Path("SMALL.DAT"), "2:" + Kam("Kontrola datového souboru"), "3:" + Kam("Záznam: [1]"),
-      "3:" + Kam("Záznam: [2]"), "3:" + Kam("Záznam: [3]"), "1:" + Path("SMALL.IX"),
-      "2:" + Kam("Vytvoření indexového souboru"), "3:" + Kam("Klíč: [1]."), "3:" + Kam("Klíč: [1]."),
+      "1:" + Path("SMALL.DAT"),
+      "2:" + Kam("Kontrola datového souboru"),
+      "3:" + Kam("Záznam: [1]"),
+      "3:" + Kam("Záznam: [2]"),
+      "3:" + Kam("Záznam: [3]"),
+      "1:" + Path("SMALL.IX"),
+      "2:" + Kam("Vytvoření indexového souboru"),
+      "3:" + Kam("Klíč: [1]."),
+      "3:" + Kam("Klíč: [1]."),
       "3:" + Kam("Klíč: [1]."),
   };
   EXPECT_EQ(lines, want);
@@ -369,13 +375,11 @@ TEST(StoredLength, Judgement) {
     int64_t size, highest;
     TStoredLengthKind kind;
   } cases[] = {
-      {120, 120, 1320, 10, slSame},
-      {100, 120, 1100, 10, slOlder},    // an older layout
-      {100, 120, 1030, 9, slNeither},   // a multiple of neither
-      {25, 21, 84, 3, slDamaged},       // whole declared records only
-      {0, 21, 84, 3, slDamaged},
-      {42, 21, 84, 3, slDamaged},       // both fit; the highest number says 21
-      {42, 21, 84, 1, slOlder},         // both fit; the highest number says 42
+      {120, 120, 1320, 10, slSame},   {100, 120, 1100, 10, slOlder},  // an older layout
+      {100, 120, 1030, 9, slNeither},                                 // a multiple of neither
+      {25, 21, 84, 3, slDamaged},                                     // whole declared records only
+      {0, 21, 84, 3, slDamaged},      {42, 21, 84, 3, slDamaged},     // both fit; the highest number says 21
+      {42, 21, 84, 1, slOlder},                                       // both fit; the highest number says 42
       {-3, 21, 85, 3, slNeither},
   };
   for (const Case& c : cases) {

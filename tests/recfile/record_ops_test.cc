@@ -480,9 +480,7 @@ TEST_F(RecordOpsFaults, AddWithAFailedWriteAtAnyPointLeavesNoTrace) { Run({"add"
 
 TEST_F(RecordOpsFaults, UpdateWithAFailedWriteAtAnyPointLeavesNoTrace) { Run({"update", UpdateOne}); }
 
-TEST_F(RecordOpsFaults, DeleteWithAFailedWriteAtAnyPointLeavesNoTrace) {
-  Run({"delete", DeleteOne});
-}
+TEST_F(RecordOpsFaults, DeleteWithAFailedWriteAtAnyPointLeavesNoTrace) { Run({"delete", DeleteOne}); }
 
 }  // namespace
 }  // namespace orb::recfile::testing

@@ -75,7 +75,8 @@ std::string Inconsistency(TRecordFile* t, std::set<std::string>* images) {
   // The free chain: free slots only, as many as the header counts.
   int32_t free = 0;
   for (int32_t n = t->Block->keys[0].firstFree; n != -1; n = int32_t(GetLE32(Img(rec)))) {
-    if (n < 1 || n >= slots || ++free > t->Block->keys[0].freeCount) return "the free chain runs off at " + std::to_string(n);
+    if (n < 1 || n >= slots || ++free > t->Block->keys[0].freeCount)
+      return "the free chain runs off at " + std::to_string(n);
     if (!ReadRecordAt(t, Img(rec), n)) return "free slot " + std::to_string(n) + " unreadable";
     if (!IsPointerSet(rec.data())) return "a live record on the free chain: " + std::to_string(n);
   }
@@ -222,10 +223,8 @@ TEST_F(SaveModeKill, AKillOrAPowerCutAtAnyWriteOfACompositeWriteLeavesTheStateBe
     int keys;  // update: which keys change (bits 1, 2, 4)
   };
   const TCase cases[] = {
-      {"add splitting every root", 62, 'A', 0},
-      {"update of all three keys", 63, 'U', 7},
-      {"update of key 2 only", 40, 'U', 2},
-      {"update that drops key 3", 40, 'U', 8},
+      {"add splitting every root", 62, 'A', 0},   {"update of all three keys", 63, 'U', 7},
+      {"update of key 2 only", 40, 'U', 2},       {"update that drops key 3", 40, 'U', 8},
       {"delete merging every index", 63, 'D', 0},
   };
   for (const bool powerCut : {false, true}) {
@@ -242,7 +241,9 @@ TEST_F(SaveModeKill, AKillOrAPowerCutAtAnyWriteOfACompositeWriteLeavesTheStateBe
       std::string newImage = Partner(CodeOf(1, 5), NameOf(1), CityOf(1, 5));
       if (c.op == 'U') {
         newImage = Partner(c.keys & 1 ? CodeOf(1, 5) : CodeOf(1, 10), c.keys & 2 ? "Another name" : NameOf(1),
-                           c.keys & 4 ? CityOf(1, 5) : c.keys & 8 ? "" : CityOf(1, 10));
+                           c.keys & 4   ? CityOf(1, 5)
+                           : c.keys & 8 ? ""
+                                        : CityOf(1, 10));
       }
       if (c.op == 'D') newImage = victim;
       std::memcpy(m.newImage, newImage.data(), kPartnerLength);
@@ -316,8 +317,8 @@ struct TStation {
 
 // Runs rounds of writers killed at random moments; after each kill the
 // table is opened again and checked.
-void KillLoop(SaveModeKill* test, int stationCount, int rounds,
-              int& inconsistent, int& lost, std::vector<std::string>& problems) {
+void KillLoop(SaveModeKill* test, int stationCount, int rounds, int& inconsistent, int& lost,
+              std::vector<std::string>& problems) {
   std::mt19937 gen(20261227u + unsigned(stationCount));
   std::vector<TStation> stations(size_t(stationCount) + 1);
   const bool shared = stationCount > 1;
@@ -370,8 +371,7 @@ void KillLoop(SaveModeKill* test, int stationCount, int rounds,
       if (m.kind == 'E') ++seen;
     }
     const auto until = std::chrono::steady_clock::now() + spin;
-    while (std::chrono::steady_clock::now() < until) {
-    }
+    while (std::chrono::steady_clock::now() < until) {}
     for (pid_t p : children) kill(p, SIGKILL);
     for (pid_t p : children) {
       int status = 0;
@@ -404,8 +404,7 @@ void KillLoop(SaveModeKill* test, int stationCount, int rounds,
       if (mine != st.live && !(st.pending && mine == done)) {
         ++lost;
         problems.push_back("round " + std::to_string(round) + ": station " + std::to_string(s) + " holds " +
-                           std::to_string(mine.size()) + " records, " + std::to_string(st.live.size()) +
-                           " expected");
+                           std::to_string(mine.size()) + " records, " + std::to_string(st.live.size()) + " expected");
       }
       st.live = mine;
       st.pending.reset();

@@ -277,7 +277,8 @@ TEST_F(SaveUnitTest, AJournalIsRolledBackOnlyWhenItsWriterIsGoneAndTableByTable)
   OpenPartners(b, "PART_B");
   EXPECT_EQ(Live(b), before.second);
   EXPECT_TRUE(SaveUnitJournals(journalFolder).empty());
-  EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(), [](const std::string& l) { return Contains(l, "PART_B"); }));
+  EXPECT_TRUE(
+      std::any_of(logLines.begin(), logLines.end(), [](const std::string& l) { return Contains(l, "PART_B"); }));
 }
 
 TEST_F(SaveUnitTest, ATableClosedAndOpenedAgainInsideAUnitGoesBackToItsFirstImage) {

@@ -100,8 +100,7 @@ TEST_F(Shared, ANetworkOpenMakesTheMarksFileAndAPublishedAddMarksEveryOtherRow) 
   d = Bytes("T.DIA");
   ASSERT_EQ(d.size(), 54u);
   EXPECT_EQ(uint8_t(d[3]), 0xA5);
-  for (int s = 1; s <= 50; ++s)
-    EXPECT_EQ(uint8_t(d[size_t(3 + s)]), s == sa ? 0 : 0x0F) << "row " << s;
+  for (int s = 1; s <= 50; ++s) EXPECT_EQ(uint8_t(d[size_t(3 + s)]), s == sa ? 0 : 0x0F) << "row " << s;
   ASSERT_TRUE(EngineLockFileRead(b));
   EXPECT_EQ(EngineKeyCount(b, 1), 1) << "B sees the add after its next lock";
   EXPECT_EQ(Walk(b, 2), 1);
@@ -442,8 +441,7 @@ class TCountingIo : public platform::TFileSystem {
   int HeaderWrites(const TFileBlock* fb) const {
     int n = 0;
     for (const auto& [fd, pos] : writes)
-      for (int k = 1; k <= fb->indexCount; ++k)
-        n += fd == fb->index.handle && pos == fb->keys[size_t(k)].rowOffset;
+      for (int k = 1; k <= fb->indexCount; ++k) n += fd == fb->index.handle && pos == fb->keys[size_t(k)].rowOffset;
     return n;
   }
   std::vector<std::pair<int, off_t>> writes;

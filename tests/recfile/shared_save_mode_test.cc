@@ -45,8 +45,8 @@ struct TTableState {
   bool operator==(const TTableState&) const = default;
 };
 void PrintTo(const TTableState& s, std::ostream* os) {
-  *os << s.keys1.size() << " keys in index 1 (count " << s.count1 << "), " << s.keys2.size()
-      << " in index 2 (count " << s.count2 << "), " << s.records.size() << " records";
+  *os << s.keys1.size() << " keys in index 1 (count " << s.count1 << "), " << s.keys2.size() << " in index 2 (count "
+      << s.count2 << "), " << s.records.size() << " records";
 }
 
 // One engine operation under the write lock.
@@ -177,8 +177,7 @@ class SharedSaveMode : public EngineTest {
     const std::string d = Bytes("T.DIA");
     ASSERT_EQ(d.size(), 54u);
     EXPECT_EQ(GetLE16(reinterpret_cast<const uint8_t*>(d.data()) + 1), 2000);
-    for (int s = 1; s <= 50; ++s)
-      EXPECT_EQ(uint8_t(d[size_t(3 + s)]), s == skip ? 0 : value) << "row " << s;
+    for (int s = 1; s <= 50; ++s) EXPECT_EQ(uint8_t(d[size_t(3 + s)]), s == skip ? 0 : value) << "row " << s;
   }
 
   platform::TManualClock clock;
@@ -290,9 +289,7 @@ TEST_F(SharedSaveMode, AStationKilledAtAnyWriteIsRolledBackByTheNextStationThatL
 // everything) or has read the table before (its headers and pages cached,
 // its row of marks cleared): the stopped writer's marks must reach it too.
 TEST_F(SharedSaveMode, OutsideSaveModeAStoppedWriterLeavesTheStateBeforeOrAfterOrARebuild) {
-  const struct {
-    bool powerCut, warm;
-  } kRuns[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+  const struct { bool powerCut, warm; } kRuns[] = {{false, false}, {false, true}, {true, false}, {true, true}};
   for (const auto& [powerCut, warm] : kRuns) {
     commit = powerCut;
     StartNetwork();

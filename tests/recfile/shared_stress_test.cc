@@ -75,8 +75,7 @@ int Station(const std::string& path, int me, bool saveMode, int opsEach) {
       if (!EngineDeleteKey(fb, 1, n, it->second.first) || !EngineDeleteKey(fb, 2, n, it->second.second)) return 5;
       if (what == 1) {
         const std::string r = Rec(k1, k2);
-        if (!EngineWriteRecord(fb, n, r.data()) || !EngineAddKey(fb, 1, n, k1) || !EngineAddKey(fb, 2, n, k2))
-          return 6;
+        if (!EngineWriteRecord(fb, n, r.data()) || !EngineAddKey(fb, 1, n, k1) || !EngineAddKey(fb, 2, n, k2)) return 6;
         it->second = {k1, k2};
       } else {
         if (!EngineDeleteRecord(fb, n)) return 7;

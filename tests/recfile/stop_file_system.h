@@ -32,7 +32,7 @@ struct TStoppedRun {
   bool completed = false;  // by itself, with status 0
   bool killed = false;     // by SIGKILL, at its k-th write
   int exitStatus = -1;
-  bool returned = false;   // it called ReportReturned before it ended
+  bool returned = false;  // it called ReportReturned before it ended
 };
 
 // In a child: tells the parent that the operation under test returned.

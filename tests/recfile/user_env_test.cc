@@ -47,7 +47,8 @@ TEST_F(UserEnv, TheFirstStartMakesTheFileWithOnlyTheDiskRecord) {
   EXPECT_EQ(Env()->Description, std::string("Uživatelské prostředí"_kam));
   const std::string r = Slot67(1);
   EXPECT_EQ(r.substr(0, 4), std::string(4, '\0'));
-  EXPECT_EQ(r.substr(4, 9), std::string("\x08" "DISK_NUM"));
+  EXPECT_EQ(r.substr(4, 9), std::string("\x08"
+                                        "DISK_NUM"));
   EXPECT_EQ(GetLE32(r.data() + 13), disk);
   // Opening again on the same disk keeps the file.
   CloseStationDiskFile();
@@ -83,7 +84,8 @@ TEST_F(UserEnv, APlaceIsKeptInItsRecordAndRestored) {
   EXPECT_EQ(GetLE16(r.data() + 25), 0x1234);
   EXPECT_EQ(uint8_t(r[27]), 0);
   EXPECT_EQ(r.substr(28, 6), std::string("\x05jedna"));
-  EXPECT_EQ(r.substr(41, 4), std::string("\x03" "dva"));
+  EXPECT_EQ(r.substr(41, 4), std::string("\x03"
+                                         "dva"));
   EXPECT_EQ(r.substr(54, 13), std::string("\x0Ctri-ctyri-pe"));
   // A second save rewrites the same record.
   Place(t, 8, 6);

@@ -88,8 +88,9 @@ TEST_F(ActionFilesTest, TheInterpreterAsATableOfFiles) {
   } cases[] = {
       {"only the title", "", 0, true, ""},
       {"a key before the first header", "Akce=\n" + Head(), 0, true, "* Zkusebni akce"},
-      {"numbered and lower-case headers", Head() + "[Export_DBF.1]\nTypSouboru=OpravaZasob\nAkce=\n[export_dbf]\n"
-                                                      "TypSouboru=OpravaZasob\nAkce=\n",
+      {"numbered and lower-case headers",
+       Head() + "[Export_DBF.1]\nTypSouboru=OpravaZasob\nAkce=\n[export_dbf]\n"
+                "TypSouboru=OpravaZasob\nAkce=\n",
        0, true, "2. Export do DBF tvaru ==="},
       {"a value word where text is due", Head() + "[Export_DBF]\nHodnotaOd=1\n", 4, false, "Neznámá hodnota : <1>"},
       {"Akce with a value word", Head() + "[GlobalniNastaveni]\nAkce=Ano\n", 4, false, "Neznámá hodnota : <Ano>"},
@@ -108,8 +109,7 @@ TEST_F(ActionFilesTest, TheInterpreterAsATableOfFiles) {
        "Období          : <03-1950>"},
       {"an unknown key", Head() + "[GlobalniNastaveni]\nNeco=1\n", 4, false, "Neznámý identifikátor : <Neco>"},
       {"an unknown section", Head() + "[Nesmysl]\n", 4, false, "Neznámý identifikátor : [NESMYSL]"},
-      {"two sections, the first without Akce", Head() + "[GlobalniNastaveni]\nGKodSouboru=WIN\n[Konec]\n", 0, true,
-       ""},
+      {"two sections, the first without Akce", Head() + "[GlobalniNastaveni]\nGKodSouboru=WIN\n[Konec]\n", 0, true, ""},
       {"a section without Akce before another", Head() + "[GlobalniNastaveni]\n[Export_DBF]\n", 4, false,
        "Chybí příkaz : <Akce>, pro ukončení sekce."},
       {"a ! line ends normally", Head() + "!\n[Nesmysl]\n", 0, true, "Konec zpracování souboru   : <"},
@@ -164,7 +164,8 @@ TEST_F(ActionFilesTest, TheImportOfTheLedgerIsRefusedAndTheRunGoesOn) {
 
 TEST_F(ActionFilesTest, AMenuRunKeepsThePeriodAndTheCodePage) {
   exchange::ExchangeCodePage() = common::cpLatin2;
-  Write(dir / "AKCE_ORB.F02", Kam("Menu\n" + Head() + "[GlobalniNastaveni]\nRokObdobi=2030\nMesicObdobi=7\n"
+  Write(dir / "AKCE_ORB.F02", Kam("Menu\n" + Head() +
+                                  "[GlobalniNastaveni]\nRokObdobi=2030\nMesicObdobi=7\n"
                                   "GKodSouboru=WIN\nAkce=\n"));
   EXPECT_TRUE(ProcessActionFile((dir / "AKCE_ORB.F02").string(), 0));
   EXPECT_EQ(shell::Naming().UcetniObdobi, "03-26");
@@ -186,7 +187,9 @@ TEST_F(ActionFilesTest, TheDbfFrameNamesAndFolders) {
   });
   const std::string body = Head() + "[GlobalniNastaveni]\nGAdresar=" + (dir / "DBFG").string() +
                            "\nAkce=\n[Export_DBF]\nTypSouboru=VystaveneFaktury\nJmenoSouboru=FAKTmmrr\n"
-                           "AdresarSouboru=" + (dir / "DBFA").string() + "\nAkce=\n[Export_DBF]\n"
+                           "AdresarSouboru=" +
+                           (dir / "DBFA").string() +
+                           "\nAkce=\n[Export_DBF]\n"
                            "TypSouboru=Odberatele\nAkce=\n";
   EXPECT_EQ(Run(body), 0);
   ASSERT_EQ(ran.size(), 2u);
@@ -208,12 +211,13 @@ TEST_F(ActionFilesTest, TheDbfFrameNamesAndFolders) {
 TEST_F(ActionFilesTest, TheUserRecordExportWritesUzivatelDbf) {
   fs::create_directories(dir / "OUT");
   shell::UserRecord().Nazev1 = "Ukazkova firma";
-  const std::string body = Head() + "[Export_DBF]\nTypSouboru=UdajeUzivatele\nAdresarSouboru=" +
-                           (dir / "OUT").string() + "\nAkce=\n";
+  const std::string body =
+      Head() + "[Export_DBF]\nTypSouboru=UdajeUzivatele\nAdresarSouboru=" + (dir / "OUT").string() + "\nAkce=\n";
   EXPECT_EQ(Run(body), 0);
   ASSERT_TRUE(fs::exists(dir / "OUT" / "UZIVATEL.DBF")) << Protocol();
   // As python3-dbfread reads it: one record with the firm's name.
-  const std::string out = exchange::testing::RunOracle("dbfread_dump.py", {(dir / "OUT" / "UZIVATEL.DBF").string(), "cp852"});
+  const std::string out =
+      exchange::testing::RunOracle("dbfread_dump.py", {(dir / "OUT" / "UZIVATEL.DBF").string(), "cp852"});
   EXPECT_NE(out.find("Ukazkova firma"), std::string::npos) << out;
   EXPECT_NE(out.find("R 0 "), std::string::npos) << out;
   EXPECT_EQ(out.find("R 1 "), std::string::npos) << out;
@@ -225,7 +229,8 @@ TEST_F(ActionFilesTest, MessagesSystemCommandsAndASecondProtocol) {
   Script("prikaz");
   const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin";
   setenv("PATH", (dir.string() + ":" + path).c_str(), 1);
-  const std::string body = Head() + "[Protokol]\nAkce=\n[SpecialniAkce]\nOdeslatZpravu=\"Koncime v 16:00\"\nAkce=\n"
+  const std::string body = Head() +
+                           "[Protokol]\nAkce=\n[SpecialniAkce]\nOdeslatZpravu=\"Koncime v 16:00\"\nAkce=\n"
                            "[System]\nPrikaz=prikaz jedna dva\nPrikaz=prikaz tri\nAkce=\n";
   EXPECT_EQ(Run(body), 0);
   setenv("PATH", path.c_str(), 1);

@@ -23,8 +23,7 @@ class ArchiveMergeTest : public trade::test::TTradeTest {
  protected:
   // A year archive (or the merged one) with documents of the given numbers,
   // each of two lines and one text line, the total telling the year.
-  void MakeArchive(const std::string& folder, const std::string& year, std::vector<std::string> numbers,
-                   double total) {
+  void MakeArchive(const std::string& folder, const std::string& year, std::vector<std::string> numbers, double total) {
     const std::string h = folder + "FAKT" + year + "H", r = folder + "FAKT" + year + "R";
     trade::OpenIssuedInvoiceFiles(h, r);
     recfile::TRecordFile* header = trade::CurrentTradeFiles().Header;

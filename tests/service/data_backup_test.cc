@@ -72,8 +72,8 @@ TEST_F(DataBackupTest, ThePeriodInAnArchiveName) {
 }
 
 TEST_F(DataBackupTest, TheSevenGroups) {
-  const char* descriptions[] = {"pořízená data", "účetní data 03-24",    "formuláře",     "archív dat",
-                                "stav a pohyb majetku", "stav a pohyb DKP", "kompletní data"};
+  const char* descriptions[] = {"pořízená data",        "účetní data 03-24", "formuláře",     "archív dat",
+                                "stav a pohyb majetku", "stav a pohyb DKP",  "kompletní data"};
   const char* names[] = {"DOFADATA", "UCET2403", "FORMULAR", "ORB_ARCH", "MAJETEK", "DKP", "ORB_ALL"};
   for (int g = 0; g < kBackupGroupCount; ++g) {
     const TBackupGroupInfo i = BackupGroupInfo(g);
@@ -89,24 +89,24 @@ TEST_F(DataBackupTest, TheSevenGroups) {
 
 TEST_F(DataBackupTest, TheBatchFilesLines) {
   std::vector<std::string> z = GroupBackupBatchLines(0, "jlha a DOFADATA.LZH *.DAT", "27.12.2026");
-  std::vector<std::string> expected = {
-      "@echo off",
-      "echo ┌──────────────────────┐",
-      "echo │ Orbanex   27.12.2026 │",
-      "echo └──────────────────────┘",
-      "echo ╔══════════════════════════════════════════════════╗",
-      "echo ║ ZALOHA - predpis pro zálohu dat programu Orbanex ║",
-      "echo ╚══════════════════════════════════════════════════╝",
-      "",
-      "echo Komprimace dat, pořízená data",
-      "@echo on",
-      "jlha a DOFADATA.LZH *.DAT",
-      ""};
+  std::vector<std::string> expected = {"@echo off",
+                                       "echo ┌──────────────────────┐",
+                                       "echo │ Orbanex   27.12.2026 │",
+                                       "echo └──────────────────────┘",
+                                       "echo ╔══════════════════════════════════════════════════╗",
+                                       "echo ║ ZALOHA - predpis pro zálohu dat programu Orbanex ║",
+                                       "echo ╚══════════════════════════════════════════════════╝",
+                                       "",
+                                       "echo Komprimace dat, pořízená data",
+                                       "@echo on",
+                                       "jlha a DOFADATA.LZH *.DAT",
+                                       ""};
   ASSERT_EQ(z.size(), expected.size());
   for (size_t i = 0; i < z.size(); ++i) EXPECT_EQ(PlainMessageText(z[i]), expected[i]) << i;
   const std::vector<std::string> all = CompleteBackupBatchLines("LHA", "27.12.2026");
   EXPECT_EQ(all[all.size() - 2], "LHA a -amrx ORB_ALL.LZH *.*");
-  EXPECT_EQ(PlainMessageText(all[8]), "echo ║ a ve vsech podadresárích. Program Orbanex nesmí b∞t v pracovním adresári ║");
+  EXPECT_EQ(PlainMessageText(all[8]),
+            "echo ║ a ve vsech podadresárích. Program Orbanex nesmí b∞t v pracovním adresári ║");
   const std::vector<std::string> back = RestoreBatchLines("27.12.2026");
   EXPECT_EQ(back.front(), "@ECHO OFF");
   EXPECT_EQ(PlainMessageText(back[1]), "REM ┌──────────────────────┐");
@@ -186,8 +186,9 @@ TEST_F(DataBackupTest, ARestoreWithoutMediumOrArchiveOnDisk) {
 TEST_F(DataBackupTest, AForeignArchiveWithAPathOutsideItsFolderIsRefused) {
   ZipProfile();
   const fs::path evil = transfer / "DOFADATA.ZIP";
-  const std::string py = "import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1],'w')\nz.writestr('../ESCAPED.DAT','x')\n"
-                         "z.writestr('FAKTUR.DAT','y')\nz.close()\n";
+  const std::string py =
+      "import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1],'w')\nz.writestr('../ESCAPED.DAT','x')\n"
+      "z.writestr('FAKTUR.DAT','y')\nz.close()\n";
   Write(dir / "mk.py", py);
   ASSERT_EQ(std::system(("python3 '" + (dir / "mk.py").string() + "' '" + evil.string() + "'").c_str()), 0);
   std::vector<std::string> m;
@@ -203,9 +204,10 @@ TEST_F(DataBackupTest, AForeignArchiveWithAPathOutsideItsFolderIsRefused) {
 // file are refused; real ZIP and LZH archives pass.
 TEST_F(DataBackupTest, AnArchiveOfNoKnownKindIsRefusedByItsContent) {
   Write(dir / "one.txt", "x");
-  ASSERT_EQ(std::system(("cd '" + dir.string() + "' && zip -q good.zip one.txt && jlha a1o5q good.lzh one.txt >/dev/null")
-                            .c_str()),
-            0);
+  ASSERT_EQ(
+      std::system(
+          ("cd '" + dir.string() + "' && zip -q good.zip one.txt && jlha a1o5q good.lzh one.txt >/dev/null").c_str()),
+      0);
   std::vector<std::string> m;
   EXPECT_TRUE(ListArchiveMembers((dir / "good.zip").string(), m));
   EXPECT_EQ(m, std::vector<std::string>{"one.txt"});
@@ -331,8 +333,8 @@ TEST_F(DataBackupTest, TheCompleteBackupLogsTheStationOutAndInAgainAroundTheArch
 }
 
 TEST_F(DataBackupTest, FormattingHandsTheAnswerFileToTheSystemsProgram) {
-  Write(dir / "FORMAT", "#!/bin/sh\necho \"$*\" > \"" + (dir / "args").string() + "\"\ncat > \"" +
-                            (dir / "answers").string() + "\"\n");
+  Write(dir / "FORMAT",
+        "#!/bin/sh\necho \"$*\" > \"" + (dir / "args").string() + "\"\ncat > \"" + (dir / "answers").string() + "\"\n");
   fs::permissions(dir / "FORMAT", fs::perms::owner_all);
   const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin";
   setenv("PATH", (dir.string() + ":" + path).c_str(), 1);

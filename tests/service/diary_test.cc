@@ -93,12 +93,12 @@ TEST_F(DiaryTest, MomentsOfAnAction) {
   } cases[] = {
       {"seven days' notice, no notice time", d10, HMSToTime(14, 0, 0), 0, 0, 7, 0, d10, HMSToTime(14, 0, 0),
        DMYToDate(3, 3, 2024), HMSToTime(14, 0, 0)},
-      {"11 hours' postponement past midnight", d10, HMSToTime(20, 0, 0), 0, HMSToTime(11, 0, 0), 0, 0,
-       d10 + 1, HMSToTime(7, 0, 0), d10 + 1, HMSToTime(7, 0, 0)},
+      {"11 hours' postponement past midnight", d10, HMSToTime(20, 0, 0), 0, HMSToTime(11, 0, 0), 0, 0, d10 + 1,
+       HMSToTime(7, 0, 0), d10 + 1, HMSToTime(7, 0, 0)},
       {"3 hours' notice before 01:00, and two days", d10, HMSToTime(1, 0, 0), 0, 0, 2, HMSToTime(3, 0, 0), d10,
        HMSToTime(1, 0, 0), d10 - 1 - 2, HMSToTime(22, 0, 0)},
-      {"days and hours together", d10, HMSToTime(23, 30, 0), 2, HMSToTime(1, 0, 0), 1, HMSToTime(0, 45, 0),
-       d10 + 3, HMSToTime(0, 30, 0), d10 + 1, HMSToTime(23, 45, 0)},
+      {"days and hours together", d10, HMSToTime(23, 30, 0), 2, HMSToTime(1, 0, 0), 1, HMSToTime(0, 45, 0), d10 + 3,
+       HMSToTime(0, 30, 0), d10 + 1, HMSToTime(23, 45, 0)},
       {"no required date: no moments", 0, 0, 3, 0, 7, 0, 0, 0, 0, 0},
   };
   for (const TCase& c : cases) {
@@ -220,12 +220,13 @@ TEST_F(DiaryTest, TheTimedReminderAsksAgainAfterANo) {
 
 TEST_F(DiaryTest, NotesWrapAtTheWidthAndStopAtTheLineCount) {
   TDiaryRecord r{};
-  const std::string notes = "Zavolat panu Novakovi a domluvit termin schuzky u nej v kancelari\r\n"
-                            "\r\nABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n\r\n\x1A";
+  const std::string notes =
+      "Zavolat panu Novakovi a domluvit termin schuzky u nej v kancelari\r\n"
+      "\r\nABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n\r\n\x1A";
   std::memcpy(r.Poznamky, notes.data(), notes.size());
-  EXPECT_EQ(DiaryNoteLines(r, 42, 9), (std::vector<std::string>{"Zavolat panu Novakovi a domluvit termin",
-                                                                "schuzky u nej v kancelari", "",
-                                                                "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}));
+  EXPECT_EQ(DiaryNoteLines(r, 42, 9),
+            (std::vector<std::string>{"Zavolat panu Novakovi a domluvit termin", "schuzky u nej v kancelari", "",
+                                      "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}));
   EXPECT_EQ(DiaryNoteLines(r, 10, 3), (std::vector<std::string>{"Zavolat", "panu", "Novakovi a"}));
   EXPECT_EQ(DiaryNoteLines(r, 42, 9).size(), 4u);  // trailing empty lines dropped
   const std::string word = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -296,8 +297,11 @@ TEST_F(DiaryTest, TheMiscellaneousMenuReachesTheDiary) {
   struct TRoute {
     uint16_t command;
     const char* entry;
-  } routes[] = {{810, "BrowseDiary"}, {811, "RemindDiaryActions"}, {812, "ShowPlanningCalendar"},
-                {813, "BrowseActionKinds"}, {487, "ShowMessageRegister"}};
+  } routes[] = {{810, "BrowseDiary"},
+                {811, "RemindDiaryActions"},
+                {812, "ShowPlanningCalendar"},
+                {813, "BrowseActionKinds"},
+                {487, "ShowMessageRegister"}};
   for (const TRoute& r : routes) {
     const shell::TCommandRoute* route = shell::FindCommandRoute(r.command);
     ASSERT_NE(route, nullptr) << r.command;

@@ -59,10 +59,18 @@ TEST_F(DiskCleanUpTest, TheMasksOfTheDirectorySearch) {
     const char* mask;
     bool match;
   } cases[] = {
-      {"FAKTUR.DAT", "*.DAT", true},      {"faktur.dat", "*.DAT", true},      {"FAKTUR.IX", "*.DAT", false},
-      {"SESTAVA.F01", "SESTAVA.F??", true}, {"SESTAVA.F1", "SESTAVA.F??", true}, {"SESTAVAX.F01", "SESTAVA.F??", false},
-      {"A120SEST.TXT", "A??0????.*", true}, {"A121SEST.TXT", "A??0????.*", false}, {"DOFA.X", "DOFA.*", true},
-      {"X.$01", "*.$??", true},           {"README", "*.*", true},            {"UHR0324R.DAT", "UHR?????.*", true},
+      {"FAKTUR.DAT", "*.DAT", true},
+      {"faktur.dat", "*.DAT", true},
+      {"FAKTUR.IX", "*.DAT", false},
+      {"SESTAVA.F01", "SESTAVA.F??", true},
+      {"SESTAVA.F1", "SESTAVA.F??", true},
+      {"SESTAVAX.F01", "SESTAVA.F??", false},
+      {"A120SEST.TXT", "A??0????.*", true},
+      {"A121SEST.TXT", "A??0????.*", false},
+      {"DOFA.X", "DOFA.*", true},
+      {"X.$01", "*.$??", true},
+      {"README", "*.*", true},
+      {"UHR0324R.DAT", "UHR?????.*", true},
   };
   for (const auto& c : cases) EXPECT_EQ(NameMatchesDosMask(c.name, c.mask), c.match) << c.name << " " << c.mask;
 }

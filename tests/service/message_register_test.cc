@@ -221,7 +221,6 @@ TEST_F(MessageRegisterTest, TheTextBlockRoundTrip) {
   EXPECT_EQ(MessageTypeMark(4), "[Z]");
 }
 
-
 // The register's list shows the current message's text in the area below
 // it, with the key hint F11 while the message has a supplement; in the
 // form the program and the message type step with the space bar, round

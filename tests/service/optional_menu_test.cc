@@ -64,12 +64,12 @@ TEST_F(OptionalMenuTest, EntriesAndCommandsEndAtTheMarker) {
     std::vector<std::string> commands;
   };
   const TCase cases[] = {
-      {"!\r\n1. Nic\r\n ls\r\n", 0, 1, {}},                                 // a first line "!": an empty menu
-      {"1. Prázdná\r\n2. Dvě\r\n a\r\n b\r\n", 2, 1, {}},                     // an entry without commands
+      {"!\r\n1. Nic\r\n ls\r\n", 0, 1, {}},                // a first line "!": an empty menu
+      {"1. Prázdná\r\n2. Dvě\r\n a\r\n b\r\n", 2, 1, {}},  // an entry without commands
       {"1. Prázdná\r\n2. Dvě\r\n a\r\n b\r\n", 2, 2, {" a", " b"}},
       {"1. Jedna\r\n x\r\n!konec\r\n y\r\n2. Za koncem\r\n", 1, 1, {" x"}},  // comment after the marker
       {"1. Jedna\r\n\r\n x\r\n", 1, 1, {" x"}},                              // an empty line is nothing
-      {"1. Jedna\r\n x\r\n", 1, 2, {}},                                     // no such entry
+      {"1. Jedna\r\n x\r\n", 1, 2, {}},                                      // no such entry
   };
   for (const TCase& c : cases) {
     WriteMenu(c.file);
@@ -100,7 +100,8 @@ TEST_F(OptionalMenuTest, AnEntryRunsItsCommandsInTurnAndOneWithoutCommandsRunsNo
 TEST_F(OptionalMenuTest, TheInterpretersOwnLinesAreDoneHereNotStartedAsPrograms) {
   fs::create_directories(dir / "SUB");
   const fs::path where = dir / "kde";
-  Write(where, "#!/bin/sh\npwd >> \"" + (dir / "ran").string() + "\"; echo \"$*\" >> \"" + (dir / "ran").string() + "\"\n");
+  Write(where,
+        "#!/bin/sh\npwd >> \"" + (dir / "ran").string() + "\"; echo \"$*\" >> \"" + (dir / "ran").string() + "\"\n");
   fs::permissions(where, fs::perms::owner_all);
   WriteMenu("1. Dávka\r\n @ECHO OFF\r\n CLS\r\n C:\r\n CD SUB\r\n " + where.string() +
             " jedna > NULL\r\n ECHO STISKNI COKOLIV ...\r\n PAUSE > NULL\r\n");
@@ -121,9 +122,7 @@ TEST_F(OptionalMenuTest, ALineThatCannotStartStopsTheRestOfTheEntry) {
   EXPECT_NE(warnings[0].find("/nonexistent/program"), std::string::npos) << warnings[0];
 }
 
-TEST_F(OptionalMenuTest, AMissingMenuFileEndsTheEntryWithItsError) {
-  EXPECT_EQ(RunOptionalMenuEntry(1), 2);
-}
+TEST_F(OptionalMenuTest, AMissingMenuFileEndsTheEntryWithItsError) { EXPECT_EQ(RunOptionalMenuEntry(1), 2); }
 
 TEST_F(OptionalMenuTest, TheMenuShowsTheEntriesAndRunsTheChosenOneUntilEsc) {
   const fs::path script = Script("krok");

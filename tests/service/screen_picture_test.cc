@@ -33,17 +33,17 @@ TEST(ScreenPicturePixels, TheModesGiveTheirValues) {
     uint8_t mode, colour, pixel;
   };
   const TCase cases[] = {
-      {0, 0, 1}, {0, 1, 16}, {0, 7, 106}, {0, 15, 226},
-      {1, 0, 1}, {1, 1, 61}, {1, 5, 61},  {1, 8, 61},   {1, 2, 181}, {1, 6, 181}, {1, 9, 181}, {1, 10, 181},
-      {1, 3, 136}, {1, 4, 46}, {1, 7, 151}, {1, 11, 226}, {1, 15, 226},
-      {2, 0, 1}, {2, 15, 226},
+      {0, 0, 1},   {0, 1, 16},   {0, 7, 106},  {0, 15, 226}, {1, 0, 1},    {1, 1, 61},  {1, 5, 61},
+      {1, 8, 61},  {1, 2, 181},  {1, 6, 181},  {1, 9, 181},  {1, 10, 181}, {1, 3, 136}, {1, 4, 46},
+      {1, 7, 151}, {1, 11, 226}, {1, 15, 226}, {2, 0, 1},    {2, 15, 226},
   };
-  for (const TCase& c : cases) EXPECT_EQ(PicturePixel(c.colour, c.mode), c.pixel) << int(c.mode) << "/" << int(c.colour);
+  for (const TCase& c : cases)
+    EXPECT_EQ(PicturePixel(c.colour, c.mode), c.pixel) << int(c.mode) << "/" << int(c.colour);
   struct TAttr {
     uint8_t in, out;
   };
-  for (const TAttr a : {TAttr{0x00, 0x0F}, TAttr{0x07, 0x0F}, TAttr{0x0F, 0x0F}, TAttr{0x87, 0x80},
-                        TAttr{0x17, 0xF0}, TAttr{0x10, 0xF0}, TAttr{0x70, 0xF0}})
+  for (const TAttr a : {TAttr{0x00, 0x0F}, TAttr{0x07, 0x0F}, TAttr{0x0F, 0x0F}, TAttr{0x87, 0x80}, TAttr{0x17, 0xF0},
+                        TAttr{0x10, 0xF0}, TAttr{0x70, 0xF0}})
     EXPECT_EQ(PictureAttribute(a.in, 2), a.out) << int(a.in);
   EXPECT_EQ(PictureAttribute(0x17, 0), 0x17);
   EXPECT_EQ(PictureFileName("C:\\OBR", "ORB_", 1), "C:\\OBR\\ORB_0001.TIF");
@@ -73,10 +73,10 @@ TEST_F(ScreenPictureTest, TheFileIsAWholeTifThatTheOraclesReadAs640By400Of8Bits)
 
   // The glyph's set row: black; everything else of the text row: white.
   auto pixels = [&](int r0, int r1, int c0, int c1) {
-    const orb::testing::TToolResult r = orb::testing::RunTool(
-        {"/usr/bin/python3", FixturePath("tif_pixels.py"), name, std::to_string(r0), std::to_string(r1),
-         std::to_string(c0), std::to_string(c1)},
-        "");
+    const orb::testing::TToolResult r =
+        orb::testing::RunTool({"/usr/bin/python3", FixturePath("tif_pixels.py"), name, std::to_string(r0),
+                               std::to_string(r1), std::to_string(c0), std::to_string(c1)},
+                              "");
     EXPECT_TRUE(r.started);
     EXPECT_EQ(r.status, 0) << r.err;
     return r.out;

@@ -30,8 +30,15 @@ TEST(SetupSwitches, EachParameterListGivesItsOutcomeAndFolders) {
       {{"-m", "/x"}, soGo, "", "", 0, "", "", false, true},
       {{"/ext=a"}, soGo, "", "a:\\", 'A', "", "", true, false},
       {{"/E=C:"}, soGo, "", "C:", 'C', "", "", true, false},
-      {{"-e=/media/cd", "/P=/opt/orbanex", "/d=/srv/Data/"}, soGo, "", "/media/cd/", '/', "/opt/orbanex/",
-       "/srv/Data/", true, false},
+      {{"-e=/media/cd", "/P=/opt/orbanex", "/d=/srv/Data/"},
+       soGo,
+       "",
+       "/media/cd/",
+       '/',
+       "/opt/orbanex/",
+       "/srv/Data/",
+       true,
+       false},
       {{"/PROGRAM=C:\\ORB", "/DATA=C:\\UZIVATEL"}, soGo, "", "", 0, "C:\\ORB\\", "C:\\UZIVATEL\\", false, false},
       {{"plain", "/M"}, soGo, "", "", 0, "", "", false, true},
       {{"/q"}, soUnknown, "/Q", "", 0, "", "", false, false},
@@ -63,9 +70,17 @@ TEST(SetupSwitches, TheRootAndTheSystemsFoldersAreRefused) {
     const char* folder;
     bool refused;
   } const cases[] = {
-      {"/", true},         {"//", true},       {"/usr/", true},         {"/usr//bin/.", true},
-      {"\\etc\\", true},   {"/tmp", true},     {"", false},             {"/opt/orbanex/", false},
-      {"/usr/local/orb/", false}, {"/home/jana/orbanex/", false}, {"orbanex/", false},
+      {"/", true},
+      {"//", true},
+      {"/usr/", true},
+      {"/usr//bin/.", true},
+      {"\\etc\\", true},
+      {"/tmp", true},
+      {"", false},
+      {"/opt/orbanex/", false},
+      {"/usr/local/orb/", false},
+      {"/home/jana/orbanex/", false},
+      {"orbanex/", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsRefusedInstallFolder(c.folder), c.refused) << c.folder;
 }

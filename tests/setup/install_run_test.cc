@@ -62,8 +62,8 @@ class InstallRunTest : public ::testing::Test {
       std::ofstream(work / file, std::ios::binary) << bytes;
       list += " '" + file + "'";
     }
-    const std::string cmd = "cd '" + work.string() + "' && jlha a1o5q '" + (root / "src" / name).string() + "'" + list +
-                            " >/dev/null 2>&1";
+    const std::string cmd =
+        "cd '" + work.string() + "' && jlha a1o5q '" + (root / "src" / name).string() + "'" + list + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     fs::remove_all(work);
   }
@@ -94,11 +94,11 @@ TEST_F(InstallRunTest, TheListUnpacksEachArchiveBelowItsTargetAndAgainGivesTheSa
   Archive("INFO0001.LZH", {{"INFO1.TXT", "one"}});
   Archive("INFO0002.LZH", {{"INFO2.TXT", "two"}});
   std::ofstream(root / "src" / "SETUP.INF") << "ORB_32.LZH @PROG\r\n"
-                                                " a comment line\r\n"
-                                                "FRM.LZH    @DATA/FRM  {the forms}\r\n"
-                                                "INFO????.LZH @DATA/DOC\r\n"
-                                                "x@END\r\n"
-                                                "OLD.LZH @DATA\r\n";
+                                               " a comment line\r\n"
+                                               "FRM.LZH    @DATA/FRM  {the forms}\r\n"
+                                               "INFO????.LZH @DATA/DOC\r\n"
+                                               "x@END\r\n"
+                                               "OLD.LZH @DATA\r\n";
   ASSERT_EQ(Run(), 0) << ::testing::PrintToString(messages);
   EXPECT_EQ(ReadFile(root / "prog" / "README.TXT"), "text\n");
   EXPECT_EQ(ReadFile(root / "data" / "FRM" / "FAKTURA.FRM"), "form");
@@ -171,7 +171,7 @@ TEST_F(InstallRunTest, AnArchiveSplitOverDiskettesIsJoinedAndUnpacked) {
   fs::create_directories(root / "d0");
   fs::path drive = root / "d1";
   const THookScope<std::string(char)> folders(exchange::TransferDriveFolderHook,
-                                               [&drive](char) { return drive.string(); });
+                                              [&drive](char) { return drive.string(); });
   int asked = 0;
   console.ask = [&](std::string_view t) {
     messages.push_back(KamenickyToUtf8(t));
@@ -201,7 +201,8 @@ TEST_F(InstallRunTest, AnArchiveSplitOverDiskettesIsJoinedAndUnpacked) {
   EXPECT_EQ(asked, 2);
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_THAT(messages[0], HasSubstr("Soubor [A:\\FRM.LZH] nebyl nalezen."));
-  EXPECT_THAT(messages[0], HasSubstr("Do mechaniky [\x02" "A:\x02] vložte další instalační disketu."));
+  EXPECT_THAT(messages[0], HasSubstr("Do mechaniky [\x02"
+                                     "A:\x02] vložte další instalační disketu."));
   EXPECT_THAT(messages[1], HasSubstr("vložte disketu číslo"));
   EXPECT_EQ(ReadFile(root / "ins" / "FRM.LZH"), whole);
   EXPECT_EQ(ReadFile(root / "data" / "FRM" / "FAKTURA.FRM"), std::string(3000, 'f'));
@@ -224,12 +225,11 @@ TEST_F(InstallRunTest, AnArchiveSplitOverDiskettesIsJoinedAndUnpacked) {
 TEST_F(InstallRunTest, AHostileArchiveWritesOnlyBelowItsTarget) {
   using exchange::test::StoredLzhMember;
   std::string archive;
-  for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
-           {"..\\..\\OUT.TXT", "out"},
-           {"C:\\AUTOEXEC.BAT", "drive"},
-           {"\\ROOT.TXT", "root"},
-           {"SUB\\..\\..\\UP.TXT", "up"},
-           {"GOOD.TXT", "good"}}) {
+  for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{{"..\\..\\OUT.TXT", "out"},
+                                                                                    {"C:\\AUTOEXEC.BAT", "drive"},
+                                                                                    {"\\ROOT.TXT", "root"},
+                                                                                    {"SUB\\..\\..\\UP.TXT", "up"},
+                                                                                    {"GOOD.TXT", "good"}}) {
     if (!archive.empty()) archive.pop_back();  // the end mark: another member follows
     archive += StoredLzhMember(name, bytes);
   }
@@ -355,7 +355,9 @@ TEST_F(InstallRunTest, TheInstalledChartStartsTheYearNamedListsWithThisYear) {
 TEST_F(InstallRunTest, InteractiveInstallationLeftOrWithoutScreen) {
   Archive("FRM.LZH", {{"FAKTURA.F01", "form"}});
   const std::string src = (root / "src").string();
-  EXPECT_EQ(RunSetup({"/M"}, console, [](const TInstallState&, TInstallChoices&) { return false; }, src), 0);
+  EXPECT_EQ(RunSetup(
+                {"/M"}, console, [](const TInstallState&, TInstallChoices&) { return false; }, src),
+            0);
   EXPECT_EQ(RunSetup({"/M"}, console, {}, src), 1);
   EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
   size_t files = 0;

@@ -151,9 +151,9 @@ TEST_F(SmallAssetCardPrintTest, CardVariablesAndTheNote) {
   EXPECT_EQ(Variable("@INVCIS"), "       1");
   EXPECT_EQ(Variable("@MNOZ"), "          3,00");
   EXPECT_EQ(Variable("@DPORIZ"), "15.01.24");
-  EXPECT_EQ(Variable("@DVYRAZ"), "        ");  // no date: blanks
+  EXPECT_EQ(Variable("@DVYRAZ"), "        ");     // no date: blanks
   EXPECT_EQ(Variable("@TYPNAZEV"), "Bez druhu");  // the kinds list names an unknown kind so
-  EXPECT_EQ(Variable("INVCIS"), "");            // a name without "@" is no variable
+  EXPECT_EQ(Variable("INVCIS"), "");              // a name without "@" is no variable
 
   // A short note prints up to its end, a long one is cut at 255.
   ui::SetNoteText("Zapůjčeno do skladu"_kam);

@@ -96,7 +96,6 @@ TEST_F(StockReportDialogsTest, TheRawMaterialComparisonFramesItsGroups) {
   EXPECT_EQ(rowWith("Sklad :"), materials + 1);
 }
 
-
 // The side-cost dialog opens with the kind, the invoice and the check boxes
 // of the installation's variables and the stock series' next number; what
 // the user confirms goes back into those variables.

@@ -137,8 +137,7 @@ class StationExchangeTest : public TStockFilesTest {
     std::map<std::string, std::string> m;
     for (const auto& e : fs::directory_iterator(dir)) {
       const std::string name = e.path().filename().string();
-      if (name.rfind("SK_", 0) == 0 && name.find("24.") == 5)
-        m[name] = orb::testing::ReadWholeFile(e.path().string());
+      if (name.rfind("SK_", 0) == 0 && name.find("24.") == 5) m[name] = orb::testing::ReadWholeFile(e.path().string());
     }
     return m;
   }
@@ -176,8 +175,8 @@ TEST_F(StationExchangeTest, TheStationSendsItsStockFilesOfTheYearWithTheInformat
   OpenFiles();
   ASSERT_TRUE(fs::exists(Package())) << (warnings.empty() ? "" : warnings.back());
   const std::string listing = Run({"/usr/bin/unzip", "-l", Package()});
-  for (const char* name : {"S03MAT24.DAT", "S03MAT24.IX", "S03POH24.DAT", "S03POH24.IX", "S03POR24.DAT",
-                           "S03POR24.IX", "SK$SET24.DAT"})
+  for (const char* name :
+       {"S03MAT24.DAT", "S03MAT24.IX", "S03POH24.DAT", "S03POH24.IX", "S03POR24.DAT", "S03POR24.IX", "SK$SET24.DAT"})
     EXPECT_NE(listing.find(name), std::string::npos) << name << "\n" << listing;
   const std::string info = Run({"/usr/bin/unzip", "-p", Package(), "SK$SET24.DAT"});
   ASSERT_EQ(info.size(), 4100u);
@@ -232,7 +231,7 @@ TEST_F(StationExchangeTest, ImportingAStationTwiceReplacesOnlyItsRecords) {
   AddItem("1", "C1", 1, 0);
   AddDocument(1, 0);
   Enter("station", 3);
-  AddItem("1", "A1", 5, 0);   // the station tool never stamped it
+  AddItem("1", "A1", 5, 0);  // the station tool never stamped it
   AddItem("1", "B2", 2, 0);
   AddItem("2", "T9", 0, 99);  // made for a transfer to another computer
   AddDocument(100, 0, 5);
@@ -325,15 +324,15 @@ TEST_F(StationExchangeTest, APackageMemberOutsideItsFolderIsRefused) {
   Enter("central", 0);
   const auto before = LiveFiles();
   fs::create_directories(root + "/evil/inner");
-  orb::testing::RunTool({"/bin/sh", "-c", "cd " + root + "/evil/inner && echo x > ../S03MAT24.DAT && zip -q " +
-                                              Package() + " ../S03MAT24.DAT"},
-                        "");
+  orb::testing::RunTool(
+      {"/bin/sh", "-c",
+       "cd " + root + "/evil/inner && echo x > ../S03MAT24.DAT && zip -q " + Package() + " ../S03MAT24.DAT"},
+      "");
   ASSERT_TRUE(fs::exists(Package()));
   warnings.clear();
   ImportAtCentral();
   bool refused = false;
-  for (const std::string& w : warnings)
-    refused = refused || w.find("nepřípustné názvy souborů") != std::string::npos;
+  for (const std::string& w : warnings) refused = refused || w.find("nepřípustné názvy souborů") != std::string::npos;
   EXPECT_TRUE(refused);
   EXPECT_EQ(LiveFiles(), before);
   EXPECT_FALSE(fs::exists(platform::NativeFileName(shell::GetExportImportFolder()) + "/../S03MAT24.DAT"));
@@ -414,8 +413,7 @@ TEST_F(StationExchangeTest, ATransferGoesFromOneStackToTheStoreOfTheOtherUnitAnd
   ImportStockTransfers();
   bool asked = false;
   for (const std::string& q : questions)
-    asked = asked || q.find("Převodky tohoto skladu již byly na tomto počítači importovány.") !=
-                         std::string::npos;
+    asked = asked || q.find("Převodky tohoto skladu již byly na tomto počítači importovány.") != std::string::npos;
   EXPECT_TRUE(asked);
   EXPECT_EQ(All<TStockMovementHeader>(MovementHeaders().File).size(), 1u);
 }

@@ -282,8 +282,8 @@ TEST_F(StockItemCardTest, TheOpeningStateEnteredOnTheCardIsTheCurrentState) {
 // item number, the current quantity, the first price level) and gives the
 // numbers it placed; the correction copies exactly those into an item.
 TEST_F(StockItemCardTest, TheGroupCorrectionFormRefusesForbiddenVariables) {
-  WriteForm("SCR_ZAOK.F01", {"Oprava", "[FORMULAR_H]", "Polozka @SKLPOL Stav @amnoz", "Cena @CE1",
-                             "Nazev @NAZPOL  Popis @POPISPOLOZ"});
+  WriteForm("SCR_ZAOK.F01",
+            {"Oprava", "[FORMULAR_H]", "Polozka @SKLPOL Stav @amnoz", "Cena @CE1", "Nazev @NAZPOL  Popis @POPISPOLOZ"});
   ui::PickFormHook.Set([](std::string_view, std::string& name) {
     name = "SCR_ZAOK.F01";
     return true;
@@ -319,7 +319,6 @@ TEST_F(StockItemCardTest, TheGroupCorrectionFormRefusesForbiddenVariables) {
   EXPECT_FALSE(ApplyStockGroupCorrection(pattern, none, untouched));
 }
 
-
 // The card's action "C" is the price-levels dialog of the levels shown
 // ("MaxPocetCenSklKarty" 2): over the sale price 100 and the stock price
 // 80, a correction of 10 % on level 1 gives the price 110.00 and the margin
@@ -335,9 +334,9 @@ TEST_F(StockItemCardTest, ThePriceLevelsDialogRecomputesTheEditedLevels) {
   TStockCardValues values;
   std::string shown;
   Keys().Key(kKeyCtrlY).Type("10").Key(kKeyEnter);  // level 1: the correction
-  Keys().Key(kKeyEnter).Key(kKeyEnter);              // its price and margin
-  Keys().Key(kKeyEnter);                             // level 2: the correction
-  Keys().Key(kKeyCtrlY).Type("90").Key(kKeyEnter);   // its price
+  Keys().Key(kKeyEnter).Key(kKeyEnter);             // its price and margin
+  Keys().Key(kKeyEnter);                            // level 2: the correction
+  Keys().Key(kKeyCtrlY).Type("90").Key(kKeyEnter);  // its price
   Keys().Key(kKeyEsc);
   Before(8, [&] { shown = Screen(); });
   StockCardPriceHooks().EditPriceLevels(item, values);

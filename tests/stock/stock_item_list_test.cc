@@ -306,8 +306,8 @@ TEST_F(StockItemListTest, AnEnteredItemNumberIsLookedUpAndProtected) {
     uint8_t code;
     const char* message;
   };
-  for (const TCase& c : {TCase{"10", true, 0, ""}, TCase{"20", false, 11, "patří stanici [5]"},
-                         TCase{"77", false, 10, ""}}) {
+  for (const TCase& c :
+       {TCase{"10", true, 0, ""}, TCase{"20", false, 11, "patří stanici [5]"}, TCase{"77", false, 10, ""}}) {
     SCOPED_TRACE(c.typed);
     StockItems().Current = Item("1", "0", 3);
     ui::TEntryField field;
@@ -334,7 +334,6 @@ TEST_F(StockItemListTest, AnEnteredItemNumberIsLookedUpAndProtected) {
   EXPECT_EQ(common::TrimText(StockListState().LastStockItemWarehouse), "1");
   ui::ListOrNewCodeHook.Reset();
 }
-
 
 // Ctrl+F4: the current item is the pattern of a correction form of the
 // forms folder; the field the form placed (the name) goes into every marked
@@ -472,9 +471,8 @@ TEST_F(StockItemListTest, TheMeasureHeadsOfTheAnalysisKeysStandOverTheirColumns)
     int key;
     std::string head;
   };
-  for (const TCase& c : {TCase{17, " T PR.ZÁSOBA[Mj] "}, TCase{23, " T P.OBRÁTEK[Mj] "},
-                         TCase{24, " T DO.OBRATU[Mj] "}, TCase{25, " T VÁZANOST [Mj] "}, TCase{26, efficiency},
-                         TCase{18, " T MÍRA          "}}) {
+  for (const TCase& c : {TCase{17, " T PR.ZÁSOBA[Mj] "}, TCase{23, " T P.OBRÁTEK[Mj] "}, TCase{24, " T DO.OBRATU[Mj] "},
+                         TCase{25, " T VÁZANOST [Mj] "}, TCase{26, efficiency}, TCase{18, " T MÍRA          "}}) {
     SCOPED_TRACE(c.key);
     const std::string header = StockListHeader(c.key);
     EXPECT_EQ(KamenickyToUtf8(header).rfind(c.head, 0), 0u) << KamenickyToUtf8(header);
@@ -483,7 +481,7 @@ TEST_F(StockItemListTest, TheMeasureHeadsOfTheAnalysisKeysStandOverTheirColumns)
     const std::string line = StockListLine(i, c.key);
     if (line.find("???") == std::string::npos) {
       EXPECT_EQ(line.find("Polozka 10"), header.find(std::string("NÁZEV"_kam))) << KamenickyToUtf8(header) << "\n"
-                                                                                 << line;
+                                                                                << line;
     }
   }
 }

@@ -128,7 +128,8 @@ TEST_F(StockPostingServicesTest, ThePostingReadsTheStockFilesOfTheYear) {
     recfile::ClearKeyPosition(link, 1);
     while (recfile::ReadNextByKey(link, reinterpret_cast<uint8_t*>(&r), 1, n, key))
       postings.push_back(ledger::GetLinkRecordField(r, 1) + "/" + ledger::GetLinkRecordField(r, 2) + " " +
-                         std::to_string(int(r.MD.ToDouble() * 100)) + " " + std::to_string(int(r.DAL.ToDouble() * 100)));
+                         std::to_string(int(r.MD.ToDouble() * 100)) + " " +
+                         std::to_string(int(r.DAL.ToDouble() * 100)));
     recfile::ResetEngineStatus();
   }
   ledger::CloseLinkFile(link);

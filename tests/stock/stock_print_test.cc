@@ -95,8 +95,11 @@ TEST_F(StockPrintTest, TheItemsSupplierByItsCompanyNumber) {
   const struct {
     const char* name;
     const char* value;
-  } cases[] = {{"@NAZEVDOD", "Zelezarstvi Novak"}, {"@ULICE", "Dlouha 5"}, {"@OBEC", "Brno"},
-               {"@PSC", "60200"},                  {"@DIC", "CZ12345678"}};
+  } cases[] = {{"@NAZEVDOD", "Zelezarstvi Novak"},
+               {"@ULICE", "Dlouha 5"},
+               {"@OBEC", "Brno"},
+               {"@PSC", "60200"},
+               {"@DIC", "CZ12345678"}};
   for (const auto& c : cases) {
     ASSERT_TRUE(ResolveStockCardVariable(c.name, 0, "", text)) << c.name;
     EXPECT_EQ(common::TrimText(text), c.value) << c.name;

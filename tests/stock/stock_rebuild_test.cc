@@ -26,8 +26,7 @@ class StockRebuildTest : public TStockFilesTest {
     shell::ClearModuleEntries();
     shell::RegisterPlainFileSet("ST", OpenStockItemFile, CloseStockItemFile, [] { return StockItems().File; });
     shell::RegisterPlainFileSet("ML", OpenMovementLines, CloseMovementLines, [] { return MovementLines().File; });
-    shell::RegisterPlainFileSet("MH", OpenMovementHeaders, CloseMovementHeaders,
-                                [] { return MovementHeaders().File; });
+    shell::RegisterPlainFileSet("MH", OpenMovementHeaders, CloseMovementHeaders, [] { return MovementHeaders().File; });
     StoreStockServiceRoutines();
   }
   void TearDown() override {

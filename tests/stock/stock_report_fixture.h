@@ -154,5 +154,4 @@ class TStockReportTest : public TStockFilesTest {
   std::vector<std::string> viewed;
 };
 
-
 }  // namespace orb::stock::test

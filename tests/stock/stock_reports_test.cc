@@ -66,7 +66,7 @@ TSelectedMovementConditions Selected(std::string_view from, std::string_view to,
 
 TEST_F(StockReportsTest, AReceiptBeforeTheRangeCountsInTheAnnualPairAndTheOpeningState) {
   AddItem("1", "1", "Hřebíky", 2, 20.00);
-  Move(1, "01-25", 1, 10, 100.00);  // before the range
+  Move(1, "01-25", 1, 10, 100.00);      // before the range
   Move(2, "02-25", 2, 4, 40.00, 5.00);  // an issue with side costs: only the value leaves
   ASSERT_EQ(PrintSelectedMovements(Selected("02-25", "02-25")), srShown);
   const auto lines = ReportLines(shell::GetStockSelectionListName());
@@ -173,8 +173,7 @@ TEST_F(MovementCardsTest, MirrorsStayOutAndADalAmountPrintsItsAccountFirst) {
   EXPECT_TRUE(Has(lines, "132000  604000        25,00")) << Joined(lines);
   // The mirror of the issue is not a line: its accounts never come DAL first.
   EXPECT_FALSE(Has(lines, "112000  501000"));
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                          [](const std::string& s) { return s.find("Hřebíky") != s.npos; }),
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& s) { return s.find("Hřebíky") != s.npos; }),
             3);
   // The grand total sums the MD amounts: 100 + 40 (the mirror's MD is 0).
   EXPECT_TRUE(Has(lines, std::string(85, '=') + "       140,00 " + std::string(33, '='))) << Joined(lines);
@@ -195,8 +194,8 @@ TEST_F(MovementCardsTest, AWarehouseChangeClosesTheDocumentTheKindAndTheWarehous
     else if (l.rfind("----- 10 ", 0) == 0) totals.push_back("kind");
     else if (l.rfind("=== 1 ", 0) == 0 || l.rfind("=== 2 ", 0) == 0) totals.push_back("warehouse " + Words(l)[1]);
   }
-  EXPECT_EQ(totals, (std::vector<std::string>{"document 1", "kind", "warehouse 1", "document 2", "kind",
-                                              "warehouse 2"}))
+  EXPECT_EQ(totals,
+            (std::vector<std::string>{"document 1", "kind", "warehouse 1", "document 2", "kind", "warehouse 2"}))
       << Joined(lines);
 }
 
@@ -248,8 +247,7 @@ TEST_F(StockReportsTest, GroupKeysOfTheVariants) {
       {&l, 14, " ", "12345    99   45"},
       {&l, 5, "", "12345  45"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(DimensionGroupKey(*c.line, c.separator, c.variant), c.key) << int(c.variant);
+  for (const auto& c : cases) EXPECT_EQ(DimensionGroupKey(*c.line, c.separator, c.variant), c.key) << int(c.variant);
 }
 
 TEST_F(StockReportsTest, ACostCentreChangeUnderVariantEightClosesFourGroupsInnermostFirst) {
@@ -592,7 +590,8 @@ TEST_F(SideCostsTest, TheDialogValuesAreCheckedInOrder) {
     double sideCosts;
     int field;
   } cases[] = {
-      {1, "1", "1", 10, 3}, {3, "     0", "1", 10, 5}, {3, "1", "         0", 10, 6}, {3, "1", "1", 0, 7}, {3, "1", "1", 10, -1},
+      {1, "1", "1", 10, 3}, {3, "     0", "1", 10, 5}, {3, "1", "         0", 10, 6},
+      {3, "1", "1", 0, 7},  {3, "1", "1", 10, -1},
   };
   for (const auto& c : cases) {
     TSideCostConditions s = Conditions(c.sideCosts);

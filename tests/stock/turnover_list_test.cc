@@ -92,15 +92,20 @@ TEST_F(TurnoverListTest, TheTurnoverRulesOfTheHistoryLines) {
     const char* what;
     std::vector<std::string> columns;
   } cases[] = {
-      {"1", "the issue of the period after two receipts before it",
+      {"1",
+       "the issue of the period after two receipts before it",
        {"15.000", "167.00", "0.000", "0.00", "4.000", "44.52", "11.000", "122.48"}},
-      {"2", "a value change (type 3) counts as a receipt",
+      {"2",
+       "a value change (type 3) counts as a receipt",
        {"10.000", "100.00", "0.000", "20.00", "0.000", "0.00", "10.000", "120.00"}},
-      {"3", "an issue's side costs stay out of the issue sums",
+      {"3",
+       "an issue's side costs stay out of the issue sums",
        {"10.000", "100.00", "0.000", "0.00", "2.000", "20.00", "8.000", "80.00"}},
-      {"4", "a line after the range does not count",
+      {"4",
+       "a line after the range does not count",
        {"10.000", "100.00", "0.000", "0.00", "0.000", "0.00", "10.000", "100.00"}},
-      {"5", "a receipt's side costs before the range enter the opening",
+      {"5",
+       "a receipt's side costs before the range enter the opening",
        {"10.000", "110.00", "0.000", "0.00", "0.000", "0.00", "10.000", "110.00"}},
   };
   History();

@@ -189,12 +189,14 @@ class BooksKillTest : public TStatementTest {
     for (const auto& [key, l] : lineByKey)
       if (owned.count(key) == 0) why += "line " + key + " belongs to no statement; ";
     const TBankAccountRecord a = StoredAccount();
-    if (accountFollows && (!Near(double(a.Zustatek), last) || common::TrimText(a.PosledniDoklad.view()) != common::TrimText(lastNumber)))
+    if (accountFollows &&
+        (!Near(double(a.Zustatek), last) || common::TrimText(a.PosledniDoklad.view()) != common::TrimText(lastNumber)))
       why += "account at " + Fmt(double(a.Zustatek)) + " after " + a.PosledniDoklad.str() + ", statements end at " +
              Fmt(last) + " after " + lastNumber + "; ";
     // Accounting documents: the lines of each header, and what they pay.
     std::map<std::string, ledger::TAccountingDocumentLine> documentLines;
-    for (const ledger::TAccountingDocumentLine& l : All<ledger::TAccountingDocumentLine>(ledger::DocumentWorkArea().LineFile))
+    for (const ledger::TAccountingDocumentLine& l :
+         All<ledger::TAccountingDocumentLine>(ledger::DocumentWorkArea().LineFile))
       documentLines[l.RADEKCISLO.str()] = l;
     std::set<std::string> documentLinesOwned;
     for (const ledger::TAccountingDocumentHeader& h :
@@ -215,7 +217,8 @@ class BooksKillTest : public TStatementTest {
     // Received invoices: the payments, and the lines against the total.
     std::map<std::string, std::pair<int, double>> invoiceLines;  // number -> (count, sum)
     std::map<std::string, int> highest;
-    for (const invoices::TReceivedInvoiceLine& l : All<invoices::TReceivedInvoiceLine>(invoices::ReceivedInvoiceFiles().Lines)) {
+    for (const invoices::TReceivedInvoiceLine& l :
+         All<invoices::TReceivedInvoiceLine>(invoices::ReceivedInvoiceFiles().Lines)) {
       const std::string key = l.CISRADKU.str();
       auto& e = invoiceLines[key.substr(0, 10)];
       ++e.first;
@@ -235,14 +238,16 @@ class BooksKillTest : public TStatementTest {
           why += "invoice " + number + " paid " + Fmt(double(h.SUM_UHRADA)) + " of " + Fmt(double(h.SUMPREDPIS)) +
                  ", the mikrosaldo " + Fmt(m.Debit) + " of " + Fmt(m.Credit) + "; ";
         if (!Near(m.Debit, paid[number]))
-          why += "invoice " + number + ": the mikrosaldo pays " + Fmt(m.Debit) + ", documents " + Fmt(paid[number]) + "; ";
+          why +=
+              "invoice " + number + ": the mikrosaldo pays " + Fmt(m.Debit) + ", documents " + Fmt(paid[number]) + "; ";
       } else if (!Near(double(h.UHRADKCS), paid[number])) {
-        why += "invoice " + number + " paid " + Fmt(double(h.UHRADKCS)) + ", statements pay " + Fmt(paid[number]) + "; ";
+        why +=
+            "invoice " + number + " paid " + Fmt(double(h.UHRADKCS)) + ", statements pay " + Fmt(paid[number]) + "; ";
       }
       const auto e = invoiceLines[number];
       if (e.first != h.VETYB141 || highest[number] != h.VETYB141 || (e.first > 0 && !Near(e.second, double(h.FAKTKCS))))
-        why += "invoice " + number + " has " + std::to_string(e.first) + " lines of " + Fmt(e.second) + ", the header " +
-               std::to_string(h.VETYB141) + " of " + Fmt(double(h.FAKTKCS)) + "; ";
+        why += "invoice " + number + " has " + std::to_string(e.first) + " lines of " + Fmt(e.second) +
+               ", the header " + std::to_string(h.VETYB141) + " of " + Fmt(double(h.FAKTKCS)) + "; ";
     }
     for (const auto& [number, e] : invoiceLines)
       if (invoicesSeen.count(number) == 0) why += "lines of a missing invoice " + number + "; ";
@@ -325,7 +330,9 @@ TEST_F(BooksKillTest, AKillAtAnyWriteOfAStatementSaveLeavesTheBooksBeforeOrAfter
     SCOPED_TRACE(c.name);
     const bool again = c.op != opNew;  // the books hold statement 1 before
     ASSERT_TRUE(OpenBooks());
-    if (again) { ASSERT_TRUE(SaveNewStatement({{1, 400.0}, {2, 250.0}, {3, 100.0}})); }
+    if (again) {
+      ASSERT_TRUE(SaveNewStatement({{1, 400.0}, {2, 250.0}, {3, 100.0}}));
+    }
     auto save = [&] {
       switch (c.op) {
         case opAgain: return SaveAgain("1", {300.0, 700.0, 50.0});
@@ -421,8 +428,7 @@ void BooksKillTest::KillWritersAtRandom(int rounds, uint32_t seed) {
     char x = 0;
     for (int seen = 0; seen < returns && read(msgs[0], &x, 1) == 1; ++seen) ++saves;
     const auto until = std::chrono::steady_clock::now() + spin;
-    while (std::chrono::steady_clock::now() < until) {
-    }
+    while (std::chrono::steady_clock::now() < until) {}
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -441,7 +447,9 @@ void BooksKillTest::KillWritersAtRandom(int rounds, uint32_t seed) {
   EXPECT_NE(books[0].empty(), !microSaldo) << "statements";
   EXPECT_FALSE(books[4].empty()) << "invoice lines";
   EXPECT_FALSE(books[5].empty()) << "accounting documents";
-  if (microSaldo) { EXPECT_FALSE(Records(ledger::MicroSaldo().File).empty()); }
+  if (microSaldo) {
+    EXPECT_FALSE(Records(ledger::MicroSaldo().File).empty());
+  }
   CloseBooks();
 }
 

@@ -70,7 +70,8 @@ class CostingRevaluationTest : public TTradeTest {
     EXPECT_TRUE(recfile::AddRecordWithKeys(CurrentTradeFiles().Header, HeaderBytes(h)));
     return recfile::FileSizeInRecords(CurrentTradeFiles().Header) - 1;
   }
-  static TDocumentLine Line(std::string_view text, double price, std::string_view stockItem, std::string_view priceItem) {
+  static TDocumentLine Line(std::string_view text, double price, std::string_view stockItem,
+                            std::string_view priceItem) {
     TDocumentLine l{};
     l.TEXRADKU = text;
     l.JEDNCENA = price;
@@ -93,8 +94,8 @@ class CostingRevaluationTest : public TTradeTest {
 };
 
 TEST_F(CostingRevaluationTest, LinesTakeTheStockAndPriceListPricesInTheDocumentRate) {
-  AddCosting("1", 25, {Line("a", 1, "100", ""), Line("b", 1, "100", "7"), Line("c", 6, "", ""),
-                       Line("d", 2, "999", "")});
+  AddCosting("1", 25,
+             {Line("a", 1, "100", ""), Line("b", 1, "100", "7"), Line("c", 6, "", ""), Line("d", 2, "999", "")});
   AddCosting("2", 0, {Line("e", 1, "100", "")});
   const int32_t deleted = AddCosting("3", 0, {Line("f", 1, "100", "")});
   ASSERT_TRUE(recfile::DeleteRecordOnly(CurrentTradeFiles().Header, deleted));

@@ -111,9 +111,9 @@ TEST(DeliveryNoteInvoicing, WhereLinesAndInvoicesPart) {
     EXPECT_EQ(sizes, c.linesPerInvoice) << c.name;
   }
   // By IČ, two partner numbers of one IČ share an invoice.
-  const std::vector<TWritten> w =
-      Sum({Record(Note("         1", "1", "12345678"), "1", 1, 10.0), Record(Note("         2", "2", "12345678"), "1", 2, 10.0)},
-          true);
+  const std::vector<TWritten> w = Sum({Record(Note("         1", "1", "12345678"), "1", 1, 10.0),
+                                       Record(Note("         2", "2", "12345678"), "1", 2, 10.0)},
+                                      true);
   ASSERT_EQ(w.size(), 1u);
   EXPECT_DOUBLE_EQ(double(w[0].Lines[0].FAKTMNOZ), 3);
 }
@@ -144,8 +144,7 @@ TEST(DeliveryNoteInvoicing, AHundredGroupsOfOneCustomerMakeTwoInvoices) {
 
 TEST(DeliveryNoteInvoicing, AGroupThatSumsToZeroGivesItsPlaceToTheNext) {
   const TTradeDocumentHeader n1 = Note("         1", "1"), n2 = Note("         2", "1");
-  const std::vector<TWritten> w =
-      Sum({Record(n1, "1", 2, 10.0), Record(n2, "1", -2, 10.0), Record(n1, "2", 5, 3.0)});
+  const std::vector<TWritten> w = Sum({Record(n1, "1", 2, 10.0), Record(n2, "1", -2, 10.0), Record(n1, "2", 5, 3.0)});
   ASSERT_EQ(w.size(), 1u);
   ASSERT_EQ(w[0].Lines.size(), 1u);
   EXPECT_EQ(std::string(w[0].Lines[0].SKLPOLOZ.view()), "2");

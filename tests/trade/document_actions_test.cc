@@ -250,9 +250,7 @@ TEST_F(ActionsTest, CustomerIdRepairWritesOnlyWhatDiffers) {
 TEST(FileHandleLimit, RaisedTowards255NeverAboveTheHardLimitNorLowered) {
   rlimit kept{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &kept), 0);
-  const struct {
-    rlim_t soft, hard;
-  } cases[] = {{64, 200}, {64, 4096}, {1024, 4096}};
+  const struct { rlim_t soft, hard; } cases[] = {{64, 200}, {64, 4096}, {1024, 4096}};
   for (const auto& c : cases) {
     const rlim_t hard = std::min(c.hard, kept.rlim_max);
     const rlim_t soft = std::min(c.soft, hard);

@@ -48,7 +48,8 @@ std::string DbfLayout(const std::string& path, const std::string& fields = "") {
 std::vector<std::string> Split(const std::string& text, char sep) {
   std::vector<std::string> out;
   size_t start = 0;
-  for (size_t p; (p = text.find(sep, start)) != std::string::npos; start = p + 1) out.push_back(text.substr(start, p - start));
+  for (size_t p; (p = text.find(sep, start)) != std::string::npos; start = p + 1)
+    out.push_back(text.substr(start, p - start));
   if (start < text.size()) out.push_back(text.substr(start));
   return out;
 }
@@ -140,7 +141,9 @@ class DocumentDbfTest : public TTradeTest {
     if (partners::IsCustomerFileOpen()) partners::CloseCustomerFile();
     TTradeTest::TearDown();
   }
-  std::string Path(std::string_view name) { return shell::NativePath(shell::ProgramDirectory() + "\\" + std::string(name)); }
+  std::string Path(std::string_view name) {
+    return shell::NativePath(shell::ProgramDirectory() + "\\" + std::string(name));
+  }
   // A document with n lines stored in the open pair.
   void Store(TTradeDocumentHeader h, int n, double price = 100) {
     h.POCRADK = uint8_t(n);
@@ -221,8 +224,8 @@ TEST_F(DocumentDbfTest, ExportFormsOfRoundingTimeKeysAndComputedCurrencyValues) 
   computed = true;
   ExportDocumentsDbf(CurrentTradeFiles().Header, CurrentTradeFiles().Lines, dkFaktura);
   ASSERT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone);
-  const std::vector<std::string> head =
-      Split(DbfLayout(Path("FAKTURYH.DBF"), "CISLOFA,HALEROVE,ROZDILFAKT,CASVZNIKU,TYPDOKLDPH,DATUHRAD,OBDOBI_X"), '\n');
+  const std::vector<std::string> head = Split(
+      DbfLayout(Path("FAKTURYH.DBF"), "CISLOFA,HALEROVE,ROZDILFAKT,CASVZNIKU,TYPDOKLDPH,DATUHRAD,OBDOBI_X"), '\n');
   ASSERT_EQ(head.size(), 3u);
   EXPECT_EQ(head[2], "     12345|  150| 1.50|10:05:30|3|        |2024-03");
   const std::vector<std::string> lines =
@@ -311,7 +314,8 @@ TEST_F(DocumentDbfTest, RoundTripIntoEmptyFilesAndFilesOfAnOutsideWriter) {
   ASSERT_EQ(linesBack.size(), lines.size());
   for (size_t i = 0; i < headers.size(); ++i)
     for (size_t b = 4; b < sizeof(TTradeDocumentHeader); ++b)
-      EXPECT_EQ(HeaderBytes(headersBack[i])[b], HeaderBytes(headers[i])[b]) << headers[i].CISLOFA.str() << " byte " << b;
+      EXPECT_EQ(HeaderBytes(headersBack[i])[b], HeaderBytes(headers[i])[b])
+          << headers[i].CISLOFA.str() << " byte " << b;
   for (size_t i = 0; i < lines.size(); ++i)
     for (size_t b = 4; b < sizeof(TDocumentLine); ++b)
       EXPECT_EQ(reinterpret_cast<const uint8_t*>(&linesBack[i])[b], reinterpret_cast<const uint8_t*>(&lines[i])[b])
@@ -324,8 +328,7 @@ TEST_F(DocumentDbfTest, RoundTripIntoEmptyFilesAndFilesOfAnOutsideWriter) {
   Python({std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/trade/fixtures/document_dbf_write.py",
           shell::ProgramDirectory(), "cp852"});
   ImportDocumentsDbf(CurrentTradeFiles().Header, CurrentTradeFiles().Lines, dkFaktura);
-  ASSERT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone)
-      << ::testing::PrintToString(warnings);
+  ASSERT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone) << ::testing::PrintToString(warnings);
   const auto outside = Records<TTradeDocumentHeader>(CurrentTradeFiles().Header);
   ASSERT_EQ(outside.size(), 1u);
   EXPECT_EQ(outside[0].CISLOFA.str(), "      4711");
@@ -418,9 +421,10 @@ TEST_F(DocumentDbfTest, ImportOfOrdersHandsTheirLinesToTheStock) {
   ASSERT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone) << ::testing::PrintToString(warnings);
   EXPECT_EQ(modules, (std::vector<uint8_t>{15, 15}));
   EXPECT_EQ(CurrentTradeModuleCode(), 3);
-  EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                          [](const std::string& l) { return l.find("skladové karty neaktualizovány") != std::string::npos; }),
-            1);
+  EXPECT_EQ(
+      std::count_if(log.begin(), log.end(),
+                    [](const std::string& l) { return l.find("skladové karty neaktualizovány") != std::string::npos; }),
+      1);
 }
 
 TEST_F(DocumentDbfTest, MasterDataOfAListWithoutStockItems) {
@@ -452,7 +456,8 @@ TEST_F(DocumentDbfTest, MasterDataOfAListWithoutStockItems) {
   ASSERT_EQ(head.size(), 3u);
   EXPECT_EQ(Split(head[0], ',').size(), size_t(kDocumentHeaderDbfFields));
   EXPECT_EQ(head[2].substr(0, 16), "        77|0800|");
-  const std::vector<std::string> customers = Split(DbfLayout(shell::NativePath(folder + "ODBERATE.DBF"), "CISLODBE"), '\n');
+  const std::vector<std::string> customers =
+      Split(DbfLayout(shell::NativePath(folder + "ODBERATE.DBF"), "CISLODBE"), '\n');
   ASSERT_EQ(customers.size(), 3u);
   EXPECT_EQ(common::TrimText(customers[2]), "321");
   EXPECT_FALSE(FullDbfExport());

@@ -149,7 +149,6 @@ TEST_F(TDocumentEditorTest, ANewInvoiceWithItsLinesIsStoredAndTheNextStartsOnThe
   EXPECT_EQ(TradeStoreImages().Current.CISLOFA.str(), "         2");
 }
 
-
 // A saved invoice leaves its history when the kind's switches ask for it;
 // a correction of a stock document stored without its write-off asks
 // whether to write the goods off now.
@@ -175,7 +174,7 @@ TEST_F(TDocumentEditorTest, TheSaveWritesTheHistoryAndACorrectionOffersTheLateWr
   ASSERT_FALSE(questions.empty());
   EXPECT_THAT(questions.back(), ::testing::HasSubstr("Chcete odepsat skladové položky ze stavu zásob ?"));
   questions.clear();
-  EXPECT_FALSE(AskLateStockWriteOff(0, true));   // stored with its write-off
+  EXPECT_FALSE(AskLateStockWriteOff(0, true));    // stored with its write-off
   EXPECT_FALSE(AskLateStockWriteOff(11, false));  // delivery notes do not write off here
   EXPECT_TRUE(questions.empty());
   TradeDocumentLineBuffer().Lines[0].MATERIAL = 0;
@@ -199,8 +198,10 @@ TEST_F(TDocumentEditorTest, FaultyEmptyAndMissingLinesAtTheSave) {
     const char* warning;  // "" when the document is stored
     int storedLines;
   } cases[] = {
-      {"a line without its price names the price", {{"Servis", 2, 99.90}, {"Prace", 3, 0}},
-       "Chyba na řádku číslo : [2]", 0},
+      {"a line without its price names the price",
+       {{"Servis", 2, 99.90}, {"Prace", 3, 0}},
+       "Chyba na řádku číslo : [2]",
+       0},
       {"lines 1 and 3 with line 2 empty save", {{"Servis", 2, 99.90}, {"", 0, 0}, {"Prace", 3, 10}}, "", 2},
       {"no complete line", {}, "Doklad nemá vyplněn žádný řádek.", 0},
   };
@@ -404,7 +405,6 @@ TEST_F(TPrintSettingsTest, ACashSaleIsNotLeftWithLessReceivedThanItsTotal) {
   EXPECT_EQ(KamenickyToUtf8(lines[4].substr(51)), "  ▀▀▀ ");
 }
 
-
 TEST_F(TDocumentEditorTest, F6OnAHeaderFieldEditsTheIntrastatDataOfTheDocument) {
   int calls = 0;
   IntrastatDocumentHook.Set([&calls](TTradeDocumentHeader& h) {
@@ -545,8 +545,9 @@ TEST_F(TDocumentEditorTest, PackagesSetTheQuantityOfALineAndNameThemInItsText) {
 TEST_F(TDocumentEditorTest, TheAuxiliaryFormWritesTheTextTheEditorThenOpens) {
   const std::string forms = shell::NativePath(shell::GetFormsFolder());
   // The form lists the sums of the lines by goods code.
-  const std::string form = "Rekapitulace\r\n[TYPVYPISU]\r\nC_SAZEBNIK\r\n[ZAHLAVI]\r\nRekapitulace\r\n"
-                           "[RADEK]\r\nCelkem @CELK\r\n[KONEC]\r\n";
+  const std::string form =
+      "Rekapitulace\r\n[TYPVYPISU]\r\nC_SAZEBNIK\r\n[ZAHLAVI]\r\nRekapitulace\r\n"
+      "[RADEK]\r\nCelkem @CELK\r\n[KONEC]\r\n";
   const struct {
     const char* what;
     bool formThere;
@@ -595,8 +596,9 @@ TEST_F(TDocumentEditorTest, F11OnTheHeaderAsksTheDateOfTaxableSupply) {
 }
 
 TEST_F(TDocumentEditorTest, ADeliveryNoteAndACashSaleLeaveTheEditorOnAFreshHeader) {
-  const std::string definition = "Doklad\r\n[FORMULAR_H]\r\nDoklad @CISFA      Odberatel @CODBE\r\n"
-                                 "[FORMULAR_R]\r\n@TEXTFA                             @MNOZS         @CENA\r\n";
+  const std::string definition =
+      "Doklad\r\n[FORMULAR_H]\r\nDoklad @CISFA      Odberatel @CODBE\r\n"
+      "[FORMULAR_R]\r\n@TEXTFA                             @MNOZS         @CENA\r\n";
   for (const uint8_t code : {uint8_t(11), uint8_t(23)}) {
     SCOPED_TRACE(int(code));
     CloseIssuedInvoiceFiles();

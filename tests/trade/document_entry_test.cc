@@ -121,8 +121,9 @@ TEST_F(TDocumentEntryTest, ALineOfAnyLengthIsReadInBoundedChunks) {
 TEST_F(TDocumentEntryTest, ParametersLocksAndTheirResetAtTheNextReading) {
   int rowsPlusOne = 0;
   ASSERT_TRUE(ReadScreenDefinition(
-      Definition("SCR_A.F01", "[PARAMETRY]\nSTARTPOLE=3\nSKLAD=12\nMNOZSTVI=abc\nPOVOLENEPOHYBY = 1..3,611 ; x\n"
-                              "[ZAKAZEDITACE]\n @cena = 1\n@MJ\n[FORMULAR_H]\nA\n"),
+      Definition("SCR_A.F01",
+                 "[PARAMETRY]\nSTARTPOLE=3\nSKLAD=12\nMNOZSTVI=abc\nPOVOLENEPOHYBY = 1..3,611 ; x\n"
+                 "[ZAKAZEDITACE]\n @cena = 1\n@MJ\n[FORMULAR_H]\nA\n"),
       rowsPlusOne));
   TTradeScreenDefinition& d = TradeScreenDefinition();
   EXPECT_EQ(d.DefaultStore, "   12");
@@ -136,8 +137,8 @@ TEST_F(TDocumentEntryTest, ParametersLocksAndTheirResetAtTheNextReading) {
   EXPECT_EQ(d.RowCount, 1);
   EXPECT_TRUE(warnings.empty());
 
-  ASSERT_TRUE(ReadScreenDefinition(Definition("SCR_B.F01", "[PARAMETRY]\nMNOZSTVI=  2.5\n[FORMULAR_H]\nB\n"),
-                                   rowsPlusOne));
+  ASSERT_TRUE(
+      ReadScreenDefinition(Definition("SCR_B.F01", "[PARAMETRY]\nMNOZSTVI=  2.5\n[FORMULAR_H]\nB\n"), rowsPlusOne));
   EXPECT_EQ(d.DefaultStore, "");
   EXPECT_EQ(d.DefaultQuantity, 2.5);
   EXPECT_FALSE(d.AllowedMovementKinds.has_value());
@@ -153,8 +154,7 @@ TEST_F(TDocumentEntryTest, UnknownIdentifiersAreReportedAndSkipped) {
       Definition("SCR_U.F01", "[PARAMETRY]\n x;y=1\n[ZAKAZEDITACE]\n@DPH\n[FORMULAR_H]\n[NECO]\n@CISFA\n"),
       rowsPlusOne));
   ASSERT_EQ(warnings.size(), 3u);
-  EXPECT_EQ(warnings[0],
-            "Neznámý identifikátor\nSoubor : SCR_U.F01\n\nSekce  : [Parametry]\n\nÚdaj   : \n");
+  EXPECT_EQ(warnings[0], "Neznámý identifikátor\nSoubor : SCR_U.F01\n\nSekce  : [Parametry]\n\nÚdaj   : \n");
   EXPECT_NE(warnings[1].find("Sekce  : [ZakazEditace]"), std::string::npos);
   EXPECT_NE(warnings[1].find("Údaj   : @DPH"), std::string::npos);
   EXPECT_EQ(warnings[2], "Neznámý identifikátor\nSoubor : SCR_U.F01\n\nÚdaj   : [NECO]\n");
@@ -174,8 +174,8 @@ TEST_F(TDocumentEntryTest, AMissingFileOrNoScreenTextReadsNothingAndSaysNothing)
 
 TEST_F(TDocumentEntryTest, MarkerPositionAndTheCharactersARowDraws) {
   int rowsPlusOne = 0;
-  ASSERT_TRUE(ReadScreenDefinition(
-      Definition("SCR_T.F01", Rows(4) + "        @CISFA\n  @NAZDODA1 [X]\xC4\xB3\n"), rowsPlusOne));
+  ASSERT_TRUE(ReadScreenDefinition(Definition("SCR_T.F01", Rows(4) + "        @CISFA\n  @NAZDODA1 [X]\xC4\xB3\n"),
+                                   rowsPlusOne));
   int row = 0, column = 0;
   const int before = TradeScreenDefinition().FoundCount;
   ASSERT_TRUE(FindScreenVariable("CISFA", row, column));
@@ -448,8 +448,8 @@ TEST_F(TDocumentEntryTest, EuDataOfTheCustomerBySubjectType) {
     uint8_t type;
     uint8_t priceMode, exportMark;
   };
-  for (const TCase& c : {TCase{3, 0, 1}, TCase{6, 0, 1}, TCase{0, 1, 0}, TCase{1, 1, 0}, TCase{2, 1, 0},
-                         TCase{4, 1, 0}}) {
+  for (const TCase& c :
+       {TCase{3, 0, 1}, TCase{6, 0, 1}, TCase{0, 1, 0}, TCase{1, 1, 0}, TCase{2, 1, 0}, TCase{4, 1, 0}}) {
     SCOPED_TRACE(int(c.type));
     partners::TCustomerRecord customer{};
     customer.NazOdbe1 = "Alfa";
@@ -543,9 +543,19 @@ TEST_F(TDocumentEntryTest, TheTotalsLineAndTheHints) {
   h.FAKTUKCS = 1234567.5;
   EXPECT_NE(KamenickyToUtf8(DocumentTotalsLine(h)).find(" Celkem    1,234,567.50 "), std::string::npos);
 
-  EXPECT_EQ(FieldHintKeys(1, true), "\x01" "F11\x02-Detail \x01" "F6\x02-Intras ");
-  EXPECT_EQ(FieldHintKeys(22, false), "\x01" "F10\x02-Kurz \x01" "F11\x02-Detail ");
-  EXPECT_EQ(KamenickyToUtf8(FieldHintKeys(90, false)), "\x01" "F8\x02-Zruš \x01" "F9\x02-Konec \x01" "F11\x02-Detail ");
+  EXPECT_EQ(FieldHintKeys(1, true),
+            "\x01"
+            "F11\x02-Detail \x01"
+            "F6\x02-Intras ");
+  EXPECT_EQ(FieldHintKeys(22, false),
+            "\x01"
+            "F10\x02-Kurz \x01"
+            "F11\x02-Detail ");
+  EXPECT_EQ(KamenickyToUtf8(FieldHintKeys(90, false)),
+            "\x01"
+            "F8\x02-Zruš \x01"
+            "F9\x02-Konec \x01"
+            "F11\x02-Detail ");
   EXPECT_EQ(FieldHintKeys(37, true), "");
   // F6 is offered in the year the firm entered the EU, not by the month.
   const common::TPeriodSettings kept = common::PeriodSettings;

@@ -86,7 +86,7 @@ TEST_F(DocumentFileCheck, TheRepairMakesTheDamagedPairAgreeAndASecondRunReportsW
   EXPECT_EQ(int(Stored(header, "20").POCRADTX[0]), 2);
   // The lines of 21 are gone; nothing of the work files is left.
   EXPECT_THAT(KeysOf(lines), ElementsAre(TradeDocumentLineKey("17", 1), TradeDocumentLineKey("17", 2),
-                                       TradeDocumentLineKey("17", 4), TradeDocumentLineKey("20", 1)));
+                                         TradeDocumentLineKey("17", 4), TradeDocumentLineKey("20", 1)));
   EXPECT_EQ(recfile::UsedRecordCount(lines), 4);
   for (const char* left : {"OPRAVA.DAT", "OPRAVA.IX", "FAKTURYR.DAT~", "FAKTURYR.IX~"})
     EXPECT_FALSE(Exists(dir.path() + "/" + left)) << left;
@@ -96,8 +96,7 @@ TEST_F(DocumentFileCheck, TheRepairMakesTheDamagedPairAgreeAndASecondRunReportsW
   reports.clear();
   EXPECT_FALSE(CheckTradeDocumentFiles(false));
   ASSERT_THAT(viewed, ElementsAre(Protocol()));
-  EXPECT_THAT(Findings(),
-              ElementsAre(kGap17, "Nulový počet vět ve faktuře [18]", "Nulový počet vět ve faktuře [19]"));
+  EXPECT_THAT(Findings(), ElementsAre(kGap17, "Nulový počet vět ve faktuře [18]", "Nulový počet vět ve faktuře [19]"));
   EXPECT_THAT(reports, ::testing::Not(::testing::Contains("Soubory jsou v pořádku.")));
   EXPECT_EQ(recfile::UsedRecordCount(lines), 4);
 }
@@ -139,9 +138,9 @@ TEST_F(DocumentFileCheck, ALineFileThatCannotStepAsideStaysWithAllItsLines) {
   ASSERT_THAT(viewed, ElementsAre(Protocol()));
   EXPECT_FALSE(LinesWith(ReportLines(viewed.back()), "nelze přejmenovat").empty());
   EXPECT_EQ(recfile::UsedRecordCount(lines), 6);
-  EXPECT_THAT(KeysOf(lines), ElementsAre(TradeDocumentLineKey("17", 1), TradeDocumentLineKey("17", 2),
-                                       TradeDocumentLineKey("17", 4), TradeDocumentLineKey("20", 1),
-                                       TradeDocumentLineKey("21", 1), TradeDocumentLineKey("21", 2)));
+  EXPECT_THAT(KeysOf(lines),
+              ElementsAre(TradeDocumentLineKey("17", 1), TradeDocumentLineKey("17", 2), TradeDocumentLineKey("17", 4),
+                          TradeDocumentLineKey("20", 1), TradeDocumentLineKey("21", 1), TradeDocumentLineKey("21", 2)));
   EXPECT_FALSE(Exists(dir.path() + "/OPRAVA.DAT"));
   // The headers were corrected before the lines were replaced.
   EXPECT_EQ(Stored(header, "17").POCRADK, 4);
@@ -205,10 +204,10 @@ TEST_F(ReceivedInvoiceFileCheck, AWrongLineCountCostsTheInvoiceItsCostPosting) {
   const invoices::TReceivedInvoiceHeader h32 = StoredReceived("32");
   EXPECT_EQ(h32.VETYB141, 1);
   EXPECT_EQ(int(h32.DATLIKVI), int(D(20, 3, 2024)));
-  EXPECT_THAT(KeysOf(invoices::ReceivedInvoiceFiles().Lines),
-              ElementsAre(invoices::ReceivedInvoiceLineKey("        31", 1),
-                          invoices::ReceivedInvoiceLineKey("        31", 2),
-                          invoices::ReceivedInvoiceLineKey("        32", 1)));
+  EXPECT_THAT(
+      KeysOf(invoices::ReceivedInvoiceFiles().Lines),
+      ElementsAre(invoices::ReceivedInvoiceLineKey("        31", 1), invoices::ReceivedInvoiceLineKey("        31", 2),
+                  invoices::ReceivedInvoiceLineKey("        32", 1)));
 
   viewed.clear();
   EXPECT_TRUE(CheckReceivedInvoiceFiles(false));

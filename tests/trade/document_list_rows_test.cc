@@ -52,8 +52,7 @@ TEST_F(TTradeTest, CellsOfTheInvoiceList) {
       {"posted, closing 3", [](auto& h) { h.LIKVI143 = 1, h.CISUZ143 = 3; }, flags56, "L3"},
       {"closing 255", [](auto& h) { h.CISUZ143 = 255; }, flags56, "\xFA\xFB"},
       {"no closing", [](auto&) {}, flags56, "\xFA\xFA"},
-      {"1992 whatever its posting", [](auto& h) { h.ROK = 1992, h.LIKVI143 = 1, h.CISUZ143 = 3; }, flags56,
-       "\xFE\xFE"},
+      {"1992 whatever its posting", [](auto& h) { h.ROK = 1992, h.LIKVI143 = 1, h.CISUZ143 = 3; }, flags56, "\xFE\xFE"},
       {"VAT closing", [](auto& h) { h.UZAV_DPH = 1; }, [](auto& h) { return PaymentFlagsText(h).substr(3, 1); },
        "\x7F"},
       {"paid in cash", [](auto& h) { h.FORMAUHR = 4; }, cell(6), K("Hotově")},
@@ -61,7 +60,10 @@ TEST_F(TTradeTest, CellsOfTheInvoiceList) {
       {"due 15.03., printed", [](auto& h) { h.DENTISKU = D(2, 3, 2024); }, cell(6), "15-03\xFB"},
       {"production 1234 thousandths", [](auto& h) { h.POZADAVEK = 1234; }, cell(21), "     1.23"},
       {"exported in the export list", [](auto& h) { h.DENXPORT = D(4, 3, 2024); },
-       [](auto& h) { return ListColumnCell(8, h, TTradeListContext{4, dkFaktura, 1, 0}); }, "x03-24"},
+       [](auto& h) {
+         return ListColumnCell(8, h, TTradeListContext{4, dkFaktura, 1, 0});
+       },
+       "x03-24"},
       {"not printed", [](auto&) {}, cell(20), "\xFA"},
   };
   for (const TCellCase& t : cases) {
@@ -105,13 +107,26 @@ TEST_F(TTradeTest, NumberHeadingFollowsTheWidthSetting) {
 TEST_F(TTradeTest, CtrlHintsOfTheKinds) {
   for (TTradeDocumentKind kind : {dkDodaciList, dkProdejka}) {
     const std::string hints = TradeListCtrlHints(kind, true, true);
-    EXPECT_EQ(hints.find("\x01" "F5"), std::string::npos) << int(kind);
-    EXPECT_EQ(hints.find("\x01" "F6"), std::string::npos) << int(kind);
-    EXPECT_EQ(hints.find("\x01" "F2\x01-Odpis "), 0u) << int(kind);
+    EXPECT_EQ(hints.find("\x01"
+                         "F5"),
+              std::string::npos)
+        << int(kind);
+    EXPECT_EQ(hints.find("\x01"
+                         "F6"),
+              std::string::npos)
+        << int(kind);
+    EXPECT_EQ(hints.find("\x01"
+                         "F2\x01-Odpis "),
+              0u)
+        << int(kind);
   }
-  EXPECT_EQ(TradeListCtrlHints(dkFaktura, false, true),
-            K("\x01" "F3\x01-Form \x01" "F5\x01-Připom \x01" "F6\x01-Hist \x01" "F7\x01-Pohled \x01" "ENTER\x01-Imp "
-              "\x01<+>\x01-Výběr \x01P\x01-Poznámky "));
+  EXPECT_EQ(TradeListCtrlHints(dkFaktura, false, true), K("\x01"
+                                                          "F3\x01-Form \x01"
+                                                          "F5\x01-Připom \x01"
+                                                          "F6\x01-Hist \x01"
+                                                          "F7\x01-Pohled \x01"
+                                                          "ENTER\x01-Imp "
+                                                          "\x01<+>\x01-Výběr \x01P\x01-Poznámky "));
   // Only received orders offer the import of a realisation.
   EXPECT_NE(TradeListCtrlHints(dkPrijataObjednavka, false, false).find("Import realizace"), std::string::npos);
   EXPECT_EQ(TradeListCtrlHints(dkVystavenaObjednavka, false, false).find("Import realizace"), std::string::npos);

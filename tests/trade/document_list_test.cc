@@ -272,166 +272,183 @@ TEST_F(TTradeTest, HeaderImageMatchesTheStoredLayoutFieldByField) {
     std::string_view bytes;
   };
   static const TField fields[] = {
-      {0, "\x00\x00\x00\x00"sv},  // -
-      {4, "\x0f"sv},  // TYPFAKT
-      {5, "\x06\x43\x49\x53\x4c\x4f\x46"sv},  // CISLOFA6
-      {12, "\x06\x56\x41\x52\x53\x59\x4d"sv},  // VARSYMB6
-      {19, "\x24"sv},  // POCRADK
-      {20, "\x83\x00\x00\x00\x00\x48"sv},  // FAKTUKCS
-      {26, "\x06\x44\x52\x55\x48\x44\x4f"sv},  // DRUHDODA
-      {33, "\x04\x4b\x4f\x4e\x53"sv},  // KONSTSYM
-      {38, "\x06\x43\x49\x53\x4f\x42\x4a\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // CISOBJ
+      {0, "\x00\x00\x00\x00"sv},                                                                       // -
+      {4, "\x0f"sv},                                                                                   // TYPFAKT
+      {5, "\x06\x43\x49\x53\x4c\x4f\x46"sv},                                                           // CISLOFA6
+      {12, "\x06\x56\x41\x52\x53\x59\x4d"sv},                                                          // VARSYMB6
+      {19, "\x24"sv},                                                                                  // POCRADK
+      {20, "\x83\x00\x00\x00\x00\x48"sv},                                                              // FAKTUKCS
+      {26, "\x06\x44\x52\x55\x48\x44\x4f"sv},                                                          // DRUHDODA
+      {33, "\x04\x4b\x4f\x4e\x53"sv},                                                                  // KONSTSYM
+      {38, "\x06\x43\x49\x53\x4f\x42\x4a\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},          // CISOBJ
       {57, "\x08\x54\x45\x58\x54\x46\x41\x4b\x54\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // TEXTFAKT
       {78, "\x08\x56\x59\x53\x54\x41\x56\x49\x4c\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // VYSTAVIL
-      {99, "\x0c\x01"sv},  // KODMISTA
-      {101, "\x08\x44\x49\x43\x4f\x44\x42\x45\x52\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // DICODBER
-      {118, "\x2a\x00\x02\x01"sv},  // DATLIKVID
-      {122, "\x06\x53\x55\x41\x55\x4f\x44"sv},  // SUAUODBE
-      {129, "\x06\x43\x49\x53\x4c\x4f\x44"sv},  // CISLODBE
-      {136, "\x08\x4e\x41\x5a\x4f\x44\x42\x45\x31\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // NAZODBE1
-      {162, "\x08\x4e\x41\x5a\x4f\x44\x42\x45\x32\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // NAZODBE2
-      {188, "\x07\x41\x44\x52\x45\x53\x41\x31\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // ADRESA1
-      {214, "\x07\x41\x44\x52\x45\x53\x41\x32\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // ADRESA2
-      {240, "\x08\x49\x43\x4f\x4f\x44\x42\x45\x52"sv},  // ICOODBER
+      {99, "\x0c\x01"sv},                                                                              // KODMISTA
+      {101, "\x08\x44\x49\x43\x4f\x44\x42\x45\x52\x00\x00\x00\x00\x00\x00\x00\x00"sv},                 // DICODBER
+      {118, "\x2a\x00\x02\x01"sv},                                                                     // DATLIKVID
+      {122, "\x06\x53\x55\x41\x55\x4f\x44"sv},                                                         // SUAUODBE
+      {129, "\x06\x43\x49\x53\x4c\x4f\x44"sv},                                                         // CISLODBE
+      {136,
+       "\x08\x4e\x41\x5a\x4f\x44\x42\x45\x31\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // NAZODBE1
+      {162,
+       "\x08\x4e\x41\x5a\x4f\x44\x42\x45\x32\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // NAZODBE2
+      {188,
+       "\x07\x41\x44\x52\x45\x53\x41\x31\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // ADRESA1
+      {214,
+       "\x07\x41\x44\x52\x45\x53\x41\x32\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // ADRESA2
+      {240, "\x08\x49\x43\x4f\x4f\x44\x42\x45\x52"sv},                                                  // ICOODBER
       {249, "\x08\x4b\x4f\x4e\x50\x52\x49\x4a\x31\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // KONPRIJ1
       {270, "\x08\x4b\x4f\x4e\x50\x52\x49\x4a\x32\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // KONPRIJ2
       {291, "\x08\x50\x52\x49\x4a\x45\x4d\x43\x31\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // PRIJEMC1
       {312, "\x08\x50\x52\x49\x4a\x45\x4d\x43\x32\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // PRIJEMC2
-      {333, "\x05\x50\x53\x43\x50\x52"sv},  // PSCPRIJ
-      {339, "\x08\x5a\x50\x55\x53\x44\x4f\x50\x52\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // ZPUSDOPR
+      {333, "\x05\x50\x53\x43\x50\x52"sv},                                                              // PSCPRIJ
+      {339,
+       "\x08\x5a\x50\x55\x53\x44\x4f\x50\x52\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // ZPUSDOPR
       {365, "\x08\x44\x55\x56\x4f\x44\x5a\x4b\x52\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // DUVODZKR
-      {383, "\x08\x4a\x45\x44\x56\x59\x53\x4b\x4c\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // JEDVYSKL
-      {409, "\x01"sv},  // PLATPODM
-      {410, "\xda"sv},  // FORMAUHR
-      {411, "\x60\x00\x02\x01"sv},  // DENSPLAT
-      {415, "\x63\x00\x02\x01"sv},  // DENODESL
-      {419, "\x66\x00\x02\x01"sv},  // DENPOVIN
-      {423, "\x69\x00\x02\x01"sv},  // POZADAVEK
-      {427, "\x24\x01"sv},  // TRASA
-      {429, "\x01"sv},  // LIKVI143
-      {430, "\x72\x00\x02\x01"sv},  // DATVY143
-      {434, "\x75\x00\x02\x01"sv},  // DATUZ143
-      {438, "\x1f"sv},  // CISUZ143
-      {439, "\x86\x00\x00\x00\x00\x25"sv},  // KURZ
-      {445, "\x05\x4f\x42\x4c\x41\x53"sv},  // OBLAST
-      {451, "\x86\x00\x00\x00\x00\x2d"sv},  // ZAKL05PR
-      {457, "\x86\x00\x00\x00\x00\x31"sv},  // ZAKL23PR
-      {463, "\x03\x4b\x4f\x44"sv},  // KODMENY
-      {467, "\x8a\x00\x02\x01"sv},  // DATUZ147
-      {471, "\x50"sv},  // CISUZ147
-      {472, "\x04\x4b\x4f\x44\x42"sv},  // KODBANKY
+      {383,
+       "\x08\x4a\x45\x44\x56\x59\x53\x4b\x4c\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // JEDVYSKL
+      {409, "\x01"sv},                                                                  // PLATPODM
+      {410, "\xda"sv},                                                                  // FORMAUHR
+      {411, "\x60\x00\x02\x01"sv},                                                      // DENSPLAT
+      {415, "\x63\x00\x02\x01"sv},                                                      // DENODESL
+      {419, "\x66\x00\x02\x01"sv},                                                      // DENPOVIN
+      {423, "\x69\x00\x02\x01"sv},                                                      // POZADAVEK
+      {427, "\x24\x01"sv},                                                              // TRASA
+      {429, "\x01"sv},                                                                  // LIKVI143
+      {430, "\x72\x00\x02\x01"sv},                                                      // DATVY143
+      {434, "\x75\x00\x02\x01"sv},                                                      // DATUZ143
+      {438, "\x1f"sv},                                                                  // CISUZ143
+      {439, "\x86\x00\x00\x00\x00\x25"sv},                                              // KURZ
+      {445, "\x05\x4f\x42\x4c\x41\x53"sv},                                              // OBLAST
+      {451, "\x86\x00\x00\x00\x00\x2d"sv},                                              // ZAKL05PR
+      {457, "\x86\x00\x00\x00\x00\x31"sv},                                              // ZAKL23PR
+      {463, "\x03\x4b\x4f\x44"sv},                                                      // KODMENY
+      {467, "\x8a\x00\x02\x01"sv},                                                      // DATUZ147
+      {471, "\x50"sv},                                                                  // CISUZ147
+      {472, "\x04\x4b\x4f\x44\x42"sv},                                                  // KODBANKY
       {477, "\x08\x55\x43\x54\x42\x41\x4e\x4b\x59\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // UCTBANKY
-      {494, "\x96\x00\x02\x01"sv},  // DATUHRAD
-      {498, "\x6c"sv},  // FORMULAR
-      {499, "\x86\x00\x00\x00\x00\x51"sv},  // UHRADKCS
-      {505, "\x06\x44\x4f\x4b\x4c\x41\x31"sv},  // DOKLA143
-      {512, "\xa2\x00\x02\x01"sv},  // DATUPOMI
-      {516, "\x05\x4f\x42\x44\x4f\x42"sv},  // OBDOBI
-      {522, "\x00"sv},  // -
-      {523, "\x86\x00\x00\x00\x00\x65"sv},  // PRIRAZKA
-      {529, "\x01"sv},  // UZAV_DPH
-      {530, "\x86\x00\x00\x00\x00\x6d"sv},  // PENALEPR
-      {536, "\xdb"sv},  // HALROZDIL
-      {537, "\x86\x00\x00\x00\x00\x75"sv},  // SUMATRZEB
-      {543, "\x86\x00\x00\x00\x00\x79"sv},  // ZAKL00PR
-      {549, "\x86\x00\x00\x00\x00\x7d"sv},  // DPH_05PR
-      {555, "\x87\x00\x00\x00\x80\x00"sv},  // DPH_23PR
-      {561, "\x01"sv},  // ZAPOCET_OK
-      {562, "\xd5"sv},  // TYP_DPH
-      {563, "\x00"sv},  // -
-      {564, "\x00"sv},  // -
-      {565, "\xea"sv},  // TYPODBER
-      {566, "\x05\x53\x54\x52\x45\x44"sv},  // STRED
-      {572, "\x01"sv},  // SKLADOVAFA
-      {573, "\x05"sv},  // TYPZAOKR
-      {574, "\x0c"sv},  // CISLCENIKU
-      {575, "\x13"sv},  // ZBYTEKRADO
-      {576, "\xe1\x00\x02\x01"sv},  // DENTISKU
-      {580, "\x06\x50\x45\x4e\x46\x41\x43"sv},  // PENFACIS6
-      {587, "\xe7\x00\x02\x01"sv},  // DENPENAL
-      {591, "\x06\x43\x49\x53\x50\x45\x4e"sv},  // CISPENFA6
-      {598, "\xed\x00\x02\x01"sv},  // DENXPORT
+      {494, "\x96\x00\x02\x01"sv},                                                      // DATUHRAD
+      {498, "\x6c"sv},                                                                  // FORMULAR
+      {499, "\x86\x00\x00\x00\x00\x51"sv},                                              // UHRADKCS
+      {505, "\x06\x44\x4f\x4b\x4c\x41\x31"sv},                                          // DOKLA143
+      {512, "\xa2\x00\x02\x01"sv},                                                      // DATUPOMI
+      {516, "\x05\x4f\x42\x44\x4f\x42"sv},                                              // OBDOBI
+      {522, "\x00"sv},                                                                  // -
+      {523, "\x86\x00\x00\x00\x00\x65"sv},                                              // PRIRAZKA
+      {529, "\x01"sv},                                                                  // UZAV_DPH
+      {530, "\x86\x00\x00\x00\x00\x6d"sv},                                              // PENALEPR
+      {536, "\xdb"sv},                                                                  // HALROZDIL
+      {537, "\x86\x00\x00\x00\x00\x75"sv},                                              // SUMATRZEB
+      {543, "\x86\x00\x00\x00\x00\x79"sv},                                              // ZAKL00PR
+      {549, "\x86\x00\x00\x00\x00\x7d"sv},                                              // DPH_05PR
+      {555, "\x87\x00\x00\x00\x80\x00"sv},                                              // DPH_23PR
+      {561, "\x01"sv},                                                                  // ZAPOCET_OK
+      {562, "\xd5"sv},                                                                  // TYP_DPH
+      {563, "\x00"sv},                                                                  // -
+      {564, "\x00"sv},                                                                  // -
+      {565, "\xea"sv},                                                                  // TYPODBER
+      {566, "\x05\x53\x54\x52\x45\x44"sv},                                              // STRED
+      {572, "\x01"sv},                                                                  // SKLADOVAFA
+      {573, "\x05"sv},                                                                  // TYPZAOKR
+      {574, "\x0c"sv},                                                                  // CISLCENIKU
+      {575, "\x13"sv},                                                                  // ZBYTEKRADO
+      {576, "\xe1\x00\x02\x01"sv},                                                      // DENTISKU
+      {580, "\x06\x50\x45\x4e\x46\x41\x43"sv},                                          // PENFACIS6
+      {587, "\xe7\x00\x02\x01"sv},                                                      // DENPENAL
+      {591, "\x06\x43\x49\x53\x50\x45\x4e"sv},                                          // CISPENFA6
+      {598, "\xed\x00\x02\x01"sv},                                                      // DENXPORT
       {602, "\x08\x55\x43\x54\x42\x5f\x4f\x44\x42\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // UCTB_ODB
-      {619, "\x04\x4b\x4f\x44\x42"sv},  // KODB_ODB
-      {624, "\x06\x4f\x44\x4b\x41\x5a\x46"sv},  // ODKAZFA6
-      {631, "\x06\x53\x54\x4f\x52\x4e\x4f"sv},  // STORNOFA6
-      {638, "\x06\x43\x49\x53\x44\x45\x41"sv},  // CISDEALER
-      {645, "\x87\x00\x00\x00\x80\xaa"sv},  // SUMPREDPIS
-      {651, "\x67"sv},  // PUVOD
-      {652, "\x05\x01\x02\x01"sv},  // OPERATOR
-      {656, "\x08\x4e\x41\x5a\x4f\x44\x42\x45\x33\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // NAZODBE3
-      {682, "\x05\x50\x4f\x4c\x45\x31\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // POLE1
-      {708, "\x05\x50\x4f\x4c\x45\x32\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // POLE2
-      {734, "\x05\x50\x4f\x4c\x45\x33\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // POLE3
-      {760, "\x05\x50\x4f\x4c\x45\x34\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // POLE4
-      {786, "\x05\x50\x4f\x4c\x45\x35\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // POLE5
-      {812, "\x05\x50\x4f\x4c\x45\x36\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // POLE6
+      {619, "\x04\x4b\x4f\x44\x42"sv},                                                  // KODB_ODB
+      {624, "\x06\x4f\x44\x4b\x41\x5a\x46"sv},                                          // ODKAZFA6
+      {631, "\x06\x53\x54\x4f\x52\x4e\x4f"sv},                                          // STORNOFA6
+      {638, "\x06\x43\x49\x53\x44\x45\x41"sv},                                          // CISDEALER
+      {645, "\x87\x00\x00\x00\x80\xaa"sv},                                              // SUMPREDPIS
+      {651, "\x67"sv},                                                                  // PUVOD
+      {652, "\x05\x01\x02\x01"sv},                                                      // OPERATOR
+      {656,
+       "\x08\x4e\x41\x5a\x4f\x44\x42\x45\x33\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // NAZODBE3
+      {682,
+       "\x05\x50\x4f\x4c\x45\x31\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // POLE1
+      {708,
+       "\x05\x50\x4f\x4c\x45\x32\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // POLE2
+      {734,
+       "\x05\x50\x4f\x4c\x45\x33\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // POLE3
+      {760,
+       "\x05\x50\x4f\x4c\x45\x34\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // POLE4
+      {786,
+       "\x05\x50\x4f\x4c\x45\x35\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // POLE5
+      {812,
+       "\x05\x50\x4f\x4c\x45\x36\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // POLE6
       {838, "\x07\x43\x49\x53\x4c\x4f\x46\x41\x00\x00\x00"sv},  // CISLOFA
       {849, "\x07\x56\x41\x52\x53\x59\x4d\x42\x00\x00\x00"sv},  // VARSYMB
-      {860, "\x87\x00\x00\x00\x80\x42"sv},  // SUM_UHRADA
-      {866, "\x02\x44\x52"sv},  // DRUHPOHYBU
-      {869, "\x06\x43\x49\x53\x55\x43\x45"sv},  // CISUCETY1
-      {876, "\x06\x43\x49\x53\x55\x43\x45"sv},  // CISUCETY2
-      {883, "\x87\x00\x00\x00\x80\x4a"sv},  // HODMENY
-      {889, "\x87\x00\x00\x00\x80\x4c"sv},  // KOEFEURO
-      {895, "\x87\x00\x00\x00\x80\x4e"sv},  // HODNEURO
-      {901, "\x09\x4f\x42\x45\x43\x4b\x50\x52\x49\x4a\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // OBECKPRIJ
-      {927, "\x04\x50\x53\x43\x4b\x00"sv},  // PSCK
-      {933, "\xf3"sv},  // TYPDOKLDPH
-      {934, "\x08\x50\x45\x4e\x46\x41\x43\x49\x53\x00\x00"sv},  // PENFACIS
-      {945, "\x08\x43\x49\x53\x50\x45\x4e\x46\x41\x00\x00"sv},  // CISPENFA
-      {956, "\x07\x4f\x44\x4b\x41\x5a\x46\x41\x00\x00\x00"sv},  // ODKAZFA
-      {967, "\x08\x53\x54\x4f\x52\x4e\x4f\x46\x41\x00\x00"sv},  // STORNOFA
-      {978, "\x87\x00\x00\x00\x80\x5e"sv},  // PLACENO
-      {984, "\x01"sv},  // VYVOZ
-      {985, "\x87\x00\x00\x00\x80\x62"sv},  // SPOTRDAN_H
-      {991, "\x06\x44\x4f\x4b\x4c\x41\x44"sv},  // DOKLAD_ZAS
-      {998, "\x59\x01\x02\x01"sv},  // SMLUVSPLAT
+      {860, "\x87\x00\x00\x00\x80\x42"sv},                      // SUM_UHRADA
+      {866, "\x02\x44\x52"sv},                                  // DRUHPOHYBU
+      {869, "\x06\x43\x49\x53\x55\x43\x45"sv},                  // CISUCETY1
+      {876, "\x06\x43\x49\x53\x55\x43\x45"sv},                  // CISUCETY2
+      {883, "\x87\x00\x00\x00\x80\x4a"sv},                      // HODMENY
+      {889, "\x87\x00\x00\x00\x80\x4c"sv},                      // KOEFEURO
+      {895, "\x87\x00\x00\x00\x80\x4e"sv},                      // HODNEURO
+      {901,
+       "\x09\x4f\x42\x45\x43\x4b\x50\x52\x49\x4a\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // OBECKPRIJ
+      {927, "\x04\x50\x53\x43\x4b\x00"sv},                       // PSCK
+      {933, "\xf3"sv},                                           // TYPDOKLDPH
+      {934, "\x08\x50\x45\x4e\x46\x41\x43\x49\x53\x00\x00"sv},   // PENFACIS
+      {945, "\x08\x43\x49\x53\x50\x45\x4e\x46\x41\x00\x00"sv},   // CISPENFA
+      {956, "\x07\x4f\x44\x4b\x41\x5a\x46\x41\x00\x00\x00"sv},   // ODKAZFA
+      {967, "\x08\x53\x54\x4f\x52\x4e\x4f\x46\x41\x00\x00"sv},   // STORNOFA
+      {978, "\x87\x00\x00\x00\x80\x5e"sv},                       // PLACENO
+      {984, "\x01"sv},                                           // VYVOZ
+      {985, "\x87\x00\x00\x00\x80\x62"sv},                       // SPOTRDAN_H
+      {991, "\x06\x44\x4f\x4b\x4c\x41\x44"sv},                   // DOKLAD_ZAS
+      {998, "\x59\x01\x02\x01"sv},                               // SMLUVSPLAT
       {1002, "\x0a\x43\x49\x53\x4e\x41\x42\x49\x44\x4b\x59"sv},  // CISNABIDKY
       {1013, "\x0a\x43\x49\x53\x4f\x42\x4a\x45\x44\x4e\x41"sv},  // CISOBJEDNA
       {1024, "\x0a\x43\x49\x53\x44\x4f\x44\x4c\x49\x53\x54"sv},  // CISDODLIST
       {1035, "\x0a\x43\x49\x53\x50\x4f\x54\x4f\x4d\x4b\x41"sv},  // CISPOTOMKA
-      {1046, "\x5b"sv},  // TYPPOTOMKA
-      {1047, "\x6b\x01\x02\x01"sv},  // DATVZNIKU
-      {1051, "\x6e\x01\x02\x01"sv},  // CASVZNIKU
-      {1055, "\x71\x01\x02\x01"sv},  // DATOPRAVY
-      {1059, "\x74\x01\x02\x01"sv},  // CASOPRAVY
-      {1063, "\x07\x4b\x4f\x4e\x54\x41\x4b\x54\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // KONTAKT
-      {1094, "\x0b\x00\x16\x00\x21\x00\x2c\x00\x37\x00\x42\x00\x4d\x00\x58\x00\x63\x00\x6e\x00\x79\x00\x84\x00\x8f\x00\x9a\x00\xa5\x00"sv},  // POCRADTX
-      {1124, "\x05\x53\x4b\x4c\x41\x44"sv},  // SKLADPREVO
-      {1130, "\x93"sv},  // TYP_PREVOD
-      {1131, "\x9a"sv},  // CENSKUPODB
+      {1046, "\x5b"sv},                                          // TYPPOTOMKA
+      {1047, "\x6b\x01\x02\x01"sv},                              // DATVZNIKU
+      {1051, "\x6e\x01\x02\x01"sv},                              // CASVZNIKU
+      {1055, "\x71\x01\x02\x01"sv},                              // DATOPRAVY
+      {1059, "\x74\x01\x02\x01"sv},                              // CASOPRAVY
+      {1063,
+       "\x07\x4b\x4f\x4e\x54\x41\x4b\x54\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // KONTAKT
+      {1094,
+       "\x0b\x00\x16\x00\x21\x00\x2c\x00\x37\x00\x42\x00\x4d\x00\x58\x00\x63\x00\x6e\x00\x79\x00\x84\x00\x8f\x00\x9a\x00\xa5\x00"sv},  // POCRADTX
+      {1124, "\x05\x53\x4b\x4c\x41\x44"sv},                                          // SKLADPREVO
+      {1130, "\x93"sv},                                                              // TYP_PREVOD
+      {1131, "\x9a"sv},                                                              // CENSKUPODB
       {1132, "\x0a\x53\x4b\x4c\x50\x4f\x4c\x4b\x41\x4c\x4b\x00\x00\x00\x00\x00"sv},  // SKLPOLKALK
-      {1148, "\x88\x00\x00\x00\x40\x03"sv},  // PEVNACENA
-      {1154, "\x01"sv},  // VYPOCET_CM
-      {1155, "\x88\x00\x00\x00\x40\x05"sv},  // CM_ZADPH_N
-      {1161, "\x88\x00\x00\x00\x40\x06"sv},  // CM_ZADPH_S
-      {1167, "\x88\x00\x00\x00\x40\x87"sv},  // CM_ZADPH_Z
-      {1173, "\x88\x00\x00\x00\x40\x08"sv},  // CM_DPH_SS
-      {1179, "\x88\x00\x00\x00\x40\x09"sv},  // CM_DPH_ZS
-      {1185, "\x88\x00\x00\x00\x40\x0a"sv},  // CMCELKCAST
-      {1191, "\x88\x00\x00\x00\x40\x0b"sv},  // CMSUMASPDA
-      {1197, "\x88\x00\x00\x00\x40\x8c"sv},  // CMROZDILFA
-      {1203, "\x88\x00\x00\x00\x40\x0d"sv},  // ROZDILFAKT
-      {1209, "\xf5"sv},  // ID
-      {1210, "\x01"sv},  // EXPORT1
-      {1211, "\x01"sv},  // EXPORT2
-      {1212, "\x10"sv},  // KOD_PLNENI
-      {1213, "\x92\x01"sv},  // ROK
-      {1215, "\x88\x00\x00\x00\x40\x13"sv},  // SUMKROZDIL
-      {1221, "\xbc\x01\x02\x01"sv},  // DENPRIKA
-      {1225, "\x02\x5a\x45"sv},  // ZEME_KOD
-      {1228, "\x33"sv},  // TYP_SUBJ
-      {1229, "\xc5\x01\x02\x01"sv},  // DATUSKUT2
-      {1233, "\x01"sv},  // AKTZALOHA
-      {1234, "\x0a\x50\x52\x49\x50\x4f\x4d\x49\x4e\x4b\x41\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // PRIPOMINKA
+      {1148, "\x88\x00\x00\x00\x40\x03"sv},                                          // PEVNACENA
+      {1154, "\x01"sv},                                                              // VYPOCET_CM
+      {1155, "\x88\x00\x00\x00\x40\x05"sv},                                          // CM_ZADPH_N
+      {1161, "\x88\x00\x00\x00\x40\x06"sv},                                          // CM_ZADPH_S
+      {1167, "\x88\x00\x00\x00\x40\x87"sv},                                          // CM_ZADPH_Z
+      {1173, "\x88\x00\x00\x00\x40\x08"sv},                                          // CM_DPH_SS
+      {1179, "\x88\x00\x00\x00\x40\x09"sv},                                          // CM_DPH_ZS
+      {1185, "\x88\x00\x00\x00\x40\x0a"sv},                                          // CMCELKCAST
+      {1191, "\x88\x00\x00\x00\x40\x0b"sv},                                          // CMSUMASPDA
+      {1197, "\x88\x00\x00\x00\x40\x8c"sv},                                          // CMROZDILFA
+      {1203, "\x88\x00\x00\x00\x40\x0d"sv},                                          // ROZDILFAKT
+      {1209, "\xf5"sv},                                                              // ID
+      {1210, "\x01"sv},                                                              // EXPORT1
+      {1211, "\x01"sv},                                                              // EXPORT2
+      {1212, "\x10"sv},                                                              // KOD_PLNENI
+      {1213, "\x92\x01"sv},                                                          // ROK
+      {1215, "\x88\x00\x00\x00\x40\x13"sv},                                          // SUMKROZDIL
+      {1221, "\xbc\x01\x02\x01"sv},                                                  // DENPRIKA
+      {1225, "\x02\x5a\x45"sv},                                                      // ZEME_KOD
+      {1228, "\x33"sv},                                                              // TYP_SUBJ
+      {1229, "\xc5\x01\x02\x01"sv},                                                  // DATUSKUT2
+      {1233, "\x01"sv},                                                              // AKTZALOHA
+      {1234,
+       "\x0a\x50\x52\x49\x50\x4f\x4d\x49\x4e\x4b\x41\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"sv},  // PRIPOMINKA
       {1285, "\xce\x01\x02\x01"sv},  // SPLNENO
-      {1289, "\x02\x53\x54"sv},  // STAT_URCEN
-      {1292, "\x02\x54\x52"sv},  // TRANSAKCE
+      {1289, "\x02\x53\x54"sv},      // STAT_URCEN
+      {1292, "\x02\x54\x52"sv},      // TRANSAKCE
       {1295, "\x03\x44\x4f\x44"sv},  // DODACIPODM
-      {1299, "\x01\x44"sv},  // DRUHDOPRAV
-      {1301, "\x02\x5a\x56"sv},  // ZVLAPOHYB
-      {1304, "\x02\x4b\x52"sv},  // KRAJ_PUVOD
+      {1299, "\x01\x44"sv},          // DRUHDOPRAV
+      {1301, "\x02\x5a\x56"sv},      // ZVLAPOHYB
+      {1304, "\x02\x4b\x52"sv},      // KRAJ_PUVOD
   };
   std::string expected;
   for (const TField& f : fields) {

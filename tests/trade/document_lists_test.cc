@@ -59,11 +59,16 @@ TEST_F(ListsTest, TitlesAndRightsOfTheRoutes) {
     uint8_t code;
     const char* title;
     uint16_t rights;
-  } routes[] = {{0, "Vystavené faktury", 58},       {11, "Dodací listy", 49},
-                {15, "Přijaté objednávky", 29},     {19, "Vystavené objednávky", 39},
-                {23, "Prodej zboží v hotovosti", 180}, {26, "Prodej zboží v hotovosti", 180},
-                {28, "Nabídka sortimentu zboží", 26}, {29, "Kalkulace ceny", 25},
-                {2, "Převod vystavených faktur do archívu", 75}, {10, "Úhrady vystavených faktur", 0}};
+  } routes[] = {{0, "Vystavené faktury", 58},
+                {11, "Dodací listy", 49},
+                {15, "Přijaté objednávky", 29},
+                {19, "Vystavené objednávky", 39},
+                {23, "Prodej zboží v hotovosti", 180},
+                {26, "Prodej zboží v hotovosti", 180},
+                {28, "Nabídka sortimentu zboží", 26},
+                {29, "Kalkulace ceny", 25},
+                {2, "Převod vystavených faktur do archívu", 75},
+                {10, "Úhrady vystavených faktur", 0}};
   for (const auto& r : routes) {
     EXPECT_EQ(TradeModuleTitle(r.code), Utf8ToKamenicky(r.title)) << int(r.code);
     EXPECT_EQ(TradeModuleRightsCommand(r.code), r.rights) << int(r.code);
@@ -194,15 +199,15 @@ TEST_F(ListsTest, ABlankDocumentNumberOffersTheFreeNumbers) {
   TTradeDocumentHeader h{};
   h.CISLOFA = "11";
   h.DOKLA143 = "";
-  Keys().Key(KeyF(2));      // the dialog as proposed
-  Keys().Key(kKeyEnter);    // the first free range of the document numbers
+  Keys().Key(KeyF(2));    // the dialog as proposed
+  Keys().Key(kKeyEnter);  // the first free range of the document numbers
   ASSERT_TRUE(SelectInvoiceDialog(header, h, "Storno dokladem")) << Screen();
   EXPECT_EQ(common::TrimText(h.CISLOFA.view()), "11");
   EXPECT_EQ(common::TrimText(h.DOKLA143.view()), "2");
   h.DOKLA143 = "";
   Keys().Key(KeyF(2));
-  Keys().Key(kKeyEsc);      // no free number chosen: the dialog again
-  Keys().Key(kKeyEsc);      // and left
+  Keys().Key(kKeyEsc);  // no free number chosen: the dialog again
+  Keys().Key(kKeyEsc);  // and left
   EXPECT_FALSE(SelectInvoiceDialog(header, h, "Storno dokladem")) << Screen();
   shell::InstallationRecord().RozdilneCislovaniFF = 0;
 }

@@ -69,8 +69,7 @@ class CashPaymentPath : public TDocumentEntryTest {
     inv.SUAUDODA = "321000";
     inv.NAZEDODA = "Dodavatel";
     invoices::NormalizeReceivedInvoiceHeader(inv);
-    ASSERT_TRUE(
-        recfile::AddRecordWithKeys(invoices::ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&inv)));
+    ASSERT_TRUE(recfile::AddRecordWithKeys(invoices::ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&inv)));
   }
   invoices::TReceivedInvoiceHeader Invoice() {
     invoices::TReceivedInvoiceHeader back{};

@@ -156,9 +156,9 @@ class TDocumentPrintTest : public TTradeTest {
 };
 
 // Ten parameter lines: date, quantity, line amounts, totals, payment forms.
-const std::vector<std::string> kParameters = {
-    "; parameters",  "'dd.mm.rrrr'", "'#####,###'", "'###.###,&&'", "'###.###.###,&&'", "'Prevodem'",
-    "'Slozenkou'",   "'Inkasem'",    "'Dobropis'",  "'Hotove'",     "'Dobirka'"};
+const std::vector<std::string> kParameters = {"; parameters",     "'dd.mm.rrrr'", "'#####,###'", "'###.###,&&'",
+                                              "'###.###.###,&&'", "'Prevodem'",   "'Slozenkou'", "'Inkasem'",
+                                              "'Dobropis'",       "'Hotove'",     "'Dobirka'"};
 
 std::vector<std::string> WithParameters(std::vector<std::string> form) {
   form.insert(form.end(), kParameters.begin(), kParameters.end());
@@ -220,7 +220,8 @@ TEST_F(TDocumentPrintTest, TheInvoicePageThroughItsFixedLayoutForm) {
 }
 
 TEST_F(TDocumentPrintTest, TheRateAndTheEuroCoefficientOfTheFixedLayoutShareOnePictureInTenColumns) {
-  WriteForm("PRN_FAKT.F01", WithParameters({"Kurz", "K@KURZ      E@EKOEF", "!", " @CELK", "!", "pata", "!", "!", "!", "!"}));
+  WriteForm("PRN_FAKT.F01",
+            WithParameters({"Kurz", "K@KURZ      E@EKOEF", "!", " @CELK", "!", "pata", "!", "!", "!", "!"}));
   TTradeDocumentHeader h = Example();
   h.KODMENY = "EUR";
   h.KURZ = 1;  // a rate of 1 leaves the amounts in the home currency
@@ -243,7 +244,8 @@ TEST_F(TDocumentPrintTest, TheCustomersNoteOfTheItemKeepsItsWholeTextInALineSlot
   r.Poznamka = "Dodat do skladu B, rampa c. 2";
   partners::NormalizePriceCorrectionRecord(r);
   ASSERT_TRUE(recfile::AddRecordWithKeys(partners::PriceCorrections().File, reinterpret_cast<const uint8_t*>(&r)));
-  WriteForm("PRN_FAKT.F01", WithParameters({"Poznamky", "hlava", "!", "@ASKLPOL            |@ATEXTFA", "!", "pata", "!", "!", "!", "!"}));
+  WriteForm("PRN_FAKT.F01", WithParameters({"Poznamky", "hlava", "!", "@ASKLPOL            |@ATEXTFA", "!", "pata", "!",
+                                            "!", "!", "!"}));
   TTradeDocumentHeader h = Example();
   h.CISLODBE = "15";
   const int32_t n = Store(h, {{10, 1}});
@@ -269,8 +271,9 @@ TEST_F(TDocumentPrintTest, TheCustomersNoteOfTheItemKeepsItsWholeTextInALineSlot
 // in the line template copied into every slot and in the foot moved to the
 // page's bottom - while a caret of a filled-in value is data ("^^").
 TEST_F(TDocumentPrintTest, TheFormsPrinterTagsStayTagsAndAValuesCaretIsData) {
-  WriteForm("PRN_FAKT.F01", WithParameters({"Znacky tiskarny", "^28Faktura^29 @NAZEVOD1", "!", "^35@CPOL       ^36 @TEXTFA", "!",
-                                            "^28Celkem^29 @FACELKEM", "!", "!", "!", "!"}));
+  WriteForm("PRN_FAKT.F01",
+            WithParameters({"Znacky tiskarny", "^28Faktura^29 @NAZEVOD1", "!", "^35@CPOL       ^36 @TEXTFA", "!",
+                            "^28Celkem^29 @FACELKEM", "!", "!", "!", "!"}));
   TTradeDocumentHeader h = Example();
   h.NAZODBE1 = "Alfa ^28 s.r.o.";
   const int32_t n = Store(h, {{10, 1}, {20, 2}});
@@ -641,8 +644,8 @@ TEST_F(TDocumentPrintTest, TheAccountSumsAndTheTariffSummary) {
   TTradeDocumentHeader h = Example();
   h.ROZDILFAKT = 0.01;
   const int32_t n = Store(h, {{199.80, 10}, {80.00, 4}, {58.40, 2}, {0.004, 1}});
-  const std::pair<const char*, const char*> accounts[] = {{"604100", "01"}, {"602000", "02"}, {"604100", "01"},
-                                                          {"601000", "03"}};
+  const std::pair<const char*, const char*> accounts[] = {
+      {"604100", "01"}, {"602000", "02"}, {"604100", "01"}, {"601000", "03"}};
   for (int line = 1; line <= 4; ++line) {
     TDocumentLine l{};
     l.CISRADKU = TradeDocumentLineKey(h.CISLOFA.view(), line);
@@ -669,8 +672,8 @@ TEST_F(TDocumentPrintTest, TheAccountSumsAndTheTariffSummary) {
   ASSERT_EQ(basic.substr(0, 3), "343");
   std::vector<std::string> listed;
   for (int item = 1; item <= 5; ++item) listed.push_back(V("@SUAUS", item) + V("@CELK", item));
-  EXPECT_EQ(listed, (std::vector<std::string>{reduced + "          9,99", basic + "         26,30", "602000         80,--",
-                                              "604100        258,20", "648000          0,01"}));
+  EXPECT_EQ(listed, (std::vector<std::string>{reduced + "          9,99", basic + "         26,30",
+                                              "602000         80,--", "604100        258,20", "648000          0,01"}));
   EXPECT_EQ(V("@CBEZDANE", 1), "        338,20");
   FreePrintSection();
   // A form of the interpreter that lists the account sums in its lines.

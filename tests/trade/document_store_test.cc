@@ -303,7 +303,8 @@ TEST_F(TStoreTest, LinesAreRenumberedInBufferOrderAndSurplusLinesDeleted) {
     std::initializer_list<std::pair<int, TDocumentLine>> slots;
     std::vector<std::string> texts;
   } cases[] = {
-      {"slots 3 and 4 invalid", {{1, Line("a")}, {2, Line("b")}, {3, Line("")}, {4, Line("d", 0)}, {5, Line("e")}},
+      {"slots 3 and 4 invalid",
+       {{1, Line("a")}, {2, Line("b")}, {3, Line("")}, {4, Line("d", 0)}, {5, Line("e")}},
        {"a", "b", "e"}},
       {"one line left", {{2, Line("z")}}, {"z"}},
   };

@@ -71,11 +71,11 @@ class CashDocumentVatPath : public TDocumentEntryTest {
 TEST_F(CashDocumentVatPath, TheVatFieldsCarryTheRatesOfTheDocumentsDate) {
   OpenPair();
   EXPECT_EQ(VatPrompts(common::DMYToDate(15, 3, 2024)),
-            (std::vector<std::string>{"  Základ daně 12% : ", "          Dph 12% : ", "  Základ daně 21% : ",
-                                      "          Dph 21% : "}));
+            (std::vector<std::string>{
+                "  Základ daně 12% : ", "          Dph 12% : ", "  Základ daně 21% : ", "          Dph 21% : "}));
   EXPECT_EQ(VatPrompts(common::DMYToDate(15, 6, 2012)),
-            (std::vector<std::string>{"  Základ daně  5% : ", "          Dph  5% : ", "  Základ daně 19% : ",
-                                      "          Dph 19% : "}));
+            (std::vector<std::string>{
+                "  Základ daně  5% : ", "          Dph  5% : ", "  Základ daně 19% : ", "          Dph 19% : "}));
   // The tax of a base at the rate of the date last selected.
   EXPECT_DOUBLE_EQ(InvoiceServices.ComputeVatForRateKind(1000.0, 1), 190.00);
   EXPECT_FALSE(invoices::IsVatSettingsFileOpen());

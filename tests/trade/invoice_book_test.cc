@@ -123,18 +123,15 @@ TEST_F(InvoiceBook, TheDefaultBookListsTheWorkingDatesInvoicesWithTheirSummary) 
   auto at = std::find(report.begin(), report.end(), single);
   ASSERT_NE(at, report.end());
   const std::vector<std::string> summary(at, std::min(at + 11, report.end()));
-  EXPECT_THAT(summary,
-              ElementsAreArray(std::vector<std::string>{single,
-                                std::string(76, ' ') + "       1.560,00" + std::string(14, ' ') + "         600,00",
-                                rule,
-                                "   Převodní příkaz :    1 faktur za        1.000,00 Kč",
-                                "       V hotovosti :    1 faktur za          200,00 Kč",
-                                "         Složenkou :    2 faktur za          350,00 Kč",
-                                "    Inkasní příkaz :    1 faktur za           70,00 Kč",
-                                "          Dobropis :    1 faktur za         -100,00 Kč",
-                                "   Srážkou ze mzdy :    1 faktur za           40,00 Kč",
-                                rule,
-                                "            Celkem :    7 faktur za        1.560,00 Kč"}));
+  EXPECT_THAT(summary, ElementsAreArray(std::vector<std::string>{
+                           single, std::string(76, ' ') + "       1.560,00" + std::string(14, ' ') + "         600,00",
+                           rule, "   Převodní příkaz :    1 faktur za        1.000,00 Kč",
+                           "       V hotovosti :    1 faktur za          200,00 Kč",
+                           "         Složenkou :    2 faktur za          350,00 Kč",
+                           "    Inkasní příkaz :    1 faktur za           70,00 Kč",
+                           "          Dobropis :    1 faktur za         -100,00 Kč",
+                           "   Srážkou ze mzdy :    1 faktur za           40,00 Kč", rule,
+                           "            Celkem :    7 faktur za        1.560,00 Kč"}));
 }
 
 TEST_F(InvoiceBook, TwoLinesInTheOrderOfTheVariableSymbol) {
@@ -162,7 +159,8 @@ TEST_F(InvoiceBook, TwoLinesInTheOrderOfTheVariableSymbol) {
   std::string second = lines[1];
   while (!second.empty() && second.back() == ' ') second.pop_back();
   EXPECT_EQ(second,
-            std::string(22, ' ') + "Odberatel 2, Ulice 1, Mesto                                Obj:OBJ-123456 Vyst:01.03.2024 Novak");
+            std::string(22, ' ') +
+                "Odberatel 2, Ulice 1, Mesto                                Obj:OBJ-123456 Vyst:01.03.2024 Novak");
   EXPECT_THAT(Numbers(), ElementsAre("         5", "        11", "        12", "        13", "        14", "        15",
                                      "        16", "        17"));
 }

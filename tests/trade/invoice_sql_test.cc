@@ -71,7 +71,13 @@ TEST_F(InvoiceSqlTest, StatementsOfInvoicesWithAndWithoutLinesLoadIntoSqlite) {
   EXPECT_EQ(ExportInvoicesSql(stop), 0);
   EXPECT_FALSE(stop);
   const std::string bytes = ReadFile(SqlPath());
-  EXPECT_NE(bytes.find("\x8E" "lu\x9Do" "u\xE8" "k\xFD" " k\xF9\xF2"), std::string::npos) << "Windows-1250 letters";
+  EXPECT_NE(bytes.find("\x8E"
+                       "lu\x9Do"
+                       "u\xE8"
+                       "k\xFD"
+                       " k\xF9\xF2"),
+            std::string::npos)
+      << "Windows-1250 letters";
   const std::string text = Tool({"/usr/bin/iconv", "-f", "WINDOWS-1250", "-t", "UTF-8"}, bytes);
   const std::string expected =
       "INSERT INTO\r\n"

@@ -74,11 +74,11 @@ class InvoiceYearCheck : public TTradeServiceTest {
 
 struct TYearCase {
   const char* name;
-  uint8_t type;            // TYPFAKT
-  uint8_t count;           // POCRADK
-  double total;            // FAKTUKCS
-  double base5, vat5;      // stored ZAKL05PR, DPH_05PR
-  double base19, vat19;    // stored ZAKL23PR, DPH_23PR
+  uint8_t type;          // TYPFAKT
+  uint8_t count;         // POCRADK
+  double total;          // FAKTUKCS
+  double base5, vat5;    // stored ZAKL05PR, DPH_05PR
+  double base19, vat19;  // stored ZAKL23PR, DPH_23PR
   std::vector<TDocumentLine> lines;
   std::vector<std::string> findings;
   double storedVat5, storedVat19;
@@ -90,21 +90,80 @@ TEST_F(InvoiceYearCheck, EachCaseGivesItsProtocolLinesAndStoresOnlyTheCompletedV
   // Golden texts of the protocol; the differences by the picture
   // "########.##" (Python: "%11.2f").
   const std::vector<TYearCase> cases = {
-      {"a base at the reduced rate without VAT", 0, 1, 105.00, 100, 0, 0, 0, {L(1, 100, 5)},
-       {"Faktura :         17oprava DPH "}, 5.00, 0},
-      {"a line at 15 % adds to no base", 0, 1, 115.00, 0, 0, 0, 0, {L(1, 100, 15)},
+      {"a base at the reduced rate without VAT",
+       0,
+       1,
+       105.00,
+       100,
+       0,
+       0,
+       0,
+       {L(1, 100, 5)},
+       {"Faktura :         17oprava DPH "},
+       5.00,
+       0},
+      {"a line at 15 % adds to no base",
+       0,
+       1,
+       115.00,
+       0,
+       0,
+       0,
+       0,
+       {L(1, 100, 15)},
        {"Faktura :         17, řádek 1, chybná sazba DPH 15%",
         "Faktura :         17, rozdíl mezi řádky a hlavičkou :       15.00"},
-       0, 0},
+       0,
+       0},
       {"a difference of 0.60 is silent", 0, 1, 119.60, 0, 0, 100, 19, {L(1, 100, 19)}, {}, 0, 19.00},
-      {"a difference of 1.00 is reported", 0, 1, 120.00, 0, 0, 100, 19, {L(1, 100, 19)},
-       {"Faktura :         17, rozdíl mezi řádky a hlavičkou :        1.00"}, 0, 19.00},
-      {"a difference of -1.00 is reported", 0, 1, 118.00, 0, 0, 100, 19, {L(1, 100, 19)},
-       {"Faktura :         17, rozdíl mezi řádky a hlavičkou :       -1.00"}, 0, 19.00},
-      {"a missing line", 0, 2, 119.00, 0, 0, 100, 19, {L(1, 100, 19)},
-       {"Chybí řádek číslo [2], vystavené faktury  [        17] "}, 0, 19.00},
-      {"a document of type 2 keeps its bases", 2, 1, 119.00, 0, 0, 100, 19, {L(1, 100, 15)},
-       {"Faktura :         17, rozdíl mezi řádky a hlavičkou :      100.00"}, 0, 19.00},
+      {"a difference of 1.00 is reported",
+       0,
+       1,
+       120.00,
+       0,
+       0,
+       100,
+       19,
+       {L(1, 100, 19)},
+       {"Faktura :         17, rozdíl mezi řádky a hlavičkou :        1.00"},
+       0,
+       19.00},
+      {"a difference of -1.00 is reported",
+       0,
+       1,
+       118.00,
+       0,
+       0,
+       100,
+       19,
+       {L(1, 100, 19)},
+       {"Faktura :         17, rozdíl mezi řádky a hlavičkou :       -1.00"},
+       0,
+       19.00},
+      {"a missing line",
+       0,
+       2,
+       119.00,
+       0,
+       0,
+       100,
+       19,
+       {L(1, 100, 19)},
+       {"Chybí řádek číslo [2], vystavené faktury  [        17] "},
+       0,
+       19.00},
+      {"a document of type 2 keeps its bases",
+       2,
+       1,
+       119.00,
+       0,
+       0,
+       100,
+       19,
+       {L(1, 100, 15)},
+       {"Faktura :         17, rozdíl mezi řádky a hlavičkou :      100.00"},
+       0,
+       19.00},
   };
   for (const TYearCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -217,8 +217,9 @@ class TLineScreenRulesTest : public test::TTradeTest {
   // The invoice's entry screen built again from these header and line rows.
   bool UseScreen(const std::string& header, const std::string& line) {
     FreeTradeDocumentScreen();
-    std::ofstream(shell::NativePath(TradeScreenDefinitionPath(0)), std::ios::binary)
-        << "Faktura\r\n[FORMULAR_H]\r\n" << header << "\r\n[FORMULAR_R]\r\n" << line << "\r\n";
+    std::ofstream(shell::NativePath(TradeScreenDefinitionPath(0)), std::ios::binary) << "Faktura\r\n[FORMULAR_H]\r\n"
+                                                                                     << header << "\r\n[FORMULAR_R]\r\n"
+                                                                                     << line << "\r\n";
     return PrepareTradeDocumentScreen(TradeScreenDefinitionPath(0));
   }
   TDocumentLine& At(int line) {

@@ -51,7 +51,8 @@ TEST(OrderFormBlockRecord, NumbersAreStoredRightAlignedWithoutLeadingZeros) {
   struct Case {
     const char* typed;
     const char* stored;
-  } cases[] = {{"123", "       123"}, {"0000000123", "       123"}, {"  123 ", "       123"}, {"9999999999", "9999999999"}};
+  } cases[] = {
+      {"123", "       123"}, {"0000000123", "       123"}, {"  123 ", "       123"}, {"9999999999", "9999999999"}};
   for (const Case& c : cases) {
     TOrderFormBlockRecord r{};
     r.CISOBJED = c.typed;
@@ -84,9 +85,9 @@ TEST_F(OrderFormBlocksTest, APadsFirstNumberIsUniqueAndANumberFindsItsPad) {
     const char* number;
     bool found;
     const char* worker;
-  } cases[] = {{"100", true, "     5"},  {"150", true, "     5"}, {"0000000199", true, "     5"},
-               {"200", false, ""},       {"299", false, ""},      {"300", true, "     6"},
-               {"999", false, ""},       {"1050", true, "     7"}, {"5000", false, ""},
+  } cases[] = {{"100", true, "     5"}, {"150", true, "     5"},  {"0000000199", true, "     5"},
+               {"200", false, ""},      {"299", false, ""},       {"300", true, "     6"},
+               {"999", false, ""},      {"1050", true, "     7"}, {"5000", false, ""},
                {"99", false, ""}};
   for (const Case& c : cases) {
     TOrderFormBlockRecord block{};
@@ -132,10 +133,9 @@ TEST_F(OrderFormBlocksTest, DbfFieldsAndDatesReadByDbfreadAndImportedBack) {
                               "R 0 DATVYDANI 2024-03-01\nR 0 DATVRACENI 2024-12-31\n"));
   EXPECT_THAT(dump, HasSubstr("R 1 CISOBJED 2000\nR 1 CISOBJEDDO 2999\nR 1 CISPRAC 42\nR 1 NAZPRAC Svoboda\n"
                               "R 1 DATVYDANI None\nR 1 DATVRACENI None\n"));
-  codelists::test::ExpectRoundTrip<TOrderFormBlockRecord>(OrderFormBlocks().File, ExportOrderFormBlocksDbf,
-                                                          ImportOrderFormBlocksDbf, OpenOrderFormBlockFile,
-                                                          CloseOrderFormBlockFile,
-                                                          shell::GetFileName(kOrderFormBlockFileCode));
+  codelists::test::ExpectRoundTrip<TOrderFormBlockRecord>(
+      OrderFormBlocks().File, ExportOrderFormBlocksDbf, ImportOrderFormBlocksDbf, OpenOrderFormBlockFile,
+      CloseOrderFormBlockFile, shell::GetFileName(kOrderFormBlockFileCode));
 }
 
 TEST(OrderFormBlockRecord, AnOlderRecordTakesItsNumbersFromTheEarlierLayout) {

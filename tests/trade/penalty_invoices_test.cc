@@ -136,7 +136,8 @@ TEST_F(PenaltyTest, MarkInThePenaltyList) {
       {"interest below 1.00", Paid("1", 1000, 0.05, 1), true,
        "Hodnota vytvořené penalizační faktury by byla menší než 1.00"},
       {"overpaid and late", Paid("1", 1000, 0.05, 30), false, ""},
-      {"a penalty invoice", penaltyInvoice, false, "Penalizační fakturu nelze penalizovat, bude vybrána pouze pro tisk"},
+      {"a penalty invoice", penaltyInvoice, false,
+       "Penalizační fakturu nelze penalizovat, bude vybrána pouze pro tisk"},
   };
   for (const auto& c : cases) {
     const TPenaltyMarkCheck check = CheckPenaltyMark(c.h);

@@ -78,8 +78,8 @@ class ReceivableReportsTest : public TTradeTest {
     NormalizeTradeDocumentHeader(h);
     return h;
   }
-  static invoices::TReceivedInvoiceHeader Received(std::string_view number, std::string_view ico,
-                                                   std::string_view name, double total, double paid, int32_t due,
+  static invoices::TReceivedInvoiceHeader Received(std::string_view number, std::string_view ico, std::string_view name,
+                                                   double total, double paid, int32_t due,
                                                    std::string_view text = "Material") {
     invoices::TReceivedInvoiceHeader h{};
     h.CISLOFA = number;
@@ -214,20 +214,24 @@ TEST_F(BothSidesTest, UnpaidInvoicesByPartnerGoldenText) {
   ASSERT_EQ(Run(rsBoth, rkUnpaid), TReceivablesOutcome::Done) << Said();
   const std::string customer = "=========================== 11111111 ========== Celkem za odběratele ";
   const std::vector<std::string> expected = {
-      Pad("Alfa, Praha", 27) + " 11111111 2024000001 2024000001 01.03.24   40 " + Pad("Zboží", 14) + "       1.000,00           0,00       1.000,00",
+      Pad("Alfa, Praha", 27) + " 11111111 2024000001 2024000001 01.03.24   40 " + Pad("Zboží", 14) +
+          "       1.000,00           0,00       1.000,00",
       customer + Fill('=', 24) + " 1.000,00 " + Fill('=', 9) + " 0,00 " + Fill('=', 5) + " 1.000,00",
       "",
-      Pad("Alfa", 27) + " 11111111 5000000001 5000000001 05.03.24   36 " + Pad("Material", 14) + "         300,00           0,00         300,00",
+      Pad("Alfa", 27) + " 11111111 5000000001 5000000001 05.03.24   36 " + Pad("Material", 14) +
+          "         300,00           0,00         300,00",
       "=========================== 11111111 ========== Celkem za dodavatele " + Fill('=', 26) + " 300,00 " +
           Fill('=', 9) + " 0,00 " + Fill('=', 7) + " 300,00",
       Fill(' ', 69) + "Celkem za subjekt {pohledávka (+) závazek (-)} :         700,00",
       "",
-      Pad("Beta, Praha", 27) + " 22222222 2024000002 2024000002 20.03.24   21 " + Pad("Služby", 14) + "         500,00         200,00         300,00",
+      Pad("Beta, Praha", 27) + " 22222222 2024000002 2024000002 20.03.24   21 " + Pad("Služby", 14) +
+          "         500,00         200,00         300,00",
       "=========================== 22222222 ========== Celkem za odběratele " + Fill('=', 26) + " 500,00 " +
           Fill('=', 7) + " 200,00 " + Fill('=', 7) + " 300,00",
       Fill(' ', 69) + "Celkem za subjekt {pohledávka (+) závazek (-)} :         300,00",
       "",
-      Pad("Gama", 27) + " 33333333 5000000002 5000000002 01.04.24    9 " + Pad("Oprava", 14) + "         250,00           0,00         250,00",
+      Pad("Gama", 27) + " 33333333 5000000002 5000000002 01.04.24    9 " + Pad("Oprava", 14) +
+          "         250,00           0,00         250,00",
       "=========================== 33333333 ========== Celkem za dodavatele " + Fill('=', 26) + " 250,00 " +
           Fill('=', 9) + " 0,00 " + Fill('=', 7) + " 250,00",
       Fill(' ', 69) + "Celkem za subjekt {pohledávka (+) závazek (-)} :        -250,00",
@@ -242,7 +246,8 @@ TEST_F(BothSidesTest, UnpaidInvoicesByPartnerGoldenText) {
   std::vector<std::string> want;
   for (const std::string& l : expected) want.push_back(Cut(l));
   EXPECT_EQ(got, want);
-  EXPECT_THAT(Lines(), testing::Contains(HasSubstr("0 dnů po době splatnosti ke dni 10.04.2024, zbývá uhradit částku > 0,00")));
+  EXPECT_THAT(Lines(),
+              testing::Contains(HasSubstr("0 dnů po době splatnosti ke dni 10.04.2024, zbývá uhradit částku > 0,00")));
 }
 
 TEST_F(BothSidesTest, ReceivablesAndPayablesOneLinePerPartner) {
@@ -264,7 +269,8 @@ TEST_F(BothSidesTest, OffsetRangeListsOnlyPartnersWithinIt) {
   ASSERT_EQ(got.size(), 3u);
   EXPECT_THAT(got[0], testing::StartsWith("Alfa "));
   EXPECT_EQ(got[1], Fill('#', 132));
-  EXPECT_EQ(got[2], "Celkem za výpis :" + Fill(' ', 42) + "       1.000,00         300,00         700,00         300,00");
+  EXPECT_EQ(got[2],
+            "Celkem za výpis :" + Fill(' ', 42) + "       1.000,00         300,00         700,00         300,00");
 }
 
 TEST_F(ReceivableReportsTest, OneSideTotalsAndNothingFound) {
@@ -347,7 +353,8 @@ TEST_F(OffsettingTest, AllInvoicesListedWithAZeroShareWhenAsked) {
   ASSERT_EQ(Run(rsBoth, rkOffsetting), TReceivablesOutcome::Done);
   const std::vector<std::string> got = LinesAfter("Naše faktury :", 6);
   ASSERT_EQ(got.size(), 6u);
-  EXPECT_EQ(got[3], "2024000003 2024000003 " + Pad("C", 14) + "         650,00           0,00         650,00           0,00");
+  EXPECT_EQ(got[3],
+            "2024000003 2024000003 " + Pad("C", 14) + "         650,00           0,00         650,00           0,00");
   EXPECT_EQ(got[4], Fill('-', 96));
   EXPECT_EQ(got[5], Fill(' ', 36) + "       1.000,00           0,00       1.000,00         300,00");
 }
@@ -418,7 +425,8 @@ TEST_F(ReceivableReportsTest, DebtorsAreOverdueCustomersWithinTheRange) {
   TDebtorsOptions o;
   o.ItemList = false;
   ASSERT_EQ(PrintDebtorsReport(o), TReceivablesOutcome::Done) << Said();
-  const std::string titles = " ODBĚRATEL" + Fill(' ', 42) + "IČ         FAKTUROVÁNO       UHRAZENO ZBÝVÁ K ÚHRADĚ POZNÁMKA";
+  const std::string titles =
+      " ODBĚRATEL" + Fill(' ', 42) + "IČ         FAKTUROVÁNO       UHRAZENO ZBÝVÁ K ÚHRADĚ POZNÁMKA";
   const std::vector<std::string> want = {
       " " + Pad("Gama, Praha", 50) + " 33333333         900,00           0,00         900,00",
       " " + Pad("Alfa, Praha", 50) + " 11111111         300,00         100,00         200,00",
@@ -435,7 +443,8 @@ TEST_F(ReceivableReportsTest, DebtorsItemListShowsEachOverdueInvoice) {
   const std::vector<std::string> got = LinesAfter(" ODBĚRATEL", 4);
   ASSERT_EQ(got.size(), 4u);
   EXPECT_EQ(got[0], " " + Pad("Alfa, Praha", 50) + " 11111111         300,00         100,00         200,00 ==");
-  EXPECT_EQ(got[3], Fill(' ', 10) + "2024000001 2024000001 31.03.24  10 " + Pad("Faktura", 18) + "         300,00         100,00         200,00");
+  EXPECT_EQ(got[3], Fill(' ', 10) + "2024000001 2024000001 31.03.24  10 " + Pad("Faktura", 18) +
+                        "         300,00         100,00         200,00");
 }
 
 TEST_F(ReceivableReportsTest, DebtorsOptionsAreWrittenBackIntoOrbIni) {

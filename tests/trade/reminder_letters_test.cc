@@ -266,7 +266,7 @@ TEST_F(RemindersTest, TheUnpaidInvoiceConditionsOfTheReminders) {
                                              [&](std::string_view t) { hints.push_back(KamenickyToUtf8(t)); });
   ui::DialogState().DialogStartField = 0;
   for (int i = 0; i < 6; ++i) Keys().Key(platform::kKeyEnter);  // through to the selection type
-  Keys().Key(platform::kKeySpace).Key(platform::KeyF(2));        // "dosud neupomínané", saved
+  Keys().Key(platform::kKeySpace).Key(platform::KeyF(2));       // "dosud neupomínané", saved
   const bool first = AskUnpaidInvoiceConditionsDialog(1, false);
   ui::SetEntryKeyReader(nullptr);
   ui::DialogState().DialogStartField = -1;

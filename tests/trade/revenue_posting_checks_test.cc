@@ -55,8 +55,8 @@ TEST_F(TRevenueChecksTest, TableOfFailuresAndPasses) {
          d.Lines[0].SUAU = "";  // never looked at
        },
        false, 0, -1, "Údaj <SuAu> odběratele je povinný !"},
-      {"module 0 without customer account passes while invoices are not posted when issued",
-       kModuleIssuedInvoices, [](auto& d, auto&) { HeaderOf(d.Header).SUAUODBE = "0"; }},
+      {"module 0 without customer account passes while invoices are not posted when issued", kModuleIssuedInvoices,
+       [](auto& d, auto&) { HeaderOf(d.Header).SUAUODBE = "0"; }},
       {"module 0 without customer account with posting when issued", kModuleIssuedInvoices,
        [](auto& d, auto& ir) {
          HeaderOf(d.Header).SUAUODBE = "";

@@ -77,9 +77,13 @@ std::string LineText(std::string_view centre, std::string_view quantity, std::st
 TEST_F(TRevenueDocumentsTest, SummaryEntryOfOneInvoice) {
   invoices::TOpenTradeDocument d = Doc();
   const std::vector<std::string> expected = {
-      "\x01" "DOKLAD    FAKTURA POPIS                DAT.SPLATN ODBĚRATEL                   SUAU              MD" "\x02",
+      "\x01"
+      "DOKLAD    FAKTURA POPIS                DAT.SPLATN ODBĚRATEL                   SUAU              MD"
+      "\x02",
       "401001    2401001 Sluzby               15.03.2024 Odberatel                 311000         1210,00",
-      "\x01" "Středisko   SKLAD. POLOŽKA  KUSY   MNOŽSTVÍ   SUAU             DAL " "\x02",
+      "\x01"
+      "Středisko   SKLAD. POLOŽKA  KUSY   MNOŽSTVÍ   SUAU             DAL "
+      "\x02",
       LineText("   10", "      0,00", "602000", "         600,00", "Tržby z prodeje služeb"),
       LineText("   10", "      0,00", "602000", "         400,00", "Tržby z prodeje služeb"),
       LineText("    0", "      1,00", "343019", "         210,00", "Dan z přidané hodnoty - 19 % - běžný měsíc"),
@@ -119,7 +123,10 @@ TEST_F(TRevenueDocumentsTest, SeparateDocumentOfOneInvoice) {
   const std::string rule = U(std::string(132, '\xC4'));
   ASSERT_GE(lines.size(), 12u);
   EXPECT_EQ(lines[1], rule);
-  EXPECT_EQ(lines[3], Sp(48) + "\x01" "Ú Č T O V Ý   P Ř E D P I S - tržby" "\x02");
+  EXPECT_EQ(lines[3], Sp(48) +
+                          "\x01"
+                          "Ú Č T O V Ý   P Ř E D P I S - tržby"
+                          "\x02");
   EXPECT_EQ(lines[5], "Podnik : Firma" + Sp(76) + " Doklad : 401001");
   EXPECT_EQ(lines[8], "   2401001 Sluzby               15.03.2024 Odberatel                 311000         1210,00");
   EXPECT_EQ(lines[11].rfind("Tržby z prodeje služeb", 0), 0u);

@@ -252,8 +252,8 @@ TEST_F(TRevenuePostingTest, TransferredInvoiceOpensReadOnlyAndItsSaveOnlyBeeps) 
   codelists::test::AddTo(CurrentTradeFiles().Header, h);
   SetUpIssuedInvoicePostingForm();
   HeaderOf(RevenuePostingForm()->Doc.Header) = h;
-  Keys().Type("9");        // refused: the screens are read-only
-  Keys().Key(KeyF(2));     // only a beep
+  Keys().Type("9");     // refused: the screens are read-only
+  Keys().Key(KeyF(2));  // only a beep
   Keys().Key(kKeyEsc);
   EXPECT_FALSE(PostIssuedInvoice(true));
   const TTradeDocumentHeader stored = Stored("5");
@@ -272,7 +272,7 @@ TEST_F(TRevenuePostingTest, FailedCheckReturnsToTheReportedLineField) {
   Enter();
   Enter();
   Enter("311");
-  Keys().Key(KeyF(2));  // refused with the difference; the cursor goes to line 1's amount
+  Keys().Key(KeyF(2));                          // refused with the difference; the cursor goes to line 1's amount
   Keys().Key(0x1519).Type("500").Key(KeyF(2));  // refused: no account; the cursor goes there
   Keys().Key(0x1519).Type("602").Key(KeyF(2));  // saved
   Keys().Key(kKeyEsc);
@@ -320,12 +320,12 @@ TEST_F(TRevenuePostingTest, AnEmptyCustomerAccountDoesNotHoldTheCursor) {
   Enter("500");
   Enter();
   Enter("Sluzby");
-  Enter();                      // the customer account left empty
-  Keys().Key(kKeyUp);           // up from the name to the text
+  Enter();                                             // the customer account left empty
+  Keys().Key(kKeyUp);                                  // up from the name to the text
   Keys().Key(0x1519).Type("Opravene").Key(kKeyEnter);  // the invoice text
   Enter();
-  Keys().Type("Zakaznik").Key(kKeyEnter);                // the customer name
-  Keys().Key(KeyF(2));          // refused: the account is missing
+  Keys().Type("Zakaznik").Key(kKeyEnter);  // the customer name
+  Keys().Key(KeyF(2));                     // refused: the account is missing
   Keys().Key(kKeyEsc);
   EXPECT_FALSE(PostIssuedInvoice(false));
   WarningHook.Reset();

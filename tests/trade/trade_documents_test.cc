@@ -41,16 +41,16 @@ TEST_F(TTradeTest, NormalisedHeaderBytesSitAtTheirOffsets) {
   NormalizeTradeDocumentHeader(h);
   const uint8_t* b = HeaderBytes(h);
   const auto text = [&](size_t off) { return std::string(reinterpret_cast<const char*>(b + off + 1), b[off]); };
-  EXPECT_EQ(text(838), "       123");        // CISLOFA
-  EXPECT_EQ(text(5), "   123");              // CISLOFA6
-  EXPECT_EQ(text(956), "         0");        // ODKAZFA of a period "00"
+  EXPECT_EQ(text(838), "       123");         // CISLOFA
+  EXPECT_EQ(text(5), "   123");               // CISLOFA6
+  EXPECT_EQ(text(956), "         0");         // ODKAZFA of a period "00"
   EXPECT_EQ(b[1213] | (b[1214] << 8), 2024);  // ROK from the date of issue
   EXPECT_EQ(int32_t(h.SMLUVSPLAT), 14);
-  EXPECT_EQ(b[409], 1);                       // PLATPODM without export
-  EXPECT_EQ(text(1295), "000");               // DODACIPODM
-  EXPECT_EQ(text(1304), " 0");                // KRAJ_PUVOD
-  EXPECT_EQ(text(1124), "    0");             // SKLADPREVO
-  EXPECT_EQ(text(1132), "0              ");   // SKLPOLKALK
+  EXPECT_EQ(b[409], 1);                      // PLATPODM without export
+  EXPECT_EQ(text(1295), "000");              // DODACIPODM
+  EXPECT_EQ(text(1304), " 0");               // KRAJ_PUVOD
+  EXPECT_EQ(text(1124), "    0");            // SKLADPREVO
+  EXPECT_EQ(text(1132), "0              ");  // SKLPOLKALK
   EXPECT_EQ(int32_t(h.DATVZNIKU), D(1, 3, 2024));
 }
 
@@ -60,7 +60,7 @@ TEST_F(TTradeTest, KeysAndDescriptors) {
   const struct {
     int key, length;
     bool duplicates, complete;
-  } shapes[] = {{1, 10, false, true}, {5, 31, true, true}, {11, 10, true, false}, {13, 18, true, false},
+  } shapes[] = {{1, 10, false, true},   {5, 31, true, true},    {11, 10, true, false},  {13, 18, true, false},
                 {17, 20, false, false}, {18, 10, false, false}, {19, 41, false, false}, {22, 20, false, false}};
   for (const auto& s : shapes) {
     SCOPED_TRACE(s.key);
@@ -354,8 +354,8 @@ TEST_F(TTradeTest, HistoryOfNewAndChangedInvoice) {
   ASSERT_EQ(lines.size(), 2u);
   for (size_t i = 0; i < 2; ++i) {
     EXPECT_EQ(lines[i].Druh, 1);
-    EXPECT_EQ(lines[i].Text.str().substr(20, 1), i == 0 ? "2" : "3");    // event
-    EXPECT_EQ(lines[i].Text.str().substr(21, 3), "  0");                 // no field
+    EXPECT_EQ(lines[i].Text.str().substr(20, 1), i == 0 ? "2" : "3");  // event
+    EXPECT_EQ(lines[i].Text.str().substr(21, 3), "  0");               // no field
   }
   // A kind whose switches are missing keeps nothing.
   shell::GlobalSettings().Historie[1] = "";

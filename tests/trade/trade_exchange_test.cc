@@ -156,8 +156,8 @@ TEST_F(TradeExchangeTest, IssuedInvoicesWithLinesAndTextsPassFromOneUnitToAnothe
     const auto texts = Records<codelists::TTextLineRecord>(CurrentTradeFiles().Header->TextLines);
     ASSERT_EQ(texts.size(), 3u);
     for (const auto& t : texts) {
-      EXPECT_TRUE(codelists::TextLineBelongsTo(reinterpret_cast<const uint8_t*>(&t),
-                                               common::RightAlignNumber(number17, 10)));
+      EXPECT_TRUE(
+          codelists::TextLineBelongsTo(reinterpret_cast<const uint8_t*>(&t), common::RightAlignNumber(number17, 10)));
       EXPECT_EQ(t.Typ, 2);
     }
     EXPECT_EQ(texts[2].Text.str(), "Radek 3");
@@ -184,8 +184,8 @@ TEST_F(TradeExchangeTest, ImportedIssuedInvoicesEnterTheMikrosaldo) {
                                         const TTradeDocumentHeader* old, const invoices::TDocumentLine*, int n,
                                         uint8_t operation) {
     EXPECT_EQ(old, nullptr);
-    entered.push_back(std::to_string(operation) + " " + common::TrimText(h->CISLOFA.view()) + " " +
-                      std::to_string(n) + (l ? " line" : ""));
+    entered.push_back(std::to_string(operation) + " " + common::TrimText(h->CISLOFA.view()) + " " + std::to_string(n) +
+                      (l ? " line" : ""));
     return TIssuedMicroSaldoChange{};
   });
   common::InsMSaldoHook.Set([] { return true; });

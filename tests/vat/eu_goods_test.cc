@@ -60,9 +60,9 @@ TEST_F(EuGoodsTest, DeliveryLinesOfOneInvoiceMakeOneRecordAndASingleLineKeepsIts
   const auto two = Issued("40", "DE123456789", 3);
   const auto one = Issued("41", "DE123456789", 1);
   const auto home = Issued("42", "CZ12345678", 1);
-  StoreIssued({two, one, home}, {Line(two, 1, 8, 300, "Stroj"), Line(two, 2, 8, 200.5, "Dily"),
-                                 Line(two, 3, 1, 999, "Servis"), Line(one, 1, 8, 70, "Kabel"),
-                                 Line(home, 1, 8, 55, "Doma")});
+  StoreIssued({two, one, home},
+              {Line(two, 1, 8, 300, "Stroj"), Line(two, 2, 8, 200.5, "Dily"), Line(two, 3, 1, 999, "Servis"),
+               Line(one, 1, 8, 70, "Kabel"), Line(home, 1, 8, 55, "Doma")});
   const TEuGoodsOutcome out = ReportEuGoodsMovement(egkDeliveries, "03-05", "03-05", WithDocuments());
   EXPECT_FALSE(out.incomplete);
   EXPECT_EQ(out.records, 2);
@@ -106,8 +106,8 @@ TEST_F(EuGoodsTest, AcquisitionsComeFromRegisteredSuppliersOfOtherMemberStates) 
   struct Case {
     const char *number, *vatId;
     uint8_t subject, supply;
-  } cases[] = {{"1", "DE111", 3, 4}, {"2", "CZ222", 3, 4}, {"3", "12345", 3, 4}, {"4", "AT444", 2, 4},
-               {"5", "AT555", 3, 8}, {"6", "FR666", 3, 1}};
+  } cases[] = {{"1", "DE111", 3, 4}, {"2", "CZ222", 3, 4}, {"3", "12345", 3, 4},
+               {"4", "AT444", 2, 4}, {"5", "AT555", 3, 8}, {"6", "FR666", 3, 1}};
   for (const Case& c : cases) {
     invoices::TReceivedInvoiceHeader h{};
     h.CISLOFA = common::RightAlignNumber(c.number, 10);

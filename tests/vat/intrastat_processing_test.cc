@@ -278,10 +278,9 @@ class IntrastatProcessingTest : public TVatListsTest {
 };
 
 TEST_F(IntrastatProcessingTest, AReceiptOfAForeignSupplierBecomesAMovementWithTheSuppliersCountries) {
-  StoreStock({{"A1", "Počítač", "8471300000", 0.15, "CN"}},
-             {{"1", "10", 10, "201", 0, {{"A1", 2, 90.10, 10}}},
-              {"2", "20", 11, "201", 0, {{"A1", 5, 500}}},
-              {"3", "17", 12, "202", 0, {{"A1", 1, 10}}}});
+  StoreStock({{"A1", "Počítač", "8471300000", 0.15, "CN"}}, {{"1", "10", 10, "201", 0, {{"A1", 2, 90.10, 10}}},
+                                                             {"2", "20", 11, "201", 0, {{"A1", 5, 500}}},
+                                                             {"3", "17", 12, "202", 0, {{"A1", 1, 10}}}});
   StoreReceived({Received("201", "DE"), Received("202", "CZ")});
   IntrastatSwitches().keepDispatches = false;
   IntrastatSwitches().protocol = true;
@@ -331,8 +330,10 @@ TEST_F(IntrastatProcessingTest, AReceiptOfAForeignSupplierBecomesAMovementWithTh
 }
 
 TEST_F(IntrastatProcessingTest, ProblemsAreProtocolledWithTheirMarkAndLeaveTheErrorMarker) {
-  StoreStock({{"A1", "Počítač", "8471300000", 0.15}, {"B1", "Bez hmotnosti", "8471300000", 0},
-              {"C1", "Neznámý kód", "9999999900", 1}, {"D1", "Telefon", "8517120099", 0.2}},
+  StoreStock({{"A1", "Počítač", "8471300000", 0.15},
+              {"B1", "Bez hmotnosti", "8471300000", 0},
+              {"C1", "Neznámý kód", "9999999900", 1},
+              {"D1", "Telefon", "8517120099", 0.2}},
              {{"1", "10", 10, "201", 0, {{"B1", 1, 100}, {"C1", 1, 100}, {"A1", 1, -5}, {"D1", 1, 10}}},
               {"2", "10", 10, "201", 0, {{"A1", 1, 100}}, 2},
               {"3", "10", 10, "", 0, {{"A1", 1, 100}}},
@@ -405,7 +406,11 @@ TEST_F(IntrastatProcessingTest, DispatchesTakeTheInvoiceLineAndWithOriginFromThe
   StoreStock({{"A1", "Počítač", "8471300000", 0.5, "CN", "3"},
               {"B1", "Telefon", "8517120010", 0.25, "CZ", "5"},
               {"C1", "Telefon bez kraje", "8517120010", 0.25, "CZ", ""}},
-             {{"9", "50", 20, "301", 1,
+             {{"9",
+               "50",
+               20,
+               "301",
+               1,
                {{"A1", 4, 80, 1, 120, LineKey("301", 1)},
                 {"B1", 6, 60, 0, 30, LineKey("301", 2)},
                 {"C1", 2, 20, 0, 30, LineKey("301", 3)}}}});
@@ -502,20 +507,22 @@ TEST_F(IdesExportTest, ALineOfTheDeclarationIsWrittenByteForByte) {
   const TIdesOutcome out = ExportIdes(IdesServices());
   ASSERT_EQ(out.result, irDone);
   EXPECT_TRUE(out.csvFile.ends_with("\\!_IDES\\INTRAS.CSV")) << out.csvFile;
-  const orb::testing::TToolResult text = orb::testing::RunTool({"iconv", "-f", "UTF-8", "-t", "WINDOWS-1250"},
-                                                               "Počítač");
+  const orb::testing::TToolResult text =
+      orb::testing::RunTool({"iconv", "-f", "UTF-8", "-t", "WINDOWS-1250"}, "Počítač");
   ASSERT_TRUE(text.started && text.status == 0) << "iconv is needed";
-  const std::string expected = "\"03\";\"2005\";\"12345678\";\"1\";\"DE\";\" 5\";\"CN\";\" 1\";\"3\";\"EXW\";\"ST\";"
-                               "\"84713000\";\"\";\"" + text.out + "\";1;2;101;0;\"\";\"\";\r\n";
+  const std::string expected =
+      "\"03\";\"2005\";\"12345678\";\"1\";\"DE\";\" 5\";\"CN\";\" 1\";\"3\";\"EXW\";\"ST\";"
+      "\"84713000\";\"\";\"" +
+      text.out + "\";1;2;101;0;\"\";\"\";\r\n";
   EXPECT_EQ(Csv(), expected);
   // Python's csv module: 21 fields, the last empty (every field ends with ";").
-  const orb::testing::TToolResult py = orb::testing::RunTool(
-      {"python3", "-c",
-       "import csv,sys\n"
-       "rows=list(csv.reader(open(sys.argv[1],encoding='cp1250',newline=''),delimiter=';'))\n"
-       "print(len(rows), len(rows[0]), repr(rows[0][-1]), rows[0][13])",
-       Native(IdesFileName())},
-      "");
+  const orb::testing::TToolResult py =
+      orb::testing::RunTool({"python3", "-c",
+                             "import csv,sys\n"
+                             "rows=list(csv.reader(open(sys.argv[1],encoding='cp1250',newline=''),delimiter=';'))\n"
+                             "print(len(rows), len(rows[0]), repr(rows[0][-1]), rows[0][13])",
+                             Native(IdesFileName())},
+                            "");
   ASSERT_TRUE(py.started && py.status == 0) << py.err;
   EXPECT_EQ(py.out, "1 21 '' Počítač\n");
 }
@@ -557,8 +564,8 @@ TEST_F(IdesExportTest, TheProtocolCountsLinesOverBothDirectionsWithTotalsPerDire
   TIntrastatMovement dispatch = Movement("85171200", "CZ", "SK", 200.2, 3.2, 4, "Telefon");
   dispatch.KRAJ = " 7";
   dispatch.STATZNAK = "10";
-  StoreMovements(idReceipts, {Movement("84713000", "DE", "CN", 100.10, 0.3, 2),
-                              Movement("84713000", "AT", "CN", 50, 10.5, 1)});
+  StoreMovements(idReceipts,
+                 {Movement("84713000", "DE", "CN", 100.10, 0.3, 2), Movement("84713000", "AT", "CN", 50, 10.5, 1)});
   StoreMovements(idDispatches, {dispatch});
   IntrastatSwitches().protocol = true;
   const TIdesOutcome out = ExportIdes(IdesServices());

@@ -177,21 +177,52 @@ TEST_F(IntrastatTest, EachListImportsItsTextFile) {
     std::vector<std::pair<std::string, std::string>> rows;
     int added, skipped, refused;
   } cases[] = {
-      {ilGoodsCodes, "CIS_KN8.TXT",
+      {ilGoodsCodes,
+       "CIS_KN8.TXT",
        "84713000|KUS|Počítače přenosné\n84713000||Počítače\nA1234567|KUS|mimo rozsah\n123|ZZZ|Krátký kód\n",
-       {{"123     ", "\xFF" "123      " + Pad("Krátký kód"_kam, 65)},
+       {{"123     ",
+         "\xFF"
+         "123      " +
+             Pad("Krátký kód"_kam, 65)},
         {"84713000", " 84713000 " + Pad("Počítače přenosné"_kam, 65)}},
-       2, 1, 1},
-      {ilDeliveryTerms, "CIS_DODP.TXT", "ABC|Nový název\n|Bez kódu\nEXW|Ze závodu\nab|malá\n",
-       {{"ABC", " ABC  " + Pad("Nový název"_kam, 50)}, {"EXW", " EXW  " + Pad("Ze závodu"_kam, 50)}}, 2, 1, 1},
-      {ilTransportKinds, "CIS_DR~1.TXT", "3|Silniční doprava\nX|písmeno\n",
-       {{"3", "   3 " + Pad("Silniční doprava"_kam, 40)}}, 1, 1, 0},
-      {ilAdditionalGoodsCodes, "CIS_ST~1.TXT", "84713000|5|Přenosné do 10 kg\n84713000||bez třídy\n",
-       {{"8471300005", " 84713000 05 " + Pad("Přenosné do 10 kg"_kam, 65)}}, 1, 0, 1},
-      {ilMovementCodes, "CIS_KO~1.TXT", "st|Zvláštní\nST|Standardní pohyb\n",
-       {{"ST", " ST  " + Pad("Standardní pohyb"_kam, 40)}}, 1, 1, 0},
-      {ilTransactions, "CIS_TR~1.TXT", "1|Koupě nebo prodej\n11|Přímý nákup\n",
-       {{" 1", "  1  " + Pad("Koupě nebo prodej"_kam, 53)}, {"11", " 11  " + Pad("Přímý nákup"_kam, 53)}}, 2, 0, 0},
+       2,
+       1,
+       1},
+      {ilDeliveryTerms,
+       "CIS_DODP.TXT",
+       "ABC|Nový název\n|Bez kódu\nEXW|Ze závodu\nab|malá\n",
+       {{"ABC", " ABC  " + Pad("Nový název"_kam, 50)}, {"EXW", " EXW  " + Pad("Ze závodu"_kam, 50)}},
+       2,
+       1,
+       1},
+      {ilTransportKinds,
+       "CIS_DR~1.TXT",
+       "3|Silniční doprava\nX|písmeno\n",
+       {{"3", "   3 " + Pad("Silniční doprava"_kam, 40)}},
+       1,
+       1,
+       0},
+      {ilAdditionalGoodsCodes,
+       "CIS_ST~1.TXT",
+       "84713000|5|Přenosné do 10 kg\n84713000||bez třídy\n",
+       {{"8471300005", " 84713000 05 " + Pad("Přenosné do 10 kg"_kam, 65)}},
+       1,
+       0,
+       1},
+      {ilMovementCodes,
+       "CIS_KO~1.TXT",
+       "st|Zvláštní\nST|Standardní pohyb\n",
+       {{"ST", " ST  " + Pad("Standardní pohyb"_kam, 40)}},
+       1,
+       1,
+       0},
+      {ilTransactions,
+       "CIS_TR~1.TXT",
+       "1|Koupě nebo prodej\n11|Přímý nákup\n",
+       {{" 1", "  1  " + Pad("Koupě nebo prodej"_kam, 53)}, {"11", " 11  " + Pad("Přímý nákup"_kam, 53)}},
+       2,
+       0,
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -298,11 +329,15 @@ TEST_F(IntrastatTest, AGoodsCodeFieldPadsWithZerosAndANewCodeHasNoUnit) {
   fresh.KOD = "00000000";
   fresh.DMJ = "ZZZ";
   NormalizeIntrastatListRecord(ilGoodsCodes, reinterpret_cast<uint8_t*>(&fresh));
-  EXPECT_EQ(IntrastatListRow(ilGoodsCodes, reinterpret_cast<uint8_t*>(&fresh), 1), "\xFF" "00000000 " + Pad("", 65));
+  EXPECT_EQ(IntrastatListRow(ilGoodsCodes, reinterpret_cast<uint8_t*>(&fresh), 1),
+            "\xFF"
+            "00000000 " +
+                Pad("", 65));
   EXPECT_EQ(IntrastatListRow(ilGoodsCodes, reinterpret_cast<uint8_t*>(&fresh), 2), "\xFF" + Pad("", 65) + " 00000000");
   EXPECT_EQ(IntrastatListHeading(ilGoodsCodes, 1), std::string(" KÓD      "_kam) + Pad("POPIS", 65));
   EXPECT_EQ(IntrastatListHeading(ilGoodsCodes, 2), Pad(" POPIS", 65) + std::string(" KÓD       "_kam));
-  for (auto [count, text] : {std::pair{1, " Vybráno : 1    věta"}, {3, " Vybráno : 3    věty"}, {5, " Vybráno : 5    vět "}})
+  for (auto [count, text] :
+       {std::pair{1, " Vybráno : 1    věta"}, {3, " Vybráno : 3    věty"}, {5, " Vybráno : 5    vět "}})
     EXPECT_EQ(KamenickyToUtf8(codelists::MaterialGroupMarkFrameText(count)), text);
 }
 
@@ -365,11 +400,21 @@ TEST_F(IntrastatTest, AFreshRegisterGetsTheSixteenKeysWithTheirDefaults) {
   LoadIntrastatSettings();
   const TIntrastatSettings& s = *IntrastatSettingsBlock();
   const std::pair<const char*, const char*> expected[] = {
-      {"IntrastatPuvodPodleSklPol", "0"}, {"IntrastatStatPuvoduKontrola", "1"}, {"IntrastatPrijeti", "1"},
-      {"IntrastatOdeslani", "1"},         {"Prijeti_Kraj", ""},                {"Odeslani_Kraj", ""},
-      {"Prijeti_Transakce", "1"},         {"Odeslani_Transakce", "1"},         {"Odeslani_DodaciPodminky", "XXX"},
-      {"Prijeti_DodaciPodminky", "XXX"},  {"Odeslani_DruhDopravy", "0"},       {"Prijeti_DruhDopravy", "0"},
-      {"Odeslani_ZvlastniPohyb", "ST"},   {"Prijeti_ZvlastniPohyb", "ST"},     {"Prijeti_DruhPohybZas", "10,17"},
+      {"IntrastatPuvodPodleSklPol", "0"},
+      {"IntrastatStatPuvoduKontrola", "1"},
+      {"IntrastatPrijeti", "1"},
+      {"IntrastatOdeslani", "1"},
+      {"Prijeti_Kraj", ""},
+      {"Odeslani_Kraj", ""},
+      {"Prijeti_Transakce", "1"},
+      {"Odeslani_Transakce", "1"},
+      {"Odeslani_DodaciPodminky", "XXX"},
+      {"Prijeti_DodaciPodminky", "XXX"},
+      {"Odeslani_DruhDopravy", "0"},
+      {"Prijeti_DruhDopravy", "0"},
+      {"Odeslani_ZvlastniPohyb", "ST"},
+      {"Prijeti_ZvlastniPohyb", "ST"},
+      {"Prijeti_DruhPohybZas", "10,17"},
       {"Odeslani_DruhPohybZas", "50"},
   };
   for (auto [key, value] : expected) EXPECT_EQ(Register(key), value) << key;
@@ -414,12 +459,11 @@ TEST_F(IntrastatTest, TheRunDialogStaysUntilADirectionIsTicked) {
 // dialog saves nothing until the set is mended.
 TEST_F(IntrastatTest, TheMovementKindsOfTheSettingsAreASetOfTwoDigitCodes) {
   std::vector<std::string> errors;
-  ui::EntryErrorHook.Set(
-      [&](ui::TEntryScreen&, uint8_t, std::string_view t) { errors.push_back(KamenickyToUtf8(t)); });
+  ui::EntryErrorHook.Set([&](ui::TEntryScreen&, uint8_t, std::string_view t) { errors.push_back(KamenickyToUtf8(t)); });
   ui::DialogState().DialogStartField = 1;
-  Keys().Key(kKeyEnd).Type(",123").Key(kKeyEnter);     // refused: the cursor stays
+  Keys().Key(kKeyEnd).Type(",123").Key(kKeyEnter);  // refused: the cursor stays
   Keys().Key(kKeyEnd).Key(kKeyBackspace).Key(kKeyBackspace).Key(kKeyBackspace).Key(kKeyBackspace);
-  Keys().Type(",12").Key(KeyF(2));                     // mended and saved
+  Keys().Type(",12").Key(KeyF(2));  // mended and saved
   EditIntrastatSettings();
   ui::EntryErrorHook.Reset();
   EXPECT_EQ(Keys().Pending(), 0u) << Screen();
@@ -531,8 +575,8 @@ TEST_F(IntrastatTest, TheProtocolsListMarksAPeriodWithErrors) {
     // Descriptions of two processing protocols, 03-05 and 04-05, as the list
     // reads them from the protocols' first lines, and of another list.
     const std::string kind("  zpracování 01.06.2005 10:00:00"_kam);
-    for (std::string row : {"Intrastat 2005-03" + kind, "Intrastat 2005-04" + kind,
-                            std::string("Intrastat 2005-03 export IDES")}) {
+    for (std::string row :
+         {"Intrastat 2005-03" + kind, "Intrastat 2005-04" + kind, std::string("Intrastat 2005-03 export IDES")}) {
       shell::FileListRowDecorator(row);
       rows.push_back(KamenickyToUtf8(row));
     }

@@ -173,25 +173,70 @@ TEST_F(VatAnalysisTest, TheInputListPrintsGroupsSumsTheDeclaredTaxAndTheTypes) {
   EXPECT_TRUE(Has(std::string(132, '*'))) << Plain();
   EXPECT_NE(Find("Daň na vstupu za období [03-2005] až [03-2005]"_kam), std::string::npos);
   // The domestic invoice: its I line with columns 1-36, then its K line.
-  EXPECT_TRUE(Has(At({{1, "         1"}, {12, N(12, "1785,--")}, {25, Z12}, {37, "I"}, {38, Z12}, {50, Z11},
-                      {62, N(12, "1000,--")}, {74, N(12, "190,--")}, {86, Z12}, {98, Z11}, {110, Z12}, {122, Z11}})))
+  EXPECT_TRUE(Has(At({{1, "         1"},
+                      {12, N(12, "1785,--")},
+                      {25, Z12},
+                      {37, "I"},
+                      {38, Z12},
+                      {50, Z11},
+                      {62, N(12, "1000,--")},
+                      {74, N(12, "190,--")},
+                      {86, Z12},
+                      {98, Z11},
+                      {110, Z12},
+                      {122, Z11}})))
       << Plain();
-  EXPECT_TRUE(Has(At({{37, "K"}, {38, Z12}, {50, Z11}, {62, N(12, "500,--")}, {74, N(12, "95,--")}, {86, Z12},
-                      {98, Z11}, {110, Z12}, {122, Z11}})));
+  EXPECT_TRUE(Has(At({{37, "K"},
+                      {38, Z12},
+                      {50, Z11},
+                      {62, N(12, "500,--")},
+                      {74, N(12, "95,--")},
+                      {86, Z12},
+                      {98, Z11},
+                      {110, Z12},
+                      {122, Z11}})));
   // The import credit note: zeros at home, its amounts in the import columns.
-  EXPECT_TRUE(Has(At({{1, "         2"}, {11, "D"}, {12, N(12, "210,--")}, {25, Z12}, {37, "I"}, {38, Z12},
-                      {50, Z11}, {62, Z12}, {74, Z12}, {86, N(12, "200,--")}, {98, N(11, "10,--")}, {110, Z12},
+  EXPECT_TRUE(Has(At({{1, "         2"},
+                      {11, "D"},
+                      {12, N(12, "210,--")},
+                      {25, Z12},
+                      {37, "I"},
+                      {38, Z12},
+                      {50, Z11},
+                      {62, Z12},
+                      {74, Z12},
+                      {86, N(12, "200,--")},
+                      {98, N(11, "10,--")},
+                      {110, Z12},
                       {122, Z11}})));
   EXPECT_TRUE(Has("         3" + std::string(": Daň přiznaná na vstupu ..."_kam)));
   // Not a taxable supply: listed with its letter and no group line.
-  EXPECT_TRUE(Has(At({{1, "         4"}, {11, "N"}, {12, N(12, "50,--")}, {25, N(12, "50,--")}, {38, Z12},
-                      {50, Z11}, {62, Z12}, {74, Z12}, {86, Z12}, {98, Z11}, {110, Z12}, {122, Z11}})));
+  EXPECT_TRUE(Has(At({{1, "         4"},
+                      {11, "N"},
+                      {12, N(12, "50,--")},
+                      {25, N(12, "50,--")},
+                      {38, Z12},
+                      {50, Z11},
+                      {62, Z12},
+                      {74, Z12},
+                      {86, Z12},
+                      {98, Z11},
+                      {110, Z12},
+                      {122, Z11}})));
   // The invoices' block: two lines, a separator and the column totals
   // (domestic basic 1000 + 500 + 300 and 190 + 95 + 57).
   const std::string dash = At({{1, std::string(36, '-')}, {38, std::string(48, '-')}, {87, std::string(46, '-')}});
-  EXPECT_TRUE(Has(At({{1, "CELKEM (*) "}, {12, N(12, "2345,--")}, {25, N(12, "50,--")}, {38, Z12}, {50, Z11},
-                      {62, N(12, "1800,--")}, {74, N(12, "342,--")}, {86, N(12, "200,--")}, {98, N(11, "10,--")},
-                      {110, Z12}, {122, Z11}})))
+  EXPECT_TRUE(Has(At({{1, "CELKEM (*) "},
+                      {12, N(12, "2345,--")},
+                      {25, N(12, "50,--")},
+                      {38, Z12},
+                      {50, Z11},
+                      {62, N(12, "1800,--")},
+                      {74, N(12, "342,--")},
+                      {86, N(12, "200,--")},
+                      {98, N(11, "10,--")},
+                      {110, Z12},
+                      {122, Z11}})))
       << Plain();
   EXPECT_NE(Find(dash), std::string::npos);
   // The declared block: one line, no separator after it and no column totals.
@@ -200,17 +245,44 @@ TEST_F(VatAnalysisTest, TheInputListPrintsGroupsSumsTheDeclaredTaxAndTheTypes) {
   const std::string tail = Plain().substr(declaredAt);
   EXPECT_EQ(tail.find(dash), std::string::npos);
   EXPECT_NE(tail.find(At({{1, "CELKEM (*) "}, {12, N(12, "300,--")}, {25, Z12}}) + "\r\n"), std::string::npos) << tail;
-  EXPECT_NE(tail.find(At({{1, "CELKEM"}, {8, "(K)"}, {12, std::string("krácení nároku na odpočet"_kam)}, {38, Z12}, {50, Z11},
-                          {62, N(12, "300,--")}, {74, N(12, "57,--")}, {86, Z12}, {98, Z11}, {110, Z12}, {122, Z11}})),
+  EXPECT_NE(tail.find(At({{1, "CELKEM"},
+                          {8, "(K)"},
+                          {12, std::string("krácení nároku na odpočet"_kam)},
+                          {38, Z12},
+                          {50, Z11},
+                          {62, N(12, "300,--")},
+                          {74, N(12, "57,--")},
+                          {86, Z12},
+                          {98, Z11},
+                          {110, Z12},
+                          {122, Z11}})),
             std::string::npos);
   // The accounting document in its own section.
-  EXPECT_TRUE(Has(At({{1, "         5"}, {12, N(12, "119,--")}, {25, Z12}, {37, "I"}, {38, Z12}, {50, Z11},
-                      {62, N(12, "100,--")}, {74, N(12, "19,--")}, {86, Z12}, {98, Z11}, {110, Z12}, {122, Z11}})));
+  EXPECT_TRUE(Has(At({{1, "         5"},
+                      {12, N(12, "119,--")},
+                      {25, Z12},
+                      {37, "I"},
+                      {38, Z12},
+                      {50, Z11},
+                      {62, N(12, "100,--")},
+                      {74, N(12, "19,--")},
+                      {86, Z12},
+                      {98, Z11},
+                      {110, Z12},
+                      {122, Z11}})));
   EXPECT_NE(Find("    ÚČETNÍ     ÚČTOVANÁ"_kam), std::string::npos);
   // The grand total: 2345 + 119; types 0 and 2 counted, 100 never.
-  EXPECT_TRUE(Has(At({{1, "CELKEM (*) "}, {12, N(12, "2464,--")}, {25, N(12, "50,--")}, {38, Z12}, {50, Z11},
-                      {62, N(12, "1900,--")}, {74, N(12, "361,--")}, {86, N(12, "200,--")}, {98, N(11, "10,--")},
-                      {110, Z12}, {122, Z11}})));
+  EXPECT_TRUE(Has(At({{1, "CELKEM (*) "},
+                      {12, N(12, "2464,--")},
+                      {25, N(12, "50,--")},
+                      {38, Z12},
+                      {50, Z11},
+                      {62, N(12, "1900,--")},
+                      {74, N(12, "361,--")},
+                      {86, N(12, "200,--")},
+                      {98, N(11, "10,--")},
+                      {110, Z12},
+                      {122, Z11}})));
   EXPECT_TRUE(Has("Výpis dokladů podle typu ..."_kam));
   EXPECT_TRUE(Has("[D] daňový dobropis                 1"_kam));
   EXPECT_TRUE(Has("[ ] běžný doklad                    3"_kam));
@@ -245,9 +317,8 @@ TEST_F(VatAnalysisTest, ThePostingCheckMarksTheDifferenceAndOpensTheViewerAtIt) 
   TReceivedInvoiceHeader declared = wrong;
   declared.CISLOFA = common::RightAlignNumber("8", 10);
   declared.PRIZNATDPH = 1;
-  StoreReceived({wrong, declared},
-                {ReceivedLine("7", 1, "343100", 560), ReceivedLine("7", 2, "501000", 2000),
-                 ReceivedLine("8", 1, "501000", 2570)});
+  StoreReceived({wrong, declared}, {ReceivedLine("7", 1, "343100", 560), ReceivedLine("7", 2, "501000", 2000),
+                                    ReceivedLine("8", 1, "501000", 2570)});
   const TVatAnalysisOutcome out = Run(vlkInput);
   EXPECT_EQ(out.misposted, 1);
   EXPECT_TRUE(Has("         7[!] chybně zaúčtované DPH, rozdíl 10,-- [!]"_kam)) << Plain();
@@ -287,11 +358,20 @@ TEST_F(VatAnalysisTest, TheOutputListDetailsZeroRatesSurchargesAndReturnedVat) {
   EXPECT_EQ(viewed[0], shell::GetListFolder() + "DPH_USKU" + shell::GetPeriodListExt());
   // Kind 4 in the goods column only; the zero-rate total holds 300 + 500.
   const std::string Z14 = N(14, "0,--"), Z13 = N(13, "0,--");
-  EXPECT_TRUE(Has(At({{1, "        20"}, {12, N(12, "2000,--")}, {25, N(12, "800,--")}, {38, Z14}, {53, Z13},
-                      {67, Z14}, {82, Z13}, {96, N(12, "300,--")}, {109, Z12}, {121, Z12}})))
+  EXPECT_TRUE(Has(At({{1, "        20"},
+                      {12, N(12, "2000,--")},
+                      {25, N(12, "800,--")},
+                      {38, Z14},
+                      {53, Z13},
+                      {67, Z14},
+                      {82, Z13},
+                      {96, N(12, "300,--")},
+                      {109, Z12},
+                      {121, Z12}})))
       << Plain();
   EXPECT_EQ(Find("ř.01"_kam), std::string::npos);
-  EXPECT_TRUE(Has(std::string("Z toho :                      500,-- ř.02: dodání zboží do jiného členského státu, Zbozi DE"_kam)))
+  EXPECT_TRUE(Has(
+      std::string("Z toho :                      500,-- ř.02: dodání zboží do jiného členského státu, Zbozi DE"_kam)))
       << Plain();
   EXPECT_NE(Find("[Z] *** základem daně je přirážka snížená o daň z přirážky ("_kam), std::string::npos);
   EXPECT_NE(Find(", ř.03: Ojete auto"_kam), std::string::npos);
@@ -305,11 +385,27 @@ TEST_F(VatAnalysisTest, TheOutputListDetailsZeroRatesSurchargesAndReturnedVat) {
   // Returned VAT in its own block, titled with its type's name, not in the
   // accounting documents' block.
   // The title stands in the blanks before the first amount.
-  EXPECT_TRUE(Has(At({{10, N(14, "0,--")}, {24, Z13}, {38, Z14}, {53, Z13}, {67, N(14, "100,--")},
-                      {82, N(13, "19,--")}, {96, Z12}, {109, Z12}, {121, Z12}, {1, std::string("vrácená daň"_kam)}})))
+  EXPECT_TRUE(Has(At({{10, N(14, "0,--")},
+                      {24, Z13},
+                      {38, Z14},
+                      {53, Z13},
+                      {67, N(14, "100,--")},
+                      {82, N(13, "19,--")},
+                      {96, Z12},
+                      {109, Z12},
+                      {121, Z12},
+                      {1, std::string("vrácená daň"_kam)}})))
       << Plain();
-  EXPECT_TRUE(Has(At({{10, N(14, "0,--")}, {24, Z13}, {38, Z14}, {53, Z13}, {67, Z14}, {82, Z13}, {96, Z12},
-                      {109, Z12}, {121, Z12}, {1, "CELKEM ..."}})));
+  EXPECT_TRUE(Has(At({{10, N(14, "0,--")},
+                      {24, Z13},
+                      {38, Z14},
+                      {53, Z13},
+                      {67, Z14},
+                      {82, Z13},
+                      {96, Z12},
+                      {109, Z12},
+                      {121, Z12},
+                      {1, "CELKEM ..."}})));
 }
 
 TEST_F(VatAnalysisTest, TheOutputListTakesIncomeDocumentsAndLeavesExpensesToTheInputList) {
@@ -323,8 +419,16 @@ TEST_F(VatAnalysisTest, TheOutputListTakesIncomeDocumentsAndLeavesExpensesToTheI
   const std::string Z14 = N(14, "0,--"), Z13 = N(13, "0,--");
   Run(vlkOutput);
   ASSERT_EQ(viewed.size(), 1u);
-  EXPECT_TRUE(Has(At({{1, "        11"}, {12, N(12, "1210,--")}, {25, Z12}, {38, Z14}, {53, Z13},
-                      {67, N(14, "1000,--")}, {82, N(13, "210,--")}, {96, Z12}, {109, Z12}, {121, Z12}})))
+  EXPECT_TRUE(Has(At({{1, "        11"},
+                      {12, N(12, "1210,--")},
+                      {25, Z12},
+                      {38, Z14},
+                      {53, Z13},
+                      {67, N(14, "1000,--")},
+                      {82, N(13, "210,--")},
+                      {96, Z12},
+                      {109, Z12},
+                      {121, Z12}})))
       << Plain();
   EXPECT_EQ(Find("\r\n        12"), std::string::npos) << Plain();
   viewed.clear();
@@ -394,7 +498,9 @@ TEST(VatTypeSortKey, OrdersByTypeThenSourceThenNumber) {
 TEST(VatAnalysisOptions, TheRangeAndTheExclusiveOptions) {
   struct Case {
     const char *from, *to, *expected;
-  } cases[] = {{"01-05", "02-06", "02-05"}, {"03-05", "02-05", "03-05"}, {"03-05", "05-05", "05-05"},
+  } cases[] = {{"01-05", "02-06", "02-05"},
+               {"03-05", "02-05", "03-05"},
+               {"03-05", "05-05", "05-05"},
                {"11-05", "01-06", "11-05"}};
   for (const Case& c : cases) {
     TVatAnalysisOptions o;
@@ -422,14 +528,14 @@ TEST(VatAnalysisSelection, AccountingDocumentsOfEachList) {
     double credit, debit, zero, kBase, iBase;
     bool input, output;
   } cases[] = {
-      {0, 100, 0, 100, 0, 0, true, false},    // an expense with a zero-rate base: input only
-      {0, 0, 100, 100, 0, 0, false, true},    // an income with a zero-rate base: output only
-      {0, 100, 0, 0, 0, 100, true, false},    // a full-deduction base: input only
-      {7, 100, 0, 0, 100, 0, false, true},    // returned VAT: output only
-      {7, 0, 100, 0, 100, 0, false, true},    // returned VAT with a debit
-      {0, 0, 100, 0, 100, 0, false, true},    // an income taxed at the basic rate: output only
-      {0, 100, 0, 0, 100, 0, true, false},    // an expense taxed at the basic rate: input only
-      {0, 100, 100, 0, 0, 0, false, false},   // nothing to list
+      {0, 100, 0, 100, 0, 0, true, false},   // an expense with a zero-rate base: input only
+      {0, 0, 100, 100, 0, 0, false, true},   // an income with a zero-rate base: output only
+      {0, 100, 0, 0, 0, 100, true, false},   // a full-deduction base: input only
+      {7, 100, 0, 0, 100, 0, false, true},   // returned VAT: output only
+      {7, 0, 100, 0, 100, 0, false, true},   // returned VAT with a debit
+      {0, 0, 100, 0, 100, 0, false, true},   // an income taxed at the basic rate: output only
+      {0, 100, 0, 0, 100, 0, true, false},   // an expense taxed at the basic rate: input only
+      {0, 100, 100, 0, 0, 0, false, false},  // nothing to list
   };
   for (const Case& c : cases) {
     TAccountingDocumentHeader h{};

@@ -168,16 +168,16 @@ TEST_F(VatFormTest, AFormKeepsTwoHundredLinesOfEightyCharacters) {
 }
 
 TEST(VatFormMarkers, MarkersBecomePlacesAndCells) {
-  std::vector<std::string> lines = {"  @RAD01 x @RAD10    @RAD70", "@RAD32a @SS @HS", "", "   @DIC @RAD75 @rad01 @ @END"};
+  std::vector<std::string> lines = {"  @RAD01 x @RAD10    @RAD70", "@RAD32a @SS @HS", "",
+                                    "   @DIC @RAD75 @rad01 @ @END"};
   for (std::string& l : lines) l.resize(80, ' ');
   const std::vector<TVatFormMarker> m = FindVatFormMarkers(lines);
   ASSERT_EQ(m.size(), 9u);
   const struct {
     const char* name;
     int line, column, cell;
-  } expected[] = {{"RAD01", 1, 3, 1},  {"RAD10", 1, 12, 10}, {"RAD70", 1, 22, 70},
-                  {"RAD32a", 2, 1, 75}, {"SS", 2, 9, 0},      {"HS", 2, 13, 0},
-                  {"DIC", 4, 4, 0},     {"RAD75", 4, 9, 75},  {"END", 4, 25, 0}};
+  } expected[] = {{"RAD01", 1, 3, 1}, {"RAD10", 1, 12, 10}, {"RAD70", 1, 22, 70}, {"RAD32a", 2, 1, 75}, {"SS", 2, 9, 0},
+                  {"HS", 2, 13, 0},   {"DIC", 4, 4, 0},     {"RAD75", 4, 9, 75},  {"END", 4, 25, 0}};
   for (size_t i = 0; i < m.size(); ++i) {
     EXPECT_EQ(m[i].name, expected[i].name);
     // The place follows the text held as lines of 81 bytes.
@@ -222,13 +222,25 @@ TEST(VatFormCompute, CoefficientAndDerivedLines) {
       {"no taxable supplies", {{19, 300}}, 1, {{20, 300}}},
       {"cells rounded half up", {{18, 49.5}, {19, 440.49}, {36, 0.5}}, 1, {{18, 50}, {19, 440}, {36, 1}, {3, 490}}},
       {"0.8378 of the closing run",
-       {{14, 1000}, {15, 2000}, {18, 50}, {19, 440}, {31, 3000}, {32, 1500}, {35, 4000}, {36, 10000}, {37, 200},
+       {{14, 1000},
+        {15, 2000},
+        {18, 50},
+        {19, 440},
+        {31, 3000},
+        {32, 1500},
+        {35, 4000},
+        {36, 10000},
+        {37, 200},
         {38, 2200}},
        0.8378,
        {{3, 490}, {20, 411}, {51, 411}, {52, 2400}, {53, 1989}, {54, 0}}},
-      {"line 52 below line 51", {{19, 500}, {38, 200}, {21, 10}, {41, 5}}, 1,
+      {"line 52 below line 51",
+       {{19, 500}, {38, 200}, {21, 10}, {41, 5}},
+       1,
        {{51, 515}, {52, 200}, {53, 0}, {54, 315}}},
-      {"sub-rows 37a and 38a reduce line 52", {{37, 100}, {38, 900}, {42, 50}, {72, 30}, {71, 20}}, 1,
+      {"sub-rows 37a and 38a reduce line 52",
+       {{37, 100}, {38, 900}, {42, 50}, {72, 30}, {71, 20}},
+       1,
        {{52, 1000}, {53, 1000}}},
   };
   for (const Case& c : cases) {
@@ -315,20 +327,22 @@ class VatFormClosingTest : public VatFormTest {
 TEST_F(VatFormClosingTest, TheMonthIsProcessedIntoItsLinesAndStored) {
   StoreMonthFixture();
   std::vector<std::string> notices;
-  THookScope<void(std::string_view)> report(ReportHook, [&](std::string_view t) { notices.push_back(PlainMessageText(t)); });
+  THookScope<void(std::string_view)> report(ReportHook,
+                                            [&](std::string_view t) { notices.push_back(PlainMessageText(t)); });
   const TVatClosingOutcome outcome = PrintVatProcessingProtocol();
   EXPECT_TRUE(outcome.ran);
   ASSERT_EQ(notices.size(), 1u);
-  EXPECT_NE(notices[0].find("Bylo provedeno zpracování dokladů do přiznání k dani z přidané hodnoty za období [06-99]."),
-            std::string::npos)
+  EXPECT_NE(
+      notices[0].find("Bylo provedeno zpracování dokladů do přiznání k dani z přidané hodnoty za období [06-99]."),
+      std::string::npos)
       << notices[0];
   ASSERT_FALSE(questions.empty());
   EXPECT_NE(questions.back().find(" Zpracovat daňové přiznání za období [06-99] ?"), std::string::npos);
   const TVatFormYear y = StoredYear();
-  const std::pair<int, double> lines[] = {
-      {14, 1000}, {15, 2000}, {18, 50},   {19, 440},  {35, 4000}, {36, 10000}, {37, 200},  {38, 2200},
-      {31, 3000}, {32, 1500}, {75, 700},  {3, 490},   {4, 0.8378}, {20, 411},  {51, 411}, {52, 2400},
-      {53, 1989}, {54, 0},    {12, 0},    {13, 0},    {11, 0}};
+  const std::pair<int, double> lines[] = {{14, 1000},  {15, 2000}, {18, 50},   {19, 440},  {35, 4000}, {36, 10000},
+                                          {37, 200},   {38, 2200}, {31, 3000}, {32, 1500}, {75, 700},  {3, 490},
+                                          {4, 0.8378}, {20, 411},  {51, 411},  {52, 2400}, {53, 1989}, {54, 0},
+                                          {12, 0},     {13, 0},    {11, 0}};
   for (auto [line, value] : lines) EXPECT_NEAR(Line(y, 6, line), value, 1e-9) << "line " << line;
   EXPECT_EQ(y.MonthDates[5], D(30, 6, 1999));
   for (int line = 1; line <= 75; ++line) EXPECT_EQ(Line(y, 5, line), 0) << "May line " << line;
@@ -343,8 +357,9 @@ TEST_F(VatFormClosingTest, TheMonthIsProcessedIntoItsLinesAndStored) {
   const std::string before = ReadAll(YearFile());
   EXPECT_TRUE(CancelVatClosing().ran);
   ASSERT_EQ(notices.size(), 2u);
-  EXPECT_NE(notices[1].find("U všech dokladů bylo provedeno zrušení označení o provedení uzávěrky DPH za období [06-99]."),
-            std::string::npos)
+  EXPECT_NE(
+      notices[1].find("U všech dokladů bylo provedeno zrušení označení o provedení uzávěrky DPH za období [06-99]."),
+      std::string::npos)
       << notices[1];
   EXPECT_EQ(ReadAll(YearFile()), before);
   EXPECT_EQ(Marks(), (TMarks{{0, 0, 0}, {0, 0}, {}}));
@@ -474,7 +489,8 @@ class VatFormEditorTest : public VatFormTest {
   std::vector<std::string> Layout() {
     const orb::testing::TToolResult r = orb::testing::RunTool(
         {"/usr/bin/python3", std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/exchange/fixtures/dbf_layout.py",
-         Native(shell::GetStatementDataFolder() + "PRIZ_DPH.DBF"), "DIC,MESIC,CTVRTLETI,ROK,DATUM,RP14,RP19,RP32A,RP53"},
+         Native(shell::GetStatementDataFolder() + "PRIZ_DPH.DBF"),
+         "DIC,MESIC,CTVRTLETI,ROK,DATUM,RP14,RP19,RP32A,RP53"},
         "");
     EXPECT_EQ(r.status, 0) << r.err;
     std::vector<std::string> out;
@@ -491,7 +507,8 @@ TEST_F(VatFormEditorTest, TheFormIsEditedCheckedPrintedExportedAndStored) {
 
   // The check file.
   const std::string check = ReadAll(Native(shell::GetWorkingFolder() + "PRIZ_TST.TXT"));
-  EXPECT_NE(check.find("   Kontrola vazeb mezi základem DPH a výší DPH pro celkové součty \r\n"_kam), std::string::npos);
+  EXPECT_NE(check.find("   Kontrola vazeb mezi základem DPH a výší DPH pro celkové součty \r\n"_kam),
+            std::string::npos);
   EXPECT_NE(check.find("14 / 18 \xB3      1000 \xB3        50 \xB3    5.00 %"), std::string::npos) << check;
   EXPECT_NE(check.find("15 / 19 \xB3      2000 \xB3       440 \xB3   22.00 %"), std::string::npos) << check;
   EXPECT_NE(check.find("12 / 16 \xB3         0 \xB3         0 \xB3    0.00 %"), std::string::npos) << check;
@@ -517,12 +534,10 @@ TEST_F(VatFormEditorTest, TheFormIsEditedCheckedPrintedExportedAndStored) {
   std::istringstream fields(layout[0]);
   for (std::string f; std::getline(fields, f, ',');) names.push_back(f);
   ASSERT_EQ(names.size(), 48u);
-  std::vector<std::string> expectedNames = {"FIN_URAD C 25 0",   "DIC C 14 0",       "MESIC N 2 0",
-                                            "CTVRTLETI N 1 0",   "ROK N 4 0",        "FO_JMENO C 15 0",
-                                            "FO_PRIJMEN C 31 0", "OBCH_JMENO C 29 0", "DODATEK C 19 0",
-                                            "ADRESA C 66 0",     "JMENO C 14 0",     "PRIJMENI C 31 0",
-                                            "POSTAVENI C 66 0",  "DATUM D 8 0",      "NP C 1 0",
-                                            "SESTAVIL C 25 0",   "TELEFON C 15 0"};
+  std::vector<std::string> expectedNames = {
+      "FIN_URAD C 25 0",   "DIC C 14 0",        "MESIC N 2 0",    "CTVRTLETI N 1 0", "ROK N 4 0",     "FO_JMENO C 15 0",
+      "FO_PRIJMEN C 31 0", "OBCH_JMENO C 29 0", "DODATEK C 19 0", "ADRESA C 66 0",   "JMENO C 14 0",  "PRIJMENI C 31 0",
+      "POSTAVENI C 66 0",  "DATUM D 8 0",       "NP C 1 0",       "SESTAVIL C 25 0", "TELEFON C 15 0"};
   auto rp = [&](const std::string& n) { expectedNames.push_back("RP" + n + " N 13 2"); };
   rp("1");
   rp("2");

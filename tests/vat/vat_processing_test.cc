@@ -103,9 +103,8 @@ TEST(VatCellRouting, EachDocumentReachesItsCellsInTheSecondGeneration) {
   };
   auto issued = [](trade::TTradeDocumentHeader h, std::vector<invoices::TDocumentLine> lines) {
     h.POCRADK = uint8_t(lines.size());
-    return [h, lines](TVatReturnDph2& r, TVatReportRecord& row) {
-      AddIssuedInvoiceToReturnDph2(h, Lines(lines), r, row);
-    };
+    return
+        [h, lines](TVatReturnDph2& r, TVatReportRecord& row) { AddIssuedInvoiceToReturnDph2(h, Lines(lines), r, row); };
   };
   auto document = [](ledger::TAccountingDocumentHeader h) {
     return [h](TVatReturnDph2& r, TVatReportRecord& row) { AddAccountingDocumentToReturnDph2(h, r, row); };
@@ -162,12 +161,11 @@ TEST(VatCellRouting, EachDocumentReachesItsCellsInTheSecondGeneration) {
       {"a 0.5 % line is zero-rate", issued(Issued({}), {Line(0.5, 8, 500)}), {{"R410C", 500}}},
       {"kind 3 goes to R510X", issued(Issued({}), {Line(0, 3, 40)}), {{"R510X", 40}}},
       {"VAT document type 6", issued(notVat, {Line(0, 1, 200)}), {}},
-      {"another document type: the header only", issued(penalty, {Line(0, 1, 200)}),
+      {"another document type: the header only",
+       issued(penalty, {Line(0, 1, 200)}),
        {{"R210B", 10000}, {"R210C", 1900}}},
       {"cash document of kind 7", document(cash), {{"R600C", 100}}},
-      {"output document, kind 10 always R420C",
-       document(output),
-       {{"R210B", 1000}, {"R210C", 210}, {"R420C", 50}}},
+      {"output document, kind 10 always R420C", document(output), {{"R210B", 1000}, {"R210C", 210}, {"R420C", 50}}},
   };
   for (const Case& c : cases) {
     TVatReturnDph2 r{};
@@ -321,10 +319,10 @@ TEST_F(VatProcessingTest, OneRunFillsTheReturnWritesTheReportFileAndMarksTheDocu
   EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "03-05");
   TVatReturnDph2 r{};
   ASSERT_TRUE(StoredReturn(2005, 3, r));
-  const TCells expected = {{"R310A", 3000}, {"R310B", 380},  {"R310C", 190},  {"R210B", 10000}, {"R210C", 1900},
-                           {"R410C", 500},  {"R530C", 4500}, {"R600C", 100},  {"R510C", 10500}, {"R550C", 190},
-                           {"R750B", 570},  {"R730C", 1800}, {"R753C", 1230}, {"R380C", 190},   {"R390B", 380},
-                           {"R550B", 1}};
+  const TCells expected = {{"R310A", 3000},  {"R310B", 380}, {"R310C", 190},  {"R210B", 10000},
+                           {"R210C", 1900},  {"R410C", 500}, {"R530C", 4500}, {"R600C", 100},
+                           {"R510C", 10500}, {"R550C", 190}, {"R750B", 570},  {"R730C", 1800},
+                           {"R753C", 1230},  {"R380C", 190}, {"R390B", 380},  {"R550B", 1}};
   EXPECT_EQ(Text(NonZero(r)), Text(expected));
   EXPECT_EQ(r.DAT_ZPRAC.Get(), D(20, 4, 2005));
   EXPECT_EQ(AllMarks(), "11/11/1");
@@ -397,8 +395,14 @@ TEST_F(VatProcessingTest, TheFirstGenerationFillsItsOwnReturnWithoutAReportFile)
   TCells fed;
   for (const char* cell : {"R335A", "R335B", "R305A", "R305B", "R445A", "R445C", "R400A", "R535C"})
     if (all.count(cell)) fed[cell] = all.at(cell);
-  EXPECT_EQ(Text(fed), Text({{"R335A", 1000}, {"R335B", 190}, {"R305A", 2000}, {"R305B", 380}, {"R445A", 10000},
-                             {"R445C", 1900}, {"R400A", 4500}, {"R535C", 100}}));
+  EXPECT_EQ(Text(fed), Text({{"R335A", 1000},
+                             {"R335B", 190},
+                             {"R305A", 2000},
+                             {"R305B", 380},
+                             {"R445A", 10000},
+                             {"R445C", 1900},
+                             {"R400A", 4500},
+                             {"R535C", 100}}));
   EXPECT_EQ(AllMarks(), "11/11/1");
   platform::TDosError e{};
   EXPECT_FALSE(platform::FileExists(shell::GetVatDataFileName() + ".DAT", e));
@@ -546,7 +550,10 @@ TEST(VatProcessingResult, TheClosingReportNamesTheMarksThatFailed) {
   TVatProcessingOutcome out;
   EXPECT_EQ(VatProcessingResultText(TVatGeneration::Dph2, 0, range, out),
             std::string("Bylo provedeno zpracování dokladů do~přiznání k dani z přidané hodnoty~"_kam) +
-                std::string("za období od ["_kam) + "\x01" "01-05\x01] do [\x01" "03-05\x01]");
+                std::string("za období od ["_kam) +
+                "\x01"
+                "01-05\x01] do [\x01"
+                "03-05\x01]");
   EXPECT_EQ(VatProcessingResultText(TVatGeneration::Pdph, 1, range, out).substr(0, 73),
             std::string("U všech dokladů bylo provedeno zrušení označení o provedení uzávěrky DPH "_kam));
   out.markFailures = {"101", "2005000001"};

@@ -40,12 +40,12 @@ double Of(const TVatReturnDph2& r, const char* name) { return CellValue(r, Dph2C
 double Of(const TVatReturnPdph& r, const char* name) { return CellValue(r, PdphCellNumber(name)); }
 
 TEST(VatReturnCompute, SecondGenerationRegularAndSupplementary) {
-  const TValues in = {{"R210B", 10000}, {"R210C", 1900}, {"R310A", 3000}, {"R310B", 380},
-                      {"R310C", 190},   {"R550B", 0.8}};
+  const TValues in = {{"R210B", 10000}, {"R210C", 1900}, {"R310A", 3000},
+                      {"R310B", 380},   {"R310C", 190},  {"R550B", 0.8}};
   TVatReturnDph2 r = Dph2(in);
   ComputeVatReturnDph2(r);
-  const TValues expected = {{"R380C", 190},  {"R390B", 380}, {"R510C", 10000}, {"R550C", 152}, {"R730C", 1900},
-                            {"R750B", 532},  {"R753C", 1368}, {"R754B", 0},     {"R780C", 0}};
+  const TValues expected = {{"R380C", 190}, {"R390B", 380},  {"R510C", 10000}, {"R550C", 152}, {"R730C", 1900},
+                            {"R750B", 532}, {"R753C", 1368}, {"R754B", 0},     {"R780C", 0}};
   for (const auto& [name, value] : expected) EXPECT_DOUBLE_EQ(Of(r, name), value) << name;
   EXPECT_EQ(r.PORADI, 1);
   EXPECT_NEAR(Of(r, "R550B"), 0.8, 1e-9);  // a period return keeps its advance coefficient
@@ -70,12 +70,17 @@ TEST(VatReturnCompute, SecondGenerationRegularAndSupplementary) {
 }
 
 TEST(VatReturnCompute, FirstGenerationRegularReturn) {
-  TVatReturnPdph r = Pdph({{"R305A", 2000}, {"R305B", 380}, {"R334A", 1000}, {"R334B", 50},
-                           {"R445A", 10000}, {"R445C", 1900}, {"R400A", 2500}});
+  TVatReturnPdph r = Pdph({{"R305A", 2000},
+                           {"R305B", 380},
+                           {"R334A", 1000},
+                           {"R334B", 50},
+                           {"R445A", 10000},
+                           {"R445C", 1900},
+                           {"R400A", 2500}});
   ComputeVatReturnPdph(r);
   EXPECT_NEAR(Of(r, "R360A"), 0.8, 1e-9);
-  const TValues expected = {{"R310B", 380}, {"R340B", 50},  {"R360B", 40},   {"R651B", 420},
-                            {"R652C", 1900}, {"R753C", 1480}, {"R754B", 0}, {"R780C", 0}};
+  const TValues expected = {{"R310B", 380},  {"R340B", 50},   {"R360B", 40}, {"R651B", 420},
+                            {"R652C", 1900}, {"R753C", 1480}, {"R754B", 0},  {"R780C", 0}};
   for (const auto& [name, value] : expected) EXPECT_DOUBLE_EQ(Of(r, name), value) << name;
 }
 
@@ -118,8 +123,8 @@ TEST(VatReturnCompute, FirstGenerationCoefficientLimits) {
   };
   // A 19 of S 20 -> 0.95 -> 1; A 1 of S 20 -> 0.05 -> 0; no exempt supplies
   // -> 1; exempt supplies only -> 0; nothing at all -> 1.
-  for (const TCase& c : {TCase{19, 1, 1}, TCase{1, 19, 0}, TCase{500, 0, 1}, TCase{0, 500, 0}, TCase{0, 0, 1},
-                         TCase{951, 49, 0.951}}) {
+  for (const TCase& c :
+       {TCase{19, 1, 1}, TCase{1, 19, 0}, TCase{500, 0, 1}, TCase{0, 500, 0}, TCase{0, 0, 1}, TCase{951, 49, 0.951}}) {
     TVatReturnPdph r = Pdph({{"R410A", c.a}, {"R400A", c.exempt}, {"R331B", 1000}});
     ComputeVatReturnPdph(r);
     const double expected = c.coefficient == 0.951 ? 1 : c.coefficient;  // 0.951 is at least 0.95
@@ -167,7 +172,7 @@ TEST(VatReturnCompute, RatesAndTheirDeviation) {
   };
   // Basic 19 %, reduced 5 %, 0.1 % allowed; compared in whole hundredths.
   const TCase cases[] = {
-      {"R303A", "R303B", 1000, 250, 25, true},   {"R303A", "R303B", 1000, 190, 19, false},
+      {"R303A", "R303B", 1000, 250, 25, true},    {"R303A", "R303B", 1000, 190, 19, false},
       {"R303A", "R303B", 1000, 191, 19.1, false}, {"R303A", "R303B", 1000, 192, 19.2, true},
       {"R302A", "R302B", 1000, 51, 5.1, false},   {"R445A", "R445C", 1000, 49, 4.9, true},
       {"R303A", "R303B", 0, 100, 0, false},
@@ -204,7 +209,10 @@ TEST(VatReturnCompute, SaveQuestionOfDeviatingRates) {
   EXPECT_FALSE(ConfirmVatRateDeviationPdph(r, s, false));
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_NE(asked[0].find("Chcete uložit přiznání na disk ?"_kam), std::string::npos);
-  EXPECT_NE(asked[0].find("liší od platné sazby daně o více než \x01" "0.10%.\x01"_kam), std::string::npos) << asked[0];
+  EXPECT_NE(asked[0].find("liší od platné sazby daně o více než \x01"
+                          "0.10%.\x01"_kam),
+            std::string::npos)
+      << asked[0];
   answer = true;
   EXPECT_TRUE(ConfirmVatRateDeviationPdph(r, s, false));
 }

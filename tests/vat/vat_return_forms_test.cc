@@ -66,8 +66,8 @@ TEST(VatReturnForms, ChoicesStepRound) {
     int select;
     uint8_t last, result;
   };
-  for (const TCase& c : {TCase{0, 1, 2, 1}, TCase{2, 1, 2, 0}, TCase{0, -1, 2, 2}, TCase{1, 0, 2, 1},
-                         TCase{3, 1, 3, 0}, TCase{0, -1, 3, 3}})
+  for (const TCase& c : {TCase{0, 1, 2, 1}, TCase{2, 1, 2, 0}, TCase{0, -1, 2, 2}, TCase{1, 0, 2, 1}, TCase{3, 1, 3, 0},
+                         TCase{0, -1, 3, 3}})
     EXPECT_EQ(StepChoice(c.value, c.select, c.last), c.result);
   EXPECT_EQ(VatSubjectTypeName(1), std::string("identifikovaná osoba"_kam));
   EXPECT_EQ(VatSubjectTypeName(4), "?");

@@ -122,8 +122,8 @@ TEST_F(VatReturnListTest, ANewReturnTypedOnItsScreenFormIsComputedAndStored) {
   EXPECT_EQ(common::TrimText(r.POZN.view()), std::string("Přiznání k DPH za 2005-03"_kam));
   EXPECT_EQ(r.ROK.Get(), 2005);
   EXPECT_EQ(r.MESIC, 3);
-  const std::pair<const char*, double> cells[] = {{"R380C", 190},  {"R390B", 380}, {"R550C", 152}, {"R730C", 1900},
-                                                  {"R750B", 532},  {"R753C", 1368}, {"R754B", 0}};
+  const std::pair<const char*, double> cells[] = {{"R380C", 190}, {"R390B", 380},  {"R550C", 152}, {"R730C", 1900},
+                                                  {"R750B", 532}, {"R753C", 1368}, {"R754B", 0}};
   for (const auto& [name, value] : cells) EXPECT_EQ(CellValue(r, Dph2CellNumber(name)), value) << name;
 }
 
@@ -150,8 +150,8 @@ TEST_F(VatReturnListTest, MarkedReturnsShowTheirSumsInTheFrame) {
   SaveVatReturnDph2Settings();
   EXPECT_NE(shown.find("═        952-      3800=     -2848 [2] ═"), std::string::npos) << shown;
   EXPECT_EQ(VatReturnListFrameText(2, 952, 3800).size(), 38u);
-  EXPECT_EQ(VatReturnListFrameText(0, 0, 0), " " + std::string(10, ' ').replace(9, 1, "0") + "-" +
-                                                 std::string(9, ' ') + "0=" + std::string(9, ' ') + "0 [0]" + " ");
+  EXPECT_EQ(VatReturnListFrameText(0, 0, 0), " " + std::string(10, ' ').replace(9, 1, "0") + "-" + std::string(9, ' ') +
+                                                 "0=" + std::string(9, ' ') + "0 [0]" + " ");
 }
 
 // F9 in the list prints the current return on the print form PRN-DPH2 into
@@ -204,8 +204,7 @@ TEST_F(VatReturnListTest, F9PrintsTheReturnOnItsPrintFormAndTheScreenForm) {
     for (const auto& [column, text] : fields) line.replace(size_t(column - 1), text.size(), text);
     return line + "\r\n";
   };
-  EXPECT_EQ(read(viewed[1]),
-            row({{2, "       532"}, {14, "      1368"}, {26, "0.8000"}}) + row({{2, "Brezen"}}));
+  EXPECT_EQ(read(viewed[1]), row({{2, "       532"}, {14, "      1368"}, {26, "0.8000"}}) + row({{2, "Brezen"}}));
 }
 
 TEST_F(VatReturnListTest, RowsOfTheList) {
@@ -218,8 +217,8 @@ TEST_F(VatReturnListTest, RowsOfTheList) {
   const std::string row = VatReturnListRow(TVatGeneration::Dph2, reinterpret_cast<uint8_t*>(&sum), 1);
   EXPECT_EQ(uint8_t(row[0]), 254);
   EXPECT_EQ(row.substr(1, 28), std::string("2005-xx součtové  1 "_kam) + "        ");
-  EXPECT_EQ(row.substr(21, 44), std::string(9, ' ') + "0" + " " + std::string(9, ' ') + "0 " + std::string(9, ' ') +
-                                    "0       1368 ");
+  EXPECT_EQ(row.substr(21, 44),
+            std::string(9, ' ') + "0" + " " + std::string(9, ' ') + "0 " + std::string(9, ' ') + "0       1368 ");
   TVatReturnDph2 done = sum;
   done.MESIC = 3;
   done.DAT_ZPRAC = D(10, 4, 2005);

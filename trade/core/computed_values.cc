@@ -139,8 +139,7 @@ double LineStockQuantity(const TDocumentLine& l) {
 
 bool LookUpLineStockItem(const TDocumentLine& l, TStockItem& item) {
   item = TStockItem{};
-  if (!StockServices().FilesOpen() || BlankOrZero(l.SKLPOLOZ.view()) || !BlankOrZero(l.CISLOPOL.view()))
-    return false;
+  if (!StockServices().FilesOpen() || BlankOrZero(l.SKLPOLOZ.view()) || !BlankOrZero(l.CISLOPOL.view())) return false;
   item.SKLAD = l.SKLAD.view();
   item.SKLPOL = NormalizeStockItemNumber(l.SKLPOLOZ.view());
   const bool found = StockServices().ReadItem(item);

@@ -72,8 +72,8 @@ bool OverIssuedInvoices(uint8_t moduleCode, F work) {
   const std::string path = platform::NativeFileName(data);
   std::error_code missing;
   if (!std::filesystem::exists(path, missing)) return true;
-  platform::TDosError error = std::filesystem::is_regular_file(path, missing) ? platform::deNone
-                                                                              : platform::deAccessDenied;
+  platform::TDosError error =
+      std::filesystem::is_regular_file(path, missing) ? platform::deNone : platform::deAccessDenied;
   if (error == platform::deNone) {
     platform::TFileHandle handle = platform::InvalidFileHandle;
     error = platform::OpenFile(data, true, true, handle);
@@ -168,9 +168,9 @@ bool CheckCustomerCreditLimit(const partners::TCustomerRecord& c, uint8_t module
                   "\x02" + Mark() + "~~" + std::string("Nad limit    : ") + "\x03" +
                   Amount(scan.Unpaid + scan.ThisDocument - limit) + "\x03" + Mark());
       if (scan.Count > 0)
-        OfferUnpaidList(moduleCode, ico, false,
-                        BoxedLineHook("Zákaz prodeje na úvěr"_kam) +
-                            std::string("~Chcete vidět seznam neuhrazených faktur?"_kam));
+        OfferUnpaidList(
+            moduleCode, ico, false,
+            BoxedLineHook("Zákaz prodeje na úvěr"_kam) + std::string("~Chcete vidět seznam neuhrazených faktur?"_kam));
     }
     return true;
   }
@@ -180,8 +180,8 @@ bool CheckCustomerCreditLimit(const partners::TCustomerRecord& c, uint8_t module
                     BoxedLineHook("! Varování !"_kam) + std::string("Odběratel     : "_kam) + "\x01" + Name(c) +
                         "\x01~~" + std::string("Dluží celkem  : "_kam) + "\x02" + Amount(scan.Unpaid) + "\x02" +
                         Mark() + "~" + std::string("Po splatnosti : ") + "\x02" + Amount(scan.Overdue) + "\x02" +
-                        Mark() + "~~" + std::string("Neuhrazeno    : ") + "\x03" + std::to_string(scan.Count) +
-                        "\x03" + std::string(" faktur(y).") + std::string("~~Chcete vidět seznam neuhrazených faktur?"_kam));
+                        Mark() + "~~" + std::string("Neuhrazeno    : ") + "\x03" + std::to_string(scan.Count) + "\x03" +
+                        std::string(" faktur(y).") + std::string("~~Chcete vidět seznam neuhrazených faktur?"_kam));
     return true;
   }
   return false;

@@ -90,7 +90,8 @@ std::string CustomerSortFileName() {
 bool CreateDebtorSortFiles() {
   if (!CreateReceivableSortFile(gRun.Invoices, shell::GetSortWorkFileName(), 1, InvoiceKeyBuilder, InvoiceKeys))
     return false;
-  if (CreateReceivableSortFile(gRun.Customers, CustomerSortFileName(), 1, CustomerKeyBuilder, CustomerKeys)) return true;
+  if (CreateReceivableSortFile(gRun.Customers, CustomerSortFileName(), 1, CustomerKeyBuilder, CustomerKeys))
+    return true;
   DisposeReceivableSortFile(gRun.Invoices);
   return false;
 }
@@ -165,7 +166,8 @@ std::string Amounts(const TReceivableSortRecord& r) {
 }
 
 std::string DebtorColumnTitles() {
-  return std::string(" ODBĚRATEL"_kam) + std::string(42, ' ') + std::string("IČ         FAKTUROVÁNO       UHRAZENO ZBÝVÁ K ÚHRADĚ POZNÁMKA"_kam);
+  return std::string(" ODBĚRATEL"_kam) + std::string(42, ' ') +
+         std::string("IČ         FAKTUROVÁNO       UHRAZENO ZBÝVÁ K ÚHRADĚ POZNÁMKA"_kam);
 }
 
 void PrintDebtorInvoice(const TReceivableSortRecord& r) {
@@ -177,7 +179,8 @@ void PrintDebtorInvoice(const TReceivableSortRecord& r) {
 
 void PrintDebtor(const TReceivableSortRecord& s) {
   const double remaining = double(s.ZBYVA);
-  if (Cents(remaining) < Cents(gRun.Options.RemainingFrom) || Cents(remaining) > Cents(gRun.Options.RemainingTo)) return;
+  if (Cents(remaining) < Cents(gRun.Options.RemainingFrom) || Cents(remaining) > Cents(gRun.Options.RemainingTo))
+    return;
   gRun.Paid += double(s.UHRAZENO);
   gRun.Invoiced += double(s.FAKTUROVANO);
   gRun.Remaining += remaining;
@@ -196,8 +199,9 @@ void PrintDebtor(const TReceivableSortRecord& s) {
   }
   print::WriteReportLineEmphasized(DebtorColumnTitles());
   print::WriteReportLine(" " + name + " " + Fit(s.ICO.view(), 8) + Amounts(s) + " == ");
-  print::WriteReportLine(" " + Fit(common::TrimText(customer.Adresa1.view()) + " " + common::TrimText(customer.Adresa2.view()), 50) +
-                         std::string(9, ' ') + std::string(44, char(0xC4)));
+  print::WriteReportLine(
+      " " + Fit(common::TrimText(customer.Adresa1.view()) + " " + common::TrimText(customer.Adresa2.view()), 50) +
+      std::string(9, ' ') + std::string(44, char(0xC4)));
   std::string phones;
   for (const auto* t : {&customer.STelefon, &customer.OTelefon})
     if (!common::TrimText(t->view()).empty()) phones += (phones.empty() ? "" : ", ") + common::TrimText(t->view());
@@ -208,7 +212,8 @@ void PrintDebtor(const TReceivableSortRecord& s) {
     print::WriteReportTextEmphasized(" FAX : ");
     print::WriteReportLine(fax);
   }
-  print::WriteReportLineEmphasized(std::string(10, ' ') + std::string("VAR.SYMBOL    FAKTURA  SPLATNÁ  DNY TEXT FAKTURY      "_kam) +
+  print::WriteReportLineEmphasized(std::string(10, ' ') +
+                                   std::string("VAR.SYMBOL    FAKTURA  SPLATNÁ  DNY TEXT FAKTURY      "_kam) +
                                    std::string("FAKTUROVÁNO       UHRAZENO          ZBÝVÁ"_kam));
   std::string key = InvoiceKey(s);
   int32_t number = 0;
@@ -240,10 +245,11 @@ std::string AmountText(double x) { return common::TrimText(common::RealToText2(x
 
 void DebtorsPageHeader() {
   const TDebtorsOptions& o = gRun.Options;
-  common::PrintPageHeaderWide(std::string("Odběratelé podle výše pohledávek po splatnosti."_kam),
-                              std::string("Hodnota neuhrazených faktur od "_kam) + AmountText(o.RemainingFrom) + " do " +
-                                  AmountText(o.RemainingTo),
-                              o.ItemList ? std::string("Položkový výpis."_kam) : std::string("Součty za odběratele."_kam));
+  common::PrintPageHeaderWide(
+      std::string("Odběratelé podle výše pohledávek po splatnosti."_kam),
+      std::string("Hodnota neuhrazených faktur od "_kam) + AmountText(o.RemainingFrom) + " do " +
+          AmountText(o.RemainingTo),
+      o.ItemList ? std::string("Položkový výpis."_kam) : std::string("Součty za odběratele."_kam));
   if (!o.ItemList) print::WriteReportTitleLine(DebtorColumnTitles());
 }
 

@@ -21,7 +21,9 @@ std::string Fit(std::string_view text, size_t width) {
   return t;
 }
 
-std::string PriceListItem6(const TDocumentLine& l) { return common::RightAlignNumberOrZero(common::TrimText(l.CISLOPOL.view()), 6); }
+std::string PriceListItem6(const TDocumentLine& l) {
+  return common::RightAlignNumberOrZero(common::TrimText(l.CISLOPOL.view()), 6);
+}
 
 }  // namespace
 

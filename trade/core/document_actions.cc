@@ -45,7 +45,8 @@ void FollowInMicroSaldo(const TTradeDocumentHeader& old, const TTradeDocumentHea
 
 }  // namespace
 
-THook<bool(recfile::TRecordFile*, bool)> PickIssuedAdvanceInvoiceHook{[](recfile::TRecordFile*, bool) { return false; }};
+THook<bool(recfile::TRecordFile*, bool)> PickIssuedAdvanceInvoiceHook{
+    [](recfile::TRecordFile*, bool) { return false; }};
 
 bool RewriteTradeDocumentHeader(recfile::TRecordFile* header, const TTradeDocumentHeader& old,
                                 TTradeDocumentHeader& edited, int32_t number) {
@@ -108,7 +109,8 @@ TPaymentPickQuestion AdvanceInvoicePaymentQuestion(const TTradeDocumentHeader& h
     q.Title = std::string("Faktura je už uhrazena"_kam);
     q.Text = std::string("~Chcete fakturu znovu převzít k provedení úhrady nebo přeplatku ?"_kam);
   }
-  if (!common::TrimText(h.PRIPOMINKA.view()).empty() && h.SPLNENO == 0) q.NoteReport = common::TrimText(h.PRIPOMINKA.view());
+  if (!common::TrimText(h.PRIPOMINKA.view()).empty() && h.SPLNENO == 0)
+    q.NoteReport = common::TrimText(h.PRIPOMINKA.view());
   return q;
 }
 

@@ -636,5 +636,4 @@ bool ExportDocumentsWithMasterDataDbf(uint8_t moduleCode) {
   return ok;
 }
 
-
 }  // namespace orb::trade

@@ -139,7 +139,8 @@ std::string LineRow(int k, const TDocumentLine& l, uint8_t view, const std::stri
 
 std::string EmptyLineRow(uint8_t view, const std::string& pad) {
   if (view == dvLinesPosting)
-    return std::string("       │    │    │    │     │           │  │ │      │      │        │          "_kam) + pad + " ";
+    return std::string("       │    │    │    │     │           │  │ │      │      │        │          "_kam) + pad +
+           " ";
   return std::string("   │                                   │          │    │           │           "_kam) + pad + " ";
 }
 
@@ -200,8 +201,8 @@ std::string ExtendedRow(const TTradeDocumentHeader& h, int k, const TDetailSourc
   const std::string& pad = s.Padding;
   switch (k) {
     case 1:
-      return std::string("  Nabídka     : "_kam) + h.CISNABIDKY.str() + " " + h.POLE1.str() + " " + h.POLE5.str() + pad +
-             "  ";
+      return std::string("  Nabídka     : "_kam) + h.CISNABIDKY.str() + " " + h.POLE1.str() + " " + h.POLE5.str() +
+             pad + "  ";
     case 2:
       return std::string("  Objednávka  : "_kam) + h.CISOBJEDNA.str() + " " + h.POLE2.str() + " " + h.POLE6.str() +
              pad + "  ";
@@ -209,8 +210,8 @@ std::string ExtendedRow(const TTradeDocumentHeader& h, int k, const TDetailSourc
       return std::string("  Dodací list : "_kam) + h.CISDODLIST.str() + " " + h.POLE3.str() + " " +
              std::string("Pořízeno : "_kam) + ShortDate(h.DATVZNIKU) + " " + Time(h.CASVZNIKU) + " " + pad + " ";
     case 4:
-      return "  Potomek (x) : " + h.CISPOTOMKA.str() + " " + h.POLE4.str() + " " + "Opraveno : " +
-             ShortDate(h.DATOPRAVY) + " " + Time(h.CASOPRAVY) + " " + pad + " ";
+      return "  Potomek (x) : " + h.CISPOTOMKA.str() + " " + h.POLE4.str() + " " +
+             "Opraveno : " + ShortDate(h.DATOPRAVY) + " " + Time(h.CASOPRAVY) + " " + pad + " ";
     case 5:
       cls = 2;
       return "  Potomek typ :" + Right(Trim(SuccessorKindName(h.TYPPOTOMKA)), 11) + " Kontakt : " + h.KONTAKT.str() +
@@ -222,9 +223,9 @@ std::string ExtendedRow(const TTradeDocumentHeader& h, int k, const TDetailSourc
     const int count = h.POCRADTX[b - 1];
     if (t > 0 && count > 0) {
       if (t <= count) {
-        const std::string text =
-            s.TextLines == nullptr ? std::string()
-                                   : codelists::GetTextLine(s.TextLines, uint8_t(b), h.CISLOFA.view(), uint16_t(t));
+        const std::string text = s.TextLines == nullptr
+                                     ? std::string()
+                                     : codelists::GetTextLine(s.TextLines, uint8_t(b), h.CISLOFA.view(), uint16_t(t));
         const char marker = t == 1 ? char('0' + b) : ' ';
         return std::string(1, marker) + " " + Fit(text, 77) + " ";
       }
@@ -321,10 +322,11 @@ std::vector<TDetailRow> DetailContentRows(const TTradeDocumentHeader& h, TTradeD
       } else if (view == dvHistory) {
         r.Text = HistoryRow(h, k, s, history);
       } else if (kind == dkFaktura && view == dvMicroSaldo) {
-        r.Text = size_t(k) <= entries.size()
-                     ? MicroSaldoRow(entries[size_t(k - 1)], s.Padding)
-                     : std::string("          │      │ │      │            │            │                          "_kam) +
-                           s.Padding + " ";
+        r.Text =
+            size_t(k) <= entries.size()
+                ? MicroSaldoRow(entries[size_t(k - 1)], s.Padding)
+                : std::string("          │      │ │      │            │            │                          "_kam) +
+                      s.Padding + " ";
       } else if (kind == dkFaktura) {
         r.Text = InvoiceViewRow(h, k, view, s, true);
       } else if (kind == dkPrijataObjednavka || kind == dkVystavenaObjednavka) {

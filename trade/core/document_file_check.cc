@@ -38,8 +38,7 @@ std::string Num(long v) { return std::to_string(v); }
 // and replaced by this station alone, and the new line file is a local one.
 class TNetworkOff {
  public:
-  TNetworkOff()
-      : kind_(recfile::RecordLayer.NetworkKind), switch_(recfile::RecordLayer.NetworkModeSwitch) {
+  TNetworkOff() : kind_(recfile::RecordLayer.NetworkKind), switch_(recfile::RecordLayer.NetworkModeSwitch) {
     recfile::RecordLayer.NetworkKind = 0;
     recfile::RecordLayer.NetworkModeSwitch = 0;
   }
@@ -66,8 +65,7 @@ struct TFoundLines {
 class TPairCheck {
  public:
   TPairCheck(recfile::TRecordFile* lines, uint8_t protocolCode, bool unattended)
-      : lines_(lines), unattended_(unattended),
-        protocol_(shell::GetListFolder() + shell::GetFileName(protocolCode)) {}
+      : lines_(lines), unattended_(unattended), protocol_(shell::GetListFolder() + shell::GetFileName(protocolCode)) {}
   ~TPairCheck() {
     if (temp_ != nullptr) {
       if (!recfile::IsRecordFileClosed(temp_)) recfile::CloseRecordFile(temp_);
@@ -120,8 +118,7 @@ class TPairCheck {
 
   // Lines 1 ... 99 of the document found through key 1 of the line file,
   // each copied into the new line file (after `prepare`).
-  TFoundLines CopyLines(const std::function<std::string(int)>& keyOf,
-                        const std::function<void(uint8_t*)>& prepare) {
+  TFoundLines CopyLines(const std::function<std::string(int)>& keyOf, const std::function<void(uint8_t*)>& prepare) {
     TFoundLines found;
     std::vector<uint8_t> record(lines_->RecordLength);
     for (int n = 1; n <= invoices::kMaxDocumentLines; ++n) {
@@ -135,7 +132,7 @@ class TPairCheck {
       if (prepare) prepare(record.data());
       if (!recfile::AddRecordWithKeys(temp_, record.data())) {
         Failure(K("Řádek ["_kam) + Num(n) + K("] dokladu nelze zapsat do nového souboru řádků: "_kam) +
-              recfile::EngineErrorText(recfile::EngineStatus().error));
+                recfile::EngineErrorText(recfile::EngineStatus().error));
         recfile::ResetEngineStatus();
         ok_ = false;
       }
@@ -164,7 +161,7 @@ class TPairCheck {
                     std::string_view number) {
     if (recfile::UpdateRecord(header, old, now, slot)) return;
     Failure(K("Hlavičku faktury ["_kam) + std::string(number) + K("] nelze opravit: "_kam) +
-          recfile::EngineErrorText(recfile::EngineStatus().error));
+            recfile::EngineErrorText(recfile::EngineStatus().error));
     recfile::ResetEngineStatus();
     ok_ = false;
   }
@@ -190,7 +187,7 @@ class TPairCheck {
     }
     if (copied != total_) {
       Failure(K("Nový soubor řádků obsahuje ["_kam) + Num(copied) + K("] vět místo ["_kam) + Num(total_) +
-            K("], soubor řádků zůstává beze změny."_kam));
+              K("], soubor řádků zůstává beze změny."_kam));
       ok_ = false;
       return;
     }
@@ -245,7 +242,7 @@ class TPairCheck {
     for (int k = 0; k < 2; ++k) {
       if (platform::RenameFile(made[k], live[k]) != platform::deNone) {
         Failure(K("Soubor "_kam) + made[k] + K(" nelze přejmenovat na "_kam) + live[k] +
-              K(", soubor řádků zůstává beze změny."_kam));
+                K(", soubor řádků zůstává beze změny."_kam));
         restore(k);
         return false;
       }
@@ -371,9 +368,8 @@ bool CheckReceivedInvoiceFiles(bool unattended) {
   if (!TPairCheck::Rebuild({header, pair.Lines})) return false;
   if (!unattended && codelists::ReportEmptyFile(header)) return false;
   TPairCheck run(pair.Lines, kReceivedCheckProtocolCode, unattended);
-  if (!run.Begin(
-          [](recfile::PRecordFile& f, std::string_view name) { invoices::InitReceivedInvoiceLineFile(f, name); },
-          " Provádím kontrolu souboru faktur "_kam))
+  if (!run.Begin([](recfile::PRecordFile& f, std::string_view name) { invoices::InitReceivedInvoiceLineFile(f, name); },
+                 " Provádím kontrolu souboru faktur "_kam))
     return run.End();
   const int32_t slots = recfile::FileSizeInRecords(header);
   invoices::TReceivedInvoiceHeader h{};
@@ -388,7 +384,9 @@ bool CheckReceivedInvoiceFiles(bool unattended) {
     const std::string number = h.CISLOFA.str();
     const TFoundLines found = run.CopyLines(
         [&](int n) { return invoices::ReceivedInvoiceLineKey(number, n); },
-        [](uint8_t* line) { invoices::NormalizeReceivedInvoiceLine(*reinterpret_cast<invoices::TReceivedInvoiceLine*>(line)); });
+        [](uint8_t* line) {
+          invoices::NormalizeReceivedInvoiceLine(*reinterpret_cast<invoices::TReceivedInvoiceLine*>(line));
+        });
     if (h.VETYB141 != found.Highest) {
       h.VETYB141 = uint8_t(found.Highest);
       h.DATLIKVI = 0;

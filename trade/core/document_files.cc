@@ -149,7 +149,8 @@ std::string ComparableName(std::string_view name) {
 }  // namespace
 
 bool HoldsIssuedInvoices(const TTradeDocumentFilePair& pair) {
-  return pair.Header != nullptr && ComparableName(pair.Header->Name) == ComparableName(shell::GetFileName(kFileFakturyH));
+  return pair.Header != nullptr &&
+         ComparableName(pair.Header->Name) == ComparableName(shell::GetFileName(kFileFakturyH));
 }
 
 TIssuedInvoiceFilesScope::TIssuedInvoiceFilesScope() {

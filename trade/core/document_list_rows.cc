@@ -329,8 +329,7 @@ std::string ListLayoutRow(const TTradeDocumentHeader& h, const TTradeListContext
   else s += LeadChar(h, c, MicroSaldoCheck(h, c.View));
   for (uint8_t column : ListLayout(c.Kind, c.Key))
     s += heading ? ListColumnHeading(column, c.Kind) : ListColumnCell(column, h, c) + " ";
-  const bool currency =
-      heading ? shell::GlobalSettings().MetodaVypoctuFaktury_CM == 1 : h.VYPOCET_CM != 0;
+  const bool currency = heading ? shell::GlobalSettings().MetodaVypoctuFaktury_CM == 1 : h.VYPOCET_CM != 0;
   s += ' ';
   s += currency ? char(16) : ' ';
   s += ' ';
@@ -399,8 +398,7 @@ std::string PickFrameAmountText(const TTradeDocumentHeader& h) {
   std::string s;
   if (!common::TrimText(h.KODMENY.view()).empty() && rate != 0 && rate != 1)
     s = "[" + common::TrimText(Amount(h.FAKTUKCS.ToDouble() / rate)) + " " + common::TrimText(h.KODMENY.view()) + "]";
-  else
-    s = "[" + common::TrimText(Amount(InvoiceRemainingAmount(h))) + "]";
+  else s = "[" + common::TrimText(Amount(InvoiceRemainingAmount(h))) + "]";
   return s.substr(0, 39);
 }
 
@@ -521,8 +519,8 @@ std::string TradeModuleTitle(uint8_t code) {
 }
 
 uint16_t TradeModuleRightsCommand(uint8_t code) {
-  static const uint16_t kRights[30] = {58, 69, 75, 76, 79, 70, 72, 73, 71, 62, 0,  49,  51,  52,  54,
-                                       29, 31, 32, 34, 39, 41, 42, 44, 180, 180, 180, 180, 0, 26, 25};
+  static const uint16_t kRights[30] = {58, 69, 75, 76, 79, 70, 72, 73, 71,  62,  0,   49,  51, 52, 54,
+                                       29, 31, 32, 34, 39, 41, 42, 44, 180, 180, 180, 180, 0,  26, 25};
   return code < 30 ? kRights[code] : 0;
 }
 

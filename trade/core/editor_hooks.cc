@@ -9,7 +9,8 @@ namespace orb::trade {
 
 THook<void(TTradeDocumentHeader&)> IntrastatDocumentHook{
     [](TTradeDocumentHeader&) {
-      WriteProgramLogLine(std::string("IntrastatDocumentHook - neprovedeno: tato část programu zatím není k dispozici"_kam));
+      WriteProgramLogLine(
+          std::string("IntrastatDocumentHook - neprovedeno: tato část programu zatím není k dispozici"_kam));
     },
     TStandIn{"IntrastatDocumentHook", "vat"}};
 

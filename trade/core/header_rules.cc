@@ -22,14 +22,13 @@ namespace {
 
 using invoices::TDocumentLine;
 
-constexpr uint8_t kFullyLockedHeader[] = {tvIcoDodav, tvDicDodav, tvNazDoda1, tvNazDoda2, tvPscD, tvObecDoda,
-                                          tvPenUstav, tvKod,      tvUcetDoda, tvObdo,     tvCisFa, tvVars,
-                                          tvDoklad,   tvKurz,     tvX,        tvSuau,     tvSp,    tvFormaUhr,
-                                          tvDatUskut};
+constexpr uint8_t kFullyLockedHeader[] = {
+    tvIcoDodav, tvDicDodav, tvNazDoda1, tvNazDoda2, tvPscD, tvObecDoda, tvPenUstav, tvKod,      tvUcetDoda, tvObdo,
+    tvCisFa,    tvVars,     tvDoklad,   tvKurz,     tvX,    tvSuau,     tvSp,       tvFormaUhr, tvDatUskut};
 // The first ten of the list above: what a partly locked document keeps.
 constexpr size_t kPartlyLockedHeaderCount = 10;
-constexpr uint8_t kFullyLockedLine[] = {tvCpol, tvSklad, tvSklPol, tvPrir,   tvL,    tvCesaz, tvDph,
-                                        tvPrizPlne, tvKusy, tvPMnozS, tvRMnozS, tvMnozS, tvCena, tvCelk};
+constexpr uint8_t kFullyLockedLine[] = {tvCpol,     tvSklad, tvSklPol, tvPrir,   tvL,     tvCesaz, tvDph,
+                                        tvPrizPlne, tvKusy,  tvPMnozS, tvRMnozS, tvMnozS, tvCena,  tvCelk};
 // Without CENA and CELK.
 constexpr size_t kPartlyLockedLineCount = 12;
 
@@ -223,7 +222,10 @@ std::string MovementKindNotAllowed(const TTradeDocumentHeader& h, std::string_vi
   if (allowed.empty()) return "";
   if (codelists::AccountInSetExpression(common::TrimText(h.DRUHPOHYBU.view()), allowed)) return "";
   return BoxedLineHook(std::string("Zakázaný druh pohybu : "_kam) + h.DRUHPOHYBU.str()) +
-         std::string("\x01" "Druh pohybu musí být v rozsahu : [\x02"_kam) + allowed + "\x02]\x01";
+         std::string(
+             "\x01"
+             "Druh pohybu musí být v rozsahu : [\x02"_kam) +
+         allowed + "\x02]\x01";
 }
 
 std::string MovementKindNotAnIssue(const codelists::TMovementKindRecord& kind) {
@@ -232,9 +234,8 @@ std::string MovementKindNotAnIssue(const codelists::TMovementKindRecord& kind) {
                                                 "Zákaz změny stavu"_kam};
   const std::string_view type = kind.TypPohybu < std::size(kTypes) ? kTypes[kind.TypPohybu] : std::string_view();
   return BoxedLineHook("[" + kind.CisDrPoh.str() + "]-" + common::TrimText(kind.NazDrPoh.view())) +
-         std::string("Požadovaný typ pohybu: <\x02Výdej\x02>~"_kam) +
-         std::string("Použitý typ pohybu   : <\x01"_kam) + std::string(type) + "\x01>~\x03" +
-         std::string("Vyberte jiný druh pohybu."_kam);
+         std::string("Požadovaný typ pohybu: <\x02Výdej\x02>~"_kam) + std::string("Použitý typ pohybu   : <\x01"_kam) +
+         std::string(type) + "\x01>~\x03" + std::string("Vyberte jiný druh pohybu."_kam);
 }
 
 void DeriveVariableSymbol(TTradeDocumentHeader& h) { h.VARSYMB = common::RightAlignNumber(h.CISLOFA.view(), 10); }

@@ -51,9 +51,9 @@ std::string Count5(int32_t n) {
 }
 std::string Amount(double v) { return common::FormatAmountForPrint(v); }
 
-constexpr std::string_view kGroupLabels[kInvoiceBookGroups] = {
-    "   Převodní příkaz :"_kam, "       V hotovosti :"_kam, "         Složenkou :"_kam,
-    "    Inkasní příkaz :"_kam, "          Dobropis :"_kam, "   Srážkou ze mzdy :"_kam};
+constexpr std::string_view kGroupLabels[kInvoiceBookGroups] = {"   Převodní příkaz :"_kam, "       V hotovosti :"_kam,
+                                                               "         Složenkou :"_kam, "    Inkasní příkaz :"_kam,
+                                                               "          Dobropis :"_kam, "   Srážkou ze mzdy :"_kam};
 
 // The state of one run, read by the page header and the marked walk.
 struct TBookRun {
@@ -134,8 +134,9 @@ std::vector<std::string> InvoiceBookLines(const TTradeDocumentHeader& h, bool by
       if (!address.empty()) address += ", ";
       address += p;
     }
-    std::string second = std::string(22, ' ') + Fit(address, 58) + " Obj:" + std::string(h.CISOBJ.view().substr(0, 10)) +
-                         " Vyst:" + DateText(h.DENODESL) + " " + h.VYSTAVIL.str();
+    std::string second = std::string(22, ' ') + Fit(address, 58) +
+                         " Obj:" + std::string(h.CISOBJ.view().substr(0, 10)) + " Vyst:" + DateText(h.DENODESL) + " " +
+                         h.VYSTAVIL.str();
     if (second.size() > 132) second.resize(132);
     lines.push_back(second);
   }

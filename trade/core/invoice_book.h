@@ -54,7 +54,7 @@ std::string InvoiceBookColumnLine(bool byNumber);
 // key 1 (by number) or key 2 (by variable symbol) within the bounds. The
 // report is shown when an invoice was printed; otherwise the user is told
 // that none passed. True when an invoice was printed.
-bool WriteIssuedInvoiceBook(recfile::TRecordFile* file, bool markedOnly, const TInvoiceBookBounds& b,
-                            bool byNumber, bool twoLines);
+bool WriteIssuedInvoiceBook(recfile::TRecordFile* file, bool markedOnly, const TInvoiceBookBounds& b, bool byNumber,
+                            bool twoLines);
 
 }  // namespace orb::trade

@@ -152,8 +152,8 @@ bool CheckInvoicesOfYear() {
     for (TReal48* a : {&h.ZAKL00PR, &h.SUMATRZEB, &h.ZAKL05PR, &h.ZAKL23PR}) *a = invoices::Hundredths(*a);
     h.DPH_05PR = invoices::ComputeVatForRateKind(h.ZAKL05PR, 0);
     h.DPH_23PR = invoices::ComputeVatForRateKind(h.ZAKL23PR, 1);
-    const double difference = invoices::Hundredths(double(h.FAKTUKCS) - double(h.SUMATRZEB) - double(h.DPH_05PR) -
-                                                   double(h.DPH_23PR));
+    const double difference =
+        invoices::Hundredths(double(h.FAKTUKCS) - double(h.SUMATRZEB) - double(h.DPH_05PR) - double(h.DPH_23PR));
     // In whole hundredths: 0.99 passes, 1.00 is reported.
     if (std::llround(std::fabs(difference) * 100) < 100) {
       h.ROZDILFAKT = difference;

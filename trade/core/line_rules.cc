@@ -70,14 +70,16 @@ TMarginCheck MarginCheck(const TDocumentLine& l, double limit, bool minimum) {
   if (minimum ? !(margin < limit) : !(margin > limit)) return c;
   const std::string title = minimum ? std::string("Překročeno nastavení minimální marže"_kam)
                                     : std::string("Překročeno nastavení maximální marže"_kam);
-  const std::string marginLine =
-      std::string("Vypočtená marže : "_kam) + "\x01" + Percent(margin) + "\x01" + "%~";
-  c.Warning = BoxedLineHook(title) + (minimum ? std::string("Minimální marže : "_kam) : std::string("Maximální marže : "_kam)) +
-              "\x01" + Percent(limit) + "\x01" + "%~" + marginLine + "\x02" +
-              (minimum ? std::string("Cena včetně minimální marže : ["_kam) : std::string("Cena včetně maximální marže : ["_kam)) +
+  const std::string marginLine = std::string("Vypočtená marže : "_kam) + "\x01" + Percent(margin) + "\x01" + "%~";
+  c.Warning = BoxedLineHook(title) +
+              (minimum ? std::string("Minimální marže : "_kam) : std::string("Maximální marže : "_kam)) + "\x01" +
+              Percent(limit) + "\x01" + "%~" + marginLine + "\x02" +
+              (minimum ? std::string("Cena včetně minimální marže : ["_kam)
+                       : std::string("Cena včetně maximální marže : ["_kam)) +
               "\x01" + CzechAmount(purchase * (1 + limit / 100)) + "\x01" + "]~" + "\x02";
   c.Question = BoxedLineHook(title) + marginLine + "\x02" +
-               (minimum ? std::string("Chcete skutečně prodat pod cenou?"_kam) : std::string("Chcete skutečně prodat tak draze?"_kam)) +
+               (minimum ? std::string("Chcete skutečně prodat pod cenou?"_kam)
+                        : std::string("Chcete skutečně prodat tak draze?"_kam)) +
                "\x02";
   return c;
 }
@@ -202,8 +204,8 @@ std::string ReservationLimitWarning(TDocumentLine& l, const TStockItem& item, do
   return text;
 }
 
-void FillLineFromStockItem(TDocumentLine& l, const TStockItem& item, const TTradeDocumentHeader& h,
-                           uint8_t moduleCode, bool newDocument, double q, bool euMode) {
+void FillLineFromStockItem(TDocumentLine& l, const TStockItem& item, const TTradeDocumentHeader& h, uint8_t moduleCode,
+                           bool newDocument, double q, bool euMode) {
   const double rate = h.KURZ;
   const bool corrections = shell::InstallationRecord().PovinySlevy != 0;
   if (moduleCode == 19 && newDocument) {
@@ -355,8 +357,7 @@ void SortTradeDocumentLines(TDocumentLine* lines) {
     if (common::IsBlankOrZero(l.CISLOPOL.view()) && common::IsBlankOrZero(l.SKLAD.view()) &&
         common::IsBlankOrZero(l.SKLPOLOZ.view()))
       key.assign(size_t(itemLength + 11), '9');
-    else
-      key = l.CISLOPOL.str() + l.SKLAD.str() + l.SKLPOLOZ.str();
+    else key = l.CISLOPOL.str() + l.SKLAD.str() + l.SKLPOLOZ.str();
     const std::string text = common::TrimText(l.TEXRADKU.view());
     key += text.empty() ? std::string(35, char(254)) : common::MakeSortKey(l.TEXRADKU.view());
     items.push_back({key, l});

@@ -197,8 +197,7 @@ bool CreateStockReceipt(const TTradeDocumentHeader& order, const TDocumentLine* 
   S().ChangeNumberSeries(m);
   if (!S().AddHeader(m)) {
     recfile::ResetEngineStatus();
-    WarningHook(BoxedLineHook("Relizace objednávky"_kam) +
-                std::string("Hlavičku dokladu zásob nelze uložit"_kam));
+    WarningHook(BoxedLineHook("Relizace objednávky"_kam) + std::string("Hlavičku dokladu zásob nelze uložit"_kam));
     return false;
   }
   const TStockMovementHeader stored = m;

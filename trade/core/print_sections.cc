@@ -159,7 +159,8 @@ bool GroupValue(const TPrintSectionBlock& b, const TGroupItem* g, std::string_vi
   else if (name == "CELSO" && g) value = amount(g->volume, "######.###");
   else if (name == "CELXH" || name == "CELXO") {
     double sum = 0;
-    for (const TDocumentLine& l : PrintedDocumentLines()) sum += name == "CELXH" ? LineWeightTotal(l) : LineVolumeTotal(l);
+    for (const TDocumentLine& l : PrintedDocumentLines())
+      sum += name == "CELXH" ? LineWeightTotal(l) : LineVolumeTotal(l);
     value = amount(sum, "######.###");
   } else return false;
   return true;
@@ -197,9 +198,18 @@ bool OpenPrintSection(std::string_view name, int32_t& items) {
   b.saved = TradePrintData().Header;
   b.kind = kind;
   switch (kind) {
-    case pskUnpaid: BuildUnpaid(b); items = int32_t(b.invoices.size()); break;
-    case pskCheckListing: BuildCheckListing(b); items = int32_t(b.lines.size()); break;
-    default: BuildGroups(b); items = int32_t(b.groups.size()); break;
+    case pskUnpaid:
+      BuildUnpaid(b);
+      items = int32_t(b.invoices.size());
+      break;
+    case pskCheckListing:
+      BuildCheckListing(b);
+      items = int32_t(b.lines.size());
+      break;
+    default:
+      BuildGroups(b);
+      items = int32_t(b.groups.size());
+      break;
   }
   return true;
 }

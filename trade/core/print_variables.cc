@@ -51,10 +51,10 @@ constexpr std::string_view kAmount13 = "##.###.###,&&";
 // stock-item values: a special section does not consult them.
 const std::set<std::string_view>& OutsideSectionNames() {
   static const std::set<std::string_view> names{
-      "MISTO",    "SPIS",     "EMAILDOD", "EMAILDODA", "WWWDODA",   "TXTPOLE1",  "TXTPOLE2",  "TXTPOLE3",
-      "TXTDATA1", "TXTDATA2", "TXTDATA3", "UVYSTAVIL", "TELDODA",   "FAXDODA",   "DOKZAS",    "CINABIDKY",
-      "CIOBJEDNA", "CIDODLIST", "CIPOTOMKA", "IBAN",    "SWIFT",     "TEXFAK",    "TEXDOK",    "ZIVOT",
-      "EXPIR",    "SARZE",    "VMJ",      "BMJ",       "ZMJ"};
+      "MISTO",     "SPIS",      "EMAILDOD",  "EMAILDODA", "WWWDODA", "TXTPOLE1", "TXTPOLE2", "TXTPOLE3",
+      "TXTDATA1",  "TXTDATA2",  "TXTDATA3",  "UVYSTAVIL", "TELDODA", "FAXDODA",  "DOKZAS",   "CINABIDKY",
+      "CIOBJEDNA", "CIDODLIST", "CIPOTOMKA", "IBAN",      "SWIFT",   "TEXFAK",   "TEXDOK",   "ZIVOT",
+      "EXPIR",     "SARZE",     "VMJ",       "BMJ",       "ZMJ"};
   return names;
 }
 
@@ -73,7 +73,7 @@ std::string Quantity(double v, std::string_view picture, int width) {
 }
 std::string DateText(int32_t date, std::string_view picture) {
   const TTradePrintData& d = TradePrintData();
-  const std::string p = !picture.empty()      ? std::string(picture)
+  const std::string p = !picture.empty()         ? std::string(picture)
                         : !d.DatePicture.empty() ? d.DatePicture
                                                  : common::ShortDatePicture();
   return date == 0 ? std::string(p.size(), ' ') : common::DateToText(p, date);
@@ -169,8 +169,8 @@ std::string PictureWord(std::string_view picture, int n) {
 }
 
 std::string PaymentFormText(uint8_t form, std::string_view picture) {
-  static constexpr std::string_view kTexts[] = {"Převodem"_kam,     "Inkasní příkaz"_kam, "Složenkou"_kam,
-                                                "Dobropis"_kam,     "V hotovosti"_kam,    "Na dobírku"_kam,
+  static constexpr std::string_view kTexts[] = {"Převodem"_kam,       "Inkasní příkaz"_kam, "Složenkou"_kam,
+                                                "Dobropis"_kam,       "V hotovosti"_kam,    "Na dobírku"_kam,
                                                 "Srážkou ze mzdy"_kam};
   std::string text = form < 7 ? std::string(kTexts[form]) : std::string();
   if (picture.find(',') != std::string_view::npos) {
@@ -246,7 +246,8 @@ bool TradeDocumentValue(std::string_view name, std::string_view picture, bool in
                      : TextByPicture(Pad(r.Bic.str(), 11), picture.empty() ? "XXXX XX XX XXX" : picture);
   }
   // Customer and delivery.
-  else if (name == "CODBE") value = T(h.CISLODBE.view());
+  else if (name == "CODBE")
+    value = T(h.CISLODBE.view());
   else if (name == "ICOODB") value = T(h.ICOODBER.view());
   else if (name == "SUAUR") value = T(h.SUAUODBE.view());
   else if (name == "DICODBER") value = T(h.DICODBER.view());
@@ -276,7 +277,10 @@ bool TradeDocumentValue(std::string_view name, std::string_view picture, bool in
     partners::TCustomerRecord r{};
     const bool found = customer(r);
     if (!found) {
-      const size_t blanks = is({"EMAILOD", "EMAILODB"}) ? 9 : name == "WWWODB" ? 7 : is({"POZNAODBE", "VAROVODBE"}) ? 10 : 2;
+      const size_t blanks = is({"EMAILOD", "EMAILODB"})      ? 9
+                            : name == "WWWODB"               ? 7
+                            : is({"POZNAODBE", "VAROVODBE"}) ? 10
+                                                             : 2;
       value = std::string(blanks, ' ');
     } else if (is({"EMAILOD", "EMAILODB"})) value = T(r.Email.view());
     else if (name == "WWWODB") value = T(r.Www.view());
@@ -292,7 +296,8 @@ bool TradeDocumentValue(std::string_view name, std::string_view picture, bool in
     else value = T(r.Varovani.view());
   }
   // Document data.
-  else if (name == "CISFA") value = T(Trim(h.CISLOFA.view()));
+  else if (name == "CISFA")
+    value = T(Trim(h.CISLOFA.view()));
   else if (name == "CISFANUL") value = common::ZeroPadNumber(Trim(h.CISLOFA.view()), 10);
   else if (name == "DOKLAD") value = T(d.FixedLayout ? Trim(h.CISLOFA.view()) : h.DOKLA143.str());
   else if (name == "VARS") value = T(Trim(h.VARSYMB.view()));
@@ -338,7 +343,9 @@ bool TradeDocumentValue(std::string_view name, std::string_view picture, bool in
   } else if (name == "TEXDOK") {
     const bool advance = PeriodIsAdvance(h);
     const std::string word = PictureWord(picture, advance ? 2 : 1);
-    value = !word.empty() ? word : advance ? std::string("DPH-Nedaňový doklad"_kam) : std::string("DPH - daňový doklad"_kam);
+    value = !word.empty() ? word
+            : advance     ? std::string("DPH-Nedaňový doklad"_kam)
+                          : std::string("DPH - daňový doklad"_kam);
   } else if (name == "TEXFAK") {
     const bool advance = PeriodIsAdvance(h), credit = !advance && total < 0;
     const std::string word = PictureWord(picture, advance ? 2 : credit ? 3 : 1);
@@ -422,7 +429,8 @@ bool TradeDocumentValue(std::string_view name, std::string_view picture, bool in
   else if (name == "CENADPH")
     value = Amount(d.FixedLayout ? double(l.HODN_S_DPH) : LineTotalWithVat(l), picture, kAmount13);
   else if (name == "CSDPHMJ") value = Amount(double(l.JEDCENADPH), picture, kAmount13);
-  else if (name == "D%") value = common::FormatNumberPicture(picture.empty() ? "##" : picture, double(l.PROCDANE)) + "%";
+  else if (name == "D%")
+    value = common::FormatNumberPicture(picture.empty() ? "##" : picture, double(l.PROCDANE)) + "%";
   else if (name == "TXTNULDPH") {
     const std::string word = picture.find(',') != std::string_view::npos ? PictureWord(picture, l.PRIZNAK + 1) : "";
     value = !word.empty() ? word : invoices::GetZeroVatReasonText(l.PRIZNAK, double(l.PROCDANE));
@@ -454,8 +462,10 @@ bool TradeDocumentValue(std::string_view name, std::string_view picture, bool in
   else if (name == "TVY") value = T(codelists::GetPerformanceName(l.VYKON.view()));
   else if (name == "TPOZ") value = T(codelists::GetPlotName(l.POZSTAJ.view()));
   else if (name == "TSTR") value = T(codelists::GetCostCentreName(l.ZAVSTRED.view()));
-  else if (name == "ASKLPOL") value = T(partners::GetPriceCorrectionText20(h.CISLODBE.view(), l.SKLAD.view(), l.SKLPOLOZ.view()));
-  else if (name == "ATEXTFA") value = T(partners::GetPriceCorrectionText35(h.CISLODBE.view(), l.SKLAD.view(), l.SKLPOLOZ.view()));
+  else if (name == "ASKLPOL")
+    value = T(partners::GetPriceCorrectionText20(h.CISLODBE.view(), l.SKLAD.view(), l.SKLPOLOZ.view()));
+  else if (name == "ATEXTFA")
+    value = T(partners::GetPriceCorrectionText35(h.CISLODBE.view(), l.SKLAD.view(), l.SKLPOLOZ.view()));
   else if (name == "CMXCENA") value = Amount(LineSalePriceInCurrency(h, l), picture, kAmount13);
   else if (name == "CMXHODN") value = Amount(SalesCurrencyAmountC(h, l), picture, kAmount13);
   else if (name == "HMARZER") value = Amount(LineMarginPerUnit(l), picture, "#.###.###,&&");
@@ -488,7 +498,8 @@ bool ResolveTradeDocumentVariable(std::string_view name, int32_t line, std::stri
   std::string upper(name.substr(0, 20));
   for (char& c : upper)
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  const std::string_view bare = upper.empty() || upper[0] != '@' ? std::string_view(upper) : std::string_view(upper).substr(1);
+  const std::string_view bare =
+      upper.empty() || upper[0] != '@' ? std::string_view(upper) : std::string_view(upper).substr(1);
   TTradePrintData& d = TradePrintData();
   if (line == -1) {
     if (bare != "DATUM_TISKU") return TradeDocumentValue(bare, picture, false, value);

@@ -208,8 +208,8 @@ bool PrepareRealisationImport(recfile::TRecordFile* orders) {
   const platform::TLocalTime now = platform::Clock().Now();
   char time[16];
   std::snprintf(time, sizeof time, "%02d:%02d:%02d", int(now.hour), int(now.minute), int(now.second));
-  print::WriteReportLine(std::string("* Realizace objednávek "_kam) + common::DateToText("rrrr-mm-dd", common::WorkingDate()) + " " +
-                         time);
+  print::WriteReportLine(std::string("* Realizace objednávek "_kam) +
+                         common::DateToText("rrrr-mm-dd", common::WorkingDate()) + " " + time);
   print::ReportOutput().PageHeaderProc = RealisationProtocolHeader;
   print::WriteReportLine("Import realizace objednávek :"_kam);
   print::WriteReportLine(std::string(" *** adresář : "_kam) + folder);

@@ -22,20 +22,20 @@ namespace orb::trade {
 #pragma pack(push, 1)
 // One invoice of a report or a document run, 143 bytes.
 struct TReceivableSortRecord {
-  uint8_t Link[4];        // 0: record-file engine
-  int32_t RecordNumber;   // 4: record of the issued invoice (document runs only)
-  TStr<6> CISLODBE;       // 8: customer number; "     0" for a received invoice
-  TStr<8> ICO;            // 15
-  TStr<50> NAZEV;         // 24: padded with blanks to 50
-  char STRANA;            // 75: "0" issued, "1" received
-  int32_t DENSPLAT;       // 76
-  TStr<10> CISLOFA;       // 80
-  TStr<10> VARSYMB;       // 91
-  int32_t DATUHRAD;       // 102
-  TStr<18> TEXTFAKT;      // 106
-  TReal48 FAKTUROVANO;    // 125
-  TReal48 UHRAZENO;       // 131
-  TReal48 ZBYVA;          // 137: rounded to hundredths
+  uint8_t Link[4];       // 0: record-file engine
+  int32_t RecordNumber;  // 4: record of the issued invoice (document runs only)
+  TStr<6> CISLODBE;      // 8: customer number; "     0" for a received invoice
+  TStr<8> ICO;           // 15
+  TStr<50> NAZEV;        // 24: padded with blanks to 50
+  char STRANA;           // 75: "0" issued, "1" received
+  int32_t DENSPLAT;      // 76
+  TStr<10> CISLOFA;      // 80
+  TStr<10> VARSYMB;      // 91
+  int32_t DATUHRAD;      // 102
+  TStr<18> TEXTFAKT;     // 106
+  TReal48 FAKTUROVANO;   // 125
+  TReal48 UHRAZENO;      // 131
+  TReal48 ZBYVA;         // 137: rounded to hundredths
 };
 #pragma pack(pop)
 static_assert(sizeof(TReceivableSortRecord) == 143);
@@ -67,9 +67,9 @@ struct TUnpaidInvoiceConditions {
   bool ListAllOffsetInvoices = false;  // InsZapocetNula
   bool SortByAmount = false;           // InsSortZFCastka
   double MinimumPenalty = 0;
-  std::string HandledBy;               // "Vyřizuje", 20
-  uint8_t ReminderSelection = 0;       // 0 all unpaid, 1 not yet reminded
-  uint8_t Side = rsCustomers;          // whose IČ the range picks: suppliers for rsSuppliers
+  std::string HandledBy;          // "Vyřizuje", 20
+  uint8_t ReminderSelection = 0;  // 0 all unpaid, 1 not yet reminded
+  uint8_t Side = rsCustomers;     // whose IČ the range picks: suppliers for rsSuppliers
 };
 TUnpaidInvoiceConditions& UnpaidInvoiceConditions();
 // Blank or zero-padded IČ bounds, <od> above <do> set to <do>, a zero
@@ -143,7 +143,7 @@ bool BuildInvoiceSortFile(TReceivablesWork& w);
 // The walk over a sort file by key 1 with group breaks.
 struct TGroupWalk {
   std::function<bool(const TReceivableSortRecord& c, const TReceivableSortRecord& g)> SameGroup;
-  std::function<void(TReceivableSortRecord& c, TReceivableSortRecord& g)> Accumulate, StartGroup, EndGroup, EachRecord;
+  std::function<void(TReceivableSortRecord&c, TReceivableSortRecord&g)> Accumulate, StartGroup, EndGroup, EachRecord;
 };
 void WalkSortedGroups(recfile::TRecordFile* file, std::string_view title, TReceivableSortRecord& current,
                       TReceivableSortRecord& group, const TGroupWalk& walk, bool& abort);

@@ -59,7 +59,9 @@ bool Qualifies(std::string_view period, double remaining, int32_t due, const TUn
   return int64_t(due) + c.DaysPastDue <= reference;
 }
 
-std::string Fit(std::string_view s, size_t width) { return receivables::PadRightWith(std::string(s.substr(0, std::min(s.size(), width))), width); }
+std::string Fit(std::string_view s, size_t width) {
+  return receivables::PadRightWith(std::string(s.substr(0, std::min(s.size(), width))), width);
+}
 
 }  // namespace
 
@@ -214,8 +216,8 @@ bool AddCollected(TReceivablesWork& w, std::string_view rawIco, bool qualifies,
   w.RemainingTotal += double(w.Current.ZBYVA);
   int32_t n = 0;
   if (!recfile::AddRecordOnly(w.SortFile, SortRecordBytes(w.Current), n)) return false;
-  return recfile::AddKeyEntry(w.SortFile, ReceivableSortKey1(w.Current, w.Side, w.Kind, w.Conditions.SortByAmount),
-                              n, 1);
+  return recfile::AddKeyEntry(w.SortFile, ReceivableSortKey1(w.Current, w.Side, w.Kind, w.Conditions.SortByAmount), n,
+                              1);
 }
 
 template <class THeader>
@@ -259,7 +261,8 @@ bool CollectReceivedInvoices(TReceivablesWork& w) {
 
 bool CollectIssuedInvoices(TReceivablesWork& w) {
   return ScanInvoiceFile<TTradeDocumentHeader>(
-      w, CurrentTradeFiles().Header, std::string("Prohledávám soubor vystavených faktur"_kam), [&](const TTradeDocumentHeader& h) {
+      w, CurrentTradeFiles().Header, std::string("Prohledávám soubor vystavených faktur"_kam),
+      [&](const TTradeDocumentHeader& h) {
         return AddCollected(w, h.ICOODBER.view(), IssuedInvoiceQualifies(h, w.Conditions),
                             [&] { return IssuedSortRecord(h); });
       });

@@ -60,8 +60,7 @@ void FillGroupLineBlanks(std::string& line) {
   const size_t n = line.size();
   for (size_t i = 0; i < n; ++i) {
     if (line[i] != ' ') continue;
-    if (i == 0 || i + 1 == n || (line[i + 1] == ' ' && (line[i - 1] == ' ' || line[i - 1] == '=')))
-      line[i] = '=';
+    if (i == 0 || i + 1 == n || (line[i + 1] == ' ' && (line[i - 1] == ' ' || line[i - 1] == '='))) line[i] = '=';
   }
 }
 
@@ -75,7 +74,9 @@ bool SamePartnerGroup(TReceivablesWork& w, const TReceivableSortRecord& c, const
   return samePartner && c.STRANA == g.STRANA;
 }
 
-double& PartnerSideSum(TReceivablesGroupArea& a, char side) { return side == '1' ? a.PartnerReceived : a.PartnerIssued; }
+double& PartnerSideSum(TReceivablesGroupArea& a, char side) {
+  return side == '1' ? a.PartnerReceived : a.PartnerIssued;
+}
 
 void StartPartnerGroup(TReceivablesWork& w, const TReceivableSortRecord& c, TReceivableSortRecord& g) {
   g = c;
@@ -141,8 +142,8 @@ void WriteOffsetDetail(TReceivablesWork& w, const TReceivableSortRecord& c, cons
   const std::string ico = Fit(c.ICO.view(), 8);
   std::string key = ico + recfile::RealKey(0.0) + recfile::RealKey(0.0) + "     0";
   int32_t number = 0;
-  const bool found = recfile::SearchKeyAtLeast(w.SortFile, key, number, 2) && key.size() >= 20 &&
-                     key.substr(0, 8) == ico;
+  const bool found =
+      recfile::SearchKeyAtLeast(w.SortFile, key, number, 2) && key.size() >= 20 && key.substr(0, 8) == ico;
   recfile::ResetEngineStatus();
   if (!found) return;
   a.PartnerInLetter = true;
@@ -156,7 +157,8 @@ void WriteOffsetDetail(TReceivablesWork& w, const TReceivableSortRecord& c, cons
       a.NewPage = false;
     }
     Emph(c.STRANA == '1' ? std::string("Vaše faktury :"_kam) : std::string("Naše faktury :"_kam));
-    Emph(std::string("VAR.SYMBOL    FAKTURA TEXT FAKTURY      FAKTUROVÁNO       UHRAZENO          ZBÝVÁ        ZÁPOČET"_kam));
+    Emph(std::string(
+        "VAR.SYMBOL    FAKTURA TEXT FAKTURY      FAKTUROVÁNO       UHRAZENO          ZBÝVÁ        ZÁPOČET"_kam));
   }
   const bool issued = c.STRANA == '0';
   double& running = issued ? a.IssuedOffset : a.ReceivedOffset;
@@ -191,8 +193,8 @@ void WriteInvoiceDetail(TReceivablesWork& w, const TReceivableSortRecord& c, con
 
 void AddPartnerKey(TReceivablesWork& w, const TReceivableSortRecord& g) {
   TReceivablesGroupArea& a = w.Area;
-  const std::string key = Fit(g.ICO.view(), 8) + recfile::RealKey(a.PartnerIssued) + recfile::RealKey(a.PartnerReceived) +
-                          Fit(a.PartnerNumber, 6);
+  const std::string key = Fit(g.ICO.view(), 8) + recfile::RealKey(a.PartnerIssued) +
+                          recfile::RealKey(a.PartnerReceived) + Fit(a.PartnerNumber, 6);
   recfile::AddKeyEntry(w.SortFile, key, int32_t(++w.PartnerKeys), 2);
   recfile::ResetEngineStatus();
 }
@@ -203,7 +205,8 @@ void EndPartnerGroup(TReceivablesWork& w, const TReceivableSortRecord& g) {
   if (w.Kind == rkUnpaid) {
     std::string line;
     if (both) {
-      line = std::string(27, '=') + " " + Fit(g.ICO.view(), 8) + " " + std::string(10, '=') + std::string(" Celkem za "_kam) +
+      line = std::string(27, '=') + " " + Fit(g.ICO.view(), 8) + " " + std::string(10, '=') +
+             std::string(" Celkem za "_kam) +
              (g.STRANA == '0' ? std::string("odběratele "_kam) : std::string("dodavatele "_kam));
       line = PadRightWith(line, 86, '=');
     } else {
@@ -227,7 +230,8 @@ void EndPartnerGroup(TReceivablesWork& w, const TReceivableSortRecord& g) {
       const double offset = bothSides ? std::min(a.PartnerIssued, a.PartnerReceived) : 0.0;
       // The letter goes only to partners with claims on both sides.
       const bool inRange = Cents(offset) >= Cents(w.Conditions.OffsetFrom) &&
-                           Cents(offset) <= Cents(w.Conditions.OffsetTo) && (w.Kind == rkReceivablesPayables || bothSides);
+                           Cents(offset) <= Cents(w.Conditions.OffsetTo) &&
+                           (w.Kind == rkReceivablesPayables || bothSides);
       if (inRange) {
         if (w.Pass == 1) {
           if (w.Kind == rkOffsetting) AddPartnerKey(w, g);
@@ -294,8 +298,8 @@ void WriteLetterHead(TReceivablesWork& w) {
   common::SetPrintPitch(96);
   print::WriteReportTitleLine(std::string(96, char(0xC4)));
   print::WriteReportTitleLine(std::string("Částka pro vzájemný zápočet : "_kam) + Trim(A15(a.PartnerOffset)) + " " +
-                              common::CurrencyPrefix() + std::string(10, ' ') + std::string("Datum splatnosti zápočtu : "_kam) +
-                              LongDate(ReferenceDate(w.Conditions)));
+                              common::CurrencyPrefix() + std::string(10, ' ') +
+                              std::string("Datum splatnosti zápočtu : "_kam) + LongDate(ReferenceDate(w.Conditions)));
   print::WriteReportTitleLine("");
 }
 
@@ -306,21 +310,25 @@ void ReceivablesPageHeader() {
     return;
   }
   const TUnpaidInvoiceConditions& c = w.Conditions;
-  const std::string t1 = w.Side == rsBoth      ? std::string("Dodavatelé a odběratelé"_kam)
+  const std::string t1 = w.Side == rsBoth        ? std::string("Dodavatelé a odběratelé"_kam)
                          : w.Side == rsSuppliers ? std::string("Dodavatelé"_kam)
                                                  : std::string("Odběratelé"_kam);
-  const std::string t2 = (w.Kind == rkUnpaid ? std::string("NEUHRAZENÉ FAKTURY"_kam) : std::string("POHLEDÁVKY A ZÁVAZKY"_kam)) +
-                         std::string(", za období od "_kam) + c.PeriodFrom + " do " + c.PeriodTo;
+  const std::string t2 =
+      (w.Kind == rkUnpaid ? std::string("NEUHRAZENÉ FAKTURY"_kam) : std::string("POHLEDÁVKY A ZÁVAZKY"_kam)) +
+      std::string(", za období od "_kam) + c.PeriodFrom + " do " + c.PeriodTo;
   const std::string t3 = std::to_string(c.DaysPastDue) + std::string(" dnů po době splatnosti ke dni "_kam) +
                          LongDate(ReferenceDate(c)) + std::string(", zbývá uhradit částku > "_kam) +
                          Trim(common::FormatAmountForPrint(c.RemainingLimit));
   common::PrintPageHeaderWide(t1, t2, t3);
-  std::string titles = w.Side == rsBoth ? std::string("PARTNER  "_kam) : w.Side == rsSuppliers ? std::string("DODAVATEL"_kam) : std::string("ODBĚRATEL"_kam);
+  std::string titles = w.Side == rsBoth        ? std::string("PARTNER  "_kam)
+                       : w.Side == rsSuppliers ? std::string("DODAVATEL"_kam)
+                                               : std::string("ODBĚRATEL"_kam);
   if (w.Kind == rkUnpaid)
     titles += std::string(19, ' ') + std::string("IČ      VAR.SYMBOL    FAKTURA  SPLATNÁ  DNY TEXT FAKTURY      "_kam) +
               std::string("FAKTUROVÁNO       UHRAZENO          ZBÝVÁ"_kam);
   else
-    titles += std::string(42, ' ') + std::string("IČ         POHLEDÁVKY         ZÁVAZKY         ROZDÍL      K ZÁPOČTU     POZNÁMKA"_kam);
+    titles += std::string(42, ' ') +
+              std::string("IČ         POHLEDÁVKY         ZÁVAZKY         ROZDÍL      K ZÁPOČTU     POZNÁMKA"_kam);
   print::WriteReportTitleLine(titles);
 }
 
@@ -330,7 +338,8 @@ void WriteFinalTotals(TReceivablesWork& w) {
   Line(std::string(kPlainWidth, '#'));
   if (w.Side == rsBoth && w.Kind == rkUnpaid) {
     const std::string in(55, ' ');
-    Line(in + std::string("Pohledávky (vystavené faktury) :"_kam) + A15(a.IssuedInvoiced) + A15(a.IssuedPaid) + A15(a.IssuedRemaining));
+    Line(in + std::string("Pohledávky (vystavené faktury) :"_kam) + A15(a.IssuedInvoiced) + A15(a.IssuedPaid) +
+         A15(a.IssuedRemaining));
     Line(in + std::string("     Závazky (přijaté faktury) :"_kam) + A15(a.ReceivedInvoiced) + A15(a.ReceivedPaid) +
          A15(a.ReceivedRemaining));
     Line(in + std::string("    Rozdíl (vystavené-přijaté) :"_kam) + A15(a.IssuedInvoiced - a.ReceivedInvoiced) +

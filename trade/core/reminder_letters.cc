@@ -132,11 +132,13 @@ recfile::PRecordFile& RunSelection() {
 
 std::string RunHeaderFileName() {
   const std::string name = shell::GetFileName(81);
-  return shell::GetTempFolder() + name.substr(name.find_last_of("/\\") == std::string::npos ? 0 : name.find_last_of("/\\") + 1);
+  return shell::GetTempFolder() +
+         name.substr(name.find_last_of("/\\") == std::string::npos ? 0 : name.find_last_of("/\\") + 1);
 }
 std::string RunLineFileName() {
   const std::string name = shell::GetFileName(82);
-  return shell::GetTempFolder() + name.substr(name.find_last_of("/\\") == std::string::npos ? 0 : name.find_last_of("/\\") + 1);
+  return shell::GetTempFolder() +
+         name.substr(name.find_last_of("/\\") == std::string::npos ? 0 : name.find_last_of("/\\") + 1);
 }
 
 namespace {
@@ -218,8 +220,8 @@ int BeforeRunPrint(recfile::TRecordFile* invoices, uint8_t mode) {
   for (auto it = gLetterInvoices.begin(); it != gLetterInvoices.end() && !progress::Interrupted();) {
     const std::string group = it->first.substr(0, 14);
     std::vector<std::pair<int32_t, TTradeDocumentHeader>> invoicesOfLetter;
-    for (bool first = true; it != gLetterInvoices.end() && (first || JoinsRunDocument(group, it->first)) &&
-                            invoicesOfLetter.size() < 99;
+    for (bool first = true;
+         it != gLetterInvoices.end() && (first || JoinsRunDocument(group, it->first)) && invoicesOfLetter.size() < 99;
          ++it, first = false) {
       progress::Step(done, total);
       TTradeDocumentHeader h{};

@@ -16,13 +16,13 @@ namespace orb::trade {
 
 // The values of the inventory conditions dialog.
 struct TInventoryConditions {
-  bool ByPeriod = true;          // "období zaúčtování"; else "data vystavení FA"
-  int32_t StateDate = 0;         // "Stav ke dni"
-  std::string StatePeriod;       // "Stav ke konci období", "MM-RR"
-  double Limit = 0;              // "Zbývá k úhradě je větší než"
+  bool ByPeriod = true;     // "období zaúčtování"; else "data vystavení FA"
+  int32_t StateDate = 0;    // "Stav ke dni"
+  std::string StatePeriod;  // "Stav ke konci období", "MM-RR"
+  double Limit = 0;         // "Zbývá k úhradě je větší než"
   std::string IcoFrom = "00000000", IcoTo = "99999999";
-  std::string HandledBy;         // "Vyřizuje"
-  int32_t Date = 0;              // "Datum"
+  std::string HandledBy;  // "Vyřizuje"
+  int32_t Date = 0;       // "Datum"
 };
 TInventoryConditions& InventoryConditions();
 // By period the state date is the last day of the period, by date the

@@ -48,14 +48,13 @@ struct TSalesRun {
 TSalesRun gRun;
 
 const TSalesPrintKind kKinds[] = {
-    {0, "PRN_FAKT.F??", "faktur"},  {1, "PRN_PENA.F??", "faktur"},      {3, "PRN_UPOM.F??", "upomínk"_kam},
+    {0, "PRN_FAKT.F??", "faktur"},          {1, "PRN_PENA.F??", "faktur"},        {3, "PRN_UPOM.F??", "upomínk"_kam},
     {5, "PRN_DODL.F??", "dodací list"_kam}, {6, "PRN_OBJE.F??", "objednávk"_kam}, {7, "PRN_OBJV.F??", "objednávk"_kam},
-    {8, "PRN_PROD.F??", "faktur"},  {9, "PRN_NBKY.F??", "faktur"},      {10, "PRN_KALK.F??", "faktur"},
+    {8, "PRN_PROD.F??", "faktur"},          {9, "PRN_NBKY.F??", "faktur"},        {10, "PRN_KALK.F??", "faktur"},
 };
 
 bool WordChar(uint8_t c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '%' || c == '_' ||
-         c == '&';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '%' || c == '_' || c == '&';
 }
 
 // A marker of the image: its name and the offset of its "@".
@@ -174,7 +173,8 @@ bool FixedValue(int kind, std::string_view name, std::string& value) {
   }
   if (name == "UCETDODA") {
     const std::string account = Trim(h.UCTBANKY.view());
-    value = ins.ZarovnatUcetZPravaMezerami ? Pad(account, 16) : std::string(16 - std::min<size_t>(16, account.size()), ' ') + account;
+    value = ins.ZarovnatUcetZPravaMezerami ? Pad(account, 16)
+                                           : std::string(16 - std::min<size_t>(16, account.size()), ' ') + account;
     return true;
   }
   if (name == "KOD") return padded(h.KODBANKY.view(), 4);
@@ -186,8 +186,7 @@ bool FixedValue(int kind, std::string_view name, std::string& value) {
   if (name == "DEALER") return padded(h.CISDEALER.view(), 6);
   if (name == "DUVODZKR") return padded(h.DUVODZKR.view(), 17);
   if (name == "FATEXT") return padded(h.TEXTFAKT.view(), 20);
-  if (name == "VYSTAVIL")
-    return padded(kind == 1 || kind == 3 ? ins.UpominkuVystavil.view() : h.VYSTAVIL.view(), 20);
+  if (name == "VYSTAVIL") return padded(kind == 1 || kind == 3 ? ins.UpominkuVystavil.view() : h.VYSTAVIL.view(), 20);
   if (IsOneOf(name, {"NAZEVOD1", "NAZEVOD2", "NAZEVOD3", "ADRESA01", "ADRESA02", "OBECKPRIJ", "ZPUSDOPR", "JEDVYSKL",
                      "POLE1", "POLE2", "POLE3", "POLE4", "POLE5", "POLE6"})) {
     TradeDocumentValue(name, "", false, value);
@@ -203,8 +202,8 @@ bool FixedValue(int kind, std::string_view name, std::string& value) {
   }
   if (IsOneOf(name, {"SZAST", "OZAST", "STELEFON", "OTELEFON", "FAX"})) {
     const bool found = partners::IsCustomerFileOpen() && !Trim(h.CISLODBE.view()).empty() &&
-                       (partners::GetCustomerName(h.CISLODBE.view()), Trim(partners::CustomerFile().Record.CislOdbe.view()) ==
-                                                                          Trim(h.CISLODBE.view()));
+                       (partners::GetCustomerName(h.CISLODBE.view()),
+                        Trim(partners::CustomerFile().Record.CislOdbe.view()) == Trim(h.CISLODBE.view()));
     recfile::ResetEngineStatus();
     if (!found) return false;
     TradeDocumentValue(name, "", false, value);
@@ -232,7 +231,8 @@ bool FixedValue(int kind, std::string_view name, std::string& value) {
     value = Trim(h.CISLOFA.view());
     return true;
   }
-  if (IsOneOf(name, {"DPHZ0", "DPHZA", "DPHZB", "DPHXA", "DPHXB"})) return TradeDocumentValue(name, Param(3), false, value);
+  if (IsOneOf(name, {"DPHZ0", "DPHZA", "DPHZB", "DPHXA", "DPHXB"}))
+    return TradeDocumentValue(name, Param(3), false, value);
   if (IsOneOf(name, {"FACELKEM", "CBEZDANE", "SUMADANE", "HALERE", "CENACELKUM", "CENACELKEM", "DPHCELKEM", "CENASDPH",
                      "NEGZALOHA", "ZALOHA", "DOPLATEK", "EHODNOTA", "CESPD"}))
     return TradeDocumentValue(name, Param(4), false, value);
@@ -261,9 +261,9 @@ size_t SlotWidth(std::string_view name) {
   struct {
     std::string_view name;
     size_t width;
-  } static const kWidths[] = {{"CPOL", 11},    {"CIPOL", 6},  {"SKLPOL", 15}, {"ASKLPOL", 20}, {"ATEXTFA", 20},
-                              {"SPRI", 7},     {"TEXTFA", 35}, {"KUSY", 15},  {"MJ", 4},       {"CFAKT", 6},
-                              {"SPLAT", 20}};
+  } static const kWidths[] = {{"CPOL", 11},    {"CIPOL", 6}, {"SKLPOL", 15}, {"ASKLPOL", 20},
+                              {"ATEXTFA", 20}, {"SPRI", 7},  {"TEXTFA", 35}, {"KUSY", 15},
+                              {"MJ", 4},       {"CFAKT", 6}, {"SPLAT", 20}};
   for (const auto& w : kWidths)
     if (w.name == name) return w.width;
   return 0;
@@ -336,8 +336,12 @@ std::string SlotValue(int kind, std::string_view name, int number, const TDocume
 class TPageRun {
  public:
   TPageRun(int kind, std::string formName, const invoices::TOpenTradeDocument& doc, recfile::TRecordFile* header)
-      : kind_(kind), formName_(std::move(formName)), doc_(doc), header_(header),
-        A_(print::FormBuffers().areaA), B_(print::FormBuffers().areaC) {}
+      : kind_(kind),
+        formName_(std::move(formName)),
+        doc_(doc),
+        header_(header),
+        A_(print::FormBuffers().areaA),
+        B_(print::FormBuffers().areaC) {}
 
   bool Run(uint32_t& linesWritten) {
     const auto& pe = print::FormBuffers().partEnds;
@@ -522,7 +526,6 @@ class TPageRun {
   std::vector<std::string> texts_;
   size_t nextText_ = 0;
 };
-
 
 }  // namespace
 

@@ -171,9 +171,7 @@ bool ReadScreenDefinition(std::string_view fileName, int& rowsPlusOne) {
         else ReportUnknown(fileName, "ZakazEditace", key);
         break;
       }
-      case sceKonec:
-        rowsPlusOne = d.RowCount + 1;
-        return true;
+      case sceKonec: rowsPlusOne = d.RowCount + 1; return true;
     }
   }
   rowsPlusOne = d.RowCount + 1;
@@ -215,9 +213,8 @@ std::vector<TScreenCell> ScreenDefinitionRowCells(std::string_view row) {
 }
 
 const std::vector<std::string_view>& DefaultTradeScreenDefinitionNames() {
-  static const std::vector<std::string_view> kNames = {"SCR_FAKT.F01", "SCR_PENA.F01", "SCR_OBJE.F01",
-                                                       "SCR_OBJV.F01", "SCR_DODL.F01", "SCR_PROD.F01",
-                                                       "SCR_NBKY.F01", "SCR_KALK.F01"};
+  static const std::vector<std::string_view> kNames = {"SCR_FAKT.F01", "SCR_PENA.F01", "SCR_OBJE.F01", "SCR_OBJV.F01",
+                                                       "SCR_DODL.F01", "SCR_PROD.F01", "SCR_NBKY.F01", "SCR_KALK.F01"};
   return kNames;
 }
 

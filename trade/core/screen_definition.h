@@ -53,12 +53,12 @@ struct TTradeScreenDefinition {
   // POVOLENEPOHYBY: movement-kind codes in set notation ("1..3,611"); none
   // when the file gives none. Kept until the document editor is left.
   std::optional<std::string> AllowedMovementKinds;
-  std::string DefaultStore;    // SKLAD, right-aligned in 5; empty when absent
-  double DefaultQuantity = 0;  // MNOZSTVI; 0 when absent or not a number
-  bool LockLineText = false;   // @TEXTFA in ZAKAZEDITACE
+  std::string DefaultStore;       // SKLAD, right-aligned in 5; empty when absent
+  double DefaultQuantity = 0;     // MNOZSTVI; 0 when absent or not a number
+  bool LockLineText = false;      // @TEXTFA in ZAKAZEDITACE
   bool LockPriceWithVat = false;  // @CNASDPH
-  bool LockPrice = false;      // @CENA
-  bool LockUnit = false;       // @MJ
+  bool LockPrice = false;         // @CENA
+  bool LockUnit = false;          // @MJ
   // Successful marker searches, and the last name searched (8 characters).
   int FoundCount = 0;
   std::string LastSearchedName;

@@ -103,9 +103,8 @@ struct TStockServices {
   THook<void()> ClosePostingRules{[] {}};
   THook<bool(std::string_view kind, std::string_view group, std::string_view performance,
              stock::TStockPostingRule& rule)>
-      FindPostingRule{[](std::string_view, std::string_view, std::string_view, stock::TStockPostingRule&) {
-        return false;
-      }};
+      FindPostingRule{
+          [](std::string_view, std::string_view, std::string_view, stock::TStockPostingRule&) { return false; }};
   // The card's sale price of a price level 1 ..; 0 when the level has none.
   THook<double(const TStockItem&, int level)> SalePriceOfLevel{[](const TStockItem&, int) { return 0.0; }};
   // Closes and opens again the movement header, movement line and stock

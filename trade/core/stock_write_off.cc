@@ -82,8 +82,7 @@ std::string Fit(std::string_view text, size_t width) {
 // A protocol entry of the current document made of several lines.
 void WriteDocumentEntryHeadFirst(const std::vector<std::string>& lines) {
   const TTradeDocumentHeader& h = W().Document;
-  print::WriteReportLineEmphasized(DocumentKindTitle() + ": [" + Trimmed(h.CISLOFA.view()) + "] - " +
-                                   h.TEXTFAKT.str());
+  print::WriteReportLineEmphasized(DocumentKindTitle() + ": [" + Trimmed(h.CISLOFA.view()) + "] - " + h.TEXTFAKT.str());
   for (const std::string& l : lines) print::WriteReportLine(l);
   print::WriteReportLine("");
 }
@@ -181,9 +180,9 @@ struct TCurrentDocument {
 }  // namespace
 
 void WriteOffProtocolHeader() {
-  common::PrintPageHeaderNarrow("Protokol - aktualizace stavu zásob."_kam,
-                                std::string("Účetní datum : "_kam) + common::DateToText("dd.mm.rrrr", common::WorkingDate()),
-                                "");
+  common::PrintPageHeaderNarrow(
+      "Protokol - aktualizace stavu zásob."_kam,
+      std::string("Účetní datum : "_kam) + common::DateToText("dd.mm.rrrr", common::WorkingDate()), "");
 }
 
 namespace {

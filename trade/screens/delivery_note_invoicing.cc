@@ -109,19 +109,19 @@ bool InvoicingConditionsDialog(recfile::TRecordFile* invoices) {
       ui::AddRadioFalse(s, "Součtovat za číslo odběratele"_kam, c, r, byIco);
       c = 3, r = 6;
       ui::AddRadioTrue(s, "Součtovat za IČo odběratele"_kam, c, r, byIco);
-      ui::AddDateField(s, "Datum uskutečnění zdanitelného plnění :"_kam, 8, 3, "dd.mm.rrrr", 8, 43, 0, 0, 0,
-                       supply);
-      ui::AddStringField(s, "Počáteční číslo faktury : "_kam, 9, 3, "9999999999", 9, 43, 10, 0,
-                         [&](ui::TEntryField&, uint8_t&, std::string&) {
-                           if (Trimmed(number) == proposed) return true;
-                           TTradeDocumentHeader probe{};
-                           probe.CISLOFA = common::RightAlignNumber(Trimmed(number), 10);
-                           std::string free = number;
-                           if (!ui::CheckNewRecordNumber(invoices, HeaderBytes(probe), nullptr, 1, free)) return false;
-                           number = Trimmed(free);
-                           return true;
-                         },
-                         number);
+      ui::AddDateField(s, "Datum uskutečnění zdanitelného plnění :"_kam, 8, 3, "dd.mm.rrrr", 8, 43, 0, 0, 0, supply);
+      ui::AddStringField(
+          s, "Počáteční číslo faktury : "_kam, 9, 3, "9999999999", 9, 43, 10, 0,
+          [&](ui::TEntryField&, uint8_t&, std::string&) {
+            if (Trimmed(number) == proposed) return true;
+            TTradeDocumentHeader probe{};
+            probe.CISLOFA = common::RightAlignNumber(Trimmed(number), 10);
+            std::string free = number;
+            if (!ui::CheckNewRecordNumber(invoices, HeaderBytes(probe), nullptr, 1, free)) return false;
+            number = Trimmed(free);
+            return true;
+          },
+          number);
       if (single) ui::ProtectFieldRange(s, 0, 3, true);
       ui::ProtectFieldRange(s, 2, 4, !summing);
       s.postEdit = [&](ui::TEntryScreen& sc) { ui::ProtectFieldRange(sc, 2, 4, !summing || single); };
@@ -332,7 +332,7 @@ void RunSumming(recfile::TRecordFile* f) {
   recfile::ResetEngineStatus();
   SortInvoicingRecords(SortRecords(), Run().ByIco);
   TDeliveryNoteSummer summer(Run().ByIco, [f](const TTradeDocumentHeader& header, std::vector<TDocumentLine>& lines,
-                                               int, const std::vector<TInvoicedNote>& notes) {
+                                              int, const std::vector<TInvoicedNote>& notes) {
     std::string invoice;
     const TInvoiceOutcome outcome = WriteInvoiceFromDeliveryNotes(header, lines, invoice);
     LinkNotes(f, notes, outcome, invoice);
@@ -446,15 +446,14 @@ void InvoiceDeliveryNotes(recfile::TRecordFile* f) {
     recfile::FlushRecordFile(SecondTradeFiles().Lines);
     if (recfile::SelectionState.Selection != nullptr) recfile::ResetSelection(recfile::SelectionState.Selection, f);
     const std::string currency = " " + shell::GlobalSettings().UcetniMena_Znak;
-    std::string text = BoxedLineHook("Fakturace dodacích listů"_kam) +
-                       std::string("Součet dodacích listů :"_kam) + "\x01" + Amount(result.SumNotes) + currency +
-                       "\x01~" + std::string("Součet faktur         :"_kam) + "\x02" + Amount(result.SumInvoices) +
-                       currency + "\x02~" + std::string("Rozdíl                :"_kam) + "\x04" +
+    std::string text = BoxedLineHook("Fakturace dodacích listů"_kam) + std::string("Součet dodacích listů :"_kam) +
+                       "\x01" + Amount(result.SumNotes) + currency + "\x01~" +
+                       std::string("Součet faktur         :"_kam) + "\x02" + Amount(result.SumInvoices) + currency +
+                       "\x02~" + std::string("Rozdíl                :"_kam) + "\x04" +
                        Amount(result.SumInvoices - result.SumNotes) + currency + "\x04";
     if (!result.NotMarked.empty())
       text += std::string("~~Neoznačeny jako fakturované : "_kam) + NoteList(result.NotMarked);
-    if (!result.NotInvoiced.empty())
-      text += std::string("~~Nefakturovány : "_kam) + NoteList(result.NotInvoiced);
+    if (!result.NotInvoiced.empty()) text += std::string("~~Nefakturovány : "_kam) + NoteList(result.NotInvoiced);
     ReportHook(text);
   }
   CloseSecondIssuedInvoiceFiles();

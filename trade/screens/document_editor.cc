@@ -70,9 +70,22 @@ namespace {
 using invoices::TDocumentLine;
 
 enum : uint8_t {
-  kCmdRates = 37, kCmdSave = 38, kCmdText = 40, kCmdF6 = 42, kCmdPackagingKinds = 43, kCmdSaveAndPrint = 45,
-  kCmdMacro = 47, kCmdSaveStock = 48, kCmdSort = 49, kCmdFormIntoText = 50, kCmdFormToViewer = 51, kCmdF11 = 52,
-  kCmdCtrlF6 = 53, kCmdDone = 63, kCmdEsc = 64, kCmdMouseLeave = 66,
+  kCmdRates = 37,
+  kCmdSave = 38,
+  kCmdText = 40,
+  kCmdF6 = 42,
+  kCmdPackagingKinds = 43,
+  kCmdSaveAndPrint = 45,
+  kCmdMacro = 47,
+  kCmdSaveStock = 48,
+  kCmdSort = 49,
+  kCmdFormIntoText = 50,
+  kCmdFormToViewer = 51,
+  kCmdF11 = 52,
+  kCmdCtrlF6 = 53,
+  kCmdDone = 63,
+  kCmdEsc = 64,
+  kCmdMouseLeave = 66,
 };
 
 TTradeDocumentHeader& H() { return TradeStoreImages().Current; }
@@ -90,7 +103,6 @@ void TakeBack(const invoices::TOpenTradeDocument& doc) {
   std::memcpy(HeaderBytes(H()), doc.Header.data(), sizeof(TTradeDocumentHeader));
   if (Lines() != nullptr) std::copy(doc.Lines.begin(), doc.Lines.end(), Lines());
 }
-
 
 // The definition's start field is not kept by its reader: the entry
 // starts on the first field.
@@ -310,7 +322,8 @@ bool AskLateStockWriteOff(uint8_t moduleCode, bool writeOffMode) {
 void WriteEditorDocumentLog(recfile::TRecordFile* file, const TTradeDocumentHeader& before, bool newDocument) {
   if (file == nullptr || file->TextLines == nullptr) return;
   codelists::SelectHistoryFlags(int(CurrentDocumentKind()));
-  WriteDocumentHistory(file->TextLines, H(), before, false, newDocument ? kHistoryNewDocument : kHistoryChangedDocument);
+  WriteDocumentHistory(file->TextLines, H(), before, false,
+                       newDocument ? kHistoryNewDocument : kHistoryChangedDocument);
 }
 
 bool SaveDocumentFromEditor(ui::TEntryScreen& s, uint8_t& exit, bool newDocument) {
@@ -337,7 +350,9 @@ bool SaveDocumentFromEditor(ui::TEntryScreen& s, uint8_t& exit, bool newDocument
                 LineMissingText(Lines()[line - 1]) + "~~\x01" + std::string("Jestliže chcete ["_kam) + "\x02" + n +
                 "\x02" + std::string("]. řádek zrušit, "_kam) +
                 std::string("musíte vymazat text řádku, množství I cenu.~~"_kam) + "\x02" +
-                std::string("Zrušení řádku je možné pomocí klávesy"_kam) + "\x01 \x02[\x03" "F8\x03]");
+                std::string("Zrušení řádku je možné pomocí klávesy"_kam) +
+                "\x01 \x02[\x03"
+                "F8\x03]");
     MoveCursorToLineError(s, line, status);
     return false;
   }
@@ -420,8 +435,7 @@ bool TradeDocumentEditor(uint8_t moduleCode, uint8_t mode) {
     const std::string folder = shell::GetFormsFolder();
     std::string name = definition.substr(std::min(folder.size(), definition.size()));
     if (!shell::FindFormFileVariant(name)) {
-      common::SmallDialogSources().reportFileError(file != nullptr ? file->Description : std::string(), definition,
-                                                   2);
+      common::SmallDialogSources().reportFileError(file != nullptr ? file->Description : std::string(), definition, 2);
       print::ShowMissingFormMessage();
       return leave(false);
     }
@@ -571,9 +585,7 @@ bool TradeDocumentEditor(uint8_t moduleCode, uint8_t mode) {
         break;
       case kCmdRates: BrowseDocumentExchangeRates(); break;
       case kCmdMacro: shell::PlayMacro(); break;
-      case kCmdSort:
-        SortTradeDocumentLines(Lines());
-        break;
+      case kCmdSort: SortTradeDocumentLines(Lines()); break;
       case kCmdCtrlF6:
         // An issued order takes the items its supplier's cards propose.
         if (moduleCode == 19 && Lines() != nullptr && FillOrderFromStock(h.ICOODBER.view(), h, Lines())) {

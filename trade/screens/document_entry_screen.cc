@@ -75,8 +75,21 @@ TTradeEntryState gState;
 
 // Entry commands the rules look at.
 enum : uint8_t {
-  kCmdLeft = 6, kCmdRight = 7, kCmdTab = 19, kCmdShiftTab = 20, kCmdPlus = 23, kCmdMinus = 24, kCmdEnter = 25,
-  kCmdBackEnter = 26, kCmdNextRow = 27, kCmdSave = 38, kCmdF3 = 39, kCmdIntrastat = 42, kCmdSaveStock = 48, kCmdEsc = 64, kCmdMouseLeave = 66,
+  kCmdLeft = 6,
+  kCmdRight = 7,
+  kCmdTab = 19,
+  kCmdShiftTab = 20,
+  kCmdPlus = 23,
+  kCmdMinus = 24,
+  kCmdEnter = 25,
+  kCmdBackEnter = 26,
+  kCmdNextRow = 27,
+  kCmdSave = 38,
+  kCmdF3 = 39,
+  kCmdIntrastat = 42,
+  kCmdSaveStock = 48,
+  kCmdEsc = 64,
+  kCmdMouseLeave = 66,
 };
 
 TTradeDocumentHeader& H() { return TradeStoreImages().Current; }
@@ -116,8 +129,21 @@ void ConvertUnaligned(ui::TEntryField& f, bool toVariable) {
 
 enum TVarKind : uint8_t { vkText, vkDate, vkReal, vkByte, vkWord, vkLong, vkYesNo, vkChoice, vkStockItem, vkButton };
 enum TVarCheck : uint8_t {
-  chNone, chWarehouse, chCurrency, chAccount, chCostCentre, chMovementKind, chPostCode, chCountry, chWorker,
-  chCustomer, chConstantSymbol, chPeriod, chPriceListItem, chStockItem, chBarcode,
+  chNone,
+  chWarehouse,
+  chCurrency,
+  chAccount,
+  chCostCentre,
+  chMovementKind,
+  chPostCode,
+  chCountry,
+  chWorker,
+  chCustomer,
+  chConstantSymbol,
+  chPeriod,
+  chPriceListItem,
+  chStockItem,
+  chBarcode,
 };
 enum TVarCondition : uint8_t { vcAlways, vcStores, vcStockItems, vcMovementKinds, vcStockKept, vcPieces, vcNotSkup };
 enum TChoiceKind : uint8_t { ckNumber, ckPriceMode, ckVatType, ckSuccessor, ckPaymentForm };
@@ -261,10 +287,10 @@ const TVariable kLineVariables[] = {
     {"DOPLTEXT", tvDoplText, 112, vkText, "", 76, LO(DOPLUDAJ), 76},
 };
 // The order in which line columns are numbered.
-constexpr uint8_t kLineSearchOrder[] = {tvCpol,  tvSklad, tvCaroVyKod, tvSklPol, tvPrir,  tvL,      tvCesaz,
-                                        tvG,     tvDph,   tvPrizPlne,  tvTextFa, tvKusy,  tvVmj,    tvMnozVmj,
-                                        tvKoefVmj, tvVx,  tvZs,        tvMnozS,  tvPMnozS, tvRMnozS, tvMj,
-                                        tvCena,  tvCelk,  tvCnasDph,   tvClksDph, tvDoplText};
+constexpr uint8_t kLineSearchOrder[] = {tvCpol,    tvSklad, tvCaroVyKod, tvSklPol,  tvPrir,    tvL,      tvCesaz,
+                                        tvG,       tvDph,   tvPrizPlne,  tvTextFa,  tvKusy,    tvVmj,    tvMnozVmj,
+                                        tvKoefVmj, tvVx,    tvZs,        tvMnozS,   tvPMnozS,  tvRMnozS, tvMj,
+                                        tvCena,    tvCelk,  tvCnasDph,   tvClksDph, tvDoplText};
 
 #undef HO
 #undef LO
@@ -386,7 +412,8 @@ void AddVariableField(ui::TEntryScreen& s, const TVariable& v, std::string_view 
       }
       if (picture.empty()) picture.assign(v.Width, 'X');
       if (at == nullptr) {
-        ui::AddStringField(s, prompt, row, promptColumn, picture, row, column, width, help, check, *StateText(v.Offset));
+        ui::AddStringField(s, prompt, row, promptColumn, picture, row, column, width, help, check,
+                           *StateText(v.Offset));
       } else {
         static std::string unusedText;
         ui::AddStringField(s, prompt, row, promptColumn, picture, row, column, width, help, check, unusedText);
@@ -425,8 +452,7 @@ void AddVariableField(ui::TEntryScreen& s, const TVariable& v, std::string_view 
         // Quantities in the entry picture of the quantity decimals set.
         picture = common::QuantityPicture();
       }
-      ui::AddRealField(s, prompt, row, promptColumn, picture, row, column, help, 0.0, double(v.Size), 2,
-                       unusedReal);
+      ui::AddRealField(s, prompt, row, promptColumn, picture, row, column, help, 0.0, double(v.Size), 2, unusedReal);
       s.last->variable = at;
       break;
     }
@@ -447,9 +473,7 @@ void AddVariableField(ui::TEntryScreen& s, const TVariable& v, std::string_view 
       AddChoiceField(s, row, column, v, at);
       if (!prompt.empty()) s.last->prompt = std::string(prompt);
       break;
-    case vkButton:
-      ui::AddActionField(s, prompt, row, promptColumn, v.Picture, row, column, 1, help);
-      break;
+    case vkButton: ui::AddActionField(s, prompt, row, promptColumn, v.Picture, row, column, 1, help); break;
   }
   s.last->tag = v.Tag;
   ui::SetDefaultProtected(false);
@@ -526,7 +550,8 @@ void RefreshVatRates() {
   TTradeDocumentHeader& h = H();
   const bool euBefore = invoices::AfterEuAccession();
   invoices::SelectVatRatesForDocument(h.DENPOVIN, h.DENODESL);
-  if (invoices::AfterEuAccession() != euBefore) TakeCustomerVatData(h, gState.Customer, Lines(), invoices::AfterEuAccession());
+  if (invoices::AfterEuAccession() != euBefore)
+    TakeCustomerVatData(h, gState.Customer, Lines(), invoices::AfterEuAccession());
   invoices::SelectZeroVatTexts();
 }
 
@@ -555,12 +580,9 @@ void HeaderTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed, bool& reco
   const uint8_t exit = ui::LastEntryCommand();
   switch (tag) {
     case 2:
-      if (common::IsBlankOrZero(st.FirmDic))
-        st.FirmDic = FirmEuVatNumber();
+      if (common::IsBlankOrZero(st.FirmDic)) st.FirmDic = FirmEuVatNumber();
       break;
-    case 9:
-      st.BankPickRequested = BankAccountPickRequested(9, h, exit);
-      break;
+    case 9: st.BankPickRequested = BankAccountPickRequested(9, h, exit); break;
     case 12:
     case 13:
       if (!StockItemNumberSettings().StockKept) break;
@@ -596,9 +618,7 @@ void HeaderTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed, bool& reco
           h.DOKLAD_ZAS = number;
       }
       break;
-    case 10:
-      st.BankPickRequested = BankAccountPickRequested(10, h, exit);
-      break;
+    case 10: st.BankPickRequested = BankAccountPickRequested(10, h, exit); break;
     case 11: {
       h.CISLOFA = common::RightAlignNumberOrZero(h.CISLOFA.view(), 10);
       std::string text = h.CISLOFA.str();
@@ -687,9 +707,7 @@ void HeaderTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed, bool& reco
     case 74:
       if (changed) RefreshVatRates();
       break;
-    case 75:
-      DueDateAfterIssueDate(h, st.Customer.SmlSplat.ToDouble(), st.RememberedIssueDate);
-      break;
+    case 75: DueDateAfterIssueDate(h, st.Customer.SmlSplat.ToDouble(), st.RememberedIssueDate); break;
     case 76:
       if (DueOnIssueDate(h)) h.DENSPLAT = h.DENODESL;
       break;
@@ -778,7 +796,7 @@ bool BuildTradeDocumentScreen(std::string_view fileName) {
   AllocateScreenText();
   int rowsPlusOne = 0;
   if (!ReadScreenDefinition(fileName, rowsPlusOne)) {
-        // The reason named is the real one: the file is missing or unreadable.
+    // The reason named is the real one: the file is missing or unreadable.
     Fail(fileName, std::string("Definice řádku dokladu : \x01"_kam) +
                        (shell::FileExists(fileName) ? std::string("soubor nelze přečíst"_kam)
                                                     : std::string("soubor neexistuje"_kam)) +
@@ -926,7 +944,10 @@ void FreeTradeDocumentScreen() {
 void ShowFieldHint(uint16_t tag) {
   const std::string keys = FieldHintKeys(tag, IntrastatKeyHint());
   const std::string description = FieldHintDescription(tag);
-  ui::ShowKeyHints(std::string("\x01" "F2\x02-Ulož \x01" "F4\x02-Text "_kam) + keys);
+  ui::ShowKeyHints(std::string("\x01"
+                               "F2\x02-Ulož \x01"
+                               "F4\x02-Text "_kam) +
+                   keys);
   // The description begins with the colour byte 3, which the hint writer
   // turns into the colour; the plain bottom-line writer would show it.
   if (description.empty()) ui::WriteBottomLine("");
@@ -1163,9 +1184,16 @@ void TradeDocumentPostEdit(ui::TEntryScreen& s) {
     RecomputeDocumentDisplay(s);
   }
   switch (tag) {
-    case 41: case 48: case 88: case 89: case 99: case 103: case 104: case 105: case 106: case 110:
-      ShowLineOnCustomerDisplay(s);
-      break;
+    case 41:
+    case 48:
+    case 88:
+    case 89:
+    case 99:
+    case 103:
+    case 104:
+    case 105:
+    case 106:
+    case 110: ShowLineOnCustomerDisplay(s); break;
     default: break;
   }
   const uint8_t now = ui::LastEntryCommand();

@@ -204,8 +204,8 @@ void ShowTradeListHints(recfile::TRecordFile* f) {
   if (f == nullptr || !recfile::HasRecords(f)) return;
   ui::THintSettings& hs = ui::HintSettings();
   const ui::THintSettings kept = hs;
-  hs.forbidPaymentKeyF6 = kept.forbidPaymentKeyF6 || shell::GlobalSettings().ZakazatKlavesuUhrad_F6 ||
-                          common::InsMSaldoHook();
+  hs.forbidPaymentKeyF6 =
+      kept.forbidPaymentKeyF6 || shell::GlobalSettings().ZakazatKlavesuUhrad_F6 || common::InsMSaldoHook();
   switch (TradeListState().ModuleCode) {
     case 0: ui::ShowHintsBrowseStandard(""); break;
     case 1: ui::ShowHintsPaymentOrders(); break;
@@ -230,8 +230,11 @@ void ShowTradeListHints(recfile::TRecordFile* f) {
     case 25: ui::ShowHintsViewPostTransfer(); break;
     case 9: ui::ShowHintsInvoiceBookPrint(); break;
     case 10:
-      ui::ShowKeyHints("\x01\x11\xc4\xd9\x02" + std::string("-Převzít údaj \x01" "F2\x02-Filtr \x01" "F7\x02-Třídění "
-                                                            "\x01" "ESC\x02-Únik"_kam));
+      ui::ShowKeyHints("\x01\x11\xc4\xd9\x02" + std::string("-Převzít údaj \x01"
+                                                            "F2\x02-Filtr \x01"
+                                                            "F7\x02-Třídění "
+                                                            "\x01"
+                                                            "ESC\x02-Únik"_kam));
       break;
     case 11: ui::ShowHintsInvoicing(); break;
     case 15:
@@ -320,9 +323,10 @@ bool AdditionalDataDialog(recfile::TRecordFile* f, uint8_t* record) {
     bool SKLADOVA, LIKVI, UZAVDPH;
     uint8_t CISUZ, ID;
     TReal48 UHRADKCS, FAKTUKCS, SUMKROZDIL;
-  } v{e.DATVY143, e.DATUZ143, e.DATUHRAD, e.DATUPOMI, e.DENTISKU, e.DENPENAL, e.DENXPORT,
-      e.DOKLA143.str(), e.PENFACIS.str(), e.CISPENFA.str(), e.SKLADOVAFA != 0, e.LIKVI143 != 0, e.UZAV_DPH != 0,
-      e.CISUZ143, e.ID, e.UHRADKCS, e.FAKTUKCS, e.SUMKROZDIL};
+  } v{e.DATVY143,        e.DATUZ143,      e.DATUHRAD,       e.DATUPOMI,       e.DENTISKU,
+      e.DENPENAL,        e.DENXPORT,      e.DOKLA143.str(), e.PENFACIS.str(), e.CISPENFA.str(),
+      e.SKLADOVAFA != 0, e.LIKVI143 != 0, e.UZAV_DPH != 0,  e.CISUZ143,       e.ID,
+      e.UHRADKCS,        e.FAKTUKCS,      e.SUMKROZDIL};
   const bool full = gFullData;
   auto setup = [&v, full](ui::TEntryScreen& s, void*, int& column, int& row) {
     const std::string date = common::LongDatePicture();
@@ -342,9 +346,11 @@ bool AdditionalDataDialog(recfile::TRecordFile* f, uint8_t* record) {
       ++r;
       ui::AddDateField(s, "    Datum tisku upomínky :"_kam, r, 2, date, r, 30, 0, 0, 0x7FFFFFFF, v.DATUPOMI), ++r;
       ui::AddDateField(s, "     Datum tisku faktury :", r, 2, date, r, 30, 0, 0, 0x7FFFFFFF, v.DENTISKU), ++r;
-      ui::AddStringField(s, "  Penále k faktuře číslo :"_kam, r, 2, "9999999999", r, 30, 10, 0, nullptr, v.PENFACIS), ++r;
+      ui::AddStringField(s, "  Penále k faktuře číslo :"_kam, r, 2, "9999999999", r, 30, 10, 0, nullptr, v.PENFACIS),
+          ++r;
       ui::AddDateField(s, "Datum poslední penalizace:"_kam, r, 2, date, r, 30, 0, 0, 0x7FFFFFFF, v.DENPENAL), ++r;
-      ui::AddStringField(s, "    Číslo penalizační FA :"_kam, r, 2, "9999999999", r, 30, 10, 0, nullptr, v.CISPENFA), ++r;
+      ui::AddStringField(s, "    Číslo penalizační FA :"_kam, r, 2, "9999999999", r, 30, 10, 0, nullptr, v.CISPENFA),
+          ++r;
       ui::AddDateField(s, " Datum exportu/realizace :", r, 2, date, r, 30, 0, 0, 0x7FFFFFFF, v.DENXPORT), ++r;
       ui::AddByteField(s, "  Importováno ze stanice :"_kam, r, 2, "99", r, 30, 0, 0, 99, v.ID), ++r;
       ui::AddYesNoField(s, "            Uzávěrka DPH :"_kam, r, 2, "!", r, 30, 0, v.UZAVDPH), ++r;
@@ -355,8 +361,7 @@ bool AdditionalDataDialog(recfile::TRecordFile* f, uint8_t* record) {
       ui::ProtectFieldRange(s, 0, 0, true);
       ui::AddRealField(s, "    Uhrazená částka : "_kam, 2, 2, "##,###,###.##", 2, 25, 0, -1e12, 1e12, 2, v.UHRADKCS);
       ui::AddDateField(s, "         Úhrada dne : "_kam, 3, 2, date, 3, 25, 0, 0, 0x7FFFFFFF, v.DATUHRAD);
-      ui::AddRealField(s, "    Kurzové rozdíly : "_kam, 4, 2, "##,###,###.##", 4, 25, 0, -1e12, 1e12, 2,
-                       v.SUMKROZDIL);
+      ui::AddRealField(s, "    Kurzové rozdíly : "_kam, 4, 2, "##,###,###.##", 4, 25, 0, -1e12, 1e12, 2, v.SUMKROZDIL);
       column = 2;
       row = 6;
     }
@@ -502,17 +507,18 @@ void OptionalReportsMenu() {
 // entry starting as its correction.
 void InvoiceMicroSaldo() {
   const TTradeDocumentHeader invoice = TradeListState().Current;
-  ledger::BrowseInvoiceMicroSaldo(invoice.CISLOFA.view(), invoice.SUAUODBE.view(), [invoice](ledger::TMicroSaldoRecord& r) {
-    receivables::MakeMicroSaldoFromIssuedInvoice(HeaderBytes(invoice), nullptr, 0, r);
-    r.OBDOBI = common::PeriodSettings.ucetniObdobi;
-    r.DATUM = common::WorkingDate();
-    r.MD = 0.0;
-    r.DAL = 0.0;
-    r.TEXT = "Oprava";
-    r.DRUH = 0;
-    r.RADEK = 0;
-    r.TYP = 'X';
-  });
+  ledger::BrowseInvoiceMicroSaldo(invoice.CISLOFA.view(), invoice.SUAUODBE.view(),
+                                  [invoice](ledger::TMicroSaldoRecord& r) {
+                                    receivables::MakeMicroSaldoFromIssuedInvoice(HeaderBytes(invoice), nullptr, 0, r);
+                                    r.OBDOBI = common::PeriodSettings.ucetniObdobi;
+                                    r.DATUM = common::WorkingDate();
+                                    r.MD = 0.0;
+                                    r.DAL = 0.0;
+                                    r.TEXT = "Oprava";
+                                    r.DRUH = 0;
+                                    r.RADEK = 0;
+                                    r.TYP = 'X';
+                                  });
 }
 
 // Ctrl+P: the notes of the current document. Each of the six text blocks
@@ -549,7 +555,7 @@ void DocumentNotesDialog(recfile::TRecordFile* f) {
     m.root.title = " [" + common::TrimText(h.CISLOFA.view()) + "] " + common::TrimText(h.NAZODBE1.view()) + " - " +
                    common::TrimText(h.TEXTFAKT.view()) + " ";
     m.colors = ui::ColorSets().MenuColors;
-    static const std::string_view kItems[6] = {"1.Texty    ",          "2.Poznámka "_kam, "3.Poznámka "_kam,
+    static const std::string_view kItems[6] = {"1.Texty    ",     "2.Poznámka "_kam, "3.Poznámka "_kam,
                                                "4.Poznámka "_kam, "5.Poznámka "_kam, "6.Poznámka "_kam};
     for (int i = 0; i < 6; ++i) ui::AddMenuItem(m, kItems[i], 2 + 12 * i, 1, uint32_t(i + 1));
     ui::SetMenuPosition(m, gLastNotesItem);
@@ -564,8 +570,8 @@ void DocumentNotesDialog(recfile::TRecordFile* f) {
     const int n = int(chosen);
     codelists::ExportTextLinesToWorkFile(f->TextLines, uint8_t(n), h.CISLOFA.view(), h.POCRADTX[n - 1]);
     const std::string work = shell::GetTextsWorkFileName(uint8_t(n));
-    shell::EditTextFileInWindow(work, std::string(" Poznámka <"_kam) + std::to_string(n) + "> ", 3, 4, platform::ScreenColumns() - 2,
-                                platform::ScreenRows() - 3);
+    shell::EditTextFileInWindow(work, std::string(" Poznámka <"_kam) + std::to_string(n) + "> ", 3, 4,
+                                platform::ScreenColumns() - 2, platform::ScreenRows() - 3);
     uint16_t count = h.POCRADTX[n - 1];
     if (codelists::LoadTextLines(f->TextLines, uint8_t(n), h.CISLOFA.view(), count) == 0) h.POCRADTX[n - 1] = count;
     platform::DeleteFile(work);
@@ -640,14 +646,16 @@ codelists::TListBrowse TradeListBrowse() {
 
 void CheckTradeListKey(recfile::TRecordFile* f) {
   static const int kPartialKeys[] = {11, 13, 14, 15, 18, 19, 21, 22};
-  if (f == nullptr || std::find(std::begin(kPartialKeys), std::end(kPartialKeys), f->CurrentKey) == std::end(kPartialKeys))
+  if (f == nullptr ||
+      std::find(std::begin(kPartialKeys), std::end(kPartialKeys), f->CurrentKey) == std::end(kPartialKeys))
     return;
   if (recfile::KeyCount(f, f->CurrentKey) > 0) return;
   recfile::ResetEngineStatus();
   f->CurrentKey = 1;
   TradeDocumentHeaderKey(f->CurrentKeyText, HeaderBytes(TradeListState().Current), 1);
-  WarningHook(BoxedLineHook("Změna podmínky třídění ..."_kam) +
-              std::string("V souboru dat nejsou pro vybrané třídění žádné záznamy. ~Bude nastaveno výchozí třídění."_kam));
+  WarningHook(
+      BoxedLineHook("Změna podmínky třídění ..."_kam) +
+      std::string("V souboru dat nejsou pro vybrané třídění žádné záznamy. ~Bude nastaveno výchozí třídění."_kam));
 }
 
 bool TradeListMarkAllowed(recfile::TRecordFile* f) {
@@ -683,7 +691,9 @@ bool TradeListCommand(recfile::TRecordFile* f) {
   TTradeListState& s = TradeListState();
   const uint8_t code = s.ModuleCode;
   const TTradeDocumentKind kind = DocumentKindOfModule(code);
-  auto in = [code](std::initializer_list<int> codes) { return std::find(codes.begin(), codes.end(), code) != codes.end(); };
+  auto in = [code](std::initializer_list<int> codes) {
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+  };
   if (f->CurrentRecord > 0) ReadCurrent(f, f->CurrentRecord);
   switch (f->BrowseCommand) {
     case 2:
@@ -702,7 +712,8 @@ bool TradeListCommand(recfile::TRecordFile* f) {
       if (code == 5) {
         SetUpIssuedInvoicePostingForm();
         ForEachSelected(f, [](recfile::TRecordFile*, uint8_t* r) {
-          if (RevenuePostingForm() != nullptr) RevenuePostingForm()->Doc.Header = *reinterpret_cast<TTradeDocumentHeaderImage*>(r);
+          if (RevenuePostingForm() != nullptr)
+            RevenuePostingForm()->Doc.Header = *reinterpret_cast<TTradeDocumentHeaderImage*>(r);
           PostIssuedInvoice(true);
           return true;
         });

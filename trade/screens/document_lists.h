@@ -19,13 +19,13 @@ namespace orb::trade {
 // The module state of the running list.
 struct TTradeListState {
   uint8_t ModuleCode = 0;
-  std::string EntryForm;   // the entry-screen form of the list (12 characters)
-  std::string FileForm;    // the form chosen for the list's file (Ctrl+F3), empty: none
-  bool Chosen = false;     // the pick mode ended with a chosen invoice
-  bool FullData = false;   // the additional-data dialog in its full form
-  bool Printing = false;   // a list print runs
-  uint8_t View = 0;        // the detail view (TDetailView)
-  int ListBottom = 10;     // the list window's bottom row (frame)
+  std::string EntryForm;  // the entry-screen form of the list (12 characters)
+  std::string FileForm;   // the form chosen for the list's file (Ctrl+F3), empty: none
+  bool Chosen = false;    // the pick mode ended with a chosen invoice
+  bool FullData = false;  // the additional-data dialog in its full form
+  bool Printing = false;  // a list print runs
+  uint8_t View = 0;       // the detail view (TDetailView)
+  int ListBottom = 10;    // the list window's bottom row (frame)
   recfile::TRecordFile* File = nullptr;
   TTradeDocumentHeader Current{};  // the header under the cursor
 };

@@ -109,16 +109,20 @@ void PrintTradeDocumentsFromList(recfile::TRecordFile* header, recfile::TRecordF
   }
 }
 
-void PrintTradeDocumentByFormName(recfile::TRecordFile* header, recfile::TRecordFile* lines, std::string_view formName) {
+void PrintTradeDocumentByFormName(recfile::TRecordFile* header, recfile::TRecordFile* lines,
+                                  std::string_view formName) {
   if (header == nullptr || header->CurrentRecord <= 0 || formName.empty()) return;
   FreePrintSection();
   const std::string name = common::TrimText(formName);
   const std::string stem = name.substr(0, name.find('.'));
   TTradeDocumentPrint module(header, lines);
-  print::PrintDocumentsWithForm(false, shell::GetFormsFolder() + name, shell::GetListFolder() + stem + shell::GetPeriodListExt(),
-                                module, true, header->CurrentRecord);
+  print::PrintDocumentsWithForm(false, shell::GetFormsFolder() + name,
+                                shell::GetListFolder() + stem + shell::GetPeriodListExt(), module, true,
+                                header->CurrentRecord);
 }
 
-void InstallTradeDocumentPrint() { SalesPrintQuestionHook.Set([] { return print::ConfirmPrintDialog(); }); }
+void InstallTradeDocumentPrint() {
+  SalesPrintQuestionHook.Set([] { return print::ConfirmPrintDialog(); });
+}
 
 }  // namespace orb::trade

@@ -188,8 +188,9 @@ void LoadDocumentPrintSettings(TDocumentPrintSettings& s) {
   s.Preview = common::TrimText(read("UkazTisk", "1")) != "0";
   s.ShowChangeAgain = common::TrimText(read("UkazZnovu_PV", "1")) != "0";
   for (size_t i = 0; i < 5; ++i)
-    s.BigDigits[i] = common::ReadIniValue(ini, "VelkeZnaky", "Z" + std::to_string(i + 1), std::string(kDefaultBigDigits[i]))
-                         .substr(0, 64);
+    s.BigDigits[i] =
+        common::ReadIniValue(ini, "VelkeZnaky", "Z" + std::to_string(i + 1), std::string(kDefaultBigDigits[i]))
+            .substr(0, 64);
   common::SaveIniFile(ini);
 }
 
@@ -286,8 +287,7 @@ bool DocumentPrintDialog(TDocumentPrintSettings& p, int width, int height, std::
       ui::SetDefaultProtected(true);
       ui::AddRealField(s, "K úhradě : "_kam, first, 3, "##,###,###.##", first, 14, 0, -1e12, 1e12, 2, total);
       ui::SetDefaultProtected(false);
-      ui::AddRealField(s, "Přijato  : "_kam, first + 1, 3, "##,###,###.##", first + 1, 14, 0, -1e12, 1e12, 2,
-                       received);
+      ui::AddRealField(s, "Přijato  : "_kam, first + 1, 3, "##,###,###.##", first + 1, 14, 0, -1e12, 1e12, 2, received);
       ui::SetDefaultProtected(true);
       ui::AddRealField(s, "Vrátit   : "_kam, first + 2, 3, "##,###,###.##", first + 2, 14, 0, -1e12, 1e12, 2, change);
       ui::SetDefaultProtected(false);

@@ -105,7 +105,8 @@ void InitTradeDocumentHeader(recfile::TRecordFile* headerFile, uint8_t kind, TTr
   if (ReadKindSeries(kind, rec, opened)) {
     h.CISLOFA = Next(rec.series[0].view());
     h.VARSYMB = Next(rec.series[1].view());
-    h.DOKLA143 = common::NormalizeCodeTail6(ins.RozdilneCislovaniFF != 0 ? Next(rec.series[2].view()) : h.CISLOFA.str());
+    h.DOKLA143 =
+        common::NormalizeCodeTail6(ins.RozdilneCislovaniFF != 0 ? Next(rec.series[2].view()) : h.CISLOFA.str());
     const std::string store = Padded(rec.series[3].view(), 10);
     gLastStore = common::RightAlignNumberOrZero(store.substr(5, 5), 5);
     h.TYPDOKLDPH = rec.module[0];
@@ -165,8 +166,7 @@ void RememberDocumentDefaults(recfile::TRecordFile* headerFile, uint8_t kind, co
     *setting = h.DRUHPOHYBU.view();
 }
 
-void NewTradeDocumentFromSource(TTradeDocumentHeader& h, std::string_view number, int32_t supplyDate,
-                                int32_t dueDate) {
+void NewTradeDocumentFromSource(TTradeDocumentHeader& h, std::string_view number, int32_t supplyDate, int32_t dueDate) {
   const std::string n(number.substr(0, 10));
   h.CISLOFA = common::RightAlignNumberOrZero(n, 10);
   h.VARSYMB = h.CISLOFA;
@@ -234,9 +234,9 @@ bool LoadTradeDocumentLines(recfile::TRecordFile* lineFile, const TTradeDocument
   // A count beyond the buffer is refused with the document named; the
   // editor then ends without editing it.
   if (!CheckTradeDocumentLineCount(h, true)) {
-    WarningHook(BoxedLineHook("Překročení max. počtu řádků"_kam) + "Maximum : 99~" +
-                std::string("Doklad  : "_kam) + std::to_string(int(h.POCRADK)) + std::string(" řádků, číslo "_kam) +
-                "\x01" + common::TrimText(h.CISLOFA.view()) + "\x01~");
+    WarningHook(BoxedLineHook("Překročení max. počtu řádků"_kam) + "Maximum : 99~" + std::string("Doklad  : "_kam) +
+                std::to_string(int(h.POCRADK)) + std::string(" řádků, číslo "_kam) + "\x01" +
+                common::TrimText(h.CISLOFA.view()) + "\x01~");
     return false;
   }
   ReadTradeDocumentLines(lineFile, h, lines);

@@ -31,8 +31,7 @@ void RememberDocumentDefaults(recfile::TRecordFile* headerFile, uint8_t kind, co
                               bool newDocument);
 // A copied header made a new document: number, dates, current period, and
 // the payment, closing and print state cleared.
-void NewTradeDocumentFromSource(TTradeDocumentHeader& h, std::string_view number, int32_t supplyDate,
-                                int32_t dueDate);
+void NewTradeDocumentFromSource(TTradeDocumentHeader& h, std::string_view number, int32_t supplyDate, int32_t dueDate);
 
 // The line buffer of a new document: every line empty, line 1 (or every
 // line, with the definition's default store) in its store.

@@ -325,8 +325,8 @@ void TradeLineTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed) {
   switch (tag) {
     case 87:
     case 92:
-      if (stock && (changed || common::RightAlignNumberOrZero(common::TrimText(l.SKLAD.view()), 5) !=
-                                   RuleState().WorkStore))
+      if (stock &&
+          (changed || common::RightAlignNumberOrZero(common::TrimText(l.SKLAD.view()), 5) != RuleState().WorkStore))
         StockItemFill(s, l, line, tag == 87);
       if (stock) ProtectLineField(s, line, tvCpol, !common::IsBlankOrZero(l.SKLPOLOZ.view()));
       break;

@@ -31,11 +31,9 @@ bool PickIco(ui::TEntryField& field, uint8_t& code, std::string& message) {
   return ok;
 }
 
-
 void MarkByFilter(recfile::TRecordFile* header, const std::function<bool(const TTradeDocumentHeader&)>& passes) {
   TTradeDocumentHeader buffer{};
-  ui::SelectRecordsByFilter(header, HeaderBytes(buffer),
-                            [&passes](const uint8_t* r) { return passes(HeaderOf(r)); });
+  ui::SelectRecordsByFilter(header, HeaderBytes(buffer), [&passes](const uint8_t* r) { return passes(HeaderOf(r)); });
 }
 
 }  // namespace
@@ -82,8 +80,8 @@ bool WriteOffSelectionDialog() {
   std::string kinds = ir.InsPohyb.str();
   auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
     ui::AddDateField(s, "Datum plnění : "_kam, 2, 4, common::LongDatePicture(), 2, 19, 0, 0, 0x7FFFFFFF, date);
-    ui::AddStringField(s, "Druh pohybu  : "_kam, 4, 4, std::string(20, '9'), 4, 19, 20, 0, codelists::ValidateSetExpressionField(2),
-                       kinds);
+    ui::AddStringField(s, "Druh pohybu  : "_kam, 4, 4, std::string(20, '9'), 4, 19, 20, 0,
+                       codelists::ValidateSetExpressionField(2), kinds);
     column = 4;
     row = 6;
   };

@@ -84,13 +84,13 @@ void BuildCard(recfile::TRecordFile* table, int x1, int y1, int x2, int y2, cons
   ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, x1, y1, x2, y2, " Objednávka "_kam, colours, 1);
   ui::SetFieldDelimiters(*s, '[', ']', colours[11], colours[12]);
   const std::string date = common::ShortDatePicture();
-  ui::AddStringField(*s, " Číslo  od : "_kam, 1, 1, "9999999999", 1, 18, 10, 0, nullptr, gForm.from);      // 0
-  ui::AddStringField(*s, " do : ", 1, 30, "9999999999", 1, 36, 10, 0, nullptr, gForm.to);                  // 1
+  ui::AddStringField(*s, " Číslo  od : "_kam, 1, 1, "9999999999", 1, 18, 10, 0, nullptr, gForm.from);            // 0
+  ui::AddStringField(*s, " do : ", 1, 30, "9999999999", 1, 36, 10, 0, nullptr, gForm.to);                        // 1
   ui::AddStringField(*s, " Pracovník : "_kam, 2, 1, "999999", 2, 18, 6, 0, partners::PickWorker, gForm.worker);  // 2
-  ui::AddStringField(*s, "", 2, 22, std::string(20, 'X'), 2, 33, 20, 0, nullptr, gForm.name);               // 3
+  ui::AddStringField(*s, "", 2, 22, std::string(20, 'X'), 2, 33, 20, 0, nullptr, gForm.name);                    // 3
   ui::SetFieldProtection(*s, 3, true);
-  ui::AddDateField(*s, " Datum výdeje : "_kam, 3, 1, date, 3, 18, 0, 0, 0x7FFFFFFF, gForm.issued);         // 4
-  ui::AddDateField(*s, " Datum vrácení : "_kam, 3, 29, date, 3, 45, 0, 0, 0x7FFFFFFF, gForm.returned);     // 5
+  ui::AddDateField(*s, " Datum výdeje : "_kam, 3, 1, date, 3, 18, 0, 0, 0x7FFFFFFF, gForm.issued);      // 4
+  ui::AddDateField(*s, " Datum vrácení : "_kam, 3, 29, date, 3, 45, 0, 0, 0x7FFFFFFF, gForm.returned);  // 5
   s->preEdit = ShowHint;
   s->postEdit = CompleteField;
   table->Form = s;
@@ -175,8 +175,8 @@ bool BrowseOrderFormBlocks(recfile::TRecordFile* file, bool selectMode) {
   };
   b.markCount = &OrderFormBlocks().MarkCount;
   b.frameText = [](int32_t count) { return "[" + std::to_string(count) + "]"; };
-  const bool result = codelists::BrowseCodeList(file, selectMode, b, reinterpret_cast<uint8_t*>(&OrderFormBlocks().Saved),
-                                                reinterpret_cast<uint8_t*>(&Work()));
+  const bool result = codelists::BrowseCodeList(
+      file, selectMode, b, reinterpret_cast<uint8_t*>(&OrderFormBlocks().Saved), reinterpret_cast<uint8_t*>(&Work()));
   gForm = kept;
   return result;
 }

@@ -272,8 +272,7 @@ TRealisationChoice DefaultRealisationScreen(TRealisationScreenData& d) {
       d.Target->VARSYMB = d.Target->CISLOFA;
       if (changed || shell::InstallationRecord().RozdilneCislovaniFF == 0)
         d.Target->DOKLA143 = common::NormalizeCodeTail6(d.Target->CISLOFA.view());
-      else
-        d.Target->DOKLA143 = document;
+      else d.Target->DOKLA143 = document;
     } else if (receipt) {
       w.TotalValue = total;
       RecomputeReceiptValues(d.Lines, w);
@@ -428,8 +427,8 @@ bool RealiseOrder(recfile::TRecordFile* f, uint8_t* record) {
   } else {
     --w.Documents;
     recfile::ResetEngineStatus();
-    print::WriteReportLine(std::string(" === doklad nebyl vytvořen : objednávka ["_kam) + Trimmed(order.CISLOFA.view()) +
-                           "] ===");
+    print::WriteReportLine(std::string(" === doklad nebyl vytvořen : objednávka ["_kam) +
+                           Trimmed(order.CISLOFA.view()) + "] ===");
     print::WriteReportLine("");
   }
   CurrentTradeModuleCode() = keptModule;
@@ -470,8 +469,8 @@ uint8_t RealisationTargetMenu() {
     const auto mark = [t](uint8_t v) { return std::string(t == v ? "[X] " : "[ ] "); };
     const std::vector<std::string> items = {
         mark(2) + std::string("1. Dodací listy"_kam), mark(1) + "2. Faktury", mark(3) + "3. Prodejky",
-        std::string("4. Prodejní ceny "_kam) +
-            (ins.InsTypCeny == 2 ? std::string(" ze skladových karet  "_kam) : std::string(" podle objednávky     "_kam))};
+        std::string("4. Prodejní ceny "_kam) + (ins.InsTypCeny == 2 ? std::string(" ze skladových karet  "_kam)
+                                                                    : std::string(" podle objednávky     "_kam))};
     const int current = t == 2 ? 1 : t == 1 ? 2 : 3;
     const int left = std::max(1, (platform::ScreenColumns() - 50) / 2 + 1);
     const int top = std::max(1, (platform::ScreenRows() - 8) / 2 + 1);
@@ -553,10 +552,12 @@ void RunOrderRealisation(recfile::TRecordFile* f, uint8_t orderKind, bool import
     const bool allocated = TradeDocumentLineBuffer().Allocated;
     if (!allocated) AllocateTradeDocumentLines();
     const bool pair = target != rtStockReceipt;
-    if (target == rtInvoice) OpenSecondIssuedInvoiceFiles(shell::GetFileName(kFileFakturyH), shell::GetFileName(kFileFakturyR));
+    if (target == rtInvoice)
+      OpenSecondIssuedInvoiceFiles(shell::GetFileName(kFileFakturyH), shell::GetFileName(kFileFakturyR));
     if (target == rtDeliveryNote)
       OpenSecondIssuedInvoiceFiles(shell::GetFileName(kFileDodlistH), shell::GetFileName(kFileDodlistR));
-    if (target == rtCashSale) OpenSecondIssuedInvoiceFiles(shell::GetFileName(kFileProdejH), shell::GetFileName(kFileProdejR));
+    if (target == rtCashSale)
+      OpenSecondIssuedInvoiceFiles(shell::GetFileName(kFileProdejH), shell::GetFileName(kFileProdejR));
     TTradeDocumentHeader buffer{};
     // An import realises the orders it paired, never the current one alone.
     if (!import || recfile::SelectedRecordCount(recfile::SelectionState.Selection) > 0)

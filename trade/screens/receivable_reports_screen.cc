@@ -149,8 +149,10 @@ bool AskUnpaidInvoiceConditionsDialog(uint8_t type, bool referenceDateEditable) 
   auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
     const std::string date = common::LongDatePicture();
     constexpr int kAt = 38;
-    ui::AddLongIntField(s, Kam(" Počet dnů překročení splatnosti : "_kam), 2, 2, "#####", 2, kAt, 0, -99999, 99999, days);
-    ui::AddDateField(s, Kam("                          Ke dni : "_kam), 3, 2, date, 3, kAt, 0, 0, 0x7FFFFFFF, reference);
+    ui::AddLongIntField(s, Kam(" Počet dnů překročení splatnosti : "_kam), 2, 2, "#####", 2, kAt, 0, -99999, 99999,
+                        days);
+    ui::AddDateField(s, Kam("                          Ke dni : "_kam), 3, 2, date, 3, kAt, 0, 0, 0x7FFFFFFF,
+                     reference);
     if (!referenceDateEditable) ui::ProtectFieldRange(s, 1, 1, true);
     ui::AddRealField(s, Kam("                  Zbývá k úhradě : "_kam), 4, 2, "####,###,###.##", 4, kAt, 0, 0, 1e12, 2,
                      limit);
@@ -162,8 +164,8 @@ bool AskUnpaidInvoiceConditionsDialog(uint8_t type, bool referenceDateEditable) 
     if (type == 1 || type == 2) {
       ui::AddRealField(s, Kam(" Minimální částka penal. faktury : "_kam), 9, 2, "####,###,###.##", 9, kAt, 0, 0, 1e12,
                        2, minimum);
-      ui::AddStringField(s, Kam("                        Vyřizuje : "_kam), 10, 2, std::string(20, 'X'), 10, kAt, 20,
-                         0, nullptr, handledBy);
+      ui::AddStringField(s, Kam("                        Vyřizuje : "_kam), 10, 2, std::string(20, 'X'), 10, kAt, 20, 0,
+                         nullptr, handledBy);
       r = 10;
       if (type == 1) {
         AddToggleField(s, Kam("                      Typ výběru : "_kam), 12, 2, kAt,
@@ -189,10 +191,10 @@ bool AskUnpaidInvoiceConditionsDialog(uint8_t type, bool referenceDateEditable) 
                        {Kam("Vypsat pouze faktury s nenulovou částkou k zápočtu"_kam),
                         Kam("Vypsat všechny neuhrazené faktury"_kam)},
                        listAll);
-        AddToggleField(s, "", 16, 4, 4,
-                       {Kam("Třídit faktury podle variabilního symbolu"_kam),
-                        Kam("Třídit faktury podle neuhrazené částky"_kam)},
-                       byAmount);
+        AddToggleField(
+            s, "", 16, 4, 4,
+            {Kam("Třídit faktury podle variabilního symbolu"_kam), Kam("Třídit faktury podle neuhrazené částky"_kam)},
+            byAmount);
         r = 16;
       }
     }
@@ -360,8 +362,8 @@ int CreatePenaltyInvoices(recfile::TRecordFile* file) {
     // The invoices of one document: one customer, at most 99.
     std::vector<TTradeDocumentHeader> invoices;
     // The first invoice always opens the document; the next ones join it.
-    for (bool first = true; it != gRunInvoices.end() && (first || JoinsRunDocument(group, it->first)) &&
-                            invoices.size() < 99;
+    for (bool first = true;
+         it != gRunInvoices.end() && (first || JoinsRunDocument(group, it->first)) && invoices.size() < 99;
          ++it, first = false) {
       progress::Step(done, total);
       TTradeDocumentHeader h{};
@@ -423,7 +425,9 @@ bool AskInventoryInvoiceConditionsDialog() {
     ++r;
     ui::AddDateField(s, Kam("                 Stav ke dni : "_kam), r, 2, pic, r, 33, 0, 0, 0x7FFFFFFF, stateDate), ++r;
     ui::AddStringField(s, Kam("        Stav ke konci období : "_kam), r, 2, "99-99", r, 33, 5, 0, nullptr, period), ++r;
-    ui::AddRealField(s, Kam(" Zbývá k úhradě je větší než : "_kam), r, 2, "####,###,###.##", r, 33, 0, -1e12, 1e12, 2, limit), ++r;
+    ui::AddRealField(s, Kam(" Zbývá k úhradě je větší než : "_kam), r, 2, "####,###,###.##", r, 33, 0, -1e12, 1e12, 2,
+                     limit),
+        ++r;
     ui::AddStringField(s, Kam("                       IČ od : "_kam), r, 2, "99999999", r, 33, 8, 0, nullptr, icoFrom);
     ui::AddStringField(s, Kam(" do : "_kam), r, 43, "99999999", r, 49, 8, 0, nullptr, icoTo), ++r;
     ui::AddStringField(s, Kam("                    Vyřizuje : "_kam), r, 2, "", r, 33, 20, 0, nullptr, handledBy), ++r;

@@ -78,7 +78,6 @@ void PresetNewInvoiceOfSeries(TRevenuePostingForm& f) {
   f.Old = H(f);
 }
 
-
 // The code-list level of a dimension column (plot 7, order 5, machine 6,
 // cost centre 3, performance 4) and whether it is kept.
 constexpr int kLevelOfColumn[5] = {7, 5, 6, 3, 4};
@@ -238,24 +237,24 @@ void BuildHeaderScreen(TRevenuePostingForm& f) {
   ui::SetWrapMode(s, 2);
   const std::string amount = "########.##";
   const std::string account = codelists::MaxAccount();
-  ui::AddStringField(s, "Faktura ", 1, 2, "9999999999", 1, 11, 10, 0, InvoiceNumberFree, t.Number);           // 0
-  ui::AddStringField(s, "VarSymb ", 2, 2, "9999999999", 2, 11, 10, 0, NumberGiven, t.VarSymbol);              // 1
-  ui::AddStringField(s, " Doklad ", 3, 2, "999999", 3, 15, 6, 0, NumberGiven, t.Document);                    // 2
-  ui::AddRealField(s, " Částka "_kam, 4, 2, amount, 4, 10, 0, -1e10, 1e10, 2, h.FAKTUKCS);                    // 3
-  ui::AddRealField(s, " Haléře "_kam, 5, 2, "##.##", 5, 18, 0, -99, 99, 2, h.ROZDILFAKT);                     // 4
-  ui::AddStringField(s, "Ha-SuAu ", 6, 2, "999999", 6, 15, 6, 0, nullptr, t.RoundingAccount);                 // 5
-  ui::AddStringField(s, "Text faktury", 1, 22, std::string(20, 'X'), 1, 35, 20, 0, nullptr, t.Text);          // 6
+  ui::AddStringField(s, "Faktura ", 1, 2, "9999999999", 1, 11, 10, 0, InvoiceNumberFree, t.Number);   // 0
+  ui::AddStringField(s, "VarSymb ", 2, 2, "9999999999", 2, 11, 10, 0, NumberGiven, t.VarSymbol);      // 1
+  ui::AddStringField(s, " Doklad ", 3, 2, "999999", 3, 15, 6, 0, NumberGiven, t.Document);            // 2
+  ui::AddRealField(s, " Částka "_kam, 4, 2, amount, 4, 10, 0, -1e10, 1e10, 2, h.FAKTUKCS);            // 3
+  ui::AddRealField(s, " Haléře "_kam, 5, 2, "##.##", 5, 18, 0, -99, 99, 2, h.ROZDILFAKT);             // 4
+  ui::AddStringField(s, "Ha-SuAu ", 6, 2, "999999", 6, 15, 6, 0, nullptr, t.RoundingAccount);         // 5
+  ui::AddStringField(s, "Text faktury", 1, 22, std::string(20, 'X'), 1, 35, 20, 0, nullptr, t.Text);  // 6
   // An empty customer account passes the field; the save asks for it.
   ui::AddStringField(s, "SuAuA", 2, 22, account, 2, 28, 6, 0, codelists::ValidateAccountCodeIfGiven, t.Customer);  // 7
-  ui::AddStringField(s, "", 2, 35, std::string(25, 'X'), 2, 35, 20, 0, nullptr, t.CustomerName);              // 8
-  ui::AddDateField(s, "Vystavená"_kam, 1, 58, common::LongDatePicture(), 1, 68, 0, 0, 0x7FFFFFFF, t.Issued);  // 9
-  ui::AddDateField(s, "  Splatná"_kam, 2, 58, common::LongDatePicture(), 2, 68, 0, 0, 0x7FFFFFFF, t.Due);     // 10
-  ui::AddRealField(s, "Základ daně"_kam, 4, 29, amount, 4, 41, 0, -1e10, 1e10, 2, h.ZAKL05PR);                // 11
-  ui::AddRealField(s, "        daň"_kam, 5, 29, amount, 5, 41, 0, -1e10, 1e10, 2, h.DPH_05PR);                // 12
-  ui::AddStringField(s, "  účet daně"_kam, 6, 29, "999999", 6, 41, 6, 0, nullptr, t.ReducedAccount);          // 13
-  ui::AddRealField(s, "Základ daně"_kam, 4, 55, amount, 4, 67, 0, -1e10, 1e10, 2, h.ZAKL23PR);                // 14
-  ui::AddRealField(s, "        daň"_kam, 5, 55, amount, 5, 67, 0, -1e10, 1e10, 2, h.DPH_23PR);                // 15
-  ui::AddStringField(s, "  účet daně"_kam, 6, 55, "999999", 6, 67, 6, 0, nullptr, t.BasicAccount);            // 16
+  ui::AddStringField(s, "", 2, 35, std::string(25, 'X'), 2, 35, 20, 0, nullptr, t.CustomerName);                   // 8
+  ui::AddDateField(s, "Vystavená"_kam, 1, 58, common::LongDatePicture(), 1, 68, 0, 0, 0x7FFFFFFF, t.Issued);       // 9
+  ui::AddDateField(s, "  Splatná"_kam, 2, 58, common::LongDatePicture(), 2, 68, 0, 0, 0x7FFFFFFF, t.Due);          // 10
+  ui::AddRealField(s, "Základ daně"_kam, 4, 29, amount, 4, 41, 0, -1e10, 1e10, 2, h.ZAKL05PR);                     // 11
+  ui::AddRealField(s, "        daň"_kam, 5, 29, amount, 5, 41, 0, -1e10, 1e10, 2, h.DPH_05PR);                     // 12
+  ui::AddStringField(s, "  účet daně"_kam, 6, 29, "999999", 6, 41, 6, 0, nullptr, t.ReducedAccount);               // 13
+  ui::AddRealField(s, "Základ daně"_kam, 4, 55, amount, 4, 67, 0, -1e10, 1e10, 2, h.ZAKL23PR);                     // 14
+  ui::AddRealField(s, "        daň"_kam, 5, 55, amount, 5, 67, 0, -1e10, 1e10, 2, h.DPH_23PR);                     // 15
+  ui::AddStringField(s, "  účet daně"_kam, 6, 55, "999999", 6, 67, 6, 0, nullptr, t.BasicAccount);                 // 16
   for (int n : {5, 13, 16}) ui::SetFieldProtection(s, n, true);
   s.preEdit = HeaderPreEdit;
   s.postEdit = HeaderPostEdit;
@@ -378,7 +377,8 @@ void PostingLineFieldDone(TRevenuePostingForm& f, int line, int column, bool cha
     codelists::TLinkedDimensions linked;
     // A plot's performance goes only into an empty one; an order's and a
     // machine's replace it.
-    if (filled && codelists::FindLinkedDimensions(codelists::TLinkedDimension(column), PostingCodeOf(l, column), linked))
+    if (filled &&
+        codelists::FindLinkedDimensions(codelists::TLinkedDimension(column), PostingCodeOf(l, column), linked))
       set = link(linked.centre, linked.performance, column != rpPlot);
     LockLinkedDimensionFields(f, line, column, filled, set.first, set.second);
   } else if (column == rpPerformance && checks && PostingColumnKept(column)) {

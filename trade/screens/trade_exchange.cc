@@ -108,8 +108,7 @@ exchange::TDocumentExchangeKind TradeDocumentExchangeKind(uint8_t headerCode, re
     invoices::InitIssuedInvoiceLineFile(f, exchange::InExchangeFolder(shell::GetFileName(t.lineCode)));
   };
   k.setupTexts = [t](recfile::PRecordFile& f) {
-    codelists::SetupTextLineFile(
-        f, exchange::InExchangeFolder(TextLineFileName(shell::GetFileName(t.headerCode))));
+    codelists::SetupTextLineFile(f, exchange::InExchangeFolder(TextLineFileName(shell::GetFileName(t.headerCode))));
   };
   k.deviceKind = forExport ? t.exportDevice : t.importDevice;
   k.copyDocument = CopyTradeDocumentToExchange;
@@ -257,9 +256,8 @@ void RegisterTradeDocumentExchange() {
   }
   shell::RegisterModuleEntry("BrowseIssuedInvoiceExchange",
                              [](const shell::TCommandCall&) { BrowseIssuedInvoiceExchange(); });
-  ExportMarkedIssuedInvoicesHook.Set([](recfile::TRecordFile* header) {
-    ExportTradeDocuments(kFileFakturyH, header, CurrentTradeFiles().Lines);
-  });
+  ExportMarkedIssuedInvoicesHook.Set(
+      [](recfile::TRecordFile* header) { ExportTradeDocuments(kFileFakturyH, header, CurrentTradeFiles().Lines); });
 }
 
 }  // namespace orb::trade

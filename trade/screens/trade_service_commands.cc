@@ -103,7 +103,8 @@ void InitTradeServiceCommands() {
   });
   shell::RegisterModuleEntry("CheckIssuedInvoiceYear", [](const shell::TCommandCall&) { CheckIssuedInvoicesOfYear(); });
   shell::RegisterModuleEntry("CheckDeliveryNoteYear", [](const shell::TCommandCall&) { CheckDeliveryNotesOfYear(); });
-  shell::RegisterModuleEntry("IssuedInvoiceBookPrint", [](const shell::TCommandCall&) { IssuedInvoiceBookPrint(false); });
+  shell::RegisterModuleEntry("IssuedInvoiceBookPrint",
+                             [](const shell::TCommandCall&) { IssuedInvoiceBookPrint(false); });
 }
 
 }  // namespace orb::trade

@@ -51,12 +51,8 @@ void ButtonsPrintMoreConditions(TButtonBar& bar, bool withExport) {
   AddButton(bar, n, "Pomoc", 4);
   AddButton(bar, n, "Zpět"_kam, 3);
 }
-void ButtonsPrintConditionsBack(TButtonBar& bar) {
-  Preset(bar, {{"Tisk", 1}, {"Podmínky"_kam, 2}, {"Zpět"_kam, 3}});
-}
-void ButtonsStartConditionsBack(TButtonBar& bar) {
-  Preset(bar, {{"Start", 1}, {"Podmínky"_kam, 2}, {"Zpět"_kam, 3}});
-}
+void ButtonsPrintConditionsBack(TButtonBar& bar) { Preset(bar, {{"Tisk", 1}, {"Podmínky"_kam, 2}, {"Zpět"_kam, 3}}); }
+void ButtonsStartConditionsBack(TButtonBar& bar) { Preset(bar, {{"Start", 1}, {"Podmínky"_kam, 2}, {"Zpět"_kam, 3}}); }
 void ButtonsOkSettingsBack(TButtonBar& bar) { Preset(bar, {{"OK", 1}, {"Nastavení"_kam, 2}, {"Zpět"_kam, 3}}); }
 void ButtonsOkBack(TButtonBar& bar) { Preset(bar, {{"OK", 1}, {"Zpět"_kam, 3}}); }
 void ButtonsOkMoreConditionsBack(TButtonBar& bar) {
@@ -67,9 +63,7 @@ void ButtonsYesNo(TButtonBar& bar) { Preset(bar, {{"Ano", 6}, {"Ne", 7}}); }
 void ButtonsListNewBack(TButtonBar& bar) {
   Preset(bar, {{"Seznam údajů"_kam, 8}, {"Nový záznam"_kam, 9}, {"Zpět"_kam, 3}});
 }
-void ButtonsNewImportBack(TButtonBar& bar) {
-  Preset(bar, {{"Nový záznam"_kam, 9}, {"Import", 10}, {"Zpět"_kam, 3}});
-}
+void ButtonsNewImportBack(TButtonBar& bar) { Preset(bar, {{"Nový záznam"_kam, 9}, {"Import", 10}, {"Zpět"_kam, 3}}); }
 
 std::string CheckBoxText(bool value) {
   if (!value) return "[ ]";
@@ -184,7 +178,11 @@ bool RunDialog(void* data, TDialogSetupProc setupProc, const TButtonBar& buttons
   platform::SaveRect(1, rows - 1, cols, rows, bottom);
   if (DialogState().DialogRedrawsStatusLine) {
     StatusLineHook("");
-    ShowKeyHints("\x01" "F2\x01,\x02 Ctrl+Enter\x02-Hotovo \x01" "ESC\x02-" + std::string("Únik"_kam));
+    ShowKeyHints(
+        "\x01"
+        "F2\x01,\x02 Ctrl+Enter\x02-Hotovo \x01"
+        "ESC\x02-" +
+        std::string("Únik"_kam));
   }
   TDialogButtonProc savedHook = DialogState().DialogButtonHook;
   DialogState().DialogButtonHook = [](TEntryScreen&, uint8_t, int&) {};

@@ -28,19 +28,19 @@ struct TBuiltIn {
 
 // The built-in entries, in this order.
 constexpr TBuiltIn kBuiltIn[] = {
-    {20, 1, Ext(0x0F), 0},  {18, 1, Ext(0x3B), 0},  {4, 1, Ext(0x47), 0},   {28, 1, Ext(0x48), 0},
-    {30, 1, Ext(0x49), 0},  {6, 1, Ext(0x4B), 0},   {7, 1, Ext(0x4D), 0},   {5, 1, Ext(0x4F), 0},
-    {27, 1, Ext(0x50), 0},  {29, 1, Ext(0x51), 0},  {16, 1, Ext(0x52), 0},  {11, 1, Ext(0x53), 0},
-    {21, 1, Ch(3), 0},      {22, 1, Ch(22), 0},     {8, 1, Ext(0x73), 0},   {9, 1, Ext(0x74), 0},
-    {13, 1, Ext(0x75), 0},  {32, 1, Ext(0x76), 0},  {14, 1, Ext(0x77), 0},  {31, 1, Ext(0x84), 0},
-    {17, 1, Ext(0x8E), 0},  {8, 1, Ch(1), 0},       {7, 1, Ch(4), 0},       {28, 1, Ch(5), 0},
-    {9, 1, Ch(6), 0},       {11, 1, Ch(7), 0},      {10, 1, Ch(8), 0},      {19, 1, Ch(9), 0},
-    {38, 1, Ch(10), 0},     {25, 1, Ch(13), 0},     {2, 1, Ch(16), 0},      {3, 1, Ch(18), 0},
-    {6, 1, Ch(19), 0},      {15, 1, Ch(20), 0},     {27, 1, Ch(24), 0},     {12, 1, Ch(25), 0},
-    {64, 1, Ch(27), 0},     {10, 1, Ch(127), 0},    {63, 2, Ch(11), Ch(4)}, {63, 2, Ch(11), Ch(17)},
-    {32, 2, Ch(17), Ch(3)}, {5, 2, Ch(17), Ch(4)},  {3, 2, Ch(17), Ch(12)}, {31, 2, Ch(17), Ch(18)},
-    {4, 2, Ch(17), Ch(19)}, {13, 2, Ch(17), Ch(25)}, {66, 1, Ext(0xFF), 0}, {25, 1, Ext(0xEC), 0},
-    {18, 1, Ext(0xED), 0},  {64, 1, Ext(0xEE), 0},  {67, 1, Ext(0xEF), 0},  {24, 1, Ch('-'), 0},
+    {20, 1, Ext(0x0F), 0},  {18, 1, Ext(0x3B), 0},   {4, 1, Ext(0x47), 0},   {28, 1, Ext(0x48), 0},
+    {30, 1, Ext(0x49), 0},  {6, 1, Ext(0x4B), 0},    {7, 1, Ext(0x4D), 0},   {5, 1, Ext(0x4F), 0},
+    {27, 1, Ext(0x50), 0},  {29, 1, Ext(0x51), 0},   {16, 1, Ext(0x52), 0},  {11, 1, Ext(0x53), 0},
+    {21, 1, Ch(3), 0},      {22, 1, Ch(22), 0},      {8, 1, Ext(0x73), 0},   {9, 1, Ext(0x74), 0},
+    {13, 1, Ext(0x75), 0},  {32, 1, Ext(0x76), 0},   {14, 1, Ext(0x77), 0},  {31, 1, Ext(0x84), 0},
+    {17, 1, Ext(0x8E), 0},  {8, 1, Ch(1), 0},        {7, 1, Ch(4), 0},       {28, 1, Ch(5), 0},
+    {9, 1, Ch(6), 0},       {11, 1, Ch(7), 0},       {10, 1, Ch(8), 0},      {19, 1, Ch(9), 0},
+    {38, 1, Ch(10), 0},     {25, 1, Ch(13), 0},      {2, 1, Ch(16), 0},      {3, 1, Ch(18), 0},
+    {6, 1, Ch(19), 0},      {15, 1, Ch(20), 0},      {27, 1, Ch(24), 0},     {12, 1, Ch(25), 0},
+    {64, 1, Ch(27), 0},     {10, 1, Ch(127), 0},     {63, 2, Ch(11), Ch(4)}, {63, 2, Ch(11), Ch(17)},
+    {32, 2, Ch(17), Ch(3)}, {5, 2, Ch(17), Ch(4)},   {3, 2, Ch(17), Ch(12)}, {31, 2, Ch(17), Ch(18)},
+    {4, 2, Ch(17), Ch(19)}, {13, 2, Ch(17), Ch(25)}, {66, 1, Ext(0xFF), 0},  {25, 1, Ext(0xEC), 0},
+    {18, 1, Ext(0xED), 0},  {64, 1, Ext(0xEE), 0},   {67, 1, Ext(0xEF), 0},  {24, 1, Ch('-'), 0},
     {23, 1, Ch('+'), 0},    {23, 1, Ch(' '), 0},
 };
 
@@ -194,11 +194,11 @@ void BindEntryScreenKeys() {
     uint8_t cmd;
     uint16_t key;
   } binds[] = {
-      {37, KeyF(10)},     {38, KeyF(2)},      {39, KeyF(3)},      {40, KeyF(4)},      {41, KeyF(5)},
-      {42, KeyF(6)},      {43, KeyF(7)},      {44, KeyF(8)},      {45, KeyF(9)},      {47, KeyF(12)},
-      {52, KeyF(11)},     {48, KeyCtrlF(2)},  {54, KeyCtrlF(3)},  {50, KeyCtrlF(4)},  {51, KeyCtrlF(5)},
-      {53, KeyCtrlF(6)},  {49, KeyCtrlF(7)},  {55, KeyCtrlF(10)}, {34, kKeyPgDn},     {33, kKeyPgUp},
-      {57, kKeyCtrlUp},   {58, kKeyCtrlDown},
+      {37, KeyF(10)},    {38, KeyF(2)},      {39, KeyF(3)},      {40, KeyF(4)},     {41, KeyF(5)},
+      {42, KeyF(6)},     {43, KeyF(7)},      {44, KeyF(8)},      {45, KeyF(9)},     {47, KeyF(12)},
+      {52, KeyF(11)},    {48, KeyCtrlF(2)},  {54, KeyCtrlF(3)},  {50, KeyCtrlF(4)}, {51, KeyCtrlF(5)},
+      {53, KeyCtrlF(6)}, {49, KeyCtrlF(7)},  {55, KeyCtrlF(10)}, {34, kKeyPgDn},    {33, kKeyPgUp},
+      {57, kKeyCtrlUp},  {58, kKeyCtrlDown},
   };
   for (const auto& b : binds) BindEntryKey(b.cmd, 1, b.key, 0);
 }
@@ -364,17 +364,22 @@ TEntryCommand EditEntryScreen(TEntryScreen& s, int start, bool readOnly) {
         afterLast();
       } else {
         switch (cmd) {
-          case 19: case 25:
+          case 19:
+          case 25:
             if (TEntryField* e = ValidExplicit(s, f->explicitNext)) s.current = e;
             else nextField();
             break;
-          case 7: case 9: nextField(); break;
-          case 20: case 26:
+          case 7:
+          case 9: nextField(); break;
+          case 20:
+          case 26:
             if (TEntryField* e = ValidExplicit(s, f->explicitPrev)) s.current = e;
             else prevField();
             break;
-          case 6: case 8: prevField(); break;
-          case 27: case 28: {
+          case 6:
+          case 8: prevField(); break;
+          case 27:
+          case 28: {
             int col = CursorFormColumn(s);
             TEntryField* hit = nullptr;
             if (cmd == 27) {
@@ -391,7 +396,8 @@ TEntryCommand EditEntryScreen(TEntryScreen& s, int start, bool readOnly) {
           }
           case 31: s.current = FirstReachable(s); break;
           case 32: s.current = LastReachable(s); break;
-          case 33: case 34: {
+          case 33:
+          case 34: {
             const int step = cmd == 33 ? -1 : 1;
             if (s.frozenRows > 0) {
               PageBelowFrozenRows(s, *f, step);
@@ -420,9 +426,12 @@ TEntryCommand EditEntryScreen(TEntryScreen& s, int start, bool readOnly) {
               leave = true;
             }
             break;
-          case 29: case 30: case 62: case 63: case 64: case 66:
-            leave = true;
-            break;
+          case 29:
+          case 30:
+          case 62:
+          case 63:
+          case 64:
+          case 66: leave = true; break;
           case 67: {
             TEntryField* t = FieldByNumber(s, s.mouseTarget);
             if (t) s.current = t;
@@ -480,7 +489,8 @@ void EditSingleField(std::string_view prompt, int row, int column, int width, st
   TCommandSet& set = numeric ? EntryCommandSets().numeric : EntryCommandSets().normal;
   const TCommandSet savedSet = set;
   for (int c = 26; c <= 63; ++c) set.reset(size_t(c));
-  AddStringField(s, prompt, row, column, picture, row, column + int(prompt.size()), width, helpNumber, std::move(validate), text);
+  AddStringField(s, prompt, row, column, picture, row, column + int(prompt.size()), width, helpNumber,
+                 std::move(validate), text);
   o = savedOptions;
   TEntryCommand r = EditEntryScreen(s, 0, false);
   cancelled = r == 64 || r == 66;

@@ -106,8 +106,8 @@ void InitEntryScreen(TEntryScreen& s) {
   s.windowBottom = uint8_t(platform::ScreenRows() - 1);
   s.virtualState = 255;
   uint8_t a = TextAttr();
-  s.frameColor = s.promptColor = s.spareColor = s.fieldColor = s.editColor = s.controlColor =
-      s.protectedPromptColor = s.protectedFieldColor = s.buttonColor = s.buttonShadowColor = a;
+  s.frameColor = s.promptColor = s.spareColor = s.fieldColor = s.editColor = s.controlColor = s.protectedPromptColor =
+      s.protectedFieldColor = s.buttonColor = s.buttonShadowColor = a;
   ForcedFieldFlags() = 0;
   uint16_t& o = EntryState().defaultOptions;
   o = uint16_t(o | 0x0020 | 0x0040 | 0x0008 | 0x0004 | 0x0200);
@@ -250,54 +250,52 @@ void TypeBounds(int32_t& mn, int32_t& mx, int32_t lo, int32_t hi) {
 
 }  // namespace
 
-void AddStringField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn,
-                    std::string_view picture, int fieldRow, int fieldColumn, int width, uint16_t helpNumber,
-                    TFieldValidateProc validate, std::string& variable) {
+void AddStringField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn, std::string_view picture,
+                    int fieldRow, int fieldColumn, int width, uint16_t helpNumber, TFieldValidateProc validate,
+                    std::string& variable) {
   AddField(s, prompt, promptRow, promptColumn, picture, fieldRow, fieldColumn, width, helpNumber, std::move(validate),
            ConvertStringField, &variable);
 }
 
 void AddPictureStringField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn,
-                           std::string_view picture, int fieldRow, int fieldColumn, int width,
-                           uint16_t helpNumber, TFieldValidateProc validate, std::string& variable) {
+                           std::string_view picture, int fieldRow, int fieldColumn, int width, uint16_t helpNumber,
+                           TFieldValidateProc validate, std::string& variable) {
   AddField(s, prompt, promptRow, promptColumn, picture, fieldRow, fieldColumn, width, helpNumber, std::move(validate),
            ConvertPictureStringField, &variable);
 }
 
-void AddCharField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn,
-                  std::string_view picture, int fieldRow, int fieldColumn, uint16_t helpNumber, char minimum,
-                  char maximum, char& variable) {
+void AddCharField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn, std::string_view picture,
+                  int fieldRow, int fieldColumn, uint16_t helpNumber, char minimum, char maximum, char& variable) {
   TDefaultsScope keep;
   EntryState().defaultOptions &= uint16_t(~efoTrimBlanks);
   EntryState().defaultFlags |= effOneChar;
-  TEntryField* f = AddField(s, prompt, promptRow, promptColumn, picture.empty() ? "X" : picture, fieldRow,
-                            fieldColumn, 0, helpNumber, ValidateCharField, ConvertCharField, &variable);
+  TEntryField* f = AddField(s, prompt, promptRow, promptColumn, picture.empty() ? "X" : picture, fieldRow, fieldColumn,
+                            0, helpNumber, ValidateCharField, ConvertCharField, &variable);
   f->minLong = uint8_t(minimum);
   f->maxLong = uint8_t(maximum);
 }
 
-void AddYesNoField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn,
-                   std::string_view picture, int fieldRow, int fieldColumn, uint16_t helpNumber, bool& variable) {
+void AddYesNoField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn, std::string_view picture,
+                   int fieldRow, int fieldColumn, uint16_t helpNumber, bool& variable) {
   TDefaultsScope keep;
   EntryState().defaultFlags |= effClickToggles | effYesNo;
-  AddField(s, prompt, promptRow, promptColumn, picture.empty() ? "Y" : picture, fieldRow, fieldColumn, 0,
-           helpNumber, ValidateYesNoField, ConvertYesNoField, &variable);
+  AddField(s, prompt, promptRow, promptColumn, picture.empty() ? "Y" : picture, fieldRow, fieldColumn, 0, helpNumber,
+           ValidateYesNoField, ConvertYesNoField, &variable);
 }
 
 void AddLongIntField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn,
                      std::string_view picture, int fieldRow, int fieldColumn, uint16_t helpNumber, int32_t minimum,
                      int32_t maximum, int32_t& variable) {
   TEntryField* f = AddField(s, prompt, promptRow, promptColumn, picture, fieldRow, fieldColumn,
-                            picture.empty() ? -1 : 0, helpNumber, ValidateIntegerField, ConvertLongIntField,
-                            &variable);
+                            picture.empty() ? -1 : 0, helpNumber, ValidateIntegerField, ConvertLongIntField, &variable);
   f->minLong = minimum;
   f->maxLong = maximum;
   TypeBounds<int32_t>(f->minLong, f->maxLong, INT32_MIN, INT32_MAX);
 }
 
-void AddWordField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn,
-                  std::string_view picture, int fieldRow, int fieldColumn, uint16_t helpNumber, uint16_t minimum,
-                  uint16_t maximum, uint16_t& variable) {
+void AddWordField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn, std::string_view picture,
+                  int fieldRow, int fieldColumn, uint16_t helpNumber, uint16_t minimum, uint16_t maximum,
+                  uint16_t& variable) {
   TEntryField* f = AddField(s, prompt, promptRow, promptColumn, picture, fieldRow, fieldColumn,
                             picture.empty() ? -1 : 0, helpNumber, ValidateIntegerField, ConvertWordField, &variable);
   f->minLong = minimum;
@@ -309,16 +307,15 @@ void AddIntegerField(TEntryScreen& s, std::string_view prompt, int promptRow, in
                      std::string_view picture, int fieldRow, int fieldColumn, uint16_t helpNumber, int16_t minimum,
                      int16_t maximum, int16_t& variable) {
   TEntryField* f = AddField(s, prompt, promptRow, promptColumn, picture, fieldRow, fieldColumn,
-                            picture.empty() ? -1 : 0, helpNumber, ValidateIntegerField, ConvertIntegerField,
-                            &variable);
+                            picture.empty() ? -1 : 0, helpNumber, ValidateIntegerField, ConvertIntegerField, &variable);
   f->minLong = minimum;
   f->maxLong = maximum;
   TypeBounds<int16_t>(f->minLong, f->maxLong, -32768, 32767);
 }
 
-void AddByteField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn,
-                  std::string_view picture, int fieldRow, int fieldColumn, uint16_t helpNumber, uint8_t minimum,
-                  uint8_t maximum, uint8_t& variable) {
+void AddByteField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn, std::string_view picture,
+                  int fieldRow, int fieldColumn, uint16_t helpNumber, uint8_t minimum, uint8_t maximum,
+                  uint8_t& variable) {
   TEntryField* f = AddField(s, prompt, promptRow, promptColumn, picture, fieldRow, fieldColumn,
                             picture.empty() ? -1 : 0, helpNumber, ValidateIntegerField, ConvertByteField, &variable);
   f->minLong = minimum;
@@ -326,9 +323,9 @@ void AddByteField(TEntryScreen& s, std::string_view prompt, int promptRow, int p
   TypeBounds<uint8_t>(f->minLong, f->maxLong, 0, 255);
 }
 
-void AddRealField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn,
-                  std::string_view picture, int fieldRow, int fieldColumn, uint16_t helpNumber, double minimum,
-                  double maximum, uint8_t decimals, TReal48& variable) {
+void AddRealField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn, std::string_view picture,
+                  int fieldRow, int fieldColumn, uint16_t helpNumber, double minimum, double maximum, uint8_t decimals,
+                  TReal48& variable) {
   TEntryField* f = AddField(s, prompt, promptRow, promptColumn, picture, fieldRow, fieldColumn,
                             picture.empty() ? -1 : 0, helpNumber, ValidateRealField, ConvertRealField, &variable);
   f->decimals = picture.find('.') == std::string_view::npos ? decimals : 0;
@@ -340,9 +337,9 @@ void AddRealField(TEntryScreen& s, std::string_view prompt, int promptRow, int p
   f->maxReal = maximum;
 }
 
-void AddDateField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn,
-                  std::string_view picture, int fieldRow, int fieldColumn, uint16_t helpNumber, int32_t minimum,
-                  int32_t maximum, int32_t& variable) {
+void AddDateField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn, std::string_view picture,
+                  int fieldRow, int fieldColumn, uint16_t helpNumber, int32_t minimum, int32_t maximum,
+                  int32_t& variable) {
   std::string pic(picture.empty() ? std::string_view("dd.mm.rr") : picture.substr(0, 40));
   for (char& c : pic)
     if (c == '.') c = 1;
@@ -353,9 +350,9 @@ void AddDateField(TEntryScreen& s, std::string_view prompt, int promptRow, int p
   f->maxLong = maximum;
 }
 
-void AddTimeField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn,
-                  std::string_view picture, int fieldRow, int fieldColumn, uint16_t helpNumber, int32_t minimum,
-                  int32_t maximum, int32_t& variable) {
+void AddTimeField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn, std::string_view picture,
+                  int fieldRow, int fieldColumn, uint16_t helpNumber, int32_t minimum, int32_t maximum,
+                  int32_t& variable) {
   std::string pic(picture.empty() ? std::string_view("hh:mm:ss") : picture.substr(0, 40));
   TEntryField* f = AddField(s, prompt, promptRow, promptColumn, pic, fieldRow, fieldColumn, 0, helpNumber,
                             ValidateTimeField, ConvertTimeField, &variable);
@@ -364,8 +361,8 @@ void AddTimeField(TEntryScreen& s, std::string_view prompt, int promptRow, int p
   f->maxLong = maximum;
 }
 
-void AddActionField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn,
-                    std::string_view picture, int fieldRow, int fieldColumn, int width, uint16_t helpNumber) {
+void AddActionField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn, std::string_view picture,
+                    int fieldRow, int fieldColumn, int width, uint16_t helpNumber) {
   TDefaultsScope keep;
   uint16_t& o = EntryState().defaultOptions;
   o = uint16_t((o & ~(efoRequired | efoNumeric | efoCustom)) | efoAction);
@@ -384,8 +381,8 @@ void AddButtonField(TEntryScreen& s, std::string_view text, int row, int column,
   f->text = t;
 }
 
-void AddCustomField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn,
-                    std::string_view picture, int fieldRow, int fieldColumn, uint16_t helpNumber, uint8_t valueSize,
+void AddCustomField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn, std::string_view picture,
+                    int fieldRow, int fieldColumn, uint16_t helpNumber, uint8_t valueSize,
                     TCustomFieldTextProc textProc, void* variable) {
   if (valueSize > 10) EntryScreenFailure(s, 2, "");
   TDefaultsScope keep;

@@ -138,8 +138,7 @@ struct TEntryScreen {
   uint8_t scrollBarShown = 0;
   platform::TScreenBuffer virtualScreen;
   uint8_t promptColor = 0, spareColor = 0, fieldColor = 0, taggedColor = 0, editColor = 0, controlColor = 0,
-          protectedPromptColor = 0, protectedFieldColor = 0, highlightColor = 0, buttonColor = 0,
-          buttonShadowColor = 0;
+          protectedPromptColor = 0, protectedFieldColor = 0, highlightColor = 0, buttonColor = 0, buttonShadowColor = 0;
   int16_t highlightedTag = -1;
   uint8_t forceVirtual = 0;
   int16_t minVirtualRows = 0, minVirtualColumns = 0;
@@ -202,8 +201,8 @@ extern THook<void(TEntryScreen& screen, uint8_t code, std::string_view message)>
 // Building a screen ---------------------------------------------------------
 void InitEntryScreen(TEntryScreen& screen);
 void DisposeEntryScreen(TEntryScreen& screen);
-void SetEntryWindow(TEntryScreen& screen, int left, int top, int right, int bottom, int frameWidth,
-                    uint8_t frameColor, uint8_t secondColor);
+void SetEntryWindow(TEntryScreen& screen, int left, int top, int right, int bottom, int frameWidth, uint8_t frameColor,
+                    uint8_t secondColor);
 void SetWrapMode(TEntryScreen& screen, uint8_t mode);
 void SetFieldDelimiters(TEntryScreen& screen, uint8_t left, uint8_t right, uint8_t color, uint8_t currentColor);
 void SetPreEditProc(TEntryScreen& screen, TEntryScreenProc proc);
@@ -240,43 +239,42 @@ void SetDefaultPadChar(uint8_t ch);
 
 // Field adders; the variable must outlive the screen. Strings are
 // std::string variables of Kamenický bytes.
-void AddStringField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn,
-                    std::string_view picture, int fieldRow, int fieldColumn, int width, uint16_t helpNumber,
-                    TFieldValidateProc validate, std::string& variable);
+void AddStringField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn, std::string_view picture,
+                    int fieldRow, int fieldColumn, int width, uint16_t helpNumber, TFieldValidateProc validate,
+                    std::string& variable);
 void AddPictureStringField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn,
-                           std::string_view picture, int fieldRow, int fieldColumn, int width,
-                           uint16_t helpNumber, TFieldValidateProc validate, std::string& variable);
-void AddCharField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn,
-                  std::string_view picture, int fieldRow, int fieldColumn, uint16_t helpNumber, char minimum,
-                  char maximum, char& variable);
-void AddYesNoField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn,
-                   std::string_view picture, int fieldRow, int fieldColumn, uint16_t helpNumber, bool& variable);
+                           std::string_view picture, int fieldRow, int fieldColumn, int width, uint16_t helpNumber,
+                           TFieldValidateProc validate, std::string& variable);
+void AddCharField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn, std::string_view picture,
+                  int fieldRow, int fieldColumn, uint16_t helpNumber, char minimum, char maximum, char& variable);
+void AddYesNoField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn, std::string_view picture,
+                   int fieldRow, int fieldColumn, uint16_t helpNumber, bool& variable);
 void AddLongIntField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn,
                      std::string_view picture, int fieldRow, int fieldColumn, uint16_t helpNumber, int32_t minimum,
                      int32_t maximum, int32_t& variable);
-void AddWordField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn,
-                  std::string_view picture, int fieldRow, int fieldColumn, uint16_t helpNumber, uint16_t minimum,
-                  uint16_t maximum, uint16_t& variable);
+void AddWordField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn, std::string_view picture,
+                  int fieldRow, int fieldColumn, uint16_t helpNumber, uint16_t minimum, uint16_t maximum,
+                  uint16_t& variable);
 void AddIntegerField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn,
                      std::string_view picture, int fieldRow, int fieldColumn, uint16_t helpNumber, int16_t minimum,
                      int16_t maximum, int16_t& variable);
-void AddByteField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn,
-                  std::string_view picture, int fieldRow, int fieldColumn, uint16_t helpNumber, uint8_t minimum,
-                  uint8_t maximum, uint8_t& variable);
-void AddRealField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn,
-                  std::string_view picture, int fieldRow, int fieldColumn, uint16_t helpNumber, double minimum,
-                  double maximum, uint8_t decimals, TReal48& variable);
-void AddDateField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn,
-                  std::string_view picture, int fieldRow, int fieldColumn, uint16_t helpNumber, int32_t minimum,
-                  int32_t maximum, int32_t& variable);
-void AddTimeField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn,
-                  std::string_view picture, int fieldRow, int fieldColumn, uint16_t helpNumber, int32_t minimum,
-                  int32_t maximum, int32_t& variable);
-void AddActionField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn,
-                    std::string_view picture, int fieldRow, int fieldColumn, int width, uint16_t helpNumber);
+void AddByteField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn, std::string_view picture,
+                  int fieldRow, int fieldColumn, uint16_t helpNumber, uint8_t minimum, uint8_t maximum,
+                  uint8_t& variable);
+void AddRealField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn, std::string_view picture,
+                  int fieldRow, int fieldColumn, uint16_t helpNumber, double minimum, double maximum, uint8_t decimals,
+                  TReal48& variable);
+void AddDateField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn, std::string_view picture,
+                  int fieldRow, int fieldColumn, uint16_t helpNumber, int32_t minimum, int32_t maximum,
+                  int32_t& variable);
+void AddTimeField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn, std::string_view picture,
+                  int fieldRow, int fieldColumn, uint16_t helpNumber, int32_t minimum, int32_t maximum,
+                  int32_t& variable);
+void AddActionField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn, std::string_view picture,
+                    int fieldRow, int fieldColumn, int width, uint16_t helpNumber);
 void AddButtonField(TEntryScreen& s, std::string_view text, int row, int column, uint16_t helpNumber, bool shadow);
-void AddCustomField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn,
-                    std::string_view picture, int fieldRow, int fieldColumn, uint16_t helpNumber, uint8_t valueSize,
+void AddCustomField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn, std::string_view picture,
+                    int fieldRow, int fieldColumn, uint16_t helpNumber, uint8_t valueSize,
                     TCustomFieldTextProc textProc, void* variable);
 // The common adding step behind the adders.
 TEntryField* AddField(TEntryScreen& s, std::string_view prompt, int promptRow, int promptColumn,

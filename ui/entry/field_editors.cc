@@ -159,7 +159,8 @@ uint8_t TNumberEditor::Run() {
       if (Free() <= Need() && (f_.options & efoAutoAdvance) && !(f_.flags & effLastReachable)) end = 25;
     } else {
       switch (cmd) {
-        case 10: case 11:
+        case 10:
+        case 11:
           buf_.pop_back();
           buf_.insert(buf_.begin(), ' ');
           if (Free() == int(buf_.size()) - 1 && buf_.back() == '0') buf_.assign(size_t(digits_), ' ');
@@ -173,16 +174,13 @@ uint8_t TNumberEditor::Run() {
           EntryState().insertState = !EntryState().insertState;
           SetInsertCursor();
           break;
-        case 3:
-          Load(entry);
-          break;
-        case 64: case 66:
+        case 3: Load(entry); break;
+        case 64:
+        case 66:
           Load(entry);
           end = cmd;
           break;
-        case 18:
-          EditorHelp(f_);
-          break;
+        case 18: EditorHelp(f_); break;
         case 67: {
           int m = EditorMouseClick(s_, f_);
           if (m > 0) end = m;
@@ -394,15 +392,15 @@ uint8_t EditCustomField(TEntryScreen& s, TEntryField& f) {
       case 24:
         if (!s.readOnly) step(-1);
         break;
-      case 3: case 64: case 66:
+      case 3:
+      case 64:
+      case 66:
         if (f.variable && size) std::memcpy(f.variable, saved, size);
         textOf(0);
         if (s.postEdit) s.postEdit(s);
         if (cmd != 3) end = cmd;
         break;
-      case 18:
-        EditorHelp(f);
-        break;
+      case 18: EditorHelp(f); break;
       case 67: {
         int m = EditorMouseClick(s, f);
         if (m > 0) end = m;

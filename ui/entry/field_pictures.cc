@@ -102,12 +102,36 @@ void InitPictureCharSets() {
 
 bool IsPictureLetter(char letter) {
   switch (letter) {
-    case 'X': case '!': case 'L': case '#': case '9': case 'D': case 'H': case 'M': case 'S': case 'd':
-    case 'h': case 'm': case 'r': case 's': case 'A': case 'a': case 'l': case 'B': case 'Y': case '1':
-    case '2': case '3': case '4': case '5': case '6': case '7': case '8': case 't': case 'e':
-      return true;
-    default:
-      return false;
+    case 'X':
+    case '!':
+    case 'L':
+    case '#':
+    case '9':
+    case 'D':
+    case 'H':
+    case 'M':
+    case 'S':
+    case 'd':
+    case 'h':
+    case 'm':
+    case 'r':
+    case 's':
+    case 'A':
+    case 'a':
+    case 'l':
+    case 'B':
+    case 'Y':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case 't':
+    case 'e': return true;
+    default: return false;
   }
 }
 
@@ -119,12 +143,12 @@ std::vector<bool> PictureInputMask(std::string_view picture) {
 
 void ApplyPictureCase(char letter, char& ch) {
   switch (letter) {
-    case '!': case 'A': case 'B': case 'Y':
-      ch = KamUpCase(ch);
-      break;
-    case 'L': case 'l':
-      ch = LowerOf(ch);
-      break;
+    case '!':
+    case 'A':
+    case 'B':
+    case 'Y': ch = KamUpCase(ch); break;
+    case 'L':
+    case 'l': ch = LowerOf(ch); break;
     default:
       if (letter >= '1' && letter <= '8') {
         uint8_t mode = PictureCharSets().userCase[letter - '1'];
@@ -139,11 +163,23 @@ bool CharFitsPicture(char letter, char& ch, bool convert) {
   const auto& s = PictureCharSets();
   uint8_t b = uint8_t(ch);
   switch (letter) {
-    case 'X': case '!': case 'L': return s.any.test(b);
+    case 'X':
+    case '!':
+    case 'L': return s.any.test(b);
     case '#': return s.number.test(b);
-    case '9': case 'D': case 'H': case 'M': case 'S': case 'd': case 'h': case 'm': case 'r': case 's':
-      return s.digit.test(b);
-    case 'A': case 'a': case 'l': return s.letter.test(b);
+    case '9':
+    case 'D':
+    case 'H':
+    case 'M':
+    case 'S':
+    case 'd':
+    case 'h':
+    case 'm':
+    case 'r':
+    case 's': return s.digit.test(b);
+    case 'A':
+    case 'a':
+    case 'l': return s.letter.test(b);
     case 'B': return s.boolean.test(b);
     case 'Y': return s.yesNo.test(b);
     case 't': return KamUpCase(ch) == 'A' || KamUpCase(ch) == 'P';
@@ -163,8 +199,7 @@ int FirstInvalidPosition(std::string_view picture, std::string_view text) {
   return 0;
 }
 
-std::string FormatByPicture(std::string_view picture, std::string_view value, uint16_t options,
-                            bool useDecimalChar) {
+std::string FormatByPicture(std::string_view picture, std::string_view value, uint16_t options, bool useDecimalChar) {
   const auto& st = PictureState();
   std::string text(picture);
   const size_t n = picture.size();

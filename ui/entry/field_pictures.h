@@ -55,8 +55,7 @@ void ApplyPictureCase(char letter, char& ch);
 // fit (no case conversion), 0 when all fit.
 int FirstInvalidPosition(std::string_view picture, std::string_view text);
 
-std::string FormatByPicture(std::string_view picture, std::string_view value, uint16_t options,
-                            bool useDecimalChar);
+std::string FormatByPicture(std::string_view picture, std::string_view value, uint16_t options, bool useDecimalChar);
 std::string FormatTextByPicture(std::string_view picture, std::string_view value, uint16_t options);
 std::string FormatNumberByPicture(std::string_view picture, std::string_view value, uint16_t options);
 std::string MergePictureText(std::string_view picture, std::string_view text);

@@ -54,8 +54,7 @@ std::string PictureRow(int row, const char* face) {
 // DF upper half, DB full block).
 constexpr const char* kQuestionFace[5] = {"  \xDC\xDC\xDC  ", " \xDF   \xDB ", "    \xDC\xDF ", "   \xDB   ",
                                           "   \xDC   "};
-constexpr const char* kExclamationFace[5] = {"   \xDC   ", "   \xDB   ", "   \xDB   ", "   \xDF   ",
-                                             "   \xDF   "};
+constexpr const char* kExclamationFace[5] = {"   \xDC   ", "   \xDB   ", "   \xDB   ", "   \xDF   ", "   \xDF   "};
 constexpr const char* kInformationFace[5] = {"   \xDC   ", "  \xDC\xDC   ", "   \xDB   ", "   \xDB   ",
                                              "  \xDF\xDF\xDF  "};
 
@@ -113,8 +112,8 @@ namespace {
 // drawing it when draw is set; answers the rows it takes. A word longer than
 // the whole width (a deep folder) goes on over the next rows, never past the
 // right edge.
-int LayOutMarkedText(std::string_view text, int left, int top, int width, const uint8_t boxColours[6],
-                     uint16_t delay, bool draw) {
+int LayOutMarkedText(std::string_view text, int left, int top, int width, const uint8_t boxColours[6], uint16_t delay,
+                     bool draw) {
   if (text.empty()) return 0;
   // The text is laid out whole, whatever its length (the box grows for it):
   // no end of a long message is dropped silently.
@@ -267,8 +266,13 @@ void ShowDialog(TMessageKind kind, std::string_view text, uint8_t& answer) {
   platform::TScreenBuffer hintRows;
   platform::SaveRect(1, screenRows - 1, platform::ScreenColumns(), screenRows, hintRows);
   ClearHintLine();
-  ShowKeyHints("\x03[\x01<\xC4 \xC4>\x03]\x02-" + std::string("Výběr"_kam) + " \x01" "Enter\x02-" +
-               std::string("Potvrzení výběru"_kam) + " \x01" "ESC\x02-" + std::string("Zpět"_kam));
+  ShowKeyHints("\x03[\x01<\xC4 \xC4>\x03]\x02-" + std::string("Výběr"_kam) +
+               " \x01"
+               "Enter\x02-" +
+               std::string("Potvrzení výběru"_kam) +
+               " \x01"
+               "ESC\x02-" +
+               std::string("Zpět"_kam));
   TDialogState& ds = DialogState();
   const bool savedRedraw = ds.DialogRedrawsStatusLine;
   const int16_t savedStart = ds.DialogStartField;

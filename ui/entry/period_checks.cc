@@ -24,7 +24,6 @@
 namespace orb::ui {
 using namespace orb::common;
 
-
 namespace {
 
 // Sets switches for one validation and puts back the previous values.
@@ -109,18 +108,13 @@ bool ValidatePeriodField(TEntryField& field, uint8_t& code, std::string& message
     p = PeriodNumberToText(picked);
   }
   switch (CompletePeriodYear(p)) {
-    case 0:
-      return done(true);
+    case 0: return done(true);
     case 1:
       buffer = std::string("Měsíc [\x01"_kam) + p.substr(0, 2) + "\x01]" + std::string(" je mimo povolený rozsah"_kam) +
                " [\x01" + "1" + ".." + std::to_string(LastMonthNumber()) + "\x01].~";
       break;
-    case 3:
-      buffer = ClosedPeriodMessage(0, p, true);
-      break;
-    case 4:
-      buffer = ClosedPeriodMessage(1, p, true);
-      break;
+    case 3: buffer = ClosedPeriodMessage(0, p, true); break;
+    case 4: buffer = ClosedPeriodMessage(1, p, true); break;
   }
   if (buffer.size() > 255) buffer.resize(255);
   code = 4;
@@ -387,7 +381,10 @@ bool ChoosePeriodEntries(std::vector<TPeriodChoiceEntry>& m) {
         PeriodYearText(m[size_t(i - 1)].period) == PeriodYearText(cur))
       current = i;
   if (current) m[size_t(current - 1)].selected = 1;
-  ShowKeyHints("\x01" "Enter\x02-Hotovo \x01Ins, Mezerník\x02-Výběr období \x01<+>\x02-Všechno \x01<->\x02-Nic \x01" "ESC\x02-Zpět"_kam);
+  ShowKeyHints(
+      "\x01"
+      "Enter\x02-Hotovo \x01Ins, Mezerník\x02-Výběr období \x01<+>\x02-Všechno \x01<->\x02-Nic \x01"
+      "ESC\x02-Zpět"_kam);
   // The list's own keys for the time of the choice.
   TKeyTable& t = PickListKeyTable();
   struct TSaved {

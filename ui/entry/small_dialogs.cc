@@ -45,7 +45,9 @@ bool RequireSelectedRecords() {
       SelectedRecordCount(SelectionState.Selection) > 0)
     return true;
   WarningHook(BoxedLineHook("Vyberte záznamy pro změnu období"_kam) + std::string("Můžete použít klávesy :~~"_kam) +
-              "<\x02" "Enter\x02> nebo <\x02" + std::string("Mezerník"_kam) + "\x02> nebo <\x02Insert\x02> ");
+              "<\x02"
+              "Enter\x02> nebo <\x02" +
+              std::string("Mezerník"_kam) + "\x02> nebo <\x02Insert\x02> ");
   return false;
 }
 

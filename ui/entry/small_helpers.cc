@@ -26,7 +26,7 @@ std::string RightAligned(size_t v, size_t width) {
 }  // namespace
 
 THook<uint8_t*()> SmallAssetMovementRecordHook{[]() -> uint8_t* { return nullptr; },
-    TStandIn{"SmallAssetMovementRecordHook", "smallassets"}};
+                                               TStandIn{"SmallAssetMovementRecordHook", "smallassets"}};
 
 TSmallHelperState& SmallHelperState() { return g_state; }
 TAltHelpSources& AltHelpSources() { return g_sources; }
@@ -45,10 +45,16 @@ void ResetSmallHelpers() {
 
 bool IsExclusiveCommand(uint16_t c) {
   switch (c) {
-    case 143: case 145: case 152: case 154: case 166: case 168: case 170: case 171: case 401:
-      return true;
-    default:
-      return (c >= 443 && c <= 455) || (c >= 489 && c <= 491);
+    case 143:
+    case 145:
+    case 152:
+    case 154:
+    case 166:
+    case 168:
+    case 170:
+    case 171:
+    case 401: return true;
+    default: return (c >= 443 && c <= 455) || (c >= 489 && c <= 491);
   }
 }
 
@@ -108,11 +114,19 @@ std::vector<std::string> AltKeyHelpTexts() {
     lines.push_back(std::move(t));
   };
   line("Ins", " Speciální znaky"_kam);
-  if (phrases && full(806)) line("A", std::string(" - Fráze  ["_kam) + "\x03" "Ctrl_Tab" "\x02" "]");
+  if (phrases && full(806))
+    line("A", std::string(" - Fráze  ["_kam) +
+                  "\x03"
+                  "Ctrl_Tab"
+                  "\x02"
+                  "]");
   if (full(807)) line("B", " - Barvy"_kam);
   if (full(808)) line("C", " - Kalendář"_kam);
   if (!phrases && full(810)) line("D", " - Diář"_kam);
-  if (full(817)) line("E", std::string(" - Vykoná příkazy ze souboru "_kam) + "\x03" "EXEC.BAT");
+  if (full(817))
+    line("E", std::string(" - Vykoná příkazy ze souboru "_kam) +
+                  "\x03"
+                  "EXEC.BAT");
   if (full(818)) line("F", " - Formuláře"_kam);
   if (full(819)) line("G", " - Provoz programu"_kam);
   if (full(820)) line("I", " - Informace"_kam);
@@ -121,14 +135,21 @@ std::vector<std::string> AltKeyHelpTexts() {
   if (full(824)) line("N", " - Nabídka souborů s dokumentací"_kam);
   if (!phrases && full(825) && full(497)) line("O", " - Období"_kam);
   if (full(826)) line("P", " - Poznámky"_kam);
-  if (full(827)) line("Q", std::string(" - Prohlížení "_kam) + "\x03" "DBF" "\x02" + std::string(" souborů"_kam));
+  if (full(827))
+    line("Q", std::string(" - Prohlížení "_kam) +
+                  "\x03"
+                  "DBF"
+                  "\x02" +
+                  std::string(" souborů"_kam));
   if (full(828)) line("S", " - Sestavy"_kam);
   if (full(829)) line("V", " - Vzkazy"_kam);
   line("Y", std::string(" - Základ pro "_kam) + s.reducedVatRate() + std::string(" DPH z částky s daní"_kam));
   line("Z", std::string(" - Základ pro "_kam) + s.basicVatRate() + std::string(" DPH z částky s daní"_kam));
   lines.emplace_back();
   if (phrases) lines.emplace_back();
-  lines.push_back(std::string("\x01[1,2,3,4]\x02 Výstup tisku -> "_kam) + "\x03" "LPT" +
+  lines.push_back(std::string("\x01[1,2,3,4]\x02 Výstup tisku -> "_kam) +
+                  "\x03"
+                  "LPT" +
                   std::to_string(s.printerPort()) + " \x02");
   return lines;
 }

@@ -43,11 +43,11 @@ bool PlusKeyBound();
 
 // The default characters of the receivables module's statement print.
 struct TStatementCharacters {
-  char openBracket = 0, closeBracket = 0;   // "[" "]"
-  char debitLine = 0, creditLine = 0;       // "-" "-"
-  char totalLine = 0;                       // "="
-  char separator = 0;                       // code 240
-  char mark = 0;                            // "*"
+  char openBracket = 0, closeBracket = 0;  // "[" "]"
+  char debitLine = 0, creditLine = 0;      // "-" "-"
+  char totalLine = 0;                      // "="
+  char separator = 0;                      // code 240
+  char mark = 0;                           // "*"
   bool switch1 = false, switch2 = false, switch3 = false;
 };
 void SetStatementCharacterDefaults(TStatementCharacters& c);
@@ -57,7 +57,7 @@ void SetStatementCharacterDefaults(TStatementCharacters& c);
 // rates loaded (the rate texts are blanks), printer port 1.
 struct TAltHelpSources {
   THook<uint8_t(int16_t command)> accessRight{[](int16_t) { return uint8_t(0); },
-      TStandIn{"AltHelpSources().accessRight", "shell"}};
+                                              TStandIn{"AltHelpSources().accessRight", "shell"}};
   THook<bool()> phrasesMode{[] { return false; }, TStandIn{"AltHelpSources().phrasesMode", "shell"}};
   THook<void(int32_t dayNumber)> selectVatRatesForDate{[](int32_t) {}};
   THook<std::string()> reducedVatRate{[] { return std::string(3, ' '); }};

@@ -79,7 +79,6 @@ void ReportFieldError(TEntryScreen& s, uint8_t code, std::string_view message) {
   else EntryBeep();
 }
 
-
 // The text editor ----------------------------------------------------------------
 
 namespace {
@@ -192,8 +191,7 @@ int TTextEditor::StartPosition(int start) const {
       GroupOf(last_, a, b);
       return a;
     }
-    case 3:
-      return WordLeft(last_);
+    case 3: return WordLeft(last_);
     default:
       if (f_.options & efoCursorAtEnd) return AfterLastFilled();
       return FirstInput();
@@ -382,9 +380,7 @@ uint8_t TTextEditor::Run(int cursorStart) {
         cursor_ = FirstInput();
         offset_ = 0;
         break;
-      case 5:
-        cursor_ = AfterLastFilled();
-        break;
+      case 5: cursor_ = AfterLastFilled(); break;
       case 6: {
         int p = PrevInput(cursor_);
         if (cursor_ <= FirstInput() || p < 0) {
@@ -483,9 +479,7 @@ uint8_t TTextEditor::Run(int cursorStart) {
           SetInsertCursor();
         }
         break;
-      case 18:
-        EditorHelp(f_);
-        break;
+      case 18: EditorHelp(f_); break;
       case 19: {
         int a, b;
         GroupOf(cursor_, a, b);
@@ -512,19 +506,14 @@ uint8_t TTextEditor::Run(int cursorStart) {
         }
         break;
       }
-      case 21:
-        PutClipboardText(FieldClipboardText(work_));
-        break;
+      case 21: PutClipboardText(FieldClipboardText(work_)); break;
       case 22:
         pasted = FieldPasteText();
         pasteAt = 0;
         break;
-      case 25:
-        endCmd = (f_.options & efoAction) ? 35 : 25;
-        break;
-      case 64: case 66:
-        endCmd = cmd;
-        break;
+      case 25: endCmd = (f_.options & efoAction) ? 35 : 25; break;
+      case 64:
+      case 66: endCmd = cmd; break;
       case 67: {
         int m = EditorMouseClick(s_, f_);
         if (m > 0) endCmd = m;
@@ -540,9 +529,7 @@ uint8_t TTextEditor::Run(int cursorStart) {
       pasted.clear();
       pasteAt = 0;
     }
-    if (hasNumPic_ && dp_ >= 0 && cmd >= 4 && cmd <= 9 &&
-        ((cursorBefore < dp_) != (cursor_ < dp_)))
-      Align(work_);
+    if (hasNumPic_ && dp_ >= 0 && cmd >= 4 && cmd <= 9 && ((cursorBefore < dp_) != (cursor_ < dp_))) Align(work_);
     if (endCmd == 0) continue;
     // Leaving: only with an allowed command.
     if (endCmd != 64 && endCmd != 66 && !EditorMayEnd(s_, f_, uint8_t(endCmd))) {

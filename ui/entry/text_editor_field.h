@@ -48,5 +48,4 @@ void EditorRefusal(const TEntryScreen& s);
 void ReportFieldError(TEntryScreen& s, uint8_t code, std::string_view message);
 void SetInsertCursor();
 
-
 }  // namespace orb::ui

@@ -24,8 +24,8 @@ std::vector<uint8_t> g_order;
 enum : int { sNone = 0, sParametry = 1, sFormular = 2, sZakaz = 3, sPovinne = 4, sPoradi = 5, sKonec = 6 };
 
 int SectionNumber(std::string_view name) {
-  static const char* const kNames[] = {"PARAMETRY", "FORMULAR_H", "ZAKAZEDITACE", "POVINNEVYPLNENIPOLE",
-                                       "PORADIPOLOZEK", "KONEC"};
+  static const char* const kNames[] = {"PARAMETRY",           "FORMULAR_H",    "ZAKAZEDITACE",
+                                       "POVINNEVYPLNENIPOLE", "PORADIPOLOZEK", "KONEC"};
   for (int i = 0; i < 6; ++i)
     if (name == kNames[i]) return i + 1;
   return 0;
@@ -69,10 +69,12 @@ bool ReadFileLines(const std::string& name, std::vector<std::string>& lines, int
 
 }  // namespace
 
-THook<bool(std::string_view, std::string&)> PickFormHook{[](std::string_view, std::string&) {
-  WriteProgramLogLine("Výběr formuláře - neprovedeno: tato část programu zatím není k dispozici"_kam);
-  return false;
-}, TStandIn{"PickFormHook", "print"}};
+THook<bool(std::string_view, std::string&)> PickFormHook{
+    [](std::string_view, std::string&) {
+      WriteProgramLogLine("Výběr formuláře - neprovedeno: tato část programu zatím není k dispozici"_kam);
+      return false;
+    },
+    TStandIn{"PickFormHook", "print"}};
 THook<void()> ShowMissingFormHook{[] { WarningHook("Chybí formulář"_kam); }};
 
 std::vector<uint8_t>& UserFormOrder() { return g_order; }
@@ -152,7 +154,8 @@ void ApplyFieldOrder(TEntryScreen& s) {
   for (uint8_t n : g_order)
     if (n != 255) list.push_back(n);
   const int k = int(list.size());
-  for (int i = 0; i < k; ++i) SetFieldOrder(s, list[size_t(i)], list[size_t((i + 1) % k)], list[size_t((i - 1 + k) % k)]);
+  for (int i = 0; i < k; ++i)
+    SetFieldOrder(s, list[size_t(i)], list[size_t((i + 1) % k)], list[size_t((i - 1 + k) % k)]);
 }
 
 bool LoadUserEntryForm(TColorScheme scheme, std::string_view fileName, bool reportMissing, int extraRows,
@@ -181,12 +184,10 @@ bool LoadUserEntryForm(TColorScheme scheme, std::string_view fileName, bool repo
   required.reset();
   used.reset();
   const std::string file(fileName);
-  auto report = [&](std::string_view message, std::string_view ident, int line, int column,
-                    bool sectionName = false) {
+  auto report = [&](std::string_view message, std::string_view ident, int line, int column, bool sectionName = false) {
     std::string t = BoxedLineHook(message) + "Soubor   : \x01" + file + "\x01~~" + std::string("Proměnná : "_kam) +
                     (sectionName ? "\x01" : "\x01@") + std::string(ident) + "\x01~~" +
-                    std::string("\x02Řádek    : \x02\x01"_kam) +
-                    std::to_string(line) + "\x01~";
+                    std::string("\x02Řádek    : \x02\x01"_kam) + std::to_string(line) + "\x01~";
     if (column > 0) t += "\x02Sloupec  : \x02\x01" + std::to_string(column) + "\x01~";
     WarningHook(t);
   };

@@ -35,13 +35,20 @@ consteval std::array<uint8_t, N> H(std::string_view s) {
 }
 
 constexpr TDialogColors kDialog[7] = {
-    H<39>("87 83 30 8F E0 8F 8F 8E 82 8E 8A 87 8A 83 80 82 83 8B 80 87 70 80 8F 8E 8B 8A 1E 80 7F 7E 78 70 70 83 70 78 8C 74 30"),
-    H<39>("87 83 30 8F E0 8F 8F 8E 82 8E 8A 87 8A 83 80 82 83 8B 80 87 30 80 8F 8E 8B 8A 1E 80 7F 7E 78 7F 70 83 70 78 8C 74 30"),
-    H<39>("70 7F F0 7E 2F 7F 8F 8E 78 74 70 70 1E 70 70 78 76 71 78 7F 8F 70 70 71 7F 74 E1 78 13 1E 10 8F 20 71 20 78 7C 24 1F"),
-    H<39>("70 7F F0 7E 3F 7F 8F 8E 75 74 70 70 1F 71 78 70 78 71 78 7F 87 70 70 71 7F 74 E1 78 13 1E 10 8E 20 71 20 78 7C 24 1F"),
-    H<39>("13 1F F0 1E F0 1F 9F 9E 1A 1E 1B 1A 9F 70 17 13 17 1E 10 13 70 10 1F 1E 1B 1A E1 10 3B 3E 30 70 71 1B 70 17 1C 74 30"),
-    H<39>("30 3F F0 3F 1E 3F 70 7E 38 3E 30 30 3E 3B 3B 38 38 3E 38 3B 70 30 3F 3E 3B 3A E1 30 1B 1E 10 70 70 31 71 37 3C 74 1F"),
-    H<39>("70 F0 70 70 F0 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 8F 70 7F 7F 70 70 8F 70 87 8F 80 70 70 70 70 70 70 70 70"),
+    H<39>("87 83 30 8F E0 8F 8F 8E 82 8E 8A 87 8A 83 80 82 83 8B 80 87 70 80 8F 8E 8B 8A 1E 80 7F 7E 78 70 70 83 70 78 "
+          "8C 74 30"),
+    H<39>("87 83 30 8F E0 8F 8F 8E 82 8E 8A 87 8A 83 80 82 83 8B 80 87 30 80 8F 8E 8B 8A 1E 80 7F 7E 78 7F 70 83 70 78 "
+          "8C 74 30"),
+    H<39>("70 7F F0 7E 2F 7F 8F 8E 78 74 70 70 1E 70 70 78 76 71 78 7F 8F 70 70 71 7F 74 E1 78 13 1E 10 8F 20 71 20 78 "
+          "7C 24 1F"),
+    H<39>("70 7F F0 7E 3F 7F 8F 8E 75 74 70 70 1F 71 78 70 78 71 78 7F 87 70 70 71 7F 74 E1 78 13 1E 10 8E 20 71 20 78 "
+          "7C 24 1F"),
+    H<39>("13 1F F0 1E F0 1F 9F 9E 1A 1E 1B 1A 9F 70 17 13 17 1E 10 13 70 10 1F 1E 1B 1A E1 10 3B 3E 30 70 71 1B 70 17 "
+          "1C 74 30"),
+    H<39>("30 3F F0 3F 1E 3F 70 7E 38 3E 30 30 3E 3B 3B 38 38 3E 38 3B 70 30 3F 3E 3B 3A E1 30 1B 1E 10 70 70 31 71 37 "
+          "3C 74 1F"),
+    H<39>("70 F0 70 70 F0 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 8F 70 7F 7F 70 70 8F 70 87 8F 80 70 70 70 70 70 "
+          "70 70 70"),
 };
 // Row of each scheme 0..8 in the tables that share rows between A and B.
 constexpr int kDialogRow[9] = {0, 1, 2, 3, 4, 4, 5, 5, 6};
@@ -192,8 +199,7 @@ void FillBrowseColors(TColorScheme& scheme, TBrowseColors& set) {
 
 void FillMenuColors(TColorScheme scheme, TMenuColors& set) { set = kMenu[scheme > 7 ? 8 : scheme]; }
 
-void FillHeadLineColors(TColorScheme& scheme, THeadLineColors& first, THeadLineColors& second,
-                        THeadLineColors& third) {
+void FillHeadLineColors(TColorScheme& scheme, THeadLineColors& first, THeadLineColors& second, THeadLineColors& third) {
   ClampScheme(scheme);
   first = kHeadFirst[kHeadRow[scheme]];
   second = third = kHeadOther[kHeadRow[scheme]];
@@ -266,8 +272,10 @@ void LoadBaseColors(bool mono) {
   c.EditorColors = mono ? kEditor[4] : kEditor[2];
   c.ViewerColors = mono ? kViewer[4] : kViewer[0];
   for (int i = 0; i < 4; ++i) {
-    TBrowseColors& e = i == 0 ? c.ExtraBrowseColors1 : i == 1 ? c.ExtraBrowseColors2
-                     : i == 2 ? c.ExtraBrowseColors3 : c.ExtraBrowseColors4;
+    TBrowseColors& e = i == 0   ? c.ExtraBrowseColors1
+                       : i == 1 ? c.ExtraBrowseColors2
+                       : i == 2 ? c.ExtraBrowseColors3
+                                : c.ExtraBrowseColors4;
     e = mono ? kBaseExtraMono : kBaseExtra[i];
   }
   c.ProgressColors = kBaseProgress[k];
@@ -322,12 +330,11 @@ uint8_t GetFrameTitleColor() { return S().sets.DialogColors[17]; }
 
 void RestoreStandardPalette() {
   if (!IsPaletteDisplay()) return;
-  SetPaletteRegisters(TPaletteRegisters{0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A,
-                                        0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x00});
+  SetPaletteRegisters(TPaletteRegisters{0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B, 0x3C,
+                                        0x3D, 0x3E, 0x3F, 0x00});
   static constexpr uint8_t rgb[16][3] = {
-      {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-      {42, 21, 0},  {42, 42, 42}, {19, 19, 19}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-      {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+      {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+      {19, 19, 19}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
   };
   TPaletteRegisters p;
   GetPaletteRegisters(p);

@@ -83,8 +83,7 @@ void FillDialogColors(TColorScheme& scheme, TDialogColors& set);
 void FillBrowseColors(TColorScheme& scheme, TBrowseColors& set);
 // Does not clamp: any number above 7 gives the row of scheme 8.
 void FillMenuColors(TColorScheme scheme, TMenuColors& set);
-void FillHeadLineColors(TColorScheme& scheme, THeadLineColors& first, THeadLineColors& second,
-                        THeadLineColors& third);
+void FillHeadLineColors(TColorScheme& scheme, THeadLineColors& first, THeadLineColors& second, THeadLineColors& third);
 void FillProgressColors(TColorScheme& scheme, TProgressColors& set);
 void FillViewerColors(TColorScheme& scheme);  // into ViewerColors
 void FillEditorColors(TColorScheme& scheme);  // into EditorColors
@@ -101,8 +100,8 @@ void InitColorSchemes();
 // Entry-screen colours taken from a dialog colour set (the entry screen
 // stores them with its own setters).
 struct TEntryColors {
-  uint8_t prompt, spare, field, edit, control, protectedPrompt, protectedField, button, buttonShadow,
-      highlight, frame, secondWindow, tagged;
+  uint8_t prompt, spare, field, edit, control, protectedPrompt, protectedField, button, buttonShadow, highlight, frame,
+      secondWindow, tagged;
 };
 TEntryColors EntryColorsFromDialog(const TDialogColors& c);
 

@@ -85,8 +85,7 @@ bool WriteFontFile(const std::string& name, const TFontTable& buffer) {
   // Through the file layer: a new file takes the old one's place, never
   // written through a symbolic link.
   return platform::ReplaceFileContents(
-             name, std::string_view(reinterpret_cast<const char*>(buffer.data()), buffer.size())) ==
-         platform::deNone;
+             name, std::string_view(reinterpret_cast<const char*>(buffer.data()), buffer.size())) == platform::deNone;
 }
 
 bool ReadFontFile(const std::string& name, TFontTable& buffer) {

@@ -77,8 +77,7 @@ uint8_t CtrlKeyOf(uint8_t ch) {
 void SetSecondKeyControl(bool on) { S().secondKeyControl = on; }
 bool SecondKeyControl() { return S().secondKeyControl; }
 
-int MatchKeySequence(const TKeyTable& table, const uint8_t* keys, int count, uint8_t& command,
-                     size_t& entryPos) {
+int MatchKeySequence(const TKeyTable& table, const uint8_t* keys, int count, uint8_t& command, size_t& entryPos) {
   const auto& b = table.bytes;
   size_t pos = 0;
   while (pos < b.size() && b[pos] != 0) {
@@ -175,8 +174,7 @@ bool BindCommandKey(TKeyTable& table, size_t capacity, uint8_t command, int keyC
   return true;
 }
 
-void KeysOfCommand(const TKeyTable& table, uint8_t command, int& keyCount, uint16_t& firstKey,
-                   uint16_t& secondKey) {
+void KeysOfCommand(const TKeyTable& table, uint8_t command, int& keyCount, uint16_t& firstKey, uint16_t& secondKey) {
   keyCount = 0;
   firstKey = secondKey = 0;
   const auto& b = table.bytes;

@@ -32,12 +32,10 @@ using TKeyReader = std::function<uint16_t()>;
 uint8_t ReadCommand(const TKeyTable& table, const TKeyReader& reader, uint16_t& lastKey);
 // 0 no entry starts with these bytes, 1 they agree with an entry over the
 // shorter length without being it, 2 exact (command and entry position set).
-int MatchKeySequence(const TKeyTable& table, const uint8_t* keys, int count, uint8_t& command,
-                     size_t& entryPos);
+int MatchKeySequence(const TKeyTable& table, const uint8_t* keys, int count, uint8_t& command, size_t& entryPos);
 bool BindCommandKey(TKeyTable& table, size_t capacity, uint8_t command, int keyCount, uint16_t firstKey,
                     uint16_t secondKey);
-void KeysOfCommand(const TKeyTable& table, uint8_t command, int& keyCount, uint16_t& firstKey,
-                   uint16_t& secondKey);
+void KeysOfCommand(const TKeyTable& table, uint8_t command, int& keyCount, uint16_t& firstKey, uint16_t& secondKey);
 // Upper-cased; "A".."_" become their control codes.
 uint8_t CtrlKeyOf(uint8_t ch);
 // The switch that passes a second key through CtrlKeyOf (on).
@@ -59,13 +57,30 @@ void ResetKeyTables();
 
 // The kit's own commands in its pick lists (1 is a typed character).
 enum : uint8_t {
-  pkSelect = 2, pkQuit = 3, pkUp = 4, pkDown = 5, pkPgUp = 6, pkPgDn = 7, pkHome = 8, pkEnd = 9,
-  pkLeft = 10, pkRight = 11, pkMouse = 12,
+  pkSelect = 2,
+  pkQuit = 3,
+  pkUp = 4,
+  pkDown = 5,
+  pkPgUp = 6,
+  pkPgDn = 7,
+  pkHome = 8,
+  pkEnd = 9,
+  pkLeft = 10,
+  pkRight = 11,
+  pkMouse = 12,
 };
 // The kit's own commands in its menus (1 is a typed character: a hot key).
 enum : uint8_t {
-  mkSelect = 2, mkQuit = 3, mkUp = 4, mkDown = 5, mkLeft = 6, mkRight = 7, mkHome = 8, mkEnd = 9,
-  mkPgUp = 10, mkPgDn = 11,
+  mkSelect = 2,
+  mkQuit = 3,
+  mkUp = 4,
+  mkDown = 5,
+  mkLeft = 6,
+  mkRight = 7,
+  mkHome = 8,
+  mkEnd = 9,
+  mkPgUp = 10,
+  mkPgDn = 11,
 };
 
 }  // namespace orb::ui

@@ -32,10 +32,10 @@ struct TLayoutKey {
   std::string_view plain, shifted;
 };
 constexpr TLayoutKey kLayout[] = {
-    {2, "+"_kam, "1"}, {3, "ě"_kam, "2"}, {4, "š"_kam, "3"}, {5, "č"_kam, "4"}, {6, "ř"_kam, "5"},
-    {7, "ž"_kam, "6"}, {8, "ý"_kam, "7"}, {9, "á"_kam, "8"}, {10, "í"_kam, "9"}, {11, "é"_kam, "0"},
-    {12, "=", "%"}, {26, "ú"_kam, "/"}, {27, ")", "("}, {39, "ů"_kam, "\""}, {40, "§"_kam, "!"},
-    {51, ",", "?"}, {52, ".", ":"}, {53, "-", "_"},
+    {2, "+"_kam, "1"}, {3, "ě"_kam, "2"},  {4, "š"_kam, "3"}, {5, "č"_kam, "4"},   {6, "ř"_kam, "5"},
+    {7, "ž"_kam, "6"}, {8, "ý"_kam, "7"},  {9, "á"_kam, "8"}, {10, "í"_kam, "9"},  {11, "é"_kam, "0"},
+    {12, "=", "%"},    {26, "ú"_kam, "/"}, {27, ")", "("},    {39, "ů"_kam, "\""}, {40, "§"_kam, "!"},
+    {51, ",", "?"},    {52, ".", ":"},     {53, "-", "_"},
 };
 
 constexpr std::string_view kAcuteFrom = "aeiouyAEIOUY";
@@ -46,9 +46,9 @@ constexpr std::string_view kCaronTo = "čďěňřšťžůČĎĚŇŘŠŤŽŮ"_kam
 // Kamenický letter to Latin 2 (the letters of the layout only).
 uint8_t ToLatin2(uint8_t k) {
   constexpr std::string_view from = "ěščřžýáíéúů§ďňťóĚŠČŘŽÝÁÍÉÚŮĎŇŤÓ"_kam;
-  constexpr uint8_t to[] = {0xD8, 0xE7, 0x9F, 0xFD, 0xA7, 0xEC, 0xA0, 0xA1, 0x82, 0xA3, 0x85, 0xF5,
-                            0xD4, 0xE5, 0x9C, 0xA2, 0xB7, 0xE6, 0xAC, 0xFC, 0xA6, 0xED, 0xB5, 0xD6,
-                            0x90, 0xE9, 0xDE, 0xD2, 0xD5, 0x9B, 0xE0};
+  constexpr uint8_t to[] = {0xD8, 0xE7, 0x9F, 0xFD, 0xA7, 0xEC, 0xA0, 0xA1, 0x82, 0xA3, 0x85,
+                            0xF5, 0xD4, 0xE5, 0x9C, 0xA2, 0xB7, 0xE6, 0xAC, 0xFC, 0xA6, 0xED,
+                            0xB5, 0xD6, 0x90, 0xE9, 0xDE, 0xD2, 0xD5, 0x9B, 0xE0};
   static_assert(from.size() == sizeof(to));
   for (size_t i = 0; i < from.size(); ++i)
     if (uint8_t(from[i]) == k) return to[i];

@@ -33,7 +33,7 @@ constexpr char kEnd = 26;
 // Single-line frame characters by the directions they join: 1 up, 2 down,
 // 4 left, 8 right (the same cells in Kamenický as in the PC code page).
 constexpr uint8_t kFrameChars[16] = {
-    ' ',  0xB3, 0xB3, 0xB3, 0xC4, 0xD9, 0xBF, 0xB4, 0xC4, 0xC0, 0xDA, 0xC3, 0xC4, 0xC1, 0xC2, 0xC5,
+    ' ', 0xB3, 0xB3, 0xB3, 0xC4, 0xD9, 0xBF, 0xB4, 0xC4, 0xC0, 0xDA, 0xC3, 0xC4, 0xC1, 0xC2, 0xC5,
 };
 
 // The directions a frame character joins (a straight line both ways).
@@ -323,9 +323,7 @@ void TTextEditor::DrawFrame(uint8_t cmd) {
     Fail(eeNoRoom);
     return;
   }
-  auto at = [&](size_t l, size_t c) -> char {
-    return l < lines_.size() && c < lines_[l].size() ? lines_[l][c] : ' ';
-  };
+  auto at = [&](size_t l, size_t c) -> char { return l < lines_.size() && c < lines_[l].size() ? lines_[l][c] : ' '; };
   auto join = [&](size_t l, size_t c, int add) {
     while (lines_.size() <= l) lines_.emplace_back();
     if (lines_[l].size() <= c) lines_[l].resize(c + 1, ' ');
@@ -401,9 +399,7 @@ uint8_t TTextEditor::Edit(int left, int top, int right, int bottom, uint8_t attr
       continue;
     }
     switch (cmd) {
-      case 1:
-        TypeChar(ScreenTextToKamenicky(std::string(1, char(last & 0xFF)))[0]);
-        break;
+      case 1: TypeChar(ScreenTextToKamenicky(std::string(1, char(last & 0xFF)))[0]); break;
       case meControlPrefix: {
         const uint16_t next = reader();
         const uint8_t low = uint8_t(next & 0xFF);

@@ -33,10 +33,29 @@
 namespace orb::ui {
 
 enum : uint8_t {
-  meLeft = 2, meRight, meUp, meDown, meHome, meEnd, mePgUp, mePgDn, meBackspace, meDelete, meEnter,
-  meInsert, meTextStart, meTextEnd, meDeleteLine, meTab, meControlPrefix, meBlockPrefix,
-  meEscape = 20, meSave = 21, meSaveAs = 22,
-  meCopyClipboard = 28, mePasteClipboard = 29,  // Ctrl+C, Ctrl+V: the whole text out, the clipboard typed in
+  meLeft = 2,
+  meRight,
+  meUp,
+  meDown,
+  meHome,
+  meEnd,
+  mePgUp,
+  mePgDn,
+  meBackspace,
+  meDelete,
+  meEnter,
+  meInsert,
+  meTextStart,
+  meTextEnd,
+  meDeleteLine,
+  meTab,
+  meControlPrefix,
+  meBlockPrefix,
+  meEscape = 20,
+  meSave = 21,
+  meSaveAs = 22,
+  meCopyClipboard = 28,
+  mePasteClipboard = 29,  // Ctrl+C, Ctrl+V: the whole text out, the clipboard typed in
 };
 
 // The limits an editor reports when they are met: 1 the text does not fit
@@ -44,7 +63,11 @@ enum : uint8_t {
 // line limit was reached while editing, 4 a loaded text had more lines
 // than the limit (the rest was left out).
 enum TEditorError : uint8_t {
-  eeNone = 0, eeNoRoom = 1, eeLineShortened = 2, eeLinesReached = 3, eeLinesExceeded = 4,
+  eeNone = 0,
+  eeNoRoom = 1,
+  eeLineShortened = 2,
+  eeLinesReached = 3,
+  eeLinesExceeded = 4,
 };
 
 TKeyTable& MemoKeyTable();

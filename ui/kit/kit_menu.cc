@@ -163,8 +163,7 @@ class TMenuRun {
           Move(cur, -1);
           break;
         case mkPgUp:
-        case mkPgDn:
-          break;
+        case mkPgDn: break;
         case mkSelect:
           m_.ChosenKey = last;
           if (uint32_t c = Select(exitCommand)) return c;

@@ -44,10 +44,10 @@ struct TSubMenu {
   bool framed = true;
   TFrameChars frame = kSingleFrame;
   std::string title;
-  int width = 0;     // inner width; 0: as wide as the longest item
-  int helpRow = 0;   // 0: the last screen row
+  int width = 0;    // inner width; 0: as wide as the longest item
+  int helpRow = 0;  // 0: the last screen row
   std::vector<TMenuItem> items;
-  int current = 0;   // index of the cursor's item
+  int current = 0;  // index of the cursor's item
 };
 
 struct TMenu {

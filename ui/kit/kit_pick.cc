@@ -138,8 +138,8 @@ void DrawPickItems(const TPickList& p) {
 
 bool RunPickList(TPickList& p) {
   if (p.items <= 0) return false;
-  TWindow* w = MakeWindow(p.left, p.top, p.right, p.bottom, p.framed, true, true, p.colors[0], p.colors[1],
-                          p.colors[2], p.title);
+  TWindow* w = MakeWindow(p.left, p.top, p.right, p.bottom, p.framed, true, true, p.colors[0], p.colors[1], p.colors[2],
+                          p.title);
   if (!w || !DisplayWindow(w)) {
     DisposeWindow(w);
     return false;
@@ -184,14 +184,16 @@ bool RunPickList(TPickList& p) {
     int target = p.choice, step = 1;
     bool clamp = false;  // paging and Home/End stop at the ends; single steps stay
     switch (cmd) {
-      case pkSelect:
-        return finish(pkSelect);
-      case pkQuit:
-        return finish(pkQuit);
+      case pkSelect: return finish(pkSelect);
+      case pkQuit: return finish(pkQuit);
       case pkUp: target -= cols, step = -1; break;
       case pkDown: target += cols; break;
-      case pkLeft: if (cols > 1) target -= 1, step = -1; break;
-      case pkRight: if (cols > 1) target += 1; break;
+      case pkLeft:
+        if (cols > 1) target -= 1, step = -1;
+        break;
+      case pkRight:
+        if (cols > 1) target += 1;
+        break;
       case pkPgUp: target -= cols * l.height, step = -1, clamp = true; break;
       case pkPgDn: target += cols * l.height, clamp = true; break;
       case pkHome: target = 1; break;
@@ -212,10 +214,8 @@ bool RunPickList(TPickList& p) {
       case 0:
         if (p.lastKey == KeyF(1)) PickHelpHook(0, 0, 0, 0);
         break;
-      case pkMouse:
-        break;
-      default:
-        return finish(cmd);  // a bound command: the caller decides
+      case pkMouse: break;
+      default: return finish(cmd);  // a bound command: the caller decides
     }
     if (target != p.choice) {
       if (target < 1) target = clamp ? Settle(p, 1, 1) : 0;
@@ -231,8 +231,8 @@ bool RunPickList(TPickList& p) {
   }
 }
 
-bool RunStateWindowPickList(TPickList& p, std::string_view title, std::string_view heading1,
-                            std::string_view heading2, std::string_view hints) {
+bool RunStateWindowPickList(TPickList& p, std::string_view title, std::string_view heading1, std::string_view heading2,
+                            std::string_view hints) {
   const TColorSets& colors = ColorSets();
   TWindow* w = MakeWindow(13, 3, 68, 22, true, true, true, colors.PickColors[0], colors.PickColors[1],
                           colors.PickColors[2], title);

@@ -24,9 +24,9 @@ namespace orb::ui {
 
 struct TPickItem {
   std::string text;
-  bool current = false;     // drawn with brackets
-  bool alternate = false;   // drawn in the alternate colour
-  bool selectable = true;   // skipped by the cursor, cannot be chosen
+  bool current = false;    // drawn with brackets
+  bool alternate = false;  // drawn in the alternate colour
+  bool selectable = true;  // skipped by the cursor, cannot be chosen
 };
 using TPickLineProc = std::function<TPickItem(int index)>;  // index 1..items
 
@@ -61,8 +61,8 @@ bool RunPickList(TPickList& p);
 // the two heading rows, the key hints, and the list below them (rows 6 to
 // 21, unframed). Answers whether a row was chosen with Enter; the window is
 // erased afterwards.
-bool RunStateWindowPickList(TPickList& p, std::string_view title, std::string_view heading1,
-                            std::string_view heading2, std::string_view hints);
+bool RunStateWindowPickList(TPickList& p, std::string_view title, std::string_view heading1, std::string_view heading2,
+                            std::string_view hints);
 // The kit's key reader of the pick lists (the console's key read by default;
 // the shell sets its idle reader).
 void SetPickKeyReader(std::function<uint16_t()> reader);

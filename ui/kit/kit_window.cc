@@ -85,8 +85,8 @@ void SetWindowShadow(bool on, uint8_t attr) {
 }
 bool WindowShadowOn() { return S().shadow; }
 
-TWindow* MakeWindow(int left, int top, int right, int bottom, bool frame, bool clear, bool save,
-                    uint8_t windowAttr, uint8_t frameAttr, uint8_t headerAttr, std::string_view header) {
+TWindow* MakeWindow(int left, int top, int right, int bottom, bool frame, bool clear, bool save, uint8_t windowAttr,
+                    uint8_t frameAttr, uint8_t headerAttr, std::string_view header) {
   if (left < 1 || top < 1 || right > ScreenColumns() || bottom > ScreenRows()) return nullptr;
   if (right < left || bottom < top) return nullptr;
   if (frame && (right - left < 1 || bottom - top < 1)) return nullptr;
@@ -419,8 +419,8 @@ bool FollowWindowMoves(const TWindowMoves& moves, int& col, int& row) {
   return true;
 }
 
-void DrawFrame(int left, int top, int right, int bottom, const TFrameChars& f, uint8_t frameAttr,
-               uint8_t headerAttr, std::string_view title) {
+void DrawFrame(int left, int top, int right, int bottom, const TFrameChars& f, uint8_t frameAttr, uint8_t headerAttr,
+               std::string_view title) {
   if (right <= left || bottom <= top) return;
   PutCell(left, top, TCell{f.c[0], frameAttr});
   PutCell(left, bottom, TCell{f.c[1], frameAttr});

@@ -63,8 +63,8 @@ struct TWindow {
 // Makes a window (not yet shown) with the current frame characters and the
 // kit's shadow switch. nullptr when the corners do not lie on the screen or
 // are crossed.
-TWindow* MakeWindow(int left, int top, int right, int bottom, bool frame, bool clear, bool save,
-                    uint8_t windowAttr, uint8_t frameAttr, uint8_t headerAttr, std::string_view header);
+TWindow* MakeWindow(int left, int top, int right, int bottom, bool frame, bool clear, bool save, uint8_t windowAttr,
+                    uint8_t frameAttr, uint8_t headerAttr, std::string_view header);
 // Shows a window on top of the stack: saves what it covers (with the shadow),
 // draws the frame, the title and the shadow, clears the inner area when asked,
 // and makes its inner area the current window. False when it is shown already.
@@ -89,8 +89,8 @@ void RedrawScreenAtNewSize(const std::function<void()>& takeNewSize);
 // screen's size; by default what was there stays, cut or with blanks.
 extern THook<void()> DesktopRedrawHook;
 // Draws a frame with a title centred in its top row (title converted).
-void DrawFrame(int left, int top, int right, int bottom, const TFrameChars& f, uint8_t frameAttr,
-               uint8_t headerAttr, std::string_view title);
+void DrawFrame(int left, int top, int right, int bottom, const TFrameChars& f, uint8_t frameAttr, uint8_t headerAttr,
+               std::string_view title);
 // Colours the shadow of a box: the row below it from left + 2 to right + 2 and
 // two columns right of it from top + 1 to bottom; characters stay.
 void DrawShadow(int left, int top, int right, int bottom, uint8_t shadowAttr);
@@ -108,7 +108,7 @@ void SetTextAttr(uint8_t a);
 // Window-relative writes (clipped at the window's right edge).
 void WriteInWindow(int col, int row, std::string_view text, uint8_t attr);
 void WriteColorsInWindow(int col, int row, std::string_view text, const uint8_t colors[4]);
-void ClearWindowArea();  // blanks in the text colour
+void ClearWindowArea();         // blanks in the text colour
 void GotoXY(int col, int row);  // window-relative cursor
 int WhereX();
 int WhereY();

@@ -91,13 +91,34 @@ void ResetMainScreen() {
 
 void NoteFrameKinds(uint8_t b, TFrame& frame, TBarvy& colours) {
   switch (b) {
-    case 2: frame = TFrame::siroky; colours = TBarvy::dvojita; break;
-    case 3: frame = TFrame::siroky; colours = TBarvy::prvni; break;
-    case 4: frame = TFrame::siroky; colours = TBarvy::druha; break;
-    case 5: frame = TFrame::uzky; colours = TBarvy::dvojita; break;
-    case 6: frame = TFrame::uzky; colours = TBarvy::prvni; break;
-    case 7: frame = TFrame::uzky; colours = TBarvy::druha; break;
-    default: frame = TFrame::zadny; colours = TBarvy::zadna; break;
+    case 2:
+      frame = TFrame::siroky;
+      colours = TBarvy::dvojita;
+      break;
+    case 3:
+      frame = TFrame::siroky;
+      colours = TBarvy::prvni;
+      break;
+    case 4:
+      frame = TFrame::siroky;
+      colours = TBarvy::druha;
+      break;
+    case 5:
+      frame = TFrame::uzky;
+      colours = TBarvy::dvojita;
+      break;
+    case 6:
+      frame = TFrame::uzky;
+      colours = TBarvy::prvni;
+      break;
+    case 7:
+      frame = TFrame::uzky;
+      colours = TBarvy::druha;
+      break;
+    default:
+      frame = TFrame::zadny;
+      colours = TBarvy::zadna;
+      break;
   }
 }
 
@@ -140,7 +161,10 @@ uint16_t DrawNotePanel() {
   NoteFrameKinds(g_sources.noteFrameKind(), frame, kind);
   uint8_t window = 7, frameColour = 7;
   switch (kind) {
-    case TBarvy::dvojita: window = g_colors.noteWindow[0]; frameColour = g_colors.noteWindow[1]; break;
+    case TBarvy::dvojita:
+      window = g_colors.noteWindow[0];
+      frameColour = g_colors.noteWindow[1];
+      break;
     case TBarvy::prvni: window = frameColour = g_colors.noteWindow[0]; break;
     case TBarvy::druha: window = frameColour = g_colors.noteWindow[1]; break;
     case TBarvy::zadna: break;
@@ -176,8 +200,8 @@ uint16_t DrawNotePanel() {
 void DrawUserPanel() {
   const int C = platform::ScreenColumns(), R = platform::ScreenRows();
   const TUserPanelData u = g_sources.userPanel();
-  std::string unit = "\x02" + Trim(u.unitName) + "\x02" + " [" + "\x02" + u.userNumber + "\x02" + "]:" +
-                     std::string(1, '\0') + Trim(u.userName) + std::string(1, '\0');
+  std::string unit = "\x02" + Trim(u.unitName) + "\x02" + " [" + "\x02" + u.userNumber + "\x02" +
+                     "]:" + std::string(1, '\0') + Trim(u.userName) + std::string(1, '\0');
   if (unit.size() > 90) unit.resize(90);
   const uint8_t* colours = g_colors.userPanel.data();
   const bool loggedIn = g_sources.operatorLoggedIn();
@@ -204,8 +228,8 @@ void DrawUserPanel() {
   const int w = std::max(int(unit.size()) - 5, int(path.size()));
   const int top = loggedIn ? R - 7 : R - 6;
   const int bottom = hasPath ? R - 3 : R - 4;
-  DrawShadowedBox(4, top, w + 9, bottom, colours[0], false, g_colors.userFrame, g_colors.userTitle,
-                  g_colors.userShadow, "");
+  DrawShadowedBox(4, top, w + 9, bottom, colours[0], false, g_colors.userFrame, g_colors.userTitle, g_colors.userShadow,
+                  "");
   DrawFrame(5, top, w + 8, bottom, kSingleFrame, g_colors.userFrame, g_colors.userTitle,
             std::string(" Uživatel "_kam) + PeriodSettings.homeCurrency + " ");
   int row = top + 1;

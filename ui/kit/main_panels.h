@@ -19,7 +19,7 @@ enum class TBarvy : uint8_t { zadna, dvojita, prvni, druha };
 void NoteFrameKinds(uint8_t okrajeListek, TFrame& frame, TBarvy& colours);
 
 struct TUserPanelData {
-  std::string unitName;    // the accounting unit's name
+  std::string unitName;  // the accounting unit's name
   std::string userNumber;
   std::string userName;
 };
@@ -32,19 +32,19 @@ bool ProgramFolderShareName(std::string& networkName);
 // installation record. Each default is that of a fresh station.
 struct TMainScreenSources {
   THook<uint8_t()> desktopFillChar{[] { return uint8_t(176); },
-      TStandIn{"MainScreenSources().desktopFillChar", "shell"}};
+                                   TStandIn{"MainScreenSources().desktopFillChar", "shell"}};
   THook<uint8_t()> desktopFillColor{[] { return uint8_t(0x17); },
-      TStandIn{"MainScreenSources().desktopFillColor", "shell"}};
-  THook<bool()> desktopThemeKind{[] { return false; },
-      TStandIn{"MainScreenSources().desktopThemeKind", "shell"}};     // the theme draws the year digits
+                                    TStandIn{"MainScreenSources().desktopFillColor", "shell"}};
+  THook<bool()> desktopThemeKind{[] { return false; }, TStandIn{"MainScreenSources().desktopThemeKind",
+                                                                "shell"}};  // the theme draws the year digits
   THook<bool()> plainDesktop{[] { return false; }, TStandIn{"MainScreenSources().plainDesktop", "shell"}};
   THook<bool()> accountSetsFaulty{[] { return false; }, TStandIn{"MainScreenSources().accountSetsFaulty", "shell"}};
   THook<std::string()> noteSheetFileName{[] { return std::string("LISTEK.T00"); },
-      TStandIn{"MainScreenSources().noteSheetFileName", "shell"}};
+                                         TStandIn{"MainScreenSources().noteSheetFileName", "shell"}};
   THook<uint8_t()> noteFrameKind{[] { return uint8_t(5); }, TStandIn{"MainScreenSources().noteFrameKind", "shell"}};
   THook<bool()> calendarPanelLow{[] { return false; }, TStandIn{"MainScreenSources().calendarPanelLow", "shell"}};
   THook<TUserPanelData()> userPanel{[] { return TUserPanelData{}; },
-      TStandIn{"MainScreenSources().userPanel", "shell"}};
+                                    TStandIn{"MainScreenSources().userPanel", "shell"}};
   THook<bool()> operatorLoggedIn{[] { return false; }, TStandIn{"MainScreenSources().operatorLoggedIn", "shell"}};
   THook<bool()> stationTableOpen{[] { return false; }, TStandIn{"MainScreenSources().stationTableOpen", "shell"}};
   THook<uint8_t()> networkKind{[] { return uint8_t(0); }, TStandIn{"MainScreenSources().networkKind", "shell"}};
@@ -58,9 +58,9 @@ TMainScreenSources& MainScreenSources();
 
 // Colours of the main screen's panels.
 struct TMainScreenColors {
-  uint8_t desktop = 0x70;                      // rows 2 and R - 1
-  uint8_t desktopTheme = 0x1E;                 // the year digits
-  std::array<uint8_t, 2> noteWindow{0x70, 0x7F};  // the scheme's two note colours (window, frame)
+  uint8_t desktop = 0x70;                                    // rows 2 and R - 1
+  uint8_t desktopTheme = 0x1E;                               // the year digits
+  std::array<uint8_t, 2> noteWindow{0x70, 0x7F};             // the scheme's two note colours (window, frame)
   std::array<uint8_t, 4> noteLines{0x70, 0x71, 0x74, 0x7E};  // ordinary, ";", "!", "?"
   std::array<uint8_t, 4> userPanel{0x30, 0x3F, 0x3E, 0x31};  // base and colours 1..3
   uint8_t userFrame = 0x3F, userTitle = 0x3E, userShadow = 0x08;

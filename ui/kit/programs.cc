@@ -102,8 +102,7 @@ void AfterOutsideProgram() {
   // resize.
   int columns = 0, rows = 0;
   RequestedScreenSize(columns, rows);
-  if (!ScreenFollowsDevice() && columns == s.screen.columns && rows == s.screen.rows)
-    SetTextMode(CurrentTextMode());
+  if (!ScreenFollowsDevice() && columns == s.screen.columns && rows == s.screen.rows) SetTextMode(CurrentTextMode());
   LoadColorTable(s.colours);
   PutBackScreen(s.screen);
   platform::RestoreCursorState(s.cursor);
@@ -134,7 +133,7 @@ THook<std::string()> OutsideProgramFolderHook{[] { return std::string(); }};
 THook<void()> BeforeOutsideProgramHook{[] {}};
 THook<void()> AfterOutsideProgramHook{[] {}};
 THook<bool(std::string_view, std::string&)> PickFileHook{[](std::string_view, std::string&) { return false; },
-    TStandIn{"PickFileHook", "servicetools"}};
+                                                         TStandIn{"PickFileHook", "servicetools"}};
 THook<std::string()> ExternalScreenSaverSettingHook{[] { return std::string(); }};
 
 TProgramsState ProgramsState;
@@ -224,7 +223,8 @@ uint16_t RunProgram(const std::vector<std::string>& argv) {
   // While the program has the terminal, Ctrl+C and Ctrl+\ are its own: this
   // process ignores them while it waits (as a shell does), the program gets
   // their default action back.
-  struct sigaction ignore {}, keptInt {}, keptQuit {};
+  struct sigaction ignore {
+  }, keptInt{}, keptQuit{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGINT, &ignore, &keptInt);

@@ -61,9 +61,7 @@ void ClearMessageLine() { WriteMessageLine(""); }
 
 void ClearHintLine() { FastWrite(1, ScreenRows(), std::string(size_t(ScreenColumns()), ' '), BottomRowColour()); }
 
-bool IsSameBackground() {
-  return (BottomRowColour() & 0x70) == (ColorSets().HintColors[1] & 0x70);
-}
+bool IsSameBackground() { return (BottomRowColour() & 0x70) == (ColorSets().HintColors[1] & 0x70); }
 
 std::string ScreenPaddingText() { return std::string(size_t(std::max(0, ScreenColumns() - 80)), ' '); }
 
@@ -135,8 +133,8 @@ void CloseAllWindows() {
   while (TopWindow()) CloseTopWindow();
 }
 
-void DrawShadowedBox(int left, int top, int right, int bottom, uint8_t fillColour, bool withFrame,
-                     uint8_t frameColour, uint8_t titleColour, uint8_t shadowColour, std::string_view title) {
+void DrawShadowedBox(int left, int top, int right, int bottom, uint8_t fillColour, bool withFrame, uint8_t frameColour,
+                     uint8_t titleColour, uint8_t shadowColour, std::string_view title) {
   FillRect(left, top, right, bottom, ' ', fillColour);
   if (withFrame) DrawFrame(left, top, right, bottom, FrameChars(), frameColour, titleColour, title);
   DrawShadow(left, top, right, bottom, shadowColour);

@@ -47,8 +47,8 @@ void CloseAllWindows();
 // the shadow colour, the title centred on the top edge (converted).
 void DrawRaisedFrame(int left, int top, int right, int bottom, uint8_t light, uint8_t shadow, uint8_t titleColour,
                      std::string_view title);
-void DrawShadowedBox(int left, int top, int right, int bottom, uint8_t fillColour, bool withFrame,
-                     uint8_t frameColour, uint8_t titleColour, uint8_t shadowColour, std::string_view title);
+void DrawShadowedBox(int left, int top, int right, int bottom, uint8_t fillColour, bool withFrame, uint8_t frameColour,
+                     uint8_t titleColour, uint8_t shadowColour, std::string_view title);
 void DrawCenteredBar(int row, int firstColumn, int lastColumn, uint8_t barColour, uint8_t textColour,
                      std::string_view text, uint8_t fillCharacter, bool inWindow);
 void DrawTitleBar(int row, int firstColumn, int lastColumn, uint8_t barColour, uint8_t textColour,

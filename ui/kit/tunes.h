@@ -29,14 +29,14 @@ void FreeTunes(TTuneTable& table);
 void FreeProgramTunes();
 bool WriteDefaultTuneFile(const std::string& fileName);
 
-void PlayStartTune();             // 2
-void PlayEndTune();               // 3
-void PlayErrorTune();             // 4
-void PlayQuestionTune();          // 5
-void PlayWarningQuestionTune();   // 6
-void PlayEndOfPrintTune();        // 7
-void PlayReportTune();            // 8
-void PlayLastTune();              // 9
+void PlayStartTune();            // 2
+void PlayEndTune();              // 3
+void PlayErrorTune();            // 4
+void PlayQuestionTune();         // 5
+void PlayWarningQuestionTune();  // 6
+void PlayEndOfPrintTune();       // 7
+void PlayReportTune();           // 8
+void PlayLastTune();             // 9
 void WaitForTuneEnd();
 
 void ResetTunes();

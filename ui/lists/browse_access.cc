@@ -36,7 +36,9 @@ bool AskNewRecords(TRecordFile* table) {
 
 bool AskImportRecords(TRecordFile* table) {
   std::string text = Boxed(Exists(table) ? table->Description : std::string());
-  text += std::string("V souboru nejsou žádné záznamy"_kam) + " ~" + "~\x02" + "\x01" "Chcete importovat data ?";
+  text += std::string("V souboru nejsou žádné záznamy"_kam) + " ~" + "~\x02" +
+          "\x01"
+          "Chcete importovat data ?";
   return WarningQuestionHook(text);
 }
 

@@ -28,10 +28,8 @@ void ReportEmptyFile(recfile::TRecordFile* table);
 // form takes WindowHeight rows below it; screenRows is the screen's height.
 // A list bottom below row 5 or above lastRow - 2 gives the whole height to
 // the list (WindowHeight := 0) and answers 0.
-int FitBrowseToScreen(recfile::TRecordFile* table, int bottomRow, int& listBottom, int& lastRow,
-                      int screenRows);
-int FitBrowseToScreenHigh(recfile::TRecordFile* table, int bottomRow, int& listBottom, int& lastRow,
-                          int screenRows);
+int FitBrowseToScreen(recfile::TRecordFile* table, int bottomRow, int& listBottom, int& lastRow, int screenRows);
+int FitBrowseToScreenHigh(recfile::TRecordFile* table, int bottomRow, int& listBottom, int& lastRow, int screenRows);
 
 // The remembered place of a table (while the user-environment file is
 // open): restore copies it into the control record and positions on its

@@ -55,15 +55,27 @@ bool Exists(const TRecordFile* t) { return recfile::IsRecordFileAllocated(t); }
 TWindow* AsWindow(void* w) { return static_cast<TWindow*>(w); }
 
 constexpr std::string_view kKeepHints =
-    "\x01" "F3\x02-Nový \x01" "F4\x02-Oprava \x01" "F5\x02-Kopie \x01" "F7\x02-Třídění \x01" "F8\x02-Zruš \x01"
-    "F9\x02-Tisk \x01" "F10\x02-Menu \x01" "ESC\x02-Únik"_kam;
+    "\x01"
+    "F3\x02-Nový \x01"
+    "F4\x02-Oprava \x01"
+    "F5\x02-Kopie \x01"
+    "F7\x02-Třídění \x01"
+    "F8\x02-Zruš \x01"
+    "F9\x02-Tisk \x01"
+    "F10\x02-Menu \x01"
+    "ESC\x02-Únik"_kam;
 constexpr std::string_view kSelectHints =
-    "\x01\x11─┘\x02-Převzít údaj \x01" "F3\x02-Nový \x01" "F4\x02-Oprava \x01" "F7\x02-Třídění \x01"
-    "F8\x02-Zruš \x01" "ESC\x02-Únik"_kam;
+    "\x01\x11─┘\x02-Převzít údaj \x01"
+    "F3\x02-Nový \x01"
+    "F4\x02-Oprava \x01"
+    "F7\x02-Třídění \x01"
+    "F8\x02-Zruš \x01"
+    "ESC\x02-Únik"_kam;
 
 const std::string& FilterDroppedText() {
   static const std::string t(
-      "Nebyly nalezeny záznamy vyhovující podmínkám filtru. ~\x01" "Filtr byl vyřazen.\x01"_kam);
+      "Nebyly nalezeny záznamy vyhovující podmínkám filtru. ~\x01"
+      "Filtr byl vyřazen.\x01"_kam);
   return t;
 }
 
@@ -234,8 +246,8 @@ void HandleBrowseResult(TRecordFile* table, const std::function<bool(TRecordFile
     }
   } else if (table->BrowseResult == 2) {
     const recfile::TRecordFileView view = table->View();
-    const std::string question = recfile::RecordFileCaption(&view, "IX") + "~" +
-                                 recfile::EngineErrorLine(true) + ". ~\x02" + "Zkusit rekonstrukci dat?";
+    const std::string question = recfile::RecordFileCaption(&view, "IX") + "~" + recfile::EngineErrorLine(true) +
+                                 ". ~\x02" + "Zkusit rekonstrukci dat?";
     if (!MayRebuild(table)) {
       // Only full access may rebuild: the others see the error and the list
       // closes without touching the files.
@@ -291,8 +303,7 @@ void ToggleBrowseFilter(TRecordFile* table, const TBrowseMarkTest& markedTest) {
   }
 }
 
-void SelectRecordsByFilter(TRecordFile* table, uint8_t* record,
-                           const std::function<bool(const uint8_t*)>& filter) {
+void SelectRecordsByFilter(TRecordFile* table, uint8_t* record, const std::function<bool(const uint8_t*)>& filter) {
   if (!Exists(table) || record == nullptr) return;
   recfile::ProgressHooks.Open(table->Description);
   recfile::ProgressHooks.SetLine(1, "Výběr záznamů"_kam);
@@ -366,10 +377,10 @@ bool MoveListFormBoundary(TRecordFile* table, int listBottom, int formTop) {
   DisposeWindow(list);
   if (hadForm) DisposeWindow(form);
   if (hadForm)
-    form = MakeWindow(f.left, formTop, f.right, f.bottom, f.framed, true, true, f.windowAttr, f.frameAttr,
-                      f.headerAttr, f.header);
-  list = MakeWindow(l.left, l.top, l.right, listBottom, l.framed, true, true, l.windowAttr, l.frameAttr,
-                    l.headerAttr, l.header);
+    form = MakeWindow(f.left, formTop, f.right, f.bottom, f.framed, true, true, f.windowAttr, f.frameAttr, f.headerAttr,
+                      f.header);
+  list = MakeWindow(l.left, l.top, l.right, listBottom, l.framed, true, true, l.windowAttr, l.frameAttr, l.headerAttr,
+                    l.header);
   table->BrowseWindow = list;
   table->FormWindow = form;
   if (list == nullptr || (hadForm && form == nullptr)) return false;

@@ -54,7 +54,8 @@ void RunTableProcedure(TRecordFile* table, recfile::TTableProc procedure) {
   if (procedure == nullptr) return;
   const uint8_t asked = table->BrowseCommand;
   procedure(table);
-  if (table->BrowseCommand != asked && table->BrowseCommand != 0) BrowseLoopState.BrowseInitialCommand = table->BrowseCommand;
+  if (table->BrowseCommand != asked && table->BrowseCommand != 0)
+    BrowseLoopState.BrowseInitialCommand = table->BrowseCommand;
 }
 
 void MakeCurrent(void* w) {
@@ -70,7 +71,7 @@ struct TEditContext {
   uint8_t* saved = nullptr;
   bool dialog = false;  // the form runs as a dialog (none stands below the list)
   std::function<bool(TRecordFile*)> mayEditMarked;
-  bool busy = false;    // another station holds the record
+  bool busy = false;  // another station holds the record
   bool cancelled = false;
 };
 TEditContext* gEdit = nullptr;
@@ -130,9 +131,8 @@ void ShowRecordInForm(TRecordFile* table, uint8_t* record, int32_t number) {
 
 bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, uint8_t left, uint8_t top,
                 uint8_t right, uint8_t bottom, std::string_view title, const TBuildRowProc& buildRow,
-                const TDrawRowProc& drawRow, const TCurrentRecordProc& currentRecord,
-                const TBrowseFrameProc& frameProc, const TSearchFormProc& searchForm,
-                const TSearchKeyProc& searchKey, const TBrowseMarkTest& markedTest,
+                const TDrawRowProc& drawRow, const TCurrentRecordProc& currentRecord, const TBrowseFrameProc& frameProc,
+                const TSearchFormProc& searchForm, const TSearchKeyProc& searchKey, const TBrowseMarkTest& markedTest,
                 const TNewRecordProc& newRecord, const TSortProc& sortProc, uint8_t* saved, uint8_t* record) {
   if (!recfile::IsRecordFileAllocated(table)) return false;
   TBrowseLoopState& S = BrowseLoopState;
@@ -177,8 +177,8 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
   const bool dialogForm = table->Form == nullptr && table->FormWindow == nullptr;
 
   const auto& col = table->Colours;
-  TWindow* list = MakeWindow(left, top, right, int(bottom) - int(table->WindowHeight), true, true, true, col[5],
-                             col[1], col[0], title);
+  TWindow* list = MakeWindow(left, top, right, int(bottom) - int(table->WindowHeight), true, true, true, col[5], col[1],
+                             col[0], title);
   if (list == nullptr) Halt(8);
   DisplayWindow(list);
   table->BrowseWindow = list;
@@ -208,10 +208,10 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
       int16_t column = int16_t(table->FirstColumn);
       uint16_t length = table->RecordLength;
       uint8_t command = table->BrowseCommand;
-      table->BrowseResult = BrowseByKey(table->Block, false, table->CurrentKey, table->LowKey, table->HighKey,
-                                        in.top + 1, in.bottom - in.top, row, column, record, length,
-                                        table->CurrentRecord, table->CurrentKeyText, command, nullptr, buildRow,
-                                        drawRow, currentRecord);
+      table->BrowseResult =
+          BrowseByKey(table->Block, false, table->CurrentKey, table->LowKey, table->HighKey, in.top + 1,
+                      in.bottom - in.top, row, column, record, length, table->CurrentRecord, table->CurrentKeyText,
+                      command, nullptr, buildRow, drawRow, currentRecord);
       table->WindowRow = uint16_t(row);
       table->FirstColumn = uint16_t(column);
       table->BrowseCommand = command;
@@ -241,9 +241,7 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
       // Step 7: perform the command.
       const uint8_t cmd = table->BrowseCommand;
       switch (cmd) {
-        case 1:
-          SearchDialog(table, searchForm, searchKey, false);
-          break;
+        case 1: SearchDialog(table, searchForm, searchKey, false); break;
         case 2:
           if (selectMode) {
             result = false;
@@ -254,17 +252,13 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
             nextPass = false;  // straight back to the browse
           }
           break;
-        case 4:
-          running = false;
-          break;
+        case 4: running = false; break;
         case 32:
           // The menu's rebuild item.
           if (MayRebuild(table)) RebuildOpenTableHook(table);
           else ReportActionNotAllowed(table, "Rekonstrukce dat");
           break;
-        case 34:
-          ToggleBrowseFilter(table, markedTest);
-          break;
+        case 34: ToggleBrowseFilter(table, markedTest); break;
         case 35:
           if (NewRecordAllowed(table)) {
             RecordFormState.ClearNewRecord = true;
@@ -277,8 +271,8 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
           if (marks > 0 && marksAllowed) {
             TEditContext* outer = gEdit;
             gEdit = &e;
-            const bool ok = recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", table, record,
-                                                           EditSelected);
+            const bool ok =
+                recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", table, record, EditSelected);
             gEdit = outer;
             if (!ok && !e.busy && !e.cancelled) running = false;  // the selection could not be positioned
           } else {
@@ -293,18 +287,12 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
             RecordFormState.ClearNewRecord = true;
           }
           break;
-        case 38:
-          RunTableProcedure(table, table->Procedure38);
-          break;
+        case 38: RunTableProcedure(table, table->Procedure38); break;
         case 39:
           if (sortProc) sortProc(table);
           break;
-        case 40:
-          DeleteRecordAllowed(table, record);
-          break;
-        case 41:
-          PrintBrowseList(table, record, marksAllowed);
-          break;
+        case 40: DeleteRecordAllowed(table, record); break;
+        case 41: PrintBrowseList(table, record, marksAllowed); break;
         case 42:
           if (marksAllowed) SelectRecordsByFilter(table, record, BrowseCommands.BrowseSelectFilter);
           break;
@@ -318,21 +306,14 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
             else ReportActionNotAllowed(table, "Import dat");
           }
           break;
-        case 49:
-          RunTableProcedure(table, table->Procedure49);
-          break;
-        case 50:
-          RunTableProcedure(table, table->Procedure50);
-          break;
-        case 51:
-          RunTableProcedure(table, table->Procedure51);
-          break;
+        case 49: RunTableProcedure(table, table->Procedure49); break;
+        case 50: RunTableProcedure(table, table->Procedure50); break;
+        case 51: RunTableProcedure(table, table->Procedure51); break;
         case bcNoMemory:
           ShowNoMemoryBox();
           running = false;
           break;
-        default:
-          break;
+        default: break;
       }
       if (!running) break;
       if (!recfile::HasRecords(table)) {

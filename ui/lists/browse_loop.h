@@ -85,9 +85,8 @@ void ShowRecordInForm(recfile::TRecordFile* table, uint8_t* record, int32_t numb
 // true.
 bool BrowseLoop(recfile::TRecordFile* table, bool selectMode, const TFormProc& formProc, uint8_t left, uint8_t top,
                 uint8_t right, uint8_t bottom, std::string_view title, const TBuildRowProc& buildRow,
-                const TDrawRowProc& drawRow, const TCurrentRecordProc& currentRecord,
-                const TBrowseFrameProc& frameProc, const TSearchFormProc& searchForm,
-                const TSearchKeyProc& searchKey, const TBrowseMarkTest& markedTest,
+                const TDrawRowProc& drawRow, const TCurrentRecordProc& currentRecord, const TBrowseFrameProc& frameProc,
+                const TSearchFormProc& searchForm, const TSearchKeyProc& searchKey, const TBrowseMarkTest& markedTest,
                 const TNewRecordProc& newRecord, const TSortProc& sortProc, uint8_t* saved, uint8_t* record);
 
 }  // namespace orb::ui

@@ -35,9 +35,7 @@ std::string Window(std::string_view text, int offset, int width) {
   return t;
 }
 
-TWindow* WindowOf(TRecordFile* table) {
-  return table ? static_cast<TWindow*>(table->BrowseWindow) : nullptr;
-}
+TWindow* WindowOf(TRecordFile* table) { return table ? static_cast<TWindow*>(table->BrowseWindow) : nullptr; }
 
 }  // namespace
 
@@ -89,12 +87,10 @@ int16_t DrawBrowseRow(TRecordFile* table, std::string_view heading, TBrowseRow& 
         G().state.RecordInUseTest(table->Name, row.record)) {
       if (text.empty()) text = " ";
       text[0] = 'x';
-
     }
     const uint8_t first = text.empty() ? 0 : uint8_t(text[0]);
     if (first == '!') attr = isCurrent ? col[8] : col[7];
-    else if (first == 'x')
-      attr = isCurrent ? col[12] : col[11];
+    else if (first == 'x') attr = isCurrent ? col[12] : col[11];
     else if (first == 0xFE) attr = isCurrent ? col[14] : col[13];
     else if (first == 0xFF) attr = isCurrent ? col[10] : col[9];
     else attr = isCurrent ? col[3] : col[5];
@@ -139,7 +135,8 @@ void DrawBrowseFrameInfo(TRecordFile* table, std::string_view text, bool show) {
     const int32_t n = recfile::EngineKeyCount(static_cast<recfile::TFileBlock*>(table->Block), table->CurrentKey);
     const int32_t m = recfile::EngineLiveRecordCount(table->Block);
     recfile::ResetEngineStatus();
-    std::string pos = n == m ? "[" + std::to_string(m) + "]" : "[" + std::to_string(n) + " z " + std::to_string(m) + "]";
+    std::string pos =
+        n == m ? "[" + std::to_string(m) + "]" : "[" + std::to_string(n) + " z " + std::to_string(m) + "]";
     if (pos.size() < 15) pos = std::string(15 - pos.size(), char(frameChar)) + pos;
     const int c0 = w->right - 16;
     for (size_t i = 0; i < pos.size(); ++i) {

@@ -17,10 +17,10 @@ namespace orb::ui {
 using recfile::TRecordFile;
 
 struct TBrowseRowsState {
-  bool ShowMarks = false;         // the list shows the selection marker (set per list)
-  bool FrameInfoEnabled = true;   // long passes switch the frame texts off
+  bool ShowMarks = false;            // the list shows the selection marker (set per list)
+  bool FrameInfoEnabled = true;      // long passes switch the frame texts off
   bool MarkTestIsSelection = false;  // the filter is the selection file's marked-records test
-  std::string TextFilterSearch;   // the search text of the text filter
+  std::string TextFilterSearch;      // the search text of the text filter
   // The in-use test of another station's edit (the table's path as the
   // table names it, record number).
   std::function<bool(std::string_view tablePath, int32_t record)> RecordInUseTest;

@@ -35,7 +35,9 @@ bool AskCodeNotFound(std::string_view caption, std::string_view value) {
   std::string text(caption);
   text += std::string("Údaj : [\x01"_kam) + TrimText(value) + "\x01]";
   text += std::string("~Hodnota vstupního údaje nebyla nalezena ! "_kam);
-  text += "~\x03" "Chcete se podívat do seznamu ?\x03"_kam;
+  text +=
+      "~\x03"
+      "Chcete se podívat do seznamu ?\x03"_kam;
   return QuestionHook(text);
 }
 
@@ -133,11 +135,8 @@ struct TLookupRun {
                 result = PickFromList(text);
                 break;
               }
-              case 4:
-                result = EnterNew(text);
-                break;
-              default:
-                break;
+              case 4: result = EnterNew(text); break;
+              default: break;
             }
           }
         }
@@ -177,8 +176,15 @@ bool LookupCodeValue(TRecordFile* list, uint8_t* record, const TCodeToRecordProc
   if (noLookup && command != 39 && command != 41 && !empty) {
     result = true;
   } else {
-    TLookupRun run{list, record, textToRecord, recordToText, pick, newRecord, CodeLookup.LookupKeyNumber,
-                   BoxedLineHook(list->Description), level};
+    TLookupRun run{list,
+                   record,
+                   textToRecord,
+                   recordToText,
+                   pick,
+                   newRecord,
+                   CodeLookup.LookupKeyNumber,
+                   BoxedLineHook(list->Description),
+                   level};
     result = run.Run(text, empty, command, commandOut);
   }
   field.text = text;

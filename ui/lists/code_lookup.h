@@ -43,8 +43,7 @@ uint8_t AskListOrNewCode(std::string_view caption, std::string_view value);
 // it is.
 bool LookupCodeValue(recfile::TRecordFile* list, uint8_t* record, const TCodeToRecordProc& textToRecord,
                      const TRecordToCodeProc& recordToText, const TCodePickProc& pick,
-                     const TCodeNewRecordProc& newRecord, TEntryField& field, uint8_t& errorCode,
-                     std::string& message);
+                     const TCodeNewRecordProc& newRecord, TEntryField& field, uint8_t& errorCode, std::string& message);
 
 // The lookup for a value reached through a field procedure (var text,
 // operation, item): operation 0 gives a non-empty text when the value is

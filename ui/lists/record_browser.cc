@@ -103,14 +103,37 @@ void InitialKeyTable(TKeyTable& t) {
     uint16_t a, b;
   };
   const B binds[] = {
-      {16, 1, 0x3B00, 0},     {5, 1, 0x4700, 0},      {5, 1, 0x8400, 0},      {5, 2, 0x0011, 0x0012},
-      {6, 1, 0x4F00, 0},      {6, 1, 0x7600, 0},      {6, 2, 0x0011, 0x0003}, {7, 1, 0x4B00, 0},
-      {7, 1, 0x0013, 0},      {8, 1, 0x7300, 0},      {9, 1, 0x4D00, 0},      {9, 1, 0x0004, 0},
-      {10, 1, 0x7400, 0},     {11, 1, 0x4800, 0},     {11, 1, 0x0005, 0},     {11, 1, 0x0017, 0},
-      {12, 1, 0x5000, 0},     {12, 1, 0x001A, 0},     {13, 1, 0x4900, 0},     {13, 1, 0x0012, 0},
-      {14, 1, 0x5100, 0},     {14, 1, 0x0003, 0},     {15, 1, '+', 0},        {21, 1, 0x0018, 0},
-      {2, 1, 0x5200, 0},      {2, 1, 0x000D, 0},      {2, 1, ' ', 0},         {4, 1, 0x001B, 0},
-      {3, 1, kBrowsePseudoKey, 0}, {18, 1, kMouseLeftKey, 0}, {4, 1, kMouseRightKey, 0},
+      {16, 1, 0x3B00, 0},
+      {5, 1, 0x4700, 0},
+      {5, 1, 0x8400, 0},
+      {5, 2, 0x0011, 0x0012},
+      {6, 1, 0x4F00, 0},
+      {6, 1, 0x7600, 0},
+      {6, 2, 0x0011, 0x0003},
+      {7, 1, 0x4B00, 0},
+      {7, 1, 0x0013, 0},
+      {8, 1, 0x7300, 0},
+      {9, 1, 0x4D00, 0},
+      {9, 1, 0x0004, 0},
+      {10, 1, 0x7400, 0},
+      {11, 1, 0x4800, 0},
+      {11, 1, 0x0005, 0},
+      {11, 1, 0x0017, 0},
+      {12, 1, 0x5000, 0},
+      {12, 1, 0x001A, 0},
+      {13, 1, 0x4900, 0},
+      {13, 1, 0x0012, 0},
+      {14, 1, 0x5100, 0},
+      {14, 1, 0x0003, 0},
+      {15, 1, '+', 0},
+      {21, 1, 0x0018, 0},
+      {2, 1, 0x5200, 0},
+      {2, 1, 0x000D, 0},
+      {2, 1, ' ', 0},
+      {4, 1, 0x001B, 0},
+      {3, 1, kBrowsePseudoKey, 0},
+      {18, 1, kMouseLeftKey, 0},
+      {4, 1, kMouseRightKey, 0},
       {16, 1, kMouseBothKey, 0},
   };
   for (const B& b : binds) BindCommandKey(t, t.bytes.size(), b.cmd, b.n, b.a, b.b);
@@ -455,8 +478,8 @@ struct TRun {
   // A click on track row r: the key at that position.
   uint8_t JumpTo(int r) {
     const int track = std::max(gBrowser.trackLength, 1);
-    const int32_t pos = gBrowser.rangeStart +
-                        int32_t(int64_t(r - gBrowser.firstTrackRow) * (gBrowser.rangeEnd - gBrowser.rangeStart) / track);
+    const int32_t pos = gBrowser.rangeStart + int32_t(int64_t(r - gBrowser.firstTrackRow) *
+                                                      (gBrowser.rangeEnd - gBrowser.rangeStart) / track);
     std::string key;
     int32_t rec = 0;
     if (!EngineKeyAtPosition(fb, index, pos, kBrowsePositionScale, key, rec)) {
@@ -540,8 +563,8 @@ void EnableBrowseMouse() {
 }
 
 bool BindBrowserKey(uint8_t command, int keyCount, uint16_t firstKey, uint16_t secondKey) {
-  return BindCommandKey(gBrowser.BrowserKeyTable, gBrowser.BrowserKeyTable.bytes.size(), command, keyCount,
-                        firstKey, secondKey);
+  return BindCommandKey(gBrowser.BrowserKeyTable, gBrowser.BrowserKeyTable.bytes.size(), command, keyCount, firstKey,
+                        secondKey);
 }
 
 bool SetBrowseKeyCommands() {
@@ -550,11 +573,10 @@ bool SetBrowseKeyCommands() {
     uint16_t key;
   };
   const B binds[] = {
-      {32, 0x4400}, {34, 0x3C00}, {35, 0x3D00}, {36, 0x3E00}, {37, 0x3F00}, {38, 0x4000}, {39, 0x4100},
-      {40, 0x4200}, {41, 0x4300}, {42, '+'},    {43, '-'},    {44, 0x9100}, {45, 0x8D00}, {46, 0x000A},
-      {47, 0x6100}, {50, 0x8500}, {51, 0x8600}, {52, 0x6200}, {53, 0x6300}, {54, 0x6400}, {55, 0x9000},
-      {56, 0x5F00}, {57, 0x007F}, {58, 0x8E00}, {59, 0x6000}, {64, 0x0010}, {65, 0x6500}, {69, 0x6700},
-      {70, 0x8900}, {71, 0x8A00},
+      {32, 0x4400}, {34, 0x3C00}, {35, 0x3D00}, {36, 0x3E00}, {37, 0x3F00}, {38, 0x4000}, {39, 0x4100}, {40, 0x4200},
+      {41, 0x4300}, {42, '+'},    {43, '-'},    {44, 0x9100}, {45, 0x8D00}, {46, 0x000A}, {47, 0x6100}, {50, 0x8500},
+      {51, 0x8600}, {52, 0x6200}, {53, 0x6300}, {54, 0x6400}, {55, 0x9000}, {56, 0x5F00}, {57, 0x007F}, {58, 0x8E00},
+      {59, 0x6000}, {64, 0x0010}, {65, 0x6500}, {69, 0x6700}, {70, 0x8900}, {71, 0x8A00},
   };
   for (const B& b : binds)
     if (!BindBrowserKey(b.cmd, 1, b.key, 0)) return false;
@@ -562,11 +584,10 @@ bool SetBrowseKeyCommands() {
 }
 
 int16_t BrowseByKey(TFileBlock* fb, bool variableLength, int index, std::string_view lowerKey,
-                    std::string_view upperKey, int firstRow, int rowCount, int16_t& currentRow,
-                    int16_t& textOffset, uint8_t* buffer, uint16_t& recordLength, int32_t& currentRecord,
-                    std::string& currentKey, uint8_t& command, const std::function<void()>& action,
-                    const TBuildRowProc& buildRow, const TDrawRowProc& drawRow,
-                    const TCurrentRecordProc& currentRecordProc) {
+                    std::string_view upperKey, int firstRow, int rowCount, int16_t& currentRow, int16_t& textOffset,
+                    uint8_t* buffer, uint16_t& recordLength, int32_t& currentRecord, std::string& currentKey,
+                    uint8_t& command, const std::function<void()>& action, const TBuildRowProc& buildRow,
+                    const TDrawRowProc& drawRow, const TCurrentRecordProc& currentRecordProc) {
   (void)action;  // no caller passes an action procedure
   if (variableLength) {
     // No caller reads chained records through the browser.
@@ -597,7 +618,8 @@ int16_t BrowseByKey(TFileBlock* fb, bool variableLength, int index, std::string_
   SetEngineKeyResume(fb, index, true);
   ResetEngineStatus();
 
-  TRun run{fb, index, rowCount, buffer, recordLength, currentRecord, currentKey, textOffset, buildRow, drawRow, {}, 1, 0, 0, {}, {}, false};
+  TRun run{fb, index, rowCount, buffer, recordLength, currentRecord, currentKey, textOffset, buildRow, drawRow, {},
+           1,  0,     0,        {},     {},           false};
   auto finish = [&](int16_t result) {
     const int32_t err = EngineStatus().error;
     SetEngineKeyResume(fb, index, savedResume);
@@ -626,7 +648,8 @@ int16_t BrowseByKey(TFileBlock* fb, bool variableLength, int index, std::string_
   if (B.BrowseRangeEndsKnown) {
     std::string key = B.lowerKey;
     int32_t rec = 0;
-    if (!run.Search(rec, key) || !InRangeNow(key)) return finish(EngineErrorClass() >= ecLocked ? 2 : (ResetEngineStatus(), 1));
+    if (!run.Search(rec, key) || !InRangeNow(key))
+      return finish(EngineErrorClass() >= ecLocked ? 2 : (ResetEngineStatus(), 1));
     run.firstKey = key;
     run.firstRecord = rec;
     key = B.upperKey;
@@ -764,16 +787,12 @@ int16_t BrowseByKey(TFileBlock* fb, bool variableLength, int index, std::string_
       case bcHelp:
         if (B.BrowseHelpHook) B.BrowseHelpHook(7, fb, B.BrowseHelpContext);
         break;
-      case bcQuit:
-        command = bcQuit;
-        return finish(0);
+      case bcQuit: command = bcQuit; return finish(0);
       case bcQuitAll:
         command = bcQuit;
         platform::PushBackKey(kBrowsePseudoKey);
         return finish(0);
-      case bcNoMemory:
-        command = bcNoMemory;
-        return finish(-1);
+      case bcNoMemory: command = bcNoMemory; return finish(-1);
       default:
         if (cmd == bcLetter || cmd == bcSelect || (cmd >= 32 && cmd <= 73)) {
           command = cmd;

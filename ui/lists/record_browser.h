@@ -33,10 +33,29 @@ inline constexpr int32_t kBrowsePositionScale = 10000;
 
 // Command numbers of the browser.
 enum : uint8_t {
-  bcNone = 0, bcLetter = 1, bcSelect = 2, bcQuitAll = 3, bcQuit = 4, bcFirst = 5, bcLast = 6,
-  bcLeft = 7, bcLeft10 = 8, bcRight = 9, bcRight10 = 10, bcUp = 11, bcDown = 12, bcPgUp = 13,
-  bcPgDn = 14, bcRefresh = 15, bcHelp = 16, bcJump = 17, bcMouse = 18, bcFarRight = 19,
-  bcFarLeft = 20, bcRefresh2 = 21, bcNoMemory = 74,
+  bcNone = 0,
+  bcLetter = 1,
+  bcSelect = 2,
+  bcQuitAll = 3,
+  bcQuit = 4,
+  bcFirst = 5,
+  bcLast = 6,
+  bcLeft = 7,
+  bcLeft10 = 8,
+  bcRight = 9,
+  bcRight10 = 10,
+  bcUp = 11,
+  bcDown = 12,
+  bcPgUp = 13,
+  bcPgDn = 14,
+  bcRefresh = 15,
+  bcHelp = 16,
+  bcJump = 17,
+  bcMouse = 18,
+  bcFarRight = 19,
+  bcFarLeft = 20,
+  bcRefresh2 = 21,
+  bcNoMemory = 74,
 };
 
 // Key words of the mouse unit's button events and of the pseudo key that
@@ -45,12 +64,11 @@ inline constexpr uint16_t kBrowsePseudoKey = 0xFF00;
 inline constexpr uint16_t kMouseLeftKey = 0xEF00, kMouseRightKey = 0xEE00, kMouseBothKey = 0xED00;
 
 using TBrowseStep = std::function<bool(TFileBlock* fb, int index, int32_t& record, std::string& key)>;
-using TBrowseModeStep =
-    std::function<bool(TFileBlock* fb, int index, int32_t& record, std::string& key, int mode)>;
+using TBrowseModeStep = std::function<bool(TFileBlock* fb, int index, int32_t& record, std::string& key, int mode)>;
 using TBrowseMarkTest = std::function<bool(TFileBlock* fb, int index, int32_t record, const std::string& key)>;
 using TBuildRowProc = std::function<void(TBrowseRow& row, int index, uint8_t* buffer, uint16_t length)>;
-using TDrawRowProc = std::function<void(TBrowseRow& row, int index, int rowNumber, int firstRow, bool isCurrent,
-                                        int16_t& textOffset)>;
+using TDrawRowProc =
+    std::function<void(TBrowseRow& row, int index, int rowNumber, int firstRow, bool isCurrent, int16_t& textOffset)>;
 using TCurrentRecordProc = std::function<void(int32_t record)>;
 
 struct TBrowserState {
@@ -99,10 +117,9 @@ bool BrowseKeyInRange(std::string_view key, std::string_view lowerKey, std::stri
 // read), 1 no entry in the key range, 2 an engine error (the engine status
 // holds it), -1 no memory for the rows (command 74).
 int16_t BrowseByKey(TFileBlock* fb, bool variableLength, int index, std::string_view lowerKey,
-                    std::string_view upperKey, int firstRow, int rowCount, int16_t& currentRow,
-                    int16_t& textOffset, uint8_t* buffer, uint16_t& recordLength, int32_t& currentRecord,
-                    std::string& currentKey, uint8_t& command, const std::function<void()>& action,
-                    const TBuildRowProc& buildRow, const TDrawRowProc& drawRow,
-                    const TCurrentRecordProc& currentRecordProc);
+                    std::string_view upperKey, int firstRow, int rowCount, int16_t& currentRow, int16_t& textOffset,
+                    uint8_t* buffer, uint16_t& recordLength, int32_t& currentRecord, std::string& currentKey,
+                    uint8_t& command, const std::function<void()>& action, const TBuildRowProc& buildRow,
+                    const TDrawRowProc& drawRow, const TCurrentRecordProc& currentRecordProc);
 
 }  // namespace orb::ui

@@ -69,8 +69,15 @@ namespace {
 bool Exists(const TRecordFile* t) { return recfile::IsRecordFileAllocated(t); }
 
 constexpr std::string_view kHintNormal =
-    "\x01" "F2\x02-Ulož \x01" "Ctrl+F2\x02-Ulož bez nulování \x01" "F9\x02-Tisk formuláře \x01" "ESC\x02-Únik"_kam;
-constexpr std::string_view kHintDialog = "\x01" "F2\x02-Ulož \x01" "ESC\x02-Únik bez uložení"_kam;
+    "\x01"
+    "F2\x02-Ulož \x01"
+    "Ctrl+F2\x02-Ulož bez nulování \x01"
+    "F9\x02-Tisk formuláře \x01"
+    "ESC\x02-Únik"_kam;
+constexpr std::string_view kHintDialog =
+    "\x01"
+    "F2\x02-Ulož \x01"
+    "ESC\x02-Únik bez uložení"_kam;
 
 // The bottom rows of the screen, saved while the form runs.
 struct TSavedRows {
@@ -162,8 +169,7 @@ uint8_t EditRecordForm(TRecordFile* table, bool dialog, bool existing, const TNe
       const TWindowArea in = fw->Inner();
       const int missing = lastRow - (in.bottom - in.top + 1);
       const int grow = missing > 0 ? fw->top - std::max(3, fw->top - missing) : 0;
-      if (grow > 0 && lw->bottom - lw->top - 1 > grow &&
-          MoveListFormBoundary(table, lw->bottom - grow, fw->top - grow))
+      if (grow > 0 && lw->bottom - lw->top - 1 > grow && MoveListFormBoundary(table, lw->bottom - grow, fw->top - grow))
         grown = grow;
     }
     MakeCurrent(table->FormWindow);
@@ -198,8 +204,7 @@ uint8_t EditRecordForm(TRecordFile* table, bool dialog, bool existing, const TNe
       if (exit == ecCancel || exit == ecDone) {
         leave = true;
         result = 1;
-        if (!recfile::RecordImagesEqual(record, saved, table->RecordLength))
-          leave = ConfirmDiscardRecordEdit(table);
+        if (!recfile::RecordImagesEqual(record, saved, table->RecordLength)) leave = ConfirmDiscardRecordEdit(table);
       } else if (exit == ecLeaveNoStore) {
         result = 1;
         break;

@@ -79,7 +79,9 @@ bool CheckNewRecordNumber(TRecordFile* table, const uint8_t* record, const uint8
     std::string q = BoxedLineHook(key);
     q += std::string("Záznam s tímto číslem už v souboru existuje, musíte použít jiné číslo."_kam);
     q += "~";
-    q += std::string("\x01" "Chcete nabídnout přehled číselných řad ?"_kam);
+    q += std::string(
+        "\x01"
+        "Chcete nabídnout přehled číselných řad ?"_kam);
     if (!QuestionHook(q)) {
       Refuse();
       return false;
@@ -140,7 +142,9 @@ void CheckNumberInSeries(int index, std::string& text, void* /*unused*/, TRecord
       q += "Soubor : \x01" + table->Name + "\x01~~";
       q += std::string("Stará řada : \x02"_kam) + TrimText(last) + "\x02~";
       q += std::string("Nová řada  : \x02"_kam) + WholeNumberText(v) + "\x02~~";
-      q += std::string("\x01" "Chcete založit novou číselnou řadu?"_kam);
+      q += std::string(
+          "\x01"
+          "Chcete založit novou číselnou řadu?"_kam);
       if (QuestionHook(q)) return;
     }
     start = p + 1;

@@ -265,9 +265,10 @@ void ClearCalculatorRows() {
 
 void FillCalculatorExample() {
   ClearCalculatorRows();
-  const char* const examples[12] = {"ABS (-10.5)", "ROUND (123.569)", " (12+89+4566) / (123-89)", "12 * 456",
-                                    "123456 / 89", "10^2", " (105/125)*100", " (A + B) / 100",
-                                    "-15", "-25", "+6", "102.33 * 1.25"};
+  const char* const examples[12] = {
+      "ABS (-10.5)", "ROUND (123.569)", " (12+89+4566) / (123-89)", "12 * 456", "123456 / 89",
+      "10^2",        " (105/125)*100",  " (A + B) / 100",           "-15",      "-25",
+      "+6",          "102.33 * 1.25"};
   for (size_t i = 0; i < 12; ++i) g_calc.rows[i] = examples[i];
   RecalculateCalculator();
 }
@@ -350,20 +351,24 @@ double CalculationTableDialog() {
   const std::string picture(40, '!');
   for (int i = 0; i < 26; ++i) {
     const std::string letter(1, char('A' + i));
-    AddStringField(s, letter, i + 1, 3, picture, i + 1, 6, 40, 0,
-                   [i](TEntryField& f, uint8_t& code, std::string&) {
-                     code = 10;
-                     std::string t = f.text;
-                     bool ok = CalculatorRowCheck(t, i);
-                     if (ok) StoreFieldText(f, t);
-                     return ok;
-                   },
-                   g_calc.rows[size_t(i)]);
-    AddRealField(s, " = ", i + 1, 46, "####,###,###.######", i + 1, 49, 0, -1e15, 1e15, 6,
-                 g_calc.results[size_t(i)]);
+    AddStringField(
+        s, letter, i + 1, 3, picture, i + 1, 6, 40, 0,
+        [i](TEntryField& f, uint8_t& code, std::string&) {
+          code = 10;
+          std::string t = f.text;
+          bool ok = CalculatorRowCheck(t, i);
+          if (ok) StoreFieldText(f, t);
+          return ok;
+        },
+        g_calc.rows[size_t(i)]);
+    AddRealField(s, " = ", i + 1, 46, "####,###,###.######", i + 1, 49, 0, -1e15, 1e15, 6, g_calc.results[size_t(i)]);
     SetFieldProtection(s, s.last->number, true);
   }
-  const std::string hints = std::string("\x01" "F2\x02-Zápis součtu \x01" "F3\x02-Ukázka \x01" "F8\x02-Nulování \x01"_kam) +
+  const std::string hints = std::string(
+                                "\x01"
+                                "F2\x02-Zápis součtu \x01"
+                                "F3\x02-Ukázka \x01"
+                                "F8\x02-Nulování \x01"_kam) +
                             "Ctrl_\x19\x18\x02-" + std::string("Rozměr"_kam) + " \x01Shift_\x19\x18\x02-Posun \x01" +
                             "ESC\x02-" + std::string("Únik"_kam) + " ";
   WriteHintLine(hints, IsSameBackground() ? R : R - 1, ColorSets().HintColors);

@@ -17,8 +17,8 @@ namespace orb::ui {
 
 #pragma pack(push, 1)
 struct TCalculatorRecord {
-  TStr<40> rows[26];     // 0 the expressions of rows A..Z
-  uint8_t unused[500] = {};  // 1066 kept as read
+  TStr<40> rows[26];                                 // 0 the expressions of rows A..Z
+  uint8_t unused[500] = {};                          // 1066 kept as read
   uint8_t left = 0, top = 0, right = 0, bottom = 0;  // 1566 the window's outer corners
 };
 #pragma pack(pop)
@@ -51,7 +51,7 @@ struct TCalculatorState {
   std::array<std::string, 26> rows;  // the expressions being edited
   std::array<TReal48, 26> results{};
   TReal48 total{};
-  TEntryScreen* screen = nullptr;    // the table's entry screen while it runs
+  TEntryScreen* screen = nullptr;  // the table's entry screen while it runs
   int windowLeft = 5, windowTop = 2, windowRight = 75, windowBottom = 23;
 };
 TCalculatorState& CalculatorState();

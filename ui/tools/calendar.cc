@@ -63,12 +63,18 @@ std::string CapitalDayName(int iso) {
 }  // namespace
 
 THook<std::string()> CalendarFileNameHook{[] { return std::string("KALENDAR"); }};
-THook<void(recfile::TRecordFile*)> CalendarDbfImportHook{[](recfile::TRecordFile*) {
-  WriteProgramLogLine("Import kalendáře z KALENDAR.DBF - neprovedeno: tato část programu zatím není k dispozici"_kam);
-}, TStandIn{"CalendarDbfImportHook", "exchange"}};
-THook<void(recfile::TRecordFile*)> CalendarDbfExportHook{[](recfile::TRecordFile*) {
-  WriteProgramLogLine("Export kalendáře do KALENDAR.DBF - neprovedeno: tato část programu zatím není k dispozici"_kam);
-}, TStandIn{"CalendarDbfExportHook", "exchange"}};
+THook<void(recfile::TRecordFile*)> CalendarDbfImportHook{
+    [](recfile::TRecordFile*) {
+      WriteProgramLogLine(
+          "Import kalendáře z KALENDAR.DBF - neprovedeno: tato část programu zatím není k dispozici"_kam);
+    },
+    TStandIn{"CalendarDbfImportHook", "exchange"}};
+THook<void(recfile::TRecordFile*)> CalendarDbfExportHook{
+    [](recfile::TRecordFile*) {
+      WriteProgramLogLine(
+          "Export kalendáře do KALENDAR.DBF - neprovedeno: tato část programu zatím není k dispozici"_kam);
+    },
+    TStandIn{"CalendarDbfExportHook", "exchange"}};
 
 TCalendarState& CalendarState() { return g_cal; }
 
@@ -250,8 +256,12 @@ bool EditCalendarEntry(TCalendarEntry& e) {
     uint8_t day, month;
     uint16_t year;
     std::string name, note;
-  } f{&e, uint8_t(CalendarDay(e)), uint8_t(CalendarMonth(e)), uint16_t(CalendarYear(e)),
-      std::string(e.Name.view()), std::string(e.Note.view())};
+  } f{&e,
+      uint8_t(CalendarDay(e)),
+      uint8_t(CalendarMonth(e)),
+      uint16_t(CalendarYear(e)),
+      std::string(e.Name.view()),
+      std::string(e.Note.view())};
   const TDialogColors& colours = ColorSets().DialogColors;
   TWindow* w = MakeWindow(20, 5, 60, 22, true, true, true, colours[0], colours[1], colours[2], " Den ");
   if (w == nullptr || !DisplayWindow(w)) OutOfMemoryHalt();
@@ -270,9 +280,7 @@ bool EditCalendarEntry(TCalendarEntry& e) {
   SetFieldProtection(s, s.last->number, true);
   AddStringField(s, "Jméno : "_kam, 3, 2, std::string(30, 'X'), 3, 10, 30, 0, nullptr, f.name);
   AddStringField(s, " Upozornění "_kam, 4, 15, std::string(50, 'X'), 5, 1, 39, 0, nullptr, f.note);
-  s.afterDraw = [](TEntryScreen&) {
-    WriteInWindow(10, 1, "DD MM RRRR", ColorSets().DialogColors[0]);
-  };
+  s.afterDraw = [](TEntryScreen&) { WriteInWindow(10, 1, "DD MM RRRR", ColorSets().DialogColors[0]); };
   s.preEdit = [](TEntryScreen&) { MessageLineHook(""); };
   s.postEdit = [&f](TEntryScreen& sc) {
     if (LastEntryCommand() == 64 || LastEntryCommand() == 66) return;
@@ -388,7 +396,8 @@ void BuildCalendarForm(recfile::TRecordFile* table, bool create) {
 // with marked records is left to the loop, which edits each marked one.
 bool CalendarCommand(recfile::TRecordFile* t, const TNewRecordProc& newRecord, uint8_t* saved, uint8_t* work) {
   const uint8_t cmd = t->BrowseCommand;
-  const bool ours = cmd == 35 || cmd == 37 || (cmd == 36 && recfile::SelectedRecordCount(recfile::SelectionState.Selection) == 0);
+  const bool ours =
+      cmd == 35 || cmd == 37 || (cmd == 36 && recfile::SelectedRecordCount(recfile::SelectionState.Selection) == 0);
   if (!ours) return true;
   t->BrowseCommand = 0;  // the list resumes without a command
   if (cmd == 35) {
@@ -430,9 +439,8 @@ bool BrowseCalendar(recfile::TRecordFile* table, bool selectMode) {
   auto* work = reinterpret_cast<uint8_t*>(g_cal.work.data());
   auto* saved = reinterpret_cast<uint8_t*>(g_cal.second.data());
   const TNewRecordProc newRecord = [table] { CalendarNewRecord(table, Work()); };
-  BrowseCommandHook.Set([newRecord, saved, work](recfile::TRecordFile* t) {
-    return CalendarCommand(t, newRecord, saved, work);
-  });
+  BrowseCommandHook.Set(
+      [newRecord, saved, work](recfile::TRecordFile* t) { return CalendarCommand(t, newRecord, saved, work); });
   const bool result = BrowseLoop(
       table, selectMode, BuildCalendarForm, 20, 3, 79, 19, CalendarBrowseTitle(),
       [table](TBrowseRow& row, int, uint8_t* buffer, uint16_t) {
@@ -456,8 +464,7 @@ bool BrowseCalendar(recfile::TRecordFile* table, bool selectMode) {
         CalendarSearchToEntry(g_cal.search, e);
         CalendarKeyBuilder(key, reinterpret_cast<const uint8_t*>(&e), t->CurrentKey == 2 ? 2 : 1);
       },
-      nullptr, newRecord,
-      [](recfile::TRecordFile* t) { CalendarSortChoice(t, Work()); }, saved, work);
+      nullptr, newRecord, [](recfile::TRecordFile* t) { CalendarSortChoice(t, Work()); }, saved, work);
   CloseRecordFormWindow(table);
   DisposeRecordForm(table);
   return result;

@@ -25,12 +25,12 @@ using namespace orb::common;
 
 #pragma pack(push, 1)
 struct TCalendarEntry {
-  uint8_t prefix[4];   // 0 the record-file layer's
-  uint8_t Day[2];      // 4
-  uint8_t Month[2];    // 6
-  uint8_t Year[2];     // 8; 0 every year
-  TStr<30> Name;       // 10
-  TStr<50> Note;       // 41
+  uint8_t prefix[4];  // 0 the record-file layer's
+  uint8_t Day[2];     // 4
+  uint8_t Month[2];   // 6
+  uint8_t Year[2];    // 8; 0 every year
+  TStr<30> Name;      // 10
+  TStr<50> Note;      // 41
 };
 #pragma pack(pop)
 static_assert(sizeof(TCalendarEntry) == 92);
@@ -71,7 +71,7 @@ struct TCalendarSearch {
 };
 struct TCalendarState {
   recfile::PRecordFile table = nullptr;
-  std::string work, second;       // two record buffers
+  std::string work, second;  // two record buffers
   bool reminderShown = false;
   int32_t markedCount = 0;
   TCalendarSettings settings;

@@ -205,7 +205,7 @@ bool RunTopicList(THelpFile& h, bool& leave, uint16_t& chosen) {
   p.bottom = h.top + h.height - 1;
   p.framed = true;
   p.title = std::string("\x10 Seznam položek nápovědy \x11"_kam);
-  p.colors = TPickColors{h.colors[1], h.colors[0], h.colors[2], h.colors[0], h.colors[3], h.colors[5],
+  p.colors = TPickColors{h.colors[1], h.colors[0], h.colors[2], h.colors[0],  h.colors[3], h.colors[5],
                          h.colors[8], h.colors[7], h.colors[9], h.colors[10], h.colors[2]};
   p.items = count;
   p.columns = h.listColumns;
@@ -255,8 +255,8 @@ bool HandleClick(THelpFile& h, int column, int row) {
     }
     return false;
   }
-  const int line = row - h.top;             // text lines start below the frame
-  const int textColumn = column - h.left;   // inner columns from 1
+  const int line = row - h.top;            // text lines start below the frame
+  const int textColumn = column - h.left;  // inner columns from 1
   for (int i : LinksOnPage(h, h.page)) {
     const THelpLink& l = h.links[size_t(i)];
     const int visible = std::max(1, l.textLength - 1);
@@ -538,8 +538,8 @@ bool ShowHelpTopic(THelpFile* help, uint16_t topic) {
   EnterPage(h, 1, -1);
 
   const int width = Width(h);
-  TWindow* w = MakeWindow(h.left, h.top, h.left + width - 1, h.top + h.height - 1, h.frameOn, true, true,
-                          h.colors[1], h.colors[0], h.colors[2], TopicName(help, topic));
+  TWindow* w = MakeWindow(h.left, h.top, h.left + width - 1, h.top + h.height - 1, h.frameOn, true, true, h.colors[1],
+                          h.colors[0], h.colors[2], TopicName(help, topic));
   if (w == nullptr || !DisplayWindow(w)) {
     DisposeWindow(w);
     return false;
@@ -594,8 +594,12 @@ bool ShowHelpTopic(THelpFile* help, uint16_t topic) {
       case hcDown: MoveVertically(h, +1); break;
       case hcLeft: MoveSideways(h, -1); break;
       case hcRight: MoveSideways(h, +1); break;
-      case hcPgUp: if (h.page > 1) EnterPage(h, h.page - 1, -1); break;
-      case hcPgDn: if (h.page < h.pageCount) EnterPage(h, h.page + 1, -1); break;
+      case hcPgUp:
+        if (h.page > 1) EnterPage(h, h.page - 1, -1);
+        break;
+      case hcPgDn:
+        if (h.page < h.pageCount) EnterPage(h, h.page + 1, -1);
+        break;
       case hcHome: EnterPage(h, 1, -1); break;
       case hcEnd: EnterPage(h, h.pageCount, -1); break;
       case hcQuit:
@@ -610,7 +614,10 @@ bool ShowHelpTopic(THelpFile* help, uint16_t topic) {
       case hcBack: {
         THelpHistoryEntry e = PopHelpHistory(h);
         if (e.topic == 0) break;
-        if (!showTopic(e.topic, e.page, e.link)) { result = false; running = false; }
+        if (!showTopic(e.topic, e.page, e.link)) {
+          result = false;
+          running = false;
+        }
         break;
       }
       case hcMouse: {
@@ -624,14 +631,16 @@ bool ShowHelpTopic(THelpFile* help, uint16_t topic) {
         uint16_t chosen = 0;
         if (RunTopicList(h, leave, chosen)) {
           PushHelpHistory(h, current());
-          if (!showTopic(chosen, 1, -1)) { result = false; running = false; }
+          if (!showTopic(chosen, 1, -1)) {
+            result = false;
+            running = false;
+          }
         } else if (leave) {
           running = false;
         }
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
   EraseTopWindow();

@@ -19,14 +19,14 @@ namespace orb::ui {
 
 #pragma pack(push, 1)
 struct THelpHeader {
-  char id[4];              // 0 "TPH2"
-  uint8_t topics[2];       // 4 topic count N
-  uint8_t bufferSize[2];   // 6 largest topic after decompression
-  uint8_t listCount[2];    // 8 entries of the topic list (0 none)
-  uint8_t nameSize;        // 10 size L of one name entry
-  uint8_t width;           // 11 window width, frame included
-  uint8_t charTable[15];   // 12 the compression's characters
-  uint8_t reserved;        // 27
+  char id[4];             // 0 "TPH2"
+  uint8_t topics[2];      // 4 topic count N
+  uint8_t bufferSize[2];  // 6 largest topic after decompression
+  uint8_t listCount[2];   // 8 entries of the topic list (0 none)
+  uint8_t nameSize;       // 10 size L of one name entry
+  uint8_t width;          // 11 window width, frame included
+  uint8_t charTable[15];  // 12 the compression's characters
+  uint8_t reserved;       // 27
 };
 #pragma pack(pop)
 static_assert(sizeof(THelpHeader) == 28);
@@ -112,16 +112,27 @@ THelpHistoryEntry PopHelpHistory(THelpFile& h);
 
 // The help key table and its commands.
 enum : uint8_t {
-  hcUp = 2, hcDown = 3, hcPgUp = 4, hcPgDn = 5, hcLeft = 6, hcRight = 7, hcQuit = 8, hcFollow = 9,
-  hcBack = 10, hcHome = 11, hcEnd = 12, hcTopicList = 13, hcMouse = 14,
+  hcUp = 2,
+  hcDown = 3,
+  hcPgUp = 4,
+  hcPgDn = 5,
+  hcLeft = 6,
+  hcRight = 7,
+  hcQuit = 8,
+  hcFollow = 9,
+  hcBack = 10,
+  hcHome = 11,
+  hcEnd = 12,
+  hcTopicList = 13,
+  hcMouse = 14,
 };
 inline constexpr uint8_t kPickBackCommand = 40;
 TKeyTable& HelpKeyTable();
 
 struct THelpState {
-  int listChoice = 1;     // the last item chosen in the topic list
-  int listFirstRow = 1;   // the list's top row
-  bool hideCursor = true; // the shell asks for a hidden cursor
+  int listChoice = 1;                   // the last item chosen in the topic list
+  int listFirstRow = 1;                 // the list's top row
+  bool hideCursor = true;               // the shell asks for a hidden cursor
   std::function<uint16_t()> keyReader;  // platform key read unless set
 };
 THelpState& HelpState();

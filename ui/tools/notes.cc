@@ -212,7 +212,13 @@ bool EditRecordNote(PRecordFile& file, std::string_view ownerKey) {
     DisposeWindow(w);
     return false;
   }
-  ShowKeyHints("\x01" "F2\x02-" + std::string("Uložit"_kam) + " \x01" "ESC\x02-" + std::string("Únik"_kam));
+  ShowKeyHints(
+      "\x01"
+      "F2\x02-" +
+      std::string("Uložit"_kam) +
+      " \x01"
+      "ESC\x02-" +
+      std::string("Únik"_kam));
   const uint8_t cmd = EditMemo(g_notes.text.data(), kNoteTextSize, 2, 16, 79, 22, colours[0]);
   EraseTopWindow();
   DisposeWindow(w);
@@ -233,7 +239,8 @@ bool NoteRowMatches(const uint8_t* record, std::string_view searchText) {
   const TNoteLine* l = reinterpret_cast<const TNoteLine*>(record);
   const std::string s = Upper(searchText);
   return Upper(std::string_view(l->owner, 8)).find(s) != std::string::npos ||
-         Upper(std::string_view(l->text, std::min<size_t>(l->textLength, kNoteLineLength))).find(s) != std::string::npos;
+         Upper(std::string_view(l->text, std::min<size_t>(l->textLength, kNoteLineLength))).find(s) !=
+             std::string::npos;
 }
 
 std::string NoteSelectionText(int32_t count) {
@@ -259,9 +266,7 @@ void NoteAfterMark(bool marked) {
     DrawBrowseFrameInfo(g_notes.file, NoteSelectionText(g_notes.markedCount), g_notes.markedCount > 0);
 }
 
-bool NoteMatchesFilterText(const uint8_t* record) {
-  return NoteRowMatches(record, BrowseRowsState().TextFilterSearch);
-}
+bool NoteMatchesFilterText(const uint8_t* record) { return NoteRowMatches(record, BrowseRowsState().TextFilterSearch); }
 
 bool BrowseNotes(bool selectMode) {
   recfile::TRecordFile* t = g_notes.file;

@@ -21,10 +21,10 @@ inline constexpr int kNotesHaltCode = 1;
 
 #pragma pack(push, 1)
 struct TNoteLine {
-  uint8_t link[4];     // 0 record-file layer
-  uint8_t zero1;       // 4
-  uint8_t zero2;       // 5
-  uint8_t ownerLength; // 6 owner key (length byte and 8 bytes)
+  uint8_t link[4];      // 0 record-file layer
+  uint8_t zero1;        // 4
+  uint8_t zero2;        // 5
+  uint8_t ownerLength;  // 6 owner key (length byte and 8 bytes)
   char owner[8];
   uint8_t lineNumber;  // 15, from 1
   uint8_t textLength;  // 16 text (length byte and 80 bytes)

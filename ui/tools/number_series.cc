@@ -146,9 +146,7 @@ void NumberSeriesKeys(std::string& result, const uint8_t* record, int keyNumber)
   TNumberSeries r;
   std::memcpy(&r, record, sizeof r);
   switch (keyNumber) {
-    case 1:
-      result = Padded(r.key.view(), 6) + Padded(r.station.view(), 2) + LongKey(r.owner) + LongKey(r.index);
-      break;
+    case 1: result = Padded(r.key.view(), 6) + Padded(r.station.view(), 2) + LongKey(r.owner) + LongKey(r.index); break;
     case 2: result = Padded(MakeSortKey(Padded(r.description.view(), 40)), 40); break;
     default: result.clear();
   }
@@ -257,15 +255,20 @@ std::string NumberSeriesMarkedText(int32_t count) {
 
 std::string_view NumberSeriesHints() {
   static constexpr std::string_view kHints =
-      "\x01" "F2\x02-Filtr \x01\x11─┘\x02-Převzít údaj \x01" "F3\x02-Nový \x01" "F4\x02-Oprava \x01"
-      "F7\x02-Třídění \x01" "F8\x02-Zruš \x01" "ESC\x02-Únik"_kam;
+      "\x01"
+      "F2\x02-Filtr \x01\x11─┘\x02-Převzít údaj \x01"
+      "F3\x02-Nový \x01"
+      "F4\x02-Oprava \x01"
+      "F7\x02-Třídění \x01"
+      "F8\x02-Zruš \x01"
+      "ESC\x02-Únik"_kam;
   return kHints;
 }
 
 std::array<std::string, 3> NumberSeriesFilterMenuItems() {
-  return {std::string("1. Aktuální stanice ["_kam) + NumberSeriesHooks.Station() + std::string("] + aktuální heslo"_kam),
-          std::string("2. Všechny stanice + aktuální heslo"_kam),
-          std::string("3. Všechny stanice a všechna hesla"_kam)};
+  return {
+      std::string("1. Aktuální stanice ["_kam) + NumberSeriesHooks.Station() + std::string("] + aktuální heslo"_kam),
+      std::string("2. Všechny stanice + aktuální heslo"_kam), std::string("3. Všechny stanice a všechna hesla"_kam)};
 }
 
 bool ChooseNumberSeriesFilter(int choice) {
@@ -375,8 +378,8 @@ void BuildNumberSeriesForm(TRecordFile* table, bool create) {
   AddStringField(*s, "Index : ", 1, 20, "99999999", 1, 28, 8, 0, nullptr, gForm.index);
   AddStringField(*s, " Popis  : ", 2, 1, std::string(40, 'X'), 2, 11, 40, 0, nullptr, gForm.description);
   for (int i = 0; i < 4; ++i)
-    AddStringField(*s, std::string(" Řada "_kam) + std::to_string(i + 1) + " : ", 3 + i, 1, "9999999999", 3 + i, 11,
-                   10, 0, nullptr, gForm.series[i]);
+    AddStringField(*s, std::string(" Řada "_kam) + std::to_string(i + 1) + " : ", 3 + i, 1, "9999999999", 3 + i, 11, 10,
+                   0, nullptr, gForm.series[i]);
   s->postEdit = [](TEntryScreen& sc) {
     if (LastEntryCommand() == 64 || LastEntryCommand() == 66) return;
     StoreNumberSeriesForm();
@@ -443,8 +446,7 @@ bool ChooseNumberSeries(bool selectMode) {
         gSearch = TSearchValues{};
         if (table->CurrentKey == 2)
           AddStringField(screen, "Popis : ", 2, 3, std::string(40, 'X'), 2, 11, 40, 0, nullptr, gSearch.description);
-        else
-          AddStringField(screen, "Klíč : "_kam, 2, 3, "999999", 2, 10, 6, 0, nullptr, gSearch.key);
+        else AddStringField(screen, "Klíč : "_kam, 2, 3, "999999", 2, 10, 6, 0, nullptr, gSearch.key);
       },
       [](std::string& key, int, TRecordFile* table) {
         TNumberSeries probe{};

@@ -19,14 +19,14 @@ namespace orb::ui {
 
 #pragma pack(push, 1)
 struct TNumberSeries {
-  le32 link;              // 0: record-file link
-  uint8_t unused = 0;     // 4
-  TStr<2> station;        // 5
-  lei32 owner;            // 8: the user's access number
-  lei32 index;            // 12: the owning module's index
-  TStr<6> key;            // 16: 6 digits, zero-padded
-  TStr<40> description;   // 23: padded with blanks
-  TStr<10> series[4];     // 64, 75, 86, 97: right-aligned numbers
+  le32 link;                // 0: record-file link
+  uint8_t unused = 0;       // 4
+  TStr<2> station;          // 5
+  lei32 owner;              // 8: the user's access number
+  lei32 index;              // 12: the owning module's index
+  TStr<6> key;              // 16: 6 digits, zero-padded
+  TStr<40> description;     // 23: padded with blanks
+  TStr<10> series[4];       // 64, 75, 86, 97: right-aligned numbers
   uint8_t module[10] = {};  // 108: left to the owning module
 };
 #pragma pack(pop)
@@ -44,7 +44,7 @@ struct TNumberSeriesState {
   TNumberSeries* Search = nullptr;  // the list's search record
   int32_t OpenIndex = 0;            // 0 = all
   int32_t MarkedCount = 0;
-  uint8_t FilterMode = 0;           // 0, 1, 2; kept between openings
+  uint8_t FilterMode = 0;  // 0, 1, 2; kept between openings
   // The list's edit form stands below the list and shows the series under
   // the cursor (when the screen leaves room for it); off: the form opens as
   // a dialog over the list for each edit.
@@ -96,7 +96,6 @@ bool NumberSeriesPassesFilter(const TNumberSeries& rec);
 // The list's row test: with the filter switch on, NumberSeriesPassesFilter;
 // with it off, the browse's text-filter search text anywhere in the record.
 bool NumberSeriesRowPasses(const TNumberSeries& rec, bool filterSwitchOn);
-
 
 // ---- Texts of the selection list ----
 

@@ -66,10 +66,8 @@ struct TIniKey {
   bool byDefault;
 };
 const TIniKey kIniKeys[] = {
-    {"VypisDokladu", &TEuGoodsOptions::documents, false},
-    {"VypisZemeDicPlneni", &TEuGoodsOptions::partnerKind, true},
-    {"VypisZemeDic", &TEuGoodsOptions::partner, true},
-    {"VypisZeme", &TEuGoodsOptions::country, true},
+    {"VypisDokladu", &TEuGoodsOptions::documents, false}, {"VypisZemeDicPlneni", &TEuGoodsOptions::partnerKind, true},
+    {"VypisZemeDic", &TEuGoodsOptions::partner, true},    {"VypisZeme", &TEuGoodsOptions::country, true},
     {"VypisCelkem", &TEuGoodsOptions::total, true},
 };
 
@@ -163,7 +161,9 @@ void Store(TEuGoodsRun& run, TEuGoodsRecord& r) {
   else recfile::ResetEngineStatus();
 }
 
-bool InRange(const TEuGoodsRun& run, std::string_view period) { return common::PeriodInRange(run.from, run.to, period); }
+bool InRange(const TEuGoodsRun& run, std::string_view period) {
+  return common::PeriodInRange(run.from, run.to, period);
+}
 
 void CollectEuAcquisitions(TEuGoodsRun& run) {
   progress::Open("Přijaté faktury"_kam);
@@ -268,7 +268,8 @@ std::string GroupText(const TEuGoodsRun& run, int level, const TEuGoodsRecord& r
   const bool em = Emphasised(run, level);
   switch (level) {
     case 0:
-      return em ? ".[" + c + "][" + Pad(v + "]", 18, '.') + "[" + kind + "]." : "  " + c + "  " + Pad(v + " ", 18) + " " + kind + "  ";
+      return em ? ".[" + c + "][" + Pad(v + "]", 18, '.') + "[" + kind + "]."
+                : "  " + c + "  " + Pad(v + " ", 18) + " " + kind + "  ";
     case 1: return em ? "-[" + c + "][" + Pad(v + "]", 22, '-') : "  " + c + "  " + Pad(v + " ", 22);
     default: return em ? "=[" + c + "]=" + std::string(22, '=') : "  " + c + "  " + std::string(22, ' ');
   }
@@ -298,9 +299,9 @@ void PrintGroupLine(TEuGoodsRun& run, int level, const TEuGoodsGroup& g) {
     name = partners::GetCountryName(g.text.substr(2, 2));
   }
   if (!run.o.documents && name.size() > 27) name.resize(27);
-  const std::string line = g.text + RightIn(" " + std::to_string(g.documents), 5, fill) + " " +
-                           RightIn(" " + common::TrimText(common::FormatNumberPicture(kValuePicture, g.value)), 18, fill) +
-                           " " + name;
+  const std::string line =
+      g.text + RightIn(" " + std::to_string(g.documents), 5, fill) + " " +
+      RightIn(" " + common::TrimText(common::FormatNumberPicture(kValuePicture, g.value)), 18, fill) + " " + name;
   if (em) print::WriteReportLineEmphasized(line);
   else print::WriteReportLine(line);
 }
@@ -406,10 +407,10 @@ void PrintEuGoodsList(TEuGoodsRun& run) {
     if (run.o.documents) print::WriteReportLine(DocumentLine(r));
   });
   if (run.o.total)
-    print::WriteReportLineEmphasized(
-        Pad(std::string(8, '*') + " CELKEM ZA SESTAVU" + "  " + common::FormatIntegerPicture("#####", run.total.documents) +
-                " " + common::FormatNumberPicture(kValuePicture, run.total.value) + " ",
-            size_t(run.width), '*'));
+    print::WriteReportLineEmphasized(Pad(std::string(8, '*') + " CELKEM ZA SESTAVU" + "  " +
+                                             common::FormatIntegerPicture("#####", run.total.documents) + " " +
+                                             common::FormatNumberPicture(kValuePicture, run.total.value) + " ",
+                                         size_t(run.width), '*'));
   progress::Close();
   print::CloseReportOutput();
   gRun = nullptr;
@@ -447,12 +448,24 @@ struct THeaderKey {
   size_t width;
 };
 const THeaderKey kHeaderKeys[] = {
-    {"DIC", "gDic", 12},          {"FINURAD", "gFinUrad", 30},       {"OBCHJMENO1", "gObchJmeno1", 37},
-    {"OBCHJMENO2", "gObchJmeno2", 25}, {"OBCHJMENO3", "gObchJmeno3", 11}, {"PRIJMENI", "gPrijmeni", 21},
-    {"JMENO", "gJmeno", 12},      {"TITUL", "gTitul", 4},            {"PPRIJMENI", "gPPrijmeni", 21},
-    {"PJMENO", "gPJmeno", 12},    {"PPOSTAVENI", "gPPostaveni", 37}, {"XOBEC", "gaObec", 18},
-    {"XPSC", "gbPsc", 5},         {"XTELEFON", "gcTelefon", 12},     {"XULICE", "gdUlice", 27},
-    {"XSTAT", "ggStat", 12},      {"HSESTAVIL", "gHSestavil", 30},   {"HTELEFON", "gHTelefon", 12},
+    {"DIC", "gDic", 12},
+    {"FINURAD", "gFinUrad", 30},
+    {"OBCHJMENO1", "gObchJmeno1", 37},
+    {"OBCHJMENO2", "gObchJmeno2", 25},
+    {"OBCHJMENO3", "gObchJmeno3", 11},
+    {"PRIJMENI", "gPrijmeni", 21},
+    {"JMENO", "gJmeno", 12},
+    {"TITUL", "gTitul", 4},
+    {"PPRIJMENI", "gPPrijmeni", 21},
+    {"PJMENO", "gPJmeno", 12},
+    {"PPOSTAVENI", "gPPostaveni", 37},
+    {"XOBEC", "gaObec", 18},
+    {"XPSC", "gbPsc", 5},
+    {"XTELEFON", "gcTelefon", 12},
+    {"XULICE", "gdUlice", 27},
+    {"XSTAT", "ggStat", 12},
+    {"HSESTAVIL", "gHSestavil", 30},
+    {"HTELEFON", "gHTelefon", 12},
 };
 
 const auto Whole = FormPictureWhole;
@@ -580,7 +593,8 @@ void TEcSalesListPrint::BeforePrint() {
   OpenEuGoodsFile(run);
   CollectDeliveriesFromFiles(run);
   progress::Open("DPH");
-  if (!run.outcome.incomplete && !run.outcome.aborted) WalkEuGoodsFile(run, [&](const TEuGoodsRecord& r) { AccumulateEuGoodsGroups(run, r); });
+  if (!run.outcome.incomplete && !run.outcome.aborted)
+    WalkEuGoodsFile(run, [&](const TEuGoodsRecord& r) { AccumulateEuGoodsGroups(run, r); });
   progress::Close();
   CloseEuGoodsFile(run);
   ClosePartners(egkDeliveries);

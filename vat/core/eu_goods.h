@@ -76,9 +76,9 @@ double RoundEcSalesValue(double value);
 struct TEuGoodsOutcome {
   bool incomplete = false;  // a failed read or a missing invoice line
   bool aborted = false;
-  bool overflow = false;    // EC sales list: more than 40 groups
+  bool overflow = false;  // EC sales list: more than 40 groups
   int32_t records = 0;
-  std::string listFile;     // the list file when it was shown
+  std::string listFile;  // the list file when it was shown
 };
 
 // The list run after the dialog: collects the documents of the range into

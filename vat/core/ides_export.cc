@@ -71,7 +71,8 @@ struct TExportRun {
     ++lineNumber;
     RoundIntrastatMovement(group);
     csv += IdesCsvLine(group, direction, period, vatNumber);
-    print::WriteReportLine(IdesProtocolLine(group, direction, lineNumber, services.goodsCodeText(group.KODZBOZI.view())));
+    print::WriteReportLine(
+        IdesProtocolLine(group, direction, lineNumber, services.goodsCodeText(group.KODZBOZI.view())));
     AddIntrastatMovementTotals(group, totals);
   }
 
@@ -114,9 +115,9 @@ TExportRun* gRun = nullptr;
 void ExportPageHeader() {
   if (gRun == nullptr) return;
   const bool receipts = gRun->direction != idDispatches;
-  common::PrintPageHeaderWide(std::string("IntraStat - export pro IDES - "_kam) +
-                                  std::string(receipts ? "přijetí"_kam : "odeslání"_kam),
-                              std::string("za období ["_kam) + gRun->period + "]", "Protokol o průběhu zpracování"_kam);
+  common::PrintPageHeaderWide(
+      std::string("IntraStat - export pro IDES - "_kam) + std::string(receipts ? "přijetí"_kam : "odeslání"_kam),
+      std::string("za období ["_kam) + gRun->period + "]", "Protokol o průběhu zpracování"_kam);
   print::WriteReportLineEmphasized(
       "     ID       01        02      03           04           05          06    07       08      09   10        11");
   std::string second(

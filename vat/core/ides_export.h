@@ -36,8 +36,8 @@ std::string IdesProtocolLine(const TIntrastatMovement& group, uint8_t direction,
 // "======= CELKEM ZA " + caption with its sums.
 std::string IdesTotalsLine(std::string_view caption, const TIntrastatMovement& totals);
 
-std::string IdesFolder();      // "\!_IDES\" under the working folder
-std::string IdesFileName();    // IdesFolder() + "INTRAS.CSV"
+std::string IdesFolder();    // "\!_IDES\" under the working folder
+std::string IdesFileName();  // IdesFolder() + "INTRAS.CSV"
 std::string IdesProtocolName();
 
 // What the export takes from the module's screens.

@@ -187,9 +187,9 @@ void TProcessingRun::ProcessLine(int i) {
     ErrorLine(RightIn(std::to_string(i), 9) + std::string(" chybí řádek skladového dokladu [!]"_kam));
     return;
   }
-  const std::string prefix = Cut(RightIn(std::to_string(i), 9) + " " + line.SKLAD.str() +
-                                     RightIn(common::TrimText(line.SKLPOL.view()), 16),
-                                 kLineWidth);
+  const std::string prefix =
+      Cut(RightIn(std::to_string(i), 9) + " " + line.SKLAD.str() + RightIn(common::TrimText(line.SKLPOL.view()), 16),
+          kLineWidth);
   stock::TStockItem item{};
   item.SKLAD = line.SKLAD.view();
   item.SKLPOL = line.SKLPOL.view();
@@ -220,8 +220,7 @@ void TProcessingRun::ProcessLine(int i) {
       return LineError(prefix, std::string("Chybí ["_kam) + (key.size() > 10 ? key.substr(10, 2) : std::string()) +
                                    std::string("] řádek vystavené faktury."_kam));
     }
-    if (double(invoiceLine.KCS) < 0)
-      return LineError(prefix, "Záporná realizační hodnota - tržby jsou mínusem."_kam);
+    if (double(invoiceLine.KCS) < 0) return LineError(prefix, "Záporná realizační hodnota - tržby jsou mínusem."_kam);
     value = invoiceLine.KCS;
     if (double(invoiceLine.KUSY) > 0) quantity = invoiceLine.KUSY;
   } else if (value < 0) {
@@ -379,7 +378,8 @@ void CloseMovementFile(recfile::PRecordFile& file) {
 }  // namespace
 
 bool IsEuPartnerCountry(std::string_view code) {
-  static constexpr std::string_view kMembers = "AT,BE,DK,FI,FR,DE,EL,IE,IT,LU,NL,PT,ES,SE,GB,CZ,EE,CY,HU,LV,LT,MT,PL,SK,RO,BG,";
+  static constexpr std::string_view kMembers =
+      "AT,BE,DK,FI,FR,DE,EL,IE,IT,LU,NL,PT,ES,SE,GB,CZ,EE,CY,HU,LV,LT,MT,PL,SK,RO,BG,";
   const std::string c = common::TrimText(code);
   if (c.size() != 2 || c == common::TrimText(invoices::HomeCountryCode())) return false;
   const std::string vat = common::VatCountryCode(c);

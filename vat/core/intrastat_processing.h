@@ -41,10 +41,10 @@ bool IsEuPartnerCountry(std::string_view code);
 std::string IntrastatProcessingProtocolName();
 
 struct TIntrastatProcessingOutcome {
-  bool run = false;      // the protocol was written
-  bool errors = false;   // an error line was written (the marker exists)
+  bool run = false;                // the protocol was written
+  bool errors = false;             // an error line was written (the marker exists)
   int32_t records[3] = {0, 0, 0};  // movements made, by direction
-  std::string protocol;  // the protocol's name
+  std::string protocol;            // the protocol's name
 };
 
 // The processing after the directions were chosen (IntrastatSwitches()):

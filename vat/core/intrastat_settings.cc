@@ -17,8 +17,23 @@ std::unique_ptr<TIntrastatSettings> gSettings;
 // The keys in the order they are read; the save writes the last two the
 // other way round.
 enum : size_t {
-  kOrigin, kOriginCheck, kReceipts, kDispatches, kRecRegion, kDisRegion, kRecTransaction, kDisTransaction,
-  kDisTerms, kRecTerms, kDisTransport, kRecTransport, kDisMovement, kRecMovement, kRecKinds, kDisKinds, kKeyCount
+  kOrigin,
+  kOriginCheck,
+  kReceipts,
+  kDispatches,
+  kRecRegion,
+  kDisRegion,
+  kRecTransaction,
+  kDisTransaction,
+  kDisTerms,
+  kRecTerms,
+  kDisTransport,
+  kRecTransport,
+  kDisMovement,
+  kRecMovement,
+  kRecKinds,
+  kDisKinds,
+  kKeyCount
 };
 
 std::string Cut(std::string_view v, size_t n) { return std::string(v.substr(0, std::min(v.size(), n))); }
@@ -45,9 +60,7 @@ const TKeyField kFields[] = {
     {kDisKinds, idDispatches, &TIntrastatDirectionData::stockMovementKinds, 40},
 };
 
-std::string RegisterFileText() {
-  return HighlightedLineHook(codelists::GetGlobalRegisterFileName() + ".DAT");
-}
+std::string RegisterFileText() { return HighlightedLineHook(codelists::GetGlobalRegisterFileName() + ".DAT"); }
 
 // The register open for the caller's pass: opened (and closed again after)
 // only when it was not open.

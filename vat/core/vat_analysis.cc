@@ -38,8 +38,7 @@ namespace orb::vat {
 namespace {
 
 constexpr int kWidth = 132;
-constexpr std::string_view P11 = "########,&&", P12 = "#########,&&", P13 = "##########,&&",
-                           P14 = "###########,&&";
+constexpr std::string_view P11 = "########,&&", P12 = "#########,&&", P13 = "##########,&&", P14 = "###########,&&";
 constexpr uint8_t kIssuedHeaderCode = 69, kIssuedLineCode = 70;
 
 struct TTypeRow {
@@ -79,7 +78,8 @@ void SetPeriod(std::string_view p) {
 
 void Put(std::string& line, int column, std::string_view text) {
   if (column < 1) return;
-  for (size_t i = 0; i < text.size() && size_t(column - 1) + i < line.size(); ++i) line[size_t(column - 1) + i] = text[i];
+  for (size_t i = 0; i < text.size() && size_t(column - 1) + i < line.size(); ++i)
+    line[size_t(column - 1) + i] = text[i];
 }
 
 void Fill(std::string& line, int column, int count, char ch) { Put(line, column, std::string(size_t(count), ch)); }
@@ -247,7 +247,8 @@ void BuildInputTaxHeader() {
   Put(h[5], 105, " D O V O Z ");
   Put(h[6], 1, "     ČÍSLO       ČÁSTKA       PLNĚNÍ"_kam);
   const std::string r = invoices::FormatReducedVatRate(), b = invoices::FormatBasicVatRate();
-  const std::string rates = std::string("  ZÁKLAD "_kam) + r + "    DPH " + r + std::string("   ZÁKLAD "_kam) + b + "    DPH " + b;
+  const std::string rates =
+      std::string("  ZÁKLAD "_kam) + r + "    DPH " + r + std::string("   ZÁKLAD "_kam) + b + "    DPH " + b;
   Put(h[6], 38, rates);
   Put(h[6], 86, rates);
   Fill(h[7], 1, 36, '=');
@@ -274,8 +275,8 @@ void BuildOutputTaxHeader() {
   Put(h[5], 110, " V Ý V O Z "_kam);
   Put(h[6], 1, "     ČÍSLO       ČÁSTKA        SAZBA"_kam);
   const std::string r = invoices::FormatReducedVatRate(), b = invoices::FormatBasicVatRate();
-  Put(h[6], 42, std::string("ZÁKLAD "_kam) + r + "       DPH " + r + std::string("     ZÁKLAD "_kam) + b +
-                    "       DPH " + b);
+  Put(h[6], 42,
+      std::string("ZÁKLAD "_kam) + r + "       DPH " + r + std::string("     ZÁKLAD "_kam) + b + "       DPH " + b);
   Put(h[6], 103, "ZBOŽÍ      SLUŽBY  MEZ.DOPRAVA"_kam);
   Fill(h[7], 1, 36, '=');
   Fill(h[7], 38, 57, '=');
@@ -324,10 +325,12 @@ bool CheckReceivedInvoiceVatPosting(const invoices::TReceivedInvoiceHeader& h, d
   if (h.TYPFAKT == 0 || h.TYPFAKT == 3 || h.VETYB141 == 0) return true;
   const double expected = double(h.CAST1DPH) + double(h.HDPH_SS_1) + double(h.CAST2DPH) + double(h.HDPH_ZS_1);
   const std::string number = common::RightAlignNumber(h.CISLOFA.view(), 10);
-  difference = expected - PostedVat<invoices::TReceivedInvoiceLine>(
-                              invoices::ReceivedInvoiceFiles().Lines, h.VETYB141,
-                              [&](invoices::TReceivedInvoiceLine& l, int n) { l.CISRADKU = common::MakeCodeWithSuffix(number, n); },
-                              [](const invoices::TReceivedInvoiceLine& l) { return std::pair(l.SUAUB.view(), double(l.KCS)); });
+  difference =
+      expected -
+      PostedVat<invoices::TReceivedInvoiceLine>(
+          invoices::ReceivedInvoiceFiles().Lines, h.VETYB141,
+          [&](invoices::TReceivedInvoiceLine& l, int n) { l.CISRADKU = common::MakeCodeWithSuffix(number, n); },
+          [](const invoices::TReceivedInvoiceLine& l) { return std::pair(l.SUAUB.view(), double(l.KCS)); });
   return Zero(difference);
 }
 
@@ -336,10 +339,12 @@ bool CheckAccountingDocumentVatPosting(const ledger::TAccountingDocumentHeader& 
   if (int32_t(h.DATUSKUTZP) == 0 || h.POCETRADKU == 0) return true;
   const double expected = double(h.DPH_5) + double(h.HDPH_SS_1) + double(h.DPH_23) + double(h.HDPH_ZS_1);
   const std::string number = common::RightAlignNumber(h.CISLOVETY.view(), 6);
-  difference = expected - PostedVat<ledger::TAccountingDocumentLine>(
-                              ledger::DocumentWorkArea().LineFile, h.POCETRADKU,
-                              [&](ledger::TAccountingDocumentLine& l, int n) { l.RADEKCISLO = common::MakeCodeWithSuffix6(number, n); },
-                              [](const ledger::TAccountingDocumentLine& l) { return std::pair(l.SUAUS.view(), double(l.CASTKA)); });
+  difference =
+      expected -
+      PostedVat<ledger::TAccountingDocumentLine>(
+          ledger::DocumentWorkArea().LineFile, h.POCETRADKU,
+          [&](ledger::TAccountingDocumentLine& l, int n) { l.RADEKCISLO = common::MakeCodeWithSuffix6(number, n); },
+          [](const ledger::TAccountingDocumentLine& l) { return std::pair(l.SUAUS.view(), double(l.CASTKA)); });
   return Zero(difference);
 }
 
@@ -438,7 +443,8 @@ void PrintReceivedInvoiceVatLine(const invoices::TReceivedInvoiceHeader& h, TVat
   Put(line, 25, Num(P12, h.ZAKL0DPH));
   if (g->o.listDocument)
     WriteEm("    " + h.DOKLA141.str() + "   " + common::DateToText(common::LongDatePicture(), h.DATUSKUT));
-  PrintInputGroups(line, h.TYPFAKT, block, [&h](int m) { return ReceivedGroup(h, m); }, false);
+  PrintInputGroups(
+      line, h.TYPFAKT, block, [&h](int m) { return ReceivedGroup(h, m); }, false);
 }
 
 void PrintAccountingDocumentInputVatLine(const ledger::TAccountingDocumentHeader& h, TVatInputSums& block) {
@@ -463,7 +469,8 @@ void PrintAccountingDocumentInputVatLine(const ledger::TAccountingDocumentHeader
   AddTotals(block, h.KC_DAL, h.ZAKL_DPH_0);
   Put(line, 24, std::string(1, SourceLetterFor(2)));
   Put(line, 25, Num(P12, h.ZAKL_DPH_0));
-  PrintInputGroups(line, h.TYPVSTDPH, block, [&h](int m) { return DocumentGroup(h, m); }, true);
+  PrintInputGroups(
+      line, h.TYPVSTDPH, block, [&h](int m) { return DocumentGroup(h, m); }, true);
 }
 
 void SeparatorInput(std::string& line, char ch) {
@@ -676,7 +683,8 @@ void PrintAccountingDocumentOutputVatLine(const ledger::TAccountingDocumentHeade
   bool detail = false;
   if (!Zero(zero) && h.PRIZNAKPLN <= 13) {
     AddOut(block, KindSlot(h.PRIZNAKPLN), zero);
-    if (h.PRIZNAKPLN >= 4 && h.PRIZNAKPLN <= 6) Put(line, h.PRIZNAKPLN == 4 ? 96 : h.PRIZNAKPLN == 5 ? 109 : 121, Num(P12, zero));
+    if (h.PRIZNAKPLN >= 4 && h.PRIZNAKPLN <= 6)
+      Put(line, h.PRIZNAKPLN == 4 ? 96 : h.PRIZNAKPLN == 5 ? 109 : 121, Num(P12, zero));
     else detail = true;
   }
   Put(line, 24, std::string(1, SourceLetterFor(2)));
@@ -718,9 +726,11 @@ void PrintOutputTaxSums(const TVatOutputSums& s, int type) {
     first = false;
   }
   if (!Zero(s[oSurB]))
-    Write(std::string("[Z] *** základem daně je přirážka ("_kam) + Trimmed(P13, s[oSurB]) + std::string(") pro základní sazbu."_kam));
+    Write(std::string("[Z] *** základem daně je přirážka ("_kam) + Trimmed(P13, s[oSurB]) +
+          std::string(") pro základní sazbu."_kam));
   if (!Zero(s[oSurR]))
-    Write(std::string("[Z] *** základem daně je přirážka ("_kam) + Trimmed(P13, s[oSurR]) + std::string(") pro sníženou sazbu."_kam));
+    Write(std::string("[Z] *** základem daně je přirážka ("_kam) + Trimmed(P13, s[oSurR]) +
+          std::string(") pro sníženou sazbu."_kam));
   Write("");
 }
 
@@ -793,7 +803,8 @@ void PlainOrder() {
   if (file != nullptr && recfile::ClearKeyPosition(file, index)) {
     std::string key;
     int32_t number = 0;
-    std::vector<uint8_t> buffer(Input() ? sizeof(invoices::TReceivedInvoiceHeader) : sizeof(trade::TTradeDocumentHeader));
+    std::vector<uint8_t> buffer(Input() ? sizeof(invoices::TReceivedInvoiceHeader)
+                                        : sizeof(trade::TTradeDocumentHeader));
     while (!g->aborted && recfile::ReadNextByKey(file, buffer.data(), index, number, key)) {
       StepProgress();
       if (Input()) {
@@ -928,11 +939,12 @@ void TypeSortedOrder() {
   }
   progress::SetLine3("Třídění účetních dokladů a pokladny"_kam);
   ForEachDocumentMonth([&](size_t) {
-    EverySlot<ledger::TAccountingDocumentHeader>(
-        ledger::DocumentWorkArea().HeaderFile, [&](const ledger::TAccountingDocumentHeader& h) {
-          const int type = DocumentType(h);
-          if (Selected(h) && g->o.types.test(size_t(type))) AddSorted(sort, type, 2, h.DOKLAD.view(), h);
-        });
+    EverySlot<ledger::TAccountingDocumentHeader>(ledger::DocumentWorkArea().HeaderFile,
+                                                 [&](const ledger::TAccountingDocumentHeader& h) {
+                                                   const int type = DocumentType(h);
+                                                   if (Selected(h) && g->o.types.test(size_t(type)))
+                                                     AddSorted(sort, type, 2, h.DOKLAD.view(), h);
+                                                 });
   });
   progress::SetLine3("Vytváření sestavy"_kam);
   ClearGroup();
@@ -1045,9 +1057,7 @@ char VatAnalysisSourceLetter(int source) {
   }
 }
 
-int ReceivedInvoiceVatType(const invoices::TReceivedInvoiceHeader& h) {
-  return h.TYPFAKT == 0 ? 100 : h.TYPDOKLDPH;
-}
+int ReceivedInvoiceVatType(const invoices::TReceivedInvoiceHeader& h) { return h.TYPFAKT == 0 ? 100 : h.TYPDOKLDPH; }
 
 int AccountingDocumentInputVatType(const ledger::TAccountingDocumentHeader& h) {
   return h.TYPVSTDPH == 0 ? 100 : h.TYPUNIVDOK;
@@ -1090,17 +1100,25 @@ void DefaultVatAnalysisRange(TVatAnalysisOptions& o) {
 }
 
 void NormalizeVatAnalysisOptions(TVatAnalysisOptions& o) {
-  if (common::PeriodYearPart(o.to) != common::PeriodYearPart(o.from)) common::SetPeriodYear(common::PeriodYear2(o.from), o.to);
-  if (common::PeriodMonth(o.to) < common::PeriodMonth(o.from)) common::SetPeriodMonth(common::PeriodMonth(o.from), o.to);
+  if (common::PeriodYearPart(o.to) != common::PeriodYearPart(o.from))
+    common::SetPeriodYear(common::PeriodYear2(o.from), o.to);
+  if (common::PeriodMonth(o.to) < common::PeriodMonth(o.from))
+    common::SetPeriodMonth(common::PeriodMonth(o.from), o.to);
   if (o.checkPosting) o.typeSorted = false;
 }
 
 std::array<TVatTypeBox, 9> VatTypeBoxes(TVatListKind kind) {
   std::array<TVatTypeBox, 9> boxes{};
-  static const std::string_view kLabels[] = {"Běžný"_kam, "Zjednodušený"_kam, "Daňový dobropis"_kam,
-                                        "Daňový vrubopis"_kam, "Oprava základu daně"_kam, "Doklad o použití"_kam,
-                                        "Opravný"_kam, "Vrácené DPH"_kam, "Úprava odpočtu"_kam,
-                                        "Není daňový doklad"_kam};
+  static const std::string_view kLabels[] = {"Běžný"_kam,
+                                             "Zjednodušený"_kam,
+                                             "Daňový dobropis"_kam,
+                                             "Daňový vrubopis"_kam,
+                                             "Oprava základu daně"_kam,
+                                             "Doklad o použití"_kam,
+                                             "Opravný"_kam,
+                                             "Vrácené DPH"_kam,
+                                             "Úprava odpočtu"_kam,
+                                             "Není daňový doklad"_kam};
   static const int kCodes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 100};
   size_t n = 0;
   for (int i = 0; i < 10; ++i) {
@@ -1169,7 +1187,8 @@ TVatAnalysisOutcome RunVatAnalysis(TVatListKind kind, const TVatAnalysisOptions&
     invoices::CloseVatSettingsFile();
     g = nullptr;
   };
-  outcome.fileName = shell::GetListFolder() + std::string(kind == vlkInput ? "DPH_PRIJ" : "DPH_USKU") + shell::GetPeriodListExt();
+  outcome.fileName =
+      shell::GetListFolder() + std::string(kind == vlkInput ? "DPH_PRIJ" : "DPH_USKU") + shell::GetPeriodListExt();
   if (kind == vlkInput) BuildInputTaxHeader();
   else BuildOutputTaxHeader();
   print::ReportOutput().ReportFileName = outcome.fileName;
@@ -1182,8 +1201,7 @@ TVatAnalysisOutcome RunVatAnalysis(TVatListKind kind, const TVatAnalysisOptions&
   if (kind == vlkInput)
     invoices::OpenReceivedInvoiceFiles(shell::GetFileName(invoices::kReceivedInvoiceHeaderFileCode),
                                        shell::GetFileName(invoices::kReceivedInvoiceLineFileCode));
-  else
-    trade::OpenIssuedInvoiceFiles(shell::GetFileName(kIssuedHeaderCode), shell::GetFileName(kIssuedLineCode));
+  else trade::OpenIssuedInvoiceFiles(shell::GetFileName(kIssuedHeaderCode), shell::GetFileName(kIssuedLineCode));
   context.total += uint32_t(recfile::UsedRecordCount(InvoiceFile()));
   recfile::ResetEngineStatus();
   const auto closeInvoices = [&] {

@@ -112,8 +112,7 @@ void TClosingRun::Walk(recfile::TRecordFile* file, F each) {
 
 // A paid invoice without a VAT period takes the current one (SKK before the
 // return records).
-void TClosingRun::CompleteVatPeriod(recfile::TRecordFile* file, invoices::TReceivedInvoiceHeader& h,
-                                    int32_t number) {
+void TClosingRun::CompleteVatPeriod(recfile::TRecordFile* file, invoices::TReceivedInvoiceHeader& h, int32_t number) {
   if (common::PeriodMonth(h.OBDOBI_DPH.view()) != 0) return;
   if (h.DATUHRAD < common::PeriodStartDate(Current()) || h.DATUHRAD > common::PeriodEndDate(Current())) return;
   const double vat = std::fabs(h.CAST1DPH.ToDouble()) + std::fabs(h.CAST2DPH.ToDouble());
@@ -122,7 +121,8 @@ void TClosingRun::CompleteVatPeriod(recfile::TRecordFile* file, invoices::TRecei
   if (!recfile::WriteRecordAt(file, Bytes(h), number)) recfile::ResetEngineStatus();
   Line("*********** FAKTURA : " + h.CISLOFA.str() + " ****");
   Line(std::string("Doplnění období DPH : "_kam) + Current());
-  Line(std::string("Celková hodnota DPH : "_kam) + common::FormatAmountForPrint(h.CAST1DPH.ToDouble() + h.CAST2DPH.ToDouble()));
+  Line(std::string("Celková hodnota DPH : "_kam) +
+       common::FormatAmountForPrint(h.CAST1DPH.ToDouble() + h.CAST2DPH.ToDouble()));
   Line(std::string("Uhrazená částka FA  : "_kam) + common::FormatAmountForPrint(h.UHRADKCS.ToDouble()));
   Line(std::string(51, '-'));
 }
@@ -196,9 +196,8 @@ TVatClosingOutcome TClosingRun::Run() {
   if (month < 1 || month > 12) return outcome_;
   const std::string periodText = VatClosingPeriodText();
   const std::string title("Daň z přidané hodnoty"_kam);
-  const std::string question =
-      Processing() ? std::string(" Zpracovat daňové přiznání za "_kam) + periodText + " ?"
-                   : std::string(" Zrušit příznak zpracování DPH "_kam) + periodText + " ?";
+  const std::string question = Processing() ? std::string(" Zpracovat daňové přiznání za "_kam) + periodText + " ?"
+                                            : std::string(" Zrušit příznak zpracování DPH "_kam) + periodText + " ?";
   if (!QuestionHook(BoxedLineHook(title) + question)) return outcome_;
   outcome_.ran = true;
   ReadVatReturnYear(work_.Year);
@@ -227,12 +226,14 @@ TVatClosingOutcome TClosingRun::Run() {
     ComputeVatReturnForm(work_.Cells);
     StoreVatReturnMonth(work_, month);
     if (!common::IsZeroAmount(zeroBases_))
-      Line(std::string("Základy DPH 0 % (v přiznání nejsou uvedeny) : "_kam) + common::FormatAmountForPrint(zeroBases_));
+      Line(std::string("Základy DPH 0 % (v přiznání nejsou uvedeny) : "_kam) +
+           common::FormatAmountForPrint(zeroBases_));
   }
   WriteVatReturnYear(work_.Year);
-  const std::string done =
-      Processing() ? std::string("Bylo provedeno zpracování dokladů do "_kam) + std::string("přiznání k dani z přidané hodnoty "_kam)
-                   : std::string("U všech dokladů bylo provedeno zrušení označení"_kam) + std::string(" o provedení uzávěrky DPH "_kam);
+  const std::string done = Processing() ? std::string("Bylo provedeno zpracování dokladů do "_kam) +
+                                              std::string("přiznání k dani z přidané hodnoty "_kam)
+                                        : std::string("U všech dokladů bylo provedeno zrušení označení"_kam) +
+                                              std::string(" o provedení uzávěrky DPH "_kam);
   ReportHook(BoxedLineHook(title) + done + std::string("za období [\x01"_kam) + Current() + "\x01].");
   return outcome_;
 }
@@ -244,8 +245,7 @@ int VatFormZeroRateLine(uint8_t reason) {
   return reason < std::size(kLines) ? kLines[reason] : 0;
 }
 
-void AddReceivedInvoiceToFormReturn(const invoices::TReceivedInvoiceHeader& h, TVatFormCells& c,
-                                    double* zeroBases) {
+void AddReceivedInvoiceToFormReturn(const invoices::TReceivedInvoiceHeader& h, TVatFormCells& c, double* zeroBases) {
   switch (h.TYPFAKT) {
     case 1:
       Add(c, 14, h.ZAKL1DPH);

@@ -72,7 +72,8 @@ bool ReadVatReturnYear(TVatFormYear& year) {
   size_t done = 0;
   const bool ok = platform::ReadAt(h, 0, &year, sizeof year, done) == platform::deNone;
   platform::CloseFile(h);
-  if (done < sizeof year) std::memset(static_cast<void*>(reinterpret_cast<uint8_t*>(&year) + done), 0, sizeof year - done);
+  if (done < sizeof year)
+    std::memset(static_cast<void*>(reinterpret_cast<uint8_t*>(&year) + done), 0, sizeof year - done);
   return ok;
 }
 
@@ -184,8 +185,7 @@ std::string FindVatReturnForm() {
   const std::string folder = shell::GetFormsFolder();
   const std::string& p = Current();
   char wanted[16];
-  std::snprintf(wanted, sizeof wanted, "D%04dP%02d.FRM", common::YearOfPeriod(p) % 10000,
-                common::PeriodMonth(p) % 100);
+  std::snprintf(wanted, sizeof wanted, "D%04dP%02d.FRM", common::YearOfPeriod(p) % 10000, common::PeriodMonth(p) % 100);
   exchange::TWaitBox wait("Hledám formuláře"_kam);
   std::vector<std::string> names = print::MatchingFormFileNames(folder, "D????P??.FRM");
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return Upper(a) < Upper(b); });
@@ -300,12 +300,12 @@ std::vector<std::string> VatFormCheckLines(const std::array<TReal48, kFormReturn
     char lines[16];
     std::snprintf(lines, sizeof lines, "%02d / %02d", baseLine, vatLine);
     return " " + v + " " + pad(caption, 13) + v + " " + pad(rate, 6) + v + " " + pad(lines, 8) + v + " " +
-           common::FormatNumberPicture("#########", base) + " " + v + " " + common::FormatNumberPicture("#########", vat) +
-           " " + v + "  " + VatFormCheckPercent(base, vat) + "    " + v;
+           common::FormatNumberPicture("#########", base) + " " + v + " " +
+           common::FormatNumberPicture("#########", vat) + " " + v + "  " + VatFormCheckPercent(base, vat) + "    " + v;
   };
   const std::string heading = " " + v + pad("", 14) + v + pad(" Sazba", 7) + v + pad(std::string(" Řádky"_kam), 9) + v +
-                              pad(std::string("     Základ"_kam), 11) + v + pad("        DPH", 11) + v + " Procento DPH " +
-                              v;
+                              pad(std::string("     Základ"_kam), 11) + v + pad("        DPH", 11) + v +
+                              " Procento DPH " + v;
   std::vector<std::string> out;
   out.emplace_back("");
   out.emplace_back("   Kontrola vazeb mezi základem DPH a výší DPH pro celkové součty "_kam);
@@ -364,14 +364,11 @@ struct TTextField {
 // The header fields in file order; the numbers stand between DIC and
 // FO_JMENO, the date between POSTAVENI and NP.
 const TTextField kLeading[] = {{"FIN_URAD", 25, &TVatFormHeader::FIN_URAD}, {"DIC", 14, &TVatFormHeader::DIC}};
-const TTextField kMiddle[] = {{"FO_JMENO", 15, &TVatFormHeader::FYZ_OS_JMENO},
-                              {"FO_PRIJMEN", 31, &TVatFormHeader::FYZ_OS_PRIJM},
-                              {"OBCH_JMENO", 29, &TVatFormHeader::OBCHOD_JMENO},
-                              {"DODATEK", 19, &TVatFormHeader::DODATEK},
-                              {"ADRESA", 66, &TVatFormHeader::ADRESA},
-                              {"JMENO", 14, &TVatFormHeader::JMENO},
-                              {"PRIJMENI", 31, &TVatFormHeader::PRIJMENI},
-                              {"POSTAVENI", 66, &TVatFormHeader::POSTAVENI}};
+const TTextField kMiddle[] = {
+    {"FO_JMENO", 15, &TVatFormHeader::FYZ_OS_JMENO},   {"FO_PRIJMEN", 31, &TVatFormHeader::FYZ_OS_PRIJM},
+    {"OBCH_JMENO", 29, &TVatFormHeader::OBCHOD_JMENO}, {"DODATEK", 19, &TVatFormHeader::DODATEK},
+    {"ADRESA", 66, &TVatFormHeader::ADRESA},           {"JMENO", 14, &TVatFormHeader::JMENO},
+    {"PRIJMENI", 31, &TVatFormHeader::PRIJMENI},       {"POSTAVENI", 66, &TVatFormHeader::POSTAVENI}};
 const TTextField kTrailing[] = {{"NP", 1, &TVatFormHeader::NP},
                                 {"SESTAVIL", 25, &TVatFormHeader::SESTAVIL},
                                 {"TELEFON", 15, &TVatFormHeader::TELEFON}};

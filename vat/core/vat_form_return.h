@@ -72,8 +72,8 @@ static_assert(offsetof(TVatFormYear, TELEFON) == 5804);
 // The header values as the editor's fields hold them (the texts, the
 // shown-only month, quarter and year, the date).
 struct TVatFormHeader {
-  std::string NP, FIN_URAD, DIC, FYZ_OS_JMENO, FYZ_OS_PRIJM, OBCHOD_JMENO, DODATEK, ADRESA, JMENO, PRIJMENI,
-      POSTAVENI, SESTAVIL, TELEFON;
+  std::string NP, FIN_URAD, DIC, FYZ_OS_JMENO, FYZ_OS_PRIJM, OBCHOD_JMENO, DODATEK, ADRESA, JMENO, PRIJMENI, POSTAVENI,
+      SESTAVIL, TELEFON;
   uint8_t M = 0, Q = 0;
   uint16_t ROK = 0;
   int32_t DATUM = 0;

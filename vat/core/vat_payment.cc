@@ -96,7 +96,8 @@ bool BuildVatPaymentOrder(TVatGeneration g, const uint8_t* record, const TVatRet
 
 std::string VatPaymentMessage(TVatGeneration g, int year, uint8_t period, std::string_view message) {
   return BoxedLineHook("Úhrada daňové povinnosti"_kam) +
-         (g == TVatGeneration::Pdph ? std::string("Přiznání K DPH za : ["_kam) : std::string("Přiznání K Dph za : ["_kam)) +
+         (g == TVatGeneration::Pdph ? std::string("Přiznání K DPH za : ["_kam)
+                                    : std::string("Přiznání K Dph za : ["_kam)) +
          std::to_string(year) + "-" + common::IntToText2ZeroPad(period) + "]~~\x02" + std::string(message) + ".\x02";
 }
 
@@ -112,8 +113,8 @@ bool CheckVatPayment(TVatGeneration g, const uint8_t* record, TVatReturnSettings
     return false;
   }
   int32_t number = 0;
-  const bool exists = recfile::FindRecordByKey(bank::GetPaymentOrderFile(), reinterpret_cast<const uint8_t*>(&order),
-                                               number, 6);
+  const bool exists =
+      recfile::FindRecordByKey(bank::GetPaymentOrderFile(), reinterpret_cast<const uint8_t*>(&order), number, 6);
   recfile::ResetEngineStatus();
   if (exists) {
     WarningHook(VatPaymentMessage(g, h.year, h.period, "Z přiznání byl už příkaz k úhradě vytvořen"_kam));

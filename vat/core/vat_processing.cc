@@ -205,8 +205,7 @@ void TVatRun<R>::ScanReceivedInvoices() {
       if constexpr (kSecond<R>)
         AddWithReportRow([&](TVatReportRecord& row) { SetReportRowOfReceivedInvoice(row, h); },
                          [&](TVatReportRecord& row) { AddReceivedInvoiceToReturnDph2(h, r_, row); });
-      else
-        AddReceivedInvoiceToReturnPdph(h, r_);
+      else AddReceivedInvoiceToReturnPdph(h, r_);
     });
   });
 }
@@ -248,8 +247,7 @@ void TVatRun<R>::ScanAccountingDocuments(recfile::TRecordFile* file, bool taxRec
               SetReportRowOfAccountingDocument(row, h, codelists::IsCashAccount(h.SUAUR.view()));
             },
             [&](TVatReportRecord& row) { AddAccountingDocumentToReturnDph2(h, r_, row); });
-      else
-        AddAccountingDocumentToReturnPdph(h, r_);
+      else AddAccountingDocumentToReturnPdph(h, r_);
     });
   });
 }
@@ -340,7 +338,8 @@ TVatProcessingOutcome TVatRun<R>::Run() {
   trade::CloseIssuedInvoiceFiles();
   if (taxRecords && documentsOpen) ledger::CloseAccountingDocumentFiles();
   progress::Close();
-  if (s_.SoucetPriz && Processing()) RunAnnualVatSettlement(kSecond<R> ? TVatGeneration::Dph2 : TVatGeneration::Pdph, range_);
+  if (s_.SoucetPriz && Processing())
+    RunAnnualVatSettlement(kSecond<R> ? TVatGeneration::Dph2 : TVatGeneration::Pdph, range_);
   return outcome_;
 }
 
@@ -525,8 +524,8 @@ std::string VatProcessingResultText(TVatGeneration g, uint8_t mode, const TVatPr
       }
       names += (names.empty() ? "" : ", ") + n;
     }
-    text += std::string("~~Označení se nepodařilo zapsat u dokladů: "_kam) + std::to_string(outcome.markFailures.size()) +
-            "~" + names;
+    text += std::string("~~Označení se nepodařilo zapsat u dokladů: "_kam) +
+            std::to_string(outcome.markFailures.size()) + "~" + names;
   }
   return text;
 }

@@ -26,87 +26,33 @@ struct TAmountColumn {
 
 // Columns 6 to 86 in their order (370B and 370C stand before 360A).
 constexpr TAmountColumn kAmountColumns[] = {
-    {"ZÁKLAD DPH-210B "_kam, "210B", 1},
-    {"DPH VÝSTUP-210C "_kam, "210C", 2},
-    {"ZÁKLAD DPH-215B "_kam, "215B", 3},
-    {"DPH VÝSTUP-215C "_kam, "215C", 4},
-    {"ZÁKLAD DPH-220B "_kam, "220B", 5},
-    {"DPH VÝSTUP-220C "_kam, "220C", 6},
-    {"ZÁKLAD DPH-225B "_kam, "225B", 7},
-    {"DPH VÝSTUP-225C "_kam, "225C", 8},
-    {"ZÁKLAD DPH-230B "_kam, "230B", 9},
-    {"DPH VÝSTUP-230C "_kam, "230C", 10},
-    {"ZÁKLAD DPH-235B "_kam, "235B", 11},
-    {"DPH VÝSTUP-235C "_kam, "235C", 12},
-    {"ZÁKLAD DPH-240B "_kam, "240B", 13},
-    {"DPH VÝSTUP-240C "_kam, "240C", 14},
-    {"ZÁKLAD DPH-245B "_kam, "245B", 15},
-    {"DPH VÝSTUP-245C "_kam, "245C", 16},
-    {"ZÁKLAD DPH-250B "_kam, "250B", 17},
-    {"DPH VÝSTUP-250C "_kam, "250C", 18},
-    {"ZÁKLAD DPH-255B "_kam, "255B", 19},
-    {"DPH VÝSTUP-255C "_kam, "255C", 20},
-    {"ZÁKLAD DPH-260B "_kam, "260B", 21},
-    {"DPH VÝSTUP-260C "_kam, "260C", 22},
-    {"ZÁKLAD DPH-265B "_kam, "265B", 23},
-    {"DPH VÝSTUP-265C "_kam, "265C", 24},
-    {"ZÁKLAD DPH-270B "_kam, "270B", 25},
-    {"DPH VÝSTUP-270C "_kam, "270C", 26},
-    {"ZÁKLAD DPH-275B "_kam, "275B", 27},
-    {"DPH VÝSTUP-275C "_kam, "275C", 28},
-    {"ZÁKLAD DPH-310A "_kam, "310A", 29},
-    {" DPH VSTUP-310B "_kam, "310B", 30},
-    {"DPH VSTUPk-310C "_kam, "310C", 31},
-    {"ZÁKLAD DPH-315A "_kam, "315A", 32},
-    {" DPH VSTUP-315B "_kam, "315B", 33},
-    {"DPH VSTUPk-315C "_kam, "315C", 34},
-    {"ZÁKLAD DPH-320A "_kam, "320A", 35},
-    {" DPH VSTUP-320B "_kam, "320B", 36},
-    {"DPH VSTUPk-320C "_kam, "320C", 37},
-    {"ZÁKLAD DPH-325A "_kam, "325A", 38},
-    {" DPH VSTUP-325B "_kam, "325B", 39},
-    {"DPH VSTUPk-325C "_kam, "325C", 40},
-    {"ZÁKLAD DPH-330A "_kam, "330A", 41},
-    {" DPH VSTUP-330B "_kam, "330B", 42},
-    {"DPH VSTUPk-330C "_kam, "330C", 43},
-    {"ZÁKLAD DPH-335A "_kam, "335A", 44},
-    {" DPH VSTUP-335B "_kam, "335B", 45},
-    {"DPH VSTUPk-335C "_kam, "335C", 46},
-    {"ZÁKLAD DPH-340A "_kam, "340A", 47},
-    {" DPH VSTUP-340B "_kam, "340B", 48},
-    {"DPH VSTUPk-340C "_kam, "340C", 49},
-    {"ZÁKLAD DPH-345A "_kam, "345A", 50},
-    {" DPH VSTUP-345B "_kam, "345B", 51},
-    {"DPH VSTUPk-345C "_kam, "345C", 52},
-    {"ZÁKLAD DPH-350A "_kam, "350A", 53},
-    {" DPH VSTUP-350B "_kam, "350B", 54},
-    {"DPH VSTUPk-350C "_kam, "350C", 55},
-    {"ZÁKLAD DPH-355A "_kam, "355A", 56},
-    {" DPH VSTUP-355B "_kam, "355B", 57},
-    {"DPH VSTUPk-355C "_kam, "355C", 58},
-    {" DPH VSTUP-370B "_kam, "370B", 65},
-    {"DPH VSTUPk-370C "_kam, "370C", 66},
-    {"ZÁKLAD DPH-360A "_kam, "360A", 59},
-    {" DPH VSTUP-360B "_kam, "360B", 60},
-    {"DPH VSTUPk-360C "_kam, "360C", 61},
-    {"ZÁKLAD DPH-365A "_kam, "365A", 62},
-    {" DPH VSTUP-365B "_kam, "365B", 63},
-    {"DPH VSTUPk-365C "_kam, "365C", 64},
-    {"  ZBOŽÍ EU-410C "_kam, "410C", 69},
-    {" RPROST.EU-420C "_kam, "420C", 70},
-    {" NPROST.EU-425C "_kam, "425C", 71},
-    {" VÝVOZ ZBO-430C "_kam, "430C", 72},
-    {" OSV.S NÁR-440C "_kam, "440C", 73},
-    {" SUMA PLNĚ-510C "_kam, "510C", 76},
-    {" NEZAPOČIT-520C "_kam, "520C", 77},
-    {"BEZ NÁROKU-530C "_kam, "530C", 78},
-    {" NEZAPOČIT-540C "_kam, "540C", 79},
-    {" ÚPRAVA OD-570C "_kam, "570C", 84},
-    {" VYROVNÁNÍ-580C "_kam, "580C", 85},
-    {" VRÁCENÍ D-600C "_kam, "600C", 86},
-    {"VYPOŘÁDÁNÍ-710C "_kam, "710C", 87},
-    {"PROSTŘ.POŘ-810C "_kam, "810C", 94},
-    {"PROSTŘ.DOD-815C "_kam, "815C", 95},
+    {"ZÁKLAD DPH-210B "_kam, "210B", 1},  {"DPH VÝSTUP-210C "_kam, "210C", 2},  {"ZÁKLAD DPH-215B "_kam, "215B", 3},
+    {"DPH VÝSTUP-215C "_kam, "215C", 4},  {"ZÁKLAD DPH-220B "_kam, "220B", 5},  {"DPH VÝSTUP-220C "_kam, "220C", 6},
+    {"ZÁKLAD DPH-225B "_kam, "225B", 7},  {"DPH VÝSTUP-225C "_kam, "225C", 8},  {"ZÁKLAD DPH-230B "_kam, "230B", 9},
+    {"DPH VÝSTUP-230C "_kam, "230C", 10}, {"ZÁKLAD DPH-235B "_kam, "235B", 11}, {"DPH VÝSTUP-235C "_kam, "235C", 12},
+    {"ZÁKLAD DPH-240B "_kam, "240B", 13}, {"DPH VÝSTUP-240C "_kam, "240C", 14}, {"ZÁKLAD DPH-245B "_kam, "245B", 15},
+    {"DPH VÝSTUP-245C "_kam, "245C", 16}, {"ZÁKLAD DPH-250B "_kam, "250B", 17}, {"DPH VÝSTUP-250C "_kam, "250C", 18},
+    {"ZÁKLAD DPH-255B "_kam, "255B", 19}, {"DPH VÝSTUP-255C "_kam, "255C", 20}, {"ZÁKLAD DPH-260B "_kam, "260B", 21},
+    {"DPH VÝSTUP-260C "_kam, "260C", 22}, {"ZÁKLAD DPH-265B "_kam, "265B", 23}, {"DPH VÝSTUP-265C "_kam, "265C", 24},
+    {"ZÁKLAD DPH-270B "_kam, "270B", 25}, {"DPH VÝSTUP-270C "_kam, "270C", 26}, {"ZÁKLAD DPH-275B "_kam, "275B", 27},
+    {"DPH VÝSTUP-275C "_kam, "275C", 28}, {"ZÁKLAD DPH-310A "_kam, "310A", 29}, {" DPH VSTUP-310B "_kam, "310B", 30},
+    {"DPH VSTUPk-310C "_kam, "310C", 31}, {"ZÁKLAD DPH-315A "_kam, "315A", 32}, {" DPH VSTUP-315B "_kam, "315B", 33},
+    {"DPH VSTUPk-315C "_kam, "315C", 34}, {"ZÁKLAD DPH-320A "_kam, "320A", 35}, {" DPH VSTUP-320B "_kam, "320B", 36},
+    {"DPH VSTUPk-320C "_kam, "320C", 37}, {"ZÁKLAD DPH-325A "_kam, "325A", 38}, {" DPH VSTUP-325B "_kam, "325B", 39},
+    {"DPH VSTUPk-325C "_kam, "325C", 40}, {"ZÁKLAD DPH-330A "_kam, "330A", 41}, {" DPH VSTUP-330B "_kam, "330B", 42},
+    {"DPH VSTUPk-330C "_kam, "330C", 43}, {"ZÁKLAD DPH-335A "_kam, "335A", 44}, {" DPH VSTUP-335B "_kam, "335B", 45},
+    {"DPH VSTUPk-335C "_kam, "335C", 46}, {"ZÁKLAD DPH-340A "_kam, "340A", 47}, {" DPH VSTUP-340B "_kam, "340B", 48},
+    {"DPH VSTUPk-340C "_kam, "340C", 49}, {"ZÁKLAD DPH-345A "_kam, "345A", 50}, {" DPH VSTUP-345B "_kam, "345B", 51},
+    {"DPH VSTUPk-345C "_kam, "345C", 52}, {"ZÁKLAD DPH-350A "_kam, "350A", 53}, {" DPH VSTUP-350B "_kam, "350B", 54},
+    {"DPH VSTUPk-350C "_kam, "350C", 55}, {"ZÁKLAD DPH-355A "_kam, "355A", 56}, {" DPH VSTUP-355B "_kam, "355B", 57},
+    {"DPH VSTUPk-355C "_kam, "355C", 58}, {" DPH VSTUP-370B "_kam, "370B", 65}, {"DPH VSTUPk-370C "_kam, "370C", 66},
+    {"ZÁKLAD DPH-360A "_kam, "360A", 59}, {" DPH VSTUP-360B "_kam, "360B", 60}, {"DPH VSTUPk-360C "_kam, "360C", 61},
+    {"ZÁKLAD DPH-365A "_kam, "365A", 62}, {" DPH VSTUP-365B "_kam, "365B", 63}, {"DPH VSTUPk-365C "_kam, "365C", 64},
+    {"  ZBOŽÍ EU-410C "_kam, "410C", 69}, {" RPROST.EU-420C "_kam, "420C", 70}, {" NPROST.EU-425C "_kam, "425C", 71},
+    {" VÝVOZ ZBO-430C "_kam, "430C", 72}, {" OSV.S NÁR-440C "_kam, "440C", 73}, {" SUMA PLNĚ-510C "_kam, "510C", 76},
+    {" NEZAPOČIT-520C "_kam, "520C", 77}, {"BEZ NÁROKU-530C "_kam, "530C", 78}, {" NEZAPOČIT-540C "_kam, "540C", 79},
+    {" ÚPRAVA OD-570C "_kam, "570C", 84}, {" VYROVNÁNÍ-580C "_kam, "580C", 85}, {" VRÁCENÍ D-600C "_kam, "600C", 86},
+    {"VYPOŘÁDÁNÍ-710C "_kam, "710C", 87}, {"PROSTŘ.POŘ-810C "_kam, "810C", 94}, {"PROSTŘ.DOD-815C "_kam, "815C", 95},
 };
 static_assert(sizeof kAmountColumns / sizeof kAmountColumns[0] == kVatReportColumns - 5);
 
@@ -191,9 +137,7 @@ std::string TextColumn(uint8_t slot, uint8_t request) {
     case print::crHeading: return std::string(column.heading);
     case print::crDescription: return std::string(column.description);
     case print::crAddCondition: column.addCondition(C()); return {};
-    case print::crTestCondition:
-      NormalizeVatReportConditions();
-      return column.passes(r, C()) ? "A" : "N";
+    case print::crTestCondition: NormalizeVatReportConditions(); return column.passes(r, C()) ? "A" : "N";
     case print::crSortKey: return column.sortKey(r);
     case print::crGroupStep: AccumulateVatReportRow(slot, column.value(r)); return {};
     case print::crAccumulate: return "A";
@@ -307,7 +251,8 @@ void AccumulateVatReportRow(uint8_t slot, std::string_view key) {
 
 void RegisterVatReportColumns() {
   print::TReportGenState& g = print::ReportGen();
-  for (uint8_t slot = 1; slot <= 5; ++slot) g.Columns[slot] = [slot](uint8_t request) { return TextColumn(slot, request); };
+  for (uint8_t slot = 1; slot <= 5; ++slot)
+    g.Columns[slot] = [slot](uint8_t request) { return TextColumn(slot, request); };
   for (int k = 6; k <= kVatReportColumns; ++k) {
     const TAmountColumn& column = kAmountColumns[k - 6];
     g.Columns[size_t(k)] = [&column](uint8_t request) { return AmountColumn(column, request); };

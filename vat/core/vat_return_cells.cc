@@ -28,9 +28,9 @@ struct TSupply {
 // which both keep under the same names, and the declared-output-tax flag.
 template <typename H>
 TSupply Supply(const H& h, uint8_t kind, double z1, double z2, double c1, double c2, double total) {
-  return TSupply{kind,        h.PRIZNATDPH != 0, z1,          z2,          c1,          c2,          h.ZDPH_SS_0,
-                 h.ZDPH_ZS_0, h.HDPH_SS_0,       h.HDPH_ZS_0, h.ZDPH_SS_1, h.ZDPH_ZS_1, h.HDPH_SS_1, h.HDPH_ZS_1,
-                 total};
+  return TSupply{kind,        h.PRIZNATDPH != 0, z1,          z2,          c1,
+                 c2,          h.ZDPH_SS_0,       h.ZDPH_ZS_0, h.HDPH_SS_0, h.HDPH_ZS_0,
+                 h.ZDPH_SS_1, h.ZDPH_ZS_1,       h.HDPH_SS_1, h.HDPH_ZS_1, total};
 }
 
 TSupply SupplyOf(const invoices::TReceivedInvoiceHeader& h) {

@@ -79,7 +79,8 @@ int PrintVatReturnCheckProtocol(const TVatReportRecord& reportValues, const TVat
     ++written;
   }
   print::WriteReportLine(Line(char(196)));
-  print::WriteReportLine(std::string("*** POZNÁMKA: pouze rozdíly větší jak 1,- mohou být považovány za chybu ... ***"_kam));
+  print::WriteReportLine(
+      std::string("*** POZNÁMKA: pouze rozdíly větší jak 1,- mohou být považovány za chybu ... ***"_kam));
   print::WriteReportLine(Line(char(196)));
   const std::string name = print::ReportOutput().ReportFileName;
   print::CloseReportOutput();

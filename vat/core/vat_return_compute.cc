@@ -92,11 +92,21 @@ int64_t Hundredths(double x) {
 }  // namespace
 
 const std::array<TVatRateLine, 16> kVatRateLines = {{
-    {"R302K", "R302A", "R302B", true},  {"R303K", "R303A", "R303B", false}, {"R304K", "R304A", "R304B", true},
-    {"R305K", "R305A", "R305B", false}, {"R322K", "R322A", "R322B", true},  {"R323K", "R323A", "R323B", false},
-    {"R324K", "R324A", "R324B", true},  {"R325K", "R325A", "R325B", false}, {"R332K", "R332A", "R332B", true},
-    {"R333K", "R333A", "R333B", false}, {"R334K", "R334A", "R334B", true},  {"R335K", "R335A", "R335B", false},
-    {"R444K", "R444A", "R444C", true},  {"R445K", "R445A", "R445C", false}, {"R534K", "R534A", "R534C", true},
+    {"R302K", "R302A", "R302B", true},
+    {"R303K", "R303A", "R303B", false},
+    {"R304K", "R304A", "R304B", true},
+    {"R305K", "R305A", "R305B", false},
+    {"R322K", "R322A", "R322B", true},
+    {"R323K", "R323A", "R323B", false},
+    {"R324K", "R324A", "R324B", true},
+    {"R325K", "R325A", "R325B", false},
+    {"R332K", "R332A", "R332B", true},
+    {"R333K", "R333A", "R333B", false},
+    {"R334K", "R334A", "R334B", true},
+    {"R335K", "R335A", "R335B", false},
+    {"R444K", "R444A", "R444C", true},
+    {"R445K", "R445A", "R445C", false},
+    {"R534K", "R534A", "R534C", true},
     {"R535K", "R535A", "R535C", false},
 }};
 
@@ -150,8 +160,8 @@ void ComputeVatReturnDph2(TVatReturnDph2& r) {
   c["R390B"] = taxB;
   c["R510C"] = c.Sum({"R210B", "R215B", "R410C", "R420C", "R425C", "R430C", "R440C", "R510X"});
   if (r.MESIC == 0)
-    c["R550B"] = VatDeductionCoefficient(double(c["R510C"]) - double(c["R520C"]),
-                                         double(c["R530C"]) - double(c["R540C"]));
+    c["R550B"] =
+        VatDeductionCoefficient(double(c["R510C"]) - double(c["R520C"]), double(c["R530C"]) - double(c["R540C"]));
   c["R550C"] = Units(double(c["R380C"]) * double(c["R550B"]));
   double output = 0;
   for (int row = 210; row <= 275; row += 5) output += double(c["R" + std::to_string(row) + "C"]);
@@ -206,8 +216,7 @@ TVatRateCheck CheckVatReturnRatesPdph(const TVatReturnPdph& r, double basicRate,
     const double rate = common::IsZeroAmount(base) ? 0.0 : tax / base * 100;
     check.rates[i] = double(Hundredths(rate)) / 100;
     const int64_t valid = Hundredths(line.reduced ? reducedRate : basicRate);
-    check.deviates[i] =
-        Hundredths(rate) != 0 && std::llabs(Hundredths(rate) - valid) > Hundredths(allowedDeviation);
+    check.deviates[i] = Hundredths(rate) != 0 && std::llabs(Hundredths(rate) - valid) > Hundredths(allowedDeviation);
     check.anyDeviates = check.anyDeviates || check.deviates[i];
   }
   return check;

@@ -37,14 +37,16 @@ void AddRun(TNames& names, int first, std::initializer_list<const char*> list) {
 TNames PdphNames() {
   TNames n;
   for (int c = 1; c <= kPdphCells; ++c) n.emplace_back(kPdphCellNames[c - 1], c);
-  AddRun(n, pdph::kFirstRate, {"R302K", "R303K", "R304K", "R305K", "R322K", "R323K", "R324K", "R325K", "R332K", "R333K",
-                               "R334K", "R335K", "R444K", "R445K", "R534K", "R535K"});
-  AddRun(n, pdph::kNote, {"POZNAMKA", "TYP", "P", "O", "ROK", "EU", "DATMDUVOD", "DATMZPRAC", "DATMODESL",
-                          "DATMUHRADY", "DATMPRIKAZ", "DATMSTORN", "NE", "DIC", "FINURAD", "OBCHJMENO1", "OBCHJMENO2",
-                          "OBCHJMENO3", "PRIJMENI", "JMENO", "TITUL", "ADRESA", "HLCINNOST1", "HLCINNOST2",
-                          "PPRIJMENI", "PJMENO", "PPOSTAVENI", "ZS", "SP", "ODCH", "VA", "VN", "CISUCTUV", "KBV",
-                          "UCETBANKY", "KBA", "VARSYMB", "KSM", "SPECSYMB", "SUBJPLATBY", "TEXTPLATBY", "SUAU",
-                          "CISFAKT10"});
+  AddRun(n, pdph::kFirstRate,
+         {"R302K", "R303K", "R304K", "R305K", "R322K", "R323K", "R324K", "R325K", "R332K", "R333K", "R334K", "R335K",
+          "R444K", "R445K", "R534K", "R535K"});
+  AddRun(n, pdph::kNote,
+         {"POZNAMKA",   "TYP",        "P",          "O",         "ROK",     "EU",     "DATMDUVOD",  "DATMZPRAC",
+          "DATMODESL",  "DATMUHRADY", "DATMPRIKAZ", "DATMSTORN", "NE",      "DIC",    "FINURAD",    "OBCHJMENO1",
+          "OBCHJMENO2", "OBCHJMENO3", "PRIJMENI",   "JMENO",     "TITUL",   "ADRESA", "HLCINNOST1", "HLCINNOST2",
+          "PPRIJMENI",  "PJMENO",     "PPOSTAVENI", "ZS",        "SP",      "ODCH",   "VA",         "VN",
+          "CISUCTUV",   "KBV",        "UCETBANKY",  "KBA",       "VARSYMB", "KSM",    "SPECSYMB",   "SUBJPLATBY",
+          "TEXTPLATBY", "SUAU",       "CISFAKT10"});
   return n;
 }
 
@@ -52,13 +54,14 @@ TNames Dph2Names() {
   TNames n;
   for (int c = 1; c <= kDph2Cells; ++c) n.emplace_back(kDph2CellNames[c - 1], c);
   n.emplace_back("RXXXK", dph2::kRate);
-  AddRun(n, dph2::kNote, {"POZNAMKA", "TYP", "TYPSUBJ", "P", "O", "ROK", "DATMDUVOD", "DATMZPRAC", "DATMODESL",
-                          "DATMUHRADY", "DATMPRIKAZ", "DATMSTORN", "NE", "DIC", "XDIC", "DICZASTUP", "FINURAD",
-                          "OBCHJMENO1", "OBCHJMENO2", "OBCHJMENO3", "PRIJMENI", "JMENO", "TITUL", "ADRESA",
-                          "HLCINNOST1", "HLCINNOST2", "PPRIJMENI", "PJMENO", "PPOSTAVENI", "XOBEC", "XPSC", "XTELEFON",
-                          "XULICE", "XFAX", "XOKRES", "XSTAT", "HSESTAVIL", "HTELEFON", "ZS", "SP", "ODCH", "KOEFZ",
-                          "VA", "VN", "CISUCTUV", "KBV", "UCETBANKY", "KBA", "VARSYMB", "KSM", "SPECSYMB",
-                          "SUBJPLATBY", "TEXTPLATBY", "SUAU", "CISFAKT10"});
+  AddRun(n, dph2::kNote,
+         {"POZNAMKA",   "TYP",        "TYPSUBJ",    "P",          "O",          "ROK",      "DATMDUVOD", "DATMZPRAC",
+          "DATMODESL",  "DATMUHRADY", "DATMPRIKAZ", "DATMSTORN",  "NE",         "DIC",      "XDIC",      "DICZASTUP",
+          "FINURAD",    "OBCHJMENO1", "OBCHJMENO2", "OBCHJMENO3", "PRIJMENI",   "JMENO",    "TITUL",     "ADRESA",
+          "HLCINNOST1", "HLCINNOST2", "PPRIJMENI",  "PJMENO",     "PPOSTAVENI", "XOBEC",    "XPSC",      "XTELEFON",
+          "XULICE",     "XFAX",       "XOKRES",     "XSTAT",      "HSESTAVIL",  "HTELEFON", "ZS",        "SP",
+          "ODCH",       "KOEFZ",      "VA",         "VN",         "CISUCTUV",   "KBV",      "UCETBANKY", "KBA",
+          "VARSYMB",    "KSM",        "SPECSYMB",   "SUBJPLATBY", "TEXTPLATBY", "SUAU",     "CISFAKT10"});
   return n;
 }
 
@@ -127,13 +130,13 @@ bool SharedValue(const R& r, std::string_view name, std::string_view picture, st
     const char* name;
     std::string_view value;
   };
-  const TText texts[] = {{"POZNAMKA", r.POZN.view()},       {"DIC", r.DIC.view()},
-                         {"FINURAD", r.FINURAD.view()},     {"OBCHJMENO1", r.OBCHJMENO1.view()},
+  const TText texts[] = {{"POZNAMKA", r.POZN.view()},         {"DIC", r.DIC.view()},
+                         {"FINURAD", r.FINURAD.view()},       {"OBCHJMENO1", r.OBCHJMENO1.view()},
                          {"OBCHJMENO2", r.OBCHJMENO2.view()}, {"OBCHJMENO3", r.OBCHJMENO3.view()},
-                         {"PRIJMENI", r.PRIJMENI.view()},   {"JMENO", r.JMENO.view()},
-                         {"TITUL", r.TITUL.view()},         {"HLCINNOST1", r.HLCINNOST1.view()},
+                         {"PRIJMENI", r.PRIJMENI.view()},     {"JMENO", r.JMENO.view()},
+                         {"TITUL", r.TITUL.view()},           {"HLCINNOST1", r.HLCINNOST1.view()},
                          {"HLCINNOST2", r.HLCINNOST2.view()}, {"PPRIJMENI", r.PPRIJMENI.view()},
-                         {"PJMENO", r.PJMENO.view()},       {"PPOSTAVENI", r.PPOSTAVENI.view()}};
+                         {"PJMENO", r.PJMENO.view()},         {"PPOSTAVENI", r.PPOSTAVENI.view()}};
   for (const TText& t : texts)
     if (name == t.name) {
       value = Text(t.value, picture);
@@ -234,8 +237,8 @@ void InitShared(R& r, TVatReturnSettings& s) {
   const int month = common::PeriodMonth(period);
   r.MESIC = uint8_t(Quarterly() ? (month + 2) / 3 : month);
   r.ROK = uint16_t(common::YearOfPeriod(period));
-  std::string note = std::string("Přiznání k DPH za "_kam) + std::to_string(r.ROK) + "-" +
-                     common::IntToText2ZeroPad(r.MESIC);
+  std::string note =
+      std::string("Přiznání k DPH za "_kam) + std::to_string(r.ROK) + "-" + common::IntToText2ZeroPad(r.MESIC);
   r.POZN = note;
   s.SavePending = false;
 }
@@ -262,13 +265,17 @@ int VatFormNameNumber(TVatGeneration g, std::string_view name) { return Find(Vat
 int VatFormTextWordNumber(TVatGeneration g, std::string_view word) { return Find(VatFormTextWords(g), word); }
 
 bool IsFourDecimalCell(int cell) { return cell == 80 || cell == 82; }
-bool IsComputedCell(int cell) { return cell == 67 || cell == 68 || cell == 76 || cell == 81 || cell == 83 || (cell >= 88 && cell <= 92); }
+bool IsComputedCell(int cell) {
+  return cell == 67 || cell == 68 || cell == 76 || cell == 81 || cell == 83 || (cell >= 88 && cell <= 92);
+}
 bool IsDocumentCell(int cell) {
   if (cell < 0 || cell > 96) return false;
   return !(cell == 67 || cell == 68 || cell == 74 || cell == 75 || (cell >= 80 && cell <= 83) ||
            (cell >= 88 && cell <= 93));
 }
-bool IsSumCellPdph(int cell) { return cell == 8 || cell == 18 || (cell >= 37 && cell <= 39) || (cell >= 56 && cell <= 59); }
+bool IsSumCellPdph(int cell) {
+  return cell == 8 || cell == 18 || (cell >= 37 && cell <= 39) || (cell >= 56 && cell <= 59);
+}
 
 std::string VatSubjectTypeName(uint8_t type) {
   switch (type) {
@@ -286,7 +293,9 @@ uint8_t StepChoice(uint8_t value, int select, uint8_t last) {
   return value;
 }
 
-std::string VatReturnPeriodKindText() { return Quarterly() ? std::string("Čvrtletí"_kam) : std::string("   Měsíc"_kam); }
+std::string VatReturnPeriodKindText() {
+  return Quarterly() ? std::string("Čvrtletí"_kam) : std::string("   Měsíc"_kam);
+}
 
 std::string CheckMarkText(const TVatReturnSettings& s, bool condition) { return condition ? s.VyberAno : s.VyberNe; }
 

@@ -46,8 +46,8 @@ bool RunEuGoodsDialog(TEuGoodsKind kind, std::string& from, std::string& to, TEu
   };
   ui::TButtonBar bar;
   ui::ButtonsOkSettingsBack(bar);
-  const bool ok = ui::RunDialog(nullptr, setup, bar, 50, 14,
-                                kind == egkAcquisitions ? "Pořízení zboží"_kam : "Dodání zboží"_kam);
+  const bool ok =
+      ui::RunDialog(nullptr, setup, bar, 50, 14, kind == egkAcquisitions ? "Pořízení zboží"_kam : "Dodání zboží"_kam);
   if (ok) {
     NormalizeRange(f, t);
     from = f;

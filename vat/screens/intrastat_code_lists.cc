@@ -59,15 +59,15 @@ struct TListKind {
   bool upperKey, uniqueKey;
   int initialOrder;
   std::string_view title, printTitle, fileStem, textFile, unattendedFile, from, to;
-  std::vector<size_t> wordFields;     // the field each word of a text line fills
+  std::vector<size_t> wordFields;           // the field each word of a text line fills
   std::vector<std::string_view> newValues;  // the new record's codes
-  size_t rowWidth;                    // the name's characters in a row
-  std::string_view lead[2], mid[2];   // the row's texts by order
-  std::string_view head1, head2;      // the headings' fixed parts
+  size_t rowWidth;                          // the name's characters in a row
+  std::string_view lead[2], mid[2];         // the row's texts by order
+  std::string_view head1, head2;            // the headings' fixed parts
   size_t head1Width, head2Width;
   std::string_view orderItems[2], searchPrompts[2];
-  int left, right;                    // the columns of the list and its form
-  bool unitMarker;                    // goods codes: marker 255 for "ZZZ"
+  int left, right;  // the columns of the list and its form
+  bool unitMarker;  // goods codes: marker 255 for "ZZZ"
 };
 
 const TListKind& Kind(TIntrastatList l);
@@ -324,8 +324,8 @@ void PrepareForm(void*, uint8_t* record) {
 template <TIntrastatList L>
 void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDialogColors& colours) {
   const TListKind& k = Kind(L);
-  ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, k.left, top, k.right, bottom,
-                                                 " " + std::string(k.printTitle) + " ", colours, 1);
+  ui::TEntryScreen* s =
+      ui::OpenRecordFormScreen(table, k.left, top, k.right, bottom, " " + std::string(k.printTitle) + " ", colours, 1);
   ui::SetDefaultRequired(false);
   for (size_t i = 0; i < k.fields.size(); ++i) {
     const TListField& f = k.fields[i];
@@ -360,7 +360,8 @@ template <TIntrastatList L>
 uint8_t Edit(recfile::TRecordFile* file, bool separateWindow, bool existing) {
   TIntrastatCodeList& s = IntrastatCodeList(L);
   file->PrepareForm = PrepareForm<L>;
-  return ui::EditRecordForm(file, separateWindow, existing, [] { ClearRecord(L); }, OpenForm<L>, s.Saved, s.Record);
+  return ui::EditRecordForm(
+      file, separateWindow, existing, [] { ClearRecord(L); }, OpenForm<L>, s.Saved, s.Record);
 }
 
 template <TIntrastatList L>
@@ -378,9 +379,8 @@ bool Browse(recfile::TRecordFile* file, bool selectMode) {
   b.heading = [](int order) { return Heading(Kind(L), order == 2 ? 2 : 1); };
   b.currentRecord = [](int32_t number) {
     TIntrastatCodeList& st = IntrastatCodeList(L);
-    codelists::ReadListRecordForForm(st.File, st.Record, number, [](ui::TEntryScreen&) {
-      LoadForm(L, IntrastatCodeList(L).Record);
-    });
+    codelists::ReadListRecordForForm(st.File, st.Record, number,
+                                     [](ui::TEntryScreen&) { LoadForm(L, IntrastatCodeList(L).Record); });
   };
   b.searchForm = [](ui::TEntryScreen& screen, recfile::TRecordFile* table, bool) {
     TIntrastatCodeList& st = IntrastatCodeList(L);
@@ -389,8 +389,8 @@ bool Browse(recfile::TRecordFile* file, bool selectMode) {
     Clear(gSearch);
     const TListKind& kk = Kind(L);
     if (codelists::ListOrder(table) == 1)
-      ui::AddStringField(screen, kk.searchPrompts[0], 2, 3, kk.fields[0].picture, 2, 3 + int(kk.searchPrompts[0].size()),
-                         int(kk.fields[0].width), 0, nullptr, gSearch.values[0]);
+      ui::AddStringField(screen, kk.searchPrompts[0], 2, 3, kk.fields[0].picture, 2,
+                         3 + int(kk.searchPrompts[0].size()), int(kk.fields[0].width), 0, nullptr, gSearch.values[0]);
     else
       ui::AddStringField(screen, kk.searchPrompts[1], 2, 3, std::string(kk.fields[kk.nameField].width, 'X'), 2,
                          3 + int(kk.searchPrompts[1].size()), 50, 0, nullptr, gSearch.values[kk.nameField]);
@@ -477,57 +477,188 @@ constexpr std::array<bool (*)(recfile::TRecordFile*, bool), ilListCount> kBrowse
 
 const TListKind& Kind(TIntrastatList l) {
   static const std::array<TListKind, ilListCount> kinds{{
-      {kGoodsCodeRecordLength, 940,
+      {kGoodsCodeRecordLength,
+       940,
        {{5, 8, ffPad, "99999999", " Kód   : "_kam, "Kód zboží (číselný, 8 znaků)"_kam, 8},
         {14, 80, ffPad, "", " Popis : ", "Popis zboží"_kam, 65},
         {95, 3, ffPad, "!!!", " D-MJ  : ", "Kód doplňkové měrné jednotky (písmena)"_kam, 3}},
-       1, 1, true, false, 2,
-       "Kódy zboží"_kam, "Kódy zboží"_kam, "CIS_KN8", "CIS_KN8.TXT", "CIS_KN8.TXT", "00000000", "99999999",
-       {0, 2, 1}, {"00000000", "", "ZZZ"}, 65, {" ", " "}, {" ", " "},
-       " KÓD      "_kam, " KÓD       "_kam, 65, 65,
-       {"1. Kód zboží   "_kam, "2. Popis zboží  "_kam}, {"    Kód zboží : "_kam, " Popis zboží : "_kam}, 2, 78, true},
-      {60, 945,
+       1,
+       1,
+       true,
+       false,
+       2,
+       "Kódy zboží"_kam,
+       "Kódy zboží"_kam,
+       "CIS_KN8",
+       "CIS_KN8.TXT",
+       "CIS_KN8.TXT",
+       "00000000",
+       "99999999",
+       {0, 2, 1},
+       {"00000000", "", "ZZZ"},
+       65,
+       {" ", " "},
+       {" ", " "},
+       " KÓD      "_kam,
+       " KÓD       "_kam,
+       65,
+       65,
+       {"1. Kód zboží   "_kam, "2. Popis zboží  "_kam},
+       {"    Kód zboží : "_kam, " Popis zboží : "_kam},
+       2,
+       78,
+       true},
+      {60,
+       945,
        {{5, 3, ffPad, "!!!", " Kód   : "_kam, "Kód dodací podmínky (alfabetický tři místa)"_kam, 3},
         {9, 50, ffPad, "", " Název : "_kam, "Název dodací podmínky"_kam, 50}},
-       1, 1, false, true, 1,
-       "Dodací podmínky"_kam, "Kódy dodacích podmínek"_kam, "CIS_DODP", "CIS_DODP.TXT", "CIS_DODP.TXT", "AAA", "ZZZ",
-       {0, 1}, {"XXX"}, 50, {" ", " "}, {"  ", "  "},
-       " KÓD  "_kam, "KÓD "_kam, 50, 53,
-       {"1. Kód dodací podmínky "_kam, "2. Název dodací podmínky "_kam}, {"   Kód : "_kam, " Název : "_kam}, 8, 72,
+       1,
+       1,
+       false,
+       true,
+       1,
+       "Dodací podmínky"_kam,
+       "Kódy dodacích podmínek"_kam,
+       "CIS_DODP",
+       "CIS_DODP.TXT",
+       "CIS_DODP.TXT",
+       "AAA",
+       "ZZZ",
+       {0, 1},
+       {"XXX"},
+       50,
+       {" ", " "},
+       {"  ", "  "},
+       " KÓD  "_kam,
+       "KÓD "_kam,
+       50,
+       53,
+       {"1. Kód dodací podmínky "_kam, "2. Název dodací podmínky "_kam},
+       {"   Kód : "_kam, " Název : "_kam},
+       8,
+       72,
        false},
-      {49, 946,
+      {49,
+       946,
        {{5, 1, ffRight, "9", " Kód   : "_kam, "Kód druhu dopravy (číselný na jedno místo)"_kam, 1},
         {8, 40, ffPad, "", " Název : "_kam, "Název druhu dopravy"_kam, 40}},
-       1, 1, false, true, 2,
-       "Druhy dopravy", "Kódy druhů dopravy"_kam, "CIS_DR~1", "CIS_DR~1.TXT", "CIS_DRUDO.TXT", "0", "9",
-       {0, 1}, {"0"}, 40, {"   ", " "}, {" ", "   "},
-       " KÓD "_kam, "KÓD "_kam, 40, 44,
-       {"1. Kód druhu dopravy "_kam, "2. Název druhu dopravy "_kam}, {"   Kód : "_kam, " Název : "_kam}, 14, 66, false},
-      {128, 947,
+       1,
+       1,
+       false,
+       true,
+       2,
+       "Druhy dopravy",
+       "Kódy druhů dopravy"_kam,
+       "CIS_DR~1",
+       "CIS_DR~1.TXT",
+       "CIS_DRUDO.TXT",
+       "0",
+       "9",
+       {0, 1},
+       {"0"},
+       40,
+       {"   ", " "},
+       {" ", "   "},
+       " KÓD "_kam,
+       "KÓD "_kam,
+       40,
+       44,
+       {"1. Kód druhu dopravy "_kam, "2. Název druhu dopravy "_kam},
+       {"   Kód : "_kam, " Název : "_kam},
+       14,
+       66,
+       false},
+      {128,
+       947,
        {{5, 8, ffPad, "99999999", " Kód   : "_kam, "Kód zboží (číselný)"_kam, 8},
         {14, 2, ffZero, "99", " Třída : "_kam, "Kód zboží přídavný (číselný)"_kam, 2},
         {17, 110, ffPad, "", " Popis : ", "Popis zboží"_kam, 65}},
-       2, 2, true, true, 2,
-       "Kódy zboží přídavné"_kam, "Kódy zboží přídavné"_kam, "CIS_ST~1", "CIS_ST~1.TXT", "CIS_STATZNAK.TXT",
-       "00000000", "99999999", {0, 1, 2}, {"00000000", "00"}, 65, {" ", " "}, {" ", " "},
-       " KÓD      XX "_kam, " KÓD      XX "_kam, 65, 66,
-       {"1. Kód zboží   "_kam, "2. Popis zboží "_kam}, {"    Kód zboží : "_kam, " Popis zboží : "_kam}, 1, 80, false},
-      {49, 948,
+       2,
+       2,
+       true,
+       true,
+       2,
+       "Kódy zboží přídavné"_kam,
+       "Kódy zboží přídavné"_kam,
+       "CIS_ST~1",
+       "CIS_ST~1.TXT",
+       "CIS_STATZNAK.TXT",
+       "00000000",
+       "99999999",
+       {0, 1, 2},
+       {"00000000", "00"},
+       65,
+       {" ", " "},
+       {" ", " "},
+       " KÓD      XX "_kam,
+       " KÓD      XX "_kam,
+       65,
+       66,
+       {"1. Kód zboží   "_kam, "2. Popis zboží "_kam},
+       {"    Kód zboží : "_kam, " Popis zboží : "_kam},
+       1,
+       80,
+       false},
+      {49,
+       948,
        {{5, 2, ffPad, "!!", " Kód   : "_kam, "Kód pohybu (znakový na dvě místa)"_kam, 2},
         {8, 40, ffPad, "", " Název : "_kam, "Název pohybu"_kam, 40}},
-       1, 1, true, true, 1,
-       "Pohyby", "Kódy pohybů"_kam, "CIS_KO~1", "CIS_KO~1.TXT", "CIS_KODPOHYBU.TXT", "  ", "ZZ",
-       {0, 1}, {"00"}, 40, {" ", " "}, {"  ", "  "},
-       " KÓD "_kam, "KÓD "_kam, 40, 42,
-       {"1. Kód pohybu     "_kam, "2. Název pohybu "_kam}, {"   Kód : "_kam, " Název : "_kam}, 14, 66, false},
-      {69, 944,
+       1,
+       1,
+       true,
+       true,
+       1,
+       "Pohyby",
+       "Kódy pohybů"_kam,
+       "CIS_KO~1",
+       "CIS_KO~1.TXT",
+       "CIS_KODPOHYBU.TXT",
+       "  ",
+       "ZZ",
+       {0, 1},
+       {"00"},
+       40,
+       {" ", " "},
+       {"  ", "  "},
+       " KÓD "_kam,
+       "KÓD "_kam,
+       40,
+       42,
+       {"1. Kód pohybu     "_kam, "2. Název pohybu "_kam},
+       {"   Kód : "_kam, " Název : "_kam},
+       14,
+       66,
+       false},
+      {69,
+       944,
        {{5, 2, ffRight, "99", " Kód   : "_kam, "Kód transakce (číselný na dvě místa)"_kam, 2},
         {8, 60, ffPad, "", " Název : "_kam, "Název transakce"_kam, 50}},
-       1, 1, false, true, 2,
-       "Transkace", "Kódy transakcí"_kam, "CIS_TR~1", "CIS_TR~1.TXT", "CIS_TRANS.TXT", " 0", "99",
-       {0, 1}, {" 0"}, 53, {" ", " "}, {"  ", "  "},
-       " KÓD "_kam, "KÓD "_kam, 53, 55,
-       {"1. Kód transkace     "_kam, "2. Název transakce "_kam}, {"   Kód : "_kam, " Název : "_kam}, 8, 72, false},
+       1,
+       1,
+       false,
+       true,
+       2,
+       "Transkace",
+       "Kódy transakcí"_kam,
+       "CIS_TR~1",
+       "CIS_TR~1.TXT",
+       "CIS_TRANS.TXT",
+       " 0",
+       "99",
+       {0, 1},
+       {" 0"},
+       53,
+       {" ", " "},
+       {"  ", "  "},
+       " KÓD "_kam,
+       "KÓD "_kam,
+       53,
+       55,
+       {"1. Kód transkace     "_kam, "2. Název transakce "_kam},
+       {"   Kód : "_kam, " Název : "_kam},
+       8,
+       72,
+       false},
   }};
   return kinds[l];
 }

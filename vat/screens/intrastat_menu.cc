@@ -38,10 +38,25 @@ namespace {
 
 // The menu's commands.
 enum : uint32_t {
-  kProcessing = 933, kIdesExport = 934, kData = 935, kReceiptsData = 936, kDispatchesData = 937, kLists = 938,
-  kOnlineImport = 939, kGoodsCodes = 940, kCountries = 941, kRegions = 942, kUnits = 943, kTransactions = 944,
-  kDeliveryTerms = 945, kTransportKinds = 946, kAdditionalCodes = 947, kMovementCodes = 948, kExchangeRates = 949,
-  kProtocols = 950, kSettings = 951,
+  kProcessing = 933,
+  kIdesExport = 934,
+  kData = 935,
+  kReceiptsData = 936,
+  kDispatchesData = 937,
+  kLists = 938,
+  kOnlineImport = 939,
+  kGoodsCodes = 940,
+  kCountries = 941,
+  kRegions = 942,
+  kUnits = 943,
+  kTransactions = 944,
+  kDeliveryTerms = 945,
+  kTransportKinds = 946,
+  kAdditionalCodes = 947,
+  kMovementCodes = 948,
+  kExchangeRates = 949,
+  kProtocols = 950,
+  kSettings = 951,
 };
 constexpr int kIntrastatRateList = 7;
 
@@ -71,9 +86,10 @@ void AddDirectionFields(ui::TEntryScreen& s, const TDirectionForm& f, int column
     ui::AddCheckBoxField(s, receipts ? "Přijetí"_kam : "Odeslání"_kam, boxColumn, boxRow, *f.keep);
     ++row;
     // The prompt runs on past the 40 columns of the field.
-    const std::string prompt = std::string("Druhy pohybu     :"_kam) + std::string(41, ' ') + std::string("  <─ ze zásob"_kam);
-    ui::AddStringField(s, prompt, row, column, std::string(40, '7'), row, column + 19,
-                       40, 0, codelists::ValidateSetExpressionField(2), b.stockMovementKinds);
+    const std::string prompt =
+        std::string("Druhy pohybu     :"_kam) + std::string(41, ' ') + std::string("  <─ ze zásob"_kam);
+    ui::AddStringField(s, prompt, row, column, std::string(40, '7'), row, column + 19, 40, 0,
+                       codelists::ValidateSetExpressionField(2), b.stockMovementKinds);
     ++row;
   }
   AddCodeWithName(s, receipts ? "Kraj určení      :"_kam : "Kraj původu      :"_kam, column, row, "99",
@@ -92,8 +108,8 @@ void AddDirectionFields(ui::TEntryScreen& s, const TDirectionForm& f, int column
                     partners::PickCountry, b.originCountry, b.originCountryName, 30);
     ++row;
   }
-  AddCodeWithName(s, "Transakce        :", column, row, "99", ValidateTransactionCode, b.transaction,
-                  b.transactionName, 60);
+  AddCodeWithName(s, "Transakce        :", column, row, "99", ValidateTransactionCode, b.transaction, b.transactionName,
+                  60);
   ++row;
   AddCodeWithName(s, "Dodací podmínky  :"_kam, column, row, "!!!", ValidateDeliveryTermsCode, b.deliveryTerms,
                   b.deliveryTermsName, 50);
@@ -250,8 +266,11 @@ void IntrastatMenu() {
   ui::TMenu m;
   BuildMenu(m);
   for (;;) {
-    ui::WriteHintLine("\x01" "Enter\x02-Potvrzení \x01" "ESC\x02-Únik beze změny"_kam, platform::ScreenRows(),
-                      ui::ColorSets().HintColors);
+    ui::WriteHintLine(
+        "\x01"
+        "Enter\x02-Potvrzení \x01"
+        "ESC\x02-Únik beze změny"_kam,
+        platform::ScreenRows(), ui::ColorSets().HintColors);
     uint8_t exitCommand = 0;
     const uint32_t chosen = ui::RunMenu(m, exitCommand);
     if (exitCommand == ui::mkQuit) return;
@@ -405,7 +424,9 @@ TIntrastatDirectionData IssuedInvoiceIntrastatBlock(const trade::TTradeDocumentH
 bool EditReceivedInvoiceIntrastatData(invoices::TReceivedInvoiceHeader& h) {
   return EditInvoiceData(
       idReceipts,
-      [&h](TIntrastatDirectionData& b, const TIntrastatDirectionData& def) { b = ReceivedInvoiceIntrastatBlock(h, def); },
+      [&h](TIntrastatDirectionData& b, const TIntrastatDirectionData& def) {
+        b = ReceivedInvoiceIntrastatBlock(h, def);
+      },
       [&h](const TIntrastatDirectionData& b, const TIntrastatDirectionData& def) {
         h.H_KOD_ZEME = b.partnerCountry;
         h.STAT_ODESL = Stored(b.dispatchCountry, def.dispatchCountry, "00", false);

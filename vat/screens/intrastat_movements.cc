@@ -35,9 +35,7 @@ constexpr std::string_view kAmountPicture = "####,###,###.##";
 constexpr std::string_view kFramePicture = "###,###,###.##";
 
 uint8_t* Raw(TIntrastatMovement& m) { return reinterpret_cast<uint8_t*>(&m); }
-TIntrastatMovement& Of(const uint8_t* r) {
-  return *reinterpret_cast<TIntrastatMovement*>(const_cast<uint8_t*>(r));
-}
+TIntrastatMovement& Of(const uint8_t* r) { return *reinterpret_cast<TIntrastatMovement*>(const_cast<uint8_t*>(r)); }
 
 void BuildKey(std::string& result, const uint8_t* record, int keyNumber) {
   TIntrastatMovement m = Of(record);
@@ -173,14 +171,14 @@ void PrepareForm(void*, uint8_t* record) {
 
 void OpenForm(recfile::TRecordFile* table, bool) {
   if (table->Form != nullptr) return;
-  ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, 1, 9, 80, 23, " Pohyb zboží "_kam,
-                                                 ui::ColorSets().DialogColors, 1);
+  ui::TEntryScreen* s =
+      ui::OpenRecordFormScreen(table, 1, 9, 80, 23, " Pohyb zboží "_kam, ui::ColorSets().DialogColors, 1);
   ui::SetDefaultRequired(false);
   AddIntrastatMovementFields(*s);
   s->preEdit = [](ui::TEntryScreen& sc) {
     if (sc.current == nullptr) return;
     const int n = sc.current->number;
-    const std::string_view hint = n == 0 ? "Kód zboží (číselný, 8 znaků)"_kam
+    const std::string_view hint = n == 0   ? "Kód zboží (číselný, 8 znaků)"_kam
                                   : n == 2 ? "Kód doplňkové měrné jednotky (písmena)"_kam
                                   : n == 4 ? "Popis zboží"_kam
                                            : std::string_view();
@@ -256,10 +254,12 @@ std::string IntrastatMovementRow(const TIntrastatMovement& m, int order) {
   return order == 2 ? " " + text + " " + m.KODZBOZI.str() : " " + m.KODZBOZI.str() + " " + text;
 }
 std::string IntrastatMovementHeading(int order) {
-  return order == 2 ? Pad(" POPIS", 60) + std::string(" KÓD       "_kam) : std::string(" KÓD      "_kam) + Pad("POPIS", 60);
+  return order == 2 ? Pad(" POPIS", 60) + std::string(" KÓD       "_kam)
+                    : std::string(" KÓD      "_kam) + Pad("POPIS", 60);
 }
 std::string IntrastatMovementFrameText(int32_t count, double value) {
-  return std::string(" Vybráno : "_kam) + Pad(std::to_string(count), 4) + common::FormatNumberPicture(kFramePicture, value);
+  return std::string(" Vybráno : "_kam) + Pad(std::to_string(count), 4) +
+         common::FormatNumberPicture(kFramePicture, value);
 }
 
 bool BrowseIntrastatMovements(recfile::TRecordFile* file, bool selectMode) {
@@ -357,16 +357,16 @@ void AddIntrastatMovementFields(ui::TEntryScreen& s) {
     int nameWidth, nameLength;
   };
   const TCoded coded[] = {
-      {"Transakce : ", "99", 8, &gForm.transaction, &gForm.transactionName, ilTransactions, ValidateTransactionCode,
-       50, 60},
-      {"Dodací podmínky  : "_kam, "!!!", 9, &gForm.terms, &gForm.termsName, ilDeliveryTerms,
-       ValidateDeliveryTermsCode, 50, 50},
+      {"Transakce : ", "99", 8, &gForm.transaction, &gForm.transactionName, ilTransactions, ValidateTransactionCode, 50,
+       60},
+      {"Dodací podmínky  : "_kam, "!!!", 9, &gForm.terms, &gForm.termsName, ilDeliveryTerms, ValidateDeliveryTermsCode,
+       50, 50},
       {"Druh dopravy     : ", "9", 10, &gForm.transport, &gForm.transportName, ilTransportKinds,
        ValidateTransportKindCode, 40, 40},
       {"Statistický znak : "_kam, "99", 11, &gForm.additional, &gForm.additionalText, ilAdditionalGoodsCodes,
        ValidateAdditionalGoodsCode, 55, 110},
-      {"Zvláštní pohyb   : "_kam, "!!", 12, &gForm.movement, &gForm.movementName, ilMovementCodes,
-       ValidateMovementCode, 40, 40},
+      {"Zvláštní pohyb   : "_kam, "!!", 12, &gForm.movement, &gForm.movementName, ilMovementCodes, ValidateMovementCode,
+       40, 40},
   };
   for (const TCoded& c : coded) {
     if (c.list == ilAdditionalGoodsCodes) gNumbers.additional = n;

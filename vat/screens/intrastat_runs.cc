@@ -62,8 +62,9 @@ void RunIdesExport() {
   switch (outcome.result) {
     case irDone:
       if (IntrastatSwitches().protocol) print::ViewReport(outcome.protocol);
-      else ReportHook(BoxedLineHook("Hotovo") + std::string("Data pro IDES uložena do souboru:"_kam) + "\n" +
-                      platform::ShownPath(outcome.csvFile));
+      else
+        ReportHook(BoxedLineHook("Hotovo") + std::string("Data pro IDES uložena do souboru:"_kam) + "\n" +
+                   platform::ShownPath(outcome.csvFile));
       break;
     case irCancelled:
       ReportHook(BoxedLineHook("Export dat pro IDES") +

@@ -48,13 +48,14 @@ bool RunVatAnalysisDialog(TVatListKind kind, TVatAnalysisOptions& options) {
     // The type tree: the box drawn over the gap the prompt leaves for it.
     for (size_t i = 0; i < boxes.size(); ++i) {
       const std::string_view branch = i == 0 ? "└──┬──"_kam : i + 1 == boxes.size() ? "   └──"_kam : "   ├──"_kam;
-      ui::AddCustomField(s, std::string(branch) + "    " + std::string(boxes[i].label), row, 4, "XXX", row, 10, 0, 1,
-                         [](void* var, int, int step, std::string& text) {
-                           bool& b = *static_cast<bool*>(var);
-                           if (step != 0) b = !b;
-                           text = ui::CheckBoxText(b);
-                         },
-                         &values[i]);
+      ui::AddCustomField(
+          s, std::string(branch) + "    " + std::string(boxes[i].label), row, 4, "XXX", row, 10, 0, 1,
+          [](void* var, int, int step, std::string& text) {
+            bool& b = *static_cast<bool*>(var);
+            if (step != 0) b = !b;
+            text = ui::CheckBoxText(b);
+          },
+          &values[i]);
       ++row;
     }
     const auto protect = [&](ui::TEntryScreen& sc) {

@@ -107,7 +107,8 @@ void DrawBackground(ui::TEntryScreen& s, const TFormScreen& f) {
     for (size_t c = 0; c < line.size() && c < size_t(kFormLineWidth); ++c) {
       const uint8_t b = uint8_t(line[c]);
       if (b == ' ') continue;
-      platform::FastWrite(int(c) + 1, int(i) + 1, shown.substr(c, 1), b >= 179 && b <= 218 ? s.frameColor : s.promptColor);
+      platform::FastWrite(int(c) + 1, int(i) + 1, shown.substr(c, 1),
+                          b >= 179 && b <= 218 ? s.frameColor : s.promptColor);
     }
   }
   platform::ActivateRealScreen();
@@ -175,8 +176,8 @@ void PrintVatReturnOnForm() {
   const ui::TDialogColors& colours = ui::ColorSets().FormColors;
   const std::string title =
       std::string(" Daňové přiznání k DPH za období "_kam) + common::PeriodSettings.ucetniObdobi + " ";
-  ui::TWindow* w = ui::MakeWindow(1, 2, platform::ScreenColumns(), std::max(4, platform::ScreenRows() - 2), true,
-                                  true, true, colours[0], colours[1], colours[2], title);
+  ui::TWindow* w = ui::MakeWindow(1, 2, platform::ScreenColumns(), std::max(4, platform::ScreenRows() - 2), true, true,
+                                  true, colours[0], colours[1], colours[2], title);
   if (w == nullptr || !ui::DisplayWindow(w)) {
     ui::DisposeWindow(w);
     ui::OutOfMemoryHalt();
@@ -212,7 +213,10 @@ void PrintVatReturnOnForm() {
       case kF8:
         for (int n = 1; n <= kFormReturnLines; ++n) f.work.Cells[size_t(n)] = TReal48{};
         break;
-      case 62: case 63: case 64: case 66: leave = true; break;
+      case 62:
+      case 63:
+      case 64:
+      case 66: leave = true; break;
       default: break;
     }
   }

@@ -102,7 +102,8 @@ void InitVatModule() {
   });
   // Command 295 and the state of its menu item: the VAT report file of the
   // current period.
-  shell::RegisterModuleEntry("PrintVatGeneratedReports", [](const shell::TCommandCall&) { PrintVatGeneratedReports(); });
+  shell::RegisterModuleEntry("PrintVatGeneratedReports",
+                             [](const shell::TCommandCall&) { PrintVatGeneratedReports(); });
   shell::VatReportCountHook.Set([] { return int(GetVatReportCount()); });
   print::RegisterReportCatalogue({kVatReportSourceCode, "Sestavy DPH", [] {
                                     print::ResetReportGenerator();
@@ -114,7 +115,8 @@ void InitVatModule() {
     PrintVatCellItems(cell);
   });
   // Commands 293 and 294: the input-tax and output-tax lists.
-  shell::RegisterModuleEntry("ReportReceivedInvoiceVat", [](const shell::TCommandCall&) { ReportReceivedInvoiceVat(); });
+  shell::RegisterModuleEntry("ReportReceivedInvoiceVat",
+                             [](const shell::TCommandCall&) { ReportReceivedInvoiceVat(); });
   shell::RegisterModuleEntry("ReportIssuedInvoiceVat", [](const shell::TCommandCall&) { ReportIssuedInvoiceVat(); });
   // Command 296: the EU goods movement lists and the EC sales list.
   shell::RegisterModuleEntry("EuGoodsMovementMenu", [](const shell::TCommandCall&) { EuGoodsMovementMenu(); });

@@ -54,7 +54,8 @@ namespace orb::vat {
 THook<void(int, std::string_view)> PrintVatCellItemsHook(
     [](int cell, std::string_view period) {
       WriteProgramLogLine(std::string("Výpis vstupních položek buňky "_kam) + kDph2CellNames[cell - 1] + " za " +
-                          std::string(period) + std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
+                          std::string(period) +
+                          std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
     },
     TStandIn{"PrintVatCellItemsHook", "vat"});
 
@@ -75,12 +76,12 @@ struct TTextBinding {
   void (*set)(R&, const std::string&);
 };
 
-#define VAT_TEXT(R, KEY, FIELD)                                                             \
-  TTextBinding<R> {                                                                        \
-    KEY, int(sizeof(R::FIELD) - 1), [](const R& r) { return std::string(r.FIELD.view()); }, \
-        [](R& r, const std::string& t) {                                                    \
+#define VAT_TEXT(R, KEY, FIELD)                                                              \
+  TTextBinding<R> {                                                                          \
+    KEY, int(sizeof(R::FIELD) - 1), [](const R& r) { return std::string(r.FIELD.view()); },  \
+        [](R& r, const std::string& t) {                                                     \
           r.FIELD = std::string_view(t).substr(0, std::min(t.size(), sizeof(R::FIELD) - 1)); \
-        }                                                                                   \
+        }                                                                                    \
   }
 
 template <typename R>
@@ -106,18 +107,30 @@ template <>
 const std::vector<TTextBinding<TVatReturnDph2>>& TextBindings() {
   using R = TVatReturnDph2;
   static const std::vector<TTextBinding<R>> b = {
-      VAT_TEXT(R, "POZNAMKA", POZN),         VAT_TEXT(R, "DIC", DIC),
-      VAT_TEXT(R, "DICZASTUP", DICZASTUP),   VAT_TEXT(R, "FINURAD", FINURAD),
-      VAT_TEXT(R, "OBCHJMENO1", OBCHJMENO1), VAT_TEXT(R, "OBCHJMENO2", OBCHJMENO2),
-      VAT_TEXT(R, "OBCHJMENO3", OBCHJMENO3), VAT_TEXT(R, "PRIJMENI", PRIJMENI),
-      VAT_TEXT(R, "JMENO", JMENO),           VAT_TEXT(R, "TITUL", TITUL),
-      VAT_TEXT(R, "HLCINNOST1", HLCINNOST1), VAT_TEXT(R, "HLCINNOST2", HLCINNOST2),
-      VAT_TEXT(R, "PPRIJMENI", PPRIJMENI),   VAT_TEXT(R, "PJMENO", PJMENO),
-      VAT_TEXT(R, "PPOSTAVENI", PPOSTAVENI), VAT_TEXT(R, "XOBEC", XOBEC),
-      VAT_TEXT(R, "XPSC", XPSC),             VAT_TEXT(R, "XTELEFON", XTELEFON),
-      VAT_TEXT(R, "XULICE", XULICE),         VAT_TEXT(R, "XFAX", XFAX),
-      VAT_TEXT(R, "XOKRES", XOKRES),         VAT_TEXT(R, "XSTAT", XSTAT),
-      VAT_TEXT(R, "HSESTAVIL", HSESTAVIL),   VAT_TEXT(R, "HTELEFON", HTELEFON),
+      VAT_TEXT(R, "POZNAMKA", POZN),
+      VAT_TEXT(R, "DIC", DIC),
+      VAT_TEXT(R, "DICZASTUP", DICZASTUP),
+      VAT_TEXT(R, "FINURAD", FINURAD),
+      VAT_TEXT(R, "OBCHJMENO1", OBCHJMENO1),
+      VAT_TEXT(R, "OBCHJMENO2", OBCHJMENO2),
+      VAT_TEXT(R, "OBCHJMENO3", OBCHJMENO3),
+      VAT_TEXT(R, "PRIJMENI", PRIJMENI),
+      VAT_TEXT(R, "JMENO", JMENO),
+      VAT_TEXT(R, "TITUL", TITUL),
+      VAT_TEXT(R, "HLCINNOST1", HLCINNOST1),
+      VAT_TEXT(R, "HLCINNOST2", HLCINNOST2),
+      VAT_TEXT(R, "PPRIJMENI", PPRIJMENI),
+      VAT_TEXT(R, "PJMENO", PJMENO),
+      VAT_TEXT(R, "PPOSTAVENI", PPOSTAVENI),
+      VAT_TEXT(R, "XOBEC", XOBEC),
+      VAT_TEXT(R, "XPSC", XPSC),
+      VAT_TEXT(R, "XTELEFON", XTELEFON),
+      VAT_TEXT(R, "XULICE", XULICE),
+      VAT_TEXT(R, "XFAX", XFAX),
+      VAT_TEXT(R, "XOKRES", XOKRES),
+      VAT_TEXT(R, "XSTAT", XSTAT),
+      VAT_TEXT(R, "HSESTAVIL", HSESTAVIL),
+      VAT_TEXT(R, "HTELEFON", HTELEFON),
   };
   return b;
 }
@@ -135,7 +148,7 @@ struct TScreenState {
   uint16_t year = 0;
   TReal48 odch, koef;
   std::array<TReal48, 16> rates{};
-  std::set<int> computed;             // cell numbers shown as computed
+  std::set<int> computed;              // cell numbers shown as computed
   std::map<int, uint8_t> rateColours;  // rate field tag -> its normal colour
   ui::TVariableSet readOnly;
   int layout = 1;
@@ -162,7 +175,6 @@ std::string FieldName(TVatGeneration g, int number) {
     if (n == number) return name;
   return {};
 }
-
 
 template <typename R>
 void LoadShadows(const R& r) {
@@ -257,9 +269,9 @@ bool AddSettingsField(ui::TEntryScreen& s, int row, int column, int number) {
     s.last->options &= uint16_t(~ui::efoTrimBlanks);
   } else if (number >= payment && number <= payment + 10) {
     static const int kWidths[11] = {16, 4, 16, 4, 10, 4, 10, 40, 40, 6, 10};
-    std::string* fields[11] = {&set.CisUctuV, &set.KodBankyV,  &set.UcetBanky,  &set.KodBanky,
-                               &set.VarSymb,  &set.KonstSymb,  &set.SpecSymb,   &set.SubjPlatby,
-                               &set.TextPlatby, &set.SuAu,     &set.CisFakt10};
+    std::string* fields[11] = {&set.CisUctuV,   &set.KodBankyV, &set.UcetBanky, &set.KodBanky,
+                               &set.VarSymb,    &set.KonstSymb, &set.SpecSymb,  &set.SubjPlatby,
+                               &set.TextPlatby, &set.SuAu,      &set.CisFakt10};
     const int i = number - payment;
     AddText(s, row, column, kWidths[i], *fields[i], i >= 9 ? std::string(size_t(kWidths[i]), '3') : std::string());
   } else {
@@ -283,8 +295,7 @@ void AddRecordField(ui::TEntryScreen& s, int row, int column, int number) {
     }
     if (four) ui::AddRealField(s, "", row, column, "#.####", row, column, 0, -9.9999, 9.9999, 4, Cell(r, number));
     else
-      ui::AddRealField(s, "", row, column, "##########", row, column, 0, -999999999, 9999999999.0, 0,
-                       Cell(r, number));
+      ui::AddRealField(s, "", row, column, "##########", row, column, 0, -999999999, 9999999999.0, 0, Cell(r, number));
     return;
   }
   const int rateFirst = first ? pdph::kFirstRate : dph2::kRate, rateLast = first ? pdph::kLastRate : dph2::kRate;
@@ -403,7 +414,8 @@ std::string FieldHint(int tag) {
 }
 
 std::string DuplicateKeyText() {
-  return std::string("Stejná kombinace hodnot položek:~<\x01Rok\x01>+<\x01Období\x01>+<\x01Typ\x01>+<\x01Pořadí\x01>"_kam) +
+  return std::string(
+             "Stejná kombinace hodnot položek:~<\x01Rok\x01>+<\x01Období\x01>+<\x01Typ\x01>+<\x01Pořadí\x01>"_kam) +
          std::string(" už v souboru existuje.~~\x03Pravděpodobně budete muset změnit: ~~<Typ> nebo <Pořadí>.\x03"_kam);
 }
 
@@ -416,7 +428,8 @@ void ScreenPreEdit(ui::TEntryScreen& s) {
   const int tag = TagOf(s);
   MessageLineHook(FieldHint(tag));
   // A computed cell or a field the form closes is never required.
-  if (s.current != nullptr && (St().computed.count(tag) != 0 || (tag >= 0 && tag < 256 && St().readOnly.test(size_t(tag)))))
+  if (s.current != nullptr &&
+      (St().computed.count(tag) != 0 || (tag >= 0 && tag < 256 && St().readOnly.test(size_t(tag)))))
     s.current->options &= uint16_t(~ui::efoRequired);
 }
 
@@ -490,8 +503,8 @@ void ScreenPostEdit(ui::TEntryScreen& s) {
 
 void BuildReturnScreen(recfile::TRecordFile* table, int top, int bottom) {
   TScreenState& st = St();
-  ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, 1, top, 80, bottom, " Přiznání k DPH "_kam,
-                                                 ui::ColorSets().FormColors, 0);
+  ui::TEntryScreen* s =
+      ui::OpenRecordFormScreen(table, 1, top, 80, bottom, " Přiznání k DPH "_kam, ui::ColorSets().FormColors, 0);
   st.computed.clear();
   st.rateColours.clear();
   std::string& name = VatReturnFormName(st.g);
@@ -503,8 +516,7 @@ void BuildReturnScreen(recfile::TRecordFile* table, int top, int bottom) {
                                             required, forbidden, used, FormProcs());
   if (!loaded) {
     // The note alone, and the default form next time.
-    ui::AddStringField(*s, " Poznámka : "_kam, 2, 1, std::string(40, 'X'), 2, 12, 40, 0, nullptr,
-                       st.texts["POZNAMKA"]);
+    ui::AddStringField(*s, " Poznámka : "_kam, 2, 1, std::string(40, 'X'), 2, 12, 40, 0, nullptr, st.texts["POZNAMKA"]);
     name = First(st.g) ? "SCR_PDPH.F01" : "SCR_DPH2.F01";
   }
   for (int t = 0; t < 256; ++t)
@@ -518,9 +530,9 @@ void BuildReturnScreen(recfile::TRecordFile* table, int top, int bottom) {
   table->PrepareForm = [](void* screen, uint8_t* record) {
     LoadForm(screen, record);
     if (screen != nullptr) {
-      const TVatRateCheck check = First(St().g) ? ComputeVatReturnRatesPdph(*reinterpret_cast<TVatReturnPdph*>(record),
-                                                                             Settings())
-                                                : TVatRateCheck{};
+      const TVatRateCheck check =
+          First(St().g) ? ComputeVatReturnRatesPdph(*reinterpret_cast<TVatReturnPdph*>(record), Settings())
+                        : TVatRateCheck{};
       LoadForm(screen, record);
       ColourRates(*static_cast<ui::TEntryScreen*>(screen), &check);
     }
@@ -633,9 +645,7 @@ std::string ListHints() {
          k("F7", "-Třídění"_kam) + k("F8", "-Zruš"_kam) + k("ESC", "-Únik"_kam);
 }
 
-const char* SavedFlagKey(TVatGeneration g) {
-  return First(g) ? "NastaveniDphUlozeno" : "NastaveniDph2004Ulozeno";
-}
+const char* SavedFlagKey(TVatGeneration g) { return First(g) ? "NastaveniDphUlozeno" : "NastaveniDph2004Ulozeno"; }
 
 bool& SavedInMemory(TVatGeneration g) {
   static bool flags[2] = {false, false};
@@ -764,8 +774,8 @@ void PrintVatReturns(TVatGeneration g) {
   }
   TVatReturnPrint module(g, file, *set);
   const std::string stem = TVatReturnPrint::FormStem(g);
-  print::MarkAndPrintRecords(true, shell::GetFormsFolder() + stem, shell::GetListFolder() + stem + shell::GetPeriodListExt(),
-                             module, false);
+  print::MarkAndPrintRecords(true, shell::GetFormsFolder() + stem,
+                             shell::GetListFolder() + stem + shell::GetPeriodListExt(), module, false);
   if (noneMarked) recfile::ResetSelection(recfile::SelectionState.Selection, file);
   file->CurrentRecord = current;
 }
@@ -828,7 +838,8 @@ void RunVatPaymentOrders(TVatGeneration g) {
   shell::RunCommandStep(291, "VatPaymentOrders", First(g) ? "1" : "2", "CL,AL,CA,SA,PO,KS,SU,BA", 11);
   if (set->OpenSettingsAfterOrders) {
     set->OpenSettingsAfterOrders = false;
-    if (EditVatReturnSettings(g)) codelists::RedrawListForm(file, [](ui::TEntryScreen&) { LoadForm(nullptr, Record()); });
+    if (EditVatReturnSettings(g))
+      codelists::RedrawListForm(file, [](ui::TEntryScreen&) { LoadForm(nullptr, Record()); });
   }
 }
 
@@ -877,13 +888,14 @@ bool BrowseVatReturns(TVatGeneration g) {
   set->ListInputTax = set->ListOutputTax = 0;
   // A save the record layer refuses comes back to the screen with the
   // explanation; a save that went through forgets it.
-  THookScope<bool(recfile::TRecordFile*)> afterSave(ui::AfterSaveHook, [outer = ui::AfterSaveHook.Get()](
-                                                                          recfile::TRecordFile* t) {
-    if (TVatReturnSettings* s = CurrentVatReturnSettings()) s->SavePending = false;
-    return outer(t);
-  });
-  THookScope<void(recfile::TRecordFile*, bool)> hints(ui::BrowseHintHook,
-                                                      [](recfile::TRecordFile*, bool) { ui::ShowKeyHints(ListHints()); });
+  THookScope<bool(recfile::TRecordFile*)> afterSave(ui::AfterSaveHook,
+                                                    [outer = ui::AfterSaveHook.Get()](recfile::TRecordFile* t) {
+                                                      if (TVatReturnSettings* s = CurrentVatReturnSettings())
+                                                        s->SavePending = false;
+                                                      return outer(t);
+                                                    });
+  THookScope<void(recfile::TRecordFile*, bool)> hints(
+      ui::BrowseHintHook, [](recfile::TRecordFile*, bool) { ui::ShowKeyHints(ListHints()); });
   codelists::TListBrowse b;
   b.form = OpenReturnScreen;
   b.left = 1, b.top = 2, b.right = 80, b.bottom = 9;

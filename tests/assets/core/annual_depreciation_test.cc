@@ -114,7 +114,8 @@ TEST_F(AnnualDepreciationTest, ArchMajDbfAsDbfreadReadsItAndBack) {
   }
   const orb::testing::TToolResult t = orb::testing::RunTool(
       {"/usr/bin/python3", std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/exchange/fixtures/dbf_layout.py",
-       platform::NativeFileName(dbfName), "INVCIS,ROKODP,TYPUO,TYPDO,ROKYUO,ROKYDO,CUCENA,CDCENA,UOKPR,DOKPR,UOOPR,DOOPR"},
+       platform::NativeFileName(dbfName),
+       "INVCIS,ROKODP,TYPUO,TYPDO,ROKYUO,ROKYDO,CUCENA,CDCENA,UOKPR,DOKPR,UOOPR,DOOPR"},
       "");
   ASSERT_EQ(t.status, 0) << t.err;
   EXPECT_EQ(t.out.substr(0, t.out.find('\n')),

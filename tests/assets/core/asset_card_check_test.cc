@@ -47,8 +47,8 @@ class CardCheckTest : public AssetsCoreTest {
     k.Skp = "123456";
     k.Os = "2 ";
     k.CzCc = "      ";
-    ASSERT_TRUE(recfile::AddRecordWithKeys(AssetList(TAssetListId::Classification).File,
-                                           reinterpret_cast<const uint8_t*>(&k)));
+    ASSERT_TRUE(
+        recfile::AddRecordWithKeys(AssetList(TAssetListId::Classification).File, reinterpret_cast<const uint8_t*>(&k)));
     codelists::TCostCentreRecord centre{};
     centre.CisStred = "    1";
     ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::CostCentreList().File, reinterpret_cast<uint8_t*>(&centre)));
@@ -120,15 +120,15 @@ class CardCheckTest : public AssetsCoreTest {
 TEST_F(CardCheckTest, EachSectionReportsWhatIsMissing) {
   Add("1", "Soustruh", 50000);
   Add("2", "Vrtačka"_kam, 39999.99, "123456", "7", "8");  // centre and machine missing, price below
-  Add("3", "Pozemek", 1, "999999");                   // not classified; SKP 999999 is never too cheap
-  Add("4", "Lis", 40000);                              // exactly the minimum
+  Add("3", "Pozemek", 1, "999999");                       // not classified; SKP 999999 is never too cheap
+  Add("4", "Lis", 40000);                                 // exactly the minimum
   Add("5", "Bruska", 1, "123400");
   const std::vector<std::vector<std::string>> s = Sections();
   ASSERT_EQ(s.size(), 3u);
   const std::string p2 = "            2   " + std::string("Vrtačka"_kam) + std::string(28, ' ');
-  EXPECT_EQ(s[0], (std::vector<std::string>{
-                      "            3   Pozemek" + std::string(28, ' ') + "       99-99-99        2 ",
-                      "            5   Bruska" + std::string(29, ' ') + "       12-34-00        2 "}));
+  EXPECT_EQ(s[0],
+            (std::vector<std::string>{"            3   Pozemek" + std::string(28, ' ') + "       99-99-99        2 ",
+                                      "            5   Bruska" + std::string(29, ' ') + "       12-34-00        2 "}));
   ASSERT_EQ(s[1].size(), 2u);
   EXPECT_EQ(p2.size(), 51u);
   EXPECT_EQ(s[1][0], p2 + "   " + codelists::GetDimensionColumn(3, 9) + " " + "    7");
@@ -145,7 +145,7 @@ TEST_F(CardCheckTest, AnInterruptionInTheFirstSectionLeavesTheOthersEmpty) {
   Add("2", "Vrtačka"_kam, 1, "111111", "7");
   progress::Hooks().Show.Set([](uint32_t, uint32_t) { progress::Interrupted() = true; });
   const std::vector<std::vector<std::string>> s = Sections();
-  ASSERT_EQ(s.size(), 3u);  // every heading and end line is still written
+  ASSERT_EQ(s.size(), 3u);     // every heading and end line is still written
   EXPECT_EQ(s[0].size(), 1u);  // the walk stops after the first card
   EXPECT_TRUE(s[1].empty());
   EXPECT_TRUE(s[2].empty());

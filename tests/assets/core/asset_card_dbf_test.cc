@@ -226,15 +226,17 @@ TEST_F(CardDbfTest, OwnLayoutAsDbfreadReadsItAndBackFieldForField) {
   const std::string dbf = folder + DefaultCardDbfName(AssetState().File->Name);
   EXPECT_EQ(DefaultCardDbfName(AssetState().File->Name), "MA_MA.DBF");
   const std::vector<std::string> lines =
-      Dump(dbf, "MAZRUSEN,MAINVCIS,MASKP,MAOS,MADZARAZEN,MAPROCVYU,MATYPDANO,MAROKYDANO,MADOOPR3,MADZUSTCEN,"
-                "MAUZUSTCEN,MAPOCETODP,MAPOCETDOK,MAOBDOBIDO,MAREOD");
+      Dump(dbf,
+           "MAZRUSEN,MAINVCIS,MASKP,MAOS,MADZARAZEN,MAPROCVYU,MATYPDANO,MAROKYDANO,MADOOPR3,MADZUSTCEN,"
+           "MAUZUSTCEN,MAPOCETODP,MAPOCETDOK,MAOBDOBIDO,MAREOD");
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], kOwnFields);
   EXPECT_EQ(lines[1], "2753 743");
   // Period 03-24: residual = total - start of the year - months 1..3
   // (tax 125000 - 60000 - 600; accounting 123000.50 - 55000 - 63).
-  EXPECT_EQ(lines[2],
-            "T|     321|123456  |2   |20200202|    50|2| 4|       300.00|     64400.00|     67937.50|   49| 3|202401|10");
+  EXPECT_EQ(
+      lines[2],
+      "T|     321|123456  |2   |20200202|    50|2| 4|       300.00|     64400.00|     67937.50|   49| 3|202401|10");
 
   // Imported into an empty table the card comes back as it was.
   EmptyCards();
@@ -284,7 +286,8 @@ TEST_F(CardDbfTest, OwnExportRangeMarksAndTypes) {
   // Type 3: only the card handed over with reason 99, as a card in use.
   exportType = etSuccessor;
   ExportAssetCardsOwnDbf();
-  const std::vector<std::string> successor = Dump(dbf, "MAINVCIS,MAZRUSEN,MADVYRAZEN,MAVYSTCENA,MAOBDOBIDO,MAPOCETDOK,MADUVODVYR");
+  const std::vector<std::string> successor =
+      Dump(dbf, "MAINVCIS,MAZRUSEN,MADVYRAZEN,MAVYSTCENA,MAOBDOBIDO,MAPOCETDOK,MADUVODVYR");
   ASSERT_EQ(successor.size(), 3u);
   EXPECT_EQ(successor[2], "     400|F|        |         0.00|999912| 0|99");
   TAssetCard stored{};
@@ -296,7 +299,8 @@ TEST_F(CardDbfTest, OwnExportRangeMarksAndTypes) {
   exportType = etAllCards;
   from = to = "150";
   recfile::OpenSelectionFile();
-  for (int32_t n : {handedOver, 1, retired}) recfile::ToggleRecordMark(AssetState().File, n, recfile::SelectionState.Selection);
+  for (int32_t n : {handedOver, 1, retired})
+    recfile::ToggleRecordMark(AssetState().File, n, recfile::SelectionState.Selection);
   ExportAssetCardsOwnDbf();
   EXPECT_EQ(Inventories(dbf, "MAINVCIS"), (std::vector<std::string>{"400", "99", "300"}));
 }
@@ -354,7 +358,7 @@ TEST_F(CardDbfTest, ExportConditionsAreRememberedAndTheFileStaysInItsFolder) {
   TAssetExportConditions c;
   c.fileName = "MA_MA.DBF";
   LoadAssetExportConditions(c);
-  EXPECT_EQ(c.fileName, "MA_MA.DBF");  // a name with a folder in it is not taken
+  EXPECT_EQ(c.fileName, "MA_MA.DBF");   // a name with a folder in it is not taken
   EXPECT_EQ(c.exportType, etAllCards);  // no number: type 1
   // The dialog's name with a folder part is refused and the dialog asked again.
   std::vector<std::string> offered = {"..\\ven.dbf", "C:KARTY.DBF", "KARTY.DBF"};
@@ -437,8 +441,9 @@ TEST_F(CardDbfTest, GeneralExportAsDbfreadReadsIt) {
   EXPECT_NE(lines[0].find("ODECETDP C 1 0,PDRODPIS N 13 2,PURODPIS N 13 2"), std::string::npos);
   EXPECT_EQ(lines[1], "2305 485");
   // Period 03-24: the year's depreciation is months 1..3 (tax 600, accounting 63).
-  EXPECT_EQ(lines[2], "9|00000321|12|34.56 |2|000005|000123456|000123456|00042|2|A|  49|       100.00|       600.00|7|"
-                      "        63.00|00|123|045|00001234|0 |        |         1.00");
+  EXPECT_EQ(lines[2],
+            "9|00000321|12|34.56 |2|000005|000123456|000123456|00042|2|A|  49|       100.00|       600.00|7|"
+            "        63.00|00|123|045|00001234|0 |        |         1.00");
   EXPECT_EQ(lines[3].substr(0, 20), "0|00000322|12|01    ");
 }
 
@@ -460,8 +465,8 @@ TEST_F(CardDbfTest, AGeneralFileWrittenByPythonDbfIsImported) {
   EXPECT_EQ(a.MATYPDANO, 3);  // 5 becomes 3
   EXPECT_EQ(b.MATYPDANO, 0);  // 9 becomes 0
   EXPECT_EQ(+a.MAPOCETODP, 0);
-  EXPECT_EQ(a.MATYPUCTO, 2);  // 7 back to 2
-  EXPECT_EQ(b.MATYPUCTO, 3);  // 6 becomes 3
+  EXPECT_EQ(a.MATYPUCTO, 2);   // 7 back to 2
+  EXPECT_EQ(b.MATYPUCTO, 3);   // 6 becomes 3
   EXPECT_EQ(a.MADANOPRER, 1);  // "a"
   EXPECT_EQ(a.MAUCTOPRER, 0);  // "N"
   EXPECT_EQ(b.MADANOPRER, 1);

@@ -179,7 +179,8 @@ TEST_F(AssetCodeListsTest, CodesNamesAndFilters) {
   // Code 5 is stored as five blanks and the digit.
   EXPECT_EQ(AssetLocationName("5"), Pad30("Sklad 3"));
   EXPECT_EQ(CodeListCode(s.Current(), kLocationLayout), "     5");
-  for (const char* typed : {"005", "5", " 5", "0000057"}) EXPECT_EQ(AssetLocationName(typed), Pad30("Sklad 3")) << typed;
+  for (const char* typed : {"005", "5", " 5", "0000057"})
+    EXPECT_EQ(AssetLocationName(typed), Pad30("Sklad 3")) << typed;
   EXPECT_EQ(AssetLocationName("9"), "Neumístěno"_kam);
   AssetLocationName("5");
   EXPECT_TRUE(CodeListRecordHasText(s.Current(), kLocationLayout, "SKLAD"));
@@ -251,8 +252,8 @@ TEST_F(AssetCodeListsTest, ClassificationKeyOneRefusesTheSameCombinationAndTheTe
   TProductClassification other = c;
   other.Os = "3 ";
   Add(TAssetListId::Classification, other);  // another OS: key 1 differs
-  EXPECT_FALSE(recfile::AddRecordWithKeys(AssetList(TAssetListId::Classification).File,
-                                          reinterpret_cast<const uint8_t*>(&c)));
+  EXPECT_FALSE(
+      recfile::AddRecordWithKeys(AssetList(TAssetListId::Classification).File, reinterpret_cast<const uint8_t*>(&c)));
   recfile::ResetEngineStatus();
   EXPECT_EQ(ClassificationName("293", "", "2 ", 1).substr(0, 6), "Stroje");
   EXPECT_EQ(ClassificationName("294", "", "2 ", 1), "Nezařazeno"_kam);

@@ -72,12 +72,14 @@ TEST_F(AssetEntryTest, ListLinesMarkTheCardsRetiredInAnEarlierPeriod) {
   c.MAZRUSEN = 0;
   c.MAOBDOBIDO = 202401;
   EXPECT_EQ(AssetStateLine(c, 1)[0], ' ');
-  const std::string header = std::string("  INV.ČÍSLO  NÁZEV POLOŽKY              S K P -  OS    POŘÍZENÍ  CELK.ÚČ.CENA"_kam);
+  const std::string header =
+      std::string("  INV.ČÍSLO  NÁZEV POLOŽKY              S K P -  OS    POŘÍZENÍ  CELK.ÚČ.CENA"_kam);
   EXPECT_EQ(AssetStateHeader(1).substr(0, header.size()), header);
 }
 
 TEST_F(AssetEntryTest, TheMarkedCardsSummary) {
-  EXPECT_EQ(PlainMessageText(AssetSelectionText(2, 1000.0 + 2500.0)), " Výběr     2 za " + std::string(7, ' ') + "3,500.00 Kč ");
+  EXPECT_EQ(PlainMessageText(AssetSelectionText(2, 1000.0 + 2500.0)),
+            " Výběr     2 za " + std::string(7, ' ') + "3,500.00 Kč ");
 }
 
 TEST_F(AssetEntryTest, TheDeletionTestRefusesACardWithHistory) {
@@ -271,11 +273,13 @@ TEST_F(AssetEntryTest, TheSaveChecksOfADocument) {
   cl.Os = "2";
   cl.Name = "Stroje";
   NormalizeClassification(cl);
-  ASSERT_TRUE(recfile::AddRecordWithKeys(AssetList(TAssetListId::Classification).File, reinterpret_cast<const uint8_t*>(&cl)));
+  ASSERT_TRUE(
+      recfile::AddRecordWithKeys(AssetList(TAssetListId::Classification).File, reinterpret_cast<const uint8_t*>(&cl)));
   TProductClassification cl4 = cl;
   cl4.Os = "4";
   NormalizeClassification(cl4);
-  ASSERT_TRUE(recfile::AddRecordWithKeys(AssetList(TAssetListId::Classification).File, reinterpret_cast<const uint8_t*>(&cl4)));
+  ASSERT_TRUE(
+      recfile::AddRecordWithKeys(AssetList(TAssetListId::Classification).File, reinterpret_cast<const uint8_t*>(&cl4)));
   TAssetPostingRule rule{};
   NewAssetPostingRule(rule);
   rule.CISMDRPO = "1";
@@ -298,15 +302,21 @@ TEST_F(AssetEntryTest, TheSaveChecksOfADocument) {
   const int32_t lastYear = common::DMYToDate(5, 6, 2023);
   const Case cases[] = {
       {"complete", [](TAssetMovement&, TAssetCard&) {}, 0, -1, ""},
-      {"no kind", [](TAssetMovement& m, TAssetCard&) { m.Kind = " 0"; }, 1, mfKind, "Druh pohybu majetku musí být vyplněn."},
+      {"no kind", [](TAssetMovement& m, TAssetCard&) { m.Kind = " 0"; }, 1, mfKind,
+       "Druh pohybu majetku musí být vyplněn."},
       {"no date", [](TAssetMovement& m, TAssetCard&) { m.Date = 0; }, 2, mfDate, "Datum nesmí být nulové."},
       {"no name", [](TAssetMovement&, TAssetCard& a) { a.MANAZEV = ""; }, 6, mfName, "Název musí být vyplněn."},
       {"unknown classification", [](TAssetMovement&, TAssetCard& a) { a.MASKP = "320000"; }, 11, mfSkp,
        "Chybná vazba mezi SKP, CZ-CC a OS. Musí existovat záznam v číselníku Klasifikace."},
-      {"increase 10 in group 4", [](TAssetMovement&, TAssetCard& a) { a.MAREOD = "10"; a.MAOS = "4"; a.MAROKVYR = "2024"; }, 13,
-       mfIncrease, "Zvýšení odpisů v prvním roce lze uplatnit pouze u odpisových skupin 1,1a,2,3."},
-      {"increase 10 without a year of manufacture", [](TAssetMovement&, TAssetCard& a) { a.MAREOD = "10"; }, 14, mfYearMade,
-       "Pokud je zadáno zvýšení odpisů musí být zadán i rok výroby."},
+      {"increase 10 in group 4",
+       [](TAssetMovement&, TAssetCard& a) {
+         a.MAREOD = "10";
+         a.MAOS = "4";
+         a.MAROKVYR = "2024";
+       },
+       13, mfIncrease, "Zvýšení odpisů v prvním roce lze uplatnit pouze u odpisových skupin 1,1a,2,3."},
+      {"increase 10 without a year of manufacture", [](TAssetMovement&, TAssetCard& a) { a.MAREOD = "10"; }, 14,
+       mfYearMade, "Pokud je zadáno zvýšení odpisů musí být zadán i rok výroby."},
       {"acquired last year by a kind above 09",
        [lastYear](TAssetMovement& m, TAssetCard& a) {
          m.Kind = "21";
@@ -315,14 +325,22 @@ TEST_F(AssetEntryTest, TheSaveChecksOfADocument) {
        },
        15, mfAcquired, "Rok pořízení musí být roven roku aktuálního období."},
       {"opening accounting depreciation in the year of acquisition",
-       [](TAssetMovement&, TAssetCard& a) { a.MAUOKPR = 500.0; }, 17, mfAccountingStart, "Účetní oprávky musí být nulové."},
-      {"opening tax depreciation in the year of acquisition", [](TAssetMovement&, TAssetCard& a) { a.MADOKPR = 500.0; }, 18,
-       mfTaxStart, "Daňové oprávky musí být nulové."},
-      {"disposal after the period", [](TAssetMovement&, TAssetCard& a) { a.MADVYRAZEN = common::DMYToDate(1, 4, 2024); }, 25,
-       mfDisposalDate, "Datum vyřazení nesmí být větší než poslední datum aktuálního období."},
-      {"accounting by tax while tax stands", [](TAssetMovement&, TAssetCard& a) { a.MATYPUCTO = 2; a.MATYPDANO = 0; }, 30,
-       mfAccountingType, "Nelze nastavit účetní odpis v závislosti na daňovém odpisu, protože daňový odpis je zastaven."},
-      {"no posting rule", [](TAssetMovement& m, TAssetCard&) { m.Kind = "21"; }, 33, mfKind, "Chyba v účetním předpisu."},
+       [](TAssetMovement&, TAssetCard& a) { a.MAUOKPR = 500.0; }, 17, mfAccountingStart,
+       "Účetní oprávky musí být nulové."},
+      {"opening tax depreciation in the year of acquisition", [](TAssetMovement&, TAssetCard& a) { a.MADOKPR = 500.0; },
+       18, mfTaxStart, "Daňové oprávky musí být nulové."},
+      {"disposal after the period",
+       [](TAssetMovement&, TAssetCard& a) { a.MADVYRAZEN = common::DMYToDate(1, 4, 2024); }, 25, mfDisposalDate,
+       "Datum vyřazení nesmí být větší než poslední datum aktuálního období."},
+      {"accounting by tax while tax stands",
+       [](TAssetMovement&, TAssetCard& a) {
+         a.MATYPUCTO = 2;
+         a.MATYPDANO = 0;
+       },
+       30, mfAccountingType,
+       "Nelze nastavit účetní odpis v závislosti na daňovém odpisu, protože daňový odpis je zastaven."},
+      {"no posting rule", [](TAssetMovement& m, TAssetCard&) { m.Kind = "21"; }, 33, mfKind,
+       "Chyba v účetním předpisu."},
   };
   for (const Case& c : cases) {
     TAssetCard a = Card("100", 100000.0);
@@ -363,7 +381,7 @@ TEST_F(AssetEntryTest, AnIncreaseOfDepreciationWantsTheYearOfManufactureToBeTheY
     const char* made;
     bool told;
   } cases[] = {
-      {"10", "2024", false}, {"15", "2023", true}, {"20", "2023", true}, {"10", "", true},
+      {"10", "2024", false}, {"15", "2023", true},  {"20", "2023", true},  {"10", "", true},
       {" 0", "2023", false}, {"00", "1990", false}, {"20", "2024", false},
   };
   for (const auto& c : cases) {
@@ -377,8 +395,9 @@ TEST_F(AssetEntryTest, AnIncreaseOfDepreciationWantsTheYearOfManufactureToBeTheY
     if (!c.told) continue;
     EXPECT_EQ(r.field, mfYearMade);
     EXPECT_EQ(r.title, std::string("Chyba při ukládání"_kam));
-    EXPECT_EQ(r.text,
-              std::string("Zvýšení odpisů lze uplatnit pouze u nového nakoupeného majetku. Rok výroby je rokem nákupu."_kam));
+    EXPECT_EQ(
+        r.text,
+        std::string("Zvýšení odpisů lze uplatnit pouze u nového nakoupeného majetku. Rok výroby je rokem nákupu."_kam));
   }
 }
 
@@ -421,24 +440,24 @@ TEST_F(AssetEntryTest, TheImmediateChecksOfTheFieldsWithTheirTexts) {
          a.MADNAKUPU = lastYear;
        },
        1, false, "Rok pořízení", "Rok pořízení je různý od roku aktuálního období."},
-      {"acquired last year by kind 01", mfAcquired, true, [lastYear](TAssetMovement&, TAssetCard& a) { a.MADNAKUPU = lastYear; },
-       0, false, "", ""},
+      {"acquired last year by kind 01", mfAcquired, true,
+       [lastYear](TAssetMovement&, TAssetCard& a) { a.MADNAKUPU = lastYear; }, 0, false, "", ""},
       {"acquired after the period", mfAcquired, true,
        [](TAssetMovement&, TAssetCard& a) { a.MADNAKUPU = common::DMYToDate(1, 4, 2024); }, 1, false, "Datum pořízení",
        "Datum pořízení nesmí být větší než poslední datum aktuálního období."},
       {"no date of putting into use", mfInUse, true, [](TAssetMovement&, TAssetCard& a) { a.MADZARAZEN = 0; }, 1, false,
        "Datum zařazení", "Datum zařazení musí být zadaný."},
       {"in use before it was acquired", mfInUse, true,
-       [](TAssetMovement&, TAssetCard& a) { a.MADZARAZEN = common::DMYToDate(28, 2, 2024); }, 1, false, "Datum zařazení",
-       "Datum zařazení nesmí být menší než datum pořízení."},
+       [](TAssetMovement&, TAssetCard& a) { a.MADZARAZEN = common::DMYToDate(28, 2, 2024); }, 1, false,
+       "Datum zařazení", "Datum zařazení nesmí být menší než datum pořízení."},
       {"an increase before the acquisition year", mfIncreaseDate, true,
        [lastYear](TAssetMovement&, TAssetCard& a) { a.MADZVYSENI = lastYear; }, 1, false, "Datum zvýšení",
        "Rok zvýšení ceny musí být vyšší nebo roven roku pořízení."},
       {"the same increase date not changed", mfIncreaseDate, false,
        [lastYear](TAssetMovement&, TAssetCard& a) { a.MADZVYSENI = lastYear; }, 0, false, "", ""},
       {"disposed before it was acquired", mfDisposalDate, true,
-       [](TAssetMovement&, TAssetCard& a) { a.MADVYRAZEN = common::DMYToDate(28, 2, 2024); }, 1, false, "Datum vyřazení",
-       "Datum vyřazení je menší než datum pořízení."},
+       [](TAssetMovement&, TAssetCard& a) { a.MADVYRAZEN = common::DMYToDate(28, 2, 2024); }, 1, false,
+       "Datum vyřazení", "Datum vyřazení je menší než datum pořízení."},
       {"disposed before the increase", mfDisposalDate, true,
        [](TAssetMovement&, TAssetCard& a) {
          a.MADZVYSENI = common::DMYToDate(15, 3, 2024);
@@ -522,8 +541,7 @@ TEST_F(AssetEntryTest, ThePriceChecksOfTheMinimumZeroAndNegativePrice) {
     a.MATYPMAJET = c.kind;
     if (c.increased) a.MADZVYSENI = common::DMYToDate(1, 3, 2024);
     TAssetMovement m = MovementDocument("1", "1", a);
-    const TMovementCheck r =
-        CheckMovementPrice(m, "Účetní pořizovací cena"_kam, "Účetní"_kam, c.price, c.changed);
+    const TMovementCheck r = CheckMovementPrice(m, "Účetní pořizovací cena"_kam, "Účetní"_kam, c.price, c.changed);
     EXPECT_EQ(r.number, c.number) << c.what;
     EXPECT_EQ(r.information, c.information) << c.what;
     EXPECT_EQ(r.text, std::string(Utf8ToKamenicky(c.text))) << c.what << ": " << PlainMessageText(r.text);

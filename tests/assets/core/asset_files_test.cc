@@ -103,8 +103,7 @@ TEST_F(AssetFilesTest, FlagFilesHaveTheirFourLinesAndTheLockSpeaksOnlyWhenClosed
     const char* firstLine;
     std::string_view lastLine;
   } const flags[] = {
-      {AssetFileName(5), R"(20\.03\.24  \d\d:\d\d:\d\d)",
-       "Tento soubor označuje udělanou aktualizaci v období."_kam},
+      {AssetFileName(5), R"(20\.03\.24  \d\d:\d\d:\d\d)", "Tento soubor označuje udělanou aktualizaci v období."_kam},
       {AssetFileName(6), R"(20\.03\.2024 \d\d:\d\d:\d\d)",
        "Tento soubor blokuje pořizování dat do již uzavřeného období."_kam},
   };

@@ -166,8 +166,8 @@ class AssetMovementKillTest : public AssetsCoreTest {
         Normalized(applied);
         Normalized(m);
         if (std::memcmp(&applied, &m, sizeof m) != 0)
-          return "card " + std::to_string(which) + ": document " + std::to_string(seq) + " differs from its replay at " +
-                 FirstDifference(&applied, &m, sizeof m);
+          return "card " + std::to_string(which) + ": document " + std::to_string(seq) +
+                 " differs from its replay at " + FirstDifference(&applied, &m, sizeof m);
         ++replayed;
       }
       if (!have) {
@@ -177,9 +177,9 @@ class AssetMovementKillTest : public AssetsCoreTest {
       Normalized(card);
       Normalized(stored);
       if (std::memcmp(&card, &stored, sizeof card) != 0)
-        return "card " + std::to_string(which) + " at " + FirstDifference(&card, &stored, sizeof card) + " (" + std::to_string(int32_t(stored.MAPOCETDOK)) +
-               " documents counted) differs from the replay of its " + std::to_string(int32_t(card.MAPOCETDOK)) +
-               " documents";
+        return "card " + std::to_string(which) + " at " + FirstDifference(&card, &stored, sizeof card) + " (" +
+               std::to_string(int32_t(stored.MAPOCETDOK)) + " documents counted) differs from the replay of its " +
+               std::to_string(int32_t(card.MAPOCETDOK)) + " documents";
     }
     if (recfile::UsedRecordCount(docs) != replayed)
       return std::to_string(recfile::UsedRecordCount(docs)) + " documents stored, " + std::to_string(replayed) +

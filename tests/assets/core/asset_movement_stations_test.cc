@@ -173,11 +173,12 @@ TEST_F(AssetMovementStationsTest, ADocumentSavedAtOneStationRefusesTheOtherStati
 
   // Read again, the card takes station 1's document.
   heldCard() = stored;
-  EXPECT_TRUE(Save(Document("20", "3", [&] {
-                     TAssetCard c = stored;
-                     c.MAVYRCISLO = "X-1";
-                     return c;
-                   }()),
+  EXPECT_TRUE(Save(Document("20", "3",
+                            [&] {
+                              TAssetCard c = stored;
+                              c.MAVYRCISLO = "X-1";
+                              return c;
+                            }()),
                    true));
   ASSERT_TRUE(ReadCard("100", stored, number));
   EXPECT_EQ(stored.MAROKVYR.str(), "2021");

@@ -36,9 +36,8 @@ class AssetMovementsTest : public AssetsCoreTest {
     ResetAssetState();
     ReadAssetPeriodSettings();
     ReadAssetConfiguration();
-    AssetCardNoteHook.Set([this](std::string_view inv, std::string_view note) {
-      notes[common::TrimText(inv)] = std::string(note);
-    });
+    AssetCardNoteHook.Set(
+        [this](std::string_view inv, std::string_view note) { notes[common::TrimText(inv)] = std::string(note); });
     ASSERT_TRUE(OpenAssetState(0, true, 0));
     OpenAssetMovements();
     AddKind("1", mtReceipt);

@@ -113,7 +113,8 @@ TEST_F(AssetPeriodsTest, OneYearOfPostingsClosingsAndTheNewYear) {
   std::vector<TAnnualDepreciation> archive;
   for (int32_t n = 1; n < recfile::FileSizeInRecords(AnnualDepreciationFile()); ++n) {
     TAnnualDepreciation a{};
-    if (recfile::ReadRecordAt(AnnualDepreciationFile(), reinterpret_cast<uint8_t*>(&a), n) && !recfile::IsPointerSet(&a))
+    if (recfile::ReadRecordAt(AnnualDepreciationFile(), reinterpret_cast<uint8_t*>(&a), n) &&
+        !recfile::IsPointerSet(&a))
       archive.push_back(a);
   }
   CloseAnnualDepreciation();

@@ -126,8 +126,8 @@ class AssetPostingFixture : public AssetsCoreTest {
     AssetMovements().Quiet = true;
     AssetMovements().Current = MovementDocument("10", number, card);
     EXPECT_TRUE(SaveMovementDocument(false));
-    EXPECT_TRUE(recfile::AddRecordWithKeys(AssetMovements().File,
-                                           reinterpret_cast<const uint8_t*>(&AssetMovements().Current)));
+    EXPECT_TRUE(
+        recfile::AddRecordWithKeys(AssetMovements().File, reinterpret_cast<const uint8_t*>(&AssetMovements().Current)));
     CloseAssetMovementKinds();
     CloseAssetMovements();
     CloseAssetState();

@@ -83,11 +83,9 @@ TEST_F(AssetPostingRulesTest, DefaultAccountsOfACard) {
     const char* account;
   };
   const TCase cases[] = {
-      {"310000", 0, true, 'P', "022100"},  {"310000", 0, false, 'P', "022109"},
-      {"310000", 2, true, 'P', "000000"},  {"310000", 0, true, 'O', "082100"},
-      {"310000", 0, false, 'O', "082109"}, {"310000", 3, true, 'D', "551000"},
-      {"310000", 3, false, 'D', "551900"}, {"410000", 0, true, 'O', "000000"},
-      {"310000", 0, true, 'Z', "000000"},
+      {"310000", 0, true, 'P', "022100"},  {"310000", 0, false, 'P', "022109"}, {"310000", 2, true, 'P', "000000"},
+      {"310000", 0, true, 'O', "082100"},  {"310000", 0, false, 'O', "082109"}, {"310000", 3, true, 'D', "551000"},
+      {"310000", 3, false, 'D', "551900"}, {"410000", 0, true, 'O', "000000"},  {"310000", 0, true, 'Z', "000000"},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(FindPostingRuleAccount(c.skp, c.type, c.main, c.letter), c.account) << c.skp << " " << c.letter;
@@ -136,7 +134,8 @@ TEST_F(AssetPostingRulesTest, MaCuctoDbfAsDbfreadReadsItAndBack) {
   }
   const orb::testing::TToolResult t = orb::testing::RunTool(
       {"/usr/bin/python3", std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/exchange/fixtures/dbf_layout.py",
-       platform::NativeFileName(dbfName), "CISMDRPO,CISSKPOD,CISSKPDO,ZNMD,SUAUMD,ZNDAL,SUAUDAL,TYPUCTOVAN,PORADI,TYPMAOD,TYPMADO"},
+       platform::NativeFileName(dbfName),
+       "CISMDRPO,CISSKPOD,CISSKPDO,ZNMD,SUAUMD,ZNDAL,SUAUDAL,TYPUCTOVAN,PORADI,TYPMAOD,TYPMADO"},
       "");
   ASSERT_EQ(t.status, 0) << t.err;
   EXPECT_EQ(t.out.substr(0, t.out.find('\n')),

@@ -51,10 +51,10 @@ TEST(AssetPostingAmounts, EveryPostingTypeOfOneDocument) {
     uint8_t type;
     double amount;
   } cases[] = {
-      {0, 0},         {1, 20000},    {2, 20000},    {3, 10000},   {4, 5000},     {5, 1200},    {6, 1000},
-      {7, -200},      {8, 120000},   {9, 110000},   {10, 10000},  {11, 3000},    {12, 92900},  {13, 106150},
-      {14, 18300},    {15, 14850},   {16, 3450},    {17, -3450},  {18, 17100},   {19, 13850},  {20, 3250},
-      {21, -3250},    {22, 5000},    {23, 13250},   {24, 106150}, {25, 92900},   {26, 0},
+      {0, 0},      {1, 20000},  {2, 20000},  {3, 10000},   {4, 5000},   {5, 1200},   {6, 1000},
+      {7, -200},   {8, 120000}, {9, 110000}, {10, 10000},  {11, 3000},  {12, 92900}, {13, 106150},
+      {14, 18300}, {15, 14850}, {16, 3450},  {17, -3450},  {18, 17100}, {19, 13850}, {20, 3250},
+      {21, -3250}, {22, 5000},  {23, 13250}, {24, 106150}, {25, 92900}, {26, 0},
   };
   for (const auto& c : cases)
     EXPECT_DOUBLE_EQ(MovementPostingAmount(c.type, card, after, before, 2, 3), c.amount) << int(c.type);
@@ -84,19 +84,17 @@ TEST_F(AssetPostingTest, SignsOfCancellationsAndRulesAndWhatWritesNothing) {
     bool written;
     double debit;
   } cases[] = {
-      {mtReceipt, 8, 0, true, 100000},
-      {mtReceiptCancel, 8, 0, true, -100000},
-      {mtReceiptCancel, 8, 1, true, 100000},
-      {mtDisposalCancel, 9, 0, true, -100000},
-      {mtReceipt, 0, 0, false, 0},
-      {mtReceipt, 4, 0, false, 0},  // MANAVYSENO 0
+      {mtReceipt, 8, 0, true, 100000},       {mtReceiptCancel, 8, 0, true, -100000},
+      {mtReceiptCancel, 8, 1, true, 100000}, {mtDisposalCancel, 9, 0, true, -100000},
+      {mtReceipt, 0, 0, false, 0},           {mtReceipt, 4, 0, false, 0},  // MANAVYSENO 0
   };
   for (const auto& c : cases) {
     m.Type = c.movementType;
     TAssetPostingRule rule = Rule("10", "022000", "042000", c.postingType);
     rule.ZNMD = c.debitSign;
     ledger::TLinkRecord r{};
-    EXPECT_EQ(FillMovementPosting(rule, m, card, "Příjem"_kam, r), c.written) << int(c.movementType) << "/" << int(c.postingType);
+    EXPECT_EQ(FillMovementPosting(rule, m, card, "Příjem"_kam, r), c.written)
+        << int(c.movementType) << "/" << int(c.postingType);
     if (c.written) {
       EXPECT_DOUBLE_EQ(r.MD.ToDouble(), c.debit);
       EXPECT_DOUBLE_EQ(r.DAL.ToDouble(), 0);

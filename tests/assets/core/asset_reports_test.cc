@@ -171,9 +171,8 @@ TEST_F(AssetReportsTest, TheRememberedVariantIsReadClampedAndWrittenBack) {
     const char* stored;
     int8_t read, used;
   } cases[] = {
-      {arkState, "7", 7, 5}, {arkState, "3", 3, 3},          {arkState, "x", 0, 0},
-      {arkState, "-2", -2, 0}, {arkInventory, "4", 4, 2},    {arkMovements, "1", 1, 1},
-      {arkDepreciation, "9", 9, 4}, {arkPosting, "3", 3, 3},
+      {arkState, "7", 7, 5},     {arkState, "3", 3, 3},     {arkState, "x", 0, 0},        {arkState, "-2", -2, 0},
+      {arkInventory, "4", 4, 2}, {arkMovements, "1", 1, 1}, {arkDepreciation, "9", 9, 4}, {arkPosting, "3", 3, 3},
   };
   for (const auto& t : cases) {
     common::TIniFile f;
@@ -200,9 +199,11 @@ TEST_F(AssetReportsTest, RangesCompareTheValuesFirstCharactersAndEmptyBoundsSetN
     const char *value, *from, *to;
     bool in;
   } cases[] = {
-      {"     5", "     0", "999999", true}, {"", "     0", "999999", false},  // empty below every "from"
-      {"310000", "31", "31", true},        {"320000", "31", "31", false},
-      {"03-23", "01-24", "06-24", true},   // month first
+      {"     5", "     0", "999999", true},
+      {"", "     0", "999999", false},  // empty below every "from"
+      {"310000", "31", "31", true},
+      {"320000", "31", "31", false},
+      {"03-23", "01-24", "06-24", true},  // month first
       {"abc", "", "", true},
   };
   for (const auto& t : cases) EXPECT_EQ(InAssetRange(t.value, {t.from, t.to}), t.in) << t.value;
@@ -229,12 +230,13 @@ TEST_F(AssetReportsTest, StateReportListsTheCardsOfThePeriodWithGroupLinesTotalA
   const std::string dims = "    1  " + std::string("   2  ") + "   3";
   std::vector<std::string> expected = {
       K(" S K P - OS Inv.číslo  Název                        Pořízení  Pořizov.cena   Oprávky KPR  Odpisy OPR   "
-        "Zůstat.cena ") + L5(3) + " " + L5(4) + " " + L5(6),
+        "Zůstat.cena ") +
+          L5(3) + " " + L5(4) + " " + L5(6),
       std::string(132, '-'),
-      " 31-00-00 1  " + std::string("       1") + "  " + FixedText("Soustruh", 28) + " 02.01.25 " + A(100000, 13) + " " + A(0, 13) + " " +
-          A(1667, 11) + " " + A(98333, 13) + " " + dims,
-      " 31-00-00 1  " + std::string("       2") + "  " + FixedText("Frezka", 28) + " 02.01.25 " + A(60000, 13) + " " + A(12000, 13) + " " +
-          A(1000, 11) + " " + A(47000, 13) + " " + dims,
+      " 31-00-00 1  " + std::string("       1") + "  " + FixedText("Soustruh", 28) + " 02.01.25 " + A(100000, 13) +
+          " " + A(0, 13) + " " + A(1667, 11) + " " + A(98333, 13) + " " + dims,
+      " 31-00-00 1  " + std::string("       2") + "  " + FixedText("Frezka", 28) + " 02.01.25 " + A(60000, 13) + " " +
+          A(12000, 13) + " " + A(1000, 11) + " " + A(47000, 13) + " " + dims,
       "-31-00-00 1  " + K("Nezařazeno ") + std::string(37, '-') +
           "--- 160000,00 ---- 12000,00 --- 2667,00 --- 145333,00 " + std::string(17, '-'),
       K("==== Za oddíl SKP : 31 Nezařazeno ") + std::string(27, '=') +
@@ -260,8 +262,8 @@ TEST_F(AssetReportsTest, RetiredReportListsTheCardsRetiredInThePeriodRangeButNot
     return c;
   };
   PutCard(retired("1", "Auto", 202501, 0));
-  PutCard(retired("2", "Lis", 202412, 0));      // retired before the range
-  PutCard(retired("3", "Deleny", 202501, 1));   // split original
+  PutCard(retired("2", "Lis", 202412, 0));               // retired before the range
+  PutCard(retired("3", "Deleny", 202501, 1));            // split original
   PutCard(Card("4", "Soustruh", "310000", "1 ", 1000));  // in the register
   WithState([&] {
     TAssetReportConditions c = NewAssetReportConditions(arkRetired, 'U');
@@ -270,7 +272,8 @@ TEST_F(AssetReportsTest, RetiredReportListsTheCardsRetiredInThePeriodRangeButNot
     EXPECT_TRUE(RunRetiredAssetReport(c));
   });
   std::vector<std::string> expected = {
-      K("Inv.číslo  Název                     S K P -  OS Pořízení  Pořizov.cena  Oprávky KPR  Odpisy OPR   Zůstat.cena  "
+      K("Inv.číslo  Název                     S K P -  OS Pořízení  Pořizov.cena  Oprávky KPR  Odpisy OPR   "
+        "Zůstat.cena  "
         "Vyřazení  DP Doklad"),
       std::string(132, '-'),
       " " + std::string("       1") + "  " + FixedText("Auto", 25) + " 42-00-00 2  02.01.25 " + A(300000, 13) + " " +
@@ -342,8 +345,8 @@ TEST_F(AssetReportsTest, DepreciationReportGivesTheMonthAndTheYearToDateOfThePer
     const std::vector<std::string> body = Body(AssetFileName(13));
     ASSERT_GE(body.size(), 5u);
     EXPECT_EQ(body[1], std::string(124, '-'));
-    EXPECT_EQ(body[2], "         1  31-00-00 1   " + FixedText("Soustruh", 30) + "     1   31.01.25  " + A(t.month, 13) +
-                           "  " + A(t.year, 13) + "      0      0      0")
+    EXPECT_EQ(body[2], "         1  31-00-00 1   " + FixedText("Soustruh", 30) + "     1   31.01.25  " +
+                           A(t.month, 13) + "  " + A(t.year, 13) + "      0      0      0")
         << t.period;
     EXPECT_EQ(body[3], std::string(124, '='));
     EXPECT_EQ(body[4], K("   Součet za sestavu") + Blanks(54) + A(t.month, 13) + "  " + A(t.year, 13)) << t.period;
@@ -355,8 +358,9 @@ TEST_F(AssetReportsTest, DepreciationVariantsWithNoCardPassingCloseTheirGroupsUn
   const std::string nz = K("Nezařazeno ");
   const std::string zero13 = "-------- 0,00", zero14 = "--------- 0,00";
   const std::string eq13 = "======== 0,00", eq14 = "========= 0,00", eq15 = "========== 0,00";
-  const std::string centre = "=== Celkem za " + DimensionColumnText(3, 9) + " : " + " =====" +
-                             ReportPad(ReportCut(codelists::GetCostCentreName(""), 40) + " ", '=', 47) + eq13 + " " + eq15 + " " + std::string(15, '=');
+  const std::string centre = "=== Celkem za " + DimensionColumnText(3, 9) + " : " +
+                             " =====" + ReportPad(ReportCut(codelists::GetCostCentreName(""), 40) + " ", '=', 47) +
+                             eq13 + " " + eq15 + " " + std::string(15, '=');
   const struct {
     int variant;
     std::vector<std::string> groups;
@@ -369,8 +373,8 @@ TEST_F(AssetReportsTest, DepreciationVariantsWithNoCardPassingCloseTheirGroupsUn
         K("==== Za oddíl SKP :    ") + nz + std::string(39, '=') + eq13 + " " + eq14 + " " + "===", ""}},
       {2, {"    " + nz + Blanks(41) + "         0,00" + " " + "         0,00"}},
       {3,
-       {K("=== Za oddíl SKP :    ") + nz + std::string(46, '=') + eq13 + " " + eq15 + " " + std::string(15, '='), centre,
-        ""}},
+       {K("=== Za oddíl SKP :    ") + nz + std::string(46, '=') + eq13 + " " + eq15 + " " + std::string(15, '='),
+        centre, ""}},
       {4, {}},
   };
   for (const auto& t : cases) {
@@ -386,7 +390,10 @@ TEST_F(AssetReportsTest, DepreciationVariantsWithNoCardPassingCloseTheirGroupsUn
     ASSERT_GE(body.size(), 2 + t.groups.size() + 2) << t.variant;
     const std::vector<std::string> groups(body.begin() + 2, body.begin() + 2 + long(t.groups.size()));
     EXPECT_THAT(groups, ElementsAreArray(t.groups)) << t.variant;
-    EXPECT_EQ(body[2 + t.groups.size()], std::string(size_t(t.variant == 1 ? 105 : t.variant == 2 ? 85 : 124), '='))
+    EXPECT_EQ(body[2 + t.groups.size()], std::string(size_t(t.variant == 1   ? 105
+                                                            : t.variant == 2 ? 85
+                                                                             : 124),
+                                                     '='))
         << t.variant;
   }
 }
@@ -557,9 +564,9 @@ TEST_F(AssetReportsTest, MovementReportGroupsTheDocumentsOfThePeriodByKindWithin
   ASSERT_EQ(viewed, std::vector<std::string>{AssetFileName(12)});
   EXPECT_THAT(viewed[0], HasSubstr("MA_POHY"));
   auto item = [&](const TAssetMovement& m, const TAssetCard& k, double month, double residual, double disposal) {
-    return " " + m.Number.str() + " " + m.Kind.str() + " " + m.Invoice.str() + " 31-00-00 1   " + k.MAINVCIS.str() + " " +
-           FixedText(k.MANAZEV.view(), 12) + "     1     2     3 " + A(double(k.MAUPORICEN), 13) + " " + A(month, 13) +
-           " " + A(residual, 13) + " " + A(disposal, 13);
+    return " " + m.Number.str() + " " + m.Kind.str() + " " + m.Invoice.str() + " 31-00-00 1   " + k.MAINVCIS.str() +
+           " " + FixedText(k.MANAZEV.view(), 12) + "     1     2     3 " + A(double(k.MAUPORICEN), 13) + " " +
+           A(month, 13) + " " + A(residual, 13) + " " + A(disposal, 13);
   };
   std::vector<std::string> expected = {
       K(" Doklad DP    Faktura S K P -  OS Inv.číslo Název        ") + L5(3) + " " + L5(4) + " " + L5(6) +
@@ -570,10 +577,12 @@ TEST_F(AssetReportsTest, MovementReportGroupsTheDocumentsOfThePeriodByKindWithin
       "-- Celkem za DP : 10 Druh " + std::string(49, '-') + "--- 160000,00 ----- 2667,00 --- 145333,00 -------- 0,00 -",
       item(stored[2], two, 1000, 47000, 5000),
       "-- Celkem za DP : 65 Druh " + std::string(49, '-') + "---- 60000,00 ----- 1000,00 ---- 47000,00 ----- 5000,00 -",
-      "== Celkem za obdobi : 01-25  " + std::string(46, '=') + "=== 220000,00 ===== 3667,00 === 192333,00 ===== 5000,00 =",
+      "== Celkem za obdobi : 01-25  " + std::string(46, '=') +
+          "=== 220000,00 ===== 3667,00 === 192333,00 ===== 5000,00 =",
       "",
       std::string(132, '='),
-      K("   Součet za sestavu") + Blanks(55) + A(220000, 13) + " " + A(3667, 13) + " " + A(192333, 13) + " " + A(5000, 13),
+      K("   Součet za sestavu") + Blanks(55) + A(220000, 13) + " " + A(3667, 13) + " " + A(192333, 13) + " " +
+          A(5000, 13),
       "",
       "",
       K(" Podmínky výpisu "),
@@ -595,9 +604,7 @@ TEST_F(AssetReportsTest, CardPrintFieldsFollowTheirListsAndFormats) {
   SaveReceipt(card, "     5");
   std::string note(300, 'x');
   note += '\x1A';
-  AssetCardNoteTextHook.Set([&](std::string_view inventory) {
-    return inventory == "       1" ? note : std::string();
-  });
+  AssetCardNoteTextHook.Set([&](std::string_view inventory) { return inventory == "       1" ? note : std::string(); });
   ASSERT_TRUE(OpenAssetState(0, false, 0));
   OpenAssetMovements();
   OpenAssetMovementKinds();
@@ -647,7 +654,9 @@ TEST_F(AssetReportsTest, CardPrintFieldsFollowTheirListsAndFormats) {
 }
 
 TEST_F(AssetReportsTest, ANoteIsCutAtItsEndMarkOrAt254Characters) {
-  EXPECT_EQ(PrintedNoteText(std::string("abc\x1A" "def")), "abc");
+  EXPECT_EQ(PrintedNoteText(std::string("abc\x1A"
+                                        "def")),
+            "abc");
   EXPECT_EQ(PrintedNoteText(std::string(400, 'y')).size(), kMaxPrintedNote);
   EXPECT_EQ(PrintedNoteText(""), "");
 }

@@ -66,8 +66,8 @@ class DepreciationTest : public AssetTablesTest {
     plan.Years[0] = 25.0;
     plan.Further = 10.0;
     NormalizeAccountingPlan(plan);
-    ASSERT_TRUE(recfile::AddRecordWithKeys(AssetList(TAssetListId::Plans).File,
-                                           reinterpret_cast<const uint8_t*>(&plan)));
+    ASSERT_TRUE(
+        recfile::AddRecordWithKeys(AssetList(TAssetListId::Plans).File, reinterpret_cast<const uint8_t*>(&plan)));
     MessageLineHook.Set([this](std::string_view t) { messageLine = std::string(t); });
   }
   void TearDown() override {
@@ -81,8 +81,8 @@ class DepreciationTest : public AssetTablesTest {
     g.Name = "Skupina";
     for (size_t i = 0; i < 6; ++i) g.Rates[i] = rates[i];
     NormalizeTaxDepreciationGroup(g);
-    ASSERT_TRUE(recfile::AddRecordWithKeys(AssetList(TAssetListId::TaxGroups).File,
-                                           reinterpret_cast<const uint8_t*>(&g)));
+    ASSERT_TRUE(
+        recfile::AddRecordWithKeys(AssetList(TAssetListId::TaxGroups).File, reinterpret_cast<const uint8_t*>(&g)));
   }
   // A card of group "001 " put into use and acquired on 1 January 2025:
   // straight-line tax on 100000, accounting by the tax method, 100 % use.
@@ -130,9 +130,8 @@ class DepreciationTest : public AssetTablesTest {
 TEST_F(DepreciationTest, RoundingGoesHalfUpToHundredthsThenUpToWholeCrowns) {
   const struct {
     double in, out;
-  } cases[] = {{100.004, 100},   {100.006, 101},   {-100.4, -100},  {1666.64, 1667}, {1666.666, 1667},
-               {1698.63, 1699}, {100, 100},       {-100, -100},     {0.004, 0},      {-0.6, 0},
-               {2499.995, 2500}, {1533.876, 1534}};
+  } cases[] = {{100.004, 100}, {100.006, 101}, {-100.4, -100}, {1666.64, 1667}, {1666.666, 1667}, {1698.63, 1699},
+               {100, 100},     {-100, -100},   {0.004, 0},     {-0.6, 0},       {2499.995, 2500}, {1533.876, 1534}};
   for (const auto& c : cases) {
     double x = c.in;
     RoundDepreciation(x);
@@ -154,8 +153,8 @@ TEST_F(DepreciationTest, YearlyAmountsOfEveryMethod) {
          c.MAPROCVYU = 50.0;
        },
        20000, 20000},
-      {"straight-line, improved price", [](TAssetCard& c) { c.MADZVYSENI = common::DMYToDate(1, 3, 2024); },
-       33300, 33300},
+      {"straight-line, improved price", [](TAssetCard& c) { c.MADZVYSENI = common::DMYToDate(1, 3, 2024); }, 33300,
+       33300},
       {"accelerated, first year, increase 10 %",
        [](TAssetCard& c) {
          c.MATYPDANO = tmAccelerated;
@@ -241,32 +240,59 @@ TEST_F(DepreciationTest, AYearOfRunsStoresTheMonthsOfTheIntervalAndMode) {
       {"tax_planned_monthly", 2025, diMonthly, ynYes, [](TAssetCard&) {}, 'D', {}, 20000},
       {"tax_planned_quarterly", 2025, diQuarterly, ynYes, [](TAssetCard&) {}, 'D', {}, 20000},
       {"tax_days_2025", 2025, diMonthly, ynNo, [](TAssetCard&) {}, 'D', {}, 20000},
-      {"tax_days_2024", 2024, diMonthly, ynNo,
+      {"tax_days_2024",
+       2024,
+       diMonthly,
+       ynNo,
        [](TAssetCard& c) {
          c.MADZARAZEN = c.MADNAKUPU = common::DMYToDate(1, 1, 2024);
          c.MAOBDOBIOD = 202401;
        },
-       'D', {}, 20000},
-      {"accounting_days_from_15_03_2025", 2025, diMonthly, ynNo,
+       'D',
+       {},
+       20000},
+      {"accounting_days_from_15_03_2025",
+       2025,
+       diMonthly,
+       ynNo,
        [](TAssetCard& c) {
          c.MATYPUCTO = amEven;
          c.MACELKUCEN = 90000.0;
          c.MADNAKUPU = common::DMYToDate(15, 3, 2025);
          c.MAOBDOBIOD = 202503;
        },
-       'U', {}, 24000},
-      {"accounting_planned_from_15_03_2025", 2025, diMonthly, ynYes,
+       'U',
+       {},
+       24000},
+      {"accounting_planned_from_15_03_2025",
+       2025,
+       diMonthly,
+       ynYes,
        [](TAssetCard& c) {
          c.MATYPUCTO = amEven;
          c.MACELKUCEN = 90000.0;
          c.MADNAKUPU = common::DMYToDate(15, 3, 2025);
          c.MAOBDOBIOD = 202503;
        },
-       'U', {}, 24000},
-      {"straight-line, half-yearly, planned", 2025, diHalfYearly, ynYes, [](TAssetCard&) {}, 'D',
-       {0, 0, 0, 0, 0, 17143, 0, 0, 0, 0, 0, 2857}, 20000},
-      {"straight-line, yearly", 2025, diYearly, ynYes, [](TAssetCard&) {}, 'D',
-       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20000}, 20000},
+       'U',
+       {},
+       24000},
+      {"straight-line, half-yearly, planned",
+       2025,
+       diHalfYearly,
+       ynYes,
+       [](TAssetCard&) {},
+       'D',
+       {0, 0, 0, 0, 0, 17143, 0, 0, 0, 0, 0, 2857},
+       20000},
+      {"straight-line, yearly",
+       2025,
+       diYearly,
+       ynYes,
+       [](TAssetCard&) {},
+       'D',
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20000},
+       20000},
       {"accelerated first year, planned", 2025, diMonthly, ynYes,
        [](TAssetCard& c) {
          c.MATYPDANO = tmAccelerated;
@@ -281,20 +307,30 @@ TEST_F(DepreciationTest, AYearOfRunsStoresTheMonthsOfTheIntervalAndMode) {
          c.MACELKDCEN = 36000.0;
        },
        'D', Months(12, 1000), 12000},
-      {"special, quarterly", 2025, diQuarterly, ynNo,
+      {"special, quarterly",
+       2025,
+       diQuarterly,
+       ynNo,
        [](TAssetCard& c) {
          c.MATYPDANO = tmSpecial;
          c.MAPOCETODP = 36;
          c.MACELKDCEN = 36000.0;
        },
-       'D', {0, 0, 3000, 0, 0, 3000, 0, 0, 3000, 0, 0, 3000}, 12000},
-      {"special, 7 months of 10000: unrounded, then capped at the price", 2025, diMonthly, ynYes,
+       'D',
+       {0, 0, 3000, 0, 0, 3000, 0, 0, 3000, 0, 0, 3000},
+       12000},
+      {"special, 7 months of 10000: unrounded, then capped at the price",
+       2025,
+       diMonthly,
+       ynYes,
        [](TAssetCard& c) {
          c.MATYPDANO = tmSpecial;
          c.MAPOCETODP = 7;
          c.MACELKDCEN = 10000.0;
        },
-       'D', {1e4 / 7, 1e4 / 7, 1e4 / 7, 1e4 / 7, 1e4 / 7, 1e4 / 7, 1e4 / 7, 0, 0, 0, 0, 0}, 10000},
+       'D',
+       {1e4 / 7, 1e4 / 7, 1e4 / 7, 1e4 / 7, 1e4 / 7, 1e4 / 7, 1e4 / 7, 0, 0, 0, 0, 0},
+       10000},
   };
   for (const auto& r : rows) {
     AssetPeriodSettings().DepreciationInterval = r.interval;

@@ -114,8 +114,12 @@ class ColumnKindsTest : public ::testing::Test {
     perUnit.groupKey = true;
     perUnit.groupsByKey = true;
     c.push_back(perUnit);
-    BeginCatalogue(std::move(c), 2, [this](std::vector<double>& s) { s = {double(r.Amount), double(r.Amount)}; },
-                   reinterpret_cast<uint8_t*>(&r), nullptr);
+    BeginCatalogue(
+        std::move(c), 2,
+        [this](std::vector<double>& s) {
+          s = {double(r.Amount), double(r.Amount)};
+        },
+        reinterpret_cast<uint8_t*>(&r), nullptr);
     print::ResetReportGenerator();
     RegisterColumns({fNumber, fPeriod, fDate, fAmount, fAverage, fKind, fFlag, fName, fCount, fKindName, fWord, fLong,
                      fTime, fLetter, fItem, fPerUnit});
@@ -246,8 +250,7 @@ TEST_F(ColumnKindsTest, ConditionsCompareByTheirKind) {
       {"digits 5..12, value 13", [&] { r.Number = "13"; }, fNumber, "N"},
       {"digits 5..12, value 4", [&] { r.Number = "4"; }, fNumber, "N"},
       // Periods compare in time order across the year.
-      {"period 11-98..02-99, 12-98", [&] { b[fPeriod].textFrom = "11-98", b[fPeriod].textTo = "02-99"; }, fPeriod,
-       "A"},
+      {"period 11-98..02-99, 12-98", [&] { b[fPeriod].textFrom = "11-98", b[fPeriod].textTo = "02-99"; }, fPeriod, "A"},
       {"period 11-98..02-99, 01-99", [&] { r.Period = "01-99"; }, fPeriod, "A"},
       {"period 11-98..02-99, 03-99", [&] { r.Period = "03-99"; }, fPeriod, "N"},
       {"period 11-98..02-99, 10-98", [&] { r.Period = "10-98"; }, fPeriod, "N"},
@@ -315,12 +318,9 @@ TEST_F(ColumnKindsTest, WordLongTimeLetterAndStockItemTexts) {
     uint8_t field;
     std::string value, ownGroup, otherGroup;
   } cases[] = {
-      {fWord, "   42 ", "-- 42#", "------"},
-      {fLong, "       -5 ", "------ -5#", "----------"},
-      {fTime, "01:02:03 ", "01:02:03#", "---------"},
-      {fLetter, "H ", "H#", "- "},
-      {fItem, "123456 ", "123456#", "-------"},
-      {fPerUnit, "     1234.500 ", "---- 1234.500#", "--------------"},
+      {fWord, "   42 ", "-- 42#", "------"},          {fLong, "       -5 ", "------ -5#", "----------"},
+      {fTime, "01:02:03 ", "01:02:03#", "---------"}, {fLetter, "H ", "H#", "- "},
+      {fItem, "123456 ", "123456#", "-------"},       {fPerUnit, "     1234.500 ", "---- 1234.500#", "--------------"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Ask(c.field, print::crText), c.value) << int(c.field);
@@ -360,8 +360,7 @@ TEST_F(ColumnKindsTest, WordLongTimeLetterAndStockItemConditions) {
       {"letter after the reset, H", [&] { r.Letter = 'H'; }, fLetter, "A"},
       {"letter after the reset, none", [&] { r.Letter = 0; }, fLetter, "N"},
       {"letter after the reset, small h", [&] { r.Letter = 'h'; }, fLetter, "N"},
-      {"letter D..H, I", [&] { b[fLetter].letterFrom = 'D', b[fLetter].letterTo = 'H', r.Letter = 'I'; }, fLetter,
-       "N"},
+      {"letter D..H, I", [&] { b[fLetter].letterFrom = 'D', b[fLetter].letterTo = 'H', r.Letter = 'I'; }, fLetter, "N"},
       // Item numbers compare in their stored form: "12" is "120000".
       {"item after the reset, 123456", [&] { r.Item = "123456"; }, fItem, "A"},
       {"item 12..13, 12", [&] { b[fItem].textFrom = "12", b[fItem].textTo = "13", r.Item = "12"; }, fItem, "A"},

@@ -201,10 +201,17 @@ TEST_F(LzhArchiveTest, MasksSelectByEightAndThree) {
     const char* name;
     bool selected;
   } cases[] = {
-      {&all, "TEXT.TXT", true},          {&all, "longfilename.txt", false}, {&all, "a.html", false},
-      {&all, "SUB\\X.DAT", true},        {&all, "README", true},            {&txt, "text.txt", true},
-      {&txt, "sub/inner.txt", true},     {&txt, "noise.bin", false},        {&q, "A.B", true},
-      {&q, "AB.B", true},                {&q, "ABC.B", false},
+      {&all, "TEXT.TXT", true},
+      {&all, "longfilename.txt", false},
+      {&all, "a.html", false},
+      {&all, "SUB\\X.DAT", true},
+      {&all, "README", true},
+      {&txt, "text.txt", true},
+      {&txt, "sub/inner.txt", true},
+      {&txt, "noise.bin", false},
+      {&q, "A.B", true},
+      {&q, "AB.B", true},
+      {&q, "ABC.B", false},
   };
   for (const auto& c : cases) EXPECT_EQ(LzhNameSelected(*c.masks, c.name), c.selected) << c.name;
   EXPECT_TRUE(LzhNameSelected(TLzhMaskList{}, "anything.at.all"));
@@ -232,12 +239,44 @@ TEST_F(LzhArchiveTest, StatusWords) {
       {"a stub of 2000 bytes before the archive", std::string(2000, '\0') + base, {}, 0, true},
       {"the first header beyond 2048 bytes", std::string(2100, '\0') + base, {}, kLzhNoHeader, false},
       {"no member matches", base, {"X*.*"}, kLzhNoMatch, false},
-      {"-lh6-", [&] { auto a = base; PatchHeader(a, 0, 2, "-lh6-"); return a; }(), {}, kLzhUnknownMethod, false},
-      {"-lz5-", [&] { auto a = base; PatchHeader(a, 0, 2, "-lz5-"); return a; }(), {}, kLzhBadLh5Id, false},
-      {"a bad checksum", [&] { auto a = base; a[1] = char(a[1] + 1); return a; }(), {}, kLzhBadHeader, false},
+      {"-lh6-",
+       [&] {
+         auto a = base;
+         PatchHeader(a, 0, 2, "-lh6-");
+         return a;
+       }(),
+       {},
+       kLzhUnknownMethod,
+       false},
+      {"-lz5-",
+       [&] {
+         auto a = base;
+         PatchHeader(a, 0, 2, "-lz5-");
+         return a;
+       }(),
+       {},
+       kLzhBadLh5Id,
+       false},
+      {"a bad checksum",
+       [&] {
+         auto a = base;
+         a[1] = char(a[1] + 1);
+         return a;
+       }(),
+       {},
+       kLzhBadHeader,
+       false},
       {"level 2", Read(Jlha("l2.lzh", "2o5", {"text.txt"})), {}, kLzhBadHeader, false},
       {"cut inside the packed data", base.substr(0, base.size() / 2), {}, kLzhBadHeader, false},
-      {"a stored member's byte changed", [&] { auto a = stored; a[40] ^= 1; return a; }(), {}, kLzhCrcLh0Lh1, true},
+      {"a stored member's byte changed",
+       [&] {
+         auto a = stored;
+         a[40] ^= 1;
+         return a;
+       }(),
+       {},
+       kLzhCrcLh0Lh1,
+       true},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -346,8 +385,9 @@ TEST_F(LzhArchiveTest, NamesStayBelowTheOutputFolder) {
   const struct {
     const char* name;
     int outcome;
-  } cases[] = {{"..\\evil.txt", kPassedOver}, {"sub/../../evil.txt", kPassedOver}, {"\\evil.txt", kWritten},
-               {"/evil.txt", kWritten},      {"C:evil.txt", kWritten},         {"C:\\evil.txt", kWritten},
+  } cases[] = {{"..\\evil.txt", kPassedOver}, {"sub/../../evil.txt", kPassedOver},
+               {"\\evil.txt", kWritten},      {"/evil.txt", kWritten},
+               {"C:evil.txt", kWritten},      {"C:\\evil.txt", kWritten},
                {"link\\evil.txt", kRefused}};
   for (bool keep : {true, false})
     for (const auto& c : cases) {
@@ -399,10 +439,13 @@ TEST_F(LzhArchiveTest, MutatedArchivesStayInsideTheirFolder) {
     const int edits = 1 + int(r() % 8);
     for (int e = 0; e < edits; ++e) {
       switch (r() % 4) {
-        case 0: a[r() % a.size()] = char(r()); break;                                // any byte
-        case 1: a[r() % std::min<size_t>(a.size(), 64)] = char(r()); break;          // a header byte
-        case 2: a.resize(r() % (a.size() + 1)); if (a.empty()) a = "x"; break;        // cut
-        default: a[r() % a.size()] ^= char(1u << (r() % 8)); break;                   // one bit
+        case 0: a[r() % a.size()] = char(r()); break;                        // any byte
+        case 1: a[r() % std::min<size_t>(a.size(), 64)] = char(r()); break;  // a header byte
+        case 2:
+          a.resize(r() % (a.size() + 1));
+          if (a.empty()) a = "x";
+          break;                                                     // cut
+        default: a[r() % a.size()] ^= char(1u << (r() % 8)); break;  // one bit
       }
     }
     fs::remove_all(box);

@@ -31,7 +31,7 @@ TEST_F(ConsoleSettingsTest, WindowSizeRules) {
     bool firstStart;
     TConsoleSize written;
   } cases[] = {
-      {{240, 90}, true, {200, 90}}, {{240, 90}, false, {240, 90}}, {{64, 20}, true, {80, 25}},
+      {{240, 90}, true, {200, 90}}, {{240, 90}, false, {240, 90}},  {{64, 20}, true, {80, 25}},
       {{64, 20}, false, {80, 25}},  {{300, 250}, true, {200, 200}},
   };
   for (const auto& c : cases)

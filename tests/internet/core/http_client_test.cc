@@ -27,7 +27,6 @@ namespace {
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
-
 class HttpClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -69,7 +68,8 @@ TEST_F(HttpClientTest, AShortAnswerIsTheFirst255CharactersOfOneReadAndTheRequest
 }
 
 TEST_F(HttpClientTest, AnotherStatusOrNoServerGivesTheServersNameWithTheNotice) {
-  TLocalHttpServer server([](const TSeenRequest&) { return TLocalHttpServer::Answer("HTTP/1.0 404 Not Found", "", "no"); });
+  TLocalHttpServer server(
+      [](const TSeenRequest&) { return TLocalHttpServer::Answer("HTTP/1.0 404 Not Found", "", "no"); });
   const std::string closed = "127.0.0.1:" + std::to_string(TLocalHttpServer::ClosedPort());
   for (const std::string& host : {server.Host(), closed}) {
     bool ok = true;
@@ -85,7 +85,8 @@ TEST_F(HttpClientTest, AnotherStatusOrNoServerGivesTheServersNameWithTheNotice) 
 
 TEST_F(HttpClientTest, AnAnswerWithoutStatusLineCountsAsStatus200) {
   // A daytime server answers the request with its line and closes.
-  TLocalHttpServer server([](const TSeenRequest&) { return std::string("\n61090 26-03-31 21:59:58 50 0 0 0.0 UTC(NIST) *\n"); });
+  TLocalHttpServer server(
+      [](const TSeenRequest&) { return std::string("\n61090 26-03-31 21:59:58 50 0 0 0.0 UTC(NIST) *\n"); });
   bool ok = false;
   const std::string answer = HttpGetToString("Orbanex", server.Host(), "", 13, ok);
   EXPECT_TRUE(ok);
@@ -143,9 +144,8 @@ TEST_F(HttpClientTest, ADownloadFollowsTheProtocolAndLeavesNoPartialFile) {
       {"data", TLocalHttpServer::Answer("HTTP/1.1 200 OK", "", data), true, "", data},
       {"refused", TLocalHttpServer::Answer("HTTP/1.1 200 OK", "X-Status-msg: " + refusal + "\r\n", ""), false,
        "Pro datum 15.03.2026 číselníky neexistují", ""},
-      {"chunked",
-       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + std::string("5\r\nhello\r\n0\r\n\r\n"), false, "",
-       ""},
+      {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + std::string("5\r\nhello\r\n0\r\n\r\n"),
+       false, "", ""},
       {"cut short", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + std::string(50, 'x'), false,
        "Chyba čtení z Internetu.", ""},
   };
@@ -155,8 +155,9 @@ TEST_F(HttpClientTest, ADownloadFollowsTheProtocolAndLeavesNoPartialFile) {
     std::ofstream(out) << "old contents";
     std::vector<std::pair<int32_t, int32_t>> calls;
     bool ok = !c.ok;
-    const std::string message = DownloadFromService(server.Host(), "ws_intras.php?DATUM=20260315", out.string(),
-                                                    [&](int32_t r, int32_t t) { calls.emplace_back(r, t); }, ok);
+    const std::string message = DownloadFromService(
+        server.Host(), "ws_intras.php?DATUM=20260315", out.string(),
+        [&](int32_t r, int32_t t) { calls.emplace_back(r, t); }, ok);
     EXPECT_EQ(ok, c.ok) << c.name;
     EXPECT_EQ(KamenickyToUtf8(message), c.message) << c.name;
     ASSERT_TRUE(fs::exists(out)) << c.name;
@@ -188,7 +189,9 @@ TEST_F(HttpClientTest, ASilentServerOrEscEndsTheDownloadAndLeavesNoPartialFile) 
     std::string answer;
     std::string message;  // UTF-8
   } const cases[] = {
-      {"silent from the start", false, "", "\x03" "127.0.0.1"},
+      {"silent from the start", false, "",
+       "\x03"
+       "127.0.0.1"},
       {"Esc", true, "", "Přenos dat byl přerušen."},
   };
   for (const auto& c : cases) {
@@ -201,8 +204,8 @@ TEST_F(HttpClientTest, ASilentServerOrEscEndsTheDownloadAndLeavesNoPartialFile) 
     const fs::path out = folder / "INTRAS.ZIP";
     std::ofstream(out) << "old contents";
     bool ok = true;
-    const std::string message =
-        DownloadFromService(server.Host(), "ws_intras.php", out.string(), [](int32_t, int32_t) {}, ok);
+    const std::string message = DownloadFromService(
+        server.Host(), "ws_intras.php", out.string(), [](int32_t, int32_t) {}, ok);
     EXPECT_FALSE(ok) << c.name;
     EXPECT_THAT(KamenickyToUtf8(message), HasSubstr(c.message)) << c.name;
     EXPECT_EQ(ReadFile(out), "") << c.name;
@@ -221,9 +224,8 @@ TEST_F(HttpClientTest, ADownloadThatCannotCreateItsFileSaysSo) {
 }
 
 TEST_F(HttpClientTest, AMultipartUploadSendsTheWholeFileUnderABoundaryItDoesNotHold) {
-  TLocalHttpServer server([](const TSeenRequest&) {
-    return TLocalHttpServer::Answer("HTTP/1.1 200 OK", "X-Test: 1\r\n", "inserted 2");
-  });
+  TLocalHttpServer server(
+      [](const TSeenRequest&) { return TLocalHttpServer::Answer("HTTP/1.1 200 OK", "X-Test: 1\r\n", "inserted 2"); });
   const fs::path upload = folder / "ESHOP.SQL", answer = folder / "ESHOP.LOG";
   std::ofstream(upload, std::ios::binary) << std::string("INSERT 1;\nINSERT 2;\0ignored", 28);
   std::string host, path;
@@ -262,7 +264,8 @@ TEST_F(HttpClientTest, TheShopUploadPostsToTheScriptUnderTheAddressesFolder) {
   TLocalHttpServer server([](const TSeenRequest&) { return TLocalHttpServer::Answer("HTTP/1.1 200 OK", "", "ok"); });
   const fs::path upload = folder / "ESHOP.SQL", answer = folder / "ESHOP.LOG";
   std::ofstream(upload, std::ios::binary) << "TRUNCATE TABLE `obchod`.`products`";
-  EXPECT_TRUE(PostShopSqlScript("http://" + server.Host() + "/eshop", "_orb_sql.php", upload.string(), answer.string()));
+  EXPECT_TRUE(
+      PostShopSqlScript("http://" + server.Host() + "/eshop", "_orb_sql.php", upload.string(), answer.string()));
   ASSERT_EQ(server.Requests().size(), 1u);
   EXPECT_EQ(server.Requests()[0].target, "/eshop/_orb_sql.php");
   EXPECT_EQ(server.Requests()[0].Header("User-Agent"), std::string(kServiceAgent));

@@ -32,7 +32,9 @@ struct TSeenRequest {
     const size_t start = at + key.size();
     return all.substr(start, all.find("\r\n", start) - start);
   }
-  bool HasHeader(const std::string& name) const { return ("\r\n" + headers).find("\r\n" + name + ":") != std::string::npos; }
+  bool HasHeader(const std::string& name) const {
+    return ("\r\n" + headers).find("\r\n" + name + ":") != std::string::npos;
+  }
 };
 
 class TLocalHttpServer {
@@ -147,8 +149,7 @@ class TLocalHttpServer {
     }
     shutdown(c, SHUT_WR);
     // The client reads to the end; wait until it has closed its side.
-    while (read(c, buf, sizeof buf) > 0) {
-    }
+    while (read(c, buf, sizeof buf) > 0) {}
   }
 
   TResponder responder_;

@@ -15,8 +15,8 @@ namespace orb::internet::test {
 
 inline std::string Iconv(const std::string& utf8, const char* codePage = "WINDOWS-1250") {
   static int calls = 0;
-  const std::string in = ::testing::TempDir() + "/internet_iconv_" + std::to_string(getpid()) + "_" +
-                         std::to_string(++calls) + ".txt";
+  const std::string in =
+      ::testing::TempDir() + "/internet_iconv_" + std::to_string(getpid()) + "_" + std::to_string(++calls) + ".txt";
   std::ofstream(in, std::ios::binary) << utf8;
   const std::string command = std::string("iconv -f UTF-8 -t ") + codePage + " " + in;
   FILE* p = popen(command.c_str(), "r");

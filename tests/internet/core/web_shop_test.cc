@@ -241,8 +241,16 @@ TEST_F(WebShopTest, NumbersPicturesAndLanguageRows) {
     int decimals;
     const char* text;
   } const numbers[] = {
-      {2.7, 0, "3"},          {12.5, 4, "12.5000"}, {2.5, 0, "3"},      {-2.5, 0, "-3"},
-      {0.000001, 2, "0"},     {2.675, 2, "2.68"},   {1.2, 2, "1.20"},   {-0.001, 2, "0.00"},    {9.996, 2, "10.00"},  {-99.5, 0, "-100"},
+      {2.7, 0, "3"},
+      {12.5, 4, "12.5000"},
+      {2.5, 0, "3"},
+      {-2.5, 0, "-3"},
+      {0.000001, 2, "0"},
+      {2.675, 2, "2.68"},
+      {1.2, 2, "1.20"},
+      {-0.001, 2, "0.00"},
+      {9.996, 2, "10.00"},
+      {-99.5, 0, "-100"},
       {1e18, 4, "1000000000000000000."},
   };
   for (const auto& c : numbers) EXPECT_EQ(FormatShopNumber(c.value, c.decimals), c.text) << c.value;
@@ -252,8 +260,9 @@ TEST_F(WebShopTest, NumbersPicturesAndLanguageRows) {
     const char* stored;
     const char* shown;
   } const pictures[] = {
-      {"_img", "", "_img/_noimage.gif"},   {"_img", "000", "_img/_noimage.gif"}, {"_img", " photo ", "_img/photo.gif"},
-      {"_img", "a.b/pic", "_img/a.b/pic.gif"}, {"_img", "pic.png", "_img/pic.png"}, {"", "photo", "photo.gif"},
+      {"_img", "", "_img/_noimage.gif"},     {"_img", "000", "_img/_noimage.gif"},
+      {"_img", " photo ", "_img/photo.gif"}, {"_img", "a.b/pic", "_img/a.b/pic.gif"},
+      {"_img", "pic.png", "_img/pic.png"},   {"", "photo", "photo.gif"},
       {"  ", "photo.jpg", "photo.jpg"},
   };
   for (const auto& c : pictures) {

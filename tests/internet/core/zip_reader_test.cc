@@ -114,8 +114,9 @@ TEST_F(ZipReaderTest, ArchivesOfZipExtractAsUnzipExtractsThem) {
       {"deflated", "zip -q -r -9 ../deflated.zip ."},
       {"stored", "zip -q -r -0 ../stored.zip ."},
       // one-line comments for every member, and one for the archive
-      {"comments", "(for i in 1 2 3 4 5 6 7 8 9; do echo comment $i; done; echo archive) | zip -q -r -c -z "
-                   "../comments.zip ."},
+      {"comments",
+       "(for i in 1 2 3 4 5 6 7 8 9; do echo comment $i; done; echo archive) | zip -q -r -c -z "
+       "../comments.zip ."},
       // written to a stream: sizes and CRC in data descriptors after the data
       {"stream", "zip -q -r - . | cat > ../stream.zip"},
   };
@@ -154,7 +155,7 @@ TEST_F(ZipReaderTest, WhatTheReaderDoesNotReadHasItsCode) {
     int32_t code;
   } const cases[] = {
       {"bzip2.zip", zipBadMethod}, {"lzma.zip", zipBadMethod}, {"encrypted.zip", zipEncrypted},
-      {"notes.txt", zipNotZip},    {"NODOT", zipNotZip},        {"folder.zip", zipNotZip},
+      {"notes.txt", zipNotZip},    {"NODOT", zipNotZip},       {"folder.zip", zipNotZip},
   };
   for (const auto& c : cases) {
     fs::remove_all(root / "out");
@@ -172,7 +173,7 @@ TEST_F(ZipReaderTest, DamagedMembersAreDeletedAndStopTheWalk) {
     uint8_t value;
     int32_t code;
   } const cases[] = {
-      {"crc", 14, 0x5A, zipCrcError},       // the local header's CRC-32
+      {"crc", 14, 0x5A, zipCrcError},         // the local header's CRC-32
       {"smaller size", 22, 0x10, zipNotZip},  // decodes to more than the stated 16 bytes
       {"signature", 0, 'Q', zipNotZip},
   };
@@ -237,7 +238,8 @@ TEST_F(ZipReaderTest, ShrunkReducedAndImplodedMembersExtract) {
     ASSERT_EQ(ReadFile(root / "unzipped.bin"), ReadFile(root / "orig" / name)) << name;
   }
   ASSERT_EQ(ExtractZipArchive((root / "old.zip").string(), (root / "out").string()), zipOk);
-  for (const std::string& name : names) EXPECT_EQ(ReadFile(root / "out" / name), ReadFile(root / "orig" / name)) << name;
+  for (const std::string& name : names)
+    EXPECT_EQ(ReadFile(root / "out" / name), ReadFile(root / "orig" / name)) << name;
   EXPECT_EQ(Tree(root / "out").size(), names.size());
 }
 

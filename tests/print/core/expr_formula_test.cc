@@ -28,12 +28,12 @@ class FormulaTest : public ::testing::Test {
     ResetProgramHooks();
     ResetFormulaSources();
     common::InitPeriodSettings();
-    cells[{1, 1}] = 1;   // A1
-    cells[{2, 2}] = 2;   // B2
-    cells[{2, 3}] = 3;   // C2
-    cells[{3, 2}] = 4;   // B3
-    cells[{3, 3}] = 5;   // C3
-    cells[{1, 2}] = -5;  // B1
+    cells[{1, 1}] = 1;         // A1
+    cells[{2, 2}] = 2;         // B2
+    cells[{2, 3}] = 3;         // C2
+    cells[{3, 2}] = 4;         // B3
+    cells[{3, 3}] = 5;         // C3
+    cells[{1, 2}] = -5;        // B1
     cells[{250, 15}] = 0.125;  // O250
     FormulaSources().CellValue.Set([this](int row, int column) {
       auto it = cells.find({row, column});
@@ -42,9 +42,8 @@ class FormulaTest : public ::testing::Test {
     FormulaSources().ReportCellError.Set([this](int row, int column, uint8_t code, std::string_view value) {
       cellErrors.push_back({row, column, code, std::string(value)});
     });
-    FormulaSources().ReportLineError.Set([this](uint8_t code, int position, int length) {
-      lineErrors.emplace_back(code, position, length);
-    });
+    FormulaSources().ReportLineError.Set(
+        [this](uint8_t code, int position, int length) { lineErrors.emplace_back(code, position, length); });
     FormulaSources().NoteFirstErrorPosition.Set([this](int position) { notedPositions.push_back(position); });
   }
   void TearDown() override {
@@ -115,8 +114,8 @@ TEST_F(FormulaTest, CoefficientAndMonth) {
 
 TEST_F(FormulaTest, ValueTexts) {
   const std::pair<double, const char*> cases[] = {
-      {14, "14"}, {-5, "-5"}, {0.5, "0.5"}, {1.23456, "1.23456"}, {1.234564, "1.23456"}, {0, "0"},
-      {-0.000001, "0"}, {1000000, "1000000"}};
+      {14, "14"}, {-5, "-5"},       {0.5, "0.5"},        {1.23456, "1.23456"}, {1.234564, "1.23456"},
+      {0, "0"},   {-0.000001, "0"}, {1000000, "1000000"}};
   for (const auto& [v, text] : cases) EXPECT_EQ(FormulaValueText(v), text) << v;
 }
 
@@ -126,12 +125,9 @@ TEST_F(FormulaTest, ErrorsOfReferencesAndWords) {
     uint8_t code;
     const char* value;
   } cases[] = {
-      {"A251+1", kExprRowOutOfRange, "A251"},
-      {"B0", kExprRowOutOfRange, "B0"},
-      {"A1..P3", kExprColumnOutOfRange, "A1..P"},
-      {"A1..B300", kExprRowOutOfRange, "A1..B300"},
-      {"1+a5", kExprColumnOutOfRange, "a5"},
-      {"A1+SUMA(B2)", kExprUnknownIdentifier, "SUMA"},
+      {"A251+1", kExprRowOutOfRange, "A251"},     {"B0", kExprRowOutOfRange, "B0"},
+      {"A1..P3", kExprColumnOutOfRange, "A1..P"}, {"A1..B300", kExprRowOutOfRange, "A1..B300"},
+      {"1+a5", kExprColumnOutOfRange, "a5"},      {"A1+SUMA(B2)", kExprUnknownIdentifier, "SUMA"},
       {"P5", kExprUnknownIdentifier, "P"},
   };
   for (const auto& c : cases) {

@@ -85,8 +85,8 @@ TEST_F(AssetCardTest, KeysAndTheirDescriptors) {
   DescribeAssetCardKeys(k);
   struct {
     int key, length, dup, all;
-  } const expected[] = {{1, 8, 0, 1},  {2, 25, 1, 0},  {3, 14, 1, 0}, {4, 4, 1, 0},  {5, 14, 0, 1},  {6, 11, 1, 0},
-                        {7, 13, 0, 1}, {8, 13, 1, 0},  {9, 15, 1, 0}, {10, 14, 1, 0}, {11, 21, 1, 0}, {12, 0, 0, 0}};
+  } const expected[] = {{1, 8, 0, 1},  {2, 25, 1, 0}, {3, 14, 1, 0}, {4, 4, 1, 0},   {5, 14, 0, 1},  {6, 11, 1, 0},
+                        {7, 13, 0, 1}, {8, 13, 1, 0}, {9, 15, 1, 0}, {10, 14, 1, 0}, {11, 21, 1, 0}, {12, 0, 0, 0}};
   for (const auto& e : expected) {
     SCOPED_TRACE(e.key);
     EXPECT_EQ(k[size_t(e.key)].length, e.length);
@@ -242,8 +242,8 @@ TEST_F(AssetCardTest, PeriodNumbers) {
   struct {
     const char* period;
     int32_t number;
-  } const cases[] = {{"05-24", 202405}, {"05-75", 197505}, {"00-24", 192400}, {"12-49", 204912}, {"00-00", 190000},
-                     {"01-50", 195001}};
+  } const cases[] = {{"05-24", 202405}, {"05-75", 197505}, {"00-24", 192400},
+                     {"12-49", 204912}, {"00-00", 190000}, {"01-50", 195001}};
   for (const auto& c : cases) {
     EXPECT_EQ(AssetPeriodNumber(c.period), c.number) << c.period;
     if (c.number % 100 != 0) {
@@ -264,8 +264,8 @@ TEST_F(AssetCardTest, MonthlySumsAndThePeriodsOfACard) {
     int month;
     char letter;
     double sum;
-  } const sums[] = {{0, 'D', 0}, {1, 'D', 1}, {3, 'd', 6}, {12, 'D', 78}, {14, 'D', 78}, {2, 'U', 300}, {14, 'u', 7800},
-                    {5, 'X', 0}};
+  } const sums[] = {{0, 'D', 0},   {1, 'D', 1},   {3, 'd', 6},     {12, 'D', 78},
+                    {14, 'D', 78}, {2, 'U', 300}, {14, 'u', 7800}, {5, 'X', 0}};
   for (const auto& s : sums)
     EXPECT_DOUBLE_EQ(AssetMonthlySum(c, s.month, false, s.letter), s.sum) << s.month << s.letter;
   // A successor that took the assets over in March of the current year: the

@@ -76,8 +76,8 @@ TEST(AssetMovementKind, DefaultAccessFlagsByTypeAndNumber) {
     const int head[6] = {1, 1, 0, 1, 0, 0};
     for (int o = 45; o <= 50; ++o) EXPECT_EQ(KindFlag(k, o), head[o - 45]) << int(c.type) << " " << o;
     for (int o : all)
-      EXPECT_EQ(KindFlag(k, o), c.readOnly.count(o) ? 1 : 0) << "type " << int(c.type) << " kind " << c.number
-                                                              << " flag " << o;
+      EXPECT_EQ(KindFlag(k, o), c.readOnly.count(o) ? 1 : 0)
+          << "type " << int(c.type) << " kind " << c.number << " flag " << o;
   }
   // Type 0 (and above 13) sets the head, Poznámky and CZ-CC only.
   for (uint8_t type : {uint8_t(0), uint8_t(14)}) {
@@ -123,8 +123,8 @@ TEST(AssetMovementKind, AccessScreenTogglesAndTheNormalForm) {
 TEST(AssetMovementKind, OlderLayoutsAreBroughtToVersionSix) {
   auto convert = [](TAssetMovementKind old, uint16_t length = 258) {
     TAssetMovementKind out{};
-    EXPECT_TRUE(ConvertAssetMovementKind(reinterpret_cast<const uint8_t*>(&old), reinterpret_cast<uint8_t*>(&out),
-                                         length));
+    EXPECT_TRUE(
+        ConvertAssetMovementKind(reinterpret_cast<const uint8_t*>(&old), reinterpret_cast<uint8_t*>(&out), length));
     EXPECT_EQ(length, kMovementKindLength);
     EXPECT_EQ(out.Version, 6);
     return out;
@@ -173,8 +173,8 @@ TEST(AssetMovementKind, OlderLayoutsAreBroughtToVersionSix) {
   v6.Link[0] = 1;
   TAssetMovementKind out{};
   uint16_t length = 258;
-  EXPECT_FALSE(ConvertAssetMovementKind(reinterpret_cast<const uint8_t*>(&v6), reinterpret_cast<uint8_t*>(&out),
-                                        length));
+  EXPECT_FALSE(
+      ConvertAssetMovementKind(reinterpret_cast<const uint8_t*>(&v6), reinterpret_cast<uint8_t*>(&out), length));
 }
 
 TEST(AssetPostingRule, KeysAndTheNormalForm) {
@@ -210,12 +210,14 @@ TEST(AssetPostingRule, KeysAndTheNormalForm) {
   old.ZNDAL = 1;
   TAssetPostingRule out{};
   uint16_t length = 64;
-  ASSERT_TRUE(ConvertAssetPostingRule(reinterpret_cast<const uint8_t*>(&old), reinterpret_cast<uint8_t*>(&out), length));
+  ASSERT_TRUE(
+      ConvertAssetPostingRule(reinterpret_cast<const uint8_t*>(&old), reinterpret_cast<uint8_t*>(&out), length));
   EXPECT_EQ(out.Version, 1);
   EXPECT_EQ(out.ZNMD + out.ZNDAL, 0);
   EXPECT_EQ(out.SUAUDAL.str(), "082100");
   old.Version = 7;
-  ASSERT_TRUE(ConvertAssetPostingRule(reinterpret_cast<const uint8_t*>(&old), reinterpret_cast<uint8_t*>(&out), length));
+  ASSERT_TRUE(
+      ConvertAssetPostingRule(reinterpret_cast<const uint8_t*>(&old), reinterpret_cast<uint8_t*>(&out), length));
   const TAssetPostingRule zero{};
   EXPECT_EQ(std::memcmp(&out, &zero, sizeof out), 0);
 }
@@ -270,8 +272,8 @@ TEST_F(AssetMovementRecord, KeysAndTheNormalForm) {
   BuildAssetMovementKey(key, b, 6);
   EXPECT_EQ(key, "");
   // The block at 354 is the card from offset 9.
-  EXPECT_EQ(std::memcmp(reinterpret_cast<const uint8_t*>(&m) + 354 + 1,
-                        reinterpret_cast<const uint8_t*>(&after) + 10, 9), 0);
+  EXPECT_EQ(
+      std::memcmp(reinterpret_cast<const uint8_t*>(&m) + 354 + 1, reinterpret_cast<const uint8_t*>(&after) + 10, 9), 0);
 }
 
 TEST_F(AssetMovementRecord, OlderLayoutsAreBroughtToVersionSix) {

@@ -107,8 +107,12 @@ TEST(Normalisers, IbanOfADomesticAccount) {
 // against ours in nine-digit chunks.
 TEST(Normalisers, IbanCheckDigitsAgreeWithPythonIntegers) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"08000000192000145399", "CZ"}, {"01000000000000000000", "CZ"}, {"99999999999999999999", "SK"},
-      {"12345678901234567890123456789012", "DE"}, {"0000000000", "AT"}, {"5500000000001234567", "GB"},
+      {"08000000192000145399", "CZ"},
+      {"01000000000000000000", "CZ"},
+      {"99999999999999999999", "SK"},
+      {"12345678901234567890123456789012", "DE"},
+      {"0000000000", "AT"},
+      {"5500000000001234567", "GB"},
       {"1", "CZ"},
   };
   std::string script =
@@ -145,9 +149,12 @@ TEST(Normalisers, AStockItemNumberIsShortenedToTheConfiguredLength) {
     int length;
     const char* item;
     const char* expected;
-  } cases[] = {{6, "123456789012345", "123456"}, {15, "123456789012345", "123456789012345"},
-               {1, "987", "9"},                 {6, "12", "12"},
-               {0, "123456789012345", "123456789012345"}, {16, "123456789012345", "123456789012345"}};
+  } cases[] = {{6, "123456789012345", "123456"},
+               {15, "123456789012345", "123456789012345"},
+               {1, "987", "9"},
+               {6, "12", "12"},
+               {0, "123456789012345", "123456789012345"},
+               {16, "123456789012345", "123456789012345"}};
   for (auto& c : cases) EXPECT_EQ(TruncateStockItemNumber(c.item, c.length), c.expected) << c.length;
 }
 

@@ -93,11 +93,13 @@ TEST_F(TDocumentLineTest, ShorterLineGainsTheOtherCurrencyBlock) {
   // A full-length line is copied as it is, and a bad line key is refused.
   length = 517;
   DocumentLineHooks().HeaderRate.Set([](std::string_view) { return 25.0; });
-  ASSERT_TRUE(ConvertDocumentLineRecord(reinterpret_cast<const uint8_t*>(&l), reinterpret_cast<uint8_t*>(&out), length));
+  ASSERT_TRUE(
+      ConvertDocumentLineRecord(reinterpret_cast<const uint8_t*>(&l), reinterpret_cast<uint8_t*>(&out), length));
   EXPECT_TRUE(out.CMTRZBY.IsZero());
   l.CISRADKU = "1234 7";
   length = 517;
-  EXPECT_FALSE(ConvertDocumentLineRecord(reinterpret_cast<const uint8_t*>(&l), reinterpret_cast<uint8_t*>(&out), length));
+  EXPECT_FALSE(
+      ConvertDocumentLineRecord(reinterpret_cast<const uint8_t*>(&l), reinterpret_cast<uint8_t*>(&out), length));
 }
 
 }  // namespace

@@ -46,10 +46,8 @@ TEST_P(CommandLineProcess, EndsWithItsCodeAndMessage) {
   ASSERT_TRUE(r.started) << "orb_32 not built at " << test::Orb32Path();
   ASSERT_FALSE(r.timedOut) << r.out;
   EXPECT_EQ(r.status, c.endCode % 256) << r.out << r.err;
-  if (c.endCode != 0)
-    EXPECT_NE(r.err.find("end code " + std::to_string(c.endCode)), std::string::npos) << r.err;
-  else
-    EXPECT_EQ(r.err.find("end code"), std::string::npos) << r.err;
+  if (c.endCode != 0) EXPECT_NE(r.err.find("end code " + std::to_string(c.endCode)), std::string::npos) << r.err;
+  else EXPECT_EQ(r.err.find("end code"), std::string::npos) << r.err;
   for (const auto& s : c.stdoutHas) EXPECT_NE(r.out.find(s), std::string::npos) << s << "\n--\n" << r.out;
   for (const auto& s : c.stdoutLacks) EXPECT_EQ(r.out.find(s), std::string::npos) << s << "\n--\n" << r.out;
 }
@@ -57,24 +55,35 @@ TEST_P(CommandLineProcess, EndsWithItsCodeAndMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Ends, CommandLineProcess,
     ::testing::Values(
-        TProcessCase{"UnknownSwitchShowsHelp", {"/Q"}, 601,
+        TProcessCase{"UnknownSwitchShowsHelp",
+                     {"/Q"},
+                     601,
                      {"Neznámy parametr : [/Q]", "Prípustné parametry : ", "   /B=? ... pracovní adresár <?>",
                       "   ORB /L15   ... stanice c. 15 pod MS-Net", "Stisknete jakoukoliv klavesu ...\a"},
                      {"Stanice : ["}},
-        TProcessCase{"MissingWorkingFolder", {"/B=@/nowhere"}, 600,
+        TProcessCase{"MissingWorkingFolder",
+                     {"/B=@/nowhere"},
+                     600,
                      {"] neexistuje, nebo uzivatel nemá právo jej otevrít. ;-)", "/nowhere]"},
                      {"Prípustné parametry"}},
         TProcessCase{"StationFromTwoDigits", {"/L123"}, 0, {"Stanice : [12]", "Na shledanou v programu ORBANEX"}, {}},
         TProcessCase{"NovellIsNotInThisBuild", {"/N123"}, 503, {"Stanice : [12]"}, {}},
-        TProcessCase{"StationAboveFiftyNamesFifty", {"/N51"}, 601,
-                     {"Císlo stanice [51]\a, musí být v rozsahu od 1..50", "Prípustné parametry"}, {}},
+        TProcessCase{"StationAboveFiftyNamesFifty",
+                     {"/N51"},
+                     601,
+                     {"Císlo stanice [51]\a, musí být v rozsahu od 1..50", "Prípustné parametry"},
+                     {}},
         TProcessCase{"BareEIsStationZero", {"/E"}, 0, {"Na shledanou"}, {"Stanice : ["}},
         TProcessCase{"TwelfthParameterIgnored",
-                     {"/C", "/I", "/K", "/S", "/X", "/Y", "/Z", "/R1", "/G1", "/E", "/C", "/Q"}, 0, {"Na shledanou"},
+                     {"/C", "/I", "/K", "/S", "/X", "/Y", "/Z", "/R1", "/G1", "/E", "/C", "/Q"},
+                     0,
+                     {"Na shledanou"},
                      {"Neznámy parametr"}},
         TProcessCase{"EleventhParameterStillChecked",
-                     {"/C", "/I", "/K", "/S", "/X", "/Y", "/Z", "/R1", "/G1", "/E", "/Q"}, 601,
-                     {"Neznámy parametr : [/Q]"}, {}}),
+                     {"/C", "/I", "/K", "/S", "/X", "/Y", "/Z", "/R1", "/G1", "/E", "/Q"},
+                     601,
+                     {"Neznámy parametr : [/Q]"},
+                     {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLineProcess, HelpEndsBeforeAnythingIsWrittenToTheFolder) {
@@ -99,7 +108,7 @@ TEST(CommandLineProcess, RootFolderRefusedEvenWithWorkingFolderSwitch) {
 // In-process: the parser's options and refusals.
 struct TParseCase {
   std::vector<std::string> args;
-  int halt;  // 0: returns normally
+  int halt;            // 0: returns normally
   const char* outHas;  // UTF-8, or nullptr
   uint8_t networkKind;
   uint8_t station;
@@ -147,21 +156,21 @@ TEST_P(ParseCommandLineTest, Switches) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ParseCommandLineTest,
-    ::testing::Values(
-        TParseCase{{"/n5"}, 0, "Stanice : [5]", nkNovell, 5, "05"},
-        TParseCase{{"/L05"}, 0, "Stanice : [5]", nkMsNet, 5, "05"},
-        TParseCase{{"/N"}, 601, "Chybí císlo stanice !", 0, 0, "00"},
-        TParseCase{{"/N0"}, 601, "Císlo stanice [00]", 0, 0, "00"},
-        TParseCase{{"/E", "/N0"}, 0, "Stanice : [0]", nkNone, 0, "00"},
-        TParseCase{{"/E5"}, 0, "Stanice : [5]", nkNone, 5, "05"},
-        TParseCase{{"/E", "/L7"}, 0, nullptr, nkNone, 7, "07"},
-        TParseCase{{"/NX"}, 601, "Neznámy parametr : [/NX]", 0, 0, "00"},
-        TParseCase{{"/N1X"}, 601, "Neznámy parametr : [1X]", 0, 0, "00"},
-        TParseCase{{"/T5"}, 601, "Neznámy parametr : [/T5]", 0, 0, "00"},
-        TParseCase{{"/MX"}, 601, "Neznámy parametr : [/MX]", 0, 0, "00"},
-        TParseCase{{"Q"}, 601, "Neznámy parametr : [Q]", 0, 0, "00"},
-        TParseCase{{"/Rcokoliv"}, 0, nullptr, nkNone, 0, "00"},
-        TParseCase{{"/A=AKCE.F01"}, 0, "Dávkovy rezim - zpracování souboru [AKCE.F01]", nkNone, 0, "00"}));
+    ::testing::Values(TParseCase{{"/n5"}, 0, "Stanice : [5]", nkNovell, 5, "05"},
+                      TParseCase{{"/L05"}, 0, "Stanice : [5]", nkMsNet, 5, "05"},
+                      TParseCase{{"/N"}, 601, "Chybí císlo stanice !", 0, 0, "00"},
+                      TParseCase{{"/N0"}, 601, "Císlo stanice [00]", 0, 0, "00"},
+                      TParseCase{{"/E", "/N0"}, 0, "Stanice : [0]", nkNone, 0, "00"},
+                      TParseCase{{"/E5"}, 0, "Stanice : [5]", nkNone, 5, "05"},
+                      TParseCase{{"/E", "/L7"}, 0, nullptr, nkNone, 7, "07"},
+                      TParseCase{{"/NX"}, 601, "Neznámy parametr : [/NX]", 0, 0, "00"},
+                      TParseCase{{"/N1X"}, 601, "Neznámy parametr : [1X]", 0, 0, "00"},
+                      TParseCase{{"/T5"}, 601, "Neznámy parametr : [/T5]", 0, 0, "00"},
+                      TParseCase{{"/MX"}, 601, "Neznámy parametr : [/MX]", 0, 0, "00"},
+                      TParseCase{{"Q"}, 601, "Neznámy parametr : [Q]", 0, 0, "00"},
+                      TParseCase{{"/Rcokoliv"}, 0, nullptr, nkNone, 0, "00"},
+                      TParseCase{
+                          {"/A=AKCE.F01"}, 0, "Dávkovy rezim - zpracování souboru [AKCE.F01]", nkNone, 0, "00"}));
 
 // A working folder whose name the file names cannot carry is refused with
 // the reason, not met later as a missing folder or file.

@@ -45,14 +45,14 @@ class GlobalSettingsTest : public TInstallFilesTest {
   // A register in memory behind the four services.
   void UseRegister() {
     GlobalRegisterPresentHook.Set([] { return true; });
-    WriteGlobalRegisterEntryHook.Set([this](uint8_t type, std::string_view s, std::string_view k,
-                                            std::string_view def, std::string_view desc) {
-      auto [it, added] = reg.try_emplace(std::string(s) + "/" + std::string(k),
-                                         TEntry{type, std::string(def), std::string(desc)});
-      it->second.type = type;
-      it->second.description = std::string(desc);
-      return common::TrimText(it->second.value);
-    });
+    WriteGlobalRegisterEntryHook.Set(
+        [this](uint8_t type, std::string_view s, std::string_view k, std::string_view def, std::string_view desc) {
+          auto [it, added] =
+              reg.try_emplace(std::string(s) + "/" + std::string(k), TEntry{type, std::string(def), std::string(desc)});
+          it->second.type = type;
+          it->second.description = std::string(desc);
+          return common::TrimText(it->second.value);
+        });
     WriteGlobalRegisterValueHook.Set([this](std::string_view s, std::string_view k, std::string_view v) {
       reg[std::string(s) + "/" + std::string(k)].value = std::string(v);
       ++writes[std::string(s) + "/" + std::string(k)];
@@ -114,9 +114,9 @@ TEST_F(GlobalSettingsTest, BalanceMonthAcceptsTheMonthsAndThirteen) {
     const char* used;
     bool reported;
   };
-  const TCase cases[] = {{"6", "06", false}, {"12", "12", false}, {"13", "13", false}, {"01", "01", false},
-                         {"00", "12", true}, {"25", "12", true},  {"19", "12", true},  {"14", "12", true},
-                         {"x", "12", true}};
+  const TCase cases[] = {{"6", "06", false},  {"12", "12", false}, {"13", "13", false},
+                         {"01", "01", false}, {"00", "12", true},  {"25", "12", true},
+                         {"19", "12", true},  {"14", "12", true},  {"x", "12", true}};
   for (const TCase& c : cases) {
     reg.clear();
     warnings.clear();

@@ -38,8 +38,8 @@ TEST_F(InstallVarsTest, EachKindIsCorrectedAndLoggedOnce) {
   };
   const TCase cases[] = {
       {"BOOL 7", [&] { r.Zvuk = 7; }, "[!]-Instal: Proměnná BOOL [Zvuk] mimo rozsah => 7", [&] { return r.Zvuk == 1; }},
-      {"WORD above", [&] { r.VyskaT = 6000; },
-       "[!]-Instal: Proměnná WORD [VyskaT = 6000] mimo rozsah => 100 .. 5000", [&] { return r.VyskaT == 5000; }},
+      {"WORD above", [&] { r.VyskaT = 6000; }, "[!]-Instal: Proměnná WORD [VyskaT = 6000] mimo rozsah => 100 .. 5000",
+       [&] { return r.VyskaT == 5000; }},
       {"WORD below, second of three names", [&] { r.InsIsamLockTimeOut2 = 1; },
        "[!]-Instal: Proměnná WORD [InsIsamLockTimeOut = 1] mimo rozsah => 2 .. 8",
        [&] { return r.InsIsamLockTimeOut2 == 2; }},
@@ -56,8 +56,7 @@ TEST_F(InstallVarsTest, EachKindIsCorrectedAndLoggedOnce) {
       {"REAL", [&] { r.InsMinMarze = 600.0; },
        "[!]-Instal: Proměnná REAL [InsMinMarze =   600.0000] mimo rozsah =>[ -500.0000 ..   500.0000]",
        [&] { return r.InsMinMarze.ToDouble() == 500.0; }},
-      {"STRING too long", [&] { r.OdUctu.len = 9; },
-       "[!]-Instal: Proměnná STRING [OdUctu] má chybnou délku: 6OK <> 9!",
+      {"STRING too long", [&] { r.OdUctu.len = 9; }, "[!]-Instal: Proměnná STRING [OdUctu] má chybnou délku: 6OK <> 9!",
        [&] { return r.OdUctu.view() == "000000"; }},
   };
   for (const TCase& c : cases) {
@@ -94,8 +93,7 @@ TEST_F(InstallVarsTest, EditorsGetTheBoundsOfTheCheck) {
   double lo, hi;
   EXPECT_FALSE(InstallVariableBounds(987, lo, hi));  // the theme number has no check
   // Every check lies inside the record and names a field of its own kind.
-  for (const TInstallVariable& v : InstallVariables())
-    EXPECT_LE(v.offset + (v.count - 1) * v.stride, 3579) << v.name;
+  for (const TInstallVariable& v : InstallVariables()) EXPECT_LE(v.offset + (v.count - 1) * v.stride, 3579) << v.name;
 }
 
 }  // namespace

@@ -50,8 +50,7 @@ TEST_F(PrintFormsTest, StandardFormOfInvoicesByteForByte) {
 TEST_F(PrintFormsTest, EveryCodeOfItsTemplatesAndNoOther) {
   std::set<std::string> names;
   for (auto& f : DefaultPrintForms()) EXPECT_TRUE(names.insert(f.name).second) << "twice: " << f.name;
-  for (const char* n : {"PRN-PENA.F_1", "PRN-PROD.F_3", "PRN-NBKY.U_0", "PRN-BANK.F_0", "AKCE_ORB.UMF",
-                        "SK_POHYB.F_1"})
+  for (const char* n : {"PRN-PENA.F_1", "PRN-PROD.F_3", "PRN-NBKY.U_0", "PRN-BANK.F_0", "AKCE_ORB.UMF", "SK_POHYB.F_1"})
     EXPECT_EQ(names.count(n), 1u) << n;
   for (const char* n : {"PRN-PENA.F_2", "PRN-PROD.F_0", "PRN-BANK.U_0", "PRN-PROD.U_0"})
     EXPECT_EQ(names.count(n), 0u) << n;

@@ -52,9 +52,10 @@ TEST_F(ProgramLogTest, MissingLogGetsHeadingThenDatedLinesInCrLf) {
   WriteProgramLogLine("druhý"_kam);
   At(2026, 1, 1, 0, 0, 0);
   WriteProgramLogLine("");
-  const std::string expected = std::string("Datum      Čas      Akce\r\n"_kam) +
-                               std::string(" 5/ 3/2026  9: 7: 5 *** ORB 17.00 - start programu; operátor : Anonym ***\r\n"_kam) +
-                               std::string("31/12/2026 23:59:59 druhý\r\n"_kam) + " 1/ 1/2026  0: 0: 0 \r\n";
+  const std::string expected =
+      std::string("Datum      Čas      Akce\r\n"_kam) +
+      std::string(" 5/ 3/2026  9: 7: 5 *** ORB 17.00 - start programu; operátor : Anonym ***\r\n"_kam) +
+      std::string("31/12/2026 23:59:59 druhý\r\n"_kam) + " 1/ 1/2026  0: 0: 0 \r\n";
   EXPECT_EQ(Log(), expected);
 }
 
@@ -66,12 +67,10 @@ TEST_F(ProgramLogTest, ARepeatedLineIsWrittenOnceWithItsCount) {
   WriteProgramLogLine("jiný"_kam);
   WriteProgramLogLine("Soubor nelze otevřít"_kam);
   const std::string line = " 5/ 3/2026  9: 7: 5 ";
-  const std::string expected = std::string("Datum      Čas      Akce\r\n"_kam) + line +
-                               std::string("Soubor nelze otevřít\r\n"_kam) + line +
-                               std::string("Předchozí řádek se opakoval ještě 999x\r\n"_kam) + line +
-                               std::string("jiný\r\n"_kam) + line +
-                               std::string("Předchozí řádek se opakoval ještě 1x\r\n"_kam) + line +
-                               std::string("Soubor nelze otevřít\r\n"_kam);
+  const std::string expected =
+      std::string("Datum      Čas      Akce\r\n"_kam) + line + std::string("Soubor nelze otevřít\r\n"_kam) + line +
+      std::string("Předchozí řádek se opakoval ještě 999x\r\n"_kam) + line + std::string("jiný\r\n"_kam) + line +
+      std::string("Předchozí řádek se opakoval ještě 1x\r\n"_kam) + line + std::string("Soubor nelze otevřít\r\n"_kam);
   EXPECT_EQ(Log(), expected);
 }
 

@@ -97,11 +97,11 @@ TEST_F(StockItemTest, TheKeyDescriptorsOfTheThirtyKeys) {
   d[35] = {7, 1, 1, 0};
   StockItemKeyDescriptors(d);
   // length, duplicates, complete for keys 1 .. 30
-  const int expected[31][3] = {{},          {20, 0, 1}, {20, 0, 1}, {25, 1, 1}, {20, 0, 0}, {20, 0, 0}, {25, 1, 0},
-                               {18, 0, 0},  {25, 1, 0}, {28, 1, 0}, {34, 1, 0}, {35, 1, 0}, {9, 0, 0},  {30, 0, 0},
-                               {4, 0, 0},   {33, 1, 0}, {33, 1, 0}, {33, 1, 0}, {33, 1, 0}, {33, 1, 0}, {33, 1, 0},
-                               {33, 1, 0},  {33, 1, 0}, {33, 1, 0}, {33, 1, 0}, {33, 1, 0}, {33, 1, 0}, {33, 1, 0},
-                               {33, 1, 0},  {33, 1, 0}, {30, 1, 0}};
+  const int expected[31][3] = {{},         {20, 0, 1}, {20, 0, 1}, {25, 1, 1}, {20, 0, 0}, {20, 0, 0}, {25, 1, 0},
+                               {18, 0, 0}, {25, 1, 0}, {28, 1, 0}, {34, 1, 0}, {35, 1, 0}, {9, 0, 0},  {30, 0, 0},
+                               {4, 0, 0},  {33, 1, 0}, {33, 1, 0}, {33, 1, 0}, {33, 1, 0}, {33, 1, 0}, {33, 1, 0},
+                               {33, 1, 0}, {33, 1, 0}, {33, 1, 0}, {33, 1, 0}, {33, 1, 0}, {33, 1, 0}, {33, 1, 0},
+                               {33, 1, 0}, {33, 1, 0}, {30, 1, 0}};
   for (int k = 1; k <= 30; ++k) {
     EXPECT_EQ(d[k].length, expected[k][0]) << k;
     EXPECT_EQ(d[k].duplicates, expected[k][1]) << k;
@@ -195,8 +195,8 @@ TEST_F(StockItemTest, TheConversionOfOlderRecords) {
   struct TCase {
     uint8_t stanice, byte349, byte470, wantStation, want349, want470;
   };
-  for (const TCase& c : {TCase{0, 5, 0, 5, 0, 0}, TCase{0, 0, 7, 7, 0, 0}, TCase{0, 5, 7, 5, 0, 7},
-                         TCase{3, 5, 0, 3, 5, 0}}) {
+  for (const TCase& c :
+       {TCase{0, 5, 0, 5, 0, 0}, TCase{0, 0, 7, 7, 0, 0}, TCase{0, 5, 7, 5, 0, 7}, TCase{3, 5, 0, 3, 5, 0}}) {
     std::vector<uint8_t> old(1024, 0), out(1024, 0xAA);
     old[1023] = c.stanice;
     old[349] = c.byte349;
@@ -298,8 +298,7 @@ TEST_F(StockItemTest, AnOpeningCorrectsTheItemLengthFromTheFirstRecordOrReportsI
     } else {
       ASSERT_EQ(warnings.size(), 1u);
       EXPECT_NE(warnings[0].find("Chybná délka skladové položky"), std::string::npos);
-      EXPECT_NE(warnings[0].find("Byla provedena úprava délky položky v nastavení provozu zásob !"),
-                std::string::npos);
+      EXPECT_NE(warnings[0].find("Byla provedena úprava délky položky v nastavení provozu zásob !"), std::string::npos);
       EXPECT_EQ(ins.MaskaSklPol.view(), "9999999999");
       EXPECT_EQ(ins.XLenSklPol, 10);
       EXPECT_EQ(ins.LenMaskSklPol, 10);

@@ -30,10 +30,10 @@ TEST_F(StockMeasuresTest, AnAnalysedItem) {
   i.DOKVYDEJ = 12;
   i.PRUMMNOZS = 20.0;
   i.AKTUMNOZS = 30.0;
-  EXPECT_DOUBLE_EQ(StockAnalysisMeasure21(i), 1.0);   // XPRUMVYDJ
-  EXPECT_DOUBLE_EQ(StockAnalysisMeasure23(i), 18.25); // XPOBRATEK
-  EXPECT_DOUBLE_EQ(StockAnalysisMeasure24(i), 20.0);  // XDOBAOBRA
-  EXPECT_DOUBLE_EQ(StockAnalysisMeasure27(i), 30.0);  // XDNYZASOBY
+  EXPECT_DOUBLE_EQ(StockAnalysisMeasure21(i), 1.0);    // XPRUMVYDJ
+  EXPECT_DOUBLE_EQ(StockAnalysisMeasure23(i), 18.25);  // XPOBRATEK
+  EXPECT_DOUBLE_EQ(StockAnalysisMeasure24(i), 20.0);   // XDOBAOBRA
+  EXPECT_DOUBLE_EQ(StockAnalysisMeasure27(i), 30.0);   // XDNYZASOBY
   EXPECT_DOUBLE_EQ(StockAnalysisMeasure(17, i), 20.0);
   i.PRUMMNOZS = 0.0009;
   EXPECT_DOUBLE_EQ(StockAnalysisMeasure23(i), 0.0);
@@ -46,15 +46,12 @@ TEST_F(StockMeasuresTest, WhatCannotBeComputedIsTheMarkerOrZero) {
     double (*measure)(const TStockItem&);
     double want;
   };
-  for (const TCase& c : {TCase{"XPRUMPRIJ", StockAnalysisMeasure19, 0}, TCase{"XPRUMVYDJ", StockAnalysisMeasure21, 0},
-                         TCase{"XDOBAOBRA", StockAnalysisMeasure24, -kMarker},
-                         TCase{"XDNYZASOBY", StockAnalysisMeasure27, -kMarker},
-                         TCase{"XPOBRATEK", StockAnalysisMeasure23, 0},
-                         TCase{"XNAKUPPROD", StockAnalysisMeasure28, -kMarker},
-                         TCase{"XSTAVPRODH", StockAnalysisMeasure25, -kMarker},
-                         TCase{"XPRODEJABC", StockAnalysisMeasure26, -kMarker},
-                         TCase{"XDOBAOBRAH", StockTurnoverPeriodByValue, -kMarker},
-                         TCase{"XOBJEDDNYZ", StockOrderCoverDays, 0}})
+  for (const TCase& c :
+       {TCase{"XPRUMPRIJ", StockAnalysisMeasure19, 0}, TCase{"XPRUMVYDJ", StockAnalysisMeasure21, 0},
+        TCase{"XDOBAOBRA", StockAnalysisMeasure24, -kMarker}, TCase{"XDNYZASOBY", StockAnalysisMeasure27, -kMarker},
+        TCase{"XPOBRATEK", StockAnalysisMeasure23, 0}, TCase{"XNAKUPPROD", StockAnalysisMeasure28, -kMarker},
+        TCase{"XSTAVPRODH", StockAnalysisMeasure25, -kMarker}, TCase{"XPRODEJABC", StockAnalysisMeasure26, -kMarker},
+        TCase{"XDOBAOBRAH", StockTurnoverPeriodByValue, -kMarker}, TCase{"XOBJEDDNYZ", StockOrderCoverDays, 0}})
     EXPECT_EQ(c.measure(never), c.want) << c.name;
   // Issue documents without a day count (after a MAT.DBF import): the
   // marker, no division by the zero days.

@@ -74,8 +74,8 @@ TEST_F(InstallRecordTest, NewStationGetsTheRecordOfTheGoldenFile) {
   int shown = 0;
   for (size_t i = 0; i < kInstallationRecordSize; ++i) {
     if (saved[i] == golden[i]) continue;
-    ADD_FAILURE() << "byte " << i << " in " << FieldAt(names, int(i)) << ": " << int(uint8_t(saved[i]))
-                  << ", expected " << int(uint8_t(golden[i]));
+    ADD_FAILURE() << "byte " << i << " in " << FieldAt(names, int(i)) << ": " << int(uint8_t(saved[i])) << ", expected "
+                  << int(uint8_t(golden[i]));
     if (++shown == 20) break;
   }
 }
@@ -91,9 +91,9 @@ TEST_F(InstallRecordTest, FieldsLieAtTheirOffsets) {
     uint32_t value;
   };
   const TCase cases[] = {
-      {"DobaCekaniMonitor", 3, 2, 120}, {"VyskaT", 373, 2, 2100},     {"DelkaT", 375, 2, 10},
-      {"PocDnuSplatPenalFak", 850, 1, 30}, {"FormatNumber", 925, 2, 17000}, {"ColourThemeNumber", 987, 1, 1},
-      {"InsIsamLockTimeOut", 3355, 2, 768}, {"RokPLN", 3507, 2, 1999}, {"Invoice1004", 1004, 4, 164359},
+      {"DobaCekaniMonitor", 3, 2, 120},     {"VyskaT", 373, 2, 2100},        {"DelkaT", 375, 2, 10},
+      {"PocDnuSplatPenalFak", 850, 1, 30},  {"FormatNumber", 925, 2, 17000}, {"ColourThemeNumber", 987, 1, 1},
+      {"InsIsamLockTimeOut", 3355, 2, 768}, {"RokPLN", 3507, 2, 1999},       {"Invoice1004", 1004, 4, 164359},
   };
   for (const TCase& c : cases) {
     uint32_t v = 0;
@@ -177,16 +177,16 @@ TEST_F(InstallRecordTest, OlderRecordGetsOnlyTheLaterStepsAndTheCurrentVersion) 
   // A record last written by version 13.00: fields of later steps empty,
   // fields of earlier steps as the user left them.
   r.FormatNumber = 13000;
-  r.VatAccount245 = "";          // step 14050
-  r.Vat2846 = 0;                 // step 14050
-  r.StatusLineSwitch = 0;        // step 15020
-  r.Invoice1004 = 0;             // step 13140
-  r.DesktopFileName = "";        // step 13030
-  r.dbx_Message = 0;             // step 14010
-  r.InsSA_IcoOd = "12345678";    // step 12010, must stay
-  r.DiskReserveMB = 7;           // step 830, must stay
-  r.InsTypMasky = 2;             // step 827, must stay
-  r.VyskaT = 3000;               // a user's value
+  r.VatAccount245 = "";        // step 14050
+  r.Vat2846 = 0;               // step 14050
+  r.StatusLineSwitch = 0;      // step 15020
+  r.Invoice1004 = 0;           // step 13140
+  r.DesktopFileName = "";      // step 13030
+  r.dbx_Message = 0;           // step 14010
+  r.InsSA_IcoOd = "12345678";  // step 12010, must stay
+  r.DiskReserveMB = 7;         // step 830, must stay
+  r.InsTypMasky = 2;           // step 827, must stay
+  r.VyskaT = 3000;             // a user's value
   WriteInstallFile(r);
   ResetInstallationState();
   LoadInstallationFiles();
@@ -226,12 +226,12 @@ TEST_F(InstallRecordTest, EmptyAndWrongFieldsAreRepairedAtEveryLoad) {
   r.InsFrmPorizeniProdejna = "SPRN_PRO.F01";  // second character "P"
   r.InsFrmPorizeniPrijateObjed = "SCR_OBJE";  // no "." as its ninth character
   r.InsFrmTiskDodList = "MY_DODL.F05";
-  r.SuAuKurzovniZisk = "563100";              // must begin with 6
-  r.MaskaSklPol = "999";                      // too short
+  r.SuAuKurzovniZisk = "563100";  // must begin with 6
+  r.MaskaSklPol = "999";          // too short
   r.XLenSklPol = 8;
-  r.RectBank = {1, 10, 80, 12};               // less than five rows
+  r.RectBank = {1, 10, 80, 12};  // less than five rows
   r.RectFull = {5, 5, 40, 20};
-  r.PrinterSlots[1].LptDefSoubor = "PN_X";    // not eight characters
+  r.PrinterSlots[1].LptDefSoubor = "PN_X";  // not eight characters
   r.PrinterSlots[1].LptReakce = 9;
   r.UserLevel = 7;
   r.KeyRVY = 5;

@@ -63,7 +63,10 @@ class DispatcherTest : public ::testing::Test {
     bool heading = true;
     while (std::getline(in, line)) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (heading) { heading = false; continue; }
+      if (heading) {
+        heading = false;
+        continue;
+      }
       out.push_back(PlainMessageText(line.size() > 20 ? line.substr(20) : line));
     }
     return out;
@@ -74,7 +77,8 @@ class DispatcherTest : public ::testing::Test {
 };
 
 TEST_F(DispatcherTest, RegisteredEntryGetsItsVariantAndFileSets) {
-  RegisterFileSet("RI", [](const TFileSetRef&) { return true; }, [](const TFileSetRef&) {});
+  RegisterFileSet(
+      "RI", [](const TFileSetRef&) { return true; }, [](const TFileSetRef&) {});
   std::vector<TCommandCall> calls;
   std::vector<std::string> args;
   RegisterModuleEntry("ReceivedInvoicesModule", [&](const TCommandCall& c) {
@@ -99,10 +103,16 @@ TEST_F(DispatcherTest, CommandOfAModuleNotBuiltGivesItsNoticeAndALogLine) {
     uint16_t command;
     const char* module;
   } const cases[] = {
-      {3, "Přijaté faktury"},    {88, "Banka a pokladna"},  {125, "Zásoby"},
-      {411, "Obchodní partneři a ceníky"}, {96, "Účetní doklady a hlavní kniha"},
-      {195, "Majetek"},          {260, "Drobný majetek"},   {810, "Servisní nástroje"},
-      {613, "DPH a hlášení EU"}, {837, "Internetové služby"},
+      {3, "Přijaté faktury"},
+      {88, "Banka a pokladna"},
+      {125, "Zásoby"},
+      {411, "Obchodní partneři a ceníky"},
+      {96, "Účetní doklady a hlavní kniha"},
+      {195, "Majetek"},
+      {260, "Drobný majetek"},
+      {810, "Servisní nástroje"},
+      {613, "DPH a hlášení EU"},
+      {837, "Internetové služby"},
   };
   for (const auto& c : cases) {
     reports.clear();
@@ -140,7 +150,7 @@ TEST_F(DispatcherTest, ANumberNoHandlerTakesGetsTheNoticeOfItsRangeOrTheReserved
     uint16_t command;
     const char* text;  // nullptr: taken
   } const cases[] = {
-      {502, nullptr},                      // the print output, after the settings declined it
+      {502, nullptr},  // the print output, after the settings declined it
       // The settings and the print settings are built: what they leave is
       // reserved for later versions.
       {501, "Tato akce je vyhrazena pro využití v dalších verzích programu."},
@@ -153,17 +163,31 @@ TEST_F(DispatcherTest, ANumberNoHandlerTakesGetsTheNoticeOfItsRangeOrTheReserved
     reports.clear();
     CommandDispatcher(c.command);
     ASSERT_EQ(reports.size(), c.text ? 1u : 0u) << c.command;
-    if (c.text) { EXPECT_NE(reports[0].find(c.text), std::string::npos) << reports[0]; }
+    if (c.text) {
+      EXPECT_NE(reports[0].find(c.text), std::string::npos) << reports[0];
+    }
   }
   EXPECT_EQ(printer, (std::vector<uint16_t>{502, 501, 600, 220, 270, 836}));
 }
 
 TEST_F(DispatcherTest, FallThroughOrderStopsAtTheFirstTaker) {
   std::vector<std::string> order;
-  SettingsCommandHook.Set([&](uint16_t) { order.push_back("settings"); return false; });
-  PrinterSettingsCommandHook.Set([&](uint16_t) { order.push_back("printer"); return false; });
-  FixedAssetsCommandHook.Set([&](uint16_t) { order.push_back("fixed"); return true; });
-  SmallAssetsCommandHook.Set([&](uint16_t) { order.push_back("small"); return true; });
+  SettingsCommandHook.Set([&](uint16_t) {
+    order.push_back("settings");
+    return false;
+  });
+  PrinterSettingsCommandHook.Set([&](uint16_t) {
+    order.push_back("printer");
+    return false;
+  });
+  FixedAssetsCommandHook.Set([&](uint16_t) {
+    order.push_back("fixed");
+    return true;
+  });
+  SmallAssetsCommandHook.Set([&](uint16_t) {
+    order.push_back("small");
+    return true;
+  });
   EXPECT_FALSE(CommandDispatcher(200));
   EXPECT_EQ(order, (std::vector<std::string>{"settings", "printer", "fixed"}));
   EXPECT_TRUE(reports.empty());
@@ -200,7 +224,6 @@ TEST_F(DispatcherTest, OwnCommandsAndTheTable) {
   EXPECT_EQ(FindCommandRoute(836), nullptr);
   EXPECT_EQ(FindCommandRoute(1), nullptr);
 }
-
 
 // ---- file sets, steps and the shop menu ----------------------------------
 
@@ -259,7 +282,8 @@ TEST_F(CommandFilesTest, SetsOpenInOrderAroundTheEntryAndCloseInReverse) {
     EXPECT_FALSE(CommandDispatcher(c.command));
     std::vector<std::string> want;
     if (c.wait) want.push_back("wait Otevírám číselníky");
-    for (const std::string& t : c.tags) want.push_back("open " + t + (t == "TD" ? " " + GetFileName(69) + "|" + GetFileName(70) : ""));
+    for (const std::string& t : c.tags)
+      want.push_back("open " + t + (t == "TD" ? " " + GetFileName(69) + "|" + GetFileName(70) : ""));
     if (c.wait) want.push_back("close window");
     want.push_back(c.entry);
     if (c.wait) want.push_back("wait Uzavírám číselníky");
@@ -275,10 +299,9 @@ TEST_F(CommandFilesTest, HeaderAndLineSetsGetTheirFileNames) {
   Entry("ReceivedInvoicesModule");
   CommandDispatcher(16);  // the yearly archive
   CommandDispatcher(3);
-  EXPECT_EQ(trace, (std::vector<std::string>{"open RI " + GetFileName(53) + "|" + GetFileName(54),
-                                             "ReceivedInvoicesModule 6", "close RI",
-                                             "open RI " + GetFileName(85) + "|" + GetFileName(86),
-                                             "ReceivedInvoicesModule 0", "close RI"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{
+                       "open RI " + GetFileName(53) + "|" + GetFileName(54), "ReceivedInvoicesModule 6", "close RI",
+                       "open RI " + GetFileName(85) + "|" + GetFileName(86), "ReceivedInvoicesModule 0", "close RI"}));
   EXPECT_NE(GetFileName(85), GetFileName(53));
 }
 
@@ -289,8 +312,8 @@ TEST_F(CommandFilesTest, ASetOfAModuleNotBuiltStopsTheCommandBeforeAnythingOpens
   EXPECT_TRUE(trace.empty()) << trace[0];
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].find("Modul Číselníky a registry není v této verzi programu k dispozici."), std::string::npos);
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{
-                            "Modul Číselníky a registry není v této verzi programu k dispozici. (412)"}));
+  EXPECT_EQ(LogLines(),
+            (std::vector<std::string>{"Modul Číselníky a registry není v této verzi programu k dispozici. (412)"}));
 }
 
 TEST_F(CommandFilesTest, AFailedOpenClosesWhatWasOpenedAndSkipsTheEntry) {
@@ -365,7 +388,9 @@ TEST_F(CommandFilesTest, FollowingStepsRunInOrderAndStopAtTheFirstThatCannot) {
     CommandDispatcher(c.command);
     EXPECT_EQ(trace, c.want) << c.command;
     ASSERT_EQ(reports.size(), c.notice ? 1u : 0u) << c.command;
-    if (c.notice) { EXPECT_NE(reports[0].find(std::string("Modul ") + c.notice), std::string::npos) << reports[0]; }
+    if (c.notice) {
+      EXPECT_NE(reports[0].find(std::string("Modul ") + c.notice), std::string::npos) << reports[0];
+    }
   }
 }
 
@@ -386,9 +411,18 @@ TEST_F(CommandFilesTest, VatReturnCommandsFollowTheFormTheVatModuleChooses) {
     const char* failing;
     std::vector<std::string> want;
   } const cases[] = {
-      {290, 2, "", {"VatReturnForm", "LoadVatReturnSettings 2", "ProcessVatReturn 2,0", "SaveVatReturnSettings 2", "redraw"}},
-      {290, 1, "", {"VatReturnForm", "LoadVatReturnSettings 1", "ProcessVatReturn 1,0", "SaveVatReturnSettings 1", "redraw"}},
-      {297, 1, "", {"VatReturnForm", "LoadVatReturnSettings 1", "ProcessVatReturn 1,1", "SaveVatReturnSettings 1", "redraw"}},
+      {290,
+       2,
+       "",
+       {"VatReturnForm", "LoadVatReturnSettings 2", "ProcessVatReturn 2,0", "SaveVatReturnSettings 2", "redraw"}},
+      {290,
+       1,
+       "",
+       {"VatReturnForm", "LoadVatReturnSettings 1", "ProcessVatReturn 1,0", "SaveVatReturnSettings 1", "redraw"}},
+      {297,
+       1,
+       "",
+       {"VatReturnForm", "LoadVatReturnSettings 1", "ProcessVatReturn 1,1", "SaveVatReturnSettings 1", "redraw"}},
       {290, 0, "", {"VatReturnForm", "PrintVatProcessingProtocol"}},
       {297, 0, "", {"VatReturnForm", "CancelVatClosing"}},
       {291, 2, "", {"VatReturnForm", "BrowseVatReturnsDph2"}},
@@ -401,9 +435,9 @@ TEST_F(CommandFilesTest, VatReturnCommandsFollowTheFormTheVatModuleChooses) {
     ClearModuleEntries();
     trace.clear();
     Entry("VatReturnForm", true, c.form);
-    for (const char* e : {"LoadVatReturnSettings", "ProcessVatReturn", "SaveVatReturnSettings",
-                          "PrintVatProcessingProtocol", "CancelVatClosing", "BrowseVatReturnsDph2",
-                          "BrowseVatReturnsPdph", "PrintVatReturnOnForm"})
+    for (const char* e :
+         {"LoadVatReturnSettings", "ProcessVatReturn", "SaveVatReturnSettings", "PrintVatProcessingProtocol",
+          "CancelVatClosing", "BrowseVatReturnsDph2", "BrowseVatReturnsPdph", "PrintVatReturnOnForm"})
       Entry(e, std::string(e) != c.failing);
     CommandDispatcher(c.command);
     EXPECT_EQ(trace, c.want) << c.command << " form " << c.form;
@@ -427,15 +461,17 @@ TEST_F(CommandFilesTest, ProcessingOverviewOffersTheSaldoFillAndReportsAMissingC
   for (const char* e : {"OpenReportOutput", "FillSaldoFromInvoices", "CloseReportOutput", "ViewReportOutput"}) Entry(e);
   Entry("ShowProcessingOverview", true, kOverviewSaldoDataMissing | kOverviewForeignCurrencyMissing);
   CommandDispatcher(314);
-  EXPECT_EQ(trace, (std::vector<std::string>{"ShowProcessingOverview", "OpenReportOutput 48", "open SD",
-                                             "FillSaldoFromInvoices", "close SD", "CloseReportOutput",
-                                             "ViewReportOutput"}));
+  EXPECT_EQ(trace,
+            (std::vector<std::string>{"ShowProcessingOverview", "OpenReportOutput 48", "open SD",
+                                      "FillSaldoFromInvoices", "close SD", "CloseReportOutput", "ViewReportOutput"}));
   ASSERT_EQ(questions.size(), 1u);
-  EXPECT_NE(questions[0].find("Při zpracování byly nalezeny záznamy saldokonta s chybějícími údaji."), std::string::npos);
+  EXPECT_NE(questions[0].find("Při zpracování byly nalezeny záznamy saldokonta s chybějícími údaji."),
+            std::string::npos);
   EXPECT_NE(questions[0].find("Chcete provést doplnění ?"), std::string::npos);
   ASSERT_EQ(reports.size(), 2u);
   EXPECT_NE(reports[0].find("Po doplnění údajů je nutno znovu provést zpracování dat."), std::string::npos);
-  EXPECT_NE(reports[1].find("V některých záznamech saldokonta z banky nebo pokladny chybí cizí měna."), std::string::npos);
+  EXPECT_NE(reports[1].find("V některých záznamech saldokonta z banky nebo pokladny chybí cizí měna."),
+            std::string::npos);
   EXPECT_NE(reports[1].find("Účetnictví-Saldokonto-Opravy"), std::string::npos);
 
   // No: nothing is filled. Without the saldokonto module: its notice, and
@@ -454,7 +490,8 @@ TEST_F(CommandFilesTest, ProcessingOverviewOffersTheSaldoFillAndReportsAMissingC
       EXPECT_EQ(trace, (std::vector<std::string>{"ShowProcessingOverview"}));
       EXPECT_EQ(reports.size(), 1u);  // the missing currency
     } else {
-      EXPECT_EQ(trace, (std::vector<std::string>{"ShowProcessingOverview", "OpenReportOutput 48", "CloseReportOutput"}));
+      EXPECT_EQ(trace,
+                (std::vector<std::string>{"ShowProcessingOverview", "OpenReportOutput 48", "CloseReportOutput"}));
       ASSERT_EQ(reports.size(), 1u);
       EXPECT_NE(reports[0].find("Modul Pohledávky a závazky není"), std::string::npos);
     }
@@ -559,9 +596,9 @@ TEST_F(CommandFilesTest, DocumentModulesOpenTheirOwnFilesFirstAndTheOptionalSets
   TInstallationRecord& r = InstallationRecord();
   r.InsEditacePrikazu = 0, r.InsMSaldo = 0, r.PovinyPSC = 0;
   CommandDispatcher(88);
-  EXPECT_EQ(opened(), (std::vector<std::string>{"BD", "AD", "wait Otevírám číselníky", "TD", "RI", "CA", "AL", "SA",
-                                                "BP", "BA", "CU", "CUR", "CL", "BankDocumentsModule",
-                                                "wait Uzavírám číselníky"}));
+  EXPECT_EQ(opened(),
+            (std::vector<std::string>{"BD", "AD", "wait Otevírám číselníky", "TD", "RI", "CA", "AL", "SA", "BP", "BA",
+                                      "CU", "CUR", "CL", "BankDocumentsModule", "wait Uzavírám číselníky"}));
   // The closes mirror the opens: the code lists under the wait box, then the
   // two document files without it.
   EXPECT_EQ(std::vector<std::string>(trace.end() - 3, trace.end()),
@@ -668,9 +705,9 @@ TEST_F(CommandFilesTest, SettingsTheDispatcherSwitchesAndEditsItself) {
     uint16_t command;
     uint8_t* flag;
   } const switches[] = {
-      {565, &r.DatSplPodleHotov},   {567, &r.InsSlevaPC_OK},     {569, &r.SummaryDiscountByBases},
+      {565, &r.DatSplPodleHotov},     {567, &r.InsSlevaPC_OK},     {569, &r.SummaryDiscountByBases},
       {570, &r.PriceCorrectionBasis}, {571, &r.SlevaCilovyDoklad}, {572, &r.BlokovaniPristupu},
-      {573, &r.KontrolaObdobiFA},   {575, &r.InsHlidatNeuhrFA},  {677, &r.InsSpecKontrOn},
+      {573, &r.KontrolaObdobiFA},     {575, &r.InsHlidatNeuhrFA},  {677, &r.InsSpecKontrOn},
       {814, &r.AutOznamAkce},
   };
   for (const auto& sw : switches) {
@@ -742,8 +779,10 @@ TEST_F(CommandFilesTest, ProtocolListsNameTheirMasksInTheListFolder) {
   std::filesystem::current_path(before);
   ASSERT_EQ(trace.size(), 4u);
   const char year = common::PeriodYearLetter("03-07");
-  EXPECT_EQ(trace[0], "ShowFileList " + folder + "_P000???.L" + year + std::string("?|Roční protokoly zpracování|8"_kam));
-  EXPECT_EQ(trace[1], "ShowFileList " + folder + "_P??????" + GetPeriodListExt() + std::string("|Protokoly zpracování|8"_kam));
+  EXPECT_EQ(trace[0],
+            "ShowFileList " + folder + "_P000???.L" + year + std::string("?|Roční protokoly zpracování|8"_kam));
+  EXPECT_EQ(trace[1],
+            "ShowFileList " + folder + "_P??????" + GetPeriodListExt() + std::string("|Protokoly zpracování|8"_kam));
   EXPECT_EQ(trace[2], "ShowFileList " + folder + std::string("AKCE*.*|Protokoly zpracování|8"_kam));
   EXPECT_EQ(trace[3], "ShowTextViewer " + folder + "*.L??");
 }

@@ -198,7 +198,9 @@ TEST_F(MainLoopTest, ResizeDuringACommandRedrawsItsScreenAtTheNewSizeAtOnce) {
     ui::TWindow* w = ui::MakeWindow(1, 3, 60, 20, true, true, true, 0x1F, 0x1E, 0x1E, "Seznam");
     ASSERT_TRUE(ui::DisplayWindow(w));
     ui::WriteInWindow(1, 1, "radek", 0x1F);
-    ui::ShowKeyHints("\x01" "F3\x02-Nový"_kam);
+    ui::ShowKeyHints(
+        "\x01"
+        "F3\x02-Nový"_kam);
     platform::UpdateConsole();
     const uint64_t presents = con.presents();
     EXPECT_EQ(ui::ReadEntryKey(), kEsc);
@@ -273,11 +275,11 @@ TEST_F(MainLoopTest, TheCommandUnderTheCursorIsRememberedExceptTheChangeOfTheUni
     std::vector<uint16_t> keys;
     uint16_t remembered;
   } const cases[] = {
-      {0, {kRight, kRight}, 410},         // " Číselníky ", its first item
-      {0, {kRight, kRight, kEsc}, 409},   // back on the bar title
-      {0, {kRight, 0x4B00}, 2},           // and back again to " Vstupy "
-      {761, {kDown}, 774},                // " Uživatel ": 761, 774
-      {761, {kDown, kDown}, 774},         // 777 is not remembered
+      {0, {kRight, kRight}, 410},        // " Číselníky ", its first item
+      {0, {kRight, kRight, kEsc}, 409},  // back on the bar title
+      {0, {kRight, 0x4B00}, 2},          // and back again to " Vstupy "
+      {761, {kDown}, 774},               // " Uživatel ": 761, 774
+      {761, {kDown, kDown}, 774},        // 777 is not remembered
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start << " " << c.keys.size());
@@ -367,19 +369,18 @@ TEST_F(MainLoopTest, HotKeysAreTiedToCommands) {
     uint16_t key;
     uint16_t command;
   } const cases[] = {
-      {0x5E00, 522},  // Ctrl+F1: the diacritics switch
-      {0x7800, 502}, {0x7B00, 502},  // Alt+1..4: printers
+      {0x5E00, 522},                                // Ctrl+F1: the diacritics switch
+      {0x7800, 502}, {0x7B00, 502},                 // Alt+1..4: printers
       {0x6800, 817}, {0x6900, 817}, {0x8C00, 817},  // Alt+F1, Alt+F2, Alt+F12: batch files
-      {0x1200, 817},  // Alt+E
-      {0x1400, 503},  // Alt+T: the printer definition
-      {0x1100, 496},  // Alt+W: the global register
+      {0x1200, 817},                                // Alt+E
+      {0x1400, 503},                                // Alt+T: the printer definition
+      {0x1100, 496},                                // Alt+W: the global register
       {0x1000, 827}, {0x1700, 820}, {0x1900, 826}, {0x1F00, 828}, {0x2100, 818}, {0x2200, 819},
       {0x2500, 821}, {0x2600, 822}, {0x2F00, 829}, {0x3100, 824}, {0x3200, 823},
   };
   for (const auto& c : cases) EXPECT_EQ(HotKeyCommand(c.key), c.command) << std::hex << c.key;
   EXPECT_EQ(HotKeyCommand(kAltX), 0);
 }
-
 
 TEST_F(MainLoopTest, RunEndedInsideACommandRunsItAgainAtTheNextStart) {
   int runs = 0;
@@ -470,10 +471,8 @@ TEST_F(MainLoopTest, BankFormsAreCheckedUntilTheUserSaysNotTo) {
     if (c.formsPresent) std::ofstream(forms / "BANKY_EI.F01") << "x";
     InstallationRecord().FrmBankyOK = c.flagBefore;
     con.Keys({kEsc, kEsc});
-    if (c.warned)
-      ScriptAnswers({c.checkAgain, true, false});
-    else
-      ScriptAnswers({true, false});
+    if (c.warned) ScriptAnswers({c.checkAgain, true, false});
+    else ScriptAnswers({true, false});
     EXPECT_EQ(RunLoop(), -1);
     EXPECT_EQ(InstallationRecord().FrmBankyOK, c.flagAfter);
     ASSERT_EQ(warnings.size(), c.warned ? 1u : 0u);
@@ -562,14 +561,20 @@ TEST_F(MainLoopTest, StartFilesAndTheInformationFileOpenOverTheScreenBelowTheBar
 
 TEST_F(MainLoopTest, ScreenDumpWritesPlainRowsAndTwoEmptyLines) {
   platform::FillRect(1, 1, 80, 25, ' ', 0x07);
-  platform::FastWrite(1, 3, "\xDA\xC4\xBF" "ab", 0x07);
-  platform::FastWrite(1, 4, "\xB3\x10\xB3" "cd", 0x07);
+  platform::FastWrite(1, 3,
+                      "\xDA\xC4\xBF"
+                      "ab",
+                      0x07);
+  platform::FastWrite(1, 4,
+                      "\xB3\x10\xB3"
+                      "cd",
+                      0x07);
   const std::string file = GetWorkingFolder() + "DUMP.TXT";
   EXPECT_EQ(DumpScreenArea(file, 1, 3, 5, 4, true), 0);
   EXPECT_EQ(ReadFile(dir / "DUMP.TXT"), "+-+ab\r\n|>|cd\r\n\r\n\r\n");
   EXPECT_EQ(DumpScreenArea(file, 4, 3, 5, 3, false), 0);  // appended
   EXPECT_EQ(ReadFile(dir / "DUMP.TXT"), "+-+ab\r\n|>|cd\r\n\r\n\r\nab\r\n\r\n\r\n");
-  EXPECT_EQ(DumpScreenArea(file, 4, 4, 5, 4, true), 0);   // rewritten
+  EXPECT_EQ(DumpScreenArea(file, 4, 4, 5, 4, true), 0);  // rewritten
   EXPECT_EQ(ReadFile(dir / "DUMP.TXT"), "cd\r\n\r\n\r\n");
   EXPECT_NE(DumpScreenArea(GetWorkingFolder() + "NO\\SUCH\\DUMP.TXT", 1, 1, 2, 2, false), 0);
   // A symbolic link planted at the dump's name is never written through.
@@ -864,7 +869,8 @@ TEST_F(MainLoopTest, HostNamesForTheLoginStatusLine) {
   setenv("USERNAME", "novak", 1);
   EXPECT_EQ(HostNamesText(), "Název počítače : [STANICE1]  Uživatel [novak]."_kam);
   ShowHostNames();
-  EXPECT_EQ(PlainMessageText(common::ScreenTextToPlain(platform::ReadScreenText(1, 1, 27))), "Název počítače : [STANICE1]");
+  EXPECT_EQ(PlainMessageText(common::ScreenTextToPlain(platform::ReadScreenText(1, 1, 27))),
+            "Název počítače : [STANICE1]");
   unsetenv("USERDOMAIN");
   unsetenv("USERNAME");
 }
@@ -903,7 +909,6 @@ TEST_F(MainLoopTest, HostNamesUserFallsBackToUserThenLogname) {
   unsetenv("USERDOMAIN");
 }
 
-
 TEST_F(MainLoopTest, AltATypesAPhraseIntoTheRunningCommandWithTheRightOfCommand806) {
   struct {
     bool inCommand;
@@ -929,8 +934,7 @@ TEST_F(MainLoopTest, AltATypesAPhraseIntoTheRunningCommandWithTheRightOfCommand8
       // The command's field reads keys: Alt+A is taken, the phrase comes typed.
       if (c.typed)
         for (int i = 0; i < 3; ++i) got += char(MainIdleLoop());
-      else
-        got += char(MainIdleLoop());
+      else got += char(MainIdleLoop());
     });
     if (c.inCommand) {
       InstallationRecord().InsAktualniPoziceMenu = 820;
@@ -947,7 +951,6 @@ TEST_F(MainLoopTest, AltATypesAPhraseIntoTheRunningCommandWithTheRightOfCommand8
     EXPECT_EQ(got, c.typed ? "abc" : c.inCommand ? "q" : "");
   }
 }
-
 
 // The Alt help's phrases mode is on while a command runs (Alt+A types a
 // phrase there; the diary and the time data are menu keys).
@@ -1040,7 +1043,6 @@ TEST_F(MainLoopTest, DeskKeysOfTheirOwnFunctions) {
   common::SetWorkingDate(0);
 }
 
-
 TEST_F(MainLoopTest, InsideADeskFunctionOnlyTheGlobalHotKeysWork) {
   // In the note sheet's editor Alt+1 still selects printer 1, Alt+Q (a desk
   // key) does nothing; the backup's log line follows what the backup did.
@@ -1060,7 +1062,6 @@ TEST_F(MainLoopTest, InsideADeskFunctionOnlyTheGlobalHotKeysWork) {
   EXPECT_EQ(MainIdleLoop(), 'q');
   EXPECT_EQ(dbf, 1);
 }
-
 
 TEST_F(MainLoopTest, NewScreenModeIsKeptOnlyWhenTheUserSaysItSuits) {
   int columns = 0, rows = 0;

@@ -68,8 +68,8 @@ TEST_F(MenuTreeTest, BarTitlesStandAtTheirColumnsWithTheirCommands) {
     std::string_view title;
     int column;
     uint32_t command;
-  } const bar[] = {{" Vstupy "_kam, 16, 1},      {" Výstupy "_kam, 24, 288}, {" Číselníky "_kam, 33, 409},
-                   {" Servis "_kam, 44, 442},    {" Nastavení "_kam, 52, 496}, {" Různé "_kam, 63, 805},
+  } const bar[] = {{" Vstupy "_kam, 16, 1},   {" Výstupy "_kam, 24, 288},   {" Číselníky "_kam, 33, 409},
+                   {" Servis "_kam, 44, 442}, {" Nastavení "_kam, 52, 496}, {" Různé "_kam, 63, 805},
                    {" Program "_kam, 70, 831}};
   const auto& items = MainMenu().root.items;
   ASSERT_EQ(items.size(), 7u);
@@ -118,10 +118,16 @@ TEST_F(MenuTreeTest, ItemsOfTheListsWithTheirRowsAndGaps) {
     std::string_view text;
     int row;
   } const cases[] = {
-      {123, "6. Příkazy k úhradě"_kam, 6},   {124, "7. Zásoby"_kam, 8},          {755, "3. Uživatel"_kam, 4},
-      {830, "I. Konec práce·········<Alt_X>"_kam, 18}, {838, "7. Info"_kam, 9},  {837, "6. Služby internetu"_kam, 7},
-      {489, "1. Evidence ───\x10 archív"_kam, 1}, {490, "2. Erchív \x11─── evidence"_kam, 2},
-      {491, "3. Úklid na disku"_kam, 4},       {189, "A. Napojení na WEB-shop"_kam, 13},
+      {123, "6. Příkazy k úhradě"_kam, 6},
+      {124, "7. Zásoby"_kam, 8},
+      {755, "3. Uživatel"_kam, 4},
+      {830, "I. Konec práce·········<Alt_X>"_kam, 18},
+      {838, "7. Info"_kam, 9},
+      {837, "6. Služby internetu"_kam, 7},
+      {489, "1. Evidence ───\x10 archív"_kam, 1},
+      {490, "2. Erchív \x11─── evidence"_kam, 2},
+      {491, "3. Úklid na disku"_kam, 4},
+      {189, "A. Napojení na WEB-shop"_kam, 13},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Trimmed(Item(c.command).text), c.text) << c.command;
@@ -133,8 +139,10 @@ TEST_F(MenuTreeTest, ItemsOfTheListsWithTheirRowsAndGaps) {
   EXPECT_EQ(Item(64).hint, "Výpis neuhrazených faktur podle odběratelů"_kam);
   EXPECT_EQ(Item(301).hint, "Výpis neuhrazených faktur podle partnerů "_kam);
   // The books' reports and the annual plan describe themselves.
-  for (const auto& [command, hint] : {std::pair{315, "Výpis účetního deníku"_kam}, {316, "Výpis karet účtů"_kam},
-                                      {317, "Výpis hlavní knihy"_kam}, {378, "Roční plán podle SuAu ..."_kam},
+  for (const auto& [command, hint] : {std::pair{315, "Výpis účetního deníku"_kam},
+                                      {316, "Výpis karet účtů"_kam},
+                                      {317, "Výpis hlavní knihy"_kam},
+                                      {378, "Roční plán podle SuAu ..."_kam},
                                       {380, "Tisk plánu"_kam},
                                       {381, "Import plánu z DBF souboru, ze stavu minulých let, z minulých plánů"_kam}})
     EXPECT_EQ(Item(uint32_t(command)).hint, hint) << command;
@@ -190,22 +198,30 @@ TEST_F(MenuTreeTest, EnablingFollowsTheSettings) {
   const TCase cases[] = {
       {"ordinary period", [] {}, {1, 289, 408, 313, 423, 535}, {123, 393, 708, 724, 738, 778, 318, 354, 72, 398}},
       {"closing period 13",
-       [] { common::PeriodSettings.ucetniObdobi = "13-07"; InstallationRecord().InsHlavKniha = 1; },
+       [] {
+         common::PeriodSettings.ucetniObdobi = "13-07";
+         InstallationRecord().InsHlavKniha = 1;
+       },
        {355, 317},
        {1, 289, 408, 318, 354}},
       {"closing period 14", [] { common::PeriodSettings.ucetniObdobi = "14-07"; }, {}, {1, 289, 408}},
       {"tax records", [] { UserRecord().DanovaEvidence = 1; }, {393}, {313, 423}},
-      {"payment order edited",
-       [] { InstallationRecord().InsEditacePrikazu = 1; },
-       {123, 535},
-       {533, 534, 536}},
-      {"ledger and saldo", [] { InstallationRecord().InsHlavKniha = 1; InstallationRecord().InsSaldo = 1; },
-       {318, 354, 680, 683, 317, 319, 355}, {}},
+      {"payment order edited", [] { InstallationRecord().InsEditacePrikazu = 1; }, {123, 535}, {533, 534, 536}},
+      {"ledger and saldo",
+       [] {
+         InstallationRecord().InsHlavKniha = 1;
+         InstallationRecord().InsSaldo = 1;
+       },
+       {318, 354, 680, 683, 317, 319, 355},
+       {}},
       {"initial stock state", [] { InstallationRecord().PocatecniStav = 1; }, {}, {126}},
       {"central station", [] { InstallationRecord().InsStanice = 0; }, {143}, {142}},
       {"branch station", [] { InstallationRecord().InsStanice = 3; }, {142}, {143}},
       {"orders and dimensions",
-       [] { InstallationRecord().PovinyObjedna = 1; InstallationRecord().PovinyStred = 1; },
+       [] {
+         InstallationRecord().PovinyObjedna = 1;
+         InstallationRecord().PovinyStred = 1;
+       },
        {24, 27, 433, 557, 588},
        {48, 25, 26, 434}},
       // The kind the record layer was started with (/L: MS network).
@@ -229,8 +245,8 @@ TEST_F(MenuTreeTest, EnablingSetsOnlyTheNamedItemsAndIgnoresMissingNumbers) {
   ui::SetMenuItemEnabled(MainMenu(), 535, false);
   ui::SetMenuItemEnabled(MainMenu(), 2, false);
   EnableMenuCommands();
-  EXPECT_FALSE(Item(535).enabled);  // not named: keeps its state
-  EXPECT_TRUE(Item(2).enabled);     // enabled on every run
+  EXPECT_FALSE(Item(535).enabled);    // not named: keeps its state
+  EXPECT_TRUE(Item(2).enabled);       // enabled on every run
   ShowOrHideMenuCommand(836, false);  // no item has it: nothing happens
   ShowOrHideMenuCommand(9999, true);
 }
@@ -254,7 +270,7 @@ TEST_F(MenuTreeTest, EditionTreesKeepTheNumbersOfTheFullTree) {
     EXPECT_EQ(Trimmed(Item(755).text), "3. Uživatel"_kam);
     EXPECT_EQ(Trimmed(Item(527).text), "5. Rezerva kapacity disku (v MB)"_kam);
     EXPECT_EQ(ui::FindMenuItem(MainMenu(), 724), nullptr);  // the register invoices are not there
-    EXPECT_FALSE(ui::FindMenuItem(MainMenu(), 2));  // the full tree's inputs are not there
+    EXPECT_FALSE(ui::FindMenuItem(MainMenu(), 2));          // the full tree's inputs are not there
     EXPECT_EQ(MainMenu().root.items[0].hint, "Pořízení vstupních dat, ..."_kam);
   }
   SetMenuEdition(meFixedAssets);
@@ -282,10 +298,10 @@ TEST_F(MenuTreeTest, PullDownsFitOnTheScreen) {
       EXPECT_LE(s.left + s.width + 1, size.first) << it.command;
       EXPECT_LE(s.top + rows + 1, size.second - 1) << it.command;
     });
-    EXPECT_EQ(Item(504).sub->title, "Obrazovka [" + std::to_string(size.second) + "x" + std::to_string(size.first) + "]");
+    EXPECT_EQ(Item(504).sub->title,
+              "Obrazovka [" + std::to_string(size.second) + "x" + std::to_string(size.first) + "]");
   }
 }
-
 
 // A value shown at the end of an item outside the settings menu (the period
 // of "2. Zrušení uzávěrky", 391) stands after the item's whole text: the

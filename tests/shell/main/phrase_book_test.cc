@@ -137,8 +137,12 @@ TEST_F(PhraseBookTest, ListLinesHeadersAndSelectionText) {
   struct {
     int32_t count;
     const char* text;
-  } cases[] = {{0, ""}, {-1, ""}, {1, " Vybráno : 1    věta"}, {3, " Vybráno : 3    věty"},
-               {5, " Vybráno : 5    vět "}, {12345, " Vybráno : 12345 vět "}};
+  } cases[] = {{0, ""},
+               {-1, ""},
+               {1, " Vybráno : 1    věta"},
+               {3, " Vybráno : 3    věty"},
+               {5, " Vybráno : 5    vět "},
+               {12345, " Vybráno : 12345 vět "}};
   for (auto& c : cases) EXPECT_EQ(KamenickyToUtf8(PhraseSelectionText(c.count)), c.text) << c.count;
   std::string key;
   PhraseKeyBuilder(key, reinterpret_cast<const uint8_t*>(&r), 3);

@@ -90,8 +90,7 @@ TEST_F(DesktopSettingsTest, QuickSetUpWithOnlySoundsOffChangesNothingElse) {
   RunDesktopSettings();
   const uint8_t* now = reinterpret_cast<const uint8_t*>(&InstallationRecord());
   const size_t sound = offsetof(TInstallationRecord, ZakazSignalizace);
-  for (size_t i = 0; i < kInstallationRecordSize; ++i)
-    ASSERT_EQ(now[i], i == sound ? 1 : before[i]) << i;
+  for (size_t i = 0; i < kInstallationRecordSize; ++i) ASSERT_EQ(now[i], i == sound ? 1 : before[i]) << i;
 }
 
 TEST_F(DesktopSettingsTest, MenusOfTheDialog) {

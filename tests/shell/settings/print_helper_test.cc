@@ -79,8 +79,12 @@ TEST_F(PrintHelperTest, AnswersAndTheirMessages) {
     std::string message;  // UTF-8, mark-up byte 1 kept
   } cases[] = {
       {"1001\r\n" + win + "\r\n", 1001, "Tisková úloha odeslána na tiskárnu:~~\x01Tiskárna v kanceláři"},
-      {"x1001\r\ntext\r\n", 3001, "Chyba při spolupráci s externím programem~\x01" "EXTPRINT.EXE"},
-      {"", 3001, "Chyba při spolupráci s externím programem~\x01" "EXTPRINT.EXE"},
+      {"x1001\r\ntext\r\n", 3001,
+       "Chyba při spolupráci s externím programem~\x01"
+       "EXTPRINT.EXE"},
+      {"", 3001,
+       "Chyba při spolupráci s externím programem~\x01"
+       "EXTPRINT.EXE"},
       {"5001\r\nnic\r\n", 5001, "~\x01nic"},
       {"5003\r\nLOGO.BMP", 5003, "Soubor grafického pozadí tiskové stránky nenalezen:~\x01LOGO.BMP"},
       {"7\r\njen text\r\n", 7, "jen text"},

@@ -127,8 +127,9 @@ TEST_F(PrintOutputSettingsTest, ClearingTheProgramNameSwitchesTheProgramOff) {
   InstallationRecord().OutPrgOn = 1;
   GlobalSettings().ExtPrgSestav = "viewer";
   std::string written = "?";
-  WriteGlobalRegisterValueHook.Set(
-      [&](std::string_view, std::string_view key, std::string_view v) { if (key == "ExtPrgSestav") written = v; });
+  WriteGlobalRegisterValueHook.Set([&](std::string_view, std::string_view key, std::string_view v) {
+    if (key == "ExtPrgSestav") written = v;
+  });
   EditProgramNameDialogHook.Set([](std::string& text, std::string_view, std::string_view) {
     text.clear();
     return true;
@@ -173,7 +174,7 @@ TEST_F(PrintOutputSettingsTest, ValuesStandBehindTheItemTextsInsideTheirBoxes) {
   for (TPrinterSlot& slot : r.PrinterSlots) slot.LptDefSoubor = "PN_EPSON";
   for (auto& name : r.SetupPrnName) name = std::string(24, 'P');
   r.InsOutFName = "SESTAVA1.TXT";
-  r.PrintOutput1390[1] = 1;  // slot 2 through the print program
+  r.PrintOutput1390[1] = 1;                                     // slot 2 through the print program
   PrintHelper().WindowsPrinterNames[1] = std::string(50, 'W');  // cut to 40 in its brackets
   GlobalSettings().ExtPrgSestav = "/usr/local/bin/posli_sestavu";
   r.OutPrgOn = 1;
@@ -220,7 +221,7 @@ TEST_F(PrintOutputSettingsTest, DefinitionFileShowsBehindItsItemOnTheScreen) {
 // kód" of the slot, with the new code behind it.
 TEST_F(PrintOutputSettingsTest, ACodeChosenClosesItsSubmenu) {
   const std::vector<uint16_t> keys = {platform::kKeyEnter, platform::kKeyDown, platform::kKeyEnter, platform::kKeyDown,
-                                      platform::kKeyEnter, platform::kKeyEsc, platform::kKeyEsc};
+                                      platform::kKeyEnter, platform::kKeyEsc,  platform::kKeyEsc};
   std::vector<std::string> after;
   const size_t read = RunWithKeys(keys, [&](size_t n) {
     if (n == 5) after = ui::testing::SnapText(1, 1, 80, 25);

@@ -76,36 +76,87 @@ struct TSwitchCase {
 
 // Every switch command: the byte it inverts and whether it is saved at once.
 const TSwitchCase kSwitchCases[] = {
-    {513, OFS(ZhasinatMonitor), true}, {516, OFS(InsExterniStmivacOK), true}, {519, OFS(InsExplode), true},
-    {525, OFS(InsKlavQWERTZ), true}, {530, OFS(CisFaDoLikvidace), true},
-    {533, OFS(TrideniDo1000KcsProUhradu), true}, {540, OFS(InsEditacePrikazu), true},
-    {541, OFS(PrecislovatDofa), false}, {559, OFS(KusyZvirat), false}, {560, OFS(AutUctovatVystFakt), true},
-    {561, OFS(PrecislovatFakt), false}, {562, OFS(VypisPodleFaktury), false},
-    {563, OFS(RozdilneCislovaniFF), false}, {596, OFS(InsReal_PuvodniCisObjed), true},
-    {600, OFS(InsEvidObjedNaSklKarte), true}, {626, OFS(PrepocitatMnozstvi), false},
-    {632, OFS(InsHlavKniha), true}, {633, OFS(InsVyslZavod), true}, {634, OFS(InsVyslSkStred), true},
-    {635, OFS(InsVyslStred), true}, {636, OFS(InsVyslStrVyk), true}, {637, OFS(InsVyslVykon), true},
-    {638, OFS(InsVyslZakaz), true}, {639, OFS(InsVyslStrZakaz), true}, {640, OFS(InsVyslStrVykonZakaz), true},
-    {641, OFS(InsVyslStroj), true}, {642, OFS(InsVyslStrStroj), true}, {643, OFS(InsVyslStrVykonStroj), true},
-    {644, OFS(InsVyslPozem), true}, {645, OFS(InsVyslStrPozem), true}, {646, OFS(InsVyslStrPozemVykon), true},
-    {647, OFS(InsVyslOJ2), true}, {648, OFS(InsKomplKlic), true}, {649, OFS(InsVyslRok), true},
-    {650, OFS(InsSaldo), true}, {652, OFS(UctovatDofa), true}, {653, OFS(UctovatOdFa), true},
-    {654, OFS(UctovatBanka), true}, {655, OFS(UctovatUcetDokl), true}, {668, OFS(InsAV_Prot), true},
-    {688, OFS(InsMazatSestavy), true}, {694, OFS(SumBankaStrana), true}, {695, OFS(InsOpravImpBanky), true},
-    {696, OFS(InsKontrBankyDatumObdobi), true}, {697, OFS(InsBankaTxtStrany), true},
-    {699, OFS(InsSumObratyCM), true}, {700, OFS(InsNoControlVS), true}, {701, OFS(InsUpravitUcetBa), true},
-    {703, OFS(InsZakazDuplDoklPokl), true}, {704, OFS(InsExtDrive), true}, {705, OFS(InsEraseEmptyFile), true},
-    {708, OFS(InsPrepEuroKoef), true}, {710, OFS(PovinyStred), true}, {711, OFS(PovinyVykon), true},
-    {712, OFS(PovinyZakaz), true}, {713, OFS(PovinyStroj), true}, {714, OFS(PovinyPozem), true},
-    {715, OFS(PovinyOJ2), true}, {716, OFS(PovinyOdCes), true}, {717, OFS(PovinyJaTri), true},
-    {718, OFS(ZakazKontrolyUctovani), true}, {719, OFS(ZakazVazbyMeziCisel), true},
-    {721, OFS(PovinyKalkulace), true}, {722, OFS(PovinyNabidka), true}, {723, OFS(PovinyObjedna), true},
-    {724, OFS(InsEvidencniFaktury), true}, {725, OFS(PovinyDodList), true}, {726, OFS(PovinySlevy), true},
-    {727, OFS(PovinyObaly), true}, {728, OFS(PovinyPSC), true}, {751, OFS(InsOznacVetyUcetUza), true},
-    {752, OFS(InsOznacVetyDphUza), true}, {753, OFS(ProtectDataByExport), true},
-    {762, OFS(ZakazSignalizace), true}, {763, OFS(Zvuk), true}, {769, OFS(InsZakazHelpProAlt), true},
-    {771, OFS(InsUseSpecChar), true}, {772, OFS(InsReklama), true}, {776, OFS(InsAutZapisNabidky), true},
-    {797, OFS(VypisVolnouPamet), true}, {802, OFS(InsNoveZaokrouhleni), true},
+    {513, OFS(ZhasinatMonitor), true},
+    {516, OFS(InsExterniStmivacOK), true},
+    {519, OFS(InsExplode), true},
+    {525, OFS(InsKlavQWERTZ), true},
+    {530, OFS(CisFaDoLikvidace), true},
+    {533, OFS(TrideniDo1000KcsProUhradu), true},
+    {540, OFS(InsEditacePrikazu), true},
+    {541, OFS(PrecislovatDofa), false},
+    {559, OFS(KusyZvirat), false},
+    {560, OFS(AutUctovatVystFakt), true},
+    {561, OFS(PrecislovatFakt), false},
+    {562, OFS(VypisPodleFaktury), false},
+    {563, OFS(RozdilneCislovaniFF), false},
+    {596, OFS(InsReal_PuvodniCisObjed), true},
+    {600, OFS(InsEvidObjedNaSklKarte), true},
+    {626, OFS(PrepocitatMnozstvi), false},
+    {632, OFS(InsHlavKniha), true},
+    {633, OFS(InsVyslZavod), true},
+    {634, OFS(InsVyslSkStred), true},
+    {635, OFS(InsVyslStred), true},
+    {636, OFS(InsVyslStrVyk), true},
+    {637, OFS(InsVyslVykon), true},
+    {638, OFS(InsVyslZakaz), true},
+    {639, OFS(InsVyslStrZakaz), true},
+    {640, OFS(InsVyslStrVykonZakaz), true},
+    {641, OFS(InsVyslStroj), true},
+    {642, OFS(InsVyslStrStroj), true},
+    {643, OFS(InsVyslStrVykonStroj), true},
+    {644, OFS(InsVyslPozem), true},
+    {645, OFS(InsVyslStrPozem), true},
+    {646, OFS(InsVyslStrPozemVykon), true},
+    {647, OFS(InsVyslOJ2), true},
+    {648, OFS(InsKomplKlic), true},
+    {649, OFS(InsVyslRok), true},
+    {650, OFS(InsSaldo), true},
+    {652, OFS(UctovatDofa), true},
+    {653, OFS(UctovatOdFa), true},
+    {654, OFS(UctovatBanka), true},
+    {655, OFS(UctovatUcetDokl), true},
+    {668, OFS(InsAV_Prot), true},
+    {688, OFS(InsMazatSestavy), true},
+    {694, OFS(SumBankaStrana), true},
+    {695, OFS(InsOpravImpBanky), true},
+    {696, OFS(InsKontrBankyDatumObdobi), true},
+    {697, OFS(InsBankaTxtStrany), true},
+    {699, OFS(InsSumObratyCM), true},
+    {700, OFS(InsNoControlVS), true},
+    {701, OFS(InsUpravitUcetBa), true},
+    {703, OFS(InsZakazDuplDoklPokl), true},
+    {704, OFS(InsExtDrive), true},
+    {705, OFS(InsEraseEmptyFile), true},
+    {708, OFS(InsPrepEuroKoef), true},
+    {710, OFS(PovinyStred), true},
+    {711, OFS(PovinyVykon), true},
+    {712, OFS(PovinyZakaz), true},
+    {713, OFS(PovinyStroj), true},
+    {714, OFS(PovinyPozem), true},
+    {715, OFS(PovinyOJ2), true},
+    {716, OFS(PovinyOdCes), true},
+    {717, OFS(PovinyJaTri), true},
+    {718, OFS(ZakazKontrolyUctovani), true},
+    {719, OFS(ZakazVazbyMeziCisel), true},
+    {721, OFS(PovinyKalkulace), true},
+    {722, OFS(PovinyNabidka), true},
+    {723, OFS(PovinyObjedna), true},
+    {724, OFS(InsEvidencniFaktury), true},
+    {725, OFS(PovinyDodList), true},
+    {726, OFS(PovinySlevy), true},
+    {727, OFS(PovinyObaly), true},
+    {728, OFS(PovinyPSC), true},
+    {751, OFS(InsOznacVetyUcetUza), true},
+    {752, OFS(InsOznacVetyDphUza), true},
+    {753, OFS(ProtectDataByExport), true},
+    {762, OFS(ZakazSignalizace), true},
+    {763, OFS(Zvuk), true},
+    {769, OFS(InsZakazHelpProAlt), true},
+    {771, OFS(InsUseSpecChar), true},
+    {772, OFS(InsReklama), true},
+    {776, OFS(InsAutZapisNabidky), true},
+    {797, OFS(VypisVolnouPamet), true},
+    {802, OFS(InsNoveZaokrouhleni), true},
     {803, OFS(InsNovyVypocetCiziMeny), true},
 };
 
@@ -136,8 +187,8 @@ const TChoiceCase kChoiceCases[] = {
     {553, OFS(ZaokrouhleniPP), 1}, {554, OFS(ZaokrouhleniPP), 3}, {616, OFS(VystupniSoubor), 3},
     {617, OFS(VystupniSoubor), 4}, {618, OFS(VystupniSoubor), 1}, {619, OFS(VystupniSoubor), 2},
     {620, OFS(VystupniSoubor), 6}, {621, OFS(VystupniSoubor), 5}, {786, OFS(FormatDatumu), 1},
-    {787, OFS(FormatDatumu), 2}, {788, OFS(FormatDatumu), 3}, {793, OFS(FormatCasu), 1},
-    {794, OFS(FormatCasu), 2}, {795, OFS(FormatCasu), 3},
+    {787, OFS(FormatDatumu), 2},   {788, OFS(FormatDatumu), 3},   {793, OFS(FormatCasu), 1},
+    {794, OFS(FormatCasu), 2},     {795, OFS(FormatCasu), 3},
 };
 
 TEST_F(SettingsCommandsTest, EachChoiceSetsExactlyItsByteAndSavesNothing) {
@@ -248,9 +299,11 @@ TEST_F(SettingsCommandsTest, CharacterEntriesGoToTheMenuLineEntryWhichSavesItsel
     uint16_t command;
     uint16_t offset;
     char low, high;
-  } cases[] = {{526, OFS(CopyDataDrive), 'A', 'B'}, {731, OFS(DocKindLetters), '0', 'Z'},
+  } cases[] = {{526, OFS(CopyDataDrive), 'A', 'B'},
+               {731, OFS(DocKindLetters), '0', 'Z'},
                {734, uint16_t(OFS(DocKindLetters) + 4), '0', 'Z'},  // cash, stored after accounting documents
-               {735, uint16_t(OFS(DocKindLetters) + 3), '0', 'Z'}, {736, OFS(PlaceOfEntryCode), '0', 'Z'}};
+               {735, uint16_t(OFS(DocKindLetters) + 3), '0', 'Z'},
+               {736, OFS(PlaceOfEntryCode), '0', 'Z'}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.command);
     seen.clear();
@@ -383,7 +436,8 @@ TEST_F(SettingsCommandsTest, NumberFormatAndQuantityDecimalsTakeEffectAtOnce) {
   ASSERT_TRUE(SettingsCommand(706));
   EXPECT_EQ(common::AmountPrintPicture(), "############,##");
   EXPECT_NE(SettingValueText(std::string(50, ' '), 706).find("[############,##]"), std::string::npos);
-  EditSettingHook.Set([](const TSettingEdit& e) { return e.command == 564 && (InstallationRecord().PocetMistMnozstvi = 3, true); });
+  EditSettingHook.Set(
+      [](const TSettingEdit& e) { return e.command == 564 && (InstallationRecord().PocetMistMnozstvi = 3, true); });
   ASSERT_TRUE(SettingsCommand(564));
   EXPECT_EQ(common::QuantityPictureWidth(10), common::NumberPicture(10, 3));
   common::ResetAmountPictureSettings();

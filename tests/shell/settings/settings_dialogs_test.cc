@@ -138,8 +138,7 @@ TEST_F(SettingsDialogsTest, ForeignLanguageIsWrittenToTheRegistryAndEnablesTheTe
   ResetNaming();
   std::string written;
   THookScope<void(std::string_view, std::string_view, std::string_view)> reg(
-      WriteGlobalRegisterValueHook,
-      [&](std::string_view section, std::string_view key, std::string_view v) {
+      WriteGlobalRegisterValueHook, [&](std::string_view section, std::string_view key, std::string_view v) {
         written = std::string(section) + "/" + std::string(key) + "=" + std::string(v);
       });
   std::vector<int> items;
@@ -393,7 +392,9 @@ TEST_F(CharacterEntryTest, SpaceClearsAndACharacterFromTheTableIsNotSavedAtOnce)
 // While an entry-line editor runs, the hint line above the bottom row shows
 // its own keys instead of the menu's; the menu's come back when it ends.
 TEST_F(CharacterEntryTest, TheEditorsShowTheirOwnKeysOnTheHintLine) {
-  ui::ShowKeyHints("\x01Tab\x02-Hist \x01" "F9\x02-Lístek"_kam);
+  ui::ShowKeyHints(
+      "\x01Tab\x02-Hist \x01"
+      "F9\x02-Lístek"_kam);
   const std::string menuHints = Row(24);
   std::vector<std::string> hints;
   ui::SetEntryKeyReader([&] {

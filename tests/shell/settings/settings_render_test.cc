@@ -126,7 +126,7 @@ TEST_F(SettingsRenderTest, FormsPutTheirValueAtTheEndBehindTheDottedLeader) {
 // end, so that the label stays in its box; a folder that fits is shown whole.
 TEST_F(SettingsRenderTest, ALongValueLeavesTheLabelInItsBox) {
   const std::string label(std::string_view("1. Aktuální adresář"_kam));  // 19 characters
-  const std::string item = Padded(label, 33);              // room for 11 inside the brackets
+  const std::string item = Padded(label, 33);                            // room for 11 inside the brackets
   common::ProgramDirectoryOptionHook.Set([] { return std::string("/home/ucetni/jednotky/firma_novak"); });
   EXPECT_EQ(SettingValueText(item, 738), label + Dots(1) + "[..rma_novak]");
   common::ProgramDirectoryOptionHook.Set([] { return std::string("/data/u1"); });
@@ -164,27 +164,85 @@ TEST_F(SettingsRenderTest, EveryKindOfValue) {
     std::string tail;  // UTF-8, the end of the rendered item
   } const cases[] = {
       // Check boxes: a switch, one shown as its opposite, a byte without a name.
-      {559, "·  [X]"}, {762, "·  [ ]"}, {769, "·  [X]"}, {753, "·  [X]"}, {569, "·  [ ]"}, {513, "·  [ ]"},
+      {559, "·  [X]"},
+      {762, "·  [ ]"},
+      {769, "·  [X]"},
+      {753, "·  [X]"},
+      {569, "·  [ ]"},
+      {513, "·  [ ]"},
       // Choice groups in their command order.
-      {889, "·  [X]"}, {888, "·  [ ]"}, {900, "·  [X]"}, {548, "·  [X]"}, {546, "·  [ ]"}, {616, "·  [X]"},
-      {618, "·  [ ]"}, {840, "·  [X]"}, {857, "·  [ ]"}, {859, "·  [X]"},
+      {889, "·  [X]"},
+      {888, "·  [ ]"},
+      {900, "·  [X]"},
+      {548, "·  [X]"},
+      {546, "·  [ ]"},
+      {616, "·  [X]"},
+      {618, "·  [ ]"},
+      {840, "·  [X]"},
+      {857, "·  [ ]"},
+      {859, "·  [X]"},
       // Bracket values as stored, trimmed, as numbers, cut to 40.
-      {739, "[" + std::string(25, 'F') + "]"}, {623, "·[UI2.TXT]"}, {501, "· [64]"}, {527, "· [20]"},
-      {850, "· [05]"}, {872, "· [07]"}, {520, "·  [3]"}, {903, "[999902]"}, {851, "·   []"},
+      {739, "[" + std::string(25, 'F') + "]"},
+      {623, "·[UI2.TXT]"},
+      {501, "· [64]"},
+      {527, "· [20]"},
+      {850, "· [05]"},
+      {872, "· [07]"},
+      {520, "·  [3]"},
+      {903, "[999902]"},
+      {851, "·   []"},
       // Bracket values with their own texts.
-      {390, "[03-2026]"}, {502, "[LPT2]"}, {512, "[Kamenický]"}, {515, "[$4E]"}, {518, "[25x80]"},
-      {525, "[klávesnice QWERTZ]"}, {526, "·  [A]"}, {736, "·  [A]"}, {530, "[samostatná řada]"},
-      {534, "[      1000.00]"}, {562, "[podle var. symbolu]"}, {563, "[doklad = faktura]"},
-      {570, "[základní cena]"}, {576, "[       1.000,--]"}, {581, "[ 0.050 %]"}, {671, "[S?_?????.DAT]"},
-      {688, "[ponechat]"}, {705, "[vymazat]"}, {689, "·  [-]"}, {694, "[znaménka částky řádku dokladu ]"},
-      {698, "[±10.00%]"}, {704, "[na diskety]"}, {706, "[####.###.###,&&]"}, {707, "·  [·]"},
-      {708, "[poměrem]"}, {731, "·  [D]"}, {734, "·  [P]"}, {735, "·  [U]"}, {738, "[C:\\UCTO]"},
-      {773, "[expert]"}, {780, "[5.0]"}, {790, "[  .  .  ]"}, {791, "[31.12.99]"},
-      {853, "[Výchozí tiskárna Windows]"}, {864, "[HP LaserJet]"},
+      {390, "[03-2026]"},
+      {502, "[LPT2]"},
+      {512, "[Kamenický]"},
+      {515, "[$4E]"},
+      {518, "[25x80]"},
+      {525, "[klávesnice QWERTZ]"},
+      {526, "·  [A]"},
+      {736, "·  [A]"},
+      {530, "[samostatná řada]"},
+      {534, "[      1000.00]"},
+      {562, "[podle var. symbolu]"},
+      {563, "[doklad = faktura]"},
+      {570, "[základní cena]"},
+      {576, "[       1.000,--]"},
+      {581, "[ 0.050 %]"},
+      {671, "[S?_?????.DAT]"},
+      {688, "[ponechat]"},
+      {705, "[vymazat]"},
+      {689, "·  [-]"},
+      {694, "[znaménka částky řádku dokladu ]"},
+      {698, "[±10.00%]"},
+      {704, "[na diskety]"},
+      {706, "[####.###.###,&&]"},
+      {707, "·  [·]"},
+      {708, "[poměrem]"},
+      {731, "·  [D]"},
+      {734, "·  [P]"},
+      {735, "·  [U]"},
+      {738, "[C:\\UCTO]"},
+      {773, "[expert]"},
+      {780, "[5.0]"},
+      {790, "[  .  .  ]"},
+      {791, "[31.12.99]"},
+      {853, "[Výchozí tiskárna Windows]"},
+      {864, "[HP LaserJet]"},
       // Parenthesis values.
-      {523, " (7.5/sec)"}, {524, " (1000 ms)"}, {784, " (DD-MM-RR)"}, {792, " (?)"}, {536, " (čísla faktury)"},
-      {615, " (DBF 1)"}, {506, " (3)"}, {507, " (7)"}, {508, " (1)"}, {510, " (5)"}, {884, "·   ()"},
-      {885, " (PROHLIZ.EXE)"}, {843, " (PN_EPSON, ASCII)"}, {856, " (Latin 2)"}, {878, " (ASCII)"},
+      {523, " (7.5/sec)"},
+      {524, " (1000 ms)"},
+      {784, " (DD-MM-RR)"},
+      {792, " (?)"},
+      {536, " (čísla faktury)"},
+      {615, " (DBF 1)"},
+      {506, " (3)"},
+      {507, " (7)"},
+      {508, " (1)"},
+      {510, " (5)"},
+      {884, "·   ()"},
+      {885, " (PROHLIZ.EXE)"},
+      {843, " (PN_EPSON, ASCII)"},
+      {856, " (Latin 2)"},
+      {878, " (ASCII)"},
   };
   for (const auto& c : cases) {
     const std::string r = SettingValueText(item, c.command);
@@ -257,8 +315,7 @@ TEST_F(SettingsRenderTest, ProtocolOfANewRecord) {
   for (std::string l; std::getline(golden, l);) expected.push_back(Utf8ToKamenicky(l));
   ASSERT_EQ(lines.size(), expected.size());
   for (size_t i = 0; i < lines.size(); ++i)
-    EXPECT_EQ(lines[i], expected[i]) << i << ": " << KamenickyToUtf8(lines[i]) << " | "
-                                     << KamenickyToUtf8(expected[i]);
+    EXPECT_EQ(lines[i], expected[i]) << i << ": " << KamenickyToUtf8(lines[i]) << " | " << KamenickyToUtf8(expected[i]);
 }
 
 TEST_F(SettingsRenderTest, ProtocolGoesThroughTheReportOutputAndTheViewer) {
@@ -317,7 +374,10 @@ TEST_F(SettingsRenderTest, ProtocolCancelledOrWithoutOutput) {
 
   // Other commands still reach the routine stored before.
   bool before = false;
-  SettingsDialogHook.Set([&](uint16_t c) { before = c == 515; return true; });
+  SettingsDialogHook.Set([&](uint16_t c) {
+    before = c == 515;
+    return true;
+  });
   RegisterInstallProtocol();
   EXPECT_TRUE(SettingsDialogHook(515));
   EXPECT_TRUE(before);

@@ -90,10 +90,27 @@ TEST_F(SettingsScreensTest, DesktopScreenShowsItsGroupsAndAnswersThePressedButto
   for (int i = 0; i < 5; ++i) Keys().Key(kKeyShiftTab);
   Keys().Key(kKeyEnter);
   EXPECT_EQ(DesktopScreen(0, false), dbMenu);
-  for (const char* text : {"Motiv (2)", " Plocha ", " Číselníky - paleta ", " Palety ", " Doklady - paleta ",
-                           "Rok vydání verze", "Doklady - společná paleta", "Barevné odlišení vstupů",
-                           "Jméno uživatele (dialogy)", "Použít", "Housenka", "Lístek", "Rámek", "Formuláře",
-                           "OK", "Motiv", "Výchozí", "Načti", "Ulož", "Win", "Zpět"})
+  for (const char* text : {"Motiv (2)",
+                           " Plocha ",
+                           " Číselníky - paleta ",
+                           " Palety ",
+                           " Doklady - paleta ",
+                           "Rok vydání verze",
+                           "Doklady - společná paleta",
+                           "Barevné odlišení vstupů",
+                           "Jméno uživatele (dialogy)",
+                           "Použít",
+                           "Housenka",
+                           "Lístek",
+                           "Rámek",
+                           "Formuláře",
+                           "OK",
+                           "Motiv",
+                           "Výchozí",
+                           "Načti",
+                           "Ulož",
+                           "Win",
+                           "Zpět"})
     EXPECT_NE(shot.find(text), std::string::npos) << text << "\n" << shot;
   EXPECT_EQ(ui::DialogState().DialogStartField, -1);  // the start field is the run's only
 }
@@ -190,8 +207,12 @@ TEST_F(SettingsScreensTest, FramesDialogKeepsTheEdgeIllusionWhileDoubleFramesAre
       {"freed", 0, 1, {kKeyShiftTab, kKeySpace, kKeyTab, kKeyTab, kKeySpace, KeyF(2)}, 1, 0},
       // Double chosen in the dialog protects it again: Tab from "Jednoduché
       // rámečky" goes on to "Použít".
-      {"protected", 1, 1,
-       {kKeyShiftTab, kKeyShiftTab, kKeyShiftTab, kKeyShiftTab, kKeySpace, kKeyTab, kKeyTab, kKeyEnter}, 0, 1},
+      {"protected",
+       1,
+       1,
+       {kKeyShiftTab, kKeyShiftTab, kKeyShiftTab, kKeyShiftTab, kKeySpace, kKeyTab, kKeyTab, kKeyEnter},
+       0,
+       1},
   };
   for (const auto& c : cases) {
     TColourTheme t{};

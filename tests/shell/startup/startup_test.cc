@@ -87,9 +87,9 @@ TEST_F(StartupTest, ExitProceduresRunInReverseOfTheStartFromDeepInsideAModule) {
     DeepInsideAModule(5);
   });
   EXPECT_EQ(Run({}), 501);
-  const std::vector<std::string> expected = {
-      "init screen", "init engine", "init serial", "init stock", "main loop",
-      "exit handler", "exit stock", "exit serial", "exit engine", "exit screen"};
+  const std::vector<std::string> expected = {"init screen", "init engine",  "init serial", "init stock",
+                                             "main loop",   "exit handler", "exit stock",  "exit serial",
+                                             "exit engine", "exit screen"};
   EXPECT_EQ(order_, expected);
   EXPECT_NE(Log().find(" chyba : (501) - text of 501."), std::string::npos) << Log();
 }
@@ -97,9 +97,8 @@ TEST_F(StartupTest, ExitProceduresRunInReverseOfTheStartFromDeepInsideAModule) {
 TEST_F(StartupTest, ExitProceduresRunInReverseWhenTheStartUpEnds) {
   AddModules();
   EXPECT_EQ(Run({"/Q"}), 601);
-  const std::vector<std::string> expected = {"init screen", "init engine", "init serial", "init stock",
-                                             "exit handler", "exit stock", "exit serial", "exit engine",
-                                             "exit screen"};
+  const std::vector<std::string> expected = {"init screen", "init engine", "init serial", "init stock", "exit handler",
+                                             "exit stock",  "exit serial", "exit engine", "exit screen"};
   EXPECT_EQ(order_, expected);
   // Phase 0: no log line and, from 600 up, no run-time error box.
   EXPECT_FALSE(test::Exists(dir_ / "ORB.LOG"));
@@ -110,8 +109,8 @@ TEST_F(StartupTest, HaltInAModuleInitialisationRunsWhatIsInstalledSoFar) {
   AddModules();
   AddModuleInit(isServices, "broken", [] { Halt(503); });
   EXPECT_EQ(Run({}), 503);
-  const std::vector<std::string> expected = {"init screen", "init engine", "init serial", "exit serial",
-                                             "exit engine", "exit screen"};
+  const std::vector<std::string> expected = {"init screen", "init engine", "init serial",
+                                             "exit serial", "exit engine", "exit screen"};
   EXPECT_EQ(order_, expected);
 }
 
@@ -155,7 +154,9 @@ TEST_P(StartupEnds, SavesOnlyOnNormalEndsAndBoxesOnlyBelow600) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, StartupEnds,
-                         ::testing::Values(TEndCase{500, true, false, "=== Konec pr\xA0" "ce programu ==="},
+                         ::testing::Values(TEndCase{500, true, false,
+                                                    "=== Konec pr\xA0"
+                                                    "ce programu ==="},
                                            TEndCase{255, false, true, "stiskem [Alt_X] ..."},
                                            TEndCase{503, false, true, " chyba : (503) - P\xA9\xA1stup odm\xA1tnut."},
                                            TEndCase{605, false, false, " chyba : (605) - "},

@@ -65,8 +65,8 @@ TEST_F(UnitSelectionTest, ListFileRoundTripsAndMarksTheCurrentUnit) {
   EXPECT_EQ(list.rows[3].name, "Zemedelske druzstvo");
   EXPECT_TRUE(list.rows[3].current);
   // Written again from what was read: the same text.
-  EXPECT_EQ(UnitListText({list.rows[3], list.rows[2]}), UnitListText({{"Zemedelske druzstvo", "/data/ZD"},
-                                                                      {"Alfa s.r.o.", "/data/ALFA"}}));
+  EXPECT_EQ(UnitListText({list.rows[3], list.rows[2]}),
+            UnitListText({{"Zemedelske druzstvo", "/data/ZD"}, {"Alfa s.r.o.", "/data/ALFA"}}));
 }
 
 TEST_F(UnitSelectionTest, ReadingFollowsTheLineRules) {
@@ -164,10 +164,10 @@ TEST_F(UnitSwitchTest, SwitchClosesTheOldUnitAndOpensTheNewThroughTheGuard) {
   EXPECT_TRUE(Exists(Marker(newUnit)));
   EXPECT_TRUE(SessionOpen());
   const std::string oldLeaf = FileNamePart(oldUnit.path()), newLeaf = FileNamePart(newUnit.path());
-  EXPECT_EQ(calls, (std::vector<std::string>{"close session files", "save records", "logout " + oldLeaf,
-                                             "close station file", "load records " + newLeaf, "load registry",
-                                             "open station file", "login " + newLeaf, "open menu file",
-                                             "open selection file"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"close session files", "save records", "logout " + oldLeaf, "close station file",
+                                      "load records " + newLeaf, "load registry", "open station file",
+                                      "login " + newLeaf, "open menu file", "open selection file"}));
 }
 
 TEST_F(UnitSwitchTest, UnitWithoutThisStationsFilesIsRefusedAndNothingIsClosed) {
@@ -244,7 +244,6 @@ TEST_F(UnitSwitchTest, CommandShowsTheFullFolderBeforeItSwitches) {
   EXPECT_EQ(calls.front(), "close session files");
 }
 
-
 // Command 777 through the dispatcher: after a switch the new unit's text
 // mode and main screen come before the report, which names the new unit;
 // then its remembered command becomes the menu position.
@@ -281,7 +280,8 @@ TEST_F(UnitSwitchTest, CommandShowsTheNewUnitsScreenReportsItAndGoesToItsRemembe
   const std::string report = "report " + KamenickyToUtf8(BoxedLineHook("Změna účetní jednotky"_kam)) +
                              "Aktuální účetní jednotka : ~\x01Nová firma s.r.o.";
   // The last line is the dispatcher's refresh after every command.
-  EXPECT_EQ(after, (std::vector<std::string>{"main screen in mode 2", report, "position 541", "main screen in mode 2"}));
+  EXPECT_EQ(after,
+            (std::vector<std::string>{"main screen in mode 2", report, "position 541", "main screen in mode 2"}));
 
   // Esc in the list: no report, no new position.
   calls.clear();
@@ -293,7 +293,6 @@ TEST_F(UnitSwitchTest, CommandShowsTheNewUnitsScreenReportsItAndGoesToItsRemembe
 }
 }  // namespace
 }  // namespace orb::shell::test
-
 
 namespace orb::shell::test {
 namespace {
@@ -448,7 +447,10 @@ TEST_F(UnitListEditTest, F4RunsTheOutsideEditorWithTheListFileAsItsOneArgument) 
   Script({platform::KeyF(4)});
   EXPECT_EQ(UnitListDialogHook(list, chosen), udEdited);
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_NE(reports[0].find("Program ukoncen chybou [\x10" "3\x11]"), std::string::npos) << reports[0];
+  EXPECT_NE(reports[0].find("Program ukoncen chybou [\x10"
+                            "3\x11]"),
+            std::string::npos)
+      << reports[0];
   InstallationRecord().PathExterniEditor = programDir / "x";
   Script({platform::KeyF(4)});
   EXPECT_EQ(UnitListDialogHook(list, chosen), udEdited);

@@ -118,8 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
         TGuardCase{"SameStationTwice", 7, {"ORB_07.TMP"}, {}, 10140, "ORB_07.TMP"},
         TGuardCase{"SecondUnnumberedCopy", 0, {"ORB_00.TMP"}, {}, 10140, "ORB_00.TMP"},
         TGuardCase{"BackupRunningRefusesStation", 3, {"ZALOHA.TMP"}, {}, ssBackupRunning, "ZALOHA.TMP"},
-        TGuardCase{"BackupRunningRefusesUnnumbered", 0, {"ZALOHA.TMP", "ORB_06.TMP"}, {}, ssBackupRunning,
-                   "ZALOHA.TMP"},
+        TGuardCase{
+            "BackupRunningRefusesUnnumbered", 0, {"ZALOHA.TMP", "ORB_06.TMP"}, {}, ssBackupRunning, "ZALOHA.TMP"},
         TGuardCase{"RestoreRunning", 1, {"OBNOVA.TMP"}, {}, ssRestoreRunning, "OBNOVA.TMP"},
         TGuardCase{"CrashedBackupLeavesNoTrace", 1, {}, {"ZALOHA.TMP", "OBNOVA.TMP"}, ssAccepted, "ORB_01.TMP"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -34,10 +34,14 @@ class AccessRightsTest : public ::testing::Test {
 // Vstupy (1) > Doklady (2) > {Přijaté (3), Vydané (4)}, Sklad (5) > Příjem (6); Program (7) > Konec (8)
 std::vector<TMenuTreeItem> SampleMenu() {
   return {
-      {1, " Vstupy ", true, 1, false, 0},    {2, "1. Doklady", true, 2, false, 0},
-      {3, std::string("Přijaté  "_kam), false, 3, false, 0}, {3, std::string("Vydané"_kam), false, 4, true, 0},
-      {2, "2. Sklad", true, 5, false, 0},    {3, std::string("Příjem"_kam), false, 6, false, 0},
-      {1, "Program", true, 7, false, 0},     {2, "Konec", false, 8, false, 0},
+      {1, " Vstupy ", true, 1, false, 0},
+      {2, "1. Doklady", true, 2, false, 0},
+      {3, std::string("Přijaté  "_kam), false, 3, false, 0},
+      {3, std::string("Vydané"_kam), false, 4, true, 0},
+      {2, "2. Sklad", true, 5, false, 0},
+      {3, std::string("Příjem"_kam), false, 6, false, 0},
+      {1, "Program", true, 7, false, 0},
+      {2, "Konec", false, 8, false, 0},
   };
 }
 
@@ -66,7 +70,8 @@ TEST_F(AccessRightsTest, TableAnswersByCommandAndFixedNegativeNumbers) {
 
 TEST_F(AccessRightsTest, TypeNamesArePaddedTo16) {
   const std::vector<std::pair<uint8_t, std::string>> cases = {
-      {0, "Plný přístup"}, {1, "Čtení,nový,oprav"}, {2, "Čtení"}, {3, "Čtení,nový"}, {255, "Přístup zakázán"}, {7, "???"}};
+      {0, "Plný přístup"}, {1, "Čtení,nový,oprav"},  {2, "Čtení"},
+      {3, "Čtení,nový"},   {255, "Přístup zakázán"}, {7, "???"}};
   for (const auto& [type, text] : cases) {
     std::string expected = Utf8ToKamenicky(text);
     expected.resize(16, ' ');
@@ -242,7 +247,6 @@ TEST_F(RightsTreeWindowTest, PickModeReturnsTheItemRowAndSkipsSubmenus) {
   EditAccessRights(SampleMenu(), rights.data(), " MENU ", 1, position);
   EXPECT_EQ(position, 0);
 }
-
 
 TEST_F(RightsTreeWindowTest, EveryChangeKeyOpensTheTypeListAndF2Leaves) {
   using namespace platform;

@@ -56,9 +56,14 @@ class RecordsInUseTest : public TUsersTest {
 TEST_F(RecordsInUseTest, MarkIdentityIsTheFullPathAndTheFullRecordNumber) {
   const std::string path = dir.path() + "\\FAKTURYH";
   std::set<std::string> keys;
-  for (const auto& [name, record] : std::vector<std::pair<std::string, int32_t>>{
-           {path, 12}, {path, 123}, {path, 1}, {path, 0x10000 + 12}, {dir.path() + "\\FAKTURYR", 12},
-           {dir.path() + "\\ARCHIV\\FAKTURYH", 12}, {dir.path() + "\\FAKTURHY", 12}}) {
+  for (const auto& [name, record] :
+       std::vector<std::pair<std::string, int32_t>>{{path, 12},
+                                                    {path, 123},
+                                                    {path, 1},
+                                                    {path, 0x10000 + 12},
+                                                    {dir.path() + "\\FAKTURYR", 12},
+                                                    {dir.path() + "\\ARCHIV\\FAKTURYH", 12},
+                                                    {dir.path() + "\\FAKTURHY", 12}}) {
     const std::string key = InUseKeyOf(name, record);
     EXPECT_EQ(key.size(), size_t(kInUseKeyLength));
     EXPECT_TRUE(keys.insert(key).second) << name << " " << record;

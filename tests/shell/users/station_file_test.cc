@@ -423,8 +423,8 @@ TEST_F(StationFileTest, LastStationOutClearsEveryMark) {
   // A crashed station left a mark of station 03 behind.
   {
     TStationSession session;
-    ASSERT_TRUE(recfile::AddKeyEntry(StationState().File, InUseKeyOf(dir.path() + "\\FAKTURY", 9), 3,
-                                     kStationKeyInUse));
+    ASSERT_TRUE(
+        recfile::AddKeyEntry(StationState().File, InUseKeyOf(dir.path() + "\\FAKTURY", 9), 3, kStationKeyInUse));
   }
   EXPECT_EQ(InUseMarks(), 2);
   ClearInUseMarksAtExit();
@@ -474,8 +474,11 @@ TEST_F(StationFileTest, StationsWorkingAtOnceWaitForEachOtherAndLoseNothing) {
 
 TEST_F(StationFileTest, BeginnerMaySendMessagesButNoEndCommand) {
   UserLevelHook.Set([] { return 0; });
-  const std::vector<std::pair<std::string, bool>> cases = {
-      {"KONEC", false}, {"  konec ", false}, {"Halt", false}, {std::string("Konec práce v 16 h"_kam), true}, {"Ahoj", true}};
+  const std::vector<std::pair<std::string, bool>> cases = {{"KONEC", false},
+                                                           {"  konec ", false},
+                                                           {"Halt", false},
+                                                           {std::string("Konec práce v 16 h"_kam), true},
+                                                           {"Ahoj", true}};
   for (const auto& [text, allowed] : cases) EXPECT_EQ(CheckEndCommandRight(text), allowed) << text;
   UserLevelHook.Set([] { return 1; });
   EXPECT_TRUE(CheckEndCommandRight("KONEC"));
@@ -504,8 +507,10 @@ TEST_F(StationFileTest, StationListRowsAndCount) {
   r.Operator = PaddedText("Novák"_kam, 25);
   r.LoggedIn = 1;
   r.Activity = PaddedText("Nečinnost ..."_kam, 40);
-  EXPECT_EQ(StationRowText(r, 1), " 02 " + PaddedText("Sklad: Novák"_kam, 29) + " " + PaddedText("Nečinnost ..."_kam, 40));
-  EXPECT_EQ(StationRowText(r, 2), " " + PaddedText("Sklad: Novák"_kam, 29) + " 02 " + PaddedText("Nečinnost ..."_kam, 40));
+  EXPECT_EQ(StationRowText(r, 1),
+            " 02 " + PaddedText("Sklad: Novák"_kam, 29) + " " + PaddedText("Nečinnost ..."_kam, 40));
+  EXPECT_EQ(StationRowText(r, 2),
+            " " + PaddedText("Sklad: Novák"_kam, 29) + " 02 " + PaddedText("Nečinnost ..."_kam, 40));
   r.MessagePending = 1;
   EXPECT_EQ(StationRowText(r, 1)[0], '!');
   r.MessagePending = 0;

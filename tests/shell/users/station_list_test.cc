@@ -86,8 +86,7 @@ class StationListTest : public TListScreenTest {
   // MarkStationListChanged) or the in-use marker (MarkInUseTableChanged).
   void OtherStationTogglesMarker(int key) {
     int32_t n = 0;
-    if (recfile::FindKeyExact(other, "X", n, key))
-      ASSERT_TRUE(recfile::DeleteKeyEntry(other, "X", n, key));
+    if (recfile::FindKeyExact(other, "X", n, key)) ASSERT_TRUE(recfile::DeleteKeyEntry(other, "X", n, key));
     else {
       recfile::ResetEngineStatus();
       ASSERT_TRUE(recfile::AddKeyEntry(other, "X", 0, key));

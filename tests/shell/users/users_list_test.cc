@@ -171,8 +171,10 @@ TEST_F(UsersListTest, ACodeAnotherUserHasIsRefusedAndTheCodeSearchFindsItsUser) 
   ASSERT_GE(screens.size(), 2u);
   EXPECT_THAT(screens[1], HasSubstr("   Jméno :  Dvořáková")) << screens[1];
   bool refused = false;
-  for (const std::string& w : warnings) refused = refused || w.find("Tento kód už má jiný uživatel.") != std::string::npos;
-  for (const std::string& m : messages) refused = refused || m.find("Tento kód už má jiný uživatel.") != std::string::npos;
+  for (const std::string& w : warnings)
+    refused = refused || w.find("Tento kód už má jiný uživatel.") != std::string::npos;
+  for (const std::string& m : messages)
+    refused = refused || m.find("Tento kód už má jiný uživatel.") != std::string::npos;
   EXPECT_TRUE(refused) << ::testing::PrintToString(warnings) << ::testing::PrintToString(messages);
   EXPECT_EQ(KamenickyToUtf8(common::TrimText(Stored("12").Name.view())), "Novák");
   EXPECT_EQ(KamenickyToUtf8(common::TrimText(Stored("77").Name.view())), "Horák");

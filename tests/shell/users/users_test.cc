@@ -62,8 +62,7 @@ class UsersTest : public TUsersTest {
     t->KeyBuilder = OlderKeyBuilder;
     t->ConvertRecord = nullptr;
     ASSERT_TRUE(recfile::OpenRecordFile(t));
-    for (const TAccessUser& u : users)
-      ASSERT_TRUE(recfile::AddRecordWithKeys(t, reinterpret_cast<const uint8_t*>(&u)));
+    for (const TAccessUser& u : users) ASSERT_TRUE(recfile::AddRecordWithKeys(t, reinterpret_cast<const uint8_t*>(&u)));
     recfile::CloseRecordFile(t);
     recfile::DisposeRecordFile(t);
     // The next open converts it, after the question.
@@ -239,7 +238,7 @@ TEST_F(UsersTest, SecretFilesAreReadableByOwnerAndGroupOnly) {
   CloseAccessFile();
   umask(mask);
   for (const char* name : {"LOCK_DAT.INS", "ACCESS_F.DAT", "ACCESS_F.IX"}) {
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat((dir / name).c_str(), &st), 0) << name;
     EXPECT_EQ(st.st_mode & 0777, 0660u) << name;
   }
@@ -247,7 +246,7 @@ TEST_F(UsersTest, SecretFilesAreReadableByOwnerAndGroupOnly) {
   // next writing.
   ASSERT_EQ(chmod((dir / "LOCK_DAT.INS").c_str(), 0644), 0);
   ASSERT_TRUE(WriteAdminPassword("2468"));
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat((dir / "LOCK_DAT.INS").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 
@@ -729,7 +728,6 @@ TEST_F(PasswordWindowTest, PasswordChangeChecksEachFieldAsItIsLeftAndTheCursorSt
   EXPECT_FALSE(IsAdminPassword("111111"));
   EXPECT_TRUE(LogHas("Heslo správce - neplatné heslo"));
 }
-
 
 }  // namespace
 }  // namespace orb::shell::test

@@ -54,7 +54,8 @@ struct TDbfView {
 };
 TDbfView ReadWithDbfread(const std::string& dosName) {
   const orb::testing::TToolResult t = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/smallassets/core/fixtures/dbf_columns.py",
+      {"/usr/bin/python3",
+       std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/smallassets/core/fixtures/dbf_columns.py",
        platform::NativeFileName(dosName)},
       "");
   EXPECT_EQ(t.status, 0) << t.err;
@@ -168,12 +169,27 @@ TEST_F(TCardExchangeTest, GeneralLayoutKeepsAOneDigitKind) {
     const char* column;
     const char* value;
   } cases[] = {
-      {"INVCTYP", "2"},         {"INVCDRUH", "000"},      {"INVCISLO", "00000077"}, {"MISTO1", "04"},
-      {"MISTO2", "056"},        {"MISTO3", "000789"},     {"ODPPRAC", "00012"},     {"CICESA", "000000000"},
-      {"ROKVYR", "   0"},       {"DATZARAZ", "20240115"}, {"DATUCODP", "20240115"}, {"JDVSTCEN", "      1250.50"},
-      {"MNOZSTVI", "         3.00"}, {"CDVSTCEN", "      3751.50"}, {"PROCVYUZ", "       100.00"},
-      {"DATPOHYB", "20240320"}, {"ZAVOD", "10"},          {"STRED", "203"},         {"DODPSTOP", "A"},
-      {"TYPOFADD", "0 "},       {"DATVYRAZ", "        "},
+      {"INVCTYP", "2"},
+      {"INVCDRUH", "000"},
+      {"INVCISLO", "00000077"},
+      {"MISTO1", "04"},
+      {"MISTO2", "056"},
+      {"MISTO3", "000789"},
+      {"ODPPRAC", "00012"},
+      {"CICESA", "000000000"},
+      {"ROKVYR", "   0"},
+      {"DATZARAZ", "20240115"},
+      {"DATUCODP", "20240115"},
+      {"JDVSTCEN", "      1250.50"},
+      {"MNOZSTVI", "         3.00"},
+      {"CDVSTCEN", "      3751.50"},
+      {"PROCVYUZ", "       100.00"},
+      {"DATPOHYB", "20240320"},
+      {"ZAVOD", "10"},
+      {"STRED", "203"},
+      {"DODPSTOP", "A"},
+      {"TYPOFADD", "0 "},
+      {"DATVYRAZ", "        "},
   };
   for (const auto& k : cases) EXPECT_EQ(Column(v, k.column), k.value) << k.column;
 

@@ -22,13 +22,27 @@ TEST_F(SmallAssetFilesTest, NamesByCode) {
     int code;
     std::string name;
   } const cases[] = {
-      {0, shell::GetIniFolder() + "PODM_DKP.INI"}, {1, temp + "DM_MAT24"},     {2, temp + "DM_POH24"},
-      {3, dkp + "DKP_ZH" + t},                    {4, dkp + "AKT_0324.TXT"},  {5, dkp + "UZA_0324.TXT"},
-      {6, list + "DM_UCT03" + ext},               {7, list + "DM_UCT03" + ext}, {8, list + "DM_STAV" + ext},
-      {9, list + "DM_HLKN" + ext},                {11, list + "DM_POHY" + ext}, {12, dkp + "DM_DRPO"},
-      {13, dkp + "DM_UMIS1"},                     {15, dkp + "DM_UMIS3"},     {16, dkp + "DM_TYP"},
-      {17, "DM_GSTAV"},                           {18, "DM_GPOHY"},           {19, dkp + "DM_POZN"},
-      {20, dkp + "DM_ARC24"},                     {22, list + "DM_KONT" + ext}, {23, dkp + "DKP.INS"},
+      {0, shell::GetIniFolder() + "PODM_DKP.INI"},
+      {1, temp + "DM_MAT24"},
+      {2, temp + "DM_POH24"},
+      {3, dkp + "DKP_ZH" + t},
+      {4, dkp + "AKT_0324.TXT"},
+      {5, dkp + "UZA_0324.TXT"},
+      {6, list + "DM_UCT03" + ext},
+      {7, list + "DM_UCT03" + ext},
+      {8, list + "DM_STAV" + ext},
+      {9, list + "DM_HLKN" + ext},
+      {11, list + "DM_POHY" + ext},
+      {12, dkp + "DM_DRPO"},
+      {13, dkp + "DM_UMIS1"},
+      {15, dkp + "DM_UMIS3"},
+      {16, dkp + "DM_TYP"},
+      {17, "DM_GSTAV"},
+      {18, "DM_GPOHY"},
+      {19, dkp + "DM_POZN"},
+      {20, dkp + "DM_ARC24"},
+      {22, list + "DM_KONT" + ext},
+      {23, dkp + "DKP.INS"},
   };
   for (const auto& c : cases) EXPECT_EQ(SmallAssetFileName(c.code), c.name) << c.code;
   EXPECT_EQ(SmallAssetStateFileName(), dkp + "DM_MAT24");

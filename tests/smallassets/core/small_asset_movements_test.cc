@@ -411,8 +411,7 @@ TEST_F(SmallAssetMovementsTest, CorrectionWithoutItsCardKeepsTheSourceCard) {
   SmallAssetMovementWork().CorrectionMode = false;
   EXPECT_EQ(message, "Chyba v aktualizaci."_kam);
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("mění kartu inv.číslo [5], která nese i další doklady"), std::string::npos)
-      << warnings[0];
+  EXPECT_NE(warnings[0].find("mění kartu inv.číslo [5], která nese i další doklady"), std::string::npos) << warnings[0];
   const TSmallAssetCard kept = CardOf("5");
   EXPECT_EQ(std::memcmp(&kept, &before, sizeof kept), 0);
   EXPECT_EQ(recfile::UsedRecordCount(SmallAssetCards().File), 1);
@@ -437,9 +436,8 @@ TEST_F(SmallAssetMovementsTest, PostingRulesApplyByKindRange) {
   };
   for (const TCase& c : cases) {
     std::vector<std::string> got;
-    const bool any = ForEachMatchingPostingRule(c.dp, c.kind, [&got](const TSmallAssetPostingRule& r) {
-      got.push_back(r.AccountMD.str());
-    });
+    const bool any = ForEachMatchingPostingRule(
+        c.dp, c.kind, [&got](const TSmallAssetPostingRule& r) { got.push_back(r.AccountMD.str()); });
     EXPECT_EQ(got, c.accounts) << c.dp << "/" << c.kind;
     EXPECT_EQ(any, !c.accounts.empty());
   }
@@ -462,8 +460,8 @@ TEST_F(SmallAssetMovementsTest, PostingRulesApplyByKindRange) {
   r.Amount = paTotal;
   r.Order = 7;
   NormaliseSmallAssetPostingRule(r);
-  EXPECT_EQ(SmallAssetPostingRuleRow(r), "  3  12..12  " + std::string("ÚčetDM"_kam) + "  501          7  " +
-                                             SmallAssetPostingAmountText(paTotal));
+  EXPECT_EQ(SmallAssetPostingRuleRow(r),
+            "  3  12..12  " + std::string("ÚčetDM"_kam) + "  501          7  " + SmallAssetPostingAmountText(paTotal));
 }
 
 TEST_F(SmallAssetMovementsTest, SaveCheckRefusesInOrder) {
@@ -475,9 +473,11 @@ TEST_F(SmallAssetMovementsTest, SaveCheckRefusesInOrder) {
     std::string_view message;
   };
   const TCase cases[] = {
-      {"no DP", [](TSmallAssetMovement& m) { m.PODDRPO = " 0"; }, 2, "Druh pohybu drobného majetku musí být vyplněn."_kam},
+      {"no DP", [](TSmallAssetMovement& m) { m.PODDRPO = " 0"; }, 2,
+       "Druh pohybu drobného majetku musí být vyplněn."_kam},
       {"no name", [](TSmallAssetMovement& m) { m.DMNAZEV = ""; }, 8, "Název musí být vyplněn."_kam},
-      {"no classification", [](TSmallAssetMovement& m) { m.DMDZARAZEN = 0; }, 26, "Datum zařazení musí být zadaný."_kam},
+      {"no classification", [](TSmallAssetMovement& m) { m.DMDZARAZEN = 0; }, 26,
+       "Datum zařazení musí být zadaný."_kam},
       {"issue without disposal", [](TSmallAssetMovement&) {}, 28, "Datum vyřazení musí být zadaný."_kam},
       {"issue of 0",
        [](TSmallAssetMovement& m) {
@@ -485,8 +485,7 @@ TEST_F(SmallAssetMovementsTest, SaveCheckRefusesInOrder) {
          m.DMMNOZSTVI = 0.0;
        },
        11, "Při výdeji musí být množství větší než nula."_kam},
-      {"disposal before classification",
-       [](TSmallAssetMovement& m) { m.DMDVYRAZEN = m.DMDZARAZEN - 1; }, 28,
+      {"disposal before classification", [](TSmallAssetMovement& m) { m.DMDVYRAZEN = m.DMDZARAZEN - 1; }, 28,
        "Datum vyřazení je menší než datum zařazení."_kam},
       {"no rule", [](TSmallAssetMovement& m) { m.DMDVYRAZEN = m.DMDZARAZEN; }, 0, "Chyba v účetním předpisu."_kam},
   };
@@ -572,8 +571,8 @@ TEST_F(SmallAssetMovementsTest, BulkGenerationStoresEveryDocument) {
   EXPECT_DOUBLE_EQ(double(CardOf("3").DMMNOZSTVI), 2);
   EXPECT_DOUBLE_EQ(double(CardOf("1").DMCELKCENA), 150);
   // The documents carry their cards and the next numbers.
-  for (auto [number, inv] : {std::pair{"     1", "       1"}, std::pair{"     2", "       2"},
-                             std::pair{"     3", "       3"}}) {
+  for (auto [number, inv] :
+       {std::pair{"     1", "       1"}, std::pair{"     2", "       2"}, std::pair{"     3", "       3"}}) {
     TSmallAssetMovement d{};
     d.PODOKLAD = number;
     ASSERT_TRUE(recfile::ReadRecordByMainKey(SmallAssetMovements().File, reinterpret_cast<uint8_t*>(&d))) << number;
@@ -639,7 +638,8 @@ TEST_F(SmallAssetMovementsTest, MovementDbfAsDbfreadReadsItAndBack) {
     dbf.DbfDone();
   }
   const orb::testing::TToolResult t = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/smallassets/core/fixtures/dbf_columns.py",
+      {"/usr/bin/python3",
+       std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/smallassets/core/fixtures/dbf_columns.py",
        platform::NativeFileName(dbfName)},
       "");
   ASSERT_EQ(t.status, 0) << t.err;

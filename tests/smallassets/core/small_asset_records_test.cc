@@ -125,15 +125,15 @@ TEST_F(SmallAssetRecordsTest, ConversionOfVersionsZeroAndOne) {
   v1.DMFAKTURA = "F99";
   for (int32_t want : {2, 3}) {
     length = kSmallAssetCardLength;
-    ASSERT_TRUE(ConvertSmallAssetCard(reinterpret_cast<const uint8_t*>(&v1),
-                                      reinterpret_cast<uint8_t*>(target.data()), length));
+    ASSERT_TRUE(ConvertSmallAssetCard(reinterpret_cast<const uint8_t*>(&v1), reinterpret_cast<uint8_t*>(target.data()),
+                                      length));
     std::memcpy(&c, target.data(), sizeof c);
     EXPECT_EQ(int(c.DMINTCIS), want);
     EXPECT_EQ(c.DMFAKTURA.view(), "0");
   }
   c.DMINTCIS = 77;
-  ASSERT_TRUE(ConvertSmallAssetCard(reinterpret_cast<const uint8_t*>(&c), reinterpret_cast<uint8_t*>(target.data()),
-                                    length));
+  ASSERT_TRUE(
+      ConvertSmallAssetCard(reinterpret_cast<const uint8_t*>(&c), reinterpret_cast<uint8_t*>(target.data()), length));
   EXPECT_EQ(std::memcmp(target.data(), &c, sizeof c), 0);
   // A deleted slot is not converted.
   old[0] = 1;
@@ -148,13 +148,27 @@ TEST_F(SmallAssetRecordsTest, DefaultAccessByType) {
     uint8_t type;
     std::string flags;  // offsets 45 .. 67
   } const cases[] = {
-      {smReceipt,          "110100" "00000000000001001"},
-      {smIssue,            "110100" "11011111110011100"},
-      {smTransfer,         "110100" "11011111110011100"},
-      {smChange,           "110100" "00000000000111000"},
-      {smCancelledReceipt, "110100" "11011111110111111"},
-      {smGenerated,        "110100" "11011111110111111"},
-      {smUnitPriceChange,  "110100" "11011111110101101"},
+      {smReceipt,
+       "110100"
+       "00000000000001001"},
+      {smIssue,
+       "110100"
+       "11011111110011100"},
+      {smTransfer,
+       "110100"
+       "11011111110011100"},
+      {smChange,
+       "110100"
+       "00000000000111000"},
+      {smCancelledReceipt,
+       "110100"
+       "11011111110111111"},
+      {smGenerated,
+       "110100"
+       "11011111110111111"},
+      {smUnitPriceChange,
+       "110100"
+       "11011111110101101"},
   };
   for (const auto& c : cases) {
     TSmallAssetMovementKind k{};

@@ -133,15 +133,57 @@ TEST_F(SmallAssetReportsTest, StateReportByInventoryNumber) {
   RunSmallAssetStateReport(c);
   const std::vector<std::string> body = Body(8);
   const std::vector<std::string> expected = {
-      " " "       1" "  " " 1" "  " "Stůl                     " +
-          Numbers("       2.00", "     1.500,00", "     3.000,00", "15.01.2024") + "    " "     1" " " "    1" "    " " 1"
-          "    " "  1" "  " "     1",
-      " " "       2" "  " " 2" "  " "Židle                    " +
-          Numbers("       4.00", "       250,50", "     1.002,00", "01.02.2024") + "    " "     2" " " "    1" "    " " 1"
-          "    " "  2" "  " "     2",
-      " " "       3" "  " " 1" "  " "Lampa                    " +
-          Numbers("       1.00", "        99,90", "        99,90", "          ") + "    " "     1" " " "    2" "    " " 2"
-          "    " "  1" "  " "     1",
+      " "
+      "       1"
+      "  "
+      " 1"
+      "  "
+      "Stůl                     " +
+          Numbers("       2.00", "     1.500,00", "     3.000,00", "15.01.2024") +
+          "    "
+          "     1"
+          " "
+          "    1"
+          "    "
+          " 1"
+          "    "
+          "  1"
+          "  "
+          "     1",
+      " "
+      "       2"
+      "  "
+      " 2"
+      "  "
+      "Židle                    " +
+          Numbers("       4.00", "       250,50", "     1.002,00", "01.02.2024") +
+          "    "
+          "     2"
+          " "
+          "    1"
+          "    "
+          " 1"
+          "    "
+          "  2"
+          "  "
+          "     2",
+      " "
+      "       3"
+      "  "
+      " 1"
+      "  "
+      "Lampa                    " +
+          Numbers("       1.00", "        99,90", "        99,90", "          ") +
+          "    "
+          "     1"
+          " "
+          "    2"
+          "    "
+          " 2"
+          "    "
+          "  1"
+          "  "
+          "     1",
       R('=', 130),
       "   Součet za sestavu" + B(19) + "         7,00" + B(15) + "     4.101,90",
   };
@@ -160,8 +202,8 @@ TEST_F(SmallAssetReportsTest, StateReportByLocation3GroupsTheCards) {
   RunSmallAssetStateReport(c);
   auto line = [](const char* l3, const char* inv, const char* kind, const char* name, const std::string& numbers,
                  const char* person, const char* centre, const char* l1, const char* l2) {
-    return std::string(" ") + l3 + "  " + inv + " " + kind + " " + name + "  " + numbers + "    " + person + " " + centre +
-           "    " + l1 + "    " + l2;
+    return std::string(" ") + l3 + "  " + inv + " " + kind + " " + name + "  " + numbers + "    " + person + " " +
+           centre + "    " + l1 + "    " + l2;
   };
   const std::vector<std::string> expected = {
       // Location 3 "1": the lamp before the table by name.
@@ -169,10 +211,30 @@ TEST_F(SmallAssetReportsTest, StateReportByLocation3GroupsTheCards) {
            Numbers("       1.00", "        99,90", "        99,90", "          "), "     1", "    2", " 2", "  1"),
       line("     1", "       1", " 1", "Stůl                     ",
            Numbers("       2.00", "     1.500,00", "     3.000,00", "15.01.2024"), "     1", "    1", " 1", "  1"),
-      "-" "-----1" "-" "Kancelář-" + R('-', 30) + "-------- 3,00" " " + R('-', 14) + "----- 3099,90" " " + R('-', 41),
+      "-"
+      "-----1"
+      "-"
+      "Kancelář-" +
+          R('-', 30) +
+          "-------- 3,00"
+          " " +
+          R('-', 14) +
+          "----- 3099,90"
+          " " +
+          R('-', 41),
       line("     2", "       2", " 2", "Židle                    ",
            Numbers("       4.00", "       250,50", "     1.002,00", "01.02.2024"), "     2", "    1", " 1", "  2"),
-      "-" "-----2" "-" "Neumístěno-" + R('-', 28) + "-------- 4,00" " " + R('-', 14) + "----- 1002,00" " " + R('-', 41),
+      "-"
+      "-----2"
+      "-"
+      "Neumístěno-" +
+          R('-', 28) +
+          "-------- 4,00"
+          " " +
+          R('-', 14) +
+          "----- 1002,00"
+          " " +
+          R('-', 41),
       R('=', 130),
       "   Součet za sestavu" + B(27) + "         7,00" + B(15) + "     4.101,90",
   };
@@ -186,7 +248,12 @@ TEST_F(SmallAssetReportsTest, EmptySelectionPrintsOneEmptyGroupAndZeroTotals) {
   RunSmallAssetStateReport(c);
   const std::vector<std::string> lines = Lines(8);
   ASSERT_GE(lines.size(), 8u);
-  EXPECT_EQ(lines[2], "-" + R('-', 6) + "--" + R('-', 41) + "-------- 0,00" " " + R('-', 14) + "-------- 0,00" " " +
+  EXPECT_EQ(lines[2], "-" + R('-', 6) + "--" + R('-', 41) +
+                          "-------- 0,00"
+                          " " +
+                          R('-', 14) +
+                          "-------- 0,00"
+                          " " +
                           R('-', 40));
   EXPECT_EQ(lines[3], R('=', 132));
   EXPECT_EQ(lines[4], "   Součet za sestavu" + B(30) + "         0,00" + B(15) + "         0,00");
@@ -204,9 +271,7 @@ TEST_F(SmallAssetReportsTest, RecapitulationEndsAKindWhereTheCostCentreChanges) 
   c.kind.to = " 1";
   RunSmallAssetStateReport(c);
   const std::string caption = KamenickyToUtf8(codelists::GetDimensionCaption(3));
-  auto kindLine = [](const char* q, const char* t) {
-    return "   1     Bez druhu" + B(18) + q + B(6) + t;
-  };
+  auto kindLine = [](const char* q, const char* t) { return "   1     Bez druhu" + B(18) + q + B(6) + t; };
   auto centreLine = [&caption](const char* key, const char* q, const char* t) {
     return " Za " + caption + " : " + key + "  " + R('=', 13) + q + " =====" + t + " =";
   };
@@ -302,54 +367,98 @@ TEST_F(SmallAssetMovementReportTest, CompleteListingKeepsAKindAcrossTwoPeriods) 
   const std::vector<std::string> lines = Run(0);
   auto detail = [](const char* doc, const char* dp, const char* inv, const char* name, const char* q, const char* u,
                    const char* t) {
-    return std::string(" ") + doc + "  " + dp + "  " + "       101" + " " + inv + "  " + name + " " + "    1" + q + " " +
-           u + " " + t;
+    return std::string(" ") + doc + "  " + dp + "  " + "       101" + " " + inv + "  " + name + " " + "    1" + q +
+           " " + u + " " + t;
   };
   const std::string stul = "Stůl" + B(26), zidle = "Židle" + B(25);
   ASSERT_GE(lines.size(), 13u);
-  EXPECT_EQ(lines[2], detail("     1", " 1", "       1", stul.c_str(), "       2,00", "     1.500,00", "     3.000,00"));
+  EXPECT_EQ(lines[2],
+            detail("     1", " 1", "       1", stul.c_str(), "       2,00", "     1.500,00", "     3.000,00"));
   // The period line is written at the change of period, emphasised, with
   // "=" as its fill; an empty line follows.
-  EXPECT_EQ(lines[3], "== Celkem za období : 02-24  " + R('=', 39) + "======== 2,00" " " + "===== 1500,00" " " +
+  EXPECT_EQ(lines[3], "== Celkem za období : 02-24  " + R('=', 39) +
+                          "======== 2,00"
+                          " " +
+                          "===== 1500,00"
+                          " " +
                           "===== 3000,00");
   EXPECT_EQ(lines[4], "");
-  EXPECT_EQ(lines[5], detail("     2", " 1", "       2", zidle.c_str(), "       4,00", "       250,50", "     1.002,00"));
+  EXPECT_EQ(lines[5],
+            detail("     2", " 1", "       2", zidle.c_str(), "       4,00", "       250,50", "     1.002,00"));
   // The kind " 1" ends at the next kind with the sums of both periods.
-  EXPECT_EQ(lines[6], "-- Celkem za DP : 1- Druh  1 " + R('-', 39) + "-------- 6,00" " " + "----- 1750,50" " " +
+  EXPECT_EQ(lines[6], "-- Celkem za DP : 1- Druh  1 " + R('-', 39) +
+                          "-------- 6,00"
+                          " " +
+                          "----- 1750,50"
+                          " " +
                           "----- 4002,00");
-  EXPECT_EQ(lines[7], detail("     3", " 8", "       2", zidle.c_str(), "       4,00", "       250,50", "     1.002,00"));
-  EXPECT_EQ(lines[8], "-- Celkem za DP : 8- Druh  8 " + R('-', 39) + "-------- 4,00" " " + "------ 250,50" " " +
+  EXPECT_EQ(lines[7],
+            detail("     3", " 8", "       2", zidle.c_str(), "       4,00", "       250,50", "     1.002,00"));
+  EXPECT_EQ(lines[8], "-- Celkem za DP : 8- Druh  8 " + R('-', 39) +
+                          "-------- 4,00"
+                          " " +
+                          "------ 250,50"
+                          " " +
                           "----- 1002,00");
-  EXPECT_EQ(lines[9], "== Celkem za období : 03-24  " + R('=', 39) + "======== 8,00" " " + "====== 501,00" " " +
+  EXPECT_EQ(lines[9], "== Celkem za období : 03-24  " + R('=', 39) +
+                          "======== 8,00"
+                          " " +
+                          "====== 501,00"
+                          " " +
                           "===== 2004,00");
   EXPECT_EQ(lines[10], "");
   EXPECT_EQ(lines[11], R('=', 110));
-  EXPECT_EQ(lines[12], "   Součet za sestavu" + B(48) + "        10,00" " " + "     2.001,00" " " + "     5.004,00");
+  EXPECT_EQ(lines[12], "   Součet za sestavu" + B(48) +
+                           "        10,00"
+                           " " +
+                           "     2.001,00"
+                           " " +
+                           "     5.004,00");
 }
 
 TEST_F(SmallAssetMovementReportTest, SummaryByKindAndTransferListing) {
   {
     const std::vector<std::string> lines = Run(1);
     ASSERT_GE(lines.size(), 6u);
-    EXPECT_EQ(lines[2], "  1   Druh  1 " + B(23) + "         6,00" "  " "      1750,50" "    " "      4002,00");
-    EXPECT_EQ(lines[3], "  8   Druh  8 " + B(23) + "         4,00" "  " "       250,50" "    " "      1002,00");
+    EXPECT_EQ(lines[2], "  1   Druh  1 " + B(23) +
+                            "         6,00"
+                            "  "
+                            "      1750,50"
+                            "    "
+                            "      4002,00");
+    EXPECT_EQ(lines[3], "  8   Druh  8 " + B(23) +
+                            "         4,00"
+                            "  "
+                            "       250,50"
+                            "    "
+                            "      1002,00");
     EXPECT_EQ(lines[4], R('=', 85));
-    EXPECT_EQ(lines[5], "   Součet za sestavu" + B(17) + "        10,00" "  " "     2.001,00" "    " "     5.004,00");
+    EXPECT_EQ(lines[5], "   Součet za sestavu" + B(17) +
+                            "        10,00"
+                            "  "
+                            "     2.001,00"
+                            "    "
+                            "     5.004,00");
   }
   viewed.clear();
   const std::vector<std::string> lines = Run(2);
   ASSERT_GE(lines.size(), 12u);
-  const std::string first = std::string("     3") + " " + " 8" + "   " + " 1" + "  " + "       2" + " " + "Židle" + B(10) +
-                            " " + "    1" + " " + "     1" + "  " + " 1" + " " + "  1" + " " + "     1" + " " +
-                            "100000000000000" + " " + "     2" + "        4,00" + "   " + "   250.50" + " " + "     1002.00";
+  const std::string first = std::string("     3") + " " + " 8" + "   " + " 1" + "  " + "       2" + " " + "Židle" +
+                            B(10) + " " + "    1" + " " + "     1" + "  " + " 1" + " " + "  1" + " " + "     1" + " " +
+                            "100000000000000" + " " + "     2" + "        4,00" + "   " + "   250.50" + " " +
+                            "     1002.00";
   // The transfer: an empty line, its line, and the former state marked "!"
   // as it stays on the same card.
   EXPECT_EQ(lines[7], "");
   EXPECT_EQ(lines[8], first);
-  EXPECT_EQ(lines[9], std::string("  původní   ") + " 1" + "  " + "       2" + " " + "Židle" + B(10) + " " + "    2" + " " +
-                          "     1" + "  " + " 1" + " " + "  1" + " " + "     1" + " " + "100000000000000" + " " + "     2" +
-                          "!" + "       4,00" + "   " + "   250.50" + " " + "     1002.00");
-  EXPECT_EQ(lines[10], "-- Celkem za DP : 8- Druh  8 " + R('-', 61) + "-------- 4,00" " " + "---- 250,50" " " +
+  EXPECT_EQ(lines[9], std::string("  původní   ") + " 1" + "  " + "       2" + " " + "Židle" + B(10) + " " + "    2" +
+                          " " + "     1" + "  " + " 1" + " " + "  1" + " " + "     1" + " " + "100000000000000" + " " +
+                          "     2" + "!" + "       4,00" + "   " + "   250.50" + " " + "     1002.00");
+  EXPECT_EQ(lines[10], "-- Celkem za DP : 8- Druh  8 " + R('-', 61) +
+                           "-------- 4,00"
+                           " " +
+                           "---- 250,50"
+                           " " +
                            "---- 1002,00");
 }
 
@@ -400,31 +509,69 @@ TEST_F(SmallAssetPostingReportTest, ThreeFormsOfTheLinkingFile) {
   {
     const std::vector<std::string> lines = Run(2);
     ASSERT_GE(lines.size(), 12u);
-    EXPECT_EQ(lines[2], " 022100 321000 " + B(33) + "      4002,00" " " "      4002,00");
-    EXPECT_EQ(lines[3], " 022100 388000 " + B(33) + "       500,00" " " "       500,00");
-    EXPECT_EQ(lines[4], "-022100  " + R('-', 39) + "----- 4502,00" " " "----- 4502,00" " ----");
+    EXPECT_EQ(lines[2], " 022100 321000 " + B(33) +
+                            "      4002,00"
+                            " "
+                            "      4002,00");
+    EXPECT_EQ(lines[3], " 022100 388000 " + B(33) +
+                            "       500,00"
+                            " "
+                            "       500,00");
+    EXPECT_EQ(lines[4], "-022100  " + R('-', 39) +
+                            "----- 4502,00"
+                            " "
+                            "----- 4502,00"
+                            " ----");
     EXPECT_EQ(lines[5], "");
-    EXPECT_EQ(lines[6], " 501000 022100 " + B(33) + "       100,00" " " "       100,00");
-    EXPECT_EQ(lines[7], "-501000  " + R('-', 39) + "------ 100,00" " " "------ 100,00" " ----");
+    EXPECT_EQ(lines[6], " 501000 022100 " + B(33) +
+                            "       100,00"
+                            " "
+                            "       100,00");
+    EXPECT_EQ(lines[7], "-501000  " + R('-', 39) +
+                            "------ 100,00"
+                            " "
+                            "------ 100,00"
+                            " ----");
     EXPECT_EQ(lines[9], R('=', 80));
-    EXPECT_EQ(lines[10], B(48) + "      4602,00" " " "      4602,00");
+    EXPECT_EQ(lines[10], B(48) +
+                             "      4602,00"
+                             " "
+                             "      4602,00");
   }
   {
     const std::vector<std::string> lines = Run(1);
     ASSERT_GE(lines.size(), 10u);
-    const std::string detail1 = std::string(" ") + " 1" + " " + "     1" + "  " + "       101" + "  " + "20.03.24" + "  " +
-                                "       1" + "  " + "022100" + "  " + "321000" + "      3000,00" + " " + "      3000,00" +
-                                "  " + "    1" + "  ";
+    const std::string detail1 = std::string(" ") + " 1" + " " + "     1" + "  " + "       101" + "  " + "20.03.24" +
+                                "  " + "       1" + "  " + "022100" + "  " + "321000" + "      3000,00" + " " +
+                                "      3000,00" + "  " + "    1" + "  ";
     EXPECT_EQ(lines[2].substr(0, detail1.size()), detail1);
-    EXPECT_EQ(lines[4], "- 1- Druh  1 " + R('-', 45) + "----- 4002,00" " " "----- 4002,00" " " + R('-', 25));
+    EXPECT_EQ(lines[4], "- 1- Druh  1 " + R('-', 45) +
+                            "----- 4002,00"
+                            " "
+                            "----- 4002,00"
+                            " " +
+                            R('-', 25));
     EXPECT_EQ(lines[5], "");
-    EXPECT_EQ(lines[8], "- 8- Druh  8 " + R('-', 45) + "------ 600,00" " " "------ 600,00" " " + R('-', 25));
+    EXPECT_EQ(lines[8], "- 8- Druh  8 " + R('-', 45) +
+                            "------ 600,00"
+                            " "
+                            "------ 600,00"
+                            " " +
+                            R('-', 25));
   }
   const std::vector<std::string> lines = Run(0);
   ASSERT_GE(lines.size(), 12u);
-  EXPECT_EQ(lines[5], "--  " + R('-', 39) + " 022100 -------" + "----- 4502,00" " " "----- 4502,00" " " + R('-', 25));
+  EXPECT_EQ(lines[5], "--  " + R('-', 39) + " 022100 -------" +
+                          "----- 4502,00"
+                          " "
+                          "----- 4502,00"
+                          " " +
+                          R('-', 25));
   EXPECT_EQ(lines[10], R('=', 110));
-  EXPECT_EQ(lines[11], B(54) + "      4602,00" " " "      4602,00");
+  EXPECT_EQ(lines[11], B(54) +
+                           "      4602,00"
+                           " "
+                           "      4602,00");
 }
 
 }  // namespace

@@ -38,8 +38,8 @@ TEST(StockCardVariables, EveryFieldAndTextVariableIsRegisteredAndFoundInAnyCase)
   const struct {
     std::string_view written;
     uint32_t number;
-  } kCases[] = {{"sklpol", 6}, {"Prirk", 23}, {"popispoloz", 134}, {"a_podprod", 212}, {"sumnakuph", 231},
-                {"ce1", 168}, {"MAA", 187}, {"w", 63}};
+  } kCases[] = {{"sklpol", 6},      {"Prirk", 23}, {"popispoloz", 134}, {"a_podprod", 212},
+                {"sumnakuph", 231}, {"ce1", 168},  {"MAA", 187},        {"w", 63}};
   for (const auto& c : kCases) EXPECT_EQ(Lookup(fields, c.written), c.number) << c.written;
   const std::string_view kTexts[] = {"t_prirus", "T_UBYTEK", "t_datzpr", "T_DAT_OD", "t_dat_do", "y"};
   for (uint32_t i = 0; i < 6; ++i) {
@@ -59,8 +59,7 @@ TEST(StockCardVariables, Descriptions) {
   EXPECT_EQ(StockCardVariableDescription(19), std::string("Aktuální stav průměrná cena "_kam));
   for (int n : {0, 5, 25, 84, 232, 300})
     EXPECT_EQ(StockCardVariableDescription(n), std::string("Neznámá položka!"_kam)) << n;
-  for (int n = 158; n <= 187; ++n)
-    EXPECT_NE(StockCardVariableDescription(n).find("[x]"), std::string::npos) << n;
+  for (int n = 158; n <= 187; ++n) EXPECT_NE(StockCardVariableDescription(n).find("[x]"), std::string::npos) << n;
   for (int n = 1; n <= kStockCardFieldCount; ++n) EXPECT_LE(StockCardVariableDescription(n).size(), 94u) << n;
 }
 
@@ -87,8 +86,8 @@ TEST(StockCardVariables, CopyStockItemFieldMovesOnlyTheNamedField) {
   const struct {
     int number;
     size_t offset, size;
-  } kCases[] = {{14, offsetof(TStockItem, NAZEVPOL), 36}, {22, offsetof(TStockItem, ODBYTOVAPR), 6},
-                {44, offsetof(TStockItem, EXPIRACE), 4},  {63, offsetof(TStockItem, W_SHOPXPOL), 1},
+  } kCases[] = {{14, offsetof(TStockItem, NAZEVPOL), 36},  {22, offsetof(TStockItem, ODBYTOVAPR), 6},
+                {44, offsetof(TStockItem, EXPIRACE), 4},   {63, offsetof(TStockItem, W_SHOPXPOL), 1},
                 {94, offsetof(TStockItem, DELKACYKLU), 2}, {229, offsetof(TStockItem, UPOZORNENI), 81},
                 {212, offsetof(TStockItem, PODILPROD), 6}};
   for (const auto& c : kCases) {

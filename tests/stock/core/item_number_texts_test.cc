@@ -48,10 +48,10 @@ TEST_F(ItemNumberTextsTest, TheHeadersFollowTheMaskLengthAndTheFillingSide) {
     bool right;
     std::string number, header;
   };
-  for (const TCase& c : {TCase{"99-9999", true, "SK.POLO", "POLOŽKA"}, TCase{"99-9999", false, "SK.POLO", "POLOŽKA"},
-                         TCase{"999999999999", true, "SK.POLOŽKA  ", "POLOŽKA     "},
-                         TCase{"999999999999", false, "  SK.POLOŽKA", "POLOŽKA     "},
-                         TCase{"999999", false, "SK.POL", "POLOŽKA"}}) {
+  for (const TCase& c :
+       {TCase{"99-9999", true, "SK.POLO", "POLOŽKA"}, TCase{"99-9999", false, "SK.POLO", "POLOŽKA"},
+        TCase{"999999999999", true, "SK.POLOŽKA  ", "POLOŽKA     "},
+        TCase{"999999999999", false, "  SK.POLOŽKA", "POLOŽKA     "}, TCase{"999999", false, "SK.POL", "POLOŽKA"}}) {
     Mask(c.mask, c.right);
     EXPECT_EQ(U(StockItemNumberHeader()), c.number) << c.mask << " " << c.right;
     EXPECT_EQ(U(StockItemHeader()), c.header) << c.mask;
@@ -74,7 +74,9 @@ TEST_F(ItemNumberTextsTest, ANumberShownThroughTheMask) {
 
 TEST_F(ItemNumberTextsTest, TheBoundsOfAnItemRange) {
   Mask("AA-9999");
-  EXPECT_EQ(HighestStockItemNumber(), "\xFE\xFE" "9999");
+  EXPECT_EQ(HighestStockItemNumber(),
+            "\xFE\xFE"
+            "9999");
   StockModuleInUse() = false;
   EXPECT_EQ(HighestStockItemNumber(), std::string(15, '9'));
   Mask("99-9999");

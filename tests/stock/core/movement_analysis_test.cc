@@ -290,7 +290,8 @@ TEST_F(MovementAnalysisTest, AMissingLineGoesToTheProtocolWithItsItemAndNothingI
   std::vector<std::string> errors;
   EXPECT_FALSE(RunStockMovementAnalysis(TenDays(), errors));
   EXPECT_NE(protocol.find("[!] Chyba : 14] - chybí věta pohybu číslo : {2}, rok 2024"), std::string::npos) << protocol;
-  EXPECT_NE(protocol.find("Sklad : " + card.SKLAD.str() + ", Skladová položka [" + card.SKLPOL.str() + "] R"), std::string::npos)
+  EXPECT_NE(protocol.find("Sklad : " + card.SKLAD.str() + ", Skladová položka [" + card.SKLPOL.str() + "] R"),
+            std::string::npos)
       << protocol;
   for (const std::string& w : warnings) EXPECT_EQ(w.find("bez závad"), std::string::npos) << w;
   TStockAnalysisSettings stored;

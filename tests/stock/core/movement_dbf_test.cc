@@ -212,7 +212,9 @@ TEST_F(MovementDbfTest, TheStatisticsExportWritesTheDocumentsWithTheItemsAndPart
   ExportStockStatisticsDbf();
 
   const std::string folder = platform::NativeFileName(shell::GetStatementDataFolder());
-  auto dump = [&](const char* name) { return RunPython({Source("exchange/fixtures/dbfread_dump.py"), folder + name, "cp852"}); };
+  auto dump = [&](const char* name) {
+    return RunPython({Source("exchange/fixtures/dbfread_dump.py"), folder + name, "cp852"});
+  };
   const std::string heads = dump("SK_POH.DBF"), lines = dump("SK_POR.DBF"), items = dump("MAT.DBF"),
                     suppliers = dump("DODAVATE.DBF");
   EXPECT_NE(heads.find("R 0 DOKLAD 5\n"), std::string::npos) << heads;

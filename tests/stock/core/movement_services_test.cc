@@ -88,7 +88,8 @@ TEST_F(MovementServicesTest, AnInvoicesMovementDocumentThroughTheServices) {
 // is given; an in-store weight code finds the card of its item part.
 TEST_F(MovementServicesTest, ABarcodeFindsItsCardInTheStoreOrInAnyStore) {
   trade::TStockServices& s = trade::StockServices();
-  for (const auto& [store, item, code] : {std::tuple{"1", "A1", "8590000000017"}, std::tuple{"2", "B2", "2800001000004"}}) {
+  for (const auto& [store, item, code] :
+       {std::tuple{"1", "A1", "8590000000017"}, std::tuple{"2", "B2", "2800001000004"}}) {
     TStockItem r{};
     r.SKLAD = store;
     r.SKLPOL = item;

@@ -28,8 +28,7 @@ class OrderRealisationTest : public TStockFilesTest {
     trade::ResetStockServices();
     TStockFilesTest::TearDown();
   }
-  static TDocumentLine OrderLine(double ordered, double delivered = 0, double cancelled = 0,
-                                 const char* item = "A1") {
+  static TDocumentLine OrderLine(double ordered, double delivered = 0, double cancelled = 0, const char* item = "A1") {
     TDocumentLine l{};
     l.SKLAD = "1";
     l.SKLPOLOZ = item;

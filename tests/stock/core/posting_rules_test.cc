@@ -48,14 +48,13 @@ class PostingRulesTest : public TStockFilesTest {
   // The rules delivered for group and performance, as "from..to/perf from..perf to#ordinal".
   static std::vector<std::string> Found(const char* group, const char* perf) {
     std::vector<std::string> out;
-    const bool any = FindStockPostingRule("10", common::RightAlignNumber(group, 2), common::RightAlignNumber(perf, 4),
-                                          [&](const TStockPostingRule& r, int n) {
-                                            out.push_back(common::TrimText(r.CISMASKUOD.view()) + ".." +
-                                                          common::TrimText(r.CISMASKUDO.view()) + "/" +
-                                                          common::TrimText(r.CISVYKONOD.view()) + ".." +
-                                                          common::TrimText(r.CISVYKONDO.view()) + "#" +
-                                                          std::to_string(n));
-                                          });
+    const bool any = FindStockPostingRule(
+        "10", common::RightAlignNumber(group, 2), common::RightAlignNumber(perf, 4),
+        [&](const TStockPostingRule& r, int n) {
+          out.push_back(common::TrimText(r.CISMASKUOD.view()) + ".." + common::TrimText(r.CISMASKUDO.view()) + "/" +
+                        common::TrimText(r.CISVYKONOD.view()) + ".." + common::TrimText(r.CISVYKONDO.view()) + "#" +
+                        std::to_string(n));
+        });
     EXPECT_EQ(any, !out.empty());
     return out;
   }
@@ -118,12 +117,21 @@ TEST_F(PostingRulesTest, LookupDeliversTheRulesOfAMovementInKeyOrder) {
     std::vector<std::string> expected;
   };
   const TCase cases[] = {
-      {"two orders of one range", {{"1", "5", "0", "9999"}, {"1", "5", "0", "9999"}}, "3", "0",
+      {"two orders of one range",
+       {{"1", "5", "0", "9999"}, {"1", "5", "0", "9999"}},
+       "3",
+       "0",
        {"1..5/0..9999#1", "1..5/0..9999#2"}},
       {"the narrower range sorts first", {{"1", "10", "0", "9999"}, {"5", "6", "0", "9999"}}, "3", "0", {}},
-      {"limited performance, inside", {{"1", "5", "100", "199"}, {"1", "5", "0", "9999"}}, "3", "150",
+      {"limited performance, inside",
+       {{"1", "5", "100", "199"}, {"1", "5", "0", "9999"}},
+       "3",
+       "150",
        {"1..5/100..199#1", "1..5/0..9999#2"}},
-      {"limited performance, above", {{"1", "5", "100", "199"}, {"1", "5", "0", "9999"}}, "3", "250",
+      {"limited performance, above",
+       {{"1", "5", "100", "199"}, {"1", "5", "0", "9999"}},
+       "3",
+       "250",
        {"1..5/0..9999#1"}},
       {"limited performance, below", {{"1", "5", "100", "199"}, {"1", "5", "0", "9999"}}, "3", "50", {}},
       {"group outside every range", {{"1", "5", "0", "9999"}}, "6", "0", {}},
@@ -135,7 +143,8 @@ TEST_F(PostingRulesTest, LookupDeliversTheRulesOfAMovementInKeyOrder) {
     // others share order 1 (their keys differ in the ranges).
     uint8_t order = 0;
     for (const auto& r : c.rules) {
-      const bool sameRange = order > 0 && std::strcmp(r[0], c.rules[0][0]) == 0 && std::strcmp(r[2], c.rules[0][2]) == 0;
+      const bool sameRange =
+          order > 0 && std::strcmp(r[0], c.rules[0][0]) == 0 && std::strcmp(r[2], c.rules[0][2]) == 0;
       AddRule(r[0], r[1], r[2], r[3], sameRange ? 2 : 1);
       ++order;
     }
@@ -172,8 +181,7 @@ TEST_F(PostingRulesTest, ASavedRuleIsChecked) {
   };
   for (const TCase& c : cases) {
     TStockPostingRule r{};
-    r.CISDRPOH = c.kind, r.CISMASKUOD = c.from, r.CISMASKUDO = c.to, r.CISVYKONOD = c.perfFrom,
-    r.CISVYKONDO = c.perfTo;
+    r.CISDRPOH = c.kind, r.CISMASKUOD = c.from, r.CISMASKUDO = c.to, r.CISVYKONOD = c.perfFrom, r.CISVYKONDO = c.perfTo;
     NormalizeStockPostingRule(r);
     std::string message;
     int field = 0;
@@ -193,8 +201,9 @@ TEST_F(PostingRulesTest, RulesGoOutAsSkUctozAndComeBackByteForByte) {
   ExportStockPostingRulesDbf(Rules());
   ASSERT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone) << (warnings.empty() ? "" : warnings.back());
   const std::string out = Dump(dir + "/SK_UCTOZ.DBF");
-  const std::string fields = "F CISDRPOH N 2 0\nF CISMASKUDO N 2 0\nF CISMASKUOD N 2 0\nF CISVYKONDO N 4 0\n"
-                             "F CISVYKONOD N 4 0\nF PORADI N 3 0\nF TYP N 1 0\nF SUAUMD C 6 0\nF SUAUDAL C 6 0\n";
+  const std::string fields =
+      "F CISDRPOH N 2 0\nF CISMASKUDO N 2 0\nF CISMASKUOD N 2 0\nF CISVYKONDO N 4 0\n"
+      "F CISVYKONOD N 4 0\nF PORADI N 3 0\nF TYP N 1 0\nF SUAUMD C 6 0\nF SUAUDAL C 6 0\n";
   EXPECT_EQ(out.substr(0, fields.size()), fields);
   for (const char* line : {"R 0 CISDRPOH 10\n", "R 0 SUAUMD 999999\n", "R 0 SUAUDAL 112000\n", "R 1 SUAUMD 501000\n",
                            "R 1 SUAUDAL 999999\n", "R 1 PORADI 2\n", "R 0 TYP 1\n", "R 2 CISVYKONOD 100\n",
@@ -240,9 +249,10 @@ TEST_F(PostingRulesTest, SalesGroupsAreKeptByNumberAndExchangedAsSkUctop) {
   ExportStockSalesPostingDbf(f);
   ASSERT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone) << (warnings.empty() ? "" : warnings.back());
   const std::string out = Dump(dir + "/SK_UCTOP.DBF");
-  const std::string fields = "F CISUCTSKUP N 6 0\nF NAZUCTSKUP C 30 0\nF SUAU C 6 0\nF CISSTRED N 5 0\n"
-                             "F CISVYKON N 4 0\nF CISZAKAZ N 4 0\nF CISSTROJ N 4 0\nF CISPOZEM N 5 0\n"
-                             "F OJ2 N 6 0\nF JAKOST N 2 0\nF ODBYTCESTA N 1 0\n";
+  const std::string fields =
+      "F CISUCTSKUP N 6 0\nF NAZUCTSKUP C 30 0\nF SUAU C 6 0\nF CISSTRED N 5 0\n"
+      "F CISVYKON N 4 0\nF CISZAKAZ N 4 0\nF CISSTROJ N 4 0\nF CISPOZEM N 5 0\n"
+      "F OJ2 N 6 0\nF JAKOST N 2 0\nF ODBYTCESTA N 1 0\n";
   EXPECT_EQ(out.substr(0, fields.size()), fields);
   for (const char* line : {"R 0 CISUCTSKUP 12\n", "R 0 NAZUCTSKUP Prodej zboží\n", "R 0 SUAU 604000\n",
                            "R 0 CISVYKON 7\n", "R 0 OJ2 3\n", "R 1 CISUCTSKUP 13\n"})

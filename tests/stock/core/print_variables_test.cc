@@ -46,7 +46,7 @@ TEST_F(PrintVariablesTest, AReceiptWithSideCostsAndASalePrice) {
     const char* name;
     const char* value;
   } cases[] = {{"@CENASVN", "22.00"}, {"@PRHODN", "150.00"}, {"@HMARZE", "40.00"}, {"@SUMHODN", "110.00"},
-               {"@PRIJEM", "5.00"},   {"@VYDEJ", "0.00"},    {"@HODN", "100.00"}, {"@VEDLNAKL", "10.00"}};
+               {"@PRIJEM", "5.00"},   {"@VYDEJ", "0.00"},    {"@HODN", "100.00"},  {"@VEDLNAKL", "10.00"}};
   for (const auto& c : cases) EXPECT_EQ(Value(c.name, 1), c.value) << c.name;
   // The running sums grew once for each variable printed.
   EXPECT_EQ(Value("@PRHODX", 0), "150.00");
@@ -86,9 +86,15 @@ TEST_F(PrintVariablesTest, TheCardFormsKindFilterLeavesOtherLinesOut) {
   ASSERT_TRUE(ReadStockCardForPrint(record, lines));
   EXPECT_EQ(lines, 3);
   std::string text;
-  EXPECT_TRUE(ResolveStockCardVariable("\x01" "DruhPohybu=10,20", -1, "", text));
+  EXPECT_TRUE(
+      ResolveStockCardVariable("\x01"
+                               "DruhPohybu=10,20",
+                               -1, "", text));
   // Declared once per print: a second declaration does not replace it.
-  EXPECT_TRUE(ResolveStockCardVariable("\x01" "DRUHPOHYBU=15", -1, "", text));
+  EXPECT_TRUE(
+      ResolveStockCardVariable("\x01"
+                               "DRUHPOHYBU=15",
+                               -1, "", text));
   EXPECT_EQ(StockPrintState().KindFilter, "10,20");
   std::vector<std::string> printed;
   for (int32_t n = 1; n <= lines; ++n) {

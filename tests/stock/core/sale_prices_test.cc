@@ -265,8 +265,8 @@ TEST_F(StockPassesTest, BulkCopyTakesTheCentralCardsTradeData) {
     central.AKTUMNOZS = 5.0;
     int32_t number = 0;
     ASSERT_TRUE(recfile::ReadRecordByMainKeyRef(Items(), reinterpret_cast<uint8_t*>(&old), number));
-    ASSERT_TRUE(recfile::UpdateRecord(Items(), reinterpret_cast<uint8_t*>(&old), reinterpret_cast<uint8_t*>(&central),
-                                      number));
+    ASSERT_TRUE(
+        recfile::UpdateRecord(Items(), reinterpret_cast<uint8_t*>(&old), reinterpret_cast<uint8_t*>(&central), number));
   }
   const TStockPassResult r =
       CopyTradeDataFromCentralCard([](std::string_view store) { return common::TrimText(store) == "1"; });

@@ -83,19 +83,20 @@ TEST_F(SalesReportTest, ByStoreAndPeriodEachStoreEndsWithItsSubtotal) {
   for (const auto& r : rows)
     if (r.size() > 15 && (r.rfind("CELKEM", 0) == 0 || (r.rfind("    ", 0) == 0 && r[4] != ' ')))
       keys.push_back(r.substr(0, 15));
-  EXPECT_EQ(keys, (std::vector<std::string>{"    1   2024-03", "    1   2024-04", "    1 => CELKEM",
-                                            "    2   2024-03", "    2 => CELKEM", "CELKEM         "}))
+  EXPECT_EQ(keys, (std::vector<std::string>{"    1   2024-03", "    1   2024-04", "    1 => CELKEM", "    2   2024-03",
+                                            "    2 => CELKEM", "CELKEM         "}))
       << ::testing::PrintToString(rows);
   // An empty line between the stores.
-  const auto subtotal = std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return r.rfind("    1 => CELKEM", 0) == 0; });
+  const auto subtotal =
+      std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return r.rfind("    1 => CELKEM", 0) == 0; });
   ASSERT_NE(subtotal, rows.end());
   EXPECT_EQ(*(subtotal + 1), "");
 }
 
 TEST_F(SalesReportTest, ByMarginTheGreatestFirstAndEqualMarginsAreAllListed) {
-  Sale(1, "03-24", "1", "1", 10, 1, 20);   // margin 10
-  Sale(2, "03-24", "1", "2", 10, 1, 50);   // margin 40
-  Sale(3, "03-24", "1", "3", 20, 1, 30);   // margin 10
+  Sale(1, "03-24", "1", "1", 10, 1, 20);  // margin 10
+  Sale(2, "03-24", "1", "2", 10, 1, 50);  // margin 40
+  Sale(3, "03-24", "1", "3", 20, 1, 30);  // margin 10
   ASSERT_TRUE(WriteStockSalesReport(3, 1, 12));
   const auto rows = Rows();
   std::vector<std::string> customers;
@@ -104,7 +105,8 @@ TEST_F(SalesReportTest, ByMarginTheGreatestFirstAndEqualMarginsAreAllListed) {
       customers.push_back(common::TrimText(r.substr(0, 9)));
   EXPECT_EQ(customers, (std::vector<std::string>{"2", "1", "3"})) << ::testing::PrintToString(rows);
   // The total holds all three.
-  const auto total = std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return r.rfind("CELKEM", 0) == 0; });
+  const auto total =
+      std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return r.rfind("CELKEM", 0) == 0; });
   ASSERT_NE(total, rows.end());
   EXPECT_NE(total->find("40,--            100,--             60,--"), std::string::npos) << *total;
   EXPECT_EQ(StockSalesReportVariant("prodejpodleodberatelu_hodnotamarze"), 3);
@@ -133,7 +135,8 @@ TEST_F(SalesReportTest, ByCustomerEachCustomerIsNamedFromTheCustomerFile) {
   ASSERT_TRUE(WriteStockSalesReport(2, 1, 12));
   partners::CloseSupplierFile();
   const auto rows = Rows();
-  const auto named = std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return r.rfind("     1    ", 0) == 0; });
+  const auto named =
+      std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return r.rfind("     1    ", 0) == 0; });
   ASSERT_NE(named, rows.end()) << ::testing::PrintToString(rows);
   EXPECT_EQ(named->substr(0, 41), "     1    Odberatel Jedna, Dlouha 1, Brno") << *named;
   for (const std::string& r : rows) EXPECT_EQ(r.find("Dodavatel"), std::string::npos) << r;

@@ -31,15 +31,14 @@ TRow Row(const std::string& key, double amount) {
 
 struct TTreeFixture {
   std::vector<std::pair<std::string, double>> visited;
-  TSortTree tree{
-      sizeof(TRow), [](const uint8_t* r) { return std::string(reinterpret_cast<const TRow*>(r)->key); },
-      [this](uint8_t* r) {
-        const TRow* row = reinterpret_cast<const TRow*>(r);
-        visited.emplace_back(row->key, row->amount);
-      },
-      [](const uint8_t* offered, uint8_t* stored) {
-        reinterpret_cast<TRow*>(stored)->amount += reinterpret_cast<const TRow*>(offered)->amount;
-      }};
+  TSortTree tree{sizeof(TRow), [](const uint8_t* r) { return std::string(reinterpret_cast<const TRow*>(r)->key); },
+                 [this](uint8_t* r) {
+                   const TRow* row = reinterpret_cast<const TRow*>(r);
+                   visited.emplace_back(row->key, row->amount);
+                 },
+                 [](const uint8_t* offered, uint8_t* stored) {
+                   reinterpret_cast<TRow*>(stored)->amount += reinterpret_cast<const TRow*>(offered)->amount;
+                 }};
   void Add(const std::string& key, double amount) {
     TRow r = Row(key, amount);
     tree.InsertOrMerge(&r);

@@ -14,13 +14,13 @@ TEST(StockCardRules, OpeningStateRecomputations) {
     int field;
     double wantQuantity, wantPrice, wantValue;
   } kCases[] = {
-      {10, 2.50, 0, 15, 10, 2.50, 25.00},   // quantity entered: value = quantity x price
-      {10, 2.50, 0, 16, 10, 2.50, 25.00},   // price entered
-      {10, 0, 30, 17, 10, 3.00, 30},        // value entered: price = value / quantity
-      {0, 4, 30, 17, 7.5, 4, 30},           // no quantity: quantity = value / price
-      {0, 0, 30, 17, 0, 0, 30},             // zero divisor: nothing changes
-      {7, 0, 12.34, 15, 7, 0, 12.34},       // no price: the value stays, rounded
-      {3, 0.333, 0, 16, 3, 0.333, 1.00},    // rounded to hundredths
+      {10, 2.50, 0, 15, 10, 2.50, 25.00},  // quantity entered: value = quantity x price
+      {10, 2.50, 0, 16, 10, 2.50, 25.00},  // price entered
+      {10, 0, 30, 17, 10, 3.00, 30},       // value entered: price = value / quantity
+      {0, 4, 30, 17, 7.5, 4, 30},          // no quantity: quantity = value / price
+      {0, 0, 30, 17, 0, 0, 30},            // zero divisor: nothing changes
+      {7, 0, 12.34, 15, 7, 0, 12.34},      // no price: the value stays, rounded
+      {3, 0.333, 0, 16, 3, 0.333, 1.00},   // rounded to hundredths
   };
   for (const auto& c : kCases) {
     TStockItem i{};
@@ -82,8 +82,8 @@ TEST(StockCardRules, ProtectedFields) {
   const struct {
     int field;
     TReal48 TStockItem::*divisor;
-  } kDivisors[] = {{150, &TStockItem::VMJKOEF},    {151, &TStockItem::KUSUNABALI}, {152, &TStockItem::HMOTNOSTMJ},
-                   {153, &TStockItem::OBJEMMJ},    {154, &TStockItem::UPRJEDCENA}, {155, &TStockItem::UPRJEDCENA}};
+  } kDivisors[] = {{150, &TStockItem::VMJKOEF}, {151, &TStockItem::KUSUNABALI}, {152, &TStockItem::HMOTNOSTMJ},
+                   {153, &TStockItem::OBJEMMJ}, {154, &TStockItem::UPRJEDCENA}, {155, &TStockItem::UPRJEDCENA}};
   for (const auto& d : kDivisors) {
     TStockItem i = fresh;
     i.*d.divisor = 0.0;
@@ -108,7 +108,7 @@ TEST(StockCardRules, CalculatorConversions) {
     double value;
     bool converts;
     double main;
-  } kCases[] = {{149, 3, true, 3},  {150, 3, true, 12}, {151, 2, true, 24},  {152, 3, true, 6},
+  } kCases[] = {{149, 3, true, 3},  {150, 3, true, 12},   {151, 2, true, 24},  {152, 3, true, 6},
                 {153, 3, false, 0}, {154, 25, true, 2.5}, {155, 121, true, 10}};
   for (const auto& c : kCases) {
     double main = -1;

@@ -98,8 +98,8 @@ TEST_F(StockCardsTest, TheCardsMovementsInUpdateOrderWithBlankRowsAfterThem) {
   int within = 0;
   std::string key = StockCardMovementsLow(card);
   int32_t number = 0;
-  for (bool found = recfile::SearchKeyAtLeast(Lines(), key, number, 2);
-       found && key <= StockCardMovementsHigh(card); found = recfile::NextKeyEntry(Lines(), key, number, 2))
+  for (bool found = recfile::SearchKeyAtLeast(Lines(), key, number, 2); found && key <= StockCardMovementsHigh(card);
+       found = recfile::NextKeyEntry(Lines(), key, number, 2))
     ++within;
   recfile::ResetEngineStatus();
   EXPECT_EQ(within, 3);

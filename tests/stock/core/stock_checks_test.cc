@@ -134,8 +134,8 @@ class StockChecksTest : public TStockFilesTest {
     change(h);
     int32_t n = 0;
     ASSERT_TRUE(recfile::FindKeyExact(Headers(), old.DOKLAD.str(), n, 1));
-    ASSERT_TRUE(recfile::UpdateRecord(Headers(), reinterpret_cast<const uint8_t*>(&old),
-                                      reinterpret_cast<uint8_t*>(&h), n));
+    ASSERT_TRUE(
+        recfile::UpdateRecord(Headers(), reinterpret_cast<const uint8_t*>(&old), reinterpret_cast<uint8_t*>(&h), n));
   }
   static bool ReadHeader(int document, TStockMovementHeader& h) {
     h = TStockMovementHeader{};
@@ -230,10 +230,14 @@ TEST_F(StockChecksTest, APurchaseDocumentNeedsItsReceivedInvoiceEvenWithoutTheIn
   CheckMovementHeaders(errors, 0, "x");
   CloseCheckProtocol("x", true);
   EXPECT_TRUE(errors);
-  EXPECT_TRUE(ProtocolHas("[!] Chyba : (18) - chybí číslo faktury.\r\n=== Dodavatelské faktury\r\n"
-                          "    doklad zásob [     7] ...")) << protocol;
-  EXPECT_TRUE(ProtocolHas("[!] Chyba : (19) - faktura nenalezena.\r\n=== Dodavatelské faktury : [555]\r\n"
-                          "    doklad zásob [     8] ...")) << protocol;
+  EXPECT_TRUE(
+      ProtocolHas("[!] Chyba : (18) - chybí číslo faktury.\r\n=== Dodavatelské faktury\r\n"
+                  "    doklad zásob [     7] ..."))
+      << protocol;
+  EXPECT_TRUE(
+      ProtocolHas("[!] Chyba : (19) - faktura nenalezena.\r\n=== Dodavatelské faktury : [555]\r\n"
+                  "    doklad zásob [     8] ..."))
+      << protocol;
   EXPECT_FALSE(ProtocolHas("[     9]")) << protocol;
 }
 
@@ -242,8 +246,8 @@ TEST_F(StockChecksTest, TheLinePassReportsPriceOriginAndForeignItemAndRepairsOnl
     const char* what;
     void (*change)(TStockMovementLine&, TStockItem&);
     const char* entry;
-    bool repaired;     // the repair gives the line the header's origin
-    bool inRepair;     // the repair reports it too
+    bool repaired;  // the repair gives the line the header's origin
+    bool inRepair;  // the repair reports it too
   } cases[] = {
       {"negative price", [](TStockMovementLine& l, TStockItem&) { l.CENA = -5.0; }, "(12) - záporná cena.", false,
        false},
@@ -371,7 +375,9 @@ TEST_F(StockChecksTest, TheCheckReportsAWrongStateAWrongCountAndARefusedIssue) {
   };
   const Case cases[] = {
       {"value 0.01 off",
-       [](StockChecksTest& t) { t.ChangeCard("A1", [](TStockItem& r) { r.AKTUHODNOT = double(r.AKTUHODNOT) + 0.01; }); },
+       [](StockChecksTest& t) {
+         t.ChangeCard("A1", [](TStockItem& r) { r.AKTUHODNOT = double(r.AKTUHODNOT) + 0.01; });
+       },
        "[!] Chyba : (01) - chybný aktuální stav."},
       {"one update too many", [](StockChecksTest& t) { t.ChangeCard("A1", [](TStockItem& r) { r.POCETDOKL += 1; }); },
        "[!] Chyba : (02) - chybný počet dokladů aktualizace."},
@@ -494,9 +500,7 @@ TEST_F(StockChecksTest, RenumberingClosesTheGapsAndKeepsTheFormerNumbers) {
     for (int j : {1, 2}) AddRaw(LineOf(d, j, 1, 1, 10));
   // Document 12 is a transfer whose counterpart is document 40.
   {
-    ChangeHeader(12, [&](TStockMovementHeader& h) {
-      h.DOKLADPREV = Doc(40);
-    });
+    ChangeHeader(12, [&](TStockMovementHeader& h) { h.DOKLADPREV = Doc(40); });
   }
   ASSERT_TRUE(RenumberMovementDocuments(Doc(5), false));
   TStockMovementHeader h{};
@@ -711,9 +715,7 @@ class TransferPairTest : public StockChecksTest {
   void AddPair(double counterpartPrice, uint8_t counterpartType) {
     for (int d : {20, 21}) {
       AddHeader(d, 1, d == 20 ? 2 : 1);
-      ChangeHeader(d, [&](TStockMovementHeader& h) {
-        h.DOKLADPREV = Doc(d == 20 ? 21 : 20);
-      });
+      ChangeHeader(d, [&](TStockMovementHeader& h) { h.DOKLADPREV = Doc(d == 20 ? 21 : 20); });
     }
     TStockMovementLine source = LineOf(20, 1, 2, 1, 10.00);
     source.CENA = 10.0;
@@ -775,9 +777,7 @@ TEST_F(StockChecksTest, ClosingAndExportMarksOfTheHeaders) {
   AddHeader(1, 0);
   AddHeader(2, 0);
   {
-    ChangeHeader(2, [&](TStockMovementHeader& h) {
-      h.OBDOBI = "05-24";
-    });
+    ChangeHeader(2, [&](TStockMovementHeader& h) { h.OBDOBI = "05-24"; });
   }
   closing::TClosingMarksWork w;
   w.Date = 157100;
@@ -810,7 +810,8 @@ TEST_F(StockChecksTest, ClosingAndExportMarksOfTheHeaders) {
 
 TEST_F(StockChecksTest, IssuedInvoicesAgainstTheirStockDocuments) {
   recfile::PRecordFile th = nullptr, tl = nullptr;
-  trade::OpenTradeDocumentFiles(th, tl, shell::GetFileName(trade::kFileFakturyH), shell::GetFileName(trade::kFileFakturyR));
+  trade::OpenTradeDocumentFiles(th, tl, shell::GetFileName(trade::kFileFakturyH),
+                                shell::GetFileName(trade::kFileFakturyR));
   auto invoice = [&](int number, std::string_view period, bool stock, double quantity) {
     trade::TTradeDocumentHeader h{};
     h.CISLOFA = common::RightAlignNumber(std::to_string(number), 10);
@@ -852,7 +853,8 @@ TEST_F(StockChecksTest, IssuedInvoicesAgainstTheirStockDocuments) {
   EXPECT_TRUE(ProtocolHas("Vystavené faktury : doklad [18] - chybí celý doklad v pohybu zásob.")) << protocol;
   EXPECT_FALSE(ProtocolHas("[19]")) << protocol;
   EXPECT_FALSE(ProtocolHas("[20]")) << protocol;
-  trade::OpenTradeDocumentFiles(th, tl, shell::GetFileName(trade::kFileFakturyH), shell::GetFileName(trade::kFileFakturyR));
+  trade::OpenTradeDocumentFiles(th, tl, shell::GetFileName(trade::kFileFakturyH),
+                                shell::GetFileName(trade::kFileFakturyR));
   for (const auto& [number, expected] : {std::pair{17, "    30"}, std::pair{18, "999999"}}) {
     trade::TTradeDocumentHeader h{};
     h.CISLOFA = common::RightAlignNumber(std::to_string(number), 10);
@@ -907,9 +909,7 @@ TEST_F(StockChecksTest, HeaderIndex9IsBuiltAgainFromTheHeaders) {
   AddHeader(1, 0);
   AddHeader(2, 0);
   {
-    ChangeHeader(2, [&](TStockMovementHeader& h) {
-      h.ZPRACOVANO = 0;
-    });
+    ChangeHeader(2, [&](TStockMovementHeader& h) { h.ZPRACOVANO = 0; });
   }
   ASSERT_TRUE(recfile::AddKeyEntry(Headers(), "scratch", 1, 9));
   RebuildHeaderIndex9(Headers());
@@ -924,9 +924,7 @@ TEST_F(StockChecksTest, HandEnteredReceiptsTakeTheSupplierOfTheirHeader) {
   AddCard(10, 100);
   for (int d : {1, 2}) {
     AddHeader(d, 1, d == 1 ? 1 : 2);
-    ChangeHeader(d, [&](TStockMovementHeader& h) {
-      h.PARTNER = "   777";
-    });
+    ChangeHeader(d, [&](TStockMovementHeader& h) { h.PARTNER = "   777"; });
     TStockMovementLine l = LineOf(d, 1, d == 1 ? 1 : 2, 1, 10);
     l.CISPARTNER = "   111";
     AddRaw(l);

@@ -116,7 +116,8 @@ class TStockFilesTest : public ::testing::Test {
     change(changed);
     int32_t n = 0;
     ASSERT_TRUE(recfile::ReadRecordByMainKeyRef(Items(), reinterpret_cast<uint8_t*>(&card), n));
-    ASSERT_TRUE(recfile::UpdateRecord(Items(), reinterpret_cast<uint8_t*>(&card), reinterpret_cast<uint8_t*>(&changed), n));
+    ASSERT_TRUE(
+        recfile::UpdateRecord(Items(), reinterpret_cast<uint8_t*>(&card), reinterpret_cast<uint8_t*>(&changed), n));
   }
   // A line of document `document`, line 1, of the card.
   static TStockMovementLine Line(int document, uint8_t type, double quantity, double value) {

@@ -108,8 +108,8 @@ TEST_F(StockItemDbfTest, ImportOntoAnExistingItemKeepsItsStateAndTakesItsData) {
     ASSERT_TRUE(recfile::UpdateRecord(Items(), reinterpret_cast<const uint8_t*>(&before),
                                       reinterpret_cast<const uint8_t*>(&r), n));
   }
-  RunPython({Source("stock/fixtures/mat_dbf_write.py"), dir + "/MAT.DBF", "1:A1:Novy nazev:12.5:99:7",
-             "1:B2:Druha:1:5:1"});
+  RunPython(
+      {Source("stock/fixtures/mat_dbf_write.py"), dir + "/MAT.DBF", "1:A1:Novy nazev:12.5:99:7", "1:B2:Druha:1:5:1"});
   ImportStockItemsDbf();
   ASSERT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone) << (warnings.empty() ? "" : warnings.back());
 

@@ -47,14 +47,16 @@ TEST_F(StockItemStationsTest, AnEditOfAnItemChangedOrDeletedElsewhereIsRefused) 
     } else {
       TStockItem changed = a;
       changed.NAZEVPOL = "Zmeneno na stanici A";
-      ASSERT_TRUE(recfile::UpdateRecord(Items(), reinterpret_cast<uint8_t*>(&a), reinterpret_cast<uint8_t*>(&changed), n));
+      ASSERT_TRUE(
+          recfile::UpdateRecord(Items(), reinterpret_cast<uint8_t*>(&a), reinterpret_cast<uint8_t*>(&changed), n));
     }
     // Station B stores its edit as the card's form does.
     TStockItem edited = shown;
     edited.NAZEVPOL = "Oprava na stanici B";
     other->UpdateMode = 1;
     other->CurrentRecord = number;
-    EXPECT_FALSE(recfile::StoreEditedRecord(other, reinterpret_cast<uint8_t*>(&shown), reinterpret_cast<uint8_t*>(&edited)));
+    EXPECT_FALSE(
+        recfile::StoreEditedRecord(other, reinterpret_cast<uint8_t*>(&shown), reinterpret_cast<uint8_t*>(&edited)));
     EXPECT_EQ(recfile::EngineStatus().error, c.error);
     recfile::ResetEngineStatus();
     EXPECT_EQ(recfile::UsedRecordCount(Items()), c.recordsAfter) << "no ghost record";

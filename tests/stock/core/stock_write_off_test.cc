@@ -23,8 +23,8 @@
 namespace orb::stock::test {
 namespace {
 
-using trade::TTradeDocumentHeader;
 using invoices::TDocumentLine;
+using trade::TTradeDocumentHeader;
 
 class StockWriteOffTest : public TStockFilesTest {
  protected:

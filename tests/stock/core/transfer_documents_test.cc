@@ -279,8 +279,8 @@ TEST_F(TransferDocumentsTest, ExportedTransferGoesToTheStackAndIsImportedElsewhe
   int32_t record = 0;
   TStockItem asRead = made;
   ASSERT_TRUE(recfile::ReadRecordByMainKeyRef(Items(), reinterpret_cast<uint8_t*>(&asRead), record));
-  ASSERT_TRUE(recfile::UpdateRecord(Items(), reinterpret_cast<uint8_t*>(&asRead),
-                                    reinterpret_cast<uint8_t*>(&renamed), record));
+  ASSERT_TRUE(recfile::UpdateRecord(Items(), reinterpret_cast<uint8_t*>(&asRead), reinterpret_cast<uint8_t*>(&renamed),
+                                    record));
   TTransferSettings keep;
   keep.KeepImportedItemData = true;
   keep.Station = 4;

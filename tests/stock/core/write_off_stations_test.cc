@@ -40,10 +40,10 @@ using trade::TTradeDocumentHeader;
 
 // Exit codes of a station.
 constexpr int kDone = 0;
-constexpr int kAsked = 10;      // a question or a warning was shown
-constexpr int kNotDone = 11;    // the save or the write-off did not happen
-constexpr int kSetUp = 12;      // the station could not be started
-constexpr int kHalted = 13;     // the program ended (a question answered no)
+constexpr int kAsked = 10;    // a question or a warning was shown
+constexpr int kNotDone = 11;  // the save or the write-off did not happen
+constexpr int kSetUp = 12;    // the station could not be started
+constexpr int kHalted = 13;   // the program ended (a question answered no)
 
 class WriteOffStationsTest : public TStockFilesTest {
  protected:
@@ -131,8 +131,7 @@ class WriteOffStationsTest : public TStockFilesTest {
     try {
       if (!StartStation(2, unit, shown)) return kSetUp;
       trade::CurrentTradeModuleCode() = 11;
-      trade::OpenIssuedInvoiceFiles(shell::GetFileName(trade::kFileDodlistH),
-                                    shell::GetFileName(trade::kFileDodlistR));
+      trade::OpenIssuedInvoiceFiles(shell::GetFileName(trade::kFileDodlistH), shell::GetFileName(trade::kFileDodlistR));
       recfile::OpenSelectionFile();
       recfile::TRecordFile* notes = trade::CurrentTradeFiles().Header;
       int32_t record = 0;

@@ -199,7 +199,6 @@ TEST_F(DialogsTest, BarsAndMarks) {
   EXPECT_EQ(bar.entries[2].command, 0);
 }
 
-
 TEST_F(DialogsTest, HelpersForDialogsBuiltByHand) {
   TEntryScreen s;
   Init(s);
@@ -228,7 +227,7 @@ TEST_F(DialogsTest, HelpersForDialogsBuiltByHand) {
   HideFieldRange(s, 0, 1, true);
   EXPECT_TRUE(FieldByNumber(s, 0)->options & efoProtected);
   EXPECT_TRUE(FieldByNumber(s, 2)->flags & effFirstReachable);  // navigation recomputed
-  ProtectFieldRange(s, 2, 1, true);  // last < first: nothing
+  ProtectFieldRange(s, 2, 1, true);                             // last < first: nothing
   EXPECT_FALSE(FieldByNumber(s, 2)->options & efoProtected);
   DisposeEntryScreen(s);
 }

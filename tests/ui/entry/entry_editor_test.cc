@@ -102,14 +102,14 @@ TEST_F(TextEditorTest, EditingCommands) {
     const char* want;
     const char* picture = "XXXXXXXXXX";
   } cases[] = {
-      {"alfa beta", {0x1519}, ""},                          // Ctrl+Y clears
-      {"alfa beta", {kKeyHome, 0x1414}, "beta"},            // Ctrl+T deletes a word and the blank
+      {"alfa beta", {0x1519}, ""},                // Ctrl+Y clears
+      {"alfa beta", {kKeyHome, 0x1414}, "beta"},  // Ctrl+T deletes a word and the blank
       {"alfa beta", {kKeyHome, kKeyCtrlRight, kKeyCtrlEnd}, "alfa"},
       {"alfa beta", {kKeyHome, kKeyCtrlRight, kKeyCtrlHome}, "beta"},
       {"alfa beta", {kKeyEnd, kKeyBackspace, kKeyBackspace}, "alfa be"},
       {"alfa beta", {kKeyHome, kKeyDel}, "lfa beta"},
       {"alfa beta", {kKeyEnd, kKeyCtrlLeft, kKeyDel}, "alfa eta"},
-      {"alfa", {kKeyEnd, 'x', 0x1312}, "alfa"},              // Ctrl+R restores the entry text
+      {"alfa", {kKeyEnd, 'x', 0x1312}, "alfa"},  // Ctrl+R restores the entry text
       // Words end at the end of an input group too.
       {"ab-cd", {kKeyHome, kKeyCtrlRight, kKeyDel}, "ab-d ", "XX-XX"},
       {"ab-cd", {kKeyEnd, kKeyCtrlLeft, kKeyCtrlLeft, kKeyDel}, "b -cd", "XX-XX"},
@@ -168,8 +168,10 @@ TEST_F(TextEditorTest, CopyTrimsAndPasteTypesAsTheFieldTakesKeys) {
 
 TEST_F(TextEditorTest, F1CallsTheHelpHookAndEditingGoesOn) {
   std::vector<std::pair<int, int>> calls;
-  THookScope<void(uint8_t, uint16_t, uint16_t, uint16_t)> help(
-      EntryHelpHook, [&](uint8_t ctx, uint16_t, uint16_t, uint16_t n) { calls.push_back({ctx, n}); });
+  THookScope<void(uint8_t, uint16_t, uint16_t, uint16_t)> help(EntryHelpHook,
+                                                               [&](uint8_t ctx, uint16_t, uint16_t, uint16_t n) {
+                                                                 calls.push_back({ctx, n});
+                                                               });
   std::string v;
   TEntryScreen s;
   Build(s, "XXXX", v);

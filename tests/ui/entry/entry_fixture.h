@@ -55,9 +55,7 @@ class EntryTest : public ::testing::Test {
   // A screen over the whole console that records its field errors.
   void Init(TEntryScreen& s) {
     InitEntryScreen(s);
-    s.errorProc = [this](TEntryScreen&, uint8_t code, std::string_view m) {
-      errors.push_back({code, std::string(m)});
-    };
+    s.errorProc = [this](TEntryScreen&, uint8_t code, std::string_view m) { errors.push_back({code, std::string(m)}); };
   }
   platform::THeadlessConsole& Keys() { return screen.console; }
   std::string Row(int row, int col, int count) {

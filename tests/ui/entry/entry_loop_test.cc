@@ -118,10 +118,10 @@ TEST_F(EntryLoopTest, LeaveCommandsOfFunctionKeys) {
     uint16_t key;
     uint8_t command;
   } cases[] = {
-      {KeyF(10), 37},     {KeyF(2), 38},      {KeyF(3), 39},      {KeyF(4), 40},  {KeyF(5), 41},
-      {KeyF(6), 42},      {KeyF(7), 43},      {KeyF(8), 44},      {KeyF(9), 45},  {KeyF(12), 47},
-      {KeyF(11), 52},     {KeyCtrlF(2), 48},  {KeyCtrlF(3), 54},  {KeyCtrlF(4), 50}, {KeyCtrlF(5), 51},
-      {KeyCtrlF(6), 53},  {KeyCtrlF(7), 49},  {KeyCtrlF(10), 55}, {kKeyCtrlUp, 57}, {kKeyCtrlDown, 58},
+      {KeyF(10), 37},      {KeyF(2), 38},     {KeyF(3), 39},      {KeyF(4), 40},     {KeyF(5), 41},
+      {KeyF(6), 42},       {KeyF(7), 43},     {KeyF(8), 44},      {KeyF(9), 45},     {KeyF(12), 47},
+      {KeyF(11), 52},      {KeyCtrlF(2), 48}, {KeyCtrlF(3), 54},  {KeyCtrlF(4), 50}, {KeyCtrlF(5), 51},
+      {KeyCtrlF(6), 53},   {KeyCtrlF(7), 49}, {KeyCtrlF(10), 55}, {kKeyCtrlUp, 57},  {kKeyCtrlDown, 58},
       {kKeyCtrlEnter, 38},
   };
   for (const auto& c : cases) {
@@ -158,7 +158,7 @@ TEST_F(EntryLoopTest, RequiredFields) {
     Build(s);
     TrackFields(s);
     FieldByNumber(s, 2)->options |= efoRequired;
-    Keys().Key(0x250B).Key(0x2004);  // Ctrl+K Ctrl+D
+    Keys().Key(0x250B).Key(0x2004);          // Ctrl+K Ctrl+D
     Keys().Type("q").Key(0x250B).Type("d");  // Ctrl+K D works the same
     EXPECT_EQ(EditEntryScreen(s, 0, false), 63);
     ASSERT_EQ(errors.size(), 1u);
@@ -288,7 +288,6 @@ TEST_F(EntryLoopTest, SingleFieldInput) {
   EXPECT_TRUE(EntryCommandSets().normal.test(37));
 }
 
-
 TEST_F(EntryLoopTest, ADateFieldRefusesAnImpossibleDateAndKeepsItsVariable) {
   TEntryScreen s;
   Init(s);
@@ -331,7 +330,6 @@ TEST_F(EntryLoopTest, AFormTallerThanItsWindowScrollsTheView) {
   EXPECT_EQ(topRows, (std::vector<std::string>{"A0", "E4", "A0"}));
   DisposeEntryScreen(s);
 }
-
 
 TEST_F(EntryLoopTest, PagingMovesByWindowHeights) {
   TEntryScreen s;

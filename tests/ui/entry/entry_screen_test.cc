@@ -84,7 +84,7 @@ TEST_F(EntryScreenTest, AddersShapeTheirFields) {
   EXPECT_EQ(f->picture, "XXXXX");
   EXPECT_EQ(f->width, 5);
   EXPECT_EQ(f->helpNumber, 7);
-  EXPECT_EQ(f->options, 0x026C);  // the defaults after InitEntryScreen
+  EXPECT_EQ(f->options, 0x026C);             // the defaults after InitEntryScreen
   EXPECT_EQ(FieldByNumber(s, 1)->width, 6);  // a width above the picture length
   EXPECT_EQ(FieldByNumber(s, 2)->decimals, 0);
   EXPECT_TRUE(FieldByNumber(s, 2)->options & efoNumbersRight);  // "." in the picture
@@ -174,7 +174,6 @@ TEST_F(EntryScreenTest, DrawingMasksPadsControlsAndVirtualScreens) {
     DisposeEntryScreen(t);
   }
 }
-
 
 // A form in a window placed low on a 94x40 screen: on a new 80x25 screen the
 // window moves up to fit and the form's fields are drawn in it there, and

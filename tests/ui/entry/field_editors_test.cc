@@ -28,13 +28,13 @@ TEST_F(FieldEditorsTest, NumbersAreTypedCalculatorStyle) {
       {"######", 0, true, {'0', '0', '1', '2'}, 12, "    12"},         // leading zeros ignored
       {"######", 0, true, {'-', '1', '2'}, -12, "   -12"},
       {"######", 0, true, {'1', '2', '3', '4', '5', '6', '-'}, 123456, "123456"},  // full: sign cleared
-      {"######", 0, true, {kKeyIns, '5', '0'}, 5, "     5"},        // overwrite: a 0 changes nothing
+      {"######", 0, true, {kKeyIns, '5', '0'}, 5, "     5"},                       // overwrite: a 0 changes nothing
       {"######", 0, true, {'5', '0', kKeyBackspace}, 5, "     5"},
-      {"######", 99, true, {'7'}, 7, "     7"},                    // the first key clears
+      {"######", 99, true, {'7'}, 7, "     7"},  // the first key clears
       {"######", 99, false, {'7'}, 997, "   997"},
-      {"###.##", 0, true, {'1', '2', '5'}, 1.25, "  1.25"},         // from the right past the point
+      {"###.##", 0, true, {'1', '2', '5'}, 1.25, "  1.25"},  // from the right past the point
       {"###.##", 12, false, {'3'}, 120.03, "120.03"},
-      {"######", 42, true, {'9', 0x1312}, 42, "    42"},             // Ctrl+R: the entry value again
+      {"######", 42, true, {'9', 0x1312}, 42, "    42"},  // Ctrl+R: the entry value again
   };
   for (const auto& c : cases) {
     TEntryScreen s;
@@ -159,13 +159,14 @@ TEST_F(FieldEditorsTest, CustomFieldCyclesItsChoices) {
   int postEdits = 0;
   TEntryScreen s;
   Init(s);
-  AddCustomField(s, "Období"_kam, 1, 1, "XXX", 1, 10, 0, 1,
-                 [](void* var, int, int step, std::string& text) {
-                   uint8_t& v = *static_cast<uint8_t*>(var);
-                   v = uint8_t((v + 3 + step) % 3);
-                   text = kNames[v];
-                 },
-                 &choice);
+  AddCustomField(
+      s, "Období"_kam, 1, 1, "XXX", 1, 10, 0, 1,
+      [](void* var, int, int step, std::string& text) {
+        uint8_t& v = *static_cast<uint8_t*>(var);
+        v = uint8_t((v + 3 + step) % 3);
+        text = kNames[v];
+      },
+      &choice);
   std::string other;
   AddStringField(s, "X", 2, 1, "", 2, 10, 3, 0, nullptr, other);
   s.postEdit = [&](TEntryScreen&) { ++postEdits; };

@@ -32,16 +32,16 @@ TEST_F(FieldPicturesTest, NumbersGoIntoPicturesFromThePoint) {
       {"##,###.##", "1234.5", 0, " 1,234.50"},
       {"##,###.##", "12", 0, "    12.00"},
       {"##,###.##", ".5", 0, "     0.50"},        // a blank left of the point becomes 0
-      {"$$$$9.99", "5", 0, "   $5.00"},            // the sign stands left of the digits
-      {"$$$$9.99", "-5", 0, "  -$5.00"},           // minus left of the currency sign
-      {"##,###.##", "-12", 0, "   -12.00"},        // minus left of the digits
-      {"###.##", " 12.50", 0, " 12.50"},           // already formatted: taken out first
-      {"#####", "42", efoNumeric, "   42"},        // option 0x8000 formats as a number
-      {"#####", "42", 0, "42   "},                 // a text fills from the left
-      {"#####", "42", efoNumbersRight, "   42"},   // ... or from the right
-      {"!!!-99", "ab12", 0, "AB1-2 "},             // case by letter, literals stay
-      {"dd\x01mm", "1203", 0, "12.03"},            // literal byte 1 shows "."
-      {"ccc###", "12", efoNumeric, "  $ 12"},      // currency run from its right end
+      {"$$$$9.99", "5", 0, "   $5.00"},           // the sign stands left of the digits
+      {"$$$$9.99", "-5", 0, "  -$5.00"},          // minus left of the currency sign
+      {"##,###.##", "-12", 0, "   -12.00"},       // minus left of the digits
+      {"###.##", " 12.50", 0, " 12.50"},          // already formatted: taken out first
+      {"#####", "42", efoNumeric, "   42"},       // option 0x8000 formats as a number
+      {"#####", "42", 0, "42   "},                // a text fills from the left
+      {"#####", "42", efoNumbersRight, "   42"},  // ... or from the right
+      {"!!!-99", "ab12", 0, "AB1-2 "},            // case by letter, literals stay
+      {"dd\x01mm", "1203", 0, "12.03"},           // literal byte 1 shows "."
+      {"ccc###", "12", efoNumeric, "  $ 12"},     // currency run from its right end
   };
   for (const auto& c : cases)
     EXPECT_EQ(FormatByPicture(c.picture, c.value, c.options, true), c.want) << c.picture << " / " << c.value;
@@ -116,14 +116,12 @@ TEST_F(FieldPicturesTest, FillMaskRules) {
     bool ok;
     uint8_t code;
   } cases[] = {
-      {"rr....", "ab    ", true, 0},
-      {"rr....", "a     ", false, 7},  // no blank in an "r" position
-      {"ppp...", "      ", true, 0},   // a "p" run left empty
-      {"ppp...", "abc   ", true, 0},   // ... or filled wholly
-      {"ppp...", "ab    ", false, 8},
-      {"uu..uu", "ab  cd", true, 0},   // all "u" positions filled
-      {"uu..uu", "ab    ", false, 8},  // some filled, some not
-      {"uu..uu", "  xy  ", true, 0},   // unmarked positions are free
+      {"rr....", "ab    ", true, 0},  {"rr....", "a     ", false, 7},  // no blank in an "r" position
+      {"ppp...", "      ", true, 0},                                   // a "p" run left empty
+      {"ppp...", "abc   ", true, 0},                                   // ... or filled wholly
+      {"ppp...", "ab    ", false, 8}, {"uu..uu", "ab  cd", true, 0},   // all "u" positions filled
+      {"uu..uu", "ab    ", false, 8},                                  // some filled, some not
+      {"uu..uu", "  xy  ", true, 0},                                   // unmarked positions are free
   };
   for (const auto& c : cases) {
     f.text = c.text;
@@ -184,7 +182,9 @@ TEST_F(FieldPicturesTest, DateBoundsRequiredAndPicker) {
   EXPECT_EQ(code, 5);
   EXPECT_EQ(msg, std::string("Datum je mimo povolený rozsah."_kam) + "~Od [\x03" + DateToText("dD.MM.RRRR", lo) +
                      "\x03] do [\x03" + DateToText("dD.MM.RRRR", hi) + "\x03] ");
-  EXPECT_NE(msg.find("2026\x03] do [\x03" "31.12.2026"), std::string::npos);
+  EXPECT_NE(msg.find("2026\x03] do [\x03"
+                     "31.12.2026"),
+            std::string::npos);
   f.text = "15.06.26";
   EXPECT_TRUE(ValidateDateField(f, code, msg));
 

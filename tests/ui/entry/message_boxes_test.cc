@@ -60,13 +60,30 @@ TEST_F(MessageBoxTest, MarkUpColoursAndLineBreaks) {
       {"tilde plain with break 11", "A~B", {"A~B"}, {"000"}, '\x0B'},
       {"line feed breaks", "A\nB", {"A", "B"}, {"0", "0"}},
       {"colour and back", "x\x01y\x01z", {"xyz"}, {"010"}},
-      {"nesting", "\x01" "a\x02" "b\x02" "c\x01" "d", {"abcd"}, {"1210"}},
-      {"sixth colour ignored", "\x01\x02\x03\x04\x05\x01" "a", {"a"}, {"5"}},
+      {"nesting",
+       "\x01"
+       "a\x02"
+       "b\x02"
+       "c\x01"
+       "d",
+       {"abcd"},
+       {"1210"}},
+      {"sixth colour ignored",
+       "\x01\x02\x03\x04\x05\x01"
+       "a",
+       {"a"},
+       {"5"}},
       {"caret codes", "^Bword^B ^xq", {"word xq"}, {"2222000"}},
-      {"hard blank keeps words together", "aaa\xFE" "bbbb cc", {"aaa bbbb", "cc"}, {"00000000", "00"}},
+      {"hard blank keeps words together",
+       "aaa\xFE"
+       "bbbb cc",
+       {"aaa bbbb", "cc"},
+       {"00000000", "00"}},
       {"word wraps and skips the blank", "aaaaa bbbbbb", {"aaaaa", "bbbbbb"}, {"00000", "000000"}},
       {"word as wide as the area starts a new row", "abcdefghij", {"", "abcdefghij"}, {"", "0000000000"}},
-      {"word wider than the area goes on below", "ab cdefghijklmn", {"ab", "cdefghijkl", "mn"},
+      {"word wider than the area goes on below",
+       "ab cdefghijklmn",
+       {"ab", "cdefghijkl", "mn"},
        {"00", "0000000000", "00"}},
       {"bar not counted in the width", "aaaa|bbbbb", {"aaaa|bbbbb"}, {"0000000000"}},
   };
@@ -85,7 +102,11 @@ TEST_F(MessageBoxTest, MarkUpColoursAndLineBreaks) {
 TEST_F(MessageBoxTest, EqualColoursCloseEachOther) {
   SetCurrentWindow(TWindowArea{1, 1, 80, 25});
   FillRect(1, 1, 80, 1, '.', 0x07);
-  DrawMarkedText("\x01" "a\x02" "b", 1, 1, 20, 1, 0x10, 0x11, 0x11, 0x13, 0x14, 0x15, 0);
+  DrawMarkedText(
+      "\x01"
+      "a\x02"
+      "b",
+      1, 1, 20, 1, 0x10, 0x11, 0x11, 0x13, 0x14, 0x15, 0);
   EXPECT_EQ(GetCell(1, 1).attr, 0x11);
   EXPECT_EQ(GetCell(2, 1).attr, 0x10);
 }
@@ -93,7 +114,10 @@ TEST_F(MessageBoxTest, EqualColoursCloseEachOther) {
 TEST_F(MessageBoxTest, TypedTextPausesBeforeEachCharacter) {
   SetCurrentWindow(TWindowArea{1, 1, 80, 25});
   const uint64_t slept = Keys().slept();
-  DrawMarkedText("a\x01" "b c", 1, 1, 20, 1, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 7);
+  DrawMarkedText(
+      "a\x01"
+      "b c",
+      1, 1, 20, 1, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 7);
   // Four drawn characters (the blank too), none for the colour byte.
   EXPECT_EQ(Keys().slept() - slept, 4u * 7u);
   EXPECT_EQ(ReadScreenText(1, 1, 4), "ab c");
@@ -132,7 +156,10 @@ class MessageBoxScreenTest : public MessageBoxTest {
 TEST_F(MessageBoxScreenTest, WarningPlacedAndColouredAsLaidOut) {
   Capture();
   Keys().Pause(10).Key(kKeyEnter);
-  ShowWarning("Soubor nelze otevřít.~\x01" "DATA\\FAKT\x01" " chybí"_kam);
+  ShowWarning(
+      "Soubor nelze otevřít.~\x01"
+      "DATA\\FAKT\x01"
+      " chybí"_kam);
   ASSERT_EQ(text.size(), 25u);
   // A 71 x 11 window centred on the screen, the exclamation at inner column
   // 3, the text from inner column 15 broken at "~", the button on inner row 8
@@ -297,8 +324,9 @@ TEST_F(MessageBoxScreenTest, TallerBoxTitleAndTheVariablesPutBack) {
     if (text[size_t(r)].rfind("░░░░└", 0) == 0) bottom = r + 1;
   }
   ASSERT_EQ(bottom - top + 1, 17);
-  EXPECT_NE(text[size_t(top - 1)].find(" Novák (" + KamenickyToUtf8(std::string(UserLevelName(CurrentUserLevel()))) + ") "),
-            std::string::npos)
+  EXPECT_NE(
+      text[size_t(top - 1)].find(" Novák (" + KamenickyToUtf8(std::string(UserLevelName(CurrentUserLevel()))) + ") "),
+      std::string::npos)
       << text[size_t(top - 1)];
   // The button on inner row 8 + 6.
   EXPECT_NE(text[size_t(top + 14 - 1)].find("Beru na vědomí"), std::string::npos);
@@ -314,15 +342,15 @@ TEST_F(MessageBoxScreenTest, TallerBoxTitleAndTheVariablesPutBack) {
 TEST_F(MessageBoxScreenTest, BoxGrowsForItsWrappedTextAndKeepsTheButtonBelowIt) {
   const std::string folder = "/home/novak/.local/share/orbanex/jednotky/demo-firma-2026/FRM/";
   const std::string full(54, 'x');  // a line as wide as the text: it starts a row of its own
-  std::vector<std::string> area;  // the text columns 20..73 of each row, as drawn
+  std::vector<std::string> area;    // the text columns 20..73 of each row, as drawn
   SetEntryKeyReader([&] {
     if (area.empty())
       for (int r = 1; r <= 25; ++r) area.push_back(ReadScreenText(20, r, 54));
     return platform::ReadKeyWord();
   });
   Keys().Pause(10).Key(kKeyEnter);
-  ShowWarning(FormatBoxedLine("Chybí formuláře pro komunikaci s bankou"_kam) + std::string("Adresář : "_kam) +
-              folder + "~" + full + std::string("~~Komunikace s bankou nebude funkční."_kam));
+  ShowWarning(FormatBoxedLine("Chybí formuláře pro komunikaci s bankou"_kam) + std::string("Adresář : "_kam) + folder +
+              "~" + full + std::string("~~Komunikace s bankou nebude funkční."_kam));
   ASSERT_EQ(area.size(), 25u);
   int button = 0, last = 0, first = 0;
   for (int r = 0; r < 25; ++r) {
@@ -379,7 +407,8 @@ TEST_F(MessageBoxScreenTest, EntryFieldErrors) {
   ASSERT_EQ(warnings.size(), 3u);
   EXPECT_EQ(warnings[0], "Chybn\xEC");
   EXPECT_EQ(warnings[1], "Jinak");
-  EXPECT_EQ(warnings[2], FormatBoxedLine("Datum") + "Mimo rozsah ~\x01" + std::string("Opravte hodnotu vstupního údaje."_kam));
+  EXPECT_EQ(warnings[2],
+            FormatBoxedLine("Datum") + "Mimo rozsah ~\x01" + std::string("Opravte hodnotu vstupního údaje."_kam));
   // Without a current field only the bell sounds.
   s.current = nullptr;
   const uint64_t bells = Keys().bells();

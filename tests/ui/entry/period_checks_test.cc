@@ -117,7 +117,8 @@ TEST_F(PeriodChecksTest, CheckPeriodOpenWarnsOrAsks) {
   const std::string q = PlainMessageText(AskedQuestions()[0]);
   EXPECT_NE(q.find("Uzávěrka DPH"), std::string::npos) << q;
   EXPECT_NE(q.find("Ochrana dat je vypnuta.\nZasahujete do uzavřeného období.\nOpravdu chcete pokračovat?"),
-            std::string::npos) << q;
+            std::string::npos)
+      << q;
   EXPECT_EQ(warnings.size(), 1u);
 }
 
@@ -284,8 +285,14 @@ TEST_F(PeriodChecksTest, PeriodDialogRefusesAClosedPeriodAndStaysInTheField) {
 
 TEST_F(PeriodChecksTest, TimeDataWithoutAdministratorLeavesTheSystemClock) {
   int systemCalls = 0;
-  PeriodCheckHooks().SetSystemTime.Set([&](TTimeOfDay) { ++systemCalls; return true; });
-  PeriodCheckHooks().SetSystemDate.Set([&](TDayNumber) { ++systemCalls; return true; });
+  PeriodCheckHooks().SetSystemTime.Set([&](TTimeOfDay) {
+    ++systemCalls;
+    return true;
+  });
+  PeriodCheckHooks().SetSystemDate.Set([&](TDayNumber) {
+    ++systemCalls;
+    return true;
+  });
   TDayNumber storedDate = 0;
   PeriodCheckHooks().StoreTimeData.Set([&](TDayNumber d, TTimeOfDay) { storedDate = d; });
   std::vector<std::string> hints;
@@ -341,7 +348,10 @@ TEST_F(PeriodChecksTest, TimeDataMessageLineFollowsTheFocus) {
 TEST_F(PeriodChecksTest, TimeDataRefusedBySystemSaysSoAndKeepsTheWorkingDate) {
   PeriodCheckHooks().UserIsAdministrator.Set([] { return true; });
   std::vector<TTimeOfDay> times;
-  PeriodCheckHooks().SetSystemTime.Set([&](TTimeOfDay t) { times.push_back(t); return false; });
+  PeriodCheckHooks().SetSystemTime.Set([&](TTimeOfDay t) {
+    times.push_back(t);
+    return false;
+  });
   Keys().Key(kKeyEnter).Key(kCtrlY).Type("03062024").Key(KeyF(2));
   AskTimeData(true, true, false, true);
   ASSERT_EQ(times.size(), 1u);

@@ -64,7 +64,7 @@ TEST_F(PickersTest, PeriodTableHoldsACurrentPeriodAfter2015) {
   int i = PeriodNumberToPickIndex(12603);
   ASSERT_GT(i, 0);
   EXPECT_EQ(PickIndexToPeriodNumber(i), 12603);
-  EXPECT_GT(PeriodNumberToPickIndex(12814), 0);  // two more years offered
+  EXPECT_GT(PeriodNumberToPickIndex(12814), 0);            // two more years offered
   PeriodPickerCurrent.Set([] { return int16_t(11312); });  // 12-13 still fits the first table
   EXPECT_EQ(PeriodPickerFirstYear(), 91);
 }

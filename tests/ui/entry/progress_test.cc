@@ -128,7 +128,8 @@ TEST_F(ProgressTest, KeyPressAsksAndEscInterruptsALongPass) {
   EXPECT_FALSE(progress::Interrupted());
   EXPECT_FALSE(KeyPressed());
   ASSERT_EQ(AskedQuestions().size(), 1u);
-  EXPECT_EQ(AskedQuestions()[0], FormatBoxedLine("Stisk klávesy"_kam) + std::string("Chcete přerušit činnost programu?"_kam));
+  EXPECT_EQ(AskedQuestions()[0],
+            FormatBoxedLine("Stisk klávesy"_kam) + std::string("Chcete přerušit činnost programu?"_kam));
   // Esc a while into a pass of a million records, answered "yes".
   ScriptAnswers({true});
   Keys().Pause(3).Key(kKeyEsc);

@@ -39,9 +39,8 @@ class SmallDialogsTest : public ::testing::Test {
     ResetShellValueHooks();
     ResetWindows();
     WarningHook.Set([this](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
-    dir_ = std::filesystem::temp_directory_path() /
-           ("dlg_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = std::filesystem::temp_directory_path() / ("dlg_" + std::to_string(::getpid()) + "_" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
     saved_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);

@@ -85,8 +85,7 @@ TEST_F(SmallHelpersTest, PlusKeyIsBoundOnceAndUnboundOnlyWhenBound) {
 TEST_F(SmallHelpersTest, StatementDefaults) {
   TStatementCharacters c;
   SetStatementCharacterDefaults(c);
-  EXPECT_EQ(std::string({c.openBracket, c.closeBracket, c.debitLine, c.creditLine, c.totalLine, c.mark}),
-            "[]--=*");
+  EXPECT_EQ(std::string({c.openBracket, c.closeBracket, c.debitLine, c.creditLine, c.totalLine, c.mark}), "[]--=*");
   EXPECT_EQ(uint8_t(c.separator), 240);
   EXPECT_TRUE(c.switch1 && c.switch2);
   EXPECT_FALSE(c.switch3);
@@ -113,10 +112,13 @@ TEST_F(SmallHelpersTest, AltKeyHelpFollowsRightsAndPhrasesMode) {
   std::vector<std::string> keys;
   for (const auto& l : lines) keys.push_back(l.empty() ? "" : Plain(l).substr(0, Plain(l).find(' ')));
   // C (808) lacks full access, O needs 825 and 497; A needs the phrases mode.
-  EXPECT_EQ(keys, (std::vector<std::string>{"Ins", "B", "D", "E", "F", "G", "I", "L", "M", "N", "P", "Q", "S",
-                                            "V", "Y", "Z", "", "[1,2,3,4]"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"Ins", "B", "D", "E", "F", "G", "I", "L", "M", "N", "P", "Q", "S", "V", "Y",
+                                            "Z", "", "[1,2,3,4]"}));
   EXPECT_EQ(lines[0], std::string("\x01Ins\x02") + std::string(" Speciální znaky"_kam));
-  EXPECT_EQ(lines[11], std::string("\x01Q\x02") + std::string(" - Prohlížení "_kam) + "\x03" "DBF" "\x02" +
+  EXPECT_EQ(lines[11], std::string("\x01Q\x02") + std::string(" - Prohlížení "_kam) +
+                           "\x03"
+                           "DBF"
+                           "\x02" +
                            std::string(" souborů"_kam));
   EXPECT_EQ(Plain(lines[14]), "Y - Základ pro 15% DPH z částky s daní");
   EXPECT_EQ(lines.back(), std::string("\x01[1,2,3,4]\x02 Výstup tisku -> "_kam) + "\x03LPT2 \x02");
@@ -124,7 +126,12 @@ TEST_F(SmallHelpersTest, AltKeyHelpFollowsRightsAndPhrasesMode) {
   AltHelpSources().phrasesMode.Set([] { return true; });
   AltHelpSources().accessRight.Reset();
   lines = AltKeyHelpTexts();
-  EXPECT_EQ(lines[1], std::string("\x01" "A\x02") + std::string(" - Fráze  ["_kam) + "\x03" "Ctrl_Tab" "\x02]");
+  EXPECT_EQ(lines[1], std::string("\x01"
+                                  "A\x02") +
+                          std::string(" - Fráze  ["_kam) +
+                          "\x03"
+                          "Ctrl_Tab"
+                          "\x02]");
   for (const auto& l : lines) {
     EXPECT_NE(Plain(l).rfind("D ", 0), 0u);
     EXPECT_NE(Plain(l).rfind("O ", 0), 0u);

@@ -19,9 +19,8 @@ class UserFormsTest : public testing::EntryTest {
  protected:
   void SetUp() override {
     EntryTest::SetUp();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("forms_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = std::filesystem::temp_directory_path() / ("forms_" + std::to_string(::getpid()) + "_" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
     WarningHook.Set([this](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
     procs.fillVariables = [](TStringHashTable& t) {
@@ -74,9 +73,9 @@ TEST_F(UserFormsTest, PrgFormSelectsABuiltInForm) {
 }
 
 TEST_F(UserFormsTest, DrawingPlacesFieldsAndLabels) {
-  Write("B.FRM", {"titul", "[ZAKAZEDITACE]", "@POZN", "[POVINNEVYPLNENIPOLE]", "@NAZEV", "[FORMULAR_H]",
-                  "Cena: @CENA", "@FIRMA konec", "Nazev @NAZEV  Pozn @POZN ; komentar", "@CENA @NIC",
-                  "[PORADIPOLOZEK]", "@POZN @CENA @NAZEV"});
+  Write("B.FRM",
+        {"titul", "[ZAKAZEDITACE]", "@POZN", "[POVINNEVYPLNENIPOLE]", "@NAZEV", "[FORMULAR_H]", "Cena: @CENA",
+         "@FIRMA konec", "Nazev @NAZEV  Pozn @POZN ; komentar", "@CENA @NIC", "[PORADIPOLOZEK]", "@POZN @CENA @NAZEV"});
   TEntryScreen s;
   Init(s);
   ASSERT_TRUE(Load(s, "B.FRM"));

@@ -69,7 +69,8 @@ TEST_F(HintLinesTest, SharedHintTextsAreTheSystemsOwn) {
   EXPECT_EQ(platform::ReadScreenText(1, 24, 80),
             "F1-Pomoc F2-Filtr F3-Nový F4-Oprav F5-Kopie F7-Třídění F8-Zruš F9-Tisk          "_kam);
   ShowHintsInvoiceBookPrint();
-  EXPECT_EQ(platform::ReadScreenText(1, 24, 63), "F1-Pomoc F9-Tisk knihy vybraných faktur <+>,\x11─┘-Výběr ESC-Únik "_kam);
+  EXPECT_EQ(platform::ReadScreenText(1, 24, 63),
+            "F1-Pomoc F9-Tisk knihy vybraných faktur <+>,\x11─┘-Výběr ESC-Únik "_kam);
   ShowHintsSaveCopyFieldInternal();
   EXPECT_EQ(SnapText(1, 24, 60, 24)[0], "F1-Pomoc F2-Ulož <+>-Opis [↑] údaje ESC-Únik                ");
   HintSettings().internalInvoices = true;

@@ -49,15 +49,12 @@ TEST_F(KeyTableTest, ReadCommandMatchesSequencesCharactersAndUnboundKeys) {
     std::initializer_list<uint16_t> keys;
     uint8_t command;
   } cases[] = {
-      {{kCtrlK, kCtrlD}, 63},
-      {{kCtrlK, 0x2064}, 63},  // d
-      {{kCtrlK, 0x2044}, 63},  // D
-      {{kCtrlK, 0x2D58}, 0},   // X
-      {{0x1E61}, 1},           // a typed character
-      {{kCtrlA}, 8},
-      {{kKeyPgUp}, 30},
-      {{KeyF(7)}, 0},          // unbound extended key
-      {{0x0E7F}, 0},           // 127 is no typed character
+      {{kCtrlK, kCtrlD}, 63}, {{kCtrlK, 0x2064}, 63},                  // d
+      {{kCtrlK, 0x2044}, 63},                                          // D
+      {{kCtrlK, 0x2D58}, 0},                                           // X
+      {{0x1E61}, 1},                                                   // a typed character
+      {{kCtrlA}, 8},          {{kKeyPgUp}, 30},       {{KeyF(7)}, 0},  // unbound extended key
+      {{0x0E7F}, 0},                                                   // 127 is no typed character
       {{0x0000}, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(Read(c.keys), c.command) << int(c.keys.begin()[0]);
@@ -76,7 +73,7 @@ TEST_F(KeyTableTest, BindingReplacesInPlaceAndRefusesPrefixes) {
   size_t after = 0;
   while (t.bytes[after] != 0) after += t.bytes[after] + 1u;
   EXPECT_EQ(after, before);
-  EXPECT_FALSE(BindCommandKey(t, t.bytes.size(), 40, 1, kCtrlK, 0));  // Ctrl+K Ctrl+D exists
+  EXPECT_FALSE(BindCommandKey(t, t.bytes.size(), 40, 1, kCtrlK, 0));       // Ctrl+K Ctrl+D exists
   EXPECT_FALSE(BindCommandKey(t, t.bytes.size(), 40, 2, kCtrlA, kCtrlD));  // Ctrl+A exists
   EXPECT_FALSE(BindCommandKey(t, t.bytes.size(), 40, 3, kCtrlA, kCtrlD));
 }
@@ -128,18 +125,35 @@ TEST(KeyTableBindings, StartUpBindingsOfPickListsAndMenus) {
     uint16_t key;
     uint8_t command;
   } cases[] = {
-      {&PickListKeyTable(), KeyF(10), 21}, {&PickListKeyTable(), KeyF(2), 22},
-      {&PickListKeyTable(), KeyF(9), 29},  {&PickListKeyTable(), kKeyGreyPlus, 30},
-      {&PickListKeyTable(), 0x0C2D, 31},   {&PickListKeyTable(), kKeyIns, 32},
-      {&PickListKeyTable(), kKeySpace, 33}, {&PickListKeyTable(), kKeyTab, 34},
-      {&PickListKeyTable(), kKeyCtrlEnter, 35}, {&PickListKeyTable(), kKeyGreyStar, 36},
-      {&PickListKeyTable(), KeyCtrlF(2), 37}, {&PickListKeyTable(), KeyCtrlF(5), 38},
-      {&PickListKeyTable(), KeyCtrlF(8), 39}, {&PickListKeyTable(), kKeyEnter, pkSelect},
-      {&MenuKeyTable(), 0x1800, 14}, {&MenuKeyTable(), 0x1600, 15}, {&MenuKeyTable(), KeyCtrlF(10), 16},
-      {&MenuKeyTable(), kKeyTab, 17}, {&MenuKeyTable(), kKeyMousePseudo, 18}, {&MenuKeyTable(), 0x2000, 19},
-      {&MenuKeyTable(), KeyF(11), 20}, {&MenuKeyTable(), KeyF(12), 21}, {&MenuKeyTable(), 0x0D2B, 22},
-      {&MenuKeyTable(), kKeyGreyMinus, 23}, {&MenuKeyTable(), 0x092A, 24}, {&MenuKeyTable(), 0x1100, 25},
-      {&MenuKeyTable(), KeyF(9), 26}, {&MenuKeyTable(), KeyF(10), 27}, {&MenuKeyTable(), kKeyDown, mkDown},
+      {&PickListKeyTable(), KeyF(10), 21},
+      {&PickListKeyTable(), KeyF(2), 22},
+      {&PickListKeyTable(), KeyF(9), 29},
+      {&PickListKeyTable(), kKeyGreyPlus, 30},
+      {&PickListKeyTable(), 0x0C2D, 31},
+      {&PickListKeyTable(), kKeyIns, 32},
+      {&PickListKeyTable(), kKeySpace, 33},
+      {&PickListKeyTable(), kKeyTab, 34},
+      {&PickListKeyTable(), kKeyCtrlEnter, 35},
+      {&PickListKeyTable(), kKeyGreyStar, 36},
+      {&PickListKeyTable(), KeyCtrlF(2), 37},
+      {&PickListKeyTable(), KeyCtrlF(5), 38},
+      {&PickListKeyTable(), KeyCtrlF(8), 39},
+      {&PickListKeyTable(), kKeyEnter, pkSelect},
+      {&MenuKeyTable(), 0x1800, 14},
+      {&MenuKeyTable(), 0x1600, 15},
+      {&MenuKeyTable(), KeyCtrlF(10), 16},
+      {&MenuKeyTable(), kKeyTab, 17},
+      {&MenuKeyTable(), kKeyMousePseudo, 18},
+      {&MenuKeyTable(), 0x2000, 19},
+      {&MenuKeyTable(), KeyF(11), 20},
+      {&MenuKeyTable(), KeyF(12), 21},
+      {&MenuKeyTable(), 0x0D2B, 22},
+      {&MenuKeyTable(), kKeyGreyMinus, 23},
+      {&MenuKeyTable(), 0x092A, 24},
+      {&MenuKeyTable(), 0x1100, 25},
+      {&MenuKeyTable(), KeyF(9), 26},
+      {&MenuKeyTable(), KeyF(10), 27},
+      {&MenuKeyTable(), kKeyDown, mkDown},
   };
   for (const auto& c : cases) {
     Reader r{{c.key}};

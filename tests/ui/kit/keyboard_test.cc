@@ -27,13 +27,20 @@ TEST_F(KeyboardTest, CzechLayoutGivesLettersUnshiftedAndDigitsShifted) {
     bool shift;
     uint16_t want;
   } cases[] = {
-      {0x0332, false, uint16_t(0x0300 | Kam("ě"_kam))}, {0x0340, true, 0x0332},
-      {0x0231, false, 0x022B},                          {0x0B30, false, uint16_t(0x0B00 | Kam("é"_kam))},
-      {0x0C2D, false, 0x0C3D},                          {0x0C5F, true, 0x0C25},
-      {0x1A5B, false, uint16_t(0x1A00 | Kam("ú"_kam))}, {0x1B5D, true, 0x1B28},
-      {0x273B, false, uint16_t(0x2700 | Kam("ů"_kam))}, {0x2827, false, uint16_t(0x2800 | Kam("§"_kam))},
-      {0x352F, false, 0x352D},                          {0x353F, true, 0x355F},
-      {0x1E61, false, 0x1E61},                          {platform::KeyF(1), false, platform::KeyF(1)},
+      {0x0332, false, uint16_t(0x0300 | Kam("ě"_kam))},
+      {0x0340, true, 0x0332},
+      {0x0231, false, 0x022B},
+      {0x0B30, false, uint16_t(0x0B00 | Kam("é"_kam))},
+      {0x0C2D, false, 0x0C3D},
+      {0x0C5F, true, 0x0C25},
+      {0x1A5B, false, uint16_t(0x1A00 | Kam("ú"_kam))},
+      {0x1B5D, true, 0x1B28},
+      {0x273B, false, uint16_t(0x2700 | Kam("ů"_kam))},
+      {0x2827, false, uint16_t(0x2800 | Kam("§"_kam))},
+      {0x352F, false, 0x352D},
+      {0x353F, true, 0x355F},
+      {0x1E61, false, 0x1E61},
+      {platform::KeyF(1), false, platform::KeyF(1)},
       {0x0300, false, uint16_t(0x0300 | Kam("ě"_kam))},  // Ctrl+2: the scan code decides
   };
   for (const auto& c : cases) {
@@ -66,7 +73,7 @@ TEST_F(KeyboardTest, DeadKeysGiveAccentedLettersOrNothing) {
       {0x0D2B, 0x2E63, uint16_t(0x2E00 | Kam("č"_kam))},  // caron c
       {0x0D2B, 0x1675, uint16_t(0x1600 | Kam("ů"_kam))},  // caron u gives the ring
       {0x0D2B, 0x2044, uint16_t(0x2000 | Kam("Ď"_kam))},
-      {0x0D3D, 0x2D78, 0},                                 // x has no acute form
+      {0x0D3D, 0x2D78, 0},  // x has no acute form
       {0x0D2B, 0x1E61, 0},
   };
   for (const auto& c : cases) {
@@ -131,7 +138,7 @@ TEST_F(KeyboardTest, RepeatRateAndDelayKeepTheirTablesValuesAndRangeChecks) {
     uint8_t rateCode, delayCode, speed, delayStep;
   } cases[] = {
       {2, 0, true, 0x04, 0x20, 16, 1},  {-3, -1, true, 0x14, 0x00, 0, 0}, {5, 2, true, 0x00, 0x60, 255, 3},
-      {1, 1, true, 0x08, 0x40, 128, 2}, {6, 0, false, 0, 0, 0, 0},      {0, 3, false, 0, 0, 0, 0},
+      {1, 1, true, 0x08, 0x40, 128, 2}, {6, 0, false, 0, 0, 0, 0},        {0, 3, false, 0, 0, 0, 0},
       {-4, 0, false, 0, 0, 0, 0},       {0, -2, false, 0, 0, 0, 0},
   };
   for (const auto& c : cases) {

@@ -40,7 +40,9 @@ TEST_F(KitEditorTest, TypingLinesAndTheAreaSnapshot) {
   screen.console.Key(KeyF(2));
   EXPECT_EQ(EditMemo(buf, sizeof buf, 5, 3, 12, 4, 0x1F), meSave);
   SetMemoKeyReader(nullptr);
-  EXPECT_EQ(Text(), "Dobr\x82" "den\r\nkonec");
+  EXPECT_EQ(Text(),
+            "Dobr\x82"
+            "den\r\nkonec");
   EXPECT_EQ(seen, (std::vector<std::string>{"Dobréden", "konec   "}));
   EXPECT_EQ(GetCell(5, 3).attr, 0x1F);
   EXPECT_EQ(buf[sizeof buf - 1], 26);
@@ -48,8 +50,8 @@ TEST_F(KitEditorTest, TypingLinesAndTheAreaSnapshot) {
 
 TEST_F(KitEditorTest, JoiningSplittingOverwriteAndDeleteLine) {
   Put("ab\r\ncd\r\nef");
-  screen.console.Keys({kKeyDown, kKeyHome, kKeyBackspace});   // join: abcd / ef
-  screen.console.Keys({kKeyEnd, kKeyDel});                    // join: abcdef
+  screen.console.Keys({kKeyDown, kKeyHome, kKeyBackspace});        // join: abcd / ef
+  screen.console.Keys({kKeyEnd, kKeyDel});                         // join: abcdef
   screen.console.Keys({kKeyHome, kKeyRight, kKeyIns}).Type("XY");  // overwrite b and c
   screen.console.Keys({kKeyIns, kKeyEnd, kKeyLeft, kKeyEnter});    // split before f
   screen.console.Key(kKeyEsc);
@@ -82,7 +84,9 @@ TEST_F(KitEditorTest, TheBufferKeepsRoomForTheEndByte) {
 class KitTextEditorTest : public ::testing::Test {
  protected:
   void SetUp() override { SetInsertState(true); }
-  uint8_t Run(TTextEditor& e) { return e.Edit(1, 1, 40, 5, 0x07, [] { return ReadKeyWord(); }); }
+  uint8_t Run(TTextEditor& e) {
+    return e.Edit(1, 1, 40, 5, 0x07, [] { return ReadKeyWord(); });
+  }
   void CtrlK(char letter) { screen.console.Keys({CtrlKeyWordOf('K'), uint16_t(uint8_t(letter))}); }
   THeadlessScreen screen;
 };

@@ -54,8 +54,7 @@ TEST_F(KitMenuTest, SnapshotOfAnOpenPullDown) {
   SetMenuKeyReader([&] {
     if (++calls == 3) {  // the bar, the pull-down, then down once
       seen = SnapText(1, 2, 22, 9);
-      attrs = {SnapAttrs(4, 4, 15), SnapAttrs(4, 5, 15), SnapAttrs(4, 7, 15), SnapAttrs(3, 2, 10),
-               SnapAttrs(1, 25, 4)};
+      attrs = {SnapAttrs(4, 4, 15), SnapAttrs(4, 5, 15), SnapAttrs(4, 7, 15), SnapAttrs(3, 2, 10), SnapAttrs(1, 25, 4)};
     }
     return ReadKeyWord();
   });
@@ -72,13 +71,14 @@ TEST_F(KitMenuTest, SnapshotOfAnOpenPullDown) {
                       "  │3. Faktury »│      ",
                       "  └────────────┘      ",
                       "                      ",
-                  })) << "";
+                  }))
+      << "";
   // The cursor skipped the disabled item: Faktury is the cursor's item.
   EXPECT_EQ(attrs[0], "74 70 70 70 70 70 70 70 70 70 70 70");  // select character in 74
   EXPECT_EQ(attrs[1], "78 78 78 78 78 78 78 78 78 78 78 78");  // disabled
   EXPECT_EQ(attrs[2], "24 20 20 20 20 20 20 20 20 20 20 21");  // cursor, select char, mark
-  EXPECT_EQ(attrs[3], "20 24 20 20 20 20 20 20");                    // the bar title stays marked
-  EXPECT_EQ(attrs[4], "0F 0F 0F 0F");                                // the help row
+  EXPECT_EQ(attrs[3], "20 24 20 20 20 20 20 20");              // the bar title stays marked
+  EXPECT_EQ(attrs[4], "0F 0F 0F 0F");                          // the help row
   EXPECT_EQ(WindowCount(), 0);
 }
 

@@ -75,15 +75,15 @@ TEST_F(KitPickTest, CursorKeysSkipItemsThatCannotBeChosenAndScroll) {
     int choice;
     uint8_t command;
   } cases[] = {
-      {{kKeyDown, kKeyDown, kKeyEnter}, 4, pkSelect},        // over Březen
-      {{kKeyUp, kKeyEnter}, 1, pkSelect},                    // stays at the top
+      {{kKeyDown, kKeyDown, kKeyEnter}, 4, pkSelect},  // over Březen
+      {{kKeyUp, kKeyEnter}, 1, pkSelect},              // stays at the top
       {{kKeyEnd, kKeyEnter}, 10, pkSelect},
       {{kKeyPgDn, kKeyPgDn, kKeyPgDn, kKeyEnter}, 10, pkSelect},
       {{kKeyEnd, kKeyHome, kKeyEnter}, 1, pkSelect},
-      {{uint16_t('z'), kKeyEnter}, 9, pkSelect},             // typed first letter
-      {{uint16_t(0x87), kKeyEnter}, 6, pkSelect},            // č (Kamenický) finds Červen
+      {{uint16_t('z'), kKeyEnter}, 9, pkSelect},   // typed first letter
+      {{uint16_t(0x87), kKeyEnter}, 6, pkSelect},  // č (Kamenický) finds Červen
       {{uint16_t(0x87), uint16_t(0x87), kKeyEnter}, 7, pkSelect},
-      {{kKeyDown, KeyF(10)}, 2, 21},                         // a bound command ends the list
+      {{kKeyDown, KeyF(10)}, 2, 21},  // a bound command ends the list
       {{kKeyDown, uint16_t(' ')}, 2, 33},
       {{kKeyIns}, 1, 32},
   };

@@ -15,8 +15,8 @@ namespace orb::ui::testing {
 inline std::vector<std::string> SnapText(int left, int top, int right, int bottom) {
   std::vector<std::string> out;
   for (int r = top; r <= bottom; ++r)
-    out.push_back(platform::CellBytesToUtf8(platform::gsKamenicky,
-                                            platform::ReadScreenText(left, r, right - left + 1)));
+    out.push_back(
+        platform::CellBytesToUtf8(platform::gsKamenicky, platform::ReadScreenText(left, r, right - left + 1)));
   return out;
 }
 

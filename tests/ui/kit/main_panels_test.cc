@@ -79,10 +79,10 @@ TEST_F(MainPanelsTest, FrameAndColourKinds) {
     uint8_t b;
     TFrame frame;
     TBarvy colours;
-  } cases[] = {{1, TFrame::zadny, TBarvy::zadna},   {2, TFrame::siroky, TBarvy::dvojita},
-               {3, TFrame::siroky, TBarvy::prvni},  {4, TFrame::siroky, TBarvy::druha},
-               {5, TFrame::uzky, TBarvy::dvojita},  {6, TFrame::uzky, TBarvy::prvni},
-               {7, TFrame::uzky, TBarvy::druha},    {0, TFrame::zadny, TBarvy::zadna}};
+  } cases[] = {{1, TFrame::zadny, TBarvy::zadna},  {2, TFrame::siroky, TBarvy::dvojita},
+               {3, TFrame::siroky, TBarvy::prvni}, {4, TFrame::siroky, TBarvy::druha},
+               {5, TFrame::uzky, TBarvy::dvojita}, {6, TFrame::uzky, TBarvy::prvni},
+               {7, TFrame::uzky, TBarvy::druha},   {0, TFrame::zadny, TBarvy::zadna}};
   for (const auto& c : cases) {
     TFrame f;
     TBarvy k;
@@ -188,9 +188,9 @@ TEST_F(MainPanelsTest, LogLinesAndEmblemWindow) {
   LogProgramStartEnd(false);
   MainScreenSources().exitKeyCode.Set([] { return uint8_t(255); });
   LogProgramStartEnd(false);
-  EXPECT_EQ(log, (std::vector<std::string>{"", "*** ORB 17.00 - start programu; operátor : Jana ***",
-                                           "=== Konec práce programu ===",
-                                           "=== Konec práce programu stiskem [Alt_X] ..."}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"", "*** ORB 17.00 - start programu; operátor : Jana ***",
+                                      "=== Konec práce programu ===", "=== Konec práce programu stiskem [Alt_X] ..."}));
 
   testing::THeadlessScreen screen;
   MainScreenSources().bannerSwitch.Set([] { return true; });

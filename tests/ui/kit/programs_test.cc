@@ -279,7 +279,8 @@ TEST_F(OutsideProgram, AProgramThatCannotStartStillGivesTheScreenBack) {
   const platform::TScreenBuffer before = platform::RealScreen();
   // Executable, but neither a program nor a script.
   const std::string junk = dir + "/junk";
-  std::ofstream(junk) << "\x7f" "ELF\x02\x01\x01 not really a program";
+  std::ofstream(junk) << "\x7f"
+                         "ELF\x02\x01\x01 not really a program";
   chmod(junk.c_str(), 0755);
   screen.console.SetWhileHandedOver([] { platform::FillRect(1, 1, 80, 25, 'x', 0x70); });
   EXPECT_NE(RunProgram({junk}), 0);

@@ -26,7 +26,7 @@ TEST_F(TextModesTest, ModesSetTheScreenSizeThroughTheReinitHook) {
     uint8_t mode;
     int cols, rows;
     const char* name;
-  } cases[] = {{1, 80, 25, "25x80"}, {4, 94, 25, "25x94"}, {9, 80, 60, "60x80"}, {12, 94, 60, "60x94"},
+  } cases[] = {{1, 80, 25, "25x80"}, {4, 94, 25, "25x94"},  {9, 80, 60, "60x80"}, {12, 94, 60, "60x94"},
                {0, 80, 25, "?????"}, {14, 80, 25, "?????"}, {7, 80, 43, "43x80"}};
   for (const auto& c : cases) {
     SetTextMode(c.mode);
@@ -66,9 +66,8 @@ TEST_F(TextModesTest, AResizeInAnyWaitRedrawsTheWholeScreenAtTheNewSize) {
     int startColumns, startRows;  // the screen at the start
     int toColumns, toRows;        // the terminal resized to
     int columns, rows;            // the screen then
-  } cases[] = {{100, 30, 94, 30, 80, 25, 80, 25},   {80, 25, 80, 25, 94, 40, 94, 40},
-               {80, 25, 80, 25, 132, 43, 94, 43},   {132, 43, 94, 43, 100, 30, 94, 30},
-               {100, 30, 94, 30, 60, 20, 80, 25},   {132, 43, 94, 43, 80, 25, 80, 25},
+  } cases[] = {{100, 30, 94, 30, 80, 25, 80, 25},  {80, 25, 80, 25, 94, 40, 94, 40},  {80, 25, 80, 25, 132, 43, 94, 43},
+               {132, 43, 94, 43, 100, 30, 94, 30}, {100, 30, 94, 30, 60, 20, 80, 25}, {132, 43, 94, 43, 80, 25, 80, 25},
                {94, 60, 94, 60, 80, 25, 80, 25}};
   int desktops = 0;
   // The desktop: its size in the middle of row 1, dots elsewhere.
@@ -194,9 +193,7 @@ TEST_F(TextModesTest, AWindowMovesUpAndLeftUntilItFitsTheNewScreen) {
 // window areas, the cursor and the followers go with their windows, and
 // erasing the windows shows the new screen.
 TEST_F(TextModesTest, WindowsPlacedForALargerScreenStandWholeOnASmallerOne) {
-  DesktopRedrawHook.Set([] {
-    platform::FillRect(1, 1, platform::ScreenColumns(), platform::ScreenRows(), '.', 0x17);
-  });
+  DesktopRedrawHook.Set([] { platform::FillRect(1, 1, platform::ScreenColumns(), platform::ScreenRows(), '.', 0x17); });
   platform::THeadlessConsole con(94, 40);
   platform::InitConsole(&con);
   platform::SetConsoleResizeHook(TakeDeviceResize);

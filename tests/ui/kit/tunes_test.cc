@@ -78,10 +78,9 @@ TEST_F(TunesTest, SurplusNotesAreSkippedAndEndStopsTheReading) {
             "    4    1    0    100\n    4    2    0    100\n    4    3    0    100\n"
             "    4    4    0    100\n    4    5    0    100\n    4    6    0    100\n" +
             Header("B", "4x") +  // the count does not parse: an empty tune
-            "    4    1    0    100\n" +
-            Header("C", "3") + "    5    1    2     40\n" +  // one of three: the rest stays zero
-            "@END OF FILE\n" +
-            Header("D", "1") + "    4    1    0    100\n");
+            "    4    1    0    100\n" + Header("C", "3") +
+            "    5    1    2     40\n" +  // one of three: the rest stays zero
+            "@END OF FILE\n" + Header("D", "1") + "    4    1    0    100\n");
   TTuneTable t;
   ASSERT_TRUE(LoadTunes("X", t));
   EXPECT_EQ(Notes(t[0]), 4);

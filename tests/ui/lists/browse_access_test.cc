@@ -33,7 +33,9 @@ TEST_F(BrowseAccess, EmptyTableQuestionsAndReport) {
   EXPECT_NE(AskedQuestions()[0].find(std::string("V souboru nejsou žádné záznamy ~~\x02"
                                                  "Chcete pořizovat nové záznamy?"_kam)),
             std::string::npos);
-  EXPECT_NE(AskedQuestions()[1].find("\x01" "Chcete importovat data ?"), std::string::npos);
+  EXPECT_NE(AskedQuestions()[1].find("\x01"
+                                     "Chcete importovat data ?"),
+            std::string::npos);
   ReportEmptyFile(t);
   EXPECT_NE(reports.back().find(std::string("\x02V souboru nejsou žádné záznamy !"_kam)), std::string::npos);
 }
@@ -44,11 +46,11 @@ TEST_F(BrowseAccess, ListWindowFitsBetweenRowFiveAndTheReservedRows) {
     int result, listBottom, heightAfter;
   };
   const Case cases[] = {
-      {22, 8, 25, 14, 14, 8},   // fits
-      {22, 18, 25, 0, 22, 0},   // list would end above row 5
-      {22, 0, 25, 0, 22, 0},    // list bottom 22 is below the last row 22 - 2
-      {22, 2, 25, 20, 20, 2},   // exactly last row - 2
-      {56, 10, 60, 46, 46, 10}, // a tall screen
+      {22, 8, 25, 14, 14, 8},    // fits
+      {22, 18, 25, 0, 22, 0},    // list would end above row 5
+      {22, 0, 25, 0, 22, 0},     // list bottom 22 is below the last row 22 - 2
+      {22, 2, 25, 20, 20, 2},    // exactly last row - 2
+      {56, 10, 60, 46, 46, 10},  // a tall screen
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bottom * 1000 + c.height);

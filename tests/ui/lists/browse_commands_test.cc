@@ -97,7 +97,8 @@ TEST_F(BrowseCommandsTest, EmptyTableOffersImportThenNewRecords) {
     uint8_t command;
   };
   const Case cases[] = {
-      {true, {true}, 48}, {true, {false, true}, 35}, {true, {false, false}, 4}, {false, {true}, 35}, {false, {false}, 4},
+      {true, {true}, 48},  {true, {false, true}, 35}, {true, {false, false}, 4},
+      {false, {true}, 35}, {false, {false}, 4},
   };
   for (const Case& c : cases) {
     t->Procedure48 = c.import ? Proc : nullptr;

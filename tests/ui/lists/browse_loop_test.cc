@@ -46,14 +46,16 @@ class BrowseLoopTest : public BrowseModuleTest {
         },
         currentRecord, nullptr, searchForm, searchKey, nullptr, newRecord, nullptr, Img(saved), Img(record));
   }
-  public:
+
+ public:
   // A key the list reads: after a form the list flushes type-ahead, so each
   // of its keys comes after pauses of the user (one for each flush around it).
   BrowseLoopTest& L(uint16_t key) {
     Keys().Pause(1).Pause(1).Key(key).Pause(1);
     return *this;
   }
-  protected:
+
+ protected:
   bool ScreenHas(std::string_view utf8) {
     for (int r = 1; r <= ScreenRows(); ++r)
       if (ScreenRow(r).find(utf8) != std::string::npos) return true;
@@ -64,10 +66,10 @@ class BrowseLoopTest : public BrowseModuleTest {
 TEST_F(BrowseLoopTest, EmptyTableOffersNewRecordsAndF3AddsTheNextOne) {
   t->WindowHeight = 6;  // the form's rows below the list
   ScriptAnswers({true});
-  Keys().Type("P001").Key(kKeyEnter).Type("Kovo").Key(KeyF(2));  // first record, saved
+  Keys().Type("P001").Key(kKeyEnter).Type("Kovo").Key(KeyF(2));        // first record, saved
   Keys().Type("P002").Key(kKeyEnter).Type("Řezník"_kam).Key(KeyF(2));  // the list's F3: the next one
-  Keys().Key(kKeyEsc);  // a third new record left unchanged
-  L(kKeyEsc);           // the list
+  Keys().Key(kKeyEsc);                                                 // a third new record left unchanged
+  L(kKeyEsc);                                                          // the list
   EXPECT_TRUE(Run());
   EXPECT_EQ(FindName("P001"), "P001|Kovo");
   EXPECT_EQ(FindName("P002"), "P002|" + std::string("Řezník"_kam));

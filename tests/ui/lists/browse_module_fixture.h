@@ -120,9 +120,7 @@ class BrowseModuleTest : public RecordLayerTest {
     }
     return Stored(n);
   }
-  std::string ScreenRow(int row) {
-    return CellBytesToUtf8(gsKamenicky, ReadScreenText(1, row, ScreenColumns()));
-  }
+  std::string ScreenRow(int row) { return CellBytesToUtf8(gsKamenicky, ReadScreenText(1, row, ScreenColumns())); }
   THeadlessConsole& Keys() { return screen.console; }
 
   static inline BrowseModuleTest* current = nullptr;

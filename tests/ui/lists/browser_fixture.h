@@ -136,8 +136,8 @@ class BrowserTest : public ::testing::Test {
     };
     uint16_t length = kItemLength;
     return BrowseByKey(table->Block, false, index, lower, upper, 3, rowCount, row, offset,
-                       reinterpret_cast<uint8_t*>(buffer.data()), length, record, key, command, nullptr, build,
-                       draw, [this](int32_t r) { currentRecords.push_back(r); });
+                       reinterpret_cast<uint8_t*>(buffer.data()), length, record, key, command, nullptr, build, draw,
+                       [this](int32_t r) { currentRecords.push_back(r); });
   }
   // The codes shown on rows 1..n (first 8 characters of each row).
   std::vector<std::string> Codes() const {

@@ -76,7 +76,9 @@ TEST_F(BrowserRowsTest, RowTextsLockedNoticeAndSelectionMarker) {
   EXPECT_EQ(marked.text, "abc");
   BrowseRowsState().ShowMarks = true;
   FormatBrowseRowText(marked, "abc", selection);
-  EXPECT_EQ(marked.text, "\x10" "bc");
+  EXPECT_EQ(marked.text,
+            "\x10"
+            "bc");
   TBrowseRow other = RowOf("", 8);
   FormatBrowseRowText(other, "abc", selection);
   EXPECT_EQ(other.text, "abc");
@@ -94,12 +96,24 @@ TEST_F(BrowserRowsTest, RowColoursHeadingAndPlaces) {
   };
   const TCase cases[] = {
       {"plain", "abc", false, 0x45, 0x43},
-      {"marked", "\x10" "bc", false, 0x46, 0x44},
+      {"marked",
+       "\x10"
+       "bc",
+       false, 0x46, 0x44},
       {"exclamation", "!bc", false, 0x47, 0x48},
-      {"FF", "\xFF" "bc", false, 0x49, 0x4A},
-      {"FE", "\xFE" "bc", false, 0x4D, 0x4E},
+      {"FF",
+       "\xFF"
+       "bc",
+       false, 0x49, 0x4A},
+      {"FE",
+       "\xFE"
+       "bc",
+       false, 0x4D, 0x4E},
       {"in use elsewhere", "abc", true, 0x4B, 0x4C},
-      {"marked beats in use", "\x10" "bc", true, 0x46, 0x44},
+      {"marked beats in use",
+       "\x10"
+       "bc",
+       true, 0x46, 0x44},
   };
   recfile::RecordLayer.RecordInUseChecks = true;
   for (const TCase& c : cases) {

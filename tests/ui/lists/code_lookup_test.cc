@@ -132,7 +132,9 @@ TEST_F(CodeLookupTest, CodeNotFoundQuestionIsInKamenicky) {
     return false;
   });
   EXPECT_FALSE(AskCodeNotFound("Odběratel", "12"));
-  EXPECT_NE(asked.find(std::string("~\x03" "Chcete se podívat do seznamu ?\x03"_kam)), std::string::npos);
+  EXPECT_NE(asked.find(std::string("~\x03"
+                                   "Chcete se podívat do seznamu ?\x03"_kam)),
+            std::string::npos);
   EXPECT_EQ(asked.find("í"), std::string::npos);  // no UTF-8 left
   QuestionHook.Reset();
 }

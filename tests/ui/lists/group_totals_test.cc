@@ -60,7 +60,8 @@ TEST_F(GroupRecordsTest, FoldsConsecutiveRecordsAndFinishesLastGroupOnClearedRec
   Run(stop);
   EXPECT_EQ(stop, 0);
   EXPECT_EQ(finished, (std::vector<std::string>{"A1+A2 before B1", "B1 before "}));
-  EXPECT_EQ(calls, (std::vector<std::string>{"same A1", "after A1", "same A2", "after A2", "same B1", "after B1", "same "}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"same A1", "after A1", "same A2", "after A2", "same B1", "after B1", "same "}));
   EXPECT_EQ(rec, std::string(kPartnerLength, '\0'));
   EXPECT_FALSE(IsProgressWindowOnTop());
 }
@@ -126,7 +127,10 @@ TEST_F(SharedServicesTest, CodeListsOpenInOrderAndCloseInReverse) {
 
 TEST_F(SharedServicesTest, AccountSetTextsLoadOnceOnFirstUse) {
   int opens = 0, closes = 0;
-  AccountSetHooks.Open.Set([&] { ++opens; return true; });
+  AccountSetHooks.Open.Set([&] {
+    ++opens;
+    return true;
+  });
   AccountSetHooks.Load.Set([](bool store) {
     ASSERT_TRUE(store);
     for (int n = 0; n <= 33; ++n) StoreCachedString(n, "Sada " + std::to_string(n));
@@ -159,7 +163,10 @@ TEST_F(SharedServicesTest, DocumentTotalsAddThreePartialAmounts) {
   EXPECT_NEAR(DocumentDebitTotal(a), 50.25, 1e-9);
   EXPECT_NEAR(DocumentCreditTotal(a), 6.5, 1e-9);
   EXPECT_EQ(CurrentDocumentDebitTotal(), 0.0);  // no document entry in this build
-  AccountingDocumentEntryStateHook.Set([a](TDocumentPartialAmounts& out) { out = a; return true; });
+  AccountingDocumentEntryStateHook.Set([a](TDocumentPartialAmounts& out) {
+    out = a;
+    return true;
+  });
   EXPECT_NEAR(CurrentDocumentCreditTotal(), 6.5, 1e-9);
 }
 

@@ -38,9 +38,9 @@ TEST_F(RecordBrowserTest, KeysMoveThroughTenThousandRecords) {
   struct TStep {
     const char* name;
     uint16_t key;
-    int first;   // number of the first row's record
-    int cursor;  // cursor row
-    int current; // number of the record under the cursor
+    int first;    // number of the first row's record
+    int cursor;   // cursor row
+    int current;  // number of the record under the cursor
   };
   const TStep steps[] = {
       {"Up on row 1 at the start", kKeyUp, 1, 1, 1},
@@ -337,7 +337,11 @@ TEST_F(RecordBrowserTest, RowsReadAgainAfterAnotherStationChangesTheTable) {
   expected.insert(expected.end(), {Code(102), "00001025"});
   for (int n = 103; expected.size() < 70; ++n) expected.push_back(Code(n));
   EXPECT_EQ(at, 41u);
-  EXPECT_EQ(after, expected) << [&] { std::string j; for (auto& a : after) j += a.substr(4) + " "; return j; }();
+  EXPECT_EQ(after, expected) << [&] {
+    std::string j;
+    for (auto& a : after) j += a.substr(4) + " ";
+    return j;
+  }();
   EXPECT_EQ(st.cursor, 41);
   EXPECT_EQ(st.current, Code(101));
 }

@@ -37,8 +37,8 @@ TEST_F(TablePassesTest, NumberInSeriesMovesToTheFirstFreeNumber) {
     const char* expected;
   };
   const Case cases[] = {
-      {"2", true, "     4"},  {"5", true, "     4"}, {"5", false, "     5"},
-      {"7", true, "     8"},  {"20", true, "     8"},
+      {"2", true, "     4"}, {"5", true, "     4"},  {"5", false, "     5"},
+      {"7", true, "     8"}, {"20", true, "     8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.asked) + (c.fromPrevious ? " from previous" : ""));
@@ -54,7 +54,9 @@ TEST_F(TablePassesTest, NumberInSeriesMovesToTheFirstFreeNumber) {
   CheckNumberInSeries(1, text, nullptr, t);
   EXPECT_EQ(text, "    50");
   ASSERT_EQ(AskedQuestions().size(), 1u);
-  EXPECT_NE(AskedQuestions()[0].find(std::string("Stará řada : \x02" "7\x02~"_kam)), std::string::npos);
+  EXPECT_NE(AskedQuestions()[0].find(std::string("Stará řada : \x02"
+                                                 "7\x02~"_kam)),
+            std::string::npos);
 }
 
 TEST_F(TablePassesTest, AnInterruptedWalkOffersNoFreeNumbers) {

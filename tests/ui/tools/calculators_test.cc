@@ -25,9 +25,8 @@ class CalculatorsTest : public testing::EntryTest {
     EntryTest::SetUp();
     ResetCalculators();
     ResetSmallHelpers();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("calc_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = std::filesystem::temp_directory_path() / ("calc_" + std::to_string(::getpid()) + "_" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
     saved_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
@@ -60,16 +59,25 @@ TEST_F(CalculatorsTest, Evaluator) {
     bool error;
     double value;
   } cases[] = {
-      {"ABS (-10.5)", false, 10.5},   {"ROUND (123.569)", false, 124},
+      {"ABS (-10.5)", false, 10.5},
+      {"ROUND (123.569)", false, 124},
       {" (12+89+4566) / (123-89)", false, (12 + 89 + 4566) / 34.0},
-      {"12 * 456", false, 5472},      {"10^2", false, 100},
-      {" (105/125)*100", false, 84},  {" (A + B) / 100", false, 0.3},
-      {"-15", false, -15},            {"+6", false, 6},
-      {"2-3-4", false, -5},           {"2^3^2", false, 512},
-      {"-2^2", false, -4},            {"1,5*2", false, 3},
-      {"1/0", true, 0},               {"2*", true, 0},
-      {"(1", true, 0},                {"AB", true, 0},
-      {"", true, 0},                  {"1 2", true, 0},
+      {"12 * 456", false, 5472},
+      {"10^2", false, 100},
+      {" (105/125)*100", false, 84},
+      {" (A + B) / 100", false, 0.3},
+      {"-15", false, -15},
+      {"+6", false, 6},
+      {"2-3-4", false, -5},
+      {"2^3^2", false, 512},
+      {"-2^2", false, -4},
+      {"1,5*2", false, 3},
+      {"1/0", true, 0},
+      {"2*", true, 0},
+      {"(1", true, 0},
+      {"AB", true, 0},
+      {"", true, 0},
+      {"1 2", true, 0},
   };
   for (const auto& c : cases) {
     double r = -999;
@@ -109,8 +117,10 @@ TEST_F(CalculatorsTest, TableTypesTheTotalAndKeepsTheRows) {
   std::ifstream in(kCalculatorFileName, std::ios::binary);
   std::string f((std::istreambuf_iterator<char>(in)), {});
   ASSERT_EQ(f.size(), 1570u);
-  EXPECT_EQ(f.substr(0, 3), std::string("\x02" "10"));
-  EXPECT_EQ(f.substr(41, 4), std::string("\x03" "A*2"));
+  EXPECT_EQ(f.substr(0, 3), std::string("\x02"
+                                        "10"));
+  EXPECT_EQ(f.substr(41, 4), std::string("\x03"
+                                         "A*2"));
   EXPECT_EQ(uint8_t(f[1566]), 5);
   EXPECT_EQ(uint8_t(f[1569]), 23);
   EXPECT_EQ(HeapBytesInUse(), 0u);
@@ -127,9 +137,10 @@ TEST_F(CalculatorsTest, ExampleAndClearKeys) {
   LoadCalculator();
   const double total = CalculationTableDialog();
   EXPECT_EQ(CalculatorState().rows[11], "102.33 * 1.25");
-  EXPECT_NEAR(total, 10.5 + 124 + 4667.0 / 34 + 5472 + 123456.0 / 89 + 100 + 84 + (10.5 + 124) / 100 - 15 - 25 + 6 +
-                         102.33 * 1.25,
-              1e-6);
+  EXPECT_NEAR(
+      total,
+      10.5 + 124 + 4667.0 / 34 + 5472 + 123456.0 / 89 + 100 + 84 + (10.5 + 124) / 100 - 15 - 25 + 6 + 102.33 * 1.25,
+      1e-6);
   Keys().Key(KeyF(8)).Key(KeyF(2));
   EXPECT_EQ(CalculationTableDialog(), 0);
   SaveCalculator();
@@ -145,8 +156,7 @@ TEST_F(CalculatorsTest, RejectedExpressionStaysInItsField) {
 TEST_F(CalculatorsTest, WindowMovesAndResizesWithinTheScreen) {
   // Ctrl+Down is refused at the default bottom row 23 (less than 4 rows
   // above row 25); Ctrl+Up makes it shorter, Shift+Up moves it up.
-  Keys().Key(platform::kKeyCtrlDown).Key(platform::kKeyCtrlUp).Key(platform::kKeyUp, platform::kFlagShift)
-      .Key(KeyF(2));
+  Keys().Key(platform::kKeyCtrlDown).Key(platform::kKeyCtrlUp).Key(platform::kKeyUp, platform::kFlagShift).Key(KeyF(2));
   LoadCalculator();
   CalculationTableDialog();
   EXPECT_EQ(CalculatorState().record.top, 1);

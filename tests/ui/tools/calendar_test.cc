@@ -265,12 +265,14 @@ class CalendarBrowseTest : public testing::BrowseModuleTest {
     }
     return recfile::testing::TrimRight(std::string(e.Name.view()));
   }
-  public:
+
+ public:
   CalendarBrowseTest& L(uint16_t key) {
     Keys().Pause(1).Pause(1).Key(key).Pause(1);
     return *this;
   }
-  protected:
+
+ protected:
   bool ScreenHas(std::string_view utf8) {
     for (int r = 1; r <= platform::ScreenRows(); ++r)
       if (ScreenRow(r).find(utf8) != std::string::npos) return true;

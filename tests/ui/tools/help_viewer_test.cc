@@ -37,20 +37,21 @@ class HelpViewerTest : public ::testing::Test {
   void SetUp() override {
     ResetHelpState();
     ResetWindows();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("help_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = std::filesystem::temp_directory_path() / ("help_" + std::to_string(::getpid()) + "_" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
     path_ = (dir_ / "POMOC.HLP").string();
     std::string lines;
     for (int i = 1; i <= 25; ++i) lines += "radek " + std::to_string(i) + "\r";
     WriteHelpFile(path_,
                   {
-                      {std::string("Úvod"_kam),
-                       std::string("Vitejte v napovede.\rViz ") + Link(2, "Doklady") + " a " + Link(3, "Sklad") +
-                           ".\r" + Link(0, "Seznam")},
+                      {std::string("Úvod"_kam), std::string("Vitejte v napovede.\rViz ") + Link(2, "Doklady") + " a " +
+                                                    Link(3, "Sklad") + ".\r" + Link(0, "Seznam")},
                       {"Doklady", "Doklady se porizuji.\r" + Link(1, "Zpet na uvod")},
-                      {"Sklad", "\x0c" "Sklad ma " + lines},
+                      {"Sklad",
+                       "\x0c"
+                       "Sklad ma " +
+                           lines},
                       {"Chybi", "", true},
                       {"Odkaz", "Spatny " + Link(4, "odkaz")},
                   },
@@ -229,8 +230,8 @@ TEST_F(HelpViewerTest, ClicksSelectAndFollowReferences) {
     uint16_t key;
     int column, row;
   };
-  const TStep steps[] = {{MouseKeyCode(1), 23, 5}, {MouseKeyCode(1), 21, 5}, {MouseKeyCode(1), 40, 9},
-                         {MouseKeyCode(2), 0, 0}};
+  const TStep steps[] = {
+      {MouseKeyCode(1), 23, 5}, {MouseKeyCode(1), 21, 5}, {MouseKeyCode(1), 40, 9}, {MouseKeyCode(2), 0, 0}};
   int step = 0;
   HelpState().keyReader = [&]() -> uint16_t {
     seen.push_back(Row(3) + "|" + Row(5));
@@ -241,8 +242,8 @@ TEST_F(HelpViewerTest, ClicksSelectAndFollowReferences) {
   EXPECT_TRUE(ShowHelpTopic(h, 1));  // the right button leaves
   ASSERT_EQ(step, 4);
   EXPECT_NE(seen[1].find("Viz Doklady a ►kla◄."), std::string::npos) << seen[1];  // the first click selects
-  EXPECT_NE(seen[2].find(" Sklad "), std::string::npos) << seen[2];              // the second follows
-  EXPECT_NE(seen[3].find(" Sklad "), std::string::npos) << seen[3];              // a click on no reference
+  EXPECT_NE(seen[2].find(" Sklad "), std::string::npos) << seen[2];               // the second follows
+  EXPECT_NE(seen[3].find(" Sklad "), std::string::npos) << seen[3];               // a click on no reference
   CloseHelpFile(h);
 }
 

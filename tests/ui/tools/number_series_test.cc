@@ -85,7 +85,10 @@ TEST_F(NumberSeriesTest, WriteStoresNormalisedAndRewritesSameKey) {
   EXPECT_EQ(all[0].series[2].view(), "         0");
   // The stored image is 118 bytes with the key at 16 as a length byte and text.
   const std::string bytes = FileBytes("CIS_RADY.DAT");
-  EXPECT_NE(bytes.find(std::string("\x06" "000007", 7)), std::string::npos);
+  EXPECT_NE(bytes.find(std::string("\x06"
+                                   "000007",
+                                   7)),
+            std::string::npos);
 }
 
 TEST_F(NumberSeriesTest, OwnersAndStationsKeepSeparateSeries) {
@@ -119,7 +122,9 @@ TEST_F(NumberSeriesTest, OwnersAndStationsKeepSeparateSeries) {
 
 TEST_F(NumberSeriesTest, UpdateAddsMissingAndChangesStored) {
   OpenNumberSeriesFile(5000);
-  auto bump = [](TNumberSeries& r, void* arg) { r.series[0] = std::to_string(std::stoi(std::string(r.series[0].view())) + *static_cast<int*>(arg)); };
+  auto bump = [](TNumberSeries& r, void* arg) {
+    r.series[0] = std::to_string(std::stoi(std::string(r.series[0].view())) + *static_cast<int*>(arg));
+  };
   int step = 1;
   TNumberSeries r = Series("3", "00", 0, 5000);
   ASSERT_TRUE(UpdateNumberSeries(r, bump, &step));
@@ -159,7 +164,8 @@ TEST_F(NumberSeriesTest, ConvertsShortRecordAndDropsDeleted) {
   old[17] = '5';
   std::string out(118, '\x55');
   uint16_t length = 100;
-  ASSERT_TRUE(ConvertNumberSeries(reinterpret_cast<const uint8_t*>(old.data()), reinterpret_cast<uint8_t*>(out.data()), length));
+  ASSERT_TRUE(ConvertNumberSeries(reinterpret_cast<const uint8_t*>(old.data()), reinterpret_cast<uint8_t*>(out.data()),
+                                  length));
   EXPECT_EQ(length, 118);
   TNumberSeries r;
   std::memcpy(&r, out.data(), sizeof r);
@@ -167,23 +173,33 @@ TEST_F(NumberSeriesTest, ConvertsShortRecordAndDropsDeleted) {
   EXPECT_EQ(r.series[3].view(), "         0");
   EXPECT_EQ(r.module[9], 0);
   old[0] = 1;  // a deleted record carries a link
-  EXPECT_FALSE(ConvertNumberSeries(reinterpret_cast<const uint8_t*>(old.data()), reinterpret_cast<uint8_t*>(out.data()), length));
+  EXPECT_FALSE(ConvertNumberSeries(reinterpret_cast<const uint8_t*>(old.data()), reinterpret_cast<uint8_t*>(out.data()),
+                                   length));
 }
 
 TEST_F(NumberSeriesTest, ListTexts) {
   TNumberSeries r = Series("42", "03", 7, 2000);
   r.description = "Přijaté faktury tuzemsko a zahraničí"_kam;
   NormalizeNumberSeries(r);
-  EXPECT_EQ(NumberSeriesRowText(r, 1), std::string(" 000042 03 ") + std::string("Přijaté faktury tuzemsko a "_kam) + "    2000");
-  EXPECT_EQ(NumberSeriesRowText(r, 2), std::string(" ") + std::string("Přijaté faktury tuzemsko a "_kam) + " 000042 03" + "    2000");
+  EXPECT_EQ(NumberSeriesRowText(r, 1),
+            std::string(" 000042 03 ") + std::string("Přijaté faktury tuzemsko a "_kam) + "    2000");
+  EXPECT_EQ(NumberSeriesRowText(r, 2),
+            std::string(" ") + std::string("Přijaté faktury tuzemsko a "_kam) + " 000042 03" + "    2000");
   EXPECT_EQ(NumberSeriesHeading(1), std::string(" KLÍČ   ST POPIS "_kam) + std::string(24, ' ') + "INDEX ");
-  EXPECT_EQ(NumberSeriesHeading(2), std::string(" POPIS ") + std::string(24, ' ') + std::string("KLÍČ   ST INDEX "_kam));
+  EXPECT_EQ(NumberSeriesHeading(2),
+            std::string(" POPIS ") + std::string(24, ' ') + std::string("KLÍČ   ST INDEX "_kam));
   EXPECT_EQ(NumberSeriesMarkedText(0), "");
   EXPECT_EQ(NumberSeriesMarkedText(12), std::string(" Vybráno :   12"_kam));
   NumberSeriesHooks.Station.Set([] { return std::string("05"); });
-  EXPECT_EQ(NumberSeriesHints(), std::string("\x01" "F2\x02-Filtr \x01") + "\x11\xC4\xD9" +
-                                     std::string("\x02-Převzít údaj \x01" "F3\x02-Nový \x01" "F4\x02-Oprava \x01"
-                                                 "F7\x02-Třídění \x01" "F8\x02-Zruš \x01" "ESC\x02-Únik"_kam));
+  EXPECT_EQ(NumberSeriesHints(), std::string("\x01"
+                                             "F2\x02-Filtr \x01") +
+                                     "\x11\xC4\xD9" +
+                                     std::string("\x02-Převzít údaj \x01"
+                                                 "F3\x02-Nový \x01"
+                                                 "F4\x02-Oprava \x01"
+                                                 "F7\x02-Třídění \x01"
+                                                 "F8\x02-Zruš \x01"
+                                                 "ESC\x02-Únik"_kam));
   EXPECT_EQ(NumberSeriesFilterMenuItems()[0], std::string("1. Aktuální stanice [05] + aktuální heslo"_kam));
 }
 
@@ -229,8 +245,10 @@ TEST_F(NumberSeriesTest, TextFilterWithTheSwitchOffSearchesTheWholeRecord) {
   other.description = "Faktury prijate";
   NormalizeNumberSeries(other);
   other.series[3] = RightAlignNumber("4711", 10);
-  const struct { const char* search; bool passes; } cases[] = {
-      {"", true}, {"prijate", true}, {"4711", true}, {"000007", true}, {"05", true}, {"vydane", false}};
+  const struct {
+    const char* search;
+    bool passes;
+  } cases[] = {{"", true}, {"prijate", true}, {"4711", true}, {"000007", true}, {"05", true}, {"vydane", false}};
   for (const auto& c : cases) {
     BrowseRowsState().TextFilterSearch = c.search;
     EXPECT_EQ(NumberSeriesRowPasses(other, false), c.passes) << c.search;
@@ -277,8 +295,8 @@ class NumberSeriesListTest : public BrowseModuleTest {
     ProgramDirectoryOptionHook.Set([this] { return dir; });
     NumberSeriesHooks.Owner.Set([] { return int32_t(11); });
     OpenNumberSeriesFile(2000);
-    for (auto [key, owner, index] : {std::tuple{"1", 22, 2000}, std::tuple{"2", 11, 2000}, std::tuple{"3", 11, 5000},
-                                     std::tuple{"4", 11, 2000}}) {
+    for (auto [key, owner, index] :
+         {std::tuple{"1", 22, 2000}, std::tuple{"2", 11, 2000}, std::tuple{"3", 11, 5000}, std::tuple{"4", 11, 2000}}) {
       TNumberSeries r{};
       r.key = key;
       r.station = "00";
@@ -362,7 +380,13 @@ TEST_F(NumberSeriesListTest, FilterMenuChangesTheOffer) {
     NumberSeriesState.File->CurrentRecord = 0;
     NumberSeriesState.File->CurrentKeyText.clear();
     // The menu's hot key chooses at once; the list starts again at its top.
-    Keys().Key(KeyF(2)).Pause(1).Type(std::string(1, c.choice)).Pause(1).Key(platform::kKeyHome).Key(platform::kKeyEnter);
+    Keys()
+        .Key(KeyF(2))
+        .Pause(1)
+        .Type(std::string(1, c.choice))
+        .Pause(1)
+        .Key(platform::kKeyHome)
+        .Key(platform::kKeyEnter);
     ASSERT_TRUE(ChooseNumberSeries(true)) << c.choice;
     EXPECT_EQ(NumberSeriesState.FilterMode, c.mode) << c.choice << " admin " << c.admin;
     EXPECT_EQ(NumberSeriesState.Work->key.view(), c.key) << c.choice << " admin " << c.admin;
