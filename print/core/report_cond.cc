@@ -14,6 +14,8 @@
 #include "print/core/report_files.h"
 #include "print/core/report_gen.h"
 #include "print/core/report_output.h"
+#include "records/shell/command_line.h"
+#include "records/shell/folders.h"
 
 namespace orb::print {
 
@@ -114,12 +116,11 @@ std::string ConditionValuesFileName() {
   std::string key = ReportGen().CurrentDefinition.Key.str();
   key.resize(5, ' ');
   std::replace(key.begin(), key.end(), ' ', '0');
-  return FolderWithSeparator(ReportGenHooks().ReportGenFolder()) + "GS_" + key + ".T" +
-         ReportGenHooks().StationSuffix();
+  return FolderWithSeparator(shell::GetReportGenFolder()) + "GS_" + key + ".T" + shell::StationSuffix();
 }
 
 std::string ConditionsListFileName() {
-  return FolderWithSeparator(ReportGenHooks().TempFolder()) + "GS_" + ReportGenHooks().StationSuffix() + ".TMP";
+  return FolderWithSeparator(shell::GetTempFolder()) + "GS_" + shell::StationSuffix() + ".TMP";
 }
 
 void CopyConditionsListIntoReport() {

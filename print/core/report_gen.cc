@@ -16,6 +16,9 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "base/progress.h"
+#include "records/shell/command_line.h"
+#include "records/shell/folders.h"
+#include "common/dates.h"
 
 namespace orb::print {
 
@@ -32,15 +35,6 @@ TReportJob& ReportJob() {
 
 TReportGenHooks::TReportGenHooks()
     : PrepareReportPrint([] { return ConditionsScreenHooks().Prepare(); }),
-      ProgressOpen([](std::string_view title, std::string_view line2, std::string_view line3) {
-        progress::Open(title);
-        progress::SetLine2(line2);
-        progress::SetLine3(line3);
-      }),
-      ProgressShow([](int32_t done, int32_t total) { progress::Show(uint32_t(done), uint32_t(total)); }),
-      ProgressLine3([](std::string_view t) { progress::SetLine3(t); }),
-      ProgressInterrupted([] { return progress::Interrupted(); }),
-      ProgressClose([] { progress::Close(); }),
       ViewReport([](std::string_view name) { print::ViewReport(name); }) {}
 
 TReportGenHooks& ReportGenHooks() {
@@ -49,6 +43,14 @@ TReportGenHooks& ReportGenHooks() {
 }
 
 void ResetReportGenHooks() { ReportGenHooks() = TReportGenHooks(); }
+
+void OpenReportProgress(std::string_view title, std::string_view line2, std::string_view line3) {
+  progress::Open(title);
+  progress::SetLine2(line2);
+  progress::SetLine3(line3);
+}
+
+void ShowReportProgress(int32_t done, int32_t total) { progress::Show(uint32_t(done), uint32_t(total)); }
 
 namespace {
 
@@ -177,7 +179,7 @@ void FreeAccumulators() {
 
 // ---- Sort file -----------------------------------------------------------
 
-std::string SortFileName() { return "G_SORT" + ReportGenHooks().StationSuffix(); }
+std::string SortFileName() { return "G_SORT" + shell::StationSuffix(); }
 
 void EraseSortFile() {
   TReportGenState& s = ReportGen();
@@ -185,7 +187,7 @@ void EraseSortFile() {
     if (s.SortFile->Magic == recfile::RecordFileOpenMagic) recfile::CloseRecordFile(s.SortFile);
     recfile::DisposeRecordFile(s.SortFile);
   }
-  recfile::EraseRecordFileSet(FolderWithSeparator(ReportGenHooks().TempFolder()) + SortFileName());
+  recfile::EraseRecordFileSet(FolderWithSeparator(shell::GetTempFolder()) + SortFileName());
   recfile::ResetEngineStatus();
 }
 
@@ -195,7 +197,7 @@ bool CreateSortFile() {
   TReportGenState& s = ReportGen();
   EraseSortFile();
   recfile::InitRecordFile(s.SortFile);
-  s.SortFile->Name = FolderWithSeparator(ReportGenHooks().TempFolder()) + SortFileName();
+  s.SortFile->Name = FolderWithSeparator(shell::GetTempFolder()) + SortFileName();
   s.SortFile->Description = std::string("Třídění záznamů"_kam);
   s.SortFile->RecordLength = kSortRecordLength;
   s.SortFile->IndexCount = 1;
@@ -285,7 +287,7 @@ bool SortReportData() {
   }
   job.AnySorted = false;
   job.SelectedOnly = false;
-  h.ProgressOpen(std::string("Třídění záznamů"_kam), std::string("První průchod"_kam), description);
+  OpenReportProgress(std::string("Třídění záznamů"_kam), std::string("První průchod"_kam), description);
   bool ok = true;
   const std::vector<int32_t> marked = h.MarkedRecords();
   auto handle = [&](int32_t number) {
@@ -293,23 +295,23 @@ bool SortReportData() {
       WarningHook(std::string("Chyba pri čtení souboru:"_kam) + description);
       return false;
     }
-    return !h.ProgressInterrupted();
+    return !progress::Interrupted();
   };
   if (!marked.empty()) {
     job.SelectedOnly = true;
     job.RecordsTotal = int32_t(marked.size());
     for (size_t i = 0; i < marked.size() && ok; ++i) {
-      h.ProgressLine3(std::to_string(i + 1) + " : " + std::to_string(marked.size()));
+      progress::SetLine3(std::to_string(i + 1) + " : " + std::to_string(marked.size()));
       ok = handle(marked[i]);
     }
   } else {
     const int32_t slots = recfile::FileSizeInRecords(job.MainFile);
     for (int32_t n = 1; n < slots && ok; ++n) {
-      h.ProgressShow(n, slots - 1);
+      ShowReportProgress(n, slots - 1);
       ok = handle(n);
     }
   }
-  h.ProgressClose();
+  progress::Close();
   if (!ok) return false;
   if (!job.AnySorted) {
     ReportHook(BoxedLineHook(std::string("Třídění záznamů sestavy"_kam)) +
@@ -376,19 +378,19 @@ void PrintReportData() {
     restore();
     return;
   }
-  h.ProgressOpen(std::string("Tisk sestavy"_kam), std::string("Druhý průchod"_kam), FileDescription(job.MainFile));
+  OpenReportProgress(std::string("Tisk sestavy"_kam), std::string("Druhý průchod"_kam), FileDescription(job.MainFile));
   std::string key;
   int32_t number = 0;
   if (s.SortFile != nullptr && recfile::ClearKeyPosition(s.SortFile, 1)) {
     while (!job.Aborted && !out.OutputFailed && recfile::NextKeyEntry(s.SortFile, key, number, 1)) {
       TSortRecord sorted{};
       ++job.RecordsDone;
-      h.ProgressShow(job.RecordsDone, job.RecordsTotal);
+      ShowReportProgress(job.RecordsDone, job.RecordsTotal);
       job.SortRecordNo = number;
       job.SortKey = key;
       if (recfile::ReadRecordAt(s.SortFile, reinterpret_cast<uint8_t*>(&sorted), number)) ProcessSortedRecord(sorted);
       else recfile::ResetEngineStatus();
-      job.Aborted = h.ProgressInterrupted();
+      job.Aborted = progress::Interrupted();
     }
   }
   recfile::ResetEngineStatus();
@@ -401,7 +403,7 @@ void PrintReportData() {
   if (Def().Options.Condensed) SetCondenseCode(false);
   if (Def().Options.ConditionsList) CopyConditionsListIntoReport();
   CloseReportOutput();
-  h.ProgressClose();
+  progress::Close();
   restore();
   // An interrupted report is not shown; what was written stays in the file.
   if (!job.Aborted) h.ViewReport(out.ReportFileName);
@@ -460,7 +462,7 @@ void RunReportGenerator(uint8_t reportCode, std::string_view title) {
     if (!h.DefinitionList(title)) {
       last = true;
     } else if (h.PrepareReportPrint()) {
-      job.StartTime = h.CurrentTime();
+      job.StartTime = uint32_t(common::CurrentTime());
       if (SortReportData()) PrintReportData();
     }
     EraseSortFile();

@@ -121,32 +121,17 @@ struct TReportGenHooks {
   // The conditions step before the first pass; false cancels the print.
   // Default: the conditions screen (ConditionsScreenHooks().Prepare).
   THook<bool()> PrepareReportPrint;
-  // Progress of the passes: open (title, line 2, line 3), show, interrupt
-  // confirmed, close.
-  THook<void(std::string_view title, std::string_view line2, std::string_view line3)> ProgressOpen;
-  THook<void(int32_t done, int32_t total)> ProgressShow;
-  THook<void(std::string_view line3)> ProgressLine3;
-  THook<bool()> ProgressInterrupted;
-  THook<void()> ProgressClose;
   // The viewer after a finished report.
   THook<void(std::string_view fileName)> ViewReport;
-  // The station suffix, the temp folder (sort file), the report-generator
-  // folder (condition values) and the program folder (GENER_S).
-  THook<std::string()> StationSuffix{[] { return std::string("00"); }};
-  THook<std::string()> TempFolder{[] { return std::string(); }};
-  THook<std::string()> ReportGenFolder{[] { return std::string(); }};
-  THook<std::string()> ProgramFolder{[] { return std::string(); }};
-  // The header variables: firm name, edition text, working date
-  // (dd.mm.rrrr) and time (hh:mm).
-  THook<std::string()> FirmName{[] { return std::string(); }};
-  THook<std::string()> EditionText{[] { return std::string(); }};
-  THook<std::string()> DateText{[] { return std::string(); }};
-  THook<std::string()> TimeText{[] { return std::string(); }};
-  THook<uint32_t()> CurrentTime{[] { return uint32_t(0); }};
   TReportGenHooks();
 };
 TReportGenHooks& ReportGenHooks();
 void ResetReportGenHooks();
+
+// The progress window of a pass (base/progress.h): title, line 2, line 3;
+// the position of the pass.
+void OpenReportProgress(std::string_view title, std::string_view line2, std::string_view line3);
+void ShowReportProgress(int32_t done, int32_t total);
 
 // ---- For catalogues, in this order ----
 void ResetReportGenerator();

@@ -27,6 +27,9 @@
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_window.h"
 #include "ui/kit/status_line.h"
+#include "records/shell/user_record.h"
+#include "common/date_text.h"
+#include "common/shell_values.h"
 
 namespace orb::print {
 
@@ -184,7 +187,9 @@ bool PrepareReportPrint() {
   const size_t pad = title.size() < 50 ? (50 - title.size()) / 2 : 0;
   title.insert(0, pad, ' ');
   title.resize(50, ' ');
-  ReportHeaderVariables(title, h.FirmName(), h.EditionText(), h.DateText(), h.TimeText(), kReportAuthorText);
+  ReportHeaderVariables(title, common::TrimText(shell::UserRecord().Nazev1.view()),
+                        common::TrimText(common::ProgramTitleTextHook()).substr(0, 15),
+                        common::DateToTextWorking("dd.mm.rrrr"), common::CurrentTimeText("hh:mm"), kReportAuthorText);
   // The four bottom rows (hint and status lines) come back as they were;
   // meanwhile the bottom row previews the report's column headings.
   const int rows = platform::ScreenRows(), columns = platform::ScreenColumns();

@@ -30,6 +30,8 @@
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_window.h"
 #include "ui/kit/status_line.h"
+#include "records/shell/paths.h"
+#include "base/progress.h"
 
 namespace orb::print {
 
@@ -174,7 +176,7 @@ void ClearReportCatalogues() { Catalogues().clear(); }
 bool ReportDefinitionList(std::string_view title, uint8_t code, std::string_view exchangeFolder) {
   TReportGenState& g = ReportGen();
   const bool modes = Modes(code);
-  const std::string programFolder = ReportGenHooks().ProgramFolder();
+  const std::string programFolder = shell::ProgramDirectory();
   recfile::PRecordFile file = nullptr;
   const uint16_t action = modes ? g.ExchangeActionNumber : g.Job ? g.Job->AccessActionNumber : 0;
   const bool opened = code == kImportSourceCode
@@ -245,9 +247,9 @@ bool ReportDefinitionList(std::string_view title, uint8_t code, std::string_view
       changed.ExportMark = changed.ExportMark ? 0 : 1;
       recfile::UpdateRecord(file, Bytes(row->def), Bytes(changed), row->number);
     } else if (modes && (ch == '+' || ch == '-')) {
-      ReportGenHooks().ProgressOpen(std::string("Výběr"_kam), "", "");
+      OpenReportProgress(std::string("Výběr"_kam), "", "");
       MarkAllDefinitions(file, ch == '+');
-      ReportGenHooks().ProgressClose();
+      progress::Close();
     } else if (key == platform::KeyF(3) || key == platform::kKeyIns) {
       // In the two modes a new definition is offered for a registered
       // catalogue: the current row's source, else the first one.
@@ -324,10 +326,10 @@ int ExchangeReportDefinitions(std::string_view programFolder, std::string_view e
     CloseReportDefinitionFile(program);
     return -1;
   }
-  ReportGenHooks().ProgressOpen(title, "", "");
+  OpenReportProgress(title, "", "");
   const int moved =
       exporting ? TransferMarkedDefinitions(program, exchange) : TransferMarkedDefinitions(exchange, program);
-  ReportGenHooks().ProgressClose();
+  progress::Close();
   recfile::FlushRecordFile(program);
   recfile::FlushRecordFile(exchange);
   CloseReportDefinitionFile(exchange);
@@ -356,7 +358,7 @@ bool AskExchangeFolder(std::string& folder) {
 
 void RunExchangeList(std::string& folder, bool exporting) {
   if (!AskExchangeFolder(folder)) return;
-  const std::string program = FolderWithSeparator(ReportGenHooks().ProgramFolder());
+  const std::string program = FolderWithSeparator(shell::ProgramDirectory());
   const std::string other = FolderWithSeparator(folder);
   const std::string title = exporting ? " Export sestav [" + program + "GENER_S --> " + other + "GENER_SX] "
                                       : " Import sestav [" + other + "GENER_SX --> " + program + "GENER_S] ";

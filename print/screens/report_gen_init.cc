@@ -36,15 +36,6 @@ void RunExchangeCommand(bool exporting) {
 void InitReportGenerator() {
   StoreConditionsScreen();
   TReportGenHooks& h = ReportGenHooks();
-  h.StationSuffix.Set([] { return shell::StationSuffix(); });
-  h.TempFolder.Set(shell::GetTempFolder);
-  h.ReportGenFolder.Set(shell::GetReportGenFolder);
-  h.ProgramFolder.Set(shell::ProgramDirectory);
-  h.FirmName.Set([] { return common::TrimText(shell::UserRecord().Nazev1.view()); });
-  h.EditionText.Set([] { return common::TrimText(common::ProgramTitleTextHook()).substr(0, 15); });
-  h.DateText.Set([] { return common::DateToTextWorking("dd.mm.rrrr"); });
-  h.TimeText.Set([] { return common::CurrentTimeText("hh:mm"); });
-  h.CurrentTime.Set([] { return uint32_t(common::CurrentTime()); });
   h.DefinitionList.Set([](std::string_view title) {
     return ReportDefinitionList(title, ReportGen().ReportSourceCode,
                                 common::TrimText(shell::InstallationRecord().PathExImpoSestav.view()));

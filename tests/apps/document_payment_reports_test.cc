@@ -71,8 +71,6 @@ class DocumentPaymentReportsProgramTest : public TProgramTest {
     for (int i = 0; i < 8; ++i) con.Pause(10);
     con.Key(platform::kKeyEsc);
     print::TReportGenHooks& h = print::ReportGenHooks();
-    h.ProgressInterrupted.Set([] { return false; });
-    h.ProgressShow.Set([](int32_t, int32_t) {});
     h.ViewReport.Set([&viewed](std::string_view name) { viewed = name; });
     shell::CommandDispatcher(command);
     EXPECT_EQ(con.Pending(), 0u);

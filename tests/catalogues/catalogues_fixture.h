@@ -19,6 +19,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "records/shell/paths.h"
+#include "print/report_folders.h"
 
 namespace orb::catalogues::testing {
 
@@ -30,15 +31,13 @@ class TCataloguesTest : public print::testing::PrintFixture {
     recfile::ResetEngineState();
     ASSERT_GE(recfile::EngineInit(recfile::nkNone, 32), 8);
     shell::SetProgramDirectoryOverride(dir.path());
-    print::TReportGenHooks& h = print::ReportGenHooks();
-    h.TempFolder.Set([this] { return dir.path() + "/"; });
-    h.ReportGenFolder.Set([this] { return dir.path() + "/"; });
-    h.ProgramFolder.Set([this] { return dir.path(); });
+    ::orb::print::testing::UseReportFolders(dir.path());
     invoices::OpenReceivedInvoiceFiles(Path("DOFAKTUH"), Path("DOFAKTUR"));
   }
   void TearDown() override {
     if (invoices::AreReceivedInvoiceFilesOpen()) invoices::CloseReceivedInvoiceFiles();
     print::ResetReportGenHooks();
+    ::orb::print::testing::ResetReportFolders();
     codelists::FreeDimensionTexts();
     shell::SetProgramDirectoryOverride("");
     PrintFixture::TearDown();
@@ -54,11 +53,6 @@ class TReportRunTest : public TCataloguesTest {
   void SetUp() override {
     TCataloguesTest::SetUp();
     print::TReportGenHooks& h = print::ReportGenHooks();
-    h.ProgressOpen.Set([](std::string_view, std::string_view, std::string_view) {});
-    h.ProgressShow.Set([](int32_t, int32_t) {});
-    h.ProgressLine3.Set([](std::string_view) {});
-    h.ProgressInterrupted.Set([] { return false; });
-    h.ProgressClose.Set([] {});
     h.ViewReport.Set([this](std::string_view name) { viewed.emplace_back(name); });
     h.PrepareReportPrint.Set([] {
       if (!print::ReadReportFormFile(1)) return false;

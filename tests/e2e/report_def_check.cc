@@ -27,6 +27,7 @@
 #include "ui/kit/kit_window.h"
 #include "ui/kit/text_modes.h"
 #include "print/test_catalogue_util.h"
+#include "print/report_folders.h"
 
 using namespace orb;
 
@@ -63,10 +64,7 @@ int main(int argc, char** argv) {
   });
   recfile::EngineInit(recfile::nkNone, 16);
   print::InitReportGenerator();
-  print::TReportGenHooks& h = print::ReportGenHooks();
-  h.ProgramFolder.Set([folder] { return folder; });
-  h.TempFolder.Set([folder] { return folder; });
-  h.ReportGenFolder.Set([folder] { return folder; });
+  ::orb::print::testing::UseReportFolders(folder);
   shell::InstallationRecord().PathExImpoSestav = folder + "/EX";
   if (shell::InstallationRecord().PathExImpoSestav.view() != folder + "/EX") {
     std::fprintf(stderr, "report_def_check: the folder name is too long\n");

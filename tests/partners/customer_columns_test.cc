@@ -23,6 +23,7 @@
 #include "common/dates.h"
 #include "common/codepage.h"
 #include "common/enum_names.h"
+#include "print/report_folders.h"
 
 namespace orb::partners::test {
 namespace {
@@ -36,14 +37,7 @@ class CustomerColumnsTest : public TPartnersTest {
     print::ResetReportOutput();
     print::ResetViewer();
     print::TReportGenHooks& h = print::ReportGenHooks();
-    h.TempFolder.Set([this] { return dir.path() + "/"; });
-    h.ReportGenFolder.Set([this] { return dir.path() + "/"; });
-    h.ProgramFolder.Set([this] { return dir.path(); });
-    h.ProgressOpen.Set([](std::string_view, std::string_view, std::string_view) {});
-    h.ProgressShow.Set([](int32_t, int32_t) {});
-    h.ProgressLine3.Set([](std::string_view) {});
-    h.ProgressInterrupted.Set([] { return false; });
-    h.ProgressClose.Set([] {});
+    ::orb::print::testing::UseReportFolders(dir.path());
     h.ViewReport.Set([this](std::string_view name) { viewed = std::string(name); });
     OpenCustomerFile();
     AllocateCustomerWorkArea();
@@ -60,6 +54,7 @@ class CustomerColumnsTest : public TPartnersTest {
     print::GeneratorFreeWork();
     print::FreeReportGenerator();
     print::ResetReportGenHooks();
+    ::orb::print::testing::ResetReportFolders();
     FreeCustomerWorkArea();
     print::ResetReportOutput();
     TPartnersTest::TearDown();

@@ -14,6 +14,7 @@
 #include "print/core/report_cond.h"
 #include "recfile/key_encoders.h"
 #include "records/shell/folders.h"
+#include "print/report_folders.h"
 
 namespace orb::partners::test {
 namespace {
@@ -38,6 +39,7 @@ class SupplierColumnsTest : public TPartnersTest {
   void TearDown() override {
     print::FreeReportGenerator();
     print::ResetReportGenHooks();
+    ::orb::print::testing::ResetReportFolders();
     TPartnersTest::TearDown();
   }
 };
@@ -157,14 +159,7 @@ class SupplierReportTest : public SupplierColumnsTest {
     orb::SetHaltThrows(true);
     print::TReportGenHooks& h = print::ReportGenHooks();
     const std::string folder = dir.path() + "/";
-    h.TempFolder.Set([folder] { return folder; });
-    h.ReportGenFolder.Set([folder] { return folder; });
-    h.ProgramFolder.Set([this] { return dir.path(); });
-    h.ProgressOpen.Set([](std::string_view, std::string_view, std::string_view) {});
-    h.ProgressShow.Set([](int32_t, int32_t) {});
-    h.ProgressLine3.Set([](std::string_view) {});
-    h.ProgressInterrupted.Set([] { return false; });
-    h.ProgressClose.Set([] {});
+    ::orb::print::testing::UseReportFolders(dir.path());
     h.ViewReport.Set([](std::string_view) {});
     print::GeneratorAllocateWork();
     Write("SESTAVA.F01", "Test\r\nHLAVICKA\r\n!\r\nPATA\r\n!\r\n");

@@ -12,6 +12,8 @@
 #include "ui/entry/entry_screen.h"
 
 #include <filesystem>
+#include "platform/file.h"
+#include "print/report_folders.h"
 
 namespace orb::print {
 namespace {
@@ -26,15 +28,14 @@ class ConditionsTest : public PrintFixture {
     PrintFixture::SetUp();
     StoreConditionsScreen();
     ResetReportGenerator();
-    ReportGenHooks().ReportGenFolder.Set([this] { return dir.path() + "/"; });
-    ReportGenHooks().TempFolder.Set([this] { return dir.path() + "/"; });
-    ReportGenHooks().StationSuffix.Set([] { return std::string("07"); });
+    ::orb::print::testing::UseReportFolders(dir.path(), "07");
     ReportGen().CurrentDefinition = NewReportDefinition(5, 1);
   }
   void TearDown() override {
     DisposeConditionsScreen();
     FreeReportGenerator();
     ResetReportGenHooks();
+    ::orb::print::testing::ResetReportFolders();
     PrintFixture::TearDown();
   }
   struct TPlace {
@@ -108,13 +109,14 @@ TEST(TextInRangeTest, InclusiveWithTheCzechSortKey) {
 
 TEST_F(ConditionsTest, ValuesRoundTripThroughTheDefinitionsFile) {
   ReportGen().CurrentDefinition.Key = " 5  1";
-  EXPECT_EQ(ConditionValuesFileName(), dir.path() + "/GS_05001.T07");
+  EXPECT_EQ(platform::NativeFileName(ConditionValuesFileName()), dir.path() + "/GS/GS_05001.T07");
   std::string from = "Hora", to = "Chata";
   uint8_t b1 = 3, b2 = 250;
   AddTextRangeCondition("Název"_kam, from, to, 10);
   AddByteRangeCondition("Počet"_kam, b1, b2, "999");
   SaveConditionValues();
-  EXPECT_EQ(ReadWholeFile(ConditionValuesFileName()), "Hora      \r\nChata     \r\n3  \r\n250\r\n");
+  EXPECT_EQ(ReadWholeFile(platform::NativeFileName(ConditionValuesFileName())),
+            "Hora      \r\nChata     \r\n3  \r\n250\r\n");
   from = to = "";
   b1 = b2 = 0;
   LoadConditionValues();
@@ -123,7 +125,7 @@ TEST_F(ConditionsTest, ValuesRoundTripThroughTheDefinitionsFile) {
   EXPECT_EQ(b1, 3);
   EXPECT_EQ(b2, 250);
   // A line whose length no longer matches its field is ignored.
-  WriteWholeFile(ConditionValuesFileName(), "Les\r\nMost      \r\n9\r\n");
+  WriteWholeFile(platform::NativeFileName(ConditionValuesFileName()), "Les\r\nMost      \r\n9\r\n");
   from = "widest";
   b1 = 0;
   LoadConditionValues();
@@ -133,13 +135,13 @@ TEST_F(ConditionsTest, ValuesRoundTripThroughTheDefinitionsFile) {
 }
 
 TEST_F(ConditionsTest, ThePrintedListStartsWithItsHeadingAndGivesALinePerCondition) {
-  EXPECT_EQ(ConditionsListFileName(), dir.path() + "/GS_07.TMP");
+  EXPECT_EQ(platform::NativeFileName(ConditionsListFileName()), dir.path() + "/GS_07.TMP");
   std::string from = "A^B", to = "Z";
   bool flag = true;
   AddTextRangeCondition("Název"_kam, from, to, 5);
   AddChoiceCondition("Jen otevřené"_kam, flag);
   WriteConditionsList();
-  const std::string text = ReadWholeFile(ConditionsListFileName());
+  const std::string text = ReadWholeFile(platform::NativeFileName(ConditionsListFileName()));
   const std::string expected = std::string("^28*** Podmínky výpisu:^29\r\n"_kam) +
                                std::string("Název od : [^28A^^B^29] do : [^28Z^29] \r\n"_kam) +
                                std::string("Jen otevřené: [^28"_kam) + ui::CheckBoxText(true) + "^29] \r\n";

@@ -42,8 +42,6 @@ class ReportDefTest : public PrintFixture {
     recfile::ResetRebuildHooks();
     recfile::InstallRebuildServices();
     ResetReportGenHooks();
-    ReportGenHooks().ProgressOpen.Set([](std::string_view, std::string_view, std::string_view) {});
-    ReportGenHooks().ProgressClose.Set([] {});
   }
   void TearDown() override {
     for (recfile::PRecordFile* t : {&a, &b}) CloseReportDefinitionFile(*t);

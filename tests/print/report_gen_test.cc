@@ -7,6 +7,7 @@
 
 #include "base/halt.h"
 #include "base/le.h"
+#include "base/progress.h"
 #include "platform/file.h"
 #include "print/core/header_form.h"
 #include "print/core/report_cond.h"
@@ -17,6 +18,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "test_catalogue_util.h"
+#include "print/report_folders.h"
 
 namespace orb::print {
 namespace {
@@ -35,15 +37,12 @@ class ReportGenTest : public PrintFixture {
     recfile::ResetEngineState();
     ASSERT_GE(recfile::EngineInit(recfile::nkNone, 32), 8);
     TReportGenHooks& h = ReportGenHooks();
-    h.TempFolder.Set([this] { return dir.path() + "/"; });
-    h.ReportGenFolder.Set([this] { return dir.path() + "/"; });
-    h.ProgramFolder.Set([this] { return dir.path(); });
-    h.StationSuffix.Set([] { return std::string("07"); });
-    h.ProgressOpen.Set([](std::string_view, std::string_view, std::string_view) {});
-    h.ProgressShow.Set([](int32_t, int32_t) {});
-    h.ProgressLine3.Set([](std::string_view) {});
-    h.ProgressInterrupted.Set([this] { return ++steps > interruptAfter; });
-    h.ProgressClose.Set([] {});
+    ::orb::print::testing::UseReportFolders(dir.path(), "07");
+    // The user interrupts in the progress window once the pass has shown
+    // interruptAfter records.
+    progress::Hooks().Show.Set([this](uint32_t, uint32_t) {
+      if (++steps > interruptAfter) progress::Interrupted() = true;
+    });
     h.ViewReport.Set([this](std::string_view name) { viewed.emplace_back(name); });
     ResetReportGenerator();
     testing::RegisterTestColumns();
@@ -59,6 +58,8 @@ class ReportGenTest : public PrintFixture {
     GeneratorFreeWork();
     FreeReportGenerator();
     ResetReportGenHooks();
+    ::orb::print::testing::ResetReportFolders();
+    progress::Hooks().Show.Reset();
     PrintFixture::TearDown();
   }
   // Runs both passes over the rows with the definition; the report text.
@@ -149,7 +150,7 @@ TEST_F(ReportGenTest, SortRecordsGoToTheStationsSortFileWithTheKeyCutTo68) {
   EXPECT_EQ(BuildSortKey(), std::string("same      same      same      same      same      same      same    "));
   ASSERT_TRUE(SortReportData());
   recfile::TRecordFile* sort = ReportGen().SortFile;
-  EXPECT_EQ(sort->Name, Path("G_SORT07"));
+  EXPECT_EQ(platform::NativeFileName(sort->Name), Path("G_SORT07"));
   EXPECT_EQ(recfile::KeyLength(sort, 1), 68);
   EXPECT_EQ(recfile::UsedRecordCount(sort), 2);
   // The group letter lies beyond the 68th character: both keys are equal,

@@ -21,6 +21,7 @@
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/kit_window.h"
 #include "ui/kit/status_line.h"
+#include "print/report_folders.h"
 
 namespace orb::print {
 namespace {
@@ -37,8 +38,7 @@ class ReportScreensTest : public PrintFixture {
     ui::ResetEntryState();
     ui::BindEntryScreenKeys();
     ResetReportGenerator();
-    ReportGenHooks().ReportGenFolder.Set([this] { return dir.path() + "/"; });
-    ReportGenHooks().TempFolder.Set([this] { return dir.path() + "/"; });
+    ::orb::print::testing::UseReportFolders(dir.path());
     ViewerHooks().FormsFolder.Set([this] { return dir.path(); });
   }
   void TearDown() override {
@@ -46,6 +46,7 @@ class ReportScreensTest : public PrintFixture {
     DisposeConditionsScreen();
     FreeReportGenerator();
     ResetReportGenHooks();
+    ::orb::print::testing::ResetReportFolders();
     ViewerHooks().FormsFolder.Reset();
     BottomLineHook.Reset();
     ui::ResetEntryState();

@@ -19,6 +19,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
+#include "print/report_folders.h"
 
 namespace orb::receivables {
 namespace {
@@ -49,6 +50,7 @@ class CashFlowReportTest : public TSaldoTest {
   void TearDown() override {
     print::FreeReportGenerator();
     print::ResetReportGenHooks();
+    ::orb::print::testing::ResetReportFolders();
     TSaldoTest::TearDown();
   }
   static std::string Slot(int slot) { return print::CallColumn(uint8_t(slot), print::crHeading); }
@@ -149,14 +151,7 @@ class CashFlowReportRunTest : public CashFlowReportTest {
     CashFlowReportTest::SetUp();
     print::TReportGenHooks& h = print::ReportGenHooks();
     const std::string folder = dir.path() + "/";
-    h.TempFolder.Set([folder] { return folder; });
-    h.ReportGenFolder.Set([folder] { return folder; });
-    h.ProgramFolder.Set([this] { return dir.path(); });
-    h.ProgressOpen.Set([](std::string_view, std::string_view, std::string_view) {});
-    h.ProgressShow.Set([](int32_t, int32_t) {});
-    h.ProgressLine3.Set([](std::string_view) {});
-    h.ProgressInterrupted.Set([] { return false; });
-    h.ProgressClose.Set([] {});
+    ::orb::print::testing::UseReportFolders(dir.path());
     h.ViewReport.Set([](std::string_view) {});
     print::GeneratorAllocateWork();
     std::ofstream(dir / "SESTAVA.F01", std::ios::binary) << "Test\r\nHLAVICKA\r\n!\r\nPATA\r\n!\r\n";

@@ -19,6 +19,7 @@
 #include "shell/main/menu_tree.h"
 #include "vat/core/vat_report_catalogue.h"
 #include "vat/vat_fixture.h"
+#include "print/report_folders.h"
 
 namespace orb::vat::test {
 namespace {
@@ -28,14 +29,7 @@ class VatReportCatalogueTest : public TVatTest {
   void SetUp() override {
     TVatTest::SetUp();
     print::TReportGenHooks& h = print::ReportGenHooks();
-    h.TempFolder.Set([this] { return dir.path() + "/"; });
-    h.ReportGenFolder.Set([this] { return dir.path() + "/"; });
-    h.ProgramFolder.Set([this] { return dir.path(); });
-    h.ProgressOpen.Set([](std::string_view, std::string_view, std::string_view) {});
-    h.ProgressShow.Set([](int32_t, int32_t) {});
-    h.ProgressLine3.Set([](std::string_view) {});
-    h.ProgressInterrupted.Set([] { return false; });
-    h.ProgressClose.Set([] {});
+    ::orb::print::testing::UseReportFolders(dir.path());
     h.ViewReport.Set([](std::string_view) {});
     print::GeneratorAllocateWork();
   }
@@ -45,6 +39,7 @@ class VatReportCatalogueTest : public TVatTest {
     print::GeneratorFreeWork();
     print::FreeReportGenerator();
     print::ResetReportGenHooks();
+    ::orb::print::testing::ResetReportFolders();
     CloseVatReportFile();
     TVatTest::TearDown();
   }
