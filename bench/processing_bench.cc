@@ -65,6 +65,7 @@
 #include "bench/bench_times.h"
 #include "closing/core/document_transfer.h"
 #include "closing/core/monthly_processing.h"
+#include "runs/monthly_processing.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "exchange/core/dbf_settings.h"

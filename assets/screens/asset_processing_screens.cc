@@ -12,7 +12,6 @@
 #include "base/kamenicky.h"
 #include "closing/core/closing_marks.h"
 #include "closing/core/link_export.h"
-#include "closing/core/monthly_processing.h"
 #include "closing/core/period_closing.h"
 #include "common/periods.h"
 #include "platform/console.h"
@@ -102,7 +101,6 @@ void StoreAssetProcessingHooks() {
       [](uint8_t mode, uint8_t flag, uint8_t third) { return RecalculateAssets(mode != 0, flag != 0, third != 0); });
   AskAssetPeriodHook.Set(
       [](std::string& period, std::string_view title) { return ui::AskPeriodWithCheck(period, title); });
-  closing::MonthlyProcessingHooks.PostFixedAssets.Set(PostFixedAssetsInMonthlyRun);
   closing::PeriodClosingHooks.CloseAssetPeriod.Set(CloseAssetPeriodFromLedger);
   closing::ClosingMarkHooks.CancelAssetClosingFlag.Set(
       [](const closing::TClosingMarksWork& w) { CancelAssetClosingFromLedger(w.First); });

@@ -7,7 +7,6 @@
 #include "bank/core/exchange_differences.h"
 #include "base/kamenicky.h"
 #include "closing/core/document_transfer.h"
-#include "closing/core/monthly_processing.h"
 #include "ledger/core/link_files.h"
 #include "records/ledger/link_record.h"
 #include "recfile/engine_status.h"
@@ -205,12 +204,6 @@ uint32_t BankDocumentHeaderCount() {
   return n > 0 ? uint32_t(n) : 0u;
 }
 
-void InstallBankTransfer() {
-  closing::TransferHooks.TransferBankDocuments.Set(TransferBankDocuments);
-  closing::TMonthlyProcessingHooks& m = closing::MonthlyProcessingHooks;
-  m.OpenBankDocumentFiles.Set(OpenBankDocumentFiles);
-  m.CloseBankDocumentFiles.Set(CloseBankDocumentFiles);
-  m.BankDocumentCount.Set(BankDocumentHeaderCount);
-}
+void InstallBankTransfer() { closing::TransferHooks.TransferBankDocuments.Set(TransferBankDocuments); }
 
 }  // namespace orb::bank

@@ -293,6 +293,4 @@ void RunAutomaticPostingStep() {
   ShowMonthlyStepTime(S("Automatické účtování "_kam), start);
 }
 
-void InitAutomaticPosting() { MonthlyProcessingHooks.AutomaticPosting.Set(RunAutomaticPostingStep); }
-
 }  // namespace orb::closing

@@ -76,7 +76,5 @@ void ShiftDimensionValue(std::string& value, size_t width, std::string_view fSet
 // The whole step as the monthly run performs it, with the ledger open and
 // the month's linking file in ledger::LinkFiles().File.
 void RunAutomaticPostingStep();
-// Stores the step into the monthly run.
-void InitAutomaticPosting();
 
 }  // namespace orb::closing

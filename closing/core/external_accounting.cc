@@ -6,7 +6,6 @@
 #include "base/program_hooks.h"
 #include "closing/core/link_export_paths.h"
 #include "closing/core/period_closing.h"
-#include "closing/core/report_link_files.h"
 #include "ledger/core/accounting_documents.h"
 #include "ledger/core/ledger_posting.h"
 #include "platform/file.h"
@@ -174,7 +173,7 @@ TExternalClosingHooks::TExternalClosingHooks()
       IdOkresu([] { return int32_t(shell::UserRecord().IdOkresu); }),
       IdPodniku([] { return int32_t(shell::UserRecord().IdPodniku); }),
       WorkplaceSwitch([] { return shell::StartOptions().InternalInvoices; }),
-      RebuildLinkFile([] { RunLinkFileReport(true); }) {}
+      RebuildLinkFile([] {}) {}
 TExternalClosingHooks ExternalClosingHooks;
 void ResetExternalClosingHooks() { ExternalClosingHooks = TExternalClosingHooks(); }
 

@@ -154,7 +154,7 @@ struct TExternalClosingHooks {
   // The start switch /I.
   THook<bool()> WorkplaceSwitch;
   // The monthly closing of output kind 6: the month's linking file built
-  // anew.
+  // anew (the screens build it over the monthly run's document step).
   THook<void()> RebuildLinkFile;
   TExternalClosingHooks();
 };

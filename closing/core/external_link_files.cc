@@ -512,6 +512,4 @@ bool ImportExternalLinkFiles() {
   return true;
 }
 
-void InitExternalLinkFiles() { MonthlyProcessingHooks.ImportExternalLinkFiles.Set(ImportExternalLinkFiles); }
-
 }  // namespace orb::closing

@@ -50,7 +50,4 @@ bool ReadDaxoFile(const TExternalFile& f, TExternalFileSums& sums);
 // record like the other account files.
 int DaxoFileClass(std::string_view fileName);
 
-// Installs the step into the monthly run's hook.
-void InitExternalLinkFiles();
-
 }  // namespace orb::closing

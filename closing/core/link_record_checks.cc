@@ -530,6 +530,4 @@ bool RunSpecificChecks() {
   return ok;
 }
 
-void InitSpecificChecks() { MonthlyProcessingHooks.RunSpecificChecks.Set(RunSpecificChecks); }
-
 }  // namespace orb::closing

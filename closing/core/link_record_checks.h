@@ -111,7 +111,4 @@ bool RecordTypeMatches(std::string_view type, std::string_view mask);
 // fired.
 bool RunSpecificChecks();
 
-// Installs the step into the monthly run's hook.
-void InitSpecificChecks();
-
 }  // namespace orb::closing

@@ -1,15 +1,9 @@
-// The monthly processing run: the period's accounting linking file is
-// rebuilt from the sources, posted into the general ledger and into every
-// switched-on analytic level of the result statements, and the run's
-// protocol "_P000100" + the period's list extension records each step.
-// A run that stops writes the stop block into the protocol and leaves the
-// period's error mark; the run can be repeated, since the linking file is
-// created empty and the ledger's month turnovers are zeroed every time.
-//
-// The steps of modules not built yet (saldokonto, stock, fixed and small
-// assets, external linking files, specific checks, automatic posting, the
-// closing postings of periods 13 and 14, period closing) are hooks whose
-// defaults do nothing, say so in the program log and let the run go on.
+// The monthly processing run's state and what of it the period closing,
+// the stock posting, the automatic posting and the screens share: the run
+// flags and the rows of its progress window, the levels of the result
+// statements, the protocol names, the balance-day test, the closed-period
+// refusal and the hooks the run's callers above fill. The run itself is
+// runs/monthly_processing.h.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -49,53 +43,20 @@ struct TStatementLevel {
 };
 const std::vector<TStatementLevel>& StatementLevels();
 
-// The steps of other modules. Each default logs that it did nothing and
-// answers true (a count of 0 for the forms, false for the period closing,
+// What the run cannot call itself: the stock movements' posting (the
+// stock module's), the period closing between the runs of several periods,
+// and the screens' part of the run's end (signal, protocol viewer, the keys
+// typed during a run of several periods dropped at its end). The defaults
+// log what they did not do and answer true (false for the period closing,
 // which must not pretend the period moved on).
 struct TMonthlyProcessingHooks {
-  THook<bool()> SaldoInitialStateExists;
-  THook<void()> ReportMissingSaldoInitialState;
-  THook<bool()> ProcessSaldo;
-  // The bank-statement files of the period around the document step (the
-  // bank module's).
-  THook<bool()> OpenBankDocumentFiles;
-  THook<void()> CloseBankDocumentFiles;
-  // The received-invoice files, open while the documents are transferred
-  // (the invoices module's); the transfers and the look-ups of an invoice's
-  // currency use them.
-  THook<void()> OpenReceivedInvoiceFiles;
-  THook<void()> CloseReceivedInvoiceFiles;
   THook<bool()> PostStockMovements;
-  THook<bool()> PostFixedAssets;
-  THook<bool()> PostSmallAssets;
-  THook<bool()> ImportExternalLinkFiles;
-  THook<bool()> RunSpecificChecks;
-  THook<bool()> CloseResultAccounts;       // period 13
-  THook<bool()> OpenBalanceSheetAccounts;  // period 14
-  // The balance-day preparation and the exchange differences of
-  // foreign-currency invoices at the balance-sheet day.
-  THook<void()> ClearBalanceDayDifferences;
-  THook<void()> PostBalanceDayDifferences;
-  // The automatic posting step (forms, bases, distribution) with the
-  // ledger open and the month's linking file in the global buffer.
-  THook<void()> AutomaticPosting;
-  // The ledger checks after the run (saldokonto against the ledger, the
-  // ledger against the saldokonto, the side balance), by the switches of
-  // Setting363, Setting364 and SidesCheckSwitch of the installation record.
-  THook<void(bool saldoToLedger, bool ledgerToSaldo, bool sideBalance)> RunLedgerChecks;
   // Closes the current period and moves it to the next one.
   THook<bool()> ClosePeriodStep;
-  // The number of documents of the sources other modules transfer, for the
-  // total of the progress: the records of the received-invoice, the
-  // issued-invoice and the bank header files.
-  THook<uint32_t()> ReceivedInvoiceCount;
-  THook<uint32_t()> IssuedInvoiceCount;
-  THook<uint32_t()> BankDocumentCount;
-  // The run's end (signal, viewer) and the seconds since midnight; the keys
-  // typed during a run of several periods are dropped at its end.
   THook<void()> Signal;
   THook<void()> FlushKeyboard;
   THook<void(const std::string& protocol)> ShowProtocol;
+  // The seconds since midnight.
   THook<uint32_t()> SecondsSinceMidnight;
   TMonthlyProcessingHooks();
 };
@@ -128,15 +89,5 @@ bool ExclusiveProcessingAccess();
 // The block of missing account-set definitions in the protocol, with the
 // run's error flag, when the account-set matcher met such a set.
 void ReportMissingAccountSets();
-
-// The step "Zpracování dokladů" into the open global linking file.
-bool BuildLinkFile(bool full);
-// Sorts the global linking file under the month type and posts it into the
-// open ledger; false when the sort failed (Escape or a file error).
-bool PostLinkFileAtLevel(std::string_view title, uint8_t monthType);
-void RunAutomaticPosting();
-
-// The run on the current period; false when it was stopped.
-bool MonthlyProcessing(bool checks);
 
 }  // namespace orb::closing

@@ -18,7 +18,6 @@
 namespace orb::closing {
 namespace {
 
-constexpr uint8_t kAccountCardsMonthType = 22;
 constexpr uint8_t kSalesAnalysisMonthType = 23;
 
 void LogNotDone(std::string_view what) {
@@ -27,9 +26,8 @@ void LogNotDone(std::string_view what) {
 
 bool Exclusive() { return ExclusiveProcessingAccess(); }
 
-// The error protocol opened as the report output, the linking file of the
-// kind created and, with exclusive access, locked; fill runs inside. The
-// protocol is shown when fill left errors, else deleted.
+}  // namespace
+
 bool BuildReportLinkFile(uint8_t kind, const std::function<void()>& fill) {
   TProcessingRunFlags& run = ProcessingRun();
   run.ProcessingErrors = true;
@@ -60,20 +58,6 @@ bool BuildReportLinkFile(uint8_t kind, const std::function<void()>& fill) {
   else platform::DeleteFile(protocol);
   return built;
 }
-
-}  // namespace
-
-bool RunLinkFileReport(bool full) {
-  bool ok = false;
-  const bool built = BuildReportLinkFile(ledger::lfPeriod, [&] {
-    ledger::SetCurrentMonthType(kAccountCardsMonthType);
-    ok = BuildLinkFile(full);
-  });
-  ledger::SetCurrentMonthType(1);
-  return built && ok;
-}
-
-bool PrintLinkAccountCards() { return RunLinkFileReport(false); }
 
 TSalesAnalysisHooks::TSalesAnalysisHooks()
     : PostStockMovements(

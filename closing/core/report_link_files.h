@@ -1,25 +1,23 @@
 // Linking files built from the current documents only to report from them,
 // without touching the general ledger: the account cards of the month
 // (command 312), the sales analysis (command 135) and the full build of the
-// external-accounting output. Problems go into the period's error protocol
+// external-accounting output (those two in runs/link_file_reports.h, over
+// the monthly run's document step). Problems go into the period's error protocol
 // "!CHYBY!", which is shown only when something was wrong and deleted
 // otherwise. None of these marks the period processed.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "base/hooks.h"
 
 namespace orb::closing {
 
-// The month's accounting linking file (kind 0) built anew under month type
-// 22: with full false only the document sources, with full true also
-// stock, assets, external data and the specific checks. False when it
-// could not be built (the protocol, the file or its lock).
-bool RunLinkFileReport(bool full);
-
-// Command 312: the linking file of the documents; the account cards over
-// it follow as the command's next step.
-bool PrintLinkAccountCards();
+// The error protocol opened as the report output, the linking file of the
+// kind created and, with exclusive access, locked; fill runs inside. The
+// protocol is shown when fill left errors, else deleted. False when the
+// protocol, the file or its lock could not be had.
+bool BuildReportLinkFile(uint8_t kind, const std::function<void()>& fill);
 
 // The services of the sales analysis that belong to other modules.
 struct TSalesAnalysisHooks {

@@ -18,6 +18,7 @@
 #include "closing/screens/processing_overview.h"
 #include "closing/screens/processing_state_screen.h"
 #include "closing/core/report_link_files.h"
+#include "runs/link_file_reports.h"
 #include "closing/core/link_record_checks.h"
 #include "closing/core/stock_posting.h"
 #include "ledger/core/link_files.h"
@@ -41,11 +42,8 @@ void InitClosingModule() {
   ClosingSettingsHooks.EditMonthlyChecks.Set(EditMonthlyChecksDialog);
   shell::RegisterModuleEntry("ShowProcessingState", [](const shell::TCommandCall&) { ShowProcessingState(); });
   InitClosingUnit();
-  InitExternalLinkFiles();
-  InitSpecificChecks();
   InitStockPosting();
   InstallContextHelp();
-  InitAutomaticPosting();
   InstallCalculationFormsCommand();
   InstallExternalClosingDialogs();
   shell::RegisterModuleEntry("ShowProcessingOverview",

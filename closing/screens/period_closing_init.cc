@@ -22,10 +22,7 @@ bool ChooseMergePeriods(ledger::TPeriodTable& table, const TPeriodDataFlags& dat
 }  // namespace
 
 void InitClosingUnit() {
-  TMonthlyProcessingHooks& run = MonthlyProcessingHooks;
-  run.ClosePeriodStep.Set([] { return ClosePeriodStep(false); });
-  run.CloseResultAccounts.Set(CloseResultAccounts);
-  run.OpenBalanceSheetAccounts.Set(OpenBalanceSheetAccounts);
+  MonthlyProcessingHooks.ClosePeriodStep.Set([] { return ClosePeriodStep(false); });
   // A period is closed by the accounting while its closing protocol is
   // there; the installation's switch protects closed periods from entry.
   common::TPeriodCheckHooks& checks = common::PeriodCheckHooks();

@@ -6,6 +6,7 @@
 #include "base/program_hooks.h"
 #include "closing/screens/closing_settings.h"
 #include "closing/core/monthly_processing.h"
+#include "runs/monthly_processing.h"
 #include "ledger/core/link_fields.h"
 #include "platform/console.h"
 #include "platform/file.h"

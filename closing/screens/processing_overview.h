@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "closing/core/processing_periods.h"
+#include "runs/processing_periods.h"
 #include "ledger/core/link_fields.h"
 
 namespace orb::closing {

@@ -1,7 +1,7 @@
 // The full build of the month's linking file in the window " Průběh
-// zpracování dat ", over the runs of report_link_files.h.
+// zpracování dat ", over the runs of runs/link_file_reports.h.
 #pragma once
-#include "closing/core/report_link_files.h"
+#include "runs/link_file_reports.h"
 
 namespace orb::closing {
 

@@ -3,7 +3,6 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "closing/core/document_transfer.h"
-#include "closing/core/monthly_processing.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/currencies.h"
 #include "invoices/core/received_invoice.h"
@@ -234,10 +233,6 @@ void InstallReceivedTransfer() {
         return kind == 1 && FindReceivedInvoiceCurrency(number, currency, period);
       });
   closing::TransferHooks.ReverseChargeVatAccounts.Set(PeriodReverseChargeAccounts);
-  closing::TMonthlyProcessingHooks& m = closing::MonthlyProcessingHooks;
-  m.ReceivedInvoiceCount.Set(ReceivedInvoiceHeaderCount);
-  m.OpenReceivedInvoiceFiles.Set(OpenReceivedInvoicesForTransfer);
-  m.CloseReceivedInvoiceFiles.Set(CloseReceivedInvoicesForTransfer);
 }
 
 }  // namespace orb::invoices

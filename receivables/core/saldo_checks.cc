@@ -314,4 +314,11 @@ void CheckBalancesAgainstOpeningStates() {
   unit.File = own;
 }
 
+void RunLedgerChecks(bool saldoToLedger, bool ledgerToSaldo, bool sideBalance) {
+  ResetSaldoChecks();
+  if (saldoToLedger) CompareSaldoToLedger();
+  if (ledgerToSaldo) CompareLedgerToSaldo();
+  if (sideBalance) CheckLedgerSideBalance();
+}
+
 }  // namespace orb::receivables

@@ -45,6 +45,10 @@ void CompareSaldoToLedger();
 void CompareLedgerToSaldo();
 void CheckLedgerSideBalance();
 void CheckBalancesAgainstOpeningStates();
+// The checks at the end of the monthly run, each behind its switch (the
+// saldokonto against the ledger, the ledger against the saldokonto, the
+// side balance), after the results of earlier checks are cleared.
+void RunLedgerChecks(bool saldoToLedger, bool ledgerToSaldo, bool sideBalance);
 
 // The MD and DAL sums of the entries of one account (and invoice, when it
 // is filled) of a saldokonto file; both 0 without a file.

@@ -6,6 +6,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "closing/core/monthly_processing.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/currencies.h"
 #include "codelists/core/exchange_rates.h"
@@ -453,6 +454,16 @@ void CheckSaldoForeignCurrency() {
   progress::Close();
   if (saldoOpened) CloseSaldo();
   if (currenciesOpened) codelists::CloseCurrencies();
+}
+
+void ClearBalanceDayDifferences(bool stopped) {
+  recfile::PRecordFile file = nullptr;
+  if (!OpenSaldoFileIn(file, shell::GetSaldoKName(), false)) return;
+  const bool section = closing::ExclusiveProcessingAccess();
+  if (section) recfile::BeginRecordFileWrite(file);
+  ZeroSaldoExchangeDifferences(file, common::PeriodSettings.ucetniObdobi, stopped);
+  if (section && file->WriteNesting > 0) recfile::EndRecordFileWrite(file);
+  CloseSaldoFileIn(file, false);
 }
 
 }  // namespace orb::receivables

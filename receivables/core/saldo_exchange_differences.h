@@ -97,6 +97,10 @@ void PostExchangeDifferences();
 // Removes the period's R entries from the file (!SALDO_K); nothing when the
 // processing was stopped.
 void ZeroSaldoExchangeDifferences(recfile::TRecordFile* file, std::string_view period, bool stopped);
+// The period's exchange-difference entries leave the saldokonto opening
+// state (!SALDO_K), inside a write section with exclusive access; nothing
+// when the run was stopped.
+void ClearBalanceDayDifferences(bool stopped);
 // The foreign-currency check of the period saldokonto.
 void CheckSaldoForeignCurrency();
 

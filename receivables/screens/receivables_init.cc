@@ -81,19 +81,6 @@ closing::TBalanceDayParams ParamsOf(const TExchangePostingParams& p) {
           p.Plot.str(),       p.Oj2.str()};
 }
 
-// The period's exchange-difference entries leave the saldokonto opening
-// state (!SALDO_K), inside a write section with exclusive access; nothing
-// when the run was stopped.
-void ClearBalanceDayDifferences(bool stopped) {
-  recfile::PRecordFile file = nullptr;
-  if (!OpenSaldoFileIn(file, shell::GetSaldoKName(), false)) return;
-  const bool section = closing::ExclusiveProcessingAccess();
-  if (section) recfile::BeginRecordFileWrite(file);
-  ZeroSaldoExchangeDifferences(file, common::PeriodSettings.ucetniObdobi, stopped);
-  if (section && file->WriteNesting > 0) recfile::EndRecordFileWrite(file);
-  CloseSaldoFileIn(file, false);
-}
-
 }  // namespace
 
 // Cancelling a closing: the current period's balance-day differences leave
@@ -135,25 +122,12 @@ void InitSaldoChecksUnit() {
   InstallInvoiceBookHooks();
   ApplySaldoCorrectionsFileHook.Set(ApplySaldoCorrectionsFile);
   PeriodCheckOfBooksHook.Set(PeriodCheckOfBooks);
-  // The monthly run's saldokonto step.
-  closing::TMonthlyProcessingHooks& run = closing::MonthlyProcessingHooks;
-  run.SaldoInitialStateExists.Set(SaldoInitialStateExists);
-  run.ReportMissingSaldoInitialState.Set(ReportMissingSaldoInitialState);
-  run.ProcessSaldo.Set(ProcessSaldo);
-  run.ClearBalanceDayDifferences.Set([] { ClearBalanceDayDifferences(ledger::ProcessingStopped()); });
   // The closing: the next period's saldokonto and its opening state, the
   // carry into period 14 through the conversion bridge, and the balance-day
   // differences taken out again when a closing is cancelled.
   closing::PeriodClosingHooks.CreateNextSaldoInitialState.Set(CreateNextSaldoInitialState);
   closing::CarrySaldoThroughBridgeHook.Set(CarrySaldoThroughBridge);
   closing::ClosingMarkHooks.ZeroBalanceDayDifferences.Set(ZeroBalanceDayDifferencesOfPeriod);
-  run.PostBalanceDayDifferences.Set(PostExchangeDifferences);
-  run.RunLedgerChecks.Set([](bool saldoToLedger, bool ledgerToSaldo, bool sideBalance) {
-    ResetSaldoChecks();
-    if (saldoToLedger) CompareSaldoToLedger();
-    if (ledgerToSaldo) CompareLedgerToSaldo();
-    if (sideBalance) CheckLedgerSideBalance();
-  });
   // The linking records of the balance-day differences and of the
   // corrections made outside accounting.
   PostBalanceDayExchangeDifferences.Set([](const TSaldoRecord& r, const TExchangePostingParams& p) {

@@ -23,6 +23,7 @@
 #include "recfile/record_ops.h"
 #include "records/assets/asset_code_lists.h"
 #include "records/shell/folders.h"
+#include "smallassets/core/small_asset_config.h"
 #include "smallassets/core/small_asset_files.h"
 #include "smallassets/core/small_asset_movements.h"
 #include "smallassets/core/small_asset_posting_rules.h"
@@ -259,6 +260,12 @@ bool PostSmallAssetsWithProtocol(bool ownProtocol) {
     else platform::DeleteFile(protocol);
   }
   return made && !ErrorSwitch();
+}
+
+bool PostSmallAssetsInMonthlyRun() {
+  LoadSmallAssetConfig();
+  SmallAssetsPostingRun(true);
+  return true;
 }
 
 }  // namespace orb::smallassets

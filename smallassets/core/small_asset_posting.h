@@ -27,6 +27,10 @@ bool& SmallAssetLinkCopyStopped();
 // small-asset kinds opened and closed around it) and the period's update
 // flag is written. True when no problem was found.
 bool SmallAssetsPostingRun(bool useSavedFile);
+// The monthly run's step: the configuration loaded, the run over the saved
+// file; its problems are in the run's protocol and its error switch, so the
+// step always answers true.
+bool PostSmallAssetsInMonthlyRun();
 
 // The period's small-asset linking file made anew and posted into, with
 // the period's error protocol when ownProtocol (shown when something went

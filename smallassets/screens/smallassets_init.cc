@@ -2,7 +2,6 @@
 
 #include "base/stand_ins.h"
 #include "closing/core/closing_marks.h"
-#include "closing/core/monthly_processing.h"
 #include "closing/core/period_closing.h"
 #include "ledger/core/link_files.h"
 #include "partners/screens/small_lists.h"
@@ -45,11 +44,6 @@ void InitSmallAssets() {
   // steps the monthly processing, the period closing and its cancelling run.
   InstallSmallAssetPeriodScreens();
   RecalculateSmallAssetsHook.Set([](bool silent, bool post) { return RecalculateSmallAssets(silent, post, false); });
-  closing::MonthlyProcessingHooks.PostSmallAssets.Set([] {
-    LoadSmallAssetConfig();
-    SmallAssetsPostingRun(true);  // problems are in the run's protocol and its error switch
-    return true;
-  });
   // A unit without the period's initial state of small assets is left
   // alone by the silent closing (no file of the register is made).
   closing::PeriodClosingHooks.CloseSmallAssetPeriod.Set([] {

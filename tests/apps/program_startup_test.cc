@@ -66,7 +66,6 @@
 #include "closing/screens/closing_module.h"
 #include "closing/screens/closing_settings.h"
 #include "closing/core/document_transfer.h"
-#include "closing/core/monthly_processing.h"
 #include "closing/core/saldo_link_postings.h"
 #include "invoices/core/received_transfer.h"
 #include "ledger/core/ledger_saldo_services.h"
@@ -267,7 +266,6 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
     // The sources of the monthly run's linking file.
     {
       closing::TTransferHooks& t = closing::TransferHooks;
-      closing::TMonthlyProcessingHooks& m = closing::MonthlyProcessingHooks;
       real("TransferHooks.TransferReceivedInvoices",
            PointsAt(t.TransferReceivedInvoices, &invoices::TransferReceivedInvoices));
       real("TransferHooks.TransferIssuedInvoices", PointsAt(t.TransferIssuedInvoices, &trade::TransferIssuedInvoices));
@@ -277,25 +275,12 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
            PointsAt(t.DocumentExchangeDifference, &closing::DocumentPaymentDifference));
       real("TransferHooks.ReverseChargeVatAccounts",
            PointsAt(t.ReverseChargeVatAccounts, &invoices::PeriodReverseChargeAccounts));
-      real("MonthlyProcessingHooks.OpenBankDocumentFiles",
-           PointsAt(m.OpenBankDocumentFiles, &bank::OpenBankDocumentFiles));
-      real("MonthlyProcessingHooks.CloseBankDocumentFiles",
-           PointsAt(m.CloseBankDocumentFiles, &bank::CloseBankDocumentFiles));
-      real("MonthlyProcessingHooks.OpenReceivedInvoiceFiles",
-           PointsAt(m.OpenReceivedInvoiceFiles, &invoices::OpenReceivedInvoicesForTransfer));
-      real("MonthlyProcessingHooks.CloseReceivedInvoiceFiles",
-           PointsAt(m.CloseReceivedInvoiceFiles, &invoices::CloseReceivedInvoicesForTransfer));
-      real("MonthlyProcessingHooks.ReceivedInvoiceCount",
-           PointsAt(m.ReceivedInvoiceCount, &invoices::ReceivedInvoiceHeaderCount));
-      real("MonthlyProcessingHooks.IssuedInvoiceCount",
-           PointsAt(m.IssuedInvoiceCount, &trade::IssuedInvoiceHeaderCount));
       // The VAT closing of a period and the VAT settings dialog of the received supplies.
       real("PeriodCheckHooks().VatClosingTestA",
            PointsAt(common::PeriodCheckHooks().VatClosingTestA, &vat::IsVatReturnClosedDph2));
       real("PeriodCheckHooks().VatClosingTestB",
            PointsAt(common::PeriodCheckHooks().VatClosingTestB, &vat::IsVatReturnClosedPdph));
       real("VatSettingsDialogHook", !AtDefault(invoices::VatSettingsDialogHook));
-      real("MonthlyProcessingHooks.BankDocumentCount", PointsAt(m.BankDocumentCount, &bank::BankDocumentHeaderCount));
     }
 
     // The accounting and cash documents joined to the invoices, the bank

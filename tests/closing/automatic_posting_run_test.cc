@@ -9,6 +9,7 @@
 #include "platform/file.h"
 #include "run_fixture.h"
 #include "common/group_totals.h"
+#include "runs/monthly_processing.h"
 
 namespace orb::closing::test {
 namespace {
@@ -19,7 +20,6 @@ class AutomaticPostingRunTest : public MonthlyProcessingTest {
     MonthlyProcessingTest::SetUp();
     shell::InstallationRecord().InsKomplKlic = 1;
     shell::InstallationRecord().InsAV_Prot = 1;
-    InitAutomaticPosting();
     // The full-key level keeps the cost, revenue and clearing accounts.
     keptSet_ = common::GetCachedString(22);
     StoreSet22("5,6,9");

@@ -31,6 +31,7 @@
 #include "transfer_fixture.h"
 #include "common/report_hooks.h"
 #include "ui/entry/progress.h"
+#include "runs/monthly_processing.h"
 
 namespace orb::closing::test {
 namespace {
@@ -52,6 +53,8 @@ class LedgerRoadTest : public TTransferTest {
     common::AmountSettings.normalizaceDat = true;
     ledger::test::LoadDefaultAccountSetCache();
     common::WriteReportLineHook.Set([](std::string_view t) { print::WriteReportLine(t); });
+    // The run's checks ask for the period's saldokonto opening state.
+    WriteEmptySaldoInitialState("03-24");
 
     // D1, D2 on the cash account, D3, D4 on the bank account.
     TAccountingDocumentHeader d1 = Doc(1, "1", "211000", 1210, 0);

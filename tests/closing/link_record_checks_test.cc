@@ -20,6 +20,7 @@
 #include "records/shell/folders.h"
 #include "transfer_fixture.h"
 #include "common/group_totals.h"
+#include "runs/monthly_processing.h"
 
 namespace orb::closing::test {
 namespace {
@@ -291,7 +292,6 @@ TEST_F(SpecificChecksTest, WithoutFormsNothingFiresAndAMissingFormFailsThePrepar
 // The whole run: the form's error rule and fatal rule fire on the month's
 // records, every record is checked, and the run stops after the walk.
 TEST_F(MonthlyProcessingTest, TheRunListsFiredChecksAndStopsAfterAFatalOne) {
-  InitSpecificChecks();
   shell::TInstallationRecord& ins = shell::InstallationRecord();
   ins.InsSpecKontrOn = 1;
   ins.InsFrmSpecKontr = "SPEC_KON.F00";

@@ -4,20 +4,23 @@
 // with result accounts only, no error mark, the same linking file and
 // ledger records after a second run; the level order behind the switches;
 // the failure paths (a source that fails, Escape in the document step or
-// during a sort, a failed zeroing, bank files that cannot open) that end the run as failed
+// during a sort, a failed zeroing) that end the run as failed
 // with the stop block and the error mark; a closed period refused; the
 // linking files built for reports alone.
-#include "closing/core/monthly_processing.h"
+#include "runs/monthly_processing.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <set>
 
 #include "base/period_processing_hooks.h"
-#include "closing/core/processing_periods.h"
+#include "runs/processing_periods.h"
+#include "closing/core/monthly_processing.h"
 #include "closing/core/report_link_files.h"
+#include "runs/link_file_reports.h"
 #include "codelists/core/account_sets.h"
 #include "codelists/core/currencies.h"
 #include "platform/file_system.h"
@@ -140,7 +143,6 @@ struct TFailure {
   const char* name;
   std::function<void()> arrange;
   const char* reason;
-  const char* warning;
 };
 
 // Writes to the files whose name holds the text fail with EIO; while
@@ -181,7 +183,7 @@ TEST_F(MonthlyProcessingTest, AFailedStepEndsTheRunWithTheStopBlockAndTheErrorMa
          TransferHooks.TransferReceivedInvoices.Set([] { return false; });
          shell::InstallationRecord().UctovatDofa = 1;
        },
-       "chyba při vytváření spojovacího souboru ... ", nullptr},
+       "chyba při vytváření spojovacího souboru ... "},
       {"Escape in the progress window of the document step",
        [] {
          // The user answers the interruption question while the received
@@ -191,7 +193,7 @@ TEST_F(MonthlyProcessingTest, AFailedStepEndsTheRunWithTheStopBlockAndTheErrorMa
            return true;
          });
        },
-       "chyba při vytváření spojovacího souboru ... ", nullptr},
+       "chyba při vytváření spojovacího souboru ... "},
       {"Escape during the sort of the full key",
        [&] {
          TransferHooks.TransferReceivedInvoices.Reset();
@@ -200,7 +202,7 @@ TEST_F(MonthlyProcessingTest, AFailedStepEndsTheRunWithTheStopBlockAndTheErrorMa
          shell::InstallationRecord().InsTriditKarty = 1;  // every level is sorted
          ledgerWrites.escapeInSort = true;
        },
-       "přerušeno třídění spojovacího souboru ... ", nullptr},
+       "přerušeno třídění spojovacího souboru ... "},
       {"the zeroing of the ledger fails",
        [&] {
          shell::InstallationRecord().InsKomplKlic = 0;
@@ -209,23 +211,16 @@ TEST_F(MonthlyProcessingTest, AFailedStepEndsTheRunWithTheStopBlockAndTheErrorMa
          // The disk refuses the ledger's writes from now on.
          ledgerWrites.failing = "KNIH";
        },
-       "chyba při nulování hlavní knihy ... ", nullptr},
-      {"the bank files cannot be opened",
-       [] { MonthlyProcessingHooks.OpenBankDocumentFiles.Set([] { return false; }); },
-       "chyba při vytváření spojovacího souboru ... ", "Banka !"},
+       "chyba při nulování hlavní knihy ... "},
   };
   for (const TFailure& c : cases) {
     SCOPED_TRACE(c.name);
     c.arrange();
-    warnings.clear();
     EXPECT_FALSE(MonthlyProcessing(true));
     progress::Interrupted() = false;
     const std::vector<std::string> p = RunProtocol();
     EXPECT_THAT(p, Contains("[!] Zpracování zastaveno [!]"));
     EXPECT_THAT(p, Contains("=== důvod : " + std::string(c.reason)));
-    if (c.warning) {
-      EXPECT_THAT(warnings, Contains(HasSubstr(c.warning)));
-    }
     EXPECT_TRUE(ErrorMarkExists());
     platform::TDosError e{};
     EXPECT_FALSE(platform::FileExists(ProcessedStampName(), e));
@@ -237,7 +232,9 @@ TEST_F(MonthlyProcessingTest, AFailedStepEndsTheRunWithTheStopBlockAndTheErrorMa
 // An account set without a definition met during the run is an error, not
 // a stop: the block in the protocol, the error mark, and the protocol shown.
 TEST_F(MonthlyProcessingTest, AMissingAccountSetIsReportedAsAnErrorOfTheRun) {
-  MonthlyProcessingHooks.ImportExternalLinkFiles.Set([] {
+  // The matcher meets the set while the received invoices are transferred.
+  shell::InstallationRecord().UctovatDofa = 1;
+  TransferHooks.TransferReceivedInvoices.Set([] {
     codelists::AccountSets().AccountSetDefinitionMissing = true;
     return true;
   });
@@ -249,7 +246,8 @@ TEST_F(MonthlyProcessingTest, AMissingAccountSetIsReportedAsAnErrorOfTheRun) {
   EXPECT_TRUE(ErrorMarkExists());
   EXPECT_EQ(shown, ProcessingProtocolName());
   // The next run without the finding clears the mark.
-  MonthlyProcessingHooks.ImportExternalLinkFiles.Reset();
+  TransferHooks.TransferReceivedInvoices.Reset();
+  shell::InstallationRecord().UctovatDofa = 0;
   EXPECT_TRUE(MonthlyProcessing(true));
   EXPECT_FALSE(ErrorMarkExists());
 }
@@ -301,21 +299,27 @@ TEST_F(MonthlyProcessingTest, TheSaldokontoStepRunsOnceAtItsPlaceAndClosingPerio
     SCOPED_TRACE(c.period);
     common::PeriodSettings.ucetniObdobi = c.period;
     shell::Naming().UcetniObdobi = c.period;
-    int saldo = 0, balanceDay = 0, sources = 0;
+    WriteEmptySaldoInitialState(c.period);
+    int saldo = 0, sources = 0;
     bool ledgerBefore = false;
-    MonthlyProcessingHooks.ProcessSaldo.Set([&] {
+    // The saldokonto step shows its time in the run's window when it is done.
+    progress::Hooks().TotalTime.Set([&](std::string_view title, uint32_t, bool) {
+      if (title != "Saldokonto - zpracování"_kam) return;
       ++saldo;
       for (const TMonthlyRunState::TStepRow& r : MonthlyRun().Steps)
         if (r.Title == "Vytvoření hlavní knihy"_kam) ledgerBefore = true;
-      return true;
     });
-    MonthlyProcessingHooks.PostBalanceDayDifferences.Set([&] { ++balanceDay; });
     TransferHooks.TransferReceivedInvoices.Set([&] {
       ++sources;
       return true;
     });
     EXPECT_TRUE(MonthlyProcessing(false));
     EXPECT_EQ(saldo, c.saldo);
+    // The balance-day differences are posted under their heading.
+    const std::vector<std::string> p = RunProtocol();
+    const auto balanceDay = std::count_if(p.begin(), p.end(), [](const std::string& l) {
+      return l.find("[Saldokonto] - zaúčtování kurzových rozdílů k rozvahovému dni ...") != std::string::npos;
+    });
     EXPECT_EQ(balanceDay, c.balanceDay);
     EXPECT_EQ(sources, c.sources);
     EXPECT_EQ(ledgerBefore, c.ledgerPostedBeforeSaldo);
@@ -331,7 +335,6 @@ TEST_F(MonthlyProcessingTest, TheSaldokontoStepRunsOnceAtItsPlaceAndClosingPerio
 TEST_F(MonthlyProcessingTest, TheLedgerChecksRunOnlyWhenASaldokontoComparisonIsOn) {
   shell::TInstallationRecord& ins = shell::InstallationRecord();
   ins.InsSaldo = 1;
-  MonthlyProcessingHooks.ProcessSaldo.Set([] { return true; });
   struct TCase {
     uint8_t saldoToLedger, ledgerToSaldo, sides;
     const char* expected;  // the switches the checks got, "" when none ran
@@ -343,10 +346,17 @@ TEST_F(MonthlyProcessingTest, TheLedgerChecksRunOnlyWhenASaldokontoComparisonIsO
     ins.Setting363 = c.saldoToLedger;
     ins.Setting364 = c.ledgerToSaldo;
     shell::SidesCheckSwitch(ins) = c.sides;
-    std::string got;
-    MonthlyProcessingHooks.RunLedgerChecks.Set(
-        [&](bool a, bool b, bool s) { got = std::string(1, a ? '1' : '0') + (b ? '1' : '0') + (s ? '1' : '0'); });
     EXPECT_TRUE(MonthlyProcessing(true));
+    // Each check writes its heading into the run's protocol.
+    const std::vector<std::string> p = RunProtocol();
+    auto ran = [&p](std::string_view heading) {
+      return std::any_of(p.begin(), p.end(), [&](const std::string& l) { return l.rfind(heading, 0) == 0; });
+    };
+    const bool a = ran("=== Porovnání zůstatků na účtech // Saldo -> Hlavní kniha //"),
+               b = ran("=== Porovnání zůstatků na účtech // Hlavní kniha -> Saldo //"),
+               sides = ran("=== Kontrola vyrovnání stran na účtech // ");
+    const std::string got =
+        a || b || sides ? std::string(1, a ? '1' : '0') + (b ? '1' : '0') + (sides ? '1' : '0') : "";
     EXPECT_EQ(got, c.expected);
   }
 }
@@ -367,6 +377,7 @@ TEST_F(MonthlyProcessingTest, ProcessPeriodsRunsExactlyTheChosenPeriodsAndStopsA
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.start + std::string(" x") + std::to_string(c.count));
+    WriteEmptySaldoInitialState(c.start);
     common::PeriodSettings.ucetniObdobi = c.start;
     shell::Naming().UcetniObdobi = c.start;
     int closings = 0;

@@ -87,8 +87,10 @@ TEST_F(ProcessingOverviewTest, Command314ProcessesTheCurrentPeriodAndMarksIt) {
 TEST_F(ProcessingOverviewTest, AWholeYearRunsThroughTheClosingsAndOffersTheProtocolsOfItsErrors) {
   shell::InstallationRecord().InsSaldo = 1;
   MovePeriodOnClosing();
-  // The saldokonto step fails in February only: an error, no stop.
-  MonthlyProcessingHooks.ProcessSaldo.Set([] { return common::PeriodSettings.ucetniObdobi != "02-24"; });
+  // The saldokonto step fails in February only (it has no opening state):
+  // an error, no stop.
+  for (int month = 1; month <= 12; ++month)
+    if (month != 2) WriteEmptySaldoInitialState((month < 10 ? "0" : "") + std::to_string(month) + "-24");
   // Yes to the year, no to the protocols.
   std::vector<bool> answers = {true, false};
   std::vector<std::string> asked;

@@ -47,6 +47,8 @@ class MonthlyProcessingTest : public TTransferTest {
     ledger::CloseAccountingDocumentFiles();
     ledger::CloseLinkFile(ledger::LinkFiles().File);
     print::ResetReportOutput();
+    // The run's checks ask for the period's saldokonto opening state.
+    WriteEmptySaldoInitialState("03-24");
   }
   void TearDown() override {
     ledger::CloseGeneralLedger();

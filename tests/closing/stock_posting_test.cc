@@ -28,6 +28,7 @@
 #include "transfer_fixture.h"
 #include "common/dates.h"
 #include "common/num_picture.h"
+#include "runs/monthly_processing.h"
 
 namespace orb::closing::test {
 namespace {

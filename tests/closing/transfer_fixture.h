@@ -21,6 +21,7 @@
 #include "print/core/report_output.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "records/receivables/saldo_record.h"
 #include "records/shell/install_record.h"
 #include "common/group_totals.h"
 
@@ -149,6 +150,28 @@ class TTransferTest : public ledger::test::TDocumentsTest {
     return out;
   }
   // The protocol's lines as UTF-8 (the emphasis tags kept).
+  // An empty saldokonto opening state of the period (a record file of the
+  // saldokonto's length and keys, as the period closing leaves it for an
+  // empty month): the run's saldokonto step restores it and succeeds.
+  static void WriteEmptySaldoInitialState(const std::string& period) {
+    const std::string kept = common::PeriodSettings.ucetniObdobi;
+    common::PeriodSettings.ucetniObdobi = period;
+    shell::Naming().UcetniObdobi = period;
+    recfile::PRecordFile f = nullptr;
+    recfile::InitRecordFile(f);
+    f->Description = std::string(" Saldokonto - měsíční data "_kam);
+    f->Name = shell::GetPeriodSaldoCopyName();
+    f->CurrentKey = 1;
+    f->IndexCount = receivables::kSaldoKeyCount;
+    f->RecordLength = receivables::kSaldoRecordLength;
+    f->Temporary = 0;
+    f->DescribeKeys = receivables::DescribeSaldoKeys;
+    EXPECT_TRUE(recfile::CreateAndOpenRecordFile(f)) << period;
+    recfile::CloseRecordFile(f);
+    recfile::DisposeRecordFile(f);
+    common::PeriodSettings.ucetniObdobi = kept;
+    shell::Naming().UcetniObdobi = kept;
+  }
   std::vector<std::string> Protocol() {
     print::CloseReportOutput();
     const std::string text = KamenickyToUtf8(ReadFileBytes(print::ReportOutput().ReportFileName));

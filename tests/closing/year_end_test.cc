@@ -8,6 +8,7 @@
 #include "closing/core/external_link_files.h"
 #include "closing_fixture.h"
 #include "ledger/core/ledger_balances.h"
+#include "runs/monthly_processing.h"
 
 namespace orb::closing::test {
 namespace {
@@ -38,7 +39,6 @@ class YearEndTest : public TClosingTest {
     TClosingTest::SetUp();
     // The run's real import of the period folder's external linking files
     // takes the year-closing files of periods 13 and 14 in.
-    InitExternalLinkFiles();
     WriteLedger("12-24", kRoadDecember);
     SetCurrentPeriod("12-24");
   }
@@ -56,6 +56,8 @@ class YearEndTest : public TClosingTest {
 
 TEST_F(YearEndTest, TheRoadYearClosesOpensAndReachesJanuary) {
   CloseThrough("13-24");
+  // The run's checks ask for the period's saldokonto opening state.
+  WriteEmptySaldoInitialState("13-24");
   ASSERT_TRUE(MonthlyProcessing(true));
   // Each result account against 710, each balance-sheet account against
   // 702, in account order, each with its mirror; then the profit.
@@ -84,6 +86,7 @@ TEST_F(YearEndTest, TheRoadYearClosesOpensAndReachesJanuary) {
   }
 
   CloseThrough("14-24");
+  WriteEmptySaldoInitialState("14-24");
   ASSERT_TRUE(MonthlyProcessing(true));
   EXPECT_FALSE(ProcessingRun().ProcessingErrors);
   EXPECT_THAT(

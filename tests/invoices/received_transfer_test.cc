@@ -10,7 +10,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "closing/core/monthly_processing.h"
 #include "base/program_hooks.h"
 #include "closing/transfer_fixture.h"
 #include "invoices/core/received_invoice.h"
@@ -280,8 +279,6 @@ TEST_F(TReceivedTransferTest, LookUpsOfTheOtherSources) {
   InstallReceivedTransfer();
   EXPECT_TRUE(closing::TransferHooks.FindInvoiceCurrency("5001", 1, currency, period));
   EXPECT_FALSE(closing::TransferHooks.FindInvoiceCurrency("5001", 2, currency, period));
-  EXPECT_EQ(closing::MonthlyProcessingHooks.ReceivedInvoiceCount(), 2u);
-  closing::ResetMonthlyProcessingHooks();
 }
 
 }  // namespace

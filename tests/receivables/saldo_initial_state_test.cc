@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "closing/core/monthly_processing.h"
 #include "closing/core/period_closing.h"
 #include "platform/file_system.h"
 #include "receivables/screens/receivables_init.h"
@@ -222,11 +221,11 @@ TEST_F(SaldoInitialStateTest, ClosingTheEmptyMonthBeforeMakesTheOpeningStateAndT
   ins.InsSaldo = 1;
   ins.InsHlavKniha = 0;
   ins.InsOznacVetyUcetUza = 0;
-  EXPECT_FALSE(closing::MonthlyProcessingHooks.SaldoInitialStateExists());
+  EXPECT_FALSE(SaldoInitialStateExists());
   closing::SetCurrentPeriod("02-24");
   ASSERT_TRUE(closing::ClosePeriodStep(false));
   ASSERT_EQ(CurrentPeriod(), "03-24");
-  EXPECT_TRUE(closing::MonthlyProcessingHooks.SaldoInitialStateExists());
+  EXPECT_TRUE(SaldoInitialStateExists());
   EXPECT_TRUE(ReadSaldoFile(InitialState()).empty());
 
   // March after its processing: invoice 1 open, invoice 2 paid.

@@ -359,18 +359,13 @@ TEST_F(IssuedInvoiceBooksTest, ARecordChangedByAnotherStationIsLeftAndReported) 
 // The monthly run's progress total counts the headers of both books; a unit
 // without issued invoices counts none of them and gets no file.
 TEST_F(IssuedInvoiceBooksTest, MonthlyRunCountsTheInvoicesOfBothBooks) {
-  closing::TMonthlyProcessingHooks& m = closing::MonthlyProcessingHooks;
-  m.IssuedInvoiceCount.Set(IssuedInvoiceHeaderCount);
-  m.ReceivedInvoiceCount.Set(invoices::ReceivedInvoiceHeaderCount);
-  EXPECT_EQ(m.IssuedInvoiceCount(), 2u);
-  EXPECT_EQ(m.ReceivedInvoiceCount(), 2u);
+  EXPECT_EQ(IssuedInvoiceHeaderCount(), 2u);
+  EXPECT_EQ(invoices::ReceivedInvoiceHeaderCount(), 2u);
   EXPECT_EQ(CurrentTradeFiles().Header, nullptr);
   for (const char* ext : {".DAT", ".IX", ".DIA"})
     std::remove(platform::NativeFileName(shell::GetFileName(kFileFakturyH) + ext).c_str());
-  EXPECT_EQ(m.IssuedInvoiceCount(), 0u);
+  EXPECT_EQ(IssuedInvoiceHeaderCount(), 0u);
   EXPECT_FALSE(shell::FileExists(shell::GetFileName(kFileFakturyH) + ".DAT"));
-  m.IssuedInvoiceCount.Reset();
-  m.ReceivedInvoiceCount.Reset();
 }
 
 // A customer's changed IČ goes into that customer's issued invoices only.

@@ -37,7 +37,6 @@
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
 #include "trade/core/record_helpers.h"
-#include "closing/core/monthly_processing.h"
 #include "trade/core/revenue_posting_transfer.h"
 #include "closing/core/document_transfer.h"
 #include "common/date_text.h"
@@ -636,7 +635,6 @@ void RunRevenuePostingCommand() {
 
 void RevenuePostingInit() {
   closing::TransferHooks.TransferIssuedInvoices.Set(TransferIssuedInvoices);
-  closing::MonthlyProcessingHooks.IssuedInvoiceCount.Set(IssuedInvoiceHeaderCount);
   closing::TransferHooks.FindInvoiceCurrency.Set(FindTransferInvoiceCurrency);
   shell::RegisterModuleEntry("RevenuePostingNewInvoice",
                              [](const shell::TCommandCall&) { RunRevenuePostingCommand(); });

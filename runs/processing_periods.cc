@@ -1,9 +1,10 @@
-#include "closing/core/processing_periods.h"
+#include "runs/processing_periods.h"
 
 #include "base/kamenicky.h"
 
 #include "closing/core/document_transfer.h"
 #include "closing/core/monthly_processing.h"
+#include "runs/monthly_processing.h"
 #include "records/shell/install_record.h"
 #include "common/periods.h"
 #include "base/progress.h"
