@@ -103,9 +103,6 @@ void StoreAssetProcessingHooks() {
   AskAssetPeriodHook.Set(
       [](std::string& period, std::string_view title) { return ui::AskPeriodWithCheck(period, title); });
   closing::MonthlyProcessingHooks.PostFixedAssets.Set(PostFixedAssetsInMonthlyRun);
-  closing::PeriodClosingHooks.CloseAssetPeriod.Set(CloseAssetPeriodFromLedger);
-  closing::ClosingMarkHooks.CancelAssetClosingFlag.Set(
-      [](const closing::TClosingMarksWork& w) { CancelAssetClosingFromLedger(w.First); });
 }
 
 }  // namespace orb::assets

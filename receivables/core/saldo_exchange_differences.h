@@ -100,4 +100,13 @@ void ZeroSaldoExchangeDifferences(recfile::TRecordFile* file, std::string_view p
 // The foreign-currency check of the period saldokonto.
 void CheckSaldoForeignCurrency();
 
+// The period's exchange-difference entries leave the saldokonto opening
+// state (!SALDO_K), inside a write section with exclusive access; nothing
+// when the run was stopped.
+void ClearBalanceDayDifferences(bool stopped);
+// Cancelling a closing: the current period's balance-day differences leave
+// the mikrosaldo (while it is kept) and the saldokonto opening state
+// (!SALDO_K), the received and issued invoices open around it.
+void ZeroBalanceDayDifferencesOfPeriod();
+
 }  // namespace orb::receivables

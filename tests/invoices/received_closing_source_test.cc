@@ -12,6 +12,7 @@
 #include "closing/core/closing_marks.h"
 #include "closing/core/external_accounting.h"
 #include "closing/core/period_closing.h"
+#include "runs/closing_marks.h"
 #include "invoices/core/received_changes.h"
 #include "invoices/screens/received_invoice_access.h"
 #include "invoices/core/received_invoice_kind.h"
@@ -38,10 +39,8 @@ class ReceivedClosingSourceTest : public TReceivedTest {
     shell::Naming().UcetniObdobi = "03-06";
     closing::test::SetUpExternalClosing(dir.path(), "UI2ORB??.???", D(31, 3, 2006), true);
     InstallReceivedClosingSource();
-    closing::ClosingMarkHooks.MarkReceivedInvoices.Set(MarkReceivedInvoices);
   }
   void TearDown() override {
-    closing::ClosingMarkHooks.MarkReceivedInvoices.Reset();
     closing::test::TearDownExternalClosing();
     TReceivedTest::TearDown();
   }

@@ -36,6 +36,8 @@ ORDER = [
     'records/assets', 'records/smallassets',
     # what the modules compute, in the order in which the data flows
     *[m + '/core' for m in MODULES],
+    # the cross-module runs: above every module's computation, below the screens
+    'runs',
     'ui/kit', 'ui/entry', 'ui/lists', 'ui/tools',
     'shell',
     # the modules' screens (and the folders not split yet), in the order of their subsystems

@@ -250,6 +250,11 @@ TEST_F(IssuedInvoiceBooksTest, AmountsAndDetailsOfAnInvoice) {
   EXPECT_EQ(period, "02-24");
   EXPECT_FALSE(FindTransferInvoiceCurrency("2024009", 2, currency, period));
   EXPECT_EQ(CurrentTradeFiles().Header, nullptr);
+  // Kind 1 looks in the received invoices' book only, kind 2 in the issued
+  // one only.
+  EXPECT_TRUE(FindTransferInvoiceCurrency("2024005", 1, currency, period));
+  EXPECT_FALSE(FindTransferInvoiceCurrency("2024005", 2, currency, period));
+  EXPECT_FALSE(FindTransferInvoiceCurrency("2024002", 1, currency, period));
 }
 
 // The exchange difference kept in an invoice: set by the balance-day
@@ -291,7 +296,7 @@ TEST_F(IssuedInvoiceBooksTest, ClosingMarksTheInvoicesOfThePeriodAndCancellingCl
   w.First = w.Last = common::PeriodNumber("03-24");
   w.Date = Day(31, 3);
   w.Flag = closing::kClosedFlag;
-  closing::ClosingMarkHooks.MarkIssuedInvoices(w);
+  MarkIssuedInvoices(w);
   EXPECT_EQ(w.Changed, 1);
   invoices::MarkReceivedInvoices(w);
   EXPECT_EQ(w.Changed, 2);

@@ -637,6 +637,8 @@ void RunRevenuePostingCommand() {
 void RevenuePostingInit() {
   closing::TransferHooks.TransferIssuedInvoices.Set(TransferIssuedInvoices);
   closing::MonthlyProcessingHooks.IssuedInvoiceCount.Set(IssuedInvoiceHeaderCount);
+  // The currency of a paid invoice: the issued ones here, the received ones
+  // through the invoices' own lookup.
   closing::TransferHooks.FindInvoiceCurrency.Set(FindTransferInvoiceCurrency);
   shell::RegisterModuleEntry("RevenuePostingNewInvoice",
                              [](const shell::TCommandCall&) { RunRevenuePostingCommand(); });
