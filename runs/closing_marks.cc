@@ -12,8 +12,6 @@
 #include "closing/core/monthly_processing.h"
 #include "closing/core/period_closing.h"
 #include "codelists/core/exchange_rates.h"
-#include "common/document_services.h"
-#include "common/period_checks.h"
 #include "common/periods.h"
 #include "common/table_passes.h"
 #include "invoices/core/received_closing_source.h"

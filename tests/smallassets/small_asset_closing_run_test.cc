@@ -39,16 +39,10 @@ class SmallAssetClosingRunTest : public SmallAssetProcessingTest {
     closing::ResetClosingMarkHooks();
     SmallAssetProcessingTest::TearDown();
   }
-  // The period current, its initial state saved from the (empty) card file,
-  // the register's configuration on disk (the closing reads it anew).
+  // The period's initial state saved and the register's configuration on
+  // disk (the closing reads it anew).
   static void StartIn(std::string_view period) {
-    CloseDocumentTables();
-    closing::SetCurrentPeriod(period);
-    SmallAssetConfig().Period = common::PeriodNumber(period);
-    SmallAssetCardFileNameProc.Set(SmallAssetStateFileName);
-    ASSERT_TRUE(OpenSmallAssetCards(true, false, false));
-    CloseSmallAssetCards();
-    ASSERT_TRUE(EnsureSmallAssetInitialState());
+    SaveInitialStateIn(period);
     SaveSmallAssetConfig();
   }
   static bool ClosedIn(std::string_view period) {
