@@ -2,9 +2,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "closing/core/monthly_processing.h"
 #include "closing/core/period_closing.h"
-#include "codelists/core/exchange_rates.h"
 #include "ledger/core/accounting_documents.h"
 #include "ledger/core/link_fields.h"
 #include "platform/file.h"
