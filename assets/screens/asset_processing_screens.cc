@@ -101,9 +101,6 @@ void StoreAssetProcessingHooks() {
       [](uint8_t mode, uint8_t flag, uint8_t third) { return RecalculateAssets(mode != 0, flag != 0, third != 0); });
   AskAssetPeriodHook.Set(
       [](std::string& period, std::string_view title) { return ui::AskPeriodWithCheck(period, title); });
-  closing::PeriodClosingHooks.CloseAssetPeriod.Set(CloseAssetPeriodFromLedger);
-  closing::ClosingMarkHooks.CancelAssetClosingFlag.Set(
-      [](const closing::TClosingMarksWork& w) { CancelAssetClosingFromLedger(w.First); });
 }
 
 }  // namespace orb::assets

@@ -28,7 +28,6 @@ void MarkBankDocuments(closing::TClosingMarksWork& w) {
 }
 
 void InstallBankClosingSources() {
-  closing::ClosingMarkHooks.MarkBankDocuments.Set(MarkBankDocuments);
   closing::TClosingSource& s = closing::ExternalClosingSources.Bank;
   s.ClearedDate = 0;
   s.Open = [] { return OpenBankDocumentFiles(); };

@@ -1,18 +1,8 @@
-// Closing marks of a period and the cancelling of a closing: one operation
-// with a mode. Closing stamps the period's documents with the working date
-// and the flag 255, writes the period's closing protocol "\UZA_<MMRR>.TXT"
-// (its existence blocks entry into the period) and deletes the accounting
-// files of the months that follow. Cancelling clears the marks over a range
-// of periods, clears the balance-day exchange differences, deletes the
-// accounting files of the range's first period and of every month after it,
-// and closes the period before the range again so that its opening state is
-// built anew.
-//
-// The documents of modules other than the accounting documents (received
-// and issued invoices, bank documents, stock movements, the asset
-// registers, the saldokonto and mikrosaldo differences) are marked through
-// hooks their modules fill; each default does nothing and says so in the
-// program log.
+// What the closing marks of a period share with the modules that mark their
+// own documents: the work block of a pass, the marking of an invoice book,
+// the closing protocol "\UZA_<MMRR>.TXT" (its existence blocks entry into
+// the period) and the deletion of a period's accounting files. The run that
+// stamps and cancels the marks is runs/closing_marks.h.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -44,28 +34,8 @@ struct TClosingMarksWork {
 struct TClosingMarkHooks {
   // The range dialog of the cancelling (and of command 173), stored by the
   // screens; without one the range counts as cancelled.
-  THook<bool(std::string_view title, common::TPeriodRange& range)> AskRange;
-  // Every header whose period lies in the work block's range gets its date
-  // and flag; each counts what it rewrote.
-  THook<void(TClosingMarksWork&)> MarkReceivedInvoices;
-  THook<void(TClosingMarksWork&)> MarkIssuedInvoices;
-  // Every header of the current period's bank documents.
-  THook<void(TClosingMarksWork&)> MarkBankDocuments;
-  // The stock movement headers of the range get DATUZA := the date.
-  THook<void(TClosingMarksWork&)> MarkStockMovements;
-  // The stock movement headers' export date: every header gets the date;
-  // a header whose date changes (set: it was 0, clear: it was not) counts.
-  THook<void(TClosingMarksWork&, bool set)> SetStockExportDates;
-  // Cancelling: the asset registers clear their closing flag for the range.
-  THook<void(const TClosingMarksWork&)> CancelAssetClosingFlag;
-  // The small assets answer false when they refused (their following
-  // period is closed); the refusal goes to the program log.
-  THook<bool(const TClosingMarksWork&)> CancelSmallAssetClosingFlag;
-  // Cancelling: the balance-day exchange differences of the current period
-  // are deleted from the mikrosaldo (when kept) and the saldokonto closing
-  // state, the invoice files open around it.
-  THook<void()> ZeroBalanceDayDifferences;
-  TClosingMarkHooks();
+  THook<bool(std::string_view title, common::TPeriodRange& range)> AskRange{
+      [](std::string_view, common::TPeriodRange&) { return false; }};
 };
 extern TClosingMarkHooks ClosingMarkHooks;
 void ResetClosingMarkHooks();
@@ -116,13 +86,5 @@ void DeleteLaterPeriodFiles(const TClosingMarksWork& work);
 
 // "Zrušení příznaku <name> provedeno pro [n] vět." when n > 0.
 void ReportClearedFlags(int32_t counter, std::string_view name);
-
-// Closing mode (cancel false) stamps the current period; cancel mode asks
-// the range. False when the dialog or the question ended it.
-bool UpdateClosingMarks(bool cancel, bool stayInPeriod);
-
-// Commands 173 and 174 (and the stock export with set true).
-void ClearClosingFlag();
-void ClearExportFlag(bool set);
 
 }  // namespace orb::closing

@@ -417,7 +417,7 @@ bool TransferDocument(ledger::TDocumentWorkArea& w, const ledger::TAccountingDoc
       PutLinkDimensions(base, h.KRSTRED.view(), h.KRVYKON.view(), h.KRSTROJ.view(), h.KRPOZEMSTA.view(),
                         h.KRZAKAZKA.view());
       Put(base.OJ2, h.KROJ2.view());
-      WriteExchangeDifference(TransferHooks.DocumentExchangeDifference(h, l), base, l.SUAUS.view(), h.KRSUAUZISK.view(),
+      WriteExchangeDifference(DocumentPaymentDifference(h, l), base, l.SUAUS.view(), h.KRSUAUZISK.view(),
                               h.KRSUAUZTRA.view());
     }
   }
@@ -474,12 +474,6 @@ TTransferHooks::TTransferHooks()
       TransferBankDocuments([] { return SourceNotBuilt("[Bankovní doklady]"_kam); },
                             TStandIn{"TransferHooks.TransferBankDocuments", "bank"}),
       FindInvoiceCurrency([](std::string_view, uint8_t, std::string&, std::string&) { return false; }),
-      DocumentExchangeDifference(
-          [](const ledger::TAccountingDocumentHeader&, const ledger::TAccountingDocumentLine&) {
-            LogNotDone("Kurzový rozdíl účetního dokladu"_kam);
-            return TExchangeDifference{};
-          },
-          TStandIn{"TransferHooks.DocumentExchangeDifference", "closing"}),
       ReverseChargeVatAccounts(
           [](std::string&, std::string&) {
             LogNotDone("Účty DPH pro přenesenou daňovou povinnost"_kam);
@@ -494,7 +488,6 @@ void ResetTransferHooks() {
   TransferHooks.TransferIssuedInvoices.Reset();
   TransferHooks.TransferBankDocuments.Reset();
   TransferHooks.FindInvoiceCurrency.Reset();
-  TransferHooks.DocumentExchangeDifference.Reset();
   TransferHooks.ReverseChargeVatAccounts.Reset();
 }
 

@@ -113,7 +113,8 @@ void WriteReverseChargePairs(const ledger::TLinkRecord& base, double reducedVat,
 void ConvertInvoiceCurrency(std::string& code, std::string_view invoiceNumber, uint8_t invoiceKind);
 
 // The exchange-rate difference of a saved document's payment from its
-// exchange record (the routine stored in DocumentExchangeDifference).
+// exchange record (the first line supplies the values when the lines pay
+// invoices).
 TExchangeDifference DocumentPaymentDifference(const ledger::TAccountingDocumentHeader& h,
                                               const ledger::TAccountingDocumentLine& first);
 
@@ -127,15 +128,12 @@ struct TTransferHooks {
   THook<bool()> TransferReceivedInvoices;
   THook<bool()> TransferIssuedInvoices;  // own progress is the module's business
   THook<bool()> TransferBankDocuments;
-  // The currency and period ("MM-RR") of an invoice of the kind; default:
-  // no invoice found, the code stays.
+  // The currency and period ("MM-RR") of an invoice of the kind (1 the
+  // received invoices, 2 the issued ones), stored by the trade documents'
+  // start-up, which answer both kinds; default: no invoice found, the code
+  // stays.
   THook<bool(std::string_view invoiceNumber, uint8_t kind, std::string& currency, std::string& period)>
       FindInvoiceCurrency;
-  // The exchange-rate difference of an accounting document's payment (the
-  // first line supplies the values when the lines pay invoices). Default:
-  // none, and a program-log line.
-  THook<TExchangeDifference(const ledger::TAccountingDocumentHeader& h, const ledger::TAccountingDocumentLine& first)>
-      DocumentExchangeDifference;
   // The two reverse-charge VAT accounts (reduced and basic rate) valid on
   // the period's first day. Default: none, and a program-log line.
   THook<bool(std::string& reduced, std::string& basic)> ReverseChargeVatAccounts;

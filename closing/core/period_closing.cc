@@ -5,7 +5,6 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "closing/core/closing_marks.h"
 #include "closing/core/monthly_processing.h"
 #include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
@@ -30,14 +29,6 @@ void LogNotDone(std::string_view what) {
 
 shell::TInstallationRecord& Ins() { return shell::InstallationRecord(); }
 const std::string& Current() { return common::PeriodSettings.ucetniObdobi; }
-
-// Deletes every file of a linking-file kind of the current period,
-// whatever its extension.
-void DeleteLinkFileKind(uint8_t kind) {
-  if (!shell::FolderExists(shell::GetPeriodDataFolder())) return;
-  const std::string name = ledger::LinkFilePath(kind);
-  if (!name.empty()) shell::DeleteFilesByMask(name + ".*");
-}
 
 // The level-1 ledger record of the account and its record number.
 bool ReadLevelOne(recfile::TRecordFile* f, std::string_view account, ledger::TLedgerRecord& r, int32_t& number) {
@@ -77,11 +68,7 @@ TPeriodClosingHooks::TPeriodClosingHooks()
             LogNotDone("Počáteční stav saldokonta následujícího období"_kam);
             return true;
           },
-          TStandIn{"PeriodClosingHooks.CreateNextSaldoInitialState", "receivables"}),
-      CloseAssetPeriod([] { LogNotDone("Uzávěrka období majetku"_kam); },
-                       TStandIn{"PeriodClosingHooks.CloseAssetPeriod", "assets"}),
-      CloseSmallAssetPeriod([] { LogNotDone("Uzávěrka období drobného majetku"_kam); },
-                            TStandIn{"PeriodClosingHooks.CloseSmallAssetPeriod", "smallassets"}) {}
+          TStandIn{"PeriodClosingHooks.CreateNextSaldoInitialState", "receivables"}) {}
 
 TPeriodClosingHooks PeriodClosingHooks;
 void ResetPeriodClosingHooks() { PeriodClosingHooks = TPeriodClosingHooks(); }
@@ -91,47 +78,6 @@ void SetCurrentPeriod(std::string_view period) {
   common::PeriodSettings.ucetniObdobi = p;
   shell::Naming().UcetniObdobi = p;
   Ins().UcetniObdobi = p;
-}
-
-std::string ClosePeriodQuestion() {
-  const std::string p = Current();
-  std::string t = BoxedLineHook(std::string("Uzavření účetního období "_kam) + common::PeriodWithCentury(p));
-  const int m = common::PeriodMonth(p);
-  if (m >= 12 && m <= 14) return t + std::string("Pokračovat v uzávěrce ?"_kam);
-  const std::string next = common::NextPeriodToMonth14(p);
-  const std::string after = common::NextPeriodToMonth14(next);
-  t += std::string("~Program provede vytvoření počátečního stavu účetních souborů pro období [\x03"_kam) +
-       common::PeriodWithCentury(next) + "\x03].~~";
-  t += std::string("Účetní soubory pro období [\x03"_kam) + common::PeriodWithCentury(after) +
-       std::string("\x03] a následující budou zrušeny (HK,SALDO,SPOJ).~~"_kam);
-  return t;
-}
-
-bool ClosePeriod() {
-  if (!WarningQuestionHook(ClosePeriodQuestion())) return false;
-  if (!ClosePeriodStep(false)) return false;
-  ReportHook(BoxedLineHook("Hotovo") + std::string(" Bylo provedeno převedení dat na období [\x01"_kam) +
-             common::PeriodWithCentury(Current()) + "\x01]");
-  return true;
-}
-
-bool ClosePeriodStep(bool stay) {
-  const std::string closed = Current();
-  if (!common::IsPeriod13() && Ins().InsHlavKniha && !ledger::CarryLedgerToNextPeriod()) return false;
-  if (common::IsPeriod14()) BuildResultStatementsByLevel();
-  if (Ins().InsSaldo) PeriodClosingHooks.CreateNextSaldoInitialState();
-  if (Ins().InsOznacVetyUcetUza) UpdateClosingMarks(false, stay);
-  if (Ins().VystupniSoubor == 5) Ins().PoslUzaObdobi = closed;
-  PeriodClosingHooks.CloseAssetPeriod();
-  PeriodClosingHooks.CloseSmallAssetPeriod();
-  SetCurrentPeriod(common::NextPeriodWithClosing(closed));
-  if (common::IsPeriod13()) {
-    DeleteLinkFileKind(ledger::lfClosingResult);
-  } else if (common::IsPeriod14()) {
-    DeleteLinkFileKind(ledger::lfClosingBalance);
-    DeleteLinkFileKind(ledger::lfPeriod);
-  }
-  return true;
 }
 
 void BuildResultStatementsByLevel() {

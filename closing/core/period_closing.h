@@ -1,13 +1,9 @@
-// Closing a period: the general ledger and the saldokonto of the current
-// period become the opening state of the next one, the closing marks are
-// stamped, the asset registers close their period and the current period
-// moves on (after 12 come the closing periods 13 and 14). Closing period 14
-// also fills the opening result statements of the new fiscal year from its
-// opening-state linking file, applying the conversion-bridge records to the
-// ledger on the way.
-//
-// The saldokonto and the asset registers belong to other modules; their
-// steps are hooks whose defaults do nothing and say so in the program log.
+// The ledger side of closing a period (the run itself is
+// runs/period_closing.h): the current period, the opening result statements
+// of the new fiscal year filled from its opening-state linking file (the
+// conversion-bridge records applied to the ledger on the way), the month
+// turnovers carried into the opening state, and the write section and record
+// walk of the closing passes.
 #pragma once
 #include <string>
 #include <string_view>
@@ -22,12 +18,9 @@
 namespace orb::closing {
 
 struct TPeriodClosingHooks {
-  // Copies the saldokonto as the next period's opening state; false when
-  // that failed.
+  // Copies the saldokonto as the next period's opening state (for the
+  // closing of the external accounting); false when that failed.
   THook<bool()> CreateNextSaldoInitialState;
-  // The fixed-asset and small-asset registers close the current period.
-  THook<void()> CloseAssetPeriod;
-  THook<void()> CloseSmallAssetPeriod;
   TPeriodClosingHooks();
 };
 extern TPeriodClosingHooks PeriodClosingHooks;
@@ -36,14 +29,6 @@ void ResetPeriodClosingHooks();
 // Makes the period current for the station, the file names and the
 // installation record (so that it is kept at the end of the session).
 void SetCurrentPeriod(std::string_view period);
-
-// The question of command 390 for the current period (mark-up included).
-std::string ClosePeriodQuestion();
-// Command 390: the question, the closing, the report.
-bool ClosePeriod();
-// The closing itself, without questions; stay is handed on to the closing
-// marks. False when the ledger could not be carried: nothing else changed.
-bool ClosePeriodStep(bool stay);
 
 // Fills the opening result statements of the next fiscal year from its
 // first period's opening-state linking file.

@@ -67,7 +67,6 @@ void InitClosingModule() {
     CancelExternalClosing(c.args == "2" ? ecmCancelExtraordinary : ecmCancelMonthly);
   });
   shell::RegisterModuleEntry("ImportDaxoLedgerFiles", [](const shell::TCommandCall&) { ImportDaxoLedgerFiles(); });
-  TransferHooks.DocumentExchangeDifference.Set(DocumentPaymentDifference);
   MonthlyProcessingHooks.ShowProtocol.Set([](const std::string& protocol) { print::ViewReport(protocol); });
   MonthlyProcessingHooks.Signal.Set([] { ui::PlayEndTune(); });
   MonthlyProcessingHooks.FlushKeyboard.Set(platform::FlushKeyboard);

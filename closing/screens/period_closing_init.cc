@@ -6,6 +6,8 @@
 #include "closing/screens/processing_overview.h"
 #include "records/shell/install_record.h"
 #include "ledger/screens/period_table_choice.h"
+#include "runs/closing_marks.h"
+#include "runs/period_closing.h"
 #include "shell/main/dispatcher.h"
 #include "common/period_checks.h"
 #include "ui/entry/period_checks.h"

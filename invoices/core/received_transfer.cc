@@ -226,12 +226,6 @@ void CloseReceivedInvoicesForTransfer() {
 
 void InstallReceivedTransfer() {
   closing::TransferHooks.TransferReceivedInvoices.Set(TransferReceivedInvoices);
-  // Kind 1 is a received invoice; the issued ones (kind 2) are the trade
-  // documents'.
-  closing::TransferHooks.FindInvoiceCurrency.Set(
-      [](std::string_view number, uint8_t kind, std::string& currency, std::string& period) {
-        return kind == 1 && FindReceivedInvoiceCurrency(number, currency, period);
-      });
   closing::TransferHooks.ReverseChargeVatAccounts.Set(PeriodReverseChargeAccounts);
 }
 

@@ -75,9 +75,7 @@ void InstallTaxRecordInvoiceSources() {
 void InitInvoicesModule() {
   InstallTaxRecordInvoiceSources();
   InstallReceivedClosingSource();
-  // The received invoices as the period closing marks them and the DAXO
-  // import names their open items.
-  closing::ClosingMarkHooks.MarkReceivedInvoices.Set(MarkReceivedInvoices);
+  // The DAXO import names the received invoices' open items.
   closing::DaxoImportHooks.ReceivedInvoiceText.Set(ReceivedInvoiceText);
   InstallReceivedTransfer();
   InitReceivedSuppliesUnit();

@@ -6,12 +6,17 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "closing/core/closing_marks.h"
 #include "closing/core/monthly_processing.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/currencies.h"
 #include "codelists/core/exchange_rates.h"
 #include "print/core/report_output.h"
+#include "invoices/core/received_invoice.h"
+#include "ledger/core/micro_saldo.h"
 #include "receivables/core/invoice_books.h"
+#include "receivables/core/micro_saldo_fill.h"
+#include "receivables/core/micro_saldo_update.h"
 #include "receivables/core/saldo_checks.h"
 #include "receivables/core/saldo_files.h"
 #include "recfile/engine_status.h"
@@ -19,6 +24,7 @@
 #include "recfile/record_ops.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
+#include "records/shell/file_names.h"
 #include "records/shell/folders.h"
 #include "common/amounts.h"
 #include "common/currency.h"
@@ -464,6 +470,32 @@ void ClearBalanceDayDifferences(bool stopped) {
   ZeroSaldoExchangeDifferences(file, common::PeriodSettings.ucetniObdobi, stopped);
   if (section && file->WriteNesting > 0) recfile::EndRecordFileWrite(file);
   CloseSaldoFileIn(file, false);
+}
+
+// Cancelling a closing: the current period's balance-day differences leave
+// the mikrosaldo (while it is kept) and the saldokonto opening state, so
+// that the next closing and processing add them only once. The received
+// and issued invoices are open around it, for the balances refreshed on the
+// way.
+void ZeroBalanceDayDifferencesOfPeriod() {
+  bool& stopped = closing::MonthlyRun().ProcessingInterrupted;
+  const bool invoicesOpened =
+      !invoices::AreReceivedInvoiceFilesOpen() && closing::DocumentFileExists(invoices::kReceivedInvoiceHeaderFileCode);
+  if (invoicesOpened)
+    invoices::OpenReceivedInvoiceFiles(shell::GetFileName(invoices::kReceivedInvoiceHeaderFileCode),
+                                       shell::GetFileName(invoices::kReceivedInvoiceLineFileCode));
+  constexpr uint8_t kIssuedInvoiceHeaderFileCode = 69;
+  const bool issuedOpened = IssuedInvoiceBooks().Header() == nullptr &&
+                            closing::DocumentFileExists(kIssuedInvoiceHeaderFileCode) && IssuedInvoiceBooks().Open();
+  if (shell::InstallationRecord().InsMSaldo) {
+    const bool opened = !ledger::IsMicroSaldoOpen();
+    if (opened) ledger::OpenMicroSaldoFile();
+    ZeroMicroSaldoExchangeDifferences(common::PeriodSettings.ucetniObdobi, stopped);
+    if (opened) ledger::CloseMicroSaldoFile();
+  }
+  ClearBalanceDayDifferences(stopped);
+  if (issuedOpened) IssuedInvoiceBooks().Close();
+  if (invoicesOpened) invoices::CloseReceivedInvoiceFiles();
 }
 
 }  // namespace orb::receivables

@@ -104,4 +104,9 @@ void ClearBalanceDayDifferences(bool stopped);
 // The foreign-currency check of the period saldokonto.
 void CheckSaldoForeignCurrency();
 
+// Cancelling a closing: the current period's balance-day differences leave
+// the mikrosaldo (while it is kept) and the saldokonto opening state
+// (!SALDO_K), the received and issued invoices open around it.
+void ZeroBalanceDayDifferencesOfPeriod();
+
 }  // namespace orb::receivables

@@ -83,32 +83,6 @@ closing::TBalanceDayParams ParamsOf(const TExchangePostingParams& p) {
 
 }  // namespace
 
-// Cancelling a closing: the current period's balance-day differences leave
-// the mikrosaldo (while it is kept) and the saldokonto opening state, so
-// that the next closing and processing add them only once. The received
-// and issued invoices are open around it, for the balances refreshed on the
-// way.
-void ZeroBalanceDayDifferencesOfPeriod() {
-  bool& stopped = closing::MonthlyRun().ProcessingInterrupted;
-  const bool invoicesOpened =
-      !invoices::AreReceivedInvoiceFilesOpen() && closing::DocumentFileExists(invoices::kReceivedInvoiceHeaderFileCode);
-  if (invoicesOpened)
-    invoices::OpenReceivedInvoiceFiles(shell::GetFileName(invoices::kReceivedInvoiceHeaderFileCode),
-                                       shell::GetFileName(invoices::kReceivedInvoiceLineFileCode));
-  constexpr uint8_t kIssuedInvoiceHeaderFileCode = 69;
-  const bool issuedOpened = IssuedInvoiceBooks().Header() == nullptr &&
-                            closing::DocumentFileExists(kIssuedInvoiceHeaderFileCode) && IssuedInvoiceBooks().Open();
-  if (shell::InstallationRecord().InsMSaldo) {
-    const bool opened = !ledger::IsMicroSaldoOpen();
-    if (opened) ledger::OpenMicroSaldoFile();
-    ZeroMicroSaldoExchangeDifferences(common::PeriodSettings.ucetniObdobi, stopped);
-    if (opened) ledger::CloseMicroSaldoFile();
-  }
-  ClearBalanceDayDifferences(stopped);
-  if (issuedOpened) IssuedInvoiceBooks().Close();
-  if (invoicesOpened) invoices::CloseReceivedInvoiceFiles();
-}
-
 void InitSaldoChecksUnit() {
   // The ledger's saldokonto files of a given name.
   ledger::OpenSaldoFileIn.Set(&receivables::OpenSaldoFileIn);
@@ -122,12 +96,10 @@ void InitSaldoChecksUnit() {
   InstallInvoiceBookHooks();
   ApplySaldoCorrectionsFileHook.Set(ApplySaldoCorrectionsFile);
   PeriodCheckOfBooksHook.Set(PeriodCheckOfBooks);
-  // The closing: the next period's saldokonto and its opening state, the
-  // carry into period 14 through the conversion bridge, and the balance-day
-  // differences taken out again when a closing is cancelled.
+  // The closing: the next period's saldokonto and its opening state, and the
+  // carry into period 14 through the conversion bridge.
   closing::PeriodClosingHooks.CreateNextSaldoInitialState.Set(CreateNextSaldoInitialState);
   closing::CarrySaldoThroughBridgeHook.Set(CarrySaldoThroughBridge);
-  closing::ClosingMarkHooks.ZeroBalanceDayDifferences.Set(ZeroBalanceDayDifferencesOfPeriod);
   // The linking records of the balance-day differences and of the
   // corrections made outside accounting.
   PostBalanceDayExchangeDifferences.Set([](const TSaldoRecord& r, const TExchangePostingParams& p) {

@@ -566,4 +566,15 @@ std::string SmallAssetPeriodAfterLastClosed(const std::vector<std::string>& peri
   return last.empty() ? std::string() : common::NextPeriod(last, 12);
 }
 
+void CloseSmallAssetPeriodOfLedger() {
+  LoadSmallAssetConfig();
+  CloseSmallAssetPeriod(true);
+}
+
+bool CancelSmallAssetClosingOfLedger() {
+  LoadSmallAssetConfig();
+  TSmallAssetClosingCount count;
+  return CancelSmallAssetClosingFlag(1, true, count) != scNextPeriodClosed;
+}
+
 }  // namespace orb::smallassets

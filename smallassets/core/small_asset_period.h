@@ -66,6 +66,14 @@ void CreateSmallAssetInitialState();
 // cancels the period's closing. The count is filled in either mode.
 TSmallAssetCancelResult CancelSmallAssetClosingFlag(uint8_t mode, bool silent, TSmallAssetClosingCount& count);
 
+// The steps of the accounting's period closing and of its cancelling, with
+// the register's configuration read first. A unit without the period's
+// initial state of small assets is left alone by the closing (no file of the
+// register is made). The cancelling answers false when it was refused (the
+// following period of the small assets is closed).
+void CloseSmallAssetPeriodOfLedger();
+bool CancelSmallAssetClosingOfLedger();
+
 // The converted account of a posting rule and its protocol line; the
 // account unchanged and an empty line when no pair of the bridge matches.
 struct TConvertedRuleAccount {

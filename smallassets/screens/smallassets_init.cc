@@ -44,17 +44,6 @@ void InitSmallAssets() {
   // steps the monthly processing, the period closing and its cancelling run.
   InstallSmallAssetPeriodScreens();
   RecalculateSmallAssetsHook.Set([](bool silent, bool post) { return RecalculateSmallAssets(silent, post, false); });
-  // A unit without the period's initial state of small assets is left
-  // alone by the silent closing (no file of the register is made).
-  closing::PeriodClosingHooks.CloseSmallAssetPeriod.Set([] {
-    LoadSmallAssetConfig();
-    CloseSmallAssetPeriod(true);
-  });
-  closing::ClosingMarkHooks.CancelSmallAssetClosingFlag.Set([](const closing::TClosingMarksWork&) {
-    LoadSmallAssetConfig();
-    TSmallAssetClosingCount count;
-    return CancelSmallAssetClosingFlag(1, true, count) != scNextPeriodClosed;
-  });
   InstallSmallAssetMovementConversion();
   // The note of a card of the oldest layout goes into the notes when the
   // cards are converted in the small-asset period, with the notes open.

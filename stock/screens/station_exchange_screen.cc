@@ -15,7 +15,7 @@
 #include "codelists/core/warehouses.h"
 #include "common/dates.h"
 #include "common/number_text.h"
-#include "closing/core/closing_marks.h"
+#include "runs/closing_marks.h"
 #include "exchange/core/archive_members.h"
 #include "exchange/core/disk_copies.h"
 #include "exchange/core/file_utils.h"

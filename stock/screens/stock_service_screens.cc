@@ -1,7 +1,7 @@
 #include "stock/screens/stock_service_screens.h"
 
 #include "base/kamenicky.h"
-#include "closing/core/closing_marks.h"
+#include "runs/closing_marks.h"
 #include "common/number_text.h"
 #include "partners/core/price_list.h"
 #include "records/shell/install_record.h"
@@ -122,8 +122,6 @@ void StoreStockServiceRoutines() {
   StockRebuildHooks().RenumberDialog.Set(RenumberDialog);
   StockYearHooks().VatRateDialog.Set(StockVatRateChangeDialog);
   partners::AskVatRateChange.Set(AskStockVatRateChange);
-  closing::ClosingMarkHooks.MarkStockMovements.Set(MarkStockMovementHeaders);
-  closing::ClosingMarkHooks.SetStockExportDates.Set(SetStockMovementExportDates);
   shell::RegisterModuleEntry("CheckStockFiles", [](const shell::TCommandCall&) { CheckStockFiles(); });
   shell::RegisterModuleEntry("RepairStockFiles", [](const shell::TCommandCall& c) { RepairStockFiles(c.args == "1"); });
   shell::RegisterModuleEntry("OpeningBalanceNextYear", [](const shell::TCommandCall&) { OpeningBalanceNextYear(); });

@@ -214,18 +214,13 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
          {"TestOpenFileCount", "EditTextFile", "BrowseStations", "BrowsePhraseBook", "SelectAccountingUnit",
           "ChooseNumberSeries", "AskTimeData", "ShowProcessingOverview", "PrintLinkAccountCards", "AnalyseSales"})
       real(entry, shell::ModuleEntryRegistered(entry));
-    // The period closing: the saldokonto's next opening state, the carry
-    // through the conversion bridge, the closing marks of the received and
-    // issued invoices and bank statements, the DAXO import's invoice texts,
-    // the balance-day differences cancelled.
+    // The closing of the external accounting: the saldokonto's next opening
+    // state; the period closing: the carry through the conversion bridge; the
+    // DAXO import's invoice texts.
     real("closing::PeriodClosingHooks.CreateNextSaldoInitialState",
          PointsAt(closing::PeriodClosingHooks.CreateNextSaldoInitialState, &receivables::CreateNextSaldoInitialState));
     real("closing::CarrySaldoThroughBridgeHook",
          PointsAt(closing::CarrySaldoThroughBridgeHook, &receivables::CarrySaldoThroughBridge));
-    real("closing::ClosingMarkHooks.MarkReceivedInvoices",
-         PointsAt(closing::ClosingMarkHooks.MarkReceivedInvoices, &invoices::MarkReceivedInvoices));
-    real("closing::ClosingMarkHooks.MarkIssuedInvoices",
-         PointsAt(closing::ClosingMarkHooks.MarkIssuedInvoices, &trade::MarkIssuedInvoices));
     real("closing::DaxoImportHooks.IssuedInvoiceText",
          PointsAt(closing::DaxoImportHooks.IssuedInvoiceText, &trade::IssuedInvoiceDaxoText));
     real("closing::DaxoImportHooks.ReceivedInvoiceText",
@@ -234,11 +229,6 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
     real("partners::IssuedInvoicesIcoHook", PointsAt(partners::IssuedInvoicesIcoHook, &trade::WriteIssuedInvoicesIco));
     real("partners::PartnerAnalysisSourceHook",
          PointsAt(partners::PartnerAnalysisSourceHook, &trade::TradeAnalysisSource));
-    real("closing::ClosingMarkHooks.MarkBankDocuments",
-         PointsAt(closing::ClosingMarkHooks.MarkBankDocuments, &bank::MarkBankDocuments));
-    real(
-        "closing::ClosingMarkHooks.ZeroBalanceDayDifferences",
-        PointsAt(closing::ClosingMarkHooks.ZeroBalanceDayDifferences, &receivables::ZeroBalanceDayDifferencesOfPeriod));
     // Desk functions, printing, the serial ports.
     real("shell::OpenDeskTextFileHook", !AtDefault(shell::OpenDeskTextFileHook));
     real("ui::CalendarFileNameHook", PointsAt(ui::CalendarFileNameHook, &shell::GetCalendarFileName));
@@ -271,8 +261,6 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
       real("TransferHooks.TransferIssuedInvoices", PointsAt(t.TransferIssuedInvoices, &trade::TransferIssuedInvoices));
       real("TransferHooks.TransferBankDocuments", PointsAt(t.TransferBankDocuments, &bank::TransferBankDocuments));
       real("TransferHooks.FindInvoiceCurrency", PointsAt(t.FindInvoiceCurrency, &trade::FindTransferInvoiceCurrency));
-      real("TransferHooks.DocumentExchangeDifference",
-           PointsAt(t.DocumentExchangeDifference, &closing::DocumentPaymentDifference));
       real("TransferHooks.ReverseChargeVatAccounts",
            PointsAt(t.ReverseChargeVatAccounts, &invoices::PeriodReverseChargeAccounts));
       // The VAT closing of a period and the VAT settings dialog of the received supplies.

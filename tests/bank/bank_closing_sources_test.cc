@@ -12,6 +12,7 @@
 #include "closing/core/closing_marks.h"
 #include "closing/core/data_merge.h"
 #include "closing/core/period_closing.h"
+#include "runs/closing_marks.h"
 #include "closing/core/external_accounting.h"
 #include "closing/external_closing_setup.h"
 #include "closing/core/link_export_paths.h"
@@ -123,6 +124,56 @@ TEST_F(BankClosingSourcesTest, TheClosingLocksThePeriodsStatementsUntilItIsCance
   EXPECT_EQ(open.DATUZA.Get(), 0);
   EXPECT_TRUE(CheckBankDocumentDeletion(reinterpret_cast<const uint8_t*>(&open)));
   EXPECT_EQ(warnings.size(), 1u);
+}
+
+// Cancelling the closing of a range clears the statements of each period in
+// it (each period has its own files); the closing of the period before,
+// which follows, marks its own with the working date; a statement after the
+// range keeps its marks.
+TEST_F(BankClosingSourcesTest, CancellingARangeClearsEachPeriodsStatementsAndTheClosingBeforeMarksItsOwn) {
+  std::vector<std::string> warnings, reports;
+  closing::test::SetUpClosingMarks("06-24", warnings);
+  shell::InstallationRecord().UctovatBanka = 1;
+  closing::ClosingMarkHooks.AskRange.Set([](std::string_view, common::TPeriodRange& r) {
+    r.first = "03-24";
+    r.last = "05-24";
+    return true;
+  });
+  ReportHook.Set([&reports](std::string_view t) { reports.push_back(PlainMessageText(t)); });
+  const int32_t earlier = common::DMYToDate(31, 1, 2024);
+  const std::vector<std::string> periods = {"02-24", "03-24", "04-24", "05-24", "06-24"};
+  for (const std::string& p : periods) {
+    shell::TPeriodScope scope(p);
+    ASSERT_TRUE(OpenBankDocumentFiles()) << p;
+    TBankDocumentHeader h{};
+    h.DOKLAD = "4";
+    h.OBDOBI = p;
+    h.DATZUST = common::DMYToDate(7, 3, 2024);
+    h.SUAU = "221000";
+    h.CISUZA = closing::kClosedFlag;
+    h.DATUZA = earlier;
+    NormalizeBankDocumentHeader(h);
+    AddTo(GetBankContext().HeaderFile, h);
+    CloseBankDocumentFiles();
+  }
+
+  ASSERT_TRUE(closing::UpdateClosingMarks(true, false));
+  std::vector<std::pair<int, int32_t>> marks;
+  for (const std::string& p : periods) {
+    shell::TPeriodScope scope(p);
+    EXPECT_TRUE(OpenBankDocumentFiles()) << p;
+    TBankDocumentHeader h{};
+    h.DOKLAD = common::RightAlignNumber("4", 6);
+    EXPECT_TRUE(recfile::ReadRecordByMainKey(GetBankContext().HeaderFile, reinterpret_cast<uint8_t*>(&h))) << p;
+    CloseBankDocumentFiles();
+    marks.emplace_back(int(h.CISUZA), int32_t(h.DATUZA.Get()));
+  }
+  const int32_t closed = common::DMYToDate(31, 3, 2024);  // the working date
+  EXPECT_EQ(marks, (std::vector<std::pair<int, int32_t>>{{255, closed}, {0, 0}, {0, 0}, {0, 0}, {255, earlier}}));
+  EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "03-24");
+  ASSERT_FALSE(reports.empty());
+  EXPECT_NE(reports.back().find("Zrušení příznaku uzávěrky provedeno pro [3] vět."), std::string::npos)
+      << reports.back();
 }
 
 }  // namespace

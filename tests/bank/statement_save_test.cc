@@ -298,7 +298,6 @@ TEST_F(StatementSaveTest, ThePeriodClosingLocksTheStatementUntilItIsCancelled) {
   ASSERT_TRUE(SaveStatement());
   closing::test::SetUpClosingMarks("03-24", warnings);
   shell::InstallationRecord().UctovatBanka = 1;
-  closing::ClosingMarkHooks.MarkBankDocuments.Set(MarkBankDocuments);
   // The closing runs from the menu, with no statement open.
   auto closing = [&](bool cancel) {
     CloseBankDocumentFiles();

@@ -17,6 +17,8 @@
 #include "closing/core/monthly_processing.h"
 #include "closing/core/period_closing.h"
 #include "closing/core/year_end.h"
+#include "runs/closing_marks.h"
+#include "runs/period_closing.h"
 #include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/core/ledger_posting.h"

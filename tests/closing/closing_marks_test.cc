@@ -2,9 +2,8 @@
 // the menu (close 03 -> entry into 03 refused, or asked without the
 // protection -> cancel the closing of 03), the closing protocol's bytes, and
 // the files a cancelled range deletes, checked against a listing of the
-// working folder before and after. The documents of the modules not built
-// (invoices, bank) are marked through fakes that record what they were
-// asked.
+// working folder before and after. The documents of the other modules are
+// marked by their own passes, which their suites test on real files.
 #include "closing_fixture.h"
 #include "ledger/core/accounting_documents.h"
 
@@ -145,19 +144,10 @@ TEST_F(ClosingMarksTest, CloseEntryRefusedOrAskedThenCancelTheClosing) {
 }
 
 TEST_F(ClosingMarksTest, CancellingARangeDeletesExactlyItsFilesAndThoseOfLaterMonths) {
+  // The bank and both invoice books are kept but have no files here: their
+  // passes find nothing and make nothing (their own suites mark real ones).
   shell::TInstallationRecord& ins = shell::InstallationRecord();
   ins.UctovatBanka = ins.UctovatDofa = ins.UctovatOdFa = 1;
-  std::vector<std::string> bankPeriods;
-  std::vector<TClosingMarksWork> invoiceWork;
-  ClosingMarkHooks.MarkBankDocuments.Set([&](TClosingMarksWork& w) {
-    bankPeriods.push_back(common::PeriodSettings.ucetniObdobi);
-    ++w.Changed;
-  });
-  ClosingMarkHooks.MarkReceivedInvoices.Set([&](TClosingMarksWork& w) {
-    invoiceWork.push_back(w);
-    w.Changed += 2;
-  });
-  ClosingMarkHooks.MarkIssuedInvoices.Set([&](TClosingMarksWork& w) { invoiceWork.push_back(w); });
   // Each ledger holds one account; 02's is carried into 03 again when 02
   // is closed anew.
   for (const char* p : {"02-24", "03-24", "04-24", "05-24", "06-24"}) {
@@ -187,27 +177,21 @@ TEST_F(ClosingMarksTest, CancellingARangeDeletesExactlyItsFilesAndThoseOfLaterMo
     expected.insert(Relative(shell::GetNumberedProtocolName(100)));
   }
   EXPECT_EQ(deleted, expected);
-  // Nothing new but the ledger of 03 carried from 02 (and its protocol).
-  for (const std::string& f : Listing()) EXPECT_TRUE(before.count(f) != 0) << f;
+  // Nothing new but the ledger of 03 carried from 02 (and its protocol), and
+  // the small assets' configuration that their closing step of 02 reads
+  // (made with its defaults when missing).
+  std::set<std::string> made;
+  for (const std::string& f : Listing())
+    if (before.count(f) == 0) made.insert(f);
+  EXPECT_EQ(made, (std::set<std::string>{"DKP", "DKP/DKP.INS"}));
   const auto march = LedgerOf("03-24");
   ASSERT_EQ(march.count("211000"), 1u);
   EXPECT_EQ(march.at("211000").PS_MADATI.ToDouble(), 250);
 
-  // The documents of the range visited from the last period down, the
-  // invoices once over the whole range; then 02 closed again marks its own.
-  EXPECT_THAT(bankPeriods, ElementsAre("05-24", "04-24", "03-24", "02-24"));
-  ASSERT_EQ(invoiceWork.size(), 4u);
-  for (size_t i = 0; i < 4; ++i) {
-    const TClosingMarksWork& w = invoiceWork[i];
-    const char* p = i < 2 ? "03-24" : "02-24";
-    EXPECT_EQ(w.First, common::PeriodNumber(p));
-    EXPECT_EQ(w.Last, common::PeriodNumber(i < 2 ? "05-24" : "02-24"));
-    EXPECT_EQ(w.Date, i < 2 ? 0 : common::WorkingDate());
-    EXPECT_EQ(w.Flag, i < 2 ? 0 : 255);
-  }
+  // The documents of the range cleared; then 02 closed again marks its own.
   for (const char* p : {"03-24", "04-24", "05-24"}) EXPECT_THAT(Marks(p), ElementsAre(std::pair{0, 0})) << p;
   EXPECT_THAT(Marks("02-24"), ElementsAre(std::pair{int32_t(common::WorkingDate()), 255}));
-  EXPECT_THAT(reports.back(), HasSubstr("provedeno pro [8] vět."));
+  EXPECT_THAT(reports.back(), HasSubstr("provedeno pro [3] vět."));
   EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "03-24");
 }
 
@@ -261,34 +245,6 @@ TEST_F(ClosingMarksTest, EscapeOrNoEndsTheCancellingWithoutChanges) {
   EXPECT_EQ(Listing(), before);
   EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "03-24");
   EXPECT_THAT(Marks("03-24"), ElementsAre(std::pair{0, 0}));
-}
-
-// The small assets refuse a cancelling whose following period they keep
-// closed: the cancelling goes on for the books and the log names it.
-TEST_F(ClosingMarksTest, ARefusedSmallAssetCancellingIsLogged) {
-  AddDocumentIn("03-24", 1);
-  MakePeriodFiles("03-24", true);
-  shell::InstallationRecord().UctovatDKP = 1;
-  std::vector<std::string> log;
-  ProgramLogHook.Set([&](std::string_view line) { log.push_back(KamenickyToUtf8(line)); });
-  for (bool refused : {false, true}) {
-    SCOPED_TRACE(refused);
-    log.clear();
-    int asked = 0;
-    ClosingMarkHooks.CancelSmallAssetClosingFlag.Set([&](const TClosingMarksWork&) {
-      ++asked;
-      return !refused;
-    });
-    range = {0, "03-24", "03-24"};
-    ScriptAnswers({true});
-    EXPECT_TRUE(UpdateClosingMarks(true, false));
-    EXPECT_EQ(asked, 1);
-    EXPECT_EQ(std::count(log.begin(), log.end(),
-                         "Zrušení uzávěrky drobného majetku neprovedeno: následující období drobného majetku je "
-                         "uzavřeno"),
-              refused ? 1 : 0);
-    EXPECT_THAT(Marks("03-24"), ElementsAre(std::pair{0, 0}));
-  }
 }
 
 }  // namespace

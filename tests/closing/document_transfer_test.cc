@@ -210,17 +210,28 @@ TEST_F(DocumentTransferTest, ExchangeDifferencePairsOfTheFourPaymentCases) {
       {psCredit, dkGain, {{"KA+", "311000", "395100", "", 0, -10, gain}, {"KA+", "395100", "663000", "", 10, 0, move}}},
       {psCredit, dkLoss, {{"KA+", "311000", "563000", "", 0, 10, loss}}},
   };
-  TransferHooks.DocumentExchangeDifference.Set([&](const TAccountingDocumentHeader& h, const TAccountingDocumentLine&) {
-    const TDifferenceCase& c = cases[size_t(std::stoi(common::TrimText(h.DOKLAD.view())) - 401)];
-    return TExchangeDifference{c.kind, c.side, 10};
+  // Each document pays on its case's side, in a currency at the invoice's
+  // rate 25 and the payment's 26; its foreign amount (1 to 4) names its
+  // case to the computation, which answers the case's kind of 10.
+  ledger::ComputeExchangeDifferenceCore.Set([&](ledger::TExchangeDifferenceRecord& r) {
+    const TDifferenceCase& c = cases[size_t(std::lround(double(r.Amount3))) - 1];
+    EXPECT_EQ(r.Side, c.side == psCredit ? 1 : 0);
+    r.DifferenceKind = c.kind == dkGain ? 1 : 2;
+    r.Difference = 10;
   });
   for (size_t i = 0; i < cases.size(); ++i) {
-    TAccountingDocumentHeader h = Doc(int(i + 1), std::to_string(401 + i), "221000", 100, 0);
+    const bool credit = cases[i].side == psCredit;
+    TAccountingDocumentHeader h =
+        Doc(int(i + 1), std::to_string(401 + i), "221000", credit ? 0 : 100, credit ? 100 : 0);
     h.KRSUAUZISK = "663000";
     h.KRSUAUZTRA = "563000";
+    h.KURZMENY1 = 25.0;
+    h.KURZMENY2 = 26.0;
+    (credit ? h.MENADAL : h.MENAMD) = double(i + 1);
     Store(h, {DocLine(h, 1, "311000", 100)});
   }
   EXPECT_TRUE(TransferAccountingDocuments());
+  ledger::ComputeExchangeDifferenceCore.Reset();
   const std::vector<TLinkRecord> got = LinkRecords();
   size_t at = 0;
   for (size_t k = 0; k < cases.size(); ++k) {

@@ -14,6 +14,7 @@
 #include "closing/core/link_export_paths.h"
 #include "print/core/report_output.h"
 #include "closing/core/period_closing.h"
+#include "runs/closing_marks.h"
 #include "print/core/viewer.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"

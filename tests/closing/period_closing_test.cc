@@ -1,5 +1,7 @@
 // The period closing step: a ledger that cannot be carried stops it before
-// anything moves; the closing files each move into 13 and 14 deletes; the
+// anything moves (the saldokonto's and the asset registers' steps of the
+// closing are tested in their own suites); the closing files each move into
+// 13 and 14 deletes; the
 // closing of 14 fills the new year's opening statements from its
 // opening-state file, the bridge records renaming or merging ledger
 // accounts on the way.
@@ -9,21 +11,9 @@ namespace orb::closing::test {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 class PeriodClosingTest : public TClosingTest {
  protected:
-  void SetUp() override {
-    TClosingTest::SetUp();
-    PeriodClosingHooks.CreateNextSaldoInitialState.Set([this] {
-      steps.push_back("saldo " + common::PeriodSettings.ucetniObdobi);
-      return true;
-    });
-    PeriodClosingHooks.CloseAssetPeriod.Set(
-        [this] { steps.push_back("assets " + common::PeriodSettings.ucetniObdobi); });
-    PeriodClosingHooks.CloseSmallAssetPeriod.Set(
-        [this] { steps.push_back("small " + common::PeriodSettings.ucetniObdobi); });
-  }
   // A file of the period folder with a few bytes.
   static void Touch(std::string_view period, const std::string& name) {
     shell::TPeriodScope scope(period);
@@ -34,7 +24,6 @@ class PeriodClosingTest : public TClosingTest {
     shell::TPeriodScope scope(period);
     return shell::FileExists(shell::GetPeriodDataFolder() + "\\" + name);
   }
-  std::vector<std::string> steps;
 };
 
 TEST_F(PeriodClosingTest, ALedgerThatCannotBeCarriedStopsTheClosingBeforeAnythingMoves) {
@@ -50,9 +39,11 @@ TEST_F(PeriodClosingTest, ALedgerThatCannotBeCarriedStopsTheClosingBeforeAnythin
     ASSERT_EQ(platform::ReplaceFileContents(shell::GetPeriodDataFolder(), "x"), 0);
   }
   SetCurrentPeriod("12-24");
+  const std::set<std::string> before = Listing();
   EXPECT_FALSE(ClosePeriodStep(false));
   EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "12-24");
-  EXPECT_THAT(steps, IsEmpty());
+  // Neither the saldokonto nor the asset registers made anything.
+  EXPECT_EQ(Listing(), before);
   EXPECT_FALSE(Has("12-24", "UZA_1224.TXT"));
   EXPECT_EQ(ins.PoslUzaObdobi.str(), "11-24");
 }
@@ -76,13 +67,11 @@ TEST_F(PeriodClosingTest, EachClosingMovesOnCarriesTheLedgerWhenItShouldAndClear
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.from);
-    steps.clear();
     WriteLedger(c.from, {{"211000", 0, 0, 100, 0, 10, 0}});
     for (const std::string& f : c.made) Touch(c.to, f);
     SetCurrentPeriod(c.from);
     ASSERT_TRUE(ClosePeriodStep(false));
     EXPECT_EQ(common::PeriodSettings.ucetniObdobi, c.to);
-    EXPECT_THAT(steps, ElementsAre("saldo " + c.from, "assets " + c.from, "small " + c.from));
     for (const std::string& f : c.made) {
       const bool gone = std::find(c.gone.begin(), c.gone.end(), f) != c.gone.end();
       EXPECT_EQ(Has(c.to, f), !gone) << f;

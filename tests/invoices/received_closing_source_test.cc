@@ -12,6 +12,7 @@
 #include "closing/core/closing_marks.h"
 #include "closing/core/external_accounting.h"
 #include "closing/core/period_closing.h"
+#include "runs/closing_marks.h"
 #include "invoices/core/received_changes.h"
 #include "invoices/screens/received_invoice_access.h"
 #include "invoices/core/received_invoice_kind.h"
@@ -38,10 +39,8 @@ class ReceivedClosingSourceTest : public TReceivedTest {
     shell::Naming().UcetniObdobi = "03-06";
     closing::test::SetUpExternalClosing(dir.path(), "UI2ORB??.???", D(31, 3, 2006), true);
     InstallReceivedClosingSource();
-    closing::ClosingMarkHooks.MarkReceivedInvoices.Set(MarkReceivedInvoices);
   }
   void TearDown() override {
-    closing::ClosingMarkHooks.MarkReceivedInvoices.Reset();
     closing::test::TearDownExternalClosing();
     TReceivedTest::TearDown();
   }
@@ -145,6 +144,48 @@ TEST_F(ReceivedClosingSourceTest, TheClosingLocksTheInvoicesOfItsPeriodUntilItIs
   EXPECT_TRUE(saidAgain.empty()) << (saidAgain.empty() ? "" : saidAgain[0]);
   EXPECT_EQ(stored("2006007").OBDOBI.view(), "04-06");
   common::PeriodCheckHooks().InsOznacVetyUcetUza.Reset();
+}
+
+// Cancelling the closing of a range clears the marks of the invoices of
+// every period in it, over the one book; the period before the range is
+// closed again on the way and marks its own; an invoice after the range
+// keeps its marks.
+TEST_F(ReceivedClosingSourceTest, CancellingARangeClearsItsInvoicesAndTheClosingBeforeItMarksItsOwn) {
+  std::vector<std::string> warnings, reports;
+  closing::test::SetUpClosingMarks("06-06", warnings);
+  shell::InstallationRecord().UctovatDofa = 1;
+  closing::ClosingMarkHooks.AskRange.Set([](std::string_view, common::TPeriodRange& r) {
+    r.first = "03-06";
+    r.last = "05-06";
+    return true;
+  });
+  ReportHook.Set([&reports](std::string_view t) { reports.push_back(PlainMessageText(t)); });
+  const int32_t earlier = D(31, 1, 2006);
+  OpenTables();
+  for (int month = 2; month <= 6; ++month) {
+    TReceivedInvoiceHeader h = Invoice("200600" + std::to_string(month), 100);
+    h.OBDOBI = "0" + std::to_string(month) + "-06";
+    h.CISUZ141 = closing::kClosedFlag;
+    h.DATUZ141 = earlier;
+    StoreHeader(h);
+  }
+  CloseReceivedInvoiceFiles();
+
+  ASSERT_TRUE(closing::UpdateClosingMarks(true, false));
+  OpenTables();
+  std::vector<std::pair<int, int32_t>> marks;
+  for (int month = 2; month <= 6; ++month) {
+    TReceivedInvoiceHeader h{};
+    EXPECT_TRUE(ReadStored("200600" + std::to_string(month), h));
+    marks.emplace_back(int(h.CISUZ141), int32_t(h.DATUZ141));
+  }
+  CloseReceivedInvoiceFiles();
+  const int32_t closed = D(31, 3, 2006);  // the working date
+  EXPECT_EQ(marks, (std::vector<std::pair<int, int32_t>>{{255, closed}, {0, 0}, {0, 0}, {0, 0}, {255, earlier}}));
+  EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "03-06");
+  ASSERT_FALSE(reports.empty());
+  EXPECT_NE(reports.back().find("Zrušení příznaku uzávěrky provedeno pro [3] vět."), std::string::npos)
+      << reports.back();
 }
 
 }  // namespace

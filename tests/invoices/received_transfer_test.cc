@@ -274,11 +274,7 @@ TEST_F(TReceivedTransferTest, LookUpsOfTheOtherSources) {
   EXPECT_EQ(period, "12-01");
   EXPECT_FALSE(FindReceivedInvoiceCurrency("5999", currency, period));
   EXPECT_EQ(ReceivedInvoiceHeaderCount(), 2u);
-  // The installed hooks answer kind 1 only; the issued invoices are not
-  // looked up here.
   InstallReceivedTransfer();
-  EXPECT_TRUE(closing::TransferHooks.FindInvoiceCurrency("5001", 1, currency, period));
-  EXPECT_FALSE(closing::TransferHooks.FindInvoiceCurrency("5001", 2, currency, period));
 }
 
 }  // namespace

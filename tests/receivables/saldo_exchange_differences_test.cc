@@ -12,6 +12,7 @@
 #include "ledger/core/micro_saldo.h"
 #include "receivables/core/micro_saldo_update.h"
 #include "receivables/screens/receivables_init.h"
+#include "runs/closing_marks.h"
 #include "records/shell/global_settings.h"
 #include "common/dates.h"
 #include "codelists/core/currencies.h"
@@ -320,7 +321,6 @@ TEST_F(SaldoExchangeDifferencesTest, CancellingTheClosingTakesTheDifferencesOutS
   // still, so the two processings make the same bytes.
   const common::TClockReading now = common::SystemClockHook();
   THookScope<common::TClockReading()> clock(common::SystemClockHook, [now] { return now; });
-  closing::ClosingMarkHooks.ZeroBalanceDayDifferences.Set(ZeroBalanceDayDifferencesOfPeriod);
   shell::TInstallationRecord& ins = shell::InstallationRecord();
   ins.InsSaldo = 1;
   ins.InsMSaldo = 1;

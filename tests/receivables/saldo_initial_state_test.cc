@@ -9,6 +9,7 @@
 #include "closing/core/period_closing.h"
 #include "platform/file_system.h"
 #include "receivables/screens/receivables_init.h"
+#include "runs/period_closing.h"
 #include "receivables/core/saldo_initial_state.h"
 #include "saldo_fixture.h"
 

@@ -30,7 +30,10 @@
 #include "receivables/micro_saldo_fixture.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
+#include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
+#include "closing/core/period_closing.h"
+#include "runs/closing_marks.h"
 #include "trade/core/document_files.h"
 #include "trade/core/document_header.h"
 #include "trade/core/issued_micro_saldo.h"
@@ -250,6 +253,11 @@ TEST_F(IssuedInvoiceBooksTest, AmountsAndDetailsOfAnInvoice) {
   EXPECT_EQ(period, "02-24");
   EXPECT_FALSE(FindTransferInvoiceCurrency("2024009", 2, currency, period));
   EXPECT_EQ(CurrentTradeFiles().Header, nullptr);
+  // Kind 1 looks in the received invoices' book only, kind 2 in the issued
+  // one only.
+  EXPECT_TRUE(FindTransferInvoiceCurrency("2024005", 1, currency, period));
+  EXPECT_FALSE(FindTransferInvoiceCurrency("2024005", 2, currency, period));
+  EXPECT_FALSE(FindTransferInvoiceCurrency("2024002", 1, currency, period));
 }
 
 // The exchange difference kept in an invoice: set by the balance-day
@@ -291,7 +299,7 @@ TEST_F(IssuedInvoiceBooksTest, ClosingMarksTheInvoicesOfThePeriodAndCancellingCl
   w.First = w.Last = common::PeriodNumber("03-24");
   w.Date = Day(31, 3);
   w.Flag = closing::kClosedFlag;
-  closing::ClosingMarkHooks.MarkIssuedInvoices(w);
+  MarkIssuedInvoices(w);
   EXPECT_EQ(w.Changed, 1);
   invoices::MarkReceivedInvoices(w);
   EXPECT_EQ(w.Changed, 2);
@@ -317,6 +325,42 @@ TEST_F(IssuedInvoiceBooksTest, ClosingMarksTheInvoicesOfThePeriodAndCancellingCl
   EXPECT_EQ(received[0].CISUZ141, 0);
   EXPECT_EQ(int32_t(received[0].DATUZ141), 0);
   EXPECT_EQ(CurrentTradeFiles().Header, nullptr);
+}
+
+// The closing run over both books: cancelling the closing of 03-24 clears
+// the invoices of the range in either book, and the closing of 02-24 that
+// follows marks the invoices of 02-24 with the working date.
+TEST_F(IssuedInvoiceBooksTest, TheCancellingRunClearsBothBooksAndTheClosingBeforeMarksThem) {
+  shell::TInstallationRecord& ins = shell::InstallationRecord();
+  ins.UctovatDofa = ins.UctovatOdFa = 1;
+  ins.InsOznacVetyUcetUza = 1;
+  ins.InsHlavKniha = ins.InsSaldo = 0;
+  shell::GlobalSettings().Values["Ucetnictvi/NulovatPotomky"] = "0";
+  closing::ClosingMarkHooks.AskRange.Set([](std::string_view, common::TPeriodRange& r) {
+    r.first = r.last = "03-24";
+    return true;
+  });
+  closing::TClosingMarksWork before;
+  before.First = common::PeriodNumber("02-24");
+  before.Last = common::PeriodNumber("03-24");
+  before.Date = Day(1, 3);
+  before.Flag = closing::kClosedFlag;
+  MarkIssuedInvoices(before);
+  invoices::MarkReceivedInvoices(before);
+  ASSERT_EQ(before.Changed, 4);
+  closing::SetCurrentPeriod("04-24");
+
+  ASSERT_TRUE(closing::UpdateClosingMarks(true, false));
+  const int32_t today = int32_t(common::WorkingDate());
+  auto issued = IssuedInvoices();
+  EXPECT_EQ(std::pair(int(issued["2024001"].CISUZ143), int32_t(issued["2024001"].DATUZ143)), std::pair(0, 0));
+  EXPECT_EQ(std::pair(int(issued["2024002"].CISUZ143), int32_t(issued["2024002"].DATUZ143)), std::pair(255, today));
+  const auto received = ReceivedInvoices();
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(std::pair(int(received[0].CISUZ141), int32_t(received[0].DATUZ141)), std::pair(0, 0));
+  EXPECT_EQ(std::pair(int(received[1].CISUZ141), int32_t(received[1].DATUZ141)), std::pair(255, today));
+  EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "03-24");
+  shell::GlobalSettings().Values.erase("Ucetnictvi/NulovatPotomky");
 }
 
 // A header another station rewrote after this pass read it keeps the other

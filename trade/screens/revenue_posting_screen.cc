@@ -635,6 +635,8 @@ void RunRevenuePostingCommand() {
 
 void RevenuePostingInit() {
   closing::TransferHooks.TransferIssuedInvoices.Set(TransferIssuedInvoices);
+  // The currency of a paid invoice: the issued ones here, the received ones
+  // through the invoices' own lookup.
   closing::TransferHooks.FindInvoiceCurrency.Set(FindTransferInvoiceCurrency);
   shell::RegisterModuleEntry("RevenuePostingNewInvoice",
                              [](const shell::TCommandCall&) { RunRevenuePostingCommand(); });

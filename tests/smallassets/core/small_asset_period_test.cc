@@ -30,17 +30,9 @@ class SmallAssetPeriodTest : public SmallAssetProcessingTest {
     SmallAssetPeriodHooks() = TSmallAssetPeriodHooks{};
     SmallAssetProcessingTest::TearDown();
   }
-  // The tables closed, the period made current for the program and the
-  // register, its initial state saved from the (empty) card file, and the
-  // tables opened again in it.
+  // The period's initial state saved and the tables opened again in it.
   void StartIn(std::string_view period) {
-    CloseDocumentTables();
-    closing::SetCurrentPeriod(period);
-    SmallAssetConfig().Period = common::PeriodNumber(period);
-    SmallAssetCardFileNameProc.Set(SmallAssetStateFileName);
-    ASSERT_TRUE(OpenSmallAssetCards(true, false, false));
-    CloseSmallAssetCards();
-    ASSERT_TRUE(EnsureSmallAssetInitialState());
+    SaveInitialStateIn(period);
     ASSERT_TRUE(OpenSmallAssetCards(true, false, false));
     OpenSmallAssetMovementKinds();
     OpenSmallAssetMovements();

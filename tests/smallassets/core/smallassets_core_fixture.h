@@ -25,6 +25,7 @@
 #include <cstring>
 
 #include "closing/core/document_transfer.h"
+#include "closing/core/period_closing.h"
 #include "common/number_text.h"
 #include "ledger/core/link_files.h"
 #include "print/core/report_output.h"
@@ -35,6 +36,7 @@
 #include "smallassets/core/small_asset_config.h"
 #include "smallassets/core/small_asset_files.h"
 #include "smallassets/core/small_asset_movements.h"
+#include "smallassets/core/small_asset_period.h"
 #include "smallassets/core/small_asset_posting_rules.h"
 #include "smallassets/core/small_asset_tables.h"
 
@@ -219,6 +221,17 @@ class SmallAssetProcessingTest : public SmallAssetDocumentsTest {
     recfile::ResetRebuildHooks();
     print::ResetReportOutput();
     SmallAssetDocumentsTest::TearDown();
+  }
+  // The tables closed, the period made current for the program and the
+  // register, and its initial state saved from the (empty) card file.
+  static void SaveInitialStateIn(std::string_view period) {
+    CloseDocumentTables();
+    closing::SetCurrentPeriod(period);
+    SmallAssetConfig().Period = common::PeriodNumber(period);
+    SmallAssetCardFileNameProc.Set(SmallAssetStateFileName);
+    ASSERT_TRUE(OpenSmallAssetCards(true, false, false));
+    CloseSmallAssetCards();
+    ASSERT_TRUE(EnsureSmallAssetInitialState());
   }
   std::vector<std::string> shown;  // the protocols' bytes
 };
