@@ -26,6 +26,7 @@
 #include "shell/startup/demo_unit.h"
 #include "records/shell/plain_console.h"
 #include "records/shell/services.h"
+#include "ui/lists/browse_loop.h"
 #include "shell/startup/startup.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_window.h"
@@ -66,6 +67,8 @@ class TProgramTest : public ::testing::Test {
     shell::ResetServices();
     shell::ResetPlainConsole();
     ResetProgramHooks();
+    // A test's browse hook may hold its own locals: it goes with the test.
+    ui::BrowseCommandHook.Reset();
     shell::ResetStartupState();
     shell::SetProcessParameters({});
     fs::current_path(fs::temp_directory_path());
