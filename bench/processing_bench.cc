@@ -38,7 +38,9 @@
 // it is too long for the program's file names),
 // ORB_BENCH_DOCUMENTS the sizes, comma-separated (default 10000,100000),
 // ORB_BENCH_REPEAT the repetitions per size (default 3),
-// ORB_BENCH_PAGES the pages of the list (default 200).
+// ORB_BENCH_PAGES the pages of the list (default 200),
+// ORB_BENCH_KEEP a folder that keeps the files of each size's first run
+// (in <folder>/<documents>), to compare them byte for byte between builds.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -676,6 +678,12 @@ TListFigures RunSize(const std::string& base, int documents, int repeat, int pag
     const std::string dir = base + "/run" + std::to_string(r), floor = base + "/floor";
     std::filesystem::create_directories(dir);
     const TOurRun ours = InChild<TOurRun>([&] { return RunOurs(inputs, dir, documents, lines, r == 0); });
+    if (const char* keep = std::getenv("ORB_BENCH_KEEP"); keep && *keep && r == 0) {
+      const std::string kept = std::string(keep) + "/" + std::to_string(documents);
+      std::filesystem::remove_all(kept);
+      std::filesystem::create_directories(kept);
+      std::filesystem::copy(dir, kept, std::filesystem::copy_options::recursive);
+    }
     const THledgerRun h = RunHledger(journal, dir + "/balances.csv");
     checked = CheckBalances(dir + "/ours.txt", HledgerBalances(dir + "/balances.csv"), md);
     std::filesystem::remove_all(floor);

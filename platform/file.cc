@@ -11,6 +11,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "platform/file_system.h"
+#include "platform/file_writeback.h"
 
 namespace orb::platform {
 
@@ -482,6 +483,10 @@ TDosError WriteAt(TFileHandle handle, uint64_t pos, const void* buf, size_t len,
 TDosError CommitFile(TFileHandle handle) {
   if (handle < 0) return deInvalidHandle;
   return FromRet(FileSystem().DataSync(handle));
+}
+
+void StartFileWriteback(TFileHandle handle, uint64_t pos, uint64_t len) {
+  if (handle >= 0 && len > 0) ::sync_file_range(handle, off_t(pos), off_t(len), SYNC_FILE_RANGE_WRITE);
 }
 
 TDosError GetFileSize(TFileHandle handle, uint64_t& size) {

@@ -167,7 +167,13 @@ class TTreeChange {
   bool reshaped_ = false;
   TPageItem bound_;
   std::array<int32_t, kMaxTreeDepth> path_{};  // the pages of the descent, root first
-  const TKeyInfo start_ = ki_;
+  // The counters of the index as they were, which Undo puts back.
+  struct TStart {
+    int32_t keyCount, firstFree, freeCount, highest, root;
+    uint8_t dirty, lastSlotFromChain;
+  };
+  const TStart start_{ki_.keyCount, ki_.firstFree, ki_.freeCount,        ki_.highest,
+                      ki_.root,     ki_.dirty,     ki_.lastSlotFromChain};
   // The images are kept from one change to the next (there is one change at
   // a time), so that a change takes no memory of its own.
   static std::vector<TBefore>& Befores() {

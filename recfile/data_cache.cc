@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/file_writeback.h"
 #include "recfile/engine_access.h"
 #include "recfile/file_block.h"
 #include "recfile/page_cache.h"
@@ -73,8 +74,15 @@ struct TGathered {
   TFileBlock* owner = nullptr;
   int64_t pos = 0;
   std::vector<uint8_t> bytes;
+  // The stretch of the file written since the disk was last asked to start
+  // writing it out.
+  int64_t unsentFrom = 0, unsentTo = 0;
 };
 constexpr size_t kGatherSize = 65536;
+// Every few megabytes written the disk is asked to start writing them out:
+// the file's sync at the flush then waits for the last stretch only, the
+// rest having gone to the disk while the records were made.
+constexpr int64_t kWritebackStretch = int64_t(4) << 20;
 // A few blocks may gather at once: a document of a header file and a line
 // file is written record after record into both.
 constexpr size_t kGatheringBlocks = 4;
@@ -306,8 +314,17 @@ bool WriteGatheredData(TFileBlock& fb) {
   if (!at || at->bytes.empty()) return true;
   TGathered& w = *at;
   const bool ok = FileWriteAt(fb.data, w.pos, w.bytes.size(), w.bytes.data());
+  const int64_t end = w.pos + int64_t(w.bytes.size());
   w.bytes.clear();
-  if (ok) return true;
+  if (ok) {
+    if (w.pos != w.unsentTo) w.unsentFrom = w.pos;
+    w.unsentTo = end;
+    if (w.unsentTo - w.unsentFrom >= kWritebackStretch) {
+      platform::StartFileWriteback(fb.data.handle, uint64_t(w.unsentFrom), uint64_t(w.unsentTo - w.unsentFrom));
+      w.unsentFrom = w.unsentTo;
+    }
+    return true;
+  }
   // What reached the file is not known: read it again next time, and
   // write straight through from now on.
   DropDataCache(fb);
@@ -332,6 +349,7 @@ bool GatherDataWrites(TFileBlock& fb, bool on) {
       if (!WriteGatheredData(*w->owner)) return false;
     }
     w->owner = &fb;
+    w->unsentFrom = w->unsentTo = 0;
   }
   w->bytes.reserve(kGatherSize);
   return ok;

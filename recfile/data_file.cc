@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "recfile/data_cache.h"
@@ -178,11 +179,14 @@ bool AddRecordBody(TFileBlock& fb, int32_t& slot, const void* buffer, bool& chan
   if (!MarkFileBlockChanged(fb)) return false;
   TKeyInfo& e = fb.keys[0];
   const int32_t firstBefore = e.firstFree;
-  const TKeyInfo before = e;
+  // The header as it was, for the journal of save mode (a copy per record
+  // elsewhere would only cost).
+  std::optional<TKeyInfo> before;
+  if (fb.saveMode) before = e;
   if (!AllocateSlot(fb, 0, slot)) return false;
   changed = true;
-  if (fb.saveMode && !JournalHeader(fb, 0, before, e.lastSlotFromChain ? e.firstFree : -2)) {
-    e = before;
+  if (fb.saveMode && !JournalHeader(fb, 0, *before, e.lastSlotFromChain ? e.firstFree : -2)) {
+    e = *before;
     return false;
   }
   if (!DataWrite(fb, int64_t(slot) * e.length, size_t(e.length), buffer)) {

@@ -133,6 +133,7 @@ TKeyRuns::~TKeyRuns() {
 
 bool TKeyRuns::Add(std::string_view key, int32_t record, std::string_view payload) {
   const size_t at = bytes_.size();
+  if (key.size() > 8 || (!entries_.empty() && record <= entries_.back().record)) shortAscending_ = false;
   entries_.push_back({HeadOf(key), at, uint16_t(key.size()), uint16_t(payload.size()), record});
   bytes_.insert(bytes_.end(), key.begin(), key.end());
   bytes_.insert(bytes_.end(), payload.begin(), payload.end());
@@ -140,8 +141,34 @@ bool TKeyRuns::Add(std::string_view key, int32_t record, std::string_view payloa
   return Spill();
 }
 
-// The batch in the order of its pairs.
+// The batch in the order of its pairs. Keys of at most 8 bytes are whole in
+// their heads: with the records in ascending order the batch is put in order
+// by a stable sort on the key's length, then on each byte of the head from
+// the last to the first, which leaves the pairs of a key in the order they
+// came, the order of their records.
 void TKeyRuns::SortBatch() {
+  if (shortAscending_) {
+    const size_t n = entries_.size();
+    sorted_.resize(n);
+    for (int digit = 0; digit <= 8; ++digit) {
+      // Digit 0 the length, then the head's bytes from its lowest.
+      auto value = [digit](const TEntry& e) {
+        return digit == 0 ? unsigned(e.keyLength) : unsigned(e.head >> (8 * (digit - 1))) & 0xFF;
+      };
+      size_t counts[256] = {};
+      for (const TEntry& e : entries_) ++counts[value(e)];
+      if (n == 0 || counts[value(entries_[0])] == n) continue;  // one value throughout: no change
+      size_t at = 0;
+      for (size_t& c : counts) {
+        const size_t k = c;
+        c = at;
+        at += k;
+      }
+      for (const TEntry& e : entries_) sorted_[counts[value(e)]++] = e;
+      entries_.swap(sorted_);
+    }
+    return;
+  }
   std::sort(entries_.begin(), entries_.end(), [this](const TEntry& a, const TEntry& b) {
     return Before(a.head, KeyOf(a), a.record, b.head, KeyOf(b), b.record);
   });
@@ -192,6 +219,7 @@ bool TKeyRuns::Spill() {
   }
   entries_.clear();
   bytes_.clear();
+  shortAscending_ = true;
   return ok_;
 }
 
@@ -202,6 +230,7 @@ bool TKeyRuns::Finish() {
     HandBatchOn();
     entries_.clear();
     bytes_.clear();
+    shortAscending_ = true;
     return ok_;
   }
   if (!entries_.empty() && !Spill()) return false;

@@ -69,6 +69,10 @@ class TKeyRuns {
   TTakeWithPayload take_;
   size_t batch_;
   std::vector<TEntry> entries_;
+  // Whether every key of the batch is at most 8 bytes long and the records
+  // came in ascending order: the batch then sorts by its heads alone.
+  bool shortAscending_ = true;
+  std::vector<TEntry> sorted_;  // the other buffer of that sort
   std::vector<char> bytes_;
   std::FILE* file_ = nullptr;  // the runs' temporary file, made with the first run
   int64_t fileEnd_ = 0;        // where the next run starts

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -387,8 +388,49 @@ bool MarkProcessed(recfile::TRecordFile* file, const ledger::TAccountingDocument
   return false;
 }
 
+// The documents' lines as a walk over the headers in record order wants
+// them: the import writes each document's lines one after the other, in
+// the order of the headers, so the line asked for is mostly in the slot
+// after the last one read, and is taken from there (the line file read a
+// run of slots at a time) when that slot holds its key; the line index,
+// which allows no equal keys, would find that record. Any other line is
+// found through the index.
+class TLineReader {
+ public:
+  explicit TLineReader(recfile::TRecordFile* file) : file_(file), reader_(file) {}
+
+  // The line of l's RADEKCISLO into l; false when there is none.
+  bool Read(ledger::TAccountingDocumentLine& l) {
+    recfile::ResetEngineStatus();
+    recfile::BuildKeyString(key_, file_->KeyBuilder, ledger::Bytes(l), 1);
+    if (!key_.empty() && recfile::EngineStatus().ok && next_ > 0 && next_ < recfile::FileSizeInRecords(file_)) {
+      if (reader_.Read(ledger::Bytes(slot_), next_) && !recfile::IsPointerSet(&slot_)) {
+        recfile::BuildKeyString(slotKey_, file_->KeyBuilder, ledger::Bytes(slot_), 1);
+        if (slotKey_ == key_) {
+          l = slot_;
+          ++next_;
+          return true;
+        }
+      }
+      recfile::ResetEngineStatus();
+    }
+    int32_t number = 0;
+    if (!recfile::ReadRecordByMainKeyRef(file_, ledger::Bytes(l), number)) return false;
+    next_ = number + 1;
+    return true;
+  }
+
+ private:
+  recfile::TRecordFile* file_;
+  recfile::TRecordRunReader reader_;
+  int32_t next_ = 1;
+  std::string key_, slotKey_;
+  ledger::TAccountingDocumentLine slot_{};
+};
+
 // One document; false when its processed mark could not be written.
-bool TransferDocument(ledger::TDocumentWorkArea& w, const ledger::TAccountingDocumentHeader& h, int32_t number) {
+bool TransferDocument(ledger::TDocumentWorkArea& w, TLineReader& lines, const ledger::TAccountingDocumentHeader& h,
+                      int32_t number) {
   if (h.POCETRADKU == 0) {
     DocumentError(h, ", chybí řádky zúčtování dokladu"_kam);
     return MarkProcessed(w.HeaderFile, h, number);
@@ -401,7 +443,7 @@ bool TransferDocument(ledger::TDocumentWorkArea& w, const ledger::TAccountingDoc
   for (int i = 1; i <= h.POCETRADKU; ++i) {
     ledger::TAccountingDocumentLine l{};
     l.RADEKCISLO = ledger::DocumentLineKey(h.CISLOVETY.view(), i);
-    if (!recfile::ReadRecordByMainKey(w.LineFile, ledger::Bytes(l))) {
+    if (!lines.Read(l)) {
       recfile::ResetEngineStatus();
       DocumentError(h, std::string(", chybí řádek : "_kam) + std::to_string(i));
       continue;
@@ -460,8 +502,9 @@ bool TransferAccountingDocuments() {
   ledger::TDocumentWorkArea& w = ledger::DocumentWorkArea();
   ledger::TAccountingDocumentHeader h{};
   int32_t count = 0;
+  TLineReader lines(w.LineFile);
   const bool ok = WalkSourceHeaders(
-      w.HeaderFile, ledger::Bytes(h), nullptr, [&](int32_t n) { return TransferDocument(w, h, n); }, count);
+      w.HeaderFile, ledger::Bytes(h), nullptr, [&](int32_t n) { return TransferDocument(w, lines, h, n); }, count);
   EndSourceSection(count);
   return ok;
 }

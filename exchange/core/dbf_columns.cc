@@ -148,7 +148,8 @@ namespace {
     case TRecordColumnKind::Real: {
       // A blank text is 0 and well formed; anything else must be a number.
       wellFormed = common::ReadDecimalField(text, real);
-      const TReal48 v(real);
+      // Zero (most amounts of a record) is six zero bytes.
+      const TReal48 v = real == 0 ? TReal48() : TReal48(real);
       std::memcpy(p, v.b.data(), 6);
       break;
     }

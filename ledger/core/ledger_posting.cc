@@ -1,9 +1,12 @@
 #include "ledger/core/ledger_posting.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -92,8 +95,7 @@ void TakeField(TStr<N>& part, const TLinkRecord& r, int field) {
   part = GetLinkRecordField(r, field);
 }
 
-void StartGroup(TPostingWork& w, const TLinkRecord& r) {
-  TLedgerRecord& g = w.group;
+void StartGroup(TLedgerRecord& g, const TLinkRecord& r) {
   Zero(g);
   TakeField(g.PS_UCET, r, 1);
   TakeField(g.XZAVSTRED, r, 10);
@@ -108,8 +110,7 @@ void StartGroup(TPostingWork& w, const TLinkRecord& r) {
   g.MO_KUSY = r.KUSY;
 }
 
-void AddToGroup(TPostingWork& w, const TLinkRecord& r) {
-  TLedgerRecord& g = w.group;
+void AddToGroup(TLedgerRecord& g, const TLinkRecord& r) {
   double md = double(g.MO_MADATI) + double(r.MD), dal = double(g.MO_DAL) + double(r.DAL);
   common::RoundToHundredthsIfOn(md);
   common::RoundToHundredthsIfOn(dal);
@@ -156,9 +157,9 @@ void AddLinkRecordOfKey(TPostingWork& w, const TLinkRecord& r, const std::string
   if (key != w.groupKey) {
     CloseGroup(w);
     w.groupKey = key;
-    StartGroup(w, r);
+    StartGroup(w.group, r);
   } else {
-    AddToGroup(w, r);
+    AddToGroup(w.group, r);
   }
 }
 
@@ -294,12 +295,75 @@ void PostMonthlyTurnovers(recfile::TRecordFile* linkFile) {
   recfile::FlushRecordFile(u.File);
 }
 
+size_t& PostingGroupLimit() {
+  static size_t limit = 32768;
+  return limit;
+}
+
+namespace {
+
+// The posting of PostMonthlyTurnoversInKeyOrder with every group held in
+// memory: each key's group is started by its first record and added to as
+// its later ones come, in record order, the order of a key's records in key
+// order too; the groups are then closed in key order. No sort of the records
+// is needed when a level has few keys for many records (level 1: one per
+// account). `fits` is false, with nothing posted, when the file has more
+// keys than PostingGroupLimit; false when the records could not be read.
+bool PostGroupsInMemory(TPostingWork& w, recfile::TRecordFile* linkFile, bool& fits) {
+  fits = true;
+  std::unordered_map<std::string, size_t> numbers;
+  std::vector<TLedgerRecord> groups;
+  std::vector<const std::string*> keys;
+  const size_t limit = PostingGroupLimit();
+  const bool read = ScanLinkFileKeys(linkFile, [&](const std::string& key, const TLinkRecord& r) {
+    const auto [at, added] = numbers.try_emplace(key, groups.size());
+    if (!added) {
+      AddToGroup(groups[at->second], r);
+      return true;
+    }
+    if (groups.size() >= limit) {
+      fits = false;
+      return false;
+    }
+    StartGroup(groups.emplace_back(), r);
+    keys.push_back(&at->first);
+    return true;
+  });
+  if (!fits) return true;
+  recfile::ResetEngineStatus();
+  if (!read) return false;
+  std::vector<uint32_t> order(groups.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return *keys[a] < *keys[b]; });
+  TPassProgress progress(std::string("Účtování měsíčních obratů: ["_kam) + std::to_string(unsigned(w.level)) + "]",
+                         common::PeriodSettings.ucetniObdobi);
+  const uint32_t total = uint32_t(order.size());
+  uint32_t counter = 0;
+  for (const uint32_t i : order) {
+    progress::Step(counter, total);
+    w.groupKey = *keys[i];
+    w.group = groups[i];
+    CloseGroup(w);
+    if (progress::Interrupted()) {
+      ProcessingStopped() = true;
+      break;
+    }
+  }
+  recfile::FlushRecordFile(GeneralLedger().File);
+  return true;
+}
+
+}  // namespace
+
 bool PostMonthlyTurnoversInKeyOrder(recfile::TRecordFile* linkFile) {
   if (ProcessingStopped()) return true;
   TGeneralLedgerUnit& u = GeneralLedger();
   if (u.File == nullptr || linkFile == nullptr) return true;
   TPostingWork w;
   w.level = CurrentMonthType();
+  bool fits = true;
+  const bool posted = PostGroupsInMemory(w, linkFile, fits);
+  if (fits) return posted;
   // A group reads the amounts and the fields 1 to 11 of its records.
   static_assert(offsetof(TLinkRecord, OJ2) + sizeof(TLinkRecord::OJ2) == offsetof(TLinkRecord, SKLAD));
   static_assert(offsetof(TLinkRecord, MD) < offsetof(TLinkRecord, SKLAD));

@@ -7,6 +7,8 @@
 // for every level it keeps sets the current month type and posts the linking
 // file in that level's key order.
 #pragma once
+#include <cstddef>
+
 #include "recfile/record_file.h"
 
 namespace orb::ledger {
@@ -29,6 +31,10 @@ void PostMonthlyTurnovers(recfile::TRecordFile* linkFile);
 // (a record unreadable, or the user broke the sort off); the stop flag is
 // set where the posting was broken off.
 bool PostMonthlyTurnoversInKeyOrder(recfile::TRecordFile* linkFile);
+// The groups PostMonthlyTurnoversInKeyOrder holds in memory at most, one
+// per key, so that a level of few keys needs no sort of its records; a
+// level of more keys is sorted in bounded memory instead.
+size_t& PostingGroupLimit();
 
 // Clears the month turnovers of the unit's open ledger, every level: a
 // record with an opening state keeps it (MO := 0, CO := PS), any other is

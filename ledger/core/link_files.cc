@@ -216,7 +216,8 @@ constexpr size_t kWalkBatch = 32768;
 // month type, each handed to `add` with its record number and the record
 // (read into r), in record order; records whose key is empty are left out.
 // False when a record could not be read (reported; the rest are still
-// read) or the user broke the reading off (progress on).
+// read), the user broke the reading off (progress on) or `add` refused a
+// record (the rest are not read).
 template <typename TAdd>
 bool ScanSortKeys(recfile::TRecordFile* file, int32_t first, bool progress, TLinkRecord& r, TAdd&& add) {
   bool ok = true;
@@ -224,6 +225,7 @@ bool ScanSortKeys(recfile::TRecordFile* file, int32_t first, bool progress, TLin
   const uint32_t total = uint32_t(std::max(size - 1, 0));
   const uint8_t type = CurrentMonthType();
   std::string key;
+  TLinkKeyAccounts accounts;
   recfile::TRecordRunReader reader(file);
   for (int32_t i = first; i < size; ++i) {
     if (progress) {
@@ -237,8 +239,8 @@ bool ScanSortKeys(recfile::TRecordFile* file, int32_t first, bool progress, TLin
       continue;
     }
     if (recfile::IsPointerSet(&r)) continue;
-    key = LinkSortKey(r, type);
-    if (!key.empty()) add(key, i, r);
+    key = LinkSortKey(r, type, accounts);
+    if (!key.empty() && !add(key, i, r)) return false;
   }
   return ok;
 }
@@ -267,8 +269,10 @@ std::unique_ptr<recfile::TKeyRuns> IndexKeyRuns(recfile::TRecordFile* file, bool
 bool InsertSortKeys(recfile::TRecordFile* file, int32_t first, bool progress, TLinkRecord& r) {
   bool ok = true;
   const std::unique_ptr<recfile::TKeyRuns> keys = IndexKeyRuns(file, ok);
-  if (!ScanSortKeys(file, first, progress, r,
-                    [&](const std::string& key, int32_t i, const TLinkRecord&) { keys->Add(key, i); }))
+  if (!ScanSortKeys(file, first, progress, r, [&](const std::string& key, int32_t i, const TLinkRecord&) {
+        keys->Add(key, i);
+        return true;
+      }))
     ok = false;
   if (!keys->Finish()) ok = false;
   return ok;
@@ -405,12 +409,22 @@ bool WalkLinkFileInKeyOrder(recfile::TRecordFile* file, size_t bytes,
     ok = ScanSortKeys(file, 1, true, r, [&](const std::string& key, int32_t i, const TLinkRecord& read) {
       keys.Add(key, i, std::string_view(reinterpret_cast<const char*>(&read), bytes));
       ++count;
+      return true;
     });
   }
   if (!ok) return false;
   if (keyCount != nullptr) *keyCount = count;
   std::memset(static_cast<void*>(&r), 0, sizeof r);
   return keys.Finish();
+}
+
+bool ScanLinkFileKeys(recfile::TRecordFile* file,
+                      const std::function<bool(const std::string& key, const TLinkRecord& r)>& take) {
+  if (file == nullptr) return false;
+  TLinkRecord r{};
+  TSortProgress window;
+  return ScanSortKeys(file, 1, true, r,
+                      [&](const std::string& key, int32_t, const TLinkRecord& read) { return take(key, read); });
 }
 
 namespace {

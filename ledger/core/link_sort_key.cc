@@ -54,12 +54,16 @@ std::string Item(const TLinkRecord& r) { return codelists::TruncateStockItemNumb
 
 // The key of a month type, before the type byte, into k; false when the
 // record has no place in that order.
-bool Pieces(const TLinkRecord& r, uint8_t type, TKey& k) {
+bool Pieces(const TLinkRecord& r, uint8_t type, TKey& k, TLinkKeyAccounts* accounts) {
+  // The account test of the type, remembered when a pass gives the place.
+  auto is = [accounts](std::string_view account, bool (*test)(std::string_view)) {
+    return accounts ? accounts->Test(account, test) : test(account);
+  };
   const std::string_view a = FieldView(r.SUAU_R);
   const std::string_view stred = FieldView(r.STREDISKO), vykon = FieldView(r.VYKON), zakazka = FieldView(r.ZAKAZKA),
                          stroj = FieldView(r.STROJ), pozemek = FieldView(r.POZEMEK), oj2 = FieldView(r.OJ2),
                          doklad = FieldView(r.DOKLAD), faktura = FieldView(r.FAKTURA), suauS = FieldView(r.SUAU_S);
-  if (type >= 2 && type <= 16 && !ResultTest(a)) return false;
+  if (type >= 2 && type <= 16 && !is(a, ResultTest)) return false;
   switch (type) {
     case 1: k += a; break;
     case 2:
@@ -145,7 +149,7 @@ bool Pieces(const TLinkRecord& r, uint8_t type, TKey& k) {
       k += a;
       break;
     case 17:
-      if (!codelists::IsOverheadAndWipAccount(a)) return false;
+      if (!is(a, codelists::IsOverheadAndWipAccount)) return false;
       k += stred;
       k += vykon;
       k += zakazka;
@@ -155,7 +159,7 @@ bool Pieces(const TLinkRecord& r, uint8_t type, TKey& k) {
       k += a;
       break;
     case 20:
-      if (!codelists::IsSaldokontoAccount(a)) return false;
+      if (!is(a, codelists::IsSaldokontoAccount)) return false;
       k += ZeroLeft(a, 6);
       k += ZeroLeft(faktura, 10);
       k += ZeroLeft(doklad, 6);
@@ -187,7 +191,7 @@ bool Pieces(const TLinkRecord& r, uint8_t type, TKey& k) {
       k += S(r);
       break;
     case 23: {
-      if (!codelists::IsSalesAnalysisAccount(a) && a != "999998") return false;
+      if (!is(a, codelists::IsSalesAnalysisAccount) && a != "999998") return false;
       if (doklad == "  9205") return false;
       const std::string item = Item(r);
       if (!NonEmpty(item)) return false;
@@ -250,7 +254,14 @@ bool Pieces(const TLinkRecord& r, uint8_t type, TKey& k) {
 
 std::string LinkSortKey(const TLinkRecord& r, uint8_t monthType) {
   TKey k;
-  if (!Pieces(r, monthType, k) || k.empty()) return {};
+  if (!Pieces(r, monthType, k, nullptr) || k.empty()) return {};
+  k += recfile::ByteKey(monthType);
+  return k.text();
+}
+
+std::string LinkSortKey(const TLinkRecord& r, uint8_t monthType, TLinkKeyAccounts& accounts) {
+  TKey k;
+  if (!Pieces(r, monthType, k, &accounts) || k.empty()) return {};
   k += recfile::ByteKey(monthType);
   return k.text();
 }

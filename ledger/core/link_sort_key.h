@@ -7,6 +7,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "records/ledger/link_record.h"
 
@@ -16,6 +18,39 @@ inline constexpr size_t kLinkKeyLength = 55;
 
 // The key of a record under a month type, at most 55 characters.
 std::string LinkSortKey(const TLinkRecord& r, uint8_t monthType);
+
+// The account tests of one month type's keys (whether the account takes
+// part in that order), remembered by account over a pass that builds the
+// keys of many records: the account sets do not change meanwhile, and a
+// test reads its set's text each time. Accounts of six digits are
+// remembered (one byte for each such account), any other is tested.
+class TLinkKeyAccounts {
+ public:
+  template <typename TTest>
+  bool Test(std::string_view account, TTest&& test) {
+    const int32_t n = Number(account);
+    if (n < 0) return test(account);
+    if (known_.empty()) known_.assign(1000000, 0);
+    uint8_t& k = known_[size_t(n)];  // 0 not yet tested, 1 no, 2 yes
+    if (k == 0) k = test(account) ? 2 : 1;
+    return k == 2;
+  }
+
+ private:
+  static int32_t Number(std::string_view account) {
+    if (account.size() != 6) return -1;
+    int32_t n = 0;
+    for (const char c : account) {
+      if (c < '0' || c > '9') return -1;
+      n = n * 10 + (c - '0');
+    }
+    return n;
+  }
+  std::vector<uint8_t> known_;
+};
+// LinkSortKey with the account tests taken from `accounts`, which serves one
+// month type only.
+std::string LinkSortKey(const TLinkRecord& r, uint8_t monthType, TLinkKeyAccounts& accounts);
 // The record file's key procedure: LinkSortKey under the current month type.
 void BuildLinkSortKey(std::string& result, const uint8_t* record, int keyNumber);
 

@@ -172,6 +172,37 @@ TEST_F(DocumentTransferTest, MissingLinesAndUnbalancedDocumentsAreProtocolLinesA
   EXPECT_EQ(LinkRecords().size(), 12u);
 }
 
+// Lines stored in another order than the headers and their numbers (a
+// document's lines backwards, a document's lines before those of the one
+// before it, a deleted line between them, a line of another document where
+// the next one would be): each line found is the one of its key, in the
+// order of its numbers.
+TEST_F(DocumentTransferTest, LinesStoredInAnyOrderAreFoundByTheirKeys) {
+  ledger::TDocumentWorkArea& w = ledger::DocumentWorkArea();
+  TAccountingDocumentHeader d1 = Doc(1, "301", "221000", 60, 0);
+  TAccountingDocumentHeader d2 = Doc(2, "302", "221000", 7, 0);
+  TAccountingDocumentHeader d3 = Doc(3, "303", "221000", 5, 0);
+  Store(d3, 1, {DocLine(d2, 2, "518200", 4), DocLine(d2, 1, "518100", 3)});
+  TAccountingDocumentLine gone = DocLine(d1, 3, "518900", 99);
+  Store(d2, 2, {gone, DocLine(d1, 1, "518010", 10), DocLine(d3, 1, "518300", 5)});
+  Store(d1, 3, {DocLine(d1, 2, "518020", 20)});
+  // The first line 3 of document 1 is deleted, another takes its key.
+  int32_t number = 0;
+  ASSERT_TRUE(recfile::FindKeyExact(w.LineFile, std::string(gone.RADEKCISLO.view()), number, 1));
+  ASSERT_EQ(number, 3);
+  ASSERT_TRUE(recfile::DeleteRecordWithKeys(w.LineFile, ledger::Bytes(gone), number));
+  TAccountingDocumentLine again = DocLine(d1, 3, "518030", 30);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(w.LineFile, ledger::Bytes(again)));
+
+  EXPECT_TRUE(TransferAccountingDocuments());
+  EXPECT_FALSE(ProcessingRun().ProcessingErrors);
+  std::vector<std::string> got;
+  for (const TLinkRecord& r : LinkRecords())
+    if (!r.MD.IsZero()) got.push_back(FieldText(r.SUAU_S) + " " + std::to_string(r.MD.ToDouble()));
+  EXPECT_THAT(got, ElementsAre("518300 5.000000", "518100 3.000000", "518200 4.000000", "518010 10.000000",
+                               "518020 20.000000", "518030 30.000000"));
+}
+
 TEST_F(DocumentTransferTest, ProcessedMarkOnlyWhileTheRunHasNoErrors) {
   shell::InstallationRecord().InsUlozPriznakZprac = 1;
   common::SetWorkingDate(common::DMYToDate(2, 4, 2024));

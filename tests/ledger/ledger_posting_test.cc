@@ -163,7 +163,8 @@ TEST_F(LedgerPostingTest, EachKeyOfTheSortedLinkingFileBecomesOneRecordOfItsLeve
 // as sorting the index and posting through it does, at level 1, the result
 // levels 2 and 3 (accounts outside them have no key there) and the full key
 // 17: many records of one key, amounts whose sums round on the way, deleted
-// slots, quantities.
+// slots, quantities; with the groups held in memory and, over the limit of
+// groups, with the records sorted.
 TEST_F(LedgerPostingTest, PostingInKeyOrderAsReadWritesTheLedgerThePostingOfTheSortedIndexWrites) {
   std::mt19937 rng(97);
   std::vector<TLinkRecord> postings;
@@ -187,15 +188,18 @@ TEST_F(LedgerPostingTest, PostingInKeyOrderAsReadWritesTheLedgerThePostingOfTheS
     ASSERT_TRUE(recfile::DeleteRecordWithKeys(file, LinkBytes(r), n));
   }
   const uint8_t levels[] = {1, 2, 3, 17};
-  std::vector<std::string> ways[2];
-  for (int way = 0; way < 2; ++way) {
+  // 0: in memory, 1: the sorted index, 2: more keys than groups held.
+  std::vector<std::string> ways[3];
+  const size_t limit = PostingGroupLimit();
+  for (int way = 0; way < 3; ++way) {
+    PostingGroupLimit() = way == 2 ? 5 : limit;
     SetCurrentMonthType(1);
     CloseGeneralLedger();
     recfile::EraseRecordFileSet(shell::GetPeriodLedgerName());
     recfile::ResetEngineStatus();
     ASSERT_TRUE(OpenGeneralLedger());
     for (uint8_t level : levels) {
-      if (way == 0) {
+      if (way != 1) {
         SetCurrentMonthType(level);
         ASSERT_TRUE(PostMonthlyTurnoversInKeyOrder(file));
       } else {
@@ -204,8 +208,10 @@ TEST_F(LedgerPostingTest, PostingInKeyOrderAsReadWritesTheLedgerThePostingOfTheS
     }
     ways[way] = Slots();
   }
+  PostingGroupLimit() = limit;
   EXPECT_GT(ways[0].size(), 40u);
   EXPECT_EQ(ways[0], ways[1]);
+  EXPECT_EQ(ways[2], ways[1]);
 }
 
 TEST_F(LedgerPostingTest, AGroupThatCancelsOutIsNotWrittenWhateverItsQuantities) {

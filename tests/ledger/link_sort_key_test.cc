@@ -129,6 +129,30 @@ TEST_F(LinkSortKeyTest, ARecordWithoutThePieceOfAnOrderHasNoKey) {
   EXPECT_NE(LinkSortKey(Sample(), 5), "");
 }
 
+// A pass over many records remembers each account's test of its month
+// type: the keys are those of the tests made every time, for accounts in
+// and out of each order, accounts that are no six digits, and an account
+// met again after others.
+TEST_F(LinkSortKeyTest, RememberedAccountTestsGiveTheKeysOfTestsMadeEachTime) {
+  const char* accounts[] = {"602000", "311000", "501100", "999998", "60200 ", "6O2000", "504000", "602000", "311000"};
+  for (const int type : {1, 2, 3, 17, 20, 23}) {
+    TLinkKeyAccounts remembered;
+    int keyed = 0;
+    for (const char* account : accounts) {
+      const TLinkRecord r = Sample(account);
+      const std::string key = LinkSortKey(r, uint8_t(type));
+      keyed += !key.empty();
+      EXPECT_EQ(LinkSortKey(r, uint8_t(type), remembered), key) << type << " '" << account << "'";
+    }
+    if (type <= 3) {
+      EXPECT_GT(keyed, 0) << type;
+    }
+    if (type >= 2 && type <= 3) {
+      EXPECT_LT(keyed, int(std::size(accounts))) << type;
+    }
+  }
+}
+
 TEST_F(LinkSortKeyTest, TheStockItemIsShortenedToTheConfiguredLength) {
   shell::InstallationRecord().LenMaskSklPol = 6;
   TLinkRecord r = Sample();

@@ -45,6 +45,28 @@ TEST(KeyRuns, HandsEveryPairOnInTheOrderOfOneSort) {
   EXPECT_TRUE(Through({}, 10).empty());
 }
 
+// Keys of at most 8 bytes on records in ascending order (as a table filled
+// in one pass gives them), a key and its continuation by a zero byte, bytes
+// above 0x7F, many records of one key: the order of one sort too; and with
+// one record out of order among them.
+TEST(KeyRuns, ShortKeysOfAscendingRecordsComeInTheOrderOfOneSort) {
+  std::mt19937 rng(11);
+  TPairs ascending;
+  for (int32_t i = 1; i <= 3000; ++i) {
+    std::string key(size_t(rng() % 9), '\0');
+    for (char& c : key) c = char(rng() % 5 == 0 ? 0 : rng() % 4 == 0 ? 0xC8 + rng() % 3 : 'A' + rng() % 2);
+    ascending.emplace_back(i % 5 == 0 ? std::string("SAME\0") : i % 5 == 1 ? std::string("SAME") : key, i * 3);
+  }
+  TPairs unordered = ascending;
+  std::swap(unordered[1500].second, unordered[1501].second);
+  for (const TPairs& in : {ascending, unordered}) {
+    TPairs sorted = in;
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t batch : {size_t(100000), size_t(1), size_t(256), size_t(1001)})
+      EXPECT_EQ(Through(in, batch), sorted) << "batch " << batch;
+  }
+}
+
 // A pair's own bytes come with it, through the runs too.
 TEST(KeyRuns, EachPairKeepsItsPayload) {
   for (size_t batch : {size_t(1000), size_t(3)}) {
