@@ -12,8 +12,6 @@ namespace orb::bank {
 // Every live statement of the period's files; false only when Escape
 // stopped the source or a processed mark could not be written.
 bool TransferBankDocuments();
-// The records of the period's statement header file.
-uint32_t BankDocumentHeaderCount();
 
 void InstallBankTransfer();
 

@@ -4,7 +4,7 @@
 #include "base/program_hooks.h"
 #include "closing/core/document_transfer.h"
 #include "closing/core/monthly_processing.h"
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "codelists/core/currencies.h"
 #include "invoices/core/received_invoice.h"
 #include "invoices/core/received_invoice_vat.h"
