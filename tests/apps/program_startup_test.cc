@@ -449,7 +449,7 @@ TEST_F(ProgramStartupTest, SaldokontoAndBankStatementHooksPointAtTheirRoutines) 
          PointsAt(closing::ClosingSettingsHooks.EditMonthlyChecks, &closing::EditMonthlyChecksDialog));
     // The statement list is drawn in the document lists' colours, not the code lists'.
     real("bank statement list in the document list colours",
-         ui::ColorSets().DocListColors != ui::ColorSets().BrowseColors && bank::OpenBankDocumentFiles() &&
+         ui::ColorSets().DocListColors != ui::ColorSets().BrowseColors && bank::OpenBankDocumentList() &&
              bank::GetBankContext().HeaderFile->Colours == ui::ColorSets().DocListColors);
     bank::CloseBankDocumentFiles();
     // The report language of the register is the document and chart language.
