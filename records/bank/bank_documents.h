@@ -1,8 +1,9 @@
 // The bank documents of a period: one header record per bank statement and
 // one line record per payment, in the record files UHR<MMRR>H and
 // UHR<MMRR>R (file codes 64 and 63 of the data-file-name table). Here are
-// both layouts and their keys; every module that reads the bank documents
-// takes them from here.
+// both layouts and their keys, the normalisation every writer runs, the
+// conversion of records of an older layout and the closing's lock on
+// deletion; every module that reads the bank documents takes them from here.
 #pragma once
 #include <cstddef>
 #include <cstdint>
