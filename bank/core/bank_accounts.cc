@@ -4,7 +4,7 @@
 
 #include "records/bank/account_number.h"
 #include "bank/core/bank_list_hooks.h"
-#include "bank/core/record_text.h"
+#include "records/bank/record_text.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "codelists/core/code_list.h"

@@ -2,7 +2,6 @@
 
 #include "bank/core/bank_documents.h"
 #include "closing/core/closing_marks.h"
-#include "closing/core/data_merge.h"
 #include "closing/core/external_accounting.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -70,21 +69,6 @@ void InstallBankClosingSources() {
     };
     closing::WalkClosingSource(GetBankContext().HeaderFile, visit, layout);
   };
-  closing::BankMergeKindHook.Set([](closing::TMergeKind& k) {
-    k.HeaderCode = kBankHeaderFileCode;
-    k.LineCode = kBankLineFileCode;
-    k.SetupHeader = InitBankDocumentHeaderFile;
-    k.SetupLine = InitBankDocumentLineFile;
-    k.Number = [](const uint8_t* h) {
-      return common::TrimText(reinterpret_cast<const TBankDocumentHeader*>(h)->DOKLAD.view());
-    };
-    k.LineCount = [](const uint8_t* h) { return int(reinterpret_cast<const TBankDocumentHeader*>(h)->POCETVET); };
-    k.SetPeriod = [](uint8_t* h, std::string_view p) { reinterpret_cast<TBankDocumentHeader*>(h)->OBDOBI = p; };
-    k.SetLineKey = [](uint8_t* l, std::string_view owner, int j) {
-      reinterpret_cast<TBankDocumentLine*>(l)->DOKLADPORADI = BankLineKey(owner, j);
-    };
-    return true;
-  });
 }
 
 }  // namespace orb::bank

@@ -1,7 +1,6 @@
 // What the period processing reads of the bank documents: the statements of
-// the current period as a source of the external-accounting closing, and
-// the layout the monthly-to-yearly merge of documents needs. Stored into
-// the closing's hooks at start-up.
+// the current period as a source of the external-accounting closing and
+// their closing marks. Stored into the closing's hooks at start-up.
 #pragma once
 
 #include "closing/core/closing_marks.h"

@@ -158,25 +158,6 @@ bool TransferStatement(const TBankDocumentHeader& h, int32_t number) {
   return MarkProcessed(h, number);
 }
 
-// Opens the period's statement files for the time of a caller that found
-// them closed.
-class TBankFilesScope {
- public:
-  TBankFilesScope() : opened_(!BankDocumentFilesOpen()) {
-    if (opened_) ok_ = OpenBankDocumentFiles();
-  }
-  ~TBankFilesScope() {
-    if (opened_) CloseBankDocumentFiles();
-  }
-  bool ok() const { return ok_; }
-  TBankFilesScope(const TBankFilesScope&) = delete;
-  TBankFilesScope& operator=(const TBankFilesScope&) = delete;
-
- private:
-  bool opened_;
-  bool ok_ = true;
-};
-
 }  // namespace
 
 bool TransferBankDocuments() {
@@ -195,13 +176,6 @@ bool TransferBankDocuments() {
                                      count);
   closing::EndSourceSection(count);
   return ok;
-}
-
-uint32_t BankDocumentHeaderCount() {
-  const TBankFilesScope files;
-  if (!files.ok()) return 0;
-  const int32_t n = recfile::FileSizeInRecords(GetBankContext().HeaderFile) - 1;
-  return n > 0 ? uint32_t(n) : 0u;
 }
 
 void InstallBankTransfer() { closing::TransferHooks.TransferBankDocuments.Set(TransferBankDocuments); }

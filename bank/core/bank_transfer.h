@@ -2,8 +2,9 @@
 // the period's statements into the month's linking file (a pair per line,
 // the exchange-rate difference of a line that pays a foreign-currency
 // invoice, the currency pair of a foreign-currency statement, the processed
-// mark) and the count of statements for the run's progress. Stored into the
-// closing's hooks at start-up.
+// mark); the count of statements for the run's progress is
+// BankDocumentHeaderCount (records/bank/bank_document_files.h). Stored into
+// the closing's hooks at start-up.
 #pragma once
 #include <cstdint>
 
@@ -12,8 +13,6 @@ namespace orb::bank {
 // Every live statement of the period's files; false only when Escape
 // stopped the source or a processed mark could not be written.
 bool TransferBankDocuments();
-// The records of the period's statement header file.
-uint32_t BankDocumentHeaderCount();
 
 void InstallBankTransfer();
 

@@ -1,6 +1,7 @@
 #include "bank/core/posting_codes.h"
 
-#include "bank/core/record_text.h"
+#include "codelists/core/normalisers.h"
+#include "records/bank/record_text.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"

@@ -10,7 +10,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/code_list.h"
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "codelists/core/dimension_texts.h"
 #include "invoices/core/invoice_arithmetic.h"
 #include "partners/core/customers.h"

@@ -74,7 +74,7 @@ void InitBankModule() {
   InstallBankClosingSources();
   InstallBankTransfer();
   shell::RegisterFileSet(
-      "BD", [](const shell::TFileSetRef&) { return OpenBankDocumentFiles(); },
+      "BD", [](const shell::TFileSetRef&) { return OpenBankDocumentList(); },
       [](const shell::TFileSetRef&) { CloseBankDocumentFiles(); });
   shell::RegisterFileSetTable(
       "BD", []() -> recfile::TRecordFile* { return BankDocumentFilesOpen() ? GetBankContext().HeaderFile : nullptr; });
@@ -95,8 +95,6 @@ void InitBankModule() {
   InstallTaxRecordBankSources();
   // The exchange differences of the accounting and cash documents.
   InstallDocumentExchangeServices();
-  // A document opened from a statement line knows whether the statement's files are open.
-  ledger::DocumentServices.BankFilesOpen.Set(BankDocumentFilesOpen);
   // F9 and F6 of the received invoices' payment-order mode.
   invoices::ReceivedModuleHooks().PrintPaymentOrders.Set(
       [](recfile::TRecordFile* header) { MakeReceivedInvoicePaymentOrders(header, false); });

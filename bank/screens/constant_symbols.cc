@@ -1,7 +1,9 @@
 #include "bank/screens/constant_symbols.h"
 
 #include "bank/screens/record_search.h"
-#include "bank/core/record_text.h"
+#include "codelists/core/code_list.h"
+#include "codelists/core/normalisers.h"
+#include "records/bank/record_text.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/screens/code_list_browse.h"

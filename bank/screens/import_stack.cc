@@ -7,7 +7,7 @@
 #include "bank/core/bank_settings.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_set_expr.h"
 #include "codelists/core/normalisers.h"
 #include "platform/file.h"
 #include "records/shell/install_record.h"

@@ -8,7 +8,7 @@
 #include "bank/core/bank_accounts.h"
 #include "bank/screens/constant_symbols.h"
 #include "bank/core/payment_orders.h"
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/screens/chart_of_accounts_screen.h"
 #include "codelists/screens/cost_centres_screen.h"

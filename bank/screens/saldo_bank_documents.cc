@@ -15,26 +15,10 @@ namespace {
 
 using codelists::Cut;
 
-// The period's bank files for one call.
-class TBankFilesForCall {
- public:
-  TBankFilesForCall() : opened_(!BankDocumentFilesOpen()) {
-    if (opened_) ok_ = OpenBankDocumentFiles();
-  }
-  ~TBankFilesForCall() {
-    if (opened_) CloseBankDocumentFiles();
-  }
-  bool ok() const { return ok_; }
-
- private:
-  bool opened_ = false;
-  bool ok_ = true;
-};
-
 }  // namespace
 
 bool StorePennyBankDocument(const receivables::TPennyBankDocument& d) {
-  const TBankFilesForCall files;
+  const TBankFilesScope files;
   if (!files.ok()) return false;
   TBankContext& c = GetBankContext();
   TBankDocumentHeader h{};
@@ -79,7 +63,7 @@ bool StorePennyBankDocument(const receivables::TPennyBankDocument& d) {
 
 std::string PennyDocumentNumberMessage(std::string& document) {
   if (common::IsBlankOrZero(document)) return std::string("Údaj nesmí být prázdný nebo nulový."_kam);
-  const TBankFilesForCall files;
+  const TBankFilesScope files;
   if (!files.ok()) return std::string();
   ui::TTablePassesState& passes = ui::TablePasses;
   const bool askNew = passes.SeriesAskNew;

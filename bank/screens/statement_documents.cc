@@ -6,7 +6,7 @@
 #include "bank/screens/posting_codes_screen.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "codelists/core/code_list.h"
 #include "ledger/screens/document_editor.h"
 #include "ledger/screens/document_module.h"

@@ -10,7 +10,7 @@
 #include "closing/core/period_closing.h"
 #include "closing/core/posting_bases.h"
 #include "closing/core/posting_conditions.h"
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "codelists/core/normalisers.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/core/link_files.h"

@@ -13,6 +13,7 @@
 #include "platform/file.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "records/bank/bank_document_files.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
@@ -71,7 +72,23 @@ std::string Period(int month, int year4) {
 
 }  // namespace
 
-THook<bool(TMergeKind&)> BankMergeKindHook([](TMergeKind&) { return false; });
+TMergeKind BankMergeKind() {
+  using bank::TBankDocumentHeader;
+  TMergeKind k;
+  k.HeaderCode = bank::kBankHeaderFileCode;
+  k.LineCode = bank::kBankLineFileCode;
+  k.SetupHeader = bank::SetupBankDocumentHeaderTable;
+  k.SetupLine = bank::SetupBankDocumentLineTable;
+  k.Number = [](const uint8_t* h) {
+    return common::TrimText(reinterpret_cast<const TBankDocumentHeader*>(h)->DOKLAD.view());
+  };
+  k.LineCount = [](const uint8_t* h) { return int(reinterpret_cast<const TBankDocumentHeader*>(h)->POCETVET); };
+  k.SetPeriod = [](uint8_t* h, std::string_view p) { reinterpret_cast<TBankDocumentHeader*>(h)->OBDOBI = p; };
+  k.SetLineKey = [](uint8_t* l, std::string_view owner, int j) {
+    reinterpret_cast<bank::TBankDocumentLine*>(l)->DOKLADPORADI = bank::BankLineKey(owner, j);
+  };
+  return k;
+}
 
 TMergeKind AccountingDocumentsMergeKind() {
   using ledger::TAccountingDocumentHeader;
@@ -96,15 +113,7 @@ TMergeKind AccountingDocumentsMergeKind() {
 }
 
 void MergeMonthlyIntoYear(TMergeContext& c, TypSouboru kind) {
-  TMergeKind k;
-  if (kind == tsBanka) {
-    if (!BankMergeKindHook(k)) {
-      Line(c, "[!] BANKA : bankovní doklady nejsou k dispozici, nepřevedeno [!]"_kam);
-      return;
-    }
-  } else {
-    k = AccountingDocumentsMergeKind();
-  }
+  const TMergeKind k = kind == tsBanka ? BankMergeKind() : AccountingDocumentsMergeKind();
   shell::TNamingState& naming = shell::Naming();
   const bool taxMode = naming.TaxRecordsMode;
   const std::string startPeriod = common::PeriodSettings.ucetniObdobi;

@@ -31,8 +31,9 @@ struct TMergeKind {
   std::function<void(uint8_t* line, std::string_view owner, int j)> SetLineKey;
   int RenumberIndex = 0;  // 0: no renumbering
 };
-// The bank documents' kind, stored by the bank module; false while none.
-extern THook<bool(TMergeKind& kind)> BankMergeKindHook;
+// The bank statements (files 64 and 63, lines keyed by the statement's
+// number) and the accounting and cash documents (65 and 66, renumbered).
+TMergeKind BankMergeKind();
 TMergeKind AccountingDocumentsMergeKind();
 
 struct TMergeContext {

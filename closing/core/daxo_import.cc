@@ -9,7 +9,7 @@
 #include "base/program_hooks.h"
 #include "closing/core/link_export_paths.h"
 #include "closing/core/monthly_processing.h"
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "exchange/core/dbf_settings.h"
 #include "records/ledger/general_ledger.h"
 #include "platform/file.h"

@@ -7,7 +7,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "codelists/core/currencies.h"
 #include "ledger/core/accounting_documents.h"
 #include "ledger/core/document_currency.h"

@@ -7,7 +7,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "closing/core/link_export_paths.h"
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/disk_copies.h"
 #include "exchange/core/dbf_file.h"

@@ -5,7 +5,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "closing/core/document_transfer.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_set_expr.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/cost_centres.h"
 #include "codelists/core/dimension_texts.h"

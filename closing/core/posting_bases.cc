@@ -6,7 +6,7 @@
 #include "closing/core/base_item_file.h"
 #include "closing/core/document_transfer.h"
 #include "closing/core/posting_conditions.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_set_expr.h"
 #include "codelists/core/normalisers.h"
 #include "records/ledger/general_ledger.h"
 #include "print/core/report_output.h"

@@ -5,7 +5,7 @@
 #include "base/kamenicky.h"
 #include "closing/core/base_item_file.h"
 #include "closing/core/document_transfer.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_set_expr.h"
 #include "print/core/report_output.h"
 #include "ledger/core/statement_ledger_source.h"
 #include "print/core/statement_compute.h"

@@ -6,7 +6,7 @@
 
 #include "base/kamenicky.h"
 #include "records/closing/posting_form_records.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_set_expr.h"
 #include "print/core/expr_evaluator.h"
 
 namespace orb::closing {

@@ -7,7 +7,7 @@
 #include "closing/core/document_transfer.h"
 #include "closing/core/monthly_processing.h"
 #include "closing/core/period_closing.h"
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "ledger/core/ledger_balances.h"
 #include "ledger/core/link_files.h"
 #include "recfile/open_close.h"

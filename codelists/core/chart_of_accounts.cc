@@ -8,7 +8,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/progress.h"
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "codelists/core/chart_text_exchange.h"
 #include "codelists/core/code_list.h"
 #include "codelists/core/normalisers.h"

@@ -5,7 +5,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_set_expr.h"
 #include "codelists/core/code_list.h"
 #include "common/report_hooks.h"
 #include "common/table_passes.h"

@@ -1,7 +1,7 @@
 #include "codelists/screens/account_services.h"
 
-#include "codelists/core/account_kinds.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_kinds.h"
+#include "records/codelists/account_set_expr.h"
 #include "codelists/core/account_sets.h"
 #include "print/core/account_hooks.h"
 #include "recfile/record_file.h"

@@ -9,7 +9,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_set_expr.h"
 #include "codelists/core/account_sets.h"
 #include "codelists/core/account_sets_dbf.h"
 #include "codelists/core/code_list.h"

@@ -2,7 +2,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "codelists/core/normalisers.h"
 #include "codelists/core/synthetic_accounts.h"
 #include "codelists/screens/code_list_browse.h"

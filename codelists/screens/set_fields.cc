@@ -1,6 +1,6 @@
 #include "codelists/screens/set_fields.h"
 
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_set_expr.h"
 
 namespace orb::codelists {
 

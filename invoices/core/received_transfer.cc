@@ -3,7 +3,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "closing/core/document_transfer.h"
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "codelists/core/currencies.h"
 #include "invoices/core/received_invoice.h"
 #include "invoices/core/received_invoice_vat.h"

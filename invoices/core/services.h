@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "recfile/record_file.h"
 #include "recfile/record_ops.h"
 #include "common/enum_names.h"

@@ -74,15 +74,6 @@ std::string WithSeparator(std::string_view folder) {
 
 }  // namespace
 
-std::string DocumentFileBareName(uint8_t code) {
-  const std::string name = shell::GetFileName(code);
-  const size_t slash = name.find_last_of("\\/");
-  std::string bare = slash == std::string::npos ? name : name.substr(slash + 1);
-  const size_t dot = bare.find('.');
-  if (dot != std::string::npos) bare.resize(dot);
-  return bare;
-}
-
 THook<bool(recfile::TRecordFile*, uint8_t*, int32_t)> DeleteAccountingDocumentHook{recfile::DeleteRecordWithKeys};
 
 TDocumentWorkArea& DocumentWorkArea() {

@@ -53,10 +53,6 @@ void ResetDocumentWorkArea();
 void BuildDocumentHeaderKey(std::string& result, const uint8_t* record, int keyNumber);
 void BuildDocumentLineKey(std::string& result, const uint8_t* record, int keyNumber);
 
-// The name of a file code of the data-file-name table (65, 66) without its
-// folder and without an extension.
-std::string DocumentFileBareName(uint8_t code);
-
 void SetupDocumentHeaderFile(recfile::PRecordFile& file, std::string_view name);
 void SetupDocumentLineFile(recfile::PRecordFile& file, std::string_view name);
 

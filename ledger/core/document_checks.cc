@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "base/kamenicky.h"
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "codelists/core/dimension_texts.h"
 #include "ledger/core/accounting_documents_services.h"
 #include "records/shell/install_record.h"

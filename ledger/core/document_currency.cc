@@ -2,7 +2,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "codelists/core/exchange_rates.h"
 #include "ledger/core/account_links.h"
 #include "common/amounts.h"

@@ -1,6 +1,6 @@
 #include "ledger/core/document_lines.h"
 
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "ledger/core/document_checks.h"
 #include "records/shell/install_record.h"
 #include "common/amounts.h"

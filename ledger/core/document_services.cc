@@ -36,7 +36,6 @@ TDocumentServiceHooks::TDocumentServiceHooks()
             return false;
           },
           TStandIn{"DocumentServices.MatchPaymentToInvoice", "trade"}),
-      BankFilesOpen([] { return false; }, TStandIn{"DocumentServices.BankFilesOpen", "bank"}),
       ComputeExchangeRateDifferences(
           [](TExchangeDifferenceRecord&, TExchangeDifferencePosting&) {
             NotAvailable("Výpočet kurzových rozdílů"_kam);

@@ -52,9 +52,6 @@ struct TDocumentServiceHooks {
   // Bank and cash: the invoice of a variable symbol (module 2 is the
   // accounting documents). Default: no invoice found.
   THook<bool(std::string_view symbol, TPaymentMatch& match, bool byAmount, int32_t date)> MatchPaymentToInvoice;
-  // Bank and cash: whether the statement files are open (their context).
-  // Default: no bank files.
-  THook<bool()> BankFilesOpen;
   // Bank and cash: the dialog " Výpočet kurzových rozdílů " over the
   // record and the posting's accounts and dimensions; true when confirmed.
   // Default: not available.

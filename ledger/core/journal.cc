@@ -2,8 +2,8 @@
 
 #include "base/kamenicky.h"
 #include "base/progress.h"
-#include "codelists/core/account_kinds.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_kinds.h"
+#include "records/codelists/account_set_expr.h"
 #include "ledger/core/account_cards.h"
 #include "ledger/core/ledger_posting.h"
 #include "ledger/core/ledger_report_run.h"

@@ -1,6 +1,6 @@
 #include "ledger/core/ledger_balances.h"
 
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "records/shell/folders.h"
 #include "common/amounts.h"
 

@@ -6,7 +6,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_set_expr.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/chart_text_exchange.h"
 #include "codelists/core/synthetic_accounts.h"

@@ -18,16 +18,6 @@ THook<bool(const uint8_t*, const uint8_t*, int, uint8_t*)> MakeMicroSaldoFromDoc
   return false;
 });
 
-THook<bool(recfile::PRecordFile&, std::string_view, bool)> OpenSaldoFileIn(
-    [](recfile::PRecordFile&, std::string_view name, bool) {
-      shell::LogStandIn(K("Otevření souboru saldokonta ["_kam) + std::string(name) + "]");
-      return false;
-    },
-    TStandIn{"OpenSaldoFileIn", "receivables"});
-
-THook<void(recfile::PRecordFile&, bool)> CloseSaldoFileIn([](recfile::PRecordFile&, bool) {},
-                                                          TStandIn{"CloseSaldoFileIn", "receivables"});
-
 THook<bool(const uint8_t*, const uint8_t*)> AccountingDocumentImportHook(
     [](const uint8_t*, const uint8_t*) {
       shell::LogStandIn(K("Úhrady importovaného řádku dokladu v mikrosaldu"_kam));
@@ -63,8 +53,6 @@ std::string SaldoSourceKindText(char letter) {
 
 void ResetSaldoServices() {
   MakeMicroSaldoFromDocumentLine.Reset();
-  OpenSaldoFileIn.Reset();
-  CloseSaldoFileIn.Reset();
   AccountingDocumentImportHook.Reset();
   PickSaldoSourceKind.Reset();
 }

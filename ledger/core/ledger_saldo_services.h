@@ -1,7 +1,7 @@
 // What the ledger and the accounting documents ask of the saldokonto
 // (receivables and payables): the mikrosaldo records of document lines that
-// pay invoices, the saldokonto files, and the source letters of its
-// entries. The saldokonto stores its routines in the hooks at start-up;
+// pay invoices and the source letters of its entries (the saldokonto
+// files themselves are records/receivables/saldo_files.h). The saldokonto stores its routines in the hooks at start-up;
 // until it does, each hook does nothing, answers that nothing was done and
 // writes one line to the program log.
 //
@@ -10,10 +10,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "base/hooks.h"
-#include "recfile/record_file.h"
 
 namespace orb::ledger {
 
@@ -22,9 +20,6 @@ namespace orb::ledger {
 // when a record was built into microSaldo.
 extern THook<bool(const uint8_t* header, const uint8_t* line, int lineNumber, uint8_t* microSaldo)>
     MakeMicroSaldoFromDocumentLine;
-// Opens a saldokonto file of that name; true when open.
-extern THook<bool(recfile::PRecordFile& file, std::string_view name, bool withWorkBuffer)> OpenSaldoFileIn;
-extern THook<void(recfile::PRecordFile& file, bool withWorkBuffer)> CloseSaldoFileIn;
 // The record hook of the document import: records the payments of an
 // imported accounting-document line in the payment history.
 extern THook<bool(const uint8_t* header, const uint8_t* line)> AccountingDocumentImportHook;

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "codelists/core/normalisers.h"
 #include "recfile/key_encoders.h"
 #include "common/number_text.h"

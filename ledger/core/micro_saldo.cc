@@ -5,7 +5,7 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "codelists/core/normalisers.h"
 #include "platform/file.h"
 #include "recfile/engine_status.h"

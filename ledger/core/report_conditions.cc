@@ -2,7 +2,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_set_expr.h"
 #include "records/ledger/link_record.h"
 #include "records/shell/install_record.h"
 #include "records/shell/file_names.h"

@@ -3,8 +3,8 @@
 // the cards are printed account by account with the prefix sums, and the
 // totals write PEN.LST, the account-set sums and the spreadsheet script.
 #include "base/kamenicky.h"
-#include "codelists/core/account_kinds.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_kinds.h"
+#include "records/codelists/account_set_expr.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "ledger/core/ledger_report_run.h"
 #include "ledger/core/tax_records.h"

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "base/kamenicky.h"
-#include "codelists/core/account_kinds.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_kinds.h"
+#include "records/codelists/account_set_expr.h"
 #include "ledger/core/accounting_documents.h"
 #include "ledger/core/micro_saldo.h"
 #include "ledger/core/tax_records.h"

@@ -10,7 +10,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/core/ledger_report_run.h"

@@ -5,7 +5,7 @@
 #include "base/kamenicky.h"
 #include "base/progress.h"
 #include "exchange/core/dbf_file.h"
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "records/codelists/chart_of_accounts.h"
 #include "codelists/core/synthetic_accounts.h"
 #include "exchange/core/dbf_exchange.h"

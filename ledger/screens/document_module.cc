@@ -7,7 +7,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/core/payment_forms.h"
 #include "ledger/screens/document_editor.h"

@@ -6,7 +6,7 @@
 #include "base/le.h"
 #include "base/program_hooks.h"
 #include "base/progress.h"
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "ledger/screens/document_currency_screen.h"
 #include "ledger/screens/document_module.h"
 #include "ledger/screens/document_payments_screen.h"

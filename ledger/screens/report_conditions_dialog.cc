@@ -1,7 +1,7 @@
 #include "ledger/screens/report_conditions_dialog.h"
 
 #include "base/kamenicky.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_set_expr.h"
 #include "codelists/core/dimension_texts.h"
 #include "ledger/core/report_conditions.h"
 #include "records/ledger/link_record.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/kamenicky.h"
-#include "codelists/core/account_kinds.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_kinds.h"
+#include "records/codelists/account_set_expr.h"
 #include "codelists/core/global_register.h"
 #include "codelists/core/normalisers.h"
 #include "records/shell/global_settings.h"

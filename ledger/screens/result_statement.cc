@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/kamenicky.h"
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "records/codelists/chart_of_accounts.h"
 #include "records/codelists/dimension_texts.h"
 #include "codelists/core/synthetic_accounts.h"

@@ -6,7 +6,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "codelists/core/dimension_texts.h"
 #include "codelists/core/synthetic_accounts.h"
 #include "exchange/core/file_utils.h"

@@ -2,8 +2,8 @@
 
 #include "closing/core/daxo_import.h"
 #include "closing/core/link_export_paths.h"
-#include "receivables/core/saldo_files.h"
-#include "receivables/core/saldo_record.h"
+#include "records/receivables/saldo_files.h"
+#include "records/receivables/saldo_record.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"

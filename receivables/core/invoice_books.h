@@ -19,7 +19,7 @@
 #include "receivables/core/saldo_fill.h"
 #include "receivables/core/penny_rounding.h"
 #include "receivables/core/saldo_listing.h"
-#include "receivables/core/saldo_record.h"
+#include "records/receivables/saldo_record.h"
 
 namespace orb::receivables {
 

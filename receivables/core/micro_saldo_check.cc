@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/kamenicky.h"
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "invoices/core/invoice_arithmetic.h"
 #include "invoices/core/received_invoice.h"
 #include "ledger/core/micro_saldo.h"

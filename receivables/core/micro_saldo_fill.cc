@@ -7,7 +7,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "invoices/core/invoice_arithmetic.h"
 #include "invoices/core/received_invoice.h"
 #include "ledger/core/accounting_documents.h"
@@ -17,7 +17,7 @@
 #include "print/core/report_output.h"
 #include "records/bank/bank_documents.h"
 #include "receivables/core/micro_saldo_update.h"
-#include "receivables/core/saldo_files.h"
+#include "records/receivables/saldo_files.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/rebuild.h"

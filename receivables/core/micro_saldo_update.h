@@ -16,7 +16,7 @@
 #include "records/ledger/accounting_documents.h"
 #include "ledger/core/micro_saldo.h"
 #include "records/bank/bank_documents.h"
-#include "receivables/core/saldo_record.h"
+#include "records/receivables/saldo_record.h"
 
 namespace orb::receivables {
 

@@ -4,10 +4,10 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/core/account_kinds.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_kinds.h"
+#include "records/codelists/account_set_expr.h"
 #include "receivables/core/invoice_books.h"
-#include "receivables/core/saldo_files.h"
+#include "records/receivables/saldo_files.h"
 #include "records/bank/bank_documents.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/hooks.h"
-#include "receivables/core/saldo_record.h"
+#include "records/receivables/saldo_record.h"
 
 namespace orb::receivables {
 

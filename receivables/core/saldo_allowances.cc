@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "base/kamenicky.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_set_expr.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/normalisers.h"
 #include "ledger/core/account_links.h"
 #include "print/core/report_output.h"
 #include "receivables/core/listing_text.h"
-#include "receivables/core/saldo_files.h"
+#include "records/receivables/saldo_files.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

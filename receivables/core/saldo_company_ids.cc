@@ -2,8 +2,8 @@
 
 #include "base/kamenicky.h"
 #include "base/period_processing_hooks.h"
-#include "codelists/core/account_kinds.h"
-#include "receivables/core/saldo_files.h"
+#include "records/codelists/account_kinds.h"
+#include "records/receivables/saldo_files.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "receivables/core/saldo_record.h"
+#include "records/receivables/saldo_record.h"
 
 namespace orb::receivables {
 

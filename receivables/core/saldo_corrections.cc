@@ -7,7 +7,7 @@
 #include "base/program_hooks.h"
 #include "ledger/core/link_files.h"
 #include "platform/file.h"
-#include "receivables/core/saldo_files.h"
+#include "records/receivables/saldo_files.h"
 #include "receivables/core/saldo_processing.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

@@ -9,7 +9,7 @@
 
 #include "base/hooks.h"
 #include "records/ledger/link_record.h"
-#include "receivables/core/saldo_record.h"
+#include "records/receivables/saldo_record.h"
 
 namespace orb::receivables {
 

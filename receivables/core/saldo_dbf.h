@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "exchange/core/dbf_file.h"
-#include "receivables/core/saldo_record.h"
+#include "records/receivables/saldo_record.h"
 #include "recfile/record_file.h"
 
 namespace orb::receivables {

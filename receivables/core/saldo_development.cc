@@ -8,7 +8,7 @@
 #include "platform/file.h"
 #include "print/core/report_output.h"
 #include "receivables/core/listing_text.h"
-#include "receivables/core/saldo_files.h"
+#include "records/receivables/saldo_files.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/key_encoders.h"

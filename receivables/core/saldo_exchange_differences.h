@@ -14,7 +14,7 @@
 #include "base/hooks.h"
 #include "base/pstring.h"
 #include "base/real48.h"
-#include "receivables/core/saldo_record.h"
+#include "records/receivables/saldo_record.h"
 #include "recfile/record_file.h"
 
 namespace orb::receivables {

@@ -6,11 +6,11 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/currencies.h"
 #include "receivables/core/saldo_corrections.h"
-#include "receivables/core/saldo_files.h"
+#include "records/receivables/saldo_files.h"
 #include "receivables/core/saldo_processing.h"
 #include "ledger/core/link_files.h"
 #include "recfile/engine_status.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "base/hooks.h"
-#include "receivables/core/saldo_record.h"
+#include "records/receivables/saldo_record.h"
 
 namespace orb::receivables {
 

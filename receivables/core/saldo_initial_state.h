@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "closing/core/conversion_bridge.h"
-#include "receivables/core/saldo_record.h"
+#include "records/receivables/saldo_record.h"
 #include "recfile/record_file.h"
 
 namespace orb::receivables {

@@ -13,7 +13,7 @@
 
 #include "base/hooks.h"
 #include "receivables/core/saldo_listing_conditions.h"
-#include "receivables/core/saldo_record.h"
+#include "records/receivables/saldo_record.h"
 #include "recfile/record_file.h"
 
 namespace orb::receivables {

@@ -6,8 +6,8 @@
 #include <initializer_list>
 
 #include "base/kamenicky.h"
-#include "codelists/core/account_kinds.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_kinds.h"
+#include "records/codelists/account_set_expr.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
 #include "common/date_text.h"

@@ -2,11 +2,11 @@
 
 #include "base/kamenicky.h"
 #include "base/period_processing_hooks.h"
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "ledger/core/link_files.h"
 #include "receivables/core/saldo_company_ids.h"
 #include "receivables/core/saldo_corrections.h"
-#include "receivables/core/saldo_files.h"
+#include "records/receivables/saldo_files.h"
 #include "receivables/core/saldo_initial_state.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

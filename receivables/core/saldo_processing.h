@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "records/ledger/link_record.h"
-#include "receivables/core/saldo_record.h"
+#include "records/receivables/saldo_record.h"
 
 namespace orb::receivables {
 

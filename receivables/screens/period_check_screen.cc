@@ -4,9 +4,9 @@
 
 #include "base/kamenicky.h"
 #include "base/real48.h"
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "receivables/core/saldo_checks.h"
-#include "receivables/core/saldo_files.h"
+#include "records/receivables/saldo_files.h"
 #include "receivables/core/period_check.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/period_checks.h"

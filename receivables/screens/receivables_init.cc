@@ -31,7 +31,7 @@
 #include "receivables/core/saldo_checks.h"
 #include "receivables/core/saldo_corrections.h"
 #include "receivables/core/saldo_exchange_differences.h"
-#include "receivables/core/saldo_files.h"
+#include "records/receivables/saldo_files.h"
 #include "receivables/core/saldo_fill.h"
 #include "receivables/core/saldo_initial_state.h"
 #include "receivables/core/saldo_processing.h"
@@ -84,9 +84,6 @@ closing::TBalanceDayParams ParamsOf(const TExchangePostingParams& p) {
 }  // namespace
 
 void InitSaldoChecksUnit() {
-  // The ledger's saldokonto files of a given name.
-  ledger::OpenSaldoFileIn.Set(&receivables::OpenSaldoFileIn);
-  ledger::CloseSaldoFileIn.Set(&receivables::CloseSaldoFileIn);
   // The import of accounting documents records the payments of its lines
   // in the payment history while the mikrosaldo is kept.
   ledger::DocumentExchangeEngine.OpenImportPaymentFiles.Set(OpenImportPaymentFiles);

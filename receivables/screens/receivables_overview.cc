@@ -6,7 +6,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "invoices/core/received_invoice.h"
 #include "ledger/core/ledger_balances.h"

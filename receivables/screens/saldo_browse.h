@@ -13,8 +13,8 @@
 
 #include "base/hooks.h"
 #include "receivables/core/saldo_corrections.h"
-#include "receivables/core/saldo_files.h"
-#include "receivables/core/saldo_record.h"
+#include "records/receivables/saldo_files.h"
+#include "records/receivables/saldo_record.h"
 #include "recfile/record_file.h"
 
 namespace orb::receivables {

@@ -3,8 +3,8 @@
 #include <initializer_list>
 
 #include "base/kamenicky.h"
-#include "codelists/core/account_kinds.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_kinds.h"
+#include "records/codelists/account_set_expr.h"
 #include "platform/console.h"
 #include "common/date_text.h"
 #include "common/number_text.h"

@@ -1,8 +1,9 @@
 // The bank documents of a period: one header record per bank statement and
 // one line record per payment, in the record files UHR<MMRR>H and
 // UHR<MMRR>R (file codes 64 and 63 of the data-file-name table). Here are
-// both layouts and their keys; every module that reads the bank documents
-// takes them from here.
+// both layouts and their keys, the normalisation every writer runs, the
+// conversion of records of an older layout and the closing's lock on
+// deletion; every module that reads the bank documents takes them from here.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -136,11 +137,28 @@ std::string BankLineKey(std::string_view doklad, int n);
 
 // The engine's set-up of the header and the line table at a path without
 // extension: description, name, both keys and the record length. Modules
-// that read a period's bank documents open them through these; the bank's
-// own InitBankDocumentHeaderFile and InitBankDocumentLineFile add the table
-// procedures of its lists.
+// that read another folder's bank documents open them through these; the
+// period's files open with their conversion in records/bank/bank_document_files.h,
+// and the bank's own InitBankDocumentHeaderFile and InitBankDocumentLineFile
+// add the table procedures of its lists.
 void SetupBankDocumentHeaderFile(recfile::PRecordFile& file, std::string_view name);
 void SetupBankDocumentLineFile(recfile::PRecordFile& file, std::string_view name);
+
+// The normalisation every writer runs before a record is stored.
+void NormalizeBankDocumentHeader(TBankDocumentHeader& h);
+void NormalizeBankDocumentLine(TBankDocumentLine& l);
+
+// The conversion of stored records of an older layout (a deleted slot is
+// dropped), normalised.
+bool ConvertBankHeaderRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
+bool ConvertBankLineRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
+
+// A header locked by an accounting closing (DATUZA set) is refused with the
+// warning "Doklad nelze zrušit".
+bool CheckBankDocumentDeletion(const uint8_t* record);
+
+// The frame text of the selection: " Výběr : " + count + " doklad" + letter.
+std::string BankSelectionText(int32_t count);
 
 // CASTKA, negated when STRANA is 1.
 double BankLinePostingAmount(const TBankDocumentLine& line);

@@ -4,6 +4,7 @@
 
 #include "common/amounts.h"
 #include "common/number_text.h"
+#include "records/shell/file_names.h"
 
 namespace orb::ledger {
 
@@ -110,6 +111,15 @@ void ComputeDocumentHomeAmounts(TAccountingDocumentHeader& h, TDocumentLines& li
     common::RoundToHundredths(v);
     lines[size_t(last)].HODNMENY = v;
   }
+}
+
+std::string DocumentFileBareName(uint8_t code) {
+  const std::string name = shell::GetFileName(code);
+  const size_t slash = name.find_last_of("\\/");
+  std::string bare = slash == std::string::npos ? name : name.substr(slash + 1);
+  const size_t dot = bare.find('.');
+  if (dot != std::string::npos) bare.resize(dot);
+  return bare;
 }
 
 }  // namespace orb::ledger

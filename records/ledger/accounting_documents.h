@@ -219,4 +219,9 @@ void SwapDocumentCurrencyAmounts(TAccountingDocumentHeader& h, TDocumentLines& l
 // amount, so that the home lines sum to the home amount of the header.
 void ComputeDocumentHomeAmounts(TAccountingDocumentHeader& h, TDocumentLines& lines);
 
+// The name of a file code of the data-file-name table (the documents' 65,
+// 66, the bank statements' 63, 64) without its folder and without an
+// extension.
+std::string DocumentFileBareName(uint8_t code);
+
 }  // namespace orb::ledger

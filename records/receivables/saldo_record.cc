@@ -1,11 +1,17 @@
 #include "records/receivables/saldo_record.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
 #include "base/kamenicky.h"
-#include "recfile/record_file.h"
 #include "common/amounts.h"
+#include "common/number_text.h"
+#include "common/periods.h"
+#include "recfile/key_encoders.h"
+#include "recfile/record_file.h"
+#include "records/codelists/account_kinds.h"
+#include "records/codelists/normalisers.h"
 
 namespace orb::receivables {
 namespace {
@@ -81,6 +87,115 @@ void DescribeSaldoKeys(recfile::TKeyDescriptors& keys) {
     keys[size_t(i)].duplicates = 1;
     keys[size_t(i)].complete = i == 2 ? 1 : 0;
   }
+}
+
+namespace {
+
+// A string field with its length byte at the full width, blank-padded.
+template <size_t N>
+void SetFull(TStr<N>& field, std::string_view text) {
+  std::string t(text.substr(0, std::min(text.size(), N)));
+  t.resize(N, ' ');
+  field.Assign(t);
+}
+
+// The whole width of a field, as keys take it.
+template <size_t N>
+std::string_view Full(const TStr<N>& field) {
+  return {field.s, N};
+}
+
+// A numeric text right-aligned in its width; "0" when blank or zero.
+std::string AlignedNumber(std::string_view text, int width) {
+  return common::RightAlignNumber(common::IsBlankOrZero(common::TrimText(text)) ? std::string_view("0") : text, width);
+}
+
+void ZeroForeignData(TSaldoRecord& r) {
+  std::memset(reinterpret_cast<uint8_t*>(&r) + offsetof(TSaldoRecord, CM_MADATI), 0,
+              offsetof(TSaldoRecord, EntryCount) - offsetof(TSaldoRecord, CM_MADATI));
+}
+
+}  // namespace
+
+void NormalizeSaldoRecord(TSaldoRecord& r) {
+  const std::string currency = common::TrimText(r.CM_KOD.view());
+  if (currency.empty() || currency == kHomeCurrency) {
+    r.CM_KOD.Assign(kHomeCurrency);
+    ZeroForeignData(r);
+  }
+  common::RoundToHundredths(r.CM_MADATI);
+  common::RoundToHundredths(r.CM_DAL);
+  if (!IsSaldoSourceKind(r.TYP)) r.TYP = 'Q';
+
+  // The two invoice numbers agree: the long one is the source unless it is
+  // empty (an older record keeps only the short one).
+  const std::string invoice = common::TrimText(r.FAKT.view());
+  if (invoice.empty()) {
+    const std::string shortForm = AlignedNumber(r.InvoiceShort.view(), 6);
+    r.FAKT.Assign(AlignedNumber(shortForm, 10));
+    r.InvoiceShort.Assign(shortForm);
+  } else {
+    const std::string full = AlignedNumber(invoice, 10);
+    r.FAKT.Assign(full);
+    r.InvoiceShort.Assign(AlignedNumber(std::string_view(full).substr(4), 6));
+  }
+
+  r.VARSYMBOL.Assign(AlignedNumber(r.VARSYMBOL.view(), 10));
+  r.DOKLAD.Assign(AlignedNumber(r.DOKLAD.view(), 6));
+  SetFull(r.TEXT, common::TrimText(r.TEXT.view()));
+  r.ICO.Assign(codelists::NormalizeCompanyId(r.ICO.view()));
+  SetFull(r.SuAu, codelists::NormalizeAccount(r.SuAu.view()));
+  common::RoundToHundredths(r.MD);
+  common::RoundToHundredths(r.DAL);
+  if (int32_t(r.DATUM_EVID) == 0) r.DATUM_EVID = int32_t(r.DATUM);
+  SetFull(r.OBDOBI, r.OBDOBI.view());
+  SetFull(r.CM_KOD, r.CM_KOD.view());
+}
+
+bool ConvertOldSaldoRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length) {
+  if (recfile::IsPointerSet(oldImage)) return false;
+  std::memset(newImage, 0, kSaldoRecordLength);
+  std::memcpy(newImage, oldImage, std::min<size_t>(length, kSaldoRecordLength));
+  TSaldoRecord& r = *reinterpret_cast<TSaldoRecord*>(newImage);
+  if (length < kSaldoLengthWithInvoice) std::memset(newImage + offsetof(TSaldoRecord, FAKT), 0, sizeof r.FAKT);
+  NormalizeSaldoRecord(r);
+  length = kSaldoRecordLength;
+  return true;
+}
+
+std::string SaldoKey(const TSaldoRecord& r, int keyNumber) {
+  std::string k;
+  const std::string_view suau = Full(r.SuAu), invoice = Full(r.FAKT), document = Full(r.DOKLAD);
+  const std::string date = recfile::LongKey(int32_t(r.DATUM));
+  switch (keyNumber) {
+    case 1:
+      k.append(suau).append(invoice).append(document).append(date);
+      k += char(SaldoTypeSortWeight(r.TYP));
+      break;
+    case 2:
+      k.append(invoice).append(suau).append(recfile::LongKey(int32_t(r.DATUM_EVID))).append(date).append(document);
+      break;
+    case 3:
+      if (codelists::IsReceivableAdjustmentAccount(r.SuAu.view())) k.append(invoice);
+      break;
+    case 4: k.append(Full(r.ICO)).append(suau).append(invoice).append(document).append(date); break;
+    case 5:
+      if (r.TYP == 'R') k.append(common::PeriodCodeText(Full(r.OBDOBI))).append(invoice).append(suau);
+      break;
+    case 6:
+      k.append(suau).append(invoice).append(document);
+      k += r.TYP;
+      k.append(common::PeriodCodeText(Full(r.OBDOBI)));
+      break;
+    case 7: k.append(Full(r.CM_KOD)).append(suau).append(invoice).append(document).append(date); break;
+    default: break;  // key 8 is kept by hand
+  }
+  if (k.size() > size_t(recfile::kMaxKeyText)) k.resize(size_t(recfile::kMaxKeyText));
+  return k;
+}
+
+void BuildSaldoKey(std::string& result, const uint8_t* record, int keyNumber) {
+  result = SaldoKey(AsSaldoRecord(record), keyNumber);
 }
 
 }  // namespace orb::receivables

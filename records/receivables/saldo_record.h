@@ -2,8 +2,9 @@
 // saldokonto account and the invoice number. The period saldokonto, its
 // initial state and the file of balance-sheet-day exchange differences all
 // store it. Also here: the descriptors of its eight keys and the type
-// letters that tell where an entry came from (the normaliser, the conversion
-// and the key texts are receivables/core/saldo_record.h).
+// letters that tell where an entry came from, the normaliser every writer
+// calls, the conversion of records of an older, shorter layout and the texts
+// of the eight keys.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -103,5 +104,17 @@ void AddRoundedAmount(TReal48& sum, double add);
 
 // ---- Record-file procedures ----
 void DescribeSaldoKeys(recfile::TKeyDescriptors& keys);
+// A shorter record of an older file: a deleted one is dropped, a live one is
+// copied, its 10-character invoice number cleared when the old layout had
+// none, and normalised.
+bool ConvertOldSaldoRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
+// Key n (1 ... 8) of a record; empty where the record takes no part.
+std::string SaldoKey(const TSaldoRecord& r, int keyNumber);
+void BuildSaldoKey(std::string& result, const uint8_t* record, int keyNumber);
+
+// ---- Normaliser ----
+// Brings every field into its stored form (home currency, rounding, type,
+// invoice numbers, right-aligned codes, padded texts, full-width strings).
+void NormalizeSaldoRecord(TSaldoRecord& r);
 
 }  // namespace orb::receivables

@@ -43,7 +43,7 @@
 #include "print/core/viewer.h"
 #include "print/screens/print_choice_screen.h"
 #include "receivables/core/saldo_dbf.h"
-#include "receivables/core/saldo_files.h"
+#include "records/receivables/saldo_files.h"
 #include "records/ledger/micro_saldo.h"
 #include "records/shell/folders.h"
 #include "records/shell/user_record.h"

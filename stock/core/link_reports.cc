@@ -4,8 +4,8 @@
 
 #include "base/kamenicky.h"
 #include "base/progress.h"
-#include "codelists/core/account_kinds.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_kinds.h"
+#include "records/codelists/account_set_expr.h"
 #include "codelists/core/dimension_texts.h"
 #include "codelists/core/movement_kinds.h"
 #include "codelists/core/normalisers.h"

@@ -7,7 +7,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_set_expr.h"
 #include "codelists/core/movement_kinds.h"
 #include "closing/core/period_closing.h"
 #include "codelists/core/warehouses.h"

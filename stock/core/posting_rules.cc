@@ -2,7 +2,7 @@
 
 #include "records/shell/install_record.h"
 
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "base/kamenicky.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_set_expr.h"
 #include "codelists/core/material_groups.h"
 #include "codelists/core/movement_kinds.h"
 #include "codelists/core/units.h"

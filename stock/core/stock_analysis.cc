@@ -5,7 +5,7 @@
 
 #include "base/kamenicky.h"
 #include "base/progress.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_set_expr.h"
 #include "codelists/core/dimension_texts.h"
 #include "codelists/core/units.h"
 #include "common/amounts.h"

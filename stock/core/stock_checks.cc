@@ -8,7 +8,7 @@
 #include "base/program_hooks.h"
 #include "base/progress.h"
 #include "closing/core/closing_marks.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_set_expr.h"
 #include "codelists/core/movement_kinds.h"
 #include "common/amount_pictures.h"
 #include "common/amounts.h"

@@ -12,7 +12,7 @@
 #include "invoices/core/received_invoice.h"
 #include "ledger/core/accounting_documents.h"
 #include "platform/keys.h"
-#include "receivables/core/saldo_files.h"
+#include "records/receivables/saldo_files.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
 #include "shell/main/dispatcher.h"

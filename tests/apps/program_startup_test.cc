@@ -8,7 +8,7 @@
 #include "invoices/screens/zero_vat_screen.h"
 #include "partners/core/price_list.h"
 #include "invoices/core/received_invoice_payment.h"
-#include "receivables/core/saldo_files.h"
+#include "records/receivables/saldo_files.h"
 #include "receivables/core/micro_saldo_fill.h"
 #include "receivables/core/cash_flow.h"
 #include "ledger/screens/documents_exchange.h"
@@ -292,9 +292,6 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
            PointsAt(d.EditReceivedSupplies, &invoices::EditDocumentReceivedSupplies));
       real("ledger::DocumentServices.MatchPaymentToInvoice",
            PointsAt(d.MatchPaymentToInvoice, &trade::MatchDocumentPaymentToInvoice));
-      real("ledger::DocumentServices.BankFilesOpen", PointsAt(d.BankFilesOpen, &bank::BankDocumentFilesOpen));
-      real("ledger::OpenSaldoFileIn", PointsAt(ledger::OpenSaldoFileIn, &receivables::OpenSaldoFileIn));
-      real("ledger::CloseSaldoFileIn", PointsAt(ledger::CloseSaldoFileIn, &receivables::CloseSaldoFileIn));
       real("ledger::DocumentExchangeEngine.OpenImportPaymentFiles",
            PointsAt(ledger::DocumentExchangeEngine.OpenImportPaymentFiles, &receivables::OpenImportPaymentFiles));
       real("ledger::DocumentExchangeEngine.CloseImportPaymentFiles",
@@ -425,7 +422,7 @@ TEST_F(ProgramStartupTest, SaldokontoAndBankStatementHooksPointAtTheirRoutines) 
          PointsAt(closing::ClosingSettingsHooks.EditMonthlyChecks, &closing::EditMonthlyChecksDialog));
     // The statement list is drawn in the document lists' colours, not the code lists'.
     real("bank statement list in the document list colours",
-         ui::ColorSets().DocListColors != ui::ColorSets().BrowseColors && bank::OpenBankDocumentFiles() &&
+         ui::ColorSets().DocListColors != ui::ColorSets().BrowseColors && bank::OpenBankDocumentList() &&
              bank::GetBankContext().HeaderFile->Colours == ui::ColorSets().DocListColors);
     bank::CloseBankDocumentFiles();
     // The report language of the register is the document and chart language.

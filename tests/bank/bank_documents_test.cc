@@ -6,6 +6,7 @@
 
 #include "bank/core/statement_save.h"
 #include "bank_fixture.h"
+#include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
@@ -218,9 +219,65 @@ TEST_F(BankDocumentsTest, ThePeriodFilesOpenUnderTheirCodesAndKeyTheStatementsBy
   EXPECT_FALSE(BankDocumentFilesOpen());
 }
 
+TEST_F(BankDocumentsTest, AReaderOpensThePlainTablesAndTheStatementListAddsItsProcedures) {
+  // The open of every reader: keys, the conversion of an older layout and
+  // the closing's lock on deletion, no procedures of the list.
+  ASSERT_TRUE(OpenBankDocumentFiles());
+  {
+    TBankContext& c = GetBankContext();
+    EXPECT_EQ(c.HeaderFile->ConvertRecord, &ConvertBankHeaderRecord);
+    EXPECT_EQ(c.LineFile->ConvertRecord, &ConvertBankLineRecord);
+    EXPECT_EQ(c.HeaderFile->CanDelete, &CheckBankDocumentDeletion);
+    EXPECT_EQ(c.HeaderFile->DeleteMethod, &recfile::DeleteRecordWithKeys);
+    EXPECT_EQ(c.HeaderFile->KeepPlace, 0);
+    TBankDocumentHeader first = Header("1", common::DMYToDate(5, 3, 2024)),
+                        second = Header("2", common::DMYToDate(6, 3, 2024));
+    first.POCETVET = 1;
+    AddTo(c.HeaderFile, first);
+    AddTo(c.HeaderFile, second);
+    AddTo(c.LineFile, Line("1", 1, 100));
+    EXPECT_EQ(BankDocumentHeaderCount(), 2u);
+    TBankDocumentLine line{};
+    EXPECT_TRUE(ReadBankLine(first, 1, line));
+    EXPECT_EQ(line.DOKLADPORADI.str(), "     1  1");
+    EXPECT_FALSE(ReadBankLine(first, 2, line));
+    EXPECT_EQ(recfile::EngineStatus().error, 0);
+    // A scope inside keeps the open files as they are.
+    recfile::TRecordFile* const header = c.HeaderFile;
+    {
+      const TBankFilesScope files;
+      EXPECT_TRUE(files.ok());
+    }
+    ASSERT_TRUE(BankDocumentFilesOpen());
+    EXPECT_EQ(GetBankContext().HeaderFile, header);
+  }
+  CloseBankDocumentFiles();
+  // The statement list's open adds its procedures to the same files.
+  ASSERT_TRUE(OpenBankDocumentList());
+  {
+    TBankContext& c = GetBankContext();
+    EXPECT_EQ(c.HeaderFile->ConvertRecord, &ConvertBankHeaderRecord);
+    EXPECT_EQ(c.HeaderFile->CanDelete, &CheckBankDocumentDeletion);
+    EXPECT_NE(c.HeaderFile->DeleteMethod, &recfile::DeleteRecordWithKeys);
+    EXPECT_EQ(c.HeaderFile->KeepPlace, 1);
+    EXPECT_EQ(recfile::UsedRecordCount(c.HeaderFile), 2);
+  }
+  CloseBankDocumentFiles();
+  // A scope over closed files opens them for its time and the count opens
+  // them itself.
+  {
+    const TBankFilesScope files;
+    EXPECT_TRUE(files.ok());
+    EXPECT_TRUE(BankDocumentFilesOpen());
+  }
+  EXPECT_FALSE(BankDocumentFilesOpen());
+  EXPECT_EQ(BankDocumentHeaderCount(), 2u);
+  EXPECT_FALSE(BankDocumentFilesOpen());
+}
+
 TEST_F(BankDocumentsTest, ALockedStatementIsNotDeletedAndAnOpenOneTakesItsLinesAlong) {
   InitStatementSave();  // the line reversal of the delete method, as the start-up stores it
-  ASSERT_TRUE(OpenBankDocumentFiles());
+  ASSERT_TRUE(OpenBankDocumentList());
   TBankContext& c = GetBankContext();
   TBankDocumentHeader locked = Header("1", common::DMYToDate(5, 3, 2024));
   locked.DATUZA = common::DMYToDate(31, 3, 2024);

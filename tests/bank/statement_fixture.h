@@ -90,7 +90,8 @@ class TStatementTest : public TBankTest {
       AddTo(codelists::Chart().File, a);
     }
     ledger::OpenAccountLinks();
-    ASSERT_TRUE(OpenBankDocumentFilesIn(dir.path()));
+    // As the statement list opens them: with the table procedures of its list.
+    ASSERT_TRUE(OpenBankDocumentFilesWith(dir.path(), InitBankDocumentHeaderFile, InitBankDocumentLineFile));
     OpenBankAccountFile();
     TBankAccountRecord r{};
     r.KodBanky = "0100";

@@ -1,7 +1,7 @@
 // Merging monthly document files into yearly ones: the accounting documents
 // renumbered in the order of months with their lines following, a missing
-// line reported, and a document number met twice in the bank's kind
-// reported as a duplicate.
+// line reported, and the bank statements merged with their lines, a
+// statement number met twice reported as a duplicate.
 #include "closing/core/data_merge.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "ledger/link_fixture.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "records/bank/bank_document_files.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
@@ -33,11 +34,6 @@ class DataMergeTest : public ledger::test::TLinkTest {
   void SetUp() override {
     TLinkTest::SetUp();
     SetPeriod("05-24");
-    BankMergeKindHook.Reset();
-  }
-  void TearDown() override {
-    BankMergeKindHook.Reset();
-    TLinkTest::TearDown();
   }
   struct TDoc {
     std::string number, internal;
@@ -97,6 +93,58 @@ class DataMergeTest : public ledger::test::TLinkTest {
     recfile::DisposeRecordFile(h);
     recfile::DisposeRecordFile(l);
   }
+  // The month's statement files: each statement with its lines (the text
+  // of a line: number/line).
+  void WriteBankMonth(int month, const std::vector<std::pair<std::string, int>>& statements) {
+    shell::TPeriodScope scope(std::to_string(100 + month).substr(1) + "-24");
+    recfile::PRecordFile h = nullptr, l = nullptr;
+    bank::SetupBankDocumentHeaderTable(h, shell::GetFileName(bank::kBankHeaderFileCode));
+    bank::SetupBankDocumentLineTable(l, shell::GetFileName(bank::kBankLineFileCode));
+    ASSERT_TRUE(recfile::CreateAndOpenRecordFile(h));
+    ASSERT_TRUE(recfile::CreateAndOpenRecordFile(l));
+    for (const auto& [number, lineCount] : statements) {
+      bank::TBankDocumentHeader r{};
+      r.DOKLAD = common::RightAlignNumber(number, 6);
+      r.POCETVET = uint16_t(lineCount);
+      r.OBDOBI = "00-00";
+      ASSERT_TRUE(recfile::AddRecordWithKeys(h, reinterpret_cast<uint8_t*>(&r)));
+      for (int j = 1; j <= lineCount; ++j) {
+        bank::TBankDocumentLine line{};
+        line.DOKLADPORADI = bank::BankLineKey(r.DOKLAD.view(), j);
+        line.TEXTUHR = number + "/" + std::to_string(j) + "/" + std::to_string(month);
+        ASSERT_TRUE(recfile::AddRecordWithKeys(l, reinterpret_cast<uint8_t*>(&line)));
+      }
+    }
+    recfile::CloseRecordFile(h);
+    recfile::CloseRecordFile(l);
+    recfile::DisposeRecordFile(h);
+    recfile::DisposeRecordFile(l);
+  }
+  // The yearly statement files: headers (number#record -> period) and line
+  // texts by line key.
+  void ReadBankYear(std::map<std::string, std::string>& heads, std::map<std::string, std::string>& lines) {
+    shell::Naming().TaxRecordsMode = true;
+    recfile::PRecordFile h = nullptr, l = nullptr;
+    bank::SetupBankDocumentHeaderTable(h, shell::GetFileName(bank::kBankHeaderFileCode));
+    bank::SetupBankDocumentLineTable(l, shell::GetFileName(bank::kBankLineFileCode));
+    shell::Naming().TaxRecordsMode = false;
+    ASSERT_TRUE(recfile::OpenRecordFile(h));
+    ASSERT_TRUE(recfile::OpenRecordFile(l));
+    for (int32_t n = 1; n < recfile::FileSizeInRecords(h); ++n) {
+      bank::TBankDocumentHeader r;
+      if (recfile::ReadRecordAt(h, reinterpret_cast<uint8_t*>(&r), n) && !recfile::IsPointerSet(&r))
+        heads[common::TrimText(r.DOKLAD.view()) + "#" + std::to_string(n)] = r.OBDOBI.str();
+    }
+    for (int32_t n = 1; n < recfile::FileSizeInRecords(l); ++n) {
+      bank::TBankDocumentLine r;
+      if (recfile::ReadRecordAt(l, reinterpret_cast<uint8_t*>(&r), n) && !recfile::IsPointerSet(&r))
+        lines[r.DOKLADPORADI.str()] = common::TrimText(r.TEXTUHR.view());
+    }
+    recfile::CloseRecordFile(h);
+    recfile::CloseRecordFile(l);
+    recfile::DisposeRecordFile(h);
+    recfile::DisposeRecordFile(l);
+  }
   ui::testing::THeadlessScreen screen;
 };
 
@@ -143,34 +191,41 @@ TEST_F(DataMergeTest, AccountingDocumentsAreRenumberedWithTheirLines) {
 }
 
 TEST_F(DataMergeTest, BankDocumentMetTwiceIsReportedAsDuplicate) {
-  BankMergeKindHook.Set([](TMergeKind& k) {
-    k = AccountingDocumentsMergeKind();
-    k.HeaderCode = 64;
-    k.LineCode = 63;
-    k.RenumberIndex = 0;
-    return true;
-  });
-  WriteMonth(2, 64, 63, {{"7", "7", 1, 1}});
-  WriteMonth(4, 64, 63, {{"7", "7", 1, 1}, {"8", "8", 1, 1}});
+  WriteBankMonth(2, {{"7", 1}});
+  WriteBankMonth(4, {{"7", 1}, {"8", 2}});
   std::string protocol;
   MergeYearDataFiles(protocol);
   const std::string text = KamenickyToUtf8(protocol);
   EXPECT_EQ(text.rfind("Sloučení datových souborů - rok [2024]:\r\n", 0), 0u) << text;
   EXPECT_NE(text.find("[!] Duplicitní doklad : 7[!]"), std::string::npos) << text;
-  std::map<std::string, std::pair<std::string, std::string>> heads;
-  std::map<std::string, std::string> lines;
-  ReadYear(64, 63, heads, lines);
+  std::map<std::string, std::string> heads, lines;
+  ReadBankYear(heads, lines);
   EXPECT_EQ(heads.size(), 2u);
-  EXPECT_EQ(heads["7#1"].second, "02-24");
-  EXPECT_EQ(lines.size(), 2u);
+  EXPECT_EQ(heads["7#1"], "02-24");
+  EXPECT_EQ(heads["8#2"], "04-24");
+  // The statement met first keeps its lines; the lines keep their keys.
+  EXPECT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[bank::BankLineKey("7", 1)], "7/1/2");
+  EXPECT_EQ(lines[bank::BankLineKey("8", 2)], "8/2/4");
 }
 
-TEST_F(DataMergeTest, BankKindNotStoredIsSaidInTheProtocol) {
+TEST_F(DataMergeTest, BankStatementsAreMergedMonthByMonth) {
+  // The statements are the bank's own files: every month is listed, a month
+  // without files gives nothing.
+  WriteBankMonth(3, {{"12", 1}});
   std::string protocol;
   TMergeContext c;
   c.Protocol = &protocol;
   MergeMonthlyIntoYear(c, tsBanka);
-  EXPECT_NE(KamenickyToUtf8(protocol).find("[!] BANKA"), std::string::npos);
+  const std::string text = KamenickyToUtf8(protocol);
+  EXPECT_NE(text.find("Banka : 01-2024\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Banka : 12-2024\r\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("[!] BANKA"), std::string::npos) << text;
+  EXPECT_EQ(c.Loaded, 1);
+  std::map<std::string, std::string> heads, lines;
+  ReadBankYear(heads, lines);
+  EXPECT_EQ(heads["12#1"], "03-24");
+  EXPECT_EQ(lines[bank::BankLineKey("12", 1)], "12/1/3");
 }
 
 }  // namespace

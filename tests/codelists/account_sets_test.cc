@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "codelists/core/account_kinds.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_kinds.h"
+#include "records/codelists/account_set_expr.h"
 #include "codelists/core/account_sets_dbf.h"
 #include "codelists/account_sets_fixture.h"
 #include "base/tool_run.h"

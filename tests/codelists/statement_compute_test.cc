@@ -19,7 +19,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/tool_run.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_set_expr.h"
 #include "common/processing_log.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"

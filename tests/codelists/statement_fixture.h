@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/kamenicky.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_set_expr.h"
 #include "print/core/account_hooks.h"
 #include "print/core/statement_compute.h"
 #include "print/core/statement_errors.h"

@@ -13,7 +13,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_set_expr.h"
 #include "codelists/screens/set_fields.h"
 #include "print/core/account_hooks.h"
 #include "print/core/statement_compute.h"

@@ -11,7 +11,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_set_expr.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "print/core/account_hooks.h"

@@ -65,19 +65,14 @@ TEST_F(LedgerModuleTest, TheSaldokontoServicesDoNothingAndSaySo) {
   uint8_t header[8] = {}, line[8] = {}, record[8] = {};
   EXPECT_FALSE(MakeMicroSaldoFromDocumentLine(header, line, 1, record));
   EXPECT_FALSE(AccountingDocumentImportHook(header, line));
-  recfile::PRecordFile saldo = nullptr;
-  EXPECT_FALSE(OpenSaldoFileIn(saldo, "!SALDO_K", true));
-  EXPECT_EQ(saldo, nullptr);
-  CloseSaldoFileIn(saldo, true);
   const std::string log = Log();
-  for (const char* service : {"Záznam mikrosalda z řádku dokladu", "Úhrady importovaného řádku dokladu",
-                              "Otevření souboru saldokonta [!SALDO_K]"}) {
+  for (const char* service : {"Záznam mikrosalda z řádku dokladu", "Úhrady importovaného řádku dokladu"}) {
     EXPECT_NE(log.find(shell::ScreenTextForFile(Utf8ToKamenicky(service))), std::string::npos) << service;
   }
   size_t lines = 0;
   for (size_t at = log.find(" - neprovedeno"); at != std::string::npos; at = log.find(" - neprovedeno", at + 1))
     ++lines;
-  EXPECT_EQ(lines, 3u) << "one line each";
+  EXPECT_EQ(lines, 2u) << "one line each";
 }
 
 TEST_F(LedgerModuleTest, TheSourceLettersOfTheSaldokontoHaveTheirNames) {

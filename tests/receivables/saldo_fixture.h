@@ -15,9 +15,9 @@
 
 #include "base/period_processing_hooks.h"
 #include "ledger/link_fixture.h"
-#include "receivables/core/saldo_files.h"
+#include "records/receivables/saldo_files.h"
 #include "receivables/core/saldo_processing.h"
-#include "receivables/core/saldo_record.h"
+#include "records/receivables/saldo_record.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
 #include "common/codepage.h"

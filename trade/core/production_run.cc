@@ -5,7 +5,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_set_expr.h"
 #include "codelists/core/dimension_texts.h"
 #include "common/date_text.h"
 #include "common/ini_file.h"

@@ -4,7 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "codelists/core/dimension_texts.h"
 #include "codelists/core/normalisers.h"
 #include "invoices/core/document_dates.h"

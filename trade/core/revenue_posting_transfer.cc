@@ -9,7 +9,7 @@
 
 #include "base/kamenicky.h"
 #include "closing/core/document_transfer.h"
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "codelists/core/currencies.h"
 #include "codelists/core/normalisers.h"
 #include "invoices/core/document_reversal.h"

@@ -7,7 +7,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "common/amount_pictures.h"
 #include "common/date_text.h"
 #include "common/dates.h"

@@ -1,7 +1,7 @@
 #include "trade/screens/list_selection_dialogs.h"
 
 #include "base/kamenicky.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_set_expr.h"
 #include "codelists/screens/set_fields.h"
 #include "common/date_text.h"
 #include "common/dates.h"

@@ -6,7 +6,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/progress.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_set_expr.h"
 #include "common/amounts.h"
 #include "common/currency.h"
 #include "common/date_text.h"

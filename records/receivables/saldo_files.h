@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "receivables/core/saldo_record.h"
+#include "records/receivables/saldo_record.h"
 #include "recfile/record_file.h"
 #include "records/shell/folders.h"
 

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "base/pstring.h"
-#include "codelists/core/code_list.h"
-#include "codelists/core/normalisers.h"
 #include "common/number_text.h"
+#include "records/codelists/code_list.h"
+#include "records/codelists/normalisers.h"
 
 namespace orb::bank {
 

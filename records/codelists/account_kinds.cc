@@ -1,8 +1,8 @@
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_set_expr.h"
 #include "common/group_totals.h"
 
 namespace orb::codelists {

@@ -1,4 +1,4 @@
-#include "codelists/core/account_set_expr.h"
+#include "records/codelists/account_set_expr.h"
 
 #include <cstdlib>
 #include <functional>

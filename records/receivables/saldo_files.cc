@@ -1,4 +1,4 @@
-#include "receivables/core/saldo_files.h"
+#include "records/receivables/saldo_files.h"
 
 #include "base/kamenicky.h"
 #include "recfile/open_close.h"
