@@ -63,7 +63,6 @@ inline void TearDownExternalClosing() {
   ResetClosingMarkHooks();
   ResetDaxoImportHooks();
   BankMergeKindHook.Reset();
-  ReceivedArchiveKindHook.Reset();
   ResetExternalClosingSources();
   ResetExternalClosingHooks();
   ResetTransferDrives();
