@@ -500,6 +500,27 @@ bool ReadReceivedInvoiceHeader(std::string_view number10, TReceivedInvoiceHeader
   return found;
 }
 
+bool RewriteReceivedInvoiceHeader(std::string_view number10,
+                                  const std::function<void(TReceivedInvoiceHeader& h)>& change) {
+  TReceivedInvoiceFilesScope scope;
+  recfile::TRecordFile* f = ReceivedInvoiceFiles().Header;
+  TReceivedInvoiceHeader old{};
+  old.CISLOFA = number10;
+  int32_t record = 0;
+  recfile::ResetEngineStatus();
+  if (!recfile::ReadRecordByMainKeyRefOrReport(f, reinterpret_cast<uint8_t*>(&old), record)) {
+    recfile::ResetEngineStatus();
+    return false;
+  }
+  TReceivedInvoiceHeader h = old;
+  change(h);
+  const bool ok =
+      recfile::UpdateRecord(f, reinterpret_cast<const uint8_t*>(&old), reinterpret_cast<uint8_t*>(&h), record);
+  recfile::FlushRecordFile(f);
+  recfile::ResetEngineStatus();
+  return ok;
+}
+
 std::string ReceivedInvoiceText(std::string_view account, std::string_view invoice) {
   TReceivedInvoiceHeader h{};
   if (!ReadReceivedInvoiceHeader(common::RightAlignNumber(invoice, 10), h) ||

@@ -7,6 +7,7 @@
 // invoice) is the invoices' own: invoices/core/received_invoice.h.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,6 +86,13 @@ class TReceivedInvoiceFilesScope {
 // 10) by key 1, in the open current tables or in the current tables opened
 // for the read; false when there is none.
 bool ReadReceivedInvoiceHeader(std::string_view number10, TReceivedInvoiceHeader& h);
+// The header of that number (stored form) read by key 1 as stored, changed
+// and rewritten against the record as read (a change by another station
+// meanwhile makes the rewrite fail), then the table flushed; in the open
+// current tables or in the current tables opened for it. False when the
+// invoice is missing (reported) or the rewrite failed.
+bool RewriteReceivedInvoiceHeader(std::string_view number10,
+                                  const std::function<void(TReceivedInvoiceHeader& h)>& change);
 // The open item's text of a received invoice: the invoice's text and the
 // supplier's name (", " between, at most 50 characters) when the invoice of
 // that number belongs to the account; empty otherwise.
