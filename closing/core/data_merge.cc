@@ -14,6 +14,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/bank/bank_document_files.h"
+#include "records/invoices/received_invoice_files.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
@@ -219,7 +220,20 @@ void MergeMonthlyIntoYear(TMergeContext& c, TypSouboru kind) {
   naming.UcetniObdobi = startPeriod;
 }
 
-THook<bool(TMergeKind&)> ReceivedArchiveKindHook([](TMergeKind&) { return false; });
+TMergeKind ReceivedArchiveMergeKind() {
+  using invoices::TReceivedInvoiceHeader;
+  TMergeKind k;
+  k.HeaderCode = invoices::kReceivedInvoiceYearHeaderFileCode;
+  k.LineCode = invoices::kReceivedInvoiceYearLineFileCode;
+  k.SetupHeader = invoices::InitReceivedInvoiceHeaderFile;
+  k.SetupLine = invoices::InitReceivedInvoiceLineFile;
+  k.Number = [](const uint8_t* h) { return reinterpret_cast<const TReceivedInvoiceHeader*>(h)->CISLOFA.str(); };
+  k.LineCount = [](const uint8_t* h) { return int(reinterpret_cast<const TReceivedInvoiceHeader*>(h)->VETYB141); };
+  k.SetLineKey = [](uint8_t* l, std::string_view invoice, int j) {
+    reinterpret_cast<invoices::TReceivedInvoiceLine*>(l)->CISRADKU = common::MakeCodeWithSuffix(invoice, j);
+  };
+  return k;
+}
 
 void LoadOneYearArchive(TMergeContext& c, const TMergeKind& k, recfile::TRecordFile* commonHeader,
                         recfile::TRecordFile* commonLines, recfile::TRecordFile* yearHeader,
@@ -260,11 +274,7 @@ void LoadOneYearArchive(TMergeContext& c, const TMergeKind& k, recfile::TRecordF
 void LoadYearArchive(std::string& protocol) {
   TMergeContext c;
   c.Protocol = &protocol;
-  TMergeKind k;
-  if (!ReceivedArchiveKindHook(k)) {
-    Line(c, "[!] Přijaté faktury nejsou k dispozici, archív nenačten [!]"_kam);
-    return;
-  }
+  const TMergeKind k = ReceivedArchiveMergeKind();
   shell::TNamingState& naming = shell::Naming();
   const bool split = naming.YearSplitArchives;
   naming.YearSplitArchives = false;

@@ -46,10 +46,10 @@ void MergeMonthlyIntoYear(TMergeContext& c, TypSouboru kind);
 
 // The archive merge of received invoices: the per-year archives
 // "DOFA" + two-digit year + "H"/"R" of the working and the archive folder
-// loaded into the common archive "DOFA##H"/"DOFA##R". The received
-// invoices' layout is stored by the invoices module; false while none. An
-// archive that cannot be opened is reported in the protocol and skipped.
-extern THook<bool(TMergeKind& kind)> ReceivedArchiveKindHook;
+// loaded into the common archive "DOFA##H"/"DOFA##R", in the layout of the
+// received invoices (records/invoices). An archive that cannot be opened is
+// reported in the protocol and skipped.
+TMergeKind ReceivedArchiveMergeKind();
 void LoadYearArchive(std::string& protocol);
 // The currently open per-year pair into the common one.
 void LoadOneYearArchive(TMergeContext& c, const TMergeKind& k, recfile::TRecordFile* commonHeader,

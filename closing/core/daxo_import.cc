@@ -11,6 +11,7 @@
 #include "closing/core/monthly_processing.h"
 #include "records/codelists/account_kinds.h"
 #include "exchange/core/dbf_settings.h"
+#include "records/invoices/received_invoice_files.h"
 #include "records/ledger/general_ledger.h"
 #include "platform/file.h"
 #include "recfile/open_close.h"
@@ -199,7 +200,7 @@ TDaxoOpenItem DaxoOpenItem(const TDaxoMatrixRecord& r) {
     i.Text = DaxoImportHooks.IssuedInvoiceText(i.Account, i.Invoice);
   } else if (codelists::IsSupplierAccount(i.Account)) {
     i.Type = 'D';
-    i.Text = DaxoImportHooks.ReceivedInvoiceText(i.Account, i.Invoice);
+    i.Text = invoices::ReceivedInvoiceText(i.Account, i.Invoice);
   }
   i.Text.resize(50, ' ');
   return i;
@@ -207,7 +208,6 @@ TDaxoOpenItem DaxoOpenItem(const TDaxoMatrixRecord& r) {
 
 TDaxoImportHooks::TDaxoImportHooks()
     : IssuedInvoiceText([](std::string_view, std::string_view) { return std::string(); }),
-      ReceivedInvoiceText([](std::string_view, std::string_view) { return std::string(); }),
       ReplaceSaldo([](const std::vector<TDaxoOpenItem>& items) {
         WriteProgramLogLine(std::string("Import souborů DAXO: saldokonto nepřevzato, položek "_kam) +
                             std::to_string(items.size()));

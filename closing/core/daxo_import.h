@@ -46,10 +46,10 @@ struct TDaxoOpenItem {
 TDaxoOpenItem DaxoOpenItem(const TDaxoMatrixRecord& r);
 
 struct TDaxoImportHooks {
-  // The texts of the invoices the open items name (account and invoice
-  // number); empty when not found.
+  // The text of the issued invoice an open item names (account and invoice
+  // number); empty when not found. A supplier's item takes the text of the
+  // received invoice (records/invoices/received_invoice_files.h).
   THook<std::string(std::string_view account, std::string_view invoice)> IssuedInvoiceText;
-  THook<std::string(std::string_view account, std::string_view invoice)> ReceivedInvoiceText;
   // The saldokonto of the current period replaced by the entries; false
   // when that failed.
   THook<bool(const std::vector<TDaxoOpenItem>& items)> ReplaceSaldo;

@@ -15,24 +15,6 @@
 
 namespace orb::invoices {
 
-std::string ReceivedInvoiceText(std::string_view account, std::string_view invoice) {
-  const bool opened = !AreReceivedInvoiceFilesOpen();
-  if (opened)
-    OpenReceivedInvoiceFiles(shell::GetFileName(kReceivedInvoiceHeaderFileCode),
-                             shell::GetFileName(kReceivedInvoiceLineFileCode));
-  TReceivedInvoiceHeader h{};
-  h.CISLOFA = common::RightAlignNumber(invoice, 10);
-  std::string text;
-  if (recfile::ReadRecordByMainKey(ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&h)) &&
-      common::TrimText(h.SUAUDODA.view()) == common::TrimText(account)) {
-    const std::string a = common::TrimText(h.TEXTFAKT.view()), b = common::TrimText(h.NAZEDODA.view());
-    text = (a.empty() || b.empty() ? a + b : a + ", " + b).substr(0, 50);
-  }
-  recfile::ResetEngineStatus();
-  if (opened) CloseReceivedInvoiceFiles();
-  return text;
-}
-
 // The closing marks: every header whose period lies in the range gets the
 // closing date and flag (both 0 when a closing is cancelled). A unit that
 // keeps no received invoices has nothing to mark.
@@ -56,19 +38,6 @@ void InstallReceivedClosingSource() {
     return AreReceivedInvoiceFilesOpen();
   };
   s.Close = [] { CloseReceivedInvoiceFiles(); };
-  // The layout the archive merge of the period processing needs.
-  closing::ReceivedArchiveKindHook.Set([](closing::TMergeKind& k) {
-    k.HeaderCode = 53;
-    k.LineCode = 54;
-    k.SetupHeader = InitReceivedInvoiceHeaderFile;
-    k.SetupLine = InitReceivedInvoiceLineFile;
-    k.Number = [](const uint8_t* h) { return reinterpret_cast<const TReceivedInvoiceHeader*>(h)->CISLOFA.str(); };
-    k.LineCount = [](const uint8_t* h) { return int(reinterpret_cast<const TReceivedInvoiceHeader*>(h)->VETYB141); };
-    k.SetLineKey = [](uint8_t* l, std::string_view invoice, int j) {
-      reinterpret_cast<TReceivedInvoiceLine*>(l)->CISRADKU = common::MakeCodeWithSuffix(invoice, j);
-    };
-    return true;
-  });
   s.LiveCount = [] { return recfile::UsedRecordCount(ReceivedInvoiceFiles().Header); };
   s.Walk = [](const closing::TClosingVisit& visit) {
     closing::TClosingSourceLayout layout;

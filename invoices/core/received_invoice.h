@@ -1,8 +1,7 @@
-// The received-invoice tables: the normalisation every save passes through,
-// the conversion of records stored in the earlier layout, and the opening
-// and closing of the two tables (the current pair and a second pair for
-// moves between two sets of tables). The records and their keys are in
-// records/invoices/received_invoice.h.
+// What the received invoices add to their tables: a browse's procedures and
+// the change of a supplier's IČ in its invoices. The records, their keys,
+// normalisation, conversion and the opening and closing of the tables are
+// in records/invoices/received_invoice_files.h.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -10,53 +9,18 @@
 #include <string_view>
 
 #include "recfile/record_file.h"
-#include "records/invoices/received_invoice.h"
+#include "records/invoices/received_invoice_files.h"
 
 namespace orb::invoices {
 
-// ---- Normalisation and conversion ----
-void NormalizeReceivedInvoiceHeader(TReceivedInvoiceHeader& h);
-void NormalizeReceivedInvoiceLine(TReceivedInvoiceLine& l);
-bool ConvertReceivedInvoiceHeader(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
-bool ConvertReceivedInvoiceLine(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
-
-// The delete test of the header table: the document lock with the
-// accounting-closing and VAT-closing reasons of the invoice.
-bool CanDeleteReceivedInvoice(const uint8_t* record);
 // The text search of the header table: the browse's search text in any of
 // the header's names, numbers, symbols, accounts and bank data.
 bool MatchReceivedInvoiceText(const uint8_t* record);
-
-// ---- The tables ----
-// The marked-invoice summary and the entry form's remembered values, held
-// while the current pair is open.
-struct TReceivedInvoiceSelectionSummary {
-  int32_t ExportSize = 0;
-  int32_t Count = 0;
-  double Sum = 0;
-  std::string SupplierAccount, SupplierBankCode, SupplierSymbol;
-  std::string OwnAccount, OwnBankCode;
-  uint8_t LabelsTypFakt = 0;
-  bool KindWithSeries = false;
-};
-
-struct TReceivedInvoiceFiles {
-  recfile::PRecordFile Header = nullptr;
-  recfile::PRecordFile Lines = nullptr;
-  std::unique_ptr<TReceivedInvoiceSelectionSummary> Summary;
-};
-TReceivedInvoiceFiles& ReceivedInvoiceFiles();
-TReceivedInvoiceFiles& SecondReceivedInvoiceFiles();
-
-void InitReceivedInvoiceHeaderFile(recfile::PRecordFile& file, std::string_view name);
-void InitReceivedInvoiceLineFile(recfile::PRecordFile& file, std::string_view name);
-// Names of at most 79 characters; a table that cannot be opened or closed
-// ends the program with 501.
-void OpenReceivedInvoiceFiles(std::string_view headerName, std::string_view lineName);
-void CloseReceivedInvoiceFiles();
-void OpenSecondReceivedInvoiceFiles(std::string_view headerName, std::string_view lineName);
-void CloseSecondReceivedInvoiceFiles();
-bool AreReceivedInvoiceFilesOpen();
+// What a browse of the tables adds to their set-up (records/invoices): the
+// program's list colours, the text search and the delete of a whole invoice
+// (its lines and mikrosaldo entries with the header); nothing for a header
+// that has them already.
+void AddReceivedInvoiceBrowseProcedures(recfile::TRecordFile* header, recfile::TRecordFile* lines);
 
 }  // namespace orb::invoices
 

@@ -6,7 +6,7 @@
 #include "base/kamenicky.h"
 #include "codelists/core/code_list.h"
 #include "codelists/core/normalisers.h"
-#include "invoices/core/received_invoice_fields.h"
+#include "records/invoices/received_invoice_fields.h"
 #include "common/page_header.h"
 #include "common/report_hooks.h"
 #include "recfile/open_close.h"

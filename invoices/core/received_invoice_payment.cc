@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/kamenicky.h"
-#include "invoices/core/received_invoice_fields.h"
+#include "records/invoices/received_invoice_fields.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "records/shell/file_names.h"
@@ -79,22 +79,14 @@ bool RefreshReceivedInvoicePayment(std::string_view number, std::string_view sua
 
 bool FindReceivedInvoicePayment(std::string_view number, ledger::TInvoicePayment& out) {
   out = ledger::TInvoicePayment{};
-  const bool opened = !AreReceivedInvoiceFilesOpen();
-  if (opened)
-    OpenReceivedInvoiceFiles(shell::GetFileName(kReceivedInvoiceHeaderFileCode),
-                             shell::GetFileName(kReceivedInvoiceLineFileCode));
   TReceivedInvoiceHeader h{};
-  h.CISLOFA = common::RightAlignNumber(common::TrimText(number.substr(0, std::min<size_t>(number.size(), 10))), 10);
-  int32_t at = 0;
-  const bool found = recfile::ReadRecordByKeyRef(ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&h), 1, at);
-  recfile::ResetEngineStatus();
-  if (found) {
-    out.paid = double(h.UHRADKCS);
-    out.paidInCurrency = double(h.UHRMENY);
-    out.paymentDate = h.DATUHRAD;
-  }
-  if (opened) CloseReceivedInvoiceFiles();
-  return found;
+  if (!ReadReceivedInvoiceHeader(
+          common::RightAlignNumber(common::TrimText(number.substr(0, std::min<size_t>(number.size(), 10))), 10), h))
+    return false;
+  out.paid = double(h.UHRADKCS);
+  out.paidInCurrency = double(h.UHRMENY);
+  out.paymentDate = h.DATUHRAD;
+  return true;
 }
 
 bool SetReceivedInvoiceExchangeDifference(std::string_view number, std::string_view suau, double amount) {
@@ -112,56 +104,6 @@ void UpdateReceivedInvoiceMicroSaldo(uint8_t action, const TReceivedInvoiceHeade
                                      const TReceivedInvoiceLine* newLine, int lineNumber) {
   if (!common::InsMSaldoHook()) return;
   UpdateReceivedInvoiceMicroSaldoHook(action, oldHeader, newHeader, oldLine, newLine, lineNumber);
-}
-
-TReceivedInvoiceHeader& ReceivedInvoiceHeaderBuffer() {
-  static TReceivedInvoiceHeader h{};
-  return h;
-}
-
-bool& ReceivedInvoicePaymentOrderStep() {
-  static bool step = false;
-  return step;
-}
-
-THook<void(recfile::TRecordFile*)> ReceivedInvoiceSelectionChangedHook([](recfile::TRecordFile*) {});
-
-namespace {
-TReceivedInvoiceSelectionSummary* Summary() { return ReceivedInvoiceFiles().Summary.get(); }
-}  // namespace
-
-int32_t ReceivedInvoiceExportSize() {
-  return kReceivedInvoiceHeaderLength +
-         kReceivedInvoiceLineLength * ReceivedInvoiceLineCount(ReceivedInvoiceHeaderBuffer());
-}
-
-void OnReceivedInvoiceMarked(bool marked) {
-  TReceivedInvoiceSelectionSummary* s = Summary();
-  if (s == nullptr) return;
-  const TReceivedInvoiceHeader& h = ReceivedInvoiceHeaderBuffer();
-  const double amount = ReceivedInvoicePaymentOrderStep() ? ReceivedInvoiceBalance(h) : double(h.FAKTKCS);
-  const int sign = marked ? 1 : -1;
-  s->ExportSize += sign * ReceivedInvoiceExportSize();
-  s->Count += sign;
-  s->Sum += sign * amount;
-  ReceivedInvoiceSelectionChangedHook(ReceivedInvoiceFiles().Header);
-}
-
-void ResetReceivedInvoiceSelectionSummary() {
-  if (TReceivedInvoiceSelectionSummary* s = Summary()) {
-    s->ExportSize = 0;
-    s->Count = 0;
-    s->Sum = 0;
-  }
-}
-
-void SetSelectionSum(double amount) {
-  if (TReceivedInvoiceSelectionSummary* s = Summary()) s->Sum = amount;
-}
-
-double GetSelectionSum() {
-  const TReceivedInvoiceSelectionSummary* s = Summary();
-  return s == nullptr ? 0.0 : s->Sum;
 }
 
 std::string InvoiceCountEnding(int32_t count) {

@@ -46,20 +46,6 @@ void UpdateReceivedInvoiceMicroSaldo(uint8_t action, const TReceivedInvoiceHeade
                                      const TReceivedInvoiceHeader* newHeader, const TReceivedInvoiceLine* oldLine,
                                      const TReceivedInvoiceLine* newLine, int lineNumber);
 
-// The redraw of the list's frame after a mark changed the count and sum of
-// the selection; the list stores it, the default draws nothing.
-extern THook<void(recfile::TRecordFile* table)> ReceivedInvoiceSelectionChangedHook;
-
-// The shared header buffer of the received-invoice module and whether it
-// runs its payment-order step (the marked amount is then the balance).
-TReceivedInvoiceHeader& ReceivedInvoiceHeaderBuffer();
-bool& ReceivedInvoicePaymentOrderStep();
-
-void OnReceivedInvoiceMarked(bool marked);
-void ResetReceivedInvoiceSelectionSummary();
-void SetSelectionSum(double amount);
-double GetSelectionSum();
-int32_t ReceivedInvoiceExportSize();
 std::string InvoiceCountEnding(int32_t count);
 // The title text for a current key and the summary; empty when the plain
 // frame line is drawn.

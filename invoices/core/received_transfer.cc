@@ -140,22 +140,7 @@ bool TransferInvoice(const TReceivedInvoiceHeader& h, int32_t number) {
 }
 
 // Opens the current pair for the time of a caller that found it closed.
-class TReceivedFilesScope {
- public:
-  TReceivedFilesScope() : opened_(!AreReceivedInvoiceFilesOpen()) {
-    if (opened_)
-      OpenReceivedInvoiceFiles(shell::GetFileName(kReceivedInvoiceHeaderFileCode),
-                               shell::GetFileName(kReceivedInvoiceLineFileCode));
-  }
-  ~TReceivedFilesScope() {
-    if (opened_) CloseReceivedInvoiceFiles();
-  }
-  TReceivedFilesScope(const TReceivedFilesScope&) = delete;
-  TReceivedFilesScope& operator=(const TReceivedFilesScope&) = delete;
-
- private:
-  bool opened_;
-};
+using TReceivedFilesScope = TReceivedInvoiceFilesScope;
 
 bool gOpenedForTransfer = false;
 

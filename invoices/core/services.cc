@@ -12,12 +12,6 @@ namespace {
 
 std::string Blanks(std::string_view s) { return common::TrimText(s); }
 
-std::string RightAligned(std::string_view s, size_t width) {
-  std::string t = Blanks(s);
-  if (t.size() > width) t = t.substr(t.size() - width);
-  return std::string(width - t.size(), ' ') + t;
-}
-
 }  // namespace
 
 int ComparePeriods(std::string_view a, std::string_view b) {
@@ -33,36 +27,6 @@ std::string FormatPeriodMMRR(int month, int year) {
 bool IsForeignCurrencyCode(std::string& code) {
   if (Blanks(code).empty()) code = "CZK";
   return Blanks(code) != "CZK";
-}
-
-void CompleteAccountCode(std::string& longForm, std::string& shortForm) {
-  if (Blanks(longForm).empty()) {
-    std::string s = RightAligned(shortForm, 6);
-    if (Blanks(s).empty()) s = "     0";
-    shortForm = s;
-    longForm = RightAligned(s, 10);
-    return;
-  }
-  longForm = RightAligned(longForm, 10);
-  shortForm = RightAligned(longForm.substr(4, 6), 6);
-}
-
-void ConvertAccountCode(std::string& key12, std::string& key8) {
-  std::string old = key8;
-  old.resize(8, ' ');
-  if (Blanks(key12).empty()) {
-    key12 = NormalizeOldLineKey(old);
-    return;
-  }
-  std::string k = key12;
-  k.resize(12, ' ');
-  key8 = k.substr(4, 6) + k.substr(10, 2);
-}
-
-std::string NormalizeOldLineKey(std::string_view key8) {
-  std::string old(key8);
-  old.resize(8, ' ');
-  return RightAligned(old.substr(0, 6), 10) + old.substr(6, 2);
 }
 
 bool InvoiceExistsQuestion(std::string_view number) {

@@ -11,6 +11,7 @@
 #include "records/codelists/account_kinds.h"
 #include "recfile/record_file.h"
 #include "recfile/record_ops.h"
+#include "records/invoices/received_invoice_files.h"
 #include "common/enum_names.h"
 #include "common/periods.h"
 
@@ -35,18 +36,6 @@ int ComparePeriods(std::string_view a, std::string_view b);
 std::string FormatPeriodMMRR(int month, int year);
 // An empty code becomes "CZK"; true for a code other than "CZK".
 bool IsForeignCurrencyCode(std::string& code);
-
-// A document number in its long (10) and short (6) form: an empty long form
-// is built from the short one (right-aligned in 6, "0" when empty, then in
-// 10); otherwise the long form is right-aligned in 10 and the short one is
-// its characters 5 to 10, right-aligned in 6.
-void CompleteAccountCode(std::string& longForm, std::string& shortForm);
-// A 12-character line key and its older 8-character form: an empty key is
-// built from the old form; otherwise the old form becomes characters 5 to 10
-// and 11 to 12 of the key.
-void ConvertAccountCode(std::string& key12, std::string& key8);
-// The 12-character form of an 8-character line key.
-std::string NormalizeOldLineKey(std::string_view key8);
 
 // "Faktura [number] už existuje, proto nebude převzata." and whether to go
 // on; the answer.

@@ -39,23 +39,9 @@ namespace orb::invoices {
 
 namespace {
 
-// The received invoices (current and archive) and the partners for the tax
-// records and the account-number repair of the ledger.
+// The partners for the tax records and the account-number repair of the
+// ledger.
 void InstallTaxRecordInvoiceSources() {
-  auto received = [](uint8_t headerCode, uint8_t lineCode) {
-    return ledger::TTaxSourceAccess{[headerCode, lineCode](ledger::TTaxSourceFiles& f) {
-                                      OpenReceivedInvoiceFiles(shell::GetFileName(headerCode),
-                                                               shell::GetFileName(lineCode));
-                                      f.header = ReceivedInvoiceFiles().Header;
-                                      f.lines = ReceivedInvoiceFiles().Lines;
-                                      return f.header != nullptr && f.lines != nullptr;
-                                    },
-                                    CloseReceivedInvoiceFiles};
-  };
-  ledger::SetTaxRecordSource(ledger::tsReceivedInvoices,
-                             received(kReceivedInvoiceHeaderFileCode, kReceivedInvoiceLineFileCode));
-  ledger::SetTaxRecordSource(ledger::tsReceivedArchive,
-                             received(kReceivedInvoiceYearHeaderFileCode, kReceivedInvoiceYearLineFileCode));
   ledger::SetTaxRecordSource(ledger::tsSuppliers, {[](ledger::TTaxSourceFiles& f) {
                                                      partners::OpenSupplierFile();
                                                      f.header = partners::SupplierFile().File;
@@ -75,14 +61,11 @@ void InstallTaxRecordInvoiceSources() {
 void InitInvoicesModule() {
   InstallTaxRecordInvoiceSources();
   InstallReceivedClosingSource();
-  // The DAXO import names the received invoices' open items.
-  closing::DaxoImportHooks.ReceivedInvoiceText.Set(ReceivedInvoiceText);
   InstallReceivedTransfer();
   InitReceivedSuppliesUnit();
   // The accounting and cash documents' VAT rates, date checks and F11.
   InstallDocumentVatServices();
   InstallDocumentSuppliesDialog();
-  ledger::InvoiceServices.FindReceivedInvoice.Set(FindReceivedInvoicePayment);
   // The document header's zero-VAT type field and its description window.
   ledger::InvoiceServices.ZeroVatTypeText.Set([](uint8_t& type, int step, int width) {
     std::string text;

@@ -8,7 +8,7 @@
 #include "codelists/screens/chart_of_accounts_screen.h"
 #include "codelists/core/currencies.h"
 #include "common/number_text.h"
-#include "invoices/core/received_invoice_fields.h"
+#include "records/invoices/received_invoice_fields.h"
 #include "ui/entry/entry_screen.h"
 #include "codelists/screens/currencies_screen.h"
 

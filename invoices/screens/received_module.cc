@@ -357,6 +357,8 @@ bool ArchiveDeleteTest(const uint8_t*) { return true; }
 
 void ReceivedInvoicesModule(uint8_t mode, recfile::TRecordFile* file) {
   if (file == nullptr || file->Magic != recfile::RecordFileOpenMagic) return;
+  AddReceivedInvoiceBrowseProcedures(file,
+                                     file == ReceivedInvoiceFiles().Header ? ReceivedInvoiceFiles().Lines : nullptr);
   TReceivedModuleState& st = ReceivedModuleState();
   st.Mode = mode;
   st.Chosen = false;
@@ -451,6 +453,7 @@ void RegisterReceivedInvoicesModule() {
       "RI",
       [](const shell::TFileSetRef& ref) {
         OpenReceivedInvoiceFiles(ref.nameA, ref.nameB);
+        AddReceivedInvoiceBrowseProcedures(ReceivedInvoiceFiles().Header, ReceivedInvoiceFiles().Lines);
         return AreReceivedInvoiceFilesOpen();
       },
       [](const shell::TFileSetRef&) {

@@ -29,12 +29,6 @@ TInvoiceServiceHooks::TInvoiceServiceHooks()
       SelectVatRatesForDate([](int32_t) {
         return TVatRateSelection{InvoiceServices.GetReducedVatRate(), InvoiceServices.GetBasicVatRate(), false};
       }),
-      FindReceivedInvoice(
-          [](std::string_view, TInvoicePayment& out) {
-            out = TInvoicePayment{};
-            return false;
-          },
-          TStandIn{"InvoiceServices.FindReceivedInvoice", "invoices"}),
       GetIssuedInvoiceBalance([](std::string_view, std::string_view) { return false; },
                               TStandIn{"InvoiceServices.GetIssuedInvoiceBalance", "trade"}),
       ZeroVatTypeText([](uint8_t& type, int, int width) { return std::to_string(type).substr(0, size_t(width)); },

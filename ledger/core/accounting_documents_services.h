@@ -42,8 +42,6 @@ struct TInvoiceServiceHooks {
   // Makes the rates valid on the date current. Default: the installation
   // record's current rates, the old regime.
   THook<TVatRateSelection(int32_t date)> SelectVatRatesForDate;
-  // The received invoice of that number; default: none found.
-  THook<bool(std::string_view invoiceNumber, TInvoicePayment& out)> FindReceivedInvoice;
   // Refreshes the balance of an issued invoice; default: none found.
   THook<bool(std::string_view account, std::string_view invoiceNumber)> GetIssuedInvoiceBalance;
   // The zero-VAT type field of the header: its text for the type, cut to

@@ -13,6 +13,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "recfile/save_unit.h"
+#include "records/invoices/received_invoice_files.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
 #include "common/amounts.h"
@@ -84,13 +85,7 @@ void MicroSaldoEntry(const TAccountingDocumentHeader& h, const TAccountingDocume
 }  // namespace
 
 TDocumentInvoiceHooks::TDocumentInvoiceHooks()
-    : ApplyReceivedPayment(
-          [](std::string_view, const TInvoicePaymentChange&) {
-            LogNotDone("ApplyReceivedInvoicePayment");
-            return false;
-          },
-          TStandIn{"DocumentInvoices.ApplyReceivedPayment", "invoices"}),
-      ApplyIssuedPayment(
+    : ApplyIssuedPayment(
           [](std::string_view, const TInvoicePaymentChange&) {
             LogNotDone("ApplyIssuedInvoicePayment");
             return false;
@@ -184,6 +179,16 @@ bool FillLineFromMatch(TAccountingDocumentLine& l, const TPaymentMatch& m) {
 
 // ---- Paid sums of the invoices ----------------------------------------------------
 
+bool ApplyReceivedInvoicePayment(std::string_view number, const TInvoicePaymentChange& change) {
+  return invoices::RewriteReceivedInvoiceHeader(Number10(number), [&change](invoices::TReceivedInvoiceHeader& h) {
+    if (change.dateMode == TInvoicePaymentChange::SetDate) h.DATUHRAD = change.date;
+    else if (change.dateMode == TInvoicePaymentChange::ClearDate) h.DATUHRAD = 0;
+    h.UHRADKCS = double(h.UHRADKCS) + change.paid;
+    h.UHRMENY = double(h.UHRMENY) + change.paidCurrency;
+    invoices::NormalizeReceivedInvoiceHeader(h);
+  });
+}
+
 double HeaderPaidAmount(const TAccountingDocumentHeader& h) {
   if (common::IsZeroAmount(h.HODNMENY2) || common::IsZeroReal(double(h.KURZMENY1)))
     return h.DRUHFAKTURY == 2 ? double(h.KC_MADATI) : double(h.KC_DAL);
@@ -197,7 +202,7 @@ void ApplyHeaderPaymentToReceivedInvoice(const TAccountingDocumentHeader& h, boo
   c.paidCurrency = sign * double(h.HODNMENY2);
   c.dateMode = add ? TInvoicePaymentChange::SetDate : TInvoicePaymentChange::KeepDate;
   c.date = int32_t(h.DATSPLAT);
-  DocumentInvoices.ApplyReceivedPayment(Number10(h.CISLOFA.view()), c);
+  ApplyReceivedInvoicePayment(Number10(h.CISLOFA.view()), c);
 }
 
 void ApplyHeaderPaymentToIssuedInvoice(const TAccountingDocumentHeader& h, bool add, std::string_view number) {
@@ -221,7 +226,7 @@ TInvoicePaymentChange LineChange(const TAccountingDocumentHeader& h, const TAcco
 
 void ApplyLinePaymentToReceivedInvoice(const TAccountingDocumentHeader& h, const TAccountingDocumentLine& l, bool add) {
   if (Blank(l.RCISLOFA.view())) return;
-  DocumentInvoices.ApplyReceivedPayment(Number10(l.RCISLOFA.view()), LineChange(h, l, add));
+  ApplyReceivedInvoicePayment(Number10(l.RCISLOFA.view()), LineChange(h, l, add));
 }
 
 void ApplyLinePaymentToIssuedInvoice(const TAccountingDocumentHeader& h, const TAccountingDocumentLine& l, bool add,

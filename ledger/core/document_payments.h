@@ -4,9 +4,10 @@
 // matcher finds; saving adds the paid amount to the invoice (or the
 // movement to the mikrosaldo) and deleting or editing takes it back.
 //
-// The invoice files belong to the invoice modules, which store their
-// routines in DocumentInvoices at start-up; until they do, each routine
-// writes one line to the program log and finds no invoice.
+// The received invoices are changed here in their tables (records/
+// invoices); the issued ones belong to the trade documents, which store
+// their routines in DocumentInvoices at start-up; until they do, each
+// routine writes one line to the program log and finds no invoice.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -27,11 +28,12 @@ struct TInvoicePaymentChange {
   int32_t date = 0;
 };
 
+// The received invoice of that number: its paid sums changed, the header
+// normalised and rewritten against the record as read. False (reported)
+// when it is missing or the rewrite failed.
+bool ApplyReceivedInvoicePayment(std::string_view number, const TInvoicePaymentChange& change);
+
 struct TDocumentInvoiceHooks {
-  // The received invoice of that number: its paid sums changed, the header
-  // normalised and rewritten against the record as read. False (reported)
-  // when it is missing or the rewrite failed.
-  THook<bool(std::string_view number, const TInvoicePaymentChange& change)> ApplyReceivedPayment;
   // The issued invoice of that number (right-aligned in 10).
   THook<bool(std::string_view number, const TInvoicePaymentChange& change)> ApplyIssuedPayment;
   // The partner of a received (1) or issued (2) invoice; false when the

@@ -20,6 +20,8 @@
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "records/invoices/received_invoice_files.h"
+#include "records/shell/file_names.h"
 #include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
@@ -117,16 +119,32 @@ std::array<TTaxSourceAccess, 8>& SourceAccess() {
   return access;
 }
 
+bool IsReceivedSource(uint8_t kind) { return kind == tsReceivedInvoices || kind == tsReceivedArchive; }
+
+// The received invoices, current or archive, as the current pair of tables.
+bool OpenReceivedSource(uint8_t kind, TTaxSourceFiles& files) {
+  const bool archive = kind == tsReceivedArchive;
+  invoices::OpenReceivedInvoiceFiles(shell::GetFileName(archive ? invoices::kReceivedInvoiceYearHeaderFileCode
+                                                                : invoices::kReceivedInvoiceHeaderFileCode),
+                                     shell::GetFileName(archive ? invoices::kReceivedInvoiceYearLineFileCode
+                                                                : invoices::kReceivedInvoiceLineFileCode));
+  files.header = invoices::ReceivedInvoiceFiles().Header;
+  files.lines = invoices::ReceivedInvoiceFiles().Lines;
+  return files.header != nullptr && files.lines != nullptr;
+}
+
 }  // namespace
 
 TTaxRecordSourceHooks::TTaxRecordSourceHooks()
     : Open([](uint8_t kind, TTaxSourceFiles& files) {
         files = {};
+        if (IsReceivedSource(kind)) return OpenReceivedSource(kind, files);
         if (kind < SourceAccess().size() && SourceAccess()[kind].open) return SourceAccess()[kind].open(files);
         shell::LogStandIn(std::string("Daňová evidence: soubory ["_kam) + SourceName(kind) + "]");
         return false;
       }),
       Close([](uint8_t kind) {
+        if (IsReceivedSource(kind)) return invoices::CloseReceivedInvoiceFiles();
         if (kind < SourceAccess().size() && SourceAccess()[kind].close) SourceAccess()[kind].close();
       }),
       IssuedInvoicePart([](const uint8_t* h, int kind) {

@@ -223,8 +223,6 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
          PointsAt(closing::CarrySaldoThroughBridgeHook, &receivables::CarrySaldoThroughBridge));
     real("closing::DaxoImportHooks.IssuedInvoiceText",
          PointsAt(closing::DaxoImportHooks.IssuedInvoiceText, &trade::IssuedInvoiceDaxoText));
-    real("closing::DaxoImportHooks.ReceivedInvoiceText",
-         PointsAt(closing::DaxoImportHooks.ReceivedInvoiceText, &invoices::ReceivedInvoiceText));
     // The customer card and the partner analysis over the issued invoices.
     real("partners::IssuedInvoicesIcoHook", PointsAt(partners::IssuedInvoicesIcoHook, &trade::WriteIssuedInvoicesIco));
     real("partners::PartnerAnalysisSourceHook",
@@ -283,8 +281,6 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
            PointsAt(s.CheckDocumentDates, &invoices::CheckAccountingDocumentDates));
       real("ledger::InvoiceServices.SelectVatRatesForDate",
            PointsAt(s.SelectVatRatesForDate, &invoices::SelectDocumentVatRates));
-      real("ledger::InvoiceServices.FindReceivedInvoice",
-           PointsAt(s.FindReceivedInvoice, &invoices::FindReceivedInvoicePayment));
       real("ledger::InvoiceServices.GetIssuedInvoiceBalance",
            PointsAt(s.GetIssuedInvoiceBalance, &trade::RefreshIssuedInvoiceBalance));
       ledger::TDocumentServiceHooks& d = ledger::DocumentServices;

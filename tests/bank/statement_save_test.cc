@@ -233,13 +233,11 @@ TEST_F(StatementSaveTest, DeletingAStatementDeletesTheDocumentOfItsKind3LineAndT
     ASSERT_TRUE(recfile::AddRecordWithKeys(ledger::DocumentWorkArea().HeaderFile, ledger::Bytes(d)));
   }
   ledger::CloseAccountingDocumentFiles();
-  std::vector<std::pair<std::string, double>> takenBack;
-  THookScope<bool(std::string_view, const ledger::TInvoicePaymentChange&)> paid(
-      ledger::DocumentInvoices.ApplyReceivedPayment,
-      [&](std::string_view number, const ledger::TInvoicePaymentChange& c) {
-        takenBack.push_back({std::string(number), c.paid});
-        return true;
-      });
+  // Invoice 500, whose 250.00 the documents paid.
+  invoices::TReceivedInvoiceHeader paid = ReceivedInvoice("500", "500", 1000.0);
+  paid.UHRADKCS = 250.0;
+  invoices::NormalizeReceivedInvoiceHeader(paid);
+  AddTo(invoices::ReceivedInvoiceFiles().Header, paid);
   THookScope<bool()> protection(common::PeriodCheckHooks().InsOznacVetyUcetUza, [] { return true; });
   TBankPaymentItem locked = DocumentLineItem(), other = DocumentLineItem();
   locked.VariableSymbol = "125";
@@ -251,9 +249,8 @@ TEST_F(StatementSaveTest, DeletingAStatementDeletesTheDocumentOfItsKind3LineAndT
   ASSERT_TRUE(DeleteBankDocument(StoredHeader("1"), rmAutomatic));
   EXPECT_THAT(warnings, ::testing::Contains(HasSubstr("Doklad [1] je uzamčen.")));
   EXPECT_THAT(warnings, ::testing::Contains(HasSubstr("Opravte účetní doklad [   126]")));
-  ASSERT_EQ(takenBack.size(), 1u);
-  EXPECT_EQ(takenBack[0].first, "       500");
-  EXPECT_DOUBLE_EQ(takenBack[0].second, -250.0);
+  // Taken back once: invoice 500 is paid 250.00 less.
+  EXPECT_DOUBLE_EQ(double(StoredInvoice("500").UHRADKCS), 0.0);
   ASSERT_EQ(ledger::OpenAccountingDocumentFiles(), 0);
   for (const auto& [number, kept] :
        {std::pair{"   123", false}, std::pair{"   124", true}, std::pair{"   125", true}, std::pair{"   126", true}}) {

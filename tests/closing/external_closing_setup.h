@@ -63,7 +63,6 @@ inline void SetUpClosingMarks(std::string_view period, std::vector<std::string>&
 inline void TearDownExternalClosing() {
   ResetClosingMarkHooks();
   ResetDaxoImportHooks();
-  ReceivedArchiveKindHook.Reset();
   ResetExternalClosingSources();
   ResetExternalClosingHooks();
   ResetTransferDrives();

@@ -7,6 +7,8 @@
 #include "base/kamenicky.h"
 #include "invoices/invoices_fixture.h"
 #include "invoices/core/received_invoice_payment.h"
+#include "invoices/core/received_invoice_save.h"
+#include "recfile/record_ops.h"
 #include "codelists/core/code_list.h"
 #include "common/shell_values.h"
 
@@ -139,9 +141,17 @@ TEST_F(TReceivedInvoiceTest, NormalizerFillsNumbersCodesAndAmounts) {
   EXPECT_TRUE(s.HODNEURO.IsZero());
 }
 
+// The tables as the records open them have no text search and delete a
+// header alone; a browse adds the search and the delete of the whole
+// invoice.
 TEST_F(TReceivedInvoiceTest, TextSearchLooksInTheNamesNumbersAndBankData) {
   Open();
-  recfile::TRecordTestProc test = ReceivedInvoiceFiles().Header->MarkTest;
+  recfile::TRecordFile* header = ReceivedInvoiceFiles().Header;
+  EXPECT_EQ(header->MarkTest, nullptr);
+  EXPECT_EQ(header->DeleteMethod, &recfile::DeleteRecordWithKeys);
+  AddReceivedInvoiceBrowseProcedures(header, ReceivedInvoiceFiles().Lines);
+  EXPECT_EQ(header->DeleteMethod, &DeleteReceivedInvoice);
+  recfile::TRecordTestProc test = header->MarkTest;
   ASSERT_NE(test, nullptr);
   TReceivedInvoiceHeader h = Invoice("123", 100.0, 0.0);
   h.NAZEDOD2 = "Dvorak a syn";

@@ -80,19 +80,24 @@ TEST_F(AccountRepairRunTest, TheSecondRunFindsNothingTheFirstRepaired) {
   EXPECT_EQ(RepairJournalAccounts(), 0);
 
   // The records as they are stored now.
-  std::vector<uint8_t> h(647);
-  int32_t n = 0;
-  ASSERT_TRUE(recfile::FindKeyExact(recvH, "      7001", n, 1));
-  ASSERT_TRUE(recfile::ReadRecordAt(recvH, h.data(), n));
-  EXPECT_EQ(ImageText(h.data(), 186, 6), "321000");
-  std::vector<std::string> lines;
-  for (int i = 1; i <= 3; ++i) {
-    std::vector<uint8_t> l(136);
-    ASSERT_TRUE(recfile::FindKeyExact(recvL, common::MakeCodeWithSuffix("7001", i), n, 1));
-    ASSERT_TRUE(recfile::ReadRecordAt(recvL, l.data(), n));
-    lines.push_back(ImageText(l.data(), 48, 6));
+  {
+    std::vector<uint8_t> h(647);
+    int32_t n = 0;
+    invoices::TReceivedInvoiceFilesScope received;
+    recfile::TRecordFile* recvH = invoices::ReceivedInvoiceFiles().Header;
+    recfile::TRecordFile* recvL = invoices::ReceivedInvoiceFiles().Lines;
+    ASSERT_TRUE(recfile::FindKeyExact(recvH, "      7001", n, 1));
+    ASSERT_TRUE(recfile::ReadRecordAt(recvH, h.data(), n));
+    EXPECT_EQ(ImageText(h.data(), 186, 6), "321000");
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 3; ++i) {
+      std::vector<uint8_t> l(136);
+      ASSERT_TRUE(recfile::FindKeyExact(recvL, common::MakeCodeWithSuffix("7001", i), n, 1));
+      ASSERT_TRUE(recfile::ReadRecordAt(recvL, l.data(), n));
+      lines.push_back(ImageText(l.data(), 48, 6));
+    }
+    EXPECT_THAT(lines, ElementsAre("501000", "501000", "501000"));
   }
-  EXPECT_THAT(lines, ElementsAre("501000", "501000", "501000"));
 
   reports.clear();
   RenumberJournalAccounts();

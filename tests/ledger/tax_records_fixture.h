@@ -1,9 +1,10 @@
 // Set-up of the tax-records tests: the ledger-report fixture (working
 // folder, period 03-24, the account sets at their defaults, real report
-// files) with the files of the modules above the ledger made here in their
-// layouts: received invoices (647/136 bytes), issued invoices (1307/517)
-// and bank statements (304/188), each keyed as its module keys it, and
-// registered as the run's sources. Builders write the records field by
+// files) with the received invoices (647/136 bytes) in their own tables of
+// the working folder and the files of the modules above the ledger made
+// here in their layouts: issued invoices (1307/517) and bank statements
+// (304/188), each keyed as its module keys it, and registered as the run's
+// sources. Builders write the records field by
 // field at the offsets of those layouts.
 #pragma once
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "ledger/core/tax_records.h"
 #include "print/core/viewer.h"
 #include "recfile/key_encoders.h"
+#include "records/invoices/received_invoice_files.h"
 #include "ui/entry/progress.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_window.h"
@@ -79,13 +81,10 @@ class TTaxRecordsTest : public TLedgerReportsTest {
       ++viewed;
       return platform::kKeyEsc;
     });
-    Make(recvH, "FXDOFAH", 647, FixtureTextKey<516, 10>, FixtureOneKey<10>);
-    Make(recvL, "FXDOFAR", 136, FixtureTextKey<112, 12>, FixtureOneKey<12>);
     Make(tradeH, "FXFAKTH", 1307, FixtureTextKey<838, 10>, FixtureOneKey<10>);
     Make(tradeL, "FXFAKTR", 517, FixtureTextKey<358, 12>, FixtureOneKey<12>);
     Make(bankH, "FXUHRH", 304, FixtureTextKey<4, 6>, FixtureOneKey<6>);
     Make(bankL, "FXUHRR", 188, FixtureTextKey<4, 9>, FixtureOneKey<9>);
-    Register(tsReceivedInvoices, recvH, recvL);
     Register(tsIssuedInvoices, tradeH, tradeL);
     Register(tsBankDocuments, bankH, bankL);
     codelists::OpenChartOfAccounts();
@@ -115,7 +114,7 @@ class TTaxRecordsTest : public TLedgerReportsTest {
     CloseMicroSaldoFile();
     ResetMicroSaldoState();
     codelists::CloseChartOfAccounts();
-    for (recfile::PRecordFile* f : {&recvH, &recvL, &tradeH, &tradeL, &bankH, &bankL})
+    for (recfile::PRecordFile* f : {&tradeH, &tradeL, &bankH, &bankL})
       if (*f != nullptr) recfile::CloseAndEraseRecordFile(*f);
     ReportHook.Reset();
     print::ViewerHooks().ViewerKey.Reset();
@@ -162,13 +161,16 @@ class TTaxRecordsTest : public TLedgerReportsTest {
     PutText(h, 186, 6, supplier);
     PutLong(h, 282, date);
     PutText(h, 516, 10, Right(number, 10));
-    Add(recvH, h);
+    // The received invoices' own tables of the working folder, which the
+    // run opens itself.
+    invoices::TReceivedInvoiceFilesScope received;
+    Add(invoices::ReceivedInvoiceFiles().Header, h);
     for (size_t i = 0; i < lines.size(); ++i) {
       std::vector<uint8_t> l(136);
       PutText(l, 48, 6, lines[i].account);
       PutReal(l, 55, lines[i].amount);
       PutText(l, 112, 12, common::MakeCodeWithSuffix(number, int(i + 1)));
-      Add(recvL, l);
+      Add(invoices::ReceivedInvoiceFiles().Lines, l);
     }
   }
   // An issued invoice with its lines and, in the header, the bases, the
@@ -329,8 +331,7 @@ class TTaxRecordsTest : public TLedgerReportsTest {
     return lines;
   }
 
-  recfile::PRecordFile recvH = nullptr, recvL = nullptr, tradeH = nullptr, tradeL = nullptr, bankH = nullptr,
-                       bankL = nullptr;
+  recfile::PRecordFile tradeH = nullptr, tradeL = nullptr, bankH = nullptr, bankL = nullptr;
   std::vector<std::string> reports;
   int viewed = 0;
 };

@@ -532,11 +532,10 @@ TEST_F(IssuedInvoiceBooksTest, PartnerAnalysisReadsTheTradeDocuments) {
 // of an issued invoice refreshed from the mikrosaldo, and the invoice files
 // held open around an import of documents.
 TEST_F(IssuedInvoiceBooksTest, AccountingDocumentsReachBothBooks) {
-  ledger::InvoiceServices.FindReceivedInvoice.Set(invoices::FindReceivedInvoicePayment);
   ledger::TInvoicePayment paid;
-  EXPECT_TRUE(ledger::InvoiceServices.FindReceivedInvoice("2024005", paid));
+  EXPECT_TRUE(invoices::FindReceivedInvoicePayment("2024005", paid));
   EXPECT_DOUBLE_EQ(paid.paid, 300.0);
-  EXPECT_FALSE(ledger::InvoiceServices.FindReceivedInvoice("2024009", paid));
+  EXPECT_FALSE(invoices::FindReceivedInvoicePayment("2024009", paid));
 
   common::InsMSaldoHook.Set([] { return true; });
   shell::InstallationRecord().InsMSaldo = 1;
@@ -562,7 +561,6 @@ TEST_F(IssuedInvoiceBooksTest, AccountingDocumentsReachBothBooks) {
   EXPECT_EQ(CurrentTradeFiles().Header, nullptr);
   EXPECT_FALSE(invoices::AreReceivedInvoiceFilesOpen());
   EXPECT_FALSE(ledger::IsMicroSaldoOpen());
-  ledger::InvoiceServices.FindReceivedInvoice.Reset();
   ledger::InvoiceServices.GetIssuedInvoiceBalance.Reset();
 }
 

@@ -18,21 +18,7 @@ namespace {
 
 // Opens the current received-invoice pair for one action when it is not
 // open, and closes it again afterwards.
-class TReceivedFilesScope {
- public:
-  TReceivedFilesScope() : opened_(!invoices::AreReceivedInvoiceFilesOpen()) {
-    if (opened_)
-      invoices::OpenReceivedInvoiceFiles(shell::GetFileName(invoices::kReceivedInvoiceHeaderFileCode),
-                                         shell::GetFileName(invoices::kReceivedInvoiceLineFileCode));
-  }
-  ~TReceivedFilesScope() {
-    if (opened_) invoices::CloseReceivedInvoiceFiles();
-  }
-
- private:
-  bool opened_;
-};
-
+using TReceivedFilesScope = invoices::TReceivedInvoiceFilesScope;
 using TIssuedFilesScope = TIssuedInvoiceFilesScope;
 
 std::string Number10(std::string_view n) { return common::RightAlignNumber(common::TrimText(n), 10); }
@@ -72,17 +58,6 @@ bool RewriteInvoice(recfile::TRecordFile* f, std::string_view number, TChange ch
 }
 
 }  // namespace
-
-bool ApplyReceivedInvoiceDocumentPayment(std::string_view number, const ledger::TInvoicePaymentChange& change) {
-  TReceivedFilesScope scope;
-  return RewriteInvoice<invoices::TReceivedInvoiceHeader>(invoices::ReceivedInvoiceFiles().Header, number,
-                                                          [&change](invoices::TReceivedInvoiceHeader& h) {
-                                                            h.DATUHRAD = NewDate(h.DATUHRAD, change);
-                                                            h.UHRADKCS = double(h.UHRADKCS) + change.paid;
-                                                            h.UHRMENY = double(h.UHRMENY) + change.paidCurrency;
-                                                            invoices::NormalizeReceivedInvoiceHeader(h);
-                                                          });
-}
 
 bool ApplyIssuedInvoiceDocumentPayment(std::string_view number, const ledger::TInvoicePaymentChange& change) {
   TIssuedFilesScope scope;
@@ -160,7 +135,6 @@ bool MatchDocumentPaymentToInvoice(std::string_view symbol, ledger::TPaymentMatc
 
 void InitDocumentPaymentServices() {
   ledger::DocumentServices.MatchPaymentToInvoice.Set(MatchDocumentPaymentToInvoice);
-  ledger::DocumentInvoices.ApplyReceivedPayment.Set(ApplyReceivedInvoiceDocumentPayment);
   ledger::DocumentInvoices.ApplyIssuedPayment.Set(ApplyIssuedInvoiceDocumentPayment);
   ledger::DocumentInvoices.ReadInvoicePartner.Set(ReadDocumentInvoicePartner);
   ledger::DocumentInvoices.SetIssuedSettledMark.Set([](double amount, std::string_view number, int32_t date, bool set) {

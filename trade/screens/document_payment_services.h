@@ -1,6 +1,6 @@
 // The invoice side of the payments in accounting and cash documents: the
-// paid sums of received invoices (the received-invoice file) and of issued
-// invoices (the current trade-document pair), their partners, the settled
+// paid sums of issued invoices (the current trade-document pair), the
+// partners of received and issued invoices, the settled
 // mark of issued advances, the balance refresh and the invoice of a
 // variable symbol (the bank's matcher), stored into the
 // accounting documents' hooks at start-up.
@@ -11,7 +11,6 @@
 
 namespace orb::trade {
 
-bool ApplyReceivedInvoiceDocumentPayment(std::string_view number, const ledger::TInvoicePaymentChange& change);
 bool ApplyIssuedInvoiceDocumentPayment(std::string_view number, const ledger::TInvoicePaymentChange& change);
 bool ReadDocumentInvoicePartner(uint8_t kind, std::string_view number, ledger::TDocumentPartner& partner);
 // The bank's matcher in the accounting documents' mode (2) over the
