@@ -19,7 +19,6 @@
 #include "closing/screens/processing_state_screen.h"
 #include "closing/core/report_link_files.h"
 #include "closing/core/link_record_checks.h"
-#include "closing/core/stock_posting.h"
 #include "ledger/core/link_files.h"
 #include "platform/console.h"
 #include "print/core/report_output.h"
@@ -43,7 +42,6 @@ void InitClosingModule() {
   InitClosingUnit();
   InitExternalLinkFiles();
   InitSpecificChecks();
-  InitStockPosting();
   InstallContextHelp();
   InitAutomaticPosting();
   InstallCalculationFormsCommand();
