@@ -7,6 +7,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/error_report.h"
 #include "recfile/record_ops.h"
+#include "records/stock/stock_files.h"
 #include "records/stock/stock_item.h"
 #include "stock/core/movement_engine.h"
 #include "stock/core/movement_replay.h"
@@ -95,23 +96,6 @@ bool StoreMovementLine(TStockMovementLine& line, bool overwrite, double& quantit
   return StoreMovementLine(Headers(), Lines(), Items(), line, overwrite, quantity);
 }
 
-bool StockFilesOpen() { return StockItemFileIsOpen() && MovementFilesOpen(); }
-
-void ReopenStockFiles() {
-  if (MovementHeaders().File != nullptr && !recfile::IsRecordFileClosed(MovementHeaders().File)) {
-    CloseMovementHeaders();
-    OpenMovementHeaders();
-  }
-  if (MovementLines().File != nullptr && !recfile::IsRecordFileClosed(MovementLines().File)) {
-    CloseMovementLines();
-    OpenMovementLines();
-  }
-  if (StockItemFileIsOpen()) {
-    CloseStockItemFile();
-    OpenStockItemFile();
-  }
-}
-
 void StoreStockServices() {
   trade::TStockServices& s = trade::StockServices();
   s.FilesOpen.Set(StockFilesOpen);
@@ -136,9 +120,6 @@ void StoreStockServices() {
     if (!ReadByKey(Headers(), h.DOKLAD.view(), 1, stored, n)) return false;
     return recfile::DeleteRecordWithKeys(Headers(), Bytes(stored), n);
   });
-  s.NormalizeMovementHeader.Set(NormalizeMovementHeader);
-  s.NormalizeMovementLine.Set(NormalizeMovementLine);
-  s.NormalizeStockItem.Set(NormalizeStockItemRecord);
   s.ReadItem.Set([](TStockItem& item) {
     int32_t n = 0;
     const bool found = recfile::ReadRecordByMainKeyRef(Items(), Bytes(item), n);
@@ -155,8 +136,6 @@ void StoreStockServices() {
     int32_t n = 0;
     return ReadByKey(Lines(), char(sourceType) + std::string(lineKey12), 3, l, n);
   });
-  s.LineKeysCollide.Set(
-      [](const TStockMovementLine& l) { return !recfile::CheckUniqueKeys(Lines(), Bytes(l), false); });
   s.AddLine.Set([](const TStockMovementLine& l, bool overwrite) { return AddOrOverwrite(Lines(), l, overwrite); });
   s.UpdateLine.Set([](const TStockMovementLine& oldLine, const TStockMovementLine& newLine) {
     int32_t n = 0;
@@ -210,7 +189,6 @@ void StoreStockServices() {
     if (!found) recfile::ResetEngineStatus();
     return found;
   });
-  s.MovementHeaderFile.Set([] { return StockFilesOpen() ? Headers() : nullptr; });
   s.FindSalesPostingGroup.Set([](std::string_view group, TStockSalesPostingGroup& g) {
     if (!StockSalesPostingGroupsOpen()) return -1;
     g = TStockSalesPostingGroup{};

@@ -19,6 +19,7 @@
 #include "records/stock/stock_measures.h"
 #include "stock/core/movement_engine.h"
 #include "stock/core/movement_replay.h"
+#include "records/stock/stock_files.h"
 #include "stock/core/movement_services.h"
 #include "trade/core/stock_services.h"
 

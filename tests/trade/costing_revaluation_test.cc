@@ -9,6 +9,7 @@
 #include "base/kamenicky.h"
 #include "partners/core/price_list.h"
 #include "recfile/record_ops.h"
+#include "records/stock/item_numbers.h"
 #include "records/stock/stock_item.h"
 #include "trade/core/stock_services.h"
 #include "trade_fixture.h"
@@ -38,7 +39,7 @@ class CostingRevaluationTest : public TTradeTest {
     stock::OpenStockItemFile();
     StockServices().FilesOpen.Set([] { return true; });
     StockServices().ReadItem.Set([](TStockItem& item) {
-      if (common::TrimText(item.SKLPOL.view()) != "100") return false;
+      if (item.SKLPOL.view() != stock::NormalizeStockItemNumber("100")) return false;
       item.NAZEVPOL = "Plech";
       item.AKTUCENA = 10.0;
       return true;

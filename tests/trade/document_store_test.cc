@@ -26,6 +26,7 @@
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
 #include "trade/core/record_helpers.h"
+#include "records/stock/movement_records.h"
 #include "trade/core/stock_movements.h"
 #include "common/dates.h"
 #include "common/number_text.h"
@@ -171,6 +172,8 @@ class TStoreTest : public test::TTradeTest {
   }
   void TearDown() override {
     FreeTradeDocumentLines();
+    if (stock::MovementLines().File != nullptr && !recfile::IsRecordFileClosed(stock::MovementLines().File))
+      stock::CloseMovementLines();
     ResetStockServices();
     UpdateIssuedInvoiceMicroSaldo.Reset();
     WarningHook.Reset();
@@ -261,6 +264,9 @@ class TStoreTest : public test::TTradeTest {
     StockItemNumberSettings().StockKept = true;
     shell::InstallationRecord().VystavenouFakturou = 1;
     stock.Install();
+    // The movement line file of the year, empty: the unique-key check of a
+    // new line reads it (the fake keeps the lines it adds).
+    stock::OpenMovementLines();
   }
   bool Warned(std::string_view text) const {
     for (const auto& w : warnings)

@@ -44,7 +44,7 @@ bool RepriceLineFromStock(invoices::TDocumentLine& l, double rate) {
   TStockItem item{};
   item.SKLAD = l.SKLAD.view();
   item.SKLPOL = l.SKLPOLOZ.view();
-  StockServices().NormalizeStockItem(item);
+  stock::NormalizeStockItemRecord(item);
   const bool found = StockServices().ReadItem(item);
   recfile::ResetEngineStatus();
   if (!found) {

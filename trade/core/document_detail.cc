@@ -188,7 +188,7 @@ std::string OrderViewRow(const TTradeDocumentHeader& h, int k, const TDetailSour
     TStockItem item{};
     item.SKLAD = l.SKLAD;
     item.SKLPOL = l.SKLPOLOZ;
-    StockServices().NormalizeStockItem(item);
+    stock::NormalizeStockItemRecord(item);
     if (StockServices().ReadItem(item) && open > item.AKTUMNOZS.ToDouble()) mark = '!';
     recfile::ResetEngineStatus();
   }

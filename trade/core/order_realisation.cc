@@ -34,7 +34,7 @@ bool ReadCard(const TDocumentLine& l, stock::TStockItem& item) {
   item = stock::TStockItem{};
   item.SKLAD = l.SKLAD;
   item.SKLPOL = l.SKLPOLOZ;
-  S().NormalizeStockItem(item);
+  stock::NormalizeStockItemRecord(item);
   const bool found = S().ReadItem(item);
   if (!found) recfile::ResetEngineStatus();
   return found;
@@ -193,7 +193,7 @@ bool CreateStockReceipt(const TTradeDocumentHeader& order, const TDocumentLine* 
   m.TYPPOHYBU = 1;
   m.TYP_EXTDOK = 1;
   S().StampMovementHeader(m);
-  S().NormalizeMovementHeader(m);
+  stock::NormalizeMovementHeader(m);
   S().ChangeNumberSeries(m);
   if (!S().AddHeader(m)) {
     recfile::ResetEngineStatus();
@@ -225,7 +225,7 @@ bool CreateStockReceipt(const TTradeDocumentHeader& order, const TDocumentLine* 
     ml.DATPOHYB = m.DATPOHYB;
     ml.CISDRPOH = m.CISDRPOH;
     ml.ZPRACOVANO = 1;
-    S().NormalizeMovementLine(ml);
+    stock::NormalizeMovementLine(ml);
     double shortage = 0;
     if (!S().UpdateStockItem(item, ml, shortage)) {
       WarningHook(BoxedLineHook("Relizace objednávky"_kam) + std::string("Nelze aktualizovat položku {"_kam) +
@@ -245,7 +245,7 @@ bool CreateStockReceipt(const TTradeDocumentHeader& order, const TDocumentLine* 
     total = Round2(total + double(ml.HODNOTA));
     m.SUMCENA = total;
   }
-  S().NormalizeMovementHeader(m);
+  stock::NormalizeMovementHeader(m);
   if (!S().UpdateHeader(stored, m)) recfile::ResetEngineStatus();
   return complete;
 }

@@ -8,6 +8,7 @@
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
 #include "records/shell/command_line.h"
+#include "records/stock/stock_files.h"
 #include "trade/core/production_run.h"
 #include "trade/core/record_helpers.h"
 #include "common/amount_pictures.h"
@@ -45,7 +46,7 @@ void LoadLineStockItem(TTradeDocumentStoreRequest& r) {
   const TDocumentLine& l = LineOfState(r.LineState);
   W().Item.SKLAD = l.SKLAD;
   W().Item.SKLPOL = l.SKLPOLOZ;
-  S().NormalizeStockItem(W().Item);
+  stock::NormalizeStockItemRecord(W().Item);
   if (!S().ReadItem(W().Item)) {
     r.Failed = true;
     return;
@@ -69,7 +70,7 @@ void WriteLineStockItem(TTradeDocumentStoreRequest& r) {
 // an earlier run) is stored over it when the user says so; false when not.
 bool MayStoreMovementLine(TTradeDocumentStoreRequest& r, bool& overwrite) {
   overwrite = false;
-  if (!S().LineKeysCollide(W().NewLine)) return true;
+  if (!stock::MovementLineKeysCollide(W().NewLine)) return true;
   const std::string text = BoxedLineHook("Řádky pohybů zásob"_kam) +
                            std::string("Mám přepsat ztracený řádek dokladu?"_kam) + "~" +
                            std::string("Doklad zásob \x01"_kam) + Trimmed(W().NewLine.CISVETY.view()) +
@@ -190,7 +191,7 @@ void StoreLineMovement(TTradeDocumentStoreRequest& r) {
         TStockItem target{};
         target.SKLAD = W().NewLine.SKLAD;
         target.SKLPOL = W().NewLine.SKLPOL;
-        S().NormalizeStockItem(target);
+        stock::NormalizeStockItemRecord(target);
         if (!S().ReadItem(target)) {
           StockUpdateRefused(r);
           return;
@@ -319,7 +320,7 @@ TStockServices::TStockServices()
         TStockItem item{};
         item.SKLAD = line.SKLAD;
         item.SKLPOL = line.SKLPOL;
-        s.NormalizeStockItem(item);
+        stock::NormalizeStockItemRecord(item);
         if (!s.ReadItem(item)) return false;
         const TStockItem before = item;
         return s.UpdateStockItem(item, line, balance) && s.WriteItem(before, item) && s.AddLine(line, overwrite);
@@ -465,7 +466,7 @@ void PrepareStockMovementDocument(TTradeDocumentStoreRequest& r) {
   }
   if (r.StockOperation == 1 || r.StockOperation == 2) {
     FillMovementHeaderFromDocument(I().Current, W().NewHeader);
-    S().NormalizeMovementHeader(W().NewHeader);
+    stock::NormalizeMovementHeader(W().NewHeader);
   }
   r.StockDocumentReady = true;
 }
@@ -503,7 +504,7 @@ void StoreStockMovementHeader(TTradeDocumentStoreRequest& r) {
     m.POCETPOLOZ = r.MovementLines;
     m.SUMCENA = r.MovementValue;
     FillMovementHeaderFromDocument(h, m);
-    S().NormalizeMovementHeader(m);
+    stock::NormalizeMovementHeader(m);
   }
   if (r.TestOnly) return;
   switch (r.StockOperation) {
@@ -677,7 +678,7 @@ void NewMovementLineFromDocumentLine(const TDocumentLine& line, int order, const
   ml.CISDRPOH = m.CISDRPOH;
   ml.TYP_EXTDOK = m.TYP_EXTDOK;
   FillMovementLineFromDocumentLine(line, ml);
-  S().NormalizeMovementLine(ml);
+  stock::NormalizeMovementLine(ml);
 }
 
 void FillMovementLineFromDocumentLine(const TDocumentLine& line, TStockMovementLine& ml) {
@@ -697,7 +698,7 @@ void FillMovementLineFromDocumentLine(const TDocumentLine& line, TStockMovementL
     ml.CISZAKAZ = k.zakaz;
     ml.CISSTROJ = k.stroj;
     ml.OJ2 = k.oj2;
-    S().NormalizeMovementLine(ml);
+    stock::NormalizeMovementLine(ml);
     return;
   }
   const TTradeDocumentHeader& h = I().Current;
@@ -716,7 +717,7 @@ void FillMovementLineFromDocumentLine(const TDocumentLine& line, TStockMovementL
   ml.CISZAKAZ = line.ZAKAZKA;
   ml.CISSTROJ = line.STROJ;
   ml.OJ2 = line.OJ2;
-  S().NormalizeMovementLine(ml);
+  stock::NormalizeMovementLine(ml);
 }
 
 bool DuplicateStockItemInLines(std::string_view store, std::string_view item, int currentSlot, int lineCount) {
@@ -756,7 +757,7 @@ void OrderLineReservationHook(uint8_t lineState, const TDocumentLine& newLine, c
   TStockItem item{};
   item.SKLAD = newLine.SKLAD;
   item.SKLPOL = newLine.SKLPOLOZ;
-  S().NormalizeStockItem(item);
+  stock::NormalizeStockItemRecord(item);
   if (!S().ReadItem(item)) return;
   const TStockItem before = item;
   ApplyOrderQuantities(item, moduleCode, lineState, newLine, oldLine);

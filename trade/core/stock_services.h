@@ -31,7 +31,9 @@ struct TMovementKind {
 };
 
 // The stock files and the stock engine. Every read answers found; every
-// write answers success and has reported its failure.
+// write answers success and has reported its failure. The records'
+// normalisers, the line key check and the open files are called in
+// records/stock directly.
 struct TStockServices {
   THook<bool()> FilesOpen{[] { return false; }};
   THook<bool()> MovementKindsOpen{[] { return false; }};
@@ -51,17 +53,12 @@ struct TStockServices {
   THook<void(const TStockMovementHeader&)> RegisterStockDocumentNumber{[](const TStockMovementHeader&) {}};
   THook<void(TStockMovementHeader&)> StampMovementHeader{[](TStockMovementHeader&) {}};
   THook<bool(const TStockMovementHeader&, bool transferFiles)> CreateTransferDocument;
-  THook<void(TStockMovementHeader&)> NormalizeMovementHeader{[](TStockMovementHeader&) {}};
-  THook<void(TStockMovementLine&)> NormalizeMovementLine{[](TStockMovementLine&) {}};
-  THook<void(TStockItem&)> NormalizeStockItem{[](TStockItem&) {}};
   // Stock items by store and item number (key 1).
   THook<bool(TStockItem&)> ReadItem;
   THook<bool(const TStockItem& oldItem, const TStockItem& newItem)> WriteItem;
-  // Movement lines: by source type and document line key (key 3); whether
-  // a new line's unique keys collide with a stored one; add (over the
-  // stored one when overwrite); update.
+  // Movement lines: by source type and document line key (key 3); add
+  // (over the stored one when overwrite); update.
   THook<bool(uint8_t sourceType, std::string_view lineKey12, TStockMovementLine&)> FindLineOfDocumentLine;
-  THook<bool(const TStockMovementLine&)> LineKeysCollide{[](const TStockMovementLine&) { return false; }};
   THook<bool(const TStockMovementLine&, bool overwrite)> AddLine;
   THook<bool(const TStockMovementLine& oldLine, const TStockMovementLine& newLine)> UpdateLine;
   // Stores a new line with its movement: under the write sections of the
@@ -87,9 +84,6 @@ struct TStockServices {
       [](std::string_view, std::string_view, TStockItem&) { return false; }};
   // A stock sales posting group by its number: 1 found, 0 not in the list,
   // -1 when the list is not open (its rules are then off).
-  // The open movement header file (the number checks of a stock document
-  // number); null while it is closed.
-  THook<recfile::TRecordFile*()> MovementHeaderFile{[]() -> recfile::TRecordFile* { return nullptr; }};
   THook<int(std::string_view group, stock::TStockSalesPostingGroup&)> FindSalesPostingGroup{
       [](std::string_view, stock::TStockSalesPostingGroup&) { return -1; }};
   // The stock document number dialog of the stock write-off (title

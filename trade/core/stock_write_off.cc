@@ -111,7 +111,7 @@ void PrepareHeaderOf(TTradeDocumentHeader& h, TStockMovementHeader& m) {
   images.DeliveryText = delivery;
   FillMovementHeaderFromDocument(h, m);
   images.DeliveryText = keptDelivery;
-  S().NormalizeMovementHeader(m);
+  stock::NormalizeMovementHeader(m);
 }
 
 std::string NextNumber(std::string_view number) {
@@ -251,7 +251,7 @@ bool TestDocumentWriteOff(recfile::TRecordFile*, uint8_t* record) {
     W().Item = TStockItem{};
     W().Item.SKLAD = l.SKLAD;
     W().Item.SKLPOL = l.SKLPOLOZ;
-    S().NormalizeStockItem(W().Item);
+    stock::NormalizeStockItemRecord(W().Item);
     if (S().ReadItem(W().Item)) {
       if (!CheckMovementPosting()) run.CheckWord |= kWriteOffNoPostingRule;
       if (run.DimensionFailed) run.CheckWord |= kWriteOffDimensionMissing;
@@ -280,7 +280,7 @@ bool CheckItemStock(const TSummedIssue& issue) {
   TStockItem item{};
   item.SKLAD = issue.Store;
   item.SKLPOL = issue.Item;
-  S().NormalizeStockItem(item);
+  stock::NormalizeStockItemRecord(item);
   const std::string item15 = Fit(FormatStockItemNumberByMask(issue.Item), size_t(StockItemNumberLength()));
   if (!S().ReadItem(item)) {
     recfile::ResetEngineStatus();
@@ -296,7 +296,7 @@ bool CheckItemStock(const TSummedIssue& issue) {
   l.SKLPOL = item.SKLPOL;
   l.MNOZS = issue.Quantity;
   l.DATPOHYB = common::WorkingDate();
-  S().NormalizeMovementLine(l);
+  stock::NormalizeMovementLine(l);
   double balance = 0;
   if (S().UpdateStockItem(trial, l, balance)) return true;
   run.CheckWord |= kWriteOffShortage;
@@ -336,7 +336,7 @@ bool ProductCardFound(const TTradeDocumentHeader& h) {
   item = TStockItem{};
   item.SKLAD = h.SKLADPREVO.view();
   item.SKLPOL = h.SKLPOLKALK.view();
-  S().NormalizeStockItem(item);
+  stock::NormalizeStockItemRecord(item);
   const bool found = S().ReadItem(item);
   if (!found) recfile::ResetEngineStatus();
   return found;
@@ -603,7 +603,7 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
       item = TStockItem{};
       item.SKLAD = line.SKLAD;
       item.SKLPOL = line.SKLPOLOZ;
-      S().NormalizeStockItem(item);
+      stock::NormalizeStockItemRecord(item);
       if (!S().ReadItem(item)) {
         recfile::ResetEngineStatus();
         WriteDocumentProtocolLine(std::string("Chybí skladová karta {"_kam) + ItemText(line) + "}.", h);
@@ -667,7 +667,7 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
       }
       if (!headerWritten) {
         FillMovementHeaderFromDocument(h, m);
-        S().NormalizeMovementHeader(m);
+        stock::NormalizeMovementHeader(m);
         h.DOKLAD_ZAS = m.DOKLAD;
         if (!S().AddHeader(m)) {
           recfile::ResetEngineStatus();
@@ -686,7 +686,7 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
   if (headerWritten) {
     m.POCETPOLOZ = uint8_t(movementLines);
     m.SUMCENA = total;
-    S().NormalizeMovementHeader(m);
+    stock::NormalizeMovementHeader(m);
     if (!S().UpdateHeader(written, m)) {
       recfile::ResetEngineStatus();
       m = written;

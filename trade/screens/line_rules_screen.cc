@@ -48,7 +48,7 @@ bool ReadLineItem(const TDocumentLine& l, TStockItem& item) {
   item = TStockItem{};
   item.SKLAD = common::RightAlignNumberOrZero(l.SKLAD.view(), 5);
   item.SKLPOL = NormalizeStockItemNumber(l.SKLPOLOZ.view());
-  StockServices().NormalizeStockItem(item);
+  stock::NormalizeStockItemRecord(item);
   return StockServices().ReadItem(item);
 }
 

@@ -7,6 +7,7 @@
 
 #include "common/number_text.h"
 #include "recfile/record_ops.h"
+#include "records/stock/stock_files.h"
 #include "stock_files_fixture.h"
 #include "trade/core/stock_services.h"
 
@@ -35,7 +36,7 @@ TEST_F(MovementServicesTest, AnInvoicesMovementDocumentThroughTheServices) {
   h.TYP_EXTDOK = 1;
   h.TYPPOHYBU = 2;
   h.POCETPOLOZ = 1;
-  s.NormalizeMovementHeader(h);
+  NormalizeMovementHeader(h);
   ASSERT_TRUE(s.AddHeader(h));
   TStockMovementHeader found{};
   ASSERT_TRUE(s.FindHeaderOfDocument(h.FAKTURA.view(), 1, found));
@@ -46,21 +47,21 @@ TEST_F(MovementServicesTest, AnInvoicesMovementDocumentThroughTheServices) {
   TStockMovementLine l = Line(41, 2, 4, 0);
   l.TYP_EXTDOK = 1;
   l.RAD_EXTDOK = "      2040 1";
-  s.NormalizeMovementLine(l);
+  NormalizeMovementLine(l);
   double balance = 0;
   ASSERT_TRUE(s.MovementLineFromDocumentLine(balance, l));
-  EXPECT_FALSE(s.LineKeysCollide(l));
+  EXPECT_FALSE(MovementLineKeysCollide(l));
   ASSERT_TRUE(s.StoreMovementLine(l, false, balance));
   EXPECT_EQ(int32_t{l.PORADIAKT}, 1);
   EXPECT_NEAR(double(l.HODNOTA), 40.00, 1e-6);
-  EXPECT_TRUE(s.LineKeysCollide(l));
+  EXPECT_TRUE(MovementLineKeysCollide(l));
   TStockMovementLine stored{};
   ASSERT_TRUE(s.FindLineOfDocumentLine(1, "      2040 1", stored));
   EXPECT_EQ(stored.CISVETY.str(), l.CISVETY.str());
   TStockItem item{};
   item.SKLAD = "1";
   item.SKLPOL = "A1";
-  s.NormalizeStockItem(item);
+  NormalizeStockItemRecord(item);
   ASSERT_TRUE(s.ReadItem(item));
   EXPECT_NEAR(double(item.AKTUMNOZS), 6, 1e-9);
 
