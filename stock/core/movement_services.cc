@@ -24,8 +24,6 @@ namespace {
 
 uint8_t* Bytes(TStockMovementLine& l) { return reinterpret_cast<uint8_t*>(&l); }
 const uint8_t* Bytes(const TStockMovementLine& l) { return reinterpret_cast<const uint8_t*>(&l); }
-uint8_t* Bytes(TStockMovementHeader& h) { return reinterpret_cast<uint8_t*>(&h); }
-const uint8_t* Bytes(const TStockMovementHeader& h) { return reinterpret_cast<const uint8_t*>(&h); }
 uint8_t* Bytes(TStockItem& i) { return reinterpret_cast<uint8_t*>(&i); }
 const uint8_t* Bytes(const TStockItem& i) { return reinterpret_cast<const uint8_t*>(&i); }
 uint8_t* Bytes(TStockSalesPostingGroup& g) { return reinterpret_cast<uint8_t*>(&g); }
@@ -99,27 +97,7 @@ bool StoreMovementLine(TStockMovementLine& line, bool overwrite, double& quantit
 void StoreStockServices() {
   trade::TStockServices& s = trade::StockServices();
   s.FilesOpen.Set(StockFilesOpen);
-  s.FindHeader.Set([](std::string_view doklad, TStockMovementHeader& h) {
-    int32_t n = 0;
-    return ReadByKey(Headers(), doklad, 1, h, n);
-  });
-  s.FindHeaderOfDocument.Set([](std::string_view document10, uint8_t sourceType, TStockMovementHeader& h) {
-    int32_t n = 0;
-    return ReadByKey(Headers(), std::string(document10) + char(sourceType), 8, h, n);
-  });
-  s.AddHeader.Set([](const TStockMovementHeader& h) { return recfile::AddRecordWithKeys(Headers(), Bytes(h)); });
-  s.UpdateHeader.Set([](const TStockMovementHeader& oldHeader, const TStockMovementHeader& newHeader) {
-    TStockMovementHeader stored{};
-    int32_t n = 0;
-    if (!ReadByKey(Headers(), oldHeader.DOKLAD.view(), 1, stored, n)) return false;
-    return recfile::UpdateRecord(Headers(), Bytes(oldHeader), Bytes(newHeader), n);
-  });
-  s.DeleteHeader.Set([](const TStockMovementHeader& h) {
-    TStockMovementHeader stored{};
-    int32_t n = 0;
-    if (!ReadByKey(Headers(), h.DOKLAD.view(), 1, stored, n)) return false;
-    return recfile::DeleteRecordWithKeys(Headers(), Bytes(stored), n);
-  });
+  s.FindHeader.Set(FindMovementHeader);
   s.ReadItem.Set([](TStockItem& item) {
     int32_t n = 0;
     const bool found = recfile::ReadRecordByMainKeyRef(Items(), Bytes(item), n);

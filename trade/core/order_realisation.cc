@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/kamenicky.h"
+#include "records/stock/stock_files.h"
 #include "base/program_hooks.h"
 #include "common/amount_pictures.h"
 #include "common/dates.h"
@@ -195,7 +196,7 @@ bool CreateStockReceipt(const TTradeDocumentHeader& order, const TDocumentLine* 
   S().StampMovementHeader(m);
   stock::NormalizeMovementHeader(m);
   S().ChangeNumberSeries(m);
-  if (!S().AddHeader(m)) {
+  if (!stock::AddMovementHeader(m)) {
     recfile::ResetEngineStatus();
     WarningHook(BoxedLineHook("Relizace objednávky"_kam) + std::string("Hlavičku dokladu zásob nelze uložit"_kam));
     return false;
@@ -246,7 +247,7 @@ bool CreateStockReceipt(const TTradeDocumentHeader& order, const TDocumentLine* 
     m.SUMCENA = total;
   }
   stock::NormalizeMovementHeader(m);
-  if (!S().UpdateHeader(stored, m)) recfile::ResetEngineStatus();
+  if (!stock::UpdateMovementHeader(stored, m)) recfile::ResetEngineStatus();
   return complete;
 }
 

@@ -298,13 +298,6 @@ TStockServices::TStockServices()
           TStandIn{"StockServices().AssignStockDocumentNumber", "stock"}),
       FindHeader([](std::string_view, TStockMovementHeader&) { return NotDone("FindStockMovementHeader"); },
                  TStandIn{"StockServices()", "stock"}),
-      FindHeaderOfDocument(
-          [](std::string_view, uint8_t, TStockMovementHeader&) { return NotDone("FindStockMovementHeader"); }),
-      AddHeader([](const TStockMovementHeader&) { return NotDone("AddStockMovementHeader"); }),
-      UpdateHeader([](const TStockMovementHeader&, const TStockMovementHeader&) {
-        return NotDone("UpdateStockMovementHeader");
-      }),
-      DeleteHeader([](const TStockMovementHeader&) { return NotDone("DeleteStockMovementHeader"); }),
       CreateTransferDocument([](const TStockMovementHeader&, bool) { return NotDone("CreateTransferDocument"); }),
       ReadItem([](TStockItem&) { return NotDone("ReadStockItem"); }),
       WriteItem([](const TStockItem&, const TStockItem&) { return NotDone("WriteStockItem"); }),
@@ -438,7 +431,7 @@ void PrepareStockMovementDocument(TTradeDocumentStoreRequest& r) {
         }
       }
     }
-    if (!S().FindHeaderOfDocument(I().Old.CISLOFA.view(), source, W().NewHeader)) {
+    if (!stock::FindMovementHeaderOfDocument(I().Old.CISLOFA.view(), source, W().NewHeader)) {
       Fail(r, BoxedLineHook("Chyba souboru pohybů zásob"_kam) + std::string("Doklad zásob nenalezen.~"_kam) +
                   std::string("\x02"
                               "Aktualizace stavu skladu nemůže být provedena.\x02"_kam));
@@ -514,7 +507,7 @@ void StoreStockMovementHeader(TTradeDocumentStoreRequest& r) {
         Fail(r, "Hlavička dokladu zásob se stejným číslem již existuje."_kam);
         return;
       }
-      if (!S().AddHeader(m)) {
+      if (!stock::AddMovementHeader(m)) {
         Fail(r, "Hlavičku dokladu zásob nelze uložit"_kam);
         return;
       }
@@ -527,11 +520,11 @@ void StoreStockMovementHeader(TTradeDocumentStoreRequest& r) {
     }
     case 2:
       if (std::memcmp(&m, &W().OldHeader, sizeof(TStockMovementHeader)) == 0) return;
-      if (!S().UpdateHeader(W().OldHeader, m)) Fail(r, "Hlavičku dokladu zásob nelze opravit"_kam);
+      if (!stock::UpdateMovementHeader(W().OldHeader, m)) Fail(r, "Hlavičku dokladu zásob nelze opravit"_kam);
       else r.Written = true;
       return;
     case 3:
-      if (!S().DeleteHeader(W().OldHeader)) Fail(r, "Hlavičku dokladu zásob nelze zrušit"_kam);
+      if (!stock::DeleteMovementHeader(W().OldHeader)) Fail(r, "Hlavičku dokladu zásob nelze zrušit"_kam);
       else r.Written = true;
       return;
     default: return;

@@ -32,24 +32,22 @@ struct TMovementKind {
 
 // The stock files and the stock engine. Every read answers found; every
 // write answers success and has reported its failure. The records'
-// normalisers, the line key check and the open files are called in
-// records/stock directly.
+// normalisers, the line key check, the open files and the header writes
+// are called in records/stock directly.
 struct TStockServices {
   THook<bool()> FilesOpen{[] { return false; }};
   THook<bool()> MovementKindsOpen{[] { return false; }};
   THook<TMovementKind(std::string_view kind)> GetMovementKind{[](std::string_view) { return TMovementKind{}; }};
   // Movement headers: prepare a new one, the next number of the series,
   // the next free number of a series in the header file, read by DOKLAD
-  // (key 1) or by document number and source type (key 8), add, update,
-  // delete, record the number as used, stamp operator and date.
+  // (key 1; the read is where a station of the write-off waits in the
+  // two-station tests), record the number as used, stamp operator and
+  // date. The reads by document, the add, update and delete are
+  // records/stock's (stock_files.h).
   THook<void(TStockMovementHeader&)> NewMovementHeader{[](TStockMovementHeader&) {}};
   THook<void(TStockMovementHeader&)> AssignStockDocumentNumber;
   THook<void(TStockMovementHeader&)> ChangeNumberSeries{[](TStockMovementHeader&) {}};
   THook<bool(std::string_view doklad, TStockMovementHeader&)> FindHeader;
-  THook<bool(std::string_view document10, uint8_t sourceType, TStockMovementHeader&)> FindHeaderOfDocument;
-  THook<bool(const TStockMovementHeader&)> AddHeader;
-  THook<bool(const TStockMovementHeader& oldHeader, const TStockMovementHeader& newHeader)> UpdateHeader;
-  THook<bool(const TStockMovementHeader&)> DeleteHeader;
   THook<void(const TStockMovementHeader&)> RegisterStockDocumentNumber{[](const TStockMovementHeader&) {}};
   THook<void(TStockMovementHeader&)> StampMovementHeader{[](TStockMovementHeader&) {}};
   THook<bool(const TStockMovementHeader&, bool transferFiles)> CreateTransferDocument;

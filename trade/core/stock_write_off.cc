@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/kamenicky.h"
+#include "records/stock/stock_files.h"
 #include "base/program_hooks.h"
 #include "codelists/core/account_kinds.h"
 #include "common/amount_pictures.h"
@@ -223,7 +224,7 @@ bool TestDocumentWriteOff(recfile::TRecordFile*, uint8_t* record) {
     }
     PrepareHeaderOf(h, W().Header);
     TStockMovementHeader earlier{};
-    if (S().FindHeaderOfDocument(h.CISLOFA.view(), StockSourceType(), earlier)) {
+    if (stock::FindMovementHeaderOfDocument(h.CISLOFA.view(), StockSourceType(), earlier)) {
       WriteDocumentProtocolLine(std::string("Odpis ze stavu zásob byl už proveden dokladem pohybu zásob : "_kam) +
                                     Trimmed(earlier.DOKLAD.view()),
                                 h);
@@ -579,7 +580,7 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
       failed = true;
     }
     TStockMovementHeader earlier{};
-    if (S().FindHeaderOfDocument(h.CISLOFA.view(), StockSourceType(), earlier)) {
+    if (stock::FindMovementHeaderOfDocument(h.CISLOFA.view(), StockSourceType(), earlier)) {
       WriteDocumentProtocolLine(std::string("Odpis ze stavu zásob byl už proveden dokladem pohybu zásob : "_kam) +
                                     Trimmed(earlier.DOKLAD.view()),
                                 h);
@@ -669,7 +670,7 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
         FillMovementHeaderFromDocument(h, m);
         stock::NormalizeMovementHeader(m);
         h.DOKLAD_ZAS = m.DOKLAD;
-        if (!S().AddHeader(m)) {
+        if (!stock::AddMovementHeader(m)) {
           recfile::ResetEngineStatus();
           failed = true;
           break;
@@ -687,7 +688,7 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
     m.POCETPOLOZ = uint8_t(movementLines);
     m.SUMCENA = total;
     stock::NormalizeMovementHeader(m);
-    if (!S().UpdateHeader(written, m)) {
+    if (!stock::UpdateMovementHeader(written, m)) {
       recfile::ResetEngineStatus();
       m = written;
       failed = true;
@@ -725,7 +726,7 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
   }
   for (auto& [slot, line] : rewritten)
     if (!WriteDocumentLine(line)) recfile::ResetEngineStatus();
-  if (headerWritten && removed && !S().DeleteHeader(m)) recfile::ResetEngineStatus();
+  if (headerWritten && removed && !stock::DeleteMovementHeader(m)) recfile::ResetEngineStatus();
   if (!headerWritten) {
     if (failed) print::WriteReportLine("[!] Hromadný odpis ze stavu zásob nelze provést [!]"_kam);
     else print::WriteReportLine("[?] Odpis ze stavu zásob nebyl proveden, v dokladu není skladová položka."_kam);

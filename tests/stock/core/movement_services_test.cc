@@ -37,11 +37,11 @@ TEST_F(MovementServicesTest, AnInvoicesMovementDocumentThroughTheServices) {
   h.TYPPOHYBU = 2;
   h.POCETPOLOZ = 1;
   NormalizeMovementHeader(h);
-  ASSERT_TRUE(s.AddHeader(h));
+  ASSERT_TRUE(AddMovementHeader(h));
   TStockMovementHeader found{};
-  ASSERT_TRUE(s.FindHeaderOfDocument(h.FAKTURA.view(), 1, found));
+  ASSERT_TRUE(FindMovementHeaderOfDocument(h.FAKTURA.view(), 1, found));
   EXPECT_EQ(found.DOKLAD.str(), "    41");
-  EXPECT_FALSE(s.FindHeaderOfDocument(h.FAKTURA.view(), 2, found));
+  EXPECT_FALSE(FindMovementHeaderOfDocument(h.FAKTURA.view(), 2, found));
   EXPECT_TRUE(s.FindHeader("    41", found));
 
   TStockMovementLine l = Line(41, 2, 4, 0);
@@ -77,7 +77,7 @@ TEST_F(MovementServicesTest, AnInvoicesMovementDocumentThroughTheServices) {
   EXPECT_NEAR(double(item.AKTUMNOZS), 10, 1e-9);
   EXPECT_EQ(int32_t{item.POCETDOKL}, 0);
   EXPECT_FALSE(s.FindLineOfDocumentLine(1, "      2040 1", stored));
-  ASSERT_TRUE(s.DeleteHeader(h));
+  ASSERT_TRUE(DeleteMovementHeader(h));
   EXPECT_FALSE(s.FindHeader("    41", found));
 
   CloseFiles();
