@@ -154,7 +154,6 @@ void StoreStockServices() {
           taken = true;
         });
       });
-  s.SalePriceOfLevel.Set(StockItemSalePrice);
   s.FindItemByBarcode.Set([](std::string_view code, std::string_view store, TStockItem& item) {
     const std::string ean = NormalizeEan13(code);
     const std::string where = common::RightAlignNumberOrZero(common::TrimText(store), 5);

@@ -61,7 +61,7 @@ void SetLinePricesFromStock(const TTradeDocumentHeader& h, TDocumentLine& line, 
   double price = 0;
   if (type == 2) {
     if (h.CISLCENIKU != 0) {
-      price = S().SalePriceOfLevel(item, h.CISLCENIKU);
+      price = stock::StockItemSalePrice(item, h.CISLCENIKU);
       line.OPRIRAZKA = 0.0;
       line.KCPRIRAZKY = 0.0;
       line.UPRJCENA = line.JEDNCENA;

@@ -5,6 +5,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "codelists/core/movement_kinds.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
 #include "records/shell/command_line.h"
@@ -327,10 +328,6 @@ TStockServices::TStockServices()
           [](double&, const TStockMovementLine&) { return NotDone("DeleteMovementOfDocumentLine"); }),
       UpdateMovementOfDocumentLine(
           [](double&, int32_t, TStockItem&) { return NotDone("UpdateMovementOfDocumentLine"); }),
-      StockItemFreeQuantity([](const TStockItem& item) {
-        const double free = double(item.AKTUMNOZS) - double(item.REZERVACE);
-        return free > 0 ? free : 0.0;
-      }),
       StockDocumentNumberDialog(
           [](std::string_view, std::string&, std::string&) {
             // The number proposed stays; the log says that it was not offered.
@@ -340,6 +337,19 @@ TStockServices::TStockServices()
           },
           TStandIn{"StockServices().StockDocumentNumberDialog", "trade-documents"}),
       ReopenFiles([] { NotDone("ReopenStockFiles"); }, TStandIn{"StockServices().ReopenFiles", "stock"}) {}
+
+bool MovementKindsOpen() { return codelists::IsMovementKindListOpen(); }
+
+TMovementKind GetMovementKind(std::string_view number) {
+  TMovementKind k;
+  codelists::TMovementKindRecord r{};
+  if (!codelists::FindMovementKind(number, r)) return k;
+  k.Found = true;
+  k.MovementType = r.TypPohybu;
+  k.MirrorKind = r.CisDrPohPr.str();
+  k.TransferFiles = r.ExportPrev != 0;
+  return k;
+}
 
 TStockServices& StockServices() {
   static TStockServices services;
@@ -514,7 +524,7 @@ void StoreStockMovementHeader(TTradeDocumentStoreRequest& r) {
       r.Written = true;
       S().RegisterStockDocumentNumber(m);
       h.DOKLAD_ZAS = m.DOKLAD;
-      if (S().MovementKindsOpen() && (h.TYP_PREVOD == 1 || h.TYP_PREVOD == 2))
+      if (MovementKindsOpen() && (h.TYP_PREVOD == 1 || h.TYP_PREVOD == 2))
         S().CreateTransferDocument(m, h.TYP_PREVOD == 1);
       return;
     }
@@ -638,9 +648,9 @@ void FillMovementHeaderFromDocument(TTradeDocumentHeader& h, TStockMovementHeade
   m.OBDOBI = h.OBDOBI;
   m.SKLAD = int32_t(common::TextToReal(common::TrimText(h.SKLADPREVO.view())));
   h.TYP_PREVOD = 0;
-  if (S().MovementKindsOpen() && !common::TrimText(h.DRUHPOHYBU.view()).empty()) {
+  if (MovementKindsOpen() && !common::TrimText(h.DRUHPOHYBU.view()).empty()) {
     m.CISDRPOH = h.DRUHPOHYBU;
-    const TMovementKind kind = S().GetMovementKind(h.DRUHPOHYBU.view());
+    const TMovementKind kind = GetMovementKind(h.DRUHPOHYBU.view());
     if (kind.Found) {
       m.TYPPOHYBU = kind.MovementType;
       if (!common::TrimText(kind.MirrorKind).empty()) h.TYP_PREVOD = kind.TransferFiles ? 1 : 2;
@@ -758,7 +768,7 @@ void OrderLineReservationHook(uint8_t lineState, const TDocumentLine& newLine, c
 }
 
 double AvailableLineQuantity(const TDocumentLine& line, const TStockItem& item) {
-  const double free = S().StockItemFreeQuantity(item);
+  const double free = stock::StockItemFreeQuantity(item);
   return free < double(line.FAKTMNOZ) ? free : double(line.FAKTMNOZ);
 }
 

@@ -30,14 +30,18 @@ struct TMovementKind {
   bool TransferFiles = false;
 };
 
+// The movement kind list is open; a kind of it (not found while the list
+// is closed).
+bool MovementKindsOpen();
+TMovementKind GetMovementKind(std::string_view kind);
+
 // The stock files and the stock engine. Every read answers found; every
 // write answers success and has reported its failure. The records'
-// normalisers, the line key check, the open files and the header writes
-// are called in records/stock directly.
+// normalisers, the line key check, the open files, the header writes and
+// an item's free quantity and level price are called in records/stock
+// directly.
 struct TStockServices {
   THook<bool()> FilesOpen{[] { return false; }};
-  THook<bool()> MovementKindsOpen{[] { return false; }};
-  THook<TMovementKind(std::string_view kind)> GetMovementKind{[](std::string_view) { return TMovementKind{}; }};
   // Movement headers: prepare a new one, the next number of the series,
   // the next free number of a series in the header file, read by DOKLAD
   // (key 1; the read is where a station of the write-off waits in the
@@ -75,7 +79,6 @@ struct TStockServices {
   // Replays the item's lines from the update order on onto the item image;
   // the caller writes the item.
   THook<bool(double& balance, int32_t fromPosition, TStockItem&)> UpdateMovementOfDocumentLine;
-  THook<double(const TStockItem&)> StockItemFreeQuantity;
   // A stock item by its bar code (the code's stored form, key 7 with the
   // store): in the store given, or in any store when that is blank or zero.
   THook<bool(std::string_view code, std::string_view store, TStockItem&)> FindItemByBarcode{
@@ -97,8 +100,6 @@ struct TStockServices {
              stock::TStockPostingRule& rule)>
       FindPostingRule{
           [](std::string_view, std::string_view, std::string_view, stock::TStockPostingRule&) { return false; }};
-  // The card's sale price of a price level 1 ..; 0 when the level has none.
-  THook<double(const TStockItem&, int level)> SalePriceOfLevel{[](const TStockItem&, int) { return 0.0; }};
   // Closes and opens again the movement header, movement line and stock
   // item files, so that they follow a changed current period.
   THook<void()> ReopenFiles;

@@ -699,7 +699,7 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
       return true;
     }
     if (!failed) {
-      if (S().MovementKindsOpen() && (h.TYP_PREVOD == 1 || h.TYP_PREVOD == 2))
+      if (MovementKindsOpen() && (h.TYP_PREVOD == 1 || h.TYP_PREVOD == 2))
         S().CreateTransferDocument(m, h.TYP_PREVOD == 1);
       h.SKLADOVAFA = 1;
       NormalizeTradeDocumentHeader(h);

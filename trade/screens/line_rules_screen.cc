@@ -344,7 +344,7 @@ void TradeLineTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed) {
       if (changed && stock && l.MATERIAL != 0) {
         TStockItem item{};
         if (ReadLineItem(l, item)) {
-          const std::string warning = ReservationLimitWarning(l, item, StockServices().StockItemFreeQuantity(item));
+          const std::string warning = ReservationLimitWarning(l, item, stock::StockItemFreeQuantity(item));
           if (!warning.empty()) WarningHook(warning);
         }
       }
