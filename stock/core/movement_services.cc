@@ -96,7 +96,6 @@ bool StoreMovementLine(TStockMovementLine& line, bool overwrite, double& quantit
 
 void StoreStockServices() {
   trade::TStockServices& s = trade::StockServices();
-  s.FilesOpen.Set(StockFilesOpen);
   s.FindHeader.Set(FindMovementHeader);
   s.ReadItem.Set([](TStockItem& item) {
     int32_t n = 0;
@@ -138,7 +137,6 @@ void StoreStockServices() {
   s.UpdateMovementOfDocumentLine.Set([](double& balance, int32_t from, TStockItem& item) {
     return ReapplyLaterMovements(item, Lines(), from, balance);
   });
-  s.ReopenFiles.Set(ReopenStockFiles);
   s.OpenPostingRules.Set([] {
     if (StockPostingRulesOpen()) return false;
     OpenStockPostingRules();

@@ -34,10 +34,9 @@ class CostingRevaluationTest : public TTradeTest {
     item.KcPrirazky = 3.0;
     partners::NormalizePriceListRecord(item);
     ASSERT_TRUE(recfile::AddRecordWithKeys(partners::PriceList().File, reinterpret_cast<const uint8_t*>(&item)));
-    // The stock item file stays empty: the items come from the read hook;
-    // the file gives the not-found message its description.
-    stock::OpenStockItemFile();
-    StockServices().FilesOpen.Set([] { return true; });
+    // The stock files stay empty: the items come from the read hook; the
+    // item file gives the not-found message its description.
+    OpenStockFiles();
     StockServices().ReadItem.Set([](TStockItem& item) {
       if (item.SKLPOL.view() != stock::NormalizeStockItemNumber("100")) return false;
       item.NAZEVPOL = "Plech";
@@ -48,8 +47,7 @@ class CostingRevaluationTest : public TTradeTest {
   }
   void TearDown() override {
     partners::ClosePriceListFile();
-    stock::CloseStockItemFile();
-    StockServices().FilesOpen.Reset();
+    CloseStockFiles();
     StockServices().ReadItem.Reset();
     WarningHook.Reset();
     TTradeTest::TearDown();

@@ -87,7 +87,6 @@ struct TFakeStock {
   }
   void Install() {
     TStockServices& s = StockServices();
-    s.FilesOpen.Set([] { return true; });
     s.AssignStockDocumentNumber.Set(
         [this](TStockMovementHeader& h) { h.DOKLAD = common::RightAlignNumber(std::to_string(next++), 6); });
     s.FindHeader.Set(stock::FindMovementHeader);
@@ -169,10 +168,6 @@ class TStoreTest : public test::TTradeTest {
   }
   void TearDown() override {
     FreeTradeDocumentLines();
-    if (stock::MovementLines().File != nullptr && !recfile::IsRecordFileClosed(stock::MovementLines().File))
-      stock::CloseMovementLines();
-    if (stock::MovementHeaders().File != nullptr && !recfile::IsRecordFileClosed(stock::MovementHeaders().File))
-      stock::CloseMovementHeaders();
     ResetStockServices();
     UpdateIssuedInvoiceMicroSaldo.Reset();
     WarningHook.Reset();
@@ -263,11 +258,10 @@ class TStoreTest : public test::TTradeTest {
     StockItemNumberSettings().StockKept = true;
     shell::InstallationRecord().VystavenouFakturou = 1;
     stock.Install();
-    // The movement files of the year, empty: the headers are stored there;
-    // the unique-key check of a new line reads the line file (the fake
-    // keeps the lines it adds).
-    stock::OpenMovementHeaders();
-    stock::OpenMovementLines();
+    // The stock files of the year, empty: the headers are stored there; the
+    // unique-key check of a new line reads the line file (the fake keeps
+    // the lines and items it adds).
+    OpenStockFiles();
   }
   bool Warned(std::string_view text) const {
     for (const auto& w : warnings)

@@ -335,8 +335,7 @@ TStockServices::TStockServices()
                 std::string("StockDocumentNumberDialog - neprovedeno: číslo dokladu zásob nebylo nabídnuto"_kam));
             return true;
           },
-          TStandIn{"StockServices().StockDocumentNumberDialog", "trade-documents"}),
-      ReopenFiles([] { NotDone("ReopenStockFiles"); }, TStandIn{"StockServices().ReopenFiles", "stock"}) {}
+          TStandIn{"StockServices().StockDocumentNumberDialog", "trade-documents"}) {}
 
 bool MovementKindsOpen() { return codelists::IsMovementKindListOpen(); }
 
@@ -362,7 +361,7 @@ TStockWorkImages& StockWorkImages() {
   return images;
 }
 
-bool StockRecordsKept() { return StockItemNumberSettings().StockKept && S().FilesOpen(); }
+bool StockRecordsKept() { return StockItemNumberSettings().StockKept && stock::StockFilesOpen(); }
 
 uint8_t StockSourceType() {
   switch (CurrentTradeModuleCode()) {
@@ -756,7 +755,7 @@ bool HeaderStockItemInLines(std::string_view store, std::string_view item, int l
 
 void OrderLineReservationHook(uint8_t lineState, const TDocumentLine& newLine, const TDocumentLine& oldLine,
                               bool active, uint8_t moduleCode) {
-  if (!active || !S().FilesOpen()) return;
+  if (!active || !stock::StockFilesOpen()) return;
   TStockItem item{};
   item.SKLAD = newLine.SKLAD;
   item.SKLPOL = newLine.SKLPOLOZ;

@@ -1,8 +1,8 @@
 // What the trade documents use of the stock: the services of the stock
-// files and the stock engine over the stock records (records/trade). The
-// stock stores its routines in the hooks when its files of the current
-// period's year are open; until then FilesOpen answers false, the documents
-// store without stock movements and the log says so.
+// files and the stock engine over the stock records (records/stock). The
+// stock stores its routines in the hooks at start-up; while its files of
+// the current period's year are not open (stock::StockFilesOpen) the
+// documents store without stock movements.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -37,11 +37,10 @@ TMovementKind GetMovementKind(std::string_view kind);
 
 // The stock files and the stock engine. Every read answers found; every
 // write answers success and has reported its failure. The records'
-// normalisers, the line key check, the open files, the header writes and
-// an item's free quantity and level price are called in records/stock
-// directly.
+// normalisers, the line key check, the open test and the reopening of the
+// stock files, the header writes and an item's free quantity and level
+// price are called in records/stock directly.
 struct TStockServices {
-  THook<bool()> FilesOpen{[] { return false; }};
   // Movement headers: prepare a new one, the next number of the series,
   // the next free number of a series in the header file, read by DOKLAD
   // (key 1; the read is where a station of the write-off waits in the
@@ -100,9 +99,6 @@ struct TStockServices {
              stock::TStockPostingRule& rule)>
       FindPostingRule{
           [](std::string_view, std::string_view, std::string_view, stock::TStockPostingRule&) { return false; }};
-  // Closes and opens again the movement header, movement line and stock
-  // item files, so that they follow a changed current period.
-  THook<void()> ReopenFiles;
   TStockServices();
 };
 TStockServices& StockServices();

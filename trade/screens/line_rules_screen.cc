@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/kamenicky.h"
+#include "records/stock/stock_files.h"
 #include "base/program_hooks.h"
 #include "common/amount_pictures.h"
 #include "common/number_text.h"
@@ -44,7 +45,7 @@ void ProtectLineField(ui::TEntryScreen& s, int line, uint8_t variable, bool prot
 }
 
 bool ReadLineItem(const TDocumentLine& l, TStockItem& item) {
-  if (!StockServices().FilesOpen()) return false;
+  if (!stock::StockFilesOpen()) return false;
   item = TStockItem{};
   item.SKLAD = common::RightAlignNumberOrZero(l.SKLAD.view(), 5);
   item.SKLPOL = NormalizeStockItemNumber(l.SKLPOLOZ.view());
@@ -188,7 +189,7 @@ void QuantityRules(TDocumentLine& l, int line) {
   if (shell::InstallationRecord().PovinyObaly != 0 &&
       (!common::IsBlankOrZero(l.CISLOPOL.view()) || !common::IsBlankOrZero(l.SKLPOLOZ.view())))
     EditLinePackaging(l);
-  if (!StockItemNumberSettings().StockKept || !StockServices().FilesOpen()) return;
+  if (!StockItemNumberSettings().StockKept || !stock::StockFilesOpen()) return;
   if (!TestCurrentTradeDocumentLine(uint8_t(line))) {
     ui::LastEntryCommand() = 0;
     return;

@@ -29,7 +29,7 @@ class MovementServicesTest : public TStockFilesTest {
 TEST_F(MovementServicesTest, AnInvoicesMovementDocumentThroughTheServices) {
   trade::TStockServices& s = trade::StockServices();
   AddCard(10, 100.00);
-  EXPECT_TRUE(s.FilesOpen());
+  EXPECT_TRUE(StockFilesOpen());
   TStockMovementHeader h{};
   h.DOKLAD = "41";
   h.FAKTURA = "2040";
@@ -81,7 +81,7 @@ TEST_F(MovementServicesTest, AnInvoicesMovementDocumentThroughTheServices) {
   EXPECT_FALSE(s.FindHeader("    41", found));
 
   CloseFiles();
-  EXPECT_FALSE(s.FilesOpen());
+  EXPECT_FALSE(StockFilesOpen());
   OpenFiles();
 }
 
