@@ -26,6 +26,7 @@
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
 #include "closing/transfer_fixture.h"
+#include "core/stock_files_fixture.h"
 #include "codelists/core/material_groups.h"
 #include "codelists/core/movement_kinds.h"
 #include "recfile/open_close.h"
@@ -183,16 +184,10 @@ struct TStockData {
   }
 };
 
-// The stock's settings of a unit: item numbers of up to 5 digits.
+// The stock's settings of a unit (item numbers of up to 5 digits) and its
+// movement kinds.
 void SetUpStockUnit() {
-  shell::TInstallationRecord& r = shell::InstallationRecord();
-  r.MaskaSklPol = std::string(5, '9');
-  r.DoplnitZPrava = 1;
-  r.StockItemFillChar = '0';
-  r.PocetMistMnozstvi = 3;
-  ApplyStockItemNumberMask(r);
-  ResetStockItemFile();
-  ResetMovementFiles();
+  SetUpStockUnitSettings(5);
   TStockData::AddKinds();
 }
 
