@@ -20,7 +20,6 @@
 #include "closing/core/report_link_files.h"
 #include "runs/link_file_reports.h"
 #include "closing/core/link_record_checks.h"
-#include "closing/core/stock_posting.h"
 #include "ledger/core/link_files.h"
 #include "platform/console.h"
 #include "print/core/report_output.h"
@@ -42,7 +41,6 @@ void InitClosingModule() {
   ClosingSettingsHooks.EditMonthlyChecks.Set(EditMonthlyChecksDialog);
   shell::RegisterModuleEntry("ShowProcessingState", [](const shell::TCommandCall&) { ShowProcessingState(); });
   InitClosingUnit();
-  InitStockPosting();
   InstallContextHelp();
   InstallCalculationFormsCommand();
   InstallExternalClosingDialogs();

@@ -226,4 +226,10 @@ bool StockItemFileIsOpen();
 // Clears the file variable and the buffers (tests, start of the program).
 void ResetStockItemFile();
 
+// Level 0 the sale price, 1 .. 10 that level's price, any other 0; a zero
+// result becomes the sale price.
+double StockItemSalePrice(const TStockItem& item, int level);
+// AKTUMNOZS - REZERVACE, 0 when negative.
+double StockItemFreeQuantity(const TStockItem& item);
+
 }  // namespace orb::stock

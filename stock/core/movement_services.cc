@@ -7,6 +7,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/error_report.h"
 #include "recfile/record_ops.h"
+#include "records/stock/stock_files.h"
 #include "records/stock/stock_item.h"
 #include "stock/core/movement_engine.h"
 #include "stock/core/movement_replay.h"
@@ -23,8 +24,6 @@ namespace {
 
 uint8_t* Bytes(TStockMovementLine& l) { return reinterpret_cast<uint8_t*>(&l); }
 const uint8_t* Bytes(const TStockMovementLine& l) { return reinterpret_cast<const uint8_t*>(&l); }
-uint8_t* Bytes(TStockMovementHeader& h) { return reinterpret_cast<uint8_t*>(&h); }
-const uint8_t* Bytes(const TStockMovementHeader& h) { return reinterpret_cast<const uint8_t*>(&h); }
 uint8_t* Bytes(TStockItem& i) { return reinterpret_cast<uint8_t*>(&i); }
 const uint8_t* Bytes(const TStockItem& i) { return reinterpret_cast<const uint8_t*>(&i); }
 uint8_t* Bytes(TStockSalesPostingGroup& g) { return reinterpret_cast<uint8_t*>(&g); }
@@ -95,50 +94,9 @@ bool StoreMovementLine(TStockMovementLine& line, bool overwrite, double& quantit
   return StoreMovementLine(Headers(), Lines(), Items(), line, overwrite, quantity);
 }
 
-bool StockFilesOpen() { return StockItemFileIsOpen() && MovementFilesOpen(); }
-
-void ReopenStockFiles() {
-  if (MovementHeaders().File != nullptr && !recfile::IsRecordFileClosed(MovementHeaders().File)) {
-    CloseMovementHeaders();
-    OpenMovementHeaders();
-  }
-  if (MovementLines().File != nullptr && !recfile::IsRecordFileClosed(MovementLines().File)) {
-    CloseMovementLines();
-    OpenMovementLines();
-  }
-  if (StockItemFileIsOpen()) {
-    CloseStockItemFile();
-    OpenStockItemFile();
-  }
-}
-
 void StoreStockServices() {
   trade::TStockServices& s = trade::StockServices();
-  s.FilesOpen.Set(StockFilesOpen);
-  s.FindHeader.Set([](std::string_view doklad, TStockMovementHeader& h) {
-    int32_t n = 0;
-    return ReadByKey(Headers(), doklad, 1, h, n);
-  });
-  s.FindHeaderOfDocument.Set([](std::string_view document10, uint8_t sourceType, TStockMovementHeader& h) {
-    int32_t n = 0;
-    return ReadByKey(Headers(), std::string(document10) + char(sourceType), 8, h, n);
-  });
-  s.AddHeader.Set([](const TStockMovementHeader& h) { return recfile::AddRecordWithKeys(Headers(), Bytes(h)); });
-  s.UpdateHeader.Set([](const TStockMovementHeader& oldHeader, const TStockMovementHeader& newHeader) {
-    TStockMovementHeader stored{};
-    int32_t n = 0;
-    if (!ReadByKey(Headers(), oldHeader.DOKLAD.view(), 1, stored, n)) return false;
-    return recfile::UpdateRecord(Headers(), Bytes(oldHeader), Bytes(newHeader), n);
-  });
-  s.DeleteHeader.Set([](const TStockMovementHeader& h) {
-    TStockMovementHeader stored{};
-    int32_t n = 0;
-    if (!ReadByKey(Headers(), h.DOKLAD.view(), 1, stored, n)) return false;
-    return recfile::DeleteRecordWithKeys(Headers(), Bytes(stored), n);
-  });
-  s.NormalizeMovementHeader.Set(NormalizeMovementHeader);
-  s.NormalizeMovementLine.Set(NormalizeMovementLine);
-  s.NormalizeStockItem.Set(NormalizeStockItemRecord);
+  s.FindHeader.Set(FindMovementHeader);
   s.ReadItem.Set([](TStockItem& item) {
     int32_t n = 0;
     const bool found = recfile::ReadRecordByMainKeyRef(Items(), Bytes(item), n);
@@ -155,8 +113,6 @@ void StoreStockServices() {
     int32_t n = 0;
     return ReadByKey(Lines(), char(sourceType) + std::string(lineKey12), 3, l, n);
   });
-  s.LineKeysCollide.Set(
-      [](const TStockMovementLine& l) { return !recfile::CheckUniqueKeys(Lines(), Bytes(l), false); });
   s.AddLine.Set([](const TStockMovementLine& l, bool overwrite) { return AddOrOverwrite(Lines(), l, overwrite); });
   s.UpdateLine.Set([](const TStockMovementLine& oldLine, const TStockMovementLine& newLine) {
     int32_t n = 0;
@@ -181,7 +137,6 @@ void StoreStockServices() {
   s.UpdateMovementOfDocumentLine.Set([](double& balance, int32_t from, TStockItem& item) {
     return ReapplyLaterMovements(item, Lines(), from, balance);
   });
-  s.ReopenFiles.Set(ReopenStockFiles);
   s.OpenPostingRules.Set([] {
     if (StockPostingRulesOpen()) return false;
     OpenStockPostingRules();
@@ -197,7 +152,6 @@ void StoreStockServices() {
           taken = true;
         });
       });
-  s.SalePriceOfLevel.Set(StockItemSalePrice);
   s.FindItemByBarcode.Set([](std::string_view code, std::string_view store, TStockItem& item) {
     const std::string ean = NormalizeEan13(code);
     const std::string where = common::RightAlignNumberOrZero(common::TrimText(store), 5);
@@ -210,7 +164,6 @@ void StoreStockServices() {
     if (!found) recfile::ResetEngineStatus();
     return found;
   });
-  s.MovementHeaderFile.Set([] { return StockFilesOpen() ? Headers() : nullptr; });
   s.FindSalesPostingGroup.Set([](std::string_view group, TStockSalesPostingGroup& g) {
     if (!StockSalesPostingGroupsOpen()) return -1;
     g = TStockSalesPostingGroup{};

@@ -23,12 +23,6 @@ bool StoreMovementLine(TStockMovementLine& line, bool overwrite, double& quantit
 bool StoreMovementLine(recfile::TRecordFile* headers, recfile::TRecordFile* lines, recfile::TRecordFile* items,
                        TStockMovementLine& line, bool overwrite, double& quantity, bool rescaleLevels = false);
 
-// The stock item, movement header and movement line files are open.
-bool StockFilesOpen();
-// Closes and opens again those of the three that are open (the current
-// period has moved on).
-void ReopenStockFiles();
-
 // Stores the stock's routines into StockServices() (trade documents).
 void StoreStockServices();
 

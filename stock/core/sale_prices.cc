@@ -45,19 +45,6 @@ TPriceLevelValues& PriceLevelValues() {
   return v;
 }
 
-double StockItemSalePrice(const TStockItem& item, int level) {
-  double price = 0;
-  if (level == 0) price = item.UPRJEDCENA;
-  else if (level >= 1 && level <= 10) price = item.CENA[level - 1];
-  if (price == 0) price = item.UPRJEDCENA;
-  return price;
-}
-
-double StockItemFreeQuantity(const TStockItem& item) {
-  const double q = double(item.AKTUMNOZS) - double(item.REZERVACE);
-  return q < 0 ? 0 : q;
-}
-
 double StockItemOrderQuantity(const TStockItem& item) {
   const double q = double(item.MINIMUM) - double(item.AKTUMNOZS) + double(item.OBJE_ODBER) - double(item.OBJE_DODAV);
   return q < 0 ? 0 : q;

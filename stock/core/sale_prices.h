@@ -25,11 +25,7 @@ struct TPriceLevelValues {
 };
 TPriceLevelValues& PriceLevelValues();
 
-// Level 0 the sale price, 1 .. 10 that level's price, any other 0; a zero
-// result becomes the sale price.
-double StockItemSalePrice(const TStockItem& item, int level);
-// AKTUMNOZS - REZERVACE, 0 when negative.
-double StockItemFreeQuantity(const TStockItem& item);
+// StockItemSalePrice and StockItemFreeQuantity: records/stock/stock_item.h.
 // MINIMUM - AKTUMNOZS + OBJE_ODBER - OBJE_DODAV, 0 when negative.
 double StockItemOrderQuantity(const TStockItem& item);
 // CENA_S_DPH := UPRJEDCENA x (1 + SAZBADPH / 100) rounded to tenths.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "records/stock/stock_files.h"
 #include "base/kamenicky.h"
 #include "codelists/core/units.h"
 #include "common/amounts.h"
@@ -540,7 +541,7 @@ void StoreDocumentExchangeStockRoutines() {
   // orders) its quantity on the stock item, as an order line saved in the
   // editor does: an added line adds, a changed one replaces the old line's.
   h.OrderLineStored.Set([](int action, const invoices::TDocumentLine* line, const invoices::TDocumentLine* stored) {
-    if (line == nullptr || !trade::StockServices().FilesOpen()) return false;
+    if (line == nullptr || !stock::StockFilesOpen()) return false;
     const invoices::TDocumentLine none{};
     trade::OrderLineReservationHook(action == 1 ? 1 : 2, *line, stored != nullptr ? *stored : none, true,
                                     trade::CurrentTradeModuleCode());

@@ -19,6 +19,7 @@
 #include "records/stock/stock_measures.h"
 #include "stock/core/movement_engine.h"
 #include "stock/core/movement_replay.h"
+#include "records/stock/stock_files.h"
 #include "stock/core/movement_services.h"
 #include "trade/core/stock_services.h"
 
@@ -486,17 +487,6 @@ bool ImportTransferDocument(const TStockMovementHeader& stackHeader, const TTran
 
 void StoreTransferServices() {
   trade::TStockServices& s = trade::StockServices();
-  s.MovementKindsOpen.Set(codelists::IsMovementKindListOpen);
-  s.GetMovementKind.Set([](std::string_view number) {
-    trade::TMovementKind k;
-    codelists::TMovementKindRecord r{};
-    if (!codelists::FindMovementKind(number, r)) return k;
-    k.Found = true;
-    k.MovementType = r.TypPohybu;
-    k.MirrorKind = r.CisDrPohPr.str();
-    k.TransferFiles = r.ExportPrev != 0;
-    return k;
-  });
   // The counterpart of a trade document's transfer, over the year's stock
   // files; the transfer stack is opened for the call when the kind exports.
   s.CreateTransferDocument.Set([](const TStockMovementHeader& stored, bool) {

@@ -284,7 +284,8 @@ void InitStock() {
     BrowseStockSalesPostingGroups(StockSalesGroups().File, false);
   });
   shell::RegisterModuleEntry("RevalueStockItems", [](const shell::TCommandCall&) { RevalueStockItems(); });
-  StoreStockPostingServices();
+  StoreStockTotals();
+  InitStockPosting();
   // The movement documents (126) and the transfer stack (144): TL and TH
   // open the stack into the yearly files' variables, TR beside them.
   shell::RegisterPlainFileSet("TL", OpenTransferLines, CloseMovementLines, [] { return MovementLines().File; });

@@ -6,9 +6,11 @@
 namespace orb::stock {
 
 void InitStock();
-// The closing's stock posting services and the receivables overview's
-// stock totals, over the stock files.
-void StoreStockPostingServices();
+// The receivables overview's stock totals, over the stock item file.
+void StoreStockTotals();
+// The stock posting's step in the monthly run and the sales analysis, and
+// its commands (138, 140, 147 to 149).
+void InitStockPosting();
 void RegisterStockModule();
 
 }  // namespace orb::stock

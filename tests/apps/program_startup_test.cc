@@ -34,7 +34,6 @@
 #include "bank/core/bank_documents.h"
 #include "bank/core/statement_invoices.h"
 #include "print/screens/form_chooser.h"
-#include "closing/core/stock_posting.h"
 #include "invoices/core/document_reversal.h"
 #include "ledger/core/tax_records.h"
 #include "partners/screens/document_partner_pick.h"
@@ -328,7 +327,6 @@ TEST_F(ProgramStartupTest, StandInsInForceAreTheRowsOfTheList) {
     // The hook sets made on their first use, so that their stand-ins are
     // declared before the list is taken.
     trade::StockServices();
-    closing::StockPostingServices();
     trade::DocumentExchangeStockHooks();
     ledger::TaxRecordSources();
     print::FormulaSources();

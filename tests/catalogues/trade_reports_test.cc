@@ -29,6 +29,7 @@
 #include "stock/core/item_number_texts.h"
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
+#include "records/stock/stock_files.h"
 #include "trade/core/stock_services.h"
 
 namespace orb::catalogues {
@@ -109,6 +110,11 @@ class TradeReportsTest : public testing::TReportRunTest {
     shell::GlobalSettings().Values.erase("FGlobal/OblastJakoCislo");
     common::SetWorkingDate(0);
     trade::ResetStockServices();
+    if (stock::StockFilesOpen()) {
+      stock::CloseMovementLines();
+      stock::CloseMovementHeaders();
+      stock::CloseStockItemFile();
+    }
     shell::ResetInstallationState();
     TReportRunTest::TearDown();
   }
@@ -539,7 +545,10 @@ TEST_F(TradeReportsTest, ExcisePerUnitSubtotalsByItsFigure) {
 // A line without an EAN of its own shows its stock item's, but is tested
 // and grouped by its own empty one.
 TEST_F(TradeReportsTest, ALineWithoutAnEanShowsItsItemsButKeepsItsOwn) {
-  trade::StockServices().FilesOpen.Set([] { return true; });
+  // The stock files of the year, empty: the item comes from the read hook.
+  stock::OpenStockItemFile();
+  stock::OpenMovementHeaders();
+  stock::OpenMovementLines();
   trade::StockServices().ReadItem.Set([](stock::TStockItem& item) {
     item.EAN13 = "8594000000019";
     return true;

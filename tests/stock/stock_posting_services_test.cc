@@ -1,11 +1,10 @@
-// The stock's side of the closing's stock posting over real files of a
-// unit: the headers of the period by their index, a line by the posting's
-// line key, the item and its material group's account, the rules of a
-// movement through the services, the header marked as posted; and the
-// stock totals of the receivables overview.
+// The stock files the stock posting reads, over real files of a unit: the
+// headers of the period by their index, a line by the posting's line key,
+// the item and its material group's account, the rules of a movement, the
+// header marked as posted; and the stock totals of the receivables
+// overview.
 #include <gmock/gmock.h>
 
-#include "closing/core/stock_posting.h"
 #include "codelists/core/material_groups.h"
 #include "codelists/core/movement_kinds.h"
 #include "common/periods.h"
@@ -15,6 +14,7 @@
 #include "records/ledger/link_record.h"
 #include "receivables/screens/receivables_overview.h"
 #include "stock/core/posting_rules.h"
+#include "stock/core/stock_posting.h"
 #include "stock/screens/stock_init.h"
 #include "core/stock_files_fixture.h"
 #include "ui/kit/kit_snapshot.h"
@@ -26,10 +26,9 @@ class StockPostingServicesTest : public TStockFilesTest {
  protected:
   void SetUp() override {
     TStockFilesTest::SetUp();
-    StoreStockPostingServices();
+    StoreStockTotals();
   }
   void TearDown() override {
-    closing::ResetStockPostingServices();
     receivables::StockTotalsHook.Reset();
     CloseStockPostingRules();
     codelists::CloseMaterialGroups();
@@ -75,38 +74,36 @@ TEST_F(StockPostingServicesTest, ThePostingReadsTheStockFilesOfTheYear) {
     TStockMovementLine l = Line(41, 1, 4, 40.0);
     ASSERT_TRUE(recfile::AddRecordWithKeys(Lines(), reinterpret_cast<uint8_t*>(&l)));
   }
-  closing::TStockPostingServices& s = closing::StockPostingServices();
-  ASSERT_TRUE(s.Available());
-  ASSERT_TRUE(s.OpenFiles());
-  const auto headers = s.HeadersOfPeriod(common::PeriodCodeText("03-24"));
+  ASSERT_TRUE(OpenStockPostingFiles());
+  const auto headers = StockHeadersOfPeriod(common::PeriodCodeText("03-24"));
   ASSERT_EQ(headers.size(), 1u);
   EXPECT_EQ(headers[0].Document, "    41");
-  closing::TStockPostingHeader h;
-  ASSERT_TRUE(s.ReadHeader(headers[0].Record, h));
+  TStockPostingHeader h;
+  ASSERT_TRUE(ReadStockPostingHeader(headers[0].Record, h));
   EXPECT_EQ(h.CISDRPOH, "10");
   EXPECT_EQ(h.LineCount, 1);
-  closing::TStockPostingLine line;
-  ASSERT_TRUE(s.ReadLine(h.DOKLAD + "01", line)) << "the closing's key with a zero-padded line number";
+  TStockPostingLine line;
+  ASSERT_TRUE(ReadStockPostingLine(h.DOKLAD + "01", line)) << "the closing's key with a zero-padded line number";
   EXPECT_DOUBLE_EQ(line.HODNOTA, 40.0);
-  closing::TStockPostingItem item;
-  ASSERT_TRUE(s.FindStockItemOfLine(line, item));
+  TStockPostingItem item;
+  ASSERT_TRUE(FindStockItemOfLine(line, item));
   EXPECT_EQ(item.MaterialGroup, " 3");
   std::vector<std::string> delivered;
-  EXPECT_TRUE(s.FindStockPostingRule(h.CISDRPOH, item.MaterialGroup, line.CISVYKON,
-                                     [&](const closing::TStockPostingRule& r, int n) {
-                                       delivered.push_back(r.SUAUMD + "/" + r.SUAUDAL + "#" + std::to_string(n));
-                                     }));
+  EXPECT_TRUE(
+      FindStockPostingRule(h.CISDRPOH, item.MaterialGroup, line.CISVYKON, [&](const TStockPostingRule& r, int n) {
+        delivered.push_back(r.SUAUMD.str() + "/" + r.SUAUDAL.str() + "#" + std::to_string(n));
+      }));
   EXPECT_THAT(delivered, ::testing::ElementsAre("999999/321000#1"));
   std::string account = "999999";
-  EXPECT_TRUE(closing::SubstituteGroupAccount(item.MaterialGroup, account));
+  EXPECT_TRUE(SubstituteGroupAccount(item.MaterialGroup, account));
   EXPECT_EQ(account, "112000");
-  closing::TStockPostingHeader posted = h;
+  TStockPostingHeader posted = h;
   posted.DATUZA = 160000;
-  EXPECT_TRUE(s.UpdateHeader(headers[0].Record, h, posted));
-  closing::TStockPostingHeader again;
-  ASSERT_TRUE(s.ReadHeader(headers[0].Record, again));
+  EXPECT_TRUE(MarkStockHeaderPosted(headers[0].Record, posted));
+  TStockPostingHeader again;
+  ASSERT_TRUE(ReadStockPostingHeader(headers[0].Record, again));
   EXPECT_EQ(again.DATUZA, 160000);
-  s.CloseFiles();
+  CloseStockPostingFiles();
   EXPECT_FALSE(StockPostingRulesOpen()) << "the run closes what it opened";
   EXPECT_TRUE(StockItemFileIsOpen()) << "and leaves what was open";
 
@@ -118,7 +115,7 @@ TEST_F(StockPostingServicesTest, ThePostingReadsTheStockFilesOfTheYear) {
   print::ResetReportOutput();
   print::ReportOutput().ReportFileName = dir + "/PROTOKOL.TXT";
   ASSERT_FALSE(print::OpenReportOutput(print::EmptyProcedure));
-  EXPECT_TRUE(closing::PostPeriodStockMovements(link, false));
+  EXPECT_TRUE(PostPeriodStockMovements(link, false));
   print::CloseReportOutput();
   std::vector<std::string> postings;
   {

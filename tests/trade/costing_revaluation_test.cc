@@ -9,6 +9,7 @@
 #include "base/kamenicky.h"
 #include "partners/core/price_list.h"
 #include "recfile/record_ops.h"
+#include "records/stock/item_numbers.h"
 #include "records/stock/stock_item.h"
 #include "trade/core/stock_services.h"
 #include "trade_fixture.h"
@@ -33,12 +34,11 @@ class CostingRevaluationTest : public TTradeTest {
     item.KcPrirazky = 3.0;
     partners::NormalizePriceListRecord(item);
     ASSERT_TRUE(recfile::AddRecordWithKeys(partners::PriceList().File, reinterpret_cast<const uint8_t*>(&item)));
-    // The stock item file stays empty: the items come from the read hook;
-    // the file gives the not-found message its description.
-    stock::OpenStockItemFile();
-    StockServices().FilesOpen.Set([] { return true; });
+    // The stock files stay empty: the items come from the read hook; the
+    // item file gives the not-found message its description.
+    OpenStockFiles();
     StockServices().ReadItem.Set([](TStockItem& item) {
-      if (common::TrimText(item.SKLPOL.view()) != "100") return false;
+      if (item.SKLPOL.view() != stock::NormalizeStockItemNumber("100")) return false;
       item.NAZEVPOL = "Plech";
       item.AKTUCENA = 10.0;
       return true;
@@ -47,8 +47,7 @@ class CostingRevaluationTest : public TTradeTest {
   }
   void TearDown() override {
     partners::ClosePriceListFile();
-    stock::CloseStockItemFile();
-    StockServices().FilesOpen.Reset();
+    CloseStockFiles();
     StockServices().ReadItem.Reset();
     WarningHook.Reset();
     TTradeTest::TearDown();

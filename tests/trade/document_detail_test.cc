@@ -127,7 +127,7 @@ TEST_F(DetailTest, OrderLineAskingMoreThanTheStockHoldsIsMarked) {
   l.POZADMNO = 4.0;
   l.STORNO_MNO = 1.0;
   ASSERT_TRUE(recfile::AddRecordWithKeys(CurrentTradeFiles().Lines, reinterpret_cast<const uint8_t*>(&l)));
-  StockServices().FilesOpen.Set([] { return true; });
+  OpenStockFiles();
   StockServices().ReadItem.Set([](TStockItem& item) {
     item.AKTUMNOZS = 4.0;
     return true;

@@ -15,6 +15,7 @@
 #include "codelists/core/text_lines.h"
 #include "platform/file.h"
 #include "platform/keys.h"
+#include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
 #include "trade/screens/document_list_screen.h"
@@ -143,9 +144,16 @@ class TSuspiciousPeriodTest : public TTradeTest {
 };
 
 TEST_F(TSuspiciousPeriodTest, OffersTheLatestDocumentPeriodAndMovesOnYes) {
+  // The stock files of the year are open; following the period opens the
+  // stock item file again.
+  OpenStockFiles();
+  const std::string itemFile = stock::StockItems().File->Name;
   int reopened = 0;
-  StockServices().FilesOpen.Set([] { return true; });
-  StockServices().ReopenFiles.Set([&] { ++reopened; });
+  const auto check = recfile::HeaderCheckHook.Get();
+  THookScope countOpens(recfile::HeaderCheckHook, [&](recfile::TRecordFile* table) {
+    if (table->Name == itemFile) ++reopened;
+    return check(table);
+  });
   common::PeriodSettings.ucetniObdobi = "04-24";
   answer = false;
   CheckSuspiciousPeriod();

@@ -26,6 +26,10 @@
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
 #include "trade/core/record_helpers.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "records/stock/movement_records.h"
+#include "records/stock/stock_files.h"
 #include "trade/core/stock_movements.h"
 #include "common/dates.h"
 #include "common/number_text.h"
@@ -39,11 +43,11 @@ using ::testing::HasSubstr;
 using test::D;
 std::string T(std::string_view s) { return common::TrimText(s); }
 
-// A stock engine over a few items in memory: issues lower the quantity and
-// are refused below zero with the balance they would have left.
+// A stock engine over a few items in memory and the movement header file
+// of the year: issues lower the quantity and are refused below zero with
+// the balance they would have left.
 struct TFakeStock {
   std::map<std::string, TStockItem> items;
-  std::map<std::string, TStockMovementHeader> headers;
   std::vector<TStockMovementLine> lines;
   int next = 41;
   bool refuseReverse = false;
@@ -65,34 +69,27 @@ struct TFakeStock {
     i.NAZEVPOL = name;
     items[Key(store, item)] = i;
   }
+  // The stored movement headers by DOKLAD.
+  static std::map<std::string, TStockMovementHeader> Headers() {
+    std::map<std::string, TStockMovementHeader> out;
+    recfile::TRecordFile* f = stock::MovementHeaders().File;
+    for (int32_t n = 1; n < recfile::FileSizeInRecords(f); ++n) {
+      TStockMovementHeader h{};
+      if (recfile::ReadRecordAt(f, reinterpret_cast<uint8_t*>(&h), n) && h.Link[0] == 0 && h.Link[1] == 0 &&
+          h.Link[2] == 0 && h.Link[3] == 0)
+        out[h.DOKLAD.str()] = h;
+    }
+    recfile::ResetEngineStatus();
+    return out;
+  }
+  static void ClearHeaders() {
+    for (const auto& [doklad, h] : Headers()) EXPECT_TRUE(stock::DeleteMovementHeader(h)) << doklad;
+  }
   void Install() {
     TStockServices& s = StockServices();
-    s.FilesOpen.Set([] { return true; });
     s.AssignStockDocumentNumber.Set(
         [this](TStockMovementHeader& h) { h.DOKLAD = common::RightAlignNumber(std::to_string(next++), 6); });
-    s.FindHeader.Set([this](std::string_view doklad, TStockMovementHeader& h) {
-      auto it = headers.find(std::string(doklad));
-      if (it == headers.end()) return false;
-      h = it->second;
-      return true;
-    });
-    s.FindHeaderOfDocument.Set([this](std::string_view number, uint8_t type, TStockMovementHeader& h) {
-      for (auto& [k, v] : headers)
-        if (v.FAKTURA.view() == number && v.TYP_EXTDOK == type) {
-          h = v;
-          return true;
-        }
-      return false;
-    });
-    s.AddHeader.Set([this](const TStockMovementHeader& h) {
-      headers[h.DOKLAD.str()] = h;
-      return true;
-    });
-    s.UpdateHeader.Set([this](const TStockMovementHeader&, const TStockMovementHeader& h) {
-      headers[h.DOKLAD.str()] = h;
-      return true;
-    });
-    s.DeleteHeader.Set([this](const TStockMovementHeader& h) { return headers.erase(h.DOKLAD.str()) == 1; });
+    s.FindHeader.Set(stock::FindMovementHeader);
     s.ReadItem.Set([this](TStockItem& item) {
       TStockItem* i = Find(item.SKLAD.view(), item.SKLPOL.view());
       if (i == nullptr) return false;
@@ -261,6 +258,10 @@ class TStoreTest : public test::TTradeTest {
     StockItemNumberSettings().StockKept = true;
     shell::InstallationRecord().VystavenouFakturou = 1;
     stock.Install();
+    // The stock files of the year, empty: the headers are stored there; the
+    // unique-key check of a new line reads the line file (the fake keeps
+    // the lines and items it adds).
+    OpenStockFiles();
   }
   bool Warned(std::string_view text) const {
     for (const auto& w : warnings)
@@ -442,8 +443,8 @@ TEST_F(TStoreTest, AnInvoiceWritesItsGoodsOffTheStockInOneMovementDocument) {
   stock.Add(s1, b, 10, 3.2, "Srouby");
   SetLines({{1, Goods("hrebiky", "1", "A1", 4)}, {2, Line("montaz")}, {3, Goods("srouby", "1", "B2", 3)}});
   ASSERT_TRUE(Store(Header("2040")));
-  ASSERT_EQ(stock.headers.size(), 1u);
-  const TStockMovementHeader& m = stock.headers.begin()->second;
+  ASSERT_EQ(stock.Headers().size(), 1u);
+  const TStockMovementHeader m = stock.Headers().begin()->second;
   EXPECT_EQ(m.POCETPOLOZ, 2);
   EXPECT_NEAR(double(m.SUMCENA), 4 * 12.5 + 3 * 3.2, 1e-9);
   EXPECT_EQ(T(m.FAKTURA.view()), "2040");
@@ -477,7 +478,7 @@ TEST_F(TStoreTest, AnInvoiceWritesItsGoodsOffTheStockInOneMovementDocument) {
     EXPECT_EQ(h.SKLADOVAFA, 0);
     EXPECT_EQ(h.DOKLAD_ZAS.str(), "     0");
   }
-  EXPECT_EQ(stock.headers.size(), 1u);
+  EXPECT_EQ(stock.Headers().size(), 1u);
   EXPECT_DOUBLE_EQ(double(stock.Find(s1, a)->AKTUMNOZS), 6);
 }
 
@@ -496,8 +497,8 @@ TEST_F(TStoreTest, TheStockDocumentNumberIsOfferedWhenTheRegisterAsks) {
   SetLines({{1, Goods("hrebiky", "1", "A1", 1)}});
   ASSERT_TRUE(Store(Header("60")));
   ASSERT_EQ(offered.size(), 1u);  // the real store only
-  ASSERT_EQ(stock.headers.count("  7001"), 1u);
-  EXPECT_EQ(T(stock.headers["  7001"].DODAVKA.view()), "Dodavka 12");
+  ASSERT_EQ(stock.Headers().count("  7001"), 1u);
+  EXPECT_EQ(T(stock.Headers()["  7001"].DODAVKA.view()), "Dodavka 12");
   EXPECT_EQ(Stored("60").DOKLAD_ZAS.str(), "  7001");
   // Left without confirmation: nothing is stored.
   EXPECT_FALSE(Store(Header("61")));
@@ -528,11 +529,11 @@ TEST_F(TStoreTest, AStoredDocumentWithoutStockGetsItsMovementsWhenTheWriteOffIsA
   const auto [s1, a, s2, a2] = ItemInTwoStores(10, 10);
   SetLines({{1, Goods("hrebiky", "1", "A1", 3)}});
   ASSERT_TRUE(Store(Header("65")));
-  EXPECT_TRUE(stock.headers.empty());
+  EXPECT_TRUE(stock.Headers().empty());
   TradeStoreImages().Old = Stored("65");
   TradeStoreImages().Current = Stored("65");
   ASSERT_TRUE(SaveTradeDocument(2, true));
-  ASSERT_EQ(stock.headers.size(), 1u);
+  ASSERT_EQ(stock.Headers().size(), 1u);
   EXPECT_EQ(Stored("65").SKLADOVAFA, 1);
   EXPECT_DOUBLE_EQ(double(stock.Find(s1, a)->AKTUMNOZS), 7);
 }
@@ -549,7 +550,7 @@ TEST_F(TStoreTest, StockRefusals) {
   EXPECT_THAT(warnings[0], HasSubstr("8"));
   EXPECT_THAT(warnings[0], HasSubstr("Povolené množství"));
   EXPECT_DOUBLE_EQ(double(TradeDocumentLineBuffer().Lines[0].FAKTMNOZ), 5);
-  EXPECT_TRUE(stock.headers.empty());
+  EXPECT_TRUE(stock.Headers().empty());
 
   // Another year than the open stock files.
   warnings.clear();
@@ -579,7 +580,7 @@ TEST_F(TStoreTest, StockRefusals) {
   // The movement header is gone: the dry run of the deletion refuses and
   // nothing is deleted.
   warnings.clear();
-  stock.headers.clear();
+  stock.ClearHeaders();
   EXPECT_FALSE(Delete("3"));
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_THAT(warnings[0], HasSubstr("Doklad zásob nenalezen."));
@@ -611,7 +612,7 @@ TEST_F(TStoreTest, ChangingAndDeletingAStockDocumentFollowsItsMovements) {
   ASSERT_EQ(stock.lines.size(), 1u);
   EXPECT_EQ(stock.lines[0].SKLAD.str(), s2);
   ASSERT_TRUE(Delete("6"));
-  EXPECT_TRUE(stock.headers.empty());
+  EXPECT_TRUE(stock.Headers().empty());
   EXPECT_TRUE(stock.lines.empty());
   EXPECT_DOUBLE_EQ(double(stock.Find(s2, a2)->AKTUMNOZS), 10);
 }
@@ -651,7 +652,7 @@ TEST_F(TStoreTest, AReceivedOrderKeepsItsRemainingQuantityOnTheStockItem) {
   SetLines({{1, l}});
   ASSERT_TRUE(Store(Header("31")));
   EXPECT_DOUBLE_EQ(double(stock.Find(s1, a)->OBJE_ODBER), 5);
-  EXPECT_TRUE(stock.headers.empty());  // orders move no stock
+  EXPECT_TRUE(stock.Headers().empty());  // orders move no stock
   ASSERT_TRUE(Delete("31"));
   EXPECT_DOUBLE_EQ(double(stock.Find(s1, a)->OBJE_ODBER), 0);
 

@@ -192,7 +192,7 @@ class TLineScreenRulesTest : public test::TTradeTest {
         << "Faktura\r\n[FORMULAR_H]\r\n@CISFA\r\n[FORMULAR_R]\r\n@TEXTFA                             @MNOZS  @CENA\r\n";
     StockItemNumberSettings().StockKept = true;
     TStockServices& s = StockServices();
-    s.FilesOpen.Set([] { return true; });
+    OpenStockFiles();
     s.ReadItem.Set([](TStockItem& item) {
       if (item.SKLPOL.view() != NormalizeStockItemNumber("1")) return false;
       item.NAZEVPOL = "A1";

@@ -14,6 +14,8 @@
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
+#include "records/stock/movement_records.h"
+#include "records/stock/stock_item.h"
 #include "trade/core/document_files.h"
 #include "trade/core/document_header.h"
 #include "trade/core/record_helpers.h"
@@ -99,8 +101,22 @@ class TTradeTest : public codelists::test::TCodeListTest {
   }
   void TearDown() override {
     if (CurrentTradeFiles().Header != nullptr) CloseIssuedInvoiceFiles();
+    CloseStockFiles();
     TCodeListTest::TearDown();
   }
+  // The three stock files of the year, empty: the documents keep stock
+  // records while they are open.
+  static void OpenStockFiles() {
+    if (!stock::StockItemFileIsOpen()) stock::OpenStockItemFile();
+    if (!Open(stock::MovementHeaders().File)) stock::OpenMovementHeaders();
+    if (!Open(stock::MovementLines().File)) stock::OpenMovementLines();
+  }
+  static void CloseStockFiles() {
+    if (Open(stock::MovementLines().File)) stock::CloseMovementLines();
+    if (Open(stock::MovementHeaders().File)) stock::CloseMovementHeaders();
+    if (stock::StockItemFileIsOpen()) stock::CloseStockItemFile();
+  }
+  static bool Open(const recfile::TRecordFile* f) { return f != nullptr && !recfile::IsRecordFileClosed(f); }
   // An issued invoice of 1 March 2024, due 15 March, normalised.
   static TTradeDocumentHeader Invoice(std::string_view number, double total, double paid) {
     TTradeDocumentHeader h{};

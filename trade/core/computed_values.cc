@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "records/stock/stock_files.h"
 #include "codelists/core/exchange_rates.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
@@ -113,7 +114,7 @@ double LineProductionValue(const TTradeDocumentHeader& h, const TDocumentLine& l
 
 bool ReadLineStockItem(const TDocumentLine& l, TStockItem& item) {
   item = TStockItem{};
-  if (!StockServices().FilesOpen()) return false;
+  if (!stock::StockFilesOpen()) return false;
   item.SKLAD = l.SKLAD.view();
   item.SKLPOL = l.SKLPOLOZ.view();
   const bool found = StockServices().ReadItem(item);
@@ -139,7 +140,7 @@ double LineStockQuantity(const TDocumentLine& l) {
 
 bool LookUpLineStockItem(const TDocumentLine& l, TStockItem& item) {
   item = TStockItem{};
-  if (!StockServices().FilesOpen() || BlankOrZero(l.SKLPOLOZ.view()) || !BlankOrZero(l.CISLOPOL.view())) return false;
+  if (!stock::StockFilesOpen() || BlankOrZero(l.SKLPOLOZ.view()) || !BlankOrZero(l.CISLOPOL.view())) return false;
   item.SKLAD = l.SKLAD.view();
   item.SKLPOL = NormalizeStockItemNumber(l.SKLPOLOZ.view());
   const bool found = StockServices().ReadItem(item);

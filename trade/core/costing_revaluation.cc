@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "records/stock/stock_files.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/progress.h"
@@ -44,7 +45,7 @@ bool RepriceLineFromStock(invoices::TDocumentLine& l, double rate) {
   TStockItem item{};
   item.SKLAD = l.SKLAD.view();
   item.SKLPOL = l.SKLPOLOZ.view();
-  StockServices().NormalizeStockItem(item);
+  stock::NormalizeStockItemRecord(item);
   const bool found = StockServices().ReadItem(item);
   recfile::ResetEngineStatus();
   if (!found) {
@@ -102,7 +103,7 @@ int RevalueCostings(recfile::TRecordFile* headers, recfile::TRecordFile* lines) 
     const double rate = h.KURZ.ToDouble();
     for (int i = 0; i < h.POCRADK; ++i) {
       invoices::TDocumentLine& l = doc.Lines[size_t(i)];
-      if (l.MATERIAL != 0 && StockServices().FilesOpen()) RepriceLineFromStock(l, rate);
+      if (l.MATERIAL != 0 && stock::StockFilesOpen()) RepriceLineFromStock(l, rate);
       if (!common::IsBlankOrZero(l.CISLOPOL.view())) RepriceLineFromPriceList(l, rate);
     }
     invoices::RecalculateDocumentVat(doc);

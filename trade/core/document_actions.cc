@@ -133,7 +133,7 @@ bool WriteOffSelectionFilter(const TTradeDocumentHeader& h, recfile::TRecordFile
     TStockItem item{};
     item.SKLAD = l.SKLAD;
     item.SKLPOL = l.SKLPOLOZ;
-    StockServices().NormalizeStockItem(item);
+    stock::NormalizeStockItemRecord(item);
     const bool exists = StockServices().ReadItem(item);
     recfile::ResetEngineStatus();
     if (exists) return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "records/stock/stock_files.h"
 #include "base/kamenicky.h"
 #include "codelists/core/dimension_texts.h"
 #include "codelists/core/text_lines.h"
@@ -183,12 +184,12 @@ std::string OrderViewRow(const TTradeDocumentHeader& h, int k, const TDetailSour
   if (k > h.POCRADK || !ReadLine(s.Lines, h, k, l)) return Fit("", 80) + s.Padding;
   const double open = l.FAKTMNOZ.ToDouble() - l.POZADMNO.ToDouble() - l.STORNO_MNO.ToDouble();
   char mark = ' ';
-  if (s.StockLinked && StockServices().FilesOpen() && !common::IsBlankOrZero(l.SKLPOLOZ.view()) &&
+  if (s.StockLinked && stock::StockFilesOpen() && !common::IsBlankOrZero(l.SKLPOLOZ.view()) &&
       common::IsBlankOrZero(l.CISLOPOL.view())) {
     TStockItem item{};
     item.SKLAD = l.SKLAD;
     item.SKLPOL = l.SKLPOLOZ;
-    StockServices().NormalizeStockItem(item);
+    stock::NormalizeStockItemRecord(item);
     if (StockServices().ReadItem(item) && open > item.AKTUMNOZS.ToDouble()) mark = '!';
     recfile::ResetEngineStatus();
   }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/kamenicky.h"
+#include "records/stock/stock_files.h"
 #include "base/program_hooks.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
@@ -107,7 +108,7 @@ void CheckSuspiciousPeriod() {
   if (!QuestionHook(text)) return;
   common::PeriodSettings.ucetniObdobi = latest;
   // The stock files of the period follow it.
-  if (StockServices().FilesOpen()) StockServices().ReopenFiles();
+  if (stock::StockFilesOpen()) stock::ReopenStockFiles();
 }
 
 }  // namespace orb::trade

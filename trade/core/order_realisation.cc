@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/kamenicky.h"
+#include "records/stock/stock_files.h"
 #include "base/program_hooks.h"
 #include "common/amount_pictures.h"
 #include "common/dates.h"
@@ -34,7 +35,7 @@ bool ReadCard(const TDocumentLine& l, stock::TStockItem& item) {
   item = stock::TStockItem{};
   item.SKLAD = l.SKLAD;
   item.SKLPOL = l.SKLPOLOZ;
-  S().NormalizeStockItem(item);
+  stock::NormalizeStockItemRecord(item);
   const bool found = S().ReadItem(item);
   if (!found) recfile::ResetEngineStatus();
   return found;
@@ -60,7 +61,7 @@ void SetLinePricesFromStock(const TTradeDocumentHeader& h, TDocumentLine& line, 
   double price = 0;
   if (type == 2) {
     if (h.CISLCENIKU != 0) {
-      price = S().SalePriceOfLevel(item, h.CISLCENIKU);
+      price = stock::StockItemSalePrice(item, h.CISLCENIKU);
       line.OPRIRAZKA = 0.0;
       line.KCPRIRAZKY = 0.0;
       line.UPRJCENA = line.JEDNCENA;
@@ -193,9 +194,9 @@ bool CreateStockReceipt(const TTradeDocumentHeader& order, const TDocumentLine* 
   m.TYPPOHYBU = 1;
   m.TYP_EXTDOK = 1;
   S().StampMovementHeader(m);
-  S().NormalizeMovementHeader(m);
+  stock::NormalizeMovementHeader(m);
   S().ChangeNumberSeries(m);
-  if (!S().AddHeader(m)) {
+  if (!stock::AddMovementHeader(m)) {
     recfile::ResetEngineStatus();
     WarningHook(BoxedLineHook("Relizace objednávky"_kam) + std::string("Hlavičku dokladu zásob nelze uložit"_kam));
     return false;
@@ -225,7 +226,7 @@ bool CreateStockReceipt(const TTradeDocumentHeader& order, const TDocumentLine* 
     ml.DATPOHYB = m.DATPOHYB;
     ml.CISDRPOH = m.CISDRPOH;
     ml.ZPRACOVANO = 1;
-    S().NormalizeMovementLine(ml);
+    stock::NormalizeMovementLine(ml);
     double shortage = 0;
     if (!S().UpdateStockItem(item, ml, shortage)) {
       WarningHook(BoxedLineHook("Relizace objednávky"_kam) + std::string("Nelze aktualizovat položku {"_kam) +
@@ -245,8 +246,8 @@ bool CreateStockReceipt(const TTradeDocumentHeader& order, const TDocumentLine* 
     total = Round2(total + double(ml.HODNOTA));
     m.SUMCENA = total;
   }
-  S().NormalizeMovementHeader(m);
-  if (!S().UpdateHeader(stored, m)) recfile::ResetEngineStatus();
+  stock::NormalizeMovementHeader(m);
+  if (!stock::UpdateMovementHeader(stored, m)) recfile::ResetEngineStatus();
   return complete;
 }
 

@@ -306,7 +306,7 @@ bool ApplyImportedRealisation(TTradeDocumentHeader& order, const invoices::TDocu
       TStockItem item{};
       item.SKLAD = l.SKLAD;
       item.SKLPOL = l.SKLPOLOZ;
-      StockServices().NormalizeStockItem(item);
+      stock::NormalizeStockItemRecord(item);
       const std::string name = Trimmed(l.SKLAD.view()) + "/" + Trimmed(l.SKLPOLOZ.view());
       if (StockServices().ReadItem(item)) {
         work.Lines[size_t(n - 1)].Stock = item.AKTUMNOZS;
@@ -460,7 +460,7 @@ bool CloseRemainingQuantities(recfile::TRecordFile* orders, uint8_t* record) {
     TStockItem item{};
     item.SKLAD = l.SKLAD;
     item.SKLPOL = l.SKLPOLOZ;
-    StockServices().NormalizeStockItem(item);
+    stock::NormalizeStockItemRecord(item);
     if (!StockServices().ReadItem(item)) {
       recfile::ResetEngineStatus();
       continue;

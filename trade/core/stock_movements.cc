@@ -5,9 +5,11 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "codelists/core/movement_kinds.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
 #include "records/shell/command_line.h"
+#include "records/stock/stock_files.h"
 #include "trade/core/production_run.h"
 #include "trade/core/record_helpers.h"
 #include "common/amount_pictures.h"
@@ -45,7 +47,7 @@ void LoadLineStockItem(TTradeDocumentStoreRequest& r) {
   const TDocumentLine& l = LineOfState(r.LineState);
   W().Item.SKLAD = l.SKLAD;
   W().Item.SKLPOL = l.SKLPOLOZ;
-  S().NormalizeStockItem(W().Item);
+  stock::NormalizeStockItemRecord(W().Item);
   if (!S().ReadItem(W().Item)) {
     r.Failed = true;
     return;
@@ -69,7 +71,7 @@ void WriteLineStockItem(TTradeDocumentStoreRequest& r) {
 // an earlier run) is stored over it when the user says so; false when not.
 bool MayStoreMovementLine(TTradeDocumentStoreRequest& r, bool& overwrite) {
   overwrite = false;
-  if (!S().LineKeysCollide(W().NewLine)) return true;
+  if (!stock::MovementLineKeysCollide(W().NewLine)) return true;
   const std::string text = BoxedLineHook("Řádky pohybů zásob"_kam) +
                            std::string("Mám přepsat ztracený řádek dokladu?"_kam) + "~" +
                            std::string("Doklad zásob \x01"_kam) + Trimmed(W().NewLine.CISVETY.view()) +
@@ -190,7 +192,7 @@ void StoreLineMovement(TTradeDocumentStoreRequest& r) {
         TStockItem target{};
         target.SKLAD = W().NewLine.SKLAD;
         target.SKLPOL = W().NewLine.SKLPOL;
-        S().NormalizeStockItem(target);
+        stock::NormalizeStockItemRecord(target);
         if (!S().ReadItem(target)) {
           StockUpdateRefused(r);
           return;
@@ -297,13 +299,6 @@ TStockServices::TStockServices()
           TStandIn{"StockServices().AssignStockDocumentNumber", "stock"}),
       FindHeader([](std::string_view, TStockMovementHeader&) { return NotDone("FindStockMovementHeader"); },
                  TStandIn{"StockServices()", "stock"}),
-      FindHeaderOfDocument(
-          [](std::string_view, uint8_t, TStockMovementHeader&) { return NotDone("FindStockMovementHeader"); }),
-      AddHeader([](const TStockMovementHeader&) { return NotDone("AddStockMovementHeader"); }),
-      UpdateHeader([](const TStockMovementHeader&, const TStockMovementHeader&) {
-        return NotDone("UpdateStockMovementHeader");
-      }),
-      DeleteHeader([](const TStockMovementHeader&) { return NotDone("DeleteStockMovementHeader"); }),
       CreateTransferDocument([](const TStockMovementHeader&, bool) { return NotDone("CreateTransferDocument"); }),
       ReadItem([](TStockItem&) { return NotDone("ReadStockItem"); }),
       WriteItem([](const TStockItem&, const TStockItem&) { return NotDone("WriteStockItem"); }),
@@ -319,7 +314,7 @@ TStockServices::TStockServices()
         TStockItem item{};
         item.SKLAD = line.SKLAD;
         item.SKLPOL = line.SKLPOL;
-        s.NormalizeStockItem(item);
+        stock::NormalizeStockItemRecord(item);
         if (!s.ReadItem(item)) return false;
         const TStockItem before = item;
         return s.UpdateStockItem(item, line, balance) && s.WriteItem(before, item) && s.AddLine(line, overwrite);
@@ -333,10 +328,6 @@ TStockServices::TStockServices()
           [](double&, const TStockMovementLine&) { return NotDone("DeleteMovementOfDocumentLine"); }),
       UpdateMovementOfDocumentLine(
           [](double&, int32_t, TStockItem&) { return NotDone("UpdateMovementOfDocumentLine"); }),
-      StockItemFreeQuantity([](const TStockItem& item) {
-        const double free = double(item.AKTUMNOZS) - double(item.REZERVACE);
-        return free > 0 ? free : 0.0;
-      }),
       StockDocumentNumberDialog(
           [](std::string_view, std::string&, std::string&) {
             // The number proposed stays; the log says that it was not offered.
@@ -344,8 +335,20 @@ TStockServices::TStockServices()
                 std::string("StockDocumentNumberDialog - neprovedeno: číslo dokladu zásob nebylo nabídnuto"_kam));
             return true;
           },
-          TStandIn{"StockServices().StockDocumentNumberDialog", "trade-documents"}),
-      ReopenFiles([] { NotDone("ReopenStockFiles"); }, TStandIn{"StockServices().ReopenFiles", "stock"}) {}
+          TStandIn{"StockServices().StockDocumentNumberDialog", "trade-documents"}) {}
+
+bool MovementKindsOpen() { return codelists::IsMovementKindListOpen(); }
+
+TMovementKind GetMovementKind(std::string_view number) {
+  TMovementKind k;
+  codelists::TMovementKindRecord r{};
+  if (!codelists::FindMovementKind(number, r)) return k;
+  k.Found = true;
+  k.MovementType = r.TypPohybu;
+  k.MirrorKind = r.CisDrPohPr.str();
+  k.TransferFiles = r.ExportPrev != 0;
+  return k;
+}
 
 TStockServices& StockServices() {
   static TStockServices services;
@@ -358,7 +361,7 @@ TStockWorkImages& StockWorkImages() {
   return images;
 }
 
-bool StockRecordsKept() { return StockItemNumberSettings().StockKept && S().FilesOpen(); }
+bool StockRecordsKept() { return StockItemNumberSettings().StockKept && stock::StockFilesOpen(); }
 
 uint8_t StockSourceType() {
   switch (CurrentTradeModuleCode()) {
@@ -437,7 +440,7 @@ void PrepareStockMovementDocument(TTradeDocumentStoreRequest& r) {
         }
       }
     }
-    if (!S().FindHeaderOfDocument(I().Old.CISLOFA.view(), source, W().NewHeader)) {
+    if (!stock::FindMovementHeaderOfDocument(I().Old.CISLOFA.view(), source, W().NewHeader)) {
       Fail(r, BoxedLineHook("Chyba souboru pohybů zásob"_kam) + std::string("Doklad zásob nenalezen.~"_kam) +
                   std::string("\x02"
                               "Aktualizace stavu skladu nemůže být provedena.\x02"_kam));
@@ -465,7 +468,7 @@ void PrepareStockMovementDocument(TTradeDocumentStoreRequest& r) {
   }
   if (r.StockOperation == 1 || r.StockOperation == 2) {
     FillMovementHeaderFromDocument(I().Current, W().NewHeader);
-    S().NormalizeMovementHeader(W().NewHeader);
+    stock::NormalizeMovementHeader(W().NewHeader);
   }
   r.StockDocumentReady = true;
 }
@@ -503,7 +506,7 @@ void StoreStockMovementHeader(TTradeDocumentStoreRequest& r) {
     m.POCETPOLOZ = r.MovementLines;
     m.SUMCENA = r.MovementValue;
     FillMovementHeaderFromDocument(h, m);
-    S().NormalizeMovementHeader(m);
+    stock::NormalizeMovementHeader(m);
   }
   if (r.TestOnly) return;
   switch (r.StockOperation) {
@@ -513,24 +516,24 @@ void StoreStockMovementHeader(TTradeDocumentStoreRequest& r) {
         Fail(r, "Hlavička dokladu zásob se stejným číslem již existuje."_kam);
         return;
       }
-      if (!S().AddHeader(m)) {
+      if (!stock::AddMovementHeader(m)) {
         Fail(r, "Hlavičku dokladu zásob nelze uložit"_kam);
         return;
       }
       r.Written = true;
       S().RegisterStockDocumentNumber(m);
       h.DOKLAD_ZAS = m.DOKLAD;
-      if (S().MovementKindsOpen() && (h.TYP_PREVOD == 1 || h.TYP_PREVOD == 2))
+      if (MovementKindsOpen() && (h.TYP_PREVOD == 1 || h.TYP_PREVOD == 2))
         S().CreateTransferDocument(m, h.TYP_PREVOD == 1);
       return;
     }
     case 2:
       if (std::memcmp(&m, &W().OldHeader, sizeof(TStockMovementHeader)) == 0) return;
-      if (!S().UpdateHeader(W().OldHeader, m)) Fail(r, "Hlavičku dokladu zásob nelze opravit"_kam);
+      if (!stock::UpdateMovementHeader(W().OldHeader, m)) Fail(r, "Hlavičku dokladu zásob nelze opravit"_kam);
       else r.Written = true;
       return;
     case 3:
-      if (!S().DeleteHeader(W().OldHeader)) Fail(r, "Hlavičku dokladu zásob nelze zrušit"_kam);
+      if (!stock::DeleteMovementHeader(W().OldHeader)) Fail(r, "Hlavičku dokladu zásob nelze zrušit"_kam);
       else r.Written = true;
       return;
     default: return;
@@ -644,9 +647,9 @@ void FillMovementHeaderFromDocument(TTradeDocumentHeader& h, TStockMovementHeade
   m.OBDOBI = h.OBDOBI;
   m.SKLAD = int32_t(common::TextToReal(common::TrimText(h.SKLADPREVO.view())));
   h.TYP_PREVOD = 0;
-  if (S().MovementKindsOpen() && !common::TrimText(h.DRUHPOHYBU.view()).empty()) {
+  if (MovementKindsOpen() && !common::TrimText(h.DRUHPOHYBU.view()).empty()) {
     m.CISDRPOH = h.DRUHPOHYBU;
-    const TMovementKind kind = S().GetMovementKind(h.DRUHPOHYBU.view());
+    const TMovementKind kind = GetMovementKind(h.DRUHPOHYBU.view());
     if (kind.Found) {
       m.TYPPOHYBU = kind.MovementType;
       if (!common::TrimText(kind.MirrorKind).empty()) h.TYP_PREVOD = kind.TransferFiles ? 1 : 2;
@@ -677,7 +680,7 @@ void NewMovementLineFromDocumentLine(const TDocumentLine& line, int order, const
   ml.CISDRPOH = m.CISDRPOH;
   ml.TYP_EXTDOK = m.TYP_EXTDOK;
   FillMovementLineFromDocumentLine(line, ml);
-  S().NormalizeMovementLine(ml);
+  stock::NormalizeMovementLine(ml);
 }
 
 void FillMovementLineFromDocumentLine(const TDocumentLine& line, TStockMovementLine& ml) {
@@ -697,7 +700,7 @@ void FillMovementLineFromDocumentLine(const TDocumentLine& line, TStockMovementL
     ml.CISZAKAZ = k.zakaz;
     ml.CISSTROJ = k.stroj;
     ml.OJ2 = k.oj2;
-    S().NormalizeMovementLine(ml);
+    stock::NormalizeMovementLine(ml);
     return;
   }
   const TTradeDocumentHeader& h = I().Current;
@@ -716,7 +719,7 @@ void FillMovementLineFromDocumentLine(const TDocumentLine& line, TStockMovementL
   ml.CISZAKAZ = line.ZAKAZKA;
   ml.CISSTROJ = line.STROJ;
   ml.OJ2 = line.OJ2;
-  S().NormalizeMovementLine(ml);
+  stock::NormalizeMovementLine(ml);
 }
 
 bool DuplicateStockItemInLines(std::string_view store, std::string_view item, int currentSlot, int lineCount) {
@@ -752,11 +755,11 @@ bool HeaderStockItemInLines(std::string_view store, std::string_view item, int l
 
 void OrderLineReservationHook(uint8_t lineState, const TDocumentLine& newLine, const TDocumentLine& oldLine,
                               bool active, uint8_t moduleCode) {
-  if (!active || !S().FilesOpen()) return;
+  if (!active || !stock::StockFilesOpen()) return;
   TStockItem item{};
   item.SKLAD = newLine.SKLAD;
   item.SKLPOL = newLine.SKLPOLOZ;
-  S().NormalizeStockItem(item);
+  stock::NormalizeStockItemRecord(item);
   if (!S().ReadItem(item)) return;
   const TStockItem before = item;
   ApplyOrderQuantities(item, moduleCode, lineState, newLine, oldLine);
@@ -764,7 +767,7 @@ void OrderLineReservationHook(uint8_t lineState, const TDocumentLine& newLine, c
 }
 
 double AvailableLineQuantity(const TDocumentLine& line, const TStockItem& item) {
-  const double free = S().StockItemFreeQuantity(item);
+  const double free = stock::StockItemFreeQuantity(item);
   return free < double(line.FAKTMNOZ) ? free : double(line.FAKTMNOZ);
 }
 

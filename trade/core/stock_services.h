@@ -1,8 +1,8 @@
 // What the trade documents use of the stock: the services of the stock
-// files and the stock engine over the stock records (records/trade). The
-// stock stores its routines in the hooks when its files of the current
-// period's year are open; until then FilesOpen answers false, the documents
-// store without stock movements and the log says so.
+// files and the stock engine over the stock records (records/stock). The
+// stock stores its routines in the hooks at start-up; while its files of
+// the current period's year are not open (stock::StockFilesOpen) the
+// documents store without stock movements.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -30,38 +30,36 @@ struct TMovementKind {
   bool TransferFiles = false;
 };
 
+// The movement kind list is open; a kind of it (not found while the list
+// is closed).
+bool MovementKindsOpen();
+TMovementKind GetMovementKind(std::string_view kind);
+
 // The stock files and the stock engine. Every read answers found; every
-// write answers success and has reported its failure.
+// write answers success and has reported its failure. The records'
+// normalisers, the line key check, the open test and the reopening of the
+// stock files, the header writes and an item's free quantity and level
+// price are called in records/stock directly.
 struct TStockServices {
-  THook<bool()> FilesOpen{[] { return false; }};
-  THook<bool()> MovementKindsOpen{[] { return false; }};
-  THook<TMovementKind(std::string_view kind)> GetMovementKind{[](std::string_view) { return TMovementKind{}; }};
   // Movement headers: prepare a new one, the next number of the series,
   // the next free number of a series in the header file, read by DOKLAD
-  // (key 1) or by document number and source type (key 8), add, update,
-  // delete, record the number as used, stamp operator and date.
+  // (key 1; the read is where a station of the write-off waits in the
+  // two-station tests), record the number as used, stamp operator and
+  // date. The reads by document, the add, update and delete are
+  // records/stock's (stock_files.h).
   THook<void(TStockMovementHeader&)> NewMovementHeader{[](TStockMovementHeader&) {}};
   THook<void(TStockMovementHeader&)> AssignStockDocumentNumber;
   THook<void(TStockMovementHeader&)> ChangeNumberSeries{[](TStockMovementHeader&) {}};
   THook<bool(std::string_view doklad, TStockMovementHeader&)> FindHeader;
-  THook<bool(std::string_view document10, uint8_t sourceType, TStockMovementHeader&)> FindHeaderOfDocument;
-  THook<bool(const TStockMovementHeader&)> AddHeader;
-  THook<bool(const TStockMovementHeader& oldHeader, const TStockMovementHeader& newHeader)> UpdateHeader;
-  THook<bool(const TStockMovementHeader&)> DeleteHeader;
   THook<void(const TStockMovementHeader&)> RegisterStockDocumentNumber{[](const TStockMovementHeader&) {}};
   THook<void(TStockMovementHeader&)> StampMovementHeader{[](TStockMovementHeader&) {}};
   THook<bool(const TStockMovementHeader&, bool transferFiles)> CreateTransferDocument;
-  THook<void(TStockMovementHeader&)> NormalizeMovementHeader{[](TStockMovementHeader&) {}};
-  THook<void(TStockMovementLine&)> NormalizeMovementLine{[](TStockMovementLine&) {}};
-  THook<void(TStockItem&)> NormalizeStockItem{[](TStockItem&) {}};
   // Stock items by store and item number (key 1).
   THook<bool(TStockItem&)> ReadItem;
   THook<bool(const TStockItem& oldItem, const TStockItem& newItem)> WriteItem;
-  // Movement lines: by source type and document line key (key 3); whether
-  // a new line's unique keys collide with a stored one; add (over the
-  // stored one when overwrite); update.
+  // Movement lines: by source type and document line key (key 3); add
+  // (over the stored one when overwrite); update.
   THook<bool(uint8_t sourceType, std::string_view lineKey12, TStockMovementLine&)> FindLineOfDocumentLine;
-  THook<bool(const TStockMovementLine&)> LineKeysCollide{[](const TStockMovementLine&) { return false; }};
   THook<bool(const TStockMovementLine&, bool overwrite)> AddLine;
   THook<bool(const TStockMovementLine& oldLine, const TStockMovementLine& newLine)> UpdateLine;
   // Stores a new line with its movement: under the write sections of the
@@ -80,16 +78,12 @@ struct TStockServices {
   // Replays the item's lines from the update order on onto the item image;
   // the caller writes the item.
   THook<bool(double& balance, int32_t fromPosition, TStockItem&)> UpdateMovementOfDocumentLine;
-  THook<double(const TStockItem&)> StockItemFreeQuantity;
   // A stock item by its bar code (the code's stored form, key 7 with the
   // store): in the store given, or in any store when that is blank or zero.
   THook<bool(std::string_view code, std::string_view store, TStockItem&)> FindItemByBarcode{
       [](std::string_view, std::string_view, TStockItem&) { return false; }};
   // A stock sales posting group by its number: 1 found, 0 not in the list,
   // -1 when the list is not open (its rules are then off).
-  // The open movement header file (the number checks of a stock document
-  // number); null while it is closed.
-  THook<recfile::TRecordFile*()> MovementHeaderFile{[]() -> recfile::TRecordFile* { return nullptr; }};
   THook<int(std::string_view group, stock::TStockSalesPostingGroup&)> FindSalesPostingGroup{
       [](std::string_view, stock::TStockSalesPostingGroup&) { return -1; }};
   // The stock document number dialog of the stock write-off (title
@@ -105,11 +99,6 @@ struct TStockServices {
              stock::TStockPostingRule& rule)>
       FindPostingRule{
           [](std::string_view, std::string_view, std::string_view, stock::TStockPostingRule&) { return false; }};
-  // The card's sale price of a price level 1 ..; 0 when the level has none.
-  THook<double(const TStockItem&, int level)> SalePriceOfLevel{[](const TStockItem&, int) { return 0.0; }};
-  // Closes and opens again the movement header, movement line and stock
-  // item files, so that they follow a changed current period.
-  THook<void()> ReopenFiles;
   TStockServices();
 };
 TStockServices& StockServices();

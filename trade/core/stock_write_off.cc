@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/kamenicky.h"
+#include "records/stock/stock_files.h"
 #include "base/program_hooks.h"
 #include "records/codelists/account_kinds.h"
 #include "common/amount_pictures.h"
@@ -111,7 +112,7 @@ void PrepareHeaderOf(TTradeDocumentHeader& h, TStockMovementHeader& m) {
   images.DeliveryText = delivery;
   FillMovementHeaderFromDocument(h, m);
   images.DeliveryText = keptDelivery;
-  S().NormalizeMovementHeader(m);
+  stock::NormalizeMovementHeader(m);
 }
 
 std::string NextNumber(std::string_view number) {
@@ -223,7 +224,7 @@ bool TestDocumentWriteOff(recfile::TRecordFile*, uint8_t* record) {
     }
     PrepareHeaderOf(h, W().Header);
     TStockMovementHeader earlier{};
-    if (S().FindHeaderOfDocument(h.CISLOFA.view(), StockSourceType(), earlier)) {
+    if (stock::FindMovementHeaderOfDocument(h.CISLOFA.view(), StockSourceType(), earlier)) {
       WriteDocumentProtocolLine(std::string("Odpis ze stavu zásob byl už proveden dokladem pohybu zásob : "_kam) +
                                     Trimmed(earlier.DOKLAD.view()),
                                 h);
@@ -251,7 +252,7 @@ bool TestDocumentWriteOff(recfile::TRecordFile*, uint8_t* record) {
     W().Item = TStockItem{};
     W().Item.SKLAD = l.SKLAD;
     W().Item.SKLPOL = l.SKLPOLOZ;
-    S().NormalizeStockItem(W().Item);
+    stock::NormalizeStockItemRecord(W().Item);
     if (S().ReadItem(W().Item)) {
       if (!CheckMovementPosting()) run.CheckWord |= kWriteOffNoPostingRule;
       if (run.DimensionFailed) run.CheckWord |= kWriteOffDimensionMissing;
@@ -280,7 +281,7 @@ bool CheckItemStock(const TSummedIssue& issue) {
   TStockItem item{};
   item.SKLAD = issue.Store;
   item.SKLPOL = issue.Item;
-  S().NormalizeStockItem(item);
+  stock::NormalizeStockItemRecord(item);
   const std::string item15 = Fit(FormatStockItemNumberByMask(issue.Item), size_t(StockItemNumberLength()));
   if (!S().ReadItem(item)) {
     recfile::ResetEngineStatus();
@@ -296,7 +297,7 @@ bool CheckItemStock(const TSummedIssue& issue) {
   l.SKLPOL = item.SKLPOL;
   l.MNOZS = issue.Quantity;
   l.DATPOHYB = common::WorkingDate();
-  S().NormalizeMovementLine(l);
+  stock::NormalizeMovementLine(l);
   double balance = 0;
   if (S().UpdateStockItem(trial, l, balance)) return true;
   run.CheckWord |= kWriteOffShortage;
@@ -336,7 +337,7 @@ bool ProductCardFound(const TTradeDocumentHeader& h) {
   item = TStockItem{};
   item.SKLAD = h.SKLADPREVO.view();
   item.SKLPOL = h.SKLPOLKALK.view();
-  S().NormalizeStockItem(item);
+  stock::NormalizeStockItemRecord(item);
   const bool found = S().ReadItem(item);
   if (!found) recfile::ResetEngineStatus();
   return found;
@@ -579,7 +580,7 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
       failed = true;
     }
     TStockMovementHeader earlier{};
-    if (S().FindHeaderOfDocument(h.CISLOFA.view(), StockSourceType(), earlier)) {
+    if (stock::FindMovementHeaderOfDocument(h.CISLOFA.view(), StockSourceType(), earlier)) {
       WriteDocumentProtocolLine(std::string("Odpis ze stavu zásob byl už proveden dokladem pohybu zásob : "_kam) +
                                     Trimmed(earlier.DOKLAD.view()),
                                 h);
@@ -603,7 +604,7 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
       item = TStockItem{};
       item.SKLAD = line.SKLAD;
       item.SKLPOL = line.SKLPOLOZ;
-      S().NormalizeStockItem(item);
+      stock::NormalizeStockItemRecord(item);
       if (!S().ReadItem(item)) {
         recfile::ResetEngineStatus();
         WriteDocumentProtocolLine(std::string("Chybí skladová karta {"_kam) + ItemText(line) + "}.", h);
@@ -667,9 +668,9 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
       }
       if (!headerWritten) {
         FillMovementHeaderFromDocument(h, m);
-        S().NormalizeMovementHeader(m);
+        stock::NormalizeMovementHeader(m);
         h.DOKLAD_ZAS = m.DOKLAD;
-        if (!S().AddHeader(m)) {
+        if (!stock::AddMovementHeader(m)) {
           recfile::ResetEngineStatus();
           failed = true;
           break;
@@ -686,8 +687,8 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
   if (headerWritten) {
     m.POCETPOLOZ = uint8_t(movementLines);
     m.SUMCENA = total;
-    S().NormalizeMovementHeader(m);
-    if (!S().UpdateHeader(written, m)) {
+    stock::NormalizeMovementHeader(m);
+    if (!stock::UpdateMovementHeader(written, m)) {
       recfile::ResetEngineStatus();
       m = written;
       failed = true;
@@ -698,7 +699,7 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
       return true;
     }
     if (!failed) {
-      if (S().MovementKindsOpen() && (h.TYP_PREVOD == 1 || h.TYP_PREVOD == 2))
+      if (MovementKindsOpen() && (h.TYP_PREVOD == 1 || h.TYP_PREVOD == 2))
         S().CreateTransferDocument(m, h.TYP_PREVOD == 1);
       h.SKLADOVAFA = 1;
       NormalizeTradeDocumentHeader(h);
@@ -725,7 +726,7 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
   }
   for (auto& [slot, line] : rewritten)
     if (!WriteDocumentLine(line)) recfile::ResetEngineStatus();
-  if (headerWritten && removed && !S().DeleteHeader(m)) recfile::ResetEngineStatus();
+  if (headerWritten && removed && !stock::DeleteMovementHeader(m)) recfile::ResetEngineStatus();
   if (!headerWritten) {
     if (failed) print::WriteReportLine("[!] Hromadný odpis ze stavu zásob nelze provést [!]"_kam);
     else print::WriteReportLine("[?] Odpis ze stavu zásob nebyl proveden, v dokladu není skladová položka."_kam);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "records/stock/stock_files.h"
 #include "bank/core/bank_accounts.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -237,7 +238,7 @@ void TEditorFiles::Open() {
   if ((Units = !codelists::IsUnitListOpen())) codelists::OpenUnitList();
   if ((Customers = !partners::IsCustomerFileOpen())) partners::OpenCustomerFile();
   if ((Packaging = PackagingInUse() && !partners::IsPackagingFileOpen())) partners::OpenPackagingFiles();
-  if (StockItemNumberSettings().StockKept && !StockServices().FilesOpen()) {
+  if (StockItemNumberSettings().StockKept && !stock::StockFilesOpen()) {
     StockSets = shell::ParseFileSets("ST,MH,ML,SR,SG");
     shell::DropUnregisteredFileSets(StockSets, {"ST", "MH", "ML", "SR", "SG"});
     if (!shell::OpenFileSets(StockSets)) StockSets.sets.clear();

@@ -46,6 +46,7 @@
 #include "trade/core/print_variables.h"
 #include "trade/core/record_helpers.h"
 #include "trade/core/stock_movements.h"
+#include "records/stock/stock_files.h"
 #include "trade/core/stock_services.h"
 #include "trade/core/screen_definition.h"
 #include "ui/entry/dialogs.h"
@@ -591,8 +592,8 @@ void HeaderTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed, bool& reco
         TStockItem item{};
         item.SKLAD = common::RightAlignNumberOrZero(common::TrimText(h.SKLADPREVO.view()), 5);
         item.SKLPOL = NormalizeStockItemNumber(h.SKLPOLKALK.view());
-        StockServices().NormalizeStockItem(item);
-        if (StockServices().FilesOpen() && StockServices().ReadItem(item)) {
+        stock::NormalizeStockItemRecord(item);
+        if (stock::StockFilesOpen() && StockServices().ReadItem(item)) {
           h.TEXTFAKT = item.NAZEVPOL.view().substr(0, 20);
           h.SKLADPREVO = common::RightAlignNumberOrZero(common::TrimText(item.SKLAD.view()), 5);
         }
@@ -607,7 +608,7 @@ void HeaderTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed, bool& reco
       if (StockItemNumberSettings().StockKept && changed) {
         // A stock document number typed by hand must be free in the
         // movement headers.
-        recfile::TRecordFile* headers = StockServices().MovementHeaderFile();
+        recfile::TRecordFile* headers = stock::StockFilesOpen() ? stock::MovementHeaders().File : nullptr;
         if (headers == nullptr) break;
         TStockMovementHeader now{}, before{};
         now.DOKLAD = common::RightAlignNumberOrZero(common::TrimText(h.DOKLAD_ZAS.view()), 6);

@@ -1,4 +1,5 @@
 #include "trade/screens/document_lists.h"
+#include "records/stock/stock_files.h"
 #include "trade/screens/trade_exchange.h"
 #include "trade/screens/receivable_reports_screen.h"
 #include "trade/screens/document_print_screen.h"
@@ -91,7 +92,7 @@ TTradeDocumentHeader& Header(uint8_t* r) { return HeaderOf(r); }
 // The stock is linked to the trade documents (the setting); its files are
 // open only while a list or an action has opened them.
 bool StockKept() { return StockItemNumberSettings().StockKept; }
-bool StockLinked() { return StockKept() && StockServices().FilesOpen(); }
+bool StockLinked() { return StockKept() && stock::StockFilesOpen(); }
 
 // An action whose part of the program is not built yet: it says so and logs
 // it, and nothing changes.
@@ -873,7 +874,7 @@ bool TradeListCommand(recfile::TRecordFile* f) {
       {
         TEditorFiles files;
         files.Open();
-        if (!StockServices().FilesOpen()) {
+        if (!stock::StockFilesOpen()) {
           WarningHook(BoxedLineHook(f->BrowseCommand == 56 ? (code == 29 ? "Výroba"_kam : "Odpis ze stavu zásob"_kam)
                                                            : "Výběr pro odpis ze stavu zásob"_kam) +
                       std::string("Soubory zásob nejsou otevřeny, akci nelze provést."_kam));

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/kamenicky.h"
+#include "records/stock/stock_files.h"
 #include "base/program_hooks.h"
 #include "common/amount_pictures.h"
 #include "common/number_text.h"
@@ -44,11 +45,11 @@ void ProtectLineField(ui::TEntryScreen& s, int line, uint8_t variable, bool prot
 }
 
 bool ReadLineItem(const TDocumentLine& l, TStockItem& item) {
-  if (!StockServices().FilesOpen()) return false;
+  if (!stock::StockFilesOpen()) return false;
   item = TStockItem{};
   item.SKLAD = common::RightAlignNumberOrZero(l.SKLAD.view(), 5);
   item.SKLPOL = NormalizeStockItemNumber(l.SKLPOLOZ.view());
-  StockServices().NormalizeStockItem(item);
+  stock::NormalizeStockItemRecord(item);
   return StockServices().ReadItem(item);
 }
 
@@ -188,7 +189,7 @@ void QuantityRules(TDocumentLine& l, int line) {
   if (shell::InstallationRecord().PovinyObaly != 0 &&
       (!common::IsBlankOrZero(l.CISLOPOL.view()) || !common::IsBlankOrZero(l.SKLPOLOZ.view())))
     EditLinePackaging(l);
-  if (!StockItemNumberSettings().StockKept || !StockServices().FilesOpen()) return;
+  if (!StockItemNumberSettings().StockKept || !stock::StockFilesOpen()) return;
   if (!TestCurrentTradeDocumentLine(uint8_t(line))) {
     ui::LastEntryCommand() = 0;
     return;
@@ -344,7 +345,7 @@ void TradeLineTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed) {
       if (changed && stock && l.MATERIAL != 0) {
         TStockItem item{};
         if (ReadLineItem(l, item)) {
-          const std::string warning = ReservationLimitWarning(l, item, StockServices().StockItemFreeQuantity(item));
+          const std::string warning = ReservationLimitWarning(l, item, stock::StockItemFreeQuantity(item));
           if (!warning.empty()) WarningHook(warning);
         }
       }

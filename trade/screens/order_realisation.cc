@@ -279,7 +279,7 @@ TRealisationChoice DefaultRealisationScreen(TRealisationScreenData& d) {
       sum = w.SumValues;
       difference = w.Difference;
       const std::string title2(std::string_view("Relizace objednávky"_kam));
-      const TMovementKind kind = StockServices().GetMovementKind(common::RightAlignNumberOrZero(d.Receipt->Kind, 2));
+      const TMovementKind kind = GetMovementKind(common::RightAlignNumberOrZero(d.Receipt->Kind, 2));
       std::string refusal;
       if (kind.Found && kind.MovementType != 1)
         refusal = std::string("Požadovaný typ pohybu: <\x02Příjem\x02>~Použitý typ pohybu   : <\x01Výdej\x01>"_kam);

@@ -7,6 +7,7 @@
 
 #include "common/number_text.h"
 #include "recfile/record_ops.h"
+#include "records/stock/stock_files.h"
 #include "stock_files_fixture.h"
 #include "trade/core/stock_services.h"
 
@@ -28,39 +29,39 @@ class MovementServicesTest : public TStockFilesTest {
 TEST_F(MovementServicesTest, AnInvoicesMovementDocumentThroughTheServices) {
   trade::TStockServices& s = trade::StockServices();
   AddCard(10, 100.00);
-  EXPECT_TRUE(s.FilesOpen());
+  EXPECT_TRUE(StockFilesOpen());
   TStockMovementHeader h{};
   h.DOKLAD = "41";
   h.FAKTURA = "2040";
   h.TYP_EXTDOK = 1;
   h.TYPPOHYBU = 2;
   h.POCETPOLOZ = 1;
-  s.NormalizeMovementHeader(h);
-  ASSERT_TRUE(s.AddHeader(h));
+  NormalizeMovementHeader(h);
+  ASSERT_TRUE(AddMovementHeader(h));
   TStockMovementHeader found{};
-  ASSERT_TRUE(s.FindHeaderOfDocument(h.FAKTURA.view(), 1, found));
+  ASSERT_TRUE(FindMovementHeaderOfDocument(h.FAKTURA.view(), 1, found));
   EXPECT_EQ(found.DOKLAD.str(), "    41");
-  EXPECT_FALSE(s.FindHeaderOfDocument(h.FAKTURA.view(), 2, found));
+  EXPECT_FALSE(FindMovementHeaderOfDocument(h.FAKTURA.view(), 2, found));
   EXPECT_TRUE(s.FindHeader("    41", found));
 
   TStockMovementLine l = Line(41, 2, 4, 0);
   l.TYP_EXTDOK = 1;
   l.RAD_EXTDOK = "      2040 1";
-  s.NormalizeMovementLine(l);
+  NormalizeMovementLine(l);
   double balance = 0;
   ASSERT_TRUE(s.MovementLineFromDocumentLine(balance, l));
-  EXPECT_FALSE(s.LineKeysCollide(l));
+  EXPECT_FALSE(MovementLineKeysCollide(l));
   ASSERT_TRUE(s.StoreMovementLine(l, false, balance));
   EXPECT_EQ(int32_t{l.PORADIAKT}, 1);
   EXPECT_NEAR(double(l.HODNOTA), 40.00, 1e-6);
-  EXPECT_TRUE(s.LineKeysCollide(l));
+  EXPECT_TRUE(MovementLineKeysCollide(l));
   TStockMovementLine stored{};
   ASSERT_TRUE(s.FindLineOfDocumentLine(1, "      2040 1", stored));
   EXPECT_EQ(stored.CISVETY.str(), l.CISVETY.str());
   TStockItem item{};
   item.SKLAD = "1";
   item.SKLPOL = "A1";
-  s.NormalizeStockItem(item);
+  NormalizeStockItemRecord(item);
   ASSERT_TRUE(s.ReadItem(item));
   EXPECT_NEAR(double(item.AKTUMNOZS), 6, 1e-9);
 
@@ -76,11 +77,11 @@ TEST_F(MovementServicesTest, AnInvoicesMovementDocumentThroughTheServices) {
   EXPECT_NEAR(double(item.AKTUMNOZS), 10, 1e-9);
   EXPECT_EQ(int32_t{item.POCETDOKL}, 0);
   EXPECT_FALSE(s.FindLineOfDocumentLine(1, "      2040 1", stored));
-  ASSERT_TRUE(s.DeleteHeader(h));
+  ASSERT_TRUE(DeleteMovementHeader(h));
   EXPECT_FALSE(s.FindHeader("    41", found));
 
   CloseFiles();
-  EXPECT_FALSE(s.FilesOpen());
+  EXPECT_FALSE(StockFilesOpen());
   OpenFiles();
 }
 

@@ -29,6 +29,20 @@
 
 namespace orb::stock::test {
 
+// The stock settings of a unit with item numbers of up to `digits` digits
+// (completed on the right with "0", quantities with three places), and the
+// stock files' variables cleared.
+inline void SetUpStockUnitSettings(size_t digits) {
+  shell::TInstallationRecord& r = shell::InstallationRecord();
+  r.MaskaSklPol = std::string(digits, '9');
+  r.DoplnitZPrava = 1;
+  r.StockItemFillChar = '0';
+  r.PocetMistMnozstvi = 3;
+  ApplyStockItemNumberMask(r);
+  ResetStockItemFile();
+  ResetMovementFiles();
+}
+
 class TStockFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -51,14 +65,7 @@ class TStockFilesTest : public ::testing::Test {
     WarningHook.Set([this](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
     ReportHook.Set([this](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
     ProgramLogHook.Set([this](std::string_view t) { log.push_back(KamenickyToUtf8(t)); });
-    shell::TInstallationRecord& r = shell::InstallationRecord();
-    r.MaskaSklPol = std::string(15, '9');
-    r.DoplnitZPrava = 1;
-    r.StockItemFillChar = '0';
-    r.PocetMistMnozstvi = 3;
-    ApplyStockItemNumberMask(r);
-    ResetStockItemFile();
-    ResetMovementFiles();
+    SetUpStockUnitSettings(15);
     OpenFiles();
   }
   void TearDown() override {

@@ -349,8 +349,8 @@ TEST_F(TransferDocumentsTest, ACounterpartLineWhoseKeyExistsIsWarnedAndNothingSt
 TEST_F(TransferDocumentsTest, TheTradeDocumentsServiceCreatesTheCounterpart) {
   StoreTransferServices();
   trade::TStockServices& services = trade::StockServices();
-  EXPECT_TRUE(services.MovementKindsOpen());
-  const trade::TMovementKind kind = services.GetMovementKind("55");
+  EXPECT_TRUE(trade::MovementKindsOpen());
+  const trade::TMovementKind kind = trade::GetMovementKind("55");
   EXPECT_TRUE(kind.Found);
   EXPECT_EQ(kind.MirrorKind, "15");
   EXPECT_TRUE(kind.TransferFiles);

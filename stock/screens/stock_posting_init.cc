@@ -1,13 +1,11 @@
-#include "closing/core/monthly_processing.h"
-#include "closing/core/report_link_files.h"
-#include "closing/core/stock_posting.h"
 #include "shell/main/dispatcher.h"
+#include "stock/core/stock_posting.h"
+#include "stock/screens/stock_init.h"
 
-namespace orb::closing {
+namespace orb::stock {
 
 void InitStockPosting() {
-  MonthlyProcessingHooks.PostStockMovements.Set(PostStockMovementsInRun);
-  SalesAnalysisHooks.PostStockMovements.Set(PostStockMovementsInRun);
+  StoreStockPostingSteps();
   shell::RegisterModuleStep("ProcessStockLinkFile", [](const shell::TCommandCall& c) {
     // With marking (commands 147 to 149) the dispatcher's next step exports
     // the linking file when the run succeeded.
@@ -16,4 +14,4 @@ void InitStockPosting() {
   shell::RegisterModuleEntry("PostStockMovements", [](const shell::TCommandCall&) { PostStockMovements(); });
 }
 
-}  // namespace orb::closing
+}  // namespace orb::stock

@@ -1,5 +1,5 @@
-// Stock movement posting over a fake stock (headers, lines, items, posting
-// rules, material groups and movement kinds held in the test): the rules
+// Stock movement posting over the stock files of a unit (headers, lines,
+// items, posting rules, material groups and movement kinds): the rules
 // of one combination posted in their order and a rule out of order
 // reported with its fields; value, quantity and unposted rules; the group
 // account of "999999"; the findings of a document (unreadable header,
@@ -7,7 +7,7 @@
 // of headers that stops at the first error; the monthly run posting into
 // its linking file; the report of command 140 with its group lines and
 // totals.
-#include "closing/core/stock_posting.h"
+#include "stock/core/stock_posting.h"
 
 #include <gmock/gmock.h>
 
@@ -21,113 +21,179 @@
 #include "platform/console.h"
 #include "print/core/viewer.h"
 #include "recfile/rebuild.h"
-#include "closing_fixture.h"
-#include "run_fixture.h"
+#include "closing/closing_fixture.h"
+#include "closing/run_fixture.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
-#include "transfer_fixture.h"
+#include "closing/transfer_fixture.h"
+#include "core/stock_files_fixture.h"
+#include "codelists/core/material_groups.h"
+#include "codelists/core/movement_kinds.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "records/codelists/code_list.h"
+#include "records/stock/item_numbers.h"
+#include "records/stock/movement_records.h"
+#include "records/stock/posting_rules.h"
+#include "records/stock/stock_item.h"
+#include "stock/core/posting_rules.h"
 #include "common/dates.h"
 #include "common/num_picture.h"
 #include "runs/monthly_processing.h"
 
-namespace orb::closing::test {
+namespace orb::stock::test {
 namespace {
+
+using namespace closing::test;
+using closing::MonthlyProcessing;
+using closing::ProcessingRun;
+using closing::ResetProcessingRun;
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-// The stock the posting reads.
-struct TFakeStock {
-  struct THeader {
-    int32_t record;
-    TStockPostingHeader header;
-    bool readable = true;
-  };
-  std::vector<THeader> headers;
-  std::map<std::string, TStockPostingLine> lines;  // by line key
-  std::map<std::string, TStockPostingItem> items;  // by item number
-  std::vector<TStockPostingRule> rules;
-  std::map<std::string, std::string> groupAccounts;  // by group right-aligned in 2
-  std::map<int32_t, int32_t> marked;                 // record -> DATUZA
-
-  void Install() {
-    TStockPostingServices& s = StockPostingServices();
-    s.Available.Set([] { return true; });
-    s.OpenFiles.Set([] { return true; });
-    s.HeadersOfPeriod.Set([this](std::string_view) {
-      std::vector<TStockHeaderKey> keys;
-      for (const THeader& h : headers) keys.push_back({h.record, h.header.DOKLAD});
-      return keys;
-    });
-    s.LiveHeaderCount.Set([this] { return int32_t(headers.size()); });
-    s.ReadHeader.Set([this](int32_t record, TStockPostingHeader& out) {
-      for (const THeader& h : headers)
-        if (h.record == record && h.readable) return out = h.header, true;
-      return false;
-    });
-    s.UpdateHeader.Set([this](int32_t record, const TStockPostingHeader&, const TStockPostingHeader& h) {
-      marked[record] = h.DATUZA;
-      return true;
-    });
-    s.ReadLine.Set([this](std::string_view key, TStockPostingLine& out) {
-      const auto it = lines.find(std::string(key));
-      if (it == lines.end()) return false;
-      out = it->second;
-      return true;
-    });
-    s.FindStockItemOfLine.Set([this](const TStockPostingLine& l, TStockPostingItem& out) {
-      const auto it = items.find(l.SKLPOL);
-      if (it == items.end()) return false;
-      out = it->second;
-      return true;
-    });
-    // The rules covering the combination in the order of index 1.
-    s.FindStockPostingRule.Set([this](std::string_view kind, std::string_view group, std::string_view perf,
-                                      const TStockRuleProc& proc) {
-      std::vector<TStockPostingRule> covering;
-      for (const TStockPostingRule& r : rules)
-        if (r.CISDRPOH == kind && r.CISMASKUOD <= group && group <= r.CISMASKUDO && r.CISVYKONOD <= perf &&
-            perf <= r.CISVYKONDO)
-          covering.push_back(r);
-      std::stable_sort(covering.begin(), covering.end(), [](const TStockPostingRule& a, const TStockPostingRule& b) {
-        return std::tie(a.CISMASKUDO, a.CISMASKUOD, a.CISVYKONDO, a.CISVYKONOD, a.PORADI) <
-               std::tie(b.CISMASKUDO, b.CISMASKUOD, b.CISVYKONDO, b.CISVYKONOD, b.PORADI);
-      });
-      int position = 0;
-      for (const TStockPostingRule& r : covering) proc(r, ++position);
-      return !covering.empty();
-    });
-    s.MaterialGroupAccount.Set([this](std::string_view group, std::string& account) {
-      const auto it = groupAccounts.find(std::string(group));
-      if (it == groupAccounts.end()) return false;
-      account = it->second;
-      return true;
-    });
-    s.MovementKindName.Set(
-        [](std::string_view kind) { return kind == "01" ? Utf8ToKamenicky("Příjem  ") : Utf8ToKamenicky("Výdej"); });
+// The stock the posting reads, written into the stock files and code lists
+// of the unit: items, posting rules, material groups with their accounts,
+// the movement kinds " 1" "Příjem  " and " 2" "Výdej", and movement
+// documents of the period (a header and its lines).
+struct TStockData {
+  static void AddItem(std::string_view number, std::string_view group, std::string_view name) {
+    const bool wasOpen = StockItemFileIsOpen();
+    if (!wasOpen) OpenStockItemFile();
+    TStockItem i{};
+    i.SKLAD = "    1";
+    i.SKLPOL = number;
+    i.MATSKUP = group;
+    i.NAZEVPOL = name;
+    ASSERT_TRUE(recfile::AddRecordWithKeys(StockItems().File, reinterpret_cast<uint8_t*>(&i)));
+    if (!wasOpen) CloseStockItemFile();
+  }
+  static void AddGroup(std::string_view group, std::string_view account) {
+    codelists::OpenMaterialGroups();
+    codelists::TMaterialGroupRecord g{};
+    g.CisMaSku = group, g.NazMaSku = "Skupina", g.SuAu = account;
+    codelists::NormalizeMaterialGroupRecord(g);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::MaterialGroupList().File, reinterpret_cast<uint8_t*>(&g)));
+    codelists::CloseMaterialGroups();
+  }
+  static void AddKinds() {
+    codelists::OpenMovementKinds();
+    for (auto [number, name] : {std::pair{" 1", "Příjem  "}, {" 2", "Výdej"}}) {
+      codelists::TMovementKindRecord k{};
+      k.CisDrPoh = number;
+      k.NazDrPoh = Utf8ToKamenicky(name);
+      ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::MovementKindList().File, reinterpret_cast<uint8_t*>(&k)));
+    }
+    codelists::CloseMovementKinds();
+  }
+  // The rules in place of those stored.
+  static void SetRules(const std::vector<TStockPostingRule>& rules) {
+    OpenStockPostingRules();
+    recfile::TRecordFile* f = StockPostingRules().File;
+    for (int32_t n = 1; n < recfile::FileSizeInRecords(f); ++n) {
+      TStockPostingRule r{};
+      if (recfile::ReadRecordAt(f, reinterpret_cast<uint8_t*>(&r), n) &&
+          !codelists::IsDeletedSlot(reinterpret_cast<uint8_t*>(&r))) {
+        ASSERT_TRUE(recfile::DeleteRecordWithKeys(f, reinterpret_cast<uint8_t*>(&r), n));
+      }
+    }
+    recfile::ResetEngineStatus();
+    for (TStockPostingRule r : rules) ASSERT_TRUE(recfile::AddRecordWithKeys(f, reinterpret_cast<uint8_t*>(&r)));
+    CloseStockPostingRules();
   }
 
-  // A document with its lines; each line names an item of group "10".
-  void Document(int32_t record, std::string_view doklad, std::string_view kind,
-                const std::vector<TStockPostingLine>& docLines, int lineCount = -1) {
-    TStockPostingHeader h;
+  // A document of the period with its lines (kind as the header keeps it).
+  static void Document(std::string_view doklad, std::string_view kind, const std::vector<TStockMovementLine>& docLines,
+                       int lineCount = -1) {
+    OpenMovementHeaders();
+    OpenMovementLines();
+    TStockMovementHeader h{};
+    h.OBDOBI = "03-24";
     h.CISDRPOH = kind;
     h.DOKLAD = doklad;
     h.FAKTURA = "2024000017";
     h.DATPOHYB = common::DMYToDate(12, 3, 2024);
-    h.LineCount = uint8_t(lineCount < 0 ? int(docLines.size()) : lineCount);
-    headers.push_back({record, h});
+    h.POCETPOLOZ = uint8_t(lineCount < 0 ? int(docLines.size()) : lineCount);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(MovementHeaders().File, reinterpret_cast<uint8_t*>(&h)));
     for (size_t i = 0; i < docLines.size(); ++i) {
-      char n[3];
-      std::snprintf(n, sizeof n, "%02d", int(i + 1));
-      lines[std::string(doklad) + n] = docLines[i];
+      TStockMovementLine l = docLines[i];
+      l.CISVETY = AppendTwoDigitNumber(doklad, uint8_t(i + 1));
+      l.DOKLAD = doklad;
+      ASSERT_TRUE(recfile::AddRecordWithKeys(MovementLines().File, reinterpret_cast<uint8_t*>(&l)));
     }
+    CloseMovementLines();
+    CloseMovementHeaders();
+  }
+  // Calls f with each live header and its record number.
+  template <typename F>
+  static void ForEachHeader(F f) {
+    OpenMovementHeaders();
+    recfile::TRecordFile* file = MovementHeaders().File;
+    for (int32_t n = 1; n < recfile::FileSizeInRecords(file); ++n) {
+      TStockMovementHeader h{};
+      if (recfile::ReadRecordAt(file, reinterpret_cast<uint8_t*>(&h), n) &&
+          !codelists::IsDeletedSlot(reinterpret_cast<uint8_t*>(&h)))
+        f(h, n);
+    }
+    recfile::ResetEngineStatus();
+    CloseMovementHeaders();
+  }
+  // The header's record freed while its keys stay: the index names a
+  // document that cannot be read.
+  static void MakeUnreadable(std::string_view doklad) {
+    int32_t record = 0;
+    ForEachHeader([&](const TStockMovementHeader& h, int32_t n) {
+      if (h.DOKLAD.view() == doklad) record = n;
+    });
+    ASSERT_NE(record, 0);
+    OpenMovementHeaders();
+    ASSERT_TRUE(recfile::DeleteRecordOnly(MovementHeaders().File, record));
+    CloseMovementHeaders();
+  }
+  static void RemoveDocument(std::string_view doklad) {
+    OpenMovementHeaders();
+    TStockMovementHeader h{};
+    h.DOKLAD = doklad;
+    int32_t n = 0;
+    ASSERT_TRUE(recfile::ReadRecordByMainKeyRef(MovementHeaders().File, reinterpret_cast<uint8_t*>(&h), n));
+    ASSERT_TRUE(recfile::DeleteRecordWithKeys(MovementHeaders().File, reinterpret_cast<uint8_t*>(&h), n));
+    CloseMovementHeaders();
+  }
+  // The posting dates written into the headers, by document.
+  static std::map<std::string, int32_t> Marked() {
+    std::map<std::string, int32_t> out;
+    ForEachHeader([&](const TStockMovementHeader& h, int32_t) {
+      if (h.DATUZA != 0) out[h.DOKLAD.str()] = h.DATUZA;
+    });
+    return out;
+  }
+  static void ClearMarks() {
+    OpenMovementHeaders();
+    recfile::TRecordFile* file = MovementHeaders().File;
+    for (int32_t n = 1; n < recfile::FileSizeInRecords(file); ++n) {
+      TStockMovementHeader h{};
+      if (!recfile::ReadRecordAt(file, reinterpret_cast<uint8_t*>(&h), n) ||
+          codelists::IsDeletedSlot(reinterpret_cast<uint8_t*>(&h)))
+        continue;
+      TStockMovementHeader cleared = h;
+      cleared.DATUZA = 0;
+      ASSERT_TRUE(recfile::UpdateRecord(file, reinterpret_cast<uint8_t*>(&h), reinterpret_cast<uint8_t*>(&cleared), n));
+    }
+    recfile::ResetEngineStatus();
+    CloseMovementHeaders();
   }
 };
 
-TStockPostingLine MoveLine(std::string_view item, double quantity, double value, double side = 0) {
-  TStockPostingLine l;
+// The stock's settings of a unit (item numbers of up to 5 digits) and its
+// movement kinds.
+void SetUpStockUnit() {
+  SetUpStockUnitSettings(5);
+  TStockData::AddKinds();
+}
+
+TStockMovementLine MoveLine(std::string_view item, double quantity, double value, double side = 0) {
+  TStockMovementLine l{};
   l.CISDRPOH = "01";
   l.SKLAD = "    1";
   l.SKLPOL = item;
@@ -141,23 +207,23 @@ TStockPostingLine MoveLine(std::string_view item, double quantity, double value,
 
 TStockPostingRule Rule(std::string_view kind, std::string_view md, std::string_view dal, uint8_t typ, uint8_t order,
                        std::string_view perfFrom = "   0", std::string_view perfTo = "9999") {
-  return {std::string(kind), " 0", "99", std::string(perfFrom), std::string(perfTo), std::string(md),
-          std::string(dal),  typ,  order};
+  TStockPostingRule r{};
+  r.CISDRPOH = kind, r.CISMASKUOD = " 0", r.CISMASKUDO = "99", r.CISVYKONOD = perfFrom, r.CISVYKONDO = perfTo;
+  r.SUAUMD = md, r.SUAUDAL = dal, r.TYP = typ, r.PORADI = order;
+  return r;
 }
 
 class StockPostingTest : public TTransferTest {
  protected:
   void SetUp() override {
     TTransferTest::SetUp();
-    ResetStockPostingServices();
-    stock.items["12345"] = {"10", Utf8ToKamenicky(" Šroub M6 ")};
-    stock.items["777"] = {" 7", "Matice"};
-    stock.groupAccounts["10"] = "112100";
-    stock.Install();
+    SetUpStockUnit();
+    TStockData::AddItem("12345", "10", Utf8ToKamenicky(" Šroub M6 "));
+    TStockData::AddItem("777", " 7", "Matice");
+    TStockData::AddGroup("10", "112100");
     recfile::ViewReportHook.Set([this](std::string_view) { ++views; });
   }
   void TearDown() override {
-    ResetStockPostingServices();
     recfile::ViewReportHook.Reset();
     TTransferTest::TearDown();
   }
@@ -180,13 +246,12 @@ class StockPostingTest : public TTransferTest {
     for (const TLinkRecord& r : LinkRecords()) out.push_back(Row(r));
     return out;
   }
-  TFakeStock stock;
   int views = 0;
 };
 
 TEST_F(StockPostingTest, RulesPostInTheirOrderAndARuleOutOfOrderIsReportedWithItsFields) {
-  stock.rules = {Rule("01", "112100", "131000", 1, 1), Rule("01", "501000", "112100", 1, 3)};
-  stock.Document(1, "   501", "01", {MoveLine("12345", 4, 100, 20)});
+  TStockData::SetRules({Rule("01", "112100", "131000", 1, 1), Rule("01", "501000", "112100", 1, 3)});
+  TStockData::Document("   501", "01", {MoveLine("12345", 4, 100, 20)});
   const std::vector<std::string> p = PostIntoLinkFile();
   const std::string text = "Příjem Šroub M6 - zaúčtováno programem.";
   EXPECT_THAT(Rows(), ElementsAre(TLinkRow{"112100", "131000", "SK+", "   501", 120, 0, text},
@@ -226,15 +291,15 @@ TEST_F(StockPostingTest, RuleTypesDecideAccountsAmountsAndMirrors) {
       // A performance outside every rule: no rule covers the line.
       {Rule("01", "112100", "131000", 1, 1, "  50", "  60"), {}, true},
   };
-  stock.Document(1, "   501", "01", {MoveLine("12345", 4, 100)});
+  TStockData::Document("   501", "01", {MoveLine("12345", 4, 100)});
   for (const TCase& c : cases) {
     ledger::CloseLinkFile(ledger::LinkFiles().File);
     ASSERT_TRUE(ledger::CreateAndOpenLinkFile(ledger::LinkFiles().File, ledger::lfPeriod));
     ResetProcessingRun();
-    stock.rules = {c.rule};
+    TStockData::SetRules({c.rule});
     EXPECT_TRUE(PostStockMovementsInRun());
-    EXPECT_EQ(Rows(), c.rows) << c.rule.SUAUMD << " " << int(c.rule.TYP);
-    EXPECT_EQ(ProcessingRun().ProcessingErrors, c.error) << c.rule.SUAUMD << " " << int(c.rule.TYP);
+    EXPECT_EQ(Rows(), c.rows) << c.rule.SUAUMD.str() << " " << int(c.rule.TYP);
+    EXPECT_EQ(ProcessingRun().ProcessingErrors, c.error) << c.rule.SUAUMD.str() << " " << int(c.rule.TYP);
   }
   const std::vector<std::string> p = Protocol();
   EXPECT_THAT(p, Contains(" Výkon        : [  40]"));
@@ -242,12 +307,12 @@ TEST_F(StockPostingTest, RuleTypesDecideAccountsAmountsAndMirrors) {
 }
 
 TEST_F(StockPostingTest, FindingsAreReportedAndTheNextLinesAndDocumentsStillPost) {
-  stock.rules = {Rule("01", "999999", "131000", 1, 1), Rule("02", "501000", "112100", 1, 1)};
-  stock.Document(1, "   601", "01", {MoveLine("12345", 1, 10), MoveLine("404", 1, 10), MoveLine("777", 1, 10)});
-  stock.Document(2, "   602", "01", {MoveLine("12345", 1, 30)}, 2);  // the second line is missing
-  stock.Document(3, "   603", "02", {});
-  stock.headers.back().readable = false;
-  stock.Document(4, "   604", "02", {MoveLine("12345", 2, 50)});
+  TStockData::SetRules({Rule("01", "999999", "131000", 1, 1), Rule("02", "501000", "112100", 1, 1)});
+  TStockData::Document("   601", "01", {MoveLine("12345", 1, 10), MoveLine("404", 1, 10), MoveLine("777", 1, 10)});
+  TStockData::Document("   602", "01", {MoveLine("12345", 1, 30)}, 2);  // the second line is missing
+  TStockData::Document("   603", "02", {});
+  TStockData::Document("   604", "02", {MoveLine("12345", 2, 50)});
+  TStockData::MakeUnreadable("   603");
   const std::vector<std::string> p = PostIntoLinkFile();
   EXPECT_THAT(p, Contains("=== V matričním souboru chybí skladová položka : 404"));
   EXPECT_THAT(p, Contains("      MS :  7"));
@@ -265,15 +330,15 @@ TEST_F(StockPostingTest, FindingsAreReportedAndTheNextLinesAndDocumentsStillPost
 TEST_F(StockPostingTest, TheStockLinkFileMarksDocumentsOnlyUntilTheFirstError) {
   shell::InstallationRecord().InsOznacVetyUcetUza = 1;
   common::SetWorkingDate(common::DMYToDate(31, 3, 2024));
-  stock.rules = {Rule("01", "112100", "131000", 1, 1)};
-  stock.Document(1, "   701", "01", {MoveLine("12345", 1, 10)});
-  stock.Document(2, "   702", "01", {}, 0);  // no lines: posts nothing, still marked
-  stock.Document(3, "   703", "01", {MoveLine("404", 1, 10)});
-  stock.Document(4, "   704", "01", {MoveLine("12345", 1, 10)});
+  TStockData::SetRules({Rule("01", "112100", "131000", 1, 1)});
+  TStockData::Document("   701", "01", {MoveLine("12345", 1, 10)});
+  TStockData::Document("   702", "01", {}, 0);  // no lines: posts nothing, still marked
+  TStockData::Document("   703", "01", {MoveLine("404", 1, 10)});
+  TStockData::Document("   704", "01", {MoveLine("12345", 1, 10)});
   print::ResetReportOutput();
   EXPECT_FALSE(ProcessStockLinkFile(true));
-  EXPECT_EQ(stock.marked,
-            (std::map<int32_t, int32_t>{{1, common::DMYToDate(31, 3, 2024)}, {2, common::DMYToDate(31, 3, 2024)}}));
+  EXPECT_EQ(TStockData::Marked(), (std::map<std::string, int32_t>{{"   701", common::DMYToDate(31, 3, 2024)},
+                                                                  {"   702", common::DMYToDate(31, 3, 2024)}}));
   EXPECT_EQ(views, 1);  // the error protocol was shown
   // The stock linking file holds the two clean documents.
   recfile::PRecordFile file = nullptr;
@@ -284,16 +349,15 @@ TEST_F(StockPostingTest, TheStockLinkFileMarksDocumentsOnlyUntilTheFirstError) {
   EXPECT_TRUE(platform::FileExists(shell::GetErrorProtocolName(), e));
 
   // A clean run leaves no error protocol, and without marking nothing is marked.
-  stock.headers.erase(stock.headers.begin() + 2);
-  stock.marked.clear();
+  TStockData::RemoveDocument("   703");
+  TStockData::ClearMarks();
   EXPECT_TRUE(ProcessStockLinkFile(false));
-  EXPECT_TRUE(stock.marked.empty());
+  EXPECT_TRUE(TStockData::Marked().empty());
   EXPECT_FALSE(platform::FileExists(shell::GetErrorProtocolName(), e));
   EXPECT_EQ(views, 1);
 }
 
-TEST_F(StockPostingTest, WithoutTheStockNothingIsPostedOrMarked) {
-  ResetStockPostingServices();
+TEST_F(StockPostingTest, WithoutMovementDocumentsNothingIsPostedOrMarked) {
   EXPECT_TRUE(PostStockMovementsInRun());
   EXPECT_TRUE(LinkRecords().empty());
   EXPECT_FALSE(ProcessingRun().ProcessingErrors);
@@ -350,13 +414,11 @@ TEST_F(StockPostingTest, TheReportSumsAccountPairsAndAccounts) {
 // The monthly run posts the stock movements into its linking file; a
 // finding only sets the error flag and the run goes on.
 TEST_F(MonthlyProcessingTest, TheRunPostsStockMovementsIntoItsLinkFile) {
-  ResetStockPostingServices();
-  TFakeStock stock;
-  stock.items["12345"] = {"10", "Šroub"};
-  stock.rules = {Rule("01", "112100", "131000", 1, 1)};
-  stock.Document(1, "   501", "01", {MoveLine("12345", 4, 100), MoveLine("404", 1, 1)});
-  stock.Install();
-  InitStockPosting();
+  SetUpStockUnit();
+  TStockData::AddItem("12345", "10", Utf8ToKamenicky("Šroub"));
+  TStockData::SetRules({Rule("01", "112100", "131000", 1, 1)});
+  TStockData::Document("   501", "01", {MoveLine("12345", 4, 100), MoveLine("404", 1, 1)});
+  StoreStockPostingSteps();
   shell::InstallationRecord().UctovatSklady = 1;
   print::ViewerHooks().ViewerKey.Set([] { return platform::kKeyEsc; });
   EXPECT_TRUE(MonthlyProcessing(true));
@@ -368,8 +430,8 @@ TEST_F(MonthlyProcessingTest, TheRunPostsStockMovementsIntoItsLinkFile) {
   ledger::CloseLinkFile(ledger::LinkFiles().File);
   EXPECT_EQ(stockRecords, 2);
   print::ResetViewer();
-  ResetStockPostingServices();
+  closing::ResetSalesAnalysisHooks();
 }
 
 }  // namespace
-}  // namespace orb::closing::test
+}  // namespace orb::stock::test

@@ -1,11 +1,17 @@
-#include "closing/core/stock_posting.h"
+#include "stock/core/stock_posting.h"
 
 #include <cstdio>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "base/stand_ins.h"
 #include "closing/core/document_transfer.h"
+#include "codelists/core/material_groups.h"
+#include "codelists/core/movement_kinds.h"
+#include "records/codelists/code_list.h"
+#include "records/stock/movement_records.h"
+#include "records/stock/posting_rules.h"
+#include "records/stock/stock_item.h"
+#include "stock/core/posting_rules.h"
 #include "closing/core/monthly_processing.h"
 #include "closing/core/report_link_files.h"
 #include "codelists/core/chart_of_accounts.h"
@@ -29,13 +35,40 @@
 #include "common/periods.h"
 #include "base/progress.h"
 
-namespace orb::closing {
+namespace orb::stock {
 namespace {
 
 std::string S(std::string_view kam) { return std::string(kam); }
 
-void LogStockMissing(std::string_view what) {
-  WriteProgramLogLine(std::string(what) + S(" - neprovedeno: zásoby zatím nejsou k dispozici"_kam));
+// A rule of the posting prescription in the fields the posting reads.
+struct TPostingRule {
+  std::string CISDRPOH, CISMASKUOD, CISMASKUDO, CISVYKONOD, CISVYKONDO;
+  std::string SUAUMD, SUAUDAL;  // 6; "999999": the account of the material group
+  uint8_t TYP = 0;              // 1 value, 2 quantity, 3 not posted
+  uint8_t PORADI = 0;           // 1 .. 99
+};
+
+TPostingRule ToPostingRule(const TStockPostingRule& r) {
+  TPostingRule c;
+  c.CISDRPOH = r.CISDRPOH.str(), c.CISMASKUOD = r.CISMASKUOD.str(), c.CISMASKUDO = r.CISMASKUDO.str();
+  c.CISVYKONOD = r.CISVYKONOD.str(), c.CISVYKONDO = r.CISVYKONDO.str();
+  c.SUAUMD = r.SUAUMD.str(), c.SUAUDAL = r.SUAUDAL.str();
+  c.TYP = r.TYP, c.PORADI = r.PORADI;
+  return c;
+}
+
+// What the run opened, closed again at its end.
+struct TOpenedForPosting {
+  bool rules = false, groups = false, kinds = false, items = false, lines = false, headers = false;
+} gOpened;
+
+void FillHeader(const TStockMovementHeader& h, TStockPostingHeader& out) {
+  out.CISDRPOH = h.CISDRPOH.str();
+  out.DOKLAD = h.DOKLAD.str();
+  out.FAKTURA = h.FAKTURA.str();
+  out.DATPOHYB = h.DATPOHYB;
+  out.DATUZA = h.DATUZA;
+  out.LineCount = h.POCETPOLOZ;
 }
 
 // The document, line and item being posted, for the rule callback.
@@ -50,7 +83,7 @@ TPostingContext gContext;
 
 void Finding() {
   gContext.Errors = true;
-  ProcessingRun().ProcessingErrors = true;
+  closing::ProcessingRun().ProcessingErrors = true;
 }
 
 // An empty line and the emphasised title of every finding.
@@ -62,7 +95,7 @@ void FindingBlock() {
 
 std::string Trim(std::string_view t) { return common::TrimText(t); }
 
-void ReportRuleOrder(const TStockPostingRule& r) {
+void ReportRuleOrder(const TPostingRule& r) {
   FindingBlock();
   print::WriteReportLine(S("      DP : "_kam) + r.CISDRPOH);
   print::WriteReportLine(S("   MS od : "_kam) + r.CISMASKUOD);
@@ -96,7 +129,7 @@ void FillRecord(ledger::TLinkRecord& r, std::string_view account, std::string_vi
   r.POHYB = uint8_t(common::TextToLongInt(Trim(l.CISDRPOH)));
   std::string item = Trim(l.SKLPOL).substr(0, 15);
   ledger::SetLinkRecordField(r, 14, ledger::PadLeft(item, 15, '0'));
-  const std::string kindName = Trim(StockPostingServices().MovementKindName(h.CISDRPOH));
+  const std::string kindName = Trim(codelists::LookupMovementKindName(h.CISDRPOH));
   const std::string text = kindName + " " + Trim(gContext.Item->Name) + S(" - zaúčtováno programem."_kam);
   ledger::SetLinkRecordField(r, 15, text.substr(0, 50));
   ledger::SetLinkRecordField(r, 17, h.FAKTURA);
@@ -107,7 +140,7 @@ void FillRecord(ledger::TLinkRecord& r, std::string_view account, std::string_vi
   r.MNOZSTVI = l.MNOZS;
 }
 
-void PostByStockRule(const TStockPostingRule& rule, int position) {
+void PostByStockRule(const TPostingRule& rule, int position) {
   if (rule.PORADI != position) {
     ReportRuleOrder(rule);
     return;
@@ -149,32 +182,32 @@ std::string LineKey(std::string_view document, int n) {
 }
 
 void PostStockMovementDocument(const TStockHeaderKey& key, bool mark) {
-  TStockPostingServices& s = StockPostingServices();
   TStockPostingHeader header;
-  if (!s.ReadHeader(key.Record, header)) {
+  if (!ReadStockPostingHeader(key.Record, header)) {
     FindingBlock();
     print::WriteReportLine(S("=== Nelze načíst doklad pohybu číslo : "_kam) + key.Document);
     return;
   }
-  const TStockPostingHeader old = header;
   gContext.Header = &header;
   for (int i = 1; i <= header.LineCount; ++i) {
     const std::string lineKey = LineKey(header.DOKLAD, i);
     TStockPostingLine line;
-    if (!s.ReadLine(lineKey, line)) {
+    if (!ReadStockPostingLine(lineKey, line)) {
       FindingBlock();
       print::WriteReportLine(S("=== Chybí řádek dokladu pohybu číslo : "_kam) + lineKey);
       continue;
     }
     TStockPostingItem item;
-    if (!s.FindStockItemOfLine(line, item)) {
+    if (!FindStockItemOfLine(line, item)) {
       FindingBlock();
       print::WriteReportLine(S("=== V matričním souboru chybí skladová položka : "_kam) + line.SKLPOL);
       continue;
     }
     gContext.Line = &line;
     gContext.Item = &item;
-    const bool covered = s.FindStockPostingRule(header.CISDRPOH, item.MaterialGroup, line.CISVYKON, PostByStockRule);
+    const bool covered = FindStockPostingRule(
+        header.CISDRPOH, item.MaterialGroup, line.CISVYKON,
+        [](const TStockPostingRule& rule, int position) { PostByStockRule(ToPostingRule(rule), position); });
     gContext.Line = nullptr;
     gContext.Item = nullptr;
     if (!covered) {
@@ -188,7 +221,7 @@ void PostStockMovementDocument(const TStockHeaderKey& key, bool mark) {
   gContext.Header = nullptr;
   if (mark && !gContext.Errors && shell::InstallationRecord().InsOznacVetyUcetUza != 0) {
     header.DATUZA = common::WorkingDate();
-    s.UpdateHeader(key.Record, old, header);
+    MarkStockHeaderPosted(key.Record, header);
   }
 }
 
@@ -221,34 +254,111 @@ void WriteAccountLine(const ledger::TLinkRecord& g) {
 
 }  // namespace
 
-TStockPostingServices::TStockPostingServices()
-    : Available([] { return false; }, TStandIn{"StockPostingServices()", "stock"}),
-      OpenFiles([] {
-        LogStockMissing("Soubory zásob"_kam);
-        return false;
-      }),
-      CloseFiles([] {}),
-      HeadersOfPeriod([](std::string_view) { return std::vector<TStockHeaderKey>{}; }),
-      LiveHeaderCount([] { return int32_t(0); }),
-      ReadHeader([](int32_t, TStockPostingHeader&) { return false; }),
-      UpdateHeader([](int32_t, const TStockPostingHeader&, const TStockPostingHeader&) { return false; }),
-      ReadLine([](std::string_view, TStockPostingLine&) { return false; }),
-      FindStockItemOfLine([](const TStockPostingLine&, TStockPostingItem&) { return false; }),
-      FindStockPostingRule(
-          [](std::string_view, std::string_view, std::string_view, const TStockRuleProc&) { return false; }),
-      MaterialGroupAccount([](std::string_view, std::string&) { return false; }),
-      MovementKindName([](std::string_view) { return std::string(); }) {}
-
-TStockPostingServices& StockPostingServices() {
-  static TStockPostingServices s;
-  return s;
+bool OpenStockPostingFiles() {
+  gOpened = TOpenedForPosting{};
+  if (!StockPostingRulesOpen()) OpenStockPostingRules(), gOpened.rules = true;
+  if (!codelists::IsMaterialGroupListOpen()) codelists::OpenMaterialGroups(), gOpened.groups = true;
+  if (!codelists::IsMovementKindListOpen()) codelists::OpenMovementKinds(), gOpened.kinds = true;
+  if (!StockItemFileIsOpen()) OpenStockItemFile(), gOpened.items = true;
+  if (MovementLines().File == nullptr || recfile::IsRecordFileClosed(MovementLines().File))
+    OpenMovementLines(), gOpened.lines = true;
+  if (MovementHeaders().File == nullptr || recfile::IsRecordFileClosed(MovementHeaders().File))
+    OpenMovementHeaders(), gOpened.headers = true;
+  return true;
 }
-void ResetStockPostingServices() { StockPostingServices() = TStockPostingServices(); }
+
+void CloseStockPostingFiles() {
+  if (gOpened.headers) CloseMovementHeaders();
+  if (gOpened.lines) CloseMovementLines();
+  if (gOpened.items) CloseStockItemFile();
+  if (gOpened.kinds) codelists::CloseMovementKinds();
+  if (gOpened.groups) codelists::CloseMaterialGroups();
+  if (gOpened.rules) CloseStockPostingRules();
+  gOpened = TOpenedForPosting{};
+}
+
+std::vector<TStockHeaderKey> StockHeadersOfPeriod(std::string_view code) {
+  std::vector<TStockHeaderKey> out;
+  recfile::TRecordFile* f = MovementHeaders().File;
+  std::string key(code);
+  int32_t number = 0;
+  bool found = recfile::SearchKeyAtLeast(f, key, number, 5);
+  while (found && key.compare(0, code.size(), code) == 0) {
+    out.push_back({number, key.substr(code.size())});
+    found = recfile::NextKeyEntry(f, key, number, 5);
+  }
+  recfile::ResetEngineStatus();
+  return out;
+}
+
+bool ReadStockPostingHeader(int32_t record, TStockPostingHeader& out) {
+  TStockMovementHeader h{};
+  const bool ok = recfile::ReadRecordAt(MovementHeaders().File, reinterpret_cast<uint8_t*>(&h), record) &&
+                  !codelists::IsDeletedSlot(reinterpret_cast<uint8_t*>(&h));
+  recfile::ResetEngineStatus();
+  if (ok) FillHeader(h, out);
+  return ok;
+}
+
+bool MarkStockHeaderPosted(int32_t record, const TStockPostingHeader& changed) {
+  recfile::TRecordFile* f = MovementHeaders().File;
+  TStockMovementHeader old{};
+  if (!recfile::ReadRecordAt(f, reinterpret_cast<uint8_t*>(&old), record)) return false;
+  TStockMovementHeader h = old;
+  h.DATUZA = changed.DATUZA;
+  return recfile::UpdateRecord(f, reinterpret_cast<uint8_t*>(&old), reinterpret_cast<uint8_t*>(&h), record);
+}
+
+// The line key of the posting: the document number and the line number in
+// two characters (either "01" or " 1"); the stored key is the latter.
+bool ReadStockPostingLine(std::string_view lineKey, TStockPostingLine& out) {
+  if (lineKey.size() < 2) return false;
+  const std::string document(lineKey.substr(0, lineKey.size() - 2));
+  const int number = int(common::TextToLongInt(common::TrimText(lineKey.substr(lineKey.size() - 2))));
+  TStockMovementLine l{};
+  l.CISVETY = AppendTwoDigitNumber(document, uint8_t(number));
+  if (!recfile::ReadRecordByMainKeyOrReport(MovementLines().File, reinterpret_cast<uint8_t*>(&l))) {
+    recfile::ResetEngineStatus();
+    return false;
+  }
+  out.CISDRPOH = l.CISDRPOH.str(), out.SKLAD = l.SKLAD.str(), out.SKLPOL = l.SKLPOL.str();
+  out.MNOZS = l.MNOZS, out.HODNOTA = l.HODNOTA, out.VEDLNAKL = l.VEDLNAKL;
+  out.CISZAVSTRE = l.CISZAVSTRE.str(), out.CISVYKON = l.CISVYKON.str(), out.CISPOZEM = l.CISPOZEM.str();
+  out.CISZAKAZ = l.CISZAKAZ.str(), out.CISSTROJ = l.CISSTROJ.str(), out.OJ2 = l.OJ2.str();
+  return true;
+}
+
+bool FindStockItemOfLine(const TStockPostingLine& line, TStockPostingItem& out) {
+  TStockItem i{};
+  i.SKLAD = line.SKLAD;
+  i.SKLPOL = line.SKLPOL;
+  const bool ok = recfile::ReadRecordByMainKey(StockItems().File, reinterpret_cast<uint8_t*>(&i));
+  recfile::ResetEngineStatus();
+  if (!ok) return false;
+  out.MaterialGroup = i.MATSKUP.str();
+  out.Name = i.NAZEVPOL.str();
+  return true;
+}
+
+bool MaterialGroupAccount(std::string_view group, std::string& account) {
+  codelists::TMaterialGroupRecord r{};
+  r.CisMaSku = common::RightAlignNumber(group, 2);
+  const bool ok = codelists::IsMaterialGroupListOpen() &&
+                  recfile::ReadRecordByMainKey(codelists::MaterialGroupList().File, reinterpret_cast<uint8_t*>(&r));
+  recfile::ResetEngineStatus();
+  if (ok) account = r.SuAu.str();
+  return ok;
+}
+
+void StoreStockPostingSteps() {
+  closing::MonthlyProcessingHooks.PostStockMovements.Set(PostStockMovementsInRun);
+  closing::SalesAnalysisHooks.PostStockMovements.Set(PostStockMovementsInRun);
+}
 
 bool SubstituteGroupAccount(std::string_view group, std::string& account) {
   if (account != "999999") return true;
   std::string found;
-  if (StockPostingServices().MaterialGroupAccount(common::RightAlignNumber(Trim(group), 2), found)) {
+  if (MaterialGroupAccount(common::RightAlignNumber(Trim(group), 2), found)) {
     account = found;
     return true;
   }
@@ -259,22 +369,21 @@ bool SubstituteGroupAccount(std::string_view group, std::string& account) {
 }
 
 bool PostPeriodStockMovements(recfile::TRecordFile* linkFile, bool mark) {
-  TStockPostingServices& s = StockPostingServices();
   gContext = TPostingContext{};
   gContext.LinkFile = linkFile;
   progress::Open("SPOJOVACÍ SOUBOR"_kam);
   progress::SetLine1("Zaúčtování pohybu zásob"_kam);
   progress::SetLine2(common::PeriodWithCentury(common::PeriodSettings.ucetniObdobi));
-  const bool opened = s.OpenFiles();
+  const bool opened = OpenStockPostingFiles();
   if (opened) {
     const std::string code = common::PeriodCodeText(common::PeriodSettings.ucetniObdobi);
-    const uint32_t total = uint32_t(std::max<int32_t>(0, s.LiveHeaderCount()));
+    const uint32_t total = uint32_t(std::max<int32_t>(0, recfile::UsedRecordCount(MovementHeaders().File)));
     uint32_t counter = 0;
-    for (const TStockHeaderKey& key : s.HeadersOfPeriod(code)) {
+    for (const TStockHeaderKey& key : StockHeadersOfPeriod(code)) {
       progress::Step(counter, total);
       PostStockMovementDocument(key, mark);
     }
-    s.CloseFiles();
+    CloseStockPostingFiles();
   } else {
     FindingBlock();
     print::WriteReportLine("=== Soubory zásob nelze otevřít ..."_kam);
@@ -284,22 +393,12 @@ bool PostPeriodStockMovements(recfile::TRecordFile* linkFile, bool mark) {
 }
 
 bool PostStockMovementsInRun() {
-  if (!StockPostingServices().Available()) {
-    LogStockMissing("Zaúčtování skladových pohybů"_kam);
-    return true;
-  }
   PostPeriodStockMovements(ledger::LinkFiles().File, false);
   return true;
 }
 
 bool ProcessStockLinkFile(bool mark) {
-  if (!StockPostingServices().Available()) {
-    LogStockMissing("Zaúčtování zásob"_kam);
-    WarningHook(BoxedLineHook(S("Zaúčtování pohybu zásob"_kam)) +
-                S("Zásoby nejsou v této verzi programu k dispozici."_kam));
-    return false;
-  }
-  TProcessingRunFlags& run = ProcessingRun();
+  closing::TProcessingRunFlags& run = closing::ProcessingRun();
   run.ProcessingErrors = true;
   print::ResetReportOutput();
   print::ReportOutput().ReportFileName = shell::GetErrorProtocolName();
@@ -307,7 +406,7 @@ bool ProcessStockLinkFile(bool mark) {
   const std::string protocol = print::ReportOutput().ReportFileName;
   recfile::PRecordFile file = nullptr;
   if (ledger::CreateAndOpenLinkFile(file, ledger::lfStock)) {
-    const bool section = ExclusiveProcessingAccess();
+    const bool section = closing::ExclusiveProcessingAccess();
     if (section) {
       recfile::BeginRecordFileWrite(file);
       if (!recfile::EngineStatus().ok) {
@@ -364,7 +463,7 @@ void PostStockMovements() {
     ledger::ForEachByKey(file, 1, ledger::LinkBytes(b), [&](const std::string&) {
       progress::Step(counter, total);
       if (progress::AskInterruptOnKey()) {
-        MonthlyRun().ProcessingInterrupted = true;
+        closing::MonthlyRun().ProcessingInterrupted = true;
         return false;
       }
       md += b.MD.ToDouble();
@@ -387,4 +486,4 @@ void PostStockMovements() {
   recfile::ViewReportHook(output);
 }
 
-}  // namespace orb::closing
+}  // namespace orb::stock
