@@ -14,7 +14,6 @@
 #include <ctime>
 #include <memory>
 
-#include "platform/dos_error.h"
 #include "platform/file.h"
 
 namespace orb::exchange {

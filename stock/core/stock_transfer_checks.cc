@@ -1,42 +1,15 @@
 // The stock checks' pass over the transfer pairs: each transfer document
 // against its counterpart, and the statistics of the faults found.
 #include "stock/core/stock_checks.h"
-#include "stock/core/stock_passes.h"
 
 #include <cmath>
 #include <vector>
 
-#include "base/kamenicky.h"
-#include "base/program_hooks.h"
-#include "base/progress.h"
-#include "closing/core/closing_marks.h"
-#include "codelists/core/account_set_expr.h"
 #include "codelists/core/movement_kinds.h"
-#include "common/amount_pictures.h"
 #include "common/amounts.h"
-#include "common/date_text.h"
-#include "common/num_picture.h"
 #include "common/number_text.h"
-#include "common/page_header.h"
-#include "common/periods.h"
-#include "invoices/core/received_invoice.h"
-#include "platform/file.h"
 #include "print/core/report_output.h"
-#include "recfile/engine_status.h"
-#include "recfile/key_encoders.h"
-#include "recfile/open_close.h"
-#include "recfile/rebuild.h"
-#include "recfile/record_ops.h"
-#include "records/invoices/document_line.h"
-#include "records/invoices/received_invoice.h"
-#include "records/shell/file_names.h"
-#include "records/shell/folders.h"
 #include "records/shell/global_settings.h"
-#include "records/shell/install_record.h"
-#include "records/stock/item_numbers.h"
-#include "records/trade/document_header.h"
-#include "stock/core/movement_engine.h"
-#include "trade/core/document_files.h"
 
 #include "stock/core/stock_check_records.h"
 

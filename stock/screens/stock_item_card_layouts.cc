@@ -1,3 +1,5 @@
+// The built-in layouts of the stock item card: the places of its fields and
+// the frames drawn around them.
 #include "stock/screens/stock_item_card.h"
 
 #include <algorithm>
@@ -5,38 +7,11 @@
 #include <filesystem>
 
 #include "base/kamenicky.h"
-#include "base/program_hooks.h"
-#include "codelists/core/material_groups.h"
-#include "codelists/core/units.h"
-#include "codelists/core/warehouses.h"
-#include "codelists/screens/kind_tree.h"
-#include "common/amounts.h"
-#include "common/table_passes.h"
-#include "records/codelists/kind_tree.h"
 #include "records/stock/stock_measures.h"
 #include "common/currency.h"
-#include "common/dates.h"
-#include "common/document_services.h"
-#include "common/number_text.h"
-#include "partners/core/price_list.h"
-#include "platform/file.h"
-#include "recfile/engine_status.h"
-#include "recfile/record_ops.h"
-#include "records/shell/folders.h"
-#include "records/shell/install_record.h"
-#include "records/shell/paths.h"
-#include "records/stock/item_numbers.h"
-#include "stock/core/card_variables.h"
-#include "stock/core/stock_card.h"
 #include "stock/screens/price_levels_dialog.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
-#include "ui/entry/entry_loop.h"
-#include "ui/entry/entry_screen.h"
-#include "ui/entry/user_forms.h"
-#include "ui/kit/colors.h"
-#include "ui/kit/kit_window.h"
-#include "ui/kit/status_line.h"
 #include "stock/screens/stock_item_card_form.h"
 
 namespace orb::stock::card_form {

@@ -1,33 +1,15 @@
+// The VAT lists' document types and options, the posting check of a
+// document's VAT and the months of the range.
 #include "vat/core/vat_analysis.h"
 
 #include <utility>
 
 #include "base/kamenicky.h"
-#include "base/program_hooks.h"
-#include "base/progress.h"
 #include "codelists/core/account_kinds.h"
 #include "common/amounts.h"
-#include "common/date_text.h"
-#include "common/num_picture.h"
-#include "common/number_text.h"
 #include "common/periods.h"
-#include "common/report_hooks.h"
-#include "common/shell_values.h"
-#include "invoices/core/vat_settings.h"
-#include "invoices/core/zero_vat.h"
-#include "invoices/core/invoice_arithmetic.h"
 #include "ledger/core/accounting_documents.h"
-#include "platform/file.h"
-#include "print/core/report_output.h"
-#include "print/core/viewer.h"
-#include "recfile/engine_status.h"
-#include "recfile/open_close.h"
-#include "recfile/record_ops.h"
-#include "records/shell/file_names.h"
-#include "records/shell/folders.h"
 #include "records/shell/install_record.h"
-#include "trade/core/document_files.h"
-#include "trade/core/document_store.h"
 #include "vat/core/vat_analysis_parts.h"
 
 namespace orb::vat {
