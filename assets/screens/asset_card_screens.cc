@@ -51,21 +51,13 @@
 #include "ui/lists/browser_rows.h"
 #include "ui/lists/record_form.h"
 #include "ui/tools/notes.h"
+#include "assets/screens/asset_card_form.h"
 
 namespace orb::assets {
 
+using namespace card_form;
+
 namespace {
-
-TAssetStateFiles& S() { return AssetState(); }
-TAssetCard& Card() { return S().Current; }
-uint8_t* Bytes(TAssetCard& c) { return reinterpret_cast<uint8_t*>(&c); }
-const TAssetCard& CardAt(const uint8_t* r) { return *reinterpret_cast<const TAssetCard*>(r); }
-
-std::string Fit(std::string_view text, size_t width) {
-  std::string t(text.substr(0, std::min(text.size(), width)));
-  t.resize(width, ' ');
-  return t;
-}
 
 int32_t CurrentPeriodNumber() { return AssetPeriodNumber(shell::Naming().UcetniObdobi); }
 
@@ -611,12 +603,20 @@ void OpenCardForm(recfile::TRecordFile* table, bool pane) {
 
 // ---- The browser --------------------------------------------------------------------
 
+}  // namespace
+
+namespace card_form {
+
 // The module's part of the hint line while Ctrl is held: Ctrl+F7 and what it does.
 std::string CtrlF7Hint(std::string_view text) {
   return "\x01"
          "F7\x01\x02" +
          std::string(text) + "\x02";
 }
+
+}  // namespace card_form
+
+namespace {
 
 struct TBrowserState {
   int32_t marked = 0;
@@ -660,6 +660,10 @@ void ZeroMarkedCards(recfile::TRecordFile* table) {
     ZeroCard(table, Bytes(c));
   }
 }
+
+}  // namespace
+
+namespace card_form {
 
 void SortMenu(recfile::TRecordFile* table) {
   std::vector<std::string> items;
@@ -745,6 +749,10 @@ void SearchKey(std::string& key, int, recfile::TRecordFile* table) {
   BuildAssetCardKey(key, Bytes(c), order);
 }
 
+}  // namespace card_form
+
+namespace {
+
 std::string BrowserHints(bool pick) {
   const std::string enter = std::string(1, char(17)) + std::string("─┘"_kam);
   const bool mass = ui::LastEntryCommand() == 42 || AssetMovements().MassSelection;
@@ -757,10 +765,18 @@ std::string BrowserHints(bool pick) {
          AssetKeyHint("ESC", "-Únik"_kam);
 }
 
+}  // namespace
+
+namespace card_form {
+
 void EmptyStateNotice() {
   ReportHook(BoxedLineHook("Stav majetku"_kam) +
              std::string("Zařazení nové karty majetku se provádí v akci \x01\"Pohyb majetku\"\x01."_kam));
 }
+
+}  // namespace card_form
+
+namespace {
 
 bool BrowserCommand(recfile::TRecordFile* table) {
   switch (table->BrowseCommand) {
@@ -910,174 +926,6 @@ bool BrowseAssetState(int bottomRow, bool pickMode) {
   ui::BrowseLoopState.BrowseStartStandard = true;
   ui::UseStandardBrowseFilter();
   return !left;
-}
-
-namespace {
-
-// ---- The card view ----------------------------------------------------------------------
-
-int gView = 0;             // 0 the movements, 1 the annual depreciation (kept in the table's PlaceWord)
-std::string gHistory[60];  // the header and the rows of the history window
-
-// The rows below the header that the window holds.
-int HistoryRows(int top) { return std::clamp(platform::ScreenRows() - top - 5, 1, 58); }
-
-void LoadHistory(const TAssetCard& card, int rows) {
-  gHistory[0] = Fit(CardHistoryHeader(gView), 78);
-  for (int n = 1; n <= rows; ++n) gHistory[n] = Fit(CardHistoryRow(card, gView, n), 78);
-}
-
-// The history window below the cards: one shown line per row.
-void OpenHistoryForm(recfile::TRecordFile* table, bool) {
-  if (table->Form != nullptr) return;
-  const int top = 13, rows = HistoryRows(top);
-  ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, 1, top, platform::ScreenColumns(), platform::ScreenRows() - 2,
-                                                 gView == 1 ? " Roční odpisy "_kam : " Doklady pohybů "_kam,
-                                                 ui::ColorSets().FormColors, 1);
-  for (int n = 0; n <= rows; ++n) {
-    ui::AddStringField(*s, "", n + 1, 1, std::string(78, 'X'), n + 1, 1, 78, 0, nullptr, gHistory[n]);
-    ui::SetFieldProtection(*s, n, true);
-  }
-  table->Form = s;
-  LoadHistory(Card(), rows);
-  ui::DrawEntryScreen(*s);
-}
-
-void ChooseCardViewKind(recfile::TRecordFile* table) {
-  const std::vector<std::string> items = {std::string("1. Měsíční pohyby "_kam), std::string("2. Roční odpisy   "_kam)};
-  const int chosen = codelists::ChooseFromMenu(30, 10, " Pohled ", items, gView + 1);
-  if (chosen <= 0) return;
-  gView = chosen - 1;
-  table->PlaceWord = uint16_t(gView);
-}
-
-// F6: the current card's history browsed in a list of its own in the
-// window below the cards, between the card's first and last key; F6 or Esc
-// goes back to the cards. Nothing is edited there.
-void BrowseCardHistory() {
-  recfile::TRecordFile* file =
-      gView == 1 ? (AnnualDepreciationOpen() ? AnnualDepreciationFile() : nullptr) : AssetMovements().File;
-  if (file == nullptr || recfile::IsRecordFileClosed(file)) return;
-  const std::string inventory = Fit(Card().MAINVCIS.view(), 8);
-  const uint16_t key = gView == 1 ? 1 : 4;
-  // A card without history has nothing to browse.
-  std::string first = inventory;
-  int32_t number = 0;
-  const bool any = recfile::SearchKeyAtLeast(file, first, number, key) && first.compare(0, 8, inventory) == 0;
-  recfile::ResetEngineStatus();
-  if (!any) return;
-  const uint16_t keptKey = file->CurrentKey;
-  const std::string keptLow = file->LowKey, keptHigh = file->HighKey, keptText = file->CurrentKeyText;
-  file->CurrentKey = key;
-  file->LowKey = inventory;
-  file->HighKey = inventory;
-  file->CurrentKeyText = inventory + recfile::LongKey(1);
-  THookScope<bool(recfile::TRecordFile*)> commandHook(ui::BrowseCommandHook, [](recfile::TRecordFile* t) {
-    switch (t->BrowseCommand) {
-      case 38: t->BrowseCommand = 4; return true;  // back to the cards
-      case 32:
-      case 35:
-      case 36:
-      case 37:
-      case 40:
-      case 41: t->BrowseCommand = 0; return false;
-      default: return true;
-    }
-  });
-  THookScope<void(recfile::TRecordFile*, bool)> hintHook(ui::BrowseHintHook, [](recfile::TRecordFile*, bool) {
-    ui::ShowKeyHints(AssetKeyHint("F6", "-Karty "_kam) + AssetKeyHint("ESC", "-Únik "_kam));
-  });
-  codelists::TListBrowse b;
-  b.left = 1, b.top = 13, b.right = uint8_t(platform::ScreenColumns()), b.bottom = uint8_t(platform::ScreenRows() - 2);
-  b.rowText = [](const uint8_t* r, int) {
-    return gView == 1 ? CardArchiveLine(r) : CardMovementLine(*reinterpret_cast<const TAssetMovement*>(r), Card());
-  };
-  b.heading = [](int) { return CardHistoryHeader(gView); };
-  std::vector<uint8_t> record(file->RecordLength), saved(file->RecordLength);
-  const std::string description = file->Description;
-  file->Description = std::string(gView == 1 ? "Roční odpisy"_kam : "Doklady pohybů"_kam);
-  codelists::BrowseCodeList(file, true, b, saved.data(), record.data());
-  file->Description = description;
-  file->CurrentKey = keptKey;
-  file->LowKey = keptLow;
-  file->HighKey = keptHigh;
-  file->CurrentKeyText = keptText;
-}
-
-bool CardViewCommand(recfile::TRecordFile* table) {
-  switch (table->BrowseCommand) {
-    case 54:
-      ChooseCardViewKind(table);
-      ui::DisposeRecordForm(table);
-      OpenHistoryForm(table, true);
-      table->BrowseCommand = 0;
-      return false;
-    case 38:
-      BrowseCardHistory();
-      table->BrowseCommand = 0;
-      return false;
-    case 41:
-      PrintAssetCards();
-      table->BrowseCommand = 0;
-      return false;
-    case 32:
-    case 35:
-    case 36:
-    case 37:
-    case 40: table->BrowseCommand = 0; return false;
-    default: return true;
-  }
-}
-
-}  // namespace
-
-void ResetAssetCardView() { gView = 0; }
-
-void AssetCardViewCommand() {
-  if (!OpenAssetState(1, false, 0)) return;
-  OpenAssetMovements();
-  OpenAnnualDepreciation();
-  recfile::TRecordFile* file = S().File;
-  // The view chosen last: kept for the program's run and in the table's
-  // remembered word.
-  file->PlaceWord = uint16_t(gView);
-  if (recfile::UsedRecordCount(file) == 0) {
-    ReportHook(BoxedLineHook(" Karta majetku "_kam) +
-               std::string("Zařazení nové karty majetku se provádí v akci \x01\"Pohyb majetku\"\x01."_kam));
-  } else {
-    file->PrepareForm = [](void*, uint8_t*) { LoadHistory(Card(), HistoryRows(13)); };
-    ui::BrowseCommandHook.Set(CardViewCommand);
-    // Held Ctrl shows the key of the view's choice.
-    THookScope<std::string()> ctrlHints(shell::ScreenCtrlHintsHook, [] { return CtrlF7Hint("-Pohled"); });
-    ui::BrowseHintHook.Set([](recfile::TRecordFile*, bool) {
-      ui::ShowKeyHints(AssetKeyHint("F2", "-Filtr") + AssetKeyHint("F6", "-Řádky "_kam) +
-                       AssetKeyHint("F7", "-Třídění"_kam) + AssetKeyHint("F9", "-Tisk") +
-                       AssetKeyHint("ESC", "-Únik "_kam));
-    });
-    codelists::TListBrowse b;
-    b.form = OpenHistoryForm;
-    b.left = 1, b.top = 2, b.right = uint8_t(platform::ScreenColumns()), b.bottom = 12;
-    b.rowText = [](const uint8_t* r, int order) { return AssetStateLine(CardAt(r), order); };
-    b.heading = AssetStateHeader;
-    b.currentRecord = [](int32_t number) {
-      codelists::ReadListRecordForForm(S().File, Bytes(Card()), number, [](ui::TEntryScreen&) {
-        S().Old = Card();
-        LoadHistory(Card(), HistoryRows(13));
-      });
-    };
-    b.searchForm = [](ui::TEntryScreen& screen, recfile::TRecordFile* table, bool) { SearchFields(screen, table); };
-    b.searchKey = SearchKey;
-    b.sort = SortMenu;
-    const std::string description = file->Description;
-    file->Description = std::string(" Karta majetku "_kam);
-    codelists::BrowseCodeList(file, false, b, Bytes(S().Old), Bytes(Card()));
-    file->Description = description;
-    ui::BrowseHintHook.Reset();
-    ui::BrowseCommandHook.Reset();
-  }
-  CloseAnnualDepreciation();
-  CloseAssetMovements();
-  CloseAssetState();
 }
 
 void AssetStateCommand() {

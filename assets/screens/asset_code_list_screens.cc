@@ -35,15 +35,16 @@
 #include "ui/kit/status_line.h"
 #include "ui/lists/browser_rows.h"
 #include "ui/lists/record_form.h"
+#include "assets/screens/asset_code_list_form.h"
 
 namespace orb::assets {
 
 using codelists::Cut;
 using codelists::Pad;
 
-namespace {
+using namespace code_list_form;
 
-using Id = TAssetListId;
+namespace {
 
 // What the screens of a list of a code and a name differ in.
 struct TListScreen {
@@ -222,7 +223,6 @@ struct TFormTexts {
 };
 std::array<TFormTexts, size_t(Id::Count)> gForm, gSearch;
 
-TAssetListState& L(Id id) { return AssetList(id); }
 int Order(Id id) { return codelists::ListOrder(L(id).File); }
 std::string Digits(std::string_view picture, double value) { return common::FormatRealByPicture(picture, "", value); }
 std::string Last8Picture() {
@@ -320,9 +320,9 @@ std::string LandParcelPrintLine(const TLandParcel& p) {
          common::FormatByTextPicture("######", p.LV.view()) + " " + Digits(std::string(13, '#'), p.VYMERA);
 }
 
-namespace {
-
 // ---- Form texts to and from the record ----
+
+namespace code_list_form {
 
 void LoadTexts(Id id) {
   TAssetListState& s = L(id);
@@ -352,6 +352,10 @@ void LoadTexts(Id id) {
     f.nameParts = {name.substr(0, 63), name.substr(63, 63), name.substr(126, 63), name.substr(189, 61)};
   }
 }
+
+}  // namespace code_list_form
+
+namespace {
 
 void StoreTexts(Id id) {
   TAssetListState& s = L(id);
@@ -392,8 +396,6 @@ void LoadFormProc(void*, uint8_t*) {
 }
 
 // ---- Forms ----
-
-void Hint(ui::TEntryScreen& sc, std::string_view text) { codelists::ShowListFieldHint(sc, text); }
 
 // A kind's account must be in the chart of accounts. Where the kinds'
 // form opens without the chart (a kind added from a small-asset entry
@@ -563,6 +565,10 @@ void OpenFormProc(recfile::TRecordFile* table, bool pane) {
   if (table->Form == nullptr) BuildForm(I, table, pane);
 }
 
+}  // namespace
+
+namespace code_list_form {
+
 // A new record: zeroed, the next free code (the groups: the next free
 // number text; the classification: none), update mode new.
 void NewRecord(Id id) {
@@ -604,6 +610,11 @@ ui::TFormProc FormProcOf(Id id) {
     default: return OpenFormProc<Id::Classification>;
   }
 }
+
+}  // namespace code_list_form
+
+namespace {
+
 recfile::TPrepareFormProc LoadProcOf(Id id) {
   switch (id) {
     case Id::Locations: return LoadFormProc<Id::Locations>;
@@ -943,201 +954,6 @@ bool RunAssetCodeListCommand(uint16_t command) {
   CloseAssetList(id);
   if (command == 232) CloseAssetList(Id::TaxGroups);
   return true;
-}
-
-}  // namespace orb::assets
-
-namespace orb::assets {
-
-bool PickLandParcelKind(uint8_t& kind) {
-  std::vector<std::string> items;
-  for (uint8_t k = 0; k < 4; ++k) items.push_back("  " + std::to_string(k) + ". " + LandParcelKindText(k));
-  const int chosen = codelists::ChooseFromMenu(20, 8, " Výběr "_kam, items, kind < 4 ? kind + 1 : 1);
-  if (chosen == 0) return false;
-  kind = uint8_t(chosen - 1);
-  return true;
-}
-
-bool ValidateLandParcelKind(ui::TEntryField& field, uint8_t&, std::string&) {
-  return ValidateByPickList(field, 4, PickLandParcelKind);
-}
-
-void EditLandParcel(std::string_view inventoryNumber) {
-  TAssetListState& s = L(Id::LandRegister);
-  if (!IsAssetListOpen(Id::LandRegister)) return;
-  int32_t number = 0;
-  const bool existing = ReadLandParcel(inventoryNumber, &number);
-  if (existing) std::memcpy(s.Saved.data(), s.Current(), kLandParcelRecordLength);
-  TLandParcel& p = s.As<TLandParcel>();
-  struct {
-    std::string inv, cisep, d1, d2, lv, kindText;
-  } v{p.INVCISEP.str(), p.CISEP.str(), p.CISEPD1.str(), p.CISEPD2.str(), p.LV.str(), LandParcelKindText(p.TYPEP)};
-  auto store = [&] {
-    p.INVCISEP = Cut(v.inv, 8);
-    p.CISEP = Cut(v.cisep, 6);
-    p.CISEPD1 = Cut(v.d1, 2);
-    p.CISEPD2 = Cut(v.d2, 2);
-    p.LV = Cut(v.lv, 6);
-    NormalizeLandParcel(p);
-    v = {p.INVCISEP.str(), p.CISEP.str(), p.CISEPD1.str(), p.CISEPD2.str(), p.LV.str(), LandParcelKindText(p.TYPEP)};
-  };
-  const ui::TDialogColors& colours = ui::ColorSets().DialogColors;
-  ui::TWindow* w =
-      ui::MakeWindow(1, 15, 80, 23, true, true, true, colours[0], colours[1], colours[2], " Evidence pozemku ");
-  if (w == nullptr) return;
-  ui::DisplayWindow(w);
-  StatusLineHook("F2-Uložit ESC-Únik"_kam);
-  ui::TEntryScreen sc;
-  ui::PrepareDialogEntryScreen(sc, colours, w->Inner());
-  ui::SetDefaultRequired(true);
-  ui::AddStringField(sc, "Inventární číslo  : "_kam, 2, 15, "99999999", 2, 35, 8, 0, nullptr, v.inv);
-  ui::AddByteField(sc, "Typ pozemku       : "_kam, 3, 15, "9", 3, 35, 0, 0, 255, p.TYPEP);
-  sc.last->validate = ValidateLandParcelKind;
-  ui::AddStringField(sc, "", 3, 37, std::string(35, 'X'), 3, 37, 35, 0, nullptr, v.kindText);
-  ui::AddStringField(sc, "Číslo pozemku     : "_kam, 4, 15, "999999", 4, 35, 6, 0, nullptr, v.cisep);
-  ui::AddStringField(sc, "/", 4, 41, "99", 4, 42, 2, 0, nullptr, v.d1);
-  ui::AddStringField(sc, "/", 4, 44, "99", 4, 45, 2, 0, nullptr, v.d2);
-  ui::AddStringField(sc, "List vlatníka     : "_kam, 5, 15, "999999", 5, 35, 6, 0, nullptr, v.lv);
-  ui::AddRealField(sc, "Výměra            : "_kam, 6, 15, std::string(13, '9'), 6, 35, 0, 0, 0, 0, p.VYMERA);
-  ui::SetDefaultRequired(false);
-  ui::SetFieldProtection(sc, 0, true);
-  ui::SetFieldProtection(sc, 2, true);
-  sc.preEdit = [&v, &p](ui::TEntryScreen& e) {
-    static constexpr std::string_view kHints[9] = {"Inventární číslo - vazba na matriční soubor"_kam,
-                                                   "Typ pozemku",
-                                                   "",
-                                                   "Číslo parcely"_kam,
-                                                   "Číslo parcely - podlomení"_kam,
-                                                   "Parcelní díl"_kam,
-                                                   "List vlastníka"_kam,
-                                                   "Výměra pozemku (m2)"_kam,
-                                                   ""};
-    v.kindText = LandParcelKindText(p.TYPEP);
-    if (e.current != nullptr && e.current->number < 9) Hint(e, kHints[e.current->number]);
-  };
-  sc.postEdit = [&store](ui::TEntryScreen& e) { codelists::CompleteListField(e, store); };
-  ui::EditEntryScreen(sc, 1, false);
-  store();
-  ui::DisposeEntryScreen(sc);
-  ui::DisposeWindow(w);
-  MessageLineHook("");
-  StoreLandParcel(existing, number);
-  // The calling form goes on as after Enter on its button, whichever key
-  // ended the window (its F2 or Esc are not the form's).
-  ui::LastEntryCommand() = ui::ecEnter;
-}
-
-}  // namespace orb::assets
-
-namespace orb::assets {
-
-namespace {
-
-constexpr uint8_t kNewRecordCommand = 39;
-constexpr uint8_t kPickListCommand = 41;
-constexpr uint8_t kContinueSearchCommand = 34;
-
-std::string& SkpPrefix() {
-  static std::string prefix;
-  return prefix;
-}
-
-bool SkpPrefixTest(const uint8_t* record) {
-  const auto& c = *reinterpret_cast<const TProductClassification*>(record);
-  return c.Type == 0 && c.Skp.view().substr(0, SkpPrefix().size()) == SkpPrefix();
-}
-
-// The items whose SKP begins with the prefix, in select mode; the SKP of
-// the chosen one, or nothing when the list was left.
-bool PickByPrefix(std::string_view prefix, std::string& chosen) {
-  TAssetListState& s = L(Id::Classification);
-  SkpPrefix() = std::string(prefix.substr(0, std::min<size_t>(prefix.size(), 6)));
-  const recfile::TRecordTestProc keptTest = s.File->MarkTest;
-  const uint8_t keptOnly = s.File->SelectionOnly;
-  s.File->MarkTest = SkpPrefixTest;
-  s.File->SelectionOnly = 1;
-  // F2 would drop the prefix filter and offer the sections and the other
-  // items: the browse's continue-search command does nothing here.
-  const auto outer = ui::BrowseCommandHook.Get();
-  ui::BrowseCommandHook.Set([outer](recfile::TRecordFile* table) {
-    if (table->BrowseCommand == kContinueSearchCommand) {
-      table->BrowseCommand = 0;
-      return false;
-    }
-    return outer(table);
-  });
-  const bool left = BrowseAssetList(Id::Classification, true);
-  ui::BrowseCommandHook.Set(outer);
-  s.File->MarkTest = keptTest;
-  s.File->SelectionOnly = keptOnly;
-  if (left) return false;
-  chosen = common::TrimText(s.As<TProductClassification>().Skp.view());
-  return true;
-}
-
-bool EnterNewClassification(std::string_view skp) {
-  TAssetListState& s = L(Id::Classification);
-  if (common::BrowserAccessLevel(s.File) == common::kAccessReadOnly) {
-    common::ReportNoAccessToFile(s.File);
-    return false;
-  }
-  NewRecord(Id::Classification);
-  s.As<TProductClassification>().Skp = SkpNormalForm(skp);
-  LoadTexts(Id::Classification);
-  return ui::EditRecordForm(
-             s.File, true, false, [] {}, FormProcOf(Id::Classification), s.Saved.data(), s.Current()) == 0;
-}
-
-}  // namespace
-
-bool ValidateSkpCode(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  (void)code;
-  (void)message;
-  TAssetListState& s = L(Id::Classification);
-  if (!IsAssetListOpen(Id::Classification)) return true;
-  if (common::BrowserAccessLevel(s.File) == common::kAccessDenied) {
-    common::ReportAccessDenied();
-    return false;
-  }
-  std::string text;
-  for (char ch : field.text)
-    if (ch != '-') text += ch;
-  const uint8_t command = ui::LastEntryCommand();
-  const uint8_t level = shell::InstallationRecord().UserLevel;
-  const bool zeros = text.find('0') != std::string::npos && text.find_first_not_of("0 ") == std::string::npos;
-  if (zeros && command != kPickListCommand && command != kNewRecordCommand && (level == 2 || level == 3)) return true;
-  const std::string trimmed = common::TrimText(text.substr(0, std::min<size_t>(text.size(), 6)));
-  std::string result = trimmed;
-  bool accepted = false;
-  if (recfile::UsedRecordCount(s.File) == 0) {
-    if (common::BrowserAccessLevel(s.File) == common::kAccessReadOnly) common::ReportNoAccessToFile(s.File);
-    else if (ui::AskNewRecords(s.File)) accepted = EnterNewClassification(trimmed);
-  } else if (trimmed.empty() || command == kPickListCommand || trimmed.size() < 6) {
-    accepted = PickByPrefix(trimmed, result);
-  } else if (command == kNewRecordCommand) {
-    accepted = EnterNewClassification(trimmed);
-  } else {
-    // Key 1 is the SKP with the CZ-CC and the OS: the SKP is looked up as
-    // the key's beginning, so whatever CZ-CC and OS an earlier record left
-    // in the buffer do not decide; the buffer then holds the record found.
-    const std::string skp = SkpNormalForm(trimmed);
-    std::string key = skp;
-    int32_t number = 0;
-    accepted = recfile::SearchKeyAtLeast(s.File, key, number, 1) && key.compare(0, skp.size(), skp) == 0 &&
-               recfile::ReadRecordAt(s.File, s.Current(), number);
-    if (!accepted) {
-      recfile::ResetEngineStatus();
-      std::string question = BoxedLineHook(s.File->Description);
-      question += std::string("Údaj : [\x01"_kam) + trimmed + "\x01]";
-      question += std::string("~Hodnota vstupního údaje nebyla nalezena ! "_kam);
-      question +=
-          "~\x03"
-          "Chcete se podívat do seznamu ?\x03"_kam;
-      if (QuestionHook(question)) accepted = PickByPrefix(trimmed, result);
-    }
-  }
-  if (accepted) field.text = SkpNormalForm(result);
-  return accepted;
 }
 
 }  // namespace orb::assets

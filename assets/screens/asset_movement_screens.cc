@@ -61,25 +61,15 @@
 #include "ui/lists/table_passes.h"
 #include "ui/lists/record_form.h"
 #include "ui/tools/notes.h"
+#include "assets/screens/asset_movement_form.h"
 
 namespace orb::assets {
 
+using namespace movement_form;
+
 namespace {
 
-TAssetMovementFiles& M() { return AssetMovements(); }
-TAssetMovement& Doc() { return M().Current; }
-uint8_t* Bytes(TAssetMovement& m) { return reinterpret_cast<uint8_t*>(&m); }
-uint8_t* Bytes(TAssetCard& c) { return reinterpret_cast<uint8_t*>(&c); }
-const TAssetMovement& DocAt(const uint8_t* r) { return *reinterpret_cast<const TAssetMovement*>(r); }
-
-std::string Fit(std::string_view text, size_t width) {
-  std::string t(text.substr(0, std::min(text.size(), width)));
-  t.resize(width, ' ');
-  return t;
-}
-
 bool ImmediateChecks() { return shell::InstallationRecord().UserLevel < 2; }
-bool Suppressed() { return AssetPeriodSettings().SuppressAccountingDepreciation == ynYes; }
 
 // ---- The form's variables ------------------------------------------------------------
 
@@ -174,6 +164,10 @@ void RefreshShown() {
   gResidualTax = MovementTaxResidual(m, card);
 }
 
+}  // namespace
+
+namespace movement_form {
+
 void LoadFormFrom(const TAssetMovement& m) {
   gAfter = CardOfBlock(m.After);
   for (const TTextField& f : TextFields()) gText[f.field] = f.get();
@@ -184,6 +178,10 @@ void LoadFormFrom(const TAssetMovement& m) {
   RefreshShown();
 }
 
+}  // namespace movement_form
+
+namespace {
+
 void StoreForm() {
   TAssetMovement& m = Doc();
   for (const TTextField& f : TextFields()) f.set(gText[f.field]);
@@ -193,87 +191,13 @@ void StoreForm() {
   BlockOfCard(gAfter, m.After);
 }
 
-void LoadForm(void*, uint8_t* record) { LoadFormFrom(DocAt(record)); }
-
-// ---- Protection ----------------------------------------------------------------------
-
-const TAssetMovementKind* KindOf(const TAssetMovement& m, TAssetMovementKind& buffer) {
-  if (!ReadAssetMovementKind(m.Kind.view())) return nullptr;
-  buffer = AssetMovementKindRecord();
-  return &buffer;
-}
-
-constexpr int kDimensionLevels[6] = {3, 4, 6, 8, 5, 7};  // fields 46 .. 51
-
 }  // namespace
 
-bool MovementFieldProtected(int n, const TAssetMovementKind* k, const TAssetMovement& m) {
-  const TAssetCard a = CardOfBlock(m.After);
-  if (n == 3 || n == 10 || n == 13 || n == 29 || n == 38 || n == 0 || n == 1) return true;
-  if (n == 36 || n == 45 || n == 57 || n == 58 || n == 59) return true;
-  const bool s = Suppressed();
-  if (n == 32) return !(a.MATYPUCTO == amByPlan && !s);
-  if (n == 39 && a.MATYPDANO != tmSpecial) return true;
-  if (n >= 46 && n <= 51) {
-    const int flags[6] = {83, 85, 86, 84, 87, 88};
-    if (!codelists::IsDimensionUsed(kDimensionLevels[n - 46])) return true;
-    return k != nullptr && !KindFieldFull(*k, flags[n - 46]);
-  }
-  if (k == nullptr) return false;
-  auto flag = [k](int offset) { return !KindFieldFull(*k, offset); };
-  static constexpr int kHead[15] = {45, 46, 47, 48, 49, 50, 51, 98, 52, 53, -1, 110, 54, -1, 55};
-  if (n >= 0 && n <= 14) return kHead[n] >= 0 && flag(kHead[n]);
-  const int kind = AssetMovementKindValue(m.Kind.view());
-  switch (n) {
-    case 15: return flag(94) || s;
-    case 16: return flag(61);
-    case 17: return flag(95) || s;
-    case 18: return flag(62);
-    case 19: return flag(111);
-    case 20: return flag(63);
-    case 21: return flag(65);
-    case 22: return flag(97);
-    case 23: return flag(96) || s;
-    case 24: return flag(66);
-    case 25: return flag(67);
-    case 26: return flag(68);
-    case 27: return flag(69);
-    case 28: return flag(70) || s;
-    case 30: return flag(71) || s;
-    case 31: return flag(102) || s;
-    case 33: return flag(73) || s;
-    case 34: return (flag(74) || s) && !(kind >= 1 && kind <= 9);
-    case 35: return flag(75) || s;
-    case 37: return flag(77);
-    case 39: return flag(93);
-    case 40: return flag(78);
-    case 41: return flag(103);
-    case 42: return flag(79);
-    case 43: return flag(80);
-    case 44: return flag(81);
-    case 52: return flag(56);
-    case 53: return flag(59);
-    case 54: return flag(60);
-    case 55: return flag(57);
-    case 56: return flag(58);
-    case 60: return flag(92);
-    case 61: return flag(104);
-    case 62: return flag(106);
-    case 63: return flag(105);
-    case 64: return flag(107);
-    case 65: return flag(108);
-    case 66: return flag(109);
-    default: return false;
-  }
-}
+namespace movement_form {
 
-void ApplyKindProtection(ui::TEntryScreen& screen, TAssetMovement& m) {
-  TAssetMovementKind buffer{};
-  const TAssetMovementKind* k = KindOf(m, buffer);
-  if (k != nullptr) m.Type = k->Type;
-  for (int n = 0; n < int(screen.fieldCount) && n < 67; ++n)
-    ui::SetFieldProtection(screen, n, MovementFieldProtected(n, k, m));
-}
+void LoadForm(void*, uint8_t* record) { LoadFormFrom(DocAt(record)); }
+
+}  // namespace movement_form
 
 namespace {
 
@@ -377,10 +301,6 @@ void LoadInventoryCard() {
   TakeCardIntoMovement(m, card, exists);
   LoadFormFrom(m);
 }
-
-// Whether the document is entered as a copy of another (F5 of the list): a
-// copy keeps the inventory number of its model without the checks.
-bool gCopying = false;
 
 bool RefuseInventory(uint8_t& code, std::string_view text) {
   WarningHook(BoxedLineHook("Položka majetku"_kam) + std::string(text));
@@ -589,6 +509,10 @@ bool ClassificationOfField(int n, const TAssetCard& a, TProductClassification& c
   return found;
 }
 
+}  // namespace
+
+namespace movement_form {
+
 // The save: the checks, the posting rule, the application to the card.
 bool SaveDocument(recfile::TRecordFile* table) {
   StoreForm();
@@ -652,6 +576,10 @@ bool SaveDocument(recfile::TRecordFile* table) {
   }
   return true;
 }
+
+}  // namespace movement_form
+
+namespace {
 
 // ---- The split and separation dialog ------------------------------------------------
 
@@ -997,6 +925,10 @@ void BuildMovementForm(recfile::TRecordFile* table, int top, int bottom, const u
   ui::DrawEntryScreen(*s);
 }
 
+}  // namespace
+
+namespace movement_form {
+
 void OpenMovementForm(recfile::TRecordFile* table, bool pane) {
   if (table->Form != nullptr) return;
   const int last = platform::ScreenRows();
@@ -1014,312 +946,9 @@ void PrepareNewMovement() {
   LoadFormFrom(Doc());
 }
 
-// ---- The list ----------------------------------------------------------------------------
+// Whether the document is entered as a copy of another (F5 of the list): a
+// copy keeps the inventory number of its model without the checks.
+bool gCopying = false;
 
-struct TListState {
-  int32_t marked = 0;
-  double sum = 0;
-  std::string search1, search2;
-};
-TListState gList;
-
-std::string Price(const TAssetMovement& m) {
-  return common::FormatRealByPicture("#########.##", "", double(CardOfBlock(m.After).MAUPORICEN));
-}
-
-std::string NameGroup(const TAssetMovement& m) {
-  return Fit(CardOfBlock(m.After).MANAZEV.view(), 15) + "  " + common::DateToText(common::LongDatePicture(), m.Date) +
-         "  " + Fit(m.Invoice.view(), 10);
-}
-
-}  // namespace
-
-std::string AssetMovementLine(const TAssetMovement& m, int order) {
-  const std::string number = Fit(m.Number.view(), 6), kind = Fit(m.Kind.view(), 2);
-  const std::string inventory = Fit(CardOfBlock(m.After).MAINVCIS.view(), 8),
-                    period = "[" + Fit(m.Period.view(), 5) + "]";
-  const std::string closing = m.ClosingDate != 0 ? common::DateToText(common::ShortDatePicture(), m.ClosingDate) : "";
-  const std::string tail = Price(m) + " " + closing;
-  switch (order) {
-    case 2: return period + " " + number + " " + kind + " " + NameGroup(m) + " " + inventory + " " + tail;
-    case 3:
-    case 5: return kind + " " + number + " " + NameGroup(m) + " " + inventory + " " + period + " " + tail;
-    case 4: return inventory + " " + kind + " " + number + " " + NameGroup(m) + " " + period + " " + tail;
-    default: return number + " " + kind + " " + NameGroup(m) + " " + inventory + " " + period + " " + tail;
-  }
-}
-
-std::string AssetMovementHeading(int order) {
-  switch (order) {
-    case 2:
-      return std::string(
-          " OBDOBÍ DOKLAD DP NÁZEV MAJETKU    D A T U M      FAKTURA INV.ČÍSLO POŘIZOV.CENA UZÁVĚRKA"_kam);
-    case 3:
-    case 5:
-      return std::string(
-          " DP DOKLAD NÁZEV MAJETKU    D A T U M      FAKTURA INV.ČÍSLO  OBDOBÍ POŘIZOV.CENA UZÁVĚRKA"_kam);
-    case 4:
-      return std::string(
-          " INV.ČÍSLO DP DOKLAD NÁZEV MAJETKU    D A T U M      FAKTURA  OBDOBÍ POŘIZOV.CENA UZÁVĚRKA"_kam);
-    default:
-      return std::string(
-          "DOKLAD DP NÁZEV MAJETKU    D A T U M      FAKTURA INV.ČÍSLO  OBDOBÍ POŘIZOV.CENA UZÁVĚRKA"_kam);
-  }
-}
-
-namespace {
-
-bool DeleteTest(const uint8_t* record) {
-  TAssetMovement m = DocAt(record);
-  uint8_t refusal = mdNone;
-  if (DeleteMovementDocument(m, refusal)) {
-    if (AssetUpdateFlagExists()) DeleteAssetUpdateFlag();
-    return true;
-  }
-  if (refusal == mdEarlierPeriod)
-    WarningHook(BoxedLineHook("Rušení"_kam) + std::string("Nelze zrušit. Doklad je z jiného období."_kam));
-  else if (refusal == mdClosed)
-    WarningHook(BoxedLineHook("Rušení"_kam) + std::string("Nelze zrušit. Doklad je uzavřen."_kam));
-  return false;
-}
-
-// A document about to be changed: the movements it generated are removed
-// (its save makes them anew) and its card is held for the form; false, after
-// the message, when the card is missing.
-bool PrepareDocumentEdit() {
-  DeleteGeneratedMovements(Doc());
-  TAssetCard card{}, prev{};
-  int32_t number = 0;
-  if (!ReadMovementCard(Doc(), card, prev, number)) {
-    ReportHook(BoxedLineHook("Pohyb majetku"_kam) +
-               std::string("K inventárnímu číslu v pohybu neexistuje karta majetku."_kam));
-    return false;
-  }
-  AssetState().Current = card;
-  AssetState().Old = card;
-  HoldMovementCard(card);
-  return true;
-}
-
-// F4 over marked documents: each in the order of period and number, read,
-// prepared and opened in the form; a document without its card is passed
-// over after the message, a form left with Esc ends the sequence.
-std::vector<std::pair<std::string, int32_t>> gMarkedDocuments;  // key 2 and record number
-
-void EditMarkedDocuments(recfile::TRecordFile* table) {
-  gMarkedDocuments.clear();
-  TAssetMovement read{};
-  recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", table, Bytes(read),
-                                 [](recfile::TRecordFile* t, uint8_t* record) {
-                                   std::string key;
-                                   BuildAssetMovementKey(key, record, 2);
-                                   gMarkedDocuments.emplace_back(key, t->CurrentRecord);
-                                   return true;
-                                 });
-  std::vector<std::pair<std::string, int32_t>> documents;
-  documents.swap(gMarkedDocuments);
-  std::sort(documents.begin(), documents.end());
-  const bool dialog = table->Form == nullptr && table->FormWindow == nullptr;
-  for (const auto& [key, number] : documents) {
-    if (!recfile::ReadRecordAt(table, Bytes(Doc()), number)) {
-      recfile::ResetEngineStatus();
-      continue;
-    }
-    table->CurrentRecord = number;
-    if (recfile::RecordLayer.RecordInUseChecks && recfile::CheckRecordInUseHook(table)) break;
-    recfile::BuildKeyString(table->CurrentKeyText, table->KeyBuilder, Bytes(Doc()), table->CurrentKey);
-    if (!PrepareDocumentEdit()) continue;
-    ui::MarkRecordInUseHook(table);
-    const uint8_t left =
-        ui::EditRecordForm(table, dialog, true, PrepareNewMovement, OpenMovementForm, Bytes(M().Old), Bytes(Doc()));
-    ui::ReleaseRecordInUseHook(table);
-    if (left != 0) break;
-  }
-}
-
-bool ListCommand(recfile::TRecordFile* table) {
-  switch (table->BrowseCommand) {
-    case 35:
-    case 37:
-      // A new or copied document: not in a closed period.
-      if (AssetClosedPeriodLock()) {
-        table->BrowseCommand = 0;
-        return false;
-      }
-      M().Editing = false;
-      gCopying = table->BrowseCommand == 37;
-      return true;
-    case 36:
-      M().Editing = true;
-      gCopying = false;
-      if (recfile::SelectionState.Selection != nullptr &&
-          recfile::SelectedRecordCount(recfile::SelectionState.Selection) > 0) {
-        EditMarkedDocuments(table);
-        table->BrowseCommand = 0;
-        return false;
-      }
-      if (table->CurrentRecord > 0 && recfile::ReadRecordAt(table, Bytes(Doc()), table->CurrentRecord) &&
-          !PrepareDocumentEdit()) {
-        table->BrowseCommand = 0;
-        return false;
-      }
-      return true;
-    default: return true;
-  }
-}
-
-void SortMenu(recfile::TRecordFile* table) {
-  const std::vector<std::string> items = {std::string("1. Číslo dokladu"_kam), std::string("2. Období + doklad"_kam),
-                                          "3. Druh pohybu + doklad", std::string("4. Inventární číslo"_kam),
-                                          std::string("5. Druh pohybu + inv.číslo"_kam)};
-  const int chosen = codelists::ChooseFromMenu(25, 4, " Třídění "_kam, items, table->CurrentKey);
-  if (chosen <= 0) return;
-  table->CurrentKey = uint16_t(chosen);
-  BuildAssetMovementKey(table->CurrentKeyText, Bytes(Doc()), chosen);
-}
-
-void SearchFields(ui::TEntryScreen& screen, recfile::TRecordFile* table) {
-  gList.search1.clear();
-  gList.search2.clear();
-  auto field = [&screen](int row, std::string_view prompt, std::string_view picture, int width, std::string& v) {
-    ui::AddStringField(screen, prompt, row, 2, picture, row, int(2 + prompt.size()), width, 0, nullptr, v);
-  };
-  switch (table->CurrentKey) {
-    case 2:
-      field(2, " Období : "_kam, "99-99", 5, gList.search1);
-      field(3, " Doklad : ", "999999", 6, gList.search2);
-      break;
-    case 3:
-      field(2, " DP : ", "99", 2, gList.search1);
-      field(3, " Doklad : ", "999999", 6, gList.search2);
-      break;
-    case 4: field(2, " Inv.číslo : "_kam, "XXXXXXXX", 8, gList.search1); break;
-    case 5:
-      field(2, " DP : ", "99", 2, gList.search1);
-      field(3, " Inv.číslo : "_kam, "XXXXXXXX", 8, gList.search2);
-      break;
-    default: field(2, " Doklad : ", "999999", 6, gList.search1); break;
-  }
-}
-
-void SearchKey(std::string& key, int, recfile::TRecordFile* table) {
-  TAssetMovement m{};
-  TAssetCard a{};
-  switch (table->CurrentKey) {
-    case 2:
-      m.Period = codelists::Cut(gList.search1, 5);
-      m.Number = common::RightAlignNumber(gList.search2, 6);
-      break;
-    case 3:
-      m.Kind = common::RightAlignNumber(gList.search1, 2);
-      m.Number = common::RightAlignNumber(gList.search2, 6);
-      break;
-    case 4: a.MAINVCIS = common::RightAlignNumber(gList.search1, 8); break;
-    case 5:
-      m.Kind = common::RightAlignNumber(gList.search1, 2);
-      a.MAINVCIS = common::RightAlignNumber(gList.search2, 8);
-      break;
-    default: m.Number = common::RightAlignNumber(gList.search1, 6); break;
-  }
-  BlockOfCard(a, m.After);
-  BuildAssetMovementKey(key, Bytes(m), table->CurrentKey);
-}
-
-void AfterMark(bool marked) {
-  const int sign = marked ? 1 : -1;
-  gList.marked += sign;
-  gList.sum += sign * double(CardOfBlock(Doc().After).MACELKUCEN);
-  if (gList.marked <= 0) gList = TListState{gList.marked < 0 ? 0 : gList.marked, 0.0, gList.search1, gList.search2};
-}
-
-}  // namespace
-
-bool BrowseAssetMovements(bool selectMode) {
-  recfile::TRecordFile* file = M().File;
-  if (file == nullptr) return true;
-  gList = TListState{};
-  M().Editing = false;
-  file->AfterMark = AfterMark;
-  file->PrepareForm = LoadForm;
-  file->CanDeleteRecord = DeleteTest;
-  file->ListPageHeader = [] {
-    codelists::PrintListHeader(" SOUPIS POHYBU MAJETKU ", 80, AssetMovementHeading(AssetMovements().File->CurrentKey));
-  };
-  file->ListPrintRecord = [](recfile::TRecordFile* table, const uint8_t* record) {
-    common::WriteReportLine(AssetMovementLine(DocAt(record), table->CurrentKey));
-    return true;
-  };
-  if (recfile::UsedRecordCount(file) > 0) {
-    ui::BrowseLoopState.BrowseStartStandard = false;
-    ui::SetBrowseFilterMode(true, [](recfile::TFileBlock*, int, int32_t, const std::string&) { return true; });
-    ui::UseStandardBrowseFilter();
-  }
-  ui::BrowseCommandHook.Set(ListCommand);
-  // The document's save check is the document table's; a code-list form
-  // opened from one of its fields keeps the check it had (its own).
-  const auto outerSave = ui::BeforeSaveHook.Get();
-  THookScope<bool(recfile::TRecordFile*)> save(ui::BeforeSaveHook, [outerSave](recfile::TRecordFile* table) {
-    return table == M().File ? SaveDocument(table) : outerSave(table);
-  });
-  codelists::TListBrowse b;
-  b.form = OpenMovementForm;
-  b.left = 1, b.top = 2, b.right = 80, b.bottom = 8;
-  b.rowText = [](const uint8_t* r, int order) { return AssetMovementLine(DocAt(r), order); };
-  b.heading = AssetMovementHeading;
-  b.currentRecord = [](int32_t number) {
-    codelists::ReadListRecordForForm(AssetMovements().File, Bytes(Doc()), number, [](ui::TEntryScreen& s) {
-      TAssetCard card{}, prev{};
-      int32_t n = 0;
-      if (ReadMovementCard(Doc(), card, prev, n)) AssetState().Current = card;
-      recfile::ResetEngineStatus();
-      LoadFormFrom(Doc());
-      ApplyKindProtection(s, Doc());
-    });
-  };
-  b.searchForm = [](ui::TEntryScreen& screen, recfile::TRecordFile* table, bool) { SearchFields(screen, table); };
-  b.searchKey = SearchKey;
-  b.newRecord = PrepareNewMovement;
-  b.sort = SortMenu;
-  b.markCount = &gList.marked;
-  b.frameText = [](int32_t count) { return AssetSelectionText(count, gList.sum); };
-  const bool left = codelists::BrowseCodeList(file, selectMode, b, Bytes(M().Old), Bytes(Doc()));
-  ui::BrowseCommandHook.Reset();
-  ui::BrowseLoopState.BrowseStartStandard = true;
-  ui::UseStandardBrowseFilter();
-  DropHeldMovementCard();
-  M().Editing = false;
-  CreatePeriodStateFileIfMissing();
-  return left;
-}
-
-void AssetMovementsCommand() {
-  // The dimensions, the workers and the suppliers that the document's
-  // fields look their codes up in.
-  common::OpenSharedCodeLists();
-  if (!OpenAssetState(1, false, 0)) {
-    common::CloseSharedCodeLists();
-    return;
-  }
-  partners::OpenWorkerFile();
-  partners::OpenSupplierFile();
-  OpenAssetMovements();
-  using Id = TAssetListId;
-  const Id lists[] = {Id::Classification, Id::TaxGroups, Id::Plans, Id::Locations, Id::Acquisition, Id::Disposal};
-  for (Id id : lists) OpenAssetList(id);
-  BrowseAssetMovements(false);
-  for (Id id : lists) CloseAssetList(id);
-  CloseAssetMovements();
-  partners::CloseSupplierFile();
-  partners::CloseWorkerFile();
-  CloseAssetState();
-  common::CloseSharedCodeLists();
-  // The first period with documents gets its (empty) opening snapshot, from
-  // which its recalculations start. Without a snapshot no document was ever
-  // saved: there is nothing to catch up with.
-  if (!CreateFirstPeriodSnapshot()) return;
-  // The card state catches up with the documents saved, and the period's
-  // data processing follows, with the protocol of faults.
-  if (!AssetUpdateFlagExists()) RecalculateAssetsHook(0, 1, 1);
-}
-
+}  // namespace movement_form
 }  // namespace orb::assets

@@ -792,54 +792,6 @@ void Leaving() {
     d.Work.Leave = true;
 }
 
-}  // namespace
-
-void ConvertPackedDate(ui::TEntryField& f, bool toVariable) {
-  auto* v = static_cast<int32_t*>(f.variable);
-  int32_t d = 0;
-  std::memcpy(&d, v, sizeof d);
-  f.variable = &d;
-  ui::ConvertDateField(f, toVariable);
-  f.variable = v;
-  if (toVariable) std::memcpy(v, &d, sizeof d);
-}
-
-std::string EditorHeaderKeyBar(bool withLines) {
-  if (withLines)
-    return std::string(
-        "\x01"
-        "F2\x02-Ulož doklad \x01"
-        "F4\x02-Vedlejší náklady \x01"
-        "F6\x02-Řádky \x01"
-        "ESC\x02-Únik"_kam);
-  return std::string(
-      "\x01"
-      "F5\x02-Číselné Řady \x01"
-      "F6\x02-Řádek dokladu \x01"
-      "ESC\x02-Únik"_kam);
-}
-
-std::string EditorLineKeyBar(bool withLines) {
-  std::string bar = std::string(
-      "\x01"
-      "F2\x02-Ulož řádek "_kam);
-  bar += withLines ? std::string(
-                         "\x01"
-                         "F6\x02-Hlavička \x01"
-                         "ESC\x02-Řádky "_kam)
-                   : std::string(
-                         "\x01"
-                         "F6,ESC\x02-Hlavička "_kam);
-  bar += std::string(
-             "\x01"
-             "F9\x02-Blokace VN \x01"
-             "F10\x02-"_kam) +
-         (ItemEntryByEan() ? std::string("Položka"_kam) : std::string("EAN13"));
-  return bar;
-}
-
-namespace {
-
 // F10 of the line: the item entered by its number or by its bar code; the
 // line pane built anew on the same field.
 void ToggleItemEntryMode() {
@@ -852,11 +804,6 @@ void ToggleItemEntryMode() {
 }
 
 }  // namespace
-
-bool& ItemEntryByEan() {
-  static bool byEan = false;
-  return byEan;
-}
 
 void StockMovementEditor(bool existing, std::string_view kind) {
   gEditor = std::make_unique<TEditor>();
