@@ -272,7 +272,14 @@ bool CreateJournal(const std::string& folder) {
     u.journal = h;
     u.journalName = name;
     u.journalEnd = 0;
-    if (!Append(std::string(kMagic, sizeof kMagic))) return false;
+    if (!Append(std::string(kMagic, sizeof kMagic))) {
+      // Nothing is in it yet: gone again, so that the next change makes a
+      // whole one instead of writing its images where the mark belongs.
+      pf::CloseFile(u.journal);
+      u.journal = pf::InvalidFileHandle;
+      pf::DeleteFile(name);
+      return false;
+    }
     return true;
   }
   return false;

@@ -266,6 +266,51 @@ TEST_F(SaveUnitTest, ImagesJournaledTogetherTakeOneSyncAndLeaveTheSameFiles) {
   EXPECT_EQ(syncs[1], syncs[0] - 2) << "three adds' images (two of them the first of their table) in one sync";
 }
 
+// The failAt-th write of the unit's journals fails (as on a full disk).
+class TFailingJournalWrite : public platform::TFileSystem {
+ public:
+  explicit TFailingJournalWrite(int failAt) : failAt_(failAt) {}
+  int Open(const char* path, int flags, mode_t mode) override {
+    const int fd = TFileSystem::Open(path, flags, mode);
+    if (fd >= 0 && Contains(path, "SAVEUNIT")) journal_ = fd;
+    return fd;
+  }
+  ssize_t PWrite(int fd, const void* buf, size_t n, off_t pos) override {
+    if (fd == journal_ && ++writes_ == failAt_) return -ENOSPC;
+    return TFileSystem::PWrite(fd, buf, n, pos);
+  }
+  bool Failed() const { return writes_ >= failAt_; }
+
+ private:
+  int failAt_, journal_ = -1, writes_ = 0;
+};
+
+// Images that did not reach the journal (its first write, the journal's
+// mark, or the images' own write failed) are imaged again by the changes
+// that need them: a unit ended without keeping takes those changes back.
+TEST_F(SaveUnitTest, ImagesThatDidNotReachTheJournalAreImagedAgainByTheirChanges) {
+  Fill();
+  OpenBoth();
+  const TState before = State();
+  for (const int failAt : {1, 2}) {
+    SCOPED_TRACE("journal write " + std::to_string(failAt) + " failed");
+    TFailingJournalWrite failing(failAt);
+    {
+      platform::TFileSystemScope scope(failing);
+      TSaveUnit unit;
+      std::string added = Partner("A2000", "New one", "C100"), addedB = Partner("B3000", "Added", "");
+      EXPECT_FALSE(JournalRecordChanges({{a, nullptr, Img(added)}, {b, nullptr, Img(addedB)}}));
+      EXPECT_TRUE(failing.Failed());
+      ResetEngineStatus();
+      ASSERT_TRUE(AddRecordWithKeys(a, Img(added))) << EngineStatus().error;
+      ASSERT_TRUE(AddRecordWithKeys(b, Img(addedB))) << EngineStatus().error;
+      EXPECT_TRUE(unit.End(false));
+    }
+    EXPECT_EQ(State(), before);
+    EXPECT_TRUE(SaveUnitJournals(dir).empty());
+  }
+}
+
 TEST_F(SaveUnitTest, AJournalIsRolledBackOnlyWhenItsWriterIsGoneAndTableByTable) {
   Fill();
   // The journals are kept in a folder of their own, not the tables'.
