@@ -20,6 +20,10 @@
 // and its ratio to exclusive. Last the whole document save on a folder
 // seen through FUSE beside the same on the local disk, in both modes, and
 // whether the files the share got are byte for byte the local disk's.
+//
+// Usage: orb_shared_bench [engine | saves]: all rows, or only the rows of
+// single operations, or only those of whole saves (for a profile of one
+// part).
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -391,19 +395,9 @@ std::string DifferentFile(const std::string& a, const std::string& b) {
   return std::string();
 }
 
-}  // namespace
-
-int main() {
-  const char* base = std::getenv("ORB_BENCH_DIR");
-  std::string tmpl = std::string(base ? base : ".") + "/orb_shared_bench_XXXXXX";
-  if (!mkdtemp(tmpl.data())) {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  // The saves change the working folder: every path from here on is whole.
-  tmpl = std::filesystem::absolute(tmpl).string();
-  g_path = tmpl + "/T";
-
+// The rows of single operations: exclusive, shared, save mode, beside
+// readers, and the same on a folder seen through FUSE.
+void RunEngineRows(const std::string& tmpl) {
   Start(nkNone);
   Fresh();
   const TTimes exclusive = RunWorkload(TMode::Exclusive);
@@ -457,8 +451,23 @@ int main() {
       g_path = tmpl + "/T";
     }
   }
+}
 
+// Whether the tables of a save folder keep their whole names: the program
+// cuts a table's name (its folder included) at 79 characters, and the
+// document's header and line tables, cut alike, would be one file.
+bool TableNamesFit(const std::string& folder) { return folder.size() + std::strlen("\\DOK0324H") <= 79; }
+
+// The rows of whole saves, on the local disk and on a folder seen through
+// FUSE.
+void RunSaveRows(const std::string& tmpl) {
   EngineDone();
+  if (!TableNamesFit(tmpl + "/exclusive")) {
+    std::printf(
+        "\nwhole saves: skipped (the work folder's path is too long for the tables' names: a shorter "
+        "ORB_BENCH_DIR)\n");
+    return;
+  }
   const TSaveTimes alone = RunSaves(tmpl + "/exclusive", false, true);
   const TSaveTimes together = RunSaves(tmpl + "/shared", true, true);
   auto saveRow = [](const char* name, const TSaveTime& t, const TSaveTime& base) {
@@ -481,6 +490,10 @@ int main() {
     orb::testing::TFuseMount mount(tmpl + "/save-source", tmpl + "/save-share");
     if (!mount.Mounted()) {
       std::printf("\na whole 10-line document save on a share: skipped (%s)\n", mount.Why().c_str());
+    } else if (!TableNamesFit(mount.Path() + "/exclusive")) {
+      std::printf(
+          "\na whole 10-line document save on a share: skipped (the share's path is too long for the "
+          "tables' names: a shorter ORB_BENCH_DIR)\n");
     } else {
       const TSaveTimes exclusiveOnShare = RunSaves(mount.Path() + "/exclusive", false, false);
       const TSaveTimes sharedOnShare = RunSaves(mount.Path() + "/shared", true, false);
@@ -494,6 +507,29 @@ int main() {
                   differs.empty() ? "yes" : ("no, " + differs + " differs").c_str());
     }
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string part = argc > 1 ? argv[1] : "";
+  if (!part.empty() && part != "engine" && part != "saves") {
+    std::fprintf(stderr, "usage: orb_shared_bench [engine | saves]\n");
+    return 2;
+  }
+  const bool engineRows = part != "saves", saveRows = part != "engine";
+  const char* base = std::getenv("ORB_BENCH_DIR");
+  std::string tmpl = std::string(base ? base : ".") + "/orb_shared_bench_XXXXXX";
+  if (!mkdtemp(tmpl.data())) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  // The saves change the working folder: every path from here on is whole.
+  tmpl = std::filesystem::absolute(tmpl).string();
+  g_path = tmpl + "/T";
+
+  if (engineRows) RunEngineRows(tmpl);
+  if (saveRows) RunSaveRows(tmpl);
   std::filesystem::current_path(tmpl + "/..");
   std::error_code ec;
   std::filesystem::remove_all(tmpl, ec);

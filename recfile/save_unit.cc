@@ -49,6 +49,7 @@ struct TUnitTable {
   TFileBlock* block = nullptr;
   uint16_t id = 0;
   bool held = false;
+  bool recorded = false;  // its table record is in the journal on the disk
 };
 
 struct TUnitState {
@@ -271,7 +272,14 @@ bool CreateJournal(const std::string& folder) {
     u.journal = h;
     u.journalName = name;
     u.journalEnd = 0;
-    if (!Append(std::string(kMagic, sizeof kMagic))) return false;
+    if (!Append(std::string(kMagic, sizeof kMagic))) {
+      // Nothing is in it yet: gone again, so that the next change makes a
+      // whole one instead of writing its images where the mark belongs.
+      pf::CloseFile(u.journal);
+      u.journal = pf::InvalidFileHandle;
+      pf::DeleteFile(name);
+      return false;
+    }
     return true;
   }
   return false;
@@ -469,12 +477,24 @@ bool EndSaveUnit(bool keep) {
   return ok;
 }
 
-bool JournalRecordChange(TRecordFile* t, const uint8_t* oldRecord, const uint8_t* newRecord) {
-  TUnitState& u = Unit();
-  if (u.nesting == 0 || u.recovering || t == nullptr || t->Block == nullptr || t->Temporary) return true;
-  const TEngineStatus kept = EngineStatus();
-  TUnitTable* e = UnitTableOf(t);
+namespace {
+
+// What one call puts into the journal: the records, and the tables and key
+// groups they name for the first time (counted as imaged only once the
+// records are on the disk).
+struct TCollected {
   std::string appended;
+  std::vector<uint16_t> tables;
+  std::vector<std::pair<uint16_t, std::string>> groups;
+};
+
+// The journal records of one change added to what is to be written (the
+// table's record at its first change in the unit, then each key group not
+// imaged yet). False with the engine status set when the change must not
+// be made.
+bool CollectChange(TRecordFile* t, const uint8_t* oldRecord, const uint8_t* newRecord, TCollected& out) {
+  TUnitState& u = Unit();
+  TUnitTable* e = UnitTableOf(t);
   if (e == nullptr) {
     // The table is held for the rest of the unit: no other station writes
     // it (or reads it) half-saved.
@@ -482,6 +502,8 @@ bool JournalRecordChange(TRecordFile* t, const uint8_t* oldRecord, const uint8_t
     if (!EngineStatus().ok) return false;
     u.tables.push_back({t, t->Block, uint16_t(u.tables.size() + 1), true});
     e = &u.tables.back();
+  }
+  if (!e->recorded && std::find(out.tables.begin(), out.tables.end(), e->id) == out.tables.end()) {
     const std::string path = TablePath(t);
     if (u.journal == pf::InvalidFileHandle && !CreateJournal(JournalFolderFor(path))) return Fail();
     std::string payload;
@@ -489,7 +511,8 @@ bool JournalRecordChange(TRecordFile* t, const uint8_t* oldRecord, const uint8_t
     Put32(payload, t->RecordLength);
     Put16(payload, t->IndexCount);
     payload += path;
-    appended += Record(kTableRecord, payload);
+    out.appended += Record(kTableRecord, payload);
+    out.tables.push_back(e->id);
   }
   std::vector<TMember> members;
   for (const uint8_t* image : {oldRecord, newRecord}) {
@@ -500,21 +523,52 @@ bool JournalRecordChange(TRecordFile* t, const uint8_t* oldRecord, const uint8_t
       u.groups.erase({e->id, key});
       return false;
     }
+    out.groups.push_back({e->id, key});
     std::string payload;
     Put16(payload, e->id);
     payload.push_back(char(uint8_t(key.size())));
     payload += key;
     Put32(payload, uint32_t(members.size()));
     for (const TMember& m : members) payload += m.bytes;
-    appended += Record(kGroupRecord, payload);
+    out.appended += Record(kGroupRecord, payload);
   }
-  if (appended.empty()) {
-    EngineStatus() = kept;
-    return true;
-  }
-  if (!Append(appended) || pf::CommitFile(u.journal) != pf::deNone) return Fail();
-  EngineStatus() = kept;
   return true;
+}
+
+}  // namespace
+
+bool JournalRecordChanges(const std::vector<TJournaledChange>& changes) {
+  TUnitState& u = Unit();
+  if (u.nesting == 0 || u.recovering) return true;
+  const TEngineStatus kept = EngineStatus();
+  TCollected out;
+  bool ok = true;
+  for (const TJournaledChange& c : changes) {
+    if (c.table == nullptr || c.table->Block == nullptr || c.table->Temporary) continue;
+    if (!CollectChange(c.table, c.oldRecord, c.newRecord, out)) {
+      ok = false;
+      break;
+    }
+  }
+  // What was collected before a failure is written all the same. Records
+  // that did not reach the disk leave their tables and key groups to be
+  // imaged again by the next change that needs them.
+  if (!out.appended.empty()) {
+    const TEngineStatus failed = EngineStatus();
+    if (!Append(out.appended) || pf::CommitFile(u.journal) != pf::deNone) {
+      for (const auto& g : out.groups) u.groups.erase(g);
+      return Fail();
+    }
+    for (TUnitTable& e : u.tables)
+      if (std::find(out.tables.begin(), out.tables.end(), e.id) != out.tables.end()) e.recorded = true;
+    if (!ok) EngineStatus() = failed;
+  }
+  if (ok) EngineStatus() = kept;
+  return ok;
+}
+
+bool JournalRecordChange(TRecordFile* t, const uint8_t* oldRecord, const uint8_t* newRecord) {
+  return JournalRecordChanges({TJournaledChange{t, oldRecord, newRecord}});
 }
 
 void NoteSaveUnitTableClosing(TRecordFile* t) {

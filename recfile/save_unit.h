@@ -60,6 +60,21 @@ bool SaveUnitOpen();
 // on the disk: the change must not be made.
 bool JournalRecordChange(TRecordFile* table, const uint8_t* oldRecord, const uint8_t* newRecord);
 
+// The before-images of several changes a save is about to make, put on
+// the disk in one write and one sync before the first of them: the record
+// layer's writes then find their key groups imaged and force nothing more.
+// Only key groups no change of the unit has touched yet are imaged (their
+// stored state is their state before the unit). False with the engine
+// status set when an image could not be put on the disk (those collected
+// before it are); no change may then be made before its own
+// JournalRecordChange.
+struct TJournaledChange {
+  TRecordFile* table = nullptr;
+  const uint8_t* oldRecord = nullptr;
+  const uint8_t* newRecord = nullptr;
+};
+bool JournalRecordChanges(const std::vector<TJournaledChange>& changes);
+
 // Called by CloseRecordFile: a table closed inside a unit leaves it (its
 // data is written by the close; a roll-back of the unit is left to the
 // table's next open).

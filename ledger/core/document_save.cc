@@ -158,6 +158,13 @@ bool WriteDocument(TDocumentWorkArea& w, uint8_t mode, bool existing) {
       recfile::ResetEngineStatus();
     }
     NormalizeDocumentHeader(h);
+    for (size_t i = 0; i < stored.size(); ++i) stored[i].RADEKCISLO = DocumentLineKey(h.CISLOVETY.view(), int(i + 1));
+    // The journal's images for the header and every line in one write and
+    // one sync before the first add; an image that could not be written is
+    // tried again, and reported, by the add that needs it.
+    std::vector<recfile::TJournaledChange> changes{{w.HeaderFile, nullptr, Bytes(h)}};
+    for (TAccountingDocumentLine& l : stored) changes.push_back({w.LineFile, nullptr, Bytes(l)});
+    recfile::JournalRecordChanges(changes);
     recfile::ResetEngineStatus();
     ok = recfile::AddRecordWithKeys(w.HeaderFile, Bytes(h));
     const bool headerAdded = ok;

@@ -88,9 +88,15 @@ class SaveUnitTest : public RecordLayerTest {
   }
   // The save under test: a rewrite with keys changed, an add and a delete
   // in A, two adds and a rewrite of key 1 in B, and a record written in
-  // place (outside its keys) in B.
-  static bool RunUnit(TRecordFile* a, TRecordFile* b) {
+  // place (outside its keys) in B. imagedFirst: the images of the three
+  // adds are journaled together before the first change.
+  static bool RunUnit(TRecordFile* a, TRecordFile* b, bool imagedFirst = false) {
     TSaveUnit unit;
+    std::string added = Partner("A2000", "New one", "C100");
+    std::vector<std::string> addedB = {Partner("B3000", "Added", ""), Partner("B3001", "Added", "")};
+    if (imagedFirst &&
+        !JournalRecordChanges({{a, nullptr, Img(added)}, {b, nullptr, Img(addedB[0])}, {b, nullptr, Img(addedB[1])}}))
+      return false;
     auto find = [](TRecordFile* t, std::string code, std::string& rec, int32_t& n) {
       rec = Partner(code, "");
       return ReadRecordByMainKeyRef(t, Img(rec), n);
@@ -100,13 +106,10 @@ class SaveUnitTest : public RecordLayerTest {
     if (!find(a, "A1010", rec, n)) return false;
     std::string changed = Partner("A1010", "Renamed", "C99");
     if (!UpdateRecord(a, Img(rec), Img(changed), n)) return false;
-    std::string added = Partner("A2000", "New one", "C100");
     if (!AddRecordWithKeys(a, Img(added))) return false;
     if (!find(a, "A1030", rec, n) || !DeleteRecordWithKeys(a, Img(rec), n)) return false;
-    for (const char* code : {"B3000", "B3001"}) {
-      std::string r = Partner(code, "Added", "");
+    for (std::string& r : addedB)
       if (!AddRecordWithKeys(b, Img(r))) return false;
-    }
     if (!find(b, "B1005", rec, n)) return false;
     changed = Partner("B0005", "Moved", "");
     if (!UpdateRecord(b, Img(rec), Img(changed), n)) return false;
@@ -193,18 +196,19 @@ TEST_F(SaveUnitTest, AKillOrAPowerCutAtAnyWriteOfAUnitLeavesBothTablesBeforeOrAf
   ASSERT_TRUE(RunUnit(a, b));
   const TState after = State();
   CloseBoth();
-  for (const bool powerCut : {false, true}) {
+  for (const auto& [powerCut, imagedFirst] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
     bool completed = false;
     int afterSeen = 0;
     for (int k = 1; !completed && k < 500; ++k) {
-      SCOPED_TRACE(std::string(powerCut ? "power cut" : "kill") + " at write " + std::to_string(k));
+      SCOPED_TRACE(std::string(powerCut ? "power cut" : "kill") + " at write " + std::to_string(k) +
+                   (imagedFirst ? ", the adds imaged first" : ""));
       PutFiles(start);
       const TStoppedRun run = RunStoppedAt(k, powerCut, [&](int done) {
         PRecordFile wa = nullptr, wb = nullptr;
         DescribePartners(wa, "PART_A");
         DescribePartners(wb, "PART_B");
         if (!OpenRecordFile(wa) || !OpenRecordFile(wb)) return 2;
-        if (!RunUnit(wa, wb)) return 3;
+        if (!RunUnit(wa, wb, imagedFirst)) return 3;
         ReportReturned(done);
         CloseRecordFile(wa);
         CloseRecordFile(wb);
@@ -222,6 +226,88 @@ TEST_F(SaveUnitTest, AKillOrAPowerCutAtAnyWriteOfAUnitLeavesBothTablesBeforeOrAf
     }
     EXPECT_TRUE(completed);
     EXPECT_GT(afterSeen, 0);
+  }
+}
+
+// Counts the syncs of every file.
+class TCountingSyncs : public platform::TFileSystem {
+ public:
+  int DataSync(int fd) override {
+    ++syncs;
+    return TFileSystem::DataSync(fd);
+  }
+  int syncs = 0;
+};
+
+// Images journaled together before the changes take one sync for all of
+// them, and the tables' files come out byte for byte as with an image
+// journaled before each change.
+TEST_F(SaveUnitTest, ImagesJournaledTogetherTakeOneSyncAndLeaveTheSameFiles) {
+  Fill();
+  const auto start = Files();
+  std::map<std::string, std::string> made[2];
+  int syncs[2] = {0, 0};
+  for (const bool imagedFirst : {false, true}) {
+    PutFiles(start);
+    OpenBoth();
+    TCountingSyncs counting;
+    {
+      platform::TFileSystemScope scope(counting);
+      ASSERT_TRUE(RunUnit(a, b, imagedFirst)) << EngineStatus().error;
+      CloseBoth();
+    }
+    syncs[imagedFirst] = counting.syncs;
+    for (const auto& [name, bytes] : Files())
+      if (name.find(".DAT") != std::string::npos || name.find(".IX") != std::string::npos)
+        made[imagedFirst][name] = bytes;
+  }
+  EXPECT_FALSE(made[0].empty());
+  EXPECT_EQ(made[0], made[1]);
+  EXPECT_EQ(syncs[1], syncs[0] - 2) << "three adds' images (two of them the first of their table) in one sync";
+}
+
+// The failAt-th write of the unit's journals fails (as on a full disk).
+class TFailingJournalWrite : public platform::TFileSystem {
+ public:
+  explicit TFailingJournalWrite(int failAt) : failAt_(failAt) {}
+  int Open(const char* path, int flags, mode_t mode) override {
+    const int fd = TFileSystem::Open(path, flags, mode);
+    if (fd >= 0 && Contains(path, "SAVEUNIT")) journal_ = fd;
+    return fd;
+  }
+  ssize_t PWrite(int fd, const void* buf, size_t n, off_t pos) override {
+    if (fd == journal_ && ++writes_ == failAt_) return -ENOSPC;
+    return TFileSystem::PWrite(fd, buf, n, pos);
+  }
+  bool Failed() const { return writes_ >= failAt_; }
+
+ private:
+  int failAt_, journal_ = -1, writes_ = 0;
+};
+
+// Images that did not reach the journal (its first write, the journal's
+// mark, or the images' own write failed) are imaged again by the changes
+// that need them: a unit ended without keeping takes those changes back.
+TEST_F(SaveUnitTest, ImagesThatDidNotReachTheJournalAreImagedAgainByTheirChanges) {
+  Fill();
+  OpenBoth();
+  const TState before = State();
+  for (const int failAt : {1, 2}) {
+    SCOPED_TRACE("journal write " + std::to_string(failAt) + " failed");
+    TFailingJournalWrite failing(failAt);
+    {
+      platform::TFileSystemScope scope(failing);
+      TSaveUnit unit;
+      std::string added = Partner("A2000", "New one", "C100"), addedB = Partner("B3000", "Added", "");
+      EXPECT_FALSE(JournalRecordChanges({{a, nullptr, Img(added)}, {b, nullptr, Img(addedB)}}));
+      EXPECT_TRUE(failing.Failed());
+      ResetEngineStatus();
+      ASSERT_TRUE(AddRecordWithKeys(a, Img(added))) << EngineStatus().error;
+      ASSERT_TRUE(AddRecordWithKeys(b, Img(addedB))) << EngineStatus().error;
+      EXPECT_TRUE(unit.End(false));
+    }
+    EXPECT_EQ(State(), before);
+    EXPECT_TRUE(SaveUnitJournals(dir).empty());
   }
 }
 

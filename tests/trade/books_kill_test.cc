@@ -319,16 +319,17 @@ class BooksKillTest : public TStatementTest {
 };
 
 TEST_F(BooksKillTest, AKillAtAnyWriteOfAStatementSaveLeavesTheBooksBeforeOrAfterIt) {
-  enum TOp { opNew, opAgain, opDelete };
+  enum TOp { opNew, opAgain, opDelete, opDocument };
   struct TCase {
     const char* name;
     TOp op;
   };
   for (const TCase& c : {TCase{"a new statement paying two invoices", opNew},
                          TCase{"the statement saved again with other amounts", opAgain},
-                         TCase{"the statement deleted, its payments taken back", opDelete}}) {
+                         TCase{"the statement deleted, its payments taken back", opDelete},
+                         TCase{"a new accounting document paying an invoice (its lines imaged at once)", opDocument}}) {
     SCOPED_TRACE(c.name);
-    const bool again = c.op != opNew;  // the books hold statement 1 before
+    const bool again = c.op == opAgain || c.op == opDelete;  // the books hold statement 1 before
     ASSERT_TRUE(OpenBooks());
     if (again) {
       ASSERT_TRUE(SaveNewStatement({{1, 400.0}, {2, 250.0}, {3, 100.0}}));
@@ -337,6 +338,7 @@ TEST_F(BooksKillTest, AKillAtAnyWriteOfAStatementSaveLeavesTheBooksBeforeOrAfter
       switch (c.op) {
         case opAgain: return SaveAgain("1", {300.0, 700.0, 50.0});
         case opDelete: return DeleteBankDocument(StoredHeader("1"), rmAutomatic);
+        case opDocument: return SavePayingDocument(1, 400.0);
         default: return SaveNewStatement({{1, 400.0}, {2, 250.0}});
       }
     };
