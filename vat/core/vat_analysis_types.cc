@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "base/kamenicky.h"
-#include "codelists/core/account_kinds.h"
+#include "records/codelists/account_kinds.h"
 #include "common/amounts.h"
 #include "common/periods.h"
 #include "ledger/core/accounting_documents.h"
