@@ -44,16 +44,8 @@ namespace orb::bank {
 
 namespace {
 
-// The statements and the bank accounts for the tax records and the
-// account-number repair of the ledger.
+// The bank accounts for the account-number repair of the ledger.
 void InstallTaxRecordBankSources() {
-  ledger::SetTaxRecordSource(ledger::tsBankDocuments, {[](ledger::TTaxSourceFiles& f) {
-                                                         if (!OpenBankDocumentFiles()) return false;
-                                                         f.header = GetBankContext().HeaderFile;
-                                                         f.lines = GetBankContext().LineFile;
-                                                         return true;
-                                                       },
-                                                       CloseBankDocumentFiles});
   ledger::SetTaxRecordSource(ledger::tsBankAccounts, {[](ledger::TTaxSourceFiles& f) {
                                                         OpenBankAccountFile();
                                                         f.header = BankAccounts().File;

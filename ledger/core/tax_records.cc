@@ -20,6 +20,7 @@
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "records/bank/bank_document_files.h"
 #include "records/invoices/received_invoice_files.h"
 #include "records/shell/file_names.h"
 #include "records/shell/install_record.h"
@@ -133,18 +134,28 @@ bool OpenReceivedSource(uint8_t kind, TTaxSourceFiles& files) {
   return files.header != nullptr && files.lines != nullptr;
 }
 
+// The period's bank statements of the working folder.
+bool OpenBankSource(TTaxSourceFiles& files) {
+  if (!bank::OpenBankDocumentFiles()) return false;
+  files.header = bank::GetBankContext().HeaderFile;
+  files.lines = bank::GetBankContext().LineFile;
+  return true;
+}
+
 }  // namespace
 
 TTaxRecordSourceHooks::TTaxRecordSourceHooks()
     : Open([](uint8_t kind, TTaxSourceFiles& files) {
         files = {};
         if (IsReceivedSource(kind)) return OpenReceivedSource(kind, files);
+        if (kind == tsBankDocuments) return OpenBankSource(files);
         if (kind < SourceAccess().size() && SourceAccess()[kind].open) return SourceAccess()[kind].open(files);
         shell::LogStandIn(std::string("Daňová evidence: soubory ["_kam) + SourceName(kind) + "]");
         return false;
       }),
       Close([](uint8_t kind) {
         if (IsReceivedSource(kind)) return invoices::CloseReceivedInvoiceFiles();
+        if (kind == tsBankDocuments) return bank::CloseBankDocumentFiles();
         if (kind < SourceAccess().size() && SourceAccess()[kind].close) SourceAccess()[kind].close();
       }),
       IssuedInvoicePart([](const uint8_t* h, int kind) {

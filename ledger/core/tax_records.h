@@ -5,10 +5,11 @@
 // of what it pays, and printed as the cash journal (394), the account cards
 // (395) or the card totals with PEN.LST and the spreadsheet script (396).
 //
-// The run opens the received invoices' tables itself (records/invoices); the
-// record files of the trade documents, the bank and the partners belong to
-// modules above the ledger: the run reaches them through TaxRecordSources(),
-// which those modules fill at start-up. It reads the records as byte images
+// The run opens the received invoices' tables (records/invoices) and the
+// period's bank statements (records/bank) itself; the record files of the
+// trade documents, the bank accounts and the partners belong to modules above
+// the ledger: the run reaches them through TaxRecordSources(), which those
+// modules fill at start-up. It reads the records as byte images
 // at the offsets their layouts give.
 #pragma once
 #include <array>
@@ -58,7 +59,8 @@ struct TIssuedInvoicePart {
 struct TTaxRecordSourceHooks {
   // Opens the files of a kind; false (after the module reported why) when
   // they cannot be opened. Default: the received invoices' tables for
-  // their two kinds, for the others the access registered for the kind
+  // their two kinds, the working folder's bank statements for theirs, for
+  // the others the access registered for the kind
   // (SetTaxRecordSource), else no such module: false and a log line.
   THook<bool(uint8_t kind, TTaxSourceFiles& files)> Open;
   THook<void(uint8_t kind)> Close;

@@ -2,9 +2,9 @@
 // folder, period 03-24, the account sets at their defaults, real report
 // files) with the received invoices (647/136 bytes) in their own tables of
 // the working folder and the files of the modules above the ledger made
-// here in their layouts: issued invoices (1307/517) and bank statements
-// (304/188), each keyed as its module keys it, and registered as the run's
-// sources. Builders write the records field by
+// here in their layouts: issued invoices (1307/517), keyed as their module
+// keys them and registered as the run's source, and the bank statements
+// (304/188) in the working folder's own tables, which the run opens itself. Builders write the records field by
 // field at the offsets of those layouts.
 #pragma once
 #include <cstring>
@@ -17,7 +17,9 @@
 #include "ledger/core/tax_records.h"
 #include "print/core/viewer.h"
 #include "recfile/key_encoders.h"
+#include "records/bank/bank_document_files.h"
 #include "records/invoices/received_invoice_files.h"
+#include "records/ledger/accounting_documents.h"
 #include "ui/entry/progress.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_window.h"
@@ -83,10 +85,8 @@ class TTaxRecordsTest : public TLedgerReportsTest {
     });
     Make(tradeH, "FXFAKTH", 1307, FixtureTextKey<838, 10>, FixtureOneKey<10>);
     Make(tradeL, "FXFAKTR", 517, FixtureTextKey<358, 12>, FixtureOneKey<12>);
-    Make(bankH, "FXUHRH", 304, FixtureTextKey<4, 6>, FixtureOneKey<6>);
-    Make(bankL, "FXUHRR", 188, FixtureTextKey<4, 9>, FixtureOneKey<9>);
+    MakeBankFiles();
     Register(tsIssuedInvoices, tradeH, tradeL);
-    Register(tsBankDocuments, bankH, bankL);
     codelists::OpenChartOfAccounts();
     for (const auto& [account, name] :
          std::vector<std::pair<const char*, const char*>>{{"211000", "Pokladna"},
@@ -110,11 +110,12 @@ class TTaxRecordsTest : public TLedgerReportsTest {
   void TearDown() override {
     FreeTaxJournalWork();
     ResetTaxRecordSources();
+    bank::CloseBankDocumentFiles();
     TaxSessionSettings() = {};
     CloseMicroSaldoFile();
     ResetMicroSaldoState();
     codelists::CloseChartOfAccounts();
-    for (recfile::PRecordFile* f : {&tradeH, &tradeL, &bankH, &bankL})
+    for (recfile::PRecordFile* f : {&tradeH, &tradeL})
       if (*f != nullptr) recfile::CloseAndEraseRecordFile(*f);
     ReportHook.Reset();
     print::ViewerHooks().ViewerKey.Reset();
@@ -136,6 +137,29 @@ class TTaxRecordsTest : public TLedgerReportsTest {
     recfile::EraseRecordFileSet(f->Name);
     ASSERT_TRUE(recfile::CreateAndOpenRecordFile(f));
   }
+  // The working folder's bank statements, which the run opens (and closes)
+  // itself: made empty here through the bank's own table set-up; the
+  // builders and checks reach them through the bank's open context.
+  static void MakeBankFiles() {
+    const std::string folder = shell::GetWorkingFolder();
+    recfile::PRecordFile headers = nullptr, lines = nullptr;
+    bank::SetupBankDocumentHeaderFile(headers, folder + DocumentFileBareName(bank::kBankHeaderFileCode));
+    bank::SetupBankDocumentLineFile(lines, folder + DocumentFileBareName(bank::kBankLineFileCode));
+    for (recfile::PRecordFile* f : {&headers, &lines}) {
+      recfile::EraseRecordFileSet((*f)->Name);
+      ASSERT_TRUE(recfile::CreateAndOpenRecordFile(*f));
+      recfile::CloseRecordFile(*f);
+      recfile::DisposeRecordFile(*f);
+    }
+  }
+  static bank::TBankContext& BankFiles() {
+    if (!bank::BankDocumentFilesOpen()) {
+      EXPECT_TRUE(bank::OpenBankDocumentFiles());
+    }
+    return bank::GetBankContext();
+  }
+  static recfile::TRecordFile* BankHeaders() { return BankFiles().HeaderFile; }
+  static recfile::TRecordFile* BankLines() { return BankFiles().LineFile; }
   static void Register(uint8_t kind, recfile::PRecordFile& header, recfile::PRecordFile& lines) {
     SetTaxRecordSource(kind, {[&header, &lines](TTaxSourceFiles& f) {
                                 f.header = header;
@@ -216,7 +240,7 @@ class TTaxRecordsTest : public TLedgerReportsTest {
     PutLE16(h.data() + 38, uint16_t(lines.size()));
     PutText(h, 84, 20, "Výpis"_kam);
     PutText(h, 167, 6, bankAccount);
-    Add(bankH, h);
+    Add(BankHeaders(), h);
     for (size_t i = 0; i < lines.size(); ++i) {
       const TBankLine& b = lines[i];
       std::vector<uint8_t> l(188);
@@ -229,7 +253,7 @@ class TTaxRecordsTest : public TLedgerReportsTest {
       PutReal(l, 65, b.amount);
       l[71] = b.amount < 0 ? 1 : 0;
       PutText(l, 166, 10, b.invoice.empty() ? "" : Right(b.invoice, 10));
-      Add(bankL, l);
+      Add(BankLines(), l);
     }
   }
   // A cash document on 211000 (md: money received, else paid) with lines.
@@ -331,7 +355,7 @@ class TTaxRecordsTest : public TLedgerReportsTest {
     return lines;
   }
 
-  recfile::PRecordFile tradeH = nullptr, tradeL = nullptr, bankH = nullptr, bankL = nullptr;
+  recfile::PRecordFile tradeH = nullptr, tradeL = nullptr;
   std::vector<std::string> reports;
   int viewed = 0;
 };

@@ -58,10 +58,10 @@ TEST_F(TaxRecordsTest, EntriesCopyAStatementLineWholeAndMapACashDocumentOntoItsF
   // The statement line: header and line records copied in whole.
   std::vector<uint8_t> header(304), line(188);
   int32_t n = 0;
-  ASSERT_TRUE(recfile::FindKeyExact(bankH, "     1", n, 1));
-  ASSERT_TRUE(recfile::ReadRecordAt(bankH, header.data(), n));
-  ASSERT_TRUE(recfile::FindKeyExact(bankL, "     1  1", n, 1));
-  ASSERT_TRUE(recfile::ReadRecordAt(bankL, line.data(), n));
+  ASSERT_TRUE(recfile::FindKeyExact(BankHeaders(), "     1", n, 1));
+  ASSERT_TRUE(recfile::ReadRecordAt(BankHeaders(), header.data(), n));
+  ASSERT_TRUE(recfile::FindKeyExact(BankLines(), "     1  1", n, 1));
+  ASSERT_TRUE(recfile::ReadRecordAt(BankLines(), line.data(), n));
   std::vector<uint8_t> bank(498, 0);
   std::copy(header.begin(), header.end(), bank.begin() + 4);
   std::copy(line.begin(), line.end(), bank.begin() + 308);
@@ -283,7 +283,10 @@ namespace {
 TEST_F(TaxRecordsTest, AFileThatCannotBeOpenedEndsTheRunWithAMessage) {
   std::vector<std::string> warnings;
   WarningHook.Set([&warnings](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
-  SetTaxRecordSource(tsBankDocuments, {});  // no bank module
+  // The statements cannot be opened; the other files open as ever.
+  TaxRecordSources().Open.Set([](uint8_t kind, TTaxSourceFiles& files) {
+    return kind != tsBankDocuments && TaxRecordSources().Open.Default()(kind, files);
+  });
   CloseWrittenFiles();
   AllocTaxJournalWork();
   EXPECT_FALSE(OpenTaxJournalFiles());
