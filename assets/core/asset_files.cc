@@ -31,11 +31,6 @@ std::string SuffixOf(std::string_view period) {
   return shell::GetPeriodFileSuffix();
 }
 
-std::string Cut79(std::string name) {
-  if (name.size() > 79) name.resize(79);
-  return name;
-}
-
 std::string UpdateFlagName() { return AssetFileName(5); }
 // The asset folder is made only by the module's own work: a test for a flag
 // file leaves a unit without one as it is.
@@ -83,39 +78,39 @@ std::string AssetFileName(int code) {
   char nn[4];
   std::snprintf(nn, sizeof nn, "%02u", unsigned(AssetReportNumber() % 100));
   switch (code) {
-    case 0: return Cut79(shell::GetIniFolder() + "PODM_MAJ.INI");
-    case 1: return Cut79(shell::GetTempFolder() + "MA_MAT" + Year2());
-    case 2: return Cut79(shell::GetTempFolder() + "MA_POH" + Year2());
-    case 3: return Cut79(shell::GetTempFolder() + "MA_POM");
-    case 4: return Cut79(Asset("EMA00020"));
-    case 5: return Cut79(Asset("AKT_" + Suffix() + ".TXT"));
-    case 6: return Cut79(Asset("UZA_" + Suffix() + ".TXT"));
+    case 0: return shell::GetIniFolder() + "PODM_MAJ.INI";
+    case 1: return shell::GetTempFolder() + "MA_MAT" + Year2();
+    case 2: return shell::GetTempFolder() + "MA_POH" + Year2();
+    case 3: return shell::GetTempFolder() + "MA_POM";
+    case 4: return Asset("EMA00020");
+    case 5: return Asset("AKT_" + Suffix() + ".TXT");
+    case 6: return Asset("UZA_" + Suffix() + ".TXT");
     case 7:
-    case 8: return Cut79(List(std::string("MAJET") + nn));
-    case 9: return Cut79(List("MA_STAV"));
-    case 10: return Cut79(List("MA_HLKN"));
-    case 11: return Cut79(List("MA_INV"));
-    case 12: return Cut79(List("MA_POHY"));
-    case 13: return Cut79(List("MA_ODPI"));
-    case 14: return Cut79(Asset("MA_SKP"));
-    case 15: return Cut79(Asset("MA_SKP" + Year2()));
-    case 16: return Cut79(Asset("MA_DRPO"));
-    case 17: return Cut79(Asset("MA_HARM"));
-    case 18: return Cut79(Asset("MA_UMIS"));
-    case 19: return Cut79(Asset("MA_NABY"));
-    case 20: return Cut79(Asset("MA_DVYR"));
-    case 21: return Cut79(Asset("MA_ODSK"));
-    case 22: return Cut79(Asset("MA_OS" + Year2()));
+    case 8: return List(std::string("MAJET") + nn);
+    case 9: return List("MA_STAV");
+    case 10: return List("MA_HLKN");
+    case 11: return List("MA_INV");
+    case 12: return List("MA_POHY");
+    case 13: return List("MA_ODPI");
+    case 14: return Asset("MA_SKP");
+    case 15: return Asset("MA_SKP" + Year2());
+    case 16: return Asset("MA_DRPO");
+    case 17: return Asset("MA_HARM");
+    case 18: return Asset("MA_UMIS");
+    case 19: return Asset("MA_NABY");
+    case 20: return Asset("MA_DVYR");
+    case 21: return Asset("MA_ODSK");
+    case 22: return Asset("MA_OS" + Year2());
     case 23: return "MA_GSTAV";
     case 24: return "MA_GPOHY";
-    case 25: return Cut79(Asset("MA_POZN"));
-    case 26: return Cut79(Asset("MA_ARC" + Year2()));
-    case 27: return Cut79(List("MA_VYRA"));
-    case 28: return Cut79(List("MA_KONT"));
-    case 29: return Cut79(Asset("MAJETEK.INS"));
-    case 30: return Cut79(Asset("MAJ_" + Suffix() + ".INS"));
-    case 31: return Cut79(Asset("MAJ_" + SuffixOf(common::NextPeriod(shell::Naming().UcetniObdobi, 12)) + ".INS"));
-    case 32: return Cut79(Asset("MA_EVP" + Year2()));
+    case 25: return Asset("MA_POZN");
+    case 26: return Asset("MA_ARC" + Year2());
+    case 27: return List("MA_VYRA");
+    case 28: return List("MA_KONT");
+    case 29: return Asset("MAJETEK.INS");
+    case 30: return Asset("MAJ_" + Suffix() + ".INS");
+    case 31: return Asset("MAJ_" + SuffixOf(common::NextPeriod(shell::Naming().UcetniObdobi, 12)) + ".INS");
+    case 32: return Asset("MA_EVP" + Year2());
     default: break;
   }
   // An unknown code is a fault of the program: it ends with a failure code
@@ -125,12 +120,12 @@ std::string AssetFileName(int code) {
   return {};
 }
 
-std::string AssetStateFileName() { return Cut79(Asset("MA_MAT" + Year2())); }
-std::string AssetMovementFileName() { return Cut79(Asset("MA_POH" + Year2())); }
-std::string AssetRecomputedStateFileName() { return Cut79(Asset("MA_POM" + Year2())); }
-std::string AssetPeriodSnapshotName() { return Cut79(Asset("MA_M" + Suffix())); }
+std::string AssetStateFileName() { return Asset("MA_MAT" + Year2()); }
+std::string AssetMovementFileName() { return Asset("MA_POH" + Year2()); }
+std::string AssetRecomputedStateFileName() { return Asset("MA_POM" + Year2()); }
+std::string AssetPeriodSnapshotName() { return Asset("MA_M" + Suffix()); }
 std::string AssetClosingSnapshotName() {
-  return Cut79(Asset("MA_M" + SuffixOf(common::NextPeriodToMonth14(shell::Naming().UcetniObdobi))));
+  return Asset("MA_M" + SuffixOf(common::NextPeriodToMonth14(shell::Naming().UcetniObdobi)));
 }
 
 bool AssetLinkFolderExists() { return shell::CreateDirectoryPath(shell::GetPeriodDataFolder()); }
@@ -143,7 +138,7 @@ std::string AssetLinkFolder() {
 std::string AssetPostingFileName() {
   const shell::TNamingState& n = shell::Naming();
   const bool yearly = n.RocniUcty && shell::PeriodYear4() >= n.RocniUctyOd;
-  return Cut79(Asset(std::string("MA_UC") + (yearly ? Year2() : std::string("TO"))));
+  return Asset(std::string("MA_UC") + (yearly ? Year2() : std::string("TO")));
 }
 
 std::string ReplaceYearSuffix(std::string_view name, std::string_view suffix) {

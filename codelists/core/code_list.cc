@@ -36,7 +36,7 @@ std::string MarkCountText(int32_t count) { return Centre(std::to_string(count), 
 void SetupCodeListFile(recfile::PRecordFile& file, const TCodeListSetup& c) {
   recfile::InitRecordFile(file);
   file->Description = c.title;
-  file->Name = Cut(c.fileName, 79);
+  file->Name = c.fileName;
   file->CurrentKey = c.initialOrder;
   file->IndexCount = c.keyCount;
   file->RecordLength = c.recordLength;

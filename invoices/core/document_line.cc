@@ -9,7 +9,7 @@ namespace orb::invoices {
 
 void InitIssuedInvoiceLineFile(recfile::PRecordFile& file, std::string_view fileName) {
   recfile::InitRecordFile(file);
-  file->Name = std::string(fileName.substr(0, 79));
+  file->Name = std::string(fileName);
   file->Description = std::string("Řádky vystavených faktur"_kam);
   file->DirectoryList = shell::GetArchiveFolder();
   file->IndexCount = kDocumentLineKeyCount;

@@ -419,7 +419,7 @@ char RetiredMark(bool retired) { return retired ? '!' : ' '; }
 void SetUpAssetTableFile(recfile::PRecordFile& file, const TAssetTableSetup& t, std::string_view name) {
   recfile::InitRecordFile(file);
   file->Description = std::string(t.description);
-  file->Name = std::string(name.substr(0, std::min<size_t>(name.size(), 79)));
+  file->Name = std::string(name);
   file->CurrentKey = 1;
   file->IndexCount = t.keyCount;
   file->RecordLength = t.recordLength;

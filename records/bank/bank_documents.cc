@@ -55,7 +55,7 @@ namespace {
 void SetupTable(recfile::PRecordFile& file, std::string_view name, uint16_t length, std::string description) {
   recfile::InitRecordFile(file);
   file->Description = std::move(description);
-  file->Name = std::string(name.substr(0, 79));
+  file->Name = std::string(name);
   file->CurrentKey = 1;
   file->IndexCount = 2;
   file->RecordLength = length;

@@ -351,7 +351,7 @@ void SetUpTable(recfile::PRecordFile& file, std::string_view title, std::string_
                 recfile::TConvertRecordProc convert) {
   recfile::InitRecordFile(file);
   file->Description = std::string(title);
-  file->Name = Cut(name, 79);
+  file->Name = std::string(name);
   file->CurrentKey = 1;
   file->IndexCount = keyCount;
   file->RecordLength = length;
@@ -390,7 +390,7 @@ void InitReceivedInvoiceLineFile(recfile::PRecordFile& file, std::string_view na
 namespace {
 
 void OpenPair(TReceivedInvoiceFiles& f, std::string_view headerName, std::string_view lineName, bool linked) {
-  if (headerName.size() > 79 || lineName.size() > 79) Halt(501);
+  if (headerName.size() > platform::MaxFileNameLength || lineName.size() > platform::MaxFileNameLength) Halt(501);
   InitReceivedInvoiceHeaderFile(f.Header, headerName);
   InitReceivedInvoiceLineFile(f.Lines, lineName);
   if (linked) recfile::LinkRecordFiles(f.Lines, f.Header);

@@ -269,7 +269,7 @@ std::string MovementOriginText(uint8_t origin) { return Utf8ToKamenicky(Origin(o
 void InitMovementHeaderFile(recfile::PRecordFile& file, std::string_view name) {
   recfile::InitRecordFile(file);
   file->Description = std::string("Pohyb zásob - hlavičky dokladů"_kam);
-  file->Name = std::string(name.substr(0, std::min<size_t>(name.size(), 79)));
+  file->Name = std::string(name);
   file->CurrentKey = 1;
   file->IndexCount = kMovementHeaderKeyCount;
   file->RecordLength = kMovementHeaderLength;
@@ -283,7 +283,7 @@ void InitMovementHeaderFile(recfile::PRecordFile& file, std::string_view name) {
 void InitMovementLineFile(recfile::PRecordFile& file, std::string_view name) {
   recfile::InitRecordFile(file);
   file->Description = std::string("Pohyb zásob - řádky dokladů"_kam);
-  file->Name = std::string(name.substr(0, std::min<size_t>(name.size(), 79)));
+  file->Name = std::string(name);
   file->CurrentKey = 1;
   file->IndexCount = kMovementLineKeyCount;
   file->RecordLength = kMovementLineLength;

@@ -212,7 +212,7 @@ void InitStockItemFile(recfile::PRecordFile& file, std::string_view name) {
   recfile::InitRecordFile(file);
   file->PlaceVariant = StockItemOpenContext;
   file->Description = std::string("Skladové položky"_kam);
-  file->Name = std::string(name.substr(0, std::min<size_t>(name.size(), 79)));
+  file->Name = std::string(name);
   file->CurrentKey = 1;
   file->IndexCount = kStockItemKeyCount;
   file->RecordLength = kStockItemLength;

@@ -11,7 +11,9 @@
 
 #include "recfile/key_encoders.h"
 #include "records/shell/install_record.h"
+#include "recfile/record_file.h"
 #include "records/stock/item_numbers.h"
+#include "records/stock/stock_item.h"
 
 namespace orb::stock::test {
 namespace {
@@ -190,6 +192,28 @@ TEST_F(MovementRecordsTest, TheDocumentOrigins) {
   EXPECT_EQ(MovementOriginCode(12), "ZASO");
   EXPECT_EQ(MovementOriginLetter(12), '\xFA');
   EXPECT_TRUE(MovementOriginText(12).empty());
+}
+
+}  // namespace
+}  // namespace orb::stock::test
+
+namespace orb::stock::test {
+namespace {
+
+// A unit's folder may be as long as the start-up accepts: the tables of one
+// folder keep their whole names, so two tables never meet in one file.
+TEST(StockTableNamesTest, TablesOfALongFolderKeepTheirWholeDistinctNames) {
+  const std::string folder = "/srv/" + std::string(150, 'u') + "/DATA0324/";
+  recfile::PRecordFile headers = nullptr, lines = nullptr, items = nullptr;
+  InitMovementHeaderFile(headers, folder + "SKLADH");
+  InitMovementLineFile(lines, folder + "SKLADR");
+  InitStockItemFile(items, folder + "SKLADK");
+  EXPECT_EQ(headers->Name, folder + "SKLADH");
+  EXPECT_EQ(lines->Name, folder + "SKLADR");
+  EXPECT_EQ(items->Name, folder + "SKLADK");
+  recfile::DisposeRecordFile(headers);
+  recfile::DisposeRecordFile(lines);
+  recfile::DisposeRecordFile(items);
 }
 
 }  // namespace
