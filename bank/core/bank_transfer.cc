@@ -204,6 +204,4 @@ uint32_t BankDocumentHeaderCount() {
   return n > 0 ? uint32_t(n) : 0u;
 }
 
-void InstallBankTransfer() { closing::TransferHooks.TransferBankDocuments.Set(TransferBankDocuments); }
-
 }  // namespace orb::bank

@@ -72,7 +72,6 @@ void InitBankModule() {
   InitPaymentOrderUnit();
   InitStatementSave();
   InstallBankClosingSources();
-  InstallBankTransfer();
   shell::RegisterFileSet(
       "BD", [](const shell::TFileSetRef&) { return OpenBankDocumentFiles(); },
       [](const shell::TFileSetRef&) { CloseBankDocumentFiles(); });
