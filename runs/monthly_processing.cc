@@ -130,8 +130,8 @@ bool BuildLinkFile(bool full) {
   bool ok = true;
   if (OrdinaryPeriod()) {
     if (ok && On(Ins().UctovatDofa)) ok = t.TransferReceivedInvoices();
-    if (ok && On(Ins().UctovatOdFa)) ok = t.TransferIssuedInvoices();
-    if (ok && On(Ins().UctovatBanka)) ok = t.TransferBankDocuments();
+    if (ok && On(Ins().UctovatOdFa)) ok = trade::TransferIssuedInvoices();
+    if (ok && On(Ins().UctovatBanka)) ok = bank::TransferBankDocuments();
     if (ok && On(Ins().UctovatUcetDokl)) {
       // The documents' link records take their keys in key order at the end.
       ledger::TDeferredLinkKeys keys(ledger::LinkFiles().File);

@@ -5,6 +5,7 @@
 #include "closing/core/document_transfer.h"
 #include "closing/core/monthly_processing.h"
 #include "runs/monthly_processing.h"
+#include "runs/period_closing.h"
 #include "records/shell/install_record.h"
 #include "common/periods.h"
 #include "base/progress.h"
@@ -36,7 +37,7 @@ int ProcessPeriods(const ledger::TPeriodTable& table, int count, TPeriodErrors& 
       if (!ok) break;
       errors[size_t(pos)] = ProcessingRun().ProcessingErrors;
       ++done;
-      if (pos + 1 < last && !MonthlyProcessingHooks.ClosePeriodStep()) break;
+      if (pos + 1 < last && !ClosePeriodStep(false)) break;
       // Every period done sounds, the last one too.
       if (!shell::InstallationRecord().ZakazSignalizace) MonthlyProcessingHooks.Signal();
     }

@@ -178,6 +178,4 @@ bool TransferBankDocuments() {
   return ok;
 }
 
-void InstallBankTransfer() { closing::TransferHooks.TransferBankDocuments.Set(TransferBankDocuments); }
-
 }  // namespace orb::bank

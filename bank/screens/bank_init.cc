@@ -64,7 +64,6 @@ void InitBankModule() {
   InitPaymentOrderUnit();
   InitStatementSave();
   InstallBankClosingSources();
-  InstallBankTransfer();
   shell::RegisterFileSet(
       "BD", [](const shell::TFileSetRef&) { return OpenBankDocumentList(); },
       [](const shell::TFileSetRef&) { CloseBankDocumentFiles(); });

@@ -512,10 +512,6 @@ bool TransferAccountingDocuments() {
 TTransferHooks::TTransferHooks()
     : TransferReceivedInvoices([] { return SourceNotBuilt("[Přijaté faktury]"_kam); },
                                TStandIn{"TransferHooks.TransferReceivedInvoices", "invoices"}),
-      TransferIssuedInvoices([] { return SourceNotBuilt("[Vystavené faktury]"_kam); },
-                             TStandIn{"TransferHooks.TransferIssuedInvoices", "trade"}),
-      TransferBankDocuments([] { return SourceNotBuilt("[Bankovní doklady]"_kam); },
-                            TStandIn{"TransferHooks.TransferBankDocuments", "bank"}),
       FindInvoiceCurrency([](std::string_view, uint8_t, std::string&, std::string&) { return false; }),
       ReverseChargeVatAccounts(
           [](std::string&, std::string&) {
@@ -528,8 +524,6 @@ TTransferHooks TransferHooks;
 
 void ResetTransferHooks() {
   TransferHooks.TransferReceivedInvoices.Reset();
-  TransferHooks.TransferIssuedInvoices.Reset();
-  TransferHooks.TransferBankDocuments.Reset();
   TransferHooks.FindInvoiceCurrency.Reset();
   TransferHooks.ReverseChargeVatAccounts.Reset();
 }

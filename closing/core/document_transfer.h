@@ -126,8 +126,6 @@ bool TransferAccountingDocuments();
 // of them.
 struct TTransferHooks {
   THook<bool()> TransferReceivedInvoices;
-  THook<bool()> TransferIssuedInvoices;  // own progress is the module's business
-  THook<bool()> TransferBankDocuments;
   // The currency and period ("MM-RR") of an invoice of the kind (1 the
   // received invoices, 2 the issued ones), stored by the trade documents'
   // start-up, which answer both kinds; default: no invoice found, the code

@@ -170,9 +170,6 @@ TExternalClosingHooks::TExternalClosingHooks()
     : AskExtraordinary([](TExtraordinaryAnswers&) { return false; }),
       AskCancelledNumber([](uint8_t&) { return false; }),
       AskCancelPeriod([](std::string&) { return false; }),
-      IdOkresu([] { return int32_t(shell::UserRecord().IdOkresu); }),
-      IdPodniku([] { return int32_t(shell::UserRecord().IdPodniku); }),
-      WorkplaceSwitch([] { return shell::StartOptions().InternalInvoices; }),
       RebuildLinkFile([] {}) {}
 TExternalClosingHooks ExternalClosingHooks;
 void ResetExternalClosingHooks() { ExternalClosingHooks = TExternalClosingHooks(); }
@@ -269,10 +266,11 @@ TExternalOutputSettings ExternalOutputSettings(uint8_t mode) {
   s.ClosingNumber = uint8_t(Ins().Uzaverka + 1);
   s.Phase = std::clamp<int>(Ins().ExtClosing518, 1, 2);
   s.Batch = std::clamp<int>(Ins().ExtClosing520, 1, 999);
-  s.IdOkresu = ExternalClosingHooks.IdOkresu();
-  s.IdPodniku = ExternalClosingHooks.IdPodniku();
+  // The district and enterprise numbers of the user record.
+  s.IdOkresu = int32_t(shell::UserRecord().IdOkresu);
+  s.IdPodniku = int32_t(shell::UserRecord().IdPodniku);
   s.WorkingDate = common::WorkingDate();
-  s.WorkplaceSwitch = ExternalClosingHooks.WorkplaceSwitch();
+  s.WorkplaceSwitch = shell::StartOptions().InternalInvoices;  // the start switch /I
   s.RecomputeQuantity = Ins().PrepocitatMnozstvi != 0;
   s.MilkPrefix = Trim(Ins().SklPolMleko.view());
   return s;

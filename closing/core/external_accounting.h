@@ -149,10 +149,6 @@ struct TExternalClosingHooks {
   THook<bool(TExtraordinaryAnswers&)> AskExtraordinary;
   THook<bool(uint8_t& number)> AskCancelledNumber;
   THook<bool(std::string& period)> AskCancelPeriod;
-  // The district and enterprise numbers of the user record.
-  THook<int32_t()> IdOkresu, IdPodniku;
-  // The start switch /I.
-  THook<bool()> WorkplaceSwitch;
   // The monthly closing of output kind 6: the month's linking file built
   // anew (the screens build it over the monthly run's document step).
   THook<void()> RebuildLinkFile;

@@ -90,12 +90,6 @@ const std::vector<TStatementLevel>& StatementLevels() {
 TMonthlyProcessingHooks::TMonthlyProcessingHooks()
     : PostStockMovements(NotBuilt("Zaúčtování skladových pohybů"_kam),
                          TStandIn{"MonthlyProcessingHooks.PostStockMovements", "stock"}),
-      ClosePeriodStep(
-          [] {
-            LogNotDone("Uzávěrka období"_kam);
-            return false;
-          },
-          TStandIn{"MonthlyProcessingHooks.ClosePeriodStep", "closing"}),
       Signal([] {}),
       FlushKeyboard([] {}),
       ShowProtocol([](const std::string&) {}),

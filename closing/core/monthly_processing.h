@@ -44,15 +44,11 @@ struct TStatementLevel {
 const std::vector<TStatementLevel>& StatementLevels();
 
 // What the run cannot call itself: the stock movements' posting (the
-// stock module's), the period closing between the runs of several periods,
-// and the screens' part of the run's end (signal, protocol viewer, the keys
-// typed during a run of several periods dropped at its end). The defaults
-// log what they did not do and answer true (false for the period closing,
-// which must not pretend the period moved on).
+// stock module's) and the screens' part of the run's end (signal, protocol
+// viewer, the keys typed during a run of several periods dropped at its
+// end). The defaults log what they did not do and answer true.
 struct TMonthlyProcessingHooks {
   THook<bool()> PostStockMovements;
-  // Closes the current period and moves it to the next one.
-  THook<bool()> ClosePeriodStep;
   THook<void()> Signal;
   THook<void()> FlushKeyboard;
   THook<void(const std::string& protocol)> ShowProtocol;

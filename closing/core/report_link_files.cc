@@ -1,7 +1,6 @@
 #include "closing/core/report_link_files.h"
 
 #include "base/kamenicky.h"
-#include "base/progress.h"
 #include "base/program_hooks.h"
 #include "closing/core/document_transfer.h"
 #include "closing/core/monthly_processing.h"
@@ -13,12 +12,9 @@
 #include "recfile/rebuild.h"
 #include "recfile/record_file.h"
 #include "records/shell/folders.h"
-#include "common/periods.h"
 
 namespace orb::closing {
 namespace {
-
-constexpr uint8_t kSalesAnalysisMonthType = 23;
 
 void LogNotDone(std::string_view what) {
   WriteProgramLogLine(std::string(what) + std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
@@ -69,21 +65,6 @@ TSalesAnalysisHooks::TSalesAnalysisHooks()
 
 TSalesAnalysisHooks SalesAnalysisHooks;
 void ResetSalesAnalysisHooks() { SalesAnalysisHooks = TSalesAnalysisHooks(); }
-
-bool AnalyseSales(uint8_t kind) {
-  bool ok = false;
-  const bool built = BuildReportLinkFile(kind, [&] {
-    ledger::SetCurrentMonthType(kSalesAnalysisMonthType);
-    ok = SalesAnalysisHooks.PostStockMovements();
-    progress::Open("Analýza prodeje"_kam);
-    progress::SetLine1("Spojovací soubor"_kam);
-    progress::SetLine2(common::PeriodWithCentury(common::PeriodSettings.ucetniObdobi));
-    if (ok) ok = TransferHooks.TransferIssuedInvoices();
-    if (progress::OnTop()) progress::Close();
-  });
-  ledger::SetCurrentMonthType(1);
-  return built && ok;
-}
 
 void DeleteSalesAnalysisFile(uint8_t kind) {
   const std::string name = ledger::LinkFilePath(kind);

@@ -1,10 +1,9 @@
 // Linking files built from the current documents only to report from them,
 // without touching the general ledger: the account cards of the month
 // (command 312), the sales analysis (command 135) and the full build of the
-// external-accounting output (those two in runs/link_file_reports.h, over
-// the monthly run's document step). Problems go into the period's error protocol
-// "!CHYBY!", which is shown only when something was wrong and deleted
-// otherwise. None of these marks the period processed.
+// external-accounting output (those three in runs/link_file_reports.h).
+// Problems go into the period's error protocol "!CHYBY!", which is shown
+// only when something was wrong and deleted otherwise. None of these marks the period processed.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -29,12 +28,8 @@ struct TSalesAnalysisHooks {
 extern TSalesAnalysisHooks SalesAnalysisHooks;
 void ResetSalesAnalysisHooks();
 
-// Command 135 (kind 2, the stock-exchange work file in the temporary
-// folder): the linking file of the stock movements and the issued invoices
-// under month type 23, for the sales report of the stock module that
-// follows; that report deletes the files of the name when it has run
-// (DeleteSalesAnalysisFile).
-bool AnalyseSales(uint8_t kind);
+// The sales analysis's linking file (runs/link_file_reports.h) is deleted
+// by the sales report of the stock module when it has run.
 void DeleteSalesAnalysisFile(uint8_t kind);
 
 }  // namespace orb::closing

@@ -24,7 +24,6 @@ bool ChooseMergePeriods(ledger::TPeriodTable& table, const TPeriodDataFlags& dat
 }  // namespace
 
 void InitClosingUnit() {
-  MonthlyProcessingHooks.ClosePeriodStep.Set([] { return ClosePeriodStep(false); });
   // A period is closed by the accounting while its closing protocol is
   // there; the installation's switch protects closed periods from entry.
   common::TPeriodCheckHooks& checks = common::PeriodCheckHooks();

@@ -151,7 +151,6 @@ void ResetInvoiceExchangeDifference(const TSaldoRecord& entry) {
 
 void InstallInvoiceBookHooks() {
   ResetInvoiceExchangeDifferenceHook.Set(ResetInvoiceExchangeDifference);
-  closing::BalanceDayInvoiceHook.Set(KeepBalanceDayInvoice);
   FindSaldoInvoiceHook.Set(FindSaldoInvoice);
   FindPaymentInvoiceHook.Set(FindPaymentInvoice);
   InvoiceForeignDataHook.Set(FindInvoiceBookForeignData);

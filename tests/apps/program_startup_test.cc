@@ -255,8 +255,6 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
       closing::TTransferHooks& t = closing::TransferHooks;
       real("TransferHooks.TransferReceivedInvoices",
            PointsAt(t.TransferReceivedInvoices, &invoices::TransferReceivedInvoices));
-      real("TransferHooks.TransferIssuedInvoices", PointsAt(t.TransferIssuedInvoices, &trade::TransferIssuedInvoices));
-      real("TransferHooks.TransferBankDocuments", PointsAt(t.TransferBankDocuments, &bank::TransferBankDocuments));
       real("TransferHooks.FindInvoiceCurrency", PointsAt(t.FindInvoiceCurrency, &trade::FindTransferInvoiceCurrency));
       real("TransferHooks.ReverseChargeVatAccounts",
            PointsAt(t.ReverseChargeVatAccounts, &invoices::PeriodReverseChargeAccounts));

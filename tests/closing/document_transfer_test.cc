@@ -385,16 +385,12 @@ TEST_F(DocumentTransferTest, EscapeStopsTheSourceWithFalse) {
 
 TEST_F(DocumentTransferTest, SourcesNotBuiltWriteNothingAndSaySo) {
   EXPECT_TRUE(TransferHooks.TransferReceivedInvoices());
-  EXPECT_TRUE(TransferHooks.TransferIssuedInvoices());
-  EXPECT_TRUE(TransferHooks.TransferBankDocuments());
   EXPECT_TRUE(LinkRecords().empty());
   const std::vector<std::string> p = Protocol();
-  ASSERT_EQ(p.size(), 12u);
+  ASSERT_EQ(p.size(), 4u);
   EXPECT_EQ(p[1], "^28[Přijaté faktury]^29");
-  EXPECT_EQ(p[5], "^28[Vystavené faktury]^29");
-  EXPECT_EQ(p[9], "^28[Bankovní doklady]^29");
   EXPECT_EQ(p[2], " - zdroj není součástí této verze programu, nic nepřeneseno");
-  EXPECT_EQ(p[11], " = celkem zpracováno : 0 záznamů ...");
+  EXPECT_EQ(p[3], " = celkem zpracováno : 0 záznamů ...");
 }
 
 }  // namespace

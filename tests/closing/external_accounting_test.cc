@@ -17,7 +17,9 @@
 #include "platform/keys.h"
 #include "print/core/report_output.h"
 #include "print/core/viewer.h"
+#include "records/shell/command_line.h"
 #include "records/shell/install_record.h"
+#include "records/shell/user_record.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
 #include "common/dates.h"
@@ -94,9 +96,9 @@ class ExternalClosingTest : public ledger::test::TLinkTest {
     ins.InsHlavKniha = 0;
     ins.InsSaldo = 0;
     common::SetWorkingDate(common::DMYToDate(31, 12, 2024));
-    ExternalClosingHooks.IdOkresu.Set([] { return int32_t(5); });
-    ExternalClosingHooks.IdPodniku.Set([] { return int32_t(7); });
-    ExternalClosingHooks.WorkplaceSwitch.Set([] { return false; });
+    shell::UserRecord().IdOkresu = 5;
+    shell::UserRecord().IdPodniku = 7;
+    shell::StartOptions().InternalInvoices = false;
     print::ViewerHooks().ViewerKey.Set([] { return uint16_t(platform::kKeyEsc); });
     ReportHook.Set([this](std::string_view t) { reports.push_back(PlainMessageText(t)); });
     Install(ExternalClosingSources.Received, received);
@@ -109,6 +111,8 @@ class ExternalClosingTest : public ledger::test::TLinkTest {
   void TearDown() override {
     ResetExternalClosingSources();
     ResetExternalClosingHooks();
+    shell::UserRecord().IdOkresu = 0;
+    shell::UserRecord().IdPodniku = 0;
     print::ViewerHooks().ViewerKey.Reset();
     print::ResetReportOutput();
     ResetTransferDrives();
@@ -275,9 +279,6 @@ TEST_F(ExternalClosingTest, ExtraordinaryDialogLeftWithEscOrTakenWithF2) {
   ui::ResetPictureState();
   ui::InitPictureCharSets();
   ui::BindEntryScreenKeys();
-  ExternalClosingHooks.IdOkresu.Set([] { return int32_t(5); });
-  ExternalClosingHooks.IdPodniku.Set([] { return int32_t(7); });
-  ExternalClosingHooks.WorkplaceSwitch.Set([] { return false; });
   received.push_back(Invoice("R1", "12-24", kReceivedItem, 1));
   shell::InstallationRecord().Uzaverka = 2;
   screen.console.Keys({platform::kKeyEsc});

@@ -16,8 +16,10 @@
 #include "closing/core/period_closing.h"
 #include "runs/closing_marks.h"
 #include "print/core/viewer.h"
+#include "records/shell/command_line.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
+#include "records/shell/user_record.h"
 #include "common/dates.h"
 
 namespace orb::closing::test {
@@ -36,9 +38,9 @@ inline void SetUpExternalClosing(const std::string& folder, std::string_view tex
   ins.InsHlavKniha = 0;
   ins.InsSaldo = 0;
   common::SetWorkingDate(workingDate);
-  ExternalClosingHooks.IdPodniku.Set([] { return int32_t(7); });
-  ExternalClosingHooks.IdOkresu.Set([] { return int32_t(5); });
-  ExternalClosingHooks.WorkplaceSwitch.Set([workplaceSwitch] { return workplaceSwitch; });
+  shell::UserRecord().IdPodniku = 7;
+  shell::UserRecord().IdOkresu = 5;
+  shell::StartOptions().InternalInvoices = workplaceSwitch;
   print::ViewerHooks().ViewerKey.Set([] { return uint16_t(0x011B); });
   ReportHook.Set([](std::string_view) {});
 }
@@ -65,6 +67,9 @@ inline void TearDownExternalClosing() {
   ResetDaxoImportHooks();
   ResetExternalClosingSources();
   ResetExternalClosingHooks();
+  shell::UserRecord().IdPodniku = 0;
+  shell::UserRecord().IdOkresu = 0;
+  shell::StartOptions().InternalInvoices = false;
   ResetTransferDrives();
   print::ViewerHooks().ViewerKey.Reset();
   print::ResetReportOutput();

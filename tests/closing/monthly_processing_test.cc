@@ -23,6 +23,7 @@
 #include "runs/link_file_reports.h"
 #include "codelists/core/account_sets.h"
 #include "codelists/core/currencies.h"
+#include "platform/file.h"
 #include "platform/file_system.h"
 #include "closing/core/document_transfer.h"
 #include "closing/core/processing_state.h"
@@ -361,38 +362,50 @@ TEST_F(MonthlyProcessingTest, TheLedgerChecksRunOnlyWhenASaldokontoComparisonIsO
   }
 }
 
-// The period closing moves the current period on, as the closing does.
+// The period closing itself moves the current period on between the runs;
+// a closing fails when the next period's folder cannot be made (its name
+// taken by a file). The closings are counted as the moves of the period
+// the runs see.
 TEST_F(MonthlyProcessingTest, ProcessPeriodsRunsExactlyTheChosenPeriodsAndStopsAtAFailedClosing) {
   ledger::TPeriodTable table;
   ledger::ListPeriodsForMerge(table);
   struct TCase {
     const char* start;
-    int count, closingsAllowed, wantDone, wantClosings;
+    int count;
+    const char* blocked;  // the period whose folder is a file, or nullptr
+    int wantDone, wantClosings;
     const char* endPeriod;
     int wantSignals;  // one for each period done and closed, the last one only done
   } cases[] = {
-      {"03-24", 3, 9, 3, 2, "05-24", 3},  // three periods, two closings between them
-      {"03-24", 3, 1, 2, 1, "04-24", 1},  // the second closing fails: two runs
-      {"13-24", 5, 9, 2, 1, "14-24", 2},  // the table ends with period 14
+      {"03-24", 3, "05-24", 2, 1, "04-24", 1},  // the second closing fails: two runs
+      {"03-24", 3, nullptr, 3, 2, "05-24", 3},  // three periods, two closings between them
+      {"13-24", 5, nullptr, 2, 1, "14-24", 2},  // the table ends with period 14
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.start + std::string(" x") + std::to_string(c.count));
     WriteEmptySaldoInitialState(c.start);
     common::PeriodSettings.ucetniObdobi = c.start;
     shell::Naming().UcetniObdobi = c.start;
-    int closings = 0;
-    MonthlyProcessingHooks.ClosePeriodStep.Set([&] {
-      if (closings >= c.closingsAllowed) return false;
-      ++closings;
-      const std::string next = common::NextPeriodWithClosing(common::PeriodSettings.ucetniObdobi);
-      common::PeriodSettings.ucetniObdobi = next;
-      shell::Naming().UcetniObdobi = next;
-      return true;
+    std::string blockedFolder;
+    if (c.blocked != nullptr) {
+      shell::TPeriodScope scope(c.blocked);
+      blockedFolder = shell::GetPeriodDataFolder();
+      ASSERT_EQ(platform::ReplaceFileContents(blockedFolder, "x"), 0);
+    }
+    std::vector<std::string> seen;
+    MonthlyProcessingHooks.SecondsSinceMidnight.Set([&] {
+      if (seen.empty() || seen.back() != common::PeriodSettings.ucetniObdobi)
+        seen.push_back(common::PeriodSettings.ucetniObdobi);
+      return clock_++;
     });
     int signals = 0;
     MonthlyProcessingHooks.Signal.Set([&] { ++signals; });
     TPeriodErrors errors;
     EXPECT_EQ(ProcessPeriods(table, c.count, errors), c.wantDone);
+    if (!blockedFolder.empty()) {
+      EXPECT_EQ(platform::DeleteFile(blockedFolder), 0);
+    }
+    const int closings = int(seen.size()) - 1;
     EXPECT_EQ(closings, c.wantClosings);
     EXPECT_EQ(signals, c.wantSignals);
     EXPECT_EQ(common::PeriodSettings.ucetniObdobi, c.endPeriod);

@@ -7,11 +7,15 @@
 // them.
 #include "closing/screens/processing_overview.h"
 
+#include <filesystem>
+
 #include "closing/screens/closing_module.h"
 #include "closing/screens/closing_settings.h"
 #include "closing/core/processing_state.h"
 #include "codelists/core/chart_of_accounts.h"
+#include "platform/file.h"
 #include "platform/keys.h"
+#include "records/shell/folders.h"
 #include "run_fixture.h"
 #include "shell/main/dispatcher.h"
 #include "records/shell/services.h"
@@ -39,14 +43,26 @@ class ProcessingOverviewTest : public MonthlyProcessingTest {
     SetCurrentPeriod("03-24");
     MonthlyProcessingTest::TearDown();
   }
-  void MovePeriodOnClosing() {
-    MonthlyProcessingHooks.ClosePeriodStep.Set([this] {
-      ++closings;
-      SetCurrentPeriod(common::NextPeriodWithClosing(common::PeriodSettings.ucetniObdobi));
-      return true;
+  // The period closing runs between the runs of several periods and moves
+  // the current period on: the closings are counted as the moves of the
+  // period the runs see.
+  void CountClosings() {
+    seen_.clear();
+    MonthlyProcessingHooks.SecondsSinceMidnight.Set([this] {
+      if (seen_.empty() || seen_.back() != common::PeriodSettings.ucetniObdobi)
+        seen_.push_back(common::PeriodSettings.ucetniObdobi);
+      return clock_++;
     });
   }
-  int closings = 0;
+  int Closings() const { return seen_.empty() ? 0 : int(seen_.size()) - 1; }
+  // A closing into the period fails: its folder's name is taken by a file.
+  static std::string BlockPeriodFolder(std::string_view period) {
+    shell::TPeriodScope scope(period);
+    const std::string folder = shell::GetPeriodDataFolder();
+    EXPECT_EQ(platform::ReplaceFileContents(folder, "x"), 0);
+    return folder;
+  }
+  std::vector<std::string> seen_;
 };
 
 TEST_F(ProcessingOverviewTest, Command314ProcessesTheCurrentPeriodAndMarksIt) {
@@ -86,11 +102,18 @@ TEST_F(ProcessingOverviewTest, Command314ProcessesTheCurrentPeriodAndMarksIt) {
 
 TEST_F(ProcessingOverviewTest, AWholeYearRunsThroughTheClosingsAndOffersTheProtocolsOfItsErrors) {
   shell::InstallationRecord().InsSaldo = 1;
-  MovePeriodOnClosing();
+  CountClosings();
   // The saldokonto step fails in February only (it has no opening state):
   // an error, no stop.
   for (int month = 1; month <= 12; ++month)
     if (month != 2) WriteEmptySaldoInitialState((month < 10 ? "0" : "") + std::to_string(month) + "-24");
+  // January's closing cannot copy February's opening state: the name of
+  // its index is taken by a folder.
+  {
+    shell::TPeriodScope scope("02-24");
+    ASSERT_TRUE(shell::EnsurePeriodDataFolder());
+    ASSERT_TRUE(std::filesystem::create_directory(platform::NativeFileName(shell::GetPeriodSaldoCopyName() + ".IX")));
+  }
   // Yes to the year, no to the protocols.
   std::vector<bool> answers = {true, false};
   std::vector<std::string> asked;
@@ -104,7 +127,7 @@ TEST_F(ProcessingOverviewTest, AWholeYearRunsThroughTheClosingsAndOffersTheProto
   Keys().Key(platform::kKeyDown).Key(platform::kKeyEnter);
   shell::CommandDispatcher(314);
   EXPECT_EQ(Keys().Pending(), 0u);
-  EXPECT_EQ(closings, 13);
+  EXPECT_EQ(Closings(), 13);
   EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "14-24");
   ASSERT_EQ(asked.size(), 2u);
   const std::string confirm = asked[0];
@@ -122,26 +145,24 @@ TEST_F(ProcessingOverviewTest, AWholeYearRunsThroughTheClosingsAndOffersTheProto
 // A range without errors ends with "Hotovo"; one that stopped at a closing
 // that failed says nothing more (the runs already done stay done).
 TEST_F(ProcessingOverviewTest, ARangeReportsDoneOnlyWhenEveryPeriodRan) {
+  // The failing closing is the one into the blocked period.
   struct TCase {
-    int closingsAllowed;
+    const char* blocked;  // nullptr: every closing passes
     bool done;
     const char* end;
-  } const cases[] = {{9, true, "05-24"}, {1, false, "04-24"}};
+  } const cases[] = {{"05-24", false, "04-24"}, {nullptr, true, "05-24"}};
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.closingsAllowed);
+    SCOPED_TRACE(c.blocked != nullptr ? c.blocked : "none");
     SetCurrentPeriod("03-24");
-    closings = 0;
-    MonthlyProcessingHooks.ClosePeriodStep.Set([&] {
-      if (closings >= c.closingsAllowed) return false;
-      ++closings;
-      SetCurrentPeriod(common::NextPeriodWithClosing(common::PeriodSettings.ucetniObdobi));
-      return true;
-    });
+    const std::string blocked = c.blocked != nullptr ? BlockPeriodFolder(c.blocked) : "";
     reports.clear();
     questions.clear();
     ledger::TPeriodTable table;
     ledger::ListPeriodsForMerge(table);
     ProcessPeriodRange(table, 3);
+    if (!blocked.empty()) {
+      EXPECT_EQ(platform::DeleteFile(blocked), 0);
+    }
     EXPECT_EQ(common::PeriodSettings.ucetniObdobi, c.end);
     EXPECT_TRUE(questions.empty());
     ASSERT_EQ(reports.size(), c.done ? 1u : 0u);

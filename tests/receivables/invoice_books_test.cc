@@ -44,7 +44,6 @@ class InvoiceBooksTest : public TMicroSaldoUpdateTest {
     InvoiceBookDetailHook.Reset();
     PennyInvoiceRemainderHook.Reset();
     ResetExchangeDifferenceHooks();
-    closing::BalanceDayInvoiceHook.Reset();
     TMicroSaldoUpdateTest::TearDown();
   }
 };
@@ -131,7 +130,7 @@ TEST_F(InvoiceBooksTest, ABalanceDayDifferenceIsKeptInTheReceivedInvoice) {
   e.TEXT = "Kurzové rozdíly";
   // With the mikrosaldo: an "R" entry, the invoice refreshed from it.
   ledger::OpenMicroSaldoFile();
-  closing::BalanceDayInvoiceHook(e, e.MD - e.DAL);
+  KeepBalanceDayInvoice(e, e.MD - e.DAL);
   const std::vector<TMicroSaldoRecord> entries = Entries();
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].TYP, 'R');
@@ -141,7 +140,7 @@ TEST_F(InvoiceBooksTest, ABalanceDayDifferenceIsKeptInTheReceivedInvoice) {
   ledger::CloseMicroSaldoFile();
   // Without it: the exchange difference of the invoice, sign turned.
   common::InsMSaldoHook.Set([] { return false; });
-  closing::BalanceDayInvoiceHook(e, e.MD - e.DAL);
+  KeepBalanceDayInvoice(e, e.MD - e.DAL);
   EXPECT_DOUBLE_EQ(double(ReceivedInvoices()[0].KURZROZD), 120.0);
   // The R entry removed again: the invoice's difference goes back to 0.
   ResetInvoiceExchangeDifferenceHook(Entry("321000", "2024005", "999", 'R', 0, 120));

@@ -634,7 +634,6 @@ void RunRevenuePostingCommand() {
 }
 
 void RevenuePostingInit() {
-  closing::TransferHooks.TransferIssuedInvoices.Set(TransferIssuedInvoices);
   // The currency of a paid invoice: the issued ones here, the received ones
   // through the invoices' own lookup.
   closing::TransferHooks.FindInvoiceCurrency.Set(FindTransferInvoiceCurrency);
