@@ -29,6 +29,12 @@ namespace {
 
 constexpr std::string_view kTitle = "Analýza dat obchodních partnerů"_kam;
 
+// The progress window of a pass: the title and its third line.
+void OpenProgress(std::string_view title, std::string_view line3) {
+  progress::Open(title);
+  progress::SetLine3(line3);
+}
+
 constexpr std::string_view kSourceNames[kAnalysisSources] = {
     "Vystavené faktury"_kam,     "Archív faktur"_kam,      "Dodací listy"_kam,
     "Archív dodacích listů"_kam, "Prodejky za hotové"_kam, "Archív prodejek"_kam,
@@ -90,8 +96,8 @@ bool ForEveryCustomer(TRun* run, F f) {
   const int32_t slots = recfile::FileSizeInRecords(File());
   for (int32_t n = 1; n < slots; ++n) {
     if (run != nullptr) {
-      PartnerAnalysisUi().ProgressShow(n, slots - 1);
-      if (PartnerAnalysisUi().StopRequested()) {
+      progress::Show(uint32_t(n), uint32_t(slots - 1));
+      if (progress::Interrupted()) {
         run->result.stopped = true;
         return false;
       }
@@ -164,14 +170,13 @@ void AnalyseLines(TRun& run, const std::string& header, TCustomerRecord& c) {
 // One header: true to go on with the file, false to end it.
 bool AnalyseDocument(TRun& run, int32_t slot) {
   using namespace trade_layout;
-  TPartnerAnalysisUi& ui = PartnerAnalysisUi();
   std::string header;
   if (!run.source->ReadHeader(slot, header)) {
     run.result.error = true;
     return false;
   }
   header.resize(kTradeHeaderLength, '\0');
-  ui.ProgressLine2(TextAt(header, kCustomerName, 25));
+  progress::SetLine2(TextAt(header, kCustomerName, 25));
   if (Get<uint32_t>(header, 0) != 0) return true;
   const int32_t taxDate = Get<int32_t>(header, kTaxDate);
   if (taxDate < run.s.from || taxDate > run.s.to) return true;
@@ -238,33 +243,32 @@ bool AnalyseDocument(TRun& run, int32_t slot) {
 
 void AnalyseFile(TRun& run) {
   if (run.result.stopped) return;
-  TPartnerAnalysisUi& ui = PartnerAnalysisUi();
   const std::string_view name = kSourceNames[run.kind];
-  ui.ProgressOpen(kTitle, name);
+  OpenProgress(kTitle, name);
   ProtocolLine("");
   ProtocolLine("Soubor: " + std::string(name));
   const int32_t slots = run.source->SlotCount();
   for (int32_t n = 1; n < slots; ++n) {
-    ui.ProgressShow(n, slots - 1);
-    if (ui.StopRequested()) {
+    progress::Show(uint32_t(n), uint32_t(slots - 1));
+    if (progress::Interrupted()) {
       run.result.stopped = true;
       break;
     }
     if (!AnalyseDocument(run, n)) break;
   }
-  ui.ProgressClose();
+  progress::Close();
 }
 
 void SharesAndAverages(TRun& run) {
   if (run.result.stopped) return;
-  PartnerAnalysisUi().ProgressOpen(kTitle, "");
+  OpenProgress(kTitle, "");
   const double total = run.result.totalInvoiced;
   ForEveryCustomer(&run, [&](TCustomerRecord& r) {
     if (total == 0) return;
     r.APodilP = TReal48(r.AFaktura.ToDouble() / total * 100);
     if (r.APocetFa > 0) r.APrumerFa = TReal48(r.AFaktura.ToDouble() / r.APocetFa);
   });
-  PartnerAnalysisUi().ProgressClose();
+  progress::Close();
 }
 
 int ClassIndex(char c) { return c == 'A' ? 0 : c == 'B' ? 1 : c == 'C' ? 2 : c == 'X' ? 3 : 4; }
@@ -272,7 +276,6 @@ int ClassIndex(char c) { return c == 'A' ? 0 : c == 'B' ? 1 : c == 'C' ? 2 : c =
 void AbcClasses(TRun& run) {
   if (run.result.stopped) return;
   TPartnerAnalysisSettings& s = run.s;
-  TPartnerAnalysisUi& ui = PartnerAnalysisUi();
   if (std::trunc(s.classLimit[0] + s.classLimit[1] + s.classLimit[2]) != 100) {
     s.classLimit[0] = 70;
     s.classLimit[1] = 20;
@@ -281,13 +284,13 @@ void AbcClasses(TRun& run) {
   for (int i = 0; i < 5; ++i) s.classCount[i] = s.classSum[i] = s.classShare[i] = 0;
   const double limitA = s.classLimit[0], limitB = s.classLimit[0] + s.classLimit[1];
   double cumulative = 0;
-  ui.ProgressOpen(kTitle, "[rozdělení do tříd ABC]"_kam);
+  OpenProgress(kTitle, "[rozdělení do tříd ABC]"_kam);
   std::string key;
   int32_t n = 0;
   recfile::ClearKeyPosition(File(), 15);
   bool more = recfile::NextKeyEntry(File(), key, n, 15);
   while (more) {
-    if (ui.StopRequested()) {
+    if (progress::Interrupted()) {
       run.result.stopped = true;
       break;
     }
@@ -296,7 +299,7 @@ void AbcClasses(TRun& run) {
       run.result.error = true;
       break;
     }
-    ui.ProgressLine2(before.NazOdbe1.view());
+    progress::SetLine2(before.NazOdbe1.view());
     TCustomerRecord r = before;
     char letter;
     if (r.APocetFa == 0) {
@@ -321,7 +324,7 @@ void AbcClasses(TRun& run) {
     }
   }
   recfile::ResetEngineStatus();
-  ui.ProgressClose();
+  progress::Close();
 }
 
 // The protocol file of an earlier run, moved aside while this run writes
@@ -372,15 +375,6 @@ THook<TPartnerAnalysisSource&()> PartnerAnalysisSourceHook{[]() -> TPartnerAnaly
 
 TPartnerAnalysisUi::TPartnerAnalysisUi()
     : Dialog([](TPartnerAnalysisSettings& s) { return PartnerAnalysisScreen().Dialog(s); }),
-      ProgressOpen([](std::string_view title, std::string_view line3) {
-        progress::Open(title);
-        progress::SetLine3(line3);
-      }),
-      ProgressLine2([](std::string_view t) { progress::SetLine2(t); }),
-      ProgressLine3([](std::string_view t) { progress::SetLine3(t); }),
-      ProgressShow([](int32_t done, int32_t total) { progress::Show(uint32_t(done), uint32_t(total)); }),
-      StopRequested([] { return progress::Interrupted(); }),
-      ProgressClose([] { progress::Close(); }),
       // The times go into the range progress window: the line of the start,
       // current and elapsed time is wider than the narrow progress window.
       WaitForKey([](uint32_t start) {
@@ -486,9 +480,9 @@ TPartnerAnalysisResult RunPartnerAnalysis() {
   const TEarlierProtocol earlier = KeepEarlierProtocol(protocol);
   OpenProtocol(protocol);
   const uint32_t start = platform::TimeOfDayMs(platform::Clock().Now()) / 1000;
-  ui.ProgressOpen(kTitle, "Nulování dat odběratelů"_kam);
+  OpenProgress(kTitle, "Nulování dat odběratelů"_kam);
   ForEveryCustomer(&run, ResetFields);  // a failure sets the error or the stopped flag
-  ui.ProgressClose();
+  progress::Close();
   if (!run.result.stopped && !run.result.error) {
     for (int k = 0; k < kAnalysisSources; ++k) {
       if (!run.s.sources[k] || run.result.stopped) continue;

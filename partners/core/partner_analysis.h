@@ -93,18 +93,10 @@ struct TPartnerAnalysisScreen {
 TPartnerAnalysisScreen& PartnerAnalysisScreen();
 
 // What the run shows and asks; replaced by the tests. Default: the dialog
-// and the key wait of PartnerAnalysisScreen, the progress window.
+// and the key wait of PartnerAnalysisScreen.
 struct TPartnerAnalysisUi {
   // The settings dialog: true when confirmed (it has then saved them).
   THook<bool(TPartnerAnalysisSettings&)> Dialog;
-  // The progress window: open with title and third line, the second line,
-  // and whether the user asked to stop (and confirmed).
-  THook<void(std::string_view title, std::string_view line3)> ProgressOpen;
-  THook<void(std::string_view line2)> ProgressLine2;
-  THook<void(std::string_view line3)> ProgressLine3;
-  THook<void(int32_t done, int32_t total)> ProgressShow;
-  THook<bool()> StopRequested;
-  THook<void()> ProgressClose;
   // The total time since the start (seconds of the day) and the wait for
   // a key.
   THook<void(uint32_t startTime)> WaitForKey;

@@ -11,6 +11,7 @@
 #include "platform/file.h"
 #include "print/core/report_output.h"
 #include "print/core/viewer.h"
+#include "records/shell/global_settings.h"
 #include "common/codepage.h"
 #include "common/number_text.h"
 #include "common/paths.h"
@@ -193,7 +194,7 @@ TFormReader::TLineResult TFormReader::PrinterLine(const std::string& line) {
     fo.printerName = value.substr(0, 24);
   } else if (key == "EXPROGRAM") {
     // Only the administrator's own output program may be switched on here.
-    const std::string admin = common::TrimText(FormFolders().AdminOutputProgram());
+    const std::string admin = common::TrimText(shell::GlobalSettings().ExtPrgSestav);
     if (!admin.empty() && Upper(admin) == Upper(value)) {
       vs.OutputProgramName = admin;
       vs.RunOutputProgram = true;

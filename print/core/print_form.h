@@ -155,8 +155,6 @@ struct TFormFolders {
   THook<std::string()> Forms{[] { return std::string(); }};
   THook<std::string()> Output{[] { return std::string(); }};
   THook<std::string()> PrinterDefs{[] { return std::string(); }};
-  // The administrator's output program (the only one a form may switch on).
-  THook<std::string()> AdminOutputProgram{[] { return std::string(); }};
 };
 TFormFolders& FormFolders();
 

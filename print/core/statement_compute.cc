@@ -211,15 +211,7 @@ TStatementComputeSources::TStatementComputeSources()
         return platform::NativeFileName(shell::GetListFolder() + name.substr(0, name.find('.')) +
                                         shell::GetPeriodListExt());
       }},
-      ShowList{[](const std::string& file, std::string_view) { recfile::ViewReportHook(file); }},
-      OpenProgress{[](std::string_view title, std::string_view line2, std::string_view line3) {
-        progress::Open(title);
-        progress::SetLine2(line2);
-        progress::SetLine3(line3);
-      }},
-      Interrupted{progress::AskInterruptOnKey},
-      ProgressLine3{progress::SetLine3},
-      CloseProgress{progress::Close} {}
+      ShowList{[](const std::string& file, std::string_view) { recfile::ViewReportHook(file); }} {}
 
 TStatementComputeSources& StatementComputeSources() {
   static TStatementComputeSources sources;
@@ -464,14 +456,20 @@ void ReportActivePassiveError(std::string_view account) {
   StatementProtocol().level = 2;
 }
 
+// The progress window of a load: its title and its second and third lines.
+void OpenLoadProgress(std::string_view title, std::string_view line2, std::string_view line3) {
+  progress::Open(title);
+  progress::SetLine2(line2);
+  progress::SetLine3(line3);
+}
+
 // One period of one source into the cells.
 void LoadLedgerForStatement(ILedgerSource& source, const std::string& period, uint8_t kind, bool& abort) {
   TStatementState& s = StatementState();
   if (!source.Open(period, kind, s.ledgerLevel)) return;
   const bool keyMode = StatementBody().keyMode;
   const std::string& currentKey = StatementBody().currentKey;
-  TStatementComputeSources& out = StatementComputeSources();
-  out.OpenProgress(Str("Načtení dat z hlavní knihy za období "_kam) + PeriodWithCentury(period),
+  OpenLoadProgress(Str("Načtení dat z hlavní knihy za období "_kam) + PeriodWithCentury(period),
                    LevelCaption(s.ledgerLevel), keyMode ? "[" + currentKey + "]" : std::string());
   TStatementLedgerRecord record;
   std::string sumAccount;
@@ -486,7 +484,7 @@ void LoadLedgerForStatement(ILedgerSource& source, const std::string& period, ui
   while (!abort && source.Next(record)) {
     // A key pressed and the question answered yes stops this load and the
     // remaining periods; the statement is computed from what was read.
-    if (out.Interrupted()) {
+    if (progress::AskInterruptOnKey()) {
       abort = true;
       break;
     }
@@ -582,7 +580,7 @@ void LoadLedgerForStatement(ILedgerSource& source, const std::string& period, ui
     }
   }
   flushSum();
-  out.CloseProgress();
+  progress::Close();
   source.Close();
 }
 
@@ -621,9 +619,8 @@ void AddValues(TStatementValues& to, const TStatementValues& from) {
 // condition, in ascending order.
 std::set<std::string> CollectLedgerKeys(ILedgerSource& source) {
   const TStatementState& s = StatementState();
-  TStatementComputeSources& out = StatementComputeSources();
   std::set<std::string> keys;
-  out.OpenProgress(Str("Třídění hlavní knihy"_kam), LevelCaption(s.ledgerLevel), std::string());
+  OpenLoadProgress(Str("Třídění hlavní knihy"_kam), LevelCaption(s.ledgerLevel), std::string());
   // Without a key field in the body there is no key to run the statement
   // for: each run would read every record again.
   for (int slot : StatementBody().keyMode ? UsedSlots() : std::vector<int>()) {
@@ -634,11 +631,11 @@ std::set<std::string> CollectLedgerKeys(ILedgerSource& source) {
       if (!s.keyFilter.empty() && !AccountSetServices.AccountMatchesSet(part, s.keyFilter)) continue;
       const std::string& condition = gCompute.keyCondition;
       if (!condition.empty() && !AccountSetServices.AccountMatchesSet(part, condition)) continue;
-      if (keys.insert(part).second) out.ProgressLine3("[" + part + "]");
+      if (keys.insert(part).second) progress::SetLine3("[" + part + "]");
     }
     source.Close();
   }
-  out.CloseProgress();
+  progress::Close();
   return keys;
 }
 

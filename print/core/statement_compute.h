@@ -92,15 +92,6 @@ struct TStatementComputeSources {
   THook<void(const std::string& file, std::string_view title)> ShowList;
   // Called after the values changed, to redraw the window. Default: nothing.
   THook<void()> Redraw{[] {}};
-  // The progress window of a load (title and two lines), the question
-  // whether a pressed key interrupts it, and its closing. Defaults: the
-  // program's progress window.
-  THook<void(std::string_view title, std::string_view line2, std::string_view line3)> OpenProgress;
-  THook<bool()> Interrupted;
-  // A new third line of the open progress window. Default: the program's
-  // progress window.
-  THook<void(std::string_view line3)> ProgressLine3;
-  THook<void()> CloseProgress;
   TStatementComputeSources();
 };
 TStatementComputeSources& StatementComputeSources();

@@ -14,6 +14,7 @@
 #include "platform/file.h"
 #include "recfile/rebuild.h"
 #include "recfile/record_file.h"
+#include "records/shell/folders.h"
 #include "records/shell/paths.h"
 
 namespace orb::print {
@@ -149,7 +150,7 @@ bool LoadViewerFile(std::string_view fileName) {
     return false;
   }
   // The work file: the byte position where each line begins.
-  v.workFile = ViewerHooks().ViewerWorkFile();
+  v.workFile = shell::GetViewerWorkFileName();
   recfile::ProgressHooks.Open(v.fileName);
   recfile::ProgressHooks.SetLine(2, "Načítám textový soubor"_kam);
   size_t pos = 0;

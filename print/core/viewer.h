@@ -67,7 +67,6 @@ struct TViewerSettings {
 TViewerSettings& ViewerSettings();
 
 struct TViewerHooks {
-  THook<std::string()> ViewerWorkFile{[] { return std::string("VIEW.TMP"); }};
   THook<std::string()> PrintOutputFolder{[] { return std::string(); }};
   THook<std::string()> PrintPort{[] { return std::string("LPT1"); }};
   THook<std::string()> PrinterName{[] { return std::string(); }};

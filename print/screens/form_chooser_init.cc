@@ -30,8 +30,6 @@ void InstallPrintForms() {
   f.Forms.Set(shell::GetFormsFolder);
   f.Output.Set(shell::GetOutputFolder);
   f.PrinterDefs.Set(shell::GetPrinterDefFolder);
-  // A form may switch on only the program the administrator set up.
-  f.AdminOutputProgram.Set([] { return shell::GlobalSettings().ExtPrgSestav; });
   FormularIniHook.Set([] {
     std::string folder = shell::GetIniFolder();
     if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '/';

@@ -77,7 +77,6 @@ void InstallReportHooks() {
 
 void InstallViewerHooks() {
   TViewerHooks& h = ViewerHooks();
-  h.ViewerWorkFile.Set(shell::GetViewerWorkFileName);
   h.PrintOutputFolder.Set(shell::GetOutputFolder);
   h.PrintPort.Set([] { return shell::InstallationRecord().InsOutFName.str(); });
   h.PrinterName.Set([] {

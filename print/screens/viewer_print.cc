@@ -13,6 +13,7 @@
 #include "print/core/report_output.h"
 #include "print/screens/viewer_screen.h"
 #include "recfile/record_file.h"
+#include "records/shell/folders.h"
 #include "records/shell/paths.h"
 #include "shell/settings/cups_jobs.h"
 #include "shell/settings/print_helper.h"
@@ -229,7 +230,7 @@ void PrintTextFile() {
     }
   }
   if (!toFile) {
-    target = h.ViewerWorkFile();
+    target = shell::GetViewerWorkFileName();
     const size_t dot = target.rfind('.');
     target = (dot == std::string::npos ? target : target.substr(0, dot)) + ".PRN";
   }

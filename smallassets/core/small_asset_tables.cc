@@ -17,6 +17,7 @@
 #include "records/shell/folders.h"
 #include "smallassets/core/small_asset_config.h"
 #include "smallassets/core/small_asset_files.h"
+#include "smallassets/core/small_asset_period.h"
 
 namespace orb::smallassets {
 
@@ -67,13 +68,6 @@ TSmallAssetCardProcs& SmallAssetCardProcs() {
   return p;
 }
 
-THook<bool(bool, bool)> RecalculateSmallAssetsHook(
-    [](bool, bool) {
-      WriteProgramLogLine("Drobný majetek - přepočet stavu uzavřeného období není k dispozici"_kam);
-      return false;
-    },
-    TStandIn{"RecalculateSmallAssetsHook", "smallassets"});
-
 // ---- Cards ----------------------------------------------------------------------------
 
 void SetupSmallAssetCardFile(recfile::PRecordFile& file) {
@@ -118,7 +112,7 @@ bool OpenSmallAssetCards(bool post, bool currentState, bool silent) {
         return false;
       }
       config.WorkStatePeriod = period;
-      if (!RecalculateSmallAssetsHook(silent, post)) return false;
+      if (!RecalculateSmallAssets(silent, post, false)) return false;  // the closed period's work state rebuilt
     }
   }
   SaveSmallAssetConfig();

@@ -76,10 +76,6 @@ struct TSmallAssetCardProcs {
 };
 TSmallAssetCardProcs& SmallAssetCardProcs();
 
-// The rebuild of the work state of a closed period (the period processing
-// brings it; until then the rebuild is refused and logged).
-extern THook<bool(bool silent, bool post)> RecalculateSmallAssetsHook;
-
 void SetupSmallAssetCardFile(recfile::PRecordFile& file);
 // Checks the period, chooses and opens the card file; false (after the
 // message) when no card file was opened. A failure to open ends the

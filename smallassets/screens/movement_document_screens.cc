@@ -31,6 +31,7 @@
 #include "smallassets/core/small_asset_files.h"
 #include "smallassets/core/small_asset_movement_dbf.h"
 #include "smallassets/core/small_asset_movements.h"
+#include "smallassets/core/small_asset_period.h"
 #include "smallassets/core/small_asset_posting_rules.h"
 #include "smallassets/core/small_asset_tables.h"
 #include "smallassets/screens/card_register_screens.h"
@@ -749,7 +750,7 @@ void SmallAssetMovementsCommand() {
   if (!SmallAssetUpdateFlagExists() &&
       QuestionHook(BoxedLineHook("Aktualizace") + std::string("\x03"
                                                               "Chcete provést aktualizaci drobného majetku?\x03"_kam)))
-    RecalculateSmallAssetsHook(false, true);
+    RecalculateSmallAssets(false, true, false);
 }
 
 }  // namespace orb::smallassets

@@ -43,7 +43,6 @@ void InitSmallAssets() {
   // The period processing: the rebuild of a closed period's state, and the
   // steps the monthly processing, the period closing and its cancelling run.
   InstallSmallAssetPeriodScreens();
-  RecalculateSmallAssetsHook.Set([](bool silent, bool post) { return RecalculateSmallAssets(silent, post, false); });
   InstallSmallAssetMovementConversion();
   // The note of a card of the oldest layout goes into the notes when the
   // cards are converted in the small-asset period, with the notes open.

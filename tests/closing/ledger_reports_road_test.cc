@@ -232,10 +232,11 @@ TEST_F(LedgerRoadTest, TheLedgerPrintedThroughCupsArrivesUnwrapped) {
   std::vector<std::string> told;
   ReportHook.Set([&told](std::string_view t) { told.emplace_back(t); });
   print::ViewerHooks().PrintRange.Set([](int32_t&, int32_t&, int32_t count, uint8_t) { return count > 0; });
-  print::ViewerHooks().ViewerWorkFile.Set([this] { return dir.path() + "/VIEW.TMP"; });
+  shell::Naming().Folders.InsPathTmp = dir.path();  // the viewer's work file
   print::ViewerHooks().OpenDocument.Set([](std::string_view) { return false; });
   ASSERT_TRUE(print::LoadViewerFile(report));
   print::PrintTextFile();
+  shell::Naming().Folders.InsPathTmp.clear();
   shell::ResetPrintHelper();
   ReportHook.Reset();
   ASSERT_EQ(told.size(), 1u);

@@ -18,6 +18,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/progress.h"
 #include "base/tool_run.h"
 #include "records/codelists/account_set_expr.h"
 #include "common/processing_log.h"
@@ -102,12 +103,14 @@ class StatementComputeTest : public testing::TStatementFolderTest {
     c.ListFileName.Set([this](std::string_view) { return folder_ + "VYKAZ_02.L"; });
     c.ShowList.Set([this](const std::string& file, std::string_view) { shownLists_.push_back(file); });
     // No console here: the loads run without their progress window.
-    c.OpenProgress.Set([this](std::string_view title, std::string_view, std::string_view) {
-      progress_.push_back(KamenickyToUtf8(title));
+    keptProgress_ = progress::Hooks();
+    progress::THooks& p = progress::Hooks();
+    p.Open.Set([this](std::string_view title) { progress_.push_back(KamenickyToUtf8(title)); });
+    // The third lines the load changes (an empty one opens the window).
+    p.SetLine.Set([this](int line, std::string_view text) {
+      if (line == 3 && !text.empty()) progress_.push_back(std::string(text));
     });
-    c.ProgressLine3.Set([this](std::string_view line) { progress_.push_back(std::string(line)); });
-    c.Interrupted.Set([this] { return interruptAfter_ >= 0 && --interruptAfter_ < 0; });
-    c.CloseProgress.Set([] {});
+    p.AskInterruptOnKey.Set([this] { return interruptAfter_ >= 0 && --interruptAfter_ < 0; });
     TStatementDataSources& d = StatementDataSources();
     d.DataFileName.Set([this](std::string_view) { return folder_ + "VYKAZ_02.DC3"; });
     d.PeriodInfoFileName.Set([this] { return folder_ + "INF_0324.INI"; });
@@ -127,6 +130,7 @@ class StatementComputeTest : public testing::TStatementFolderTest {
     UseLedger(FixtureRecords());
   }
   void TearDown() override {
+    progress::Hooks() = keptProgress_;
     ResetStatementComputeSources();
     ResetStatementDataSources();
     StatementLedgerSourceHook.Reset();
@@ -203,6 +207,7 @@ class StatementComputeTest : public testing::TStatementFolderTest {
   std::vector<std::string> reports_, warnings_, messages_, shownLists_;
   std::map<std::string, std::string> register_;
   int opens_ = 0;
+  progress::THooks keptProgress_;
   int interruptAfter_ = -1;            // records read before a key interrupts the load
   std::vector<std::string> progress_;  // progress titles and third lines, in order
 };

@@ -141,12 +141,11 @@ class PartnerAnalysisTest : public TPartnersTest {
       SavePartnerAnalysisSettings(s);
       return true;
     });
-    u.ProgressOpen.Set([](std::string_view, std::string_view) {});
-    u.ProgressLine2.Set([](std::string_view) {});
-    u.ProgressLine3.Set([](std::string_view) {});
-    u.ProgressShow.Set([](int32_t, int32_t) {});
-    u.StopRequested.Set([this] { return ++steps == stopAt; });
-    u.ProgressClose.Set([] {});
+    // The user stops the run at the stopAt-th step of the progress.
+    keptProgress = progress::Hooks();
+    progress::Hooks().Show.Set([this](uint32_t, uint32_t) {
+      if (++steps == stopAt) progress::Interrupted() = true;
+    });
     u.WaitForKey.Set([](uint32_t) {});
     u.ViewProtocol.Set([this](std::string_view name) {
       viewed = std::string(name);
@@ -159,6 +158,8 @@ class PartnerAnalysisTest : public TPartnersTest {
   void TearDown() override {
     PartnerAnalysisSourceHook.Reset();
     ResetPartnerAnalysisUi();
+    progress::Hooks() = keptProgress;
+    progress::Interrupted() = false;
     ReportHook.Reset();
     ProgramLogHook.Reset();
     TPartnersTest::TearDown();
@@ -184,6 +185,7 @@ class PartnerAnalysisTest : public TPartnersTest {
   TFixtureSource source;
   bool abc = false, restore = false;
   double limits[3] = {};
+  progress::THooks keptProgress;
   int steps = 0, stopAt = -1;
   std::string viewed, protocol;
   std::vector<std::string> reports, logLines;

@@ -14,6 +14,7 @@
 #include "print/core/variables_file.h"
 #include "print_util.h"
 #include "recfile/record_file.h"
+#include "records/shell/global_settings.h"
 #include "records/shell/print_forms.h"
 #include "common/codepage.h"
 
@@ -84,12 +85,14 @@ class PrintFormTest : public testing::PrintFixture {
     FormFolders().Forms.Set([this] { return Path("forms"); });
     FormFolders().Output.Set([this] { return Path("out"); });
     FormFolders().PrinterDefs.Set([this] { return Path("defs"); });
-    FormFolders().AdminOutputProgram.Set([] { return std::string("/usr/bin/lpr-helper"); });
+    // The administrator's output program, the only one a form may switch on.
+    shell::GlobalSettings().ExtPrgSestav = "/usr/bin/lpr-helper";
     VariableLookupHook.Set([](std::string& out, std::string_view name, int) { out = name == "FIRMA" ? "ACME" : ""; });
   }
   void TearDown() override {
     VariableLookupHook.Reset();
     FormFolders() = {};
+    shell::ResetGlobalSettings();
     ResetPrintFormFiles();
     ResetPrintChoice();
     PrintFixture::TearDown();

@@ -12,6 +12,7 @@
 #include "base/program_hooks.h"
 #include "base/tool_run.h"
 #include "print/core/report_output.h"
+#include "print/report_folders.h"
 #include "print/screens/viewer_screen.h"
 #include "common/document_services.h"
 #include "records/shell/global_settings.h"
@@ -46,11 +47,13 @@ class PrintFixture : public ::testing::Test {
     });
     // No dialogs in these tests: every print takes its whole range.
     ViewerHooks().PrintRange.Set([](int32_t&, int32_t&, int32_t count, uint8_t) { return count > 0; });
-    ViewerHooks().ViewerWorkFile.Set([this] { return dir.path() + "/VIEW.TMP"; });
+    // The viewer's work file lies in the temporary folder, the test's own.
+    UseReportFolders(dir.path());
     ViewerHooks().PrintOutputFolder.Set([this] { return dir.path() + "/"; });
     ViewerHooks().OpenDocument.Set([](std::string_view) { return false; });
   }
   void TearDown() override {
+    ResetReportFolders();
     ResetReportOutput();
     ResetViewer();
     WarningHook.Reset();

@@ -169,7 +169,7 @@ TEST_F(ViewerPrintTest, DevicePathsAndUnsetPortsAreReported) {
   PrintTextFile();
   EXPECT_EQ(ReadWholeFile(Path("dev.lp")), "A<b>\r\nCDEFGHIJKLdata\r\nM");
   // No spool file stays behind.
-  EXPECT_FALSE(std::filesystem::exists(Path("VIEW.PRN")));
+  EXPECT_FALSE(std::filesystem::exists(Path("VIEW__00.PRN")));
 }
 
 // The print-finished tune follows a print that a printer took whole, and

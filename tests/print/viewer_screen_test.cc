@@ -25,7 +25,8 @@ class ViewerScreenTest : public ui::testing::EntryTest {
     StoreViewerScreen();
     ResetViewer();
     WarningHook.Set([this](std::string_view t) { warnings.emplace_back(t); });
-    ViewerHooks().ViewerWorkFile.Set([this] { return dir.path() + "/VIEW.TMP"; });
+    // The viewer's work file lies in the temporary folder, the test's own.
+    print::testing::UseReportFolders(dir.path());
     // The screen after each key, taken when the viewer asks for the next.
     ViewerHooks().ViewerKey.Set([this] {
       rows.clear();
@@ -43,6 +44,7 @@ class ViewerScreenTest : public ui::testing::EntryTest {
     WriteWholeFile(file, text);
   }
   void TearDown() override {
+    print::testing::ResetReportFolders();
     ResetViewer();
     WarningHook.Reset();
     EntryTest::TearDown();
@@ -70,7 +72,7 @@ TEST_F(ViewerScreenTest, ShowsLinesWithoutTagsAndFindsAWordInAnyCase) {
   EXPECT_TRUE(warnings.empty()) << warnings[0];
   // The viewer is gone, and so is its work file.
   EXPECT_EQ(Viewer(), nullptr);
-  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/VIEW.TMP"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/VIEW__00.TMP"));
 }
 
 TEST_F(ViewerScreenTest, MarksFixedRowsAndTheHiddenTags) {
@@ -87,7 +89,7 @@ TEST_F(ViewerScreenTest, FirstScreenAndWorkFile) {
   std::string work;
   ViewerHooks().ViewerKey.Set([&] {
     for (int r = 1; r <= 4; ++r) shown.push_back(Row(r, 1, 80));
-    work = ReadWholeFile(dir.path() + "/VIEW.TMP");
+    work = ReadWholeFile(dir.path() + "/VIEW__00.TMP");
     return kKeyEsc;
   });
   ViewReport(file);

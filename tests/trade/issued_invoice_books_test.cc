@@ -491,12 +491,6 @@ TEST_F(IssuedInvoiceBooksTest, PartnerAnalysisReadsTheTradeDocuments) {
     partners::SavePartnerAnalysisSettings(st);
     return true;
   });
-  u.ProgressOpen.Set([](std::string_view, std::string_view) {});
-  u.ProgressLine2.Set([](std::string_view) {});
-  u.ProgressLine3.Set([](std::string_view) {});
-  u.ProgressShow.Set([](int32_t, int32_t) {});
-  u.StopRequested.Set([] { return false; });
-  u.ProgressClose.Set([] {});
   u.WaitForKey.Set([](uint32_t) {});
   u.ViewProtocol.Set([](std::string_view) {});
   partners::OpenCustomerFile();

@@ -158,8 +158,6 @@ TEST_F(SmallAssetPeriodTest, ClosedPeriodsWorkStateIsRebuiltForViewing) {
   ASSERT_TRUE(CloseSmallAssetPeriod(true));
   closing::SetCurrentPeriod("12-24");
   shell::DeleteFilesByMask(SmallAssetNextPeriodStateName() + ".*");  // the next period's saved state gone
-  THookScope rebuild(RecalculateSmallAssetsHook,
-                     [](bool silent, bool post) { return RecalculateSmallAssets(silent, post, false); });
   ASSERT_TRUE(OpenSmallAssetCards(true, false, true));
   EXPECT_EQ(SmallAssetCardFileNameProc(), SmallAssetWorkStateName());
   CloseSmallAssetCards();
