@@ -1,4 +1,4 @@
-#include "stock/core/link_reports.h"
+#include "stock/reports/link_reports.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "stock/core/selected_movements.h"
+#include "stock/reports/selected_movements.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "stock/core/sales_report.h"
+#include "stock/reports/sales_report.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,7 +22,7 @@
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
 #include "records/stock/movement_records.h"
-#include "stock/core/sort_tree.h"
+#include "stock/reports/sort_tree.h"
 #include "trade/core/small_services.h"
 
 namespace orb::stock {

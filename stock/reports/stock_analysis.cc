@@ -1,4 +1,4 @@
-#include "stock/core/stock_analysis.h"
+#include "stock/reports/stock_analysis.h"
 
 #include <algorithm>
 #include <vector>

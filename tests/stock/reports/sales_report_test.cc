@@ -2,7 +2,7 @@
 // sale price of the chosen months, by period, by store and period with the
 // store subtotals, and by customer in the order of the margin, where equal
 // margins of two customers are both listed.
-#include "stock/core/sales_report.h"
+#include "stock/reports/sales_report.h"
 
 #include <fstream>
 
@@ -11,7 +11,7 @@
 #include "partners/core/suppliers.h"
 #include "print/core/report_output.h"
 #include "platform/file.h"
-#include "stock_files_fixture.h"
+#include "stock/core/stock_files_fixture.h"
 
 namespace orb::stock::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "stock/core/consumption_comparison.h"
+#include "stock/reports/consumption_comparison.h"
 
 #include <algorithm>
 

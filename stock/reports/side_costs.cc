@@ -1,4 +1,4 @@
-#include "stock/core/side_costs.h"
+#include "stock/reports/side_costs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "stock/core/report_texts.h"
+#include "stock/reports/report_texts.h"
 
 #include <algorithm>
 

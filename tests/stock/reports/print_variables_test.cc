@@ -2,10 +2,10 @@
 // files: the computed values of a receipt with side costs and a sale price,
 // the running sums, a price change without quantity, and the card form's
 // movement-kind filter.
-#include "stock/core/print_variables.h"
+#include "stock/reports/print_variables.h"
 
 #include "common/number_text.h"
-#include "stock_files_fixture.h"
+#include "stock/core/stock_files_fixture.h"
 
 namespace orb::stock::test {
 namespace {

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "records/stock/movement_records.h"
-#include "stock/core/report_texts.h"
+#include "stock/reports/report_texts.h"
 
 namespace orb::stock {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "stock/core/report_texts.h"
+#include "stock/reports/report_texts.h"
 
 namespace orb::stock {
 

@@ -1,4 +1,4 @@
-#include "stock/core/turnover_list.h"
+#include "stock/reports/turnover_list.h"
 
 #include <algorithm>
 #include <new>

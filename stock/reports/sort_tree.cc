@@ -1,4 +1,4 @@
-#include "stock/core/sort_tree.h"
+#include "stock/reports/sort_tree.h"
 
 #include <cstring>
 #include <utility>

@@ -2,7 +2,7 @@
 // average quantity of a pass, the classes by cumulative share, the check of
 // the class limits, the settings file with its legacy limits, and a run that
 // classifies items without movement and without issues.
-#include "stock/core/movement_analysis.h"
+#include "stock/reports/movement_analysis.h"
 
 #include <filesystem>
 #include <fstream>
@@ -17,7 +17,7 @@
 #include "recfile/rebuild.h"
 #include "records/shell/folders.h"
 #include "stock/core/stock_list.h"
-#include "stock_files_fixture.h"
+#include "stock/core/stock_files_fixture.h"
 
 namespace orb::stock::test {
 namespace {

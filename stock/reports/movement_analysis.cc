@@ -1,4 +1,4 @@
-#include "stock/core/movement_analysis.h"
+#include "stock/reports/movement_analysis.h"
 
 #include <algorithm>
 #include <cmath>

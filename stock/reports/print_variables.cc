@@ -1,4 +1,4 @@
-#include "stock/core/print_variables.h"
+#include "stock/reports/print_variables.h"
 
 #include <algorithm>
 #include <cctype>

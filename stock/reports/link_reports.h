@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <string>
 
-#include "stock/core/report_texts.h"
-#include "stock/core/stock_analysis.h"
+#include "stock/reports/report_texts.h"
+#include "stock/reports/stock_analysis.h"
 
 namespace orb::stock {
 

@@ -1,7 +1,7 @@
 // The sort tree of the stock reports: key order by raw bytes, merging of
 // equal keys (the first 100 characters), and the loss of every record when
 // a copy cannot be allocated.
-#include "stock/core/sort_tree.h"
+#include "stock/reports/sort_tree.h"
 
 #include <gtest/gtest.h>
 
