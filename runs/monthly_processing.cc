@@ -43,7 +43,7 @@
 #include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "smallassets/core/small_asset_posting.h"
-#include "trade/core/revenue_posting_transfer.h"
+#include "trade/books/revenue_posting_transfer.h"
 #include "common/dates.h"
 #include "common/periods.h"
 

@@ -1,4 +1,4 @@
-#include "trade/core/issued_closing_source.h"
+#include "trade/books/issued_closing_source.h"
 
 #include <cstring>
 

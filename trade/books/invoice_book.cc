@@ -1,4 +1,4 @@
-#include "trade/core/invoice_book.h"
+#include "trade/books/invoice_book.h"
 
 #include <cstdio>
 #include <numeric>

@@ -10,7 +10,7 @@
 
 #include "invoices/core/invoice_arithmetic.h"
 #include "trade/core/document_header.h"
-#include "trade/core/revenue_posting_checks.h"
+#include "trade/books/revenue_posting_checks.h"
 
 namespace orb::trade {
 

@@ -25,7 +25,7 @@
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
 #include "trade/core/document_files.h"
-#include "trade/core/receivable_reports.h"
+#include "trade/books/receivable_reports.h"
 #include "trade/core/record_helpers.h"
 
 namespace orb::trade {

@@ -1,4 +1,4 @@
-#include "trade/core/revenue_posting_edit.h"
+#include "trade/books/revenue_posting_edit.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "trade/core/reminder_letters.h"
+#include "trade/books/reminder_letters.h"
 
 #include <cstring>
 #include <map>
@@ -25,7 +25,7 @@
 #include "records/shell/paths.h"
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
-#include "trade/core/penalty_invoices.h"
+#include "trade/books/penalty_invoices.h"
 #include "trade/core/record_helpers.h"
 
 namespace orb::trade {

@@ -1,4 +1,4 @@
-#include "trade/core/print_sections.h"
+#include "trade/books/print_sections.h"
 
 #include <algorithm>
 #include <memory>
@@ -18,7 +18,7 @@
 #include "records/shell/file_names.h"
 #include "trade/core/computed_values.h"
 #include "trade/core/document_files.h"
-#include "trade/core/print_variables.h"
+#include "trade/books/print_variables.h"
 
 namespace orb::trade {
 

@@ -1,4 +1,4 @@
-#include "trade/core/penalty_invoices.h"
+#include "trade/books/penalty_invoices.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "trade/core/editor_section_forms.h"
+#include "trade/books/editor_section_forms.h"
 
 #include "platform/file.h"
 #include "print/core/form_interp.h"
@@ -7,8 +7,8 @@
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
 #include "trade/core/document_store.h"
-#include "trade/core/print_sections.h"
-#include "trade/core/print_variables.h"
+#include "trade/books/print_sections.h"
+#include "trade/books/print_variables.h"
 
 namespace orb::trade {
 

@@ -1,5 +1,5 @@
 // The issued invoices' side of the mikrosaldo.
-#include "trade/core/issued_micro_saldo.h"
+#include "trade/books/issued_micro_saldo.h"
 
 #include "ledger/core/accounting_documents_services.h"
 #include "ledger/core/micro_saldo.h"

@@ -1,6 +1,6 @@
-#include "trade/core/revenue_posting_transfer.h"
+#include "trade/books/revenue_posting_transfer.h"
 
-#include "trade/core/issued_invoice_books.h"
+#include "trade/books/issued_invoice_books.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "trade/core/sales_document_print.h"
+#include "trade/books/sales_document_print.h"
 
 #include <algorithm>
 #include <cstring>
@@ -30,7 +30,7 @@
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
 #include "trade/core/document_store.h"
-#include "trade/core/print_variables.h"
+#include "trade/books/print_variables.h"
 
 namespace orb::trade {
 

@@ -1,4 +1,4 @@
-#include "trade/core/cash_sale_books.h"
+#include "trade/books/cash_sale_books.h"
 
 #include "receivables/core/cash_flow.h"
 #include "records/shell/file_names.h"

@@ -1,4 +1,4 @@
-#include "trade/core/issued_invoice_books.h"
+#include "trade/books/issued_invoice_books.h"
 
 #include <algorithm>
 #include <array>

@@ -26,7 +26,7 @@
 #include "records/shell/install_record.h"
 #include "records/shell/paths.h"
 #include "records/shell/user_record.h"
-#include "trade/core/receivable_reports.h"
+#include "trade/books/receivable_reports.h"
 
 namespace orb::trade {
 

@@ -8,7 +8,7 @@
 
 #include "invoices/core/document_line.h"
 #include "trade/core/document_header.h"
-#include "trade/core/receivable_reports.h"
+#include "trade/books/receivable_reports.h"
 
 namespace orb::trade {
 

@@ -1,4 +1,4 @@
-#include "trade/core/revenue_posting_checks.h"
+#include "trade/books/revenue_posting_checks.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "trade/core/revenue_posting.h"
+#include "trade/books/revenue_posting.h"
 
 #include <string>
 
@@ -8,7 +8,7 @@
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
 #include "trade/core/record_helpers.h"
-#include "trade/core/revenue_posting_checks.h"
+#include "trade/books/revenue_posting_checks.h"
 #include "common/dates.h"
 #include "common/number_text.h"
 

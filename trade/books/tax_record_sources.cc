@@ -1,4 +1,4 @@
-#include "trade/core/tax_record_sources.h"
+#include "trade/books/tax_record_sources.h"
 
 #include <cstring>
 #include <memory>

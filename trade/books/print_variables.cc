@@ -1,4 +1,4 @@
-#include "trade/core/print_variables.h"
+#include "trade/books/print_variables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +38,7 @@
 #include "records/shell/user_record.h"
 #include "trade/core/computed_values.h"
 #include "trade/core/document_store.h"
-#include "trade/core/print_sections.h"
+#include "trade/books/print_sections.h"
 
 namespace orb::trade {
 

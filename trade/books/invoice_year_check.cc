@@ -1,4 +1,4 @@
-#include "trade/core/invoice_year_check.h"
+#include "trade/books/invoice_year_check.h"
 
 #include <cmath>
 #include <string>

@@ -1,4 +1,4 @@
-#include "trade/core/invoice_sql.h"
+#include "trade/books/invoice_sql.h"
 
 #include <algorithm>
 #include <cerrno>
