@@ -20,7 +20,7 @@
 #include "ledger/core/ledger_report_run.h"
 #include "ledger/core/link_fields.h"
 #include "ledger/core/link_files.h"
-#include "ledger/core/report_conditions.h"
+#include "ledger/reports/report_conditions.h"
 #include "partners/core/price_list.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"

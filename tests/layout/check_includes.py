@@ -48,6 +48,7 @@ ORDER = [
 # +1 just above it (they include the core), -1 just below it (the core
 # includes them). They are the module's computation as much as its core.
 CORE_ROOMS = {
+    'ledger/reports': +1,
     'trade/books': +1,
     'stock/reports': +1,
 }

@@ -21,6 +21,7 @@ UI_ROOMS = ('kit', 'entry', 'lists', 'tools')
 # Rooms split off a module's computation beside its core room (the module's
 # folder and room): +1 just above the core, -1 just below it.
 CORE_ROOMS = {
+    ('ledger', 'reports'): +1,
     ('trade', 'books'): +1,
     ('stock', 'reports'): +1,
 }

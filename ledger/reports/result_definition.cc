@@ -1,4 +1,4 @@
-#include "ledger/core/result_definition.h"
+#include "ledger/reports/result_definition.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "records/ledger/link_record.h"
-#include "ledger/core/result_statement_levels.h"
+#include "ledger/reports/result_statement_levels.h"
 #include "print/core/variables_file.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"

@@ -1,10 +1,10 @@
-#include "ledger/core/journal.h"
+#include "ledger/reports/journal.h"
 
 #include "base/kamenicky.h"
 #include "base/progress.h"
 #include "records/codelists/account_kinds.h"
 #include "records/codelists/account_set_expr.h"
-#include "ledger/core/account_cards.h"
+#include "ledger/reports/account_cards.h"
 #include "ledger/core/ledger_posting.h"
 #include "ledger/core/ledger_report_run.h"
 #include "ledger/core/link_fields.h"

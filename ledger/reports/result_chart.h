@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "base/pstring.h"
-#include "ledger/core/result_definition.h"
-#include "ledger/core/yearly_ledger.h"
+#include "ledger/reports/result_definition.h"
+#include "ledger/reports/yearly_ledger.h"
 #include "records/ledger/result_chart.h"
 
 namespace orb::ledger {

@@ -1,4 +1,4 @@
-#include "ledger/core/ledger_dbf_exchange.h"
+#include "ledger/reports/ledger_dbf_exchange.h"
 
 #include <set>
 #include <string>
@@ -18,7 +18,7 @@
 #include "exchange/core/dbf_settings.h"
 #include "exchange/core/user_dbf.h"
 #include "ledger/core/ledger_balances.h"
-#include "ledger/core/ledger_dbf.h"
+#include "ledger/reports/ledger_dbf.h"
 #include "ledger/core/ledger_report_run.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"

@@ -1,4 +1,4 @@
-#include "ledger/core/result_chart.h"
+#include "ledger/reports/result_chart.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "exchange/core/file_utils.h"
-#include "ledger/core/result_statement_levels.h"
+#include "ledger/reports/result_statement_levels.h"
 #include "platform/file.h"
 #include "records/shell/folders.h"
 #include "common/amounts.h"

@@ -1,4 +1,4 @@
-#include "ledger/core/yearly_ledger.h"
+#include "ledger/reports/yearly_ledger.h"
 
 #include <cstring>
 
@@ -10,10 +10,10 @@
 #include "codelists/core/synthetic_accounts.h"
 #include "exchange/core/dbf_exchange.h"
 #include "ledger/core/ledger_balances.h"
-#include "ledger/core/ledger_dbf.h"
+#include "ledger/reports/ledger_dbf.h"
 #include "ledger/core/ledger_posting.h"
 #include "ledger/core/ledger_report_run.h"
-#include "ledger/core/result_statement_levels.h"
+#include "ledger/reports/result_statement_levels.h"
 #include "platform/file.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"

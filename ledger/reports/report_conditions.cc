@@ -1,4 +1,4 @@
-#include "ledger/core/report_conditions.h"
+#include "ledger/reports/report_conditions.h"
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"

@@ -1,4 +1,4 @@
-#include "ledger/core/result_statement_levels.h"
+#include "ledger/reports/result_statement_levels.h"
 
 #include <cmath>
 #include <cstring>

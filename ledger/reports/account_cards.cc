@@ -1,4 +1,4 @@
-#include "ledger/core/account_cards.h"
+#include "ledger/reports/account_cards.h"
 
 #include "base/kamenicky.h"
 #include "base/progress.h"

@@ -1,4 +1,4 @@
-#include "ledger/core/result_check.h"
+#include "ledger/reports/result_check.h"
 
 #include <cmath>
 
@@ -8,7 +8,7 @@
 #include "records/ledger/general_ledger.h"
 #include "ledger/core/ledger_posting.h"
 #include "ledger/core/ledger_report_run.h"
-#include "ledger/core/result_statement_levels.h"
+#include "ledger/reports/result_statement_levels.h"
 #include "print/core/report_output.h"
 #include "recfile/open_close.h"
 #include "records/shell/install_record.h"

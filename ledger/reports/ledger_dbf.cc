@@ -1,4 +1,4 @@
-#include "ledger/core/ledger_dbf.h"
+#include "ledger/reports/ledger_dbf.h"
 
 #include <cstring>
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "records/ledger/link_record.h"
-#include "ledger/core/report_conditions.h"
+#include "ledger/reports/report_conditions.h"
 #include "recfile/record_file.h"
 
 namespace orb::ledger {

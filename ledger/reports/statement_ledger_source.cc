@@ -1,4 +1,4 @@
-#include "ledger/core/statement_ledger_source.h"
+#include "ledger/reports/statement_ledger_source.h"
 
 #include <string>
 

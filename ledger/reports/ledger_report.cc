@@ -1,4 +1,4 @@
-#include "ledger/core/ledger_report.h"
+#include "ledger/reports/ledger_report.h"
 
 #include <cstring>
 
@@ -9,9 +9,9 @@
 #include "records/codelists/account_set_expr.h"
 #include "records/codelists/chart_of_accounts.h"
 #include "codelists/core/synthetic_accounts.h"
-#include "ledger/core/account_cards.h"
+#include "ledger/reports/account_cards.h"
 #include "ledger/core/ledger_balances.h"
-#include "ledger/core/ledger_dbf.h"
+#include "ledger/reports/ledger_dbf.h"
 #include "ledger/core/ledger_posting.h"
 #include "ledger/core/ledger_report_run.h"
 #include "ledger/core/link_files.h"
