@@ -26,7 +26,7 @@
 #include "runs/period_closing.h"
 #include "smallassets/core/small_asset_period.h"
 #include "stock/core/stock_closing_marks.h"
-#include "trade/core/issued_invoice_books.h"
+#include "trade/books/issued_invoice_books.h"
 
 namespace orb::closing {
 namespace {

@@ -7,7 +7,7 @@
 #include "ledger/core/link_files.h"
 #include "records/ledger/link_record.h"
 #include "runs/monthly_processing.h"
-#include "trade/core/revenue_posting_transfer.h"
+#include "trade/books/revenue_posting_transfer.h"
 
 namespace orb::closing {
 namespace {

@@ -26,7 +26,7 @@
 #include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/core/ledger_posting.h"
-#include "ledger/core/yearly_ledger.h"
+#include "ledger/reports/yearly_ledger.h"
 #include "ledger/core/link_fields.h"
 #include "ledger/core/link_files.h"
 #include "records/ledger/link_record.h"
@@ -43,7 +43,7 @@
 #include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "smallassets/core/small_asset_posting.h"
-#include "trade/core/revenue_posting_transfer.h"
+#include "trade/books/revenue_posting_transfer.h"
 #include "common/dates.h"
 #include "common/periods.h"
 

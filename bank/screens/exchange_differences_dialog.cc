@@ -9,7 +9,7 @@
 #include "records/codelists/chart_of_accounts.h"
 #include "codelists/core/code_list.h"
 #include "codelists/core/normalisers.h"
-#include "ledger/core/result_statement_levels.h"
+#include "ledger/reports/result_statement_levels.h"
 #include "ledger/screens/result_statement_settings.h"
 #include "records/shell/install_record.h"
 #include "common/amounts.h"

@@ -11,7 +11,7 @@
 #include "ledger/screens/document_editor.h"
 #include "ledger/screens/document_module.h"
 #include "ledger/core/document_save.h"
-#include "ledger/core/result_statement_levels.h"
+#include "ledger/reports/result_statement_levels.h"
 #include "ledger/screens/result_statement_settings.h"
 #include "recfile/engine_status.h"
 #include "common/number_text.h"

@@ -15,7 +15,7 @@
 #include "codelists/core/performances.h"
 #include "codelists/core/plots.h"
 #include "closing/core/monthly_processing.h"
-#include "ledger/core/account_cards.h"
+#include "ledger/reports/account_cards.h"
 #include "records/ledger/link_record.h"
 #include "print/core/report_output.h"
 #include "print/core/variables_text_io.h"

@@ -16,7 +16,7 @@
 #include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/core/ledger_posting.h"
-#include "ledger/core/yearly_ledger.h"
+#include "ledger/reports/yearly_ledger.h"
 #include "ledger/core/link_fields.h"
 #include "ledger/core/link_files.h"
 #include "records/ledger/link_record.h"

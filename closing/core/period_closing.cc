@@ -10,7 +10,7 @@
 #include "records/ledger/general_ledger.h"
 #include "ledger/core/ledger_posting.h"
 #include "ledger/core/link_files.h"
-#include "ledger/core/yearly_ledger.h"
+#include "ledger/reports/yearly_ledger.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"

@@ -7,7 +7,7 @@
 #include "closing/core/document_transfer.h"
 #include "records/codelists/account_set_expr.h"
 #include "print/core/report_output.h"
-#include "ledger/core/statement_ledger_source.h"
+#include "ledger/reports/statement_ledger_source.h"
 #include "print/core/statement_compute.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"

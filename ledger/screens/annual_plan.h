@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "exchange/core/dbf_file.h"
-#include "ledger/core/yearly_ledger.h"
+#include "ledger/reports/yearly_ledger.h"
 #include "recfile/record_file.h"
 
 namespace orb::ledger {

@@ -3,7 +3,7 @@
 #include "base/kamenicky.h"
 #include "records/codelists/account_set_expr.h"
 #include "codelists/core/dimension_texts.h"
-#include "ledger/core/report_conditions.h"
+#include "ledger/reports/report_conditions.h"
 #include "records/ledger/link_record.h"
 #include "records/shell/install_record.h"
 #include "records/shell/file_names.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ledger/core/report_conditions.h"
+#include "ledger/reports/report_conditions.h"
 
 namespace orb::ledger {
 

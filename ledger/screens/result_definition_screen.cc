@@ -6,9 +6,9 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "ledger/core/result_definition.h"
+#include "ledger/reports/result_definition.h"
 #include "records/ledger/link_record.h"
-#include "ledger/core/result_statement_levels.h"
+#include "ledger/reports/result_statement_levels.h"
 #include "print/core/variables_file.h"
 #include "platform/console.h"
 #include "recfile/engine_status.h"

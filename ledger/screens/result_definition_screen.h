@@ -4,7 +4,7 @@
 // shared-name checks refuse.
 #pragma once
 
-#include "ledger/core/result_definition.h"
+#include "ledger/reports/result_definition.h"
 #include "recfile/record_file.h"
 
 namespace orb::ledger {

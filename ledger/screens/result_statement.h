@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "records/ledger/general_ledger.h"
-#include "ledger/core/report_conditions.h"
+#include "ledger/reports/report_conditions.h"
 #include "recfile/record_file.h"
 
 namespace orb::ledger {

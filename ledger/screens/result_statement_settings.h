@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "ledger/core/result_statement_levels.h"
+#include "ledger/reports/result_statement_levels.h"
 
 namespace orb::ledger {
 

@@ -3,7 +3,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "exchange/core/dbf_exchange.h"
-#include "ledger/core/yearly_ledger.h"
+#include "ledger/reports/yearly_ledger.h"
 #include "recfile/record_file.h"
 #include "records/shell/folders.h"
 #include "ui/entry/message_boxes.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "ledger/core/report_conditions.h"
-#include "ledger/core/result_definition.h"
-#include "ledger/core/yearly_ledger.h"
+#include "ledger/reports/report_conditions.h"
+#include "ledger/reports/result_definition.h"
+#include "ledger/reports/yearly_ledger.h"
 #include "recfile/record_file.h"
 
 namespace orb::ledger {

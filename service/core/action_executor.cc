@@ -33,7 +33,7 @@
 #include "service/core/archive_merge.h"
 #include "stock/core/stock_document_checks.h"
 #include "trade/core/document_dbf.h"
-#include "trade/core/invoice_sql.h"
+#include "trade/books/invoice_sql.h"
 #include "trade/core/small_services.h"
 
 namespace orb::service {

@@ -28,7 +28,7 @@
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "exchange/core/user_dbf.h"
-#include "ledger/core/ledger_dbf_exchange.h"
+#include "ledger/reports/ledger_dbf_exchange.h"
 #include "ledger/core/micro_saldo.h"
 #include "ledger/core/micro_saldo_dbf_exchange.h"
 #include "ledger/screens/annual_plan.h"

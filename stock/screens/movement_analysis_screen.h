@@ -2,7 +2,7 @@
 // the run it starts (the analysis item of the stock item list's sort menu).
 #pragma once
 
-#include "stock/core/movement_analysis.h"
+#include "stock/reports/movement_analysis.h"
 
 namespace orb::stock {
 

@@ -30,7 +30,7 @@
 #include "stock/core/sale_prices.h"
 #include "stock/core/stock_list.h"
 #include "stock/core/card_variables.h"
-#include "stock/core/movement_analysis.h"
+#include "stock/reports/movement_analysis.h"
 #include "stock/screens/movement_analysis_screen.h"
 #include "stock/screens/stock_item_card.h"
 #include "stock/screens/stock_report_hooks.h"

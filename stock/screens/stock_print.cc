@@ -14,8 +14,8 @@
 #include "records/stock/movement_records.h"
 #include "partners/core/customers.h"
 #include "stock/core/movement_dbf.h"
-#include "stock/core/print_variables.h"
-#include "stock/core/sales_report.h"
+#include "stock/reports/print_variables.h"
+#include "stock/reports/sales_report.h"
 #include "common/period_checks.h"
 #include "ui/entry/period_checks.h"
 

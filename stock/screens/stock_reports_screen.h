@@ -11,7 +11,7 @@
 
 #include "recfile/record_file.h"
 #include "records/stock/movement_records.h"
-#include "stock/core/side_costs.h"
+#include "stock/reports/side_costs.h"
 
 namespace orb::stock {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "stock/core/turnover_list.h"
+#include "stock/reports/turnover_list.h"
 
 namespace orb::stock {
 

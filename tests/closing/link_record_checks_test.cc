@@ -14,7 +14,7 @@
 #include "base/kamenicky.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/dimension_texts.h"
-#include "ledger/core/account_cards.h"
+#include "ledger/reports/account_cards.h"
 #include "platform/file.h"
 #include "run_fixture.h"
 #include "records/shell/folders.h"

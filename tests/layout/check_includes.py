@@ -44,6 +44,17 @@ ORDER = [
     *MODULES,
     'apps',
 ]
+# Rooms split off a module's computation stand right beside its core room:
+# +1 just above it (they include the core), -1 just below it (the core
+# includes them). They are the module's computation as much as its core.
+CORE_ROOMS = {
+    'ledger/reports': +1,
+    'trade/books': +1,
+    'stock/reports': +1,
+}
+for _room, _side in CORE_ROOMS.items():
+    _core = ORDER.index(_room.split('/', 1)[0] + '/core')
+    ORDER.insert(_core + 1 if _side > 0 else _core, _room)
 TOP = len(ORDER)
 ON_TOP = ['bench', 'tests/e2e', 'tests/layout']
 SPLIT = {'ui', 'records'}  # folders whose files must lie in a room of ORDER
@@ -125,8 +136,8 @@ def main():
                                       f'only {", ".join(ONLY[floor])}')
                         continue
                     if their is not None and own < TOP and ORDER[own] in MODULES \
-                            and ORDER[their].endswith('/core') \
-                            and MODULES.index(ORDER[their][:-len('/core')]) > MODULES.index(ORDER[own]):
+                            and (ORDER[their].endswith('/core') or ORDER[their] in CORE_ROOMS) \
+                            and MODULES.index(ORDER[their].split('/', 1)[0]) > MODULES.index(ORDER[own]):
                         line = text.count('\n', 0, m.start()) + 1
                         faults.append(f'{rel}:{line}: includes "{m.group(1)}" of {ORDER[their]}, '
                                       f'the computation of a module above {ORDER[own]}')

@@ -18,6 +18,13 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 LINE = re.compile(r'^(orb_library\()(\S+)\s+("[^"]*"|[^\s)]+)((?:\s+[^\s)]+)*)\)', re.M)
 SPLIT_MODULES_LIB = {'print': 'orb_print_lib'}
 UI_ROOMS = ('kit', 'entry', 'lists', 'tools')
+# Rooms split off a module's computation beside its core room (the module's
+# folder and room): +1 just above the core, -1 just below it.
+CORE_ROOMS = {
+    ('ledger', 'reports'): +1,
+    ('trade', 'books'): +1,
+    ('stock', 'reports'): +1,
+}
 # The order in which the names are written: lowest floor last, as the lines
 # always were.
 FLOORS = ['base', 'platform', 'recfile', 'common', 'records', 'core', 'ui', 'shell', 'screens']
@@ -37,6 +44,8 @@ def library_of(path):
         return 'orb_shell'
     if top == 'apps':
         return 'orb_apps'
+    if len(parts) > 2 and (top, parts[1]) in CORE_ROOMS:
+        return f'orb_{top}_{parts[1]}'
     if len(parts) > 2 and parts[1] == 'core':
         return f'orb_{top}_core'
     if len(parts) > 2 and parts[1] == 'screens':
@@ -52,7 +61,7 @@ def floor_of(lib):
         return 'records'
     if name.startswith('ui_'):
         return 'ui'
-    if name.endswith('_core'):
+    if name.endswith('_core') or tuple(name.split('_', 1)) in CORE_ROOMS:
         return 'core'
     if name in FLOORS:
         return name
@@ -130,6 +139,9 @@ def main():
     for i, d in enumerate(subdirs):
         cmake_order[SPLIT_MODULES_LIB.get(d, 'orb_' + d)] = -i
         cmake_order[f'orb_{d}_core'] = -i
+        for (module, room), side in CORE_ROOMS.items():
+            if module == d:
+                cmake_order[f'orb_{d}_{room}'] = -i - side / 2
     problems = []
     for path in sorted(cmake_files):
         text = open(path).read()

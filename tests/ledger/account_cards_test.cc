@@ -2,7 +2,7 @@
 // total, summing of bookings with one sort key and its compression, the
 // natural accounts outside the total, the empty report, the dimension
 // conditions, and the foreign-currency line.
-#include "ledger/core/account_cards.h"
+#include "ledger/reports/account_cards.h"
 
 #include "ledger/ledger_reports_fixture.h"
 #include "ledger/screens/report_conditions_dialogs.h"

@@ -15,7 +15,7 @@
 #include "ledger/core/ledger_posting.h"
 #include "ledger/core/ledger_report_run.h"
 #include "ledger/result_statement_fixture.h"
-#include "ledger/core/result_statement_levels.h"
+#include "ledger/reports/result_statement_levels.h"
 #include "platform/file.h"
 #include "print/core/viewer.h"
 #include "records/shell/file_names.h"

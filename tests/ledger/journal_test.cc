@@ -1,9 +1,9 @@
 // The accounting journal: the 80-column line, the totals without the
 // natural accounts, summing of bookings with one journal key, a run where
 // no booking passes.
-#include "ledger/core/journal.h"
+#include "ledger/reports/journal.h"
 
-#include "ledger/core/account_cards.h"
+#include "ledger/reports/account_cards.h"
 #include "ledger/ledger_reports_fixture.h"
 
 namespace orb::ledger::test {

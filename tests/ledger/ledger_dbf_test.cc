@@ -2,8 +2,8 @@
 // reads them, and the import that normalises what it reads (CO follows
 // PS + MO, parts outside the level reset).
 #include "ledger/core/ledger_balances.h"
-#include "ledger/core/ledger_dbf.h"
-#include "ledger/core/ledger_dbf_exchange.h"
+#include "ledger/reports/ledger_dbf.h"
+#include "ledger/reports/ledger_dbf_exchange.h"
 
 #include <cstdlib>
 

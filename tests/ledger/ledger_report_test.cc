@@ -2,7 +2,7 @@
 // ledger of a month (lines, total, difference, opening state, the result
 // breakdown), the subtotals by synthetic account, the natural accounts
 // outside the total, and the itemised form with the bookings of an account.
-#include "ledger/core/ledger_report.h"
+#include "ledger/reports/ledger_report.h"
 
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/synthetic_accounts.h"

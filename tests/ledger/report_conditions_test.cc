@@ -3,7 +3,7 @@
 // set expression in a hand-edited file, and the dialog over the file
 // (confirmed, cancelled); the account-expression check and the report
 // dialogs over the installation record.
-#include "ledger/core/report_conditions.h"
+#include "ledger/reports/report_conditions.h"
 
 #include <fstream>
 #include <sstream>

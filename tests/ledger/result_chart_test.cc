@@ -3,7 +3,7 @@
 // and a statement without groups; the bytes go through iconv from
 // Windows-1250, so the code page and the CR LF line ends are checked by an
 // outside tool; and the work file of the group records.
-#include "ledger/core/result_chart.h"
+#include "ledger/reports/result_chart.h"
 
 #include <gmock/gmock.h>
 

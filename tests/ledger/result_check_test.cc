@@ -1,6 +1,6 @@
 // The check of the result-statement files: each level's result against the
 // company result, one cent of difference allowed.
-#include "ledger/core/result_check.h"
+#include "ledger/reports/result_check.h"
 #include "ledger/screens/result_check_command.h"
 
 #include <gmock/gmock.h>

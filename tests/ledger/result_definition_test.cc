@@ -3,7 +3,7 @@
 // again overwrites), the defaults and heading placeholders, the checks of
 // the shared export names, and the whole road of a user from the menu
 // through the definition's short form to the statement in the viewer.
-#include "ledger/core/result_definition.h"
+#include "ledger/reports/result_definition.h"
 
 #include <cstring>
 #include <gmock/gmock.h>
@@ -11,8 +11,8 @@
 #include "ledger/screens/ledger_module.h"
 #include "ledger/result_statement_fixture.h"
 #include "ledger/screens/result_definition_screen.h"
-#include "ledger/core/result_statement_levels.h"
-#include "ledger/core/yearly_ledger.h"
+#include "ledger/reports/result_statement_levels.h"
+#include "ledger/reports/yearly_ledger.h"
 #include "print/core/viewer.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

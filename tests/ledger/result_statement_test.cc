@@ -7,7 +7,7 @@
 #include <gmock/gmock.h>
 
 #include "ledger/result_statement_fixture.h"
-#include "ledger/core/result_statement_levels.h"
+#include "ledger/reports/result_statement_levels.h"
 #include "ledger/screens/ledger_module.h"
 #include "print/core/variables_file.h"
 #include "records/shell/folders.h"

@@ -2,7 +2,7 @@
 // period walked in the order of one level's key with every amount of the
 // record, the plan file as source 2, and a period without a ledger opening
 // nothing and creating no file.
-#include "ledger/core/statement_ledger_source.h"
+#include "ledger/reports/statement_ledger_source.h"
 
 #include <filesystem>
 

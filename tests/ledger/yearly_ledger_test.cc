@@ -2,7 +2,7 @@
 // opening state in January, a month processed twice counted once), its keys,
 // the balance slot of the export and R_KNIHA.DBF as python3-dbfread reads it.
 #include "ledger/core/ledger_balances.h"
-#include "ledger/core/yearly_ledger.h"
+#include "ledger/reports/yearly_ledger.h"
 #include "ledger/screens/yearly_ledger_commands.h"
 
 #include <cstdlib>
@@ -13,7 +13,7 @@
 #include "exchange/core/dbf_settings.h"
 #include "ledger/core/ledger_report_run.h"
 #include "ledger/ledger_reports_fixture.h"
-#include "ledger/core/result_statement_levels.h"
+#include "ledger/reports/result_statement_levels.h"
 #include "recfile/record_file.h"
 #include "recfile/record_ops.h"
 #include "recfile/shared_access.h"

@@ -16,7 +16,7 @@
 #include "records/stock/item_numbers.h"
 #include "shell/users/list_screen_fixture.h"
 #include "stock/core/movement_documents.h"
-#include "stock/core/turnover_list.h"
+#include "stock/reports/turnover_list.h"
 #include "stock/screens/movement_analysis_screen.h"
 #include "stock/screens/stock_reports_screen.h"
 #include "stock/screens/turnover_list_screen.h"

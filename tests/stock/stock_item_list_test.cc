@@ -17,7 +17,7 @@
 #include "records/shell/paths.h"
 #include "common/currency.h"
 #include "common/periods.h"
-#include "stock/core/movement_analysis.h"
+#include "stock/reports/movement_analysis.h"
 #include "stock/screens/stock_item_card.h"
 #include "ui/entry/user_forms.h"
 #include "ui/kit/kit_menu.h"

@@ -15,7 +15,7 @@
 #include "print/core/viewer.h"
 #include "print/screens/viewer_screen.h"
 #include "records/partners/suppliers.h"
-#include "stock/core/print_variables.h"
+#include "stock/reports/print_variables.h"
 #include "stock/core/stock_files_fixture.h"
 
 namespace orb::stock::test {

@@ -3,7 +3,7 @@
 // rules as a table of histories, the item selections, the bounds of the
 // dialog, the order by material group sorted in memory, and the run stopped
 // with Esc.
-#include "stock/core/turnover_list.h"
+#include "stock/reports/turnover_list.h"
 
 #include <fstream>
 #include <sstream>

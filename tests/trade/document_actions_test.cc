@@ -24,7 +24,7 @@
 #include "records/shell/global_settings.h"
 #include "trade/core/document_actions.h"
 #include "trade/core/document_store.h"
-#include "trade/core/issued_micro_saldo.h"
+#include "trade/books/issued_micro_saldo.h"
 #include "trade/core/small_services.h"
 #include "trade/screens/document_lists.h"
 #include "trade_fixture.h"

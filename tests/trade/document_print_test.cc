@@ -26,9 +26,9 @@
 #include "records/shell/folders.h"
 #include "records/shell/user_record.h"
 #include "trade/core/computed_values.h"
-#include "trade/core/print_sections.h"
-#include "trade/core/print_variables.h"
-#include "trade/core/sales_document_print.h"
+#include "trade/books/print_sections.h"
+#include "trade/books/print_variables.h"
+#include "trade/books/sales_document_print.h"
 #include "trade/screens/document_print_screen.h"
 #include "trade/trade_fixture.h"
 

@@ -11,7 +11,7 @@
 #include "common/dates.h"
 #include "recfile/record_ops.h"
 #include "trade/core/document_store.h"
-#include "trade/core/receivable_reports.h"
+#include "trade/books/receivable_reports.h"
 #include "trade_fixture.h"
 
 namespace orb::trade::test {

@@ -5,7 +5,7 @@
 // the current invoice from the list. Golden amounts by the picture
 // "####.###.###,##" (Python: format(v, ",.2f") with the separators
 // swapped).
-#include "trade/core/invoice_book.h"
+#include "trade/books/invoice_book.h"
 
 #include <algorithm>
 

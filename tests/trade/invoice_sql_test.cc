@@ -2,7 +2,7 @@
 // the Windows code page (read back through iconv), the statements loaded
 // into sqlite3, the file of an empty invoice file, a document number that
 // is not all digits, and the previous file kept by a stopped export.
-#include "trade/core/invoice_sql.h"
+#include "trade/books/invoice_sql.h"
 
 #include <filesystem>
 #include <fstream>

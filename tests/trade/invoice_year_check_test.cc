@@ -2,7 +2,7 @@
 // table of one-invoice cases with the protocol lines each gives and the VAT
 // it stores, the question, and the clean run that deletes the protocol and
 // sets the installation's mark.
-#include "trade/core/invoice_year_check.h"
+#include "trade/books/invoice_year_check.h"
 
 #include "base/progress.h"
 

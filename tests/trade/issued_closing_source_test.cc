@@ -1,8 +1,8 @@
 // The issued invoices as a source of the external-accounting closing: one
 // item per document line, the VAT at a rate and the rounding only when
 // their amounts are not zero, and the closing mark stored in the header.
-#include "trade/core/issued_closing_source.h"
-#include "trade/core/issued_invoice_books.h"
+#include "trade/books/issued_closing_source.h"
+#include "trade/books/issued_invoice_books.h"
 
 #include <fstream>
 #include <iterator>

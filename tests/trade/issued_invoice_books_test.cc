@@ -3,7 +3,7 @@
 // unit: two issued invoices (one in EUR at 25) and two received invoices,
 // the customers of the issued ones in the register. Each hook with a kind
 // answers both books; the writers change only the invoice they name.
-#include "trade/core/issued_invoice_books.h"
+#include "trade/books/issued_invoice_books.h"
 
 #include <gtest/gtest.h>
 
@@ -36,13 +36,13 @@
 #include "runs/closing_marks.h"
 #include "trade/core/document_files.h"
 #include "trade/core/document_header.h"
-#include "trade/core/issued_micro_saldo.h"
+#include "trade/books/issued_micro_saldo.h"
 #include "trade/core/record_helpers.h"
 #include "closing/core/daxo_import.h"
 #include "partners/screens/customer_card.h"
 #include "closing/core/monthly_processing.h"
 #include "invoices/core/received_transfer.h"
-#include "trade/core/revenue_posting_transfer.h"
+#include "trade/books/revenue_posting_transfer.h"
 #include "trade/screens/trade_init.h"
 
 namespace orb::trade {

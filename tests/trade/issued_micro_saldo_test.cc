@@ -8,7 +8,7 @@
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
 #include "trade/core/document_store.h"
-#include "trade/core/issued_micro_saldo.h"
+#include "trade/books/issued_micro_saldo.h"
 #include "trade_fixture.h"
 #include "common/group_totals.h"
 #include "common/periods.h"

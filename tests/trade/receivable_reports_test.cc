@@ -20,7 +20,7 @@
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
-#include "trade/core/receivable_reports.h"
+#include "trade/books/receivable_reports.h"
 #include "trade_fixture.h"
 
 namespace orb::trade::test {

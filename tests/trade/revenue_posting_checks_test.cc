@@ -8,7 +8,7 @@
 
 #include "revenue_fixture.h"
 #include "records/shell/global_settings.h"
-#include "trade/core/revenue_posting_checks.h"
+#include "trade/books/revenue_posting_checks.h"
 
 namespace orb::trade {
 namespace {

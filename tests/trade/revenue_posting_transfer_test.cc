@@ -13,7 +13,7 @@
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
 #include "trade/core/record_helpers.h"
-#include "trade/core/revenue_posting_transfer.h"
+#include "trade/books/revenue_posting_transfer.h"
 
 namespace orb::trade {
 namespace {

@@ -27,7 +27,7 @@
 #include "ledger/core/micro_saldo.h"
 #include "receivables/core/micro_saldo_update.h"
 #include "trade/core/document_store.h"
-#include "trade/core/issued_micro_saldo.h"
+#include "trade/books/issued_micro_saldo.h"
 
 namespace orb::trade::test {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "base/hooks.h"
-#include "ledger/core/result_statement_levels.h"
+#include "ledger/reports/result_statement_levels.h"
 #include "recfile/record_file.h"
 
 namespace orb::trade {

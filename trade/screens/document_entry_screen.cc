@@ -43,7 +43,7 @@
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
 #include "common/document_services.h"
-#include "trade/core/print_variables.h"
+#include "trade/books/print_variables.h"
 #include "trade/core/record_helpers.h"
 #include "trade/core/stock_movements.h"
 #include "records/stock/stock_files.h"

@@ -11,9 +11,9 @@
 #include "records/shell/folders.h"
 #include "trade/core/document_files.h"
 #include "trade/core/document_dbf.h"
-#include "trade/core/print_sections.h"
-#include "trade/core/print_variables.h"
-#include "trade/core/sales_document_print.h"
+#include "trade/books/print_sections.h"
+#include "trade/books/print_variables.h"
+#include "trade/books/sales_document_print.h"
 
 namespace orb::trade {
 

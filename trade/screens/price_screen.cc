@@ -23,7 +23,7 @@
 #include "records/shell/install_record.h"
 #include "trade/core/document_header.h"
 #include "trade/screens/invoice_offset_screen.h"
-#include "trade/core/revenue_posting_checks.h"
+#include "trade/books/revenue_posting_checks.h"
 #include "trade/core/record_helpers.h"
 #include "common/number_text.h"
 #include "ui/entry/dialogs.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "recfile/record_file.h"
-#include "trade/core/receivable_reports.h"
+#include "trade/books/receivable_reports.h"
 
 namespace orb::trade {
 

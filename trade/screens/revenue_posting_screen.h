@@ -12,9 +12,9 @@
 #include "invoices/core/invoice_arithmetic.h"
 #include "recfile/record_file.h"
 #include "trade/core/document_header.h"
-#include "trade/core/revenue_posting.h"
-#include "trade/core/revenue_posting_checks.h"
-#include "trade/core/revenue_posting_edit.h"
+#include "trade/books/revenue_posting.h"
+#include "trade/books/revenue_posting_checks.h"
+#include "trade/books/revenue_posting_edit.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/kit_window.h"
 

@@ -13,7 +13,7 @@
 #include "shell/main/dispatcher.h"
 #include "trade/core/document_file_check.h"
 #include "trade/core/document_files.h"
-#include "trade/core/invoice_year_check.h"
+#include "trade/books/invoice_year_check.h"
 #include "trade/core/record_helpers.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/period_checks.h"

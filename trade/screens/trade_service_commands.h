@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "trade/core/invoice_book.h"
+#include "trade/books/invoice_book.h"
 
 namespace orb::trade {
 

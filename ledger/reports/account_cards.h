@@ -1,0 +1,46 @@
+// The account cards ("KARTY ÚČTŮ"): the bookings of a linking file for the
+// accounts of the cards' account set, account by account in the
+// account-card order, each with its date, document, invoice, counter-
+// account, amounts, type and either its dimensions or the text of the case;
+// a subtotal per account (and per year in the multi-year cards), an
+// optional foreign-currency line and a total. The card line and its column
+// heading serve the itemised general ledger too.
+//
+// The total and the item count of the cards count the bookings that pass
+// the account set and the dimension conditions, as the journal does.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "records/ledger/link_record.h"
+#include "ledger/reports/report_conditions.h"
+#include "recfile/record_file.h"
+
+namespace orb::ledger {
+
+// The kind of linking file the current report reads (0 month, 6 year,
+// 10 saldokonto corrections, 11 several years).
+uint8_t& ReportLinkFileKind();
+
+// The card column heading of the current report kind.
+std::string AccountCardHeading();
+// The whole heading line of the cards (at most 132).
+std::string FormatLedgerReportHeader();
+// The card line of a booking (and its foreign-currency line) as text lines.
+std::string FormatAccountCardText(const TLinkRecord& record, bool textForm);
+std::string FormatForeignCurrencyText(const TLinkRecord& record);
+// Writes the card line (and the foreign-currency line when it is due).
+void FormatAccountCardLine(const TLinkRecord& record, bool textForm);
+
+// Whether a booking passes the dimension conditions.
+bool BookingPassesKeyConditions(const TLinkRecord& record, const TKeyRange& from, const TKeyRange& to,
+                                const TKeyFlags& flags, const TKeyConditionSets& sets);
+
+// The page header of the cards (the command of menu items 316 (kind 0), 350
+// (6), 385 (11) and the follow step of 312 is in ledger_report_commands.h).
+void CardsPageHeader();
+// The body over the open linking file sorted in the card order.
+void PrintAccountCardsBody(recfile::TRecordFile* linkFile, const TKeyRange& from, const TKeyRange& to,
+                           const TKeyFlags& flags, const TKeyConditionSets& sets);
+
+}  // namespace orb::ledger

@@ -1,0 +1,77 @@
+#include "ledger/reports/journal.h"
+
+#include "base/kamenicky.h"
+#include "base/progress.h"
+#include "records/codelists/account_kinds.h"
+#include "records/codelists/account_set_expr.h"
+#include "ledger/reports/account_cards.h"
+#include "ledger/core/ledger_posting.h"
+#include "ledger/core/ledger_report_run.h"
+#include "ledger/core/link_fields.h"
+#include "ledger/core/link_files.h"
+#include "recfile/open_close.h"
+#include "records/shell/install_record.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/periods.h"
+#include "common/group_totals.h"
+
+namespace orb::ledger {
+
+namespace {
+
+shell::TInstallationRecord& Ins() { return shell::InstallationRecord(); }
+
+}  // namespace
+
+void JournalPageHeader() {
+  common::PrintPageHeader("", common::FiscalYearCaption() + " " + std::string("ÚČETNÍ DENÍK"_kam),
+                          std::string(" Za období ["_kam) + FormatPeriodLabel(ReportLinkFileKind()) + "]", 81);
+  print::WriteReportTitleLine(
+      " "
+      "   DATUM"
+      "  DOKLAD TYP     FAKTURA SUAUr            MD --          DAL --  SUAUs");
+}
+
+std::string FormatJournalLine(const TLinkRecord& r) {
+  return " " + common::DateToText(common::ShortDatePicture(), r.DATUM.Get()) + "  " + GetLinkRecordField(r, 4) + "  " +
+         GetLinkRecordField(r, 3) + " " + GetLinkRecordField(r, 17) + " " + GetLinkRecordField(r, 1) + " " +
+         FormatPrintedAmount(r.MD.ToDouble()) + " " + FormatPrintedAmount(r.DAL.ToDouble()) + "  " +
+         GetLinkRecordField(r, 2);
+}
+
+void PrintAccountingJournalBody(recfile::TRecordFile* linkFile) {
+  if (ProcessingStopped()) return;
+  TReportProgress progress(" Vytvoření sestavy deníku "_kam, "", "");
+  progress.total = uint32_t(std::max(recfile::UsedRecordCount(linkFile), 0));
+  double md = 0, dal = 0;
+  TBookingGroup group;
+  const std::string accounts = Ins().UctyKartyADenik.str();
+  const bool summing = Ins().InsSouctovatDenik != 0;
+  auto emit = [](const TLinkRecord& b) { print::WriteReportLine(FormatJournalLine(b)); };
+  TLinkRecord& b = LinkFiles().Record;
+  ClearLinkRecord(b);
+  ForEachByKey(linkFile, 1, LinkBytes(b), [&](const std::string& key) {
+    progress.Step();
+    const std::string account = GetLinkRecordField(b, 1);
+    if (codelists::AccountMatchesSet(account, accounts)) {
+      if (!codelists::IsNaturalAccount(account)) {
+        md += b.MD.ToDouble();
+        dal += b.DAL.ToDouble();
+      }
+      if (summing) group.Add(b, key, emit);
+      else emit(b);
+    }
+    return !ProcessingStopped();
+  });
+  if (ProcessingStopped()) return;
+  ClearLinkRecord(b);
+  if (summing) group.Add(b, std::string(), emit);
+  print::WriteReportLine(std::string(81, '\xC4'));
+  print::WriteReportLine(std::string(39, ' ') + FormatPrintedAmount(md) + " " + FormatPrintedAmount(dal));
+  print::WriteReportLine("");
+  print::WriteReportLine(std::string(" **** Za účty : "_kam) + common::TrimText(accounts));
+}
+
+}  // namespace orb::ledger

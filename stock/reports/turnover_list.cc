@@ -1,0 +1,559 @@
+#include "stock/reports/turnover_list.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "base/progress.h"
+#include "codelists/core/chart_of_accounts.h"
+#include "codelists/core/dimension_texts.h"
+#include "codelists/core/material_groups.h"
+#include "codelists/core/units.h"
+#include "codelists/core/warehouses.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/periods.h"
+#include "exchange/core/file_utils.h"
+#include "print/core/report_output.h"
+#include "print/core/viewer.h"
+#include "recfile/engine_status.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "records/shell/folders.h"
+#include "records/shell/install_record.h"
+#include "records/stock/item_numbers.h"
+#include "records/stock/movement_records.h"
+#include "records/stock/stock_item.h"
+#include "stock/core/item_number_texts.h"
+#include "stock/core/movement_engine.h"
+
+namespace orb::stock {
+
+namespace {
+
+constexpr int kLineWidth = 132;
+constexpr size_t kWalkKeyChars = 68;
+
+std::string Cut(std::string s, size_t n) {
+  if (s.size() > n) s.resize(n);
+  return s;
+}
+std::string PadRight(std::string s, size_t n) {
+  if (s.size() < n) s.append(n - s.size(), ' ');
+  return s;
+}
+std::string PadLeft(std::string s, size_t n) {
+  if (s.size() < n) s.insert(0, n - s.size(), ' ');
+  return s;
+}
+
+std::string Q(double v) { return common::FormatNumberPicture(TurnoverQuantityPicture(), v); }
+std::string V(double v) { return common::FormatNumberPicture("#########.##", v); }
+
+// The work area of one run.
+struct TTurnoverRun {
+  TTurnoverSelection Sel;
+  int L = 0, N = 0, E = 0;
+  std::string D;  // the dimension columns' header (kind 2)
+  bool Wide = false;
+  TTurnoverSums Totals, GroupSums;
+  std::string GroupKey;
+  bool AnyFound = false, Aborted = false;
+  std::string Line;
+  TStockItem Item{};
+  TStockMovementLine MoveLine{};
+  TStockMovementHeader Header{};
+  std::string UnitName;
+};
+
+TTurnoverRun* g_run = nullptr;  // for the page-header procedure
+
+void AddSums(TTurnoverSums& to, const TTurnoverSums& s) {
+  to.YearOpenQty += s.YearOpenQty;
+  to.YearOpenValue += s.YearOpenValue;
+  to.OpenQty += s.OpenQty;
+  to.OpenValue += s.OpenValue;
+  to.ReceiptQty += s.ReceiptQty;
+  to.ReceiptValue += s.ReceiptValue;
+  to.IssueQty += s.IssueQty;
+  to.IssueValue += s.IssueValue;
+}
+
+void ComputeBalance(TTurnoverSums& s) {
+  s.BalanceQty = s.OpenQty + s.ReceiptQty - s.IssueQty;
+  s.BalanceValue = s.OpenValue + s.ReceiptValue - s.IssueValue;
+}
+
+std::string GroupCaption(uint8_t sortBy) {
+  switch (sortBy) {
+    case 1: return "    MS";
+    case 2: return "  SUAU";
+    default: return " SKLAD";
+  }
+}
+
+void TurnoverPageHeader() {
+  TTurnoverRun& r = *g_run;
+  const TTurnoverSelection& s = r.Sel;
+  common::PrintPageHeaderWide(s.Title, std::string("za období od ["_kam) + s.PeriodFrom + "] do [" + s.PeriodTo + "]",
+                              std::string("výpis tříděný podle "_kam) + TurnoverSortText(s.SortBy) + ", " +
+                                  TurnoverSelectionText(s.Kind, s.Selection));
+  if (s.Kind == 0)
+    print::WriteReportTitleLine(std::string(33, ' ') + std::string("       Počáteční stav    "_kam) +
+                                std::string("           Příjem        "_kam) +
+                                std::string("           Výdej         "_kam) +
+                                std::string("          Zůstatek       "_kam));
+  else if (s.Kind == 1)
+    print::WriteReportTitleLine(std::string(size_t(r.L + r.N + 8), ' ') + std::string("    Roční počáteční stav "_kam) +
+                                std::string("    Na konci běž. období "_kam));
+  std::string caption = GroupCaption(s.SortBy) + " ";
+  if (s.Selection <= 1) caption += StockItemNumberHeader() + " " + StockItemNameHeader(r.N) + " ";
+  else caption += PadRight("TEXT", size_t(r.L + r.N + 2));
+  const std::string pair = std::string("   MNOŽSTVÍ      HODNOTA "_kam);
+  if (s.Kind == 0)
+    for (int i = 0; i < 4; ++i) caption += pair;
+  else if (s.Kind == 1) caption += pair + pair + "       CENA MJ";
+  print::WriteReportTitleLine(Cut(caption, kLineWidth));
+  print::WriteReportTitleLine(std::string(kLineWidth, '='));
+}
+
+void AppendTurnoverSums(TTurnoverRun& r, const TTurnoverSums& s) {
+  switch (r.Sel.Kind) {
+    case 0:
+      r.Line += Q(s.OpenQty) + " " + V(s.OpenValue) + " " + Q(s.ReceiptQty) + " " + V(s.ReceiptValue) + " " +
+                Q(s.IssueQty) + " " + V(s.IssueValue) + " ";
+      break;
+    case 1: r.Line += Q(s.YearOpenQty) + " " + V(s.YearOpenValue) + " "; break;
+    default: r.Line += std::string(r.D.size(), ' '); break;
+  }
+  r.Line += Q(s.BalanceQty) + " " + V(s.BalanceValue);
+  r.Line = Cut(r.Line, kLineWidth);
+}
+
+std::string GroupName(uint8_t sortBy, const std::string& key) {
+  const std::string code = common::TrimText(key);
+  switch (sortBy) {
+    case 1: return codelists::GetMaterialGroupName(code);
+    case 2: return codelists::GetAccountName(code);
+    default: return codelists::GetWarehouseName(code);
+  }
+}
+
+void PrintTurnoverGroupTotal(TTurnoverRun& r) {
+  if (r.GroupSums.ItemCount == 0) return;
+  ComputeBalance(r.GroupSums);
+  const bool details = r.Sel.Selection <= 1;
+  if (details) print::WriteReportLine(std::string(kLineWidth, '-'));
+  const size_t w = size_t(r.L + r.N + r.E + 2);
+  r.Line = PadLeft(r.GroupKey, 6) + " " + PadRight(Cut(GroupName(r.Sel.SortBy, r.GroupKey), w), w);
+  AppendTurnoverSums(r, r.GroupSums);
+  print::WriteReportLine(r.Line);
+  if (details) print::WriteReportLine("");
+  r.GroupSums = TTurnoverSums{};
+}
+
+// The dimension codes of the line, in the order of the levels in use.
+std::string TurnoverDimensionColumns(const TTurnoverRun& r) {
+  const TStockMovementLine& l = r.MoveLine;
+  struct {
+    int level;
+    std::string code;
+    int separator;
+  } cols[] = {{3, l.CISZAVSTRE.str(), 5}, {4, l.CISVYKON.str(), 2}, {5, l.CISZAKAZ.str(), 4},
+              {6, l.CISSTROJ.str(), 2},   {7, l.CISPOZEM.str(), 3}, {8, l.OJ2.str(), 1}};
+  std::string s;
+  for (const auto& c : cols)
+    if (codelists::IsDimensionUsed(c.level)) s += std::string(size_t(r.Wide ? c.separator : 1), ' ') + c.code;
+  return Cut(s, 80);
+}
+
+// 0 before the range, 1 inside, 2 after, 3 no header (reported).
+uint8_t ClassifyTurnoverLine(TTurnoverRun& r) {
+  r.Header = TStockMovementHeader{};
+  r.Header.DOKLAD = r.MoveLine.CISVETY.view().substr(0, 6);
+  int32_t number = 0;
+  if (!recfile::ReadRecordByMainKeyRefOrReport(MovementHeaders().File, reinterpret_cast<uint8_t*>(&r.Header), number)) {
+    recfile::ResetEngineStatus();
+    return 3;
+  }
+  const std::string p = common::PeriodCodeText(r.Header.OBDOBI.view());
+  if (p > common::PeriodCodeText(r.Sel.PeriodTo)) return 2;
+  if (p < common::PeriodCodeText(r.Sel.PeriodFrom)) return 0;
+  return 1;
+}
+
+bool TurnoverItemInRange(const TTurnoverRun& r) {
+  const TStockItem& i = r.Item;
+  const TTurnoverSelection& s = r.Sel;
+  const std::string store = i.SKLAD.str(), item = i.SKLPOL.str(), group = i.MATSKUP.str();
+  if (store < s.StoreFrom || store > s.StoreTo || item < s.ItemFrom || item > s.ItemTo || group < s.GroupFrom ||
+      group > s.GroupTo)
+    return false;
+  if (s.SuAuFrom == "000000" && s.SuAuTo == "999999") return true;
+  recfile::TRecordFile* groups = codelists::MaterialGroupList().File;
+  if (groups == nullptr) return false;
+  codelists::TMaterialGroupRecord g{};
+  g.CisMaSku = i.MATSKUP.view();
+  if (!recfile::ReadRecordByMainKey(groups, reinterpret_cast<uint8_t*>(&g))) {
+    recfile::ResetEngineStatus();
+    return false;
+  }
+  const std::string suau = g.SuAu.str();
+  return s.SuAuFrom <= suau && suau <= s.SuAuTo;
+}
+
+std::string TurnoverGroupKey(std::string_view key, uint8_t sortBy) {
+  const size_t n = sortBy == 0 ? 5 : sortBy == 1 ? 2 : 6;
+  return std::string(key.substr(0, std::min(n, key.size())));
+}
+
+std::string ItemPrefix(const TTurnoverRun& r) {
+  return PadLeft(r.GroupKey, 6) + " " + StockItemNumberText(r.Item.SKLPOL.view()) + " " +
+         StockItemNameCut(r.Item.NAZEVPOL.view(), r.N) + " ";
+}
+
+void PrintTurnoverItemHeading(TTurnoverRun& r, bool& printed) {
+  if (printed) return;
+  printed = true;
+  print::WriteReportLine(ItemPrefix(r) + std::string(r.D.size() + 14 + size_t(r.E), ' ') +
+                         PadLeft(common::TrimText(r.UnitName), 10));
+}
+
+// Replays, prints and sums the item in the buffer; false when interrupted.
+bool ProcessTurnoverItem(TTurnoverRun& r, bool& counted) {
+  const TTurnoverSelection& sel = r.Sel;
+  const TStockItem& item = r.Item;
+  TTurnoverSums s;
+  r.UnitName = codelists::GetUnitName(item.CISMERJED.view());
+  bool heading = false, columns = false;
+  if (sel.Kind == 2 && sel.Selection == 0) PrintTurnoverItemHeading(r, heading);
+  s.OpenQty = s.YearOpenQty = item.POCMNOZS;
+  s.OpenValue = s.YearOpenValue = item.POCHODNOTA;
+  const int32_t count = item.POCETDOKL;
+  recfile::TRecordFile* lines = MovementLines().File;
+  for (int32_t i = 1; i <= count; ++i) {
+    if (progress::Interrupted()) return false;
+    int32_t number = 0;
+    const std::string key = Cut(MovementOrderKey(item, i), 24);
+    if (!recfile::FindKeyExact(lines, key, number, 2) ||
+        !recfile::ReadRecordAt(lines, reinterpret_cast<uint8_t*>(&r.MoveLine), number)) {
+      recfile::ResetEngineStatus();
+      continue;
+    }
+    const TStockMovementLine& l = r.MoveLine;
+    const uint8_t c = ClassifyTurnoverLine(r);
+    const double qty = l.MNOZS, value = l.HODNOTA, side = l.VEDLNAKL;
+    if (c == 0) {
+      if (l.TYPPOHYBU == 1 || l.TYPPOHYBU == 3) {
+        s.OpenQty += qty;
+        s.OpenValue += value + side;
+      } else if (l.TYPPOHYBU == 2) {
+        s.OpenQty -= qty;
+        s.OpenValue -= value;
+      }
+    } else if (c == 1) {
+      if (l.TYPPOHYBU == 1 || l.TYPPOHYBU == 3) {
+        s.ReceiptQty += qty;
+        s.ReceiptValue += value + side;
+        s.LineQty = qty;
+        s.LineValue = value + side;
+      } else if (l.TYPPOHYBU == 2) {
+        s.IssueQty += qty;
+        s.IssueValue += value;
+        s.LineQty = -qty;
+        s.LineValue = -value - side;
+      }
+      if (sel.Kind == 2) {
+        PrintTurnoverItemHeading(r, heading);
+        const size_t L = size_t(r.L);
+        if (!columns) {
+          columns = true;
+          print::WriteReportLine(PadLeft("DOKLAD ", L + 8) + "     DATUM DP" + "    FAKTURA" + r.D +
+                                 std::string("          CENA    MNOŽSTVÍ      HODNOTA"_kam));
+          print::WriteReportLineEmphasized(std::string(L + 1, ' ') + std::string(r.D.size() + 13 + size_t(r.E), '=') +
+                                           std::string(" Počáteční stav: "_kam) + V(l.OLDCENA) + " " + Q(l.OLDMNOZS) +
+                                           " " + V(l.OLDHODNOTA) + " ");
+        }
+        print::WriteReportLine(std::string(7, ' ') + PadLeft(std::string(l.CISVETY.view().substr(0, 6)), L) + " " +
+                               common::DateToText(common::LongDatePicture(), l.DATPOHYB) + " " + l.CISDRPOH.str() +
+                               " " + r.Header.FAKTURA.str() + TurnoverDimensionColumns(r) + "  " + V(l.CENA) + " " +
+                               Q(s.LineQty) + " " + V(s.LineValue) + " ");
+      }
+    }
+  }
+  ComputeBalance(s);
+  switch (sel.Selection) {
+    case 1:
+      if (sel.Kind == 0) counted = !(common::IsZeroReal(s.ReceiptQty) && common::IsZeroReal(s.IssueQty));
+      else if (sel.Kind == 1) counted = !(common::IsZeroReal(s.BalanceQty) && common::IsZeroAmount(s.BalanceValue));
+      else counted = true;
+      break;
+    default: counted = true; break;
+  }
+  if (!counted) return true;
+  AddSums(r.Totals, s);
+  const std::string P = ItemPrefix(r);
+  if (sel.Kind == 0)
+    r.Line = P + Q(s.OpenQty) + " " + V(s.OpenValue) + " " + Q(s.ReceiptQty) + " " + V(s.ReceiptValue) + " " +
+             Q(s.IssueQty) + " " + V(s.IssueValue) + " " + Q(s.BalanceQty) + " " + V(s.BalanceValue);
+  else if (sel.Kind == 1)
+    r.Line = P + Q(item.POCMNOZS) + " " + V(item.POCHODNOTA) + " " + Q(s.BalanceQty) + " " + V(s.BalanceValue);
+  double average = common::IsZeroReal(s.BalanceQty) ? 0 : s.BalanceValue / s.BalanceQty;
+  common::RoundToHundredths(average);
+  if (sel.Kind == 0) {
+    if (sel.Selection <= 1) print::WriteReportLine(r.Line);
+  } else if (sel.Kind == 1) {
+    r.Line += V(average) + " " + r.UnitName;
+    if (sel.Selection <= 1) print::WriteReportLine(r.Line);
+  } else if (heading) {
+    const std::string number = StockItemNumberText(item.SKLPOL.view());
+    print::WriteReportLineEmphasized(PadLeft(r.GroupKey, 6) + " " + number + " " +
+                                     std::string(r.D.size() + 12 + size_t(r.E), '=') + std::string(" Zůstatek: "_kam) +
+                                     V(average) + " " + Q(s.BalanceQty) + " " + V(s.BalanceValue) + " ");
+    if (columns) {
+      const std::string indent(r.D.size() + number.size() + 22 + size_t(r.E), ' ');
+      print::WriteReportLine(indent + std::string(" Příjem: "_kam) + std::string(13, '.') + Q(s.ReceiptQty) + " " +
+                             V(s.ReceiptValue) + " ");
+      print::WriteReportLine(indent + std::string("  Výdej: "_kam) + std::string(13, '.') + Q(s.IssueQty) + " " +
+                             V(s.IssueValue) + " ");
+    }
+    print::WriteReportLine("");
+  }
+  AddSums(r.GroupSums, s);
+  return true;
+}
+
+// The order of the items by material group or its account, in memory:
+// (key, record number) pairs. An item whose group is missing gets the list
+// line and is left out. False when the memory for the pairs ran out.
+bool BuildTurnoverSortOrder(uint8_t sortBy, std::vector<std::pair<std::string, int32_t>>& order) {
+  recfile::TRecordFile* items = StockItems().File;
+  recfile::TRecordFile* groups = codelists::MaterialGroupList().File;
+  const int32_t last = recfile::FileSizeInRecords(items) - 1;
+  progress::Open(std::string("Třídění skladových položek"_kam));
+  bool ok = true;
+  try {
+    for (int32_t n = 1; n <= last; ++n) {
+      progress::Show(uint32_t(n), uint32_t(last));
+      TStockItem item{};
+      if (!recfile::ReadRecordAt(items, reinterpret_cast<uint8_t*>(&item), n)) {
+        recfile::ResetEngineStatus();
+        continue;
+      }
+      if (item.Link[0] | item.Link[1] | item.Link[2] | item.Link[3]) continue;
+      std::string key;
+      if (sortBy == 0) {
+        key = item.SKLAD.str() + item.SKLPOL.str();
+      } else if (sortBy == 1) {
+        key = item.MATSKUP.str() + item.SKLPOL.str();
+      } else {
+        codelists::TMaterialGroupRecord g{};
+        g.CisMaSku = item.MATSKUP.view();
+        if (groups != nullptr && recfile::ReadRecordByMainKeyOrReport(groups, reinterpret_cast<uint8_t*>(&g)))
+          key = g.SuAu.str() + item.SKLPOL.str();
+        recfile::ResetEngineStatus();
+      }
+      if (key.empty()) {
+        print::WriteReportLine("Chyba - MS : [" + item.MATSKUP.str() +
+                               std::string("] není v číselníku materiálových skupin !"_kam));
+        continue;
+      }
+      order.emplace_back(Cut(key, kWalkKeyChars), n);
+    }
+    std::sort(order.begin(), order.end());
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
+  progress::Close();
+  return ok;
+}
+
+}  // namespace
+
+std::string TurnoverTitle(uint8_t kind) {
+  switch (kind) {
+    case 1: return std::string("Mapa stavu zásob"_kam);
+    case 2: return std::string("Měsíční obraty"_kam);
+    default: return std::string("Obratová soupiska zásob"_kam);
+  }
+}
+
+std::string TurnoverSelectionText(uint8_t kind, uint8_t value) {
+  switch (value) {
+    case 0: return std::string("všechny položky"_kam);
+    case 1: return kind == 1 ? std::string("se zůstatkem"_kam) : std::string("položky s pohybem"_kam);
+    case 2: return kind == 2 ? std::string() : std::string("pouze součty"_kam);
+    default: return {};
+  }
+}
+
+std::string TurnoverSortText(uint8_t value) {
+  switch (value) {
+    case 0: return std::string("čísla skladu"_kam);
+    case 1: return std::string("materiálové skupiny"_kam);
+    case 2: return std::string("SuAu mater. skupiny"_kam);
+    default: return {};
+  }
+}
+
+uint8_t ToggleTurnoverSelection(uint8_t kind, uint8_t value, bool forward) {
+  if (kind == 2) return value == 0 ? 1 : 0;
+  return uint8_t(forward ? (value + 1) % 3 : (value + 2) % 3);
+}
+
+uint8_t ToggleTurnoverSort(uint8_t value, bool forward) { return uint8_t(forward ? (value + 1) % 3 : (value + 2) % 3); }
+
+void FillTurnoverDefaults(TTurnoverSelection& s) {
+  const std::string period = common::PeriodSettings.ucetniObdobi;
+  auto fill = [](std::string& field, const std::string& value) {
+    if (common::TrimText(field).empty()) field = value;
+  };
+  fill(s.PeriodFrom, period);
+  fill(s.PeriodTo, period);
+  fill(s.StoreFrom, "    0");
+  fill(s.StoreTo, "99999");
+  fill(s.ItemTo, HighestStockItemNumber());
+  fill(s.GroupFrom, " 0");
+  fill(s.GroupTo, "99");
+  fill(s.SuAuFrom, "000000");
+  fill(s.SuAuTo, "999999");
+}
+
+void NormalizeTurnoverBounds(TTurnoverSelection& s) {
+  s.StoreFrom = common::RightAlignNumber(s.StoreFrom, 5);
+  s.StoreTo = common::RightAlignNumber(s.StoreTo, 5);
+  s.ItemFrom = NormalizeStockItemNumber(s.ItemFrom);
+  s.ItemTo = NormalizeStockItemNumber(s.ItemTo);
+  s.GroupFrom = common::RightAlignNumber(s.GroupFrom, 2);
+  s.GroupTo = common::RightAlignNumber(s.GroupTo, 2);
+  auto fill = [](std::string& t, char c) {
+    t = common::TrimText(t);
+    if (t.size() < 6) t.append(6 - t.size(), c);
+    t = Cut(t, 6);
+  };
+  fill(s.SuAuFrom, '0');
+  fill(s.SuAuTo, '9');
+}
+
+void TurnoverSelectionPostEdit(TTurnoverSelection& s) {
+  if (s.Kind == 1) s.PeriodTo = s.PeriodFrom;
+  FillTurnoverDefaults(s);
+  NormalizeTurnoverBounds(s);
+}
+
+TTurnoverMemory& TurnoverMemory() {
+  static TTurnoverMemory m;
+  return m;
+}
+
+std::string TurnoverQuantityPicture() {
+  int decimals = shell::InstallationRecord().PocetMistMnozstvi;
+  decimals = std::clamp(decimals, 0, 9);
+  std::string p(10, '#');
+  p.insert(size_t(10 - decimals), ".");
+  return p;
+}
+
+int TurnoverNameWidth(uint8_t kind) { return kind == 0 ? 24 - StockItemMaskLength() : 35; }
+
+TTurnoverOutcome PrintStockTurnoverList(const TTurnoverSelection& selection) {
+  TTurnoverRun r;
+  r.Sel = selection;
+  r.Sel.Title = TurnoverTitle(r.Sel.Kind);
+  r.L = StockItemMaskLength();
+  r.N = TurnoverNameWidth(r.Sel.Kind);
+  r.E = r.Sel.Kind == 2 ? 3 : 0;
+  if (r.Sel.Kind == 2) {
+    r.Wide = int(codelists::BuildDimensionCodeHeader().size()) + r.L < 55;
+    r.D = Cut(r.Wide ? codelists::BuildDimensionCodeHeader() : codelists::BuildDimensionShortHeader(), 80);
+  }
+  g_run = &r;
+  const std::string output = shell::GetStockTurnoverListName();
+  print::ReportOutput().ReportFileName = output;
+  if (print::OpenReportOutput(TurnoverPageHeader)) {
+    g_run = nullptr;
+    return toOutputFailed;
+  }
+  print::SetCondenseCode(true);
+  recfile::ResetEngineStatus();
+  recfile::TRecordFile* items = StockItems().File;
+  uint32_t progressCount = 0;
+  const uint32_t progressTotal = uint32_t(std::max(0, recfile::UsedRecordCount(items)));
+
+  std::vector<std::pair<std::string, int32_t>> order;
+  if (r.Sel.SortBy != 0 && !BuildTurnoverSortOrder(r.Sel.SortBy, order)) {
+    print::CloseReportOutput();
+    WarningHook(BoxedLineHook(std::string("Obratová soupiska zásob"_kam)) +
+                std::string("Nelze provést třídění skladových položek"_kam));
+    g_run = nullptr;
+    return toSortFailed;
+  }
+  progress::Open(r.Sel.Title);
+  size_t next = 0;
+  bool walking = r.Sel.SortBy != 0 || recfile::ClearKeyPosition(items, 2);
+  while (walking) {
+    r.Item = TStockItem{};
+    std::string walkKey;
+    int32_t number = 0;
+    if (r.Sel.SortBy == 0) {
+      if (!recfile::NextKeyEntry(items, walkKey, number, 2)) break;
+      walkKey = Cut(walkKey, kWalkKeyChars);
+    } else {
+      if (next >= order.size()) break;
+      walkKey = order[next].first;
+      number = order[next].second;
+      ++next;
+    }
+    if (!recfile::ReadRecordAt(items, reinterpret_cast<uint8_t*>(&r.Item), number)) {
+      recfile::ResetEngineStatus();
+      continue;
+    }
+    progress::Step(progressCount, progressTotal);
+    if (progress::Interrupted()) {
+      r.Aborted = true;
+      break;
+    }
+    if (!TurnoverItemInRange(r)) continue;
+    const std::string g = TurnoverGroupKey(walkKey, r.Sel.SortBy);
+    if (g != r.GroupKey) {
+      PrintTurnoverGroupTotal(r);
+      r.GroupKey = g;
+    }
+    r.AnyFound = true;
+    bool counted = false;
+    if (!ProcessTurnoverItem(r, counted)) {
+      r.Aborted = true;
+      break;
+    }
+    if (counted) ++r.GroupSums.ItemCount;
+  }
+  recfile::ResetEngineStatus();
+  PrintTurnoverGroupTotal(r);
+  ComputeBalance(r.Totals);
+  print::WriteReportLineEmphasized(std::string(kLineWidth, '='));
+  r.Line = PadRight(" Celkem za sestavu : ", size_t(r.L + r.N + 9 + r.E));
+  AppendTurnoverSums(r, r.Totals);
+  print::WriteReportLineEmphasized(r.Line);
+  print::CloseReportOutput();
+  progress::Close();
+  g_run = nullptr;
+  if (r.Aborted) {
+    exchange::DeleteFilesByMask(output);
+    return toAborted;
+  }
+  if (!r.AnyFound) {
+    WarningHook(BoxedLineHook(std::string("Obratová soupiska zásob"_kam)) +
+                std::string("Nebyl nalezen vyhovující záznam"_kam));
+    return toNothingFound;
+  }
+  print::ViewReport(output);
+  return toShown;
+}
+
+}  // namespace orb::stock
