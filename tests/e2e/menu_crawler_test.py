@@ -103,20 +103,26 @@ TRACE = bool(os.environ.get("ORB_CRAWL_TRACE"))
 # The full tree's command numbers, read from the menu source: a path of
 # (bar column, row, row, ...) gives the number.
 def full_tree_numbers(source):
-    path = os.path.join(source, "shell", "main", "menus_full.cc")
+    # The tree's entries in pre-order: the pull-down "Vstupy" and then the
+    # parts FullMenuTree joins behind it, in that order.
+    paths = [os.path.join(source, "shell", "main", name)
+             for name in ("menus_full.cc", "menus_full_outputs.cc", "menus_full_settings.cc")]
     entry = re.compile(r'^\s*\{(\d+), (\d+), (\d+), (?:true|false), "((?:[^"\\]|\\.)*)"')
     numbers, by_text, stack = {}, {}, []
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            m = entry.match(line)
-            if not m:
-                continue
-            depth, row, command, text = int(m.group(1)), int(m.group(2)), int(m.group(3)), m.group(4)
-            del stack[depth - 1:]
-            stack.append((row, text))
-            numbers[tuple(r for r, _ in stack)] = command
-            parent = stack[-2][1] if len(stack) > 1 else ""
-            by_text.setdefault((label(parent), label(text)), []).append(command)
+    lines = []
+    for path in paths:
+        with open(path, encoding="utf-8") as f:
+            lines.extend(f)
+    for line in lines:
+        m = entry.match(line)
+        if not m:
+            continue
+        depth, row, command, text = int(m.group(1)), int(m.group(2)), int(m.group(3)), m.group(4)
+        del stack[depth - 1:]
+        stack.append((row, text))
+        numbers[tuple(r for r, _ in stack)] = command
+        parent = stack[-2][1] if len(stack) > 1 else ""
+        by_text.setdefault((label(parent), label(text)), []).append(command)
     return numbers, by_text
 
 
