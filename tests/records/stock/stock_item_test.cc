@@ -328,7 +328,7 @@ TEST_F(StockItemTest, AnEmptyFileOrAnEqualLengthChangesNothing) {
 TEST_F(StockItemTest, TheFileSetUp) {
   recfile::PRecordFile f = nullptr;
   InitStockItemFile(f, std::string(100, 'A'));
-  EXPECT_EQ(f->Name.size(), 79u);
+  EXPECT_EQ(f->Name.size(), 100u) << "the name is kept whole";
   EXPECT_EQ(f->Description, std::string("Skladové položky"_kam));
   EXPECT_EQ(f->IndexCount, 30);
   EXPECT_EQ(f->RecordLength, 1024);
