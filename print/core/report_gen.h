@@ -128,8 +128,8 @@ struct TReportGenHooks {
 TReportGenHooks& ReportGenHooks();
 void ResetReportGenHooks();
 
-// The progress window of a pass (base/progress.h): title, line 2, line 3;
-// the position of the pass.
+// The progress window of a pass or a load (base/progress.h): title, line 2,
+// line 3; the position of the pass.
 void OpenReportProgress(std::string_view title, std::string_view line2, std::string_view line3);
 void ShowReportProgress(int32_t done, int32_t total);
 

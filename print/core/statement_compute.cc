@@ -1,4 +1,5 @@
 #include "print/core/statement_compute.h"
+#include "print/core/report_gen.h"
 
 #include <cmath>
 #include <filesystem>
@@ -456,21 +457,14 @@ void ReportActivePassiveError(std::string_view account) {
   StatementProtocol().level = 2;
 }
 
-// The progress window of a load: its title and its second and third lines.
-void OpenLoadProgress(std::string_view title, std::string_view line2, std::string_view line3) {
-  progress::Open(title);
-  progress::SetLine2(line2);
-  progress::SetLine3(line3);
-}
-
 // One period of one source into the cells.
 void LoadLedgerForStatement(ILedgerSource& source, const std::string& period, uint8_t kind, bool& abort) {
   TStatementState& s = StatementState();
   if (!source.Open(period, kind, s.ledgerLevel)) return;
   const bool keyMode = StatementBody().keyMode;
   const std::string& currentKey = StatementBody().currentKey;
-  OpenLoadProgress(Str("Načtení dat z hlavní knihy za období "_kam) + PeriodWithCentury(period),
-                   LevelCaption(s.ledgerLevel), keyMode ? "[" + currentKey + "]" : std::string());
+  OpenReportProgress(Str("Načtení dat z hlavní knihy za období "_kam) + PeriodWithCentury(period),
+                     LevelCaption(s.ledgerLevel), keyMode ? "[" + currentKey + "]" : std::string());
   TStatementLedgerRecord record;
   std::string sumAccount;
   double sum = 0;
@@ -620,7 +614,7 @@ void AddValues(TStatementValues& to, const TStatementValues& from) {
 std::set<std::string> CollectLedgerKeys(ILedgerSource& source) {
   const TStatementState& s = StatementState();
   std::set<std::string> keys;
-  OpenLoadProgress(Str("Třídění hlavní knihy"_kam), LevelCaption(s.ledgerLevel), std::string());
+  OpenReportProgress(Str("Třídění hlavní knihy"_kam), LevelCaption(s.ledgerLevel), std::string());
   // Without a key field in the body there is no key to run the statement
   // for: each run would read every record again.
   for (int slot : StatementBody().keyMode ? UsedSlots() : std::vector<int>()) {

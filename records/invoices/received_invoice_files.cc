@@ -6,6 +6,7 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
+#include "platform/file.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
