@@ -29,7 +29,11 @@ MODULES = [
 # The core rooms stand below ui/ and shell/, so a computation cannot include
 # a screen; each module's screens (its folder's level) stand above them all.
 ORDER = [
-    'base', 'platform', 'recfile', 'common',
+    'base', 'platform',
+    # the engine's containers (the owning node list, the key runs sorted in
+    # bounded memory) stand just below the record-file engine that uses them
+    'recfile/containers', 'recfile',
+    'common',
     # the records floor: one room per subsystem, under every module
     'records/shell', 'records/codelists', 'records/ledger', 'records/closing', 'records/partners',
     'records/invoices', 'records/receivables', 'records/bank', 'records/trade', 'records/stock', 'records/vat',

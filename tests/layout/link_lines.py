@@ -18,6 +18,9 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 LINE = re.compile(r'^(orb_library\()(\S+)\s+("[^"]*"|[^\s)]+)((?:\s+[^\s)]+)*)\)', re.M)
 SPLIT_MODULES_LIB = {'print': 'orb_print_lib'}
 UI_ROOMS = ('kit', 'entry', 'lists', 'tools')
+# Rooms split off a floor below the records (the floor and the room), each
+# its own library orb_<floor>_<room> just below the floor.
+LOW_ROOMS = {('recfile', 'containers')}
 # Rooms split off a module's computation beside its core room (the module's
 # folder and room): +1 just above the core, -1 just below it.
 CORE_ROOMS = {
@@ -27,13 +30,15 @@ CORE_ROOMS = {
 }
 # The order in which the names are written: lowest floor last, as the lines
 # always were.
-FLOORS = ['base', 'platform', 'recfile', 'common', 'records', 'core', 'ui', 'shell', 'screens']
+FLOORS = ['base', 'platform', 'recfile_containers', 'recfile', 'common', 'records', 'core', 'ui', 'shell', 'screens']
 
 
 def library_of(path):
     """The library that owns a header or source of the tree (None: not ours)."""
     parts = path.split('/')
     top = parts[0]
+    if len(parts) > 2 and (top, parts[1]) in LOW_ROOMS:
+        return f'orb_{top}_{parts[1]}'
     if top in ('base', 'platform', 'recfile', 'common'):
         return 'orb_' + top
     if top == 'records' and len(parts) > 2:
@@ -159,7 +164,7 @@ def main():
                 problems.append(f'{os.path.relpath(path, root)}: {name}'
                                 + (f' misses {" ".join(missing)}' if missing else '')
                                 + (f' links {" ".join(extra)} it does not include' if extra else ''))
-            return f'{m.group(1)}{name} {folder_arg} {" ".join(order(wanted, cmake_order) + kept)})'
+            return f'{m.group(1)}{" ".join([name, folder_arg] + order(wanted, cmake_order) + kept)})'
 
         new = LINE.sub(fix, text)
         if write and new != text:
