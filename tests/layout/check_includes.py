@@ -33,7 +33,9 @@ ORDER = [
     # the engine's containers (the owning node list, the key runs sorted in
     # bounded memory) stand just below the record-file engine that uses them
     'recfile/containers', 'recfile',
-    'common',
+    # the machine's devices (serial ports, device output, timer ticks, the
+    # DOS-extender layer) stand just below what common/ computes
+    'common/devices', 'common',
     # the records floor: one room per subsystem, under every module
     'records/shell', 'records/codelists', 'records/ledger', 'records/closing', 'records/partners',
     'records/invoices', 'records/receivables', 'records/bank', 'records/trade', 'records/stock', 'records/vat',

@@ -48,9 +48,14 @@ CASES = [
     ('records/shell/drawn.cc', ['ui/kit/kit_window.h'], 'records/shell/drawn.cc:1: includes "ui/kit/kit_window.h"'),
     ('shell/startup/x.cc', ['records/shell/folders.h'], None),
     ('records/codelists/names.cc', ['records/shell/folders.h'], None),
+    # rooms split off the floors below the records stand just under them
+    ('recfile/containers/runs.cc', ['base/real48.h'], None),
+    ('recfile/containers/up.cc', ['recfile/engine.h'], 'recfile/containers/up.cc:1: includes "recfile/engine.h"'),
+    ('common/devices/ports.h', ['base/real48.h', 'recfile/containers/runs.h'], None),
+    ('common/devices/up.h', ['common/amounts.h'], 'common/devices/up.h:1: includes "common/amounts.h"'),
 ]
 # Targets that only have to exist.
-TARGETS = ['base/real48.h', 'shell/startup/x.h', 'recfile/engine.h', 'closing/posting.h', 'trade/core/sale.h', 'codelists/lookup.h']
+TARGETS = ['recfile/containers/runs.h', 'base/real48.h', 'shell/startup/x.h', 'recfile/engine.h', 'closing/posting.h', 'trade/core/sale.h', 'codelists/lookup.h']
 
 
 def main():

@@ -20,7 +20,7 @@ SPLIT_MODULES_LIB = {'print': 'orb_print_lib'}
 UI_ROOMS = ('kit', 'entry', 'lists', 'tools')
 # Rooms split off a floor below the records (the floor and the room), each
 # its own library orb_<floor>_<room> just below the floor.
-LOW_ROOMS = {('recfile', 'containers')}
+LOW_ROOMS = {('recfile', 'containers'), ('common', 'devices')}
 # Rooms split off a module's computation beside its core room (the module's
 # folder and room): +1 just above the core, -1 just below it.
 CORE_ROOMS = {
@@ -30,7 +30,7 @@ CORE_ROOMS = {
 }
 # The order in which the names are written: lowest floor last, as the lines
 # always were.
-FLOORS = ['base', 'platform', 'recfile_containers', 'recfile', 'common', 'records', 'core', 'ui', 'shell', 'screens']
+FLOORS = ['base', 'platform', 'recfile_containers', 'recfile', 'common_devices', 'common', 'records', 'core', 'ui', 'shell', 'screens']
 
 
 def library_of(path):
