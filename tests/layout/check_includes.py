@@ -54,6 +54,7 @@ ORDER = [
 # +1 just above it (they include the core), -1 just below it (the core
 # includes them). They are the module's computation as much as its core.
 CORE_ROOMS = {
+    'codelists/kinds': +1,
     'ledger/reports': +1,
     'trade/books': +1,
     'stock/reports': +1,

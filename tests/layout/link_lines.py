@@ -24,6 +24,7 @@ LOW_ROOMS = {('recfile', 'containers'), ('common', 'devices')}
 # Rooms split off a module's computation beside its core room (the module's
 # folder and room): +1 just above the core, -1 just below it.
 CORE_ROOMS = {
+    ('codelists', 'kinds'): +1,
     ('ledger', 'reports'): +1,
     ('trade', 'books'): +1,
     ('stock', 'reports'): +1,
