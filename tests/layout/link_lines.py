@@ -29,6 +29,10 @@ CORE_ROOMS = {
     ('trade', 'books'): +1,
     ('stock', 'reports'): +1,
 }
+# Rooms split off a module's screens beside them: +1 just above, -1 just below.
+SCREENS_ROOMS = {
+    ('codelists', 'currencies'): +1,
+}
 # The order in which the names are written: lowest floor last, as the lines
 # always were.
 FLOORS = ['base', 'platform', 'recfile_containers', 'recfile', 'common_devices', 'common', 'records', 'core', 'ui', 'shell', 'screens']
@@ -50,7 +54,7 @@ def library_of(path):
         return 'orb_shell'
     if top == 'apps':
         return 'orb_apps'
-    if len(parts) > 2 and (top, parts[1]) in CORE_ROOMS:
+    if len(parts) > 2 and ((top, parts[1]) in CORE_ROOMS or (top, parts[1]) in SCREENS_ROOMS):
         return f'orb_{top}_{parts[1]}'
     if len(parts) > 2 and parts[1] == 'core':
         return f'orb_{top}_core'
@@ -145,7 +149,7 @@ def main():
     for i, d in enumerate(subdirs):
         cmake_order[SPLIT_MODULES_LIB.get(d, 'orb_' + d)] = -i
         cmake_order[f'orb_{d}_core'] = -i
-        for (module, room), side in CORE_ROOMS.items():
+        for (module, room), side in (*CORE_ROOMS.items(), *SCREENS_ROOMS.items()):
             if module == d:
                 cmake_order[f'orb_{d}_{room}'] = -i - side / 2
     problems = []
