@@ -12,7 +12,7 @@
 #include "codelists/screens/codelists_init.h"
 #include "codelists/screens/kind_tree.h"
 #include "codelists/screens/cost_centres_module.h"
-#include "codelists/screens/currencies_init.h"
+#include "codelists/currencies/currencies_init.h"
 #include "codelists/screens/stock_lists_module.h"
 #include "closing/core/link_export.h"
 #include "exchange/core/disk_copies.h"

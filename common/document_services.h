@@ -10,7 +10,7 @@
 
 #include "base/hooks.h"
 #include "base/progress.h"
-#include "common/serial_ports.h"
+#include "common/devices/serial_ports.h"
 
 namespace orb::common {
 

@@ -5,7 +5,7 @@
 
 #include "recfile/btree.h"
 #include "recfile/engine_status.h"
-#include "recfile/key_runs.h"
+#include "recfile/containers/key_runs.h"
 #include "recfile/save_unit.h"
 
 namespace orb::recfile {

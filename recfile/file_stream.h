@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "recfile/engine_file.h"
-#include "recfile/linked_list.h"
+#include "recfile/containers/linked_list.h"
 
 namespace orb::recfile {
 

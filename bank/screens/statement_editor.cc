@@ -21,7 +21,7 @@
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/screens/chart_of_accounts_screen.h"
 #include "codelists/core/exchange_rates.h"
-#include "codelists/screens/exchange_rates_screen.h"
+#include "codelists/currencies/exchange_rates_screen.h"
 #include "platform/key_count.h"
 #include "platform/keys.h"
 #include "recfile/record_ops.h"

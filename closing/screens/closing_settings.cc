@@ -12,7 +12,7 @@
 #include "codelists/core/currencies.h"
 #include "codelists/core/dimension_texts.h"
 #include "codelists/core/exchange_rates.h"
-#include "codelists/screens/exchange_rates_screen.h"
+#include "codelists/currencies/exchange_rates_screen.h"
 #include "codelists/screens/machines_screen.h"
 #include "codelists/screens/oj2_units_screen.h"
 #include "codelists/screens/orders_screen.h"

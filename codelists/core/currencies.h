@@ -4,7 +4,7 @@
 // the conversion coefficient. Besides the list the euro conversion of the
 // twelve legacy currencies of the euro area: the legacy test, the decision
 // whether a document of a period is converted and its result texts. The
-// browse, form and field check are in codelists/screens/currencies_screen.h.
+// browse, form and field check are in codelists/currencies/currencies_screen.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // date, the conversion applies the euro conversion of legacy currencies and
 // the balance-day revaluation, and the period closing stamps lock dates into
 // the balance-day rates. The browse, form and the lists' menu are in
-// codelists/screens/exchange_rates_screen.h.
+// codelists/currencies/exchange_rates_screen.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>

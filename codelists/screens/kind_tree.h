@@ -1,13 +1,13 @@
 // The screens of the kind and category trees: the browse and its form, the
 // child correction's dialog and the trees' start-up (the trees' records and
-// computation are in codelists/core/kind_tree.h).
+// computation are in codelists/kinds/kind_tree.h).
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "base/hooks.h"
-#include "codelists/core/kind_tree.h"
+#include "codelists/kinds/kind_tree.h"
 #include "recfile/record_file.h"
 #include "ui/entry/entry_screen.h"
 

@@ -10,7 +10,7 @@
 #include "base/program_hooks.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/kind_tree.h"
-#include "codelists/core/web_category.h"
+#include "codelists/kinds/web_category.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

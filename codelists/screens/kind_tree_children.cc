@@ -1,6 +1,6 @@
 // The child correction's dialog " Oprava potomků ", its switches in the
 // global register and the run after a browse step with the user's rights on
-// the host file (the correction itself is codelists/core/kind_tree_correction).
+// the host file (the correction itself is codelists/kinds/kind_tree_correction).
 #include <algorithm>
 #include <vector>
 

@@ -19,7 +19,7 @@
 #include <termios.h>
 
 #include "base/hooks.h"
-#include "common/serial_ports.h"
+#include "common/devices/serial_ports.h"
 
 namespace orb::exchange {
 

@@ -9,7 +9,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/progress.h"
-#include "codelists/core/kind_tree.h"
+#include "codelists/kinds/kind_tree.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
 #include "common/paths.h"

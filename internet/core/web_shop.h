@@ -1,7 +1,7 @@
 // The web-shop export's script: ESHOP.SQL in the SQL export folder, the
 // statements that replace the shop's configuration line, languages,
 // categories and products with the state kept here. Up to five writers sit
-// in the slots of the handler table (codelists/core/web_category.h) and run
+// in the slots of the handler table (codelists/kinds/web_category.h) and run
 // in slot order with one statement counter: slot 1 the configuration line
 // and the languages, slot 2 the goods categories (the code lists' own),
 // slot 3 the goods marked for the shop. Statements are separated by one
@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "codelists/core/web_category.h"
+#include "codelists/kinds/web_category.h"
 
 namespace orb::internet {
 

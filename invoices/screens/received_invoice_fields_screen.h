@@ -10,7 +10,7 @@
 #include "common/number_text.h"
 #include "records/invoices/received_invoice_fields.h"
 #include "ui/entry/entry_screen.h"
-#include "codelists/screens/currencies_screen.h"
+#include "codelists/currencies/currencies_screen.h"
 
 namespace orb::invoices {
 

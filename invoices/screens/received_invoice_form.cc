@@ -54,7 +54,7 @@
 #include "partners/screens/countries_list.h"
 #include "partners/screens/small_lists.h"
 #include "partners/screens/supplier_register.h"
-#include "codelists/screens/exchange_rates_screen.h"
+#include "codelists/currencies/exchange_rates_screen.h"
 
 namespace orb::invoices {
 

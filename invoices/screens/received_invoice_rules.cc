@@ -23,7 +23,7 @@
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
 #include "ui/lists/table_passes.h"
-#include "codelists/screens/exchange_rates_screen.h"
+#include "codelists/currencies/exchange_rates_screen.h"
 
 namespace orb::invoices {
 

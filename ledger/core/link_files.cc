@@ -16,7 +16,7 @@
 #include "platform/file.h"
 #include "recfile/engine_status.h"
 #include "recfile/gathered_writes.h"
-#include "recfile/key_runs.h"
+#include "recfile/containers/key_runs.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/global_settings.h"

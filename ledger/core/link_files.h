@@ -11,7 +11,7 @@
 
 #include "base/hooks.h"
 #include "records/ledger/link_record.h"
-#include "recfile/key_runs.h"
+#include "recfile/containers/key_runs.h"
 #include "recfile/record_file.h"
 
 namespace orb::ledger {

@@ -17,7 +17,7 @@
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"
 #include "ui/lists/record_form.h"
-#include "codelists/screens/currencies_screen.h"
+#include "codelists/currencies/currencies_screen.h"
 
 namespace orb::ledger {
 

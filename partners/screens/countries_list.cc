@@ -7,7 +7,7 @@
 #include "base/program_hooks.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/core/currencies.h"
-#include "codelists/screens/currencies_screen.h"
+#include "codelists/currencies/currencies_screen.h"
 #include "partners/core/countries.h"
 #include "partners/core/price_corrections.h"
 #include "recfile/engine_status.h"

@@ -10,7 +10,7 @@
 #include "codelists/screens/chart_of_accounts_screen.h"
 #include "codelists/core/code_list.h"
 #include "codelists/core/currencies.h"
-#include "codelists/screens/currencies_screen.h"
+#include "codelists/currencies/currencies_screen.h"
 #include "codelists/screens/kind_tree.h"
 #include "codelists/core/payment_forms.h"
 #include "partners/core/countries.h"

@@ -10,7 +10,7 @@
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/screens/chart_of_accounts_screen.h"
 #include "codelists/core/currencies.h"
-#include "codelists/screens/currencies_screen.h"
+#include "codelists/currencies/currencies_screen.h"
 #include "codelists/core/synthetic_accounts.h"
 #include "closing/core/link_export.h"
 #include "ledger/core/link_files.h"

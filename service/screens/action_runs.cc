@@ -13,7 +13,7 @@
 #include "codelists/core/account_sets_dbf.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/cost_centres.h"
-#include "codelists/core/kind_tree.h"
+#include "codelists/kinds/kind_tree.h"
 #include "codelists/core/machines.h"
 #include "codelists/core/material_groups.h"
 #include "codelists/core/movement_kinds.h"

@@ -34,7 +34,7 @@
 #include "common/paths.h"
 #include "ui/kit/programs.h"
 #include "ui/lists/record_browser.h"
-#include "common/serial_ports.h"
+#include "common/devices/serial_ports.h"
 #include "ui/entry/small_dialogs.h"
 #include "common/dates.h"
 #include "ui/entry/lock_feedback.h"

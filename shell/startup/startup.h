@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/serial_ports.h"
+#include "common/devices/serial_ports.h"
 
 namespace orb::shell {
 

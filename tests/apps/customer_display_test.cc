@@ -5,7 +5,7 @@
 
 #include "apps/program_fixture.h"
 #include "base/kamenicky.h"
-#include "common/serial_ports.h"
+#include "common/devices/serial_ports.h"
 #include "exchange/core/serial_driver.h"
 #include "exchange/pty_pair.h"
 

@@ -128,7 +128,7 @@
 #include "ui/kit/colors.h"
 #include "common/shell_values.h"
 #include "ui/kit/kit_window.h"
-#include "common/serial_ports.h"
+#include "common/devices/serial_ports.h"
 
 namespace orb {
 namespace {

@@ -44,7 +44,7 @@
 #include "shell/users/station_file.h"
 #include "records/shell/file_names.h"
 #include "common/dates.h"
-#include "common/ticks.h"
+#include "common/devices/ticks.h"
 #include "common/group_totals.h"
 
 namespace orb {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/kamenicky.h"
-#include "codelists/core/kind_tree.h"
+#include "codelists/kinds/kind_tree.h"
 #include "internet/core/local_http_server.h"
 #include "internet/core/web_shop.h"
 #include "platform/console_glyphs.h"

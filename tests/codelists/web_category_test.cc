@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "codelists/screens/kind_tree.h"
-#include "codelists/core/web_category.h"
+#include "codelists/kinds/web_category.h"
 #include "codelists_fixture.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

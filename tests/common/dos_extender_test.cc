@@ -1,4 +1,4 @@
-#include "common/dos_extender.h"
+#include "common/devices/dos_extender.h"
 
 #include <gtest/gtest.h>
 

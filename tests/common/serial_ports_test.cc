@@ -1,4 +1,4 @@
-#include "common/serial_ports.h"
+#include "common/devices/serial_ports.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/device_output.h"
-#include "common/serial_ports.h"
+#include "common/devices/device_output.h"
+#include "common/devices/serial_ports.h"
 #include "exchange/pty_pair.h"
 
 namespace orb::exchange {

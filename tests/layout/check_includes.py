@@ -29,7 +29,13 @@ MODULES = [
 # The core rooms stand below ui/ and shell/, so a computation cannot include
 # a screen; each module's screens (its folder's level) stand above them all.
 ORDER = [
-    'base', 'platform', 'recfile', 'common',
+    'base', 'platform',
+    # the engine's containers (the owning node list, the key runs sorted in
+    # bounded memory) stand just below the record-file engine that uses them
+    'recfile/containers', 'recfile',
+    # the machine's devices (serial ports, device output, timer ticks, the
+    # DOS-extender layer) stand just below what common/ computes
+    'common/devices', 'common',
     # the records floor: one room per subsystem, under every module
     'records/shell', 'records/codelists', 'records/ledger', 'records/closing', 'records/partners',
     'records/invoices', 'records/receivables', 'records/bank', 'records/trade', 'records/stock', 'records/vat',
@@ -48,6 +54,7 @@ ORDER = [
 # +1 just above it (they include the core), -1 just below it (the core
 # includes them). They are the module's computation as much as its core.
 CORE_ROOMS = {
+    'codelists/kinds': +1,
     'ledger/reports': +1,
     'trade/books': +1,
     'stock/reports': +1,
@@ -55,6 +62,15 @@ CORE_ROOMS = {
 for _room, _side in CORE_ROOMS.items():
     _core = ORDER.index(_room.split('/', 1)[0] + '/core')
     ORDER.insert(_core + 1 if _side > 0 else _core, _room)
+# Rooms split off a module's screens stand right beside its screens, +1 just
+# above them (they include the screens), -1 just below (the screens include
+# them); like the screens they include no computation of a module above.
+SCREENS_ROOMS = {
+    'codelists/currencies': +1,
+}
+for _room, _side in SCREENS_ROOMS.items():
+    _screens = ORDER.index(_room.split('/', 1)[0])
+    ORDER.insert(_screens + 1 if _side > 0 else _screens, _room)
 TOP = len(ORDER)
 ON_TOP = ['bench', 'tests/e2e', 'tests/layout']
 SPLIT = {'ui', 'records'}  # folders whose files must lie in a room of ORDER
@@ -65,6 +81,15 @@ ONLY = {
     'records': ('base', 'platform', 'recfile', 'common', 'records'),
     'common': ('base', 'platform', 'recfile', 'common'),
 }
+
+
+def module_of(room):
+    """The module whose screens a level holds (None: not a module's screens)."""
+    if room in MODULES:
+        return room
+    if room in SCREENS_ROOMS:
+        return room.split('/', 1)[0]
+    return None
 
 
 def split_folders(root):
@@ -135,9 +160,9 @@ def main():
                         faults.append(f'{rel}:{line}: includes "{m.group(1)}"; {floor}/ may include '
                                       f'only {", ".join(ONLY[floor])}')
                         continue
-                    if their is not None and own < TOP and ORDER[own] in MODULES \
+                    if their is not None and own < TOP and module_of(ORDER[own]) \
                             and (ORDER[their].endswith('/core') or ORDER[their] in CORE_ROOMS) \
-                            and MODULES.index(ORDER[their].split('/', 1)[0]) > MODULES.index(ORDER[own]):
+                            and MODULES.index(ORDER[their].split('/', 1)[0]) > MODULES.index(module_of(ORDER[own])):
                         line = text.count('\n', 0, m.start()) + 1
                         faults.append(f'{rel}:{line}: includes "{m.group(1)}" of {ORDER[their]}, '
                                       f'the computation of a module above {ORDER[own]}')

@@ -48,9 +48,19 @@ CASES = [
     ('records/shell/drawn.cc', ['ui/kit/kit_window.h'], 'records/shell/drawn.cc:1: includes "ui/kit/kit_window.h"'),
     ('shell/startup/x.cc', ['records/shell/folders.h'], None),
     ('records/codelists/names.cc', ['records/shell/folders.h'], None),
+    # rooms split off the floors below the records stand just under them
+    ('recfile/containers/runs.cc', ['base/real48.h'], None),
+    ('recfile/containers/up.cc', ['recfile/engine.h'], 'recfile/containers/up.cc:1: includes "recfile/engine.h"'),
+    ('common/devices/ports.h', ['base/real48.h', 'recfile/containers/runs.h'], None),
+    ('common/devices/up.h', ['common/amounts.h'], 'common/devices/up.h:1: includes "common/amounts.h"'),
+    # a room split off a module's screens includes no computation of a module above
+    ('codelists/currencies/rates.cc', ['codelists/lookup.h', 'ui/kit/kit_window.h'], None),
+    ('codelists/currencies/up.cc', ['codelists/lookup.h', 'trade/core/sale.h'],
+     'codelists/currencies/up.cc:2: includes "trade/core/sale.h" of trade/core, the computation of a module above'),
+    ('codelists/down.cc', ['codelists/currencies/rates.h'], 'codelists/down.cc:1: includes "codelists/currencies/rates.h"'),
 ]
 # Targets that only have to exist.
-TARGETS = ['base/real48.h', 'shell/startup/x.h', 'recfile/engine.h', 'closing/posting.h', 'trade/core/sale.h', 'codelists/lookup.h']
+TARGETS = ['recfile/containers/runs.h', 'codelists/currencies/rates.h', 'base/real48.h', 'shell/startup/x.h', 'recfile/engine.h', 'closing/posting.h', 'trade/core/sale.h', 'codelists/lookup.h']
 
 
 def main():

@@ -18,22 +18,32 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 LINE = re.compile(r'^(orb_library\()(\S+)\s+("[^"]*"|[^\s)]+)((?:\s+[^\s)]+)*)\)', re.M)
 SPLIT_MODULES_LIB = {'print': 'orb_print_lib'}
 UI_ROOMS = ('kit', 'entry', 'lists', 'tools')
+# Rooms split off a floor below the records (the floor and the room), each
+# its own library orb_<floor>_<room> just below the floor.
+LOW_ROOMS = {('recfile', 'containers'), ('common', 'devices')}
 # Rooms split off a module's computation beside its core room (the module's
 # folder and room): +1 just above the core, -1 just below it.
 CORE_ROOMS = {
+    ('codelists', 'kinds'): +1,
     ('ledger', 'reports'): +1,
     ('trade', 'books'): +1,
     ('stock', 'reports'): +1,
 }
+# Rooms split off a module's screens beside them: +1 just above, -1 just below.
+SCREENS_ROOMS = {
+    ('codelists', 'currencies'): +1,
+}
 # The order in which the names are written: lowest floor last, as the lines
 # always were.
-FLOORS = ['base', 'platform', 'recfile', 'common', 'records', 'core', 'ui', 'shell', 'screens']
+FLOORS = ['base', 'platform', 'recfile_containers', 'recfile', 'common_devices', 'common', 'records', 'core', 'ui', 'shell', 'screens']
 
 
 def library_of(path):
     """The library that owns a header or source of the tree (None: not ours)."""
     parts = path.split('/')
     top = parts[0]
+    if len(parts) > 2 and (top, parts[1]) in LOW_ROOMS:
+        return f'orb_{top}_{parts[1]}'
     if top in ('base', 'platform', 'recfile', 'common'):
         return 'orb_' + top
     if top == 'records' and len(parts) > 2:
@@ -44,7 +54,7 @@ def library_of(path):
         return 'orb_shell'
     if top == 'apps':
         return 'orb_apps'
-    if len(parts) > 2 and (top, parts[1]) in CORE_ROOMS:
+    if len(parts) > 2 and ((top, parts[1]) in CORE_ROOMS or (top, parts[1]) in SCREENS_ROOMS):
         return f'orb_{top}_{parts[1]}'
     if len(parts) > 2 and parts[1] == 'core':
         return f'orb_{top}_core'
@@ -139,7 +149,7 @@ def main():
     for i, d in enumerate(subdirs):
         cmake_order[SPLIT_MODULES_LIB.get(d, 'orb_' + d)] = -i
         cmake_order[f'orb_{d}_core'] = -i
-        for (module, room), side in CORE_ROOMS.items():
+        for (module, room), side in (*CORE_ROOMS.items(), *SCREENS_ROOMS.items()):
             if module == d:
                 cmake_order[f'orb_{d}_{room}'] = -i - side / 2
     problems = []
@@ -159,7 +169,7 @@ def main():
                 problems.append(f'{os.path.relpath(path, root)}: {name}'
                                 + (f' misses {" ".join(missing)}' if missing else '')
                                 + (f' links {" ".join(extra)} it does not include' if extra else ''))
-            return f'{m.group(1)}{name} {folder_arg} {" ".join(order(wanted, cmake_order) + kept)})'
+            return f'{m.group(1)}{" ".join([name, folder_arg] + order(wanted, cmake_order) + kept)})'
 
         new = LINE.sub(fix, text)
         if write and new != text:

@@ -7,7 +7,7 @@
 #include "base/kamenicky.h"
 #include "codelists/core/code_list.h"
 #include "codelists/core/currencies.h"
-#include "codelists/screens/currencies_init.h"
+#include "codelists/currencies/currencies_init.h"
 #include "partners/screens/countries_list.h"
 #include "partners/screens/partners_init.h"
 #include "partners_fixture.h"

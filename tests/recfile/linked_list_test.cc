@@ -1,4 +1,4 @@
-#include "recfile/linked_list.h"
+#include "recfile/containers/linked_list.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "codelists/core/text_lines.h"
 #include "codelists/core/units.h"
 #include "codelists/core/warehouses.h"
-#include "codelists/screens/exchange_rates_screen.h"
+#include "codelists/currencies/exchange_rates_screen.h"
 #include "common/dates.h"
 #include "common/document_services.h"
 #include "common/number_text.h"

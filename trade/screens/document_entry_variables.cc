@@ -9,7 +9,7 @@
 #include "codelists/core/payment_forms.h"
 #include "codelists/screens/chart_of_accounts_screen.h"
 #include "codelists/screens/cost_centres_screen.h"
-#include "codelists/screens/currencies_screen.h"
+#include "codelists/currencies/currencies_screen.h"
 #include "codelists/screens/movement_kinds_screens.h"
 #include "codelists/screens/warehouses_screens.h"
 #include "common/amount_pictures.h"

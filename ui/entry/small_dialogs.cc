@@ -12,7 +12,7 @@
 #include "common/codepage.h"
 #include "ui/kit/colors.h"
 #include "common/currency.h"
-#include "common/device_output.h"
+#include "common/devices/device_output.h"
 #include "ui/entry/dialogs.h"
 #include "common/enum_names.h"
 #include "ui/kit/kit_pick.h"

@@ -13,7 +13,7 @@
 #include "base/hooks.h"
 #include "ui/entry/entry_screen.h"
 #include "common/document_services.h"
-#include "common/serial_ports.h"
+#include "common/devices/serial_ports.h"
 
 namespace orb::ui {
 using namespace orb::common;

@@ -5,7 +5,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/exchange_rates_screen.h"
+#include "codelists/currencies/exchange_rates_screen.h"
 #include "codelists/screens/intrastat_lists.h"
 #include "codelists/screens/set_fields.h"
 #include "common/number_text.h"

@@ -16,7 +16,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/core/kind_tree.h"
+#include "codelists/kinds/kind_tree.h"
 #include "common/date_text.h"
 #include "internet/core/text_oracles.h"
 #include "recfile/engine_status.h"

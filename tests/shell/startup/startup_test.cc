@@ -21,7 +21,7 @@
 #include "records/shell/program_log.h"
 #include "records/shell/services.h"
 #include "records/shell/shell_util.h"
-#include "common/serial_ports.h"
+#include "common/devices/serial_ports.h"
 
 namespace orb::shell {
 namespace {

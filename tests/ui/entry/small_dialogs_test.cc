@@ -12,7 +12,7 @@
 #include "base/program_hooks.h"
 #include "base/real48.h"
 #include "platform/keys.h"
-#include "common/device_output.h"
+#include "common/devices/device_output.h"
 #include "ui/kit/kit_pick.h"
 #include "ui/kit/kit_snapshot.h"
 #include "ui/kit/kit_window.h"

@@ -1,4 +1,4 @@
-#include "common/ticks.h"
+#include "common/devices/ticks.h"
 
 #include <chrono>
 #include <ctime>

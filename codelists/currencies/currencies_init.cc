@@ -1,9 +1,9 @@
-#include "codelists/screens/currencies_init.h"
+#include "codelists/currencies/currencies_init.h"
 
 #include "codelists/core/currencies.h"
-#include "codelists/screens/currencies_screen.h"
+#include "codelists/currencies/currencies_screen.h"
 #include "codelists/core/exchange_rates.h"
-#include "codelists/screens/exchange_rates_screen.h"
+#include "codelists/currencies/exchange_rates_screen.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"

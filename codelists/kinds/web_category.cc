@@ -1,4 +1,4 @@
-#include "codelists/core/web_category.h"
+#include "codelists/kinds/web_category.h"
 
 #include <vector>
 
@@ -6,7 +6,7 @@
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
 #include "codelists/core/code_list.h"
-#include "codelists/core/kind_tree.h"
+#include "codelists/kinds/kind_tree.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

@@ -1,4 +1,4 @@
-#include "codelists/core/kind_tree.h"
+#include "codelists/kinds/kind_tree.h"
 
 #include <algorithm>
 #include <cctype>

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/serial_ports.h"
-#include "common/ticks.h"
+#include "common/devices/serial_ports.h"
+#include "common/devices/ticks.h"
 
 namespace orb::common {
 

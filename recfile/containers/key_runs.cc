@@ -1,4 +1,4 @@
-#include "recfile/key_runs.h"
+#include "recfile/containers/key_runs.h"
 
 #include <unistd.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/kamenicky.h"
-#include "codelists/core/kind_tree.h"
+#include "codelists/kinds/kind_tree.h"
 #include "common/number_text.h"
 #include "records/codelists/code_list.h"
 #include "recfile/engine_status.h"

@@ -1,11 +1,11 @@
-#include "codelists/screens/exchange_rates_screen.h"
+#include "codelists/currencies/exchange_rates_screen.h"
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/currencies.h"
 #include "codelists/core/units.h"
 #include "codelists/screens/code_list_browse.h"
-#include "codelists/screens/currencies_screen.h"
+#include "codelists/currencies/currencies_screen.h"
 #include "common/codepage.h"
 #include "common/currency.h"
 #include "common/date_text.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "codelists/core/kind_tree.h"
+#include "codelists/kinds/kind_tree.h"
 #include "common/number_text.h"
 #include "records/codelists/code_list.h"
 #include "recfile/engine_status.h"

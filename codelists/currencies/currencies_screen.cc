@@ -1,4 +1,4 @@
-#include "codelists/screens/currencies_screen.h"
+#include "codelists/currencies/currencies_screen.h"
 
 #include <algorithm>
 #include <cstring>

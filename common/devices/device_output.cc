@@ -1,4 +1,4 @@
-#include "common/device_output.h"
+#include "common/devices/device_output.h"
 
 namespace orb::common {
 
