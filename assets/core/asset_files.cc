@@ -72,7 +72,6 @@ uint8_t& AssetReportNumber() {
 }
 
 THook<std::string()> AssetStateFileNameProc(AssetStateFileName);
-THook<std::string()> AssetMovementFileNameProc(AssetMovementFileName);
 
 std::string AssetFileName(int code) {
   char nn[4];

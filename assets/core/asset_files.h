@@ -33,10 +33,9 @@ std::string AssetRecomputedStateFileName();
 // months up to 14.
 std::string AssetPeriodSnapshotName();
 std::string AssetClosingSnapshotName();
-// The procedures through which the state and movement tables take their
-// names (defaults: the live state and the movement table).
+// The procedure through which the state table takes its name (default: the
+// live state).
 extern THook<std::string()> AssetStateFileNameProc;
-extern THook<std::string()> AssetMovementFileNameProc;
 
 // The current period's data folder, made with its missing levels.
 bool AssetLinkFolderExists();

@@ -470,7 +470,7 @@ void RecalculateAssetsFromPeriod() {
                                           std::string("Minulý přepočet stavu skončil s chybou nebo byl přerušen."_kam) +
                                           "~" + q + std::string("Přejete si pokračovat ve zpracování ?"_kam));
     CopyAssetTablePair(backupState, AssetStateFileName());
-    CopyAssetTablePair(backupMoves, AssetMovementFileNameProc());
+    CopyAssetTablePair(backupMoves, AssetMovementFileName());
     if (!goOn) {
       DeleteRecalculationBackups();
       SetCurrent(origin);
@@ -479,7 +479,7 @@ void RecalculateAssetsFromPeriod() {
   }
   if (!CopyAssetTablePair(AssetStateFileName(), backupState))
     WarningHook(std::string("Nelze zkopírovat aktuální stav majetku do zálohy."_kam));
-  if (!CopyAssetTablePair(AssetMovementFileNameProc(), backupMoves))
+  if (!CopyAssetTablePair(AssetMovementFileName(), backupMoves))
     WarningHook(std::string("Nelze zkopírovat aktuální pohyby do zálohy."_kam));
 
   std::string p = chosen;

@@ -23,15 +23,6 @@ THook<bool(uint8_t, uint8_t, uint8_t)> RecalculateAssetsHook(
     },
     TStandIn{"RecalculateAssetsHook", "assets"});
 THook<void(bool)> AssetNotesHook([](bool) {});
-THook<void(bool)> AssetPostingRulesHook([](bool open) {
-  if (open) OpenAssetPostingRules();
-  else CloseAssetPostingRules();
-});
-// The land register is opened and closed with the asset state.
-THook<void(bool)> LandRegisterHook([](bool open) {
-  if (open) OpenAssetList(TAssetListId::LandRegister);
-  else CloseAssetList(TAssetListId::LandRegister);
-});
 
 THook<void()> AssetStateReportHook([] {});
 
@@ -94,8 +85,9 @@ bool OpenAssetState(uint8_t recalculationFlag, bool live, uint8_t recalculationM
   }
   WriteAssetConfiguration();  // so that LoadedStatePeriod is stored
   AssetNotesHook(true);
-  AssetPostingRulesHook(true);
-  LandRegisterHook(true);
+  // The posting rules and the land register are opened with the state.
+  OpenAssetPostingRules();
+  OpenAssetList(TAssetListId::LandRegister);
   TAssetStateFiles& s = AssetState();
   s.Current = TAssetCard{};
   s.Old = TAssetCard{};
@@ -106,8 +98,8 @@ bool OpenAssetState(uint8_t recalculationFlag, bool live, uint8_t recalculationM
 }
 
 void CloseAssetState() {
-  LandRegisterHook(false);
-  AssetPostingRulesHook(false);
+  CloseAssetList(TAssetListId::LandRegister);
+  CloseAssetPostingRules();
   AssetNotesHook(false);
   TAssetStateFiles& s = AssetState();
   if (s.File != nullptr) {

@@ -109,8 +109,6 @@ THook<bool(uint8_t)> SaldoStatementConditionsHook{[](uint8_t byIco) {
   return true;
 }};
 
-THook<bool()> SaldoStatementInterruptedHook{[] { return progress::AskInterruptOnKey(); }};
-
 std::string SaldoCurrencyTotalKey(int level, std::string_view suau, std::string_view invoice,
                                   std::string_view currency) {
   const std::string s = Cut(suau, 6), f = Cut(invoice, 10), c = Cut(currency, 3);
@@ -576,7 +574,8 @@ void PrintSaldoStatementItem(TWork& w, TSaldoRecord r) {
 int WalkIndex(const TSaldoStatementOptions& o) { return o.byIco ? 4 : 1; }
 
 bool Interrupted(TWork& w) {
-  if (SaldoStatementInterruptedHook()) {
+  // A key pressed in the progress window asks whether to interrupt.
+  if (progress::AskInterruptOnKey()) {
     w.cancelled = true;
     return true;
   }

@@ -95,8 +95,4 @@ struct TSaldoStatementResult {
 };
 const TSaldoStatementResult& LastSaldoStatementResult();
 
-// The progress windows' question whether the user interrupted (tests
-// replace it). Default: the progress window's key check.
-extern THook<bool()> SaldoStatementInterruptedHook;
-
 }  // namespace orb::receivables

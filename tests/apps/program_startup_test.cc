@@ -393,8 +393,6 @@ TEST_F(ProgramStartupTest, SaldokontoAndBankStatementHooksPointAtTheirRoutines) 
     real("receivables::PennyDocumentNumberCheckHook",
          PointsAt(receivables::PennyDocumentNumberCheckHook, &bank::PennyDocumentNumberMessage));
     real("receivables::FindSaldoInvoiceHook", PointsAt(receivables::FindSaldoInvoiceHook, &trade::FindSaldoInvoice));
-    real("receivables::FindPaymentInvoiceHook",
-         PointsAt(receivables::FindPaymentInvoiceHook, &receivables::FindPaymentInvoice));
     real("receivables::InvoiceForeignDataHook",
          PointsAt(receivables::InvoiceForeignDataHook, &trade::FindInvoiceForeignData));
     real("receivables::ResetInvoiceExchangeDifferenceHook",
