@@ -428,7 +428,7 @@ bool CloseAssetPeriod(bool fromLedger) {
 
 bool EnsurePeriodOpeningSnapshot() {
   if (Exists(AssetPeriodSnapshotName() + ".DAT")) return true;
-  return CopyAssetTablePair(AssetStateFileNameProc(), AssetPeriodSnapshotName());
+  return CopyAssetTablePair(AssetStateTableName(), AssetPeriodSnapshotName());
 }
 
 bool CreateFirstPeriodSnapshot() {
@@ -436,12 +436,12 @@ bool CreateFirstPeriodSnapshot() {
   if (Exists(name + ".DAT")) return true;
   const int first = FirstMovementPeriod();
   if (first == 0 || first > common::PeriodNumber(Current())) return false;
-  AssetStateFileNameProc.Set(AssetPeriodSnapshotName);
+  AssetStateTable() = TAssetStateTable::PeriodSnapshot;
   recfile::PRecordFile table = nullptr;
   SetUpAssetCardFile(table, name);
   const bool made = recfile::CreateRecordFile(table);
   recfile::DisposeRecordFile(table);
-  AssetStateFileNameProc.Set(AssetStateFileName);
+  AssetStateTable() = TAssetStateTable::Live;
   if (!made) Halt(kRecalculationHaltCode);
   return true;
 }

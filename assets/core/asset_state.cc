@@ -68,11 +68,11 @@ bool OpenAssetState(uint8_t recalculationFlag, bool live, uint8_t recalculationM
   if (ReportAssetPeriodCollision()) return false;
   const int current = common::PeriodNumber(shell::Naming().UcetniObdobi);
   if (live || !AssetPeriodClosed()) {
-    AssetStateFileNameProc.Set(AssetStateFileName);
+    AssetStateTable() = TAssetStateTable::Live;
   } else if (DataFileExists(AssetClosingSnapshotName())) {
-    AssetStateFileNameProc.Set(AssetClosingSnapshotName);
+    AssetStateTable() = TAssetStateTable::ClosingSnapshot;
   } else {
-    AssetStateFileNameProc.Set(AssetRecomputedStateFileName);
+    AssetStateTable() = TAssetStateTable::Recomputed;
     TAssetUnitSettings& u = AssetUnitSettings();
     if (u.LoadedStatePeriod != current) {
       if (!DataFileExists(AssetPeriodSnapshotName())) {
@@ -92,7 +92,7 @@ bool OpenAssetState(uint8_t recalculationFlag, bool live, uint8_t recalculationM
   s.Current = TAssetCard{};
   s.Old = TAssetCard{};
   std::fill(std::begin(s.WorkArea), std::end(s.WorkArea), uint8_t(0));
-  SetUpAssetCardFile(s.File, AssetStateFileNameProc());
+  SetUpAssetCardFile(s.File, AssetStateTableName());
   if (!recfile::OpenRecordFile(s.File)) Halt(kAssetStateHaltCode);
   return true;
 }

@@ -41,7 +41,6 @@ class SmallAssetReportsTest : public testing::TReportRunTest {
     common::SetWorkingDate(common::DMYToDate(20, 3, 2024));
     std::filesystem::create_directories(
         std::filesystem::path(platform::NativeFileName(smallassets::SmallAssetMovementFileName())).parent_path());
-    smallassets::SmallAssetCardFileNameProc.Set([this] { return Path("DMMAT"); });
     smallassets::OpenSmallAssetTable(smallassets::SmallAssetMovements(), smallassets::SetupSmallAssetMovementFile);
     smallassets::OpenSmallAssetTable(smallassets::SmallAssetCards(), smallassets::SetupSmallAssetCardFile);
   }
@@ -49,7 +48,6 @@ class SmallAssetReportsTest : public testing::TReportRunTest {
     EndSmallAssetCatalogue();
     smallassets::DisposeSmallAssetTable(smallassets::SmallAssetMovements());
     smallassets::DisposeSmallAssetTable(smallassets::SmallAssetCards());
-    smallassets::SmallAssetCardFileNameProc.Reset();
     common::SetWorkingDate(savedDate);
     TReportRunTest::TearDown();
   }
