@@ -92,12 +92,12 @@ void InitSaldoBrowseUnit() {
   // again without the corrections.
   closing::ClosingSettingsHooks.ResetSaldoCorrections.Set(ResetSaldoMonthlyCorrections);
   shell::RegisterModuleEntry("SaldoReportsMenu", [](const shell::TCommandCall&) { SaldoReportsMenu(); });
-  SaldoStatementConditionsHook.Set(AskSaldoStatementConditions);
   ledger::PickSaldoSourceKind.Set(PickSaldoSourceKindLetter);
   // The saldokonto statement: "0" by account (685 and the menu's item 1),
-  // "1" by partner (item 4).
+  // "1" by partner (item 4), after its conditions dialog.
   shell::RegisterModuleEntry("CreateSaldoReport", [](const shell::TCommandCall& c) {
-    CreateSaldoReport(!c.args.empty() && c.args[0] == '1' ? 1 : 0);
+    const uint8_t byIco = !c.args.empty() && c.args[0] == '1' ? 1 : 0;
+    if (AskSaldoStatementConditions(byIco)) CreateSaldoReport(byIco);
   });
   // The development and allowances listings of the menu "Saldokonto".
   shell::RegisterModuleEntry("DevelopmentListing", [](const shell::TCommandCall& call) {

@@ -401,8 +401,6 @@ TEST_F(ProgramStartupTest, SaldokontoAndBankStatementHooksPointAtTheirRoutines) 
          PointsAt(receivables::InvoiceBookDetailHook, &trade::FindInvoiceBookDetail));
     real("receivables::PennyInvoiceRemainderHook",
          PointsAt(receivables::PennyInvoiceRemainderHook, &trade::FindPennyInvoiceRemainder));
-    real("receivables::SaldoStatementConditionsHook",
-         PointsAt(receivables::SaldoStatementConditionsHook, &receivables::AskSaldoStatementConditions));
     real("ledger::PickSaldoSourceKind", PointsAt(ledger::PickSaldoSourceKind, &receivables::PickSaldoSourceKindLetter));
     real("closing::BalanceDayInvoiceHook", PointsAt(closing::BalanceDayInvoiceHook, &trade::KeepBalanceDayInvoice));
     real("ProcessingProtocolLineHook", PointsAt(ProcessingProtocolLineHook, &closing::WriteProcessingProtocolLine));
