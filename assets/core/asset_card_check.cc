@@ -125,8 +125,6 @@ void CheckMinimumPrice(const TAssetCard& c) {
 
 }  // namespace
 
-THook<void()> AssetCheckWaitHook([] { progress::CloseRangeWindow(); });
-
 std::string CheckLinePrefix(const TAssetCard& card) {
   return std::string(5, ' ') + card.MAINVCIS.str() + "   " + Padded(card.MANAZEV, 35);
 }
@@ -176,20 +174,6 @@ bool WriteAssetCardChecks(bool openLists) {
     progress::ShowTotalTime(section.timeName, started, false);
   }
   return interrupted;
-}
-
-void CheckAssetCards(bool openLists) {
-  const uint32_t started = Now();
-  progress::OpenRangeWindow();
-  print::ResetReportOutput();
-  print::ReportOutput().ReportFileName = AssetFileName(28);
-  print::OpenReportOutput(CheckProtocolPageHeader);
-  WriteAssetCardChecks(openLists);
-  progress::ShowTotalTime("", started, true);
-  AssetCheckWaitHook();
-  const std::string name = print::ReportOutput().ReportFileName;
-  print::CloseReportOutput();
-  print::ViewReport(name);
 }
 
 }  // namespace orb::assets

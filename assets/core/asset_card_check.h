@@ -20,16 +20,6 @@ std::string CheckLinePrefix(const TAssetCard& card);
 // The protocol's page header.
 void CheckProtocolPageHeader();
 
-// The wait for a key at the end of the check, over the window of the
-// sections' times. Stored by the module's screens; default: the window is
-// closed without waiting.
-extern THook<void()> AssetCheckWaitHook;
-
-// The check over the open card table, in key-1 order. With openLists the
-// classification and the shared code lists are opened and closed here;
-// otherwise the caller has them open. The protocol is shown in the viewer.
-void CheckAssetCards(bool openLists);
-
 // The three sections written into the open report output; true when the
 // user interrupted. The progress and time lines go through base/progress.
 bool WriteAssetCardChecks(bool openLists);

@@ -904,11 +904,10 @@ void ExportAssetCardsGeneralDbf() {
                         FillGeneralCardDbfRecord);
 }
 
-void ImportAssetCardsGeneralDbf(bool openLists) {
+void ImportAssetCardsGeneralDbf() {
   recfile::TRecordFile* file = AssetState().File;
   if (file == nullptr) return;
   exchange::ImportFromDbf(file, 1, kGeneralCardDbfName, "majetku", "99999999", ReadGeneralCardDbfRecord);
-  CheckAssetCards(openLists);
 }
 
 void FinishAssetCardImport() {

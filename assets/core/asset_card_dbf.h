@@ -86,8 +86,8 @@ bool AddImportReceiptMovement(const TAssetCard& card);
 void ExportAssetCardsOwnDbf();
 void ImportAssetCardsOwnDbf();
 void ExportAssetCardsGeneralDbf();
-// The card check follows the import; openLists is handed on to it.
-void ImportAssetCardsGeneralDbf(bool openLists);
+// The card check follows the import (the module's screens run it).
+void ImportAssetCardsGeneralDbf();
 
 // ---- The general layout -------------------------------------------------------------
 

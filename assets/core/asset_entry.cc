@@ -771,9 +771,11 @@ void CreatePeriodStateFileIfMissing() {
   if (shell::FileExists(AssetPeriodSnapshotName() + ".DAT")) return;
   const int first = FirstMovementPeriod();
   if (first == 0 || first > common::PeriodNumber(shell::Naming().UcetniObdobi)) return;
-  THookScope<std::string()> name(AssetStateFileNameProc, AssetPeriodSnapshotName);
+  const TAssetStateTable kept = AssetStateTable();
+  AssetStateTable() = TAssetStateTable::PeriodSnapshot;
   recfile::PRecordFile file = nullptr;
-  SetUpAssetCardFile(file, AssetStateFileNameProc());
+  SetUpAssetCardFile(file, AssetStateTableName());
+  AssetStateTable() = kept;
   const bool made = recfile::CreateRecordFile(file);
   recfile::DisposeRecordFile(file);
   if (!made) Halt(kAssetStateHaltCode);

@@ -71,8 +71,20 @@ uint8_t& AssetReportNumber() {
   return n;
 }
 
-THook<std::string()> AssetStateFileNameProc(AssetStateFileName);
-THook<std::string()> AssetMovementFileNameProc(AssetMovementFileName);
+TAssetStateTable& AssetStateTable() {
+  static TAssetStateTable t = TAssetStateTable::Live;
+  return t;
+}
+
+std::string AssetStateTableName() {
+  switch (AssetStateTable()) {
+    case TAssetStateTable::ClosingSnapshot: return AssetClosingSnapshotName();
+    case TAssetStateTable::Recomputed: return AssetRecomputedStateFileName();
+    case TAssetStateTable::PeriodSnapshot: return AssetPeriodSnapshotName();
+    case TAssetStateTable::Live: break;
+  }
+  return AssetStateFileName();
+}
 
 std::string AssetFileName(int code) {
   char nn[4];

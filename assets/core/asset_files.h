@@ -33,10 +33,12 @@ std::string AssetRecomputedStateFileName();
 // months up to 14.
 std::string AssetPeriodSnapshotName();
 std::string AssetClosingSnapshotName();
-// The procedures through which the state and movement tables take their
-// names (defaults: the live state and the movement table).
-extern THook<std::string()> AssetStateFileNameProc;
-extern THook<std::string()> AssetMovementFileNameProc;
+// The table the state opens under: the live state (the default), the
+// snapshot of the closing, the recomputed state or the period's opening
+// snapshot; its name.
+enum class TAssetStateTable : uint8_t { Live, ClosingSnapshot, Recomputed, PeriodSnapshot };
+TAssetStateTable& AssetStateTable();
+std::string AssetStateTableName();
 
 // The current period's data folder, made with its missing levels.
 bool AssetLinkFolderExists();

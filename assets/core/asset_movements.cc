@@ -337,7 +337,7 @@ void OpenAssetMovements() {
   s.Old = TAssetMovement{};
   s.Saved = TAssetMovement{};
   if (s.File != nullptr) recfile::DisposeRecordFile(s.File);
-  SetUpAssetMovementFile(s.File, AssetMovementFileNameProc());
+  SetUpAssetMovementFile(s.File, AssetMovementFileName());
   if (!recfile::OpenRecordFile(s.File)) Halt(kAssetMovementHaltCode);
   OpenAssetMovementKinds();
 }

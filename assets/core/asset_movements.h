@@ -37,7 +37,7 @@ struct TAssetMovementFiles {
 };
 TAssetMovementFiles& AssetMovements();
 
-// The table set up under AssetMovementFileNameProc and opened; one that
+// The table set up under AssetMovementFileName and opened; one that
 // cannot be opened ends the program with kAssetMovementHaltCode.
 void OpenAssetMovements();
 void CloseAssetMovements();

@@ -428,7 +428,7 @@ bool CloseAssetPeriod(bool fromLedger) {
 
 bool EnsurePeriodOpeningSnapshot() {
   if (Exists(AssetPeriodSnapshotName() + ".DAT")) return true;
-  return CopyAssetTablePair(AssetStateFileNameProc(), AssetPeriodSnapshotName());
+  return CopyAssetTablePair(AssetStateTableName(), AssetPeriodSnapshotName());
 }
 
 bool CreateFirstPeriodSnapshot() {
@@ -436,12 +436,12 @@ bool CreateFirstPeriodSnapshot() {
   if (Exists(name + ".DAT")) return true;
   const int first = FirstMovementPeriod();
   if (first == 0 || first > common::PeriodNumber(Current())) return false;
-  AssetStateFileNameProc.Set(AssetPeriodSnapshotName);
+  AssetStateTable() = TAssetStateTable::PeriodSnapshot;
   recfile::PRecordFile table = nullptr;
   SetUpAssetCardFile(table, name);
   const bool made = recfile::CreateRecordFile(table);
   recfile::DisposeRecordFile(table);
-  AssetStateFileNameProc.Set(AssetStateFileName);
+  AssetStateTable() = TAssetStateTable::Live;
   if (!made) Halt(kRecalculationHaltCode);
   return true;
 }
@@ -470,7 +470,7 @@ void RecalculateAssetsFromPeriod() {
                                           std::string("Minulý přepočet stavu skončil s chybou nebo byl přerušen."_kam) +
                                           "~" + q + std::string("Přejete si pokračovat ve zpracování ?"_kam));
     CopyAssetTablePair(backupState, AssetStateFileName());
-    CopyAssetTablePair(backupMoves, AssetMovementFileNameProc());
+    CopyAssetTablePair(backupMoves, AssetMovementFileName());
     if (!goOn) {
       DeleteRecalculationBackups();
       SetCurrent(origin);
@@ -479,7 +479,7 @@ void RecalculateAssetsFromPeriod() {
   }
   if (!CopyAssetTablePair(AssetStateFileName(), backupState))
     WarningHook(std::string("Nelze zkopírovat aktuální stav majetku do zálohy."_kam));
-  if (!CopyAssetTablePair(AssetMovementFileNameProc(), backupMoves))
+  if (!CopyAssetTablePair(AssetMovementFileName(), backupMoves))
     WarningHook(std::string("Nelze zkopírovat aktuální pohyby do zálohy."_kam));
 
   std::string p = chosen;

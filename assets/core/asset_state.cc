@@ -23,15 +23,6 @@ THook<bool(uint8_t, uint8_t, uint8_t)> RecalculateAssetsHook(
     },
     TStandIn{"RecalculateAssetsHook", "assets"});
 THook<void(bool)> AssetNotesHook([](bool) {});
-THook<void(bool)> AssetPostingRulesHook([](bool open) {
-  if (open) OpenAssetPostingRules();
-  else CloseAssetPostingRules();
-});
-// The land register is opened and closed with the asset state.
-THook<void(bool)> LandRegisterHook([](bool open) {
-  if (open) OpenAssetList(TAssetListId::LandRegister);
-  else CloseAssetList(TAssetListId::LandRegister);
-});
 
 THook<void()> AssetStateReportHook([] {});
 
@@ -77,11 +68,11 @@ bool OpenAssetState(uint8_t recalculationFlag, bool live, uint8_t recalculationM
   if (ReportAssetPeriodCollision()) return false;
   const int current = common::PeriodNumber(shell::Naming().UcetniObdobi);
   if (live || !AssetPeriodClosed()) {
-    AssetStateFileNameProc.Set(AssetStateFileName);
+    AssetStateTable() = TAssetStateTable::Live;
   } else if (DataFileExists(AssetClosingSnapshotName())) {
-    AssetStateFileNameProc.Set(AssetClosingSnapshotName);
+    AssetStateTable() = TAssetStateTable::ClosingSnapshot;
   } else {
-    AssetStateFileNameProc.Set(AssetRecomputedStateFileName);
+    AssetStateTable() = TAssetStateTable::Recomputed;
     TAssetUnitSettings& u = AssetUnitSettings();
     if (u.LoadedStatePeriod != current) {
       if (!DataFileExists(AssetPeriodSnapshotName())) {
@@ -94,20 +85,21 @@ bool OpenAssetState(uint8_t recalculationFlag, bool live, uint8_t recalculationM
   }
   WriteAssetConfiguration();  // so that LoadedStatePeriod is stored
   AssetNotesHook(true);
-  AssetPostingRulesHook(true);
-  LandRegisterHook(true);
+  // The posting rules and the land register are opened with the state.
+  OpenAssetPostingRules();
+  OpenAssetList(TAssetListId::LandRegister);
   TAssetStateFiles& s = AssetState();
   s.Current = TAssetCard{};
   s.Old = TAssetCard{};
   std::fill(std::begin(s.WorkArea), std::end(s.WorkArea), uint8_t(0));
-  SetUpAssetCardFile(s.File, AssetStateFileNameProc());
+  SetUpAssetCardFile(s.File, AssetStateTableName());
   if (!recfile::OpenRecordFile(s.File)) Halt(kAssetStateHaltCode);
   return true;
 }
 
 void CloseAssetState() {
-  LandRegisterHook(false);
-  AssetPostingRulesHook(false);
+  CloseAssetList(TAssetListId::LandRegister);
+  CloseAssetPostingRules();
   AssetNotesHook(false);
   TAssetStateFiles& s = AssetState();
   if (s.File != nullptr) {

@@ -42,12 +42,10 @@ bool AssetStateOpen();
 // when it failed. Default: not built in this version: the program log says
 // so and the answer is false.
 extern THook<bool(uint8_t mode, uint8_t flag, uint8_t third)> RecalculateAssetsHook;
-// The companions opened (true) and closed (false) with the state: the asset
-// notes (stored by the module's screens), the posting rules (default: opened
-// and closed) and the land register.
+// The asset notes opened (true) and closed (false) with the state (stored
+// by the module's screens); the posting rules and the land register are
+// opened and closed with it too.
 extern THook<void(bool open)> AssetNotesHook;
-extern THook<void(bool open)> AssetPostingRulesHook;
-extern THook<void(bool open)> LandRegisterHook;
 
 // The report generator over the open state table (F9 of the card register);
 // stored by the report-generator catalogues. While it is not stored F9

@@ -341,16 +341,16 @@ void OpenAfterLiquidation() {
   OpenAssetList(TAssetListId::Plans);
   SetCurrent(common::NextPeriod(Current(), 12));
   OpenAssetList(TAssetListId::TaxGroups);
-  AssetStateFileNameProc.Set(AssetPeriodSnapshotName);
+  AssetStateTable() = TAssetStateTable::PeriodSnapshot;
   recfile::PRecordFile snapshot = nullptr;
-  SetUpAssetCardFile(snapshot, AssetStateFileNameProc());
+  SetUpAssetCardFile(snapshot, AssetStateTableName());
   CreateNewTable(snapshot);
   ForEachLiveCard("Vytvoření počátečního stavu majetku po likvidaci."_kam, [&](TAssetCard& card) {
     RollCardAfterLiquidation(card, m);
     PutCard(snapshot, card);
   });
   CloseTable(snapshot);
-  AssetStateFileNameProc.Set(AssetStateFileName);
+  AssetStateTable() = TAssetStateTable::Live;
   CloseAssetList(TAssetListId::TaxGroups);
   CloseAssetList(TAssetListId::Plans);
   CloseAssetState();

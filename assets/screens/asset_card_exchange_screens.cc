@@ -9,11 +9,15 @@
 #include "assets/core/asset_state.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/progress.h"
 #include "common/codepage.h"
+#include "common/dates.h"
 #include "common/number_text.h"
 #include "common/record_access.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
+#include "print/core/report_output.h"
+#include "print/core/viewer.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/progress.h"
 
@@ -108,7 +112,8 @@ void AssetCardExchangeCommand(uint16_t command) {
         if (command == 222) {
           OpenAssetList(TAssetListId::TaxGroups);
           OpenAssetList(TAssetListId::Plans);
-          ImportAssetCardsGeneralDbf(true);
+          ImportAssetCardsGeneralDbf();
+          CheckAssetCards(true);
           CloseAssetList(TAssetListId::Plans);
           CloseAssetList(TAssetListId::TaxGroups);
         } else {
@@ -159,9 +164,21 @@ void FinishStateBrowserImport(bool pickMode) {
   WriteAssetUpdateFlag();
 }
 
-void StoreAssetCardExchangeHooks() {
-  AssetExportDialogHook.Set(RunAssetExportDialog);
-  AssetCheckWaitHook.Set([] { ui::WaitForAnyKey(); });
+void CheckAssetCards(bool openLists) {
+  const uint32_t started = uint32_t(common::CurrentTime());
+  progress::OpenRangeWindow();
+  print::ResetReportOutput();
+  print::ReportOutput().ReportFileName = AssetFileName(28);
+  print::OpenReportOutput(CheckProtocolPageHeader);
+  WriteAssetCardChecks(openLists);
+  progress::ShowTotalTime("", started, true);
+  // The window of the sections' times stays until a key is pressed.
+  ui::WaitForAnyKey();
+  const std::string name = print::ReportOutput().ReportFileName;
+  print::CloseReportOutput();
+  print::ViewReport(name);
 }
+
+void StoreAssetCardExchangeHooks() { AssetExportDialogHook.Set(RunAssetExportDialog); }
 
 }  // namespace orb::assets

@@ -12,6 +12,13 @@ namespace orb::assets {
 // The dialog of the export in the own layout; true when "Start" was chosen.
 bool RunAssetExportDialog(TAssetExportConditions& c, bool rangeProtected);
 
+// The check over the open card table (command 240, and after the import in
+// the general layout): the protocol of its three sections, the window of
+// their times until a key is pressed, the protocol in the viewer. With
+// openLists the classification and the shared code lists are opened and
+// closed for it.
+void CheckAssetCards(bool openLists);
+
 // Commands 222, 223, 225, 226 and 240 with the tables each needs.
 void AssetCardExchangeCommand(uint16_t command);
 
@@ -22,7 +29,7 @@ void ImportCardsFromStateBrowser();
 // (outside the pick mode) and the update flag written.
 void FinishStateBrowserImport(bool pickMode);
 
-// The dialog and the check's wait stored in the hooks of the module's core.
+// The export dialog stored in the hook of the module's core.
 void StoreAssetCardExchangeHooks();
 
 }  // namespace orb::assets

@@ -5,6 +5,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "invoices/core/customer_correction.h"
 #include "invoices/core/document_currency.h"
 #include "invoices/core/vat_settings.h"
 #include "invoices/core/zero_vat.h"
@@ -262,7 +263,7 @@ struct TTaxRun {
     if (!doc.PartnerRules) return;
     double correction = 0;
     bool noDiscounts = false;
-    bool found = InvoiceArithmeticHooks().Customer(h.CISLODBE.view(), correction, noDiscounts);
+    bool found = CustomerCorrectionFromRegister(h.CISLODBE.view(), correction, noDiscounts);
     bool applied = false;
     if (found && correction != 0) {
       h.PRIRAZKA = correction;

@@ -103,13 +103,9 @@ void ResetInvoiceArithmeticSettings();
 // price parameters of the trade documents keep the rest).
 void LoadInvoiceArithmeticSettings();
 
-// What the arithmetic asks of the trade documents and the partners.
+// What the arithmetic asks of the screens (the document's customer rules
+// come from the customer register, customer_correction.h).
 struct TInvoiceArithmeticHooks {
-  // The document's customer: its correction percentage and whether it
-  // forbids discounts; false when there is no such customer. The module
-  // installs the lookup in the customer register; the default finds none.
-  THook<bool(std::string_view customerNumber, double& correction, bool& noDiscounts)> Customer{
-      [](std::string_view, double&, bool&) { return false; }};
   // The warning of a difference between the header and its lines: the base
   // warning hook by default; the module stores the warning box of its screens.
   THook<void(std::string_view text)> Warning;

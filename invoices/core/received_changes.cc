@@ -201,22 +201,8 @@ void ChangeMarkedInvoicesPayingAccount(recfile::TRecordFile* table) {
   table->CurrentRecord = current;
 }
 
-THook<bool(const TReceivedInvoiceHeader&, ledger::TMicroSaldoRecord&)> MakeReceivedInvoiceMicroSaldoEntryHook(
-    [](const TReceivedInvoiceHeader&, ledger::TMicroSaldoRecord&) {
-      WriteProgramLogLine(
-          std::string("Záznam mikrosalda faktury - neprovedeno: tvorba záznamu mikrosalda zatím "
-                      "není k dispozici"_kam));
-      return false;
-    },
-    TStandIn{"MakeReceivedInvoiceMicroSaldoEntryHook", "receivables"});
-
 void PrepareMicroSaldoEntry(const TReceivedInvoiceHeader& h, ledger::TMicroSaldoRecord& r) {
-  if (!MakeReceivedInvoiceMicroSaldoEntryHook(h, r)) {
-    // Without the builder the entry still names its invoice and account.
-    ledger::InitMicroSaldoRecord(r);
-    r.FAKTURA.Assign(h.CISLOFA.view());
-    r.SuAu.Assign(h.SUAUDODA.view());
-  }
+  MakeMicroSaldoFromReceivedInvoice(h, nullptr, 0, r);
   r.OBDOBI.Assign(common::PeriodSettings.ucetniObdobi);
   r.DATUM = common::WorkingDate();
   r.MD = 0.0;

@@ -56,11 +56,6 @@ bool SetInvoicePayingAccount(recfile::TRecordFile* table, TReceivedInvoiceHeader
 // into every marked invoice.
 void ChangeMarkedInvoicesPayingAccount(recfile::TRecordFile* table);
 
-// The mikrosaldo entry of a received invoice's header, as the receivables
-// and payables build it for a save. The stand-in builds none (false) and
-// writes so to the program log.
-extern THook<bool(const TReceivedInvoiceHeader& h, ledger::TMicroSaldoRecord& entry)>
-    MakeReceivedInvoiceMicroSaldoEntryHook;
 // The new entry of the invoice's history: the invoice's own entry of the
 // current period and working date, without amounts, text "Oprava", kind 0
 // and type "X".

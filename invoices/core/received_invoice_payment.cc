@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/kamenicky.h"
+#include "ledger/core/micro_saldo.h"
 #include "records/invoices/received_invoice_fields.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
@@ -16,19 +17,48 @@
 
 namespace orb::invoices {
 
-THook<bool(std::string_view, std::string_view, TMicroSaldoTotals&)> SumMicroSaldoForInvoice([](std::string_view,
-                                                                                               std::string_view,
-                                                                                               TMicroSaldoTotals&) {
-  shell::LogStandIn("Součet mikrosalda přijaté faktury"_kam);
-  return false;
-});
+namespace {
 
-THook<void(uint8_t, const TReceivedInvoiceHeader*, const TReceivedInvoiceHeader*, const TReceivedInvoiceLine*,
-           const TReceivedInvoiceLine*, int)>
-    UpdateReceivedInvoiceMicroSaldoHook([](uint8_t, const TReceivedInvoiceHeader*, const TReceivedInvoiceHeader*,
-                                           const TReceivedInvoiceLine*, const TReceivedInvoiceLine*,
-                                           int) { shell::LogStandIn("Aktualizace mikrosalda přijaté faktury"_kam); },
-                                        TStandIn{"UpdateReceivedInvoiceMicroSaldoHook", "receivables"});
+std::string Trimmed(std::string_view s) { return common::TrimText(s); }
+bool Filled(std::string_view s) { return !common::IsBlankOrZero(common::TrimText(s)); }
+
+}  // namespace
+
+void MakeMicroSaldoFromReceivedInvoice(const TReceivedInvoiceHeader& h, const TReceivedInvoiceLine* line,
+                                       int lineNumber, ledger::TMicroSaldoRecord& r) {
+  ledger::InitMicroSaldoRecord(r);
+  r.DRUH = ledger::mskSaldo;
+  const std::string own = Filled(h.STORNOFA.view()) ? Trimmed(h.STORNOFA.view()) : Trimmed(h.CISLOFA.view());
+  if (lineNumber == 0 || line == nullptr) {
+    r.FAKTURA.Assign(own);
+    r.SuAu.Assign(h.SUAUDODA.view());
+    r.DAL = double(h.FAKTKCS);
+    r.TEXT.Assign(h.TEXTFAKT.view());
+    lineNumber = 0;
+  } else {
+    r.FAKTURA.Assign(Filled(line->RCISLOFA.view()) ? Trimmed(line->RCISLOFA.view()) : own);
+    r.SuAu.Assign(line->SUAUB.view());
+    r.MD = double(line->KCS);
+    r.TEXT.Assign(Trimmed(line->TEXTRADKU.view()).empty() ? h.TEXTFAKT.view() : line->TEXTRADKU.view());
+  }
+  r.OBDOBI.Assign(h.OBDOBI.view());
+  r.ICO.Assign(h.ICO.view());
+  r.DOKLAD.Assign(h.DOKLA141.view());
+  r.DATUM = h.DENVYSTA;
+  r.KLIC.Assign(Trimmed(h.CISLOFA.view()));
+  r.TYP = 'D';
+  r.RADEK = lineNumber;
+  ledger::NormalizeMicroSaldoRecord(r);
+}
+
+bool SumMicroSaldoForInvoice(std::string_view number, std::string_view suau, TMicroSaldoTotals& totals) {
+  if (ledger::MicroSaldo().File == nullptr) return false;
+  const ledger::TMicroSaldoSums s = ledger::SumMicroSaldoForInvoice(1, number, suau, ledger::MicroSaldo().File, 1);
+  totals.Prescribed = s.Credit;
+  totals.Paid = s.Debit;
+  totals.LastPaymentDate = s.LastDate;
+  return true;
+}
 
 namespace {
 
@@ -103,7 +133,28 @@ void UpdateReceivedInvoiceMicroSaldo(uint8_t action, const TReceivedInvoiceHeade
                                      const TReceivedInvoiceHeader* newHeader, const TReceivedInvoiceLine* oldLine,
                                      const TReceivedInvoiceLine* newLine, int lineNumber) {
   if (!common::InsMSaldoHook()) return;
-  UpdateReceivedInvoiceMicroSaldoHook(action, oldHeader, newHeader, oldLine, newLine, lineNumber);
+  ledger::TMicroSaldoState& ms = ledger::MicroSaldo();
+  if (ms.File == nullptr || !ms.Record || !ms.Old) return;
+  // A delete names only the stored state: it is built as both.
+  const TReceivedInvoiceHeader* nh = newHeader != nullptr ? newHeader : oldHeader;
+  const TReceivedInvoiceLine* nl = newLine != nullptr ? newLine : oldLine;
+  if (nh == nullptr) return;
+  const TReceivedInvoiceHeader* oh = oldHeader != nullptr ? oldHeader : nh;
+  ledger::TMicroSaldoRecord& now = *ms.Record;
+  ledger::TMicroSaldoRecord& old = *ms.Old;
+  MakeMicroSaldoFromReceivedInvoice(*nh, nl, lineNumber, now);
+  MakeMicroSaldoFromReceivedInvoice(*oh, oldLine, lineNumber, old);
+  ledger::UpdateMicroSaldo(action, old, now);
+  if (ledger::LastMicroSaldoAction() == ledger::kMsNone) return;
+  // The invoice's totals follow its entries; a line booked to another
+  // invoice refreshes that one too.
+  const std::string own = common::RightAlignNumber(Trimmed(nh->CISLOFA.view()), 10);
+  if (lineNumber == 0) {
+    RefreshReceivedInvoicePayment(now.FAKTURA.view(), nh->SUAUDODA.view());
+    return;
+  }
+  if (now.FAKTURA.view() != own) RefreshReceivedInvoicePayment(now.FAKTURA.view(), now.SuAu.view());
+  if (old.FAKTURA.view() != own) RefreshReceivedInvoicePayment(old.FAKTURA.view(), old.SuAu.view());
 }
 
 std::string InvoiceCountEnding(int32_t count) {

@@ -8,29 +8,28 @@
 #include <string>
 #include <string_view>
 
-#include "base/hooks.h"
 #include "invoices/core/received_invoice.h"
 #include "ledger/core/accounting_documents_services.h"
+#include "records/ledger/micro_saldo.h"
 #include "recfile/record_file.h"
 
 namespace orb::invoices {
 
-// The mikrosaldo totals of one invoice (number, SuAu): the prescription
-// side, the payment side and the latest payment date. The receivables
-// subsystem stores its routine here; until then the hook writes to the
-// program log that nothing was summed and answers false.
+// The mikrosaldo entry (type "D") of a received invoice's header
+// (lineNumber 0, the line is not read: the invoice amount on the credit
+// side) or of one of its lines (its amount on the debit side, the line's
+// own invoice number when it names one).
+void MakeMicroSaldoFromReceivedInvoice(const TReceivedInvoiceHeader& h, const TReceivedInvoiceLine* line,
+                                       int lineNumber, ledger::TMicroSaldoRecord& out);
+// The mikrosaldo totals of one received invoice (number, SuAu) over all its
+// entries in the open mikrosaldo: the prescription side, the payment side
+// and the latest payment date; false while the mikrosaldo is not open.
 struct TMicroSaldoTotals {
   double Prescribed = 0;
   double Paid = 0;
   int32_t LastPaymentDate = 0;
 };
-extern THook<bool(std::string_view number, std::string_view suau, TMicroSaldoTotals& totals)> SumMicroSaldoForInvoice;
-// The mikrosaldo entry of a received invoice or one of its lines and the
-// update of the mikrosaldo with the old and the new entry (1 insert,
-// 2 update, 3 delete); the stand-in logs that nothing was updated.
-extern THook<void(uint8_t action, const TReceivedInvoiceHeader* oldHeader, const TReceivedInvoiceHeader* newHeader,
-                  const TReceivedInvoiceLine* oldLine, const TReceivedInvoiceLine* newLine, int lineNumber)>
-    UpdateReceivedInvoiceMicroSaldoHook;
+bool SumMicroSaldoForInvoice(std::string_view number, std::string_view suau, TMicroSaldoTotals& totals);
 
 // Found: the header of that number and SuAu exists. False, with nothing
 // done, while the mikrosaldo is not kept. A header whose totals did not
@@ -42,6 +41,10 @@ bool RefreshReceivedInvoicePayment(std::string_view number, std::string_view sua
 // is no such invoice.
 bool FindReceivedInvoicePayment(std::string_view number, ledger::TInvoicePayment& out);
 bool SetReceivedInvoiceExchangeDifference(std::string_view number, std::string_view suau, double amount);
+// With the mikrosaldo kept and open: the entries of the old and the new
+// state of a header or line (1 insert, 2 update, 3 delete; a delete builds
+// the stored state as both) applied to the mikrosaldo, and the invoices
+// whose entries changed refreshed from it.
 void UpdateReceivedInvoiceMicroSaldo(uint8_t action, const TReceivedInvoiceHeader* oldHeader,
                                      const TReceivedInvoiceHeader* newHeader, const TReceivedInvoiceLine* oldLine,
                                      const TReceivedInvoiceLine* newLine, int lineNumber);

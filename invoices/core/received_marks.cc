@@ -34,10 +34,10 @@ int32_t DueDateOfKey(const std::string& key) { return key.size() < 4 ? 0 : recfi
 
 }  // namespace
 
-THook<uint8_t()> DocumentProtectionLevelHook{[] {
+uint8_t DocumentProtectionLevel() {
   const int8_t level = common::CurrentUserLevel();
   return uint8_t(level < 0 ? 0 : level);
-}};
+}
 
 TPaymentOrderCriteria& PaymentOrderCriteria() {
   static TPaymentOrderCriteria c;
@@ -123,7 +123,7 @@ int32_t MarkInvoicesForPaymentOrders(recfile::TRecordFile* table, const TPayment
 
 bool ClearPaymentOrderMarks(recfile::TRecordFile* table) {
   if (table == nullptr) return false;
-  if (DocumentProtectionLevelHook() == 0 &&
+  if (DocumentProtectionLevel() == 0 &&
       !QuestionHook(BoxedLineHook("Zrušení příznaku příkaz k úhradě "_kam) +
                     std::string("Vynulovat datum tisku příkazu k úhradě, pro vybrané faktury ? "_kam)))
     return false;

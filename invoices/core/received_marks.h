@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 
-#include "base/hooks.h"
 #include "invoices/core/received_invoice.h"
 #include "recfile/record_file.h"
 
@@ -36,6 +35,6 @@ bool ClearPaymentOrderMarks(recfile::TRecordFile* table);
 // The document-protection level of the data protection: the level of the
 // user at this station (0 beginner .. 3 expert), as the lock check of the
 // documents reads it; at 0 the clearing asks first.
-extern THook<uint8_t()> DocumentProtectionLevelHook;
+uint8_t DocumentProtectionLevel();
 
 }  // namespace orb::invoices

@@ -81,7 +81,6 @@ void InitInvoicesModule() {
     LoadInvoiceArithmeticSettings();
     LoadRoundingLineSettings();
   });
-  InvoiceArithmeticHooks().Customer.Set(CustomerCorrectionFromRegister);
   // The difference between a header and its lines: the warning box of the entry screens.
   InvoiceArithmeticHooks().Warning.Set([](std::string_view text) { ui::ShowWarning(text); });
   ui::CalculatorVatRateHook.Set([](int kind) { return kind == 0 ? GetReducedVatRate() : GetBasicVatRate(); });

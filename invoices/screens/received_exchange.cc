@@ -135,7 +135,6 @@ void BrowseReceivedInvoiceExchange() {
 }
 
 void RegisterReceivedInvoiceExchange() {
-  ReceivedModuleHooks().ExportInvoices.Set(ExportReceivedInvoices);
   shell::RegisterModuleEntry("ImportReceivedInvoices", [](const shell::TCommandCall&) { ImportReceivedInvoices(); });
   shell::RegisterModuleEntry("BrowseReceivedInvoiceExchange",
                              [](const shell::TCommandCall&) { BrowseReceivedInvoiceExchange(); });

@@ -22,7 +22,7 @@ void BrowseReceivedInvoiceExchange();
 // The row of the browse: number, variable symbol, text, supplier, amount.
 std::string ReceivedInvoiceExchangeRow(const uint8_t* header);
 
-// Stores the export in ReceivedModuleHooks() and registers 19 and 20.
+// Registers the module entries of the import and of the exchange browse.
 void RegisterReceivedInvoiceExchange();
 
 }  // namespace orb::invoices

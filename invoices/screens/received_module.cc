@@ -12,6 +12,7 @@
 #include "invoices/screens/received_book_screen.h"
 #include "invoices/screens/received_browse.h"
 #include "invoices/screens/received_changes_screen.h"
+#include "invoices/screens/received_exchange.h"
 #include "invoices/screens/received_filters.h"
 #include "invoices/core/received_invoice.h"
 #include "invoices/screens/received_invoice_form.h"
@@ -63,9 +64,7 @@ TReceivedModuleHooks::TReceivedModuleHooks()
     : PrintPaymentOrders([](recfile::TRecordFile*) { NotAvailable("Tisk příkazu k úhradě"_kam); },
                          TStandIn{"ReceivedModuleHooks().PrintPaymentOrders", "bank"}),
       ExportPaymentOrders([](recfile::TRecordFile*) { NotAvailable("Export příkazu k úhradě"_kam); },
-                          TStandIn{"ReceivedModuleHooks().ExportPaymentOrders", "bank"}),
-      ExportInvoices([](recfile::TRecordFile*) { NotAvailable("Export faktur"); },
-                     TStandIn{"ReceivedModuleHooks().ExportInvoices", "servicetools"}) {}
+                          TStandIn{"ReceivedModuleHooks().ExportPaymentOrders", "bank"}) {}
 
 TReceivedModuleHooks& ReceivedModuleHooks() {
   static TReceivedModuleHooks h;
@@ -301,7 +300,7 @@ bool ModuleCommand(recfile::TRecordFile* file) {
       else if (mode == rmPaymentOrders) ReceivedModuleHooks().ExportPaymentOrders(file);
       else if ((mode == rmToArchive || mode == rmArchive) && common::NewRecordAllowed(file))
         MoveMarkedReceivedInvoices(file);
-      else if (mode == rmExport) ReceivedModuleHooks().ExportInvoices(file);
+      else if (mode == rmExport) ExportReceivedInvoices(file);
       return false;
     case 39:
       ChooseReceivedInvoiceSortOrder(file);

@@ -44,13 +44,12 @@ void PrintPaymentOrdersIfAllowed(recfile::TRecordFile* file);
 // Runs the module over the open header table until the user leaves it.
 void ReceivedInvoicesModule(uint8_t mode, recfile::TRecordFile* header);
 
-// Services of other subsystems the module calls, not built yet: the
-// payment-order print and export of the bank and the export of invoices. Each
-// stand-in tells the user the action is not available and logs it.
+// Services of the bank the module calls: the payment-order print and export.
+// Until the bank stores them each stand-in tells the user the action is not
+// available and logs it.
 struct TReceivedModuleHooks {
   THook<void(recfile::TRecordFile*)> PrintPaymentOrders;
   THook<void(recfile::TRecordFile*)> ExportPaymentOrders;
-  THook<void(recfile::TRecordFile*)> ExportInvoices;
   TReceivedModuleHooks();
 };
 TReceivedModuleHooks& ReceivedModuleHooks();

@@ -152,7 +152,6 @@ void ResetInvoiceExchangeDifference(const TSaldoRecord& entry) {
 void InstallInvoiceBookHooks() {
   ResetInvoiceExchangeDifferenceHook.Set(ResetInvoiceExchangeDifference);
   FindSaldoInvoiceHook.Set(FindSaldoInvoice);
-  FindPaymentInvoiceHook.Set(FindPaymentInvoice);
   InvoiceForeignDataHook.Set(FindInvoiceBookForeignData);
   InvoiceBookDetailHook.Set(FindInvoiceBookDetail);
   PennyInvoiceRemainderHook.Set(FindPennyInvoiceRemainder);

@@ -44,8 +44,9 @@ std::string ReceivedInvoiceText(const invoices::TReceivedInvoiceHeader& h);
 
 // The routines the start-up stores in the saldokonto's invoice hooks.
 std::optional<TSaldoInvoiceData> FindSaldoInvoice(char kind, std::string_view invoice);
-// A payment's invoice through FindInvoiceForeignData with kind 0 (the
-// account chooses the book): its currency and rate.
+// A payment's invoice (any book) through FindInvoiceForeignData with kind 0
+// (the account chooses the book): its currency and rate; the saldokonto's
+// fill takes them for a payment in a foreign currency.
 std::optional<TSaldoInvoiceData> FindPaymentInvoice(const TSaldoRecord& payment);
 uint8_t FindInvoiceBookForeignData(uint8_t kind, const TSaldoRecord& entry, TInvoiceForeignData& data);
 std::optional<TInvoiceBookDetail> FindInvoiceBookDetail(char kind, std::string_view invoice);

@@ -72,34 +72,6 @@ std::string PaymentPeriod(int32_t date) {
 
 // ---- Builders ----
 
-void MakeMicroSaldoFromReceivedInvoice(const invoices::TReceivedInvoiceHeader& h,
-                                       const invoices::TReceivedInvoiceLine* line, int lineNumber,
-                                       TMicroSaldoRecord& r) {
-  ledger::InitMicroSaldoRecord(r);
-  r.DRUH = ledger::mskSaldo;
-  const std::string own = Filled(h.STORNOFA.view()) ? Trimmed(h.STORNOFA.view()) : Trimmed(h.CISLOFA.view());
-  if (lineNumber == 0 || line == nullptr) {
-    r.FAKTURA.Assign(own);
-    r.SuAu.Assign(h.SUAUDODA.view());
-    r.DAL = double(h.FAKTKCS);
-    r.TEXT.Assign(h.TEXTFAKT.view());
-    lineNumber = 0;
-  } else {
-    r.FAKTURA.Assign(Filled(line->RCISLOFA.view()) ? Trimmed(line->RCISLOFA.view()) : own);
-    r.SuAu.Assign(line->SUAUB.view());
-    r.MD = double(line->KCS);
-    r.TEXT.Assign(Trimmed(line->TEXTRADKU.view()).empty() ? h.TEXTFAKT.view() : line->TEXTRADKU.view());
-  }
-  r.OBDOBI.Assign(h.OBDOBI.view());
-  r.ICO.Assign(h.ICO.view());
-  r.DOKLAD.Assign(h.DOKLA141.view());
-  r.DATUM = h.DENVYSTA;
-  r.KLIC.Assign(Trimmed(h.CISLOFA.view()));
-  r.TYP = 'D';
-  r.RADEK = lineNumber;
-  ledger::NormalizeMicroSaldoRecord(r);
-}
-
 void MakeMicroSaldoFromIssuedInvoice(const uint8_t* header, const invoices::TDocumentLine* line, int lineNumber,
                                      TMicroSaldoRecord& r) {
   trade::TTradeDocumentHeader& h = trade::HeaderOf(const_cast<uint8_t*>(header));
@@ -266,24 +238,6 @@ bool BuildFromSources(uint8_t action, const void* newHeader, const void* oldHead
 
 }  // namespace
 
-void MicroSaldoHookReceivedInvoice(uint8_t action, const void* newHeader, const void* oldHeader, const void* newLine,
-                                   const void* oldLine, int lineNumber) {
-  if (!BuffersReady() || newHeader == nullptr) return;
-  if (!BuildFromSources<invoices::TReceivedInvoiceHeader, invoices::TReceivedInvoiceLine>(
-          action, newHeader, oldHeader, newLine, oldLine, lineNumber, MakeMicroSaldoFromReceivedInvoice))
-    return;
-  const auto& nh = *static_cast<const invoices::TReceivedInvoiceHeader*>(newHeader);
-  const TMicroSaldoRecord& now = *MicroSaldo().Record;
-  const TMicroSaldoRecord& old = *MicroSaldo().Old;
-  const std::string own = common::RightAlignNumber(Trimmed(nh.CISLOFA.view()), 10);
-  if (lineNumber == 0) {
-    invoices::RefreshReceivedInvoicePayment(now.FAKTURA.view(), nh.SUAUDODA.view());
-    return;
-  }
-  if (now.FAKTURA.view() != own) invoices::RefreshReceivedInvoicePayment(now.FAKTURA.view(), now.SuAu.view());
-  if (old.FAKTURA.view() != own) invoices::RefreshReceivedInvoicePayment(old.FAKTURA.view(), old.SuAu.view());
-}
-
 void MicroSaldoHookIssuedInvoice(uint8_t action, const void* newHeader, const void* oldHeader, const void* newLine,
                                  const void* oldLine, int lineNumber) {
   if (!BuffersReady() || newHeader == nullptr) return;
@@ -424,36 +378,10 @@ void InstallMicroSaldoUpdateHooks() {
         if (built) std::memcpy(out, &r, sizeof r);
         return built;
       });
-  invoices::SumMicroSaldoForInvoice.Set(
-      [](std::string_view number, std::string_view suau, invoices::TMicroSaldoTotals& totals) {
-        if (!FileOpen()) return false;
-        const ledger::TMicroSaldoSums s = ledger::SumMicroSaldoForInvoice(1, number, suau, MicroSaldo().File, 1);
-        totals.Prescribed = s.Credit;
-        totals.Paid = s.Debit;
-        totals.LastPaymentDate = s.LastDate;
-        return true;
-      });
-  invoices::MakeReceivedInvoiceMicroSaldoEntryHook.Set(
-      [](const invoices::TReceivedInvoiceHeader& h, TMicroSaldoRecord& entry) {
-        MakeMicroSaldoFromReceivedInvoice(h, nullptr, 0, entry);
-        return true;
-      });
-  invoices::UpdateReceivedInvoiceMicroSaldoHook.Set(
-      [](uint8_t action, const invoices::TReceivedInvoiceHeader* oldHeader,
-         const invoices::TReceivedInvoiceHeader* newHeader, const invoices::TReceivedInvoiceLine* oldLine,
-         const invoices::TReceivedInvoiceLine* newLine, int lineNumber) {
-        // A delete names only the stored state: it is built as both.
-        const invoices::TReceivedInvoiceHeader* nh = newHeader != nullptr ? newHeader : oldHeader;
-        const invoices::TReceivedInvoiceLine* nl = newLine != nullptr ? newLine : oldLine;
-        MicroSaldoHookReceivedInvoice(action, nh, oldHeader, nl, oldLine, lineNumber);
-      });
 }
 
 void ResetMicroSaldoUpdateHooks() {
   ledger::MakeMicroSaldoFromDocumentLine.Reset();
-  invoices::SumMicroSaldoForInvoice.Reset();
-  invoices::UpdateReceivedInvoiceMicroSaldoHook.Reset();
-  invoices::MakeReceivedInvoiceMicroSaldoEntryHook.Reset();
   BankLineExchangeDifferenceHook.Reset();
   GetIssuedInvoiceBalanceHook.Reset();
   LastMicroSaldoAction() = kMsNone;

@@ -12,6 +12,7 @@
 
 #include "base/hooks.h"
 #include "invoices/core/document_line.h"
+#include "invoices/core/received_invoice_payment.h"
 #include "records/invoices/received_invoice.h"
 #include "records/ledger/accounting_documents.h"
 #include "ledger/core/micro_saldo.h"
@@ -31,10 +32,9 @@ using ledger::ResolveMicroSaldoAction;
 using ledger::UpdateMicroSaldo;
 
 // ---- Builders ----
-// lineNumber 0 builds the header entry (the line is not read).
-void MakeMicroSaldoFromReceivedInvoice(const invoices::TReceivedInvoiceHeader& h,
-                                       const invoices::TReceivedInvoiceLine* line, int lineNumber,
-                                       TMicroSaldoRecord& out);
+// lineNumber 0 builds the header entry (the line is not read); the
+// received invoices' builder is theirs (invoices/core/received_invoice_payment.h).
+using invoices::MakeMicroSaldoFromReceivedInvoice;
 // header: the 1307-byte trade-document header image.
 void MakeMicroSaldoFromIssuedInvoice(const uint8_t* header, const invoices::TDocumentLine* line, int lineNumber,
                                      TMicroSaldoRecord& out);
@@ -77,8 +77,6 @@ extern THook<bool(std::string_view invoice, std::string_view suAu)> GetIssuedInv
 void RefreshMicroSaldoInvoice(std::string_view invoice, std::string_view suAu);
 
 // ---- Import hooks (action, new header, old header, new line, old line, line) ----
-void MicroSaldoHookReceivedInvoice(uint8_t action, const void* newHeader, const void* oldHeader, const void* newLine,
-                                   const void* oldLine, int lineNumber);
 void MicroSaldoHookIssuedInvoice(uint8_t action, const void* newHeader, const void* oldHeader, const void* newLine,
                                  const void* oldLine, int lineNumber);
 void MicroSaldoHookDocumentLine(uint8_t action, const void* newHeader, const void* oldHeader, const void* newLine,

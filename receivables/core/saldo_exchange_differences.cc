@@ -18,6 +18,7 @@
 #include "receivables/core/micro_saldo_fill.h"
 #include "receivables/core/micro_saldo_update.h"
 #include "receivables/core/saldo_checks.h"
+#include "receivables/core/saldo_link_entry.h"
 #include "records/receivables/saldo_files.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
@@ -306,14 +307,10 @@ THook<uint8_t(uint8_t, const TSaldoRecord&, TInvoiceForeignData&)> InvoiceForeig
 THook<void(const TSaldoRecord&)> ResetInvoiceExchangeDifferenceHook{
     [](const TSaldoRecord&) { LogNotDone("Nulování kurzového rozdílu faktury"_kam); },
     TStandIn{"ResetInvoiceExchangeDifferenceHook", "trade"}};
-THook<void(const TSaldoRecord&, const TExchangePostingParams&)> PostBalanceDayExchangeDifferences{
-    [](const TSaldoRecord&, const TExchangePostingParams&) { LogNotDone("Zaúčtování kurzového rozdílu"_kam); },
-    TStandIn{"PostBalanceDayExchangeDifferences", "closing"}};
 
 void ResetExchangeDifferenceHooks() {
   InvoiceForeignDataHook.Reset();
   ResetInvoiceExchangeDifferenceHook.Reset();
-  PostBalanceDayExchangeDifferences.Reset();
 }
 
 uint8_t FindInvoiceForeignData(const TSaldoRecord& entry, TInvoiceForeignData& data, uint8_t kind) {
@@ -405,7 +402,8 @@ void PostExchangeDifferences() {
           r.OBDOBI.view() != period)
         continue;
       recfile::AddRecordWithKeys(saldo, SaldoBytes(r));
-      PostBalanceDayExchangeDifferences(r, params);
+      // The R entry posted as "Kurzový zisk" or "Kurzová ztráta".
+      closing::PostBalanceDayExchangeDifferences(SaldoLinkEntryOf(r), BalanceDayParamsOf(params));
     }
   }
   progress::Close();

@@ -70,10 +70,6 @@ extern THook<uint8_t(uint8_t kind, const TSaldoRecord& entry, TInvoiceForeignDat
 // and number to 0 (the issued invoice, or the received one when there is
 // none). Default: logged, nothing changed.
 extern THook<void(const TSaldoRecord& entry)> ResetInvoiceExchangeDifferenceHook;
-// The exchange-difference posting of the period processing: posts one R
-// entry as "Kurzový zisk" or "Kurzová ztráta". Default: logged, nothing
-// posted.
-extern THook<void(const TSaldoRecord& entry, const TExchangePostingParams& params)> PostBalanceDayExchangeDifferences;
 void ResetExchangeDifferenceHooks();
 
 // Kind 1 the issued, 2 the received invoices; any other by the account

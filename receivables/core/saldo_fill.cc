@@ -39,12 +39,6 @@ THook<std::optional<TSaldoInvoiceData>(char, std::string_view)> FindSaldoInvoice
                           kind + std::string(") nebyla hledána, knihy faktur nejsou k dispozici"_kam));
       return std::nullopt;
     }};
-THook<std::optional<TSaldoInvoiceData>(const TSaldoRecord&)> FindPaymentInvoiceHook{
-    [](const TSaldoRecord& r) -> std::optional<TSaldoInvoiceData> {
-      WriteProgramLogLine(std::string("FindInvoiceForeignData - neprovedeno: faktura "_kam) + r.FAKT.str() +
-                          std::string(" nebyla hledána, knihy faktur nejsou k dispozici"_kam));
-      return std::nullopt;
-    }};
 
 namespace {
 
@@ -176,7 +170,7 @@ bool FillSaldoRecordsFromInvoices() {
     } else if (r.TYP == 'B' || r.TYP == 'P') {
       if (shell::GlobalSwitch("Ucetnictvi", "Saldo_Doplnit_CM_BankaPokladna") && foreignAccount && IsHome(r) &&
           IsZero(oldRate * 1e8)) {
-        if (const auto inv = FindPaymentInvoiceHook(r)) {
+        if (const auto inv = FindPaymentInvoice(r)) {
           if (IsZero(inv->Rate * 1e8)) continue;
           TSaldoRecord diff;
           if (!FindExchangeDifference(f, r, diff)) {

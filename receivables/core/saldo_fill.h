@@ -23,8 +23,6 @@ struct TSaldoInvoiceData {
 // The invoice of a D entry (received, kind 'D') or an O entry (issued,
 // kind 'O') by its number; nothing when it is not found.
 extern THook<std::optional<TSaldoInvoiceData>(char kind, std::string_view invoice)> FindSaldoInvoiceHook;
-// The invoice of a payment entry (any book) for its currency and rate.
-extern THook<std::optional<TSaldoInvoiceData>(const TSaldoRecord& payment)> FindPaymentInvoiceHook;
 
 // The two protocol lines of every changed field.
 void WriteSaldoChangeProtocol(const TSaldoRecord& old, const TSaldoRecord& now);

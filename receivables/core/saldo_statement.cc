@@ -103,14 +103,6 @@ TSaldoStatementOptions SaldoStatementOptionsFromInstallation() {
   return o;
 }
 
-THook<bool(uint8_t)> SaldoStatementConditionsHook{[](uint8_t byIco) {
-  shell::InstallationRecord().InsSaldoPodleICO = byIco;
-  WriteProgramLogLine("Sestava saldokonta: podmínky se berou z nastavení, dialog podmínek není k dispozici."_kam);
-  return true;
-}};
-
-THook<bool()> SaldoStatementInterruptedHook{[] { return progress::AskInterruptOnKey(); }};
-
 std::string SaldoCurrencyTotalKey(int level, std::string_view suau, std::string_view invoice,
                                   std::string_view currency) {
   const std::string s = Cut(suau, 6), f = Cut(invoice, 10), c = Cut(currency, 3);
@@ -576,7 +568,8 @@ void PrintSaldoStatementItem(TWork& w, TSaldoRecord r) {
 int WalkIndex(const TSaldoStatementOptions& o) { return o.byIco ? 4 : 1; }
 
 bool Interrupted(TWork& w) {
-  if (SaldoStatementInterruptedHook()) {
+  // A key pressed in the progress window asks whether to interrupt.
+  if (progress::AskInterruptOnKey()) {
     w.cancelled = true;
     return true;
   }
@@ -700,7 +693,7 @@ void PrintSaldoStatementHeader() {
 
 void CreateSaldoReport(uint8_t byIco) {
   gResult = TSaldoStatementResult{};
-  if (!SaldoStatementConditionsHook(byIco)) return;
+  shell::InstallationRecord().InsSaldoPodleICO = byIco;
   // The invoices of the D entries, looked up for their currency.
   const TReceivedInvoiceBooks books;
   auto work = std::make_unique<TWork>();

@@ -38,12 +38,6 @@ struct TSaldoStatementOptions {
 };
 TSaldoStatementOptions SaldoStatementOptionsFromInstallation();
 
-// The conditions dialog of the statement (1 by partner, 0 by account); true
-// when the user confirmed. It sets InsSaldoPodleICO to the mode. The
-// default (runs without a screen, tests) takes the settings as they stand;
-// the start-up stores AskSaldoStatementConditions (the module's screens).
-extern THook<bool(uint8_t byIco)> SaldoStatementConditionsHook;
-
 // ---- The currency work file -------------------------------------------------
 #pragma pack(push, 1)
 struct TSaldoCurrencyTotal {
@@ -73,7 +67,9 @@ std::string SaldoCurrencyTotalKey(int level, std::string_view suau, std::string_
                                   std::string_view currency);
 
 // ---- The statement ------------------------------------------------------------
-// The whole run: the conditions, both passes, the output in the viewer.
+// The whole run (1 by partner, 0 by account; InsSaldoPodleICO set to the
+// mode) over the conditions as they stand, which the module's screens ask
+// first: both passes, the output in the viewer.
 void CreateSaldoReport(uint8_t byIco);
 
 // The group key of an entry: by IČ the IČ, SuAu and invoice run together,
@@ -94,9 +90,5 @@ struct TSaldoStatementResult {
   bool cancelled = false, invalidForeign = false, completed = false;
 };
 const TSaldoStatementResult& LastSaldoStatementResult();
-
-// The progress windows' question whether the user interrupted (tests
-// replace it). Default: the progress window's key check.
-extern THook<bool()> SaldoStatementInterruptedHook;
 
 }  // namespace orb::receivables

@@ -34,6 +34,7 @@
 #include "records/receivables/saldo_files.h"
 #include "receivables/core/saldo_fill.h"
 #include "receivables/core/saldo_initial_state.h"
+#include "receivables/core/saldo_link_entry.h"
 #include "receivables/core/saldo_processing.h"
 #include "recfile/record_file.h"
 #include "receivables/screens/saldo_report_menu.h"
@@ -51,37 +52,6 @@
 #include "common/group_totals.h"
 
 namespace orb::receivables {
-namespace {
-
-// The fields of a saldokonto record the period processing's postings read.
-closing::TSaldoEntry EntryOf(const TSaldoRecord& r) {
-  closing::TSaldoEntry e;
-  e.SUAU = r.SuAu.str();
-  e.TYP = r.TYP;
-  e.OBDOBI = r.OBDOBI.str();
-  e.DOKLAD = r.DOKLAD.str();
-  e.DATUM = r.DATUM;
-  e.DATUM_EVID = r.DATUM_EVID;
-  e.MD = r.MD.ToDouble();
-  e.DAL = r.DAL.ToDouble();
-  e.TEXT = r.TEXT.str();
-  e.ICO = r.ICO.str();
-  e.VARSYMBOL = r.VARSYMBOL.str();
-  e.FAKT = r.FAKT.str();
-  e.CM_KOD = r.CM_KOD.str();
-  e.CM_MADATI = r.CM_MADATI.ToDouble();
-  e.CM_DAL = r.CM_DAL.ToDouble();
-  e.CM_KURZ = r.CM_KURZ.ToDouble();
-  return e;
-}
-
-closing::TBalanceDayParams ParamsOf(const TExchangePostingParams& p) {
-  return {p.Document.str(),   p.GainAccount.str(), p.LossAccount.str(), p.TransferAccount.str(),
-          p.CostCentre.str(), p.Performance.str(), p.Order.str(),       p.Machine.str(),
-          p.Plot.str(),       p.Oj2.str()};
-}
-
-}  // namespace
 
 void InitSaldoChecksUnit() {
   // The import of accounting documents records the payments of its lines
@@ -97,13 +67,9 @@ void InitSaldoChecksUnit() {
   // carry into period 14 through the conversion bridge.
   closing::PeriodClosingHooks.CreateNextSaldoInitialState.Set(CreateNextSaldoInitialState);
   closing::CarrySaldoThroughBridgeHook.Set(CarrySaldoThroughBridge);
-  // The linking records of the balance-day differences and of the
-  // corrections made outside accounting.
-  PostBalanceDayExchangeDifferences.Set([](const TSaldoRecord& r, const TExchangePostingParams& p) {
-    closing::PostBalanceDayExchangeDifferences(EntryOf(r), ParamsOf(p));
-  });
+  // The linking records of the corrections made outside accounting.
   TransferSaldoCorrectionHook.Set([](const TSaldoRecord& old, const TSaldoRecord& now, uint8_t mode) {
-    closing::RecordSaldoCorrection(EntryOf(old), EntryOf(now), mode);
+    closing::RecordSaldoCorrection(SaldoLinkEntryOf(old), SaldoLinkEntryOf(now), mode);
   });
 }
 
@@ -126,12 +92,12 @@ void InitSaldoBrowseUnit() {
   // again without the corrections.
   closing::ClosingSettingsHooks.ResetSaldoCorrections.Set(ResetSaldoMonthlyCorrections);
   shell::RegisterModuleEntry("SaldoReportsMenu", [](const shell::TCommandCall&) { SaldoReportsMenu(); });
-  SaldoStatementConditionsHook.Set(AskSaldoStatementConditions);
   ledger::PickSaldoSourceKind.Set(PickSaldoSourceKindLetter);
   // The saldokonto statement: "0" by account (685 and the menu's item 1),
-  // "1" by partner (item 4).
+  // "1" by partner (item 4), after its conditions dialog.
   shell::RegisterModuleEntry("CreateSaldoReport", [](const shell::TCommandCall& c) {
-    CreateSaldoReport(!c.args.empty() && c.args[0] == '1' ? 1 : 0);
+    const uint8_t byIco = !c.args.empty() && c.args[0] == '1' ? 1 : 0;
+    if (AskSaldoStatementConditions(byIco)) CreateSaldoReport(byIco);
   });
   // The development and allowances listings of the menu "Saldokonto".
   shell::RegisterModuleEntry("DevelopmentListing", [](const shell::TCommandCall& call) {

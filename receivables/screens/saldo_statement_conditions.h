@@ -1,5 +1,5 @@
-// The conditions dialog of the saldokonto statement, stored into
-// SaldoStatementConditionsHook at start-up.
+// The conditions dialog of the saldokonto statement, asked before the
+// statement runs.
 #pragma once
 #include <cstdint>
 

@@ -307,7 +307,7 @@ void ReadGeneralCardDbfRecord(exchange::TDbfFile& dbf, uint8_t* record) {
 }
 
 std::string OwnCardDbfName() {
-  std::string name = SmallAssetCardFileNameProc();
+  std::string name = SmallAssetStateTableName();
   const size_t slash = name.find_last_of("\\/");
   if (slash != std::string::npos) name.erase(0, slash + 1);
   name.resize(name.size() >= 3 ? name.size() - 3 : 0);

@@ -15,6 +15,7 @@
 #include "common/number_text.h"
 #include "exchange/core/dbf_exchange.h"
 #include "records/smallassets/small_asset_movements.h"
+#include "smallassets/core/small_asset_files.h"
 #include "smallassets/core/small_asset_movements.h"
 
 namespace orb::smallassets {
@@ -187,7 +188,7 @@ void ReadSmallAssetMovementDbfRecord(exchange::TDbfFile& dbf, uint8_t* record) {
 }
 
 std::string SmallAssetMovementDbfName() {
-  std::string name = SmallAssetMovementFileNameProc();
+  std::string name = SmallAssetMovementFileName();
   const size_t slash = name.find_last_of("\\/");
   if (slash != std::string::npos) name.erase(0, slash + 1);
   name.resize(name.size() >= 3 ? name.size() - 3 : 0);

@@ -145,8 +145,6 @@ TSmallAssetMovementWork& SmallAssetMovementWork() {
   return w;
 }
 
-THook<std::string()> SmallAssetMovementFileNameProc(SmallAssetMovementFileName);
-
 TSmallAssetMovementProcs& SmallAssetMovementProcs() {
   static TSmallAssetMovementProcs p;
   return p;
@@ -159,7 +157,7 @@ THook<void(std::string_view, std::string_view)> MissingSmallAssetRuleHook([](std
 void SetupSmallAssetMovementFile(recfile::PRecordFile& file) {
   recfile::InitRecordFile(file);
   file->Description = std::string("Doklady pohybu drobného majetku"_kam);
-  std::string name = SmallAssetMovementFileNameProc();
+  std::string name = SmallAssetMovementFileName();
   if (name.size() > 79) name.resize(79);
   file->Name = name;
   file->CurrentKey = 1;

@@ -32,8 +32,6 @@ struct TSmallAssetMovementWork {
 TSmallAssetTable<TSmallAssetMovement>& SmallAssetMovements();
 TSmallAssetMovementWork& SmallAssetMovementWork();
 
-// The procedure giving the movement file's name (SmallAssetMovementFileName).
-extern THook<std::string()> SmallAssetMovementFileNameProc;
 // The procedures of the movement file the screens bring (print, marks,
 // special command).
 struct TSmallAssetMovementProcs {

@@ -221,7 +221,7 @@ bool RecalculateSmallAssets(bool silent, bool post, bool protocol) {
                   S("] neexistuje počáteční stav."_kam) + S(" Obnovu z počátečních stavů nelze provést !"_kam));
     return false;
   }
-  const std::string state = SmallAssetCardFileNameProc();
+  const std::string state = SmallAssetStateTableName();
   if (dat && ix) {
     if (!exchange::CopyRecordFilePair(initial, state)) return false;
   } else if (dat) {
@@ -271,7 +271,7 @@ TSmallAssetCancelResult CancelSmallAssetClosingFlag(uint8_t mode, bool silent, T
     SetCurrent(period);
   }
   DeleteSmallAssetClosingFlag();
-  SmallAssetCardFileNameProc.Set(SmallAssetStateFileName);
+  SmallAssetStateTable() = TSmallAssetStateTable::Live;
   if (!RecalculateSmallAssets(silent, true, true)) {
     SetCurrent(kept);
     return scRecalculationFailed;
@@ -416,7 +416,7 @@ void SmallAssetYearEnd() {
     }
   }
   SetCurrent(common::NextPeriod(Current(), 12));
-  SmallAssetCardFileNameProc.Set(SmallAssetStateFileName);
+  SmallAssetStateTable() = TSmallAssetStateTable::Live;
   CreateSmallAssetInitialState();
   CloseSmallAssetCards();
   OpenSmallAssetPostingRules();
@@ -437,7 +437,7 @@ bool CloseSmallAssetPeriod(bool silent) {
     if (SmallAssetPeriodClosed()) DeleteSmallAssetClosingFlag();
   }
   // The period being closed is open: its state is the year's card file.
-  SmallAssetCardFileNameProc.Set(SmallAssetStateFileName);
+  SmallAssetStateTable() = TSmallAssetStateTable::Live;
   const bool ok = MarkSmallAssetPeriodClosed(silent);
   if (common::PeriodMonth(Current()) == 1) {
     exchange::CopyRecordFilePair(SmallAssetStateFileName(), SmallAssetPeriodStateName());
@@ -462,7 +462,7 @@ void RecalculateSmallAssetsFromPeriod() {
   const std::string p0 = Current();
   std::string start = p0;
   if (!SmallAssetPeriodHooks().AskPeriod(start, "Přepočítat stav dr.majetku od období "_kam)) return;
-  SmallAssetCardFileNameProc.Set(SmallAssetStateFileName);
+  SmallAssetStateTable() = TSmallAssetStateTable::Live;
   const std::string state = SmallAssetStateFileName(), movements = SmallAssetMovementFileName();
   auto abandon = [&] {
     DeleteSmallAssetBackups();
@@ -520,7 +520,7 @@ void RecalculateSmallAssetsFromPeriod() {
 
 bool EnsureSmallAssetInitialState() {
   if (!Exists(SmallAssetPeriodStateName() + ".DAT"))
-    exchange::CopyRecordFilePair(SmallAssetCardFileNameProc(), SmallAssetPeriodStateName());
+    exchange::CopyRecordFilePair(SmallAssetStateTableName(), SmallAssetPeriodStateName());
   return Exists(SmallAssetPeriodStateName() + ".DAT");
 }
 

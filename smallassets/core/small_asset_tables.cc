@@ -61,7 +61,20 @@ TSmallAssetTable<TLocationRecord>& SmallAssetLocations3() {
   return t;
 }
 
-THook<std::string()> SmallAssetCardFileNameProc(SmallAssetStateFileName);
+TSmallAssetStateTable& SmallAssetStateTable() {
+  static TSmallAssetStateTable t = TSmallAssetStateTable::Live;
+  return t;
+}
+
+std::string SmallAssetStateTableName() {
+  switch (SmallAssetStateTable()) {
+    case TSmallAssetStateTable::NextPeriodState: return SmallAssetNextPeriodStateName();
+    case TSmallAssetStateTable::WorkState: return SmallAssetWorkStateName();
+    case TSmallAssetStateTable::PeriodState: return SmallAssetPeriodStateName();
+    case TSmallAssetStateTable::Live: break;
+  }
+  return SmallAssetStateFileName();
+}
 
 TSmallAssetCardProcs& SmallAssetCardProcs() {
   static TSmallAssetCardProcs p;
@@ -71,9 +84,12 @@ TSmallAssetCardProcs& SmallAssetCardProcs() {
 // ---- Cards ----------------------------------------------------------------------------
 
 void SetupSmallAssetCardFile(recfile::PRecordFile& file) {
+  SetupSmallAssetCardFileNamed(file, SmallAssetStateTableName());
+}
+
+void SetupSmallAssetCardFileNamed(recfile::PRecordFile& file, std::string name) {
   recfile::InitRecordFile(file);
   file->Description = std::string("Stav drobného majetku"_kam);
-  std::string name = SmallAssetCardFileNameProc();
   if (name.size() > 79) name.resize(79);
   file->Name = name;
   file->CurrentKey = 1;
@@ -100,11 +116,11 @@ bool OpenSmallAssetCards(bool post, bool currentState, bool silent) {
   }
   TSmallAssetConfig& config = SmallAssetConfig();
   if (currentState || !SmallAssetPeriodClosed()) {
-    SmallAssetCardFileNameProc.Set(SmallAssetStateFileName);
+    SmallAssetStateTable() = TSmallAssetStateTable::Live;
   } else if (DataFileExists(SmallAssetNextPeriodStateName())) {
-    SmallAssetCardFileNameProc.Set(SmallAssetNextPeriodStateName);
+    SmallAssetStateTable() = TSmallAssetStateTable::NextPeriodState;
   } else {
-    SmallAssetCardFileNameProc.Set(SmallAssetWorkStateName);
+    SmallAssetStateTable() = TSmallAssetStateTable::WorkState;
     const int16_t period = common::PeriodNumber(shell::Naming().UcetniObdobi);
     if (config.WorkStatePeriod != period) {
       if (!DataFileExists(SmallAssetPeriodStateName())) {

@@ -65,9 +65,12 @@ TSmallAssetCardWork& SmallAssetCardWork();
 TSmallAssetTable<TSmallAssetMovementKind>& SmallAssetMovementKinds();
 TSmallAssetTable<TLocationRecord>& SmallAssetLocations3();
 
-// The procedure giving the card file's name (SmallAssetStateFileName until
-// OpenSmallAssetCards chooses another).
-extern THook<std::string()> SmallAssetCardFileNameProc;
+// The state table the card file opens under: the live state (the default,
+// until OpenSmallAssetCards chooses another), the saved state of the next
+// period, the rebuilt work state or the period's initial state; its name.
+enum class TSmallAssetStateTable : uint8_t { Live, NextPeriodState, WorkState, PeriodState };
+TSmallAssetStateTable& SmallAssetStateTable();
+std::string SmallAssetStateTableName();
 // The procedures of the card file that the screens bring (print, marks).
 struct TSmallAssetCardProcs {
   recfile::TPlainProc printHeader = nullptr;
@@ -77,6 +80,8 @@ struct TSmallAssetCardProcs {
 TSmallAssetCardProcs& SmallAssetCardProcs();
 
 void SetupSmallAssetCardFile(recfile::PRecordFile& file);
+// The card file set up under another name (a state file of its own).
+void SetupSmallAssetCardFileNamed(recfile::PRecordFile& file, std::string name);
 // Checks the period, chooses and opens the card file; false (after the
 // message) when no card file was opened. A failure to open ends the
 // program.

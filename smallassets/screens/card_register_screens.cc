@@ -615,7 +615,7 @@ void SmallAssetStateCommand() {
     // The imported cards become the period's saved state, and the period
     // counts as updated.
     CloseSmallAssetCards();
-    exchange::CopyRecordFilePair(SmallAssetCardFileNameProc(), SmallAssetPeriodStateName());
+    exchange::CopyRecordFilePair(SmallAssetStateTableName(), SmallAssetPeriodStateName());
     if (OpenSmallAssetCards(false, true, false)) WriteSmallAssetUpdateFlag();
     W().ImportChanged = false;
   }

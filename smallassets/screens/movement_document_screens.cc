@@ -731,12 +731,12 @@ void SmallAssetMovementsCommand() {
   platform::TDosError e{};
   if (first != 0 && common::PeriodNumber(shell::Naming().UcetniObdobi) >= first &&
       !platform::FileExists(SmallAssetPeriodStateName() + ".DAT", e)) {
-    SmallAssetCardFileNameProc.Set(SmallAssetPeriodStateName);
+    SmallAssetStateTable() = TSmallAssetStateTable::PeriodState;
     recfile::PRecordFile state = nullptr;
     SetupSmallAssetCardFile(state);
     if (!recfile::CreateRecordFile(state)) Halt(1);
     recfile::DisposeRecordFile(state);
-    SmallAssetCardFileNameProc.Set(SmallAssetStateFileName);
+    SmallAssetStateTable() = TSmallAssetStateTable::Live;
   }
   CloseSmallAssetMovements();
   CloseSmallAssetPostingRules();

@@ -393,8 +393,6 @@ TEST_F(ProgramStartupTest, SaldokontoAndBankStatementHooksPointAtTheirRoutines) 
     real("receivables::PennyDocumentNumberCheckHook",
          PointsAt(receivables::PennyDocumentNumberCheckHook, &bank::PennyDocumentNumberMessage));
     real("receivables::FindSaldoInvoiceHook", PointsAt(receivables::FindSaldoInvoiceHook, &trade::FindSaldoInvoice));
-    real("receivables::FindPaymentInvoiceHook",
-         PointsAt(receivables::FindPaymentInvoiceHook, &receivables::FindPaymentInvoice));
     real("receivables::InvoiceForeignDataHook",
          PointsAt(receivables::InvoiceForeignDataHook, &trade::FindInvoiceForeignData));
     real("receivables::ResetInvoiceExchangeDifferenceHook",
@@ -403,8 +401,6 @@ TEST_F(ProgramStartupTest, SaldokontoAndBankStatementHooksPointAtTheirRoutines) 
          PointsAt(receivables::InvoiceBookDetailHook, &trade::FindInvoiceBookDetail));
     real("receivables::PennyInvoiceRemainderHook",
          PointsAt(receivables::PennyInvoiceRemainderHook, &trade::FindPennyInvoiceRemainder));
-    real("receivables::SaldoStatementConditionsHook",
-         PointsAt(receivables::SaldoStatementConditionsHook, &receivables::AskSaldoStatementConditions));
     real("ledger::PickSaldoSourceKind", PointsAt(ledger::PickSaldoSourceKind, &receivables::PickSaldoSourceKindLetter));
     real("closing::BalanceDayInvoiceHook", PointsAt(closing::BalanceDayInvoiceHook, &trade::KeepBalanceDayInvoice));
     real("ProcessingProtocolLineHook", PointsAt(ProcessingProtocolLineHook, &closing::WriteProcessingProtocolLine));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "catalogues/catalogues_fixture.h"
 #include "catalogues/core/column_kinds.h"
 #include "common/dates.h"
+#include "platform/file.h"
 #include "common/number_text.h"
 #include "print/core/report_gen.h"
 #include "recfile/engine_status.h"
@@ -58,7 +60,9 @@ class AssetMovementReportsTest : public testing::TReportRunTest {
     TReportRunTest::SetUp();
     savedDate = common::WorkingDate();
     common::SetWorkingDate(common::DMYToDate(20, 3, 2024));
-    assets::AssetMovementFileNameProc.Set([this] { return Path("MAPOH"); });
+    // The movement table of the asset folder, made there.
+    std::filesystem::create_directories(
+        std::filesystem::path(platform::NativeFileName(assets::AssetMovementFileName())).parent_path());
     assets::OpenAssetMovements();
     BeginAssetMovementCatalogue();
     print::ResetReportGenerator();
@@ -68,7 +72,6 @@ class AssetMovementReportsTest : public testing::TReportRunTest {
   void TearDown() override {
     EndAssetMovementCatalogue();
     assets::CloseAssetMovements();
-    assets::AssetMovementFileNameProc.Reset();
     common::SetWorkingDate(savedDate);
     TReportRunTest::TearDown();
   }

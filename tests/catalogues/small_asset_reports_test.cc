@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,12 @@
 #include "catalogues/core/column_kinds.h"
 #include "codelists/core/dimension_texts.h"
 #include "common/dates.h"
+#include "platform/file.h"
 #include "print/core/report_gen.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
+#include "smallassets/core/small_asset_files.h"
 #include "smallassets/core/small_asset_movements.h"
 #include "smallassets/core/small_asset_tables.h"
 
@@ -36,8 +39,8 @@ class SmallAssetReportsTest : public testing::TReportRunTest {
     TReportRunTest::SetUp();
     savedDate = common::WorkingDate();
     common::SetWorkingDate(common::DMYToDate(20, 3, 2024));
-    smallassets::SmallAssetMovementFileNameProc.Set([this] { return Path("DMPOH"); });
-    smallassets::SmallAssetCardFileNameProc.Set([this] { return Path("DMMAT"); });
+    std::filesystem::create_directories(
+        std::filesystem::path(platform::NativeFileName(smallassets::SmallAssetMovementFileName())).parent_path());
     smallassets::OpenSmallAssetTable(smallassets::SmallAssetMovements(), smallassets::SetupSmallAssetMovementFile);
     smallassets::OpenSmallAssetTable(smallassets::SmallAssetCards(), smallassets::SetupSmallAssetCardFile);
   }
@@ -45,8 +48,6 @@ class SmallAssetReportsTest : public testing::TReportRunTest {
     EndSmallAssetCatalogue();
     smallassets::DisposeSmallAssetTable(smallassets::SmallAssetMovements());
     smallassets::DisposeSmallAssetTable(smallassets::SmallAssetCards());
-    smallassets::SmallAssetMovementFileNameProc.Reset();
-    smallassets::SmallAssetCardFileNameProc.Reset();
     common::SetWorkingDate(savedDate);
     TReportRunTest::TearDown();
   }

@@ -116,11 +116,16 @@ TEST_F(TArithmeticTest, AmountDiscountFromTheTableAndItsRelease) {
   EXPECT_NEAR(V(doc.Lines[0].KCS), 750.00, 1e-9);
   // A customer who forbids discounts wins over the table.
   doc.Lines[0].FAKTMNOZ = 4.0;
-  THookScope scope(InvoiceArithmeticHooks().Customer, [](std::string_view, double&, bool& no) {
-    no = true;
-    return true;
-  });
+  partners::OpenCustomerFile();
+  partners::TCustomerRecord customer{};
+  customer.CislOdbe = "7";
+  customer.NazOdbe1 = "Odberatel";
+  customer.ZakazSlevy = 1;
+  partners::NormalizeCustomerRecord(customer);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(partners::CustomerFile().File, reinterpret_cast<const uint8_t*>(&customer)));
+  H().CISLODBE = "7";
   RecalculateDocumentVat(doc);
+  partners::CloseCustomerFile();
   EXPECT_DOUBLE_EQ(V(H().PRIRAZKA), 0);
   EXPECT_EQ(DiscountForAmount(InvoiceArithmeticSettings().DiscountTable, 999.99), 0);
 }

@@ -148,29 +148,29 @@ TEST_F(TReceivedChangesTest, AnUnpaidOrderWithNothingUnpaidFallsBackToTheNumberO
 TEST_F(TReceivedChangesTest, APeriodChangeMovesTheMikrosaldoOfTheHeaderAndEveryLine) {
   OpenTables();
   common::InsMSaldoHook.Set([] { return true; });
-  std::vector<std::string> moved;
-  UpdateReceivedInvoiceMicroSaldoHook.Set(
-      [&](uint8_t action, const TReceivedInvoiceHeader* oldHeader, const TReceivedInvoiceHeader* newHeader,
-          const TReceivedInvoiceLine* oldLine, const TReceivedInvoiceLine* newLine, int line) {
-        moved.push_back(std::to_string(action) + " " + std::to_string(line) + " " + oldHeader->OBDOBI.str() + ">" +
-                        newHeader->OBDOBI.str() + (oldLine != nullptr && newLine != nullptr ? " line" : ""));
-      });
+  MicroSaldoAccounts();
+  ledger::OpenMicroSaldoFile();
   recfile::TRecordFile* f = ReceivedInvoiceFiles().Header;
   TReceivedInvoiceHeader h = Invoice("1", 300);
   h.VETYB141 = 3;  // line 3 is missing
+  UpdateReceivedInvoiceMicroSaldo(1, nullptr, &h, nullptr, nullptr, 0);
   for (int k = 1; k <= 2; ++k) {
     TReceivedInvoiceLine l{};
     l.CISRADKU = ReceivedInvoiceLineKey(h.CISLOFA.view(), k);
     l.SUAUB = "518";
-    l.KCS = 100.0;
+    l.KCS = 100.0 * k;
     NormalizeReceivedInvoiceLine(l);
     ASSERT_TRUE(recfile::AddRecordWithKeys(ReceivedInvoiceFiles().Lines, reinterpret_cast<uint8_t*>(&l)));
+    UpdateReceivedInvoiceMicroSaldo(1, &h, &h, nullptr, &l, k);
   }
+  ASSERT_THAT(MicroSaldoEntries(),
+              ElementsAre("1 321000 03-06 0 30000", "1 518000 03-06 10000 0", "1 518000 03-06 20000 0"));
   f->CurrentRecord = StoreHeader(h);
   EXPECT_TRUE(ChangeInvoicePeriodTo(f, h, "04-06"));
-  EXPECT_THAT(moved, ElementsAre("2 0 03-06>04-06", "2 1 03-06>04-06 line", "2 2 03-06>04-06 line"));
+  // The entries of the header and of both lines moved, none added.
+  EXPECT_THAT(MicroSaldoEntries(),
+              ElementsAre("1 321000 04-06 0 30000", "1 518000 04-06 10000 0", "1 518000 04-06 20000 0"));
   EXPECT_THAT(said, ElementsAre("Záznam nebyl nalezen !"));
-  UpdateReceivedInvoiceMicroSaldoHook.Reset();
   common::InsMSaldoHook.Reset();
 }
 

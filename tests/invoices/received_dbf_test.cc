@@ -299,23 +299,23 @@ TEST_F(ReceivedDbfTest, ImportReportsEveryStoredRecordToTheMikrosaldo) {
   StoreInvoice(Invoice("2006041", 300), 2);
   ExportReceivedInvoicesDbf();
   ASSERT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone);
-  std::vector<std::string> calls;
-  UpdateReceivedInvoiceMicroSaldoHook.Set([&](uint8_t action, const TReceivedInvoiceHeader* oldHeader,
-                                              const TReceivedInvoiceHeader* newHeader, const TReceivedInvoiceLine*,
-                                              const TReceivedInvoiceLine* newLine, int line) {
-    calls.push_back(std::to_string(action) + (oldHeader ? "o" : "-") + (newHeader ? "n" : "-") + (newLine ? "l" : "-") +
-                    std::to_string(line));
-  });
   common::InsMSaldoHook.Set([] { return true; });
+  MicroSaldoAccounts();
   CloseReceivedInvoiceFiles();
   std::filesystem::create_directory(dir.path() + "/m");
   OpenReceivedInvoiceFiles(dir.path() + "/m/DOFAKTUH", dir.path() + "/m/DOFAKTUR");
-  ImportReceivedInvoicesDbf();
+  // The header's entry and one for each line, kept once.
+  const std::vector<std::string> entries{"2006041 321000 03-06 0 30000", "2006041 501000 03-06 10000 0",
+                                         "2006041 501000 03-06 20000 0"};
   ImportReceivedInvoicesDbf();
   EXPECT_FALSE(ledger::IsMicroSaldoOpen()) << "the file the import opened is closed again";
+  EXPECT_EQ(MicroSaldoEntries(), entries);
+  // The second import changes the stored records: their entries are
+  // updated, none added.
+  ImportReceivedInvoicesDbf();
+  EXPECT_FALSE(ledger::IsMicroSaldoOpen());
+  EXPECT_EQ(MicroSaldoEntries(), entries);
   common::InsMSaldoHook.Reset();
-  UpdateReceivedInvoiceMicroSaldoHook.Reset();
-  EXPECT_EQ(calls, (std::vector<std::string>{"1-n-0", "1-nl1", "1-nl2", "2on-0", "2onl1", "2onl2"}));
 }
 
 // The user's road: the remembered menu item "4. Export do DBF formátu" of

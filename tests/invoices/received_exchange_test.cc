@@ -41,7 +41,6 @@ class ReceivedExchangeTest : public TReceivedTest {
   void TearDown() override {
     Unit(nullptr);
     exchange::TransferDriveFolderHook.Reset();
-    ReceivedModuleHooks() = TReceivedModuleHooks{};
     TReceivedTest::TearDown();
   }
   void Unit(const char* name) {
@@ -73,7 +72,7 @@ class ReceivedExchangeTest : public TReceivedTest {
     StoreWithLines(Invoice("      4712", 55.5), {55.5});
     for (int32_t n = 1; n <= 2; ++n)
       recfile::ToggleRecordMark(ReceivedInvoiceFiles().Header, n, recfile::SelectionState.Selection);
-    ReceivedModuleHooks().ExportInvoices(ReceivedInvoiceFiles().Header);
+    ExportReceivedInvoices(ReceivedInvoiceFiles().Header);
   }
   fs::path transfer;
   std::vector<std::string> warnings;

@@ -21,6 +21,9 @@
 #include "invoices/core/received_invoice_payment.h"
 #include "invoices/core/received_supplies.h"
 #include "invoices/core/vat_settings.h"
+#include "common/group_totals.h"
+#include "common/number_text.h"
+#include "ledger/core/micro_saldo.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
 
@@ -51,6 +54,9 @@ class TReceivedTest : public TInvoicesTest {
     });
   }
   void TearDown() override {
+    if (ledger::IsMicroSaldoOpen()) ledger::CloseMicroSaldoFile();
+    ledger::ResetMicroSaldoState();
+    common::ResetStringCache();
     if (ReceivedInvoiceFiles().Header != nullptr) CloseReceivedInvoiceFiles();
     FreeReceivedInvoiceLines();
     CloseReceivedInvoiceKindFile();
@@ -60,6 +66,34 @@ class TReceivedTest : public TInvoicesTest {
     ReceivedSuppliesState() = TReceivedSuppliesState{};
     common::SystemClockHook.Reset();
     TInvoicesTest::TearDown();
+  }
+  // The suppliers' account 321 and the costs (5) kept in the mikrosaldo
+  // (account set 21).
+  static void MicroSaldoAccounts() {
+    common::StringCacheState.loading = true;
+    common::StoreCachedString(21, "321???,5?????");
+    common::StringCacheState.loading = false;
+  }
+  // The live mikrosaldo entries in key 1 order as "invoice account period
+  // MD DAL" (the file opened for the read when it is closed).
+  static std::vector<std::string> MicroSaldoEntries() {
+    const bool opened = !ledger::IsMicroSaldoOpen();
+    if (opened) ledger::OpenMicroSaldoFile();
+    std::vector<std::string> out;
+    recfile::TRecordFile* f = ledger::MicroSaldo().File;
+    std::string key;
+    int32_t n = 0;
+    if (recfile::ClearKeyPosition(f, 1))
+      while (recfile::NextKeyEntry(f, key, n, 1)) {
+        ledger::TMicroSaldoRecord r;
+        EXPECT_TRUE(recfile::ReadRecordAt(f, ledger::MicroSaldoBytes(r), n));
+        const auto amount = [](double v) { return std::to_string(std::lround(v * 100)); };
+        out.push_back(common::TrimText(r.FAKTURA.view()) + " " + r.SuAu.str() + " " + r.OBDOBI.str() + " " +
+                      amount(double(r.MD)) + " " + amount(double(r.DAL)));
+      }
+    recfile::ResetEngineStatus();
+    if (opened) ledger::CloseMicroSaldoFile();
+    return out;
   }
   void OpenTables() {
     OpenReceivedInvoiceFiles(dir.path() + "/DOFAKTUH", dir.path() + "/DOFAKTUR");

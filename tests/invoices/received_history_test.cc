@@ -42,8 +42,6 @@ ledger::TMicroSaldoRecord Entry(char type, int32_t date, std::string_view docume
 class TReceivedHistoryTest : public TReceivedScreenTest {
  protected:
   void TearDown() override {
-    SumMicroSaldoForInvoice.Reset();
-    MakeReceivedInvoiceMicroSaldoEntryHook.Reset();
     PickPayingBankAccountHook.Reset();
     common::InsMSaldoHook.Reset();
     shell::InstallationRecord().KontrolaMSaldo = 0;
@@ -84,12 +82,7 @@ TEST_F(TReceivedHistoryTest, TheHistoryPaneListsTheEntriesOfTheInvoice) {
 
 TEST_F(TReceivedHistoryTest, TheMikrosaldoCheckMarksAnInvoiceWhoseSumsDiffer) {
   common::InsMSaldoHook.Set([] { return true; });
-  double prescribed = 0, paid = 0;
-  SumMicroSaldoForInvoice.Set([&](std::string_view, std::string_view, TMicroSaldoTotals& t) {
-    t.Prescribed = prescribed;
-    t.Paid = paid;
-    return true;
-  });
+  ledger::OpenMicroSaldoFile();
   const struct {
     double prescribed, paid;
     char status;
@@ -99,10 +92,19 @@ TEST_F(TReceivedHistoryTest, TheMikrosaldoCheckMarksAnInvoiceWhoseSumsDiffer) {
       {1190.0, 499.99, '!'},      // a payment missing
       {1100.0, 500.0, '!'},       // the prescription differs
   };
-  const TReceivedInvoiceHeader h = Kept();
+  TReceivedInvoiceHeader h = Kept();
+  int number = 10;
   for (const auto& c : cases) {
-    prescribed = c.prescribed;
-    paid = c.paid;
+    // The invoice's own entry carries the prescription, the bank's the
+    // payment; each case is an invoice of its own in the mikrosaldo.
+    h.CISLOFA = std::to_string(++number);
+    NormalizeReceivedInvoiceHeader(h);
+    for (ledger::TMicroSaldoRecord e : {Entry('D', D(15, 3, 2006), "401", 0, c.prescribed, "Faktura"),
+                                        Entry('B', D(25, 3, 2006), "12", c.paid, 0, "Úhrada"_kam)}) {
+      e.FAKTURA.Assign(std::to_string(number));
+      ledger::NormalizeMicroSaldoRecord(e);
+      ASSERT_TRUE(recfile::AddRecordWithKeys(ledger::MicroSaldo().File, ledger::MicroSaldoBytes(e)));
+    }
     EXPECT_EQ(ReceivedInvoiceStatusChar(h, true), c.status) << c.prescribed << " " << c.paid;
     EXPECT_EQ(ReceivedInvoiceRowText(h, 1, false, true)[0], c.status);
     // With the check off the row shows only the balance.
@@ -128,15 +130,12 @@ TEST_F(TReceivedHistoryTest, TheMikrosaldoCheckMarksAnInvoiceWhoseSumsDiffer) {
 }
 
 TEST_F(TReceivedHistoryTest, ANewHistoryEntryIsTheInvoicesOwnEntryWithoutAmounts) {
-  const TReceivedInvoiceHeader h = Kept();
-  // The builder of the receivables: the invoice's own entry of its period.
-  MakeReceivedInvoiceMicroSaldoEntryHook.Set([](const TReceivedInvoiceHeader& inv, ledger::TMicroSaldoRecord& r) {
-    r = Entry('D', inv.DENSPLAT, "401", 0, 1190, "Faktura");
-    r.OBDOBI.Assign("02-06");
-    r.DRUH = 1;
-    r.ICO.Assign("12345678");
-    return true;
-  });
+  // The invoice's own entry, built from a header of another period.
+  TReceivedInvoiceHeader h = Kept();
+  h.OBDOBI = "02-06";
+  h.ICO = "12345678";
+  h.DOKLA141 = "401";
+  NormalizeReceivedInvoiceHeader(h);
   ledger::TMicroSaldoRecord r;
   PrepareMicroSaldoEntry(h, r);
   EXPECT_EQ(common::TrimText(r.FAKTURA.view()), "7");
@@ -150,14 +149,6 @@ TEST_F(TReceivedHistoryTest, ANewHistoryEntryIsTheInvoicesOwnEntryWithoutAmounts
   EXPECT_EQ(common::TrimText(r.TEXT.view()), "Oprava");
   EXPECT_EQ(r.DRUH.Get(), 0);
   EXPECT_EQ(r.TYP, 'X');
-
-  // Without the builder the entry still names the invoice and its account.
-  MakeReceivedInvoiceMicroSaldoEntryHook.Reset();
-  PrepareMicroSaldoEntry(h, r);
-  EXPECT_EQ(common::TrimText(r.FAKTURA.view()), "7");
-  EXPECT_EQ(r.SuAu.str(), "321000");
-  EXPECT_EQ(r.TYP, 'X');
-  EXPECT_EQ(common::TrimText(r.TEXT.view()), "Oprava");
 }
 
 TEST_F(TReceivedHistoryTest, TheViewChosenOnTheListShowsTheHistoryOfTheCurrentInvoice) {

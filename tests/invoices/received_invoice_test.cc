@@ -8,6 +8,7 @@
 #include "invoices/invoices_fixture.h"
 #include "invoices/core/received_invoice_payment.h"
 #include "invoices/core/received_invoice_save.h"
+#include "ledger/core/micro_saldo.h"
 #include "recfile/record_ops.h"
 #include "codelists/core/code_list.h"
 #include "common/shell_values.h"
@@ -24,7 +25,8 @@ class TReceivedInvoiceTest : public TInvoicesTest {
   void TearDown() override {
     if (ReceivedInvoiceFiles().Header != nullptr) CloseReceivedInvoiceFiles();
     common::InsMSaldoHook.Reset();
-    SumMicroSaldoForInvoice.Reset();
+    if (ledger::IsMicroSaldoOpen()) ledger::CloseMicroSaldoFile();
+    ledger::ResetMicroSaldoState();
     ReceivedInvoiceHeaderBuffer() = TReceivedInvoiceHeader{};
     ReceivedInvoicePaymentOrderStep() = false;
     TInvoicesTest::TearDown();
@@ -310,11 +312,23 @@ TEST_F(TReceivedInvoiceTest, RefreshWritesOnlyChangedTotals) {
   h.SUMPREDPIS = 100.0;
   h.TEXTFAKT = "raw";  // not normalised: a write would pad it
   ASSERT_TRUE(recfile::AddRecordWithKeys(ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&h)));
-  TMicroSaldoTotals totals{100.0, 0.0, 0};
-  SumMicroSaldoForInvoice.Set([&](std::string_view, std::string_view, TMicroSaldoTotals& t) {
-    t = totals;
-    return true;
-  });
+  // The mikrosaldo holds the invoice's own entry of 100.00.
+  ledger::OpenMicroSaldoFile();
+  const auto keep = [](char type, double md, double dal, int32_t date) {
+    ledger::TMicroSaldoRecord e;
+    ledger::ClearMicroSaldoRecord(e);
+    e.FAKTURA.Assign("5");
+    e.SuAu.Assign("321000");
+    e.OBDOBI.Assign("03-24");
+    e.TYP = type;
+    e.DOKLAD.Assign(type == 'D' ? "1" : "2");
+    e.DATUM = date;
+    e.MD = md;
+    e.DAL = dal;
+    ledger::NormalizeMicroSaldoRecord(e);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(ledger::MicroSaldo().File, ledger::MicroSaldoBytes(e)));
+  };
+  keep('D', 0, 100.0, D(1, 3, 2024));
   const auto stored = [&] {
     TReceivedInvoiceHeader r = Invoice("5", 0, 0);
     EXPECT_TRUE(recfile::ReadRecordByKey(ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&r), 1));
@@ -325,7 +339,7 @@ TEST_F(TReceivedInvoiceTest, RefreshWritesOnlyChangedTotals) {
   EXPECT_FALSE(RefreshReceivedInvoicePayment("6", "321000"));
 
   // Paid in full: UHRADKCS follows the mikrosaldo and the unpaid keys go.
-  totals = TMicroSaldoTotals{100.0, 100.0, D(2, 4, 2024)};
+  keep('B', 100.0, 0, D(2, 4, 2024));
   EXPECT_TRUE(RefreshReceivedInvoicePayment("5", "321000"));
   const TReceivedInvoiceHeader paid = stored();
   EXPECT_DOUBLE_EQ(double(paid.UHRADKCS), 100.0);

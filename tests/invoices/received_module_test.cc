@@ -42,7 +42,6 @@ class TReceivedModuleTest : public TReceivedTest {
     });
   }
   void TearDown() override {
-    DocumentProtectionLevelHook.Reset();
     common::LoggedInUserHook.Reset();
     PaymentOrderCriteria() = TPaymentOrderCriteria{};
     ReceivedInvoicePaymentOrderStep() = false;

@@ -40,7 +40,6 @@ class InvoiceBooksTest : public TMicroSaldoUpdateTest {
   }
   void TearDown() override {
     FindSaldoInvoiceHook.Reset();
-    FindPaymentInvoiceHook.Reset();
     InvoiceBookDetailHook.Reset();
     PennyInvoiceRemainderHook.Reset();
     ResetExchangeDifferenceHooks();
@@ -88,7 +87,7 @@ TEST_F(InvoiceBooksTest, TheReceivedBookAnswersForItsInvoicesAndTheIssuedOnesGoT
   EXPECT_EQ(FindInvoiceForeignData(entry, data, 2), ilMissingReceived);
   EXPECT_EQ(FindInvoiceForeignData(entry, data, 1), ilBooksClosed);
   // A payment takes the invoice's currency and rate.
-  const auto payment = FindPaymentInvoiceHook(Entry("321000", "2024005", "41", 'B', 1000, 0));
+  const auto payment = FindPaymentInvoice(Entry("321000", "2024005", "41", 'B', 1000, 0));
   ASSERT_TRUE(payment.has_value());
   EXPECT_EQ(payment->Currency, "USD");
   EXPECT_DOUBLE_EQ(payment->Rate, 25.0);

@@ -1,6 +1,6 @@
 // The balance-day exchange differences in December 2024 over saldokonto
-// files written directly, a balance-day rate list and the posting hook
-// recorded: the revaluation of a table of groups, the tolerance of the
+// files written directly, a balance-day rate list and the period's linking
+// file: the revaluation of a table of groups, the tolerance of the
 // balance-day rate, a repeated posting after the period's R entries were
 // removed, and the protocol of the foreign-currency check.
 #include <algorithm>
@@ -9,6 +9,8 @@
 #include "book_check_fixture.h"
 #include "closing/core/closing_marks.h"
 #include "closing/core/period_closing.h"
+#include "closing/core/saldo_link_postings.h"
+#include "ledger/core/link_files.h"
 #include "ledger/core/micro_saldo.h"
 #include "receivables/core/micro_saldo_update.h"
 #include "receivables/screens/receivables_init.h"
@@ -37,11 +39,6 @@ TSaldoRecord Foreign(std::string_view invoice, char type, double md, double dal,
   return r;
 }
 
-struct TPosted {
-  TSaldoRecord entry;
-  TExchangePostingParams params;
-};
-
 class SaldoExchangeDifferencesTest : public TBookCheckTest {
  protected:
   void SetUp() override {
@@ -54,15 +51,20 @@ class SaldoExchangeDifferencesTest : public TBookCheckTest {
     shell::InstallationRecord().Setting957 = 1;
     shell::GlobalSettings().Values["Ucetnictvi/Saldo_ToleranceKurzMeny"] = "10.00";
     ResetExchangeDifferenceHooks();
-    PostBalanceDayExchangeDifferences.Set([this](const TSaldoRecord& e, const TExchangePostingParams& p) {
-      posted.push_back({e, p});
-    });
+    // The differences are posted into the period's linking file; the
+    // invoice of each posted entry is kept in step by the invoice books.
+    ledger::ResetLinkFiles();
+    ASSERT_TRUE(ledger::CreateAndOpenLinkFile(ledger::LinkFiles().File, ledger::lfPeriod));
+    closing::BalanceDayInvoiceHook.Set([this](const closing::TSaldoEntry& e, double) { posted.push_back(e); });
     ResetInvoiceExchangeDifferenceHook.Set([this](const TSaldoRecord&) { ++invoicesReset; });
   }
   void TearDown() override {
     codelists::CloseAllRateLists();
     codelists::CloseCurrencies();
     ResetExchangeDifferenceHooks();
+    closing::BalanceDayInvoiceHook.Reset();
+    ledger::CloseLinkFile(ledger::LinkFiles().File);
+    ledger::ResetLinkFiles();
     TBookCheckTest::TearDown();
   }
   // The balance-day rates of 31.12.2024, made anew.
@@ -100,7 +102,24 @@ class SaldoExchangeDifferencesTest : public TBookCheckTest {
     protocol = EndReport();
   }
 
-  std::vector<TPosted> posted;
+  // The linking records written since the last call, mirrors left out.
+  std::vector<ledger::TLinkRecord> NewPostings() {
+    recfile::TRecordFile* f = ledger::LinkFiles().File;
+    std::vector<ledger::TLinkRecord> out;
+    const int32_t last = recfile::FileSizeInRecords(f) - 1;
+    for (int32_t n = seen + 1; n <= last; ++n) {
+      ledger::TLinkRecord r;
+      if (recfile::ReadRecordAt(f, reinterpret_cast<uint8_t*>(&r), n) && !recfile::IsPointerSet(r.Link) &&
+          r.TYP[2] == '+')
+        out.push_back(r);
+    }
+    recfile::ResetEngineStatus();
+    seen = std::max(seen, last);
+    return out;
+  }
+
+  std::vector<closing::TSaldoEntry> posted;
+  int32_t seen = 0;
   int invoicesReset = 0;
   Lines protocol;
 };
@@ -152,8 +171,18 @@ TEST_F(SaldoExchangeDifferencesTest, GroupsAreRevaluedAtTheBalanceDayRate) {
     EXPECT_EQ(double(r.CM_KURZ), c.rate);
     EXPECT_EQ(double(r.CM_MADATI) + double(r.CM_DAL), 0);
     EXPECT_EQ(KamenickyToUtf8(Text(r)), "Kurzové rozdíly k rozvahovému dni 31.12.2024");
-    EXPECT_EQ(posted[0].params.GainAccount.view(), "663000");
-    EXPECT_EQ(posted[0].params.CostCentre.view(), "    0");  // its dimension switch is off
+    // The entry's pairs: a gain against the gain account, a loss through
+    // the loss account.
+    const std::vector<ledger::TLinkRecord> pairs = NewPostings();
+    ASSERT_FALSE(pairs.empty());
+    const std::string account = c.md > 0 ? "663000" : "563000";
+    EXPECT_TRUE(std::any_of(pairs.begin(), pairs.end(), [&](const ledger::TLinkRecord& l) {
+      return std::string(l.SUAU_R, 6) == account || std::string(l.SUAU_S, 6) == account;
+    }));
+    for (const ledger::TLinkRecord& l : pairs) {
+      EXPECT_EQ(std::string(l.DOKLAD, 6), "999902");
+      EXPECT_EQ(std::string(l.STREDISKO, 5), "    0");  // its dimension switch is off
+    }
   }
 }
 
@@ -357,7 +386,8 @@ TEST_F(SaldoExchangeDifferencesTest, CancellingTheClosingTakesTheDifferencesOutS
     Post();
     EXPECT_EQ(posted.size(), 1u);
     ledger::OpenMicroSaldoFile();
-    for (const TPosted& p : posted) addToMicroSaldo(p.entry);
+    for (const TSaldoRecord& r : OfType(ReadSaldoFile(PeriodSaldo()), 'R'))
+      if (r.OBDOBI.view() == "12-24") addToMicroSaldo(r);
     auto images = MicroSaldoImages();
     ledger::CloseMicroSaldoFile();
     return images;

@@ -8,7 +8,9 @@
 #include "platform/keys.h"
 #include "print/core/report_output.h"
 #include "print/screens/viewer_screen.h"
+#include "receivables/core/saldo_exchange_differences.h"
 #include "receivables/screens/saldo_browse.h"
+#include "common/group_totals.h"
 #include "receivables/saldo_fixture.h"
 #include "records/shell/global_settings.h"
 #include "common/report_hooks.h"
@@ -32,7 +34,7 @@ class SaldoFillTest : public TSaldoTest {
     common::WriteReportLineHook.Reset();
     TransferSaldoCorrectionHook.Reset();
     FindSaldoInvoiceHook.Reset();
-    FindPaymentInvoiceHook.Reset();
+    InvoiceForeignDataHook.Reset();
     TSaldoTest::TearDown();
   }
   void Run(std::vector<TSaldoRecord> entries) {
@@ -49,12 +51,18 @@ class SaldoFillTest : public TSaldoTest {
   std::vector<TTransfer> transfers;
 };
 
-// The invoice of every payment: USD at 25.00.
-std::optional<TSaldoInvoiceData> UsdInvoiceAt25(const TSaldoRecord&) {
-  TSaldoInvoiceData d;
-  d.Currency = "USD";
-  d.Rate = 25.0;
-  return d;
+// The account 315 among the customers' accounts, and every issued invoice
+// in USD at 25.00.
+void IssuedInvoicesInUsdAt25() {
+  common::StringCacheState.loading = true;
+  common::StoreCachedString(24, "311???,315???");
+  common::StringCacheState.loading = false;
+  InvoiceForeignDataHook.Set([](uint8_t kind, const TSaldoRecord&, TInvoiceForeignData& data) {
+    if (kind != 1) return uint8_t(ilMissingReceived);
+    data.Currency.Assign("USD");
+    data.Rate = 25.0;
+    return uint8_t(ilFoundIssued);
+  });
 }
 
 TSaldoRecord CarriedOver(TSaldoRecord r) {
@@ -102,7 +110,7 @@ TEST_F(SaldoFillTest, CarriedOverIssuedInvoiceEntryTakesTheInvoiceData) {
 }
 
 TEST_F(SaldoFillTest, ForeignPaymentTakesTheRateOfItsExchangeDifference) {
-  FindPaymentInvoiceHook.Set(UsdInvoiceAt25);
+  IssuedInvoicesInUsdAt25();
   TSaldoRecord difference = CarriedOver(Entry("315000", "2024009", "40", 'K', 0, -500));
   Run({CarriedOver(Entry("315000", "2024009", "40", 'B', 0, 25500)), difference});
   const std::vector<TSaldoRecord> got = ReadSaldoFile(PeriodSaldo());
@@ -115,7 +123,7 @@ TEST_F(SaldoFillTest, ForeignPaymentTakesTheRateOfItsExchangeDifference) {
 }
 
 TEST_F(SaldoFillTest, ForeignPaymentWithoutExchangeDifferenceIsReported) {
-  FindPaymentInvoiceHook.Set(UsdInvoiceAt25);
+  IssuedInvoicesInUsdAt25();
   Run({CarriedOver(Entry("315000", "2024009", "40", 'B', 0, 25500))});
   const std::vector<TSaldoRecord> got = ReadSaldoFile(PeriodSaldo());
   ASSERT_EQ(got.size(), 1u);

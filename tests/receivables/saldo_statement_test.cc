@@ -8,6 +8,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/progress.h"
 #include "codelists/core/currencies.h"
 #include "receivables/core/saldo_fill.h"
 #include "receivables/core/saldo_statement.h"
@@ -56,7 +57,6 @@ class SaldoStatementTest : public TSaldoTest {
     print::InitReportOutput();
     viewed.clear();
     recfile::ViewReportHook.Set([this](std::string_view name) { viewed.emplace_back(name); });
-    SaldoStatementInterruptedHook.Set([] { return false; });
     FindSaldoInvoiceHook.Set([this](char kind, std::string_view invoice) -> std::optional<TSaldoInvoiceData> {
       if (kind == 'D' && common::TrimText(invoice) == "21" && !missingInvoice) {
         TSaldoInvoiceData d;
@@ -70,7 +70,6 @@ class SaldoStatementTest : public TSaldoTest {
   void TearDown() override {
     common::ResetReportHooks();
     recfile::ViewReportHook.Reset();
-    SaldoStatementInterruptedHook.Reset();
     FindSaldoInvoiceHook.Reset();
     TSaldoTest::TearDown();
   }
@@ -289,9 +288,12 @@ TEST_F(SaldoStatementTest, TheReportIndexHoldsTheLastRunsGroupsAndAnInterruptedR
   EXPECT_EQ(LastSaldoStatementResult().printed, 0);
   EXPECT_THAT(JoinedLines(ReportFileLines(shell::GetFileName(48))), ::testing::HasSubstr("Prázdný výpis"));
   viewed.clear();
-  SaldoStatementInterruptedHook.Set([] { return true; });
+  // The user breaks the run off in the progress window.
   shell::InstallationRecord().SaldoDruh_Vy = 0;
-  CreateSaldoReport(0);
+  {
+    THookScope<bool()> interrupted(progress::Hooks().AskInterruptOnKey, [] { return true; });
+    CreateSaldoReport(0);
+  }
   EXPECT_TRUE(LastSaldoStatementResult().cancelled);
   EXPECT_FALSE(LastSaldoStatementResult().completed);
   EXPECT_TRUE(viewed.empty());

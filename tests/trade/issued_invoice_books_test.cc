@@ -116,7 +116,6 @@ class IssuedInvoiceBooksTest : public receivables::test::TMicroSaldoUpdateTest {
     if (CurrentTradeFiles().Header != nullptr) CloseIssuedInvoiceFiles();
     partners::CloseCustomerFile();
     receivables::FindSaldoInvoiceHook.Reset();
-    receivables::FindPaymentInvoiceHook.Reset();
     receivables::InvoiceBookDetailHook.Reset();
     receivables::PennyInvoiceRemainderHook.Reset();
     receivables::ResetExchangeDifferenceHooks();
@@ -201,11 +200,11 @@ TEST_F(IssuedInvoiceBooksTest, SaldoInvoiceOfAnEntryFromEitherBook) {
 
   // A bank payment on the customer account (set 24) finds the EUR invoice;
   // the CZK one is no foreign-currency invoice.
-  const auto payment = receivables::FindPaymentInvoiceHook(Entry("311000", "2024002", "B1", 'B', 0, 1000));
+  const auto payment = receivables::FindPaymentInvoice(Entry("311000", "2024002", "B1", 'B', 0, 1000));
   ASSERT_TRUE(payment.has_value());
   EXPECT_EQ(payment->Currency, "EUR");
   EXPECT_DOUBLE_EQ(payment->Rate, 25.0);
-  EXPECT_FALSE(receivables::FindPaymentInvoiceHook(Entry("311000", "2024001", "B1", 'B', 0, 100)).has_value());
+  EXPECT_FALSE(receivables::FindPaymentInvoice(Entry("311000", "2024001", "B1", 'B', 0, 100)).has_value());
 }
 
 // The foreign-currency data, the penny rounding's remainder, the listing's

@@ -454,7 +454,7 @@ TEST_F(CardDbfTest, AGeneralFileWrittenByPythonDbfIsImported) {
       "");
   ASSERT_EQ(t.status, 0) << t.err;
   shell::Naming().UcetniObdobi = "04-24";
-  ImportAssetCardsGeneralDbf(false);
+  ImportAssetCardsGeneralDbf();
   ASSERT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone) << (warnings.empty() ? "" : warnings[0]);
   TAssetCard a{}, b{};
   ASSERT_TRUE(ReadCard("123", a));

@@ -33,7 +33,7 @@ class AssetStateTest : public AssetsCoreTest {
     CloseAssetState();
     ResetAssetState();
     RecalculateAssetsHook.Reset();
-    AssetStateFileNameProc.Reset();
+    AssetStateTable() = TAssetStateTable::Live;
     recfile::EngineDone();
     AssetsCoreTest::TearDown();
   }

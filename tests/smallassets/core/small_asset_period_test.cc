@@ -47,10 +47,8 @@ class SmallAssetPeriodTest : public SmallAssetProcessingTest {
   };
   static std::vector<TCardState> CardsOf(const std::string& name) {
     std::vector<TCardState> out;
-    SmallAssetCardFileNameProc.Set([name] { return name; });
     recfile::PRecordFile f = nullptr;
-    SetupSmallAssetCardFile(f);
-    SmallAssetCardFileNameProc.Set(SmallAssetStateFileName);
+    SetupSmallAssetCardFileNamed(f, name);
     if (!recfile::OpenRecordFile(f)) {
       ADD_FAILURE() << "cannot open " << name;
       recfile::DisposeRecordFile(f);
@@ -159,7 +157,7 @@ TEST_F(SmallAssetPeriodTest, ClosedPeriodsWorkStateIsRebuiltForViewing) {
   closing::SetCurrentPeriod("12-24");
   shell::DeleteFilesByMask(SmallAssetNextPeriodStateName() + ".*");  // the next period's saved state gone
   ASSERT_TRUE(OpenSmallAssetCards(true, false, true));
-  EXPECT_EQ(SmallAssetCardFileNameProc(), SmallAssetWorkStateName());
+  EXPECT_EQ(SmallAssetStateTableName(), SmallAssetWorkStateName());
   CloseSmallAssetCards();
   EXPECT_EQ(CardsOf(SmallAssetWorkStateName()), before);
   EXPECT_EQ(int(SmallAssetConfig().WorkStatePeriod), common::PeriodNumber("12-24"));

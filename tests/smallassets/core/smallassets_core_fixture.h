@@ -228,7 +228,7 @@ class SmallAssetProcessingTest : public SmallAssetDocumentsTest {
     CloseDocumentTables();
     closing::SetCurrentPeriod(period);
     SmallAssetConfig().Period = common::PeriodNumber(period);
-    SmallAssetCardFileNameProc.Set(SmallAssetStateFileName);
+    SmallAssetStateTable() = TSmallAssetStateTable::Live;
     ASSERT_TRUE(OpenSmallAssetCards(true, false, false));
     CloseSmallAssetCards();
     ASSERT_TRUE(EnsureSmallAssetInitialState());
