@@ -63,11 +63,6 @@ THook<std::string(uint8_t&, int, int)> ZeroVatTypeText{
     [](uint8_t& code, int, int width) { return Pad(std::to_string(code), size_t(std::max(width, 0))); }};
 THook<bool(std::string_view, std::string_view, TStockItemInfo&)> ReadStockItem{
     [](std::string_view, std::string_view, TStockItemInfo&) { return false; }, TStandIn{"ReadStockItem", "stock"}};
-THook<bool()> StockItemFileOpen{[] { return false; }, TStandIn{"StockItemFileOpen", "stock"}};
-// Until the stock module stores its own, the small form the accounting
-// documents use: the installation's item length and fill character.
-THook<std::string(std::string_view)> NormalizeStockItemNumber{
-    [](std::string_view item) { return stock::NormalizeStockItemNumber(item); }};
 THook<bool(double&, double&)> AskVatRateChange{
     [](double&, double&) {
       WriteProgramLogLine("Změna sazeb DPH - neprovedeno: dialog sazeb skladu není k dispozici"_kam);
@@ -79,7 +74,6 @@ THook<bool(double&, double&)> AskVatRateChange{
 // field of that length.
 THook<std::string()> StockItemColumnHeading{[] { return StockItemKeyText("POLOŽKA"_kam); },
                                             TStandIn{"StockItemColumnHeading", "stock"}};
-THook<std::string()> StockItemColumnPicture{[] { return std::string(size_t(StockItemKeyLength()), 'X'); }};
 
 void ResetPriceListHooks() {
   CheckVatRateAllowed.Reset();
@@ -87,11 +81,8 @@ void ResetPriceListHooks() {
   ZeroVatTypeText.Reset();
   ReleaseZeroVatType.Reset();
   ReadStockItem.Reset();
-  StockItemFileOpen.Reset();
-  NormalizeStockItemNumber.Reset();
   AskVatRateChange.Reset();
   StockItemColumnHeading.Reset();
-  StockItemColumnPicture.Reset();
 }
 
 std::string StoredCode(std::string_view text, int width) {
@@ -103,6 +94,11 @@ std::string StockItemKeyText(std::string_view item) {
   return Pad(Cut(item, n), n);
 }
 
+std::string StockItemColumnPicture() {
+  const std::string mask = shell::InstallationRecord().MaskaSklPol.str();
+  return mask.empty() ? std::string(size_t(stock::StockItemNumberLength()), 'X') : mask;
+}
+
 int StockItemKeyLength() {
   const int n = shell::InstallationRecord().XLenSklPol;
   return n >= 1 && n <= 15 ? n : 15;
@@ -110,7 +106,7 @@ int StockItemKeyLength() {
 
 std::string StoredStockItem(std::string_view item) {
   const std::string t = common::TrimText(item);
-  return NormalizeStockItemNumber(t.empty() ? std::string_view("0") : std::string_view(t));
+  return stock::NormalizeStockItemNumber(t.empty() ? std::string_view("0") : std::string_view(t));
 }
 
 // ---- Records ------------------------------------------------------------------
@@ -118,7 +114,7 @@ std::string StoredStockItem(std::string_view item) {
 void NormalizePriceListRecord(TPriceListRecord& r) {
   r.CisCenik = Code(r.CisCenik.view(), 6);
   r.NazCenik = Pad(r.NazCenik.view(), 35);
-  if (!common::IsBlankOrZero(r.SklPolozka.view())) r.SklPolozka = NormalizeStockItemNumber(r.SklPolozka.view());
+  if (!common::IsBlankOrZero(r.SklPolozka.view())) r.SklPolozka = stock::NormalizeStockItemNumber(r.SklPolozka.view());
   std::string tariff = Digits(r.CelniSazeb.view());
   if (tariff.empty()) tariff = "0";
   r.CelniSazeb = common::ZeroPadNumber(Cut(tariff, 10), 10);

@@ -51,20 +51,16 @@ struct TStockItemInfo {
 };
 // A stock item of a store; false when there is none.
 extern THook<bool(std::string_view store, std::string_view item, TStockItemInfo& info)> ReadStockItem;
-// Whether the stock-item file is open (the price group of a line's item is
-// known only then).
-extern THook<bool()> StockItemFileOpen;
-// The stored form of a stock-item number.
-extern THook<std::string(std::string_view item)> NormalizeStockItemNumber;
 // The rate-change dialog ("Původní sazba :", "Nová sazba    :"); false when
 // it was cancelled.
 extern THook<bool(double& oldRate, double& newRate)> AskVatRateChange;
-// The stock-item column of the price corrections: the heading of the list
-// column and the picture of the form's stock-item field (the item-number
-// heading and mask of the stock settings).
+// The stock-item heading of the price corrections' list column (the
+// item-number heading of the stock settings).
 extern THook<std::string()> StockItemColumnHeading;
-extern THook<std::string()> StockItemColumnPicture;
 void ResetPriceListHooks();
+// The picture of the price corrections' stock-item field: the item-number
+// mask of the stock settings, or a field of the item length without one.
+std::string StockItemColumnPicture();
 
 // The configured length of stored stock-item numbers in keys (1..15).
 int StockItemKeyLength();

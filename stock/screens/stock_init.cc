@@ -255,12 +255,7 @@ void InitStock() {
   codelists::TreeHostHooks()[codelists::tkStockKinds] = StockItemTreeHost;
   codelists::TreeHostHooks()[codelists::tkCategories] = StockItemTreeHost;
   partners::ReadStockItem.Set(ReadStockItemInfo);
-  partners::StockItemFileOpen.Set(StockItemFileIsOpen);
   partners::StockItemColumnHeading.Set([] { return StockItemHeader(); });
-  partners::StockItemColumnPicture.Set([] {
-    const std::string mask = shell::InstallationRecord().MaskaSklPol.str();
-    return mask.empty() ? std::string(size_t(StockItemNumberLength()), 'X') : mask;
-  });
   // The trade documents keep stock records and store item numbers in the
   // form the stock settings give.
   trade::StockItemNumberSettings().StockKept = true;

@@ -22,6 +22,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
 #include "recfile/record_ops.h"
+#include "records/stock/stock_item.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
 
@@ -191,7 +192,8 @@ TEST_F(PriceCorrectionsTest, DocumentLinesFollowTheLookupCascade) {
   AddTo(PriceCorrections().File, Correction("15", "0", "0", "0", 4, 12, 99));       // price group 4
   AddTo(PriceCorrections().File, Correction("16", "0", "0", "0", 0, 2, 99));        // everything of 16
   AddTo(PriceCorrections().File, Correction("17", "0", "0", "0", 0, 9, 9, false));  // no price change
-  StockItemFileOpen.Set([] { return true; });
+  // The price group of a line's item is known while the stock-item file is open.
+  stock::OpenStockItemFile();
   struct TCase {
     const char *customer, *item, *store, *stock;
     int32_t group;
@@ -222,7 +224,7 @@ TEST_F(PriceCorrectionsTest, DocumentLinesFollowTheLookupCascade) {
     EXPECT_DOUBLE_EQ(line.surchargeAmount, c.amount) << c.customer << "/" << c.item;
   }
   // Without the stock-item file the price group is unknown: group 0.
-  StockItemFileOpen.Reset();
+  stock::CloseStockItemFile();
   TDocumentLinePrice line{"15", "8", "5", "0", 4, 1, 1};
   EXPECT_FALSE(ApplyPriceCorrection(line));
 }
