@@ -95,7 +95,6 @@ void InstallCommonServices() {
 void InstallTransferDevices() {
   closing::TransferDevicePathHook.Set([] { return exchange::TransferDevicePath("Export spojovacích souborů"_kam, 2); });
   closing::PromptRemoveDiskHook.Set(exchange::PromptRemoveDisk);
-  bank::PaymentsTransferFolderHook.Set([] { return exchange::TransferDevicePath("Úhrady faktur"_kam, 4); });
   exchange::TransferFormFilesHook.Set([](std::string_view mask, std::string& name) {
     return print::ManageFormFiles(mask, "Definiční soubor"_kam, name, false);
   });
