@@ -160,11 +160,11 @@ TEST_F(WebServicesTest, TheDialogsOfferTheUnitsOwnNumbersAndZpetSendsNothing) {
 }
 
 TEST_F(WebServicesTest, TheArchiveReaderTakesThePressedKeysFromTheKeyboard) {
-  EXPECT_EQ(ZipPollKeyHook(), 0);
+  EXPECT_EQ(PollPressedKey(), 0);
   Keys().Key(platform::kKeyEsc).Key(platform::KeyF(2));
-  EXPECT_EQ(ZipPollKeyHook(), 27);
-  EXPECT_EQ(ZipPollKeyHook(), 256 + 0x3C);
-  EXPECT_EQ(ZipPollKeyHook(), 0);
+  EXPECT_EQ(PollPressedKey(), 27);
+  EXPECT_EQ(PollPressedKey(), 256 + 0x3C);
+  EXPECT_EQ(PollPressedKey(), 0);
 }
 
 TEST_F(WebServicesTest, TheAnswerOfTheVatScriptsIsShownByItsCode) {
