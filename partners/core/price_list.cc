@@ -1,5 +1,6 @@
 #include "partners/core/price_list.h"
 #include "records/stock/item_numbers.h"
+#include "records/stock/stock_item.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,8 +62,6 @@ THook<bool(uint8_t&)> PickZeroVatType{
 THook<void()> ReleaseZeroVatType{[] {}};
 THook<std::string(uint8_t&, int, int)> ZeroVatTypeText{
     [](uint8_t& code, int, int width) { return Pad(std::to_string(code), size_t(std::max(width, 0))); }};
-THook<bool(std::string_view, std::string_view, TStockItemInfo&)> ReadStockItem{
-    [](std::string_view, std::string_view, TStockItemInfo&) { return false; }, TStandIn{"ReadStockItem", "stock"}};
 THook<bool(double&, double&)> AskVatRateChange{
     [](double&, double&) {
       WriteProgramLogLine("Změna sazeb DPH - neprovedeno: dialog sazeb skladu není k dispozici"_kam);
@@ -80,7 +79,6 @@ void ResetPriceListHooks() {
   PickZeroVatType.Reset();
   ZeroVatTypeText.Reset();
   ReleaseZeroVatType.Reset();
-  ReadStockItem.Reset();
   AskVatRateChange.Reset();
   StockItemColumnHeading.Reset();
 }
@@ -92,6 +90,39 @@ std::string StoredCode(std::string_view text, int width) {
 std::string StockItemKeyText(std::string_view item) {
   const size_t n = size_t(StockItemKeyLength());
   return Pad(Cut(item, n), n);
+}
+
+// A stock item of the price lists' displays: by store and item, or by the
+// item alone (its first store) when the store is blank.
+bool ReadStockItem(std::string_view store, std::string_view item, TStockItemInfo& info) {
+  if (!stock::StockItemFileIsOpen()) return false;
+  recfile::TRecordFile* f = stock::StockItems().File;
+  stock::TStockItem r{};
+  r.SKLPOL = stock::NormalizeStockItemNumber(item);
+  int32_t number = 0;
+  bool found = false;
+  if (!common::IsBlankOrZero(store)) {
+    r.SKLAD = common::RightAlignNumberOrZero(store, 5);
+    std::string key;
+    stock::BuildStockItemKey(key, reinterpret_cast<const uint8_t*>(&r), 1);
+    found = recfile::FindKeyExact(f, key, number, 1);
+  } else {
+    std::string key = r.SKLPOL.str();
+    found = recfile::SearchKeyAtLeast(f, key, number, 1) && key.compare(0, r.SKLPOL.size(), r.SKLPOL.view()) == 0;
+  }
+  recfile::ResetEngineStatus();
+  if (!found || !recfile::ReadRecordAt(f, reinterpret_cast<uint8_t*>(&r), number)) {
+    recfile::ResetEngineStatus();
+    return false;
+  }
+  info.name = r.NAZEVPOL.str();
+  info.store = r.SKLAD.str();
+  info.basePrice = r.JEDNCENA;
+  info.surchargePercent = r.ODBYTOVAPR;
+  info.surchargeAmount = r.KCPRIRAZKY;
+  info.sellingPrice = r.UPRJEDCENA;
+  info.priceGroup = r.CENSKUPZAS;
+  return true;
 }
 
 std::string StockItemColumnPicture() {

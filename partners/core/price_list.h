@@ -49,8 +49,10 @@ struct TStockItemInfo {
   double basePrice = 0, surchargePercent = 0, surchargeAmount = 0, sellingPrice = 0;
   int32_t priceGroup = 0;
 };
-// A stock item of a store; false when there is none.
-extern THook<bool(std::string_view store, std::string_view item, TStockItemInfo& info)> ReadStockItem;
+// A stock item of a store (by the item alone, its first store, when the
+// store is blank); false when there is none or the stock-item file is not
+// open.
+bool ReadStockItem(std::string_view store, std::string_view item, TStockItemInfo& info);
 // The rate-change dialog ("Původní sazba :", "Nová sazba    :"); false when
 // it was cancelled.
 extern THook<bool(double& oldRate, double& newRate)> AskVatRateChange;
