@@ -98,7 +98,6 @@ void InstallTransferDevices() {
   exchange::TransferFormFilesHook.Set([](std::string_view mask, std::string& name) {
     return print::ManageFormFiles(mask, "Definiční soubor"_kam, name, false);
   });
-  exchange::ViewExchangeProtocolHook.Set([](std::string_view file) { print::ViewReport(file); });
 }
 
 }  // namespace
