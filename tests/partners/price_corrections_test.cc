@@ -229,6 +229,37 @@ TEST_F(PriceCorrectionsTest, DocumentLinesFollowTheLookupCascade) {
   EXPECT_FALSE(ApplyPriceCorrection(line));
 }
 
+// The stock item of a price line: by store and item, or by the item alone
+// (its first store) when the store is blank; nothing while the stock-item
+// file is closed.
+TEST_F(PriceCorrectionsTest, TheStockItemOfALineIsReadByStoreOrByItemAlone) {
+  TStockItemInfo info;
+  stock::OpenStockItemFile();
+  stock::TStockItem item{};
+  item.SKLAD = "3";
+  item.SKLPOL = "7";
+  item.NAZEVPOL = "Sroub";
+  item.JEDNCENA = 12.5;
+  item.CENSKUPZAS = 4;
+  stock::NormalizeStockItemRecord(item);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(stock::StockItems().File, reinterpret_cast<uint8_t*>(&item)));
+  const struct {
+    const char *store, *item;
+    bool found;
+  } cases[] = {{"3", "7", true}, {"", "7", true}, {"5", "7", false}, {"3", "8", false}};
+  for (const auto& c : cases) {
+    info = TStockItemInfo{};
+    ASSERT_EQ(ReadStockItem(c.store, c.item, info), c.found) << c.store << "/" << c.item;
+    if (!c.found) continue;
+    EXPECT_EQ(common::TrimText(info.name), "Sroub");
+    EXPECT_EQ(common::TrimText(info.store), "3");
+    EXPECT_DOUBLE_EQ(info.basePrice, 12.5);
+    EXPECT_EQ(info.priceGroup, 4);
+  }
+  stock::CloseStockItemFile();
+  EXPECT_FALSE(ReadStockItem("3", "7", info));
+}
+
 TEST_F(PriceCorrectionsTest, TextsRowsAndTheCustomerFilter) {
   OpenPriceCorrectionFile();
   TPriceCorrectionRecord r = Correction("15", "0", "3", "44", 0, 0, 0);
