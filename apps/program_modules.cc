@@ -95,11 +95,9 @@ void InstallCommonServices() {
 void InstallTransferDevices() {
   closing::TransferDevicePathHook.Set([] { return exchange::TransferDevicePath("Export spojovacích souborů"_kam, 2); });
   closing::PromptRemoveDiskHook.Set(exchange::PromptRemoveDisk);
-  bank::PaymentsTransferFolderHook.Set([] { return exchange::TransferDevicePath("Úhrady faktur"_kam, 4); });
   exchange::TransferFormFilesHook.Set([](std::string_view mask, std::string& name) {
     return print::ManageFormFiles(mask, "Definiční soubor"_kam, name, false);
   });
-  exchange::ViewExchangeProtocolHook.Set([](std::string_view file) { print::ViewReport(file); });
 }
 
 }  // namespace

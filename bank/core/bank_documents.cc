@@ -1,6 +1,7 @@
 #include "bank/core/bank_documents.h"
 
 #include "bank/core/bank_list_hooks.h"
+#include "bank/core/statement_save.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/code_list.h"
@@ -28,19 +29,12 @@ void OnBankSelectionCleared() {
 bool DeleteBankDocument(recfile::TRecordFile* table, uint8_t* record, int32_t number) {
   // The lines' effects on invoices, accounting documents, the mikrosaldo
   // and payment orders are undone and the line records deleted first.
-  if (!ReverseBankDocumentLinesHook(AsHeader(record))) return false;
+  if (!ReverseBankDocumentLines(AsHeader(record), rmAutomatic)) return false;
   return recfile::DeleteRecordWithKeys(table, record, number);
-}
-
-bool RefuseWithoutLineReversal(const TBankDocumentHeader& h) {
-  ProgramLogHook(std::string("Doklad banky ["_kam) + h.DOKLAD.str() +
-                 std::string("] nezrušen: řádky nelze vrátit"_kam));
-  return false;
 }
 
 }  // namespace
 
-THook<bool(const TBankDocumentHeader& h)> ReverseBankDocumentLinesHook{RefuseWithoutLineReversal};
 THook<std::array<uint8_t, 17>()> BankDocumentListColoursHook{[] { return codelists::CodeListBrowseColoursHook(); }};
 
 // ---- The tables of the lists ----------------------------------------------------

@@ -24,13 +24,6 @@ void InitBankDocumentLineFile(recfile::PRecordFile& file, std::string_view name)
 // statement list and the bank's commands over it work with them.
 bool OpenBankDocumentList();
 
-// The header table's delete method takes the statement's lines back first:
-// their payments of invoices, documents, the mikrosaldo and the payment
-// orders are undone and the line records deleted. The statement save stands
-// above this unit and stores its routine (InitStatementSave); until it does,
-// a header is not deleted and the program log says so.
-extern THook<bool(const TBankDocumentHeader& h)> ReverseBankDocumentLinesHook;
-
 // The colours of the statement list: the document lists' browse colours,
 // which the screen layer stores at the bank's start-up (InitBankModule);
 // until it does, the code lists' colours.

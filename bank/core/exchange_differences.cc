@@ -34,7 +34,6 @@ uint8_t AskRateTolerance(double k1, double k2, double percent) {
 
 }  // namespace
 
-THook<uint8_t(double, double, double)> AskRateToleranceHook{AskRateTolerance};
 // The dialog is a screen: the bank module's start-up stores
 // RunExchangeDifferenceDialog (bank_init.cc); without it nothing is accepted.
 THook<bool(std::string_view, std::string_view, uint8_t, uint8_t, TExchangeDifferenceRecord&, TExchangePosting&)>
@@ -123,7 +122,7 @@ TExchangeSaveCheck CheckExchangeDifferenceForSave(TExchangeDifferenceRecord& r, 
   if (common::IsZeroAmount(r.CM2)) return escZeroAmount;
   if (r.SourceKind == 2) return escAccepted;
   if (!RateWithinTolerance(r.K1, r.K2, tolerancePercent)) {
-    const uint8_t answer = AskRateToleranceHook(r.K1, r.K2, tolerancePercent);
+    const uint8_t answer = AskRateTolerance(r.K1, r.K2, tolerancePercent);
     if (answer == 1) {
       r.K2 = r.CM2 = r.C2 = 0;
       r.SeparatelyValued = true;

@@ -54,8 +54,9 @@ receivables::TMicroSaldoExchangeDifference MicroSaldoBankLineDifference(const TB
 // percent: inside the open band (or K1 zero) it passes.
 bool RateWithinTolerance(double k1, double k2, double percent);
 
-// The save check of the dialog, step by step. The tolerance step asks its
-// questions through the hook below (answer 0 keep, 1 adjust, 2 cancelled).
+// The save check of the dialog, step by step. The tolerance step asks
+// whether to adjust the payment's valuation ("Rozdíl kurzů > p%"), then
+// warns and asks again; adjusted when either is answered yes.
 enum TExchangeSaveCheck : uint8_t {
   escAccepted = 0,
   escTooLargeValuationDifference,
@@ -65,7 +66,6 @@ enum TExchangeSaveCheck : uint8_t {
   escCancelled,
   escDifferenceOverPayment
 };
-extern THook<uint8_t(double k1, double k2, double percent)> AskRateToleranceHook;
 TExchangeSaveCheck CheckExchangeDifferenceForSave(TExchangeDifferenceRecord& r, double tolerancePercent);
 // The message of a failed step and the field it sends the cursor to (-1
 // none).

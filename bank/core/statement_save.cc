@@ -114,20 +114,12 @@ void WarnToCorrectDocument(std::string_view number) {
               std::string(number) + std::string("] v návaznosti na řádek dokladu banky"_kam));
 }
 
-bool UndoDocumentLinePaymentStandIn(std::string_view number, const TBankDocumentLine&) {
-  ProgramLogHook(std::string("ApplyLinePaymentToInvoice - neprovedeno: úhrada účetního dokladu ["_kam) +
-                 std::string(number) + std::string("] nevrácena"_kam));
-  return true;
-}
-
 void ReportNotSaved(const TBankDocumentHeader& h) {
   WarningHook(BoxedLineHook(std::string("Chyba"_kam)) + std::string("Doklad banky ["_kam) +
               common::TrimText(h.DOKLAD.view()) + std::string("] nebyl uložen."_kam));
 }
 
 }  // namespace
-
-THook<bool(std::string_view, const TBankDocumentLine&)> UndoDocumentLinePaymentHook{UndoDocumentLinePaymentStandIn};
 
 void StoreHeaderInBankAccount(const TBankDocumentHeader& h, TBankAccountRecord& a) {
   a.PosledniDoklad = h.DOKLAD.view();
@@ -217,7 +209,7 @@ bool ReverseBankDocumentLines(const TBankDocumentHeader& h, TReverseMode mode) {
     if (line.DRUHUHRADY == 3) {
       const std::string number =
           LineDocumentNumber(common::IsDoubleEntry() ? line.VARSYMBOL.str() : line.FAKTURA.str());
-      if (mode == rmAutomatic) UndoDocumentLinePaymentHook(number, line);
+      if (mode == rmAutomatic) DeleteLineAccountingDocument(number, line);
       else WarnToCorrectDocument(number);
     }
     if (!recfile::DeleteRecordWithKeys(c.LineFile, Bytes(line), record)) {
@@ -349,12 +341,6 @@ bool DeleteLineAccountingDocument(std::string_view documentNumber, const TBankDo
   if (opened) ledger::CloseAccountingDocumentFiles();
   if (!found) WarnToCorrectDocument(documentNumber);
   return deleted;
-}
-
-void InitStatementSave() {
-  UndoDocumentLinePaymentHook.Set(DeleteLineAccountingDocument);
-  ReverseBankDocumentLinesHook.Set(
-      [](const TBankDocumentHeader& h) { return ReverseBankDocumentLines(h, rmAutomatic); });
 }
 
 }  // namespace orb::bank

@@ -37,9 +37,7 @@ bool ReverseBankDocumentLines(const TBankDocumentHeader& h, TReverseMode mode);
 bool DeleteBankDocument(const TBankDocumentHeader& h, TReverseMode mode);
 
 // The accounting document's payment of a kind-3 line undone when its
-// statement is deleted (the documents' routine; the stand-in logs it).
-extern THook<bool(std::string_view documentNumber, const TBankDocumentLine& line)> UndoDocumentLinePaymentHook;
-// The routine the start-up stores there: the accounting document of the
+// statement is deleted: the accounting document of the
 // line (its internal number, key 3, in the variable symbol or the invoice
 // number) in the period's pair, entered for this statement (the statement's
 // number in its DOKLAD), is deleted with the documents' own delete method,
@@ -48,9 +46,5 @@ extern THook<bool(std::string_view documentNumber, const TBankDocumentLine& line
 // warning asks to correct the document by hand. The pair is opened around
 // it when it is not open. False when nothing was deleted.
 bool DeleteLineAccountingDocument(std::string_view documentNumber, const TBankDocumentLine& line);
-
-// The statement module's start-up part: the undo of a kind-3 line's
-// document, and the line reversal of the header table's delete method.
-void InitStatementSave();
 
 }  // namespace orb::bank

@@ -62,7 +62,6 @@ void InitBankModule() {
   BankListHooks().ContainsSearchText.Set(RecordContainsSearchText);
   BankListHooks().ShowFrameInfo.Set(ui::DrawBrowseFrameInfo);
   InitPaymentOrderUnit();
-  InitStatementSave();
   InstallBankClosingSources();
   shell::RegisterFileSet(
       "BD", [](const shell::TFileSetRef&) { return OpenBankDocumentList(); },

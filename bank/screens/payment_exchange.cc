@@ -10,6 +10,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/code_list.h"
+#include "exchange/screens/file_tools.h"
 #include "invoices/core/invoice_arithmetic.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
@@ -170,8 +171,12 @@ void SetUpPaymentsFile(recfile::PRecordFile& file, std::string_view name) {
   codelists::SetupCodeListFile(file, c);
 }
 
-THook<std::string()> PaymentsTransferFolderHook{[] { return shell::GetExportImportFolder(); },
-                                                TStandIn{"PaymentsTransferFolderHook", "servicetools"}};
+// The folder the package goes to and comes from: the one chosen from the
+// transfer devices of the payment orders (the diskette drive's folder
+// without device definitions); empty when none was chosen.
+namespace {
+std::string PaymentsTransferFolder() { return exchange::TransferDevicePath("Úhrady faktur"_kam, 4); }
+}  // namespace
 
 bool PackPaymentsFile(std::string_view target) {
   const std::string temp = NativeFolder(shell::GetTempFolder());
@@ -215,7 +220,7 @@ bool UnpackPaymentsFile(std::string_view source, std::string& folder) {
 }
 
 void ExportInvoicePayments() {
-  const std::string device = PaymentsTransferFolderHook();
+  const std::string device = PaymentsTransferFolder();
   if (device.empty()) return;  // no device chosen
   const std::string target = WithSlash(device) + PackageName();
   const std::string temp = NativeFolder(shell::GetTempFolder());
@@ -236,7 +241,7 @@ void ExportInvoicePayments() {
 }
 
 void ImportInvoicePayments() {
-  const std::string device = PaymentsTransferFolderHook();
+  const std::string device = PaymentsTransferFolder();
   if (device.empty()) return;  // no device chosen
   const std::string source = platform::NativeFileName(WithSlash(device) + PackageName());
   std::string folder;

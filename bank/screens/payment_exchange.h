@@ -29,11 +29,6 @@ void PaymentsKeyDescriptors(recfile::TKeyDescriptors& keys);
 // "Úhrady faktur" at `name` (temporary folder + "UHRAD_OF" by default).
 void SetUpPaymentsFile(recfile::PRecordFile& file, std::string_view name);
 
-// The folder the package goes to and comes from. The transfer devices and
-// diskettes of the data exchange are not built yet: the default is the
-// export and import folder.
-extern THook<std::string()> PaymentsTransferFolderHook;
-
 // The archiver (ProgAr with the words of ComAr, ComDeArc) run with an
 // argument vector; false after a message when it is missing or fails.
 bool PackPaymentsFile(std::string_view target);

@@ -31,8 +31,6 @@ bool PickReceivedInvoice(std::string& number) {
 
 }  // namespace
 
-THook<bool(std::string&)> SelectReceivedInvoiceHook{PickReceivedInvoice};
-
 namespace {
 
 std::string Symbol10(std::string_view symbol) { return common::RightAlignNumber(common::TrimText(symbol), 10); }
@@ -140,9 +138,8 @@ uint8_t NoUnpaidDocumentMenu(uint8_t mode) {
 namespace {
 
 // An invoice chosen from a list fills the item as a candidate of its kind.
-bool PayInvoiceFromList(THook<bool(std::string&)>& select,
-                        bool (*candidate)(std::string_view, uint8_t, TBankPaymentItem&), TBankPaymentItem& item,
-                        bool keepAmount, int32_t date, uint8_t mode) {
+bool PayInvoiceFromList(bool (*select)(std::string&), bool (*candidate)(std::string_view, uint8_t, TBankPaymentItem&),
+                        TBankPaymentItem& item, bool keepAmount, int32_t date, uint8_t mode) {
   std::string number;
   if (!select(number)) return false;
   TBankPaymentItem work;
@@ -155,11 +152,12 @@ bool PayInvoiceFromList(THook<bool(std::string&)>& select,
 }  // namespace
 
 bool PayReceivedInvoiceFromList(TBankPaymentItem& item, bool keepAmount, int32_t date, uint8_t mode) {
-  return PayInvoiceFromList(SelectReceivedInvoiceHook, ReceivedInvoiceCandidate, item, keepAmount, date, mode);
+  return PayInvoiceFromList(PickReceivedInvoice, ReceivedInvoiceCandidate, item, keepAmount, date, mode);
 }
 
 bool PayIssuedInvoiceFromList(TBankPaymentItem& item, bool keepAmount, int32_t date, uint8_t mode) {
-  return PayInvoiceFromList(SelectIssuedInvoiceHook, IssuedInvoiceCandidate, item, keepAmount, date, mode);
+  return PayInvoiceFromList([](std::string& number) { return SelectIssuedInvoiceHook(number); }, IssuedInvoiceCandidate,
+                            item, keepAmount, date, mode);
 }
 
 bool MatchPaymentToInvoice(std::string_view variableSymbol, TBankPaymentItem& item, bool keepAmount, int32_t date,

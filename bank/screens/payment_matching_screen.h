@@ -7,15 +7,8 @@
 #include <string_view>
 
 #include "bank/core/payment_matching.h"
-#include "base/hooks.h"
 
 namespace orb::bank {
-
-// The received invoices' list of F4 in selection mode: the received-invoice
-// module in its bank pick mode (with its files closed, a warning that the
-// list is not available); true when an invoice was chosen, its number comes
-// back.
-extern THook<bool(std::string& number)> SelectReceivedInvoiceHook;
 
 // What the pick answers is a TPaymentPick.
 uint8_t PickInvoiceByVariableSymbol(std::string_view symbol, TBankPaymentItem& work, int32_t date, uint8_t mode);

@@ -29,8 +29,6 @@
 
 namespace orb::codelists {
 
-bool UnattendedCodeListImport = false;
-
 namespace {
 
 constexpr int kOpenFailedHalt = 501;

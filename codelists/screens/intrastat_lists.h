@@ -18,11 +18,6 @@
 
 namespace orb::codelists {
 
-// On only while the on-line update of the code lists runs its imports:
-// the text import then reads the work-file folder in the Windows code page
-// and asks nothing.
-extern bool UnattendedCodeListImport;
-
 // The state of one of the two lists. The buffers are as long as the
 // longer record.
 struct TIntrastatListState {

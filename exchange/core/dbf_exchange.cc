@@ -88,9 +88,6 @@ THook<void(int, const uint8_t*, const uint8_t*, const uint8_t*, const uint8_t*, 
 THook<bool(TDbfFile&, const uint8_t*, TDbfFile*, int32_t, int32_t)> DbfImportAcceptHook([](TDbfFile&, const uint8_t*,
                                                                                            TDbfFile*, int32_t,
                                                                                            int32_t) { return true; });
-THook<bool()> ImportNeedsExclusiveAccessHook([] {
-  return recfile::RecordLayer.NetworkKind != 0 && shell::GlobalSwitch("FGlobal", "ImportDbfVyhrazen");
-});
 
 THook<bool(recfile::TRecordFile*)> ImportFromBrowseListHook([](recfile::TRecordFile*) { return false; });
 
@@ -124,7 +121,6 @@ void InitDbfExchange() {
   DbfFileNameHook.Reset();
   DbfAfterImportHook.Reset();
   DbfImportAcceptHook.Reset();
-  ImportNeedsExclusiveAccessHook.Reset();
 }
 
 void BeginExportSummary() {
@@ -474,9 +470,11 @@ void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile
                           const TDbfLineCountProc& lineCount, const TDbfLineKeyTextProc& lineKeyText,
                           const TDbfRenumberProc& renumber, const TDbfSetLineKeyProc& setLineKey,
                           const TDbfLineBelongsProc& lineBelongs, const TDbfMergeProc& merge) {
-  // 1. Status; exclusive access when the settings ask for it.
+  // 1. Status; exclusive access when the settings ask for it
+  // ("ImportDbfVyhrazen", in network mode only).
   g_state.DbfExchangeStatus = kExchangeDone;
-  if (ImportNeedsExclusiveAccessHook() && !recfile::ExclusiveAccessHook(headerFile)) {
+  const bool exclusive = recfile::RecordLayer.NetworkKind != 0 && shell::GlobalSwitch("FGlobal", "ImportDbfVyhrazen");
+  if (exclusive && !recfile::ExclusiveAccessHook(headerFile)) {
     g_state.DbfExchangeStatus = kExchangeFailed;
     return;
   }

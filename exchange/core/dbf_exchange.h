@@ -111,9 +111,6 @@ extern THook<void(int kind, const uint8_t* newHeader, const uint8_t* storedHeade
 // run. Default: every record is taken.
 extern THook<bool(TDbfFile& dbf, const uint8_t* record, TDbfFile* linesDbf, int32_t firstLine, int32_t lines)>
     DbfImportAcceptHook;
-// The import's exclusive-access demand ("ImportDbfVyhrazen" in network
-// mode). Default: no demand.
-extern THook<bool()> ImportNeedsExclusiveAccessHook;
 
 // The attached text lines of a table (recfile TRecordFile::TextLines and
 // TextCounts) travel in a third DBF beside the header file, its name the

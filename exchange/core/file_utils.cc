@@ -44,7 +44,9 @@ std::string DefaultTransferDriveFolder(char letter) {
   return common::TrimText(common::ReadIniValue(ini, "Jednotky", std::string(1, letter), ""));
 }
 
-std::vector<std::string> DefaultProtectedFolders() {
+// The folders ClearDisketteFiles never clears: the program's (as the
+// settings name it and as the process runs it) and the current folder.
+std::vector<std::string> ProtectedFolders() {
   std::vector<std::string> out{shell::NativePath(shell::ProgramDirectory()), platform::CurrentFolder("")};
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -85,7 +87,6 @@ bool ClearFolder(const fs::path& folder) {
 }  // namespace
 
 THook<std::string(char)> TransferDriveFolderHook(DefaultTransferDriveFolder);
-THook<std::vector<std::string>()> ProtectedFoldersHook(DefaultProtectedFolders);
 
 // ---- Errors ----
 
@@ -292,7 +293,7 @@ bool ClearDisketteFiles(std::string_view path) {
   if (fs::is_symlink(fs::symlink_status(root, ec)) || !fs::is_directory(fs::symlink_status(root, ec))) return false;
   const fs::path canonicalRoot = fs::canonical(root, ec);
   if (ec || canonicalRoot == canonicalRoot.root_path()) return false;
-  for (const std::string& p : ProtectedFoldersHook()) {
+  for (const std::string& p : ProtectedFolders()) {
     if (p.empty()) continue;
     const fs::path c = fs::weakly_canonical(p, ec);
     if (!ec && Within(c, canonicalRoot)) return false;

@@ -121,7 +121,5 @@ void ReportNoDisketteDrive(std::string_view title, char letter);
 // working folder, the program's folder or the current folder is refused.
 // True when all was deleted; the drive's folder itself stays.
 bool ClearDisketteFiles(std::string_view path);
-// The folders ClearDisketteFiles never clears (tests add theirs).
-extern THook<std::vector<std::string>()> ProtectedFoldersHook;
 
 }  // namespace orb::exchange

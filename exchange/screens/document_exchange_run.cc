@@ -24,6 +24,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
+#include "recfile/rebuild.h"
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
@@ -236,12 +237,11 @@ void ShowProtocol() {
   std::string text;
   for (const std::string& l : lines) text += l + "\r\n";
   const std::string name = WithSeparator(shell::GetExportImportFolder()) + "IMPORT.PRO";
-  if (platform::ReplaceFileContents(name, text) == 0) ViewExchangeProtocolHook(name);
+  // Shown in the report viewer.
+  if (platform::ReplaceFileContents(name, text) == 0) recfile::ViewReportHook(name);
 }
 
 }  // namespace
-
-THook<void(std::string_view file)> ViewExchangeProtocolHook{[](std::string_view) {}};
 
 void DeleteExchangeFiles(const TDocumentExchangeKind& kind) {
   TRunTables t(kind);

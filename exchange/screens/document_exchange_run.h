@@ -8,7 +8,6 @@
 #pragma once
 #include <string_view>
 
-#include "base/hooks.h"
 #include "exchange/core/document_exchange.h"
 
 namespace orb::exchange {
@@ -21,10 +20,6 @@ bool ExportDocuments(const TDocumentExchangeKind& kind);
 bool ImportDocuments(const TDocumentExchangeKind& kind);
 // The export's documents in a list (the kind's heading and row texts).
 void BrowseExchangeDiskette(const TDocumentExchangeKind& kind);
-
-// Shows the import's protocol file in the report viewer (the printing
-// stands above and stores its viewer at start-up; default: not shown).
-extern THook<void(std::string_view file)> ViewExchangeProtocolHook;
 
 // The exchange tables' files of the kind set up and every file of their
 // stems deleted (tests and the end of a run use it).

@@ -14,6 +14,7 @@
 #include "codelists/core/global_register.h"
 #include "common/codepage.h"
 #include "common/number_text.h"
+#include "internet/core/zip_reader.h"
 #include "platform/file.h"
 #include "recfile/record_file.h"
 
@@ -86,7 +87,7 @@ size_t HeaderCallback(char* data, size_t size, size_t count, void* user) {
 
 int ProgressCallback(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   RequestTickHook();
-  return RequestCancelHook() ? 1 : 0;
+  return PollPressedKey() == 27 ? 1 : 0;
 }
 
 size_t WriteCallback(char* data, size_t size, size_t count, void* user) {
@@ -204,7 +205,6 @@ void LoadWebSettings() {
 }
 
 THook<void()> RequestTickHook{[] {}};
-THook<bool()> RequestCancelHook{[] { return false; }};
 
 THttpLimits& HttpLimits() {
   static THttpLimits l;

@@ -43,10 +43,8 @@ using TDownloadProgressProc = std::function<void(int32_t received, int32_t total
 // second at the least), in the thread that made the request: the screens
 // keep the elapsed-time display of the wait box by it. Default: nothing.
 extern THook<void()> RequestTickHook;
-// Asked with each tick: true when the user asked to stop the request (Esc
-// in the wait box); the request then ends as failed and says so. Default:
-// never.
-extern THook<bool()> RequestCancelHook;
+// With each tick a key pressed is taken: Esc (in the wait box) stops the
+// request, which then ends as failed and says so.
 // A request whose server sends nothing for stallSeconds ends as failed (a
 // silent server never holds the program); the tests lower it.
 struct THttpLimits {

@@ -88,13 +88,7 @@ std::string RightAligned(std::string_view text, size_t width) {
 
 }  // namespace
 
-TServiceFrameHooks::TServiceFrameHooks()
-    : LocalNow([](TDayNumber& date, TTimeOfDay& time) {
-        const platform::TLocalTime t = platform::Clock().Now();
-        date = common::DMYToDate(int16_t(t.day), int16_t(t.month), int16_t(t.year));
-        time = common::HMSToTime(uint8_t(t.hour), uint8_t(t.minute), uint8_t(t.second));
-      }),
-      SetComputerClock(platform::SetSystemClockUtc) {}
+TServiceFrameHooks::TServiceFrameHooks() : SetComputerClock(platform::SetSystemClockUtc) {}
 
 TServiceFrameHooks& ServiceFrameHooks() {
   static TServiceFrameHooks h;
@@ -299,9 +293,10 @@ void SetClockFromTimeServer() {
   }
   TServerTime server;
   if (!ServerLocalTime(answer, serviceMs, server)) return;
-  TDayNumber localDate = 0;
-  TTimeOfDay localTime = 0;
-  ServiceFrameHooks().LocalNow(localDate, localTime);
+  // The computer's local date and time now.
+  const platform::TLocalTime now = platform::Clock().Now();
+  const TDayNumber localDate = common::DMYToDate(int16_t(now.day), int16_t(now.month), int16_t(now.year));
+  const TTimeOfDay localTime = common::HMSToTime(uint8_t(now.hour), uint8_t(now.minute), uint8_t(now.second));
   const bool set = ServiceFrameHooks().SetComputerClock(ServerUtcSeconds(server));
   MessageGlobals.MessageBoxHeightStep = 2;
   ReportHook(set ? ClockSetText(server, serviceMs) : ClockReportText(server, localDate, localTime, serviceMs));

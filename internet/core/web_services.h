@@ -30,8 +30,6 @@ struct TServiceFrameHooks {
   THook<void()> StartElapsedTimeDisplay{[] {}};
   THook<void()> StopElapsedTimeDisplay{[] {}};
   THook<bool(std::string_view address)> OpenWebPage{[](std::string_view) { return false; }};
-  // The computer's local date and time now.
-  THook<void(common::TDayNumber& date, common::TTimeOfDay& time)> LocalNow;
   // Sets the computer's clock to the seconds since 1 January 1970 UTC;
   // false when the system refuses.
   THook<bool(int64_t secondsSince1970)> SetComputerClock;

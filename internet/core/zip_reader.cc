@@ -9,10 +9,15 @@
 
 #include "exchange/core/lzh_archive.h"
 #include "platform/file.h"
+#include "platform/console.h"
 
 namespace orb::internet {
 
-THook<int()> ZipPollKeyHook{[] { return 0; }};
+int PollPressedKey() {
+  if (!platform::KeyPressed()) return 0;
+  const uint16_t w = platform::ReadKeyWord();
+  return (w & 0xFF) != 0 ? (w & 0xFF) : 256 + (w >> 8);
+}
 
 namespace {
 
@@ -85,7 +90,7 @@ struct TMember {
   bool Byte(uint8_t& b) {
     if (blockPos == blockLen) {
       if (inLeft == 0) return false;
-      const int key = ZipPollKeyHook();
+      const int key = PollPressedKey();
       if (key != 0 && key == abortKey) aborted = true;
       const size_t want = size_t(std::min<uint64_t>(inLeft, kInputBlock));
       size_t done = 0;
@@ -534,7 +539,7 @@ struct TMember {
 
   int32_t Store(uint64_t size) {
     while (size > 0) {
-      const int key = ZipPollKeyHook();
+      const int key = PollPressedKey();
       if (key != 0 && key == abortKey) return zipAborted;
       const size_t want = size_t(std::min<uint64_t>(size, kWindowSize));
       size_t done = 0;

@@ -42,10 +42,11 @@ enum : int32_t {
   zipShortArchive = -2,  // the end record lies less than 46 bytes from the start
 };
 
-// The key the reader polls before each block of compressed input: the code
-// of a pressed key (an extended key as 256 + its second code), 0 when none.
-// A key is taken whichever it is. Default: no key.
-extern THook<int()> ZipPollKeyHook;
+// The code of a key pressed meanwhile (taken from the keyboard), an
+// extended key as 256 + its second code; 0 when none. The reader polls it
+// before each block of compressed input (a key is taken whichever it is),
+// a request with each tick.
+int PollPressedKey();
 
 // One entry of the central directory.
 struct TZipEntry {

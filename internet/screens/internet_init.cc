@@ -25,8 +25,6 @@ void InitInternetModule() {
   ServiceFrameHooks().StopElapsedTimeDisplay.Set(StopElapsedTimeDisplay);
   ServiceFrameHooks().OpenWebPage.Set(OpenWebPageInBrowser);
   RequestTickHook.Set(ElapsedTimeTick);
-  RequestCancelHook.Set([] { return PollPressedKey() == 27; });
-  ZipPollKeyHook.Set(PollPressedKey);
   shell::RegisterModuleEntry("WebShopExport", [](const shell::TCommandCall&) { ExportToWebShop(); });
   RegisterShopSqlWriters();
   shell::LoadShopLanguageRowHook.Set(LoadShopLanguage);

@@ -106,12 +106,6 @@ void StopElapsedTimeDisplay() { Elapsed().running = false; }
 
 void ElapsedTimeTick() { TickElapsed(Elapsed()); }
 
-int PollPressedKey() {
-  if (!platform::KeyPressed()) return 0;
-  const uint16_t w = platform::ReadKeyWord();
-  return (w & 0xFF) != 0 ? (w & 0xFF) : 256 + (w >> 8);
-}
-
 bool OpenWebPageInBrowser(std::string_view address) {
   if (ui::FindProgram("xdg-open").empty()) return false;
   return ui::RunProgram({"xdg-open", std::string(address)}) == 0;

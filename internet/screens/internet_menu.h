@@ -38,9 +38,6 @@ void TickElapsed(TElapsedDisplay& d);
 void StartElapsedTimeDisplay();
 void StopElapsedTimeDisplay();
 void ElapsedTimeTick();
-// The code of a key pressed meanwhile (taken from the keyboard), an
-// extended key as 256 + its second code; 0 when none.
-int PollPressedKey();
 // The program's web pages in the system's browser (xdg-open); false when
 // it cannot be started.
 bool OpenWebPageInBrowser(std::string_view address);

@@ -77,9 +77,6 @@ void WriteAll(common::TIniFile& ini, const TPartnerAnalysisSettings& s) {
 
 }  // namespace
 
-THook<void(TPartnerAnalysisSettings&)> ResetAnalysisHook{ResetPartnerAnalysis};
-THook<void(const TPartnerAnalysisSettings&)> SaveAnalysisHook{SavePartnerAnalysisSettings};
-
 std::string AnalysisSettingsPath() { return shell::GetWorkingFolderBackslash() + kAnalysisSettingsFile; }
 
 void ResetPartnerAnalysis(TPartnerAnalysisSettings& s) {

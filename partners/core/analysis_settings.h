@@ -7,7 +7,6 @@
 #pragma once
 #include <string>
 
-#include "base/hooks.h"
 #include "common/dates.h"
 
 namespace orb::partners {
@@ -42,10 +41,5 @@ std::string AnalysisSettingsPath();
 void ResetPartnerAnalysis(TPartnerAnalysisSettings& s);
 // Writes every key from the record (XTridaProc and ZTridaProc excepted).
 void SavePartnerAnalysisSettings(const TPartnerAnalysisSettings& s);
-
-// The reset and save hooks the customer file and the register call; the
-// analysis module may replace them. Defaults: the two routines above.
-extern THook<void(TPartnerAnalysisSettings&)> ResetAnalysisHook;
-extern THook<void(const TPartnerAnalysisSettings&)> SaveAnalysisHook;
 
 }  // namespace orb::partners

@@ -10,6 +10,7 @@
 #include "exchange/core/dbf_file.h"
 #include "exchange/core/dbf_settings.h"
 #include "recfile/engine_status.h"
+#include "records/codelists/intrastat_lists.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "partners/core/price_corrections.h"
@@ -116,8 +117,6 @@ void OnCountryMarked(bool marked) {
 void OnCountrySelectionReset() { CountryFile().MarkCount = 0; }
 
 }  // namespace
-
-THook<bool()> UnattendedCountryImportHook{[] { return false; }, TStandIn{"UnattendedCountryImportHook", "internet"}};
 
 TCountryFileState& CountryFile() {
   static TCountryFileState s;
@@ -279,7 +278,10 @@ void ImportCountriesTxt(recfile::TRecordFile* file) {
   if (file == nullptr || file->Magic != recfile::RecordFileOpenMagic) return;
   std::string path, from = " ", to = "ZZ";
   common::TCodePage codePage = common::cpWindows;
-  if (UnattendedCountryImportHook()) {
+  // CIS_ZEME.TXT is taken in unattended (from the temporary folder in the
+  // Windows code page, without the window) while the on-line update of the
+  // Intrastat code lists runs.
+  if (codelists::UnattendedCodeListImport) {
     path = shell::GetTempFolder() + "CIS_ZEME.TXT";
   } else {
     std::string name = "CIS_ZEME.TXT", lines, folder = shell::GetIntrastatFolder();

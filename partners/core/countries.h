@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "base/hooks.h"
 #include "base/pstring.h"
 #include "base/real48.h"
 #include "records/partners/countries.h"
@@ -20,11 +19,6 @@ namespace orb::partners {
 
 using TCountryFileState = TListState<TCountryRecord>;
 TCountryFileState& CountryFile();
-
-// Whether CIS_ZEME.TXT is taken in unattended (from the temporary folder in
-// the Windows code page, without the window): the flag the internet update
-// of the Intrastat code lists sets. Default: off.
-extern THook<bool()> UnattendedCountryImportHook;
 
 void NormalizeCountryRecord(TCountryRecord& r);
 void BuildCountryKey(std::string& result, const uint8_t* record, int keyNumber);

@@ -196,7 +196,7 @@ bool IsCustomerFileOpen() { return IsListFileOpen(CustomerFile()); }
 
 bool OpenCustomerFile() {
   if (IsCustomerFileOpen()) return true;
-  ResetAnalysisHook(OpenFileSettings());
+  ResetPartnerAnalysis(OpenFileSettings());
   OpenListFile(CustomerFile(), SetupCustomerFile);
   return true;
 }

@@ -356,7 +356,7 @@ void CloseProtocol(const std::string& name, const TEarlierProtocol& earlier, boo
   if (error) {
     // The protocol now holds this run's findings only.
     if (earlier.existed) platform::DeleteFile(earlier.aside);
-    PartnerAnalysisUi().ViewProtocol(name);
+    print::ViewReport(name);
     return;
   }
   // A clean run takes away only what it wrote itself.
@@ -373,28 +373,19 @@ std::string Message(std::string_view second) {
 THook<TPartnerAnalysisSource&()> PartnerAnalysisSourceHook{[]() -> TPartnerAnalysisSource& { return NoDocuments(); },
                                                            TStandIn{"PartnerAnalysisSourceHook", "trade-documents"}};
 
-TPartnerAnalysisUi::TPartnerAnalysisUi()
-    : Dialog([](TPartnerAnalysisSettings& s) { return PartnerAnalysisScreen().Dialog(s); }),
-      // The times go into the range progress window: the line of the start,
-      // current and elapsed time is wider than the narrow progress window.
-      WaitForKey([](uint32_t start) {
-        progress::OpenRangeWindow();
-        progress::ShowTotalTime("", start, true);
-        PartnerAnalysisScreen().WaitForKey();
-        progress::CloseRangeWindow();
-      }),
-      ViewProtocol([](std::string_view name) { print::ViewReport(name); }) {}
+// The times go into the range progress window: the line of the start,
+// current and elapsed time is wider than the narrow progress window.
+void ShowPartnerAnalysisTotalTime(uint32_t start) {
+  progress::OpenRangeWindow();
+  progress::ShowTotalTime("", start, true);
+  PartnerAnalysisScreen().WaitForKey();
+  progress::CloseRangeWindow();
+}
 
 TPartnerAnalysisScreen& PartnerAnalysisScreen() {
   static TPartnerAnalysisScreen s;
   return s;
 }
-
-TPartnerAnalysisUi& PartnerAnalysisUi() {
-  static TPartnerAnalysisUi u;
-  return u;
-}
-void ResetPartnerAnalysisUi() { PartnerAnalysisUi() = TPartnerAnalysisUi(); }
 
 std::string PartnerAnalysisProtocolName() { return shell::GetErrorProtocolName(); }
 
@@ -466,8 +457,7 @@ void CheckPartnerAnalysisForm(TPartnerAnalysisSettings& s, const int32_t (&recor
 
 TPartnerAnalysisResult RunPartnerAnalysis() {
   TRun run;
-  TPartnerAnalysisUi& ui = PartnerAnalysisUi();
-  if (!ui.Dialog(run.s)) return run.result;
+  if (!PartnerAnalysisScreen().Dialog(run.s)) return run.result;
   if (!IsCustomerFileOpen()) OpenCustomerFile();
   run.source = &PartnerAnalysisSourceHook();
   if (!run.source->Available()) {
@@ -499,15 +489,15 @@ TPartnerAnalysisResult RunPartnerAnalysis() {
     SharesAndAverages(run);
     if (run.s.abcDivision) AbcClasses(run);
   }
-  ui.WaitForKey(start);
+  ShowPartnerAnalysisTotalTime(start);
   CloseProtocol(protocol, earlier, run.result.error);
   if (run.result.stopped) {
     run.s.processed = 0;
-    SaveAnalysisHook(run.s);
+    SavePartnerAnalysisSettings(run.s);
   } else if (!run.result.error) {
     if (run.result.documentsCounted > 0) {
       run.s.processed = common::WorkingDate();
-      SaveAnalysisHook(run.s);
+      SavePartnerAnalysisSettings(run.s);
       run.result.printRequested = QuestionHook(Message("Chcete vypsat výsledky zpracování generátorem sestav?"_kam));
     } else {
       ReportHook(Message("Žádný doklad nenalezen."_kam));
@@ -521,10 +511,6 @@ void RunPartnerAnalysisCommand(recfile::TRecordFile* table) {
   if (r.printRequested && table != nullptr) table->BrowseCommand = 41;
 }
 
-void InitPartnerAnalysisUnit() {
-  ResetAnalysisHook.Set(ResetPartnerAnalysis);
-  SaveAnalysisHook.Set(SavePartnerAnalysisSettings);
-  CustomerTableHooks().Analysis = RunPartnerAnalysisCommand;
-}
+void InitPartnerAnalysisUnit() { CustomerTableHooks().Analysis = RunPartnerAnalysisCommand; }
 
 }  // namespace orb::partners

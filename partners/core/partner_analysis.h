@@ -84,28 +84,19 @@ class TPartnerAnalysisSource {
 extern THook<TPartnerAnalysisSource&()> PartnerAnalysisSourceHook;
 
 // What the screens store (partners/screens/partner_analysis_dialog.cc, at the
-// partners' start-up): the settings dialog and the wait for a key after the
-// run. Without them the dialog is not confirmed and no key is awaited.
+// partners' start-up): the settings dialog (true when confirmed; it has then
+// saved them) and the wait for a key after the run. Without them the dialog
+// is not confirmed and no key is awaited. A protocol with findings is shown
+// in the viewer.
 struct TPartnerAnalysisScreen {
   std::function<bool(TPartnerAnalysisSettings&)> Dialog{[](TPartnerAnalysisSettings&) { return false; }};
   std::function<void()> WaitForKey{[] {}};
 };
 TPartnerAnalysisScreen& PartnerAnalysisScreen();
 
-// What the run shows and asks; replaced by the tests. Default: the dialog
-// and the key wait of PartnerAnalysisScreen.
-struct TPartnerAnalysisUi {
-  // The settings dialog: true when confirmed (it has then saved them).
-  THook<bool(TPartnerAnalysisSettings&)> Dialog;
-  // The total time since the start (seconds of the day) and the wait for
-  // a key.
-  THook<void(uint32_t startTime)> WaitForKey;
-  // The protocol in the viewer.
-  THook<void(std::string_view fileName)> ViewProtocol;
-  TPartnerAnalysisUi();
-};
-TPartnerAnalysisUi& PartnerAnalysisUi();
-void ResetPartnerAnalysisUi();
+// The end of the run: the total time since the start (seconds of the day)
+// and the wait for a key.
+void ShowPartnerAnalysisTotalTime(uint32_t startTime);
 
 // The result of the last run, for the callers and the tests.
 struct TPartnerAnalysisResult {

@@ -12,6 +12,7 @@
 #include "exchange/core/dbf_file.h"
 #include "partners/core/customers.h"
 #include "partners/core/price_list.h"
+#include "records/stock/stock_item.h"
 #include "recfile/key_encoders.h"
 #include "records/shell/folders.h"
 #include "common/amounts.h"
@@ -286,7 +287,7 @@ bool ApplyPriceCorrection(TDocumentLinePrice& line) {
     line.surchargeAmount = c.CKorekce;
     return true;
   }
-  const int32_t group = StockItemFileOpen() ? line.stockPriceGroup : 0;
+  const int32_t group = stock::StockItemFileIsOpen() ? line.stockPriceGroup : 0;
   if (!FindCorrection("0", line.store, "0", line.customer, 0) && !FindCorrection("0", "0", "0", line.customer, group))
     return false;
   if (c.UpravCenu == 0) return false;

@@ -1,5 +1,6 @@
 #include "partners/core/price_list.h"
 #include "records/stock/item_numbers.h"
+#include "records/stock/stock_item.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,13 +62,6 @@ THook<bool(uint8_t&)> PickZeroVatType{
 THook<void()> ReleaseZeroVatType{[] {}};
 THook<std::string(uint8_t&, int, int)> ZeroVatTypeText{
     [](uint8_t& code, int, int width) { return Pad(std::to_string(code), size_t(std::max(width, 0))); }};
-THook<bool(std::string_view, std::string_view, TStockItemInfo&)> ReadStockItem{
-    [](std::string_view, std::string_view, TStockItemInfo&) { return false; }, TStandIn{"ReadStockItem", "stock"}};
-THook<bool()> StockItemFileOpen{[] { return false; }, TStandIn{"StockItemFileOpen", "stock"}};
-// Until the stock module stores its own, the small form the accounting
-// documents use: the installation's item length and fill character.
-THook<std::string(std::string_view)> NormalizeStockItemNumber{
-    [](std::string_view item) { return stock::NormalizeStockItemNumber(item); }};
 THook<bool(double&, double&)> AskVatRateChange{
     [](double&, double&) {
       WriteProgramLogLine("Změna sazeb DPH - neprovedeno: dialog sazeb skladu není k dispozici"_kam);
@@ -79,19 +73,14 @@ THook<bool(double&, double&)> AskVatRateChange{
 // field of that length.
 THook<std::string()> StockItemColumnHeading{[] { return StockItemKeyText("POLOŽKA"_kam); },
                                             TStandIn{"StockItemColumnHeading", "stock"}};
-THook<std::string()> StockItemColumnPicture{[] { return std::string(size_t(StockItemKeyLength()), 'X'); }};
 
 void ResetPriceListHooks() {
   CheckVatRateAllowed.Reset();
   PickZeroVatType.Reset();
   ZeroVatTypeText.Reset();
   ReleaseZeroVatType.Reset();
-  ReadStockItem.Reset();
-  StockItemFileOpen.Reset();
-  NormalizeStockItemNumber.Reset();
   AskVatRateChange.Reset();
   StockItemColumnHeading.Reset();
-  StockItemColumnPicture.Reset();
 }
 
 std::string StoredCode(std::string_view text, int width) {
@@ -103,6 +92,44 @@ std::string StockItemKeyText(std::string_view item) {
   return Pad(Cut(item, n), n);
 }
 
+// A stock item of the price lists' displays: by store and item, or by the
+// item alone (its first store) when the store is blank.
+bool ReadStockItem(std::string_view store, std::string_view item, TStockItemInfo& info) {
+  if (!stock::StockItemFileIsOpen()) return false;
+  recfile::TRecordFile* f = stock::StockItems().File;
+  stock::TStockItem r{};
+  r.SKLPOL = stock::NormalizeStockItemNumber(item);
+  int32_t number = 0;
+  bool found = false;
+  if (!common::IsBlankOrZero(store)) {
+    r.SKLAD = common::RightAlignNumberOrZero(store, 5);
+    std::string key;
+    stock::BuildStockItemKey(key, reinterpret_cast<const uint8_t*>(&r), 1);
+    found = recfile::FindKeyExact(f, key, number, 1);
+  } else {
+    std::string key = r.SKLPOL.str();
+    found = recfile::SearchKeyAtLeast(f, key, number, 1) && key.compare(0, r.SKLPOL.size(), r.SKLPOL.view()) == 0;
+  }
+  recfile::ResetEngineStatus();
+  if (!found || !recfile::ReadRecordAt(f, reinterpret_cast<uint8_t*>(&r), number)) {
+    recfile::ResetEngineStatus();
+    return false;
+  }
+  info.name = r.NAZEVPOL.str();
+  info.store = r.SKLAD.str();
+  info.basePrice = r.JEDNCENA;
+  info.surchargePercent = r.ODBYTOVAPR;
+  info.surchargeAmount = r.KCPRIRAZKY;
+  info.sellingPrice = r.UPRJEDCENA;
+  info.priceGroup = r.CENSKUPZAS;
+  return true;
+}
+
+std::string StockItemColumnPicture() {
+  const std::string mask = shell::InstallationRecord().MaskaSklPol.str();
+  return mask.empty() ? std::string(size_t(stock::StockItemNumberLength()), 'X') : mask;
+}
+
 int StockItemKeyLength() {
   const int n = shell::InstallationRecord().XLenSklPol;
   return n >= 1 && n <= 15 ? n : 15;
@@ -110,7 +137,7 @@ int StockItemKeyLength() {
 
 std::string StoredStockItem(std::string_view item) {
   const std::string t = common::TrimText(item);
-  return NormalizeStockItemNumber(t.empty() ? std::string_view("0") : std::string_view(t));
+  return stock::NormalizeStockItemNumber(t.empty() ? std::string_view("0") : std::string_view(t));
 }
 
 // ---- Records ------------------------------------------------------------------
@@ -118,7 +145,7 @@ std::string StoredStockItem(std::string_view item) {
 void NormalizePriceListRecord(TPriceListRecord& r) {
   r.CisCenik = Code(r.CisCenik.view(), 6);
   r.NazCenik = Pad(r.NazCenik.view(), 35);
-  if (!common::IsBlankOrZero(r.SklPolozka.view())) r.SklPolozka = NormalizeStockItemNumber(r.SklPolozka.view());
+  if (!common::IsBlankOrZero(r.SklPolozka.view())) r.SklPolozka = stock::NormalizeStockItemNumber(r.SklPolozka.view());
   std::string tariff = Digits(r.CelniSazeb.view());
   if (tariff.empty()) tariff = "0";
   r.CelniSazeb = common::ZeroPadNumber(Cut(tariff, 10), 10);

@@ -49,22 +49,20 @@ struct TStockItemInfo {
   double basePrice = 0, surchargePercent = 0, surchargeAmount = 0, sellingPrice = 0;
   int32_t priceGroup = 0;
 };
-// A stock item of a store; false when there is none.
-extern THook<bool(std::string_view store, std::string_view item, TStockItemInfo& info)> ReadStockItem;
-// Whether the stock-item file is open (the price group of a line's item is
-// known only then).
-extern THook<bool()> StockItemFileOpen;
-// The stored form of a stock-item number.
-extern THook<std::string(std::string_view item)> NormalizeStockItemNumber;
+// A stock item of a store (by the item alone, its first store, when the
+// store is blank); false when there is none or the stock-item file is not
+// open.
+bool ReadStockItem(std::string_view store, std::string_view item, TStockItemInfo& info);
 // The rate-change dialog ("Původní sazba :", "Nová sazba    :"); false when
 // it was cancelled.
 extern THook<bool(double& oldRate, double& newRate)> AskVatRateChange;
-// The stock-item column of the price corrections: the heading of the list
-// column and the picture of the form's stock-item field (the item-number
-// heading and mask of the stock settings).
+// The stock-item heading of the price corrections' list column (the
+// item-number heading of the stock settings).
 extern THook<std::string()> StockItemColumnHeading;
-extern THook<std::string()> StockItemColumnPicture;
 void ResetPriceListHooks();
+// The picture of the price corrections' stock-item field: the item-number
+// mask of the stock settings, or a field of the item length without one.
+std::string StockItemColumnPicture();
 
 // The configured length of stored stock-item numbers in keys (1..15).
 int StockItemKeyLength();

@@ -422,7 +422,7 @@ void ShowCustomerRecord(int32_t number) {
 void ChooseCustomerSortKey(recfile::TRecordFile* file) {
   if (file == nullptr) return;
   TPartnerAnalysisSettings& settings = CustomerRegisterSettings();
-  ResetAnalysisHook(settings);
+  ResetPartnerAnalysis(settings);
   FillSelectionLabels(settings);
   ui::TMenu m;
   BuildCustomerSortMenu(m, settings, file->CurrentKey, [file](int key) { return IsCustomerIndexEmpty(file, key); });
@@ -441,7 +441,7 @@ bool CustomerListCommand(recfile::TRecordFile* table) {
   if (table == nullptr) return true;
   switch (table->BrowseCommand) {
     case 47: RunCustomerBulkChange(table); break;
-    case 50: ResetAnalysisHook(CustomerRegisterSettings()); break;
+    case 50: ResetPartnerAnalysis(CustomerRegisterSettings()); break;
     case 59: ChooseCustomerCardForm(table); break;
     default: break;
   }
@@ -455,7 +455,7 @@ bool BrowseCustomers(recfile::TRecordFile* file, bool selectMode) {
   if (file == nullptr || file->Magic != recfile::RecordFileOpenMagic) return true;
   file->AfterMark = CustomerAfterMark;
   file->Refresh = ClearMarkedCustomerSums;
-  ResetAnalysisHook(CustomerRegisterSettings());
+  ResetPartnerAnalysis(CustomerRegisterSettings());
   FillSelectionLabels(CustomerRegisterSettings());
   ClearMarkedCustomerSums();
   CheckCustomerSortKey(file);
@@ -530,7 +530,7 @@ bool PickCustomer(ui::TEntryField& field, uint8_t& code, std::string& message) {
 void RunCustomersCommand() { BrowseCustomers(CustomerFile().File, false); }
 
 bool EditCustomerSettings(TPartnerAnalysisSettings& settings) {
-  ResetAnalysisHook(settings);
+  ResetPartnerAnalysis(settings);
   FillSelectionLabels(settings);
   TPartnerAnalysisSettings work = settings;
   ui::TButtonBar bar;
@@ -568,7 +568,7 @@ bool EditCustomerSettings(TPartnerAnalysisSettings& settings) {
   if (!ui::RunDialog(nullptr, setup, bar, 49, 20, "Odběratelé nastavení"_kam)) return false;
   FillSelectionLabels(work);
   settings = work;
-  SaveAnalysisHook(settings);
+  SavePartnerAnalysisSettings(settings);
   return true;
 }
 

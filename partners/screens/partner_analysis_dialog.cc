@@ -130,7 +130,7 @@ void Form(ui::TEntryScreen& screen, void* data, int& column, int& row) {
 }  // namespace
 
 bool PartnerAnalysisDialog(TPartnerAnalysisSettings& s) {
-  ResetAnalysisHook(s);
+  ResetPartnerAnalysis(s);
   TDialogData d;
   d.s = &s;
   FromSettings(d);
@@ -142,7 +142,7 @@ bool PartnerAnalysisDialog(TPartnerAnalysisSettings& s) {
   ui::AddButton(bar, count, "Zpět"_kam, 3);
   if (!ui::RunDialog(&d, Form, bar, 70, 22, "Analýza dat obchodních partnerů"_kam)) return false;
   ToSettings(d);
-  SaveAnalysisHook(s);
+  SavePartnerAnalysisSettings(s);
   return true;
 }
 

@@ -39,4 +39,9 @@ inline constexpr uint16_t kRegionRecordLength = 49;
 inline constexpr uint16_t kRegionListCommand = 942;
 inline constexpr uint16_t kIntrastatUnitListCommand = 943;
 
+// On only while the on-line update of the code lists runs its imports:
+// the text imports (these lists' and the partners' countries) then read
+// the work-file folder in the Windows code page and ask nothing.
+inline bool UnattendedCodeListImport = false;
+
 }  // namespace orb::codelists

@@ -47,7 +47,6 @@ THook<bool(std::string_view, const std::function<void()>&)> WithActionFilesHook(
 THook<void(std::string_view)> NotifyStationsHook([](std::string_view) {});
 THook<void()> WaitForOtherStationsHook([] {});
 THook<void(const std::string&)> RunActionBatchFileHook([](const std::string&) {});
-THook<bool(std::string_view)> ActionQuestionHook([](std::string_view text) { return WarningQuestionHook(text); });
 
 namespace {
 
@@ -422,10 +421,10 @@ void SpecialAction(TActionRun& r, int n) {
   } else if (t == 4) {
     if (shell::Naming().TaxRecordsMode) {
       Line("[!] Pro převod dat musíte mít nastaveny měsíční soubory [!]"_kam);
-    } else if (ActionQuestionHook(BoxedLineHook("Převod [měsíční -> roční]"_kam) +
-                                  std::string("Sloučením měsíčních souborů budou vytvořeny nové roční soubory banky a "
-                                              "pokladny."_kam) +
-                                  std::string("~Pokračovat v převodu?"_kam))) {
+    } else if (WarningQuestionHook(BoxedLineHook("Převod [měsíční -> roční]"_kam) +
+                                   std::string("Sloučením měsíčních souborů budou vytvořeny nové roční soubory banky a "
+                                               "pokladny."_kam) +
+                                   std::string("~Pokračovat v převodu?"_kam))) {
       std::string protocol;
       closing::MergeYearDataFiles(protocol);
       Lines(protocol);

@@ -134,7 +134,5 @@ extern THook<void(std::string_view text)> NotifyStationsHook;
 extern THook<void()> WaitForOtherStationsHook;
 // Runs the lines of AKCE.BAT (the program runs their command lines itself).
 extern THook<void(const std::string& batchFile)> RunActionBatchFileHook;
-// The yes/no question of the monthly-to-yearly conversion ("Ne" first).
-extern THook<bool(std::string_view text)> ActionQuestionHook;
 
 }  // namespace orb::service

@@ -7,9 +7,6 @@
 
 namespace orb::service {
 
-THook<platform::TSystemFacts()> SystemFactsHook(platform::ReadSystemFacts);
-THook<std::string()> MachineNameHook(platform::GetComputerNameText);
-
 namespace {
 
 std::string Rule() {
@@ -63,17 +60,21 @@ std::vector<std::string> SystemInfoLines(const platform::TSystemFacts& facts, co
   return lines;
 }
 
-bool WriteSystemInfoReport() {
+bool WriteSystemInfoReport(const platform::TSystemFacts& facts, const std::string& machine) {
   print::TReportOutputState& out = print::ReportOutput();
   out.ReportFileName = SystemInfoReportName().substr(0, 67);
   if (print::OpenReportOutput(print::EmptyProcedure)) return false;
   common::PrintPageHeaderNarrow("Informace o systému"_kam, "", "");
-  for (const std::string& line : ReportLines(SystemFactsHook(), MachineNameHook())) {
+  for (const std::string& line : ReportLines(facts, machine)) {
     if (!line.empty() && line[0] == kHeading) print::WriteReportLineEmphasized(line.substr(1));
     else print::WriteReportLine(line);
   }
   print::CloseReportOutput();
   return true;
+}
+
+bool WriteSystemInfoReport() {
+  return WriteSystemInfoReport(platform::ReadSystemFacts(), platform::GetComputerNameText());
 }
 
 }  // namespace orb::service

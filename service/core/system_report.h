@@ -6,28 +6,24 @@
 // Linux has no DOS version, SHARE, start-up files or MEM listing: the
 // report gives the kernel's name and release, the machine's name, the
 // record locks the stations share the files with, the memory and the
-// process limits in their place. The facts come through a hook, so a test
-// gives fixed ones.
+// process limits in their place.
 #pragma once
 #include <string>
 #include <vector>
 
-#include "base/hooks.h"
 #include "platform/system_info.h"
 
 namespace orb::service {
-
-// Default: platform::ReadSystemFacts.
-extern THook<platform::TSystemFacts()> SystemFactsHook;
-// Default: platform::GetComputerNameText.
-extern THook<std::string()> MachineNameHook;
 
 // The report file: list folder + "SYS_INFO" + the period's list extension.
 std::string SystemInfoReportName();
 // The report's lines below the page header (Kamenický, without print codes).
 std::vector<std::string> SystemInfoLines(const platform::TSystemFacts& facts, const std::string& machine);
-// Writes the report; false when its output could not be opened (reported by
-// the report output).
+// Writes the report of the facts and the machine's name; false when its
+// output could not be opened (reported by the report output).
+bool WriteSystemInfoReport(const platform::TSystemFacts& facts, const std::string& machine);
+// The report of this system (platform::ReadSystemFacts) and this computer's
+// name (platform::GetComputerNameText).
 bool WriteSystemInfoReport();
 
 }  // namespace orb::service

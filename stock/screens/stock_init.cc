@@ -59,39 +59,6 @@ bool StockItemTreeHost(codelists::PTreeHostLink& link) {
       [] { OpenStockItemFile(); }, [] { CloseStockItemFile(); });
 }
 
-// A stock item of the price lists' displays: by store and item, or by the
-// item alone (its first store) when the store is blank.
-bool ReadStockItemInfo(std::string_view store, std::string_view item, partners::TStockItemInfo& info) {
-  if (!StockItemFileIsOpen()) return false;
-  recfile::TRecordFile* f = StockItems().File;
-  TStockItem r{};
-  r.SKLPOL = NormalizeStockItemNumber(item);
-  int32_t number = 0;
-  bool found = false;
-  if (!common::IsBlankOrZero(store)) {
-    r.SKLAD = common::RightAlignNumberOrZero(store, 5);
-    std::string key;
-    BuildStockItemKey(key, reinterpret_cast<const uint8_t*>(&r), 1);
-    found = recfile::FindKeyExact(f, key, number, 1);
-  } else {
-    std::string key = r.SKLPOL.str();
-    found = recfile::SearchKeyAtLeast(f, key, number, 1) && key.compare(0, r.SKLPOL.size(), r.SKLPOL.view()) == 0;
-  }
-  recfile::ResetEngineStatus();
-  if (!found || !recfile::ReadRecordAt(f, reinterpret_cast<uint8_t*>(&r), number)) {
-    recfile::ResetEngineStatus();
-    return false;
-  }
-  info.name = r.NAZEVPOL.str();
-  info.store = r.SKLAD.str();
-  info.basePrice = r.JEDNCENA;
-  info.surchargePercent = r.ODBYTOVAPR;
-  info.surchargeAmount = r.KCPRIRAZKY;
-  info.sellingPrice = r.UPRJEDCENA;
-  info.priceGroup = r.CENSKUPZAS;
-  return true;
-}
-
 // The stock's record of the number-series register (code 5000, key "0"),
 // read and written with the register opened for it when it is closed.
 constexpr int32_t kStockSeriesIndex = 5000;
@@ -254,13 +221,7 @@ void InitStock() {
   });
   codelists::TreeHostHooks()[codelists::tkStockKinds] = StockItemTreeHost;
   codelists::TreeHostHooks()[codelists::tkCategories] = StockItemTreeHost;
-  partners::ReadStockItem.Set(ReadStockItemInfo);
-  partners::StockItemFileOpen.Set(StockItemFileIsOpen);
   partners::StockItemColumnHeading.Set([] { return StockItemHeader(); });
-  partners::StockItemColumnPicture.Set([] {
-    const std::string mask = shell::InstallationRecord().MaskaSklPol.str();
-    return mask.empty() ? std::string(size_t(StockItemNumberLength()), 'X') : mask;
-  });
   // The trade documents keep stock records and store item numbers in the
   // form the stock settings give.
   trade::StockItemNumberSettings().StockKept = true;

@@ -383,8 +383,6 @@ TEST_F(ProgramStartupTest, SaldokontoAndBankStatementHooksPointAtTheirRoutines) 
     };
     real("bank::NewAccountingDocumentForLineHook",
          PointsAt(bank::NewAccountingDocumentForLineHook, &bank::EnterAccountingDocumentForLine));
-    real("bank::UndoDocumentLinePaymentHook",
-         PointsAt(bank::UndoDocumentLinePaymentHook, &bank::DeleteLineAccountingDocument));
     real("bank::CashBookConditionsHook", PointsAt(bank::CashBookConditionsHook, &bank::EditCashBookConditions));
     real("receivables::BankLineExchangeDifferenceHook",
          PointsAt(receivables::BankLineExchangeDifferenceHook, &bank::MicroSaldoBankLineDifference));

@@ -276,7 +276,6 @@ TEST_F(BankDocumentsTest, AReaderOpensThePlainTablesAndTheStatementListAddsItsPr
 }
 
 TEST_F(BankDocumentsTest, ALockedStatementIsNotDeletedAndAnOpenOneTakesItsLinesAlong) {
-  InitStatementSave();  // the line reversal of the delete method, as the start-up stores it
   ASSERT_TRUE(OpenBankDocumentList());
   TBankContext& c = GetBankContext();
   TBankDocumentHeader locked = Header("1", common::DMYToDate(5, 3, 2024));

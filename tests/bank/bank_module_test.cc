@@ -210,7 +210,6 @@ TEST_F(BankModuleTest, AStatementInUseAtAnotherStationIsNotEdited) {
 }
 
 TEST_F(BankModuleTest, F8DeletesAStatementWithItsLinesButNotOneLockedByTheClosing) {
-  InitStatementSave();  // the line reversal of the delete method, as the start-up stores it
   TBankDocumentHeader locked = AddStatement("1", kDate, {{300.0, 0}});
   AddStatement("2", kDate, {{10.0, 0}});
   TBankDocumentHeader h = locked;

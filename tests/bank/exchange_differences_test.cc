@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "bank/core/exchange_differences.h"
+#include "base/program_hooks.h"
 #include "bank_fixture.h"
 
 namespace orb::bank::test {
@@ -126,9 +127,9 @@ TEST_F(ExchangeDifferencesTest, ARateOnABoundOfTheToleranceIsAsked) {
   EXPECT_TRUE(RateWithinTolerance(0.0, 99.0, 2.0));
 
   int asked = 0;
-  THookScope<uint8_t(double, double, double)> ask(AskRateToleranceHook, [&](double, double, double) {
+  THookScope<bool(std::string_view)> ask(QuestionHook, [&](std::string_view) {
     ++asked;
-    return uint8_t(1);  // adjust
+    return true;  // adjust
   });
   TExchangeDifferenceRecord r;
   r.SourceKind = 0;
@@ -155,8 +156,9 @@ TEST_F(ExchangeDifferencesTest, ARateOnABoundOfTheToleranceIsAsked) {
 }
 
 TEST_F(ExchangeDifferencesTest, TheSaveCheckStopsAtTheFirstFailingStep) {
-  THookScope<uint8_t(double, double, double)> keep(AskRateToleranceHook,
-                                                   [](double, double, double) { return uint8_t(0); });
+  // Both questions of the tolerance answered "keep".
+  THookScope<bool(std::string_view)> keep(QuestionHook, [](std::string_view) { return false; });
+  THookScope<bool(std::string_view)> keepWarned(WarningQuestionHook, [](std::string_view) { return false; });
   auto record = [] {
     TExchangeDifferenceRecord r;
     r.K1 = 25;

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "bank/core/statement_invoices.h"
@@ -65,7 +66,13 @@ class PaymentExchangeTest : public TStatementTest {
     ins.ExtArc = "ZIP";
     fs::create_directories(platform::NativeFileName(shell::GetTempFolder()));
     fs::create_directories(dir / "transfer");
-    PaymentsTransferFolderHook.Set([this] { return dir / "transfer"; });
+    // Without device definitions the package goes through the diskette
+    // drive A, which DISKY.INI maps to the folder.
+    shell::InstallationRecord().InsExtDrive = 0;
+    shell::InstallationRecord().CopyDataDrive = 'A';
+    fs::create_directories(platform::NativeFileName(shell::GetIniFolder()));
+    std::ofstream(platform::NativeFileName(shell::GetIniFolder() + "\\DISKY.INI"), std::ios::binary)
+        << "[Jednotky]\r\nA=" << (dir / "transfer") << "\r\n";
     print::InitReportOutput();
     recfile::ViewReportHook.Set([this](std::string_view name) { viewed.emplace_back(name); });
     ReportHook.Set([this](std::string_view t) { boxes.push_back(PlainMessageText(t)); });
@@ -74,7 +81,6 @@ class PaymentExchangeTest : public TStatementTest {
   void TearDown() override {
     IssuedInvoiceServices() = TIssuedInvoiceServices();
     ui::OutsideProgramFolderHook.Reset();
-    PaymentsTransferFolderHook.Reset();
     recfile::ViewReportHook.Reset();
     ReportHook.Reset();
     unsetenv("ARCHIVER_FAIL");

@@ -36,6 +36,33 @@ class StatementSaveTest : public TStatementTest {
     NormalizePaymentItem(item);
     return item;
   }
+  // An accounting document entered for a statement (its number in DOKLAD)
+  // with its internal number, 250.00 paid of received invoice 500; locked by
+  // the accounting closing when asked.
+  void StoreLineDocument(const char* number, const char* statement, bool locked = false) {
+    ledger::TAccountingDocumentHeader d{};
+    d.DOKLAD = common::RightAlignNumber(statement, 6);
+    d.CISLOVETY = common::RightAlignNumber(number, 6);
+    d.SUAUR = "221000";
+    d.DATVYST = kDate;
+    d.KC_DAL = 250.0;
+    d.DRUHFAKTURY = 1;
+    d.CISLOFA = "500";
+    if (locked) d.DATUZA = kDate;
+    ledger::NormalizeDocumentHeader(d);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(ledger::DocumentWorkArea().HeaderFile, ledger::Bytes(d)));
+  }
+
+  // Whether the accounting document of an internal number is stored.
+  bool LineDocumentStored(std::string_view number) {
+    EXPECT_EQ(ledger::OpenAccountingDocumentFiles(), 0);
+    ledger::TAccountingDocumentHeader d{};
+    d.CISLOVETY = number;
+    const bool stored = recfile::ReadRecordByKey(ledger::DocumentWorkArea().HeaderFile, ledger::Bytes(d), 3);
+    recfile::ResetEngineStatus();
+    ledger::CloseAccountingDocumentFiles();
+    return stored;
+  }
 };
 
 TEST_F(StatementSaveTest, ANewStatementIsStoredAppliedAndMovesTheAccountOnce) {
@@ -188,25 +215,21 @@ TEST_F(StatementMicroSaldoTest, EachLineWritesItsEntriesAndTheAdvancesAndDeletin
 }
 
 TEST_F(StatementSaveTest, AnAccountingDocumentLineIsUndoneOnDeletionAndOnlyWarnedAboutOnReplacement) {
-  std::vector<std::string> undone;
-  THookScope<bool(std::string_view, const TBankDocumentLine&)> undo(
-      UndoDocumentLinePaymentHook, [&](std::string_view number, const TBankDocumentLine&) {
-        undone.push_back(std::string(number));
-        return true;
-      });
+  ASSERT_EQ(ledger::OpenAccountingDocumentFiles(), 0);
+  StoreLineDocument("123", "1");
+  ledger::CloseAccountingDocumentFiles();
   NewStatement({DocumentLineItem()});
   ASSERT_TRUE(SaveStatement());
   // Replacing it: a warning names the document, nothing is undone.
   GetBankContext().Header = StoredHeader("1");
   StartStatement(1);
   ASSERT_TRUE(SaveStatement());
-  EXPECT_TRUE(undone.empty());
+  EXPECT_TRUE(LineDocumentStored("   123"));
   ASSERT_FALSE(warnings.empty());
   EXPECT_THAT(warnings.back(), HasSubstr("Opravte účetní doklad [   123]"));
-  // Deleting it: the document's payment is undone.
+  // Deleting it: the document is deleted with its payment.
   ASSERT_TRUE(DeleteBankDocument(StoredHeader("1"), rmAutomatic));
-  ASSERT_EQ(undone.size(), 1u);
-  EXPECT_EQ(undone[0], "   123");
+  EXPECT_FALSE(LineDocumentStored("   123"));
 }
 
 // The routine the start-up stores: the document generated for a kind-3
@@ -215,23 +238,13 @@ TEST_F(StatementSaveTest, AnAccountingDocumentLineIsUndoneOnDeletionAndOnlyWarne
 // closing ("   125"), one entered for another statement ("   126", the user
 // is asked to correct it) and a document of no line stay.
 TEST_F(StatementSaveTest, DeletingAStatementDeletesTheDocumentOfItsKind3LineAndTakesItsPaymentBack) {
-  InitStatementSave();
   ASSERT_EQ(ledger::OpenAccountingDocumentFiles(), 0);
-  for (const char* number : {"123", "124", "125", "126"}) {
-    ledger::TAccountingDocumentHeader d{};
-    // Entered for statement 1, except 126, entered for statement 99.
-    d.DOKLAD = std::string_view(number) == "126" ? "    99" : "     1";
-    d.CISLOVETY = common::RightAlignNumber(number, 6);
-    d.SUAUR = "221000";
-    d.DATVYST = kDate;
-    d.KC_DAL = 250.0;
-    d.DRUHFAKTURY = 1;
-    d.CISLOFA = "500";
-    // 125 is locked by the accounting closing.
-    if (std::string_view(number) == "125") d.DATUZA = kDate;
-    ledger::NormalizeDocumentHeader(d);
-    ASSERT_TRUE(recfile::AddRecordWithKeys(ledger::DocumentWorkArea().HeaderFile, ledger::Bytes(d)));
-  }
+  // Entered for statement 1, except 126, entered for statement 99; 125 is
+  // locked by the accounting closing.
+  StoreLineDocument("123", "1");
+  StoreLineDocument("124", "1");
+  StoreLineDocument("125", "1", true);
+  StoreLineDocument("126", "99");
   ledger::CloseAccountingDocumentFiles();
   // Invoice 500, whose 250.00 the documents paid.
   invoices::TReceivedInvoiceHeader paid = ReceivedInvoice("500", "500", 1000.0);

@@ -17,6 +17,7 @@
 #include "platform/file_system.h"
 #include "ui/kit/kit_snapshot.h"
 #include "ui/kit/kit_window.h"
+#include "records/shell/paths.h"
 
 namespace orb::exchange {
 namespace {
@@ -228,15 +229,15 @@ TEST_F(DiskCopiesTest, ATooSmallDisketteWithOtherFilesIsClearedOnlyWhenTheUserAg
       EXPECT_NE(PlainMessageText(t).find("Pokračovat vymazáním diskety ?"), std::string::npos);
       return c.answer == 1;
     });
-    ProtectedFoldersHook.Set(
-        [&] { return c.clearable ? std::vector<std::string>{} : std::vector<std::string>{(root / "m1").string()}; });
+    // A medium that cannot be cleared holds the program's folder.
+    shell::SetProgramDirectoryOverride(c.clearable ? std::string() : (root / "m1").string());
     EXPECT_EQ(CheckTargetDisk("A:\\X.ARJ", true, "Záloha dat"_kam, 10000), c.result);
     EXPECT_EQ(asked, c.answer < 0 ? 0 : 1);
     EXPECT_EQ(fs::exists(root / "m1" / "OTHER.DAT"), c.otherLeft);
     EXPECT_FALSE(fs::exists(root / "m1" / "X.!!!"));
     EXPECT_EQ(Warned("Nelze vymazat soubory v mechanice [A]"), !c.clearable);
   }
-  ProtectedFoldersHook.Reset();
+  shell::SetProgramDirectoryOverride("");
 }
 
 TEST_F(DiskCopiesTest, RemovableMediaComeFromTheMountTableAndSysfs) {

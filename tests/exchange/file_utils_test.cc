@@ -14,6 +14,7 @@
 #include "ui/entry/entry_fixture.h"
 #include "recfile/error_texts.h"
 #include "ui/entry/message_boxes.h"
+#include "records/shell/paths.h"
 
 namespace orb::exchange {
 namespace {
@@ -200,16 +201,14 @@ class ClearDisketteTest : public ::testing::Test {
     Touch(outside / "PRECIOUS.DAT");
     fs::create_directory_symlink(outside, medium / "LINK");
     TransferDriveFolderHook.Set([this](char c) { return c == 'A' ? folderA : std::string(); });
-    ProtectedFoldersHook.Set([this] { return protectedFolders; });
   }
   void TearDown() override {
     TransferDriveFolderHook.Reset();
-    ProtectedFoldersHook.Reset();
+    shell::SetProgramDirectoryOverride("");
   }
   TTempDir dir;
   fs::path medium, outside;
   std::string folderA;
-  std::vector<std::string> protectedFolders;
 };
 
 TEST_F(ClearDisketteTest, ClearsOnlyInsideTheConfiguredFolderNeverThroughALink) {
@@ -234,7 +233,8 @@ TEST_F(ClearDisketteTest, RefusesTheRootAndTheProgramsFolders) {
   };
   for (const auto& c : cases) {
     folderA = c.folder;
-    protectedFolders = c.guarded;
+    // The guarded folder stands as the program's folder.
+    shell::SetProgramDirectoryOverride(c.guarded.empty() ? std::string() : c.guarded[0]);
     EXPECT_FALSE(ClearDisketteFiles("A:\\")) << c.folder;
   }
   EXPECT_TRUE(fs::exists(medium / "A.DAT"));

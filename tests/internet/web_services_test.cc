@@ -75,10 +75,6 @@ class WebServicesTest : public vat::test::TVatTest {
       opened.emplace_back(a);
       return true;
     });
-    ServiceFrameHooks().LocalNow.Set([](common::TDayNumber& d, common::TTimeOfDay& t) {
-      d = common::DMYToDate(31, 3, 2018);
-      t = common::HMSToTime(14, 0, 30);
-    });
     ServiceFrameHooks().SetComputerClock.Set([this](int64_t seconds) {
       clockSet.push_back(seconds);
       return clockAllowed;
@@ -88,7 +84,6 @@ class WebServicesTest : public vat::test::TVatTest {
   void TearDown() override {
     InternetConnectedHook.Reset();
     ServiceFrameHooks().OpenWebPage.Reset();
-    ServiceFrameHooks().LocalNow.Reset();
     ServiceFrameHooks().SetComputerClock.Reset();
     WebSettings() = TWebSettings{};
     WarningHook.Reset();
@@ -160,11 +155,11 @@ TEST_F(WebServicesTest, TheDialogsOfferTheUnitsOwnNumbersAndZpetSendsNothing) {
 }
 
 TEST_F(WebServicesTest, TheArchiveReaderTakesThePressedKeysFromTheKeyboard) {
-  EXPECT_EQ(ZipPollKeyHook(), 0);
+  EXPECT_EQ(PollPressedKey(), 0);
   Keys().Key(platform::kKeyEsc).Key(platform::KeyF(2));
-  EXPECT_EQ(ZipPollKeyHook(), 27);
-  EXPECT_EQ(ZipPollKeyHook(), 256 + 0x3C);
-  EXPECT_EQ(ZipPollKeyHook(), 0);
+  EXPECT_EQ(PollPressedKey(), 27);
+  EXPECT_EQ(PollPressedKey(), 256 + 0x3C);
+  EXPECT_EQ(PollPressedKey(), 0);
 }
 
 TEST_F(WebServicesTest, TheAnswerOfTheVatScriptsIsShownByItsCode) {
@@ -296,7 +291,9 @@ TEST_F(WebServicesTest, TheClockTakesTheServersTimeAsLocalTimeAndSetsTheComputer
   EXPECT_FALSE(ServerLocalTime("58208 18-03-31 12:00:00", 0, t));
 
   // The whole service against a daytime server: the clock is set to the
-  // server's local time and the report says so.
+  // server's local time and the report says so. The computer's clock says
+  // 31 March 2018, 14:00:30.
+  clock.SetLocal(platform::TLocalTime{2018, 3, 31, 6, 14, 0, 30, 0});
   TLocalHttpServer server(
       [](const TSeenRequest&) { return std::string("\n58208 18-03-31 12:00:00 50 0 0 0.0 UTC(NIST) *\n"); });
   WebSettings().TimeServerHost = server.Host();

@@ -22,6 +22,7 @@
 #include "platform/file.h"
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "print/core/viewer.h"
 #include "ui/entry/entry_screen.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
@@ -127,8 +128,9 @@ class PartnerAnalysisTest : public TPartnersTest {
     common::SetWorkingDate(common::DMYToDate(15, 6, 2024));
     ::mkdir(platform::NativeFileName(shell::GetListFolder()).c_str(), 0777);
     PartnerAnalysisSourceHook.Set([this]() -> TPartnerAnalysisSource& { return source; });
-    TPartnerAnalysisUi& u = PartnerAnalysisUi();
-    u.Dialog.Set([this](TPartnerAnalysisSettings& s) {
+    keptScreen = PartnerAnalysisScreen();
+    TPartnerAnalysisScreen& u = PartnerAnalysisScreen();
+    u.Dialog = [this](TPartnerAnalysisSettings& s) {
       ResetPartnerAnalysis(s);
       s.from = common::DMYToDate(1, 1, 2024);
       s.to = common::DMYToDate(31, 12, 2024);
@@ -140,14 +142,14 @@ class PartnerAnalysisTest : public TPartnersTest {
         for (int i = 0; i < 3; ++i) s.classLimit[i] = limits[i];
       SavePartnerAnalysisSettings(s);
       return true;
-    });
+    };
     // The user stops the run at the stopAt-th step of the progress.
     keptProgress = progress::Hooks();
     progress::Hooks().Show.Set([this](uint32_t, uint32_t) {
       if (++steps == stopAt) progress::Interrupted() = true;
     });
-    u.WaitForKey.Set([](uint32_t) {});
-    u.ViewProtocol.Set([this](std::string_view name) {
+    u.WaitForKey = [] {};
+    print::ViewerScreen().Show.Set([this](std::string_view name) {
       viewed = std::string(name);
       protocol = orb::testing::ReadWholeFile(platform::NativeFileName(name));
     });
@@ -157,7 +159,8 @@ class PartnerAnalysisTest : public TPartnersTest {
   }
   void TearDown() override {
     PartnerAnalysisSourceHook.Reset();
-    ResetPartnerAnalysisUi();
+    PartnerAnalysisScreen() = keptScreen;
+    print::ViewerScreen().Show.Reset();
     progress::Hooks() = keptProgress;
     progress::Interrupted() = false;
     ReportHook.Reset();
@@ -186,6 +189,7 @@ class PartnerAnalysisTest : public TPartnersTest {
   bool abc = false, restore = false;
   double limits[3] = {};
   progress::THooks keptProgress;
+  TPartnerAnalysisScreen keptScreen;
   int steps = 0, stopAt = -1;
   std::string viewed, protocol;
   std::vector<std::string> reports, logLines;
@@ -399,7 +403,6 @@ TEST_F(PartnerAnalysisTest, NoDocumentsAndTheStandIn) {
 }
 
 TEST_F(PartnerAnalysisTest, TheTotalTimeGoesIntoTheRangeWindowThatHoldsItsLine) {
-  ResetPartnerAnalysisUi();
   std::vector<std::string> calls;
   progress::THooks& h = progress::Hooks();
   h.Open.Set([&](std::string_view) { calls.push_back("Open"); });
@@ -409,7 +412,7 @@ TEST_F(PartnerAnalysisTest, TheTotalTimeGoesIntoTheRangeWindowThatHoldsItsLine) 
   h.TotalTime.Set([&](std::string_view, uint32_t, bool label) { calls.push_back(label ? "Time+label" : "Time"); });
   const auto keep = PartnerAnalysisScreen().WaitForKey;
   PartnerAnalysisScreen().WaitForKey = [&] { calls.push_back("Key"); };
-  PartnerAnalysisUi().WaitForKey(0);
+  ShowPartnerAnalysisTotalTime(0);
   PartnerAnalysisScreen().WaitForKey = keep;
   h.Open.Reset();
   h.Close.Reset();

@@ -15,6 +15,7 @@
 #include "partners/core/customers.h"
 #include "partners/screens/small_lists.h"
 #include "partners/core/suppliers.h"
+#include "records/codelists/intrastat_lists.h"
 #include "common/currency.h"
 #include "common/dates.h"
 
@@ -32,12 +33,12 @@ class TPartnersTest : public codelists::test::TCodeListTest {
     TCodeListTest::SetUp();
     CloseAll();
     common::CurrencyState() = common::TCurrencyState{};
-    UnattendedCountryImportHook.Reset();
+    codelists::UnattendedCodeListImport = false;
   }
   void TearDown() override {
     CloseAll();
     common::CurrencyState() = common::TCurrencyState{};
-    UnattendedCountryImportHook.Reset();
+    codelists::UnattendedCodeListImport = false;
     TCodeListTest::TearDown();
   }
   static void CloseAll() {

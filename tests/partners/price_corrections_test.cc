@@ -22,6 +22,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
 #include "recfile/record_ops.h"
+#include "records/stock/stock_item.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
 
@@ -191,7 +192,8 @@ TEST_F(PriceCorrectionsTest, DocumentLinesFollowTheLookupCascade) {
   AddTo(PriceCorrections().File, Correction("15", "0", "0", "0", 4, 12, 99));       // price group 4
   AddTo(PriceCorrections().File, Correction("16", "0", "0", "0", 0, 2, 99));        // everything of 16
   AddTo(PriceCorrections().File, Correction("17", "0", "0", "0", 0, 9, 9, false));  // no price change
-  StockItemFileOpen.Set([] { return true; });
+  // The price group of a line's item is known while the stock-item file is open.
+  stock::OpenStockItemFile();
   struct TCase {
     const char *customer, *item, *store, *stock;
     int32_t group;
@@ -222,9 +224,40 @@ TEST_F(PriceCorrectionsTest, DocumentLinesFollowTheLookupCascade) {
     EXPECT_DOUBLE_EQ(line.surchargeAmount, c.amount) << c.customer << "/" << c.item;
   }
   // Without the stock-item file the price group is unknown: group 0.
-  StockItemFileOpen.Reset();
+  stock::CloseStockItemFile();
   TDocumentLinePrice line{"15", "8", "5", "0", 4, 1, 1};
   EXPECT_FALSE(ApplyPriceCorrection(line));
+}
+
+// The stock item of a price line: by store and item, or by the item alone
+// (its first store) when the store is blank; nothing while the stock-item
+// file is closed.
+TEST_F(PriceCorrectionsTest, TheStockItemOfALineIsReadByStoreOrByItemAlone) {
+  TStockItemInfo info;
+  stock::OpenStockItemFile();
+  stock::TStockItem item{};
+  item.SKLAD = "3";
+  item.SKLPOL = "7";
+  item.NAZEVPOL = "Sroub";
+  item.JEDNCENA = 12.5;
+  item.CENSKUPZAS = 4;
+  stock::NormalizeStockItemRecord(item);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(stock::StockItems().File, reinterpret_cast<uint8_t*>(&item)));
+  const struct {
+    const char *store, *item;
+    bool found;
+  } cases[] = {{"3", "7", true}, {"", "7", true}, {"5", "7", false}, {"3", "8", false}};
+  for (const auto& c : cases) {
+    info = TStockItemInfo{};
+    ASSERT_EQ(ReadStockItem(c.store, c.item, info), c.found) << c.store << "/" << c.item;
+    if (!c.found) continue;
+    EXPECT_EQ(common::TrimText(info.name), "Sroub");
+    EXPECT_EQ(common::TrimText(info.store), "3");
+    EXPECT_DOUBLE_EQ(info.basePrice, 12.5);
+    EXPECT_EQ(info.priceGroup, 4);
+  }
+  stock::CloseStockItemFile();
+  EXPECT_FALSE(ReadStockItem("3", "7", info));
 }
 
 TEST_F(PriceCorrectionsTest, TextsRowsAndTheCustomerFilter) {

@@ -1,6 +1,6 @@
 // The system-information report: its file in the list folder with the
 // period's list extension and its text below the page header, with the
-// facts of the system given through the hook.
+// fixed facts of a system given to the writer.
 #include "service/core/system_report.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,6 @@ class SystemInfoTest : public ServiceTest {
   void SetUp() override {
     ServiceTest::SetUp();
     print::InitReportOutput();
-    platform::TSystemFacts f;
     f.systemName = "Linux";
     f.release = "6.1.0-18-amd64";
     f.machine = "x86_64";
@@ -28,17 +27,14 @@ class SystemInfoTest : public ServiceTest {
     f.openFilesLimit = 1024;
     f.openFilesHardLimit = 524288;
     f.addressSpaceLimitKb = 0;
-    SystemFactsHook.Set([f] { return f; });
-    MachineNameHook.Set([] { return std::string("pokladna"); });
     print::ViewerScreen().Show.Set([this](std::string_view name) { viewed.emplace_back(name); });
   }
   void TearDown() override {
-    SystemFactsHook.Reset();
-    MachineNameHook.Reset();
     print::ViewerScreen().Show.Reset();
     print::ResetReportOutput();
     ServiceTest::TearDown();
   }
+  platform::TSystemFacts f;
   std::vector<std::string> viewed;
 };
 
@@ -47,6 +43,10 @@ TEST_F(SystemInfoTest, TheReportGoesToSysInfoOfTheListFolderAndIsShown) {
   const std::string name = SystemInfoReportName();
   EXPECT_EQ(name, shell::GetListFolder() + "SYS_INFO" + shell::GetPeriodListExt());
   ASSERT_EQ(viewed, std::vector<std::string>{name});
+  // The command reports this computer.
+  const platform::TSystemFacts here = platform::ReadSystemFacts();
+  EXPECT_NE(KamenickyToUtf8(Bytes(name)).find("Systém : " + here.systemName + " " + here.release), std::string::npos);
+  ASSERT_TRUE(WriteSystemInfoReport(f, "pokladna"));
   const std::string text = KamenickyToUtf8(Bytes(name));
   // Below the page header (which carries the title), the report's lines.
   std::string line80;

@@ -120,12 +120,8 @@ TEST_F(CashPaymentPath, ALineSymbolFindsTheReceivedInvoiceThroughTheBankMatcher)
   ApplyDocumentLinePayment(w.Header, l, 1, false);
   EXPECT_DOUBLE_EQ(double(Invoice().UHRADKCS), 0.0);
   // No symbol ("Nabídka faktur"): the menu of the invoice lists; the list of
-  // the received invoices gives its invoice.
-  THookScope<bool(std::string&)> pick(bank::SelectReceivedInvoiceHook, [](std::string& number) {
-    number = "2024001";
-    return true;
-  });
-  Keys().Pause(1).Key(kEnter);
+  // the received invoices gives its invoice (Enter on it).
+  Keys().Pause(1).Key(kEnter).Pause(1).Key(kEnter);
   PayDocumentInvoiceFromLine(3, false);
   EXPECT_EQ(common::TrimText(lines[2].RCISLOFA.view()), "2024001") << Screen();
   EXPECT_DOUBLE_EQ(double(lines[2].CASTKA), 1000.0);

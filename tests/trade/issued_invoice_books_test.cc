@@ -481,17 +481,17 @@ TEST_F(IssuedInvoiceBooksTest, PartnerAnalysisReadsTheTradeDocuments) {
 
   common::SetWorkingDate(Day(15, 6));
   ::mkdir(platform::NativeFileName(shell::GetListFolder()).c_str(), 0777);
-  partners::TPartnerAnalysisUi& u = partners::PartnerAnalysisUi();
-  u.Dialog.Set([](partners::TPartnerAnalysisSettings& st) {
+  const partners::TPartnerAnalysisScreen kept = partners::PartnerAnalysisScreen();
+  partners::TPartnerAnalysisScreen& u = partners::PartnerAnalysisScreen();
+  u.Dialog = [](partners::TPartnerAnalysisSettings& st) {
     partners::ResetPartnerAnalysis(st);
     st.from = Day(1, 1);
     st.to = Day(31, 12);
     for (bool& b : st.sources) b = true;
     partners::SavePartnerAnalysisSettings(st);
     return true;
-  });
-  u.WaitForKey.Set([](uint32_t) {});
-  u.ViewProtocol.Set([](std::string_view) {});
+  };
+  u.WaitForKey = [] {};
   partners::OpenCustomerFile();
   ScriptAnswers({false});  // no report generator over the results
   const partners::TPartnerAnalysisResult result = partners::RunPartnerAnalysis();
@@ -517,7 +517,7 @@ TEST_F(IssuedInvoiceBooksTest, PartnerAnalysisReadsTheTradeDocuments) {
     EXPECT_EQ(int32_t(c.ADlNFakt), e.notesOpen);
   }
   partners::CloseCustomerFile();
-  partners::ResetPartnerAnalysisUi();
+  partners::PartnerAnalysisScreen() = kept;
   EXPECT_EQ(CurrentTradeFiles().Header, nullptr);
 }
 

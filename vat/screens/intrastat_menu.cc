@@ -496,9 +496,6 @@ void InitIntrastatUnit() {
   invoices::ReceivedInvoiceIntrastatHook.Set(EditReceivedInvoiceIntrastatData);
   trade::IssuedInvoiceIntrastatHook.Set(EditIssuedInvoiceIntrastatData);
   trade::IntrastatDocumentHook.Set([](trade::TTradeDocumentHeader& h) { EditIssuedInvoiceIntrastatData(h); });
-  // The country list's import runs unattended while the code lists are
-  // imported unattended.
-  partners::UnattendedCountryImportHook.Set([] { return codelists::UnattendedCodeListImport; });
 }
 
 }  // namespace orb::vat

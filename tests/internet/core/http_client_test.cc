@@ -20,6 +20,9 @@
 #include "internet/core/http_client.h"
 #include "internet/core/local_http_server.h"
 #include "internet/core/text_oracles.h"
+#include "platform/console.h"
+#include "platform/console_headless.h"
+#include "platform/keys.h"
 
 namespace orb::internet::test {
 namespace {
@@ -38,7 +41,6 @@ class HttpClientTest : public ::testing::Test {
     fs::remove_all(folder);
     WebSettings() = TWebSettings{};
     HttpLimits() = THttpLimits{};
-    RequestCancelHook.Reset();
   }
   fs::path folder;
 };
@@ -194,8 +196,11 @@ TEST_F(HttpClientTest, ASilentServerOrEscEndsTheDownloadAndLeavesNoPartialFile) 
        "127.0.0.1"},
       {"Esc", true, "", "Přenos dat byl přerušen."},
   };
+  // The wait box takes the keys of the keyboard.
+  platform::THeadlessConsole console;
+  platform::InitConsole(&console, 80, 25);
   for (const auto& c : cases) {
-    RequestCancelHook.Set([&] { return c.cancel; });
+    if (c.cancel) console.Key(platform::kKeyEsc);
     // The server holds the connection and sends nothing.
     TLocalHttpServer server([&](const TSeenRequest&) {
       std::this_thread::sleep_for(std::chrono::seconds(3));
@@ -211,6 +216,7 @@ TEST_F(HttpClientTest, ASilentServerOrEscEndsTheDownloadAndLeavesNoPartialFile) 
     EXPECT_EQ(ReadFile(out), "") << c.name;
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1) << c.name;
   }
+  platform::ResetConsole();
 }
 
 TEST_F(HttpClientTest, ADownloadThatCannotCreateItsFileSaysSo) {

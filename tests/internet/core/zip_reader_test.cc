@@ -18,6 +18,9 @@
 
 #include "internet/core/text_oracles.h"
 #include "internet/core/zip_reader.h"
+#include "platform/console.h"
+#include "platform/console_headless.h"
+#include "platform/keys.h"
 
 namespace orb::internet::test {
 namespace {
@@ -82,7 +85,6 @@ class ZipReaderTest : public ::testing::Test {
     cwd = fs::current_path();
   }
   void TearDown() override {
-    ZipPollKeyHook.Reset();
     EXPECT_EQ(fs::current_path(), cwd) << "the reader changed the current folder";
     fs::remove_all(root);
   }
@@ -319,14 +321,11 @@ TEST_F(ZipReaderTest, NamesStayBelowTheTarget) {
 
 TEST_F(ZipReaderTest, EscDuringALongMemberStopsItAndRemovesItsOutput) {
   ASSERT_EQ(Shell(src, "zip -q -0 ../long.zip CIS_KN8.TXT sub/random.bin"), 0);
-  // Keys other than Esc are swallowed; Esc comes during the random member,
-  // after its first blocks.
-  int polls = 0;
-  ZipPollKeyHook.Set([&] {
-    ++polls;
-    if (polls == 2) return int('x');
-    return polls == 4 ? 27 : 0;
-  });
+  // Keys other than Esc are swallowed (one a block); Esc comes during the
+  // random member, after its first block.
+  platform::THeadlessConsole console;
+  platform::InitConsole(&console, 80, 25);
+  console.Type("xy").Key(platform::kKeyEsc);
   const fs::path out = root / "out";
   EXPECT_EQ(ExtractZipArchive((root / "long.zip").string(), out.string()), zipAborted);
   EXPECT_EQ(ReadFile(out / "CIS_KN8.TXT"), ReadFile(src / "CIS_KN8.TXT"));
@@ -334,10 +333,11 @@ TEST_F(ZipReaderTest, EscDuringALongMemberStopsItAndRemovesItsOutput) {
 
   // The same for a deflated member.
   ASSERT_EQ(Shell(src, "zip -q -9 ../deflated.zip sub/random.bin"), 0);
-  polls = 0;
+  console.Type("xy").Key(platform::kKeyEsc);
   fs::remove_all(out);
   EXPECT_EQ(ExtractZipArchive((root / "deflated.zip").string(), out.string()), zipAborted);
   EXPECT_FALSE(fs::exists(out / "sub" / "random.bin"));
+  platform::ResetConsole();
 }
 
 TEST_F(ZipReaderTest, AnArchiveCutShortHasNoDirectory) {
