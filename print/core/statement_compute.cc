@@ -12,7 +12,7 @@
 #include "platform/file.h"
 #include "platform/file_stream.h"
 #include "recfile/rebuild.h"
-#include "print/core/account_hooks.h"
+#include "records/codelists/account_set_expr.h"
 #include "print/core/expr_formula.h"
 #include "print/core/statement_errors.h"
 #include "print/core/statement_fields.h"
@@ -205,14 +205,14 @@ THook<std::unique_ptr<ILedgerSource>()> StatementLedgerSourceHook{
 
 TStatementComputeSources::TStatementComputeSources()
     : Report{[](std::string_view text) { ReportHook(text); }},
-      Warning{[](std::string_view heading, std::string_view text) { WarningHook(Str(heading) + ": " + Str(text)); }},
-      FillProtocolName{[] { return platform::NativeFileName(shell::GetNumberedProtocolName(10)); }},
-      ListFileName{[](std::string_view formName) {
-        std::string name(formName);
-        return platform::NativeFileName(shell::GetListFolder() + name.substr(0, name.find('.')) +
-                                        shell::GetPeriodListExt());
-      }},
-      ShowList{[](const std::string& file, std::string_view) { recfile::ViewReportHook(file); }} {}
+      Warning{[](std::string_view heading, std::string_view text) { WarningHook(Str(heading) + ": " + Str(text)); }} {}
+
+std::string StatementFillProtocolName() { return platform::NativeFileName(shell::GetNumberedProtocolName(10)); }
+
+std::string StatementListFileName(std::string_view formName) {
+  std::string name(formName);
+  return platform::NativeFileName(shell::GetListFolder() + name.substr(0, name.find('.')) + shell::GetPeriodListExt());
+}
 
 TStatementComputeSources& StatementComputeSources() {
   static TStatementComputeSources sources;
@@ -492,14 +492,14 @@ void LoadLedgerForStatement(ILedgerSource& source, const std::string& period, ui
         skip();
         continue;
       }
-      if (!s.keyFilter.empty() && !AccountSetServices.AccountMatchesSet(keyPart, s.keyFilter)) {
+      if (!s.keyFilter.empty() && !codelists::AccountMatchesSet(keyPart, s.keyFilter)) {
         skip();
         continue;
       }
     }
     // An empty @FILTR_UCET admits no account: a form that reads the ledger
     // must name the accounts it takes.
-    if (s.accountFilter.empty() || !AccountSetServices.AccountMatchesSet(record.account, s.accountFilter)) {
+    if (s.accountFilter.empty() || !codelists::AccountMatchesSet(record.account, s.accountFilter)) {
       skip();
       continue;
     }
@@ -518,7 +518,7 @@ void LoadLedgerForStatement(ILedgerSource& source, const std::string& period, ui
         auto block = gBlocks.find({row, column});
         for (size_t i = 0; i < items.size(); ++i) {
           uint8_t exclusion = 0, side = 0, method = 0;
-          if (!AccountSetServices.MatchAccountItem(record.account, items[i], exclusion, side, method)) continue;
+          if (!codelists::MatchAccountItem(record.account, items[i], exclusion, side, method)) continue;
           taken = true;
           TExpressionValues table;
           LedgerRecordToVariables(record, table);
@@ -622,9 +622,9 @@ std::set<std::string> CollectLedgerKeys(ILedgerSource& source) {
     TStatementLedgerRecord record;
     while (source.Next(record)) {
       std::string part = LevelKeyPart(s.ledgerLevel, record.key);
-      if (!s.keyFilter.empty() && !AccountSetServices.AccountMatchesSet(part, s.keyFilter)) continue;
+      if (!s.keyFilter.empty() && !codelists::AccountMatchesSet(part, s.keyFilter)) continue;
       const std::string& condition = gCompute.keyCondition;
-      if (!condition.empty() && !AccountSetServices.AccountMatchesSet(part, condition)) continue;
+      if (!condition.empty() && !codelists::AccountMatchesSet(part, condition)) continue;
       if (keys.insert(part).second) progress::SetLine3("[" + part + "]");
     }
     source.Close();
@@ -646,7 +646,7 @@ void RunPerKey(ILedgerSource& source, bool toFile) {
   platform::TFileOutStream list;
   std::string listName;
   if (toFile) {
-    listName = out.ListFileName(s.fileName);
+    listName = StatementListFileName(s.fileName);
     list.open(listName, std::ios::binary | std::ios::trunc);
     if (!list) {
       StatementSources().ReportFileError(StatementKindTitle(s.kind), listName);
@@ -718,7 +718,7 @@ void RunPerKey(ILedgerSource& source, bool toFile) {
   if (s.noPaging && s.footerStart > 0) writeLines(s.footerStart, last, false);
   CopyFileWithKeywords(s.footFile, list);
   list.close();
-  out.ShowList(listName, StatementKindTitle(s.kind));
+  recfile::ViewReportHook(listName);
 }
 
 }  // namespace
@@ -726,7 +726,7 @@ void RunPerKey(ILedgerSource& source, bool toFile) {
 void LoadStatementPeriods(ILedgerSource& source, bool& abort) {
   if (abort) return;
   ClearStatementValues();
-  std::string period = StatementFormHooks().CurrentPeriod();
+  std::string period = StatementPeriod();
   gCompute.values.month = period.substr(0, 2);
   gCompute.values.year = period.size() >= 5 ? period.substr(3, 2) : std::string();
   WriteSlotsToValues(gCompute.values);
@@ -737,11 +737,11 @@ void LoadStatementPeriods(ILedgerSource& source, bool& abort) {
 void FillStatement(bool multiKey) {
   TStatementState& s = StatementState();
   const uint64_t startMs = platform::Clock().MonotonicMs();
-  std::string period = StatementFormHooks().CurrentPeriod();
+  std::string period = StatementPeriod();
   std::string protocolName;
   // The fill protocol.
   if (s.protocolLevel >= 1) {
-    std::string name = StatementComputeSources().FillProtocolName();
+    std::string name = StatementFillProtocolName();
     protocolName = name;
     gFillProtocol.close();
     gFillProtocol.open(name, std::ios::binary | std::ios::trunc);
@@ -755,7 +755,7 @@ void FillStatement(bool multiKey) {
              common::CurrentTimeText("hh:mm:ss") + " ... ");
     for (const std::string& line : MethodsProtocolLines(s.methods)) FillLine(line);
   } else {
-    platform::DeleteFile(StatementComputeSources().FillProtocolName());
+    platform::DeleteFile(StatementFillProtocolName());
   }
   THookScope<void(std::string_view)> sideError(AccountSideErrorHook, ReportActivePassiveError);
   PrepareBlocks(gBlocks);

@@ -14,7 +14,6 @@
 #include "records/codelists/account_set_expr.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
-#include "print/core/account_hooks.h"
 #include "print/screens/form_chooser.h"
 #include "print/screens/form_editor.h"
 #include "print/screens/form_files.h"
@@ -54,16 +53,17 @@ class StatementWindowTest : public testing::TStatementFolderTest {
     ui::BindEntryScreenKeys();
     ui::ResetKeyTables();
     ui::BindPickListKeys();
-    StatementComputeSources().ShowList.Set([this](const std::string& file, std::string_view) {
+    recfile::ViewReportHook.Set([this](std::string_view file) {
+      if (file == folder_ + ProtocolName()) {
+        ++shown_;
+        return;
+      }
       shot_ = ui::testing::SnapText(1, 1, 80, 25);
-      std::ifstream in(file, std::ios::binary);
+      std::ifstream in(std::string(file), std::ios::binary);
       std::string line;
       while (std::getline(in, line)) printed_.push_back(line.substr(0, line.find_last_not_of(" \r") + 1));
     });
-    TStatementDataSources& d = StatementDataSources();
-    d.DataFileName.Set([this](std::string_view) { return folder_ + "VYKAZ_03.DC3"; });
-    d.PeriodInfoFileName.Set([this] { return folder_ + "INF_0324.INI"; });
-    FormularIniHook.Set([this] { return folder_ + "FORMULAR.INI"; });
+    shell::Naming().Folders.InsPathIni = dir_.string();
     QuestionHook.Set([](std::string_view) { return false; });
     ResetStatementCompute();
     InitStatementsUnit();
@@ -73,9 +73,7 @@ class StatementWindowTest : public testing::TStatementFolderTest {
   }
   void TearDown() override {
     ResetStatementComputeSources();
-    ResetStatementDataSources();
     ResetStatementEngineSources();
-    FormularIniHook.Reset();
     QuestionHook.Reset();
     StatementFillHook.Reset();
     StatementRecomputeHook.Reset();
@@ -299,7 +297,6 @@ TEST_F(StatementWindowTest, TheFormEditorPicksVariablesOnlyWhileTheEngineRuns) {
 // opens the editor at that line and column.
 TEST_F(StatementWindowTest, F4AfterAFailedCheckOpensTheEditorAtTheFirstError) {
   WriteForm("VYKAZ_03.FRM", {"Chybny", "@VYK", "A|######.##||R|S", "@POPIS 4", "@ZACATEK", "Radek @A @TAB", "@KONEC"});
-  THookScope memo(MemoIniHook, [this] { return folder_ + "MEMO.INI"; });
   std::vector<std::string> places;
   THookScope editFile(FormFileHooks().EditFile, [&](const std::string&) {
     std::vector<std::string> ini = ReadLines("MEMO.INI");

@@ -35,7 +35,7 @@ class ViewerPrintTest : public PrintFixture {
   }
   std::string PrintToFile(const std::string& viewed, const std::string& port) {
     ReportOutput().PrinterNumber = 4;
-    ViewerHooks().PrintPort.Set([port] { return port; });
+    shell::InstallationRecord().InsOutFName = port;
     EXPECT_TRUE(LoadViewerFile(Path(viewed)));
     PrintTextFile();
     return {};
@@ -53,7 +53,7 @@ TEST_F(ViewerPrintTest, JobCodesFirstAndLastAndTheFileOfStarPort) {
             "one\r\ntwox\r\nM");
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].find("Výstup uložen do souboru"_kam), std::string::npos);
-  EXPECT_NE(reports[0].find(Path("REP.TXT")), std::string::npos);
+  EXPECT_NE(reports[0].find(shell::GetOutputFolder() + "REP.TXT"), std::string::npos);
   // The viewed C:\X\REP.LST names the output folder's REP.TXT.
   std::string path, why;
   ASSERT_TRUE(ResolveOutputFile("C:\\OUT\\", "*.TXT", "C:\\X\\REP.LST", path, why));
@@ -165,7 +165,7 @@ TEST_F(ViewerPrintTest, DevicePathsAndUnsetPortsAreReported) {
   PrintPorts().device[0] = Path("dev.lp");
   WriteWholeFile(Path("dev.lp"), "");
   ReportOutput().PrinterNumber = 4;
-  ViewerHooks().PrintPort.Set([] { return std::string("PRN"); });
+  shell::InstallationRecord().InsOutFName = "PRN";
   PrintTextFile();
   EXPECT_EQ(ReadWholeFile(Path("dev.lp")), "A<b>\r\nCDEFGHIJKLdata\r\nM");
   // No spool file stays behind.
@@ -189,7 +189,7 @@ TEST_F(ViewerPrintTest, PrintFinishedTuneFollowsAPrintThePrinterTook) {
   EXPECT_EQ(ui::ToneState().count, 0);
   PrintToFile("R.LST", "*.TXT");
   EXPECT_EQ(ui::ToneState().count, 0);
-  ViewerHooks().PrintPort.Reset();
+  shell::InstallationRecord().InsOutFName = "LPT1";
   WriteWholeFile(Path("dev.lp"), "");
   PrintPorts().device[1] = Path("dev.lp");
   ReportOutput().PrinterNumber = 2;
@@ -262,13 +262,16 @@ TEST_F(ViewerPrintTest, HtmlOutputOpensOnlyWhereADesktopIs) {
 TEST_F(ViewerPrintTest, TemplatePathsAreEscapedAndTemplatesComeFromTheFormsFolder) {
   UseLetterDefinition();
   WriteWholeFile(Path("T.LST"), "var data = \"%SOUBOR%\"; var t = \"%SABLONA%\";\r\n");
-  ViewerHooks().FormsFolder.Set([] { return std::string("C:\\ORB\\FORMS\\"); });
+  shell::Naming().Folders.InsPathFrm = Path("FORMS");
+  const std::string forms = shell::GetFormsFolder();
   ViewerSettings().TemplateOutput = true;
   ViewerSettings().TemplateDataPath = "C:\\OUT\\a\"b.XML";
-  ViewerSettings().TemplatePath = "C:\\ORB\\FORMS\\T.JS";
+  ViewerSettings().TemplatePath = forms + "T.JS";
   PrintToFile("T.LST", "*.JS");
+  // The forms folder ends in a backslash, which the script text doubles.
+  ASSERT_EQ(forms.back(), '\\');
   EXPECT_EQ(ReadWholeFile(Path("T.JS")),
-            "A<b>\r\nCDEFGHIJKLvar data = \"C:\\\\OUT\\\\a\\\"b.XML\"; var t = \"C:\\\\ORB\\\\FORMS\\\\T.JS\";\r\nM");
+            "A<b>\r\nCDEFGHIJKLvar data = \"C:\\\\OUT\\\\a\\\"b.XML\"; var t = \"" + forms + "\\T.JS\";\r\nM");
   EXPECT_TRUE(Viewer()->dataHandedOut);
   // A template outside the forms folder is not filled in.
   ViewerSettings().TemplatePath = "C:\\ELSEWHERE\\T.JS";
