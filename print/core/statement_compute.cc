@@ -50,10 +50,10 @@ class TNoLedgerSource : public ILedgerSource {
   bool Open(std::string_view period, uint8_t source, int) override {
     if (!told_) {
       told_ = true;
-      StatementComputeSources().Warning(
-          StatementKindTitle(StatementState().kind),
-          Str(source == 2 ? "Plán hlavní knihy"_kam : "Hlavní kniha"_kam) + Str(" za období "_kam) + Str(period) +
-              Str(" není v této verzi programu k dispozici, buňky z ní zůstávají prázdné."_kam));
+      StatementWarning(StatementKindTitle(StatementState().kind),
+                       Str(source == 2 ? "Plán hlavní knihy"_kam : "Hlavní kniha"_kam) + Str(" za období "_kam) +
+                           Str(period) +
+                           Str(" není v této verzi programu k dispozici, buňky z ní zůstávají prázdné."_kam));
     }
     return false;
   }
@@ -203,9 +203,8 @@ void LedgerRecordToVariables(const TStatementLedgerRecord& r, TExpressionValues&
 THook<std::unique_ptr<ILedgerSource>()> StatementLedgerSourceHook{
     []() -> std::unique_ptr<ILedgerSource> { return std::make_unique<TNoLedgerSource>(); }};
 
-TStatementComputeSources::TStatementComputeSources()
-    : Report{[](std::string_view text) { ReportHook(text); }},
-      Warning{[](std::string_view heading, std::string_view text) { WarningHook(Str(heading) + ": " + Str(text)); }} {}
+void StatementReport(std::string_view text) { ReportHook(text); }
+void StatementWarning(std::string_view heading, std::string_view text) { WarningHook(Str(heading) + ": " + Str(text)); }
 
 std::string StatementFillProtocolName() { return platform::NativeFileName(shell::GetNumberedProtocolName(10)); }
 
@@ -635,11 +634,10 @@ std::set<std::string> CollectLedgerKeys(ILedgerSource& source) {
 
 void RunPerKey(ILedgerSource& source, bool toFile) {
   TStatementState& s = StatementState();
-  TStatementComputeSources& out = StatementComputeSources();
   std::set<std::string> keys = CollectLedgerKeys(source);
   TStatementBodyState& body = StatementBody();
   if (keys.empty()) {
-    out.Warning("Nesplněna podmínka výběru"_kam, LevelCaption(s.ledgerLevel) + " : " + gCompute.keyCondition);
+    StatementWarning("Nesplněna podmínka výběru"_kam, LevelCaption(s.ledgerLevel) + " : " + gCompute.keyCondition);
     if (toFile) gCompute.noKeyMark = true;
     return;
   }
@@ -689,7 +687,7 @@ void RunPerKey(ILedgerSource& source, bool toFile) {
     // The key's text and coefficient (KLCKOEF) before its values are computed.
     DescribeStatementKey();
     RecomputeStatement();
-    out.Redraw();
+    StatementComputeSources().Redraw();
     if (toFile) RunControlTable();
     writeForm();
     if (abort || (toFile && !list)) break;
@@ -708,7 +706,7 @@ void RunPerKey(ILedgerSource& source, bool toFile) {
     RecomputeStatement();
     gCompute.keyText = "***";
     body.currentKey = "CELKEM:";
-    out.Redraw();
+    StatementComputeSources().Redraw();
     if (toFile) {
       CopyFileWithKeywords(s.sumFile, list);
       writeForm();
@@ -783,8 +781,7 @@ void FillStatement(bool multiKey) {
     if (std::filesystem::file_size(protocolName, ec) >= 80 && !ec)
       common::WriteProcessingLogLine(protocolName, int32_t((platform::Clock().MonotonicMs() - startMs) / 1000));
   }
-  if (!gCompute.noKeyMark && !StatementProtocol().errorFlag && !TrimText(s.okText).empty())
-    StatementComputeSources().Report(s.okText);
+  if (!gCompute.noKeyMark && !StatementProtocol().errorFlag && !TrimText(s.okText).empty()) StatementReport(s.okText);
   gCompute.noKeyMark = false;
 }
 

@@ -82,16 +82,15 @@ std::string StatementFillProtocolName();
 // period's list extension.
 std::string StatementListFileName(std::string_view formName);
 
+// The statement engine's boxes: a report (@FRM_OK after a fill without
+// errors) and a warning with a heading, the program's own.
+void StatementReport(std::string_view text);
+void StatementWarning(std::string_view heading, std::string_view text);
+
 // What the fill and the control table say outside the statement state.
 struct TStatementComputeSources {
-  // A report box after a fill without errors (@FRM_OK). Default: the
-  // program's report box.
-  THook<void(std::string_view text)> Report;
-  // A warning box (heading, text). Default: the program's warning.
-  THook<void(std::string_view heading, std::string_view text)> Warning;
   // Called after the values changed, to redraw the window. Default: nothing.
   THook<void()> Redraw{[] {}};
-  TStatementComputeSources();
 };
 TStatementComputeSources& StatementComputeSources();
 void ResetStatementComputeSources();

@@ -91,10 +91,10 @@ std::string CheckFormFileReference(std::string_view value) {
   if (base.empty() || base.size() > 8 || ext.empty() || ext.size() > 3) {
     LineError("Chyba v názvu souboru"_kam, ValuePosition(value), static_cast<int>(value.size()));
   } else if (!FindFormFile(name)) {
-    StatementComputeSources().Warning("Soubor nenalezen", Str("Adresář : "_kam) + StatementFormsFolder().substr(0, 50) +
-                                                              "~" + Str("Soubor  : ") + name + "~" +
-                                                              Str("Soubor obsahuje předpis pro zpracování."_kam) + "~" +
-                                                              Str("Konaktujte dodavatele programu."));
+    StatementWarning("Soubor nenalezen", Str("Adresář : "_kam) + StatementFormsFolder().substr(0, 50) + "~" +
+                                             Str("Soubor  : ") + name + "~" +
+                                             Str("Soubor obsahuje předpis pro zpracování."_kam) + "~" +
+                                             Str("Konaktujte dodavatele programu."));
     LineError("Soubor nenalezen", ValuePosition(value), static_cast<int>(value.size()));
   }
   return name;
@@ -582,7 +582,7 @@ bool CheckStatementForm(std::string_view name) {
       if (s.exportTarget.empty()) continue;
       std::vector<std::string> f = SplitAccountText(line.substr(1));
       if (f.size() <= 4) {
-        StatementComputeSources().Warning("Export DBF", "Chyba v definici pole.");
+        StatementWarning("Export DBF", "Chyba v definici pole.");
         continue;
       }
       s.dbfFields.push_back(

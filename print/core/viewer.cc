@@ -68,8 +68,7 @@ TViewerScreen::TViewerScreen()
     : Show([](std::string_view fileName) { recfile::ViewReportHook.Default()(fileName); }),
       PrintRange([](int32_t&, int32_t&, int32_t, uint8_t) { return false; }),
       ViewerKey([] { return kEscKey; }),
-      OpenDocument([](std::string_view) { return false; }),
-      RunOutputProgram([](const std::vector<std::string>&) { return false; }) {}
+      OpenDocument([](std::string_view) { return false; }) {}
 
 TViewerScreen& ViewerScreen() {
   static TViewerScreen s;
@@ -79,8 +78,7 @@ TViewerScreen& ViewerScreen() {
 TViewerHooks::TViewerHooks()
     : PrintRange(ViewerScreen().PrintRange, TStandIn{"ViewerHooks.PrintRange", "trade-documents"}),
       ViewerKey(ViewerScreen().ViewerKey, TStandIn{"ViewerHooks.ViewerKey", "shell"}),
-      OpenDocument(ViewerScreen().OpenDocument),
-      RunOutputProgram(ViewerScreen().RunOutputProgram) {}
+      OpenDocument(ViewerScreen().OpenDocument) {}
 
 std::string PrintOutputFolder() {
   const TFormOutputSettings& fo = FormOutputSettings();

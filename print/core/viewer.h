@@ -81,9 +81,6 @@ struct TViewerHooks {
   // Opens a finished HTML output in the desktop's browser (xdg-open with the
   // path as one argument); false where no desktop is present.
   THook<bool(std::string_view path)> OpenDocument;
-  // Runs the administrator's outside program with the output file; false
-  // when it could not be started.
-  THook<bool(const std::vector<std::string>& argv)> RunOutputProgram;
   TViewerHooks();
 };
 TViewerHooks& ViewerHooks();
@@ -142,7 +139,6 @@ struct TViewerScreen {
   std::function<bool(int32_t& from, int32_t& to, int32_t count, uint8_t direct)> PrintRange;
   std::function<uint16_t()> ViewerKey;
   std::function<bool(std::string_view path)> OpenDocument;
-  std::function<bool(const std::vector<std::string>& argv)> RunOutputProgram;
   TViewerScreen();
 };
 TViewerScreen& ViewerScreen();

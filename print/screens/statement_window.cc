@@ -632,7 +632,7 @@ bool EditStatementForm(std::string_view formName) {
     } else if (cmd == kcF7) {
       RunControlTable();
       if (!StatementProtocol().errorFlag)
-        StatementComputeSources().Report(Str("Test naplnění formulář"_kam) + ": " + Str("V pořádku ..."_kam));
+        StatementReport(Str("Test naplnění formulář"_kam) + ": " + Str("V pořádku ..."_kam));
     } else if (cmd == kcF8) {
       ClearStatementValues();
     } else if (cmd == kcF9 || tag == 1003) {
@@ -670,15 +670,6 @@ bool EditStatementForm(std::string_view formName) {
   return true;
 }
 
-TStatementEngineSources::TStatementEngineSources()
-    : OpenFiles{[] { OpenVariablesFiles(); }}, CloseFiles{CloseVariablesFiles} {}
-
-TStatementEngineSources& StatementEngineSources() {
-  static TStatementEngineSources sources;
-  return sources;
-}
-void ResetStatementEngineSources() { StatementEngineSources() = TStatementEngineSources(); }
-
 namespace {
 void RunStatementList(uint8_t kind);
 }  // namespace
@@ -696,9 +687,9 @@ void ReadVariableForEntry(ui::TTextEditor& editor, std::string& pending, int whi
 void StatementForms(uint8_t kind) {
   // The form editor's F10..F12 pick or edit variables while the engine runs.
   THookScope<void(ui::TTextEditor&, std::string&, int)> variables(EditorVariableHook, ReadVariableForEntry);
-  StatementEngineSources().OpenFiles();
+  OpenVariablesFiles();
   RunStatementList(kind);
-  StatementEngineSources().CloseFiles();
+  CloseVariablesFiles();
   ResetStatementState(kNoStatementKind);
 }
 
@@ -743,10 +734,10 @@ void RunStatementList(uint8_t kind) {
   for (;;) {
     std::vector<TStatementListEntry> list = ReadStatementList(mask);
     if (list.empty()) {
-      StatementComputeSources().Warning(
-          "Soubor nenalezen", Str("Adresář : "_kam) + StatementFormsFolder().substr(0, 50) + "\n" + "Maska   : " +
-                                  mask + "\n" + TrimText(StatementKindTitle(kind)) + Str(" : chybí formuláře"_kam));
-      StatementComputeSources().Report(
+      StatementWarning("Soubor nenalezen", Str("Adresář : "_kam) + StatementFormsFolder().substr(0, 50) + "\n" +
+                                               "Maska   : " + mask + "\n" + TrimText(StatementKindTitle(kind)) +
+                                               Str(" : chybí formuláře"_kam));
+      StatementReport(
           Str("Protože si vážím našich uživatelů, pokusím se ještě vyčistit zásobník naposled použitých formulářů. "
               "\x01Jestliže však ani to nepomůže\x01, nemáte soubory formulářů na správném místě. "
               "\x03Zkuste pak tuto akci provést ještě jednou.\x03"_kam));
@@ -815,7 +806,7 @@ void RunStatementList(uint8_t kind) {
     } else if (p.command == ui::pkSelect && e.type == 3 && !e.mask.empty()) {
       mask = e.mask;
     } else if (p.command == ui::pkSelect && e.type == 0) {
-      StatementComputeSources().Warning("@VYK", e.fileName + "~\x01" + Str("Formulář není aktuální !"_kam) + "\x01~");
+      StatementWarning("@VYK", e.fileName + "~\x01" + Str("Formulář není aktuální !"_kam) + "\x01~");
     }
   }
 }

@@ -329,7 +329,7 @@ void PrintTextFile() {
         if (!program.empty()) {
           words[0] = program;
           words.push_back(platform::NativeFileName(target));
-          shown = h.RunOutputProgram(words);
+          shown = ui::RunProgram(words) == 0;
         }
       }
       if (!shown && s.ShowOutputMessages)

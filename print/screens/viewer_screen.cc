@@ -451,14 +451,12 @@ void StoreViewerScreen() {
   w.PrintRange = DefaultPrintRange;
   w.ViewerKey = [] { return platform::ReadKeyWord(); };
   w.OpenDocument = DefaultOpenDocument;
-  w.RunOutputProgram = [](const std::vector<std::string>& argv) { return ui::RunProgram(argv) == 0; };
   // The hooks still at their defaults take the window's.
   TViewerHooks& h = ViewerHooks();
   const TViewerHooks fresh;
   if (h.PrintRange.IsDefault()) h.PrintRange = fresh.PrintRange;
   if (h.ViewerKey.IsDefault()) h.ViewerKey = fresh.ViewerKey;
   if (h.OpenDocument.IsDefault()) h.OpenDocument = fresh.OpenDocument;
-  if (h.RunOutputProgram.IsDefault()) h.RunOutputProgram = fresh.RunOutputProgram;
 }
 
 }  // namespace orb::print

@@ -93,11 +93,7 @@ class StatementComputeTest : public testing::TStatementFolderTest {
   void SetUp() override {
     TStatementFolderTest::SetUp();
     shell::Naming().UcetniObdobi = "03-24";
-    TStatementComputeSources& c = StatementComputeSources();
-    c.Report.Set([this](std::string_view text) { reports_.emplace_back(text); });
-    c.Warning.Set([this](std::string_view heading, std::string_view text) {
-      warnings_.push_back(KamenickyToUtf8(heading) + "|" + KamenickyToUtf8(text));
-    });
+    ReportHook.Set([this](std::string_view text) { reports_.emplace_back(text); });
     // No console here: the loads run without their progress window.
     keptProgress_ = progress::Hooks();
     progress::THooks& p = progress::Hooks();
@@ -115,8 +111,8 @@ class StatementComputeTest : public testing::TStatementFolderTest {
         [this](std::string_view section, std::string_view key, std::string_view value) {
           register_[std::string(section) + "/" + std::string(key)] = std::string(value);
         });
-    // The export's messages are warnings.
-    WarningHook.Set([this](std::string_view text) { messages_.push_back(KamenickyToUtf8(text)); });
+    // The engine's warnings and the export's messages.
+    WarningHook.Set([this](std::string_view text) { warnings_.push_back(KamenickyToUtf8(text)); });
     WaitBoxHook.Set([](std::string_view) {});
     CloseWindowHook.Set([] {});
     QuestionHook.Set([](std::string_view) { return true; });
@@ -129,6 +125,7 @@ class StatementComputeTest : public testing::TStatementFolderTest {
     ResetStatementComputeSources();
     shell::WriteGlobalRegisterValueHook.Reset();
     WarningHook.Reset();
+    ReportHook.Reset();
     WaitBoxHook.Reset();
     CloseWindowHook.Reset();
     QuestionHook.Reset();
@@ -207,7 +204,7 @@ class StatementComputeTest : public testing::TStatementFolderTest {
   static std::string DataFile(std::string_view form) {
     return platform::NativeFileName(shell::GetStatementExportName(form));
   }
-  std::vector<std::string> reports_, warnings_, messages_;
+  std::vector<std::string> reports_, warnings_;
   std::map<std::string, std::string> register_;
   int opens_ = 0;
   progress::THooks keptProgress_;
@@ -496,7 +493,7 @@ TEST_F(StatementComputeTest, MultiKeyRunWithoutAKeyFieldFindsNoKey) {
   ASSERT_FALSE(StatementBody().keyMode);
   FillStatement(true);
   ASSERT_EQ(warnings_.size(), 1u);
-  EXPECT_EQ(warnings_[0].rfind("Nesplněna podmínka výběru|", 0), 0u) << warnings_[0];
+  EXPECT_EQ(warnings_[0].rfind("Nesplněna podmínka výběru: ", 0), 0u) << warnings_[0];
   EXPECT_DOUBLE_EQ(Cell(3, 1), 0);
   EXPECT_TRUE(shownLists_.empty());
 }
@@ -506,7 +503,7 @@ TEST_F(StatementComputeTest, MultiKeyRunWithoutKeysWarns) {
   StatementBody().keyMode = true;
   FillStatement(true);
   ASSERT_EQ(warnings_.size(), 1u);
-  EXPECT_EQ(warnings_[0].rfind("Nesplněna podmínka výběru|", 0), 0u) << warnings_[0];
+  EXPECT_EQ(warnings_[0].rfind("Nesplněna podmínka výběru: ", 0), 0u) << warnings_[0];
   EXPECT_TRUE(shownLists_.empty());
   EXPECT_TRUE(reports_.empty());
 }
@@ -597,8 +594,8 @@ TEST_F(StatementComputeTest, DbfExportReadsBackInDbfread) {
     EXPECT_NE(r.out.find("R " + n + " CASTKA " + rows[i][1] + "\n"), std::string::npos) << r.out;
   }
   EXPECT_EQ(r.out.find("R 5 "), std::string::npos);
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0],
+  ASSERT_EQ(warnings_.size(), 1u);
+  EXPECT_EQ(warnings_[0],
             "Export fomruláře: Formulář uložen do souboru :~\x01" + shell::GetExportImportFolder() + "\\VYSLED.DBF");
 }
 
@@ -621,8 +618,8 @@ TEST_F(StatementComputeTest, DbfExportRefusesPathsAndAFormWithoutTarget) {
   EXPECT_FALSE(ExportStatementDbf());
   StatementState().exportTarget.clear();
   EXPECT_FALSE(ExportStatementDbf());
-  ASSERT_EQ(messages_.size(), 2u);
-  EXPECT_EQ(messages_[1], " Výkazy : Export do DBF tvaru není u tohoto formuláře nadefinován.");
+  ASSERT_EQ(warnings_.size(), 2u);
+  EXPECT_EQ(warnings_[1], " Výkazy : Export do DBF tvaru není u tohoto formuláře nadefinován.");
   EXPECT_FALSE(std::filesystem::exists(dir_.parent_path().parent_path() / "VEN.DBF"));
 }
 

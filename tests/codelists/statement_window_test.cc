@@ -23,7 +23,10 @@
 #include "print/core/statement_fields.h"
 #include "print/core/statement_form.h"
 #include "print/core/statement_output.h"
+#include "print/core/variables_file.h"
 #include "print/screens/statement_window.h"
+#include "recfile/engine_status.h"
+#include "recfile/record_file.h"
 #include "records/shell/install_record.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_loop.h"
@@ -67,13 +70,15 @@ class StatementWindowTest : public testing::TStatementFolderTest {
     QuestionHook.Set([](std::string_view) { return false; });
     ResetStatementCompute();
     InitStatementsUnit();
-    // The record-file engine is not started here: no variables files.
-    StatementEngineSources().OpenFiles.Set([] {});
-    StatementEngineSources().CloseFiles.Set([] {});
+    // The engine opens the unit's variables files in the test's folder.
+    recfile::ResetEngineState();
+    ASSERT_GE(recfile::EngineInit(0, 16), 8);
+    ResetVariablesFiles();
   }
   void TearDown() override {
     ResetStatementComputeSources();
-    ResetStatementEngineSources();
+    ResetVariablesFiles();
+    recfile::ResetEngineState();
     QuestionHook.Reset();
     StatementFillHook.Reset();
     StatementRecomputeHook.Reset();
@@ -310,11 +315,9 @@ TEST_F(StatementWindowTest, F4AfterAFailedCheckOpensTheEditorAtTheFirstError) {
 
 TEST_F(StatementWindowTest, CommandReachesTheEngineAndAnEmptyFolderSaysSo) {
   std::vector<std::string> warnings;
-  StatementComputeSources().Warning.Set([&](std::string_view heading, std::string_view text) {
-    warnings.push_back(std::string(heading) + "|" + std::string(text));
-  });
+  THookScope<void(std::string_view)> warned(WarningHook, [&](std::string_view text) { warnings.emplace_back(text); });
   std::vector<std::string> reports;
-  StatementComputeSources().Report.Set([&](std::string_view text) { reports.emplace_back(text); });
+  THookScope<void(std::string_view)> reported(ReportHook, [&](std::string_view text) { reports.emplace_back(text); });
   StatementForms(skKalkulace);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("KALKUL??.FRM"), std::string::npos);

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "exchange/core/dbf_file.h"
 #include "print_util.h"
@@ -220,24 +221,31 @@ TEST_F(ViewerPrintTest, LpMissingIsReported) {
 TEST_F(ViewerPrintTest, OutsideProgramComesFromTheSettingWithTheFileAsOneArgument) {
   UseLetterDefinition();
   WriteWholeFile(Path("R.LST"), "x\r\n");
-  std::vector<std::string> ran;
-  ViewerHooks().RunOutputProgram.Set([&](const std::vector<std::string>& argv) {
-    ran = argv;
-    return true;
-  });
-  ViewerSettings().OutputProgramName = "true --flag";
+  // The program notes its name and each argument on a line of RAN.TXT.
+  const std::string program = Path("note-args");
+  WriteWholeFile(program,
+                 "#!/bin/sh\nfor a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/RAN.TXT\"\n");
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  auto ran = [&] {
+    std::vector<std::string> lines;
+    std::ifstream in(Path("RAN.TXT"));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  };
+  ViewerSettings().OutputProgramName = program + " --flag";
   ViewerSettings().RunOutputProgram = true;
   PrintToFile("R.LST", "A;B $(x).TXT");
-  ASSERT_EQ(ran.size(), 3u);
-  EXPECT_EQ(ran[0], ui::FindProgram("true"));
-  EXPECT_EQ(ran[1], "--flag");
-  EXPECT_EQ(ran[2], Path("A;B $(x).TXT"));
+  const std::vector<std::string> argv = ran();
+  ASSERT_EQ(argv.size(), 3u);
+  EXPECT_EQ(argv[0], ui::FindProgram(program));
+  EXPECT_EQ(argv[1], "--flag");
+  EXPECT_EQ(argv[2], Path("A;B $(x).TXT"));
   EXPECT_TRUE(reports.empty());
   // Switched off, or a program that is not found: the file is only saved.
-  ran.clear();
+  std::filesystem::remove(Path("RAN.TXT"));
   ViewerSettings().OutputProgramName = "no-such-program-orb";
   PrintTextFile();
-  EXPECT_TRUE(ran.empty());
+  EXPECT_TRUE(ran().empty());
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].find("Výstup uložen do souboru"_kam), std::string::npos);
 }
