@@ -3,7 +3,6 @@
 #include "records/codelists/account_kinds.h"
 #include "records/codelists/account_set_expr.h"
 #include "codelists/core/account_sets.h"
-#include "print/core/account_hooks.h"
 #include "recfile/record_file.h"
 #include "shell/main/dispatcher.h"
 #include "shell/settings/settings_commands.h"
@@ -34,13 +33,6 @@ void InitAccountSetServices() {
     if (openedForCache) CloseAccountSets();
     openedForCache = false;
   });
-
-  print::TAccountSetServices& p = print::AccountSetServices;
-  p.AccountMatchesSet.Set(AccountMatchesSet);
-  p.MatchAccountItem.Set(MatchAccountItem);
-  p.MatchesSetCondition.Set(MatchesSetCondition);
-  p.IsAssetAccount.Set(IsAssetAccount);
-  p.IsLiabilityAccount.Set(IsLiabilityAccount);
 
   shell::CheckSetTextHook.Set([](std::string& text, int digits, uint8_t& code, std::string& message) {
     if (CheckSetText(text, digits, message)) return true;

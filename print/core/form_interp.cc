@@ -503,7 +503,6 @@ void PrintWithForm(bool hasSelection, std::string_view mask, TFormList& forms, s
                    IPrintModule& module, bool printItems, int32_t record, bool view) {
   TReportOutputState& out = ReportOutput();
   TViewerSettings& vs = ViewerSettings();
-  TViewerHooks& vh = ViewerHooks();
   TFormOutputSettings& fo = FormOutputSettings();
   CurrentPrintForm().kind = okForm;
   module.BeforePrint();
@@ -512,18 +511,11 @@ void PrintWithForm(bool hasSelection, std::string_view mask, TFormList& forms, s
   const uint16_t savedLength = out.PageLength;
   const std::string savedDef = out.PrinterDefFileName;
   const uint8_t savedPrinter = out.PrinterNumber;
-  const auto savedPort = vh.PrintPort.Get(), savedName = vh.PrinterName.Get(), savedFolder = vh.PrintOutputFolder.Get();
   const std::string savedProgram = vs.OutputProgramName;
   const bool savedRunProgram = vs.RunOutputProgram;
   // The form's own port, folder and printer name answer while it prints.
-  vh.PrintPort.Set(
-      [savedPort] { return FormOutputSettings().portText.empty() ? savedPort() : FormOutputSettings().portText; });
-  vh.PrinterName.Set([savedName] {
-    return FormOutputSettings().printerName.empty() ? savedName() : FormOutputSettings().printerName;
-  });
-  vh.PrintOutputFolder.Set([savedFolder] {
-    return FormOutputSettings().outputFolder.empty() ? savedFolder() : FormOutputSettings().outputFolder;
-  });
+  const bool savedPrinting = fo.printing;
+  fo.printing = true;
   const std::string folder = FolderOfMask(mask);
   bool failed = false, stop = false;
   for (size_t e = 0; e < forms.size() && !stop; ++e) {
@@ -614,9 +606,7 @@ void PrintWithForm(bool hasSelection, std::string_view mask, TFormList& forms, s
   fo.portText.clear();
   fo.outputFolder.clear();
   fo.printerName.clear();
-  vh.PrintPort.Set(savedPort);
-  vh.PrinterName.Set(savedName);
-  vh.PrintOutputFolder.Set(savedFolder);
+  fo.printing = savedPrinting;
   vs.OutputProgramName = savedProgram;
   vs.RunOutputProgram = savedRunProgram;
   g_run.module = nullptr;

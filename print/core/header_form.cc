@@ -9,6 +9,7 @@
 #include "print/core/report_files.h"
 #include "print/core/report_output.h"
 #include "print/core/viewer.h"
+#include "records/shell/folders.h"
 
 namespace orb::print {
 
@@ -80,7 +81,7 @@ bool ReadReportFormPath(std::string_view path) {
 }
 
 bool ReadReportFormFile(uint8_t number) {
-  std::string path = FolderWithSeparator(ViewerHooks().FormsFolder()) + ReportFormFileName(number);
+  std::string path = FolderWithSeparator(shell::GetFormsFolder()) + ReportFormFileName(number);
   for (size_t i; (i = path.find("\\\\")) != std::string::npos;) path.erase(i, 1);
   return ReadReportFormPath(path);
 }

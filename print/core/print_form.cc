@@ -11,6 +11,7 @@
 #include "platform/file.h"
 #include "print/core/report_output.h"
 #include "print/core/viewer.h"
+#include "records/shell/folders.h"
 #include "records/shell/global_settings.h"
 #include "common/codepage.h"
 #include "common/number_text.h"
@@ -185,11 +186,11 @@ TFormReader::TLineResult TFormReader::PrinterLine(const std::string& line) {
     out.PrinterNumber = 4;
   } else if (key == "ADRESAR") {
     std::string path;
-    if (!ResolveInsideFolder(FormFolders().Output(), value, true, path)) return Fail(line);
+    if (!ResolveInsideFolder(shell::GetOutputFolder(), value, true, path)) return Fail(line);
     fo.outputFolder = path;
   } else if (key == "DEFINSOUB") {
     if (!IsPlainName(value)) return Fail(line);
-    out.PrinterDefFileName = (WithSlash(FormFolders().PrinterDefs()) + value).substr(0, 67);
+    out.PrinterDefFileName = (WithSlash(shell::GetPrinterDefFolder()) + value).substr(0, 67);
   } else if (key == "POPISSOUB") {
     fo.printerName = value.substr(0, 24);
   } else if (key == "EXPROGRAM") {
@@ -211,19 +212,20 @@ TFormReader::TLineResult TFormReader::PrinterLine(const std::string& line) {
     if (IsNumber(value) && std::atol(value.c_str()) >= 2) fo.textLines = uint16_t(std::atol(value.c_str()));
   } else if (key == "XNAZEVSOUB") {
     if (!IsPlainName(value)) return Fail(line);
-    const std::string folder = fo.templateData.empty() ? WithSlash(FormFolders().Output()) : FolderOf(fo.templateData);
+    const std::string folder =
+        fo.templateData.empty() ? WithSlash(shell::GetOutputFolder()) : FolderOf(fo.templateData);
     fo.templateData = folder + value;
     st_.insertMode = true;
   } else if (key == "XADRESAR") {
     std::string path;
-    if (!ResolveInsideFolder(FormFolders().Output(), value, true, path)) return Fail(line);
+    if (!ResolveInsideFolder(shell::GetOutputFolder(), value, true, path)) return Fail(line);
     const size_t p = fo.templateData.find_last_of("\\/");
     const std::string name = p == std::string::npos ? std::string() : fo.templateData.substr(p + 1);
     fo.templateData = WithSlash(path) + name;
     st_.insertMode = true;
   } else if (key == "XSABLONA") {
     std::string path;
-    if (!ResolveInsideFolder(FormFolders().Forms(), value, false, path)) return Fail(line);
+    if (!ResolveInsideFolder(shell::GetFormsFolder(), value, false, path)) return Fail(line);
     fo.templatePath = path;
     st_.insertMode = true;
   }
@@ -248,7 +250,7 @@ TFormReader::TLineResult TFormReader::ExportLine(const std::string& line) {
     t = value.substr(0, 12);
   } else if (key == "ADRESARSOUBORU") {
     std::string path;
-    if (!ResolveInsideFolder(FormFolders().Output(), value, true, path)) return Fail(line);
+    if (!ResolveInsideFolder(shell::GetOutputFolder(), value, true, path)) return Fail(line);
     b.folder = path;
   } else if (key == "HODNOTAOD") {
     b.valueFrom = value.substr(0, 16);
@@ -381,10 +383,6 @@ TCurrentPrintForm& CurrentPrintForm() { return g_current; }
 std::string& ProgramReportName() { return g_programReport; }
 TFormOutputSettings& FormOutputSettings() { return g_output; }
 TExchangeParameterBlock* ExchangeParameterBlock() { return g_exchange.get(); }
-TFormFolders& FormFolders() {
-  static TFormFolders f;
-  return f;
-}
 THook<bool(std::string_view, std::string_view, std::string&)> FormVariableHook{
     [](std::string_view, std::string_view, std::string&) { return false; }};
 

@@ -144,19 +144,12 @@ struct TFormOutputSettings {
   std::string templateData, templatePath;  // XADRESAR + XNAZEVSOUB, XSABLONA
   uint16_t textLines = 0;                  // TXT_RADKY
   bool directDefaults = false;             // VYCHOZI_NASTAVENI
+  // A form's print runs: its port, folder and printer name answer.
+  bool printing = false;
 };
 TFormOutputSettings& FormOutputSettings();
 TExchangeParameterBlock* ExchangeParameterBlock();  // null until [EXP_DBF] is read
 void ResetPrintFormFiles();
-
-// Where a form's path may point: the forms folder (includes, templates),
-// the output folder (outputs) and the printer-definition folder.
-struct TFormFolders {
-  THook<std::string()> Forms{[] { return std::string(); }};
-  THook<std::string()> Output{[] { return std::string(); }};
-  THook<std::string()> PrinterDefs{[] { return std::string(); }};
-};
-TFormFolders& FormFolders();
 
 // A name or relative path taken inside base: false for an absolute name, a
 // drive, "..", a link or a path that leaves base. With createFolder the

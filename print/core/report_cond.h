@@ -42,7 +42,7 @@ struct TConditionField {
 // The conditions screen, which the report generator's start-up stores
 // (print/screens/report_cond_screen.cc): a described field added to it (made
 // when the first adder runs), its disposal, and the conditions step before
-// the first pass (TReportGenHooks::PrepareReportPrint). Without the screens
+// the first pass (false cancels the print). Without the screens
 // no field is shown and the step cancels the print.
 struct TConditionsScreenHooks {
   std::function<void(const TConditionField&)> Add{[](const TConditionField&) {}};

@@ -33,10 +33,6 @@ TReportJob& ReportJob() {
   return *s.Job;
 }
 
-TReportGenHooks::TReportGenHooks()
-    : PrepareReportPrint([] { return ConditionsScreenHooks().Prepare(); }),
-      ViewReport([](std::string_view name) { print::ViewReport(name); }) {}
-
 TReportGenHooks& ReportGenHooks() {
   static TReportGenHooks h;
   return h;
@@ -356,7 +352,6 @@ void ProcessSortedRecord(const TSortRecord& sorted) {
 void PrintReportData() {
   TReportGenState& s = ReportGen();
   TReportJob& job = ReportJob();
-  TReportGenHooks& h = ReportGenHooks();
   TReportOutputState& out = ReportOutput();
   s.keptPageLength = out.PageLength;
   s.lastRecord = false;
@@ -406,7 +401,7 @@ void PrintReportData() {
   progress::Close();
   restore();
   // An interrupted report is not shown; what was written stays in the file.
-  if (!job.Aborted) h.ViewReport(out.ReportFileName);
+  if (!job.Aborted) ViewReport(out.ReportFileName);
 }
 
 bool EndOfData() { return ReportGen().lastRecord; }
@@ -461,7 +456,7 @@ void RunReportGenerator(uint8_t reportCode, std::string_view title) {
     if (job.SetExtremeLimitsProc) job.SetExtremeLimitsProc();
     if (!h.DefinitionList(title)) {
       last = true;
-    } else if (h.PrepareReportPrint()) {
+    } else if (ConditionsScreenHooks().Prepare()) {
       job.StartTime = uint32_t(common::CurrentTime());
       if (SortReportData()) PrintReportData();
     }

@@ -118,12 +118,6 @@ struct TReportGenHooks {
   // The definition list (ReportDefinitionList): true when the user chose a
   // definition to print (it is then CurrentDefinition).
   THook<bool(std::string_view title)> DefinitionList{[](std::string_view) { return false; }};
-  // The conditions step before the first pass; false cancels the print.
-  // Default: the conditions screen (ConditionsScreenHooks().Prepare).
-  THook<bool()> PrepareReportPrint;
-  // The viewer after a finished report.
-  THook<void(std::string_view fileName)> ViewReport;
-  TReportGenHooks();
 };
 TReportGenHooks& ReportGenHooks();
 void ResetReportGenHooks();

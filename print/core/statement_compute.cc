@@ -12,7 +12,7 @@
 #include "platform/file.h"
 #include "platform/file_stream.h"
 #include "recfile/rebuild.h"
-#include "print/core/account_hooks.h"
+#include "records/codelists/account_set_expr.h"
 #include "print/core/expr_formula.h"
 #include "print/core/statement_errors.h"
 #include "print/core/statement_fields.h"
@@ -50,10 +50,10 @@ class TNoLedgerSource : public ILedgerSource {
   bool Open(std::string_view period, uint8_t source, int) override {
     if (!told_) {
       told_ = true;
-      StatementComputeSources().Warning(
-          StatementKindTitle(StatementState().kind),
-          Str(source == 2 ? "Plán hlavní knihy"_kam : "Hlavní kniha"_kam) + Str(" za období "_kam) + Str(period) +
-              Str(" není v této verzi programu k dispozici, buňky z ní zůstávají prázdné."_kam));
+      StatementWarning(StatementKindTitle(StatementState().kind),
+                       Str(source == 2 ? "Plán hlavní knihy"_kam : "Hlavní kniha"_kam) + Str(" za období "_kam) +
+                           Str(period) +
+                           Str(" není v této verzi programu k dispozici, buňky z ní zůstávají prázdné."_kam));
     }
     return false;
   }
@@ -203,16 +203,15 @@ void LedgerRecordToVariables(const TStatementLedgerRecord& r, TExpressionValues&
 THook<std::unique_ptr<ILedgerSource>()> StatementLedgerSourceHook{
     []() -> std::unique_ptr<ILedgerSource> { return std::make_unique<TNoLedgerSource>(); }};
 
-TStatementComputeSources::TStatementComputeSources()
-    : Report{[](std::string_view text) { ReportHook(text); }},
-      Warning{[](std::string_view heading, std::string_view text) { WarningHook(Str(heading) + ": " + Str(text)); }},
-      FillProtocolName{[] { return platform::NativeFileName(shell::GetNumberedProtocolName(10)); }},
-      ListFileName{[](std::string_view formName) {
-        std::string name(formName);
-        return platform::NativeFileName(shell::GetListFolder() + name.substr(0, name.find('.')) +
-                                        shell::GetPeriodListExt());
-      }},
-      ShowList{[](const std::string& file, std::string_view) { recfile::ViewReportHook(file); }} {}
+void StatementReport(std::string_view text) { ReportHook(text); }
+void StatementWarning(std::string_view heading, std::string_view text) { WarningHook(Str(heading) + ": " + Str(text)); }
+
+std::string StatementFillProtocolName() { return platform::NativeFileName(shell::GetNumberedProtocolName(10)); }
+
+std::string StatementListFileName(std::string_view formName) {
+  std::string name(formName);
+  return platform::NativeFileName(shell::GetListFolder() + name.substr(0, name.find('.')) + shell::GetPeriodListExt());
+}
 
 TStatementComputeSources& StatementComputeSources() {
   static TStatementComputeSources sources;
@@ -492,14 +491,14 @@ void LoadLedgerForStatement(ILedgerSource& source, const std::string& period, ui
         skip();
         continue;
       }
-      if (!s.keyFilter.empty() && !AccountSetServices.AccountMatchesSet(keyPart, s.keyFilter)) {
+      if (!s.keyFilter.empty() && !codelists::AccountMatchesSet(keyPart, s.keyFilter)) {
         skip();
         continue;
       }
     }
     // An empty @FILTR_UCET admits no account: a form that reads the ledger
     // must name the accounts it takes.
-    if (s.accountFilter.empty() || !AccountSetServices.AccountMatchesSet(record.account, s.accountFilter)) {
+    if (s.accountFilter.empty() || !codelists::AccountMatchesSet(record.account, s.accountFilter)) {
       skip();
       continue;
     }
@@ -518,7 +517,7 @@ void LoadLedgerForStatement(ILedgerSource& source, const std::string& period, ui
         auto block = gBlocks.find({row, column});
         for (size_t i = 0; i < items.size(); ++i) {
           uint8_t exclusion = 0, side = 0, method = 0;
-          if (!AccountSetServices.MatchAccountItem(record.account, items[i], exclusion, side, method)) continue;
+          if (!codelists::MatchAccountItem(record.account, items[i], exclusion, side, method)) continue;
           taken = true;
           TExpressionValues table;
           LedgerRecordToVariables(record, table);
@@ -622,9 +621,9 @@ std::set<std::string> CollectLedgerKeys(ILedgerSource& source) {
     TStatementLedgerRecord record;
     while (source.Next(record)) {
       std::string part = LevelKeyPart(s.ledgerLevel, record.key);
-      if (!s.keyFilter.empty() && !AccountSetServices.AccountMatchesSet(part, s.keyFilter)) continue;
+      if (!s.keyFilter.empty() && !codelists::AccountMatchesSet(part, s.keyFilter)) continue;
       const std::string& condition = gCompute.keyCondition;
-      if (!condition.empty() && !AccountSetServices.AccountMatchesSet(part, condition)) continue;
+      if (!condition.empty() && !codelists::AccountMatchesSet(part, condition)) continue;
       if (keys.insert(part).second) progress::SetLine3("[" + part + "]");
     }
     source.Close();
@@ -635,18 +634,17 @@ std::set<std::string> CollectLedgerKeys(ILedgerSource& source) {
 
 void RunPerKey(ILedgerSource& source, bool toFile) {
   TStatementState& s = StatementState();
-  TStatementComputeSources& out = StatementComputeSources();
   std::set<std::string> keys = CollectLedgerKeys(source);
   TStatementBodyState& body = StatementBody();
   if (keys.empty()) {
-    out.Warning("Nesplněna podmínka výběru"_kam, LevelCaption(s.ledgerLevel) + " : " + gCompute.keyCondition);
+    StatementWarning("Nesplněna podmínka výběru"_kam, LevelCaption(s.ledgerLevel) + " : " + gCompute.keyCondition);
     if (toFile) gCompute.noKeyMark = true;
     return;
   }
   platform::TFileOutStream list;
   std::string listName;
   if (toFile) {
-    listName = out.ListFileName(s.fileName);
+    listName = StatementListFileName(s.fileName);
     list.open(listName, std::ios::binary | std::ios::trunc);
     if (!list) {
       StatementSources().ReportFileError(StatementKindTitle(s.kind), listName);
@@ -689,7 +687,7 @@ void RunPerKey(ILedgerSource& source, bool toFile) {
     // The key's text and coefficient (KLCKOEF) before its values are computed.
     DescribeStatementKey();
     RecomputeStatement();
-    out.Redraw();
+    StatementComputeSources().Redraw();
     if (toFile) RunControlTable();
     writeForm();
     if (abort || (toFile && !list)) break;
@@ -708,7 +706,7 @@ void RunPerKey(ILedgerSource& source, bool toFile) {
     RecomputeStatement();
     gCompute.keyText = "***";
     body.currentKey = "CELKEM:";
-    out.Redraw();
+    StatementComputeSources().Redraw();
     if (toFile) {
       CopyFileWithKeywords(s.sumFile, list);
       writeForm();
@@ -718,7 +716,7 @@ void RunPerKey(ILedgerSource& source, bool toFile) {
   if (s.noPaging && s.footerStart > 0) writeLines(s.footerStart, last, false);
   CopyFileWithKeywords(s.footFile, list);
   list.close();
-  out.ShowList(listName, StatementKindTitle(s.kind));
+  recfile::ViewReportHook(listName);
 }
 
 }  // namespace
@@ -726,7 +724,7 @@ void RunPerKey(ILedgerSource& source, bool toFile) {
 void LoadStatementPeriods(ILedgerSource& source, bool& abort) {
   if (abort) return;
   ClearStatementValues();
-  std::string period = StatementFormHooks().CurrentPeriod();
+  std::string period = StatementPeriod();
   gCompute.values.month = period.substr(0, 2);
   gCompute.values.year = period.size() >= 5 ? period.substr(3, 2) : std::string();
   WriteSlotsToValues(gCompute.values);
@@ -737,11 +735,11 @@ void LoadStatementPeriods(ILedgerSource& source, bool& abort) {
 void FillStatement(bool multiKey) {
   TStatementState& s = StatementState();
   const uint64_t startMs = platform::Clock().MonotonicMs();
-  std::string period = StatementFormHooks().CurrentPeriod();
+  std::string period = StatementPeriod();
   std::string protocolName;
   // The fill protocol.
   if (s.protocolLevel >= 1) {
-    std::string name = StatementComputeSources().FillProtocolName();
+    std::string name = StatementFillProtocolName();
     protocolName = name;
     gFillProtocol.close();
     gFillProtocol.open(name, std::ios::binary | std::ios::trunc);
@@ -755,7 +753,7 @@ void FillStatement(bool multiKey) {
              common::CurrentTimeText("hh:mm:ss") + " ... ");
     for (const std::string& line : MethodsProtocolLines(s.methods)) FillLine(line);
   } else {
-    platform::DeleteFile(StatementComputeSources().FillProtocolName());
+    platform::DeleteFile(StatementFillProtocolName());
   }
   THookScope<void(std::string_view)> sideError(AccountSideErrorHook, ReportActivePassiveError);
   PrepareBlocks(gBlocks);
@@ -783,8 +781,7 @@ void FillStatement(bool multiKey) {
     if (std::filesystem::file_size(protocolName, ec) >= 80 && !ec)
       common::WriteProcessingLogLine(protocolName, int32_t((platform::Clock().MonotonicMs() - startMs) / 1000));
   }
-  if (!gCompute.noKeyMark && !StatementProtocol().errorFlag && !TrimText(s.okText).empty())
-    StatementComputeSources().Report(s.okText);
+  if (!gCompute.noKeyMark && !StatementProtocol().errorFlag && !TrimText(s.okText).empty()) StatementReport(s.okText);
   gCompute.noKeyMark = false;
 }
 

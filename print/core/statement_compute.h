@@ -75,24 +75,22 @@ class ILedgerSource {
 // ledger is not there.
 extern THook<std::unique_ptr<ILedgerSource>()> StatementLedgerSourceHook;
 
+// The fill protocol file (@POPIS 1..3): the numbered protocol file 10 of
+// the list folder.
+std::string StatementFillProtocolName();
+// The list file of a multi-key run: the list folder, the form's name and the
+// period's list extension.
+std::string StatementListFileName(std::string_view formName);
+
+// The statement engine's boxes: a report (@FRM_OK after a fill without
+// errors) and a warning with a heading, the program's own.
+void StatementReport(std::string_view text);
+void StatementWarning(std::string_view heading, std::string_view text);
+
 // What the fill and the control table say outside the statement state.
 struct TStatementComputeSources {
-  // A report box after a fill without errors (@FRM_OK). Default: the
-  // program's report box.
-  THook<void(std::string_view text)> Report;
-  // A warning box (heading, text). Default: the program's warning.
-  THook<void(std::string_view heading, std::string_view text)> Warning;
-  // The fill protocol file (@POPIS 1..3). Default: the numbered protocol
-  // file 10 of the list folder.
-  THook<std::string()> FillProtocolName;
-  // The list file of a multi-key run. Default: the list folder, the form's
-  // name and the period's list extension.
-  THook<std::string(std::string_view formName)> ListFileName;
-  // Shows a list file in the viewer. Default: the report viewer.
-  THook<void(const std::string& file, std::string_view title)> ShowList;
   // Called after the values changed, to redraw the window. Default: nothing.
   THook<void()> Redraw{[] {}};
-  TStatementComputeSources();
 };
 TStatementComputeSources& StatementComputeSources();
 void ResetStatementComputeSources();

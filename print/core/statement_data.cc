@@ -62,6 +62,15 @@ std::vector<int> RowsOfBodyLines() {
   return rows;
 }
 
+// A box with a heading and a text (the export's messages).
+void Message(std::string_view heading, std::string_view text) { WarningHook(Str(heading) + ": " + Str(text)); }
+
+void WriteRegister(std::string_view section, std::string_view key, std::string_view value) {
+  shell::OpenGlobalRegisterHook();
+  shell::WriteGlobalRegisterValueHook(section, key, value);
+  shell::CloseGlobalRegisterHook();
+}
+
 std::string FileNameStem(std::string_view name) {
   std::string n(name);
   size_t dot = n.find('.');
@@ -69,28 +78,6 @@ std::string FileNameStem(std::string_view name) {
 }
 
 }  // namespace
-
-TStatementDataSources::TStatementDataSources()
-    : DataFileName{[](std::string_view formName) { return shell::GetStatementExportName(formName); }},
-      PeriodInfoFileName{[] { return shell::GetPeriodInfoIniName(); }},
-      WriteRegister{[](std::string_view section, std::string_view key, std::string_view value) {
-        shell::OpenGlobalRegisterHook();
-        shell::WriteGlobalRegisterValueHook(section, key, value);
-        shell::CloseGlobalRegisterHook();
-      }},
-      StatementDataFolder{[] { return shell::GetStatementDataFolder() + "\\"; }},
-      ExportFolder{[] { return shell::GetExportImportFolder() + "\\"; }},
-      WriteIdentityFile{exchange::ExportUserRecordDbfToStatementFolder},
-      Message{[](std::string_view heading, std::string_view text) { WarningHook(Str(heading) + ": " + Str(text)); }},
-      Wait{[](std::string_view text) { WaitBoxHook(text); }},
-      CloseWait{[] { CloseWindowHook(); }},
-      ConfirmOverwrite{[](std::string_view text) { return QuestionHook(text); }} {}
-
-TStatementDataSources& StatementDataSources() {
-  static TStatementDataSources sources;
-  return sources;
-}
-void ResetStatementDataSources() { StatementDataSources() = TStatementDataSources(); }
 
 common::TDayNumber& StatementCompilationDate() { return gCompilationDate; }
 
@@ -102,9 +89,8 @@ common::TDayNumber LastDayOfPeriod() {
 }
 
 bool StoreStatementValues(std::string_view formName) {
-  TStatementDataSources& src = StatementDataSources();
   TStatementComputeState& c = StatementCompute();
-  std::string file = src.DataFileName(formName);
+  std::string file = shell::GetStatementExportName(formName);
   if (file.empty()) {
     FileError(FileNameStem(formName));
     return false;
@@ -118,22 +104,21 @@ bool StoreStatementValues(std::string_view formName) {
   StatementBody().modified = false;
   {
     common::TIniFile ini;
-    common::LoadIniFile(ini, src.PeriodInfoFileName());
+    common::LoadIniFile(ini, shell::GetPeriodInfoIniName());
     common::WriteIniValue(
         ini, "Vykazy", "DatumSestaveni",
         common::DateToText(common::LongDatePicture(), gCompilationDate ? gCompilationDate : LastDayOfPeriod()));
     common::SaveIniFile(ini);
   }
-  src.WriteRegister("FGlobal", "Okec", shell::GlobalSettings().Okec);
+  WriteRegister("FGlobal", "Okec", shell::GlobalSettings().Okec);
   return true;
 }
 
 bool LoadStatementValues(std::string_view formName) {
-  TStatementDataSources& src = StatementDataSources();
   TStatementComputeState& c = StatementCompute();
   c.modified = false;
   c.values = TStatementValues();
-  std::string file = src.DataFileName(formName);
+  std::string file = shell::GetStatementExportName(formName);
   std::string path;
   if (!file.empty() && platform::ResolveDosName(file, path) == platform::deNone) {
     std::ifstream in(path, std::ios::binary);
@@ -147,7 +132,7 @@ bool LoadStatementValues(std::string_view formName) {
     }
   }
   common::TIniFile ini;
-  common::LoadIniFile(ini, src.PeriodInfoFileName());
+  common::LoadIniFile(ini, shell::GetPeriodInfoIniName());
   std::string last = common::DateToText(common::LongDatePicture(), LastDayOfPeriod());
   std::string text = common::ReadIniValue(ini, "Vykazy", "DatumSestaveni", last);
   gCompilationDate = common::TextToDate(common::LongDatePicture(), text);
@@ -157,17 +142,16 @@ bool LoadStatementValues(std::string_view formName) {
 }
 
 bool SaveStatementForm(std::string_view formName) {
-  TStatementDataSources& src = StatementDataSources();
   const TStatementState& s = StatementState();
   std::optional<std::string> path = FindFormFile(formName);
   if (!path) {
-    FileError(StatementSources().FormsFolder() + common::KamUpCaseText(formName));
+    FileError(StatementFormsFolder() + common::KamUpCaseText(formName));
     return false;
   }
-  src.Wait("Ukládám formulář na disk ..."_kam);
+  WaitBoxHook("Ukládám formulář na disk ..."_kam);
   std::ifstream in(*path, std::ios::binary);
   if (!in) {
-    src.CloseWait();
+    CloseWindowHook();
     FileError(*path);
     return false;
   }
@@ -210,13 +194,13 @@ bool SaveStatementForm(std::string_view formName) {
     out << line << "\r\n";
   }
   if (in.bad()) {
-    src.CloseWait();
+    CloseWindowHook();
     FileError(*path);
     return false;
   }
   in.close();
   platform::TDosError e = platform::ReplaceFileContents(*path, out.str());
-  src.CloseWait();
+  CloseWindowHook();
   if (e != platform::deNone) {
     FileError(*path);
     return false;
@@ -225,15 +209,14 @@ bool SaveStatementForm(std::string_view formName) {
 }
 
 bool ExportStatementDbf() {
-  TStatementDataSources& src = StatementDataSources();
   const TStatementState& s = StatementState();
   std::string target = TrimText(s.exportTarget);
   if (target.empty()) {
-    src.Message(StatementKindTitle(s.kind), "Export do DBF tvaru není u tohoto formuláře nadefinován."_kam);
+    Message(StatementKindTitle(s.kind), "Export do DBF tvaru není u tohoto formuláře nadefinován."_kam);
     return false;
   }
   std::string name = target;
-  std::string folder = src.ExportFolder();
+  std::string folder = shell::GetExportImportFolder() + "\\";
   // Exports into the statement data folder write their texts in that
   // folder's code page, after the unit's identity file.
   bool statementData = common::KamUpCaseText(target).rfind("RB_DATA\\", 0) == 0;
@@ -245,21 +228,21 @@ bool ExportStatementDbf() {
   } restore{savedCodePage};
   if (statementData) {
     name = target.substr(8);
-    folder = src.StatementDataFolder();
+    folder = shell::GetStatementDataFolder() + "\\";
   }
   // The export stays inside its folder: a plain file name only.
   if (name.empty() || name.find_first_of("/\\:") != std::string::npos || name == "." || name == "..") {
-    src.Message("Export DBF", Str("Cíl exportu musí být jméno souboru bez cesty : "_kam) + target);
+    Message("Export DBF", Str("Cíl exportu musí být jméno souboru bez cesty : "_kam) + target);
     return false;
   }
   if (statementData) {
-    src.WriteIdentityFile();
+    exchange::ExportUserRecordDbfToStatementFolder();
     exchange::SetDbfCodePageReference(&codePage);
   }
   std::string file = folder + name;
   platform::TDosError exists = platform::deNone;
   if (platform::FileExists(file, exists) &&
-      !src.ConfirmOverwrite(Str("Soubor "_kam) + file + Str(" již existuje. Přepsat?"_kam)))
+      !QuestionHook(Str("Soubor "_kam) + file + Str(" již existuje. Přepsat?"_kam)))
     return false;
   exchange::TDbfFile dbf(file);
   for (const TDbfFieldLine& f : s.dbfFields)
@@ -267,7 +250,7 @@ bool ExportStatementDbf() {
   auto failed = [&] {
     int32_t e = dbf.DbfTakeError();
     if (e == 0) return false;
-    src.Message("Export DBF", std::to_string(e) + " : " + exchange::DbfErrorText(e));
+    Message("Export DBF", std::to_string(e) + " : " + exchange::DbfErrorText(e));
     dbf.DbfDone();
     dbf.DbfTakeError();
     return true;
@@ -292,7 +275,7 @@ bool ExportStatementDbf() {
   }
   dbf.DbfDone();
   if (failed()) return false;
-  src.Message("Export fomruláře"_kam, Str("Formulář uložen do souboru :~"_kam) + "\x01" + file);
+  Message("Export fomruláře"_kam, Str("Formulář uložen do souboru :~"_kam) + "\x01" + file);
   return true;
 }
 

@@ -9,7 +9,7 @@
 #include "platform/file.h"
 #include "platform/file_stream.h"
 #include "recfile/rebuild.h"
-#include "print/core/account_hooks.h"
+#include "records/codelists/account_set_expr.h"
 #include "print/core/expr_evaluator.h"
 #include "print/core/expr_formula.h"
 #include "print/core/statement_form.h"
@@ -53,18 +53,15 @@ std::string StatementKindTitle(uint8_t kind) {
 }
 
 TStatementSources::TStatementSources()
-    : FormsFolder{[] {
-        // The engine's files are read and written by their Linux paths.
-        std::string folder = platform::NativeFileName(shell::GetFormsFolder());
-        if (!folder.empty() && folder.back() != '/') folder += '/';
-        return folder;
-      }},
-      ProtocolFileName{[] { return platform::NativeFileName(shell::GetErrorProtocolName()); }},
-      ShowProtocol{[](const std::string& file, std::string_view) { recfile::ViewReportHook(file); }},
-      Ask{[](std::string_view, std::string_view text) { return QuestionHook(text); }},
-      ReportFileError{[](std::string_view caption, std::string_view file) {
+    : ReportFileError{[](std::string_view caption, std::string_view file) {
         WarningHook(Str(caption) + Str(": chyba souboru "_kam) + Str(file));
       }} {}
+
+std::string StatementFormsFolder() {
+  std::string folder = platform::NativeFileName(shell::GetFormsFolder());
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
 
 TStatementSources& StatementSources() {
   static TStatementSources sources;
@@ -84,14 +81,14 @@ void ResetStatementProtocol(uint8_t kind, std::string_view title, std::string_vi
 void OpenStatementProtocol() {
   if (gProtocol.open) return;
   gProtocol.errorFlag = false;
-  gProtocol.fileName = StatementSources().ProtocolFileName();
+  gProtocol.fileName = platform::NativeFileName(shell::GetErrorProtocolName());
   std::string header = Str("Formulář : "_kam) + gProtocol.formTitle;
   if (AppendToProtocolFile(header, true)) {
     ReportProtocolFileError();
     return;
   }
   gProtocol.open = true;
-  if (AppendToProtocolFile(Str("Soubor   : ") + StatementSources().FormsFolder() + gProtocol.formFileName, false) ||
+  if (AppendToProtocolFile(Str("Soubor   : ") + StatementFormsFolder() + gProtocol.formFileName, false) ||
       AppendToProtocolFile(std::string(80, '-'), false))
     ReportProtocolFileError();
 }
@@ -148,9 +145,9 @@ void FinishStatementProtocol(bool ask) {
       std::string text =
           gProtocol.level == 2 ? Str("Zjištěny chyby při zpracování"_kam) : Str("Zjištěny nepatrné vady na kráse"_kam);
       text += "~~\x01" + Str("Nabídnout protokol"_kam) + "\x01?";
-      show = StatementSources().Ask(StatementKindTitle(gProtocol.kind) + "- kontrola", text);
+      show = QuestionHook(text);
     }
-    if (show) StatementSources().ShowProtocol(gProtocol.fileName, StatementKindTitle(gProtocol.kind));
+    if (show) recfile::ViewReportHook(gProtocol.fileName);
   }
   gProtocol.errorFlag = false;
 }
@@ -355,7 +352,7 @@ bool CheckAccountsInFilter(std::string_view filter, std::string_view text) {
     }
     account.resize(6, '9');
     // An empty filter admits no account (the set rule would admit all).
-    bool inside = !TrimText(filter).empty() && AccountSetServices.AccountMatchesSet(account, filter);
+    bool inside = !TrimText(filter).empty() && codelists::AccountMatchesSet(account, filter);
     if (!inside) {
       if (ok) NoteFirstErrorPosition(0);
       ReportLineError(Str("Účet "_kam) + account + " mimo rozsah @FILTR_UCET=" + Str(filter), text,
@@ -378,8 +375,7 @@ bool CheckSetSyntax(std::string_view text, std::string_view minimum, std::string
                     std::string_view message, int offset) {
   std::string copy = Str(text);
   int position = 0, length = 0;
-  if (AccountSetServices.MatchesSetCondition(copy, minimum, maximum, 20, position, length, extra, false) == 0)
-    return true;
+  if (codelists::MatchesSetCondition(copy, minimum, maximum, 20, position, length, extra, false) == 0) return true;
   NoteFirstErrorPosition(position + offset);
   ReportLineError(message, text, position > 0 ? position : 1, length);
   return false;
@@ -433,7 +429,7 @@ std::optional<std::string> FindFormFile(std::string_view name) {
     for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return t;
   };
-  std::string folder = StatementSources().FormsFolder();
+  std::string folder = StatementFormsFolder();
   std::error_code ec;
   if (std::filesystem::is_regular_file(folder + wanted, ec)) return folder + wanted;
   for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? "." : folder, ec))

@@ -22,20 +22,15 @@ inline constexpr uint8_t kNoStatementKind = 255;
 // a kind outside 0..4 (no statement open).
 std::string StatementKindTitle(uint8_t kind);
 
-// Where the statement engine finds its folders and files.
+// The forms folder by its Linux path, with a trailing separator (the
+// engine's files are read and written by their Linux paths).
+std::string StatementFormsFolder();
+
+// What the statement engine reports besides its protocol.
 struct TStatementSources {
-  // The forms folder with a trailing separator. Default: GetFormsFolder.
-  THook<std::string()> FormsFolder;
-  // The error protocol file. Default: GetErrorProtocolName.
-  THook<std::string()> ProtocolFileName;
   // Stores the first error's line and column with the form's list entry
   // (form file name, line, column). Default: nothing.
   THook<void(std::string_view form, int line, int column)> RecordFirstError{[](std::string_view, int, int) {}};
-  // Shows the protocol file in the viewer. Default: the report viewer.
-  THook<void(const std::string& file, std::string_view title)> ShowProtocol;
-  // A yes/no question with the kind title as caption. Default: the
-  // program's question box.
-  THook<bool(std::string_view caption, std::string_view text)> Ask;
   // A file error with the kind title as caption. Default: a warning.
   THook<void(std::string_view caption, std::string_view file)> ReportFileError;
   TStatementSources();

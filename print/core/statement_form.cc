@@ -22,6 +22,9 @@ using common::TrimText;
 
 namespace {
 
+// The screen's width, the width of a form that names none.
+constexpr int kScreenWidth = 80;
+
 TStatementState gState;
 
 std::string Str(std::string_view s) { return std::string(s); }
@@ -88,10 +91,10 @@ std::string CheckFormFileReference(std::string_view value) {
   if (base.empty() || base.size() > 8 || ext.empty() || ext.size() > 3) {
     LineError("Chyba v názvu souboru"_kam, ValuePosition(value), static_cast<int>(value.size()));
   } else if (!FindFormFile(name)) {
-    StatementComputeSources().Warning(
-        "Soubor nenalezen", Str("Adresář : "_kam) + StatementSources().FormsFolder().substr(0, 50) + "~" +
-                                Str("Soubor  : ") + name + "~" + Str("Soubor obsahuje předpis pro zpracování."_kam) +
-                                "~" + Str("Konaktujte dodavatele programu."));
+    StatementWarning("Soubor nenalezen", Str("Adresář : "_kam) + StatementFormsFolder().substr(0, 50) + "~" +
+                                             Str("Soubor  : ") + name + "~" +
+                                             Str("Soubor obsahuje předpis pro zpracování."_kam) + "~" +
+                                             Str("Konaktujte dodavatele programu."));
     LineError("Soubor nenalezen", ValuePosition(value), static_cast<int>(value.size()));
   }
   return name;
@@ -102,7 +105,7 @@ void RequireFile(std::string_view value) {
     LineError(Str("Soubor ") + Str(value) + " nebyl nalezen.", ValuePosition(value), static_cast<int>(value.size()));
 }
 
-std::string CurrentPeriod() { return StatementFormHooks().CurrentPeriod(); }
+std::string CurrentPeriod() { return StatementPeriod(); }
 
 }  // namespace
 
@@ -115,16 +118,7 @@ void ResetStatementState(uint8_t kind) {
   gState.controlTitle = Str("Kontrolní tabulka"_kam);
 }
 
-TStatementFormHooks::TStatementFormHooks()
-    : ParseBodyLine{ParseStatementBodyLine}, StartBody{ResetStatementBody}, CurrentPeriod{[] {
-        return shell::Naming().UcetniObdobi;
-      }} {}
-
-TStatementFormHooks& StatementFormHooks() {
-  static TStatementFormHooks hooks;
-  return hooks;
-}
-void ResetStatementFormHooks() { StatementFormHooks() = TStatementFormHooks(); }
+std::string StatementPeriod() { return shell::Naming().UcetniObdobi; }
 
 void ApplyStatementDirective(std::string_view line) {
   std::string name, value;
@@ -512,7 +506,7 @@ bool OpenFormFile(TFormReader& r, std::string_view name) {
 }
 
 void FileError(std::string_view name) {
-  StatementSources().ReportFileError(StatementKindTitle(gState.kind), StatementSources().FormsFolder() + Upper(name));
+  StatementSources().ReportFileError(StatementKindTitle(gState.kind), StatementFormsFolder() + Upper(name));
 }
 
 }  // namespace
@@ -588,7 +582,7 @@ bool CheckStatementForm(std::string_view name) {
       if (s.exportTarget.empty()) continue;
       std::vector<std::string> f = SplitAccountText(line.substr(1));
       if (f.size() <= 4) {
-        StatementComputeSources().Warning("Export DBF", "Chyba v definici pole.");
+        StatementWarning("Export DBF", "Chyba v definici pole.");
         continue;
       }
       s.dbfFields.push_back(
@@ -627,9 +621,9 @@ bool CheckStatementForm(std::string_view name) {
     }
   }
   // Body.
-  if (s.formWidth == 0) s.formWidth = StatementFormHooks().ScreenWidth();
+  if (s.formWidth == 0) s.formWidth = kScreenWidth;
   if (bodyStarts) {
-    StatementFormHooks().StartBody();
+    ResetStatementBody();
     int bodyLines = 0;
     bool anyMarked = false;
     while (r.Next(line)) {
@@ -641,7 +635,7 @@ bool CheckStatementForm(std::string_view name) {
         break;
       }
       bool marked = false;
-      if (Contains(line, "@")) marked = StatementFormHooks().ParseBodyLine(line, bodyLines);
+      if (Contains(line, "@")) marked = ParseStatementBodyLine(line, bodyLines);
       line.resize(static_cast<size_t>(s.formWidth) + 1, ' ');
       line.back() = marked ? static_cast<char>(254) : ' ';
       if (marked) {

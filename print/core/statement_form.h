@@ -116,22 +116,9 @@ TStatementState& StatementState();
 // Frees every text and sets the defaults.
 void ResetStatementState(uint8_t kind);
 
-// What the form check asks of the window side.
-struct TStatementFormHooks {
-  // The field builder of a body line that holds "@" (the 1-based body line
-  // number); it replaces each "@" by a blank and answers whether the line
-  // is marked. Default: ParseStatementBodyLine.
-  THook<bool(std::string& line, int bodyLine)> ParseBodyLine;
-  // Called before the first body line. Default: ResetStatementBody.
-  THook<void()> StartBody;
-  // The current period "MM-RR". Default: the naming state's period.
-  THook<std::string()> CurrentPeriod;
-  // The screen width, the default form width. Default: 80.
-  THook<int()> ScreenWidth{[] { return 80; }};
-  TStatementFormHooks();
-};
-TStatementFormHooks& StatementFormHooks();
-void ResetStatementFormHooks();
+// The current period "MM-RR" a statement is filled for: the naming
+// state's period.
+std::string StatementPeriod();
 
 // Reads and checks the form of the name (found in the forms folder without
 // regard to case) into StatementState(); true when no error was reported.

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "base/kamenicky.h"
-#include "print/core/account_hooks.h"
+#include "records/codelists/account_set_expr.h"
 #include "print/core/statement_errors.h"
 #include "common/ini_file.h"
 #include "common/number_text.h"
@@ -120,7 +120,7 @@ void MethodsForStatement(uint8_t kind, std::string_view methodsFile, TMethodTabl
       FillBuiltIn(calculation, methods);
       return;
     }
-    path = StatementSources().FormsFolder() + plain;
+    path = StatementFormsFolder() + plain;
   }
   LoadMethods(calculation, path, methods);
 }
@@ -208,8 +208,8 @@ bool ValidateKeyCondition(std::string_view text, int level, std::string& message
   std::string copy(text);
   int position = 0, length = 0;
   int digits = std::max(LevelKeyLength(level), 1);
-  if (AccountSetServices.MatchesSetCondition(copy, "0", std::string(static_cast<size_t>(digits), '9'), 0, position,
-                                             length, "?", false) == 0)
+  if (codelists::MatchesSetCondition(copy, "0", std::string(static_cast<size_t>(digits), '9'), 0, position, length, "?",
+                                     false) == 0)
     return true;
   message = "Chyba v zadání výrazu"_kam;
   return false;
@@ -235,7 +235,7 @@ bool BuildActivePassiveBlock(std::string_view text, std::vector<TActivePassiveIt
 bool AddToActivePassiveBlock(std::vector<TActivePassiveItem>& block, std::string_view account, double amount) {
   for (TActivePassiveItem& entry : block) {
     uint8_t exclusion = 0, kind = 0, method = 0;
-    if (!AccountSetServices.MatchAccountItem(account, entry.item, exclusion, kind, method)) continue;
+    if (!codelists::MatchAccountItem(account, entry.item, exclusion, kind, method)) continue;
     entry.amount += amount;
     return true;
   }

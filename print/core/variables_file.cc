@@ -147,10 +147,6 @@ bool VariablesFilesOpen() {
   return IsOpen(s.UserVariablesFile) && IsOpen(s.DistributionVariablesFile);
 }
 
-TVariablesSources::TVariablesSources()
-    : TranslationQuestionMarks([] { return shell::GlobalSwitch("FGlobal", "SlovnikOtazniky"); }),
-      DimensionText([](int level) { return common::DimensionTextHook(level); }) {}
-
 TVariablesSources& VariablesSources() {
   static TVariablesSources s;
   return s;
@@ -218,8 +214,6 @@ void ResetVariablesFiles() {
   CloseVariablesFiles();
   VariablesFiles() = TVariablesFilesState{};
   TVariablesSources& src = VariablesSources();
-  src.TranslationQuestionMarks.Reset();
-  src.DimensionText.Reset();
   src.Browse.Reset();
   src.EditRecord.Reset();
   VariableLookupHook.Reset();
@@ -273,7 +267,9 @@ std::string TranslateText(std::string_view name, std::string_view defaultText) {
   if (!ReadVariable(file, name, r)) {
     r = MakeVariableRecord(StripVariablePrefix(name));
     r.POPIS = defaultText.substr(0, 80);
-    r.HODNOTA = VariablesSources().TranslationQuestionMarks() ? std::string_view("???") : defaultText.substr(0, 250);
+    // The foreign-language texts' setting SlovnikOtazniky: "???" for a new one.
+    r.HODNOTA =
+        shell::GlobalSwitch("FGlobal", "SlovnikOtazniky") ? std::string_view("???") : defaultText.substr(0, 250);
     NormaliseVariableRecord(r);
     StoreVariable(file, r);
   }
@@ -314,7 +310,7 @@ std::string PjVariableName(int level) {
       "PjPodnik  ", "PjZavod   ", "PjSkStred ", "PjSdtred  ", "PjVykon   ", "PjStredVyk", "PjZakazka ", "PjStredZak",
       "PjStrVykZa", "PjStroj   ", "PjStredStr", "PjStrVyStr", "PjPozemek ", "PjStredPoz", "PjStrPozVy", "PjOj2     "};
   const std::string_view name = level >= 0 && level < 16 ? kNames[level] : std::string_view("??????????");
-  std::string caption = VariablesSources().DimensionText(level);
+  std::string caption = common::DimensionTextHook(level);
   if (!caption.empty()) caption[0] = common::KamUpCase(caption[0]);
   std::string out;
   SetVariableValue(out, name, caption, 0, 2);

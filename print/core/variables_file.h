@@ -102,13 +102,6 @@ bool VariablesFilesOpen();
 
 // What the variables files read of other units.
 struct TVariablesSources {
-  // The setting SlovnikOtazniky of the foreign-language texts (global
-  // register, section FGlobal): new text definitions get the value "???".
-  // Default: the register's switch as read at start-up.
-  THook<bool()> TranslationQuestionMarks;
-  // The level names of the cost-centre hierarchy (GetDimensionText).
-  // Default: the program shell's dimension texts.
-  THook<std::string(int level)> DimensionText;
   // The browse of a variables file (BrowseVariables): the browse result, 0
   // when a record was chosen in select mode (then in Edited). Default: the
   // browse screen of variables_browse.
@@ -121,7 +114,6 @@ struct TVariablesSources {
   // looks for it anywhere in a record). The browse screens store theirs;
   // default: no text, every record matches.
   THook<std::string()> FilterSearchText{[] { return std::string(); }};
-  TVariablesSources();
 };
 TVariablesSources& VariablesSources();
 

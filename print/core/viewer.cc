@@ -14,7 +14,9 @@
 #include "platform/file.h"
 #include "recfile/rebuild.h"
 #include "recfile/record_file.h"
+#include "print/core/print_form.h"
 #include "records/shell/folders.h"
+#include "records/shell/install_record.h"
 #include "records/shell/paths.h"
 
 namespace orb::print {
@@ -66,8 +68,7 @@ TViewerScreen::TViewerScreen()
     : Show([](std::string_view fileName) { recfile::ViewReportHook.Default()(fileName); }),
       PrintRange([](int32_t&, int32_t&, int32_t, uint8_t) { return false; }),
       ViewerKey([] { return kEscKey; }),
-      OpenDocument([](std::string_view) { return false; }),
-      RunOutputProgram([](const std::vector<std::string>&) { return false; }) {}
+      OpenDocument([](std::string_view) { return false; }) {}
 
 TViewerScreen& ViewerScreen() {
   static TViewerScreen s;
@@ -77,8 +78,17 @@ TViewerScreen& ViewerScreen() {
 TViewerHooks::TViewerHooks()
     : PrintRange(ViewerScreen().PrintRange, TStandIn{"ViewerHooks.PrintRange", "trade-documents"}),
       ViewerKey(ViewerScreen().ViewerKey, TStandIn{"ViewerHooks.ViewerKey", "shell"}),
-      OpenDocument(ViewerScreen().OpenDocument),
-      RunOutputProgram(ViewerScreen().RunOutputProgram) {}
+      OpenDocument(ViewerScreen().OpenDocument) {}
+
+std::string PrintOutputFolder() {
+  const TFormOutputSettings& fo = FormOutputSettings();
+  return fo.printing && !fo.outputFolder.empty() ? fo.outputFolder : shell::GetOutputFolder();
+}
+
+std::string PrintPort() {
+  const TFormOutputSettings& fo = FormOutputSettings();
+  return fo.printing && !fo.portText.empty() ? fo.portText : shell::InstallationRecord().InsOutFName.str();
+}
 
 TViewerHooks& ViewerHooks() {
   static TViewerHooks h;
@@ -222,11 +232,11 @@ void ExportViewerDbf() {
   TViewerState* v = Viewer();
   TViewerSettings& s = ViewerSettings();
   if (!v || !s.DbfExportDefinition) return;
-  std::string port = TrimSpaces(ViewerHooks().PrintPort());
+  std::string port = TrimSpaces(PrintPort());
   const size_t dot = port.rfind('.');
   port = (dot == std::string::npos ? port : port.substr(0, dot)) + ".DBF";
   std::string name, why;
-  if (!ResolveOutputFile(ViewerHooks().PrintOutputFolder(), port, v->fileName, name, why)) {
+  if (!ResolveOutputFile(PrintOutputFolder(), port, v->fileName, name, why)) {
     WarningHook(std::string("Export DBF~") + why);
     return;
   }

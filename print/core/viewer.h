@@ -66,25 +66,21 @@ struct TViewerSettings {
 };
 TViewerSettings& ViewerSettings();
 
+// The output folder of printer 4 and the port text of a print: a running
+// print form's own (its ADRESAR and NAZEVSOUB lines) where it names one,
+// else the administrator's output folder and output file name.
+std::string PrintOutputFolder();
+std::string PrintPort();
+
 struct TViewerHooks {
-  THook<std::string()> PrintOutputFolder{[] { return std::string(); }};
-  THook<std::string()> PrintPort{[] { return std::string("LPT1"); }};
-  THook<std::string()> PrinterName{[] { return std::string(); }};
   // from, to (in/out), line count, direct request -> false: do not print.
   // Default: the dialog " Parametry tisku " (the viewer's screen).
   THook<bool(int32_t& from, int32_t& to, int32_t count, uint8_t direct)> PrintRange;
-  THook<void()> PrinterChoice{[] {}};
   // A key for the viewer; default: the keyboard (the viewer's screen).
   THook<uint16_t()> ViewerKey;
   // Opens a finished HTML output in the desktop's browser (xdg-open with the
   // path as one argument); false where no desktop is present.
   THook<bool(std::string_view path)> OpenDocument;
-  // Runs the administrator's outside program with the output file; false
-  // when it could not be started.
-  THook<bool(const std::vector<std::string>& argv)> RunOutputProgram;
-  THook<bool(std::string_view file)> ExternalPrint{[](std::string_view) { return false; }};
-  // The forms folder (templates come only from there).
-  THook<std::string()> FormsFolder{[] { return std::string(); }};
   TViewerHooks();
 };
 TViewerHooks& ViewerHooks();
@@ -143,7 +139,6 @@ struct TViewerScreen {
   std::function<bool(int32_t& from, int32_t& to, int32_t count, uint8_t direct)> PrintRange;
   std::function<uint16_t()> ViewerKey;
   std::function<bool(std::string_view path)> OpenDocument;
-  std::function<bool(const std::vector<std::string>& argv)> RunOutputProgram;
   TViewerScreen();
 };
 TViewerScreen& ViewerScreen();

@@ -11,6 +11,7 @@
 #include "platform/file.h"
 #include "platform/keys.h"
 #include "print/screens/print_choice_screen.h"
+#include "records/shell/folders.h"
 #include "shell/main/main_loop.h"
 #include "shell/users/access_rights.h"
 #include "common/ini_file.h"
@@ -308,7 +309,7 @@ bool TChooser::Run() {
   if (!archive_) PrintChoice().ChosenFormName.clear();
   preselect_ = CurrentPrintForm().name;
   if (UsesIni()) {
-    common::LoadIniFile(ini_, FormularIniHook());
+    common::LoadIniFile(ini_, FormularIniName());
     if (PrintChoice().NavratDoSkupFrm) {
       const std::string group = common::TrimText(common::ReadIniValue(ini_, CallerSection(), "Skupina", ""));
       if (!group.empty()) {
@@ -410,7 +411,11 @@ bool TChooser::Run() {
 
 }  // namespace
 
-THook<std::string()> FormularIniHook{[] { return std::string("FORMULAR.INI"); }};
+std::string FormularIniName() {
+  std::string folder = shell::GetIniFolder();
+  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '/';
+  return folder + "FORMULAR.INI";
+}
 
 TChooserHooks::TChooserHooks()
     : Key([] { return platform::ReadKeyWord(); }),

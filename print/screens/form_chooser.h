@@ -76,8 +76,8 @@ struct TChooserHooks {
 };
 TChooserHooks& ChooserHooks();
 
-// The names used for FORMULAR.INI (the settings folder).
-extern THook<std::string()> FormularIniHook;
+// The full name of FORMULAR.INI (the settings folder's).
+std::string FormularIniName();
 
 // PickFormHook and ShowMissingFormHook of the entry forms, the form
 // folders of the forms, the copies and the register switches.

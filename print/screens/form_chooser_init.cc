@@ -26,15 +26,6 @@ void InstallPrintForms() {
   ui::PickFormHook.Set([](std::string_view mask, std::string& name) { return PickFormAndPrint(mask, name); });
   ui::ShowMissingFormHook.Set(ShowMissingFormMessage);
   InstallFormFiles();
-  TFormFolders& f = FormFolders();
-  f.Forms.Set(shell::GetFormsFolder);
-  f.Output.Set(shell::GetOutputFolder);
-  f.PrinterDefs.Set(shell::GetPrinterDefFolder);
-  FormularIniHook.Set([] {
-    std::string folder = shell::GetIniFolder();
-    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '/';
-    return folder + "FORMULAR.INI";
-  });
   BindPrintCopies(&shell::InstallationRecord().PocetKopiiFaktury);
   TPrintChoiceState& c = PrintChoice();
   c.OfferPrintMenu = RegisterSwitch("StaryVyberTisku", false);

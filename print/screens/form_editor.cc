@@ -199,8 +199,6 @@ bool LoadIntoEditor(ui::TTextEditor& editor, std::string_view fileName, std::str
   return true;
 }
 
-std::string MemoIniName() { return MemoIniHook(); }
-
 size_t IniNumber(common::TIniFile& ini, std::string_view section, std::string_view key, std::string_view def) {
   const std::string v = Trim(common::ReadIniValue(ini, section, key, def));
   size_t n = 0;
@@ -375,7 +373,7 @@ THook<void(ui::TTextEditor&, std::string&, int)> EditorVariableHook([](ui::TText
   ReportHook(std::string("Klávesa není aktivní ..."_kam));
 });
 
-THook<std::string()> MemoIniHook([] { return InFolder(shell::GetIniFolder(), "MEMO.INI"); });
+std::string MemoIniName() { return InFolder(shell::GetIniFolder(), "MEMO.INI"); }
 
 THook<bool(std::string_view, std::string&)> SaveNameDialogHook([](std::string_view original, std::string& newName) {
   return AskFileCopyName(original, newName, "    Původní : "_kam, "       Nové : "_kam);

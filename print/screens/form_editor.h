@@ -50,8 +50,8 @@ TFormEditorState& FormEditor();
 // the text to insert at the cursor. The default says the key is not active.
 extern THook<void(ui::TTextEditor& editor, std::string& pending, int which)> EditorVariableHook;
 
-// The full name of MEMO.INI (default: the settings folder's).
-extern THook<std::string()> MemoIniHook;
+// The full name of MEMO.INI (the settings folder's).
+std::string MemoIniName();
 
 // The name dialog of a save under a new name ("    Původní : ",
 // "       Nové : "); false when it was left. Default: the dialog.

@@ -13,6 +13,7 @@
 #include "print/core/report_cond.h"
 #include "print/core/report_files.h"
 #include "print/core/viewer.h"
+#include "records/shell/folders.h"
 #include "print/screens/form_files.h"
 #include "print/screens/report_files_screen.h"
 #include "print/core/report_gen.h"
@@ -647,7 +648,7 @@ void EditReportOptions(TReportDefinition& d) {
       if (ui::CharacterTable(1, 255, chosen)) *target = chosen;
     } else if (start == 8) {
       // The header forms SESTAVA.F?? of the forms folder.
-      const int n = PickForm(FolderWithSeparator(ViewerHooks().FormsFolder()) + "SESTAVA.F??", "Seznam formulářů"_kam);
+      const int n = PickForm(FolderWithSeparator(shell::GetFormsFolder()) + "SESTAVA.F??", "Seznam formulářů"_kam);
       if (n >= 1 && n <= 99) form = uint8_t(n);
     }
     panel.Activate();

@@ -75,20 +75,6 @@ void InstallReportHooks() {
   ui::PrintRecordFormHook.Set(PrintRecordForm);
 }
 
-void InstallViewerHooks() {
-  TViewerHooks& h = ViewerHooks();
-  h.PrintOutputFolder.Set(shell::GetOutputFolder);
-  h.PrintPort.Set([] { return shell::InstallationRecord().InsOutFName.str(); });
-  h.PrinterName.Set([] {
-    const int slot = ReportOutput().PrinterNumber;
-    if (!ViewerSettings().WindowsPrinterOutput || slot < 1 || slot > 3) return std::string();
-    return shell::PrintHelper().WindowsPrinterNames[size_t(slot - 1)];
-  });
-  h.PrinterChoice.Set([] { shell::ChoosePrintOutput(); });
-  h.ExternalPrint.Set([](std::string_view file) { return shell::ExtprintPrintFile(file); });
-  h.FormsFolder.Set(shell::GetFormsFolder);
-}
-
 }  // namespace
 
 void InitReportOutput() {
@@ -98,7 +84,6 @@ void InitReportOutput() {
   ReportOutput().PrinterChangedHook = ApplyPrinterNumber;
   shell::PrinterSettingsHook.Set(TakePrinterSettings);
   InstallReportHooks();
-  InstallViewerHooks();
 }
 
 }  // namespace orb::print

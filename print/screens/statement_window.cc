@@ -12,6 +12,7 @@
 #include "base/program_hooks.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "recfile/rebuild.h"
 #include "platform/file.h"
 #include "print/screens/form_chooser.h"
 #include "print/screens/form_editor.h"
@@ -394,7 +395,7 @@ uint16_t StatementKindCommand(uint8_t kind) {
 
 std::vector<TStatementListEntry> ReadStatementList(std::string_view mask) {
   std::vector<TStatementListEntry> list;
-  std::string folder = StatementSources().FormsFolder();
+  std::string folder = StatementFormsFolder();
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
     std::string name = e.path().filename().string();
@@ -457,7 +458,7 @@ class TStatementPrintModule : public IPrintModule {
 
 bool PrintAsTextAndShow(const std::string& list) {
   if (!PrintStatementAsText(list)) return false;
-  StatementComputeSources().ShowList(list, StatementKindTitle(StatementState().kind));
+  recfile::ViewReportHook(list);
   return true;
 }
 
@@ -492,7 +493,7 @@ std::vector<std::string> PrintSectionLines(std::string_view formName) {
 // and any character.
 bool HasStatementPrintForms(const std::string& stem) {
   std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(StatementSources().FormsFolder(), ec)) {
+  for (const auto& e : std::filesystem::directory_iterator(StatementFormsFolder(), ec)) {
     std::string file = common::KamUpCaseText(e.path().filename().string());
     if (file.size() == stem.size() + 5 && file.rfind(stem + ".F", 0) == 0 &&
         std::isdigit(static_cast<unsigned char>(file[stem.size() + 2])))
@@ -506,13 +507,13 @@ bool HasStatementPrintForms(const std::string& stem) {
 void PrintStatement(std::string_view formName) {
   std::string name = common::KamUpCaseText(formName);
   std::string stem = name.substr(0, name.find('.'));
-  std::string list = StatementComputeSources().ListFileName(name);
+  std::string list = StatementListFileName(name);
   TStatementPrintModule module;
   TStatementPrintRoutes routes(list);
   std::vector<std::string> section = PrintSectionLines(formName);
   if (!section.empty()) {
     // The built-in print form: its first line is the print form's title.
-    std::string temp = StatementSources().FormsFolder() + stem + ".#00";
+    std::string temp = StatementFormsFolder() + stem + ".#00";
     std::string text;
     for (const std::string& line : section) text += line + "\r\n";
     platform::ReplaceFileContents(temp, text);
@@ -538,7 +539,7 @@ bool EditStatementForm(std::string_view formName) {
   if (StatementCompilationDate() == 0) StatementCompilationDate() = LastDayOfPeriod();
   TWindowTexts texts;
   TStatementValues& v = StatementCompute().values;
-  std::string period = StatementFormHooks().CurrentPeriod();
+  std::string period = StatementPeriod();
   texts.month = v.month.empty() ? period.substr(0, 2) : v.month.str();
   texts.year = v.year.empty() && period.size() >= 5 ? period.substr(3, 2) : v.year.str();
   texts.date = v.date ? v.date.Get() : common::WorkingDate();
@@ -631,7 +632,7 @@ bool EditStatementForm(std::string_view formName) {
     } else if (cmd == kcF7) {
       RunControlTable();
       if (!StatementProtocol().errorFlag)
-        StatementComputeSources().Report(Str("Test naplnění formulář"_kam) + ": " + Str("V pořádku ..."_kam));
+        StatementReport(Str("Test naplnění formulář"_kam) + ": " + Str("V pořádku ..."_kam));
     } else if (cmd == kcF8) {
       ClearStatementValues();
     } else if (cmd == kcF9 || tag == 1003) {
@@ -669,15 +670,6 @@ bool EditStatementForm(std::string_view formName) {
   return true;
 }
 
-TStatementEngineSources::TStatementEngineSources()
-    : OpenFiles{[] { OpenVariablesFiles(); }}, CloseFiles{CloseVariablesFiles} {}
-
-TStatementEngineSources& StatementEngineSources() {
-  static TStatementEngineSources sources;
-  return sources;
-}
-void ResetStatementEngineSources() { StatementEngineSources() = TStatementEngineSources(); }
-
 namespace {
 void RunStatementList(uint8_t kind);
 }  // namespace
@@ -695,9 +687,9 @@ void ReadVariableForEntry(ui::TTextEditor& editor, std::string& pending, int whi
 void StatementForms(uint8_t kind) {
   // The form editor's F10..F12 pick or edit variables while the engine runs.
   THookScope<void(ui::TTextEditor&, std::string&, int)> variables(EditorVariableHook, ReadVariableForEntry);
-  StatementEngineSources().OpenFiles();
+  OpenVariablesFiles();
   RunStatementList(kind);
-  StatementEngineSources().CloseFiles();
+  CloseVariablesFiles();
   ResetStatementState(kNoStatementKind);
 }
 
@@ -709,7 +701,7 @@ void PlaceEditorAt(const std::string& fullName, int line, int column) {
   std::string folder, name;
   SplitFormMask(fullName, folder, name);
   common::TIniFile ini;
-  common::LoadIniFile(ini, MemoIniHook());
+  common::LoadIniFile(ini, MemoIniName());
   if (!ini.Loaded()) return;
   const std::string section = name.substr(0, 12);
   const std::string at = std::to_string(std::max(line, 1) - 1);
@@ -730,7 +722,7 @@ void RunStatementList(uint8_t kind) {
                                                               firstErrors[common::KamUpCaseText(form)] = {line, column};
                                                             });
   std::string mask = StatementKindMask(kind);
-  std::string iniName = FormularIniHook();
+  std::string iniName = FormularIniName();
   {
     // Only the statement sections are rewritten: the print-form settings
     // of the same file stay.
@@ -742,11 +734,10 @@ void RunStatementList(uint8_t kind) {
   for (;;) {
     std::vector<TStatementListEntry> list = ReadStatementList(mask);
     if (list.empty()) {
-      StatementComputeSources().Warning("Soubor nenalezen",
-                                        Str("Adresář : "_kam) + StatementSources().FormsFolder().substr(0, 50) + "\n" +
-                                            "Maska   : " + mask + "\n" + TrimText(StatementKindTitle(kind)) +
-                                            Str(" : chybí formuláře"_kam));
-      StatementComputeSources().Report(
+      StatementWarning("Soubor nenalezen", Str("Adresář : "_kam) + StatementFormsFolder().substr(0, 50) + "\n" +
+                                               "Maska   : " + mask + "\n" + TrimText(StatementKindTitle(kind)) +
+                                               Str(" : chybí formuláře"_kam));
+      StatementReport(
           Str("Protože si vážím našich uživatelů, pokusím se ještě vyčistit zásobník naposled použitých formulářů. "
               "\x01Jestliže však ani to nepomůže\x01, nemáte soubory formulářů na správném místě. "
               "\x03Zkuste pak tuto akci provést ještě jednou.\x03"_kam));
@@ -801,7 +792,7 @@ void RunStatementList(uint8_t kind) {
       common::WriteIniValue(ini, mask, "Formular", e.fileName);
       common::SaveIniFile(ini);
     }
-    std::string full = StatementSources().FormsFolder() + e.fileName;
+    std::string full = StatementFormsFolder() + e.fileName;
     if (p.command == 24 || (p.command == ui::pkSelect && e.type == 2)) {
       auto recorded = firstErrors.find(common::KamUpCaseText(e.fileName));
       if (recorded != firstErrors.end()) {
@@ -815,7 +806,7 @@ void RunStatementList(uint8_t kind) {
     } else if (p.command == ui::pkSelect && e.type == 3 && !e.mask.empty()) {
       mask = e.mask;
     } else if (p.command == ui::pkSelect && e.type == 0) {
-      StatementComputeSources().Warning("@VYK", e.fileName + "~\x01" + Str("Formulář není aktuální !"_kam) + "\x01~");
+      StatementWarning("@VYK", e.fileName + "~\x01" + Str("Formulář není aktuální !"_kam) + "\x01~");
     }
   }
 }

@@ -36,18 +36,8 @@ std::string StatementKindMask(uint8_t kind);
 // The menu command of a statement kind (341, 387, 388, 339, 804).
 uint16_t StatementKindCommand(uint8_t kind);
 
-// What the engine opens for the time it runs.
-struct TStatementEngineSources {
-  // The variables files (user and distribution). Defaults: their opening
-  // and closing.
-  THook<void()> OpenFiles;
-  THook<void()> CloseFiles;
-  TStatementEngineSources();
-};
-TStatementEngineSources& StatementEngineSources();
-void ResetStatementEngineSources();
-
-// The statement engine of a kind: the form list until Esc.
+// The statement engine of a kind: the form list until Esc. The variables
+// files (user and distribution) stay open for the time it runs.
 void StatementForms(uint8_t kind);
 // The form editor's variable keys while StatementForms runs: F10 (0) and
 // F11 (1) pick a reference from the distribution or the user variables

@@ -10,6 +10,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "platform/file.h"
+#include "print/core/print_form.h"
 #include "print/core/report_output.h"
 #include "print/screens/viewer_screen.h"
 #include "recfile/record_file.h"
@@ -167,6 +168,16 @@ bool SendToPort(int slot, std::string_view device, const std::string& spool, std
   return ok;
 }
 
+// The title of a print's messages: a running print form's printer name,
+// else the Windows printer of the slot while the print goes there.
+std::string PrinterName() {
+  const TFormOutputSettings& fo = FormOutputSettings();
+  if (fo.printing && !fo.printerName.empty()) return fo.printerName;
+  const int slot = ReportOutput().PrinterNumber;
+  if (!ViewerSettings().WindowsPrinterOutput || slot < 1 || slot > 3) return std::string();
+  return shell::PrintHelper().WindowsPrinterNames[size_t(slot - 1)];
+}
+
 }  // namespace
 
 void PrintTextFile() {
@@ -204,17 +215,17 @@ void PrintTextFile() {
   recfile::ProgressHooks.Open(std::string("Tisk souboru ["_kam) + v->fileName + "]");
   recfile::ProgressHooks.SetLine(2, ".. přerušení tisku [ESC] .."_kam);
   if (s.WindowsPrinterOutput) out.PrinterNumber = 4;
-  std::string title = h.PrinterName().substr(0, 40);
+  std::string title = PrinterName().substr(0, 40);
   if (title.empty()) title = std::string(kViewerTitle);
 
   // Where the print goes.
   std::string target, device;
   bool toFile = false;
-  const std::string folder = h.PrintOutputFolder();
+  const std::string folder = PrintOutputFolder();
   if (out.PrinterNumber >= 1 && out.PrinterNumber <= 3) {
     device = "LPT" + std::to_string(out.PrinterNumber);
   } else {
-    std::string port = h.PrintPort().substr(0, 12);
+    std::string port = PrintPort().substr(0, 12);
     if (IsDevice(port) && !s.WindowsPrinterOutput) {
       device = Upper(TrimSpaces(port));
     } else {
@@ -241,7 +252,7 @@ void PrintTextFile() {
   const int slot = toFile ? 0 : DeviceSlot(device);
   const bool plainText = !SlotQueue(slot).empty() && !shell::IsRawCupsQueue(SlotQueue(slot));
   if (plainText) UsePlainTextPrinterCodes();
-  const std::string portExt = Extension(h.PrintPort());
+  const std::string portExt = Extension(PrintPort());
 
   platform::TFileHandle f = -1;
   bool failed = false;
@@ -277,7 +288,7 @@ void PrintTextFile() {
     if (html) line = HtmlEscape(line);
     ExpandPrintCodes(line);
     if (s.TemplateOutput) {
-      const std::string forms = h.FormsFolder();
+      const std::string forms = shell::GetFormsFolder();
       // Templates come from the administrator's forms folder only.
       templatePathFound = !forms.empty() && s.TemplatePath.compare(0, forms.size(), forms) == 0 &&
                           s.TemplatePath.find("..") == std::string::npos;
@@ -309,7 +320,7 @@ void PrintTextFile() {
 
   if (!failed) {
     if (toFile && s.WindowsPrinterOutput) {
-      h.ExternalPrint(target);
+      shell::ExtprintPrintFile(target);
     } else if (toFile) {
       bool shown = html && h.OpenDocument(platform::NativeFileName(target));
       if (!shown && s.RunOutputProgram && !TrimSpaces(s.OutputProgramName).empty()) {
@@ -318,7 +329,7 @@ void PrintTextFile() {
         if (!program.empty()) {
           words[0] = program;
           words.push_back(platform::NativeFileName(target));
-          shown = h.RunOutputProgram(words);
+          shown = ui::RunProgram(words) == 0;
         }
       }
       if (!shown && s.ShowOutputMessages)

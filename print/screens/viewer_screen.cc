@@ -14,6 +14,7 @@
 #include "platform/keys.h"
 #include "print/core/report_output.h"
 #include "shell/settings/print_helper.h"
+#include "shell/settings/print_output_settings.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/colors.h"
@@ -327,7 +328,7 @@ void RunKeyLoop() {
     } else if (key == KeyF(3) || key == AltKeyOf('f')) {
       ChooseOtherFile(true);
     } else if (key == KeyF(10)) {
-      ViewerHooks().PrinterChoice();
+      shell::ChoosePrintOutput();
     } else if (key == KeyF(1)) {
       ShowHelp();
     } else if (ch == 11 || ch == 17) {  // Ctrl-K, Ctrl-Q
@@ -450,14 +451,12 @@ void StoreViewerScreen() {
   w.PrintRange = DefaultPrintRange;
   w.ViewerKey = [] { return platform::ReadKeyWord(); };
   w.OpenDocument = DefaultOpenDocument;
-  w.RunOutputProgram = [](const std::vector<std::string>& argv) { return ui::RunProgram(argv) == 0; };
   // The hooks still at their defaults take the window's.
   TViewerHooks& h = ViewerHooks();
   const TViewerHooks fresh;
   if (h.PrintRange.IsDefault()) h.PrintRange = fresh.PrintRange;
   if (h.ViewerKey.IsDefault()) h.ViewerKey = fresh.ViewerKey;
   if (h.OpenDocument.IsDefault()) h.OpenDocument = fresh.OpenDocument;
-  if (h.RunOutputProgram.IsDefault()) h.RunOutputProgram = fresh.RunOutputProgram;
 }
 
 }  // namespace orb::print

@@ -17,6 +17,7 @@
 #include "platform/keys.h"
 #include "print/core/report_def.h"
 #include "print/core/report_gen.h"
+#include "print/core/viewer.h"
 #include "program_fixture.h"
 #include "unit_files.h"
 #include "recfile/engine_status.h"
@@ -70,8 +71,7 @@ class DocumentPaymentReportsProgramTest : public TProgramTest {
     con.Keys({platform::kKeyEnter, platform::KeyF(2)});
     for (int i = 0; i < 8; ++i) con.Pause(10);
     con.Key(platform::kKeyEsc);
-    print::TReportGenHooks& h = print::ReportGenHooks();
-    h.ViewReport.Set([&viewed](std::string_view name) { viewed = name; });
+    print::ViewerScreen().Show.Set([&viewed](std::string_view name) { viewed = name; });
     shell::CommandDispatcher(command);
     EXPECT_EQ(con.Pending(), 0u);
   }

@@ -15,6 +15,7 @@
 #include "platform/keys.h"
 #include "print/core/report_def.h"
 #include "print/core/report_gen.h"
+#include "print/core/viewer.h"
 #include "program_fixture.h"
 #include "unit_files.h"
 #include "recfile/engine_status.h"
@@ -82,8 +83,7 @@ TEST_F(ReceivedInvoiceReportsProgramTest, CommandTenPrintsAStoredDefinitionIntoT
     con.Keys({platform::kKeyEnter, platform::KeyF(2)});
     for (int i = 0; i < 8; ++i) con.Pause(10);
     con.Key(platform::kKeyEsc);
-    print::TReportGenHooks& h = print::ReportGenHooks();
-    h.ViewReport.Set([&viewed](std::string_view name) { viewed = name; });
+    print::ViewerScreen().Show.Set([&viewed](std::string_view name) { viewed = name; });
     shell::CommandDispatcher(10);
     report = ReadUnitFile(output);
     EXPECT_EQ(con.Pending(), 0u);

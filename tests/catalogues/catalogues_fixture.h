@@ -14,7 +14,9 @@
 #include "print/core/report_def.h"
 #include "codelists/core/dimension_texts.h"
 #include "invoices/core/received_invoice.h"
+#include "print/core/report_cond.h"
 #include "print/core/report_gen.h"
+#include "print/core/viewer.h"
 #include "print/print_util.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
@@ -37,6 +39,7 @@ class TCataloguesTest : public print::testing::PrintFixture {
   void TearDown() override {
     if (invoices::AreReceivedInvoiceFilesOpen()) invoices::CloseReceivedInvoiceFiles();
     print::ResetReportGenHooks();
+    print::ViewerScreen().Show.Reset();
     ::orb::print::testing::ResetReportFolders();
     codelists::FreeDimensionTexts();
     shell::SetProgramDirectoryOverride("");
@@ -52,23 +55,25 @@ class TReportRunTest : public TCataloguesTest {
  protected:
   void SetUp() override {
     TCataloguesTest::SetUp();
-    print::TReportGenHooks& h = print::ReportGenHooks();
-    h.ViewReport.Set([this](std::string_view name) { viewed.emplace_back(name); });
-    h.PrepareReportPrint.Set([] {
+    print::ViewerScreen().Show.Set([this](std::string_view name) { viewed.emplace_back(name); });
+    keptPrepare = print::ConditionsScreenHooks().Prepare;
+    print::ConditionsScreenHooks().Prepare = [] {
       if (!print::ReadReportFormFile(1)) return false;
       print::ReportHeaderVariables("", "", "", "", "", "");
       print::ReportJob().PrepareRecordProc();
       return true;
-    });
-    print::ViewerHooks().FormsFolder.Set([this] { return dir.path(); });
+    };
+    shell::Naming().Folders.InsPathFrm = dir.path();
     print::testing::WriteWholeFile(Path("SESTAVA.F01"), "Faktury\r\nHLAVA @ST\r\n!\r\nPATA\r\n!\r\n");
   }
   void TearDown() override {
     print::EraseSortFile();
     print::GeneratorFreeWork();
     print::FreeReportGenerator();
+    print::ConditionsScreenHooks().Prepare = keptPrepare;
     TCataloguesTest::TearDown();
   }
+  std::function<bool()> keptPrepare;
   // A plain definition: no condensed or emphasised print, no subtotal of
   // single records.
   static print::TReportDefinition Definition(uint8_t code, std::vector<uint8_t> contents,
@@ -98,7 +103,7 @@ class TReportRunTest : public TCataloguesTest {
     print::ReportJob().SetExtremeLimitsProc();
     if (conditions) conditions();
     print::GeneratorAllocateWork();
-    if (!print::ReportGenHooks().PrepareReportPrint()) return "(no form)";
+    if (!print::ConditionsScreenHooks().Prepare()) return "(no form)";
     if (!print::SortReportData()) return "(no sort)";
     print::PrintReportData();
     print::EraseSortFile();

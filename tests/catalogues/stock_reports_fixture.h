@@ -37,6 +37,8 @@ class TStockReportsTest : public TReportRunTest {
     TReportRunTest::SetUp();
     shell::ResetNaming();
     shell::Naming().UcetniObdobi = "03-24";
+    // The page frame SESTAVA.F01 lies in the test's folder.
+    shell::Naming().Folders.InsPathFrm = dir.path();
     shell::TInstallationRecord& r = shell::InstallationRecord();
     r.MaskaSklPol = std::string(15, '9');
     r.DoplnitZPrava = 1;

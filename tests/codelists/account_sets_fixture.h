@@ -15,7 +15,6 @@
 #include "codelists/core/account_sets.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
-#include "print/core/account_hooks.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_file.h"
@@ -54,7 +53,6 @@ class TAccountSetsTest : public ::testing::Test {
     ResetAccountSets();
     common::ResetStringCache();
     common::ResetAccountSetHooks();
-    print::ResetAccountSetServices();
     shell::CheckSetTextHook.Reset();
     shell::SettingsDialogHook.Reset();
     shell::ClearModuleEntries();

@@ -294,19 +294,19 @@ TEST_F(AccountSets_, AnEmptySetMatchesNoAccountAndTheCheckSaysWhichItIs) {
 }
 
 TEST_F(AccountSets_, StartUpStoresTheServicesOfTheLowerLayers) {
-  const print::TAccountSetServices& p = print::AccountSetServices;
-  EXPECT_TRUE(p.IsAssetAccount("501100"));
-  EXPECT_FALSE(p.IsLiabilityAccount("501100"));
-  EXPECT_TRUE(p.IsLiabilityAccount("602000"));
-  EXPECT_TRUE(p.AccountMatchesSet("343100", "343,345"));
+  // The account kinds and set expressions the statement engine calls.
+  EXPECT_TRUE(IsAssetAccount("501100"));
+  EXPECT_FALSE(IsLiabilityAccount("501100"));
+  EXPECT_TRUE(IsLiabilityAccount("602000"));
+  EXPECT_TRUE(AccountMatchesSet("343100", "343,345"));
   uint8_t exclusion = 0, kind = 0, method = 0;
-  EXPECT_TRUE(p.MatchAccountItem("311100", "-311$4", exclusion, kind, method));
+  EXPECT_TRUE(MatchAccountItem("311100", "-311$4", exclusion, kind, method));
   EXPECT_EQ(exclusion, 1);
   EXPECT_EQ(kind, akMethod);
   EXPECT_EQ(method, 4);
   std::string text = "5..50";
   int position = 0, length = 0;
-  EXPECT_EQ(p.MatchesSetCondition(text, "0", "999999", 0, position, length, "?", true), scBadRange);
+  EXPECT_EQ(MatchesSetCondition(text, "0", "999999", 0, position, length, "?", true), scBadRange);
   EXPECT_TRUE(shell::ModuleEntryRegistered("BrowseAccountSets"));
   // The users' warehouse field: the set check of the code lists.
   std::string set = "";

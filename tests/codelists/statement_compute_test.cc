@@ -24,7 +24,6 @@
 #include "common/processing_log.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
-#include "print/core/account_hooks.h"
 #include "print/core/expr_formula.h"
 #include "print/core/statement_compute.h"
 #include "print/core/statement_data.h"
@@ -94,14 +93,7 @@ class StatementComputeTest : public testing::TStatementFolderTest {
   void SetUp() override {
     TStatementFolderTest::SetUp();
     shell::Naming().UcetniObdobi = "03-24";
-    TStatementComputeSources& c = StatementComputeSources();
-    c.Report.Set([this](std::string_view text) { reports_.emplace_back(text); });
-    c.Warning.Set([this](std::string_view heading, std::string_view text) {
-      warnings_.push_back(KamenickyToUtf8(heading) + "|" + KamenickyToUtf8(text));
-    });
-    c.FillProtocolName.Set([this] { return folder_ + "PROTOKOL.010"; });
-    c.ListFileName.Set([this](std::string_view) { return folder_ + "VYKAZ_02.L"; });
-    c.ShowList.Set([this](const std::string& file, std::string_view) { shownLists_.push_back(file); });
+    ReportHook.Set([this](std::string_view text) { reports_.emplace_back(text); });
     // No console here: the loads run without their progress window.
     keptProgress_ = progress::Hooks();
     progress::THooks& p = progress::Hooks();
@@ -111,20 +103,19 @@ class StatementComputeTest : public testing::TStatementFolderTest {
       if (line == 3 && !text.empty()) progress_.push_back(std::string(text));
     });
     p.AskInterruptOnKey.Set([this] { return interruptAfter_ >= 0 && --interruptAfter_ < 0; });
-    TStatementDataSources& d = StatementDataSources();
-    d.DataFileName.Set([this](std::string_view) { return folder_ + "VYKAZ_02.DC3"; });
-    d.PeriodInfoFileName.Set([this] { return folder_ + "INF_0324.INI"; });
-    d.WriteRegister.Set([this](std::string_view section, std::string_view key, std::string_view value) {
-      register_[std::string(section) + "/" + std::string(key)] = std::string(value);
-    });
-    d.ExportFolder.Set([this] { return folder_; });
-    d.StatementDataFolder.Set([this] { return folder_ + "RB/"; });
-    d.Message.Set([this](std::string_view heading, std::string_view text) {
-      messages_.push_back(KamenickyToUtf8(heading) + "|" + KamenickyToUtf8(text));
-    });
-    d.Wait.Set([](std::string_view) {});
-    d.CloseWait.Set([] {});
-    d.ConfirmOverwrite.Set([](std::string_view) { return true; });
+    // The export folder and the statement data folder lie in the test's
+    // folder too; the statement data files in its period folder DATA0324.
+    shell::Naming().Folders.InsPathEI_ = dir_.string();
+    shell::Naming().Folders.AdresarRB_Data = dir_.string() + "/RB";
+    shell::WriteGlobalRegisterValueHook.Set(
+        [this](std::string_view section, std::string_view key, std::string_view value) {
+          register_[std::string(section) + "/" + std::string(key)] = std::string(value);
+        });
+    // The engine's warnings and the export's messages.
+    WarningHook.Set([this](std::string_view text) { warnings_.push_back(KamenickyToUtf8(text)); });
+    WaitBoxHook.Set([](std::string_view) {});
+    CloseWindowHook.Set([] {});
+    QuestionHook.Set([](std::string_view) { return true; });
     InitStatementsUnit();
     ResetStatementCompute();
     UseLedger(FixtureRecords());
@@ -132,7 +123,12 @@ class StatementComputeTest : public testing::TStatementFolderTest {
   void TearDown() override {
     progress::Hooks() = keptProgress_;
     ResetStatementComputeSources();
-    ResetStatementDataSources();
+    shell::WriteGlobalRegisterValueHook.Reset();
+    WarningHook.Reset();
+    ReportHook.Reset();
+    WaitBoxHook.Reset();
+    CloseWindowHook.Reset();
+    QuestionHook.Reset();
     StatementLedgerSourceHook.Reset();
     StatementFillHook.Reset();
     StatementRecomputeHook.Reset();
@@ -184,7 +180,7 @@ class StatementComputeTest : public testing::TStatementFolderTest {
   }
   void Open(const std::vector<std::string>& lines) {
     WriteForm("VYKAZ_02.FRM", lines);
-    ASSERT_TRUE(CheckStatementForm("VYKAZ_02.FRM")) << ::testing::PrintToString(ReadLines("!CHYBY!.L"));
+    ASSERT_TRUE(CheckStatementForm("VYKAZ_02.FRM")) << ::testing::PrintToString(ReadLines(ProtocolName()));
   }
   double Cell(int row, int column) { return StatementCellValue(StatementCompute().values, row, column); }
   // The unit's variables files in the test folder, with the engine they need.
@@ -204,7 +200,11 @@ class StatementComputeTest : public testing::TStatementFolderTest {
     recfile::ResetEngineState();
   }
 
-  std::vector<std::string> reports_, warnings_, messages_, shownLists_;
+  // The statement data file of a form in the period folder.
+  static std::string DataFile(std::string_view form) {
+    return platform::NativeFileName(shell::GetStatementExportName(form));
+  }
+  std::vector<std::string> reports_, warnings_;
   std::map<std::string, std::string> register_;
   int opens_ = 0;
   progress::THooks keptProgress_;
@@ -229,7 +229,7 @@ TEST_F(StatementComputeTest, FillAndRecomputeGiveTheGoldenValues) {
   EXPECT_EQ(opens_, 1) << "one read of the ledger for the one used slot";
   // |A3 - 400| = 0.5 lies between the warning level 0.1 and the error level 5.
   EXPECT_EQ(StatementCompute().controlState, 1);
-  std::vector<std::string> protocol = ReadLines("!CHYBY!.L");
+  std::vector<std::string> protocol = ReadLines(ProtocolName());
   std::vector<std::string> tail(protocol.end() - 3, protocol.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"", "--- [Upozornění] ---", "Mala odchylka"}));
   EXPECT_TRUE(reports_.empty());
@@ -257,7 +257,7 @@ TEST_F(StatementComputeTest, FillProtocolOpensWithThePeriodAndTheTimeTheFillTook
     FillStatement(false);
     platform::SetClock(nullptr);
     common::ProcessingLogErrorHook.Reset();
-    std::vector<std::string> protocol = ReadLines("PROTOKOL.010");
+    std::vector<std::string> protocol = ReadLines(FillProtocolName());
     ASSERT_FALSE(protocol.empty());
     ASSERT_EQ(protocol[0].substr(0, start.size()), start) << protocol[0];
     if (std::string(level) == "@POPIS = 3") {
@@ -392,7 +392,7 @@ TEST_F(StatementComputeTest, ControlTableLevelsAndTexts) {
     SetStatementCellValue(StatementCompute().values, 3, 1, 399.5);
     RunControlTable();
     EXPECT_EQ(StatementCompute().controlState, c.state);
-    std::vector<std::string> protocol = ReadLines("!CHYBY!.L");
+    std::vector<std::string> protocol = ReadLines(ProtocolName());
     if (!c.banner) {
       EXPECT_FALSE(StatementProtocol().errorFlag);
       continue;
@@ -411,7 +411,7 @@ TEST_F(StatementComputeTest, AccountOutsideEveryCellIsReportedAndValuesKept) {
   FillStatement(false);
   EXPECT_DOUBLE_EQ(Cell(1, 1), 129.50);
   EXPECT_TRUE(StatementProtocol().errorFlag);
-  std::vector<std::string> protocol = ReadLines("!CHYBY!.L");
+  std::vector<std::string> protocol = ReadLines(ProtocolName());
   EXPECT_NE(std::find(protocol.begin(), protocol.end(), "účet [311000] nelze zatřídit ..."), protocol.end())
       << ::testing::PrintToString(protocol);
   EXPECT_TRUE(reports_.empty()) << "no @FRM_OK after errors";
@@ -442,7 +442,7 @@ TEST_F(StatementComputeTest, MultiKeyRunEndsWithTheTotals) {
   EXPECT_DOUBLE_EQ(Cell(2, 1), 270);
   EXPECT_DOUBLE_EQ(Cell(3, 1), 399.50);
   ASSERT_EQ(shownLists_.size(), 1u);
-  std::vector<std::string> list = ReadLines("VYKAZ_02.L");
+  std::vector<std::string> list = ReadLines(ListName("VYKAZ_02"));
   // Marked lines only, five per run: two keys and the totals.
   ASSERT_EQ(list.size(), 15u) << ::testing::PrintToString(list);
   EXPECT_EQ(list[0].substr(0, 20), "Pokladna     129.50 ");
@@ -462,7 +462,7 @@ TEST_F(StatementComputeTest, MultiKeyRunOnTheScreenShowsOnlyTheTotals) {
   EXPECT_DOUBLE_EQ(Cell(3, 1), 399.50);
   EXPECT_EQ(redraws, 3) << "each key and the totals";
   EXPECT_TRUE(shownLists_.empty());
-  EXPECT_FALSE(std::filesystem::exists(folder_ + "VYKAZ_02.L"));
+  EXPECT_FALSE(std::filesystem::exists(folder_ + ListName("VYKAZ_02")));
 }
 
 // Each key of a multi-key run is described (its text and coefficient)
@@ -493,7 +493,7 @@ TEST_F(StatementComputeTest, MultiKeyRunWithoutAKeyFieldFindsNoKey) {
   ASSERT_FALSE(StatementBody().keyMode);
   FillStatement(true);
   ASSERT_EQ(warnings_.size(), 1u);
-  EXPECT_EQ(warnings_[0].rfind("Nesplněna podmínka výběru|", 0), 0u) << warnings_[0];
+  EXPECT_EQ(warnings_[0].rfind("Nesplněna podmínka výběru: ", 0), 0u) << warnings_[0];
   EXPECT_DOUBLE_EQ(Cell(3, 1), 0);
   EXPECT_TRUE(shownLists_.empty());
 }
@@ -503,7 +503,7 @@ TEST_F(StatementComputeTest, MultiKeyRunWithoutKeysWarns) {
   StatementBody().keyMode = true;
   FillStatement(true);
   ASSERT_EQ(warnings_.size(), 1u);
-  EXPECT_EQ(warnings_[0].rfind("Nesplněna podmínka výběru|", 0), 0u) << warnings_[0];
+  EXPECT_EQ(warnings_[0].rfind("Nesplněna podmínka výběru: ", 0), 0u) << warnings_[0];
   EXPECT_TRUE(shownLists_.empty());
   EXPECT_TRUE(reports_.empty());
 }
@@ -513,7 +513,7 @@ TEST_F(StatementComputeTest, StoredValuesRecordReadsBack) {
   FillStatement(false);
   shell::GlobalSettings().Okec = "123456";
   ASSERT_TRUE(StoreStatementValues("VYKAZ_02.FRM"));
-  std::ifstream in(folder_ + "VYKAZ_02.DC3", std::ios::binary);
+  std::ifstream in(DataFile("VYKAZ_02.FRM"), std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_EQ(bytes.size(), 22734u);
   auto at = [&](int r, int c) { return static_cast<size_t>(234 + ((r - 1) * 15 + (c - 1)) * 6); };
@@ -529,7 +529,7 @@ TEST_F(StatementComputeTest, StoredValuesRecordReadsBack) {
                                              6));
   EXPECT_EQ(bytes[20], 1) << "slot 1 used";
   EXPECT_EQ(register_["FGlobal/Okec"], "123456");
-  std::vector<std::string> ini = ReadLines("INF_0324.INI");
+  std::vector<std::string> ini = ReadLines("DATA0324/INF_0324.INI");
   EXPECT_NE(std::find(ini.begin(), ini.end(), "DatumSestaveni=31.03.2024"), ini.end()) << ::testing::PrintToString(ini);
   TStatementValues stored = StatementCompute().values;
   StatementCompute().values = TStatementValues();
@@ -537,7 +537,7 @@ TEST_F(StatementComputeTest, StoredValuesRecordReadsBack) {
   EXPECT_EQ(std::memcmp(&stored, &StatementCompute().values, sizeof stored), 0);
   EXPECT_FALSE(StatementCompute().modified);
   // An empty data file gives zeros.
-  std::ofstream(folder_ + "VYKAZ_02.DC3", std::ios::trunc).close();
+  std::ofstream(DataFile("VYKAZ_02.FRM"), std::ios::trunc).close();
   ASSERT_TRUE(LoadStatementValues("VYKAZ_02.FRM"));
   EXPECT_DOUBLE_EQ(Cell(1, 1), 0);
   shell::ResetGlobalSettings();
@@ -594,8 +594,9 @@ TEST_F(StatementComputeTest, DbfExportReadsBackInDbfread) {
     EXPECT_NE(r.out.find("R " + n + " CASTKA " + rows[i][1] + "\n"), std::string::npos) << r.out;
   }
   EXPECT_EQ(r.out.find("R 5 "), std::string::npos);
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0], "Export fomruláře|Formulář uložen do souboru :~\x01" + folder_ + "VYSLED.DBF");
+  ASSERT_EQ(warnings_.size(), 1u);
+  EXPECT_EQ(warnings_[0],
+            "Export fomruláře: Formulář uložen do souboru :~\x01" + shell::GetExportImportFolder() + "\\VYSLED.DBF");
 }
 
 TEST_F(StatementComputeTest, DbfExportIntoTheStatementDataFolderWritesTheIdentityFirst) {
@@ -604,10 +605,8 @@ TEST_F(StatementComputeTest, DbfExportIntoTheStatementDataFolderWritesTheIdentit
     if (l.rfind("@EXPORT", 0) == 0) l = "@EXPORT = RB_DATA\\STAT.DBF";
   Open(lines);
   std::filesystem::create_directories(folder_ + "RB");
-  int identities = 0;
-  StatementDataSources().WriteIdentityFile.Set([&] { ++identities; });
   ASSERT_TRUE(ExportStatementDbf());
-  EXPECT_EQ(identities, 1);
+  EXPECT_TRUE(std::filesystem::exists(folder_ + "RB/UZIVATEL.DBF"));
   EXPECT_TRUE(std::filesystem::exists(folder_ + "RB/STAT.DBF"));
 }
 
@@ -619,8 +618,8 @@ TEST_F(StatementComputeTest, DbfExportRefusesPathsAndAFormWithoutTarget) {
   EXPECT_FALSE(ExportStatementDbf());
   StatementState().exportTarget.clear();
   EXPECT_FALSE(ExportStatementDbf());
-  ASSERT_EQ(messages_.size(), 2u);
-  EXPECT_EQ(messages_[1], " Výkazy |Export do DBF tvaru není u tohoto formuláře nadefinován.");
+  ASSERT_EQ(warnings_.size(), 2u);
+  EXPECT_EQ(warnings_[1], " Výkazy : Export do DBF tvaru není u tohoto formuláře nadefinován.");
   EXPECT_FALSE(std::filesystem::exists(dir_.parent_path().parent_path() / "VEN.DBF"));
 }
 

@@ -1,6 +1,9 @@
-// The set-up the statement tests share: a private forms folder holding the
-// error protocol, the current period 03-24, the account-set services of the
-// code lists, and the form files written there in the Kamenický code.
+// The set-up the statement tests share: a private folder that is the
+// program folder, the forms folder and the list folder (which holds the
+// error protocol, the fill protocol and the printed lists), the current
+// period 03-24, and the form files written there in the Kamenický code.
+// Whatever the engine shows in the viewer is noted: the error protocol as
+// shown_, any other file in shownLists_.
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,10 +15,12 @@
 
 #include "base/kamenicky.h"
 #include "records/codelists/account_set_expr.h"
-#include "print/core/account_hooks.h"
 #include "print/core/statement_compute.h"
 #include "print/core/statement_errors.h"
 #include "print/core/statement_form.h"
+#include "recfile/rebuild.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
 
 namespace orb::print::testing {
 
@@ -27,19 +32,18 @@ class TStatementFolderTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     folder_ = dir_.string() + "/";
+    shell::SetProgramDirectoryOverride(dir_.string());
+    shell::Naming().Folders.InsPathFrm = dir_.string();
+    shell::Naming().Folders.InsPathLst = dir_.string();
+    shell::Naming().Folders.InsPathIni = dir_.string();
+    shell::Naming().UcetniObdobi = "03-24";
+    ASSERT_EQ(StatementFormsFolder(), folder_);
+    recfile::ViewReportHook.Set([this](std::string_view file) {
+      if (file == folder_ + ProtocolName()) ++shown_;
+      else shownLists_.emplace_back(file);
+    });
     TStatementSources& s = StatementSources();
-    s.FormsFolder.Set([this] { return folder_; });
-    s.ProtocolFileName.Set([this] { return folder_ + "!CHYBY!.L"; });
-    s.ShowProtocol.Set([this](const std::string&, std::string_view) { ++shown_; });
     s.ReportFileError.Set([this](std::string_view, std::string_view file) { fileErrors_.emplace_back(file); });
-    StatementFormHooks().CurrentPeriod.Set([] { return std::string("03-24"); });
-    AccountSetServices.AccountMatchesSet.Set(codelists::AccountMatchesSet);
-    AccountSetServices.MatchAccountItem.Set(codelists::MatchAccountItem);
-    AccountSetServices.MatchesSetCondition.Set(codelists::MatchesSetCondition);
-    // Printed statements go into the private folder too, never into the
-    // list folder that tests running at the same time share.
-    StatementComputeSources().ListFileName.Set(
-        [this](std::string_view form) { return folder_ + std::string(form.substr(0, form.find('.'))) + ".L"; });
     ResetStatementState(skVykazy);
     // No protocol of an earlier test stays open on its (removed) folder.
     StatementProtocol() = TStatementProtocol();
@@ -47,9 +51,9 @@ class TStatementFolderTest : public ::testing::Test {
   void TearDown() override {
     StatementProtocol() = TStatementProtocol();
     ResetStatementSources();
-    StatementComputeSources().ListFileName.Reset();
-    ResetStatementFormHooks();
-    ResetAccountSetServices();
+    recfile::ViewReportHook.Reset();
+    shell::ResetNaming();
+    shell::SetProgramDirectoryOverride("");
     std::filesystem::remove_all(dir_);
   }
   // Lines given in UTF-8, written in the Kamenický code with CR LF.
@@ -68,11 +72,17 @@ class TStatementFolderTest : public ::testing::Test {
     }
     return lines;
   }
-  std::vector<std::string> Protocol() { return ReadLines("!CHYBY!.L"); }
+  // The names the list folder gives the error protocol, the fill protocol
+  // and the printed list of a form in the period 03-24.
+  static std::string ProtocolName() { return "!CHYBY!" + shell::GetPeriodListExt(); }
+  static std::string FillProtocolName() { return "_P000010" + shell::GetPeriodListExt(); }
+  static std::string ListName(const std::string& stem) { return stem + shell::GetPeriodListExt(); }
+  std::vector<std::string> Protocol() { return ReadLines(ProtocolName()); }
 
   std::filesystem::path dir_;
   std::string folder_;
   int shown_ = 0;
+  std::vector<std::string> shownLists_;
   std::vector<std::string> fileErrors_;
 };
 

@@ -15,7 +15,6 @@
 #include "base/program_hooks.h"
 #include "records/codelists/account_set_expr.h"
 #include "codelists/screens/set_fields.h"
-#include "print/core/account_hooks.h"
 #include "print/core/statement_compute.h"
 #include "print/core/statement_errors.h"
 #include "print/core/statement_fields.h"
@@ -74,7 +73,7 @@ TEST_F(StatementFormTest, FixtureChecksCleanAndIsFoundInAnyCase) {
   EXPECT_EQ(s.body[0].size(), 81u);
   EXPECT_EQ(s.body[0].find('@'), std::string::npos);
   EXPECT_EQ(shown_, 0);
-  EXPECT_FALSE(std::filesystem::exists(folder_ + "!CHYBY!.L"));
+  EXPECT_FALSE(std::filesystem::exists(folder_ + ProtocolName()));
 }
 
 TEST_F(StatementFormTest, LineErrorWritesTheExactProtocol) {
@@ -113,14 +112,14 @@ TEST_F(StatementFormTest, ALinkAtTheProtocolsNameIsLeftUntouched) {
   std::ofstream(victim, std::ios::binary) << "someone else's";
   for (const std::string& target : {victim, nowhere}) {
     SCOPED_TRACE(target);
-    std::filesystem::create_symlink(target, folder_ + "!CHYBY!.L");
+    std::filesystem::create_symlink(target, folder_ + ProtocolName());
     StatementProtocol() = TStatementProtocol();
     ResetStatementProtocol(skVykazy, "T", "F.FRM");
     fileErrors_.clear();
     ReportCellError(1, "A1/0", 12, 2);
     EXPECT_FALSE(fileErrors_.empty());
-    EXPECT_TRUE(std::filesystem::is_symlink(folder_ + "!CHYBY!.L"));
-    std::filesystem::remove(folder_ + "!CHYBY!.L");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder_ + ProtocolName()));
+    std::filesystem::remove(folder_ + ProtocolName());
   }
   EXPECT_EQ(ReadLines("victim"), std::vector<std::string>{"someone else's"});
   EXPECT_FALSE(std::filesystem::exists(nowhere));

@@ -14,7 +14,6 @@
 #include "records/codelists/account_set_expr.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
-#include "print/core/account_hooks.h"
 #include "print/screens/form_chooser.h"
 #include "print/screens/form_editor.h"
 #include "print/screens/form_files.h"
@@ -24,7 +23,10 @@
 #include "print/core/statement_fields.h"
 #include "print/core/statement_form.h"
 #include "print/core/statement_output.h"
+#include "print/core/variables_file.h"
 #include "print/screens/statement_window.h"
+#include "recfile/engine_status.h"
+#include "recfile/record_file.h"
 #include "records/shell/install_record.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_loop.h"
@@ -54,28 +56,29 @@ class StatementWindowTest : public testing::TStatementFolderTest {
     ui::BindEntryScreenKeys();
     ui::ResetKeyTables();
     ui::BindPickListKeys();
-    StatementComputeSources().ShowList.Set([this](const std::string& file, std::string_view) {
+    recfile::ViewReportHook.Set([this](std::string_view file) {
+      if (file == folder_ + ProtocolName()) {
+        ++shown_;
+        return;
+      }
       shot_ = ui::testing::SnapText(1, 1, 80, 25);
-      std::ifstream in(file, std::ios::binary);
+      std::ifstream in(std::string(file), std::ios::binary);
       std::string line;
       while (std::getline(in, line)) printed_.push_back(line.substr(0, line.find_last_not_of(" \r") + 1));
     });
-    TStatementDataSources& d = StatementDataSources();
-    d.DataFileName.Set([this](std::string_view) { return folder_ + "VYKAZ_03.DC3"; });
-    d.PeriodInfoFileName.Set([this] { return folder_ + "INF_0324.INI"; });
-    FormularIniHook.Set([this] { return folder_ + "FORMULAR.INI"; });
+    shell::Naming().Folders.InsPathIni = dir_.string();
     QuestionHook.Set([](std::string_view) { return false; });
     ResetStatementCompute();
     InitStatementsUnit();
-    // The record-file engine is not started here: no variables files.
-    StatementEngineSources().OpenFiles.Set([] {});
-    StatementEngineSources().CloseFiles.Set([] {});
+    // The engine opens the unit's variables files in the test's folder.
+    recfile::ResetEngineState();
+    ASSERT_GE(recfile::EngineInit(0, 16), 8);
+    ResetVariablesFiles();
   }
   void TearDown() override {
     ResetStatementComputeSources();
-    ResetStatementDataSources();
-    ResetStatementEngineSources();
-    FormularIniHook.Reset();
+    ResetVariablesFiles();
+    recfile::ResetEngineState();
     QuestionHook.Reset();
     StatementFillHook.Reset();
     StatementRecomputeHook.Reset();
@@ -299,7 +302,6 @@ TEST_F(StatementWindowTest, TheFormEditorPicksVariablesOnlyWhileTheEngineRuns) {
 // opens the editor at that line and column.
 TEST_F(StatementWindowTest, F4AfterAFailedCheckOpensTheEditorAtTheFirstError) {
   WriteForm("VYKAZ_03.FRM", {"Chybny", "@VYK", "A|######.##||R|S", "@POPIS 4", "@ZACATEK", "Radek @A @TAB", "@KONEC"});
-  THookScope memo(MemoIniHook, [this] { return folder_ + "MEMO.INI"; });
   std::vector<std::string> places;
   THookScope editFile(FormFileHooks().EditFile, [&](const std::string&) {
     std::vector<std::string> ini = ReadLines("MEMO.INI");
@@ -313,11 +315,9 @@ TEST_F(StatementWindowTest, F4AfterAFailedCheckOpensTheEditorAtTheFirstError) {
 
 TEST_F(StatementWindowTest, CommandReachesTheEngineAndAnEmptyFolderSaysSo) {
   std::vector<std::string> warnings;
-  StatementComputeSources().Warning.Set([&](std::string_view heading, std::string_view text) {
-    warnings.push_back(std::string(heading) + "|" + std::string(text));
-  });
+  THookScope<void(std::string_view)> warned(WarningHook, [&](std::string_view text) { warnings.emplace_back(text); });
   std::vector<std::string> reports;
-  StatementComputeSources().Report.Set([&](std::string_view text) { reports.emplace_back(text); });
+  THookScope<void(std::string_view)> reported(ReportHook, [&](std::string_view text) { reports.emplace_back(text); });
   StatementForms(skKalkulace);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("KALKUL??.FRM"), std::string::npos);

@@ -35,7 +35,6 @@
 #include "recfile/open_close.h"
 #include "recfile/record_file.h"
 #include "recfile/shared_access.h"
-#include "print/core/account_hooks.h"
 #include "records/shell/install_record.h"
 #include "shell/main/dispatcher.h"
 #include "shell/users/admin_password.h"

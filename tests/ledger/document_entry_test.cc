@@ -20,7 +20,6 @@
 #include "records/ledger/general_ledger.h"
 #include "ledger/documents_fixture.h"
 #include "records/shell/install_record.h"
-#include "print/core/account_hooks.h"
 #include "common/enum_names.h"
 #include "common/group_totals.h"
 #include "ui/lists/browse_access.h"

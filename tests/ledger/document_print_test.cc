@@ -10,6 +10,7 @@
 #include "print/core/form_interp.h"
 #include "print/screens/print_choice_screen.h"
 #include "print/core/print_form.h"
+#include "records/shell/folders.h"
 #include "records/shell/global_settings.h"
 #include "print/print_util.h"
 #include "common/number_text.h"
@@ -149,8 +150,8 @@ TEST_F(DocumentPrintTest, ExchangePostingsBySideAndKind) {
 // the width of its name in the form.
 TEST_F(DocumentPrintTest, OneDocumentThroughASmallFormGivesTheGoldenPage) {
   std::filesystem::create_directories(dir.path() + "/forms");
-  print::FormFolders().Forms.Set([this] { return dir.path() + "/forms"; });
-  print::FormFolders().Output.Set([this] { return dir.path(); });
+  shell::Naming().Folders.InsPathFrm = dir.path() + "/forms";
+  shell::Naming().Folders.InsPathPrn = dir.path();
   print::testing::WriteWholeFile(dir.path() + "/forms/PRN-PDOK.F01",
                                  "Pokladni doklad\r\n[ZAHLAVI]\r\n@TYPDOKL c.@DOKLAD\r\n[RADEK]\r\n@RTXT\r\n"
                                  "[PATA]\r\nHalere @H\r\n");
@@ -158,7 +159,7 @@ TEST_F(DocumentPrintTest, OneDocumentThroughASmallFormGivesTheGoldenPage) {
   print::TFormList forms{{"PRN-PDOK.F01"}};
   print::PrintWithForm(false, dir.path() + "/forms/PRN-PDOK", forms, dir.path() + "/OUT.LST", module, true,
                        RecordOf(income), false);
-  print::FormFolders() = {};
+  shell::Naming().Folders = {};
   // A text longer than its field prints whole, as stored (35 characters).
   const std::string text = std::string("Papír A4"_kam) + std::string(27, ' ') + "\r\n";
   const std::string want = std::string("Příjmový c.15     \r\n"_kam) + text + text + "Halere 05\r\n";

@@ -25,7 +25,6 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "print/core/account_hooks.h"
 #include "records/shell/install_record.h"
 #include "shell/main/command_files.h"
 #include "records/shell/file_names.h"
@@ -148,7 +147,6 @@ class TDocumentEntryTest : public TDocumentsTest {
     codelists::ResetAccountSets();
     common::ResetStringCache();
     common::ResetAccountSetHooks();
-    print::ResetAccountSetServices();
     shell::InstallationRecord() = ins;
     TDocumentsTest::TearDown();
   }

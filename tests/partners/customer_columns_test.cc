@@ -36,9 +36,8 @@ class CustomerColumnsTest : public TPartnersTest {
     TPartnersTest::SetUp();
     print::ResetReportOutput();
     print::ResetViewer();
-    print::TReportGenHooks& h = print::ReportGenHooks();
     ::orb::print::testing::UseReportFolders(dir.path());
-    h.ViewReport.Set([this](std::string_view name) { viewed = std::string(name); });
+    print::ViewerScreen().Show.Set([this](std::string_view name) { viewed = std::string(name); });
     OpenCustomerFile();
     AllocateCustomerWorkArea();
     print::ResetReportGenerator();
@@ -54,6 +53,7 @@ class CustomerColumnsTest : public TPartnersTest {
     print::GeneratorFreeWork();
     print::FreeReportGenerator();
     print::ResetReportGenHooks();
+    print::ViewerScreen().Show.Reset();
     ::orb::print::testing::ResetReportFolders();
     FreeCustomerWorkArea();
     print::ResetReportOutput();

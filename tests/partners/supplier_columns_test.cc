@@ -12,6 +12,7 @@
 #include "partners_fixture.h"
 #include "print/core/header_form.h"
 #include "print/core/report_cond.h"
+#include "print/core/viewer.h"
 #include "recfile/key_encoders.h"
 #include "records/shell/folders.h"
 #include "print/report_folders.h"
@@ -39,6 +40,7 @@ class SupplierColumnsTest : public TPartnersTest {
   void TearDown() override {
     print::FreeReportGenerator();
     print::ResetReportGenHooks();
+    print::ViewerScreen().Show.Reset();
     ::orb::print::testing::ResetReportFolders();
     TPartnersTest::TearDown();
   }
@@ -157,10 +159,9 @@ class SupplierReportTest : public SupplierColumnsTest {
   void SetUp() override {
     SupplierColumnsTest::SetUp();
     orb::SetHaltThrows(true);
-    print::TReportGenHooks& h = print::ReportGenHooks();
     const std::string folder = dir.path() + "/";
     ::orb::print::testing::UseReportFolders(dir.path());
-    h.ViewReport.Set([](std::string_view) {});
+    print::ViewerScreen().Show.Set([](std::string_view) {});
     print::GeneratorAllocateWork();
     Write("SESTAVA.F01", "Test\r\nHLAVICKA\r\n!\r\nPATA\r\n!\r\n");
     ASSERT_TRUE(print::ReadReportFormPath(dir.path() + "/SESTAVA.F01"));

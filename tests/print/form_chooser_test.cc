@@ -30,7 +30,7 @@ class FormChooserTest : public testing::PrintFixture {
     ResetPrintChoice();
     shell::ResetRightsTable();
     std::filesystem::create_directories(Path("forms"));
-    FormularIniHook.Set([this] { return Path("FORMULAR.INI"); });
+    shell::Naming().Folders.InsPathIni = dir.path();
     ChooserHooks().Key.Set([this]() -> uint16_t {
       if (keys.empty()) {
         ADD_FAILURE() << "the chooser asked for a key nobody scripted";
@@ -49,7 +49,7 @@ class FormChooserTest : public testing::PrintFixture {
   void TearDown() override {
     ChooserHooks().Key.Reset();
     ChooserHooks().CopyName.Reset();
-    FormularIniHook.Reset();
+    shell::Naming().Folders = {};
     shell::ResetRightsTable();
     ResetPrintChoice();
     PrintFixture::TearDown();
@@ -291,7 +291,6 @@ TEST_F(FormChooserTest, PickFormHookAndTheMissingFormsNotice) {
   WriteForm("KARTA.F01", "A card");
   WriteForm("KARTA.F02", "B card");
   InstallPrintForms();
-  FormularIniHook.Set([this] { return Path("FORMULAR.INI"); });
   keys = {kKeyEnter};
   std::string chosen = "KARTA.F02";
   // The given name is current; the entry mode writes no FORMULAR.INI.
@@ -310,7 +309,6 @@ TEST_F(FormChooserTest, PickFormHookAndTheMissingFormsNotice) {
   ASSERT_EQ(reports.size(), 1u);
   ui::PickFormHook.Reset();
   ui::ShowMissingFormHook.Reset();
-  FormFolders() = {};
 }
 
 class TOneItemModule : public IPrintModule {
@@ -409,7 +407,7 @@ class FormChooserScreenTest : public ui::testing::EntryTest {
     ui::InitColorSchemes();
     ResetPrintChoice();
     std::filesystem::create_directories(dir.path() + "/forms");
-    FormularIniHook.Set([this] { return dir.path() + "/FORMULAR.INI"; });
+    shell::Naming().Folders.InsPathIni = dir.path();
     ChooserHooks().Key.Set([this] {
       rows.clear();
       for (int r = 1; r <= 25; ++r) rows.push_back(Row(r, 1, 80));
@@ -418,7 +416,7 @@ class FormChooserScreenTest : public ui::testing::EntryTest {
   }
   void TearDown() override {
     ChooserHooks().Key.Reset();
-    FormularIniHook.Reset();
+    shell::Naming().Folders = {};
     EntryTest::TearDown();
   }
   testing::TTempDir dir;

@@ -35,7 +35,7 @@ class FormEditorScreenTest : public ui::testing::EntryTest {
     EntryTest::SetUp();
     ResetPrintChoice();
     ui::SetInsertState(true);
-    MemoIniHook.Set([this] { return Path("MEMO.INI"); });
+    shell::Naming().Folders.InsPathIni = dir.path();
     WarningHook.Set([this](std::string_view t) { warnings.emplace_back(t); });
     ReportHook.Set([this](std::string_view t) { reports.emplace_back(t); });
     QuestionHook.Set([this](std::string_view t) {
@@ -57,7 +57,7 @@ class FormEditorScreenTest : public ui::testing::EntryTest {
     });
   }
   void TearDown() override {
-    MemoIniHook.Reset();
+    shell::Naming().Folders = {};
     SaveNameDialogHook.Reset();
     VariableLookupHook.Reset();
     common::SmallDialogSources().reportFileError.Reset();

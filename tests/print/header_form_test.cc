@@ -9,6 +9,7 @@
 
 #include "print/core/report_output.h"
 #include "print/core/viewer.h"
+#include "records/shell/folders.h"
 #include "print_util.h"
 
 namespace orb::print {
@@ -18,11 +19,11 @@ class HeaderFormFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     GeneratorAllocateWork();
-    ViewerHooks().FormsFolder.Set([this] { return dir.path() + "/"; });
+    shell::Naming().Folders.InsPathFrm = dir.path();
   }
   void TearDown() override {
     GeneratorFreeWork();
-    ViewerHooks().FormsFolder.Reset();
+    shell::Naming().Folders.InsPathFrm.clear();
   }
   std::string Write(const std::string& name, const std::string& text) {
     testing::WriteWholeFile(dir.path() + "/" + name, text);

@@ -82,16 +82,15 @@ class PrintFormTest : public testing::PrintFixture {
     common::ResetCodePageSettings();
     std::filesystem::create_directories(Path("forms"));
     std::filesystem::create_directories(Path("out"));
-    FormFolders().Forms.Set([this] { return Path("forms"); });
-    FormFolders().Output.Set([this] { return Path("out"); });
-    FormFolders().PrinterDefs.Set([this] { return Path("defs"); });
+    shell::Naming().Folders.InsPathFrm = Path("forms");
+    shell::Naming().Folders.InsPathPrn = Path("out");
+    shell::Naming().Folders.InsPathDfp = Path("defs");
     // The administrator's output program, the only one a form may switch on.
     shell::GlobalSettings().ExtPrgSestav = "/usr/bin/lpr-helper";
     VariableLookupHook.Set([](std::string& out, std::string_view name, int) { out = name == "FIRMA" ? "ACME" : ""; });
   }
   void TearDown() override {
     VariableLookupHook.Reset();
-    FormFolders() = {};
     shell::ResetGlobalSettings();
     ResetPrintFormFiles();
     ResetPrintChoice();
@@ -571,7 +570,7 @@ TEST_F(PrintFormTest, PrinterKeysSetTheOutputAndRefuseWhatLeavesItsFolder) {
   EXPECT_FALSE(ViewerSettings().RunOutputProgram);
   EXPECT_TRUE(ViewerSettings().TemplateOutput);
   EXPECT_EQ(ViewerSettings().TemplatePath, Path("forms/T.JS"));
-  EXPECT_EQ(ViewerSettings().TemplateDataPath, Path("out/DATA.XML"));
+  EXPECT_EQ(ViewerSettings().TemplateDataPath, shell::GetOutputFolder() + "DATA.XML");
   TPrintFormState s2;
   ASSERT_TRUE(Read(s2, Form({"Title", "[TISKARNA]", "EXPROGRAM=/usr/bin/lpr-helper"})));
   EXPECT_TRUE(ViewerSettings().RunOutputProgram);
@@ -595,7 +594,6 @@ TEST_F(PrintFormTest, DbfLinesOfAFormExportTheReportThroughTheViewer) {
   TFakeModule m;
   m.items = {{5, 2}};
   TFormList forms{{"E.F01"}};
-  ViewerHooks().PrintOutputFolder.Set([this] { return Path("out") + "/"; });
   PrintWithForm(false, Path("forms/E"), forms, Path("out/E.LST"), m, true, 5, true);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("Chyba v definici pole."), std::string::npos);
@@ -611,7 +609,7 @@ TEST_F(PrintFormTest, DbfLinesOfAFormExportTheReportThroughTheViewer) {
   // exported as it printed.
   EXPECT_EQ(r.out, "DOC5|42|a^b\nDOC5|42|a^b\n");
   // The form's port held for its print only.
-  EXPECT_EQ(ViewerHooks().PrintPort(), "LPT1");
+  EXPECT_EQ(PrintPort(), "LPT1");
   EXPECT_TRUE(FormOutputSettings().portText.empty());
 }
 

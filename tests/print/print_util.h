@@ -49,11 +49,13 @@ class PrintFixture : public ::testing::Test {
     ViewerHooks().PrintRange.Set([](int32_t&, int32_t&, int32_t count, uint8_t) { return count > 0; });
     // The viewer's work file lies in the temporary folder, the test's own.
     UseReportFolders(dir.path());
-    ViewerHooks().PrintOutputFolder.Set([this] { return dir.path() + "/"; });
+    shell::Naming().Folders.InsPathPrn = dir.path();
+    shell::InstallationRecord().InsOutFName = "LPT1";
     ViewerHooks().OpenDocument.Set([](std::string_view) { return false; });
   }
   void TearDown() override {
     ResetReportFolders();
+    shell::InstallationRecord().InsOutFName = "";
     ResetReportOutput();
     ResetViewer();
     WarningHook.Reset();
@@ -96,10 +98,9 @@ inline void PrintThroughTheHelper(const std::string& queue, const std::string& f
   shell::PrintHelper().WindowsPrinterNames[0] = queue;
   shell::GlobalSettings().AdresarProDocasneSoubory = folder + "/xchg";
   shell::InstallationRecord().VystupSestavy = 1;
-  ViewerHooks().ExternalPrint.Set([](std::string_view f) { return shell::ExtprintPrintFile(f); });
   ViewerSettings().WindowsPrinterOutput = true;
   std::filesystem::create_directories(folder + "/outdir");
-  ViewerHooks().PrintOutputFolder.Set([folder] { return folder + "/outdir/"; });
+  shell::Naming().Folders.InsPathPrn = folder + "/outdir";
   ReportOutput().PrinterNumber = 1;
   WriteWholeFile(folder + "/WIN.DFP", "h1\r\nh2\r\nh3\r\nh4\r\n");
   ReportOutput().PrinterDefFileName = folder + "/WIN.DFP";

@@ -1,6 +1,7 @@
 // The folders the report generator reads, pointed at a test's own folder:
 // the program folder and the temporary folder are that folder, the
 // generator's own folder its subfolder GS; the station suffix as given.
+// The reset puts every folder setting back to its default.
 #pragma once
 #include <string>
 
@@ -18,7 +19,7 @@ inline void UseReportFolders(const std::string& dir, const std::string& station 
 
 inline void ResetReportFolders() {
   shell::SetProgramDirectoryOverride("");
-  shell::Naming().Folders.InsPathTmp.clear();
+  shell::Naming().Folders = {};
   shell::StartOptions().StationSuffix = "00";
 }
 

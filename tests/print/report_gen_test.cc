@@ -2,6 +2,7 @@
 // report text for the subtotal options, the end of data, the sort key cut
 // to 68, conditions in the first pass, the header form.
 #include "print/core/report_gen.h"
+#include "print/core/viewer.h"
 
 #include <gtest/gtest.h>
 
@@ -36,14 +37,13 @@ class ReportGenTest : public PrintFixture {
     orb::SetHaltThrows(true);
     recfile::ResetEngineState();
     ASSERT_GE(recfile::EngineInit(recfile::nkNone, 32), 8);
-    TReportGenHooks& h = ReportGenHooks();
     ::orb::print::testing::UseReportFolders(dir.path(), "07");
     // The user interrupts in the progress window once the pass has shown
     // interruptAfter records.
     progress::Hooks().Show.Set([this](uint32_t, uint32_t) {
       if (++steps > interruptAfter) progress::Interrupted() = true;
     });
-    h.ViewReport.Set([this](std::string_view name) { viewed.emplace_back(name); });
+    ViewerScreen().Show.Set([this](std::string_view name) { viewed.emplace_back(name); });
     ResetReportGenerator();
     testing::RegisterTestColumns();
     GeneratorAllocateWork();
@@ -58,6 +58,7 @@ class ReportGenTest : public PrintFixture {
     GeneratorFreeWork();
     FreeReportGenerator();
     ResetReportGenHooks();
+    ViewerScreen().Show.Reset();
     ::orb::print::testing::ResetReportFolders();
     progress::Hooks().Show.Reset();
     PrintFixture::TearDown();
@@ -230,13 +231,13 @@ TEST_F(ReportGenTest, ACycleNeedsTheHeaderFormAndAsksAboutMarkedRecords) {
     ReportGen().CurrentDefinition = testing::TestDefinition();
     return true;
   });
-  ViewerHooks().FormsFolder.Set([this] { return dir.path() + "/forms"; });
+  shell::Naming().Folders.InsPathFrm = dir.path() + "/forms";
   RunReportGenerator(testing::kTestSourceCode, "Test");
   ASSERT_FALSE(warnings.empty());
   EXPECT_EQ(warnings.back(), std::string("Nenalezen soubor pro tisk sestavy [SESTAVA.F01!"_kam));
   EXPECT_TRUE(viewed.empty());
 
-  ViewerHooks().FormsFolder.Set([this] { return dir.path(); });
+  shell::Naming().Folders.InsPathFrm = dir.path();
   RunReportGenerator(testing::kTestSourceCode, "Test");
   ASSERT_EQ(viewed.size(), 1u);
   EXPECT_EQ(ReadWholeFile(Path("REPORT.TXT")), kHead + kX1 + kX2 + kSubX + kY5 + kSubY + kTotal + kEnd);

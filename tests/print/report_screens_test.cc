@@ -39,7 +39,7 @@ class ReportScreensTest : public PrintFixture {
     ui::BindEntryScreenKeys();
     ResetReportGenerator();
     ::orb::print::testing::UseReportFolders(dir.path());
-    ViewerHooks().FormsFolder.Set([this] { return dir.path(); });
+    shell::Naming().Folders.InsPathFrm = dir.path();
   }
   void TearDown() override {
     ui::SetEntryKeyReader(nullptr);
@@ -47,7 +47,7 @@ class ReportScreensTest : public PrintFixture {
     FreeReportGenerator();
     ResetReportGenHooks();
     ::orb::print::testing::ResetReportFolders();
-    ViewerHooks().FormsFolder.Reset();
+    shell::Naming().Folders.InsPathFrm.clear();
     BottomLineHook.Reset();
     ui::ResetEntryState();
     ui::ResetWindows();

@@ -9,6 +9,7 @@
 #include "base/kamenicky.h"
 #include "print/core/statement_errors.h"
 #include "print/core/statement_methods.h"
+#include "records/shell/folders.h"
 
 namespace orb::print {
 namespace {
@@ -21,10 +22,10 @@ class StatementMethodsTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     folder_ = dir_.string() + "/";
-    StatementSources().FormsFolder.Set([this] { return folder_; });
+    shell::Naming().Folders.InsPathFrm = dir_.string();
   }
   void TearDown() override {
-    ResetStatementSources();
+    shell::Naming().Folders = {};
     std::filesystem::remove_all(dir_);
   }
   std::vector<std::string> Lines(const std::string& file) {

@@ -9,6 +9,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "common/level_names.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/exchange_util.h"
 #include "print/variables_fixture.h"
@@ -162,8 +163,8 @@ TEST_F(VariablesFileTest, ForeignLanguageTextsAreTranslatedAndAdded) {
 }
 
 TEST_F(VariablesFileTest, PjVariableNames) {
-  VariablesSources().DimensionText.Set(
-      [](int level) { return level == 4 ? std::string("výkon"_kam) : std::string("x"); });
+  THookScope<std::string(int)> names(
+      common::DimensionTextHook, [](int level) { return level == 4 ? std::string("výkon"_kam) : std::string("x"); });
   EXPECT_EQ(PjVariableName(4), std::string("Výkon"_kam));
   EXPECT_EQ(PjVariableName(99), "X");
 }

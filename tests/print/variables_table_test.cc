@@ -13,13 +13,15 @@
 #include "print/screens/variables_fields.h"
 #include "print/core/variables_file.h"
 #include "print/variables_fixture.h"
-#include "print/core/account_hooks.h"
 #include "print/core/statement_compute.h"
 #include "print/core/statement_data.h"
 #include "print/core/statement_errors.h"
 #include "print/core/statement_fields.h"
 #include "print/core/statement_form.h"
 #include "print/screens/statement_window.h"
+#include "platform/file.h"
+#include "recfile/rebuild.h"
+#include "records/shell/folders.h"
 #include "base/program_hooks.h"
 #include "ui/entry/entry_loop.h"
 #include "common/number_text.h"
@@ -193,16 +195,10 @@ class StatementVariablesWindowTest : public FormVariableFieldsTest {
   void SetUp() override {
     FormVariableFieldsTest::SetUp();
     folder = dir.path() + "/";
-    TStatementSources& src = StatementSources();
-    src.FormsFolder.Set([this] { return folder; });
-    src.ProtocolFileName.Set([this] { return folder + "!CHYBY!.L"; });
-    src.ShowProtocol.Set([](const std::string&, std::string_view) {});
-    StatementFormHooks().CurrentPeriod.Set([] { return std::string("03-24"); });
-    StatementDataSources().DataFileName.Set([this](std::string_view) { return folder + "VYKAZ_07.DC3"; });
-    StatementDataSources().PeriodInfoFileName.Set([this] { return folder + "INF_0324.INI"; });
-    // Every account text is well formed here.
-    AccountSetServices.MatchesSetCondition.Set([](std::string&, std::string_view, std::string_view, int, int&, int&,
-                                                  std::string_view, bool) -> uint8_t { return 0; });
+    shell::Naming().Folders.InsPathFrm = dir.path();
+    shell::Naming().Folders.InsPathLst = dir.path();
+    recfile::ViewReportHook.Set([](std::string_view) {});
+    shell::Naming().UcetniObdobi = "03-24";
     QuestionHook.Set([this](std::string_view text) {
       asked.emplace_back(text);
       return true;
@@ -214,14 +210,13 @@ class StatementVariablesWindowTest : public FormVariableFieldsTest {
   void TearDown() override {
     QuestionHook.Reset();
     ResetStatementSources();
-    ResetStatementFormHooks();
-    ResetStatementDataSources();
+    recfile::ViewReportHook.Reset();
     ResetDefinitionSources();
-    ResetAccountSetServices();
     StatementFillHook.Reset();
     StatementRecomputeHook.Reset();
     ResetStatementCompute();
     StatementProtocol() = TStatementProtocol();
+    shell::ResetNaming();
     FormVariableFieldsTest::TearDown();
   }
   void WriteForm(std::initializer_list<const char*> lines) {
@@ -250,7 +245,7 @@ TEST_F(StatementVariablesWindowTest, MemoButtonOpensTheTextAndLeavingSavesTheVar
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_NE(asked[0].find(std::string("Data fomuláře byla upravena"_kam)), std::string::npos);
   EXPECT_EQ(Value("FIRMA"), "Orbis s.r.o.");
-  EXPECT_TRUE(std::filesystem::exists(folder + "VYKAZ_07.DC3"));
+  EXPECT_TRUE(std::filesystem::exists(platform::NativeFileName(shell::GetStatementExportName("VYKAZ_07.FRM"))));
 }
 
 // F4 on an account-row cell bound to a form variable edits the variable's

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "exchange/core/dbf_file.h"
 #include "print_util.h"
@@ -35,7 +36,7 @@ class ViewerPrintTest : public PrintFixture {
   }
   std::string PrintToFile(const std::string& viewed, const std::string& port) {
     ReportOutput().PrinterNumber = 4;
-    ViewerHooks().PrintPort.Set([port] { return port; });
+    shell::InstallationRecord().InsOutFName = port;
     EXPECT_TRUE(LoadViewerFile(Path(viewed)));
     PrintTextFile();
     return {};
@@ -53,7 +54,7 @@ TEST_F(ViewerPrintTest, JobCodesFirstAndLastAndTheFileOfStarPort) {
             "one\r\ntwox\r\nM");
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].find("Výstup uložen do souboru"_kam), std::string::npos);
-  EXPECT_NE(reports[0].find(Path("REP.TXT")), std::string::npos);
+  EXPECT_NE(reports[0].find(shell::GetOutputFolder() + "REP.TXT"), std::string::npos);
   // The viewed C:\X\REP.LST names the output folder's REP.TXT.
   std::string path, why;
   ASSERT_TRUE(ResolveOutputFile("C:\\OUT\\", "*.TXT", "C:\\X\\REP.LST", path, why));
@@ -165,7 +166,7 @@ TEST_F(ViewerPrintTest, DevicePathsAndUnsetPortsAreReported) {
   PrintPorts().device[0] = Path("dev.lp");
   WriteWholeFile(Path("dev.lp"), "");
   ReportOutput().PrinterNumber = 4;
-  ViewerHooks().PrintPort.Set([] { return std::string("PRN"); });
+  shell::InstallationRecord().InsOutFName = "PRN";
   PrintTextFile();
   EXPECT_EQ(ReadWholeFile(Path("dev.lp")), "A<b>\r\nCDEFGHIJKLdata\r\nM");
   // No spool file stays behind.
@@ -189,7 +190,7 @@ TEST_F(ViewerPrintTest, PrintFinishedTuneFollowsAPrintThePrinterTook) {
   EXPECT_EQ(ui::ToneState().count, 0);
   PrintToFile("R.LST", "*.TXT");
   EXPECT_EQ(ui::ToneState().count, 0);
-  ViewerHooks().PrintPort.Reset();
+  shell::InstallationRecord().InsOutFName = "LPT1";
   WriteWholeFile(Path("dev.lp"), "");
   PrintPorts().device[1] = Path("dev.lp");
   ReportOutput().PrinterNumber = 2;
@@ -220,24 +221,31 @@ TEST_F(ViewerPrintTest, LpMissingIsReported) {
 TEST_F(ViewerPrintTest, OutsideProgramComesFromTheSettingWithTheFileAsOneArgument) {
   UseLetterDefinition();
   WriteWholeFile(Path("R.LST"), "x\r\n");
-  std::vector<std::string> ran;
-  ViewerHooks().RunOutputProgram.Set([&](const std::vector<std::string>& argv) {
-    ran = argv;
-    return true;
-  });
-  ViewerSettings().OutputProgramName = "true --flag";
+  // The program notes its name and each argument on a line of RAN.TXT.
+  const std::string program = Path("note-args");
+  WriteWholeFile(program,
+                 "#!/bin/sh\nfor a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/RAN.TXT\"\n");
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  auto ran = [&] {
+    std::vector<std::string> lines;
+    std::ifstream in(Path("RAN.TXT"));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  };
+  ViewerSettings().OutputProgramName = program + " --flag";
   ViewerSettings().RunOutputProgram = true;
   PrintToFile("R.LST", "A;B $(x).TXT");
-  ASSERT_EQ(ran.size(), 3u);
-  EXPECT_EQ(ran[0], ui::FindProgram("true"));
-  EXPECT_EQ(ran[1], "--flag");
-  EXPECT_EQ(ran[2], Path("A;B $(x).TXT"));
+  const std::vector<std::string> argv = ran();
+  ASSERT_EQ(argv.size(), 3u);
+  EXPECT_EQ(argv[0], ui::FindProgram(program));
+  EXPECT_EQ(argv[1], "--flag");
+  EXPECT_EQ(argv[2], Path("A;B $(x).TXT"));
   EXPECT_TRUE(reports.empty());
   // Switched off, or a program that is not found: the file is only saved.
-  ran.clear();
+  std::filesystem::remove(Path("RAN.TXT"));
   ViewerSettings().OutputProgramName = "no-such-program-orb";
   PrintTextFile();
-  EXPECT_TRUE(ran.empty());
+  EXPECT_TRUE(ran().empty());
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].find("Výstup uložen do souboru"_kam), std::string::npos);
 }
@@ -262,13 +270,16 @@ TEST_F(ViewerPrintTest, HtmlOutputOpensOnlyWhereADesktopIs) {
 TEST_F(ViewerPrintTest, TemplatePathsAreEscapedAndTemplatesComeFromTheFormsFolder) {
   UseLetterDefinition();
   WriteWholeFile(Path("T.LST"), "var data = \"%SOUBOR%\"; var t = \"%SABLONA%\";\r\n");
-  ViewerHooks().FormsFolder.Set([] { return std::string("C:\\ORB\\FORMS\\"); });
+  shell::Naming().Folders.InsPathFrm = Path("FORMS");
+  const std::string forms = shell::GetFormsFolder();
   ViewerSettings().TemplateOutput = true;
   ViewerSettings().TemplateDataPath = "C:\\OUT\\a\"b.XML";
-  ViewerSettings().TemplatePath = "C:\\ORB\\FORMS\\T.JS";
+  ViewerSettings().TemplatePath = forms + "T.JS";
   PrintToFile("T.LST", "*.JS");
+  // The forms folder ends in a backslash, which the script text doubles.
+  ASSERT_EQ(forms.back(), '\\');
   EXPECT_EQ(ReadWholeFile(Path("T.JS")),
-            "A<b>\r\nCDEFGHIJKLvar data = \"C:\\\\OUT\\\\a\\\"b.XML\"; var t = \"C:\\\\ORB\\\\FORMS\\\\T.JS\";\r\nM");
+            "A<b>\r\nCDEFGHIJKLvar data = \"C:\\\\OUT\\\\a\\\"b.XML\"; var t = \"" + forms + "\\T.JS\";\r\nM");
   EXPECT_TRUE(Viewer()->dataHandedOut);
   // A template outside the forms folder is not filled in.
   ViewerSettings().TemplatePath = "C:\\ELSEWHERE\\T.JS";

@@ -15,6 +15,7 @@
 #include "print/core/report_cond.h"
 #include "platform/file.h"
 #include "print/core/report_gen.h"
+#include "print/core/viewer.h"
 #include "receivables/saldo_fixture.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -50,6 +51,7 @@ class CashFlowReportTest : public TSaldoTest {
   void TearDown() override {
     print::FreeReportGenerator();
     print::ResetReportGenHooks();
+    print::ViewerScreen().Show.Reset();
     ::orb::print::testing::ResetReportFolders();
     TSaldoTest::TearDown();
   }
@@ -149,10 +151,9 @@ class CashFlowReportRunTest : public CashFlowReportTest {
  protected:
   void SetUp() override {
     CashFlowReportTest::SetUp();
-    print::TReportGenHooks& h = print::ReportGenHooks();
     const std::string folder = dir.path() + "/";
     ::orb::print::testing::UseReportFolders(dir.path());
-    h.ViewReport.Set([](std::string_view) {});
+    print::ViewerScreen().Show.Set([](std::string_view) {});
     print::GeneratorAllocateWork();
     std::ofstream(dir / "SESTAVA.F01", std::ios::binary) << "Test\r\nHLAVICKA\r\n!\r\nPATA\r\n!\r\n";
     ASSERT_TRUE(print::ReadReportFormPath(dir.path() + "/SESTAVA.F01"));

@@ -13,6 +13,7 @@
 #include "print/core/header_form.h"
 #include "print/core/report_cond.h"
 #include "print/core/report_gen.h"
+#include "print/core/viewer.h"
 #include "recfile/open_close.h"
 #include "records/shell/folders.h"
 #include "records/vat/vat_report.h"
@@ -28,9 +29,8 @@ class VatReportCatalogueTest : public TVatTest {
  protected:
   void SetUp() override {
     TVatTest::SetUp();
-    print::TReportGenHooks& h = print::ReportGenHooks();
     ::orb::print::testing::UseReportFolders(dir.path());
-    h.ViewReport.Set([](std::string_view) {});
+    print::ViewerScreen().Show.Set([](std::string_view) {});
     print::GeneratorAllocateWork();
   }
   void TearDown() override {
@@ -39,6 +39,7 @@ class VatReportCatalogueTest : public TVatTest {
     print::GeneratorFreeWork();
     print::FreeReportGenerator();
     print::ResetReportGenHooks();
+    print::ViewerScreen().Show.Reset();
     ::orb::print::testing::ResetReportFolders();
     CloseVatReportFile();
     TVatTest::TearDown();
