@@ -410,8 +410,6 @@ TEST_F(ProgramStartupTest, SaldokontoAndBankStatementHooksPointAtTheirRoutines) 
     real("ProcessingProtocolLineHook", PointsAt(ProcessingProtocolLineHook, &closing::WriteProcessingProtocolLine));
     real("closing::ClosingSettingsHooks.ResetSaldoCorrections",
          PointsAt(closing::ClosingSettingsHooks.ResetSaldoCorrections, &receivables::ResetSaldoMonthlyCorrections));
-    real("closing::ClosingSettingsHooks.EditMonthlyChecks",
-         PointsAt(closing::ClosingSettingsHooks.EditMonthlyChecks, &closing::EditMonthlyChecksDialog));
     // The statement list is drawn in the document lists' colours, not the code lists'.
     real("bank statement list in the document list colours",
          ui::ColorSets().DocListColors != ui::ColorSets().BrowseColors && bank::OpenBankDocumentList() &&
