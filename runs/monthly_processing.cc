@@ -53,7 +53,7 @@ namespace {
 shell::TInstallationRecord& Ins() { return shell::InstallationRecord(); }
 bool On(uint8_t v) { return v != 0; }
 
-uint32_t Now() { return MonthlyProcessingHooks.SecondsSinceMidnight(); }
+uint32_t Now() { return RunClockSeconds(); }
 
 // A write section on a file the run rewrites, with exclusive access on;
 // false when the lock could not be had.

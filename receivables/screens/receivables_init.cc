@@ -95,7 +95,6 @@ void InitSaldoChecksUnit() {
   PeriodCheckOfBooksHook.Set(PeriodCheckOfBooks);
   // The closing: the next period's saldokonto and its opening state, and the
   // carry into period 14 through the conversion bridge.
-  closing::PeriodClosingHooks.CreateNextSaldoInitialState.Set(CreateNextSaldoInitialState);
   closing::CarrySaldoThroughBridgeHook.Set(CarrySaldoThroughBridge);
   // The linking records of the balance-day differences and of the
   // corrections made outside accounting.

@@ -216,8 +216,6 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
     // The closing of the external accounting: the saldokonto's next opening
     // state; the period closing: the carry through the conversion bridge; the
     // DAXO import's invoice texts.
-    real("closing::PeriodClosingHooks.CreateNextSaldoInitialState",
-         PointsAt(closing::PeriodClosingHooks.CreateNextSaldoInitialState, &receivables::CreateNextSaldoInitialState));
     real("closing::CarrySaldoThroughBridgeHook",
          PointsAt(closing::CarrySaldoThroughBridgeHook, &receivables::CarrySaldoThroughBridge));
     real("closing::DaxoImportHooks.IssuedInvoiceText",

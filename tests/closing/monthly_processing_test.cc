@@ -48,8 +48,9 @@ TEST_F(MonthlyProcessingTest, RunPostsTheDocumentsAndRepeatsToTheSameBytes) {
   ASSERT_TRUE(MonthlyProcessing(true));
   const std::vector<std::string> p = RunProtocol();
   ASSERT_FALSE(p.empty());
-  // The first line carries the run's duration over its start time.
-  const uint32_t total = clock_ - 1 - 36000;
+  // The first line carries the run's duration over its start time (the
+  // window's total-time line reads the clock once more after the run's end).
+  const uint32_t total = clock_.next - 2 - 36000;
   EXPECT_EQ(p[0], "* Měsíční zpracování   │ 03-2024 │ " + FormatStepTime(total));
   EXPECT_THAT(p, Contains("Celková doba zpracování : " + FormatStepTime(total)));
   EXPECT_FALSE(ErrorMarkExists());
@@ -393,11 +394,10 @@ TEST_F(MonthlyProcessingTest, ProcessPeriodsRunsExactlyTheChosenPeriodsAndStopsA
       ASSERT_EQ(platform::ReplaceFileContents(blockedFolder, "x"), 0);
     }
     std::vector<std::string> seen;
-    MonthlyProcessingHooks.SecondsSinceMidnight.Set([&] {
+    clock_.onReading = [&] {
       if (seen.empty() || seen.back() != common::PeriodSettings.ucetniObdobi)
         seen.push_back(common::PeriodSettings.ucetniObdobi);
-      return clock_++;
-    });
+    };
     int signals = 0;
     MonthlyProcessingHooks.Signal.Set([&] { ++signals; });
     TPeriodErrors errors;
@@ -410,6 +410,7 @@ TEST_F(MonthlyProcessingTest, ProcessPeriodsRunsExactlyTheChosenPeriodsAndStopsA
     EXPECT_EQ(signals, c.wantSignals);
     EXPECT_EQ(common::PeriodSettings.ucetniObdobi, c.endPeriod);
     EXPECT_FALSE(MonthlyRun().MultiPeriod);
+    clock_.onReading = nullptr;
   }
   common::PeriodSettings.ucetniObdobi = "03-24";
   shell::Naming().UcetniObdobi = "03-24";
