@@ -110,7 +110,6 @@ void WriteProtocolDuration(const std::string& name, uint32_t seconds) {
 bool BuildLinkFile(bool full) {
   ledger::LinkFiles().Record = ledger::TLinkRecord{};
   const uint32_t start = Now();
-  TTransferHooks& t = TransferHooks;
   TMonthlyProcessingHooks& h = MonthlyProcessingHooks;
   if (!bank::OpenBankDocumentFiles()) {
     WarningHook(BoxedLineHook(std::string("Banka !"_kam)));
@@ -129,7 +128,7 @@ bool BuildLinkFile(bool full) {
   const ledger::TLinkAppendRun appends;
   bool ok = true;
   if (OrdinaryPeriod()) {
-    if (ok && On(Ins().UctovatDofa)) ok = t.TransferReceivedInvoices();
+    if (ok && On(Ins().UctovatDofa)) ok = invoices::TransferReceivedInvoices();
     if (ok && On(Ins().UctovatOdFa)) ok = trade::TransferIssuedInvoices();
     if (ok && On(Ins().UctovatBanka)) ok = bank::TransferBankDocuments();
     if (ok && On(Ins().UctovatUcetDokl)) {

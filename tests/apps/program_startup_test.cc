@@ -251,8 +251,6 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
     // The sources of the monthly run's linking file.
     {
       closing::TTransferHooks& t = closing::TransferHooks;
-      real("TransferHooks.TransferReceivedInvoices",
-           PointsAt(t.TransferReceivedInvoices, &invoices::TransferReceivedInvoices));
       real("TransferHooks.FindInvoiceCurrency", PointsAt(t.FindInvoiceCurrency, &trade::FindTransferInvoiceCurrency));
       real("TransferHooks.ReverseChargeVatAccounts",
            PointsAt(t.ReverseChargeVatAccounts, &invoices::PeriodReverseChargeAccounts));
