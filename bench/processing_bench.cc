@@ -78,6 +78,7 @@
 #include "ledger/screens/document_module.h"
 #include "records/ledger/general_ledger.h"
 #include "records/ledger/link_record.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/keys.h"
@@ -318,11 +319,26 @@ TOurRun RunOurs(const std::string& inputs, const std::string& dir, int documents
   // The import as the user starts it: the dialog confirmed as it stands.
   exchange::DbfExchangeDialogHook.Set([](exchange::TDbfExchangeSettings&) { return true; });
 
+  // Every reading of the local time is kept; the time of day it answers is
+  // the reading's index, so that a step's start and end index the readings.
   std::vector<Clock::time_point> readings;
-  closing::MonthlyProcessingHooks.SecondsSinceMidnight.Set([&readings] {
-    readings.push_back(Clock::now());
-    return uint32_t(readings.size() - 1);
-  });
+  struct TRecordingClock : platform::TClock {
+    platform::TClock& real;
+    std::vector<Clock::time_point>& readings;
+    TRecordingClock(platform::TClock& r, std::vector<Clock::time_point>& v) : real(r), readings(v) {}
+    uint64_t MonotonicMs() override { return real.MonotonicMs(); }
+    uint64_t MonotonicUs() override { return real.MonotonicUs(); }
+    void SleepMs(uint32_t ms) override { real.SleepMs(ms); }
+    void SleepUs(uint32_t us) override { real.SleepUs(us); }
+    platform::TLocalTime Now() override {
+      platform::TLocalTime t = real.Now();
+      const uint32_t s = uint32_t(readings.size());
+      readings.push_back(Clock::now());
+      t.hour = int(s / 3600), t.minute = int(s / 60 % 60), t.second = int(s % 60), t.hundredths = 0;
+      return t;
+    }
+  } recordingClock(platform::Clock(), readings);
+  const platform::TClockScope runClock(recordingClock);
 
   TOurRun r;
   TTimedSyncs syncs;

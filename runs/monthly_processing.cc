@@ -53,7 +53,7 @@ namespace {
 shell::TInstallationRecord& Ins() { return shell::InstallationRecord(); }
 bool On(uint8_t v) { return v != 0; }
 
-uint32_t Now() { return MonthlyProcessingHooks.SecondsSinceMidnight(); }
+uint32_t Now() { return RunClockSeconds(); }
 
 // A write section on a file the run rewrites, with exclusive access on;
 // false when the lock could not be had.
@@ -110,7 +110,6 @@ void WriteProtocolDuration(const std::string& name, uint32_t seconds) {
 bool BuildLinkFile(bool full) {
   ledger::LinkFiles().Record = ledger::TLinkRecord{};
   const uint32_t start = Now();
-  TTransferHooks& t = TransferHooks;
   TMonthlyProcessingHooks& h = MonthlyProcessingHooks;
   if (!bank::OpenBankDocumentFiles()) {
     WarningHook(BoxedLineHook(std::string("Banka !"_kam)));
@@ -129,7 +128,7 @@ bool BuildLinkFile(bool full) {
   const ledger::TLinkAppendRun appends;
   bool ok = true;
   if (OrdinaryPeriod()) {
-    if (ok && On(Ins().UctovatDofa)) ok = t.TransferReceivedInvoices();
+    if (ok && On(Ins().UctovatDofa)) ok = invoices::TransferReceivedInvoices();
     if (ok && On(Ins().UctovatOdFa)) ok = trade::TransferIssuedInvoices();
     if (ok && On(Ins().UctovatBanka)) ok = bank::TransferBankDocuments();
     if (ok && On(Ins().UctovatUcetDokl)) {

@@ -99,7 +99,7 @@ int LoadPostingForms(uint8_t mode) {
   w.Mode = mode;
   w.Protocol.Name = AutomaticPostingProtocolName();
   platform::DeleteFile(w.Protocol.Name);
-  const uint32_t now = MonthlyProcessingHooks.SecondsSinceMidnight();
+  const uint32_t now = RunClockSeconds();
   WriteProtocolLine(w.Protocol, S("* Automatické účtování │ "_kam) + PeriodText() + S(" │ "_kam) + FormatStepTime(now));
   WriteProtocolLine(w.Protocol, std::string(80, char(0xCD)));
   WriteProtocolLine(
@@ -253,12 +253,12 @@ void RunAutomaticPostingStep() {
   AutomaticPostingFlags() = TAutomaticPostingFlags{};
   const int forms = LoadPostingForms(1);
   if (forms <= 0) return;
-  const uint32_t start = MonthlyProcessingHooks.SecondsSinceMidnight();
+  const uint32_t start = RunClockSeconds();
   recfile::TRecordFile* link = ledger::LinkFiles().File;
   ledger::SetCurrentMonthType(17);
   if (ledger::SortLinkFile(link)) ledger::PostMonthlyTurnovers(link);
   // The protocol's duration counts from here, past the full-key posting.
-  const uint32_t posted = MonthlyProcessingHooks.SecondsSinceMidnight();
+  const uint32_t posted = RunClockSeconds();
   TPostingProtocol protocol{AutomaticPostingProtocolName()};
   for (int n = 1; n <= forms; ++n) {
     TFormContext c;
@@ -280,7 +280,7 @@ void RunAutomaticPostingStep() {
   }
   // The step's duration over characters 36 to 43 of the protocol's head.
   const std::string name = AutomaticPostingProtocolName();
-  const std::string duration = FormatStepTime(MonthlyProcessingHooks.SecondsSinceMidnight() - posted);
+  const std::string duration = FormatStepTime(RunClockSeconds() - posted);
   platform::TFileHandle h = platform::InvalidFileHandle;
   if (platform::OpenFile(name, false, false, h) == 0) {
     size_t done = 0;

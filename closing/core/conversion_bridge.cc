@@ -6,6 +6,7 @@
 #include "base/program_hooks.h"
 #include "closing/core/document_transfer.h"
 #include "closing/core/period_closing.h"
+#include "closing/core/monthly_processing.h"
 #include "closing/core/year_end.h"
 #include "ledger/core/link_fields.h"
 #include "ledger/core/link_files.h"
@@ -254,7 +255,7 @@ bool CarryOverThroughBridge() {
     }
     return !source.empty() && !target.empty() && platform::CopyFile(source + ".DAT", target + ".DAT", false) == 0;
   }
-  const uint32_t start = RunClockNow();
+  const uint32_t start = RunClockSeconds();
   TConversionBridge list;
   bool& errors = ProcessingRun().ProcessingErrors;
   bool ok = LoadConversionBridge(list, ReportWrite, errors);

@@ -56,15 +56,6 @@ void LogNotDone(std::string_view what) {
   WriteProgramLogLine(std::string(what) + std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
 }
 
-// The protocol section of a source that is not part of this build.
-bool SourceNotBuilt(std::string_view title) {
-  print::WriteReportLine("");
-  print::WriteReportLineEmphasized(title);
-  print::WriteReportLine(std::string(" - zdroj není součástí této verze programu, nic nepřeneseno"_kam));
-  EndSourceSection(0);
-  return true;
-}
-
 std::string TypeOf(char letter, char sign = '+') {
   return {letter, shell::InstallationRecord().PlaceOfEntryCode, sign};
 }
@@ -510,9 +501,7 @@ bool TransferAccountingDocuments() {
 }
 
 TTransferHooks::TTransferHooks()
-    : TransferReceivedInvoices([] { return SourceNotBuilt("[Přijaté faktury]"_kam); },
-                               TStandIn{"TransferHooks.TransferReceivedInvoices", "invoices"}),
-      FindInvoiceCurrency([](std::string_view, uint8_t, std::string&, std::string&) { return false; }),
+    : FindInvoiceCurrency([](std::string_view, uint8_t, std::string&, std::string&) { return false; }),
       ReverseChargeVatAccounts(
           [](std::string&, std::string&) {
             LogNotDone("Účty DPH pro přenesenou daňovou povinnost"_kam);
@@ -523,7 +512,6 @@ TTransferHooks::TTransferHooks()
 TTransferHooks TransferHooks;
 
 void ResetTransferHooks() {
-  TransferHooks.TransferReceivedInvoices.Reset();
   TransferHooks.FindInvoiceCurrency.Reset();
   TransferHooks.ReverseChargeVatAccounts.Reset();
 }

@@ -5,9 +5,8 @@
 // raises the run's error flag while the transfer goes on.
 //
 // The accounting and cash documents are transferred here. The received and
-// issued invoices and the bank documents belong to their own modules, which
-// store their transfers in the hooks below at start-up; the defaults write
-// nothing into the linking file and say so in the protocol.
+// issued invoices and the bank documents are transferred by their own
+// modules, which the monthly run (runs/) calls.
 //
 // The caller (the monthly run) opens the global linking file, the source
 // files and the protocol (the report output) beforehand.
@@ -122,10 +121,8 @@ TExchangeDifference DocumentPaymentDifference(const ledger::TAccountingDocumentH
 // the user stopped the source (Escape in the progress window).
 bool TransferAccountingDocuments();
 
-// The sources of the other modules, and what the document transfer needs
-// of them.
+// What the transfers need of the modules above.
 struct TTransferHooks {
-  THook<bool()> TransferReceivedInvoices;
   // The currency and period ("MM-RR") of an invoice of the kind (1 the
   // received invoices, 2 the issued ones), stored by the trade documents'
   // start-up, which answer both kinds; default: no invoice found, the code

@@ -8,7 +8,8 @@
 //
 // The four sources reach the run through TClosingSource: the accounting
 // documents are read here, the invoices and bank statements by their
-// modules, which store their sources at start-up.
+// modules, which store their sources at start-up. The run and its commands
+// are runs/external_closing.h.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -139,24 +140,6 @@ std::vector<TClosingItem> ReadClosingItems(recfile::TRecordFile* lines, int coun
 }
 void ResetExternalClosingSources();
 
-// The dialogs of the commands (hooks so tests answer them).
-struct TExtraordinaryAnswers {
-  uint8_t Number = 1;
-  int Phase = 1, Batch = 1;
-  std::string Period;
-};
-struct TExternalClosingHooks {
-  THook<bool(TExtraordinaryAnswers&)> AskExtraordinary;
-  THook<bool(uint8_t& number)> AskCancelledNumber;
-  THook<bool(std::string& period)> AskCancelPeriod;
-  // The monthly closing of output kind 6: the month's linking file built
-  // anew (the screens build it over the monthly run's document step).
-  THook<void()> RebuildLinkFile;
-  TExternalClosingHooks();
-};
-extern TExternalClosingHooks ExternalClosingHooks;
-void ResetExternalClosingHooks();
-
 // The closing-mark rule for one document: whether its items are written;
 // mark and date changed in place; changed tells whether to write it back.
 struct TClosingRuleResult {
@@ -175,21 +158,5 @@ TExternalOutputSettings ExternalOutputSettings(uint8_t mode);
 // The installation's output folder as a Linux path (empty when it leads
 // outside its drive's folder).
 std::string ExternalOutputFolder();
-
-struct TExternalClosingResult {
-  int32_t Received = 0, Issued = 0, Bank = 0;
-  std::string Error;     // the warning text, empty on success
-  std::string Protocol;  // the protocol file's name
-  std::string TextFile;  // the text output's Linux path (kind 2)
-};
-// The run; the result of the last run is kept for the caller.
-// cancelledNumber: the extraordinary closing cancelled by mode 2.
-bool ExternalClosing(uint8_t mode, uint8_t cancelledNumber = 0);
-const TExternalClosingResult& LastExternalClosing();
-
-// Commands 310, 307, 311 (mode 2) and 308 (mode 3).
-void RunExternalClosing();
-void CloseExternalPeriod();
-void CancelExternalClosing(uint8_t mode);
 
 }  // namespace orb::closing

@@ -36,7 +36,7 @@ class TMergeRun {
   TMergeRun(std::string kept, uint8_t kind) : kept_(std::move(kept)) {
     MonthlyRun().ProcessingInterrupted = false;
     MonthlyRun().Steps.clear();
-    start_ = RunClockNow();
+    start_ = RunClockSeconds();
     CloseProcessingWindow();
     progress::OpenRangeWindow();
     MonthlyRun().WindowOpen = true;
@@ -86,7 +86,8 @@ void ShowMergeStep(std::string_view title, uint32_t start) {
 // The window stays until a key (the command's entry waits and closes it).
 void ShowMergeTimes(uint32_t start) {
   if (!MonthlyRun().WindowOpen) return;
-  if (MonthlyRun().ProcessingInterrupted) progress::ShowTotalTime("Zpracování přerušeno ..."_kam, RunClockNow(), false);
+  if (MonthlyRun().ProcessingInterrupted)
+    progress::ShowTotalTime("Zpracování přerušeno ..."_kam, RunClockSeconds(), false);
   progress::ShowTotalTime("", start, true);
 }
 
@@ -134,7 +135,7 @@ void MergeLinkFilesIntoYear() {
     for (size_t i = 0; i < table.size() && !MonthlyRun().ProcessingInterrupted; ++i) {
       if (!table[i].Selected) continue;
       SetCurrentPeriod(table[i].Period.view());
-      const uint32_t step = RunClockNow();
+      const uint32_t step = RunClockSeconds();
       CopyCurrentPeriod(run.Target());
       ShowMergeStep(std::string("Načtení dat : "_kam) + common::PeriodWithCentury(Current()), step);
     }
@@ -157,7 +158,7 @@ void MergeLinkFilesMultiYear() {
     start = run.Start();
     SetCurrentPeriod(range.first);
     const std::string last = common::PeriodCodeText(range.last);
-    uint32_t step = RunClockNow();
+    uint32_t step = RunClockSeconds();
     bool pending = false;  // periods read since the last year's line
     while (!MonthlyRun().ProcessingInterrupted && common::PeriodCodeText(Current()) <= last) {
       CopyCurrentPeriod(run.Target());
@@ -166,7 +167,7 @@ void MergeLinkFilesMultiYear() {
       SetCurrentPeriod(common::NextPeriodToMonth14(Current()));
       if (common::PeriodYearText(Current()) != year) {
         ShowMergeStep(std::string("Načtení dat : "_kam) + year, step);
-        step = RunClockNow();
+        step = RunClockSeconds();
         pending = false;
       }
     }

@@ -47,7 +47,7 @@ auto NotBuilt(std::string_view what) {
 shell::TInstallationRecord& Ins() { return shell::InstallationRecord(); }
 bool On(uint8_t v) { return v != 0; }
 
-uint32_t Now() { return MonthlyProcessingHooks.SecondsSinceMidnight(); }
+uint32_t Now() { return RunClockSeconds(); }
 
 uint8_t S(uint8_t shell::TInstallationRecord::*field) { return Ins().*field; }
 
@@ -87,13 +87,14 @@ const std::vector<TStatementLevel>& StatementLevels() {
   return levels;
 }
 
+uint32_t RunClockSeconds() { return platform::TimeOfDayMs(platform::Clock().Now()) / 1000; }
+
 TMonthlyProcessingHooks::TMonthlyProcessingHooks()
     : PostStockMovements(NotBuilt("Zaúčtování skladových pohybů"_kam),
                          TStandIn{"MonthlyProcessingHooks.PostStockMovements", "stock"}),
       Signal([] {}),
       FlushKeyboard([] {}),
-      ShowProtocol([](const std::string&) {}),
-      SecondsSinceMidnight([] { return platform::TimeOfDayMs(platform::Clock().Now()) / 1000; }) {}
+      ShowProtocol([](const std::string&) {}) {}
 
 TMonthlyProcessingHooks MonthlyProcessingHooks;
 

@@ -43,6 +43,10 @@ struct TStatementLevel {
 };
 const std::vector<TStatementLevel>& StatementLevels();
 
+// The run's clock: the seconds since midnight of the platform's clock (a
+// test installs its own clock there).
+uint32_t RunClockSeconds();
+
 // What the run cannot call itself: the stock movements' posting (the
 // stock module's) and the screens' part of the run's end (signal, protocol
 // viewer, the keys typed during a run of several periods dropped at its
@@ -52,8 +56,6 @@ struct TMonthlyProcessingHooks {
   THook<void()> Signal;
   THook<void()> FlushKeyboard;
   THook<void(const std::string& protocol)> ShowProtocol;
-  // The seconds since midnight.
-  THook<uint32_t()> SecondsSinceMidnight;
   TMonthlyProcessingHooks();
 };
 extern TMonthlyProcessingHooks MonthlyProcessingHooks;

@@ -23,10 +23,6 @@
 namespace orb::closing {
 namespace {
 
-void LogNotDone(std::string_view what) {
-  WriteProgramLogLine(std::string(what) + std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
-}
-
 shell::TInstallationRecord& Ins() { return shell::InstallationRecord(); }
 const std::string& Current() { return common::PeriodSettings.ucetniObdobi; }
 
@@ -61,17 +57,6 @@ class TLedgerProgress {
 };
 
 }  // namespace
-
-TPeriodClosingHooks::TPeriodClosingHooks()
-    : CreateNextSaldoInitialState(
-          [] {
-            LogNotDone("Počáteční stav saldokonta následujícího období"_kam);
-            return true;
-          },
-          TStandIn{"PeriodClosingHooks.CreateNextSaldoInitialState", "receivables"}) {}
-
-TPeriodClosingHooks PeriodClosingHooks;
-void ResetPeriodClosingHooks() { PeriodClosingHooks = TPeriodClosingHooks(); }
 
 void SetCurrentPeriod(std::string_view period) {
   const std::string p(period.substr(0, 5));

@@ -17,15 +17,6 @@
 
 namespace orb::closing {
 
-struct TPeriodClosingHooks {
-  // Copies the saldokonto as the next period's opening state (for the
-  // closing of the external accounting); false when that failed.
-  THook<bool()> CreateNextSaldoInitialState;
-  TPeriodClosingHooks();
-};
-extern TPeriodClosingHooks PeriodClosingHooks;
-void ResetPeriodClosingHooks();
-
 // Makes the period current for the station, the file names and the
 // installation record (so that it is kept at the end of the session).
 void SetCurrentPeriod(std::string_view period);

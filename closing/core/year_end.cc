@@ -78,10 +78,8 @@ void CloseAccounts(recfile::TRecordFile* ledgerFile, recfile::TRecordFile* out, 
 
 }  // namespace
 
-uint32_t RunClockNow() { return MonthlyProcessingHooks.SecondsSinceMidnight(); }
-
 void ShowRunStepTime(std::string_view title, uint32_t start) {
-  MonthlyRun().Steps.push_back({std::string(title), start, RunClockNow()});
+  MonthlyRun().Steps.push_back({std::string(title), start, RunClockSeconds()});
 }
 
 void BuildClosingRecord(const ledger::TLedgerRecord& account, std::string_view counterAccount, std::string_view text,
@@ -103,7 +101,7 @@ void BuildClosingRecord(const ledger::TLedgerRecord& account, std::string_view c
 }
 
 bool CloseResultAccounts() {
-  uint32_t start = RunClockNow();
+  uint32_t start = RunClockSeconds();
   MonthlyRun().ProcessingInterrupted = false;
   bool ok = true;
   if (ledger::OpenGeneralLedger()) {
@@ -129,7 +127,7 @@ bool CloseResultAccounts() {
     }
     ledger::CloseLinkFile(out);
     ShowRunStepTime("Uzavření výsledkových účtů"_kam, start);
-    start = RunClockNow();
+    start = RunClockSeconds();
     if (!endStep && ledger::CreateAndOpenLinkFile(out, ledger::lfClosingBalance)) {
       TClosingWriteSection section(out, recfile::IsRecordFileShared(out));
       if (section.ok()) {
@@ -160,7 +158,7 @@ bool CloseResultAccounts() {
 }
 
 bool OpenBalanceSheetAccounts() {
-  const uint32_t start = RunClockNow();
+  const uint32_t start = RunClockSeconds();
   ProcessingRun().ProcessingErrors = false;
   if (!CarryOverThroughBridge()) return false;
   progress::Open("Otevření rozvahových účtů"_kam);

@@ -27,6 +27,5 @@ bool OpenBalanceSheetAccounts();
 
 // A row of the run's overview window, from start to now.
 void ShowRunStepTime(std::string_view title, uint32_t start);
-uint32_t RunClockNow();
 
 }  // namespace orb::closing

@@ -38,7 +38,6 @@ void WriteProcessingProtocolLine(std::string_view line) {
 
 void InitClosingModule() {
   ProcessingProtocolLineHook.Set(WriteProcessingProtocolLine);
-  ClosingSettingsHooks.EditMonthlyChecks.Set(EditMonthlyChecksDialog);
   shell::RegisterModuleEntry("ShowProcessingState", [](const shell::TCommandCall&) { ShowProcessingState(); });
   InitClosingUnit();
   InstallContextHelp();

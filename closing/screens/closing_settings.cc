@@ -212,8 +212,6 @@ bool ApplyClosingValue(const TClosingValue& v, std::string_view typed) {
 TClosingSettingsHooks::TClosingSettingsHooks()
     : EditBalanceDayDifferences([] { LogNotDone("Kurzové rozdíly pro rozvahové dny"_kam); },
                                 TStandIn{"ClosingSettingsHooks.EditBalanceDayDifferences", "receivables"}),
-      EditMonthlyChecks([] { LogNotDone("Kontroly pro měsíční zpracování"_kam); },
-                        TStandIn{"ClosingSettingsHooks.EditMonthlyChecks", "closing"}),
       ResetSaldoCorrections([] { ZeroNonAccountingCorrections(); },
                             TStandIn{"ClosingSettingsHooks.ResetSaldoCorrections", "receivables"}) {}
 
@@ -295,7 +293,7 @@ void ClosingSettingsDialog(int row) {
         if (MayChangeSettings()) ClosingSettingsHooks.ResetSaldoCorrections();
         else shell::ReportAccessDenied();
         break;
-      case kSaldoChecks: ClosingSettingsHooks.EditMonthlyChecks(); break;
+      case kSaldoChecks: EditMonthlyChecksDialog(); break;
       default: break;
     }
   }

@@ -56,7 +56,6 @@ bool ApplyClosingValue(const TClosingValue& v, std::string_view typed);
 // receivables module. Defaults: a line in the program log, nothing done.
 struct TClosingSettingsHooks {
   THook<void()> EditBalanceDayDifferences;  // ". Kurzové rozdíly pro rozvahové dny"
-  THook<void()> EditMonthlyChecks;          // ". Nastavení": "Kontroly pro měsíční zpracování"
   // ". Nulování neúčetních oprav" (the rights checked before): the
   // saldokonto's ResetSaldoMonthlyCorrections, which after its question
   // deletes the correction file and builds the period's saldokonto again
@@ -66,8 +65,7 @@ struct TClosingSettingsHooks {
 };
 extern TClosingSettingsHooks ClosingSettingsHooks;
 void ResetClosingSettingsHooks();
-// ". Nastavení": the ledger's dialog "Kontroly pro měsíční zpracování",
-// which the start-up stores in EditMonthlyChecks.
+// ". Nastavení": the ledger's dialog "Kontroly pro měsíční zpracování".
 void EditMonthlyChecksDialog();
 
 // The question, then the correction file deleted; true when it was.

@@ -1,7 +1,7 @@
 // The dialogs of the external-accounting closing's commands, stored in the
-// hooks of external_accounting.h.
+// hooks of runs/external_closing.h.
 #pragma once
-#include "closing/core/external_accounting.h"
+#include "runs/external_closing.h"
 
 namespace orb::closing {
 

@@ -209,9 +209,6 @@ void CloseReceivedInvoicesForTransfer() {
   gOpenedForTransfer = false;
 }
 
-void InstallReceivedTransfer() {
-  closing::TransferHooks.TransferReceivedInvoices.Set(TransferReceivedInvoices);
-  closing::TransferHooks.ReverseChargeVatAccounts.Set(PeriodReverseChargeAccounts);
-}
+void InstallReceivedTransfer() { closing::TransferHooks.ReverseChargeVatAccounts.Set(PeriodReverseChargeAccounts); }
 
 }  // namespace orb::invoices

@@ -9,6 +9,7 @@
 #include "codelists/core/code_list.h"
 #include "codelists/core/normalisers.h"
 #include "ledger/core/accounting_documents_services.h"
+#include "ledger/core/document_payments.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
@@ -74,8 +75,6 @@ std::string WithSeparator(std::string_view folder) {
 
 }  // namespace
 
-THook<bool(recfile::TRecordFile*, uint8_t*, int32_t)> DeleteAccountingDocumentHook{recfile::DeleteRecordWithKeys};
-
 TDocumentWorkArea& DocumentWorkArea() {
   if (!WorkAreaPtr()) Halt(kWorkAreaHalt);
   return *WorkAreaPtr();
@@ -130,7 +129,7 @@ namespace {
 bool DocumentHeaderRowFilter(const uint8_t* record) { return DocumentHeaderSearchHook(record); }
 
 bool DeleteDocument(recfile::TRecordFile* table, uint8_t* record, int32_t number) {
-  return DeleteAccountingDocumentHook(table, record, number);
+  return DeleteAccountingDocument(table, record, number);
 }
 
 void OnDocumentMarked(bool marked) {

@@ -74,9 +74,6 @@ bool DocumentHeaderContainsText(const uint8_t* record, std::string_view text);
 // text is the browse list's, so the screens store the routine. Default: every
 // row passes.
 extern THook<bool(const uint8_t* record)> DocumentHeaderSearchHook;
-// The delete method of the list (the invoice payments of the document are
-// taken back by the editor's module). Default: the record and its keys.
-extern THook<bool(recfile::TRecordFile* table, uint8_t* record, int32_t number)> DeleteAccountingDocumentHook;
 
 // ---- Normalisation and small routines ----------------------------------------
 

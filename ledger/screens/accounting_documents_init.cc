@@ -47,8 +47,6 @@ void InitAccountingDocumentsModule() {
                              [](const shell::TCommandCall&) { CheckAccountingDocumentFiles(); });
   shell::RegisterModuleStep("GetAccountLinks", [](const shell::TCommandCall&) { return AccountLinksOpen(); });
   RegisterDocumentModuleEntry();
-  StoreDocumentExchangeEngine();
-  DeleteAccountingDocumentHook.Set(DeleteAccountingDocument);
   DocumentHeaderSearchHook.Set(DocumentHeaderContainsSearchText);
   shell::RegisterModuleEntry("BrowseAccountLinks", [](const shell::TCommandCall&) { RunAccountLinksCommand(); });
 }

@@ -455,7 +455,7 @@ bool DocumentListCommand(recfile::TRecordFile* file) {
       ExportSelectedAccountingDocuments(DocumentListCommandNumber());
       return false;
     case 40: return mode != 4;
-    case 41: PrintDocumentHook(file, mode); return false;
+    case 41: PrintDocument(file, mode); return false;
     case 52: CheckAccountingDocumentFile(); return false;
     case 69: ChangeVatDeductionGroup(file); return false;
     case 32:
@@ -575,10 +575,10 @@ uint16_t DocumentRightsCommand(uint8_t mode) {
   }
 }
 
-THook<void(recfile::TRecordFile*, uint8_t)> PrintDocumentHook{[](recfile::TRecordFile* file, uint8_t mode) {
+void PrintDocument(recfile::TRecordFile* file, uint8_t mode) {
   if (mode == 1) PrintCashDocument(file);
   else if (mode == 2) PrintAccountingDocument(file);
-}};
+}
 
 void ChangeVatDeductionGroup(recfile::TRecordFile* file) {
   if (common::PeriodNumber(common::PeriodSettings.ucetniObdobi) <= 10100) {

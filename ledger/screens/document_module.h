@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "base/hooks.h"
 #include "ledger/core/accounting_documents.h"
 
 namespace orb::ledger {
@@ -52,8 +51,8 @@ uint16_t& DocumentListCommandNumber();
 uint16_t DocumentRightsCommand(uint8_t mode);
 
 // F9 in the list: the print of the current document (mode 1 as a cash
-// document, mode 2 as an accounting document). Default: not available.
-extern THook<void(recfile::TRecordFile* file, uint8_t mode)> PrintDocumentHook;
+// document, mode 2 as an accounting document).
+void PrintDocument(recfile::TRecordFile* file, uint8_t mode);
 
 // Command 69: the VAT data of group K moved into group 1 (full deduction)
 // in the marked documents (or the current one), each locked document, one

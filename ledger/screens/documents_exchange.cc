@@ -5,7 +5,6 @@
 #include "recfile/rebuild.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
-#include "shell/main/dispatcher.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
 #include "base/program_hooks.h"
@@ -18,25 +17,15 @@ namespace orb::ledger {
 
 namespace {
 
-constexpr uint8_t kDataExchangeSubsystem = 18;
-
 std::string InFolder(std::string folder, std::string_view name) {
   if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
   return folder + std::string(name);
 }
 
-void ExchangeNotAvailable(uint16_t command) {
-  shell::ReportModuleNotAvailable(shell::ModuleNameOf(kDataExchangeSubsystem), command);
-}
-
 }  // namespace
 
 TDocumentExchangeEngineHooks::TDocumentExchangeEngineHooks()
-    : ExportDocuments([](const TDocumentExportCall& c) { ExchangeNotAvailable(c.command); },
-                      TStandIn{"DocumentExchangeEngine.ExportDocuments", "servicetools"}),
-      ImportDocuments([](const TDocumentImportCall& c) { ExchangeNotAvailable(c.command); },
-                      TStandIn{"DocumentExchangeEngine.ImportDocuments", "servicetools"}),
-      OpenImportPaymentFiles(
+    : OpenImportPaymentFiles(
           [] {
             orb::WriteProgramLogLine(
                 std::string("Import dokladů: platby importovaných řádků nebyly zapsány do mikrosalda."_kam));
@@ -73,7 +62,7 @@ bool ExportOneAccountingDocument(TAccountingDocumentHeader& header, int32_t numb
   return recfile::WriteRecordAt(w.HeaderFile, Bytes(header), number);
 }
 
-void ExportSelectedAccountingDocuments(uint16_t command) {
+TDocumentExportCall AccountingDocumentExportCall(uint16_t command) {
   TDocumentWorkArea& w = DocumentWorkArea();
   TDocumentExportCall c;
   c.command = command;
@@ -82,13 +71,15 @@ void ExportSelectedAccountingDocuments(uint16_t command) {
   c.setupExchangeHeaders = OpenExchangeDocumentHeaders;
   c.setupExchangeLines = OpenExchangeDocumentLines;
   c.exportOne = ExportOneAccountingDocument;
-  DocumentExchangeEngine.ExportDocuments(c);
+  return c;
 }
 
-void ImportAccountingDocuments(uint16_t command) {
+void ExportSelectedAccountingDocuments(uint16_t command) {
+  ExportAccountingDocumentsThroughEngine(AccountingDocumentExportCall(command));
+}
+
+TDocumentImportCall AccountingDocumentImportCall(uint16_t command) {
   TDocumentWorkArea& w = DocumentWorkArea();
-  const bool payments = shell::InstallationRecord().InsMSaldo != 0;
-  const bool paymentFilesOpen = payments && DocumentExchangeEngine.OpenImportPaymentFiles();
   TDocumentImportCall c;
   c.command = command;
   c.headers = w.HeaderFile;
@@ -98,7 +89,13 @@ void ImportAccountingDocuments(uint16_t command) {
   c.lineCount = GetDocumentLineCount;
   c.setHeaderNumber = SetImportedHeaderNumber;
   c.setLineNumber = SetImportedLineNumber;
-  DocumentExchangeEngine.ImportDocuments(c);
+  return c;
+}
+
+void ImportAccountingDocuments(uint16_t command) {
+  const bool payments = shell::InstallationRecord().InsMSaldo != 0;
+  const bool paymentFilesOpen = payments && DocumentExchangeEngine.OpenImportPaymentFiles();
+  ImportAccountingDocumentsThroughEngine(AccountingDocumentImportCall(command));
   if (paymentFilesOpen) DocumentExchangeEngine.CloseImportPaymentFiles();
 }
 
@@ -150,11 +147,6 @@ void ImportAccountingDocumentsThroughEngine(const TDocumentImportCall& c) {
   k.renumber = c.duplicateMode == 1;
   k.headerKeyNo = c.headerIndex;
   exchange::ImportDocuments(k);
-}
-
-void StoreDocumentExchangeEngine() {
-  DocumentExchangeEngine.ExportDocuments.Set(ExportAccountingDocumentsThroughEngine);
-  DocumentExchangeEngine.ImportDocuments.Set(ImportAccountingDocumentsThroughEngine);
 }
 
 void CheckAccountingDocumentFiles() {

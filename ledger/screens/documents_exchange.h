@@ -6,9 +6,7 @@
 // the two document files.
 //
 // The exchange engine is the data-exchange module's (exchange/screens/
-// document_exchange_run.h); the module's start stores it in
-// DocumentExchangeEngine (the defaults give the not-available notice and
-// move nothing).
+// document_exchange_run.h), called directly.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -60,8 +58,6 @@ struct TDocumentImportCall {
 };
 
 struct TDocumentExchangeEngineHooks {
-  THook<void(const TDocumentExportCall& call)> ExportDocuments;
-  THook<void(const TDocumentImportCall& call)> ImportDocuments;
   // With the payment history in use: the history, the issued and the
   // received invoices opened and the history's record hook installed for
   // the import, and all of it taken down again. Defaults: the payment
@@ -84,14 +80,16 @@ void OpenExchangeDocumentLines(recfile::PRecordFile& file);
 // the working date in the period's file.
 bool ExportOneAccountingDocument(TAccountingDocumentHeader& header, int32_t number,
                                  recfile::TRecordFile* exchangeHeaders, recfile::TRecordFile* exchangeLines);
+// The calls of the documents' export and import over the open pair.
+TDocumentExportCall AccountingDocumentExportCall(uint16_t command = 111);
+TDocumentImportCall AccountingDocumentImportCall(uint16_t command = kImportDocumentsCommand);
 void ExportSelectedAccountingDocuments(uint16_t command = 111);
 void ImportAccountingDocuments(uint16_t command = kImportDocumentsCommand);
 
 // The engine bound to the documents: the calls above turned into the
-// engine's description of a kind, and both stored in DocumentExchangeEngine.
+// engine's description of a kind.
 void ExportAccountingDocumentsThroughEngine(const TDocumentExportCall& call);
 void ImportAccountingDocumentsThroughEngine(const TDocumentImportCall& call);
-void StoreDocumentExchangeEngine();
 
 // Both document files checked and rebuilt by the record engine.
 void CheckAccountingDocumentFiles();

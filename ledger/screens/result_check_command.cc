@@ -24,8 +24,6 @@ namespace {
 
 void PrintCheckHeader() { common::PrintPageHeaderNarrow("Test výsledovek"_kam, "", ""); }
 
-bool ChooseCheckPeriods(TPeriodTable& table) { return ChooseTablePeriods(table); }
-
 bool LedgerFileExists() {
   platform::TDosError error = 0;
   return platform::FileExists(shell::GetPeriodLedgerName() + ".DAT", error);
@@ -33,16 +31,20 @@ bool LedgerFileExists() {
 
 }  // namespace
 
-THook<bool(TPeriodTable& table)> ChooseCheckPeriodsHook{ChooseCheckPeriods};
-
-void CheckResultStatementFiles() {
-  ResetResultCheck();
-  TPeriodTable table{};
+void ListCheckPeriods(TPeriodTable& table) {
   ListPeriodsForMerge(table);
   for (TPeriodTableEntry& e : table) e.Selected = 0;
   table[12].KeptOutOfSelectAll = 1;
   table[13].KeptOutOfSelectAll = 1;
-  if (!ChooseCheckPeriodsHook(table)) return;
+}
+
+bool ChooseCheckPeriods(TPeriodTable& table) { return ChooseTablePeriods(table); }
+
+void CheckResultStatementFiles() {
+  ResetResultCheck();
+  TPeriodTable table{};
+  ListCheckPeriods(table);
+  if (!ChooseCheckPeriods(table)) return;
   bool any = false;
   for (const TPeriodTableEntry& e : table) any = any || e.Selected != 0;
   if (!any) return;

@@ -65,7 +65,6 @@ void InitSaldoChecksUnit() {
   PeriodCheckOfBooksHook.Set(PeriodCheckOfBooks);
   // The closing: the next period's saldokonto and its opening state, and the
   // carry into period 14 through the conversion bridge.
-  closing::PeriodClosingHooks.CreateNextSaldoInitialState.Set(CreateNextSaldoInitialState);
   closing::CarrySaldoThroughBridgeHook.Set(CarrySaldoThroughBridge);
   // The linking records of the corrections made outside accounting.
   TransferSaldoCorrectionHook.Set([](const TSaldoRecord& old, const TSaldoRecord& now, uint8_t mode) {

@@ -216,8 +216,6 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
     // The closing of the external accounting: the saldokonto's next opening
     // state; the period closing: the carry through the conversion bridge; the
     // DAXO import's invoice texts.
-    real("closing::PeriodClosingHooks.CreateNextSaldoInitialState",
-         PointsAt(closing::PeriodClosingHooks.CreateNextSaldoInitialState, &receivables::CreateNextSaldoInitialState));
     real("closing::CarrySaldoThroughBridgeHook",
          PointsAt(closing::CarrySaldoThroughBridgeHook, &receivables::CarrySaldoThroughBridge));
     real("closing::DaxoImportHooks.IssuedInvoiceText",
@@ -253,8 +251,6 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
     // The sources of the monthly run's linking file.
     {
       closing::TTransferHooks& t = closing::TransferHooks;
-      real("TransferHooks.TransferReceivedInvoices",
-           PointsAt(t.TransferReceivedInvoices, &invoices::TransferReceivedInvoices));
       real("TransferHooks.FindInvoiceCurrency", PointsAt(t.FindInvoiceCurrency, &trade::FindTransferInvoiceCurrency));
       real("TransferHooks.ReverseChargeVatAccounts",
            PointsAt(t.ReverseChargeVatAccounts, &invoices::PeriodReverseChargeAccounts));
@@ -404,8 +400,6 @@ TEST_F(ProgramStartupTest, SaldokontoAndBankStatementHooksPointAtTheirRoutines) 
     real("ProcessingProtocolLineHook", PointsAt(ProcessingProtocolLineHook, &closing::WriteProcessingProtocolLine));
     real("closing::ClosingSettingsHooks.ResetSaldoCorrections",
          PointsAt(closing::ClosingSettingsHooks.ResetSaldoCorrections, &receivables::ResetSaldoMonthlyCorrections));
-    real("closing::ClosingSettingsHooks.EditMonthlyChecks",
-         PointsAt(closing::ClosingSettingsHooks.EditMonthlyChecks, &closing::EditMonthlyChecksDialog));
     // The statement list is drawn in the document lists' colours, not the code lists'.
     real("bank statement list in the document list colours",
          ui::ColorSets().DocListColors != ui::ColorSets().BrowseColors && bank::OpenBankDocumentList() &&

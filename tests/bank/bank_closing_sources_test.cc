@@ -13,7 +13,7 @@
 #include "closing/core/data_merge.h"
 #include "closing/core/period_closing.h"
 #include "runs/closing_marks.h"
-#include "closing/core/external_accounting.h"
+#include "runs/external_closing.h"
 #include "closing/external_closing_setup.h"
 #include "closing/core/link_export_paths.h"
 #include "print/core/report_output.h"

@@ -23,6 +23,7 @@
 #include "records/ledger/general_ledger.h"
 #include "ledger/core/ledger_posting.h"
 #include "platform/clock.h"
+#include "run_clock.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/folders.h"
 #include "transfer_fixture.h"
@@ -64,7 +65,6 @@ class TClosingTest : public TTransferTest {
     ResetMonthlyRun();
     ResetMonthlyProcessingHooks();
     ResetClosingMarkHooks();
-    ResetPeriodClosingHooks();
     CarrySaldoThroughBridgeHook.Reset();
     SelectMergePeriodsHook.Reset();
     platform::SetClock(&clock_);
@@ -81,7 +81,6 @@ class TClosingTest : public TTransferTest {
     ins.InsDokladPro14Mesc = "    14";
     ins.VystupniSoubor = 1;
     InitClosingUnit();
-    MonthlyProcessingHooks.SecondsSinceMidnight.Set([this] { return seconds_++; });
     common::WriteReportLineHook.Set([](std::string_view t) { print::WriteReportLine(t); });
   }
   void TearDown() override {
@@ -90,7 +89,6 @@ class TClosingTest : public TTransferTest {
     progress::Interrupted() = false;
     ResetMonthlyProcessingHooks();
     ResetClosingMarkHooks();
-    ResetPeriodClosingHooks();
     CarrySaldoThroughBridgeHook.Reset();
     SelectMergePeriodsHook.Reset();
     ui::ResetPeriodChecks();
@@ -183,8 +181,7 @@ class TClosingTest : public TTransferTest {
     return KamenickyToUtf8(t);
   }
 
-  platform::TManualClock clock_;
-  uint32_t seconds_ = 3600 * 9;
+  TSecondsClock clock_{3600 * 9};
 };
 
 }  // namespace orb::closing::test

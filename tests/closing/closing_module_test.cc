@@ -33,10 +33,9 @@ TEST_F(ClosingModuleTest, ALineGoesToTheOpenProtocolElseToTheProgramLog) {
 }
 
 TEST_F(ClosingModuleTest, TheSaldoSettingsItemRunsTheMonthlyChecksDialog) {
-  ClosingSettingsHooks.EditMonthlyChecks.Set(EditMonthlyChecksDialog);
   shell::GlobalSettings().Saldo_ToleranceKurzMeny = 12.5;
   Keys().Key(platform::KeyF(2));  // "Uložit nastavení"
-  ClosingSettingsHooks.EditMonthlyChecks();
+  EditMonthlyChecksDialog();
   EXPECT_EQ(Keys().Pending(), 0u);
   codelists::OpenGlobalRegister();
   EXPECT_EQ(codelists::WriteGlobalRegisterEntry(codelists::GlobalRegister().File, 0, "Ucetnictvi",

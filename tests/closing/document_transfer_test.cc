@@ -383,15 +383,5 @@ TEST_F(DocumentTransferTest, EscapeStopsTheSourceWithFalse) {
   EXPECT_EQ(Protocol().back(), " = celkem zpracováno : 0 záznamů ...");
 }
 
-TEST_F(DocumentTransferTest, SourcesNotBuiltWriteNothingAndSaySo) {
-  EXPECT_TRUE(TransferHooks.TransferReceivedInvoices());
-  EXPECT_TRUE(LinkRecords().empty());
-  const std::vector<std::string> p = Protocol();
-  ASSERT_EQ(p.size(), 4u);
-  EXPECT_EQ(p[1], "^28[Přijaté faktury]^29");
-  EXPECT_EQ(p[2], " - zdroj není součástí této verze programu, nic nepřeneseno");
-  EXPECT_EQ(p[3], " = celkem zpracováno : 0 záznamů ...");
-}
-
 }  // namespace
 }  // namespace orb::closing::test

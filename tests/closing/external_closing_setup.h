@@ -10,7 +10,7 @@
 #include "closing/core/closing_marks.h"
 #include "closing/core/data_merge.h"
 #include "closing/core/daxo_import.h"
-#include "closing/core/external_accounting.h"
+#include "runs/external_closing.h"
 #include "closing/core/link_export_paths.h"
 #include "print/core/report_output.h"
 #include "closing/core/period_closing.h"

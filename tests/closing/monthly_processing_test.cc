@@ -48,8 +48,9 @@ TEST_F(MonthlyProcessingTest, RunPostsTheDocumentsAndRepeatsToTheSameBytes) {
   ASSERT_TRUE(MonthlyProcessing(true));
   const std::vector<std::string> p = RunProtocol();
   ASSERT_FALSE(p.empty());
-  // The first line carries the run's duration over its start time.
-  const uint32_t total = clock_ - 1 - 36000;
+  // The first line carries the run's duration over its start time (the
+  // window's total-time line reads the clock once more after the run's end).
+  const uint32_t total = clock_.next - 2 - 36000;
   EXPECT_EQ(p[0], "* Měsíční zpracování   │ 03-2024 │ " + FormatStepTime(total));
   EXPECT_THAT(p, Contains("Celková doba zpracování : " + FormatStepTime(total)));
   EXPECT_FALSE(ErrorMarkExists());
@@ -153,9 +154,14 @@ struct TFailure {
 struct TFailingWrites : platform::TFileSystem {
   std::string failing;
   bool escapeInSort = false;
+  // What happens while a file whose name holds the text is read in the
+  // progress window.
+  std::string reading;
+  std::function<void()> whileReading;
   ssize_t PRead(int fd, void* buf, size_t n, off_t pos) override {
     if (escapeInSort && ledger::CurrentMonthType() == 17 && ui::IsProgressWindowOnTop() && PathHas(fd, "SPOJ"))
       progress::Interrupted() = true;
+    if (whileReading && ui::IsProgressWindowOnTop() && PathHas(fd, reading)) whileReading();
     return platform::TFileSystem::PRead(fd, buf, n, pos);
   }
   static bool PathHas(int fd, std::string_view text) {
@@ -179,26 +185,16 @@ TEST_F(MonthlyProcessingTest, AFailedStepEndsTheRunWithTheStopBlockAndTheErrorMa
   TFailingWrites ledgerWrites;
   platform::TFileSystemScope disk(ledgerWrites);
   const TFailure cases[] = {
-      {"a source transfer fails",
-       [] {
-         TransferHooks.TransferReceivedInvoices.Set([] { return false; });
-         shell::InstallationRecord().UctovatDofa = 1;
-       },
-       "chyba při vytváření spojovacího souboru ... "},
       {"Escape in the progress window of the document step",
-       [] {
-         // The user answers the interruption question while the received
-         // invoices are transferred; the accounting documents stop.
-         TransferHooks.TransferReceivedInvoices.Set([] {
-           progress::Interrupted() = true;
-           return true;
-         });
+       [&] {
+         // The user answers the interruption question while the accounting
+         // documents are read; the source stops.
+         ledgerWrites.reading = "DOK0324H";
+         ledgerWrites.whileReading = [] { progress::Interrupted() = true; };
        },
        "chyba při vytváření spojovacího souboru ... "},
       {"Escape during the sort of the full key",
        [&] {
-         TransferHooks.TransferReceivedInvoices.Reset();
-         shell::InstallationRecord().UctovatDofa = 0;
          shell::InstallationRecord().InsKomplKlic = 1;
          shell::InstallationRecord().InsTriditKarty = 1;  // every level is sorted
          ledgerWrites.escapeInSort = true;
@@ -227,18 +223,18 @@ TEST_F(MonthlyProcessingTest, AFailedStepEndsTheRunWithTheStopBlockAndTheErrorMa
     EXPECT_FALSE(platform::FileExists(ProcessedStampName(), e));
     ledgerWrites.failing.clear();
     ledgerWrites.escapeInSort = false;
+    ledgerWrites.whileReading = nullptr;
   }
 }
 
 // An account set without a definition met during the run is an error, not
 // a stop: the block in the protocol, the error mark, and the protocol shown.
 TEST_F(MonthlyProcessingTest, AMissingAccountSetIsReportedAsAnErrorOfTheRun) {
-  // The matcher meets the set while the received invoices are transferred.
-  shell::InstallationRecord().UctovatDofa = 1;
-  TransferHooks.TransferReceivedInvoices.Set([] {
-    codelists::AccountSets().AccountSetDefinitionMissing = true;
-    return true;
-  });
+  // The matcher meets the set while the accounting documents are transferred.
+  TFailingWrites disk;
+  platform::TFileSystemScope scope(disk);
+  disk.reading = "DOK0324H";
+  disk.whileReading = [] { codelists::AccountSets().AccountSetDefinitionMissing = true; };
   std::string shown;
   MonthlyProcessingHooks.ShowProtocol.Set([&](const std::string& name) { shown = name; });
   EXPECT_TRUE(MonthlyProcessing(true));
@@ -247,8 +243,7 @@ TEST_F(MonthlyProcessingTest, AMissingAccountSetIsReportedAsAnErrorOfTheRun) {
   EXPECT_TRUE(ErrorMarkExists());
   EXPECT_EQ(shown, ProcessingProtocolName());
   // The next run without the finding clears the mark.
-  TransferHooks.TransferReceivedInvoices.Reset();
-  shell::InstallationRecord().UctovatDofa = 0;
+  disk.whileReading = nullptr;
   EXPECT_TRUE(MonthlyProcessing(true));
   EXPECT_FALSE(ErrorMarkExists());
 }
@@ -301,7 +296,7 @@ TEST_F(MonthlyProcessingTest, TheSaldokontoStepRunsOnceAtItsPlaceAndClosingPerio
     common::PeriodSettings.ucetniObdobi = c.period;
     shell::Naming().UcetniObdobi = c.period;
     WriteEmptySaldoInitialState(c.period);
-    int saldo = 0, sources = 0;
+    int saldo = 0;
     bool ledgerBefore = false;
     // The saldokonto step shows its time in the run's window when it is done.
     progress::Hooks().TotalTime.Set([&](std::string_view title, uint32_t, bool) {
@@ -309,10 +304,6 @@ TEST_F(MonthlyProcessingTest, TheSaldokontoStepRunsOnceAtItsPlaceAndClosingPerio
       ++saldo;
       for (const TMonthlyRunState::TStepRow& r : MonthlyRun().Steps)
         if (r.Title == "Vytvoření hlavní knihy"_kam) ledgerBefore = true;
-    });
-    TransferHooks.TransferReceivedInvoices.Set([&] {
-      ++sources;
-      return true;
     });
     EXPECT_TRUE(MonthlyProcessing(false));
     EXPECT_EQ(saldo, c.saldo);
@@ -322,7 +313,8 @@ TEST_F(MonthlyProcessingTest, TheSaldokontoStepRunsOnceAtItsPlaceAndClosingPerio
       return l.find("[Saldokonto] - zaúčtování kurzových rozdílů k rozvahovému dni ...") != std::string::npos;
     });
     EXPECT_EQ(balanceDay, c.balanceDay);
-    EXPECT_EQ(sources, c.sources);
+    // The received invoices' section of the document step.
+    EXPECT_EQ(std::count(p.begin(), p.end(), "^28[Přijaté faktury]^29"), c.sources);
     EXPECT_EQ(ledgerBefore, c.ledgerPostedBeforeSaldo);
   }
   shell::GlobalSettings().Values.erase("Ucetnictvi/Saldo_KurzoveRozdily");
@@ -393,11 +385,10 @@ TEST_F(MonthlyProcessingTest, ProcessPeriodsRunsExactlyTheChosenPeriodsAndStopsA
       ASSERT_EQ(platform::ReplaceFileContents(blockedFolder, "x"), 0);
     }
     std::vector<std::string> seen;
-    MonthlyProcessingHooks.SecondsSinceMidnight.Set([&] {
+    clock_.onReading = [&] {
       if (seen.empty() || seen.back() != common::PeriodSettings.ucetniObdobi)
         seen.push_back(common::PeriodSettings.ucetniObdobi);
-      return clock_++;
-    });
+    };
     int signals = 0;
     MonthlyProcessingHooks.Signal.Set([&] { ++signals; });
     TPeriodErrors errors;
@@ -410,6 +401,7 @@ TEST_F(MonthlyProcessingTest, ProcessPeriodsRunsExactlyTheChosenPeriodsAndStopsA
     EXPECT_EQ(signals, c.wantSignals);
     EXPECT_EQ(common::PeriodSettings.ucetniObdobi, c.endPeriod);
     EXPECT_FALSE(MonthlyRun().MultiPeriod);
+    clock_.onReading = nullptr;
   }
   common::PeriodSettings.ucetniObdobi = "03-24";
   shell::Naming().UcetniObdobi = "03-24";

@@ -33,7 +33,6 @@ class ProcessingOverviewTest : public MonthlyProcessingTest {
     MonthlyProcessingTest::SetUp();
     shell::ClearModuleEntries();
     InitClosingModule();
-    MonthlyProcessingHooks.SecondsSinceMidnight.Set([this] { return clock_++; });
   }
   void TearDown() override {
     shell::ClearModuleEntries();
@@ -48,11 +47,10 @@ class ProcessingOverviewTest : public MonthlyProcessingTest {
   // period the runs see.
   void CountClosings() {
     seen_.clear();
-    MonthlyProcessingHooks.SecondsSinceMidnight.Set([this] {
+    clock_.onReading = [this] {
       if (seen_.empty() || seen_.back() != common::PeriodSettings.ucetniObdobi)
         seen_.push_back(common::PeriodSettings.ucetniObdobi);
-      return clock_++;
-    });
+    };
   }
   int Closings() const { return seen_.empty() ? 0 : int(seen_.size()) - 1; }
   // A closing into the period fails: its folder's name is taken by a file.

@@ -13,6 +13,7 @@
 #include "records/ledger/general_ledger.h"
 #include "ledger/core/ledger_posting.h"
 #include "records/shell/folders.h"
+#include "run_clock.h"
 #include "transfer_fixture.h"
 #include "common/report_hooks.h"
 #include "base/progress.h"
@@ -34,7 +35,7 @@ class MonthlyProcessingTest : public TTransferTest {
     ins.InsHlavKniha = 1;
     ins.InsVyslStred = 1;
     common::WriteReportLineHook.Set([](std::string_view t) { print::WriteReportLine(t); });
-    MonthlyProcessingHooks.SecondsSinceMidnight.Set([this] { return clock_++; });
+    platform::SetClock(&clock_);
     // Three documents in the pair; the run opens the files itself.
     TAccountingDocumentHeader d1 = Doc(1, "101", "221000", 1000, 0);
     Store(d1, {DocLine(d1, 1, "518000", 600), DocLine(d1, 2, "518000", 400)});
@@ -57,6 +58,7 @@ class MonthlyProcessingTest : public TTransferTest {
     ResetMonthlyProcessingHooks();
     ResetMonthlyRun();
     common::WriteReportLineHook.Reset();
+    platform::SetClock(nullptr);
     TTransferTest::TearDown();
   }
   std::vector<std::string> RunProtocol() {
@@ -86,7 +88,7 @@ class MonthlyProcessingTest : public TTransferTest {
     platform::TDosError e{};
     return platform::FileExists(shell::GetPeriodErrorsName(), e);
   }
-  uint32_t clock_ = 3600 * 10;  // 10:00:00, one second a reading
+  TSecondsClock clock_{3600 * 10};  // 10:00:00, one second a reading
 };
 
 }  // namespace orb::closing::test

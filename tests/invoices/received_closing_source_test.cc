@@ -10,7 +10,7 @@
 
 #include "base/program_hooks.h"
 #include "closing/core/closing_marks.h"
-#include "closing/core/external_accounting.h"
+#include "runs/external_closing.h"
 #include "closing/core/period_closing.h"
 #include "runs/closing_marks.h"
 #include "invoices/core/received_changes.h"

@@ -51,7 +51,6 @@ class DocumentExchangeEngineTest : public TDocumentsTest {
       questions.push_back(PlainMessageText(t));
       return answer;
     });
-    StoreDocumentExchangeEngine();
     exchange::ResetDocumentExchange();
   }
   void TearDown() override {

@@ -1,7 +1,7 @@
-// The document exchange through a fake engine (the export of one document
-// into the exchange files and its export stamp, what the import hands the
-// engine and how it renumbers), the stand-in's notice, the payment files
-// around the import, and the dispatcher's commands of the documents.
+// The document exchange's calls (the export of one document into the
+// exchange files and its export stamp, what the import hands the engine and
+// how it renumbers), the payment files around the import, and the
+// dispatcher's commands of the documents.
 #include <filesystem>
 
 #include "documents_fixture.h"
@@ -12,6 +12,7 @@
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "common/dates.h"
+#include "exchange/document_exchange_fixture.h"
 
 namespace orb::ledger::test {
 namespace {
@@ -36,22 +37,21 @@ TEST_F(DocumentsExchangeTest, ExportOfOneDocumentFillsTheExchangeFilesAndStampsI
   std::filesystem::create_directories(shell::GetExportImportFolder());
   recfile::PRecordFile xh = nullptr, xl = nullptr;
   std::vector<bool> results;
-  DocumentExchangeEngine.ExportDocuments.Set([&](const TDocumentExportCall& c) {
-    EXPECT_EQ(c.kind, 10);
-    EXPECT_EQ(c.headers, DocumentWorkArea().HeaderFile);
-    c.setupExchangeHeaders(xh);
-    c.setupExchangeLines(xl);
-    ASSERT_TRUE(recfile::CreateAndOpenRecordFile(xh));
-    ASSERT_TRUE(recfile::CreateAndOpenRecordFile(xl));
-    // The engine walks the chosen documents with their record numbers.
-    std::string key;
-    int32_t number = 0;
-    recfile::ClearKeyPosition(c.headers, 3);
-    TAccountingDocumentHeader h{};
-    while (recfile::ReadNextByKey(c.headers, Bytes(h), 3, number, key))
-      results.push_back(c.exportOne(h, number, xh, xl));
-  });
-  ExportSelectedAccountingDocuments();
+  const TDocumentExportCall c = AccountingDocumentExportCall();
+  EXPECT_EQ(c.command, 111);
+  EXPECT_EQ(c.kind, 10);
+  EXPECT_EQ(c.headers, DocumentWorkArea().HeaderFile);
+  c.setupExchangeHeaders(xh);
+  c.setupExchangeLines(xl);
+  ASSERT_TRUE(recfile::CreateAndOpenRecordFile(xh));
+  ASSERT_TRUE(recfile::CreateAndOpenRecordFile(xl));
+  // The engine walks the chosen documents with their record numbers.
+  std::string key;
+  int32_t at = 0;
+  recfile::ClearKeyPosition(c.headers, 3);
+  TAccountingDocumentHeader walked{};
+  while (recfile::ReadNextByKey(c.headers, Bytes(walked), 3, at, key))
+    results.push_back(c.exportOne(walked, at, xh, xl));
   ASSERT_NE(xh, nullptr);
   EXPECT_EQ(results, (std::vector<bool>{true, true}));
   EXPECT_EQ(xh->Name, shell::GetExportImportFolder() + "DOK0324H");
@@ -76,8 +76,8 @@ TEST_F(DocumentsExchangeTest, ExportOfOneDocumentFillsTheExchangeFilesAndStampsI
 
 TEST_F(DocumentsExchangeTest, ImportHandsTheEngineTheRenumberingAndPaymentFilesFollowTheSetting) {
   OpenPair();
-  TDocumentImportCall seen;
-  DocumentExchangeEngine.ImportDocuments.Set([&](const TDocumentImportCall& c) { seen = c; });
+  const TDocumentImportCall seen = AccountingDocumentImportCall();
+  EXPECT_EQ(seen.command, 112);
   int opened = 0, closed = 0;
   DocumentExchangeEngine.OpenImportPaymentFiles.Set([&] {
     ++opened;
@@ -110,17 +110,23 @@ TEST_F(DocumentsExchangeTest, ImportHandsTheEngineTheRenumberingAndPaymentFilesF
 
 TEST_F(DocumentsExchangeTest, CommandsReachTheirEntriesThroughTheDispatcher) {
   InitAccountingDocumentsModule();
-  // 112 without the exchange engine: its notice; the pair was open around it.
+  // 112 runs the exchange's import with the pair open around it: the
+  // question for the diskette comes while the pair is open, and its "no"
+  // ends the import.
+  exchange::test::UseExchangeDiskette(dir / "disketa");
   bool pairOpen = false;
-  DocumentExchangeEngine.ImportDocuments.Set([&](const TDocumentImportCall& c) {
+  answer = false;
+  questions.clear();
+  QuestionHook.Set([&](std::string_view t) {
+    questions.push_back(PlainMessageText(t));
     pairOpen = IsDocumentWorkAreaAllocated();
-    DocumentExchangeEngine.ImportDocuments.Default()(c);
+    return answer;
   });
   shell::CommandDispatcher(112);
+  exchange::TransferDriveFolderHook.Reset();
+  EXPECT_FALSE(questions.empty());
   EXPECT_TRUE(pairOpen);
   EXPECT_FALSE(IsDocumentWorkAreaAllocated());
-  ASSERT_FALSE(reports.empty());
-  EXPECT_THAT(reports.back(), HasSubstr("Modul Servisní nástroje není v této verzi programu k dispozici."));
 
   // 113 writes the pair's DBF files.
   shell::CommandDispatcher(113);

@@ -64,16 +64,16 @@ TEST_F(ResultCheckTest, PeriodsAreChosenInTheMonthChoiceWithTheClosingPeriodsOut
   table[12].KeptOutOfSelectAll = 1;
   table[13].KeptOutOfSelectAll = 1;
   Keys().Key('+').Key(platform::kKeyEnter);
-  ASSERT_TRUE(ChooseCheckPeriodsHook(table));
+  ASSERT_TRUE(ChooseCheckPeriods(table));
   for (int i = 0; i < kFiscalYearPeriods; ++i) EXPECT_EQ(table[size_t(i)].Selected, i < 12 ? 1 : 0) << i;
   // The cursor starts on the current period.
   const int current = FindPeriodInList(table, common::PeriodSettings.ucetniObdobi) - 1;
   ASSERT_GE(current, 0);
   Keys().Key('-').Key(platform::kKeyIns).Key(platform::kKeyEnter);
-  ASSERT_TRUE(ChooseCheckPeriodsHook(table));
+  ASSERT_TRUE(ChooseCheckPeriods(table));
   for (int i = 0; i < kFiscalYearPeriods; ++i) EXPECT_EQ(table[size_t(i)].Selected, i == current ? 1 : 0) << i;
   Keys().Key(platform::kKeyEsc);
-  EXPECT_FALSE(ChooseCheckPeriodsHook(table));
+  EXPECT_FALSE(ChooseCheckPeriods(table));
 }
 
 TEST_F(ResultCheckTest, CommandWritesABlockPerPeriodWithALedgerAndRestoresThePeriod) {
@@ -83,19 +83,21 @@ TEST_F(ResultCheckTest, CommandWritesABlockPerPeriodWithALedgerAndRestoresThePer
   shell::TInstallationRecord& ins = shell::InstallationRecord();
   ins.InsHlavKniha = 1;
   ins.InsVyslStred = 1;
-  ChooseCheckPeriodsHook.Set([](TPeriodTable& table) {
-    EXPECT_TRUE(table[12].KeptOutOfSelectAll && table[13].KeptOutOfSelectAll);
-    table[0].Selected = 1;  // January has no ledger
-    table[2].Selected = 1;
-    return true;
-  });
+  // The command offers the year's periods, none chosen, 13 and 14 out of "+".
+  TPeriodTable offered{};
+  ListCheckPeriods(offered);
+  EXPECT_TRUE(offered[12].KeptOutOfSelectAll && offered[13].KeptOutOfSelectAll);
+  for (const TPeriodTableEntry& e : offered) EXPECT_EQ(e.Selected, 0);
+  // March (the current period, chosen under the cursor) and January, which
+  // has no ledger, two rows up.
+  Keys().Key(platform::kKeyUp).Key(platform::kKeyUp).Key(platform::kKeyIns).Key(platform::kKeyEnter);
   int shown = 0;
   print::ViewerHooks().ViewerKey.Set([&shown] {
     ++shown;
     return platform::kKeyEsc;
   });
   CheckResultStatementFiles();
-  ChooseCheckPeriodsHook.Reset();
+  EXPECT_EQ(Keys().Pending(), 0u);
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "03-24");
   EXPECT_THAT(ReportFileLines(shell::GetErrorProtocolName(), true),

@@ -9,7 +9,7 @@
 
 #include "base/program_hooks.h"
 #include "closing/core/daxo_import.h"
-#include "closing/core/external_accounting.h"
+#include "runs/external_closing.h"
 #include "closing/external_closing_setup.h"
 #include "closing/core/link_export_paths.h"
 #include "invoices/core/document_line.h"
