@@ -35,15 +35,6 @@
 namespace orb::closing {
 namespace {
 
-void LogNotDone(std::string_view what) {
-  WriteProgramLogLine(std::string(what) + std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
-}
-auto NotBuilt(std::string_view what) {
-  return [w = std::string(what)] {
-    LogNotDone(w);
-    return true;
-  };
-}
 shell::TInstallationRecord& Ins() { return shell::InstallationRecord(); }
 bool On(uint8_t v) { return v != 0; }
 
@@ -88,9 +79,7 @@ const std::vector<TStatementLevel>& StatementLevels() {
 }
 
 TMonthlyProcessingHooks::TMonthlyProcessingHooks()
-    : PostStockMovements(NotBuilt("Zaúčtování skladových pohybů"_kam),
-                         TStandIn{"MonthlyProcessingHooks.PostStockMovements", "stock"}),
-      Signal([] {}),
+    : Signal([] {}),
       FlushKeyboard([] {}),
       ShowProtocol([](const std::string&) {}),
       SecondsSinceMidnight([] { return platform::TimeOfDayMs(platform::Clock().Now()) / 1000; }) {}
