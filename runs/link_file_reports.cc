@@ -7,6 +7,7 @@
 #include "ledger/core/link_files.h"
 #include "records/ledger/link_record.h"
 #include "runs/monthly_processing.h"
+#include "stock/core/stock_posting.h"
 #include "trade/books/revenue_posting_transfer.h"
 
 namespace orb::closing {
@@ -33,7 +34,7 @@ bool AnalyseSales(uint8_t kind) {
   bool ok = false;
   const bool built = BuildReportLinkFile(kind, [&] {
     ledger::SetCurrentMonthType(kSalesAnalysisMonthType);
-    ok = SalesAnalysisHooks.PostStockMovements();
+    ok = stock::PostStockMovementsInRun();
     progress::Open("Analýza prodeje"_kam);
     progress::SetLine1("Spojovací soubor"_kam);
     progress::SetLine2(common::PeriodWithCentury(common::PeriodSettings.ucetniObdobi));

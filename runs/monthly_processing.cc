@@ -43,6 +43,7 @@
 #include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "smallassets/core/small_asset_posting.h"
+#include "stock/core/stock_posting.h"
 #include "trade/books/revenue_posting_transfer.h"
 #include "common/dates.h"
 #include "common/periods.h"
@@ -110,7 +111,6 @@ void WriteProtocolDuration(const std::string& name, uint32_t seconds) {
 bool BuildLinkFile(bool full) {
   ledger::LinkFiles().Record = ledger::TLinkRecord{};
   const uint32_t start = Now();
-  TMonthlyProcessingHooks& h = MonthlyProcessingHooks;
   if (!bank::OpenBankDocumentFiles()) {
     WarningHook(BoxedLineHook(std::string("Banka !"_kam)));
     return false;
@@ -145,7 +145,7 @@ bool BuildLinkFile(bool full) {
   if (progress::OnTop()) progress::Close();
   if (!full) return ok;
   if (OrdinaryPeriod()) {
-    if (ok && On(Ins().UctovatSklady)) ok = h.PostStockMovements();
+    if (ok && On(Ins().UctovatSklady)) ok = stock::PostStockMovementsInRun();
     if (ok && On(Ins().UctovatMajetek)) ok = assets::PostFixedAssetsInMonthlyRun();
     if (ok && On(Ins().UctovatDKP)) ok = smallassets::PostSmallAssetsInMonthlyRun();
   }

@@ -35,15 +35,6 @@
 namespace orb::closing {
 namespace {
 
-void LogNotDone(std::string_view what) {
-  WriteProgramLogLine(std::string(what) + std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
-}
-auto NotBuilt(std::string_view what) {
-  return [w = std::string(what)] {
-    LogNotDone(w);
-    return true;
-  };
-}
 shell::TInstallationRecord& Ins() { return shell::InstallationRecord(); }
 bool On(uint8_t v) { return v != 0; }
 
@@ -90,9 +81,7 @@ const std::vector<TStatementLevel>& StatementLevels() {
 uint32_t RunClockSeconds() { return platform::TimeOfDayMs(platform::Clock().Now()) / 1000; }
 
 TMonthlyProcessingHooks::TMonthlyProcessingHooks()
-    : PostStockMovements(NotBuilt("Zaúčtování skladových pohybů"_kam),
-                         TStandIn{"MonthlyProcessingHooks.PostStockMovements", "stock"}),
-      Signal([] {}),
+    : Signal([] {}),
       FlushKeyboard([] {}),
       ShowProtocol([](const std::string&) {}) {}
 

@@ -47,12 +47,10 @@ const std::vector<TStatementLevel>& StatementLevels();
 // test installs its own clock there).
 uint32_t RunClockSeconds();
 
-// What the run cannot call itself: the stock movements' posting (the
-// stock module's) and the screens' part of the run's end (signal, protocol
-// viewer, the keys typed during a run of several periods dropped at its
-// end). The defaults log what they did not do and answer true.
+// What the run cannot call itself: the screens' part of the run's end
+// (signal, protocol viewer, the keys typed during a run of several periods
+// dropped at its end). The defaults log what they did not do and answer true.
 struct TMonthlyProcessingHooks {
-  THook<bool()> PostStockMovements;
   THook<void()> Signal;
   THook<void()> FlushKeyboard;
   THook<void(const std::string& protocol)> ShowProtocol;

@@ -16,10 +16,6 @@
 namespace orb::closing {
 namespace {
 
-void LogNotDone(std::string_view what) {
-  WriteProgramLogLine(std::string(what) + std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
-}
-
 bool Exclusive() { return ExclusiveProcessingAccess(); }
 
 }  // namespace
@@ -54,17 +50,6 @@ bool BuildReportLinkFile(uint8_t kind, const std::function<void()>& fill) {
   else platform::DeleteFile(protocol);
   return built;
 }
-
-TSalesAnalysisHooks::TSalesAnalysisHooks()
-    : PostStockMovements(
-          [] {
-            LogNotDone("Zaúčtování skladových pohybů"_kam);
-            return true;
-          },
-          TStandIn{"SalesAnalysisHooks.PostStockMovements", "stock"}) {}
-
-TSalesAnalysisHooks SalesAnalysisHooks;
-void ResetSalesAnalysisHooks() { SalesAnalysisHooks = TSalesAnalysisHooks(); }
 
 void DeleteSalesAnalysisFile(uint8_t kind) {
   const std::string name = ledger::LinkFilePath(kind);

@@ -8,8 +8,6 @@
 #include <cstdint>
 #include <functional>
 
-#include "base/hooks.h"
-
 namespace orb::closing {
 
 // The error protocol opened as the report output, the linking file of the
@@ -17,16 +15,6 @@ namespace orb::closing {
 // protocol is shown when fill left errors, else deleted. False when the
 // protocol, the file or its lock could not be had.
 bool BuildReportLinkFile(uint8_t kind, const std::function<void()>& fill);
-
-// The services of the sales analysis that belong to other modules.
-struct TSalesAnalysisHooks {
-  // The stock movements of the period into the open global linking file
-  // (the mode of the monthly run). Default: logs, posts nothing.
-  THook<bool()> PostStockMovements;
-  TSalesAnalysisHooks();
-};
-extern TSalesAnalysisHooks SalesAnalysisHooks;
-void ResetSalesAnalysisHooks();
 
 // The sales analysis's linking file (runs/link_file_reports.h) is deleted
 // by the sales report of the stock module when it has run.

@@ -9,6 +9,7 @@
 #include "recfile/record_ops.h"
 #include "records/stock/stock_files.h"
 #include "records/stock/stock_item.h"
+#include "stock/core/document_stock.h"
 #include "stock/core/movement_engine.h"
 #include "stock/core/movement_replay.h"
 #include "stock/core/posting_rules.h"
@@ -94,49 +95,32 @@ bool StoreMovementLine(TStockMovementLine& line, bool overwrite, double& quantit
   return StoreMovementLine(Headers(), Lines(), Items(), line, overwrite, quantity);
 }
 
+bool CanApplyDocumentMovement(double& balance, const TStockMovementLine& line) {
+  return CanApplyMovementLine(line, Items(), Lines(), balance);
+}
+
+bool CanReverseDocumentMovement(double& balance, const TStockMovementLine& stored) {
+  return CanRemoveMovementLine(stored, Items(), Lines(), balance);
+}
+
+bool DeleteDocumentMovement(double& balance, const TStockMovementLine& stored) {
+  int32_t n = 0;
+  if (!FindLineNumber(stored, n)) return false;
+  return DeleteMovementOfDocumentLine(stored, n, Items(), Lines(), balance);
+}
+
+bool ReplayDocumentMovements(double& balance, int32_t fromPosition, TStockItem& item) {
+  return ReapplyLaterMovements(item, Lines(), fromPosition, balance);
+}
+
 void StoreStockServices() {
+  StoreDocumentStockSide();
   trade::TStockServices& s = trade::StockServices();
   s.FindHeader.Set(FindMovementHeader);
-  s.ReadItem.Set([](TStockItem& item) {
-    int32_t n = 0;
-    const bool found = recfile::ReadRecordByMainKeyRef(Items(), Bytes(item), n);
-    if (!found) recfile::ResetEngineStatus();
-    return found;
-  });
-  s.WriteItem.Set([](const TStockItem& oldItem, const TStockItem& newItem) {
-    TStockItem stored = oldItem;
-    int32_t n = 0;
-    if (!recfile::ReadRecordByMainKeyRefOrReport(Items(), Bytes(stored), n)) return false;
-    return recfile::UpdateRecord(Items(), Bytes(oldItem), Bytes(newItem), n);
-  });
-  s.FindLineOfDocumentLine.Set([](uint8_t sourceType, std::string_view lineKey12, TStockMovementLine& l) {
-    int32_t n = 0;
-    return ReadByKey(Lines(), char(sourceType) + std::string(lineKey12), 3, l, n);
-  });
-  s.AddLine.Set([](const TStockMovementLine& l, bool overwrite) { return AddOrOverwrite(Lines(), l, overwrite); });
-  s.UpdateLine.Set([](const TStockMovementLine& oldLine, const TStockMovementLine& newLine) {
-    int32_t n = 0;
-    if (!FindLineNumber(oldLine, n)) return false;
-    return recfile::UpdateRecord(Lines(), Bytes(oldLine), Bytes(newLine), n);
-  });
-  s.StoreMovementLine.Set(
-      [](TStockMovementLine& l, bool overwrite, double& balance) { return StoreMovementLine(l, overwrite, balance); });
+  s.AddLine.Set(AddMovementLine);
   s.UpdateStockItem.Set(
       [](TStockItem& item, TStockMovementLine& l, double& balance) { return UpdateStockItem(item, l, balance); });
-  s.CopyLineValuesToStockItem.Set(CopyLineValuesToStockItem);
-  s.MovementLineFromDocumentLine.Set(
-      [](double& balance, const TStockMovementLine& l) { return CanApplyMovementLine(l, Items(), Lines(), balance); });
-  s.ReverseMovementOfDocumentLine.Set([](double& balance, const TStockMovementLine& stored) {
-    return CanRemoveMovementLine(stored, Items(), Lines(), balance);
-  });
-  s.DeleteMovementOfDocumentLine.Set([](double& balance, const TStockMovementLine& stored) {
-    int32_t n = 0;
-    if (!FindLineNumber(stored, n)) return false;
-    return DeleteMovementOfDocumentLine(stored, n, Items(), Lines(), balance);
-  });
-  s.UpdateMovementOfDocumentLine.Set([](double& balance, int32_t from, TStockItem& item) {
-    return ReapplyLaterMovements(item, Lines(), from, balance);
-  });
+  s.DeleteMovementOfDocumentLine.Set(DeleteDocumentMovement);
   s.OpenPostingRules.Set([] {
     if (StockPostingRulesOpen()) return false;
     OpenStockPostingRules();
@@ -152,18 +136,6 @@ void StoreStockServices() {
           taken = true;
         });
       });
-  s.FindItemByBarcode.Set([](std::string_view code, std::string_view store, TStockItem& item) {
-    const std::string ean = NormalizeEan13(code);
-    const std::string where = common::RightAlignNumberOrZero(common::TrimText(store), 5);
-    int32_t n = 0;
-    if (!common::IsBlankOrZero(store)) return ReadByKey(Items(), ean + where, 7, item, n);
-    // Without a store the first item that carries the code.
-    std::string key = ean;
-    const bool found = recfile::SearchKeyAtLeast(Items(), key, n, 7) && key.compare(0, ean.size(), ean) == 0 &&
-                       recfile::ReadRecordAt(Items(), Bytes(item), n);
-    if (!found) recfile::ResetEngineStatus();
-    return found;
-  });
   s.FindSalesPostingGroup.Set([](std::string_view group, TStockSalesPostingGroup& g) {
     if (!StockSalesPostingGroupsOpen()) return -1;
     g = TStockSalesPostingGroup{};

@@ -6,6 +6,7 @@
 
 #include "recfile/record_file.h"
 #include "records/stock/movement_records.h"
+#include "records/stock/stock_item.h"
 
 namespace orb::stock {
 
@@ -23,7 +24,18 @@ bool StoreMovementLine(TStockMovementLine& line, bool overwrite, double& quantit
 bool StoreMovementLine(recfile::TRecordFile* headers, recfile::TRecordFile* lines, recfile::TRecordFile* items,
                        TStockMovementLine& line, bool overwrite, double& quantity, bool rescaleLevels = false);
 
-// Stores the stock's routines into StockServices() (trade documents).
+// The engine over the open stock files for a line of a trade document: the
+// dry run of a new or changed line, the dry run of taking a stored line
+// back, the stored line taken back with its effect on its item, and the
+// item's lines from the update order on replayed onto the item image (the
+// caller writes the item). balance as the engine leaves it.
+bool CanApplyDocumentMovement(double& balance, const TStockMovementLine& line);
+bool CanReverseDocumentMovement(double& balance, const TStockMovementLine& stored);
+bool DeleteDocumentMovement(double& balance, const TStockMovementLine& stored);
+bool ReplayDocumentMovements(double& balance, int32_t fromPosition, TStockItem& item);
+
+// Stores the stock's routines into StockServices() and the stock side of a
+// store (trade documents).
 void StoreStockServices();
 
 }  // namespace orb::stock

@@ -300,30 +300,32 @@ void ShowAllLevels(const TStockItem& item, TStockCardValues& v) {
 
 }  // namespace
 
-void StoreStockCardPriceRoutines() {
-  TStockCardPriceHooks& h = StockCardPriceHooks();
-  h.SalePriceChain.Set([](TStockItem& item, TStockCardValues& v, int) {
-    RecomputeSalePrices(item, v.priceAtLastRedraw);
-    ShowAllLevels(item, v);
-  });
-  h.PriceFromPriceWithVat.Set([](TStockItem& item, TStockCardValues& v) {
-    const double old = item.UPRJEDCENA;
-    ReversePriceFromGross(item);
-    RescalePriceLevels(item, old);
-    ShowAllLevels(item, v);
-  });
-  h.PriceWithVat.Set([](TStockItem& item) { ComputeGrossSalePrice(item); });
-  h.SalePriceFromBasicPrice.Set([](TStockItem& item) { RecomputeSalePrices(item, item.UPRJEDCENA); });
-  h.PriceLevelEdited.Set([](TStockItem& item, TStockCardValues& v, int field) {
-    const int kind = LevelFieldKind(field);
-    if (kind == 0) return;
-    const int level = field - (kind == 1 ? 157 : kind == 2 ? 167 : 177);
-    TPriceLevelValues& p = PriceLevelValues();
-    TakeLevelValues(v, p);
-    ComputeLevelPrices(item, kind, level, p);
-    ShowLevelValues(p, v);
-  });
-  h.ComputeLevelPrices.Set([](const TStockItem& item, TStockCardValues& v) { ShowAllLevels(item, v); });
+void StockCardSalePriceChain(TStockItem& item, TStockCardValues& v) {
+  RecomputeSalePrices(item, v.priceAtLastRedraw);
+  ShowAllLevels(item, v);
 }
+
+void StockCardPriceFromPriceWithVat(TStockItem& item, TStockCardValues& v) {
+  const double old = item.UPRJEDCENA;
+  ReversePriceFromGross(item);
+  RescalePriceLevels(item, old);
+  ShowAllLevels(item, v);
+}
+
+void StockCardPriceWithVat(TStockItem& item) { ComputeGrossSalePrice(item); }
+
+void StockCardSalePriceFromBasicPrice(TStockItem& item) { RecomputeSalePrices(item, item.UPRJEDCENA); }
+
+void StockCardPriceLevelEdited(TStockItem& item, TStockCardValues& v, int field) {
+  const int kind = LevelFieldKind(field);
+  if (kind == 0) return;
+  const int level = field - (kind == 1 ? 157 : kind == 2 ? 167 : 177);
+  TPriceLevelValues& p = PriceLevelValues();
+  TakeLevelValues(v, p);
+  ComputeLevelPrices(item, kind, level, p);
+  ShowLevelValues(p, v);
+}
+
+void StockCardLevelPrices(const TStockItem& item, TStockCardValues& v) { ShowAllLevels(item, v); }
 
 }  // namespace orb::stock

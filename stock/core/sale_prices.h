@@ -68,10 +68,4 @@ bool IsCentralWarehouse(std::string_view store);
 // The fields the bulk copy takes from the central card.
 void CopyTradeFields(const TStockItem& from, TStockItem& to);
 
-// Stores this price model into the stock item card's price hooks
-// (StockCardPriceHooks): the card's shown values 25 (the sale price's
-// margin), 226 (its value), 158 .. 167 (level corrections) and 178 .. 187
-// (level margins) follow the item's prices after every price field.
-void StoreStockCardPriceRoutines();
-
 }  // namespace orb::stock

@@ -32,18 +32,7 @@ void PricesNotDone(std::string_view what) {
 }  // namespace
 
 TStockCardPriceHooks::TStockCardPriceHooks()
-    : SalePriceChain([](TStockItem&, TStockCardValues&, int) { PricesNotDone("prodejní cena"_kam); },
-                     TStandIn{"StockCardPriceHooks().SalePriceChain", "stock"}),
-      PriceFromPriceWithVat([](TStockItem&, TStockCardValues&) { PricesNotDone("přirážka z ceny s DPH"_kam); },
-                            TStandIn{"StockCardPriceHooks().PriceFromPriceWithVat", "stock"}),
-      PriceWithVat([](TStockItem&) { PricesNotDone("cena s DPH"_kam); },
-                   TStandIn{"StockCardPriceHooks().PriceWithVat", "stock"}),
-      SalePriceFromBasicPrice([](TStockItem&) { PricesNotDone("prodejní cena ze základní ceny"_kam); },
-                              TStandIn{"StockCardPriceHooks().SalePriceFromBasicPrice", "stock"}),
-      PriceLevelEdited([](TStockItem&, TStockCardValues&, int) { PricesNotDone("cenové hladiny"_kam); },
-                       TStandIn{"StockCardPriceHooks().PriceLevelEdited", "stock"}),
-      ComputeLevelPrices([](const TStockItem&, TStockCardValues&) {}),
-      EditPriceLevels(
+    : EditPriceLevels(
           [](TStockItem&, TStockCardValues&) {
             PricesNotDone("cenové hladiny"_kam);
             WarningHook("Rozšíření prodejních cen zatím není k dispozici."_kam);
@@ -164,7 +153,7 @@ void ComputeStockCardValues(const TStockItem& i, TStockCardValues& v) {
 }
 
 void ComputeStockCardCalculator(const TStockItem& item, TStockCardValues& v) {
-  StockCardPriceHooks().ComputeLevelPrices(item, v);
+  StockCardLevelPrices(item, v);
   const int field = v.calculatorField;
   const bool remembered = field >= 149 && field <= 155;
   double main = 0;
@@ -178,7 +167,6 @@ void ComputeStockCardCalculator(const TStockItem& item, TStockCardValues& v) {
 void StockCardAfterField(TStockItem& item, TStockCardValues& v, int field, bool changed,
                          const TStockCardSettings& settings) {
   NormalizeStockItemRecord(item);
-  TStockCardPriceHooks& prices = StockCardPriceHooks();
   switch (field) {
     case 15:
     case 16:
@@ -189,13 +177,13 @@ void StockCardAfterField(TStockItem& item, TStockCardValues& v, int field, bool 
     case 22:
     case 23:
     case 24:
-      if (changed) prices.SalePriceChain(item, v, field);
+      if (changed) StockCardSalePriceChain(item, v);
       break;
     case 26:
-      if (changed) prices.PriceFromPriceWithVat(item, v);
+      if (changed) StockCardPriceFromPriceWithVat(item, v);
       break;
     case 29:
-      if (changed) prices.PriceWithVat(item);
+      if (changed) StockCardPriceWithVat(item);
       break;
     case 39:
     case 58:
@@ -224,14 +212,14 @@ void StockCardAfterField(TStockItem& item, TStockCardValues& v, int field, bool 
       }
       break;
     default:
-      if (changed && field >= 158 && field <= 187) prices.PriceLevelEdited(item, v, field);
+      if (changed && field >= 158 && field <= 187) StockCardPriceLevelEdited(item, v, field);
       break;
   }
   if (settings.OpeningState) CurrentStateFollowsOpening(item);
   if (settings.AdjustSalePrice) {
     if (!Zero(settings.SaleMarkup)) item.ODBYTOVAPR = settings.SaleMarkup;
     item.JEDNCENA = item.AKTUCENA;
-    prices.SalePriceFromBasicPrice(item);
+    StockCardSalePriceFromBasicPrice(item);
   }
 }
 

@@ -4,8 +4,9 @@
 // after a field is left (opening state, the current state following it,
 // the calculator, the automatic sale price), the fields an item with
 // movements may not change, and what confirming a card stamps (web-shop
-// dates and numbers). The sale-price arithmetic belongs to the price module;
-// the card reaches it through StockCardPriceHooks().
+// dates and numbers). The sale-price arithmetic belongs to the price module
+// (stock/core/sale_prices.cc), which the card calls; the price-levels
+// dialog is reached through StockCardPriceHooks().
 #pragma once
 #include <cstdint>
 #include <string>
@@ -47,24 +48,29 @@ struct TStockCardSettings {
 };
 TStockCardSettings CurrentStockCardSettings();
 
-// The sale-price arithmetic of the price module, as the card calls it.
+// The sale-price arithmetic of the price module (stock/core/sale_prices.cc)
+// as the card calls it; the card's shown values 25 (the sale price's
+// margin), 226 (its value), 158 .. 167 (level corrections) and 178 .. 187
+// (level margins) follow the item's prices.
+// After the basic price, mark-ups or sale price (fields 21 .. 24): the sale
+// price from the basic price and mark-ups, the price with VAT, the level
+// margins and the rescale of the levels against priceAtLastRedraw.
+void StockCardSalePriceChain(TStockItem& item, TStockCardValues& v);
+// After the price with VAT (26): the mark-up derived back from it, then the
+// sale price and the level margins.
+void StockCardPriceFromPriceWithVat(TStockItem& item, TStockCardValues& v);
+// After VAT rate 1 (29): the price with VAT.
+void StockCardPriceWithVat(TStockItem& item);
+// AutUpravCeny: the sale price recomputed from the basic price.
+void StockCardSalePriceFromBasicPrice(TStockItem& item);
+// A correction, price or margin of a price level (158 .. 187) edited.
+void StockCardPriceLevelEdited(TStockItem& item, TStockCardValues& v, int field);
+// The corrections and margins of all price levels and the sale price's
+// margin (25, 226) recomputed for the shown record.
+void StockCardLevelPrices(const TStockItem& item, TStockCardValues& v);
+
+// What the card reaches of the screens.
 struct TStockCardPriceHooks {
-  // After the basic price, mark-ups or sale price (fields 21 .. 24): the sale
-  // price from the basic price and mark-ups, the price with VAT, the level
-  // margins and the rescale of the levels against priceAtLastRedraw.
-  THook<void(TStockItem&, TStockCardValues&, int field)> SalePriceChain;
-  // After the price with VAT (26): the mark-up derived back from it, then
-  // the sale price and the level margins.
-  THook<void(TStockItem&, TStockCardValues&)> PriceFromPriceWithVat;
-  // After VAT rate 1 (29): the price with VAT.
-  THook<void(TStockItem&)> PriceWithVat;
-  // AutUpravCeny: the sale price recomputed from the basic price.
-  THook<void(TStockItem&)> SalePriceFromBasicPrice;
-  // A correction, price or margin of a price level (158 .. 187) edited.
-  THook<void(TStockItem&, TStockCardValues&, int field)> PriceLevelEdited;
-  // The corrections and margins of all price levels and the sale price's
-  // margin (25, 226) recomputed for the shown record.
-  THook<void(const TStockItem&, TStockCardValues&)> ComputeLevelPrices;
   // The price-levels dialog of action field 27.
   THook<void(TStockItem&, TStockCardValues&)> EditPriceLevels;
   TStockCardPriceHooks();

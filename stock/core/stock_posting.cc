@@ -13,7 +13,6 @@
 #include "records/stock/stock_item.h"
 #include "stock/core/posting_rules.h"
 #include "closing/core/monthly_processing.h"
-#include "closing/core/report_link_files.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "ledger/core/ledger_report_run.h"
 #include "ledger/core/link_fields.h"
@@ -348,11 +347,6 @@ bool MaterialGroupAccount(std::string_view group, std::string& account) {
   recfile::ResetEngineStatus();
   if (ok) account = r.SuAu.str();
   return ok;
-}
-
-void StoreStockPostingSteps() {
-  closing::MonthlyProcessingHooks.PostStockMovements.Set(PostStockMovementsInRun);
-  closing::SalesAnalysisHooks.PostStockMovements.Set(PostStockMovementsInRun);
 }
 
 bool SubstituteGroupAccount(std::string_view group, std::string& account) {

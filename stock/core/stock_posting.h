@@ -86,7 +86,4 @@ bool SubstituteGroupAccount(std::string_view group, std::string& account);
 // file, sums per account pair and per account.
 void PostStockMovements();
 
-// Stores the step into the monthly run's and the sales analysis's hooks.
-void StoreStockPostingSteps();
-
 }  // namespace orb::stock

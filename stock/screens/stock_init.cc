@@ -169,8 +169,6 @@ void InitStock() {
   });
   // The counterpart of a transfer, and the movement kinds it reads.
   StoreTransferServices();
-  // The card's price fields follow the sale-price model.
-  StoreStockCardPriceRoutines();
   // The card's action "C" opens the price-levels dialog.
   StoreStockPriceLevelsDialog();
   // A movement line is stored only when a posting rule covers it, with the

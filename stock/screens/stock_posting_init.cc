@@ -5,7 +5,6 @@
 namespace orb::stock {
 
 void InitStockPosting() {
-  StoreStockPostingSteps();
   shell::RegisterModuleStep("ProcessStockLinkFile", [](const shell::TCommandCall& c) {
     // With marking (commands 147 to 149) the dispatcher's next step exports
     // the linking file when the run succeeded.

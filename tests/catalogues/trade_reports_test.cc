@@ -545,14 +545,10 @@ TEST_F(TradeReportsTest, ExcisePerUnitSubtotalsByItsFigure) {
 // A line without an EAN of its own shows its stock item's, but is tested
 // and grouped by its own empty one.
 TEST_F(TradeReportsTest, ALineWithoutAnEanShowsItsItemsButKeepsItsOwn) {
-  // The stock files of the year, empty: the item comes from the read hook.
+  // The stock files of the year; the line's item with its code follows.
   stock::OpenStockItemFile();
   stock::OpenMovementHeaders();
   stock::OpenMovementLines();
-  trade::StockServices().ReadItem.Set([](stock::TStockItem& item) {
-    item.EAN13 = "8594000000019";
-    return true;
-  });
   AskColumnsOf(false);
   TDocumentLine l{};
   l.SKLAD = "1";
@@ -562,6 +558,12 @@ TEST_F(TradeReportsTest, ALineWithoutAnEanShowsItsItemsButKeepsItsOwn) {
   CurrentCatalogue()->bounds[133].textFrom = "8594000000019";
   CurrentCatalogue()->bounds[133].textTo = "8594000000019";
   NormaliseTradeDocumentConditions();
+  // The line's item under the store and number as the line keeps them.
+  stock::TStockItem item{};
+  item.SKLAD = TradeCatalogueLine().SKLAD;
+  item.SKLPOL = TradeCatalogueLine().SKLPOLOZ;
+  item.EAN13 = "8594000000019";
+  ASSERT_TRUE(recfile::AddRecordWithKeys(stock::StockItems().File, reinterpret_cast<const uint8_t*>(&item)));
   EXPECT_EQ(print::CallColumn(lEan, print::crText), "8594000000019 ");
   EXPECT_EQ(print::CallColumn(lEan, print::crSortKey), "8594000000019");
   EXPECT_EQ(print::CallColumn(lEan, print::crTestCondition), "N");

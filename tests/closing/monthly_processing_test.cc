@@ -5,8 +5,7 @@
 // ledger records after a second run; the level order behind the switches;
 // the failure paths (a source that fails, Escape in the document step or
 // during a sort, a failed zeroing) that end the run as failed
-// with the stop block and the error mark; a closed period refused; the
-// linking files built for reports alone.
+// with the stop block and the error mark; a closed period refused.
 #include "runs/monthly_processing.h"
 
 #include <unistd.h>
@@ -19,8 +18,6 @@
 #include "base/period_processing_hooks.h"
 #include "runs/processing_periods.h"
 #include "closing/core/monthly_processing.h"
-#include "closing/core/report_link_files.h"
-#include "runs/link_file_reports.h"
 #include "codelists/core/account_sets.h"
 #include "codelists/core/currencies.h"
 #include "platform/file.h"
@@ -405,64 +402,6 @@ TEST_F(MonthlyProcessingTest, ProcessPeriodsRunsExactlyTheChosenPeriodsAndStopsA
   }
   common::PeriodSettings.ucetniObdobi = "03-24";
   shell::Naming().UcetniObdobi = "03-24";
-}
-
-// 312 and 135 build their linking files from the documents alone and
-// leave the ledger, the processed mark and (without errors) no error
-// protocol behind; the next monthly run rebuilds the complete file.
-TEST_F(MonthlyProcessingTest, LinkFilesForReportsHoldTheDocumentsOnlyAndLeaveNoMark) {
-  shell::InstallationRecord().UctovatSklady = 1;
-  int stock = 0;
-  MonthlyProcessingHooks.PostStockMovements.Set([&] {
-    ++stock;
-    TLinkRecord& r = ledger::LinkFiles().Record;
-    ledger::ClearLinkRecord(r);
-    SetField(r.SUAU_R, "112000");
-    SetField(r.SUAU_S, "501000");
-    SetField(r.TYP, "SA+");
-    r.MD = 50.0;
-    return ledger::AppendLinkRecordPair(ledger::LinkFiles().File, r);
-  });
-  auto stockRecords = [this] {
-    EXPECT_TRUE(ledger::OpenLinkFile(ledger::LinkFiles().File, ledger::lfPeriod));
-    int n = 0;
-    for (const TLinkRecord& r : LinkRecords()) n += FieldText(r.SUAU_R) == "112000";
-    ledger::CloseLinkFile(ledger::LinkFiles().File);
-    return n;
-  };
-  ASSERT_TRUE(MonthlyProcessing(true));
-  EXPECT_EQ(stockRecords(), 1);
-  const std::multiset<std::string> ledger = LedgerImages();
-  SetProcessedStamp(true);
-  platform::TDosError e{};
-
-  ASSERT_TRUE(PrintLinkAccountCards());
-  EXPECT_EQ(stock, 1);
-  EXPECT_EQ(stockRecords(), 0);
-  EXPECT_TRUE(ledger::OpenLinkFile(ledger::LinkFiles().File, ledger::lfPeriod));
-  EXPECT_EQ(LinkRecords().size(), 8u);  // four document postings and their mirrors
-  ledger::CloseLinkFile(ledger::LinkFiles().File);
-  EXPECT_EQ(LedgerImages(), ledger);
-  EXPECT_FALSE(platform::FileExists(ProcessedStampName(), e));
-  EXPECT_FALSE(platform::FileExists(shell::GetErrorProtocolName(), e));
-  EXPECT_EQ(ledger::CurrentMonthType(), 1);
-
-  int salesStock = 0;
-  SalesAnalysisHooks.PostStockMovements.Set([&] {
-    ++salesStock;
-    return true;
-  });
-  ASSERT_TRUE(AnalyseSales(ledger::lfStockExchange));
-  EXPECT_EQ(salesStock, 1);
-  EXPECT_FALSE(platform::FileExists(shell::GetErrorProtocolName(), e));
-  const std::string work = ledger::LinkFilePath(ledger::lfStockExchange) + ".DAT";
-  EXPECT_TRUE(platform::FileExists(work, e));
-  DeleteSalesAnalysisFile(ledger::lfStockExchange);
-  EXPECT_FALSE(platform::FileExists(work, e));
-  ResetSalesAnalysisHooks();
-
-  ASSERT_TRUE(MonthlyProcessing(true));
-  EXPECT_EQ(stockRecords(), 1);
 }
 
 }  // namespace

@@ -360,7 +360,6 @@ TEST_F(StockItemCardTest, ThePriceLevelsDialogRecomputesTheEditedLevels) {
 // the sale price 100 is stored as the price 110.00.
 TEST_F(StockItemCardTest, ThePricingLayoutEditsThePriceLevelsOnTheCard) {
   ResetStockCardPriceHooks();
-  StoreStockCardPriceRoutines();
   shell::GlobalSettings().Values["Zasoby_SkladoveKarty/MaxPocetCenSklKarty"] = "3";
   ChooseBuiltInStockCardForm(2);
   TStockItem item = Item("1", "Q1", "Ceny");

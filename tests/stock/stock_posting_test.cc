@@ -40,6 +40,8 @@
 #include "common/dates.h"
 #include "common/num_picture.h"
 #include "runs/monthly_processing.h"
+#include "runs/link_file_reports.h"
+#include "closing/core/processing_state.h"
 
 namespace orb::stock::test {
 namespace {
@@ -418,7 +420,6 @@ TEST_F(MonthlyProcessingTest, TheRunPostsStockMovementsIntoItsLinkFile) {
   TStockData::AddItem("12345", "10", Utf8ToKamenicky("Šroub"));
   TStockData::SetRules({Rule("01", "112100", "131000", 1, 1)});
   TStockData::Document("   501", "01", {MoveLine("12345", 4, 100), MoveLine("404", 1, 1)});
-  StoreStockPostingSteps();
   shell::InstallationRecord().UctovatSklady = 1;
   print::ViewerHooks().ViewerKey.Set([] { return platform::kKeyEsc; });
   EXPECT_TRUE(MonthlyProcessing(true));
@@ -430,7 +431,52 @@ TEST_F(MonthlyProcessingTest, TheRunPostsStockMovementsIntoItsLinkFile) {
   ledger::CloseLinkFile(ledger::LinkFiles().File);
   EXPECT_EQ(stockRecords, 2);
   print::ResetViewer();
-  closing::ResetSalesAnalysisHooks();
+}
+
+// 312 and 135 build their linking files from the documents alone and
+// leave the ledger, the processed mark and (without errors) no error
+// protocol behind: the account cards take no stock movements, the sales
+// analysis posts them into its own work file; the next monthly run
+// rebuilds the complete file.
+TEST_F(MonthlyProcessingTest, LinkFilesForReportsHoldTheDocumentsOnlyAndLeaveNoMark) {
+  SetUpStockUnit();
+  TStockData::AddItem("12345", "10", Utf8ToKamenicky("Šroub"));
+  TStockData::SetRules({Rule("01", "112000", "501000", 1, 1)});
+  TStockData::Document("   501", "01", {MoveLine("12345", 4, 50)});
+  shell::InstallationRecord().UctovatSklady = 1;
+  auto stockRecords = [](uint8_t kind) {
+    EXPECT_TRUE(ledger::OpenLinkFile(ledger::LinkFiles().File, kind));
+    int n = 0;
+    for (const TLinkRecord& r : LinkRecords()) n += FieldText(r.SUAU_R) == "112000";
+    ledger::CloseLinkFile(ledger::LinkFiles().File);
+    return n;
+  };
+  ASSERT_TRUE(MonthlyProcessing(true));
+  EXPECT_EQ(stockRecords(ledger::lfPeriod), 1);
+  const std::multiset<std::string> ledger = LedgerImages();
+  closing::SetProcessedStamp(true);
+  platform::TDosError e{};
+
+  ASSERT_TRUE(closing::PrintLinkAccountCards());
+  EXPECT_EQ(stockRecords(ledger::lfPeriod), 0);
+  EXPECT_TRUE(ledger::OpenLinkFile(ledger::LinkFiles().File, ledger::lfPeriod));
+  EXPECT_EQ(LinkRecords().size(), 8u);  // four document postings and their mirrors
+  ledger::CloseLinkFile(ledger::LinkFiles().File);
+  EXPECT_EQ(LedgerImages(), ledger);
+  EXPECT_FALSE(platform::FileExists(closing::ProcessedStampName(), e));
+  EXPECT_FALSE(platform::FileExists(shell::GetErrorProtocolName(), e));
+  EXPECT_EQ(ledger::CurrentMonthType(), 1);
+
+  ASSERT_TRUE(closing::AnalyseSales(ledger::lfStockExchange));
+  EXPECT_EQ(stockRecords(ledger::lfStockExchange), 1);
+  EXPECT_FALSE(platform::FileExists(shell::GetErrorProtocolName(), e));
+  const std::string work = ledger::LinkFilePath(ledger::lfStockExchange) + ".DAT";
+  EXPECT_TRUE(platform::FileExists(work, e));
+  closing::DeleteSalesAnalysisFile(ledger::lfStockExchange);
+  EXPECT_FALSE(platform::FileExists(work, e));
+
+  ASSERT_TRUE(MonthlyProcessing(true));
+  EXPECT_EQ(stockRecords(ledger::lfPeriod), 1);
 }
 
 }  // namespace

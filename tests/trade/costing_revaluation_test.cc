@@ -34,21 +34,19 @@ class CostingRevaluationTest : public TTradeTest {
     item.KcPrirazky = 3.0;
     partners::NormalizePriceListRecord(item);
     ASSERT_TRUE(recfile::AddRecordWithKeys(partners::PriceList().File, reinterpret_cast<const uint8_t*>(&item)));
-    // The stock files stay empty: the items come from the read hook; the
-    // item file gives the not-found message its description.
+    // The stock holds item 100 of store 1 alone.
     OpenStockFiles();
-    StockServices().ReadItem.Set([](TStockItem& item) {
-      if (item.SKLPOL.view() != stock::NormalizeStockItemNumber("100")) return false;
-      item.NAZEVPOL = "Plech";
-      item.AKTUCENA = 10.0;
-      return true;
-    });
+    TStockItem plech{};
+    plech.SKLAD = "    1";
+    plech.SKLPOL = "100";
+    plech.NAZEVPOL = "Plech";
+    plech.AKTUCENA = 10.0;
+    AddStockItem(plech);
     WarningHook.Set([this](std::string_view t) { warnings.emplace_back(t); });
   }
   void TearDown() override {
     partners::ClosePriceListFile();
     CloseStockFiles();
-    StockServices().ReadItem.Reset();
     WarningHook.Reset();
     TTradeTest::TearDown();
   }

@@ -128,10 +128,11 @@ TEST_F(DetailTest, OrderLineAskingMoreThanTheStockHoldsIsMarked) {
   l.STORNO_MNO = 1.0;
   ASSERT_TRUE(recfile::AddRecordWithKeys(CurrentTradeFiles().Lines, reinterpret_cast<const uint8_t*>(&l)));
   OpenStockFiles();
-  StockServices().ReadItem.Set([](TStockItem& item) {
-    item.AKTUMNOZS = 4.0;
-    return true;
-  });
+  TStockItem item{};
+  item.SKLAD = "1";
+  item.SKLPOL = "100";
+  item.AKTUMNOZS = 4.0;
+  AddStockItem(item);
   const auto row = [&] { return Rows(h, dkPrijataObjednavka, dvLinesText, 8)[7].Text; };
   stockLinked = true;
   EXPECT_EQ(row().substr(0, 2), " !");

@@ -191,18 +191,19 @@ class TLineScreenRulesTest : public test::TTradeTest {
     std::ofstream(shell::NativePath(TradeScreenDefinitionPath(0)), std::ios::binary)
         << "Faktura\r\n[FORMULAR_H]\r\n@CISFA\r\n[FORMULAR_R]\r\n@TEXTFA                             @MNOZS  @CENA\r\n";
     StockItemNumberSettings().StockKept = true;
-    TStockServices& s = StockServices();
+    // Item 1 of store 1, coded in store as 280000 (weight codes).
     OpenStockFiles();
-    s.ReadItem.Set([](TStockItem& item) {
-      if (item.SKLPOL.view() != NormalizeStockItemNumber("1")) return false;
-      item.NAZEVPOL = "A1";
-      item.AKTUMNOZS = 100.0;
-      item.AKTUCENA = 10.0;
-      item.UPRJEDCENA = 12.5;
-      item.JEDNCENA = 12.5;
-      item.SAZBADPH = 19.0;
-      return true;
-    });
+    TStockItem item{};
+    item.SKLAD = "    1";
+    item.SKLPOL = "1";
+    item.NAZEVPOL = "A1";
+    item.AKTUMNOZS = 100.0;
+    item.AKTUCENA = 10.0;
+    item.UPRJEDCENA = 12.5;
+    item.JEDNCENA = 12.5;
+    item.SAZBADPH = 19.0;
+    item.EAN13 = "2800001000004";
+    AddStockItem(item);
     OpenPair();
     TradeEntryState().ModuleCode = 0;
     TradeEntryState().NewDocument = true;
@@ -230,11 +231,15 @@ class TLineScreenRulesTest : public test::TTradeTest {
 
 TEST_F(TLineScreenRulesTest, AnItemPickedFromAnotherStoreGivesTheLineItsStore) {
   // Item 1 lies in store 2 only; the field's check found it there.
-  StockServices().ReadItem.Set([](TStockItem& item) {
-    if (item.SKLPOL.view() != NormalizeStockItemNumber("1") || item.SKLAD.view() != "    2") return false;
-    item.NAZEVPOL = "A1";
-    return true;
-  });
+  TStockItem moved{};
+  moved.SKLAD = "    1";
+  moved.SKLPOL = NormalizeStockItemNumber("1");
+  int32_t number = 0;
+  recfile::TRecordFile* items = stock::StockItems().File;
+  ASSERT_TRUE(recfile::ReadRecordByMainKeyRef(items, reinterpret_cast<uint8_t*>(&moved), number));
+  ASSERT_TRUE(recfile::DeleteRecordWithKeys(items, reinterpret_cast<uint8_t*>(&moved), number));
+  moved.SKLAD = "    2";
+  AddStockItem(moved);
   const THookScope<bool(TStockItem&)> checked(TradeStockFieldChecks().CheckedItem, [](TStockItem& item) {
     item = TStockItem{};
     item.SKLAD = "    2";
@@ -296,12 +301,6 @@ TEST_F(TLineScreenRulesTest, AStockItemTwiceInOneStoreAndASalePriceUnderTheMinim
 TEST_F(TLineScreenRulesTest, ABarcodeFillsTheLineAndJumpsToTheQuantity) {
   ui::TEntryScreen& s = *TradeEntryState().Screen;
   const std::string weighed = "2800001001505";  // class 3: 0.150 of the item coded 280000
-  StockServices().FindItemByBarcode.Set([](std::string_view code, std::string_view, TStockItem& item) {
-    if (EanLookupCode(code) != EanLookupCode("2800001001505")) return false;
-    item.SKLAD = "    1";
-    item.SKLPOL = NormalizeStockItemNumber("1");
-    return StockServices().ReadItem(item);
-  });
   TDocumentLine& l = At(1);
   l.EAN13 = weighed;
   ui::LastEntryCommand() = 25;

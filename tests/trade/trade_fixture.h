@@ -117,6 +117,12 @@ class TTradeTest : public codelists::test::TCodeListTest {
     if (stock::StockItemFileIsOpen()) stock::CloseStockItemFile();
   }
   static bool Open(const recfile::TRecordFile* f) { return f != nullptr && !recfile::IsRecordFileClosed(f); }
+  // A stock item added to the open item file, its store and number in
+  // their stored forms.
+  static void AddStockItem(stock::TStockItem item) {
+    stock::NormalizeStockItemRecord(item);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(stock::StockItems().File, reinterpret_cast<const uint8_t*>(&item)));
+  }
   // An issued invoice of 1 March 2024, due 15 March, normalised.
   static TTradeDocumentHeader Invoice(std::string_view number, double total, double paid) {
     TTradeDocumentHeader h{};

@@ -117,7 +117,7 @@ bool ReadLineStockItem(const TDocumentLine& l, TStockItem& item) {
   if (!stock::StockFilesOpen()) return false;
   item.SKLAD = l.SKLAD.view();
   item.SKLPOL = l.SKLPOLOZ.view();
-  const bool found = StockServices().ReadItem(item);
+  const bool found = stock::ReadStockItem(item);
   recfile::ResetEngineStatus();
   if (!found) item = TStockItem{};
   return found;
@@ -143,7 +143,7 @@ bool LookUpLineStockItem(const TDocumentLine& l, TStockItem& item) {
   if (!stock::StockFilesOpen() || BlankOrZero(l.SKLPOLOZ.view()) || !BlankOrZero(l.CISLOPOL.view())) return false;
   item.SKLAD = l.SKLAD.view();
   item.SKLPOL = NormalizeStockItemNumber(l.SKLPOLOZ.view());
-  const bool found = StockServices().ReadItem(item);
+  const bool found = stock::ReadStockItem(item);
   recfile::ResetEngineStatus();
   if (!found) item = TStockItem{};
   return found;

@@ -46,7 +46,7 @@ bool RepriceLineFromStock(invoices::TDocumentLine& l, double rate) {
   item.SKLAD = l.SKLAD.view();
   item.SKLPOL = l.SKLPOLOZ.view();
   stock::NormalizeStockItemRecord(item);
-  const bool found = StockServices().ReadItem(item);
+  const bool found = stock::ReadStockItem(item);
   recfile::ResetEngineStatus();
   if (!found) {
     ReportMissing(stock::StockItems().File, item.SKLAD.str() + item.SKLPOL.str());

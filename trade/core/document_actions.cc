@@ -19,6 +19,7 @@
 #include "records/stock/stock_item.h"
 #include "trade/core/record_helpers.h"
 #include "trade/core/stock_services.h"
+#include "records/stock/stock_files.h"
 
 namespace orb::trade {
 
@@ -134,7 +135,7 @@ bool WriteOffSelectionFilter(const TTradeDocumentHeader& h, recfile::TRecordFile
     item.SKLAD = l.SKLAD;
     item.SKLPOL = l.SKLPOLOZ;
     stock::NormalizeStockItemRecord(item);
-    const bool exists = StockServices().ReadItem(item);
+    const bool exists = stock::ReadStockItem(item);
     recfile::ResetEngineStatus();
     if (exists) return true;
   }

@@ -190,7 +190,7 @@ std::string OrderViewRow(const TTradeDocumentHeader& h, int k, const TDetailSour
     item.SKLAD = l.SKLAD;
     item.SKLPOL = l.SKLPOLOZ;
     stock::NormalizeStockItemRecord(item);
-    if (StockServices().ReadItem(item) && open > item.AKTUMNOZS.ToDouble()) mark = '!';
+    if (stock::ReadStockItem(item) && open > item.AKTUMNOZS.ToDouble()) mark = '!';
     recfile::ResetEngineStatus();
   }
   return " " + std::string(1, mark) + Fit(l.SKLPOLOZ.view(), 15) + " " + Fit(l.TEXRADKU.view(), 22) +

@@ -36,6 +36,9 @@ THook<TIssuedMicroSaldoChange(const TTradeDocumentHeader*, const TDocumentLine*,
         },
         TStandIn{"UpdateIssuedInvoiceMicroSaldo", "receivables"});
 
+THook<void(TStockStoreStep, TTradeDocumentStoreRequest&)> StockSideOfStoreHook(
+    [](TStockStoreStep, TTradeDocumentStoreRequest&) {}, TStandIn{"StockSideOfStoreHook", "stock"});
+
 namespace {
 
 constexpr int kMaxLines = invoices::kMaxDocumentLines;
@@ -211,8 +214,8 @@ void StoreTradeDocumentLine(TTradeDocumentStoreRequest& r, int slot) {
   I().CurrentLine.CISPARTNER = h.CISLODBE;
   PenaltyLinkOfLine(r);
   if (r.Failed) return;
-  UpdateOrderReservations(r);
-  MoveLineStock(r);
+  StockSideOfStoreHook(ssOrderQuantities, r);
+  StockSideOfStoreHook(ssLineMovement, r);
   if (r.Failed || r.TestOnly || r.Quiet) return;
   RecomputeTradeDocumentLine(I().CurrentLine);
 
@@ -484,9 +487,9 @@ void StoreTradeDocument(TTradeDocumentStoreRequest& r) {
   // save unit: a failure or a crash half-way leaves none of it.
   recfile::TSaveUnit unit;
   ReadStoredHeader(r);
-  PrepareStockMovementDocument(r);
+  StockSideOfStoreHook(ssPrepare, r);
   StoreTradeDocumentLines(r);
-  StoreStockMovementHeader(r);
+  StockSideOfStoreHook(ssHeader, r);
   MoveTradeDocumentTextLines(r);
   StoreTradeDocumentHeader(r);
   const bool kept = unit.End(!r.Failed);
@@ -627,13 +630,13 @@ bool TestCurrentTradeDocumentLine(uint8_t slot) {
   r.Operation = f != nullptr && f->UpdateMode != 0 ? 2 : 1;
   r.MoveStock = StoredDocumentMovesStock(r.Operation);
   NormalizeTradeDocumentHeader(I().Current);
-  PrepareStockMovementDocument(r);
+  StockSideOfStoreHook(ssPrepare, r);
   if (!r.Failed) {
     r.LinesStored = uint8_t(slot - 1);
     StoreTradeDocumentLine(r, slot);
   }
   r.Quiet = false;
-  ReportStockRefusal(r);
+  StockSideOfStoreHook(ssReportRefusal, r);
   return !r.Failed;
 }
 

@@ -68,6 +68,16 @@ struct TTradeDocumentStoreRequest {
 // is quiet, and every later step does nothing.
 void FailTradeStore(TTradeDocumentStoreRequest& request, std::string_view message);
 
+// The stock side of a store, the stock's own (stock/core/document_stock.cc,
+// stored at its start-up): before the lines the movement document is
+// prepared (the period checked, the old one found, a new one numbered);
+// for each line the ordered quantities of an order follow the line and the
+// line's movement is made; after the lines the movement header is written;
+// and a refusal of the stock is reported with the line's quantity or item
+// put back. Without it a document is stored without stock movements.
+enum TStockStoreStep : uint8_t { ssPrepare, ssOrderQuantities, ssLineMovement, ssHeader, ssReportRefusal };
+extern THook<void(TStockStoreStep step, TTradeDocumentStoreRequest& request)> StockSideOfStoreHook;
+
 // The images the chain works on: the current header (the document being
 // stored), the old header (as loaded, refreshed by the chain), the current
 // and the old line, with the record numbers of the stored old images.

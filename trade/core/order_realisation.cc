@@ -36,7 +36,7 @@ bool ReadCard(const TDocumentLine& l, stock::TStockItem& item) {
   item.SKLAD = l.SKLAD;
   item.SKLPOL = l.SKLPOLOZ;
   stock::NormalizeStockItemRecord(item);
-  const bool found = S().ReadItem(item);
+  const bool found = stock::ReadStockItem(item);
   if (!found) recfile::ResetEngineStatus();
   return found;
 }
@@ -240,7 +240,7 @@ bool CreateStockReceipt(const TTradeDocumentHeader& order, const TDocumentLine* 
       complete = false;
       break;
     }
-    if (!S().WriteItem(before, item)) recfile::ResetEngineStatus();
+    if (!stock::WriteStockItem(before, item)) recfile::ResetEngineStatus();
     received[size_t(i)] = true;
     ++m.POCETPOLOZ;
     total = Round2(total + double(ml.HODNOTA));

@@ -30,6 +30,7 @@
 #include "trade/core/document_store.h"
 #include "trade/core/record_helpers.h"
 #include "trade/core/stock_services.h"
+#include "records/stock/stock_files.h"
 
 namespace orb::trade {
 
@@ -308,7 +309,7 @@ bool ApplyImportedRealisation(TTradeDocumentHeader& order, const invoices::TDocu
       item.SKLPOL = l.SKLPOLOZ;
       stock::NormalizeStockItemRecord(item);
       const std::string name = Trimmed(l.SKLAD.view()) + "/" + Trimmed(l.SKLPOLOZ.view());
-      if (StockServices().ReadItem(item)) {
+      if (stock::ReadStockItem(item)) {
         work.Lines[size_t(n - 1)].Stock = item.AKTUMNOZS;
         if (double(l.POZADMNO) > double(item.AKTUMNOZS))
           check.Note("? množství. "_kam, std::string("     chybí množství ["_kam) + name + "][!]");
@@ -461,13 +462,13 @@ bool CloseRemainingQuantities(recfile::TRecordFile* orders, uint8_t* record) {
     item.SKLAD = l.SKLAD;
     item.SKLPOL = l.SKLPOLOZ;
     stock::NormalizeStockItemRecord(item);
-    if (!StockServices().ReadItem(item)) {
+    if (!stock::ReadStockItem(item)) {
       recfile::ResetEngineStatus();
       continue;
     }
     TStockItem changed = item;
     changed.OBJE_ODBER = double(item.OBJE_ODBER) - increase;
-    if (!StockServices().WriteItem(item, changed)) recfile::ResetEngineStatus();
+    if (!stock::WriteStockItem(item, changed)) recfile::ResetEngineStatus();
   }
   return true;
 }

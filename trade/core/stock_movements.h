@@ -1,9 +1,8 @@
-// The stock side of storing a trade document: the stock movement document
-// of an invoice, delivery note or cash sale (one movement header for the
-// document, one movement line for each goods line) created, changed and
-// deleted with the document, the ordered and reserved quantities of order
-// lines on their stock items, the period check before a document with
-// stock is saved and the warnings when the stock refuses a change.
+// What the trade documents keep of their stock movements: the working
+// images of a store, the mapping of a document and its lines onto the
+// movement records (the store's stock side in stock/core/document_stock.cc
+// and the stock write-off use it), the ordered and reserved quantities of
+// order lines, and the line editor's checks of stock items.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -35,14 +34,14 @@ uint8_t StockSourceType();
 // The current line image names a stock item and no price-list item.
 bool IsGoodsLine();
 
-// Steps of the store chain.
-void PrepareStockMovementDocument(TTradeDocumentStoreRequest& r);
-void UpdateOrderReservations(TTradeDocumentStoreRequest& r);
-void MoveLineStock(TTradeDocumentStoreRequest& r);
-void StoreStockMovementHeader(TTradeDocumentStoreRequest& r);
-void CheckStockPeriodCollision(TTradeDocumentStoreRequest& r);
-void StockUpdateRefused(TTradeDocumentStoreRequest& r);
-void ReportStockRefusal(TTradeDocumentStoreRequest& r);
+// Takes the old line's remaining quantities away (line states 2 and 3) and
+// adds the new line's (1 and 2): received orders (15) their reservation and
+// the quantity ordered by customers, issued orders (19) the quantity
+// ordered from suppliers.
+void ApplyOrderQuantities(TStockItem& item, uint8_t moduleCode, uint8_t state, const TDocumentLine& newLine,
+                          const TDocumentLine& oldLine);
+// The store and item lines of the stock warnings.
+std::string StockItemLines(const std::string& store, const std::string& item);
 
 // Mapping of the documents onto the movement records.
 void FillMovementHeaderFromDocument(TTradeDocumentHeader& h, TStockMovementHeader& m);

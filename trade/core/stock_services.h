@@ -1,8 +1,10 @@
-// What the trade documents use of the stock: the services of the stock
-// files and the stock engine over the stock records (records/stock). The
-// stock stores its routines in the hooks at start-up; while its files of
-// the current period's year are not open (stock::StockFilesOpen) the
-// documents store without stock movements.
+// What the trade documents' write-off, production and order realisation
+// use of the stock: the services of the stock files and the stock engine
+// over the stock records (records/stock). The stock stores its routines in
+// the hooks at start-up; while its files of the current period's year are
+// not open (stock::StockFilesOpen) the documents store without stock
+// movements. The stock side of storing a document is the stock's own
+// (trade::StockSideOfStoreHook, trade/core/document_store.h).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -38,8 +40,9 @@ TMovementKind GetMovementKind(std::string_view kind);
 // The stock files and the stock engine. Every read answers found; every
 // write answers success and has reported its failure. The records'
 // normalisers, the line key check, the open test and the reopening of the
-// stock files, the header writes and an item's free quantity and level
-// price are called in records/stock directly.
+// stock files, the header writes, the item reads and writes (by key and by
+// bar code), the reads and updates of movement lines and an item's free
+// quantity and level price are called in records/stock directly.
 struct TStockServices {
   // Movement headers: prepare a new one, the next number of the series,
   // the next free number of a series in the header file, read by DOKLAD
@@ -54,34 +57,12 @@ struct TStockServices {
   THook<void(const TStockMovementHeader&)> RegisterStockDocumentNumber{[](const TStockMovementHeader&) {}};
   THook<void(TStockMovementHeader&)> StampMovementHeader{[](TStockMovementHeader&) {}};
   THook<bool(const TStockMovementHeader&, bool transferFiles)> CreateTransferDocument;
-  // Stock items by store and item number (key 1).
-  THook<bool(TStockItem&)> ReadItem;
-  THook<bool(const TStockItem& oldItem, const TStockItem& newItem)> WriteItem;
-  // Movement lines: by source type and document line key (key 3); add
-  // (over the stored one when overwrite); update.
-  THook<bool(uint8_t sourceType, std::string_view lineKey12, TStockMovementLine&)> FindLineOfDocumentLine;
+  // Movement lines: add (over the stored one when overwrite).
   THook<bool(const TStockMovementLine&, bool overwrite)> AddLine;
-  THook<bool(const TStockMovementLine& oldLine, const TStockMovementLine& newLine)> UpdateLine;
-  // Stores a new line with its movement: under the write sections of the
-  // three stock files the item is read again, the line applied to it, the
-  // item written and the line added (over the stored one when overwrite);
-  // when the line cannot be added the item is written back as it was. The
-  // line receives the engine's fields.
-  THook<bool(TStockMovementLine&, bool overwrite, double& balance)> StoreMovementLine;
-  // The engine.
+  // The engine: a line applied to an item image, and a stored line taken
+  // back with its effect on its item.
   THook<bool(TStockItem&, TStockMovementLine&, double& balance)> UpdateStockItem;
-  THook<void(TStockItem&, const TStockMovementLine&)> CopyLineValuesToStockItem{
-      [](TStockItem&, const TStockMovementLine&) {}};
-  THook<bool(double& balance, const TStockMovementLine&)> MovementLineFromDocumentLine;
-  THook<bool(double& balance, const TStockMovementLine& stored)> ReverseMovementOfDocumentLine;
   THook<bool(double& balance, const TStockMovementLine& stored)> DeleteMovementOfDocumentLine;
-  // Replays the item's lines from the update order on onto the item image;
-  // the caller writes the item.
-  THook<bool(double& balance, int32_t fromPosition, TStockItem&)> UpdateMovementOfDocumentLine;
-  // A stock item by its bar code (the code's stored form, key 7 with the
-  // store): in the store given, or in any store when that is blank or zero.
-  THook<bool(std::string_view code, std::string_view store, TStockItem&)> FindItemByBarcode{
-      [](std::string_view, std::string_view, TStockItem&) { return false; }};
   // A stock sales posting group by its number: 1 found, 0 not in the list,
   // -1 when the list is not open (its rules are then off).
   THook<int(std::string_view group, stock::TStockSalesPostingGroup&)> FindSalesPostingGroup{

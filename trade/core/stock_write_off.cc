@@ -253,7 +253,7 @@ bool TestDocumentWriteOff(recfile::TRecordFile*, uint8_t* record) {
     W().Item.SKLAD = l.SKLAD;
     W().Item.SKLPOL = l.SKLPOLOZ;
     stock::NormalizeStockItemRecord(W().Item);
-    if (S().ReadItem(W().Item)) {
+    if (stock::ReadStockItem(W().Item)) {
       if (!CheckMovementPosting()) run.CheckWord |= kWriteOffNoPostingRule;
       if (run.DimensionFailed) run.CheckWord |= kWriteOffDimensionMissing;
     }
@@ -283,7 +283,7 @@ bool CheckItemStock(const TSummedIssue& issue) {
   item.SKLPOL = issue.Item;
   stock::NormalizeStockItemRecord(item);
   const std::string item15 = Fit(FormatStockItemNumberByMask(issue.Item), size_t(StockItemNumberLength()));
-  if (!S().ReadItem(item)) {
+  if (!stock::ReadStockItem(item)) {
     recfile::ResetEngineStatus();
     PrintShortageHeading();
     print::WriteReportLine(Fit(issue.Store, 5) + " " + item15 + " " + Fit("Chybí skladová karta ..."_kam, 20));
@@ -338,7 +338,7 @@ bool ProductCardFound(const TTradeDocumentHeader& h) {
   item.SKLAD = h.SKLADPREVO.view();
   item.SKLPOL = h.SKLPOLKALK.view();
   stock::NormalizeStockItemRecord(item);
-  const bool found = S().ReadItem(item);
+  const bool found = stock::ReadStockItem(item);
   if (!found) recfile::ResetEngineStatus();
   return found;
 }
@@ -605,7 +605,7 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
       item.SKLAD = line.SKLAD;
       item.SKLPOL = line.SKLPOLOZ;
       stock::NormalizeStockItemRecord(item);
-      if (!S().ReadItem(item)) {
+      if (!stock::ReadStockItem(item)) {
         recfile::ResetEngineStatus();
         WriteDocumentProtocolLine(std::string("Chybí skladová karta {"_kam) + ItemText(line) + "}.", h);
         failed = true;
@@ -651,7 +651,7 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
         break;
       }
       stored.push_back({i, W().Line});
-      if (!S().WriteItem(itemCopy, item)) {
+      if (!stock::WriteStockItem(itemCopy, item)) {
         recfile::ResetEngineStatus();
         failed = true;
         break;

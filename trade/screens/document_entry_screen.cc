@@ -213,7 +213,7 @@ void HeaderTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed, bool& reco
         item.SKLAD = common::RightAlignNumberOrZero(common::TrimText(h.SKLADPREVO.view()), 5);
         item.SKLPOL = NormalizeStockItemNumber(h.SKLPOLKALK.view());
         stock::NormalizeStockItemRecord(item);
-        if (stock::StockFilesOpen() && StockServices().ReadItem(item)) {
+        if (stock::StockFilesOpen() && stock::ReadStockItem(item)) {
           h.TEXTFAKT = item.NAZEVPOL.view().substr(0, 20);
           h.SKLADPREVO = common::RightAlignNumberOrZero(common::TrimText(item.SKLAD.view()), 5);
         }

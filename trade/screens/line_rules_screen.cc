@@ -50,7 +50,7 @@ bool ReadLineItem(const TDocumentLine& l, TStockItem& item) {
   item.SKLAD = common::RightAlignNumberOrZero(l.SKLAD.view(), 5);
   item.SKLPOL = NormalizeStockItemNumber(l.SKLPOLOZ.view());
   stock::NormalizeStockItemRecord(item);
-  return StockServices().ReadItem(item);
+  return stock::ReadStockItem(item);
 }
 
 // What the line rules keep between the fields of one document: the store
@@ -110,7 +110,7 @@ void StockItemFill(ui::TEntryScreen& s, TDocumentLine& l, int line, bool barcode
     if (common::IsBlankOrZero(l.EAN13.view())) {
       l.SKLPOLOZ = "0";
       l.SKLAD = "0";
-    } else if ((found = StockServices().FindItemByBarcode(l.EAN13.view(), RuleState().WorkStore, item))) {
+    } else if ((found = stock::FindStockItemByBarcode(l.EAN13.view(), RuleState().WorkStore, item))) {
       l.SKLPOLOZ = item.SKLPOL.view();
       if (ui::LastEntryCommand() == kCmdEnter) {
         const int quantity = FieldOfLine(line, tvMnozS);

@@ -49,34 +49,34 @@ TEST_F(MovementServicesTest, AnInvoicesMovementDocumentThroughTheServices) {
   l.RAD_EXTDOK = "      2040 1";
   NormalizeMovementLine(l);
   double balance = 0;
-  ASSERT_TRUE(s.MovementLineFromDocumentLine(balance, l));
+  ASSERT_TRUE(CanApplyDocumentMovement(balance, l));
   EXPECT_FALSE(MovementLineKeysCollide(l));
-  ASSERT_TRUE(s.StoreMovementLine(l, false, balance));
+  ASSERT_TRUE(StoreMovementLine(l, false, balance));
   EXPECT_EQ(int32_t{l.PORADIAKT}, 1);
   EXPECT_NEAR(double(l.HODNOTA), 40.00, 1e-6);
   EXPECT_TRUE(MovementLineKeysCollide(l));
   TStockMovementLine stored{};
-  ASSERT_TRUE(s.FindLineOfDocumentLine(1, "      2040 1", stored));
+  ASSERT_TRUE(FindMovementLineOfDocumentLine(1, "      2040 1", stored));
   EXPECT_EQ(stored.CISVETY.str(), l.CISVETY.str());
   TStockItem item{};
   item.SKLAD = "1";
   item.SKLPOL = "A1";
   NormalizeStockItemRecord(item);
-  ASSERT_TRUE(s.ReadItem(item));
+  ASSERT_TRUE(ReadStockItem(item));
   EXPECT_NEAR(double(item.AKTUMNOZS), 6, 1e-9);
 
   // An issue above the stock is refused by the dry run with the balance.
   TStockMovementLine tooMuch = stored;
   tooMuch.MNOZS = 12.0;
-  EXPECT_FALSE(s.MovementLineFromDocumentLine(balance, tooMuch));
+  EXPECT_FALSE(CanApplyDocumentMovement(balance, tooMuch));
   EXPECT_NEAR(balance, -2, 1e-9);
   // The line taken back: the card as it was.
-  ASSERT_TRUE(s.ReverseMovementOfDocumentLine(balance, stored));
-  ASSERT_TRUE(s.DeleteMovementOfDocumentLine(balance, stored));
-  ASSERT_TRUE(s.ReadItem(item));
+  ASSERT_TRUE(CanReverseDocumentMovement(balance, stored));
+  ASSERT_TRUE(DeleteDocumentMovement(balance, stored));
+  ASSERT_TRUE(ReadStockItem(item));
   EXPECT_NEAR(double(item.AKTUMNOZS), 10, 1e-9);
   EXPECT_EQ(int32_t{item.POCETDOKL}, 0);
-  EXPECT_FALSE(s.FindLineOfDocumentLine(1, "      2040 1", stored));
+  EXPECT_FALSE(FindMovementLineOfDocumentLine(1, "      2040 1", stored));
   ASSERT_TRUE(DeleteMovementHeader(h));
   EXPECT_FALSE(s.FindHeader("    41", found));
 
@@ -88,7 +88,6 @@ TEST_F(MovementServicesTest, AnInvoicesMovementDocumentThroughTheServices) {
 // A bar code finds its card in the store asked, or in any store when none
 // is given; an in-store weight code finds the card of its item part.
 TEST_F(MovementServicesTest, ABarcodeFindsItsCardInTheStoreOrInAnyStore) {
-  trade::TStockServices& s = trade::StockServices();
   for (const auto& [store, item, code] :
        {std::tuple{"1", "A1", "8590000000017"}, std::tuple{"2", "B2", "2800001000004"}}) {
     TStockItem r{};
@@ -99,13 +98,13 @@ TEST_F(MovementServicesTest, ABarcodeFindsItsCardInTheStoreOrInAnyStore) {
     ASSERT_TRUE(recfile::AddRecordWithKeys(Items(), reinterpret_cast<uint8_t*>(&r)));
   }
   TStockItem found{};
-  ASSERT_TRUE(s.FindItemByBarcode("8590000000017", "1", found));
+  ASSERT_TRUE(FindStockItemByBarcode("8590000000017", "1", found));
   EXPECT_EQ(found.SKLPOL.str(), NormalizeStockItemNumber("A1"));
-  EXPECT_FALSE(s.FindItemByBarcode("8590000000017", "2", found));
-  ASSERT_TRUE(s.FindItemByBarcode("2800001001505", "    0", found));
+  EXPECT_FALSE(FindStockItemByBarcode("8590000000017", "2", found));
+  ASSERT_TRUE(FindStockItemByBarcode("2800001001505", "    0", found));
   EXPECT_EQ(found.SKLPOL.str(), NormalizeStockItemNumber("B2"));
   EXPECT_EQ(common::TrimText(found.SKLAD.view()), "2");
-  EXPECT_FALSE(s.FindItemByBarcode("8590000000024", "", found));
+  EXPECT_FALSE(FindStockItemByBarcode("8590000000024", "", found));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "common/dates.h"
 #include "common/periods.h"
+#include "records/stock/stock_files.h"
 #include "stock_files_fixture.h"
 #include "trade/core/stock_services.h"
 
@@ -66,7 +67,7 @@ TEST_F(OrderRealisationTest, WhatEachLineProposes) {
     TStockItem card = Card();
     const TStockItem before = card;
     card.AKTUMNOZS = c.stock;
-    ASSERT_TRUE(trade::StockServices().WriteItem(before, card));
+    ASSERT_TRUE(WriteStockItem(before, card));
     lines[0] = OrderLine(10, 4, 1);
     work.Target = trade::rtDeliveryNote;
     trade::PrepareRealisationLines(order, lines.data(), work, c.stockSwitch);

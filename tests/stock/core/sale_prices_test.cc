@@ -52,17 +52,16 @@ TEST(SalePrices, TheChainFromTheBasicPriceAndBackFromTheGrossPrice) {
   shell::ResetGlobalSettings();
 }
 
-// The card's price fields run this model once it is stored: the chain after
+// The card's price fields run this model: the chain after
 // a mark-up, the shown margins and level values, a level edited by its
 // correction.
 TEST(SalePrices, TheCardsPriceFieldsFollowTheModel) {
   shell::ResetGlobalSettings();
-  StoreStockCardPriceRoutines();
   TStockItem i = Item(100, 20, 5, 21);
   i.AKTUCENA = 100.0;
   i.CENA[0] = 137.5;
   TStockCardValues v;
-  StockCardPriceHooks().SalePriceChain(i, v, 22);
+  StockCardSalePriceChain(i, v);
   EXPECT_DOUBLE_EQ(double(i.UPRJEDCENA), 125.00);
   EXPECT_NEAR(double(i.CENA_S_DPH), 151.3, 1e-9);
   EXPECT_NEAR(v.number[25], 25.0, 1e-9) << "the sale price's margin";
@@ -70,10 +69,9 @@ TEST(SalePrices, TheCardsPriceFieldsFollowTheModel) {
   EXPECT_NEAR(v.number[158], 10.0, 1e-9) << "level 1: 137.50 is 10 % above 125";
   EXPECT_NEAR(v.number[178], 37.5, 1e-9) << "and 37.5 % above the stock price";
   v.number[159] = -4;  // level 2: 4 % below the sale price
-  StockCardPriceHooks().PriceLevelEdited(i, v, 159);
+  StockCardPriceLevelEdited(i, v, 159);
   EXPECT_NEAR(double(i.CENA[1]), 120.0, 1e-9);
   EXPECT_NEAR(v.number[179], 20.0, 1e-9);
-  ResetStockCardPriceHooks();
 }
 
 TEST(SalePrices, LevelsFollowTheSalePriceUnlessForbidden) {
