@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "base/hooks.h"
-#include "invoices/core/document_line.h"
+#include "records/invoices/document_line.h"
 #include "records/invoices/received_invoice.h"
 #include "records/ledger/accounting_documents.h"
 #include "ledger/core/micro_saldo.h"

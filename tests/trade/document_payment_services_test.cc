@@ -222,7 +222,7 @@ TEST_F(DocumentPaymentsTest, IssuedInvoiceServicesOverAPairOfAnotherKind) {
   change.paid = 300.0;
   EXPECT_TRUE(ApplyIssuedInvoiceDocumentPayment("2024060", change));
   ledger::TDocumentPartner partner;
-  EXPECT_TRUE(ReadDocumentInvoicePartner(2, "2024060", partner));
+  EXPECT_TRUE(ledger::ReadInvoicePartner(2, "2024060", partner));
   EXPECT_EQ(common::TrimText(partner.name), "Faktura s.r.o.");
   ASSERT_EQ(CurrentTradeFiles().Header, notes);
   EXPECT_DOUBLE_EQ(double(Issued("   2024060").UHRADKCS), 0.0);
