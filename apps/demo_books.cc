@@ -44,7 +44,7 @@
 #include "codelists/core/movement_kinds.h"
 #include "codelists/core/synthetic_accounts.h"
 #include "codelists/core/warehouses.h"
-#include "invoices/core/document_line.h"
+#include "records/invoices/document_line.h"
 #include "invoices/core/received_invoice.h"
 #include "ledger/core/accounting_documents.h"
 #include "partners/core/customers.h"

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "invoices/core/document_line.h"
+#include "records/invoices/document_line.h"
 #include "recfile/record_file.h"
 #include "trade/core/document_header.h"
 

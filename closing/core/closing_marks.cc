@@ -28,22 +28,11 @@ bool Exists(const std::string& name) {
   return !name.empty() && platform::FileExists(name, e);
 }
 
-std::string InFolder(std::string folder, std::string_view name) {
-  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
-  return folder + std::string(name);
-}
-
 void EraseSet(const std::string& name) {
   if (!name.empty()) recfile::EraseRecordFileSet(name);
 }
 
 }  // namespace
-
-bool DocumentFileExists(uint8_t code) {
-  const std::string bare = ledger::DocumentFileBareName(code) + ".DAT";
-  return shell::FileExists(InFolder(shell::GetWorkingFolder(), bare)) ||
-         shell::FileExists(InFolder(shell::GetArchiveFolder(), bare));
-}
 
 bool TClosingMarksWork::InRange(std::string_view period) const {
   const int16_t n = common::PeriodNumber(period);

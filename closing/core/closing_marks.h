@@ -15,6 +15,7 @@
 #include "common/period_checks.h"
 #include "common/table_passes.h"
 #include "recfile/record_file.h"
+#include "records/ledger/accounting_documents.h"
 
 namespace orb::closing {
 
@@ -64,10 +65,9 @@ void MarkInvoiceHeaders(recfile::TRecordFile* headers, TClosingMarksWork& w) {
       });
 }
 
-// The data file of a document file code (for the current period where its
-// name has one) is there, in the working folder or the archive: a pass that
-// opens a missing one would leave an empty file of the other module.
-bool DocumentFileExists(uint8_t code);
+// Whether the data file of a document file code is there
+// (records/ledger/accounting_documents.h).
+using ledger::DocumentFileExists;
 
 // The closing protocol's four lines for the current period, as written.
 std::string ClosingProtocolText();

@@ -20,6 +20,7 @@
 #include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
+#include "records/trade/document_files.h"
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "base/progress.h"
@@ -197,7 +198,7 @@ TDaxoOpenItem DaxoOpenItem(const TDaxoMatrixRecord& r) {
   i.Dal = r.YearDal + r.MonthDal + r.OpenDal;
   if (codelists::IsCustomerAccount(i.Account)) {
     i.Type = 'O';
-    i.Text = DaxoImportHooks.IssuedInvoiceText(i.Account, i.Invoice);
+    i.Text = trade::IssuedInvoiceText(i.Account, i.Invoice);
   } else if (codelists::IsSupplierAccount(i.Account)) {
     i.Type = 'D';
     i.Text = invoices::ReceivedInvoiceText(i.Account, i.Invoice);
@@ -207,8 +208,7 @@ TDaxoOpenItem DaxoOpenItem(const TDaxoMatrixRecord& r) {
 }
 
 TDaxoImportHooks::TDaxoImportHooks()
-    : IssuedInvoiceText([](std::string_view, std::string_view) { return std::string(); }),
-      ReplaceSaldo([](const std::vector<TDaxoOpenItem>& items) {
+    : ReplaceSaldo([](const std::vector<TDaxoOpenItem>& items) {
         WriteProgramLogLine(std::string("Import souborů DAXO: saldokonto nepřevzato, položek "_kam) +
                             std::to_string(items.size()));
         return true;

@@ -36,7 +36,10 @@ std::string UnpackDaxoKey(const uint8_t* packed, size_t available);
 // record, an amount is no number).
 bool DecodeDaxoRecord(const uint8_t* record, TDaxoMatrixRecord& out);
 
-// One open item of a kind-1 record as the saldokonto takes it.
+// One open item of a kind-1 record as the saldokonto takes it: a
+// customer's item takes the text of its issued invoice
+// (records/trade/document_files.h), a supplier's that of its received
+// invoice (records/invoices/received_invoice_files.h).
 struct TDaxoOpenItem {
   std::string Account, Invoice, Document, Text;
   char Type = 'X';  // "O" customers, "D" suppliers, "X" other
@@ -46,10 +49,6 @@ struct TDaxoOpenItem {
 TDaxoOpenItem DaxoOpenItem(const TDaxoMatrixRecord& r);
 
 struct TDaxoImportHooks {
-  // The text of the issued invoice an open item names (account and invoice
-  // number); empty when not found. A supplier's item takes the text of the
-  // received invoice (records/invoices/received_invoice_files.h).
-  THook<std::string(std::string_view account, std::string_view invoice)> IssuedInvoiceText;
   // The saldokonto of the current period replaced by the entries; false
   // when that failed.
   THook<bool(const std::vector<TDaxoOpenItem>& items)> ReplaceSaldo;

@@ -2,18 +2,13 @@
 
 #include <cstring>
 #include <fstream>
-#include <memory>
 
-#include "base/halt.h"
-#include "base/kamenicky.h"
 #include "codelists/core/code_list.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "platform/file.h"
 #include "platform/file_stream.h"
 #include "recfile/engine_status.h"
-#include "recfile/key_encoders.h"
-#include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
 #include "records/shell/global_settings.h"
@@ -26,13 +21,7 @@ namespace orb::codelists {
 
 namespace {
 
-constexpr int kOpenFailedHalt = 501;
-
 struct TTextLineState {
-  uint8_t kind = 0;
-  int width = 20;
-  bool textKey = true;
-  std::unique_ptr<TTextLineRecord> work1, work2;
   THistoryFlags flags{};
   bool flagsSelected = false;
 };
@@ -43,6 +32,7 @@ TTextLineState& S() {
 
 uint8_t* Bytes(TTextLineRecord& r) { return reinterpret_cast<uint8_t*>(&r); }
 const TTextLineRecord& Rec(const uint8_t* p) { return *reinterpret_cast<const TTextLineRecord*>(p); }
+bool TextKey() { return TextLineKind() == 2 || TextLineKind() == 0; }
 
 TTextLineRecord Probe(uint8_t type, std::string_view key, uint16_t line) {
   TTextLineRecord r;
@@ -81,80 +71,6 @@ bool DeleteMatchingLines(recfile::TRecordFile* file, const TTextLineRecord& prob
 
 }  // namespace
 
-void SetTextLineKind(uint8_t kind) {
-  TTextLineState& s = S();
-  s.kind = kind <= 3 ? kind : 0;
-  s.width = s.kind == 1 ? 10 : s.kind == 3 ? 6 : 20;
-  s.textKey = s.kind == 2 || s.kind == 0;
-}
-uint8_t TextLineKind() { return S().kind; }
-int TextLineKeyWidth() { return S().width; }
-
-void BuildTextLineKey(std::string& result, const uint8_t* record, int keyNumber) {
-  const TTextLineRecord& r = Rec(record);
-  result.clear();
-  if (keyNumber == 1 && r.Druh == 0) {
-    result = r.Klic.str();
-    result += char(r.Druh);
-    result += char(r.Typ);
-    result += recfile::WordKey(r.Poradi);
-  } else if (keyNumber == 2 && r.Druh == 1) {
-    result = Cut(r.Klic.view(), 10);
-  }
-}
-
-void DescribeTextLineKeys(recfile::TKeyDescriptors& keys) {
-  keys[1] = {24, 0, 0, 0};
-  keys[2] = {10, 1, 0, 0};
-}
-
-bool ConvertTextLineRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length) {
-  if (!CopyListRecord(oldImage, newImage, length, kTextLineRecordLength)) return false;
-  NormalizeTextLineKey(*reinterpret_cast<TTextLineRecord*>(newImage));
-  return true;
-}
-
-void SetupTextLineFile(recfile::PRecordFile& file, std::string_view name) {
-  TCodeListSetup c;
-  c.title = std::string("textové řádky"_kam);
-  c.fileName = std::string(name);
-  c.keyCount = 2;
-  c.recordLength = kTextLineRecordLength;
-  c.keyBuilder = BuildTextLineKey;
-  c.describeKeys = DescribeTextLineKeys;
-  c.convert = ConvertTextLineRecord;
-  c.browsed = false;  // no browse, form or print slots
-  SetupCodeListFile(file, c);
-}
-
-bool OpenTextLineFile(std::string_view name, recfile::PRecordFile& file, bool create) {
-  SetupTextLineFile(file, name);
-  if (create) recfile::CreateRecordFile(file);
-  if (!recfile::OpenRecordFile(file)) Halt(kOpenFailedHalt);
-  return true;
-}
-
-void CloseTextLineFile(recfile::PRecordFile& file) {
-  if (file != nullptr) {
-    if (!recfile::IsRecordFileClosed(file)) recfile::CloseRecordFile(file);
-    recfile::DisposeRecordFile(file);
-  }
-  S().work1.reset();
-  S().work2.reset();
-  SetTextLineKind(0);
-}
-
-void ClearTextLineRecord(TTextLineRecord& r) {
-  r = TTextLineRecord{};
-  r.TxtKlic = S().kind == 2 ? 1 : 0;
-}
-
-void NormalizeTextLineKey(TTextLineRecord& r) {
-  if (r.TxtKlic == 1) r.Klic = Pad(r.Klic.view(), 20);
-  else r.Klic = common::RightAlignNumber(r.Klic.view(), S().width);
-  r.Text = r.Text.str();  // the bytes after the text become zero
-}
-
 std::string GetTextLine(recfile::TRecordFile* file, uint8_t type, std::string_view key, uint16_t n) {
   TTextLineRecord r = Probe(type, key, n);
   std::string k;
@@ -189,7 +105,7 @@ int32_t LoadTextLines(recfile::TRecordFile* file, uint8_t type, std::string_view
   std::ifstream in(shell::NativePath(name), std::ios::binary);
   if (!in) return platform::deFileNotFound;
   const TTextLineRecord probe = Probe(type, key, 0);
-  DeleteMatchingLines(file, probe, size_t(S().width) + 2);
+  DeleteMatchingLines(file, probe, size_t(TextLineKeyWidth()) + 2);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -206,7 +122,7 @@ int32_t LoadTextLines(recfile::TRecordFile* file, uint8_t type, std::string_view
 }
 
 bool DeleteTextLines(recfile::TRecordFile* file, std::string_view key) {
-  return DeleteMatchingLines(file, Probe(0, key, 0), size_t(S().width));
+  return DeleteMatchingLines(file, Probe(0, key, 0), size_t(TextLineKeyWidth()));
 }
 
 std::string FormatHistoryEntry(const THistoryEntry& e) {
@@ -250,18 +166,9 @@ void SelectHistoryFlags(int documentKind) {
 
 bool HistoryFlag(int n) { return S().flagsSelected && n >= 0 && n < 14 && S().flags[size_t(n)]; }
 
-TTextLineRecord& GetTextLineWorkRecord1() {
-  if (!S().work1) S().work1 = std::make_unique<TTextLineRecord>(TTextLineRecord{});
-  return *S().work1;
-}
-TTextLineRecord& GetTextLineWorkRecord2() {
-  if (!S().work2) S().work2 = std::make_unique<TTextLineRecord>(TTextLineRecord{});
-  return *S().work2;
-}
-
 namespace {
 std::string KeyFieldName() {
-  switch (S().kind) {
+  switch (TextLineKind()) {
     case 1: return "CISLOFA";
     case 2: return "SKLDSKLPOL";
     case 3: return "CISODBER";
@@ -283,7 +190,7 @@ std::string TextLineDbfFieldName(int n) {
 }
 
 void DefineTextLineDbfFields(exchange::TDbfFile& dbf) {
-  dbf.DbfAddField(KeyFieldName(), S().textKey ? 'C' : 'N', uint8_t(S().width), 0);
+  dbf.DbfAddField(KeyFieldName(), TextKey() ? 'C' : 'N', uint8_t(TextLineKeyWidth()), 0);
   dbf.DbfAddField("PORADI", 'N', 4, 0);
   dbf.DbfAddField("TEXT", 'C', 150, 0);
   dbf.DbfAddField("TYP", 'N', 2, 0);

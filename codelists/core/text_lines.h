@@ -1,7 +1,7 @@
-// Attached text lines ("textové řádky"): free text of a document, a stock
-// item or a customer kept as numbered lines in a record file of its own,
-// moved for editing to and from a plain text work file; the same file keeps
-// the document history, one line per recorded event.
+// Attached text lines ("textové řádky") beyond their file
+// (records/codelists/text_lines.h): the reads of one line, the moves to and
+// from a plain text work file for editing, the document history (one line
+// per recorded event) and the text lines' dBASE form.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -18,25 +18,6 @@ class TDbfFile;
 }
 
 namespace orb::codelists {
-
-// The kind of owner key: 1 invoice or document number (number, width 10),
-// 2 stock item (text, 20), 3 customer number (number, 6), 0 none.
-void SetTextLineKind(uint8_t kind);
-uint8_t TextLineKind();
-int TextLineKeyWidth();
-
-void SetupTextLineFile(recfile::PRecordFile& file, std::string_view name);
-void BuildTextLineKey(std::string& result, const uint8_t* record, int keyNumber);
-void DescribeTextLineKeys(recfile::TKeyDescriptors& keys);
-bool ConvertTextLineRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
-
-// Sets the file up, creates it first when create, opens it (run-time error
-// 501 when it cannot be opened).
-bool OpenTextLineFile(std::string_view name, recfile::PRecordFile& file, bool create);
-void CloseTextLineFile(recfile::PRecordFile& file);
-
-void ClearTextLineRecord(TTextLineRecord& r);
-void NormalizeTextLineKey(TTextLineRecord& r);
 
 std::string GetTextLine(recfile::TRecordFile* file, uint8_t type, std::string_view key, uint16_t n);
 // Lines 1 .. count into the type's text work file; count 0 deletes it.
@@ -57,9 +38,6 @@ using THistoryFlags = std::array<bool, 14>;
 void ParseHistoryFlags(std::string_view text, THistoryFlags& flags);
 void SelectHistoryFlags(int documentKind);
 bool HistoryFlag(int n);
-
-TTextLineRecord& GetTextLineWorkRecord1();
-TTextLineRecord& GetTextLineWorkRecord2();
 
 // The text-lines DBF: the key field of the current kind, PORADI N4, TEXT
 // C150, TYP N2 (and TXTKLIC, DRUH where the file has them).

@@ -57,9 +57,9 @@ void RepairFile(recfile::TRecordFile* header, size_t accountOffset, recfile::TRe
 
 void RepairSource(uint8_t kind, size_t accountOffset, const TLineWalk* walk, int32_t& count) {
   TTaxSourceFiles files;
-  if (!TaxRecordSources().Open(kind, files)) return;
+  if (!OpenTaxRecordSource(kind, files)) return;
   RepairFile(files.header, accountOffset, files.lines, walk, count);
-  TaxRecordSources().Close(kind);
+  CloseTaxRecordSource(kind);
 }
 
 const TLineWalk kReceivedLines{kRecvLines, false, kRecvLineAccount,

@@ -3,8 +3,8 @@
 // digits; each such character becomes "0" in every account field of the
 // invoices, the documents, the bank statements, the partners, the bank
 // accounts, the chart of accounts and the installation's account settings.
-// The files of the modules above the ledger are reached through
-// TaxRecordSources().
+// The files are reached as the tax records reach them
+// (OpenTaxRecordSource).
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -14,6 +14,7 @@
 #include "recfile/record_ops.h"
 #include "recfile/save_unit.h"
 #include "records/invoices/received_invoice_files.h"
+#include "records/trade/document_files.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
 #include "common/amounts.h"
@@ -91,9 +92,9 @@ TDocumentInvoiceHooks::TDocumentInvoiceHooks()
             return false;
           },
           TStandIn{"DocumentInvoices.ApplyIssuedPayment", "trade"}),
-      ReadInvoicePartner([](uint8_t, std::string_view, TDocumentPartner&) { return false; }),
-      SetIssuedSettledMark([](double, std::string_view, int32_t, bool) { LogNotDone("SetIssuedInvoiceSettledMark"); },
-                           TStandIn{"DocumentInvoices.SetIssuedSettledMark", "trade"}),
+      IssuedSettledMarkChanged([](const trade::TTradeDocumentHeader&,
+                                  const trade::TTradeDocumentHeader&) { LogNotDone("IssuedSettledMarkChanged"); },
+                               TStandIn{"DocumentInvoices.IssuedSettledMarkChanged", "trade"}),
       RefreshInvoiceBalance(
           [](std::string_view, std::string_view) {
             LogNotDone("RefreshInvoiceBalance");
@@ -103,6 +104,48 @@ TDocumentInvoiceHooks::TDocumentInvoiceHooks()
 
 TDocumentInvoiceHooks DocumentInvoices;
 void ResetDocumentInvoices() { DocumentInvoices = TDocumentInvoiceHooks(); }
+
+// ---- The partner and the settled mark of an invoice ------------------------------
+
+namespace {
+
+std::string Cut(std::string s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
+
+}  // namespace
+
+bool ReadInvoicePartner(uint8_t kind, std::string_view number, TDocumentPartner& p) {
+  const std::string number10 = Number10(number);
+  recfile::ResetEngineStatus();
+  if (kind == 1) {
+    invoices::TReceivedInvoiceHeader h{};
+    if (!invoices::ReadReceivedInvoiceHeader(number10, h)) return false;
+    p.name = h.NAZEDODA.str();
+    p.address = Cut(common::TrimText(h.ADRESA1.view()) + ", " + common::TrimText(h.ADRESA2.view()) + ", " +
+                        common::TrimText(h.PSC.view()),
+                    40);
+    p.companyNumber = h.ICO.str();
+    p.taxNumber = h.DIC_DODA.str();
+    p.partnerNumber = "0";
+    return true;
+  }
+  trade::TTradeDocumentHeader h{};
+  if (!trade::ReadIssuedInvoiceHeader(number10, h)) return false;
+  p.name = h.NAZODBE1.str();
+  p.address = Cut(common::TrimText(h.ADRESA1.view()) + " " + common::TrimText(h.ADRESA2.view()) + " " +
+                      common::TrimText(h.PSCPRIJ.view()),
+                  40);
+  p.companyNumber = h.ICOODBER.str();
+  p.taxNumber = h.DICODBER.str();
+  p.partnerNumber = h.CISLODBE.str();
+  return true;
+}
+
+void SetIssuedSettledMark(double amount, std::string_view number, int32_t date, bool set) {
+  const trade::TIssuedInvoiceRecordsScope scope;
+  trade::TTradeDocumentHeader old{}, now{};
+  if (!trade::ChangeIssuedInvoiceSettledMark(amount, number, date, set, old, now)) return;
+  if (shell::InstallationRecord().InsMSaldo != 0) DocumentInvoices.IssuedSettledMarkChanged(old, now);
+}
 
 // ---- Filling the document from a matched invoice -----------------------------------
 
@@ -142,7 +185,7 @@ void FillHeaderFromMatch(TAccountingDocumentHeader& h, TDocumentLines& lines, co
   CompleteInvoiceNumbers(h.CISLOFA, h.CISLOFA6);
   h.TEXTPLATBY = std::string_view(std::string("Úhrada faktury "_kam) + common::TrimText(m.invoiceNumber) + ".");
   TDocumentPartner p;
-  if (DocumentInvoices.ReadInvoicePartner(m.kind, Number10(m.invoiceNumber), p)) {
+  if (ReadInvoicePartner(m.kind, Number10(m.invoiceNumber), p)) {
     if (m.kind == 1) h.HLASENIFU = 0;
     h.JMENO = std::string_view(p.name);
     h.ADRESA = std::string_view(p.address);
@@ -237,7 +280,7 @@ void ApplyLinePaymentToIssuedInvoice(const TAccountingDocumentHeader& h, const T
 
 void ApplyDocumentLinePayment(const TAccountingDocumentHeader& h, const TAccountingDocumentLine& l, int n, bool add) {
   if (l.RDRUHFAKTURY == 2 && SettledAdvancesOn())
-    DocumentInvoices.SetIssuedSettledMark(LinePaidAmount(l), l.RCISLOFA.view(), int32_t(h.DATVYST), add);
+    SetIssuedSettledMark(LinePaidAmount(l), l.RCISLOFA.view(), int32_t(h.DATVYST), add);
   if (MicroSaldoKept()) {
     if (l.RDRUHFAKTURY == 0 && Blank(l.RCISLOFA.view())) return;
     MicroSaldoEntry(h, &l, n, add, l.SUAUS.view(), l.RCISLOFA.view());
@@ -255,7 +298,7 @@ void ApplyDocumentLinePayment(const TAccountingDocumentHeader& h, const TAccount
 
 void ApplyDocumentHeaderPayment(const TAccountingDocumentHeader& h, bool add, std::string_view invoiceAccount) {
   if (h.DRUHFAKTURY == 2 && SettledAdvancesOn())
-    DocumentInvoices.SetIssuedSettledMark(HeaderPaidAmount(h), h.CISLOFA.view(), int32_t(h.DATVYST), add);
+    SetIssuedSettledMark(HeaderPaidAmount(h), h.CISLOFA.view(), int32_t(h.DATVYST), add);
   if (MicroSaldoKept()) {
     if (h.DRUHFAKTURY == 0) return;
     MicroSaldoEntry(h, nullptr, 0, add, invoiceAccount, h.CISLOFA.view());

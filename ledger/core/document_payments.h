@@ -5,9 +5,11 @@
 // movement to the mikrosaldo) and deleting or editing takes it back.
 //
 // The received invoices are changed here in their tables (records/
-// invoices); the issued ones belong to the trade documents, which store
-// their routines in DocumentInvoices at start-up; until they do, each
-// routine writes one line to the program log and finds no invoice.
+// invoices) and the issued ones read and marked in theirs (records/trade);
+// the payments of the issued invoices and the mikrosaldo belong to the
+// trade documents and the receivables, which store their routines in
+// DocumentInvoices at start-up; until they do, each routine writes one line
+// to the program log and finds no invoice.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -16,6 +18,7 @@
 #include "base/hooks.h"
 #include "ledger/core/accounting_documents.h"
 #include "ledger/core/document_services.h"
+#include "records/trade/document_header.h"
 
 namespace orb::ledger {
 
@@ -33,14 +36,20 @@ struct TInvoicePaymentChange {
 // when it is missing or the rewrite failed.
 bool ApplyReceivedInvoicePayment(std::string_view number, const TInvoicePaymentChange& change);
 
+// The partner of a received (1) or issued (2) invoice of that number; false
+// when the invoice is not found.
+bool ReadInvoicePartner(uint8_t kind, std::string_view number, TDocumentPartner& partner);
+// Sets or clears the settled mark of an issued advance invoice in the
+// issued invoices of the working folder; a changed header goes on to
+// IssuedSettledMarkChanged.
+void SetIssuedSettledMark(double amount, std::string_view number, int32_t date, bool set);
+
 struct TDocumentInvoiceHooks {
   // The issued invoice of that number (right-aligned in 10).
   THook<bool(std::string_view number, const TInvoicePaymentChange& change)> ApplyIssuedPayment;
-  // The partner of a received (1) or issued (2) invoice; false when the
-  // invoice is not found.
-  THook<bool(uint8_t kind, std::string_view number, TDocumentPartner& partner)> ReadInvoicePartner;
-  // Sets or clears the settled mark of an issued advance invoice.
-  THook<void(double amount, std::string_view number, int32_t date, bool set)> SetIssuedSettledMark;
+  // The mikrosaldo of an issued invoice whose settled mark was set or
+  // cleared (the header before and after), when the mikrosaldo is kept.
+  THook<void(const trade::TTradeDocumentHeader& old, const trade::TTradeDocumentHeader& now)> IssuedSettledMarkChanged;
   // Refreshes an invoice's balance from the mikrosaldo: the issued invoice,
   // else the received one; false when neither exists.
   THook<bool(std::string_view account, std::string_view number)> RefreshInvoiceBalance;

@@ -27,6 +27,7 @@
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
 #include "records/shell/services.h"
+#include "records/trade/document_files.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
 #include "base/progress.h"
@@ -134,6 +135,20 @@ bool OpenReceivedSource(uint8_t kind, TTaxSourceFiles& files) {
   return files.header != nullptr && files.lines != nullptr;
 }
 
+bool IsIssuedSource(uint8_t kind) { return kind == tsIssuedInvoices || kind == tsIssuedArchive; }
+
+// The issued invoices, current or archive, as the current trade pair.
+bool OpenIssuedSource(uint8_t kind, TTaxSourceFiles& files) {
+  const bool archive = kind == tsIssuedArchive;
+  trade::TTradeDocumentFilePair& pair = trade::CurrentTradeFiles();
+  trade::OpenTradeDocumentRecordFiles(pair.Header, pair.Lines,
+                                      shell::GetFileName(archive ? trade::kFileFaktArchiveH : trade::kFileFakturyH),
+                                      shell::GetFileName(archive ? trade::kFileFaktArchiveR : trade::kFileFakturyR));
+  files.header = pair.Header;
+  files.lines = pair.Lines;
+  return files.header != nullptr && files.lines != nullptr;
+}
+
 // The period's bank statements of the working folder.
 bool OpenBankSource(TTaxSourceFiles& files) {
   if (!bank::OpenBankDocumentFiles()) return false;
@@ -144,21 +159,28 @@ bool OpenBankSource(TTaxSourceFiles& files) {
 
 }  // namespace
 
+bool OpenTaxRecordSource(uint8_t kind, TTaxSourceFiles& files) {
+  files = {};
+  if (kind < SourceAccess().size() && SourceAccess()[kind].open) return SourceAccess()[kind].open(files);
+  if (IsReceivedSource(kind)) return OpenReceivedSource(kind, files);
+  if (IsIssuedSource(kind)) return OpenIssuedSource(kind, files);
+  if (kind == tsBankDocuments) return OpenBankSource(files);
+  shell::LogStandIn(std::string("Daňová evidence: soubory ["_kam) + SourceName(kind) + "]");
+  return false;
+}
+
+void CloseTaxRecordSource(uint8_t kind) {
+  if (kind < SourceAccess().size() && SourceAccess()[kind].open) {
+    if (SourceAccess()[kind].close) SourceAccess()[kind].close();
+    return;
+  }
+  if (IsReceivedSource(kind)) return invoices::CloseReceivedInvoiceFiles();
+  if (IsIssuedSource(kind)) return trade::CloseIssuedInvoiceFiles();
+  if (kind == tsBankDocuments) return bank::CloseBankDocumentFiles();
+}
+
 TTaxRecordSourceHooks::TTaxRecordSourceHooks()
-    : Open([](uint8_t kind, TTaxSourceFiles& files) {
-        files = {};
-        if (IsReceivedSource(kind)) return OpenReceivedSource(kind, files);
-        if (kind == tsBankDocuments) return OpenBankSource(files);
-        if (kind < SourceAccess().size() && SourceAccess()[kind].open) return SourceAccess()[kind].open(files);
-        shell::LogStandIn(std::string("Daňová evidence: soubory ["_kam) + SourceName(kind) + "]");
-        return false;
-      }),
-      Close([](uint8_t kind) {
-        if (IsReceivedSource(kind)) return invoices::CloseReceivedInvoiceFiles();
-        if (kind == tsBankDocuments) return bank::CloseBankDocumentFiles();
-        if (kind < SourceAccess().size() && SourceAccess()[kind].close) SourceAccess()[kind].close();
-      }),
-      IssuedInvoicePart([](const uint8_t* h, int kind) {
+    : IssuedInvoicePart([](const uint8_t* h, int kind) {
         TIssuedInvoicePart p;
         p.amount = ImageReal(h, kind == 0   ? taxsrc::kTradeVatReduced
                                 : kind == 1 ? taxsrc::kTradeVatBasic
@@ -178,8 +200,6 @@ void SetTaxRecordSource(uint8_t kind, TTaxSourceAccess access) {
 
 void ResetTaxRecordSources() {
   TTaxRecordSourceHooks& h = TaxRecordSources();
-  h.Open.Reset();
-  h.Close.Reset();
   h.IssuedInvoicePart.Reset();
   SourceAccess() = {};
 }
@@ -335,9 +355,9 @@ void CloseOpened() {
   if (o.microSaldo) CloseMicroSaldoFile();
   if (o.chart) codelists::CloseChartOfAccounts();
   if (o.cache) common::CloseStringCache();
-  if (o.issued) TaxRecordSources().Close(tsIssuedInvoices);
-  if (o.received) TaxRecordSources().Close(tsReceivedInvoices);
-  if (o.bank) TaxRecordSources().Close(tsBankDocuments);
+  if (o.issued) CloseTaxRecordSource(tsIssuedInvoices);
+  if (o.received) CloseTaxRecordSource(tsReceivedInvoices);
+  if (o.bank) CloseTaxRecordSource(tsBankDocuments);
   if (o.documents) CloseAccountingDocumentFiles();
   if (o.ledger) CloseGeneralLedger();
   w.issued = w.received = w.bank = {};
@@ -367,16 +387,16 @@ bool OpenTaxJournalFiles() {
   }
   common::OpenStringCache();
   o.cache = true;
-  if (!TaxRecordSources().Open(tsIssuedInvoices, w.issued)) return RefuseRun(SourceName(tsIssuedInvoices));
+  if (!OpenTaxRecordSource(tsIssuedInvoices, w.issued)) return RefuseRun(SourceName(tsIssuedInvoices));
   o.issued = true;
-  if (!TaxRecordSources().Open(tsReceivedInvoices, w.received)) return RefuseRun(SourceName(tsReceivedInvoices));
+  if (!OpenTaxRecordSource(tsReceivedInvoices, w.received)) return RefuseRun(SourceName(tsReceivedInvoices));
   o.received = true;
   if (OpenAccountingDocumentFiles() != 0) {
     o.documents = IsDocumentWorkAreaAllocated();
     return RefuseRun("Účetní doklady"_kam);
   }
   o.documents = true;
-  if (!TaxRecordSources().Open(tsBankDocuments, w.bank)) return RefuseRun(SourceName(tsBankDocuments));
+  if (!OpenTaxRecordSource(tsBankDocuments, w.bank)) return RefuseRun(SourceName(tsBankDocuments));
   o.bank = true;
   if (!OpenGeneralLedger()) return RefuseRun("Hlavní kniha"_kam);
   o.ledger = true;

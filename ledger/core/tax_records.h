@@ -5,11 +5,11 @@
 // of what it pays, and printed as the cash journal (394), the account cards
 // (395) or the card totals with PEN.LST and the spreadsheet script (396).
 //
-// The run opens the received invoices' tables (records/invoices) and the
-// period's bank statements (records/bank) itself; the record files of the
-// trade documents, the bank accounts and the partners belong to modules above
-// the ledger: the run reaches them through TaxRecordSources(), which those
-// modules fill at start-up. It reads the records as byte images
+// The run opens the received invoices' tables (records/invoices), the issued
+// invoices (records/trade) and the period's bank statements (records/bank)
+// itself; the record files of the bank accounts and the partners are set up
+// by modules above the ledger, which register their access at start-up
+// (SetTaxRecordSource). It reads the records as byte images
 // at the offsets their layouts give.
 #pragma once
 #include <array>
@@ -56,21 +56,24 @@ struct TIssuedInvoicePart {
   std::string account, text;
   double amount = 0;
 };
+// Opens the files of a kind; false (after the module reported why) when
+// they cannot be opened: the access registered for the kind
+// (SetTaxRecordSource) when there is one, else the received invoices'
+// tables (records/invoices) and the issued invoices (records/trade, the
+// current pair) for their two kinds each and the working folder's bank
+// statements (records/bank) for theirs; for any other kind no such module:
+// false and a log line.
+bool OpenTaxRecordSource(uint8_t kind, TTaxSourceFiles& files);
+void CloseTaxRecordSource(uint8_t kind);
 struct TTaxRecordSourceHooks {
-  // Opens the files of a kind; false (after the module reported why) when
-  // they cannot be opened. Default: the received invoices' tables for
-  // their two kinds, the working folder's bank statements for theirs, for
-  // the others the access registered for the kind
-  // (SetTaxRecordSource), else no such module: false and a log line.
-  THook<bool(uint8_t kind, TTaxSourceFiles& files)> Open;
-  THook<void(uint8_t kind)> Close;
   // The extra part of an issued invoice (header image of 1307 bytes).
   // Default: the amount from the header, no account.
   THook<TIssuedInvoicePart(const uint8_t* header, int kind)> IssuedInvoicePart;
   TTaxRecordSourceHooks();
 };
 TTaxRecordSourceHooks& TaxRecordSources();
-// What the owning module stores for one kind at start-up.
+// What a module above the ledger stores for one kind at start-up (the
+// partners, the bank accounts).
 struct TTaxSourceAccess {
   std::function<bool(TTaxSourceFiles& files)> open;
   std::function<void()> close;

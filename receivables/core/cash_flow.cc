@@ -9,7 +9,7 @@
 #include "records/codelists/account_kinds.h"
 #include "codelists/core/code_list.h"
 #include "codelists/core/normalisers.h"
-#include "invoices/core/document_line.h"
+#include "records/invoices/document_line.h"
 #include "invoices/core/document_reversal.h"
 #include "invoices/core/invoice_arithmetic.h"
 #include "invoices/core/received_invoice.h"

@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "base/hooks.h"
-#include "invoices/core/document_line.h"
 #include "invoices/core/received_invoice_payment.h"
+#include "records/invoices/document_line.h"
 #include "records/invoices/received_invoice.h"
 #include "records/ledger/accounting_documents.h"
 #include "ledger/core/micro_saldo.h"

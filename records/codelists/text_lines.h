@@ -5,8 +5,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "base/pstring.h"
+#include "recfile/record_file.h"
 
 namespace orb::codelists {
 
@@ -37,5 +40,28 @@ static_assert(offsetof(TTextLineRecord, Text) == 30);
 using TTextLine = TTextLineRecord;
 
 inline constexpr uint16_t kTextLineRecordLength = 181;
+
+// The kind of owner key: 1 invoice or document number (number, width 10),
+// 2 stock item (text, 20), 3 customer number (number, 6), 0 none.
+void SetTextLineKind(uint8_t kind);
+uint8_t TextLineKind();
+int TextLineKeyWidth();
+
+void SetupTextLineFile(recfile::PRecordFile& file, std::string_view name);
+void BuildTextLineKey(std::string& result, const uint8_t* record, int keyNumber);
+void DescribeTextLineKeys(recfile::TKeyDescriptors& keys);
+bool ConvertTextLineRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
+
+// Sets the file up, creates it first when create, opens it (run-time error
+// 501 when it cannot be opened).
+bool OpenTextLineFile(std::string_view name, recfile::PRecordFile& file, bool create);
+// Closes the file and forgets the work records and the kind.
+void CloseTextLineFile(recfile::PRecordFile& file);
+
+void ClearTextLineRecord(TTextLineRecord& r);
+void NormalizeTextLineKey(TTextLineRecord& r);
+
+TTextLineRecord& GetTextLineWorkRecord1();
+TTextLineRecord& GetTextLineWorkRecord2();
 
 }  // namespace orb::codelists

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/kamenicky.h"
+#include "records/shell/folders.h"
 #include "common/number_text.h"
 
 namespace orb::invoices {
@@ -68,6 +70,18 @@ bool ConvertDocumentLineRecord(const uint8_t* oldImage, uint8_t* newImage, uint1
     DeriveLineCurrencyBlock(line, rate);
   }
   return true;
+}
+
+void InitIssuedInvoiceLineFile(recfile::PRecordFile& file, std::string_view fileName) {
+  recfile::InitRecordFile(file);
+  file->Name = std::string(fileName);
+  file->Description = std::string("Řádky vystavených faktur"_kam);
+  file->DirectoryList = shell::GetArchiveFolder();
+  file->IndexCount = kDocumentLineKeyCount;
+  file->RecordLength = kDocumentLineLength;
+  file->KeyBuilder = BuildDocumentLineKey;
+  file->DescribeKeys = DescribeDocumentLineKeys;
+  file->ConvertRecord = ConvertDocumentLineRecord;
 }
 
 }  // namespace orb::invoices

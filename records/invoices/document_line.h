@@ -220,4 +220,7 @@ bool ConvertDocumentLineRecord(const uint8_t* oldImage, uint8_t* newImage, uint1
 // rate (each amount divided by it); nothing for a rate of 0.
 void DeriveLineCurrencyBlock(TDocumentLine& line, double rate);
 
+// The file-control record of one line file (name up to 79 characters).
+void InitIssuedInvoiceLineFile(recfile::PRecordFile& file, std::string_view fileName);
+
 }  // namespace orb::invoices

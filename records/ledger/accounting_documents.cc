@@ -5,6 +5,8 @@
 #include "common/amounts.h"
 #include "common/number_text.h"
 #include "records/shell/file_names.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
 
 namespace orb::ledger {
 
@@ -120,6 +122,21 @@ std::string DocumentFileBareName(uint8_t code) {
   const size_t dot = bare.find('.');
   if (dot != std::string::npos) bare.resize(dot);
   return bare;
+}
+
+namespace {
+
+std::string InFolder(std::string folder, std::string_view name) {
+  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
+  return folder + std::string(name);
+}
+
+}  // namespace
+
+bool DocumentFileExists(uint8_t code) {
+  const std::string bare = DocumentFileBareName(code) + ".DAT";
+  return shell::FileExists(InFolder(shell::GetWorkingFolder(), bare)) ||
+         shell::FileExists(InFolder(shell::GetArchiveFolder(), bare));
 }
 
 }  // namespace orb::ledger

@@ -223,5 +223,9 @@ void ComputeDocumentHomeAmounts(TAccountingDocumentHeader& h, TDocumentLines& li
 // 66, the bank statements' 63, 64) without its folder and without an
 // extension.
 std::string DocumentFileBareName(uint8_t code);
+// The data file of a document file code (for the current period where its
+// name has one) is there, in the working folder or the archive: a pass that
+// opens a missing one would leave an empty file of the other module.
+bool DocumentFileExists(uint8_t code);
 
 }  // namespace orb::ledger

@@ -213,13 +213,9 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
          {"TestOpenFileCount", "EditTextFile", "BrowseStations", "BrowsePhraseBook", "SelectAccountingUnit",
           "ChooseNumberSeries", "AskTimeData", "ShowProcessingOverview", "PrintLinkAccountCards", "AnalyseSales"})
       real(entry, shell::ModuleEntryRegistered(entry));
-    // The closing of the external accounting: the saldokonto's next opening
-    // state; the period closing: the carry through the conversion bridge; the
-    // DAXO import's invoice texts.
+    // The period closing: the carry through the conversion bridge.
     real("closing::CarrySaldoThroughBridgeHook",
          PointsAt(closing::CarrySaldoThroughBridgeHook, &receivables::CarrySaldoThroughBridge));
-    real("closing::DaxoImportHooks.IssuedInvoiceText",
-         PointsAt(closing::DaxoImportHooks.IssuedInvoiceText, &trade::IssuedInvoiceDaxoText));
     // The customer card and the partner analysis over the issued invoices.
     real("partners::IssuedInvoicesIcoHook", PointsAt(partners::IssuedInvoicesIcoHook, &trade::WriteIssuedInvoicesIco));
     real("partners::PartnerAnalysisSourceHook",

@@ -20,6 +20,9 @@
 #include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
+#include "records/shell/file_names.h"
+#include "records/trade/document_files.h"
+#include "recfile/record_ops.h"
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "ui/kit/kit_snapshot.h"
@@ -76,15 +79,26 @@ class DaxoImportTest : public ledger::test::TLinkTest {
       saldo = items;
       return true;
     });
-    DaxoImportHooks.IssuedInvoiceText.Set([](std::string_view account, std::string_view invoice) {
-      return std::string(account) + "/" + std::string(invoice);
-    });
     ReportHook.Set([this](std::string_view t) { reports.push_back(PlainMessageText(t)); });
     path = dir.path() + "/UA000010.MY3";
   }
   void TearDown() override {
     ResetDaxoImportHooks();
     TLinkTest::TearDown();
+  }
+  // An issued invoice of the working folder: the text of its open item.
+  void StoreIssuedInvoice(std::string_view number, std::string_view account) {
+    trade::TTradeDocumentHeader h{};
+    h.CISLOFA = std::string_view(common::RightAlignNumber(number, 10));
+    h.SUAUODBE = account;
+    h.NAZODBE1 = "Odberatel";
+    h.TEXTFAKT = "Zbozi";
+    trade::NormalizeTradeDocumentHeader(h);
+    trade::TTradeDocumentFilePair& pair = trade::CurrentTradeFiles();
+    trade::OpenTradeDocumentRecordFiles(pair.Header, pair.Lines, shell::GetFileName(trade::kFileFakturyH),
+                                        shell::GetFileName(trade::kFileFakturyR));
+    ASSERT_TRUE(recfile::AddRecordWithKeys(pair.Header, trade::HeaderBytes(h)));
+    trade::CloseIssuedInvoiceFiles();
   }
   void Write(const TMatrix& m) { std::ofstream(path, std::ios::binary) << m.bytes; }
   // The period ledger's records by view and account.
@@ -118,13 +132,14 @@ TEST_F(DaxoImportTest, KeysUnpackAndOpenItemsTakeTheirDates) {
   m.Add(1, key + "9", {0, 0, 0, 0, 0, 0}, 0, 65535);
   m.Add(0, key, {1, 1, 1, 1, 1, 1});  // read and not used
   Write(m);
+  StoreIssuedInvoice("4711", "311000");
   ASSERT_TRUE(ImportDaxoLedgerFile(path)) << ::testing::PrintToString(warnings);
   ASSERT_EQ(saldo.size(), 3u);
   EXPECT_EQ(saldo[0].Account, "311000");
   EXPECT_EQ(saldo[0].Invoice, "0000004711");
   EXPECT_EQ(saldo[0].Document, "    17");
   EXPECT_EQ(saldo[0].Type, 'O');
-  EXPECT_EQ(common::TrimText(saldo[0].Text), "311000/0000004711");
+  EXPECT_EQ(common::TrimText(saldo[0].Text), "Odberatel, Zbozi");
   EXPECT_EQ(saldo[0].Date, common::DMYToDate(5, 3, 2024));
   EXPECT_EQ(saldo[0].EvidenceDate, 0);
   EXPECT_DOUBLE_EQ(saldo[0].Md, 121);

@@ -16,7 +16,7 @@
 
 #include "common/dates.h"
 #include "common/number_text.h"
-#include "invoices/core/document_line.h"
+#include "records/invoices/document_line.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

@@ -38,7 +38,7 @@ ORDER = [
     'common/devices', 'common',
     # the records floor: one room per subsystem, under every module
     'records/shell', 'records/codelists', 'records/ledger', 'records/closing', 'records/partners',
-    'records/invoices', 'records/receivables', 'records/bank', 'records/trade', 'records/stock', 'records/vat',
+    'records/invoices', 'records/receivables', 'records/bank', 'records/stock', 'records/trade', 'records/vat',
     'records/assets', 'records/smallassets',
     # what the modules compute, in the order in which the data flows
     *[m + '/core' for m in MODULES],

@@ -284,9 +284,7 @@ TEST_F(TaxRecordsTest, AFileThatCannotBeOpenedEndsTheRunWithAMessage) {
   std::vector<std::string> warnings;
   WarningHook.Set([&warnings](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
   // The statements cannot be opened; the other files open as ever.
-  TaxRecordSources().Open.Set([](uint8_t kind, TTaxSourceFiles& files) {
-    return kind != tsBankDocuments && TaxRecordSources().Open.Default()(kind, files);
-  });
+  SetTaxRecordSource(tsBankDocuments, {[](TTaxSourceFiles&) { return false; }, [] {}});
   CloseWrittenFiles();
   AllocTaxJournalWork();
   EXPECT_FALSE(OpenTaxJournalFiles());

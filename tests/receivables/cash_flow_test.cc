@@ -8,7 +8,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "invoices/core/document_line.h"
+#include "records/invoices/document_line.h"
 #include "invoices/core/invoice_arithmetic.h"
 #include "invoices/core/received_invoice.h"
 #include "ledger/core/accounting_documents.h"

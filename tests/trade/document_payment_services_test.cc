@@ -222,13 +222,49 @@ TEST_F(DocumentPaymentsTest, IssuedInvoiceServicesOverAPairOfAnotherKind) {
   change.paid = 300.0;
   EXPECT_TRUE(ApplyIssuedInvoiceDocumentPayment("2024060", change));
   ledger::TDocumentPartner partner;
-  EXPECT_TRUE(ReadDocumentInvoicePartner(2, "2024060", partner));
+  EXPECT_TRUE(ledger::ReadInvoicePartner(2, "2024060", partner));
   EXPECT_EQ(common::TrimText(partner.name), "Faktura s.r.o.");
   ASSERT_EQ(CurrentTradeFiles().Header, notes);
   EXPECT_DOUBLE_EQ(double(Issued("   2024060").UHRADKCS), 0.0);
   CloseIssuedInvoiceFiles();
   OpenPair();
   EXPECT_DOUBLE_EQ(double(Issued("   2024060").UHRADKCS), 300.0);
+}
+
+// The settled mark of an issued advance set and cleared by an accounting
+// document while delivery notes are the current pair: the mark is written
+// on the invoice, the notes stay current, and the mikrosaldo hears of the
+// change only when it is kept (and not of an amount that is no total).
+TEST_F(DocumentPaymentsTest, SettledMarkOfAnIssuedAdvanceOverAPairOfAnotherKind) {
+  TTradeDocumentHeader advance = Invoice("   2024070", 500.0, 0.0);
+  advance.OBDOBI = "00-00";
+  NormalizeTradeDocumentHeader(advance);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(CurrentTradeFiles().Header, HeaderBytes(advance)));
+  CloseIssuedInvoiceFiles();
+  OpenTradeDocumentFiles(CurrentTradeFiles().Header, CurrentTradeFiles().Lines, dir.path() + "/DODLISTH",
+                         dir.path() + "/DODLISTR");
+  recfile::TRecordFile* notes = CurrentTradeFiles().Header;
+  std::vector<std::pair<uint8_t, uint8_t>> changes;  // AKTZALOHA before, after
+  ledger::DocumentInvoices.IssuedSettledMarkChanged.Set(
+      [&changes](const TTradeDocumentHeader& old, const TTradeDocumentHeader& now) {
+        changes.push_back({old.AKTZALOHA, now.AKTZALOHA});
+      });
+  shell::InstallationRecord().InsMSaldo = 1;
+  ledger::SetIssuedSettledMark(499.99, "2024070", D(5, 3, 2024), true);
+  EXPECT_TRUE(changes.empty());
+  ledger::SetIssuedSettledMark(500.0, "2024070", D(5, 3, 2024), true);
+  ASSERT_EQ(CurrentTradeFiles().Header, notes);
+  EXPECT_EQ(changes, (std::vector<std::pair<uint8_t, uint8_t>>{{0, 1}}));
+  shell::InstallationRecord().InsMSaldo = 0;
+  ledger::SetIssuedSettledMark(500.0, "2024070", D(5, 3, 2024), false);
+  EXPECT_EQ(changes.size(), 1u);
+  ASSERT_EQ(CurrentTradeFiles().Header, notes);
+  CloseIssuedInvoiceFiles();
+  OpenPair();
+  const TTradeDocumentHeader h = Issued("   2024070");
+  EXPECT_EQ(h.AKTZALOHA, 0);
+  EXPECT_EQ(h.OBDOBI.str(), "00-00");
+  EXPECT_EQ(int32_t(h.DATUSKUT2), 0);
 }
 
 }  // namespace

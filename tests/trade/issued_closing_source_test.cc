@@ -12,7 +12,7 @@
 #include "runs/external_closing.h"
 #include "closing/external_closing_setup.h"
 #include "closing/core/link_export_paths.h"
-#include "invoices/core/document_line.h"
+#include "records/invoices/document_line.h"
 #include "print/core/report_output.h"
 #include "print/core/viewer.h"
 #include "recfile/record_ops.h"
@@ -96,9 +96,9 @@ TEST_F(IssuedClosingSourceTest, DaxoOpenItemTakesTheTextOfItsInvoice) {
   h.ADRESA2 = "Praha";
   h.TEXTFAKT = "Zbozi";
   Store(h, 0);
-  EXPECT_EQ(IssuedInvoiceDaxoText("311000", "0000004711"), "Odberatel, Hlavni 1, Praha, Zbozi");
-  EXPECT_EQ(IssuedInvoiceDaxoText("312000", "0000004711"), "");
-  EXPECT_EQ(IssuedInvoiceDaxoText("311000", "0000004712"), "");
+  EXPECT_EQ(IssuedInvoiceText("311000", "0000004711"), "Odberatel, Hlavni 1, Praha, Zbozi");
+  EXPECT_EQ(IssuedInvoiceText("312000", "0000004711"), "");
+  EXPECT_EQ(IssuedInvoiceText("311000", "0000004712"), "");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "trade/core/document_files.h"
 #include "trade/core/document_header.h"
 #include "trade/core/document_history.h"
+#include "trade/core/document_store.h"
 #include "records/stock/item_numbers.h"
 #include "trade/core/record_helpers.h"
 #include "common/dates.h"
@@ -99,6 +100,32 @@ TEST_F(TTradeTest, AHeaderFileTakesTheBrowseColoursOfTheDocumentLists) {
   colours[5] = 0x1B;
   const THookScope<std::array<uint8_t, 17>()> scope(TradeDocumentListColoursHook, [colours] { return colours; });
   EXPECT_EQ(OpenPair()->Colours, colours);
+}
+
+// The records floor's set-up of a header file has the keys, the conversion
+// and the change test; the trade documents' open adds the list colours, the
+// mark totals and the delete of a whole document.
+TEST_F(TTradeTest, TheDocumentsOpenAddsTheBrowseProceduresToThePlainSetUp) {
+  std::array<uint8_t, 17> colours{};
+  colours.fill(0x1E);
+  const THookScope<std::array<uint8_t, 17>()> scope(TradeDocumentListColoursHook, [colours] { return colours; });
+  recfile::PRecordFile plain = nullptr, lines = nullptr;
+  OpenTradeDocumentRecordFiles(plain, lines, dir.path() + "/DODLISTH", dir.path() + "/DODLISTR");
+  recfile::TRecordFile* full = OpenPair();
+  for (recfile::TRecordFile* f : {plain, full}) {
+    EXPECT_EQ(f->IndexCount, kTradeDocumentKeyCount);
+    EXPECT_EQ(f->RecordLength, kTradeDocumentHeaderLength);
+    EXPECT_EQ(f->CanDelete, &TradeDocumentChangeAllowed);
+    EXPECT_EQ(f->ConvertRecord, &ConvertTradeDocumentHeader);
+    EXPECT_NE(f->TextLines, nullptr);
+  }
+  EXPECT_EQ(plain->DeleteMethod, &recfile::DeleteRecordWithKeys);
+  EXPECT_EQ(plain->Colours, (std::array<uint8_t, 17>{}));
+  EXPECT_EQ(full->DeleteMethod, &DeleteTradeDocumentHook);
+  EXPECT_EQ(full->Colours, colours);
+  EXPECT_EQ(full->Refresh, &ResetTradeDocumentHookState);
+  EXPECT_NE(full->AfterMark, plain->AfterMark);
+  CloseTradeDocumentFiles(plain, lines);
 }
 
 TEST_F(TTradeTest, PaidDocumentLeavesTheUnpaidKeysUntilItsRemainderGrows) {

@@ -8,7 +8,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/chart_of_accounts.h"
-#include "invoices/core/document_line.h"
+#include "records/invoices/document_line.h"
 #include "platform/file.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

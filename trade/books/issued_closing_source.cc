@@ -5,7 +5,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "closing/core/external_accounting.h"
-#include "invoices/core/document_line.h"
+#include "records/invoices/document_line.h"
 #include "invoices/core/document_reversal.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

@@ -23,11 +23,6 @@ namespace orb::trade {
 
 namespace {
 
-bool& FileNoticeWritten() {
-  static bool written = false;
-  return written;
-}
-
 std::string Cut(std::string text, size_t width) {
   if (text.size() > width) text.resize(width);
   return text;
@@ -36,39 +31,6 @@ std::string Cut(std::string text, size_t width) {
 std::string Trimmed(std::string_view text) { return common::TrimText(text); }
 
 }  // namespace
-
-TIssuedInvoicePair::TIssuedInvoicePair() {
-  if (CurrentTradeFiles().Header != nullptr) {
-    open_ = true;
-    return;
-  }
-  if (!closing::DocumentFileExists(kFileFakturyH)) {
-    if (!FileNoticeWritten())
-      WriteProgramLogLine(std::string("Vydané faktury nelze otevřít, soubor neexistuje: "_kam) +
-                          shell::GetFileName(kFileFakturyH));
-    FileNoticeWritten() = true;
-    return;
-  }
-  OpenIssuedInvoiceFiles(shell::GetFileName(kFileFakturyH), shell::GetFileName(kFileFakturyR));
-  opened_ = open_ = CurrentTradeFiles().Header != nullptr;
-}
-
-TIssuedInvoicePair::~TIssuedInvoicePair() {
-  if (opened_) CloseIssuedInvoiceFiles();
-}
-
-void ResetIssuedInvoiceFileNotice() { FileNoticeWritten() = false; }
-
-std::optional<TTradeDocumentHeader> ReadIssuedInvoice(std::string_view number) {
-  recfile::TRecordFile* f = CurrentTradeFiles().Header;
-  if (f == nullptr) return std::nullopt;
-  TTradeDocumentHeader h{};
-  h.CISLOFA = common::RightAlignNumber(Trimmed(number.substr(0, std::min<size_t>(10, number.size()))), 10);
-  const bool found = recfile::ReadRecordByMainKey(f, HeaderBytes(h));
-  recfile::ResetEngineStatus();
-  if (!found) return std::nullopt;
-  return h;
-}
 
 std::string IssuedInvoiceSaldoText(const TTradeDocumentHeader& h) {
   return Cut(Trimmed(h.NAZODBE1.view()) + "," + Trimmed(h.ADRESA1.view()) + "," + h.PSCPRIJ.str() + " " +
@@ -183,20 +145,6 @@ int32_t WriteIssuedInvoicesIco(std::string_view ico, std::string_view customerNu
       [](const uint8_t* record) {
         return "faktura " + Trimmed(reinterpret_cast<const TTradeDocumentHeader*>(record)->CISLOFA.view());
       });
-}
-
-std::string IssuedInvoiceDaxoText(std::string_view account, std::string_view invoice) {
-  const TIssuedInvoicePair pair;
-  const auto h = pair.Open() ? ReadIssuedInvoice(invoice) : std::nullopt;
-  if (!h || Trimmed(h->SUAUODBE.view()) != Trimmed(account)) return std::string();
-  std::string out;
-  for (std::string_view part : {h->NAZODBE1.view(), h->ADRESA1.view(), h->ADRESA2.view(), h->TEXTFAKT.view()}) {
-    const std::string t = Trimmed(part);
-    if (t.empty()) continue;
-    if (!out.empty()) out += ", ";
-    out += t;
-  }
-  return Cut(out, 50);
 }
 
 // ---- The partner analysis ----

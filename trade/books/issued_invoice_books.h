@@ -22,30 +22,11 @@
 #include "receivables/core/saldo_exchange_differences.h"
 #include "receivables/core/saldo_fill.h"
 #include "receivables/core/saldo_listing.h"
+#include "records/trade/document_files.h"
 #include "trade/core/document_header.h"
 
 namespace orb::trade {
 
-// The issued-invoice pair of the period open for as long as the object
-// lives (left as it is when it was open already). Open() is false when the
-// unit has no issued invoices: nothing is created then.
-class TIssuedInvoicePair {
- public:
-  TIssuedInvoicePair();
-  ~TIssuedInvoicePair();
-  TIssuedInvoicePair(const TIssuedInvoicePair&) = delete;
-  TIssuedInvoicePair& operator=(const TIssuedInvoicePair&) = delete;
-  bool Open() const { return open_; }
-
- private:
-  bool opened_ = false;
-  bool open_ = false;
-};
-// The missing-file line is written once per program run; tests start anew.
-void ResetIssuedInvoiceFileNotice();
-
-// The issued invoice of a number (right-aligned in 10) in the open pair.
-std::optional<TTradeDocumentHeader> ReadIssuedInvoice(std::string_view number);
 // The customer's name, "," street, "," postal code, " " town, "," text
 // (all trimmed but the postal code), cut to 56.
 std::string IssuedInvoiceSaldoText(const TTradeDocumentHeader& h);
@@ -71,11 +52,6 @@ void MarkIssuedInvoices(closing::TClosingMarksWork& w);
 // The new IČ written into every issued invoice of the customer; the number
 // of invoices rewritten.
 int32_t WriteIssuedInvoicesIco(std::string_view ico, std::string_view customerNumber);
-
-// The text the DAXO import gives the saldokonto entry of an open item: the
-// issued invoice of that number and account ("name, street, town, text",
-// cut to 50); empty when there is none.
-std::string IssuedInvoiceDaxoText(std::string_view account, std::string_view invoice);
 
 // The trade documents the partner analysis reads: issued invoices,
 // delivery notes and cash sales, each with its archive.

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "invoices/core/document_line.h"
+#include "records/invoices/document_line.h"
 #include "trade/core/document_header.h"
 #include "trade/books/receivable_reports.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/hooks.h"
-#include "invoices/core/document_line.h"
+#include "records/invoices/document_line.h"
 #include "trade/core/document_header.h"
 #include "trade/books/receivable_reports.h"
 

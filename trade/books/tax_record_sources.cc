@@ -3,27 +3,15 @@
 #include <cstring>
 #include <memory>
 
-#include "invoices/core/document_line.h"
+#include "records/invoices/document_line.h"
 #include "invoices/core/document_reversal.h"
 #include "invoices/core/invoice_arithmetic.h"
 #include "ledger/core/tax_records.h"
-#include "records/shell/file_names.h"
-#include "trade/core/document_files.h"
 #include "common/number_text.h"
 
 namespace orb::trade {
 
 namespace {
-
-ledger::TTaxSourceAccess IssuedInvoices(uint8_t headerCode, uint8_t lineCode) {
-  return {[headerCode, lineCode](ledger::TTaxSourceFiles& f) {
-            OpenIssuedInvoiceFiles(shell::GetFileName(headerCode), shell::GetFileName(lineCode));
-            f.header = CurrentTradeFiles().Header;
-            f.lines = CurrentTradeFiles().Lines;
-            return f.header != nullptr && f.lines != nullptr;
-          },
-          CloseIssuedInvoiceFiles};
-}
 
 // The VAT line of a rate (kind 0, 1) or the rounding line (2) that the
 // invoices build from the header, as a part of the payment split.
@@ -42,10 +30,6 @@ ledger::TIssuedInvoicePart IssuedInvoicePart(const uint8_t* header, int kind) {
 
 }  // namespace
 
-void InstallTaxRecordTradeSources() {
-  ledger::SetTaxRecordSource(ledger::tsIssuedInvoices, IssuedInvoices(kFileFakturyH, kFileFakturyR));
-  ledger::SetTaxRecordSource(ledger::tsIssuedArchive, IssuedInvoices(kFileFaktArchiveH, kFileFaktArchiveR));
-  ledger::TaxRecordSources().IssuedInvoicePart.Set(IssuedInvoicePart);
-}
+void InstallTaxRecordTradeSources() { ledger::TaxRecordSources().IssuedInvoicePart.Set(IssuedInvoicePart); }
 
 }  // namespace orb::trade

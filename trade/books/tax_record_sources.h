@@ -1,6 +1,5 @@
-// The issued invoices (current and archive) and their VAT and rounding parts
-// for the tax records and the account-number repair of the ledger, stored
-// into the ledger's sources at start-up.
+// The VAT and rounding parts of the issued invoices for the tax records,
+// stored into the ledger's sources at start-up.
 #pragma once
 
 namespace orb::trade {

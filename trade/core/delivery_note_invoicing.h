@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "invoices/core/document_line.h"
+#include "records/invoices/document_line.h"
 #include "trade/core/document_header.h"
 
 namespace orb::trade {

@@ -8,7 +8,7 @@
 #include "common/amounts.h"
 #include "common/date_text.h"
 #include "common/number_text.h"
-#include "invoices/core/document_line.h"
+#include "records/invoices/document_line.h"
 #include "ledger/core/micro_saldo.h"
 #include "receivables/core/micro_saldo_update.h"
 #include "recfile/engine_status.h"

@@ -17,7 +17,7 @@
 
 #include "base/hooks.h"
 #include "exchange/core/dbf_file.h"
-#include "invoices/core/document_line.h"
+#include "records/invoices/document_line.h"
 #include "recfile/record_file.h"
 #include "trade/core/document_header.h"
 

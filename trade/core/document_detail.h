@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "invoices/core/document_line.h"
+#include "records/invoices/document_line.h"
 #include "recfile/record_file.h"
 #include "trade/core/document_header.h"
 #include "trade/core/document_list_rows.h"

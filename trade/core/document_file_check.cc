@@ -11,7 +11,7 @@
 #include "codelists/core/text_lines.h"
 #include "common/number_text.h"
 #include "common/page_header.h"
-#include "invoices/core/document_line.h"
+#include "records/invoices/document_line.h"
 #include "invoices/core/received_invoice.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"

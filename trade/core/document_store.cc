@@ -727,30 +727,8 @@ bool SetIssuedInvoiceAmount(std::string_view invoiceNumber, std::string_view acc
 }
 
 void SetIssuedInvoiceSettledMark(double amount, std::string_view invoiceNumber, int32_t date, bool set) {
-  recfile::TRecordFile* f = HeaderFile();
-  if (f == nullptr) return;
-  TTradeDocumentHeader old{};
-  old.CISLOFA = common::RightAlignNumber(invoiceNumber.substr(0, std::min<size_t>(invoiceNumber.size(), 10)), 10);
-  int32_t record = 0;
-  const bool found = recfile::ReadRecordByMainKeyRef(f, HeaderBytes(old), record);
-  recfile::ResetEngineStatus();
-  if (!found) return;
-  TTradeDocumentHeader h = old;
-  if (set) {
-    if (!common::IsPeriodMonthZero(h.OBDOBI.view()) || std::fabs(double(h.FAKTUKCS) - amount) >= 0.00001) return;
-    h.DATUSKUT2 = date;
-    h.OBDOBI = common::PeriodSettings.ucetniObdobi;
-    h.AKTZALOHA = 1;
-  } else {
-    if (h.AKTZALOHA == 0) return;
-    h.DATUSKUT2 = 0;
-    h.OBDOBI = "00-00";
-    h.AKTZALOHA = 0;
-  }
-  NormalizeTradeDocumentHeader(h);
-  if (recfile::RecordImagesEqual(HeaderBytes(old), HeaderBytes(h), sizeof(TTradeDocumentHeader))) return;
-  recfile::UpdateRecord(f, HeaderBytes(old), HeaderBytes(h), record);
-  recfile::ResetEngineStatus();
+  TTradeDocumentHeader old{}, h{};
+  if (!ChangeIssuedInvoiceSettledMark(amount, invoiceNumber, date, set, old, h)) return;
   if (Mikrosaldo()) UpdateIssuedInvoiceMicroSaldo(&h, nullptr, &old, nullptr, 0, 2);
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "invoices/core/document_line.h"
+#include "records/invoices/document_line.h"
 #include "records/codelists/movement_kinds.h"
 #include "records/partners/customers.h"
 #include "trade/core/document_header.h"

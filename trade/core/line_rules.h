@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "codelists/core/price_groups.h"
-#include "invoices/core/document_line.h"
+#include "records/invoices/document_line.h"
 #include "records/partners/price_list.h"
 #include "records/stock/stock_item.h"
 #include "trade/core/document_header.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "invoices/core/document_line.h"
+#include "records/invoices/document_line.h"
 #include "records/stock/stock_item.h"
 #include "trade/core/document_header.h"
 

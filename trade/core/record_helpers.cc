@@ -23,12 +23,12 @@
 
 namespace orb::trade {
 
+using namespace fieldform;
+
 namespace {
 
 struct THelperState {
-  uint8_t moduleCode = 0;
   uint8_t paymentForms[5] = {};
-  TStockItemNumberSettings stock;
   TTradeDocumentLineBuffer buffer;
 };
 THelperState& S() {
@@ -36,49 +36,7 @@ THelperState& S() {
   return s;
 }
 
-double Round2(double x) {
-  common::RoundToHundredths(x);
-  return x;
-}
-bool MoneyZero(double x) { return std::fabs(x) <= 0.0095; }
-bool RateZero(double x) { return std::fabs(x) < 0.00001; }
-bool Mikrosaldo() { return shell::InstallationRecord().InsMSaldo != 0; }
-
-std::string Padded(std::string_view text, size_t width) {
-  std::string t(text.substr(0, std::min(text.size(), width)));
-  t.resize(width, ' ');
-  return t;
-}
-template <size_t N>
-void Pad(TStr<N>& f, size_t width = N) {
-  f = Padded(f.view(), width);
-}
-template <size_t N>
-void RightAlign(TStr<N>& f, int width = int(N)) {
-  f = common::RightAlignNumber(f.view(), width);
-}
-// A blank-or-zero value becomes "0" first, then the value is right-aligned.
-template <size_t N>
-void ZeroIfBlankRightAlign(TStr<N>& f, int width = int(N)) {
-  if (common::IsBlankOrZero(f.view())) f = "0";
-  RightAlign(f, width);
-}
-template <size_t N>
-void TrimPad(TStr<N>& f, size_t width = N) {
-  f = Padded(common::TrimText(f.view()), width);
-}
-template <size_t L, size_t S6>
-void CompletePair(TStr<L>& longForm, TStr<S6>& shortForm) {
-  std::string a = longForm.str(), b = shortForm.str();
-  invoices::CompleteAccountCode(a, b);
-  longForm = a;
-  shortForm = b;
-}
-
 }  // namespace
-
-uint8_t& CurrentTradeModuleCode() { return S().moduleCode; }
-TTradeDocumentKind CurrentDocumentKind() { return DocumentKindOfModule(S().moduleCode); }
 
 std::string DocumentKindName(uint8_t kind) {
   switch (kind) {
@@ -130,10 +88,6 @@ double InvoicedAmount(const TTradeDocumentHeader& h) {
 double InvoicePaidAmount(const TTradeDocumentHeader& h) {
   return Round2(Mikrosaldo() ? double(h.SUM_UHRADA) : double(h.UHRADKCS));
 }
-double InvoiceRemainingAmount(const TTradeDocumentHeader& h) {
-  return Round2(Mikrosaldo() ? double(h.SUMPREDPIS) - double(h.SUM_UHRADA)
-                             : double(h.FAKTUKCS) + double(h.SUMKROZDIL) - double(h.UHRADKCS));
-}
 double InvoiceRemainingInCurrency(const TTradeDocumentHeader& h) {
   double r = InvoiceRemainingAmount(h);
   if (!RateZero(h.KURZ)) r = Round2(r / double(h.KURZ));
@@ -176,102 +130,6 @@ char TextLinesMarker(const TTradeDocumentHeader& h) {
   for (uint16_t c : h.POCRADTX)
     if (c != 0) return char(254);
   return ' ';
-}
-
-std::string FormatPeriodMMRR(int32_t date) {
-  int16_t d = 0, m = 0, y = 0;
-  common::DateToDMY(date, d, m, y);
-  return invoices::FormatPeriodMMRR(m, y);
-}
-
-// ---- Normal forms -------------------------------------------------------------
-
-void NormalizeTradeDocumentHeader(TTradeDocumentHeader& h) {
-  common::TwoLetterCodeOrZero(h.STAT_URCEN);
-  for (TStr<2>* f : {&h.KRAJ_PUVOD, &h.TRANSAKCE}) {
-    if (common::TrimText(f->view()).empty()) *f = " 0";
-    else RightAlign(*f, 2);
-  }
-  if (common::TrimText(h.DODACIPODM.view()).empty()) h.DODACIPODM = "000";
-  else Pad(h.DODACIPODM);
-  if (common::TrimText(h.DRUHDOPRAV.view()).empty()) h.DRUHDOPRAV = "0";
-  else Pad(h.DRUHDOPRAV);
-  if (common::TrimText(h.ZVLAPOHYB.view()).empty()) h.ZVLAPOHYB = "00";
-  else Pad(h.ZVLAPOHYB);
-  for (TReal48* a : {&h.ZAKL00PR, &h.ZAKL05PR, &h.ZAKL23PR, &h.DPH_05PR, &h.DPH_23PR, &h.SUMATRZEB})
-    common::RoundToHundredthsIfOn(*a);
-  Pad(h.PRIPOMINKA);
-  h.PLATPODM = h.VYVOZ == 0 ? 1 : 0;
-  common::CountryCodeOrDefault(h.ZEME_KOD);
-  if (common::IsPeriodMonthZero(h.OBDOBI.view())) {
-    int16_t d = 0, m = 0, y = 0;
-    common::DateToDMY(h.DENODESL, d, m, y);
-    h.ROK = uint16_t(y);
-    h.ODKAZFA = "0";
-  } else {
-    h.ROK = uint16_t(common::YearOfPeriod(h.OBDOBI.view()));
-  }
-  if (!Mikrosaldo()) {
-    h.SUMPREDPIS = double(h.FAKTUKCS) + double(h.SUMKROZDIL);
-    h.SUM_UHRADA = h.UHRADKCS;
-  }
-  h.SKLPOLKALK = NormalizeStockItemNumber(h.SKLPOLKALK.view());
-  if (h.SMLUVSPLAT == 0) h.SMLUVSPLAT = h.DENSPLAT - h.DENODESL;
-  if (h.DATVZNIKU == 0) h.DATVZNIKU = h.DENODESL;
-  for (TStr<10>* f : {&h.CISNABIDKY, &h.CISOBJEDNA, &h.CISDODLIST, &h.CISPOTOMKA}) ZeroIfBlankRightAlign(*f);
-  Pad(h.KONTAKT);
-  if (common::TrimText(h.OBDOBI.view()).empty()) h.OBDOBI = FormatPeriodMMRR(h.DENODESL);
-  CompletePair(h.CISLOFA, h.CISLOFA6);
-  CompletePair(h.VARSYMB, h.VARSYMB6);
-  CompletePair(h.PENFACIS, h.PENFACIS6);
-  CompletePair(h.CISPENFA, h.CISPENFA6);
-  CompletePair(h.ODKAZFA, h.ODKAZFA6);
-  CompletePair(h.STORNOFA, h.STORNOFA6);
-  Pad(h.DRUHDODA);
-  ZeroIfBlankRightAlign(h.KONSTSYM);
-  TrimPad(h.CISOBJ);
-  Pad(h.TEXTFAKT);
-  Pad(h.VYSTAVIL);
-  h.ICOODBER = codelists::NormalizeCompanyId(h.ICOODBER.view());
-  Pad(h.DICODBER);
-  h.SUAUODBE = codelists::NormalizeAccount(h.SUAUODBE.view());
-  RightAlign(h.CISLODBE);
-  for (TStr<25>* f : {&h.NAZODBE1, &h.NAZODBE2, &h.ADRESA1, &h.ADRESA2}) Pad(*f);
-  for (TStr<20>* f : {&h.KONPRIJ1, &h.KONPRIJ2, &h.PRIJEMC1, &h.PRIJEMC2}) Pad(*f);
-  h.PSCPRIJ = codelists::NormalizePostalCode(h.PSCPRIJ.view());
-  Pad(h.OBECKPRIJ);
-  h.PSCK = codelists::NormalizePostalCode(h.PSCK.view());
-  Pad(h.ZPUSDOPR);
-  Pad(h.DUVODZKR);
-  Pad(h.JEDVYSKL);
-  TrimPad(h.OBLAST);
-  if (common::TrimText(h.KODMENY.view()).empty()) h.KODMENY = "0  ";
-  h.KODBANKY = codelists::NormalizeBankCode(h.KODBANKY.view());
-  h.UCTBANKY = codelists::FormatBankAccountNumber(h.UCTBANKY.view());
-  ZeroIfBlankRightAlign(h.DOKLA143);
-  ZeroIfBlankRightAlign(h.DOKLAD_ZAS);
-  Pad(h.OBDOBI);
-  ZeroIfBlankRightAlign(h.STRED);
-  h.UCTB_ODB = codelists::FormatBankAccountNumber(h.UCTB_ODB.view());
-  h.KODB_ODB = codelists::NormalizeBankCode(h.KODB_ODB.view());
-  ZeroIfBlankRightAlign(h.CISDEALER);
-  for (TStr<25>* f : {&h.NAZODBE3, &h.POLE1, &h.POLE2, &h.POLE3, &h.POLE4, &h.POLE5, &h.POLE6}) Pad(*f);
-  RightAlign(h.DRUHPOHYBU);
-  h.CISUCETY1 = codelists::NormalizeAccount(h.CISUCETY1.view());
-  h.CISUCETY2 = codelists::NormalizeAccount(h.CISUCETY2.view());
-  h.Work563 = 0;
-  h.Work564 = 0;
-  ZeroIfBlankRightAlign(h.SKLADPREVO);
-  if (h.VYPOCET_CM) return;
-  if (RateZero(h.KURZ)) {
-    h.HODMENY = 0.0;
-    h.HODNEURO = 0.0;
-    h.KOEFEURO = 0.0;
-    return;
-  }
-  if (MoneyZero(h.HODMENY)) h.HODMENY = double(h.FAKTUKCS) / double(h.KURZ);
-  h.HODMENY = Round2(h.HODMENY);
-  if (!MoneyZero(h.KOEFEURO)) h.HODNEURO = Round2(double(h.HODMENY) / double(h.KOEFEURO));
 }
 
 void RecomputeTradeDocumentLine(TDocumentLine& l) {
@@ -355,33 +213,15 @@ void SwapLineCurrencyAmounts(TDocumentLine& l) {
 
 // ---- Stock-item numbers -----------------------------------------------------------
 
-TStockItemNumberSettings& StockItemNumberSettings() { return S().stock; }
-
-std::string NormalizeStockItemNumber(std::string_view text) {
-  return S().stock.StockKept ? FormatStockItemNumberByMask(text) : ZeroFillStockItemNumber(text);
-}
-
-std::string ZeroFillStockItemNumber(std::string_view text) {
-  std::string t(text.substr(0, std::min<size_t>(text.size(), 15)));
-  if (common::IsBlankOrZero(t)) return Padded("0", 15);
-  for (char& c : t)
-    if (c == ' ') c = '0';
-  t.resize(15, '0');
-  return t;
-}
-
-// The stock's stored form under the installation's stock settings.
-std::string FormatStockItemNumberByMask(std::string_view text) { return stock::NormalizeStockItemNumber(text); }
-
 std::string ZeroFillItemCode15(std::string_view text) {
   std::string t(text.substr(0, std::min<size_t>(text.size(), 15)));
   t.resize(15, '0');
   return t;
 }
 
-int StockItemNumberLength() { return S().stock.StockKept ? stock::StockItemNumberLength() : 15; }
+int StockItemNumberLength() { return StockItemNumberSettings().StockKept ? stock::StockItemNumberLength() : 15; }
 std::string StockItemNumberPicture() {
-  return S().stock.StockKept ? shell::InstallationRecord().MaskaSklPol.str() : std::string(15, '9');
+  return StockItemNumberSettings().StockKept ? shell::InstallationRecord().MaskaSklPol.str() : std::string(15, '9');
 }
 std::string TruncateStockItemNumber(std::string_view text) {
   return std::string(text.substr(0, std::min<size_t>(text.size(), size_t(StockItemNumberLength()))));

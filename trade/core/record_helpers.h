@@ -10,7 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "invoices/core/document_line.h"
+#include "records/invoices/document_line.h"
+#include "records/trade/document_files.h"
 #include "trade/core/document_header.h"
 
 namespace orb::trade {
@@ -18,8 +19,6 @@ namespace orb::trade {
 using invoices::TDocumentLine;
 
 // Kinds and captions.
-uint8_t& CurrentTradeModuleCode();
-TTradeDocumentKind CurrentDocumentKind();
 std::string DocumentKindName(uint8_t kind);
 std::string DocumentNumberCaption();
 std::string SuccessorKindName(uint8_t value);
@@ -31,7 +30,6 @@ void SetDefaultPaymentForm(uint8_t kind, uint8_t value);
 // fields are read.
 double InvoicedAmount(const TTradeDocumentHeader& h);
 double InvoicePaidAmount(const TTradeDocumentHeader& h);
-double InvoiceRemainingAmount(const TTradeDocumentHeader& h);
 double InvoiceRemainingInCurrency(const TTradeDocumentHeader& h);
 double InvoicePaidInCurrency(const TTradeDocumentHeader& h);
 double InvoiceTotalInCurrency(const TTradeDocumentHeader& h);
@@ -43,10 +41,9 @@ std::string InvoiceOverdueDaysText(const TTradeDocumentHeader& h, int32_t today)
 int32_t TaxableSupplyDate(const TTradeDocumentHeader& h);
 int32_t TradeDocumentSizeInBytes(int lineCount);
 char TextLinesMarker(const TTradeDocumentHeader& h);
-std::string FormatPeriodMMRR(int32_t date);
 
-// Normal forms, applied before every write.
-void NormalizeTradeDocumentHeader(TTradeDocumentHeader& h);
+// The normal form of a line, applied before every write (the header's is
+// in records/trade/document_files.h).
 void RecomputeTradeDocumentLine(TDocumentLine& line);
 
 // Line values.
@@ -59,18 +56,9 @@ void FillLineCurrencyAmountsFromHome(const TTradeDocumentHeader& h, TDocumentLin
 void SwapHeaderCurrencyAmounts(TTradeDocumentHeader& h);
 void SwapLineCurrencyAmounts(TDocumentLine& line);
 
-// Stock-item numbers. The mask, item length, fill character and side are
-// the stock settings of the installation record (records/stock); the switch
-// that stock records are kept is set by the stock module when it starts.
-// Without stock records the numbers are zero-filled to 15.
-struct TStockItemNumberSettings {
-  bool StockKept = false;
-};
-TStockItemNumberSettings& StockItemNumberSettings();
+// Stock-item numbers (their stored form and settings are in
+// records/trade/document_files.h).
 inline constexpr int StockItemNumberMaxLength() { return 15; }
-std::string NormalizeStockItemNumber(std::string_view text);
-std::string ZeroFillStockItemNumber(std::string_view text);
-std::string FormatStockItemNumberByMask(std::string_view text);
 std::string ZeroFillItemCode15(std::string_view text);
 int StockItemNumberLength();
 std::string StockItemNumberPicture();

@@ -7,7 +7,7 @@
 #include "base/kamenicky.h"
 #include "base/progress.h"
 #include "common/number_text.h"
-#include "invoices/core/document_line.h"
+#include "records/invoices/document_line.h"
 #include "partners/core/customers.h"
 #include "partners/core/suppliers.h"
 #include "recfile/engine_status.h"

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "base/hooks.h"
-#include "invoices/core/document_line.h"
+#include "records/invoices/document_line.h"
 #include "records/partners/customers.h"
 #include "records/stock/stock_item.h"
 #include "trade/core/document_header.h"

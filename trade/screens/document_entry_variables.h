@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "invoices/core/document_line.h"
+#include "records/invoices/document_line.h"
 #include "records/trade/document_header.h"
 #include "trade/screens/document_entry_screen.h"
 #include "ui/entry/entry_screen.h"

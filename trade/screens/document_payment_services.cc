@@ -29,8 +29,6 @@ int32_t NewDate(int32_t date, const ledger::TInvoicePaymentChange& c) {
   return date;
 }
 
-std::string Cut(std::string s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
-
 }  // namespace
 
 namespace {
@@ -68,41 +66,6 @@ bool ApplyIssuedInvoiceDocumentPayment(std::string_view number, const ledger::TI
   });
 }
 
-bool ReadDocumentInvoicePartner(uint8_t kind, std::string_view number, ledger::TDocumentPartner& p) {
-  recfile::ResetEngineStatus();
-  if (kind == 1) {
-    TReceivedFilesScope scope;
-    invoices::TReceivedInvoiceHeader h{};
-    h.CISLOFA = std::string_view(Number10(number));
-    const bool found =
-        recfile::ReadRecordByMainKey(invoices::ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&h));
-    recfile::ResetEngineStatus();
-    if (!found) return false;
-    p.name = h.NAZEDODA.str();
-    p.address = Cut(common::TrimText(h.ADRESA1.view()) + ", " + common::TrimText(h.ADRESA2.view()) + ", " +
-                        common::TrimText(h.PSC.view()),
-                    40);
-    p.companyNumber = h.ICO.str();
-    p.taxNumber = h.DIC_DODA.str();
-    p.partnerNumber = "0";
-    return true;
-  }
-  TIssuedFilesScope scope;
-  TTradeDocumentHeader h{};
-  h.CISLOFA = std::string_view(Number10(number));
-  const bool found = recfile::ReadRecordByMainKey(CurrentTradeFiles().Header, reinterpret_cast<uint8_t*>(&h));
-  recfile::ResetEngineStatus();
-  if (!found) return false;
-  p.name = h.NAZODBE1.str();
-  p.address = Cut(common::TrimText(h.ADRESA1.view()) + " " + common::TrimText(h.ADRESA2.view()) + " " +
-                      common::TrimText(h.PSCPRIJ.view()),
-                  40);
-  p.companyNumber = h.ICOODBER.str();
-  p.taxNumber = h.DICODBER.str();
-  p.partnerNumber = h.CISLODBE.str();
-  return true;
-}
-
 bool MatchDocumentPaymentToInvoice(std::string_view symbol, ledger::TPaymentMatch& match, bool byAmount, int32_t date) {
   TReceivedFilesScope received;
   TIssuedFilesScope issued;
@@ -136,11 +99,10 @@ bool MatchDocumentPaymentToInvoice(std::string_view symbol, ledger::TPaymentMatc
 void InitDocumentPaymentServices() {
   ledger::DocumentServices.MatchPaymentToInvoice.Set(MatchDocumentPaymentToInvoice);
   ledger::DocumentInvoices.ApplyIssuedPayment.Set(ApplyIssuedInvoiceDocumentPayment);
-  ledger::DocumentInvoices.ReadInvoicePartner.Set(ReadDocumentInvoicePartner);
-  ledger::DocumentInvoices.SetIssuedSettledMark.Set([](double amount, std::string_view number, int32_t date, bool set) {
-    TIssuedFilesScope scope;
-    SetIssuedInvoiceSettledMark(amount, number, date, set);
-  });
+  ledger::DocumentInvoices.IssuedSettledMarkChanged.Set(
+      [](const TTradeDocumentHeader& old, const TTradeDocumentHeader& now) {
+        UpdateIssuedInvoiceMicroSaldo(&now, nullptr, &old, nullptr, 0, 2);
+      });
   ledger::DocumentInvoices.RefreshInvoiceBalance.Set([](std::string_view account, std::string_view number) {
     {
       TIssuedFilesScope scope;

@@ -1,7 +1,7 @@
 // The invoice side of the payments in accounting and cash documents: the
 // paid sums of issued invoices (the current trade-document pair), the
-// partners of received and issued invoices, the settled
-// mark of issued advances, the balance refresh and the invoice of a
+// mikrosaldo after the settled mark of an issued advance changed, the
+// balance refresh and the invoice of a
 // variable symbol (the bank's matcher), stored into the
 // accounting documents' hooks at start-up.
 #pragma once
@@ -12,7 +12,6 @@
 namespace orb::trade {
 
 bool ApplyIssuedInvoiceDocumentPayment(std::string_view number, const ledger::TInvoicePaymentChange& change);
-bool ReadDocumentInvoicePartner(uint8_t kind, std::string_view number, ledger::TDocumentPartner& partner);
 // The bank's matcher in the accounting documents' mode (2) over the
 // received and the issued invoices (both opened for it when they are not
 // open): the chosen invoice as the documents' match; without a symbol the

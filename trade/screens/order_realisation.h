@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/hooks.h"
-#include "invoices/core/document_line.h"
+#include "records/invoices/document_line.h"
 #include "recfile/record_file.h"
 #include "trade/core/document_header.h"
 #include "trade/core/order_realisation.h"

@@ -11,7 +11,7 @@
 #include "common/number_text.h"
 #include "exchange/screens/document_exchange_run.h"
 #include "common/shell_values.h"
-#include "invoices/core/document_line.h"
+#include "records/invoices/document_line.h"
 #include "ledger/core/micro_saldo.h"
 #include "trade/core/document_store.h"
 #include "recfile/engine_status.h"

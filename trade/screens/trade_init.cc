@@ -61,7 +61,6 @@ void InstallIssuedInvoiceBooks() {
   receivables::PennyInvoiceRemainderHook.Set(FindPennyInvoiceRemainder);
   receivables::ResetInvoiceExchangeDifferenceHook.Set(ResetInvoiceExchangeDifference);
   closing::BalanceDayInvoiceHook.Set(KeepBalanceDayInvoice);
-  closing::DaxoImportHooks.IssuedInvoiceText.Set(IssuedInvoiceDaxoText);
   partners::IssuedInvoicesIcoHook.Set(WriteIssuedInvoicesIco);
   partners::PartnerAnalysisSourceHook.Set(TradeAnalysisSource);
 }

@@ -1,5 +1,5 @@
-// The line record of the trade documents: its keys and the conversion of a
-// line stored with an older, shorter length.
+// The line record of the trade documents: its keys, the conversion of a
+// line stored with an older, shorter length and the set-up of a line file.
 #include "records/invoices/document_line.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/kamenicky.h"
+#include "recfile/record_file.h"
 
 namespace orb::invoices::records_test {
 namespace {
@@ -100,6 +103,23 @@ TEST_F(TDocumentLineTest, ShorterLineGainsTheOtherCurrencyBlock) {
   length = 517;
   EXPECT_FALSE(
       ConvertDocumentLineRecord(reinterpret_cast<const uint8_t*>(&l), reinterpret_cast<uint8_t*>(&out), length));
+}
+
+TEST(TDocumentLineFileTest, FileSetUp) {
+  recfile::PRecordFile f = nullptr;
+  InitIssuedInvoiceLineFile(f, "FAKTURYR");
+  EXPECT_EQ(f->Name, "FAKTURYR");
+  EXPECT_EQ(f->Description, std::string("Řádky vystavených faktur"_kam));
+  EXPECT_EQ(f->RecordLength, 517);
+  EXPECT_EQ(f->IndexCount, 3);
+  recfile::TKeyDescriptors keys{};
+  f->DescribeKeys(keys);
+  EXPECT_EQ(keys[1].length, 12);
+  EXPECT_EQ(keys[1].duplicates, 0);
+  EXPECT_EQ(keys[2].length, 21);
+  EXPECT_EQ(keys[3].length, 28);
+  EXPECT_EQ(f->ConvertRecord, &ConvertDocumentLineRecord);
+  recfile::DisposeRecordFile(f);
 }
 
 }  // namespace
