@@ -58,6 +58,12 @@ int EngineIndexCount(TFileBlock* fb);
 // (with this record, when duplicates are allowed) is present already; 10220
 // the key to delete is not present.
 bool EngineAddKey(TFileBlock* fb, int index, int32_t record, std::string_view key);
+// EngineAddKey for keys that come in the index's order (key, then record),
+// as from a sort: a key that follows the last one added into its leaf goes
+// in there without the engine call of each add; the tree, its pages and the
+// index file's bytes are the adds one by one. Any other key, or a table
+// shared or in save mode, takes EngineAddKey.
+bool EngineAddKeyInOrder(TFileBlock* fb, int index, int32_t record, std::string_view key);
 bool EngineDeleteKey(TFileBlock* fb, int index, int32_t record, std::string_view key);
 bool EngineClearIndex(TFileBlock* fb, int index);
 

@@ -14,8 +14,10 @@
 
 #include "recfile/btree_internal.h"
 #include "recfile/data_file.h"
+#include "recfile/deferred_keys.h"
 #include "recfile/dialog_file.h"
 #include "recfile/engine_access.h"
+#include "recfile/engine_status.h"
 #include "recfile/page_cache.h"
 
 namespace orb::recfile {
@@ -70,6 +72,58 @@ TPageItem Deal(const TItemRun& run, int nl, TIndexPage& left, TIndexPage& right,
   right.count = uint16_t(nr);
   up.child = rightPage;
   return up;
+}
+
+// Whether the key follows the last insert into its leaf: the hint of that
+// insert is current (nothing changed the tree since), the leaf has room, and
+// the key lies between the key put there and the smallest item above that
+// one's path; `changes` counts the insert under way among the changes of
+// the tree. Decided before any page is asked for: a key that does not
+// follow leaves the page cache as the descent alone leaves it.
+bool FollowsLastInsert(const TFileBlock& fb, const TKeyInfo& ki, const TSearchKey& k, uint32_t changes) {
+  if (fb.network || fb.saveMode || ki.hintLeaf == 0 || ki.hintStamp != changes - 1 || ki.hintRoot != ki.root ||
+      ki.hintCount >= kItemsPerPage)
+    return false;
+  auto compare = [&](const TPageItem& b) {
+    const int c = CompareKeyBytes(k.bytes, k.len, b.key, b.len);
+    if (c != 0 || !ki.duplicates) return c;
+    return k.record < b.record ? -1 : (k.record > b.record ? 1 : 0);
+  };
+  return compare(ki.hintLast) > 0 && !(ki.hintBounded && compare(ki.hintBound) >= 0);
+}
+
+// The slot of the hinted leaf the key goes after (the items after the last
+// one added that are still smaller than it skipped); -1 when the leaf is
+// not as the hint left it, the key is present, or too many items lie
+// between: the descent decides.
+int SlotAfterLast(const TKeyInfo& ki, const TSearchKey& k, const TIndexPage& leaf) {
+  const int last = ki.hintSlot;
+  if (leaf.left != 0 || leaf.count != ki.hintCount || last < 1 || last > leaf.count) return -1;
+  int p = last;
+  while (p < leaf.count) {
+    const int c = btree::CompareWithItem(ki, k, leaf, p + 1);
+    if (c == 0) return -1;  // present: the descent says so
+    if (c < 0) break;
+    if (++p - last > 8) return -1;
+  }
+  return p;
+}
+
+// The key as an item at slot p + 1 of the hinted leaf (which has room), the
+// hint moved on to it.
+void PutAfterLast(TKeyInfo& ki, const TSearchKey& k, TIndexPage* leaf, int p) {
+  TPageItem item;
+  item.record = k.record;
+  item.len = uint8_t(k.len);
+  std::memcpy(item.key, k.bytes, size_t(k.len));
+  ReserveIndexPage(leaf, leaf->count + 1);
+  leaf->moveItems(p + 2, p + 1, leaf->count - p);
+  leaf->setItem(p + 1, item);
+  leaf->count += 1;
+  ki.hintSlot = uint16_t(p + 1);
+  ki.hintCount = leaf->count;
+  ki.hintLast = leaf->item(p + 1);
+  ki.hintStamp = ki.treeChanges;
 }
 
 class TTreeChange {
@@ -132,7 +186,6 @@ class TTreeChange {
   // 1: the key went into the leaf of the last insert, as the descent would
   // put it there; 0: the descent must decide; -1: failure.
   int InsertAfterLast();
-  void PutItem(TIndexPage* pg, int p);
   bool InsertInto(int32_t page, int32_t parent, int slotInParent, int depth);
   bool InsertIntoPage(int32_t page, int p, int32_t parent, int slotInParent, int depth);
   bool Redistribute(int32_t page, int p, int32_t parent, int c, bool& done);
@@ -258,52 +311,18 @@ bool TTreeChange::Insert() {
 // by this station outside save mode, where nothing but these changes
 // touches the tree between them.
 int TTreeChange::InsertAfterLast() {
-  if (fb_.network || fb_.saveMode || ki_.hintLeaf == 0 || ki_.hintStamp != ki_.treeChanges - 1 ||
-      ki_.hintRoot != ki_.root || ki_.hintCount >= kItemsPerPage)
-    return 0;
-  // Decided before any page is asked for: a key that does not follow the
-  // last one leaves the page cache as the descent alone leaves it.
-  auto compare = [&](const TPageItem& b) {
-    const int c = CompareKeyBytes(key_.bytes, key_.len, b.key, b.len);
-    if (c != 0 || !ki_.duplicates) return c;
-    return key_.record < b.record ? -1 : (key_.record > b.record ? 1 : 0);
-  };
-  if (compare(ki_.hintLast) <= 0 || (ki_.hintBounded && compare(ki_.hintBound) >= 0)) return 0;
+  if (!FollowsLastInsert(fb_, ki_, key_, ki_.treeChanges)) return 0;
   // The pages of the path asked for as the descent asks for them (the
   // leaf twice), so that the page cache keeps and writes what it would.
   for (int d = 0; d < ki_.hintDepth; ++d)
     if (!Page(ki_.hintPath[size_t(d)])) return -1;
   TIndexPage* leaf = Page(ki_.hintLeaf);
   if (!leaf) return -1;
-  const int last = ki_.hintSlot;
-  if (leaf->left != 0 || leaf->count != ki_.hintCount || last < 1 || last > leaf->count) return 0;
-  // The items of the leaf after the last one added that are still smaller.
-  int p = last;
-  while (p < leaf->count) {
-    const int c = CompareWithItem(ki_, key_, *leaf, p + 1);
-    if (c == 0) return 0;  // present: the descent says so
-    if (c < 0) break;
-    if (++p - last > 8) return 0;
-  }
+  const int p = SlotAfterLast(ki_, key_, *leaf);
+  if (p < 0) return 0;
   if (!Touch(leaf, false)) return -1;
-  PutItem(leaf, p);
-  ki_.hintSlot = uint16_t(p + 1);
-  ki_.hintCount = leaf->count;
-  ki_.hintLast = leaf->item(p + 1);
-  ki_.hintStamp = ki_.treeChanges;
+  PutAfterLast(ki_, key_, leaf, p);
   return 1;
-}
-
-// The key as an item at slot p + 1 of a page with room.
-void TTreeChange::PutItem(TIndexPage* pg, int p) {
-  TPageItem item;
-  item.record = key_.record;
-  item.len = uint8_t(key_.len);
-  std::memcpy(item.key, key_.bytes, size_t(key_.len));
-  ReserveIndexPage(pg, pg->count + 1);
-  pg->moveItems(p + 2, p + 1, pg->count - p);
-  pg->setItem(p + 1, item);
-  pg->count += 1;
 }
 
 bool TTreeChange::InsertInto(int32_t page, int32_t parent, int slotInParent, int depth) {
@@ -571,6 +590,35 @@ bool EngineAddKey(TFileBlock* fb, int index, int32_t record, std::string_view ke
   }
   if (fb->saveMode) return EndJournal(*fb, ok, 10003, changed) && ok;
   return ok;
+}
+
+bool EngineAddKeyInOrder(TFileBlock* fb, int index, int32_t record, std::string_view key) {
+  // The checks of the engine call, for a table that needs no more of it: a
+  // local one, open for writing, already marked changed, not in save mode.
+  if (fb == nullptr || !EngineStarted() || fb->valid != FileBlockValidityMark || fb->readOnly || fb->network ||
+      fb->saveMode || !fb->changed || index < 1 || index > fb->indexCount)
+    return EngineAddKey(fb, index, record, key);
+  // What the engine does at the entry of every call (the leases of shared
+  // tables left idle end).
+  if (const auto before = FileBlockExtensions().beforeCall) before();
+  if (fb->deferredKeys != nullptr && !FinishDeferredKeys(fb, index)) return false;
+  TKeyInfo& ki = fb->keys[size_t(index)];
+  const TSearchKey k(key, record);
+  if (k.len > ki.keyLength || !FollowsLastInsert(*fb, ki, k, ki.treeChanges + 1))
+    return EngineAddKey(fb, index, record, key);
+  TIndexPage* leaf = GetIndexPage(*fb, ki.hintLeaf, index);
+  const int p = leaf ? SlotAfterLast(ki, k, *leaf) : -1;
+  if (p < 0) return EngineAddKey(fb, index, record, key);
+  ResetEngineStatus();
+  // The change EngineAddKey makes of it: one change of the tree, the leaf
+  // to be written, the key counted.
+  ++ki.treeChanges;
+  ki.cursorValid = 0;
+  MarkPageDirty(leaf);
+  PutAfterLast(ki, k, leaf, p);
+  ki.keyCount += 1;
+  ki.dirty = 1;
+  return true;
 }
 
 bool EngineDeleteKey(TFileBlock* fb, int index, int32_t record, std::string_view key) {

@@ -42,8 +42,27 @@ bool AllocateSlot(TFileBlock& fb, int k, int32_t& slot, bool fromChain) {
     const int32_t s = e.highest + 1;
     if (k > 0 && s > fb.rows) {
       // A new row of the index file, zero-filled, for every index at once.
-      ZeroFillEngineFile(fb.index, uint32_t(int64_t(s) * fb.rowSize), uint32_t(fb.rowSize));
-      if (!StatusOk()) return false;
+      // Rows that follow each other at the file's end are owed instead: most
+      // of each is written as pages anyway, and the zeros the pages leave
+      // are written at once when the headers are.
+      const int64_t at = int64_t(s) * fb.rowSize;
+      bool owed = false;
+      if (!fb.network && !fb.saveMode) {
+        if (fb.indexEndOwed != 0) {
+          owed = fb.indexEndOwed == at;
+        } else {
+          const TEngineStatus kept = EngineStatus();
+          owed = EngineFileSize(fb.index) == at;
+          EngineStatus() = kept;
+          if (owed) fb.indexOwedFrom = at;
+        }
+      }
+      if (owed) {
+        fb.indexEndOwed = at + fb.rowSize;
+      } else {
+        ZeroFillEngineFile(fb.index, uint32_t(at), uint32_t(fb.rowSize));
+        if (!StatusOk()) return false;
+      }
       fb.rows = s;
     }
     e.highest = s;
@@ -68,6 +87,18 @@ bool AllocateSlot(TFileBlock& fb, int k, int32_t& slot, bool fromChain) {
   e.freeCount -= 1;
   e.lastSlotFromChain = 1;
   slot = f;
+  return true;
+}
+
+bool WriteOwedIndexRows(TFileBlock& fb) {
+  if (fb.indexEndOwed == 0) return true;
+  const int64_t size = EngineFileSize(fb.index);
+  if (size < 0) return false;
+  if (size < fb.indexEndOwed) {
+    ZeroFillEngineFile(fb.index, uint32_t(size), uint32_t(fb.indexEndOwed - size));
+    if (!StatusOk()) return false;
+  }
+  fb.indexOwedFrom = fb.indexEndOwed = 0;
   return true;
 }
 

@@ -40,6 +40,9 @@ inline constexpr int64_t kChangeFlagOffset = offsetof(TDataFileHeader, changed);
 // slots (save mode takes at most one page per operation from an index's
 // chain, the one its journalled header can give back).
 bool AllocateSlot(TFileBlock& fb, int k, int32_t& slot, bool fromChain = true);
+// The zeros of the new rows at the index file's end not written yet
+// (TFileBlock::indexEndOwed) written; false when they could not be.
+bool WriteOwedIndexRows(TFileBlock& fb);
 // Puts a slot or page at the head of entry k's free chain.
 bool FreeSlot(TFileBlock& fb, int k, int32_t slot);
 

@@ -104,7 +104,7 @@ bool DeferEqualKeys(TRecordFile* t, bool on) {
     TDeferredKeys* keys = d.get();
     d->runs[size_t(i)] = std::make_unique<TKeyRuns>(
         [fb, i, keys](std::string_view key, int32_t record, std::string_view) {
-          if (!EngineAddKey(fb, i, record, key) && !keys->failed) {
+          if (!EngineAddKeyInOrder(fb, i, record, key) && !keys->failed) {
             keys->failed = true;
             keys->failure = EngineStatus();
           }

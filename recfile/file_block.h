@@ -94,6 +94,12 @@ struct TFileBlock {
   // Indexes whose keys are gathered and added in key order later; null
   // when none (deferred_keys.h).
   TDeferredKeys* deferredKeys = nullptr;
+  // New rows of the index file at its end whose zeros are not written yet
+  // (a table held by this station outside save mode): from indexOwedFrom
+  // the file must reach indexEndOwed, zeros wherever no page was written
+  // (0: nothing owed). WriteOwedIndexRows pays it before the headers are
+  // written and before a page there is read.
+  int64_t indexOwedFrom = 0, indexEndOwed = 0;
 };
 
 // Key descriptor of an index, as the program layer gives 40 of them.

@@ -130,6 +130,8 @@ bool WriteIndexHeader(TFileBlock& fb, int index) {
 }
 
 bool WriteDirtyIndexHeaders(TFileBlock& fb) {
+  // The rows the headers count are all in the file first.
+  if (!WriteOwedIndexRows(fb)) return false;
   // Row 0 holds each index's header at the start of its place and zeros
   // after it.
   constexpr int64_t kJoinedSpan = kJoinedHeaderSpan;

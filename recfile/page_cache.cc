@@ -334,7 +334,10 @@ TIndexPage* GetIndexPage(TFileBlock& fb, int32_t page, int index) {
   // The page is read whole, then takes a buffer for the items it has.
   ++g.stats.reads;
   uint8_t* in = g.readBuffer;
-  if (!FileReadAt(fb.index, IndexPagePosition(fb, index, page), size_t(ki.length), in)) return nullptr;
+  const int64_t at = IndexPagePosition(fb, index, page);
+  // A page in the rows whose zeros are owed may end past the file's end.
+  if (fb.indexEndOwed != 0 && at + ki.length > fb.indexOwedFrom && !WriteOwedIndexRows(fb)) return nullptr;
+  if (!FileReadAt(fb.index, at, size_t(ki.length), in)) return nullptr;
   const int stride = ki.keyLength + 9;
   TIndexPage read;
   if (!UnpackPage(in, ki.keyLength, read)) {

@@ -349,12 +349,29 @@ bool WriteRecordAt(TRecordFile* t, const uint8_t* record, int32_t number) {
   return RunWriteOp(t, [&] { EngineWriteRecord(t->Block, number, record); });
 }
 
-bool AddKeyEntry(TRecordFile* t, std::string_view key, int32_t number, int index) {
+namespace {
+
+bool AddKeyEntryBy(TRecordFile* t, std::string_view key, int32_t number, int index, bool inOrder) {
   if (t != nullptr && t->Block != nullptr && index >= 0 && index < 64)
     HandKeyedIndexes()[t->Block] |= uint64_t(1) << index;
-  const std::string k = Cut(key);
+  const std::string_view k = key.substr(0, std::min(key.size(), size_t(kMaxKeyText)));
   return RunWriteOp(
-      t, [&] { EngineAddKey(t->Block, index, number, k); }, index);
+      t,
+      [&] {
+        if (inOrder) EngineAddKeyInOrder(t->Block, index, number, k);
+        else EngineAddKey(t->Block, index, number, k);
+      },
+      index);
+}
+
+}  // namespace
+
+bool AddKeyEntry(TRecordFile* t, std::string_view key, int32_t number, int index) {
+  return AddKeyEntryBy(t, key, number, index, false);
+}
+
+bool AddKeyEntryInOrder(TRecordFile* t, std::string_view key, int32_t number, int index) {
+  return AddKeyEntryBy(t, key, number, index, true);
 }
 
 bool DeleteKeyEntry(TRecordFile* t, std::string_view key, int32_t number, int index) {

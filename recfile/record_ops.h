@@ -48,6 +48,10 @@ class TRecordRunReader {
 };
 bool WriteRecordAt(TRecordFile* table, const uint8_t* record, int32_t number);
 bool AddKeyEntry(TRecordFile* table, std::string_view key, int32_t number, int index);
+// AddKeyEntry for keys that come in the index's order (key, then record):
+// the same index, each key that follows the last one into its leaf put
+// there without a descent (EngineAddKeyInOrder).
+bool AddKeyEntryInOrder(TRecordFile* table, std::string_view key, int32_t number, int index);
 bool DeleteKeyEntry(TRecordFile* table, std::string_view key, int32_t number, int index);
 bool FindKeyExact(TRecordFile* table, std::string_view key, int32_t& number, int index);
 bool SearchKey(TRecordFile* table, std::string& key, int32_t& number, int index, int direction);

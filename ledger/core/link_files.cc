@@ -250,7 +250,7 @@ bool ScanSortKeys(recfile::TRecordFile* file, int32_t first, bool progress, TLin
 std::unique_ptr<recfile::TKeyRuns> IndexKeyRuns(recfile::TRecordFile* file, bool& ok) {
   return std::make_unique<recfile::TKeyRuns>(
       [file, &ok](std::string_view key, int32_t record, std::string_view) {
-        if (!recfile::AddKeyEntry(file, key, record, 1)) {
+        if (!recfile::AddKeyEntryInOrder(file, key, record, 1)) {
           recfile::ReportRecordFileError(file);
           recfile::ResetEngineStatus();
           ok = false;

@@ -205,6 +205,89 @@ TEST_F(BTree, AscendingRunsGiveTheBytesOfAddsThatDescendEveryTime) {
   ASSERT_TRUE(EngineCloseFileBlock(other));
 }
 
+// Keys handed over in the index's order (as from a sort) by the add for
+// sorted keys leave the index file byte for byte as the adds one by one:
+// fresh tables filled from empty (one key, sizes at the page boundaries,
+// trees of three levels), equal keys with their records ascending, runs
+// broken by a smaller key or a key present already, and an index that
+// held keys in random order before. The page cache is small, so that
+// pages are written and read again on the way.
+TEST_F(BTree, KeysAddedInOrderGiveTheIndexBytesOfAddsOneByOne) {
+  struct TAdd {
+    int index, key;
+    int32_t record;
+  };
+  auto ascending = [](int index, int count, int first, int step) {
+    std::vector<TAdd> v;
+    for (int i = 0; i < count; ++i) v.push_back({index, first + i * step, first + i * step});
+    return v;
+  };
+  auto equalKeys = [](int count, int perKey) {
+    std::vector<TAdd> v;
+    for (int i = 0; i < count; ++i) v.push_back({2, i / perKey, i + 1});
+    return v;
+  };
+  auto join = [](std::vector<std::vector<TAdd>> parts) {
+    std::vector<TAdd> v;
+    for (const auto& p : parts) v.insert(v.end(), p.begin(), p.end());
+    return v;
+  };
+  std::mt19937 rng(515);
+  std::vector<TAdd> random;
+  for (int i = 0; i < 700; ++i) random.push_back({1, int(rng() % 900000), 0});
+  for (TAdd& a : random) a.record = a.key;
+  const struct {
+    const char* name;
+    std::vector<TAdd> adds;
+  } cases[] = {
+      {"empty", {}},
+      {"one key", ascending(1, 1, 5, 1)},
+      {"a full leaf", ascending(1, 62, 10, 3)},
+      {"a full leaf and one", ascending(1, 63, 10, 3)},
+      {"two full leaves and one", ascending(1, 125, 10, 3)},
+      {"three levels", ascending(1, 6000, 7, 2)},
+      {"equal keys, records ascending", equalKeys(4000, 90)},
+      {"both indexes in turn",
+       [&] {
+         std::vector<TAdd> v;
+         for (int i = 0; i < 1500; ++i) {
+           v.push_back({1, 100 + i, 100 + i});
+           v.push_back({2, i / 7, i + 1});
+         }
+         return v;
+       }()},
+      {"runs broken by smaller keys", join({ascending(1, 300, 5000, 2), ascending(1, 200, 100, 3),
+                                            ascending(1, 150, 5001, 2), ascending(1, 400, 90000, 1)})},
+      {"a key present already", join({ascending(1, 100, 10, 1), ascending(1, 3, 50, 1), ascending(1, 80, 110, 1)})},
+      {"after keys in random order", join({random, ascending(1, 3000, 900001, 1), ascending(1, 500, 12, 1700)})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Create("A", 30, {{6, false}, {6, true}});
+    Create("B", 30, {{6, false}, {6, true}});
+    TFileBlock* a = Open("A");
+    TFileBlock* b = Open("B");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    for (const TAdd& add : c.adds) {
+      const bool one = EngineAddKey(a, add.index, add.record, K(add.key));
+      const int32_t oneError = Error();
+      const bool inOrder = EngineAddKeyInOrder(b, add.index, add.record, K(add.key));
+      ASSERT_EQ(inOrder, one) << add.key;
+      ASSERT_EQ(Error(), oneError) << add.key;
+    }
+    for (int index = 1; index <= 2; ++index) {
+      EXPECT_EQ(EngineKeyCount(b, index), EngineKeyCount(a, index));
+      std::string problem;
+      EXPECT_TRUE(CheckIndexTree(b, index, &problem)) << problem;
+    }
+    ASSERT_TRUE(EngineCloseFileBlock(a));
+    ASSERT_TRUE(EngineCloseFileBlock(b));
+    EXPECT_TRUE(Bytes("A.IX") == Bytes("B.IX"));
+    EXPECT_TRUE(Bytes("A.DAT") == Bytes("B.DAT"));
+  }
+}
+
 TEST_F(BTree, SixtyThreeAscendingKeysSplitTheRootLeaf) {
   TwoLeaves();
   const TIndexPage& root = Page(Root());
