@@ -149,12 +149,4 @@ void ResetInvoiceExchangeDifference(const TSaldoRecord& entry) {
     ResetInvoiceExchangeDifferenceHook.Default()(entry);
 }
 
-void InstallInvoiceBookHooks() {
-  ResetInvoiceExchangeDifferenceHook.Set(ResetInvoiceExchangeDifference);
-  FindSaldoInvoiceHook.Set(FindSaldoInvoice);
-  InvoiceForeignDataHook.Set(FindInvoiceBookForeignData);
-  InvoiceBookDetailHook.Set(FindInvoiceBookDetail);
-  PennyInvoiceRemainderHook.Set(FindPennyInvoiceRemainder);
-}
-
 }  // namespace orb::receivables

@@ -61,6 +61,5 @@ void KeepBalanceDayInvoice(const closing::TSaldoEntry& entry, double difference)
 // The exchange difference of a removed R entry's received invoice (of that
 // account and number) set to 0; without one the hook's default logs it.
 void ResetInvoiceExchangeDifference(const TSaldoRecord& entry);
-void InstallInvoiceBookHooks();
 
 }  // namespace orb::receivables

@@ -18,7 +18,6 @@
 #include "ledger/core/micro_saldo.h"
 #include "ledger/screens/documents_exchange.h"
 #include "receivables/core/daxo_saldo.h"
-#include "receivables/core/invoice_books.h"
 #include "receivables/core/micro_saldo_fill.h"
 #include "receivables/screens/micro_saldo_fill_screen.h"
 #include "receivables/core/micro_saldo_update.h"
@@ -60,7 +59,6 @@ void InitSaldoChecksUnit() {
   ledger::DocumentExchangeEngine.CloseImportPaymentFiles.Set(CloseImportPaymentFiles);
   ledger::AccountingDocumentImportHook.Set(RecordImportedDocumentPayments);
   InstallDaxoSaldoImport();
-  InstallInvoiceBookHooks();
   ApplySaldoCorrectionsFileHook.Set(ApplySaldoCorrectionsFile);
   PeriodCheckOfBooksHook.Set(PeriodCheckOfBooks);
   // The closing: the next period's saldokonto and its opening state, and the

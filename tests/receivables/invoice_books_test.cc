@@ -25,7 +25,12 @@ class InvoiceBooksTest : public TMicroSaldoUpdateTest {
   void SetUp() override {
     TMicroSaldoUpdateTest::SetUp();
     common::StringCacheState.loaded = true;
-    InstallInvoiceBookHooks();
+    // The received invoices' routines, as trade's routines hand them on.
+    ResetInvoiceExchangeDifferenceHook.Set(ResetInvoiceExchangeDifference);
+    FindSaldoInvoiceHook.Set(FindSaldoInvoice);
+    InvoiceForeignDataHook.Set(FindInvoiceBookForeignData);
+    InvoiceBookDetailHook.Set(FindInvoiceBookDetail);
+    PennyInvoiceRemainderHook.Set(FindPennyInvoiceRemainder);
     // A USD invoice of 2 500.00 at 25.00 of which 1 000.00 is paid.
     invoices::TReceivedInvoiceHeader h = ReceivedInvoice("2024005", "321000", 2500.0, 1000.0);
     h.VARSYMB.Assign("5550001");

@@ -81,7 +81,6 @@ class IssuedInvoiceBooksTest : public receivables::test::TMicroSaldoUpdateTest {
     shell::InstallationRecord().InsMSaldo = 0;
     ResetTradeDocumentHookState();
     ResetIssuedInvoiceFileNotice();
-    receivables::InstallInvoiceBookHooks();
     InstallIssuedInvoiceBooks();
     ProgramLogHook.Set([this](std::string_view t) { log.emplace_back(t); });
 
