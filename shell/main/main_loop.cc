@@ -163,74 +163,6 @@ void RememberCurrentCommand() {
   if (!S().menuWaiting && MainMenuBuilt()) RememberMenuCommand(ui::MenuPosition(MainMenu()));
 }
 
-// ---- screen message boxes ------------------------------------------------
-
-std::vector<std::string> BoxLines(std::string_view text) {
-  std::vector<std::string> lines(1);
-  for (char ch : text) {
-    uint8_t b = uint8_t(ch);
-    if (ch == '~' || ch == '\n') {
-      lines.emplace_back();
-    } else if (b >= 1 && b <= 5) {
-    } else if (b == 254) {
-      lines.back() += ' ';
-    } else if (b >= 32 || b == 16 || b == 17) {
-      lines.back() += ch;
-    }
-  }
-  while (!lines.empty() && lines.back().empty()) lines.pop_back();
-  return lines;
-}
-
-// 1: yes, 0: no (Esc); buttons empty: an acknowledgement.
-bool ScreenBox(std::string_view text, bool question, bool defaultYes, uint8_t attr) {
-  std::vector<std::string> lines = BoxLines(text);
-  const std::string yes = "  Ano  ", no = "  Ne  ", ok = std::string("  Beru na vědomí  "_kam);
-  int width = question ? int(yes.size() + no.size() + 3) : int(ok.size());
-  for (auto& l : lines) width = std::max(width, int(l.size()));
-  width = std::min(width + 4, platform::ScreenColumns() - 4);
-  int height = int(lines.size()) + 4;
-  int left = (platform::ScreenColumns() - width) / 2 + 1, top = (platform::ScreenRows() - height) / 2 + 1;
-  ui::TWindow* w =
-      ui::MakeWindow(left, top, left + width - 1, top + height - 1, true, true, true, attr, attr, attr, "");
-  if (!w) return defaultYes;
-  ui::DisplayWindow(w);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    std::string l = lines[i].substr(0, size_t(width - 4));
-    int col = (width - 2 - int(l.size())) / 2 + 1;
-    ui::WriteInWindow(col, int(i) + 1, common::ScreenCodePage(l), attr);
-  }
-  bool choice = defaultYes;
-  const int buttonRow = int(lines.size()) + 2;
-  for (;;) {
-    if (question) {
-      int col = (width - 2 - int(yes.size() + no.size() + 3)) / 2 + 1;
-      ui::WriteInWindow(col, buttonRow, yes, choice ? 0x2F : attr);
-      ui::WriteInWindow(col + int(yes.size()) + 3, buttonRow, no, choice ? attr : 0x2F);
-    } else {
-      ui::WriteInWindow((width - 2 - int(ok.size())) / 2 + 1, buttonRow, common::ScreenCodePage(ok), 0x2F);
-    }
-    uint16_t k = platform::ReadKeyWord();
-    uint8_t ch = uint8_t(k & 0xFF);
-    if (!question) {
-      if (ch == 0x0D || ch == 0x1B || ch == ' ') break;
-      continue;
-    }
-    if (ch == 'a' || ch == 'A') {
-      choice = true;
-      break;
-    }
-    if (ch == 'n' || ch == 'N' || ch == 0x1B) {
-      choice = false;
-      break;
-    }
-    if (ch == 0x0D) break;
-    if (k == 0x4B00 || k == 0x4D00 || ch == 0x09) choice = !choice;
-  }
-  ui::DisposeWindow(w);
-  return choice;
-}
-
 }  // namespace
 
 THook<void(const std::string&)> RunBatchFileHook(
@@ -254,13 +186,6 @@ THook<bool()> DataBackupHook(
       return false;
     },
     TStandIn{"DataBackupHook", "servicetools"});
-
-void InstallScreenMessageBoxes() {
-  WarningHook.Set([](std::string_view t) { ScreenBox(t, false, true, 0x4F); });
-  ReportHook.Set([](std::string_view t) { ScreenBox(t, false, true, 0x1F); });
-  QuestionHook.Set([](std::string_view t) { return ScreenBox(t, true, true, 0x1F); });
-  WarningQuestionHook.Set([](std::string_view t) { return ScreenBox(t, true, false, 0x4F); });
-}
 
 void ShowStatusLine() {
   const int cols = platform::ScreenColumns();

@@ -102,10 +102,6 @@ std::string ProgramTitleText();
 std::string HostNamesText();
 void ShowHostNames();
 
-// Message boxes on the screen for the program-wide message hooks (warning,
-// report, the two questions) until the message unit provides its own.
-void InstallScreenMessageBoxes();
-
 // The batch file a hot key would run ("ALT_F2.BAT"); runs nothing.
 extern THook<void(const std::string& batchFile)> RunBatchFileHook;
 // The register key Alt_X/DotazPredUkoncenim: Alt+X asks before it ends.

@@ -399,10 +399,11 @@ void ShowEntryFieldError(TEntryScreen& screen, uint8_t errorCode, std::string_vi
 void InstallMessageHooks() {
   DeclareBuiltModule("ui");
   MessageGlobals.MessageBoxHeightStep = 0;
+  // The kit's status, message and bottom lines and its window close.
+  InstallScreenLineHooks();
   WarningHook.Set(ShowWarning);
   ReportHook.Set(ShowReport);
   WaitBoxHook.Set(ShowWaitBox);
-  CloseWindowHook.Set(CloseTopWindow);
   QuestionHook.Set(AskYesNo);
   WarningQuestionHook.Set(AskYesNoWarning);
   TitledWindowHook.Set(OpenTitledWindow);
@@ -410,9 +411,6 @@ void InstallMessageHooks() {
   HighlightedLineHook.Set(FormatHighlightedLine);
   EntryErrorHook.Set(ShowEntryFieldError);
   DialogScreenHook.Set(PrepareDialogEntryScreen);
-  StatusLineHook.Set(WriteStatusLine);
-  MessageLineHook.Set(WriteMessageLine);
-  BottomLineHook.Set(WriteBottomLine);
 }
 
 }  // namespace orb::ui
