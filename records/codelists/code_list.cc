@@ -36,4 +36,28 @@ bool CopyListRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length
   return true;
 }
 
+void SetUpPlainTable(recfile::PRecordFile& file, std::string_view title, std::string_view name, uint16_t keyCount,
+                     uint16_t length, recfile::TKeyBuilderProc keys, recfile::TDescribeKeysProc describe,
+                     recfile::TConvertRecordProc convert) {
+  recfile::InitRecordFile(file);
+  file->Description = std::string(title);
+  file->Name = std::string(name);
+  file->CurrentKey = 1;
+  file->IndexCount = keyCount;
+  file->RecordLength = length;
+  file->KeyBuilder = keys;
+  file->DescribeKeys = describe;
+  file->ConvertRecord = convert;
+  file->AfterMark = nullptr;
+  file->Refresh = nullptr;
+  file->ListPageHeader = nullptr;
+  file->ListPrintRecord = nullptr;
+  file->MarkTest = nullptr;
+  file->Procedure48 = nullptr;
+  file->Procedure49 = nullptr;
+  file->Procedure50 = nullptr;
+  file->Caption50.clear();
+  file->AccessArea = 0;
+}
+
 }  // namespace orb::codelists

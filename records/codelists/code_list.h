@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "recfile/record_file.h"
+
 namespace orb::codelists {
 
 // The text cut to n characters.
@@ -21,5 +23,12 @@ bool IsDeletedSlot(const uint8_t* record);
 // false for a deleted slot; otherwise the old record (at most recordLength
 // of its bytes) over a zero-filled one, and length becomes recordLength.
 bool CopyListRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length, uint16_t recordLength);
+
+// A new control record of a table that is read and written but not browsed
+// as such: its title, name, keys, length and conversion, the first key
+// current, and no colours, marks, list print or exchange slots.
+void SetUpPlainTable(recfile::PRecordFile& file, std::string_view title, std::string_view name, uint16_t keyCount,
+                     uint16_t length, recfile::TKeyBuilderProc keys, recfile::TDescribeKeysProc describe,
+                     recfile::TConvertRecordProc convert);
 
 }  // namespace orb::codelists

@@ -64,25 +64,8 @@ bool ConvertTextLineRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t&
 
 // The file is never browsed: no colours, marks, print or exchange slots.
 void SetupTextLineFile(recfile::PRecordFile& file, std::string_view name) {
-  recfile::InitRecordFile(file);
-  file->Description = std::string("textové řádky"_kam);
-  file->Name = std::string(name);
-  file->CurrentKey = 1;
-  file->IndexCount = 2;
-  file->RecordLength = kTextLineRecordLength;
-  file->KeyBuilder = BuildTextLineKey;
-  file->DescribeKeys = DescribeTextLineKeys;
-  file->ConvertRecord = ConvertTextLineRecord;
-  file->AfterMark = nullptr;
-  file->Refresh = nullptr;
-  file->ListPageHeader = nullptr;
-  file->ListPrintRecord = nullptr;
-  file->MarkTest = nullptr;
-  file->Procedure48 = nullptr;
-  file->Procedure49 = nullptr;
-  file->Procedure50 = nullptr;
-  file->Caption50.clear();
-  file->AccessArea = 0;
+  SetUpPlainTable(file, "textové řádky"_kam, name, 2, kTextLineRecordLength, BuildTextLineKey, DescribeTextLineKeys,
+                  ConvertTextLineRecord);
 }
 
 bool OpenTextLineFile(std::string_view name, recfile::PRecordFile& file, bool create) {

@@ -350,25 +350,7 @@ namespace {
 void SetUpTable(recfile::PRecordFile& file, std::string_view title, std::string_view name, uint16_t keyCount,
                 uint16_t length, recfile::TKeyBuilderProc keys, recfile::TDescribeKeysProc describe,
                 recfile::TConvertRecordProc convert) {
-  recfile::InitRecordFile(file);
-  file->Description = std::string(title);
-  file->Name = std::string(name);
-  file->CurrentKey = 1;
-  file->IndexCount = keyCount;
-  file->RecordLength = length;
-  file->KeyBuilder = keys;
-  file->DescribeKeys = describe;
-  file->ConvertRecord = convert;
-  file->AfterMark = nullptr;
-  file->Refresh = nullptr;
-  file->ListPageHeader = nullptr;
-  file->ListPrintRecord = nullptr;
-  file->MarkTest = nullptr;
-  file->Procedure48 = nullptr;
-  file->Procedure49 = nullptr;
-  file->Procedure50 = nullptr;
-  file->Caption50.clear();
-  file->AccessArea = 0;
+  codelists::SetUpPlainTable(file, title, name, keyCount, length, keys, describe, convert);
   file->KeepPlace = 1;
   file->DirectoryList = shell::GetArchiveFolder();
 }
