@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/file.h"
 #include "platform/keys.h"
+#include "print/screens/form_editor.h"
 #include "print/screens/print_choice_screen.h"
 #include "records/shell/folders.h"
 #include "shell/main/main_loop.h"
@@ -253,7 +254,7 @@ void TChooser::Copy(bool move) {
     const size_t d = newName.find('.');
     if (d != std::string::npos && d + 1 < newName.size() && newName[d + 1] == 'F') newName[d + 1] = 'U';
   }
-  if (!ChooserHooks().CopyName(it->fileName, newName)) return;
+  if (!DefaultCopyName(it->fileName, newName)) return;
   newName = Upper(common::TrimText(newName));
   if (newName.empty() || newName.find_first_of("\\/:*?") != std::string::npos ||
       newName.find("..") != std::string::npos) {
@@ -341,7 +342,7 @@ bool TChooser::Run() {
       Draw();
       uint16_t key;
       if (first && PrintChoice().AutoChooseSingleForm && items_.size() == 1 && !archive_) key = platform::kKeyEnter;
-      else key = ChooserHooks().Key();
+      else key = platform::ReadKeyWord();
       first = false;
       if (key == platform::kKeyEnter && mode_ == cmCompute) key = platform::KeyF(4);
       TFormChooserItem* it = Current();
@@ -360,7 +361,7 @@ bool TChooser::Run() {
         if (it && it->kind == 1 && Allowed(1)) {
           std::string folder, pattern;
           SplitMask(mask_, folder, pattern);
-          ChooserHooks().EditForm(Join(folder, it->fileName));
+          EditTextFile(Join(folder, it->fileName), 1, 2, platform::ScreenColumns(), platform::ScreenRows(), "", false);
           Reread();
         }
       } else if (key == platform::KeyF(5) && !archive_) {
@@ -415,21 +416,6 @@ std::string FormularIniName() {
   std::string folder = shell::GetIniFolder();
   if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '/';
   return folder + "FORMULAR.INI";
-}
-
-TChooserHooks::TChooserHooks()
-    : Key([] { return platform::ReadKeyWord(); }),
-      EditForm(
-          [](const std::string& file) {
-            WriteProgramLogLine(std::string("Oprava formuláře "_kam) + file +
-                                std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
-          },
-          TStandIn{"ChooserHooks().EditForm", "print"}),
-      CopyName(DefaultCopyName) {}
-
-TChooserHooks& ChooserHooks() {
-  static TChooserHooks h;
-  return h;
 }
 
 TFormChooserItem ParseChooserItem(std::string_view fileName, std::string_view line1, std::string_view line2,

@@ -7,7 +7,8 @@
 // Editing, copying, moving and deleting forms first check the access right
 // of the command that runs the chooser (PrintChoice().RightsCommand).
 // Moves and deletes act on the one exact file of the list entry, never on a
-// mask.
+// mask. F4 edits a form in the form text editor; copies and moves ask the
+// new name in the dialog " Jméno souboru ".
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -16,7 +17,6 @@
 #include <vector>
 
 #include "print/core/form_file_names.h"
-#include "base/hooks.h"
 #include "print/core/form_interp.h"
 
 namespace orb::print {
@@ -65,16 +65,6 @@ bool IsProtectedFormName(std::string_view name);
 bool IsUserFormName(std::string_view name);
 // The free name in the DEL folder: "F" + two digits above the form's own.
 std::string FindFreeFormNumber(std::string_view delFolder, std::string_view fileName, bool& free);
-
-// Keys of the chooser (default: the keyboard) and the form editor (F4).
-struct TChooserHooks {
-  THook<uint16_t()> Key;
-  THook<void(const std::string& file)> EditForm;
-  // The copy and move dialog: the new name for a source (false: cancelled).
-  THook<bool(std::string_view source, std::string& newName)> CopyName;
-  TChooserHooks();
-};
-TChooserHooks& ChooserHooks();
 
 // The full name of FORMULAR.INI (the settings folder's).
 std::string FormularIniName();

@@ -14,6 +14,7 @@
 #include "print/screens/form_chooser.h"
 #include "print/screens/form_files.h"
 #include "print/screens/print_choice_screen.h"
+#include "print/screens/statement_window.h"
 #include "print/core/report_output.h"
 #include "print/core/variables_definition.h"
 #include "print/core/variables_file.h"
@@ -369,15 +370,7 @@ TFormEditorState& FormEditor() {
   return s;
 }
 
-THook<void(ui::TTextEditor&, std::string&, int)> EditorVariableHook([](ui::TTextEditor&, std::string&, int) {
-  ReportHook(std::string("Klávesa není aktivní ..."_kam));
-});
-
 std::string MemoIniName() { return InFolder(shell::GetIniFolder(), "MEMO.INI"); }
-
-THook<bool(std::string_view, std::string&)> SaveNameDialogHook([](std::string_view original, std::string& newName) {
-  return AskFileCopyName(original, newName, "    Původní : "_kam, "       Nové : "_kam);
-});
 
 bool SaveEditedFile(bool askName, ui::TTextEditor& editor, std::string& fileName) {
   const std::string folder = FolderPart(fileName), name = NamePart(fileName);
@@ -390,7 +383,7 @@ bool SaveEditedFile(bool askName, ui::TTextEditor& editor, std::string& fileName
       proposed[dot + 1] = 'U';
     for (;;) {
       std::string newName = proposed;
-      if (!SaveNameDialogHook(name, newName)) return false;
+      if (!AskFileCopyName(name, newName, "    Původní : "_kam, "       Nové : "_kam)) return false;
       const std::string typed = Upper(Trim(newName));
       if (!PlainName(typed)) {
         WarningHook(std::string("Jméno souboru~"_kam) + typed);
@@ -618,9 +611,9 @@ void EditTextFile(std::string_view fileName, int left, int top, int right, int b
                                          "F3\x02-Proměnné \x01"
                                          "F4,F5\x02-Kód \x03Shift\x01\x1b\x18\x19\x1a\x02Rám \x01"
                                          "F9-\x02Tisk "_kam) +
-                                         (EditorVariableHook.IsDefault() ? ""
-                                                                         : "\x01"
-                                                                           "F10,F11,F12\x02-Var");
+                                         (!StatementFormsRunning() ? ""
+                                                                   : "\x01"
+                                                                     "F10,F11,F12\x02-Var");
   if (!simple)
     editor.afterDraw = [&](const ui::TTextEditor& e) {
       std::string status = StatusText(e);
@@ -670,7 +663,9 @@ void EditTextFile(std::string_view fileName, int left, int top, int right, int b
       case fcVariable0:
       case fcVariable1:
       case fcVariable2:
-        EditorVariableHook(editor, pending, cmd - fcVariable0);
+        // The statement engine's variables; elsewhere the keys do nothing.
+        if (StatementFormsRunning()) ReadVariableForEntry(editor, pending, cmd - fcVariable0);
+        else ReportHook(std::string("Klávesa není aktivní ..."_kam));
         editor.InsertText(pending);
         break;
       case fcReplace: {
@@ -698,7 +693,6 @@ void InstallFormEditor() {
   const auto edit = [](const std::string& file) {
     EditTextFile(file, 1, 2, platform::ScreenColumns(), platform::ScreenRows(), "", false);
   };
-  ChooserHooks().EditForm.Set(edit);
   shell::BuiltInTextEditorHook.Set(edit);
   // The variables' texts: Ctrl+F5 puts the example text in place.
   DefinitionSources().EditTextFile.Set([](const std::string& file, std::string_view title, const std::string& example) {

@@ -14,8 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/hooks.h"
-
 namespace orb::ui {
 class TTextEditor;
 }
@@ -46,25 +44,20 @@ struct TFormEditorState {
 };
 TFormEditorState& FormEditor();
 
-// F10, F11 and F12 (which 0..2): the caller's own variables; pending gets
-// the text to insert at the cursor. The default says the key is not active.
-extern THook<void(ui::TTextEditor& editor, std::string& pending, int which)> EditorVariableHook;
-
 // The full name of MEMO.INI (the settings folder's).
 std::string MemoIniName();
 
-// The name dialog of a save under a new name ("    Původní : ",
-// "       Nové : "); false when it was left. Default: the dialog.
-extern THook<bool(std::string_view original, std::string& newName)> SaveNameDialogHook;
-
 // The editor on the file in the area (1-based, corners inclusive); simple
 // mode (short texts) has a frame, no status line, and ends after a
-// successful save.
+// successful save. F10, F11 and F12 pick or edit the statement engine's
+// variables while it runs (StatementFormsRunning); elsewhere they say the
+// key is not active.
 void EditTextFile(std::string_view fileName, int left, int top, int right, int bottom, std::string_view title,
                   bool simple);
 
-// Saves the editor's text: asking for a name, or with the protected form's
-// "U" name proposed. fileName becomes the target on success.
+// Saves the editor's text: asking for a name in the dialog " Jméno souboru "
+// ("    Původní : ", "       Nové : "), or with the protected form's "U"
+// name proposed. fileName becomes the target on success.
 bool SaveEditedFile(bool askName, ui::TTextEditor& editor, std::string& fileName);
 
 // The form list "\__SEZNAM.FRM" of the form's folder: when a mask matches

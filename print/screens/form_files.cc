@@ -60,21 +60,6 @@ std::string TrimText(std::string_view s) {
   return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
 }
 
-void DefaultEditFile(const std::string& fullName) {
-  const std::string editor = TrimText(shell::InstallationRecord().PathExterniEditor.view());
-  if (editor.empty()) {
-    EditTextFile(fullName, 1, 2, platform::ScreenColumns(), platform::ScreenRows(), "", false);
-    return;
-  }
-  // The setting is split once into the program and its arguments; the file
-  // is one more argument. Nothing goes through a shell.
-  std::vector<std::string> argv = ui::SplitCommandWords(editor);
-  argv.push_back(platform::NativeFileName(fullName));
-  ui::BeforeOutsideProgram();
-  ui::RunProgram(argv);
-  ui::AfterOutsideProgram();
-}
-
 // The office file kinds by extension; empty for a text file.
 std::string OfficeKind(std::string_view name) {
   const size_t dot = name.rfind('.');
@@ -203,10 +188,10 @@ void TManager::Draw() {
 }
 
 void TManager::Copy() {
-  if (!FormFileRightAllowed(FormFileHooks().rightsCommand, 2)) return;
+  if (!FormFileRightAllowed(FormFileState().rightsCommand, 2)) return;
   const std::string original = files_[current_];
   std::string newName = original;
-  while (FormFileHooks().CopyName(original, newName)) {
+  while (DefaultCopyName(original, newName)) {
     const std::string target = Upper(TrimText(newName));
     if (!PlainName(target)) {
       WarningHook(std::string("Jméno souboru~"_kam) + target);
@@ -230,7 +215,7 @@ void TManager::Copy() {
 
 // False when the list became empty.
 bool TManager::Delete() {
-  if (!FormFileRightAllowed(FormFileHooks().rightsCommand, 0)) return true;
+  if (!FormFileRightAllowed(FormFileState().rightsCommand, 0)) return true;
   const std::string full = Join(folder_, files_[current_]);
   if (!WarningQuestionHook(full + std::string("~Zrušit vybraný soubor ?"_kam))) return true;
   // The exact file: "*" and "?" are ordinary characters of a name here.
@@ -253,7 +238,7 @@ bool TManager::Run(std::string& name) {
   Select(currentName_);
   for (;;) {
     Draw();
-    const uint16_t key = FormFileHooks().Key();
+    const uint16_t key = platform::ReadKeyWord();
     if (key == platform::kKeyEnter) {
       name = files_[current_];
       return true;
@@ -273,9 +258,9 @@ bool TManager::Run(std::string& name) {
       layout = layout ? 0 : 1;
     } else if (key == platform::KeyF(4) && editable_) {
       const std::string kind = OfficeKind(files_[current_]);
-      if (!FormFileRightAllowed(FormFileHooks().rightsCommand, 1)) continue;
+      if (!FormFileRightAllowed(FormFileState().rightsCommand, 1)) continue;
       const std::string edited = files_[current_];
-      if (kind.empty()) FormFileHooks().EditFile(Join(folder_, edited));
+      if (kind.empty()) EditFormFile(Join(folder_, edited));
       else OpenOfficeFile(Join(folder_, edited), kind);
       // The editor may have saved a copy (a protected form) or erased the file.
       files_ = ListFormFiles(mask_);
@@ -297,15 +282,27 @@ bool TManager::Run(std::string& name) {
 
 }  // namespace
 
-TFormFileHooks::TFormFileHooks()
-    : Key([] { return platform::ReadKeyWord(); }), CopyName(DefaultCopyName), EditFile(DefaultEditFile) {}
-
-TFormFileHooks& FormFileHooks() {
-  static TFormFileHooks hooks;
-  return hooks;
+TFormFileState& FormFileState() {
+  static TFormFileState state;
+  return state;
 }
 
-void ResetFormFileHooks() { FormFileHooks() = TFormFileHooks(); }
+void ResetFormFileState() { FormFileState() = TFormFileState(); }
+
+void EditFormFile(const std::string& fullName) {
+  const std::string editor = TrimText(shell::InstallationRecord().PathExterniEditor.view());
+  if (editor.empty()) {
+    EditTextFile(fullName, 1, 2, platform::ScreenColumns(), platform::ScreenRows(), "", false);
+    return;
+  }
+  // The setting is split once into the program and its arguments; the file
+  // is one more argument. Nothing goes through a shell.
+  std::vector<std::string> argv = ui::SplitCommandWords(editor);
+  argv.push_back(platform::NativeFileName(fullName));
+  ui::BeforeOutsideProgram();
+  ui::RunProgram(argv);
+  ui::AfterOutsideProgram();
+}
 
 std::vector<std::string> ListFormFiles(std::string_view mask) {
   std::string folder, pattern;
@@ -343,10 +340,10 @@ int PickForm(std::string_view mask, std::string_view title) {
 void ManageFormsFolder() {
   shell::TInstallationRecord& r = shell::InstallationRecord();
   std::string name = TrimText(r.SelFileFrm.view());
-  const int32_t rights = FormFileHooks().rightsCommand;
-  FormFileHooks().rightsCommand = kManageFormsCommand;
+  const int32_t rights = FormFileState().rightsCommand;
+  FormFileState().rightsCommand = kManageFormsCommand;
   ManageFormFiles(shell::GetFormsFolder() + "*.*", " Formuláře "_kam, name, true);
-  FormFileHooks().rightsCommand = rights;
+  FormFileState().rightsCommand = rights;
   r.SelFileFrm = name.substr(0, 12);
 }
 

@@ -1,28 +1,26 @@
 // The form file manager: every file of one mask (for an "F??" mask the form
 // in all its variants), chosen with Enter, copied (F5), edited (F4) and
 // deleted (F8) on the exact file. The names stay inside the mask's folder.
+// Copying asks for the new name in the dialog " Jméno souboru "
+// ("    Originál : ", "       Kopie : ").
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "base/hooks.h"
-
 namespace orb::print {
 
-struct TFormFileHooks {
-  THook<uint16_t()> Key;
-  // The copy dialog: proposes a new name for the original; false for Esc.
-  THook<bool(std::string_view original, std::string& newName)> CopyName;
-  // Edits a text file (the full name) in the built-in or the outside editor.
-  THook<void(const std::string& fullName)> EditFile;
+struct TFormFileState {
   // The command whose access right governs editing, copying and deleting.
   int32_t rightsCommand = 0;
-  TFormFileHooks();
 };
-TFormFileHooks& FormFileHooks();
-void ResetFormFileHooks();
+TFormFileState& FormFileState();
+void ResetFormFileState();
+
+// Edits a text file (the full name) in the built-in editor, or in the
+// outside editor of the installation's PathExterniEditor.
+void EditFormFile(const std::string& fullName);
 
 // The files of the mask in list order: sorted by name, for an "F??" mask
 // grouped by variant letter (the mask's own letter first, then FUSHDEIWXYZ).

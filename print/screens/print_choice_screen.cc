@@ -17,7 +17,7 @@ namespace orb::print {
 
 namespace {
 
-bool DefaultConfirmPrint() {
+bool CopiesDialog() {
   uint8_t copies = std::clamp<uint8_t>(PrintCopies(), 1, 99);
   auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
     ui::AddByteField(s, "Počet výtisků :"_kam, 2, 3, "99", 2, 19, 0, 1, 99, copies);
@@ -35,8 +35,7 @@ bool DefaultConfirmPrint() {
   return true;
 }
 
-int DefaultPrintMenu(std::string_view title, const std::vector<std::string>& items,
-                     const std::vector<std::string>& hints) {
+int RunPrintMenu(std::string_view title, const std::vector<std::string>& items, const std::vector<std::string>& hints) {
   ui::TMenu m;
   const int left = std::max(1, (platform::ScreenColumns() - 32) / 2);
   const int top = std::max(1, (platform::ScreenRows() - int(items.size()) - 2) / 2);
@@ -62,17 +61,9 @@ std::string WithExtension(std::string_view mask) {
 
 }  // namespace
 
-THook<bool()> ConfirmPrintDialogHook{DefaultConfirmPrint};
-THook<int(std::string_view, const std::vector<std::string>&, const std::vector<std::string>&)> PrintMenuHook{
-    DefaultPrintMenu};
+void ResetPrintChoice() { ResetPrintChoiceState(); }
 
-void ResetPrintChoice() {
-  ResetPrintChoiceState();
-  ConfirmPrintDialogHook.Reset();
-  PrintMenuHook.Reset();
-}
-
-bool ConfirmPrintDialog() { return ConfirmPrintDialogHook(); }
+bool ConfirmPrintDialog() { return CopiesDialog(); }
 
 int PrintOutputMenu() {
   if (!PrintChoice().OfferPrintMenu) return 1;
@@ -88,7 +79,7 @@ int PrintOutputMenu() {
   if (PrintChoice().DbfExportMode)
     add(". Export do DBF souboru"_kam, "Export dat do DBF souboru pro tisk mimo program Orbanex"_kam, 3);
   add(". Žádný ················ <ESC>"_kam, "Tisk nebude proveden"_kam, 2);
-  const int chosen = PrintMenuHook("Tisk", items, hints);
+  const int chosen = RunPrintMenu("Tisk", items, hints);
   return chosen < 0 || chosen >= int(results.size()) ? 2 : results[size_t(chosen)];
 }
 

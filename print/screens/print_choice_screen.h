@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/hooks.h"
 #include "print/core/print_choice.h"
 #include "print/screens/form_chooser.h"
 
@@ -24,17 +23,14 @@ bool PickFormForBatch(std::string_view mask, std::string& formName);
 bool PrintFormFromSettings(std::string_view mask, const std::function<void(std::vector<TFormChooserItem>&)>& listProc);
 bool PickScreenForm(std::string& mask);
 
-// The print menu "Tisk": 0 standard, 1 chosen form, 3 DBF export, 2 none.
+// The print menu "Tisk" (a pull-down in the middle of the screen): 0
+// standard, 1 chosen form, 3 DBF export, 2 none (also for Esc).
 int PrintOutputMenu();
-// The copies question; true for "Tisk". Default: the dialog.
-extern THook<bool()> ConfirmPrintDialogHook;
+// The copies dialog ("Počet výtisků :"); true for "Tisk", which stores the
+// number of copies.
 bool ConfirmPrintDialog();
-// The pull-down of the print menu (items, hints) -> index or -1 for Esc.
-extern THook<int(std::string_view title, const std::vector<std::string>& items, const std::vector<std::string>& hints)>
-    PrintMenuHook;
 
-// The choice's state and the hooks of the menu and the dialog back to their
-// start.
+// The choice's state back to its start.
 void ResetPrintChoice();
 
 }  // namespace orb::print

@@ -684,9 +684,19 @@ void ReadVariableForEntry(ui::TTextEditor& editor, std::string& pending, int whi
   pending = TrimText(result).substr(0, 22);
 }
 
+namespace {
+bool g_statementFormsRunning = false;
+}  // namespace
+
+bool StatementFormsRunning() { return g_statementFormsRunning; }
+
 void StatementForms(uint8_t kind) {
   // The form editor's F10..F12 pick or edit variables while the engine runs.
-  THookScope<void(ui::TTextEditor&, std::string&, int)> variables(EditorVariableHook, ReadVariableForEntry);
+  struct TRunning {
+    bool outer = g_statementFormsRunning;
+    TRunning() { g_statementFormsRunning = true; }
+    ~TRunning() { g_statementFormsRunning = outer; }
+  } running;
   OpenVariablesFiles();
   RunStatementList(kind);
   CloseVariablesFiles();
@@ -799,7 +809,7 @@ void RunStatementList(uint8_t kind) {
         PlaceEditorAt(full, recorded->second.first, recorded->second.second);
         firstErrors.erase(recorded);
       }
-      FormFileHooks().EditFile(full);
+      EditFormFile(full);
     } else if (p.command == ui::pkSelect && e.type == 1) {
       StatementState().kind = kind;
       EditStatementForm(e.fileName);

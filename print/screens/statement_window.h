@@ -45,6 +45,8 @@ void StatementForms(uint8_t kind);
 // of that word ("&" the distribution file, else the user file). The
 // reference (at most 22 characters) goes into pending.
 void ReadVariableForEntry(ui::TTextEditor& editor, std::string& pending, int which);
+// True while StatementForms runs: the form editor's F10..F12 are active then.
+bool StatementFormsRunning();
 // The statement window of a form; false when the form failed its check.
 bool EditStatementForm(std::string_view formName);
 // The one-line definition dialog (title "Definice", "Filtr" or "Součtový

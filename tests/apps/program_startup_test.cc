@@ -331,7 +331,6 @@ TEST_F(ProgramStartupTest, StandInsInForceAreTheRowsOfTheList) {
     invoices::ReceivedModuleHooks();
     receivables::OverviewSources();
     bank::IssuedInvoiceServices();
-    print::ChooserHooks();
     receivables::IssuedInvoiceBooks();
     receivables::CashSaleBooks();
     inForce = StandInsInForce();

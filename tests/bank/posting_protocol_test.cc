@@ -134,12 +134,11 @@ TEST_F(PostingProtocolTest, TheStandardPrintOfTheCurrentStatementLeavesNoMarks) 
   // The chooser runs under the right to the module's command (88).
   int32_t rights = -1;
   BankModuleMode() = 1;
-  THookScope<bool()> confirm(print::ConfirmPrintDialogHook, [] { return true; });
   THookScope<void(std::string_view)> view(recfile::ViewReportHook, [&](std::string_view name) {
     rights = print::PrintChoice().RightsCommand;
     viewed.emplace_back(name);
   });
-  Keys().Key(platform::kKeyEnter);  // the one form of the chooser
+  Keys().Key(platform::kKeyEnter);  // the one form of the chooser (its print asks no copies)
   PrintBankDocuments();
   EXPECT_EQ(rights, 88);
   EXPECT_EQ(print::PrintChoice().RightsCommand, 0);

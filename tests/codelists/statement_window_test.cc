@@ -289,26 +289,37 @@ TEST_F(StatementWindowTest, ListTypesMarkersAndSeparators) {
 // to the statement's own procedure; outside the engine they are not active.
 TEST_F(StatementWindowTest, TheFormEditorPicksVariablesOnlyWhileTheEngineRuns) {
   WriteForms();
+  // A changed text left with Esc asks whether to save ("Ne"): the editor's
+  // key line then tells whether F10..F12 are offered.
   std::vector<bool> bound;
-  THookScope editFile(FormFileHooks().EditFile,
-                      [&](const std::string&) { bound.push_back(!EditorVariableHook.IsDefault()); });
-  Keys().Key(platform::kKeyDown).Key(KeyF(4)).Key(platform::kKeyEsc);
+  THookScope<bool(std::string_view)> asked(QuestionHook, [&](std::string_view) {
+    bound.push_back(ui::testing::SnapText(1, 25, 80, 25)[0].find("F10,F11,F12") != std::string::npos);
+    return false;
+  });
+  Keys().Key(platform::kKeyDown).Key(KeyF(4)).Type("x").Key(platform::kKeyEsc).Key(platform::kKeyEsc);
   StatementForms(skVykazy);
   EXPECT_EQ(bound, std::vector<bool>{true});
-  EXPECT_TRUE(EditorVariableHook.IsDefault());
+  EXPECT_FALSE(StatementFormsRunning());
+  Keys().Type("x").Key(platform::kKeyEsc);
+  EditFormFile(StatementFormsFolder() + "VYKAZ_03.FRM");
+  EXPECT_EQ(bound, (std::vector<bool>{true, false}));
+  EXPECT_EQ(Keys().Pending(), 0u);
 }
 
 // A form that fails its check keeps its first error in the list: F4 then
 // opens the editor at that line and column.
 TEST_F(StatementWindowTest, F4AfterAFailedCheckOpensTheEditorAtTheFirstError) {
   WriteForm("VYKAZ_03.FRM", {"Chybny", "@VYK", "A|######.##||R|S", "@POPIS 4", "@ZACATEK", "Radek @A @TAB", "@KONEC"});
+  // The editor's place of the file as it stands while the editor runs (the
+  // end question after a change).
   std::vector<std::string> places;
-  THookScope editFile(FormFileHooks().EditFile, [&](const std::string&) {
+  THookScope<bool(std::string_view)> asked(QuestionHook, [&](std::string_view) {
     std::vector<std::string> ini = ReadLines("MEMO.INI");
     places.push_back(ini.empty() ? std::string() : ini[0] + " " + ini[2] + " " + ini[4]);
+    return false;
   });
   // Enter opens the form (the check fails), F4 edits it, Esc ends the list.
-  Keys().Key(platform::kKeyEnter).Key(KeyF(4)).Key(platform::kKeyEsc);
+  Keys().Key(platform::kKeyEnter).Key(KeyF(4)).Type("x").Key(platform::kKeyEsc).Key(platform::kKeyEsc);
   StatementForms(skVykazy);
   EXPECT_EQ(places, std::vector<std::string>{"[VYKAZ_03.FRM] CurLine=3 CurCol=7"});
 }

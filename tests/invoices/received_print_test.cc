@@ -19,6 +19,8 @@
 #include "records/shell/folders.h"
 #include "records/shell/user_record.h"
 #include "common/amount_words.h"
+#include "platform/console.h"
+#include "ui/entry/entry_screen.h"
 
 namespace orb::invoices::test {
 namespace {
@@ -163,12 +165,14 @@ TEST_F(TReceivedPrintTest, TheFormChooserRunsUnderTheModulesCommand) {
   std::filesystem::create_directories(forms);
   std::ofstream(forms + "/PRN-DOFA.F01", std::ios::binary) << "Fixture\r\n[ZAHLAVI]\r\n@CISFAKT\r\n[KONEC]\r\n";
   int32_t rights = -1;
-  THookScope<bool()> confirm(print::ConfirmPrintDialogHook, [&] {
+  // The copies dialog (left with Esc) reads its keys under the right.
+  ui::SetEntryKeyReader([&] {
     rights = print::PrintChoice().RightsCommand;
-    return false;
+    return platform::ReadKeyWord();
   });
-  Keys().Key(platform::kKeyEnter);  // the one form of the chooser
+  Keys().Key(platform::kKeyEnter).Key(platform::kKeyEsc);  // the one form of the chooser, then the dialog
   PrintReceivedInvoice(table);
+  ui::SetEntryKeyReader(nullptr);
   EXPECT_EQ(rights, 3) << Screen();
   EXPECT_EQ(print::PrintChoice().RightsCommand, 0);
 }

@@ -2,17 +2,19 @@
 // on the exact file, rights, and the chooser on the headless screen.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 
 #include "print/screens/viewer_screen.h"
+#include "platform/key_count.h"
 #include "platform/keys.h"
 #include "print/screens/form_chooser.h"
 #include "print/screens/print_choice_screen.h"
+#include "print_screen.h"
 #include "print_util.h"
 #include "shell/users/access_rights.h"
 #include "ui/entry/entry_fixture.h"
 #include "ui/entry/user_forms.h"
+#include "ui/kit/kit_menu.h"
 
 namespace orb::print {
 namespace {
@@ -31,24 +33,18 @@ class FormChooserTest : public testing::PrintFixture {
     shell::ResetRightsTable();
     std::filesystem::create_directories(Path("forms"));
     shell::Naming().Folders.InsPathIni = dir.path();
-    ChooserHooks().Key.Set([this]() -> uint16_t {
-      if (keys.empty()) {
-        ADD_FAILURE() << "the chooser asked for a key nobody scripted";
-        return kKeyEsc;
-      }
-      const uint16_t k = keys.front();
-      keys.pop_front();
-      return k;
-    });
-    ChooserHooks().CopyName.Set([this](std::string_view source, std::string& name) {
-      proposals.push_back(std::string(source) + ">" + name);
-      if (!newName.empty()) name = newName;
-      return true;
+    // The copy and move dialog: its original and proposed name as it opens
+    // (the first key it reads), then the new name typed or the proposal
+    // taken as it stands.
+    ui::SetEntryKeyReader([this] {
+      if (platform::KeysReadCount() != dialogKeys) proposals.push_back(DialogNames());
+      const uint16_t key = platform::ReadKeyWord();
+      dialogKeys = platform::KeysReadCount();
+      return key;
     });
   }
   void TearDown() override {
-    ChooserHooks().Key.Reset();
-    ChooserHooks().CopyName.Reset();
+    ui::SetMenuKeyReader(nullptr);
     shell::Naming().Folders = {};
     shell::ResetRightsTable();
     ResetPrintChoice();
@@ -57,16 +53,44 @@ class FormChooserTest : public testing::PrintFixture {
   void WriteForm(const std::string& name, const std::string& title, const std::string& line2 = "[ZAHLAVI]") {
     WriteWholeFile(Path("forms/" + name), title + "\r\n" + line2 + "\r\nx\r\n");
   }
+  // The chooser's keys; F5 and F6 in them are followed by the copy dialog's
+  // answer: newName typed, or the proposal accepted.
+  void Press(std::initializer_list<uint16_t> k) {
+    for (uint16_t key : k) {
+      screen.Press({key});
+      if (key == KeyF(5) || key == KeyF(6)) {
+        if (newName.empty()) screen.Press({kKeyCtrlEnter});
+        else screen.TypeAndAccept(newName);
+      }
+    }
+  }
   bool Choose(std::initializer_list<uint16_t> k, TChooserMode mode = cmPrint, std::string mask = "") {
-    keys.assign(k);
+    Press(k);
     forms.clear();
     const bool r = FormChooser(mask.empty() ? Path("forms/PRN-BANK") : mask, forms, false, mode, {});
-    EXPECT_TRUE(keys.empty()) << keys.size() << " keys left";
+    EXPECT_EQ(screen.Pending(), 0u) << " keys left";
     return r;
   }
   bool Exists(const std::string& rel) { return std::filesystem::exists(Path(rel)); }
+  // "original>proposed" of the dialog " Jméno souboru " on the screen.
+  static std::string DialogNames() {
+    std::string original, proposed;
+    for (int r = 1; r <= 25; ++r) {
+      const std::string row = testing::TPrintScreen::Row(r);
+      for (auto [label, name] :
+           {std::pair<const char*, std::string*>{"Původní : ", &original}, {"Nové : ", &proposed}}) {
+        const size_t at = row.find(label);
+        if (at == std::string::npos) continue;
+        std::string value = row.substr(at + std::string(label).size(), 12);
+        value.erase(value.find_last_not_of(' ') + 1);
+        *name = value;
+      }
+    }
+    return original + ">" + proposed;
+  }
 
-  std::deque<uint16_t> keys;
+  testing::TPrintScreen screen;
+  uint32_t dialogKeys = 0;
   TFormList forms;
   std::vector<std::string> proposals;
   std::string newName;
@@ -272,26 +296,29 @@ TEST_F(FormChooserTest, RightsOfTheCommandGuardEditCopyMoveAndDelete) {
   shell::AllocRightsTable();
   shell::LoadRightsTable(rights.data());
   PrintChoice().RightsCommand = 300;
-  int edits = 0;
-  THookScope edit(ChooserHooks().EditForm, [&](const std::string&) { ++edits; });
-  ASSERT_FALSE(Choose({KeyF(4), KeyF(5), KeyF(6), KeyF(8), kKeyEsc}));
+  // The form editor keeps the cursor place of a file it closed in MEMO.INI.
+  const auto edited = [&] { return ReadWholeFile(Path("MEMO.INI")).find("[PRN-BANK.F01]") != std::string::npos; };
+  // Refused: no dialog opens, so the keys go to the chooser alone.
+  screen.Press({KeyF(4), KeyF(5), KeyF(6), KeyF(8)});
+  ASSERT_FALSE(Choose({kKeyEsc}));
   EXPECT_EQ(warnings.size(), 4u);
   for (const auto& w : warnings) EXPECT_NE(w.find("Přístup zakázán"_kam), std::string::npos);
-  EXPECT_EQ(edits, 0);
+  EXPECT_FALSE(edited());
   EXPECT_TRUE(proposals.empty());
   EXPECT_TRUE(Exists("forms/PRN-BANK.F01"));
   EXPECT_FALSE(Exists("forms/STK"));
   EXPECT_FALSE(Exists("forms/DEL"));
   PrintChoice().RightsCommand = 0;
-  ASSERT_FALSE(Choose({KeyF(4), kKeyEsc}));
-  EXPECT_EQ(edits, 1);
+  // F4 opens the form in the editor (Esc leaves it), Esc the chooser.
+  ASSERT_FALSE(Choose({KeyF(4), kKeyEsc, kKeyEsc}));
+  EXPECT_TRUE(edited());
 }
 
 TEST_F(FormChooserTest, PickFormHookAndTheMissingFormsNotice) {
   WriteForm("KARTA.F01", "A card");
   WriteForm("KARTA.F02", "B card");
   InstallPrintForms();
-  keys = {kKeyEnter};
+  Press({kKeyEnter});
   std::string chosen = "KARTA.F02";
   // The given name is current; the entry mode writes no FORMULAR.INI.
   ASSERT_TRUE(ui::PickFormHook(Path("forms/KARTA.F??"), chosen));
@@ -326,11 +353,13 @@ class TOneItemModule : public IPrintModule {
 TEST_F(FormChooserTest, CopiesQuestionAndThePrintMenu) {
   WriteForm("PRN-BANK.F01", "%Quick", "[RADEK]");
   WriteForm("PRN-BANK.F02", "Asked", "[RADEK]");
+  // The copies dialog: counted as it opens (its first key).
   int asked = 0;
-  bool answer = false;
-  ConfirmPrintDialogHook.Set([&] {
-    ++asked;
-    return answer;
+  ui::SetEntryKeyReader([&] {
+    if (platform::KeysReadCount() != dialogKeys) ++asked;
+    const uint16_t key = platform::ReadKeyWord();
+    dialogKeys = platform::KeysReadCount();
+    return key;
   });
   uint8_t copies = 4;
   BindPrintCopies(&copies);
@@ -342,7 +371,7 @@ TEST_F(FormChooserTest, CopiesQuestionAndThePrintMenu) {
   });
   TOneItemModule m;
   // The "%" form sorts after "Asked": End, Enter. No question, one copy.
-  keys = {kKeyEnd, kKeyEnter};
+  Press({kKeyEnd, kKeyEnter});
   EXPECT_TRUE(MarkAndPrintRecords(true, Path("forms/PRN-BANK"), Path("O.LST"), m, true));
   EXPECT_EQ(asked, 0);
   EXPECT_EQ(copies, 1);
@@ -350,7 +379,7 @@ TEST_F(FormChooserTest, CopiesQuestionAndThePrintMenu) {
   EXPECT_EQ(viewed, 1);
   // "Zpět" in the copies question prints nothing.
   copies = 3;
-  keys = {kKeyHome, kKeyEnter};
+  Press({kKeyHome, kKeyEnter, kKeyEsc});
   EXPECT_FALSE(MarkAndPrintRecords(true, Path("forms/PRN-BANK"), Path("O.LST"), m, true));
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(m.documents, 2);
@@ -371,32 +400,39 @@ TEST_F(FormChooserTest, CopiesQuestionAndThePrintMenu) {
   reports.clear();
   fileErrors.clear();
   // A print of one document: one copy, the setting back afterwards.
-  keys = {kKeyEnter};
+  Press({kKeyEnter, kKeyCtrlEnter});
   EXPECT_TRUE(ChooseFormAndPrint(Path("forms/PRN-BANK"), Path("O.LST"), m, false));
   EXPECT_EQ(m.documents, 3);
   EXPECT_EQ(copies, 3);
   // Esc: nothing chosen.
-  keys = {kKeyEsc};
+  Press({kKeyEsc});
   EXPECT_FALSE(ChooseFormAndPrint(Path("forms/PRN-BANK"), Path("O.LST"), m, false));
   EXPECT_TRUE(PrintChoice().ChosenFormName.empty());
-  // The print menu.
-  std::vector<std::string> shown;
-  PrintMenuHook.Set([&](std::string_view, const std::vector<std::string>& items, const std::vector<std::string>&) {
-    shown = items;
-    return int(items.size()) - 2;
+  // The print menu: the screen as it waits for its first key.
+  std::string shown;
+  ui::SetMenuKeyReader([&] {
+    if (shown.empty()) shown = testing::TPrintScreen::Text();
+    return platform::ReadKeyWord();
   });
   EXPECT_EQ(PrintOutputMenu(), 1);  // off: never shown
   EXPECT_TRUE(shown.empty());
   PrintChoice().OfferPrintMenu = true;
+  Press({kKeyDown, kKeyEnter});  // the second item
   EXPECT_EQ(PrintOutputMenu(), 1);
-  ASSERT_EQ(shown.size(), 3u);
-  EXPECT_EQ(shown[2], std::string("3. Žádný ················ <ESC>"_kam));
+  EXPECT_NE(shown.find("1. Standardní"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("2. Volitelný"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("3. Žádný ················ <ESC>"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("4. "), std::string::npos) << shown;
   PrintChoice().DbfExportMode = true;
+  shown.clear();
+  Press({kKeyDown, kKeyDown, kKeyEnter});  // the third item, the export
   EXPECT_EQ(PrintOutputMenu(), 3);
-  ASSERT_EQ(shown.size(), 4u);
-  PrintMenuHook.Set(
-      [](std::string_view, const std::vector<std::string>&, const std::vector<std::string>&) { return -1; });
+  EXPECT_NE(shown.find("3. Export do DBF souboru"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("4. Žádný"), std::string::npos) << shown;
+  Press({kKeyEsc});
   EXPECT_EQ(PrintOutputMenu(), 2);
+  ui::SetMenuKeyReader(nullptr);
+  EXPECT_EQ(screen.Pending(), 0u);
 }
 
 // The chooser on the headless screen.
@@ -408,14 +444,14 @@ class FormChooserScreenTest : public ui::testing::EntryTest {
     ResetPrintChoice();
     std::filesystem::create_directories(dir.path() + "/forms");
     shell::Naming().Folders.InsPathIni = dir.path();
-    ChooserHooks().Key.Set([this] {
-      rows.clear();
+    // The delete question (answered "Ne") looks at the chooser's screen.
+    WarningQuestionHook.Set([this](std::string_view) {
       for (int r = 1; r <= 25; ++r) rows.push_back(Row(r, 1, 80));
-      return platform::ReadKeyWord();
+      return false;
     });
   }
   void TearDown() override {
-    ChooserHooks().Key.Reset();
+    WarningQuestionHook.Reset();
     shell::Naming().Folders = {};
     EntryTest::TearDown();
   }
@@ -427,7 +463,7 @@ TEST_F(FormChooserScreenTest, ShowsTheTitledListWithMarksAndGroups) {
   WriteWholeFile(dir.path() + "/forms/PRN-BANK.F01", "%Standard\r\n[_STD_TISK]\r\n");
   WriteWholeFile(dir.path() + "/forms/PRN-BANK.F02", "Vypis banky\r\n[ZAHLAVI]\r\n");
   WriteWholeFile(dir.path() + "/forms/PRN-BANK.FMU", "\x10Vlastni\x19\r\n@MASKA=PRN-BANK.U??;\r\n");
-  Keys().Key(kKeyDown).Key(kKeyDown).Key(kKeyDown).Key(kKeyIns).Key(kKeyEsc);
+  Keys().Key(kKeyDown).Key(kKeyDown).Key(kKeyDown).Key(kKeyIns).Key(KeyF(8)).Key(kKeyEsc);
   TFormList forms;
   EXPECT_FALSE(FormChooser(dir.path() + "/forms/PRN-BANK", forms, false, cmPrint, {}));
   std::string screen;
@@ -438,6 +474,7 @@ TEST_F(FormChooserScreenTest, ShowsTheTitledListWithMarksAndGroups) {
   EXPECT_NE(screen.find("─────"), std::string::npos) << screen;         // the separator below the group
   EXPECT_NE(screen.find("►Vypis banky"), std::string::npos) << screen;  // marked
   EXPECT_NE(screen.find("Standard"), std::string::npos) << screen;
+  EXPECT_TRUE(std::filesystem::exists(dir.path() + "/forms/PRN-BANK.F02"));
 }
 
 }  // namespace

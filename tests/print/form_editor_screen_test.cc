@@ -7,6 +7,7 @@
 
 #include "base/kamenicky.h"
 #include "platform/file.h"
+#include "platform/key_count.h"
 #include "platform/keys.h"
 #include "print/screens/form_editor.h"
 #include "print/screens/print_choice_screen.h"
@@ -47,9 +48,13 @@ class FormEditorScreenTest : public ui::testing::EntryTest {
       questions.emplace_back(t);
       return answer;
     });
-    SaveNameDialogHook.Set([this](std::string_view original, std::string& name) {
-      dialogs.push_back(std::string(original) + ">" + name);
-      return true;
+    // The name dialog of a save: its original and proposed name as it opens
+    // (its first key); the tests accept the proposal.
+    ui::SetEntryKeyReader([this] {
+      if (platform::KeysReadCount() != dialogKeys) dialogs.push_back(DialogNames());
+      const uint16_t key = platform::ReadKeyWord();
+      dialogKeys = platform::KeysReadCount();
+      return key;
     });
     common::SmallDialogSources().reportFileError.Set([this](std::string_view d, std::string_view p, int) {
       fileErrors.push_back(std::string(d) + "|" + std::string(p));
@@ -58,7 +63,6 @@ class FormEditorScreenTest : public ui::testing::EntryTest {
   }
   void TearDown() override {
     shell::Naming().Folders = {};
-    SaveNameDialogHook.Reset();
     VariableLookupHook.Reset();
     common::SmallDialogSources().reportFileError.Reset();
     ResetPrintChoice();
@@ -73,7 +77,25 @@ class FormEditorScreenTest : public ui::testing::EntryTest {
     return common::ReadIniValue(ini, section, key, "?");
   }
 
+  // "original>proposed" of the dialog " Jméno souboru " on the screen.
+  std::string DialogNames() {
+    std::string original, proposed;
+    for (int r = 1; r <= 25; ++r) {
+      const std::string row = Row(r, 1, 80);
+      for (auto [label, name] :
+           {std::pair<const char*, std::string*>{"Původní : ", &original}, {"Nové : ", &proposed}}) {
+        const size_t at = row.find(label);
+        if (at == std::string::npos) continue;
+        std::string value = row.substr(at + std::string(label).size(), 12);
+        value.erase(value.find_last_not_of(' ') + 1);
+        *name = value;
+      }
+    }
+    return original + ">" + proposed;
+  }
+
   TTempDir dir;
+  uint32_t dialogKeys = 0;
   bool answer = false;
   std::function<void()> questionAsked;
   std::vector<std::string> warnings, reports, questions, dialogs, fileErrors;
@@ -165,7 +187,7 @@ TEST_F(FormEditorScreenTest, AFileLargerThanTheBufferIsRefusedAndLeftWhole) {
 
 TEST_F(FormEditorScreenTest, AProgramFormIsSavedUnderItsUNameAndTheOriginalStays) {
   WriteWholeFile(Path("PRN_FAKT.F01"), "orig");
-  Keys().Type("X").Key(KeyF(2)).Type("Y").Keys({KeyF(2), kKeyEsc});
+  Keys().Type("X").Keys({KeyF(2), kKeyCtrlEnter}).Type("Y").Keys({KeyF(2), kKeyEsc});
   Edit("PRN_FAKT.F01");
   EXPECT_EQ(ReadWholeFile(Path("PRN_FAKT.F01")), "orig");
   EXPECT_EQ(ReadWholeFile(Path("PRN_FAKT.U01")), "XYorig");

@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 
 #include "platform/keys.h"
 #include "print/screens/form_files.h"
+#include "print_screen.h"
 #include "print_util.h"
+#include "records/shell/folders.h"
 #include "shell/users/access_rights.h"
 
 namespace orb::print {
@@ -21,34 +22,21 @@ class FormFilesTest : public testing::PrintFixture {
  protected:
   void SetUp() override {
     PrintFixture::SetUp();
-    ResetFormFileHooks();
+    ResetFormFileState();
     shell::ResetRightsTable();
     std::filesystem::create_directories(Path("forms"));
-    FormFileHooks().Key.Set([this]() -> uint16_t {
-      if (keys.empty()) {
-        ADD_FAILURE() << "the manager asked for a key nobody scripted";
-        return kKeyEsc;
-      }
-      const uint16_t k = keys.front();
-      keys.pop_front();
-      return k;
-    });
-    FormFileHooks().CopyName.Set([this](std::string_view, std::string& name) {
-      if (copyNames.empty()) return false;
-      name = copyNames.front();
-      copyNames.pop_front();
-      return true;
-    });
-    FormFileHooks().EditFile.Set([this](const std::string& f) { edited.push_back(f); });
+    shell::Naming().Folders.InsPathIni = dir.path();
     WarningQuestionHook.Set([this](std::string_view t) {
       questions.emplace_back(t);
       return true;
     });
   }
   void TearDown() override {
+    EXPECT_EQ(screen.Pending(), 0u) << "keys left";
     WarningQuestionHook.Reset();
-    ResetFormFileHooks();
+    ResetFormFileState();
     shell::ResetRightsTable();
+    shell::Naming().Folders = {};
     PrintFixture::TearDown();
   }
   void Files(std::initializer_list<const char*> names) {
@@ -56,10 +44,17 @@ class FormFilesTest : public testing::PrintFixture {
   }
   std::string Mask(const std::string& m) { return Path("forms/" + m); }
   bool There(const std::string& n) { return std::filesystem::exists(Path("forms/" + n)); }
+  // The manager's keys, read from the headless console.
+  void Press(std::initializer_list<uint16_t> keys) { screen.Press(keys); }
+  // The copy dialog: the new name typed and accepted.
+  void CopyAs(const char* name) { screen.TypeAndAccept(name); }
+  // MEMO.INI names a file once the built-in editor has closed on it.
+  bool EditedInTheEditor(const std::string& file) {
+    return testing::ReadWholeFile(Path("MEMO.INI")).find("[" + file + "]") != std::string::npos;
+  }
 
-  std::deque<uint16_t> keys;
-  std::deque<std::string> copyNames;
-  std::vector<std::string> edited, questions;
+  testing::TPrintScreen screen;
+  std::vector<std::string> questions;
 };
 
 TEST_F(FormFilesTest, VariantMaskListsTheOwnLetterFirstThenFUSHDEIWXYZ) {
@@ -75,18 +70,18 @@ TEST_F(FormFilesTest, VariantMaskListsTheOwnLetterFirstThenFUSHDEIWXYZ) {
 
 TEST_F(FormFilesTest, PickFormAnswersTheNumberOfTheChosenFile) {
   Files({"A.F03", "A.F07", "A.FXY"});
-  keys = {kKeyDown, kKeyEnter};
+  Press({kKeyDown, kKeyEnter});
   EXPECT_EQ(PickForm(Mask("A.F??"), " Formuláře "), 7);
-  keys = {kKeyEsc};
+  Press({kKeyEsc});
   EXPECT_EQ(PickForm(Mask("A.F??"), " Formuláře "), 0);
-  keys = {kKeyEnd, kKeyEnter};
+  Press({kKeyEnd, kKeyEnter});
   EXPECT_EQ(PickForm(Mask("A.F??"), " Formuláře "), 0);
 }
 
 TEST_F(FormFilesTest, EnterKeepsTheCurrentNameAndAnEmptyMaskWarns) {
   Files({"A.F01", "B.F01", "C.F01"});
   std::string name = "b.f01";
-  keys = {kKeyDown, kKeyEnter};
+  Press({kKeyDown, kKeyEnter});
   EXPECT_TRUE(ManageFormFiles(Mask("*.F01"), "t", name, false));
   EXPECT_EQ(name, "C.F01");
   EXPECT_FALSE(ManageFormFiles(Mask("*.ZZZ"), "t", name, false));
@@ -99,7 +94,7 @@ TEST_F(FormFilesTest, EnterKeepsTheCurrentNameAndAnEmptyMaskWarns) {
 TEST_F(FormFilesTest, EscChoosesNothingAndKeepsTheCurrentName) {
   Files({"A.F01", "B.F01", "C.F01"});
   std::string name = "B.F01";
-  keys = {kKeyDown, kKeyEsc};
+  Press({kKeyDown, kKeyEsc});
   EXPECT_FALSE(ManageFormFiles(Mask("*.F01"), "t", name, false));
   EXPECT_EQ(name, "C.F01");
 }
@@ -115,9 +110,14 @@ TEST_F(FormFilesTest, PreviewLinesTakeTheColourOfTheirLastMatchingRule) {
 TEST_F(FormFilesTest, CopyMakesTheNewFileCurrentAndNeverOverwrites) {
   Files({"A.F01", "B.F01"});
   WriteWholeFile(Path("forms/B.F01"), "other");
-  copyNames = {"b.f01", "../X.F01", "c.f01"};
   std::string name = "A.F01";
-  keys = {KeyF(5), kKeyEnter};
+  // The name of an existing file and one outside the folder are refused
+  // with a warning each; the dialog comes again until a free name is given.
+  Press({KeyF(5)});
+  CopyAs("b.f01");
+  CopyAs("../X.F01");
+  CopyAs("c.f01");
+  Press({kKeyEnter});
   EXPECT_TRUE(ManageFormFiles(Mask("*.F01"), "t", name, true));
   EXPECT_EQ(name, "C.F01");
   EXPECT_EQ(testing::ReadWholeFile(Path("forms/C.F01")), "A.F01\r\n");
@@ -129,7 +129,7 @@ TEST_F(FormFilesTest, CopyMakesTheNewFileCurrentAndNeverOverwrites) {
 TEST_F(FormFilesTest, DeleteRemovesExactlyTheChosenFile) {
   Files({"A.F01", "*.F01"});
   std::string name = "A.F01";
-  keys = {KeyF(8), kKeyEnter};
+  Press({KeyF(8), kKeyEnter});
   EXPECT_TRUE(ManageFormFiles(Mask("*.F01"), "t", name, true));
   EXPECT_FALSE(There("A.F01"));
   EXPECT_TRUE(There("*.F01"));
@@ -137,7 +137,7 @@ TEST_F(FormFilesTest, DeleteRemovesExactlyTheChosenFile) {
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_NE(questions[0].find("A.F01~"), std::string::npos);
   // The last file gone closes the manager with false.
-  keys = {KeyF(8)};
+  Press({KeyF(8)});
   EXPECT_FALSE(ManageFormFiles(Mask("*.F01"), "t", name, true));
   EXPECT_FALSE(There("*.F01"));
 }
@@ -145,13 +145,13 @@ TEST_F(FormFilesTest, DeleteRemovesExactlyTheChosenFile) {
 TEST_F(FormFilesTest, EditOnlyWhenEditableAndAllowed) {
   Files({"A.F01"});
   std::string name;
-  keys = {KeyF(4), kKeyEsc};
+  Press({KeyF(4), kKeyEsc});
   EXPECT_FALSE(ManageFormFiles(Mask("*.F01"), "t", name, false));
-  EXPECT_TRUE(edited.empty());
-  keys = {KeyF(4), kKeyEsc};
+  EXPECT_FALSE(EditedInTheEditor("A.F01"));
+  // F4 opens the built-in editor on the file (Esc leaves it), then Esc the manager.
+  Press({KeyF(4), kKeyEsc, kKeyEsc});
   ManageFormFiles(Mask("*.F01"), "t", name, true);
-  ASSERT_EQ(edited.size(), 1u);
-  EXPECT_EQ(edited[0], Path("forms") + "/A.F01");
+  EXPECT_TRUE(EditedInTheEditor("A.F01"));
   // An office file is no text to edit: without a desktop F4 does nothing
   // and the manager stays.
   Files({"B.DOC"});
@@ -160,11 +160,11 @@ TEST_F(FormFilesTest, EditOnlyWhenEditableAndAllowed) {
   const std::string savedDisplay = display ? display : "", savedWayland = wayland ? wayland : "";
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
-  keys = {KeyF(4), kKeyEnter};
+  Press({KeyF(4), kKeyEnter});
   name = "B.DOC";
   EXPECT_TRUE(ManageFormFiles(Mask("*.DOC"), "t", name, true));
   EXPECT_EQ(name, "B.DOC");
-  EXPECT_EQ(edited.size(), 1u);
+  EXPECT_FALSE(EditedInTheEditor("B.DOC"));
   if (display) setenv("DISPLAY", savedDisplay.c_str(), 1);
   if (wayland) setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
 }
@@ -176,14 +176,13 @@ TEST_F(FormFilesTest, AReadOnlyUserCanOnlyChoose) {
   shell::SetRightsTableSize(838);
   shell::AllocRightsTable();
   shell::LoadRightsTable(rights.data());
-  FormFileHooks().rightsCommand = 300;
-  copyNames = {"C.F01"};
+  FormFileState().rightsCommand = 300;
   std::string name = "A.F01";
-  keys = {KeyF(4), KeyF(5), KeyF(8), kKeyEnter};
+  Press({KeyF(4), KeyF(5), KeyF(8), kKeyEnter});
   EXPECT_TRUE(ManageFormFiles(Mask("*.F01"), "t", name, true));
   EXPECT_EQ(name, "A.F01");
   EXPECT_EQ(warnings.size(), 3u);
-  EXPECT_TRUE(edited.empty());
+  EXPECT_FALSE(EditedInTheEditor("A.F01"));
   EXPECT_TRUE(questions.empty());
   EXPECT_TRUE(There("A.F01"));
   EXPECT_FALSE(There("C.F01"));

@@ -174,7 +174,6 @@ TEST_F(StockCardsBrowserTest, FormsOfTheReportGeneratorReachItUnderTheirName) {
     ran.emplace_back(int(kind), std::string(form));
     return true;
   });
-  THookScope<bool()> confirm(print::ConfirmPrintDialogHook, [] { return true; });
   struct TCase {
     const char* form;
     const char* section;
@@ -195,8 +194,10 @@ TEST_F(StockCardsBrowserTest, FormsOfTheReportGeneratorReachItUnderTheirName) {
     SCOPED_TRACE(c.form);
     std::ofstream(forms + "/" + c.form, std::ios::binary) << "Sestava\r\n" << c.section << "\r\n";
     ran.clear();
-    Keys().Key(platform::kKeyEnter);  // the one form of the chooser
+    // The one form of the chooser, "Tisk" in the copies dialog.
+    Keys().Key(platform::kKeyEnter).Key(platform::kKeyCtrlEnter);
     c.print();
+    EXPECT_EQ(Keys().Pending(), 0u);
     ASSERT_EQ(ran.size(), 1u) << Screen();
     EXPECT_EQ(ran[0].first, c.kind);
     EXPECT_NE(ran[0].second.find(c.form), std::string::npos) << ran[0].second;

@@ -176,11 +176,12 @@ TEST_F(VatReturnListTest, F9PrintsTheReturnOnItsPrintFormAndTheScreenForm) {
   ui::PrintRecordFormHook.Set(print::PrintRecordForm);
   std::vector<std::string> viewed;
   print::ViewerScreen().Show.Set([&](std::string_view name) { viewed.emplace_back(name); });
-  THookScope<bool()> confirm(print::ConfirmPrintDialogHook, [] { return true; });
-  Keys().Pause(1).Pause(1).Key(KeyF(9)).Key(kKeyEnter);  // the one print form
+  // The one print form, "Tisk" in the copies dialog.
+  Keys().Pause(1).Pause(1).Key(KeyF(9)).Key(kKeyEnter).Key(platform::kKeyCtrlEnter);
   Keys().Pause(1).Pause(1).Key(KeyF(4)).Pause(1).Pause(1).Key(KeyF(9)).Key(kKeyEsc);
   Keys().Pause(1).Pause(1).Key(kKeyEsc);
   shell::CommandDispatcher(291);
+  EXPECT_EQ(Keys().Pending(), 0u);
   print::ViewerScreen().Show.Reset();
   ui::PrintRecordFormHook.Reset();
   ASSERT_EQ(viewed.size(), 2u);

@@ -101,14 +101,11 @@ TEST_F(VatReturnPrintTest, NothingMarkedPrintsTheCurrentReturnAndLeavesNoMark) {
     ASSERT_TRUE(Store(file, &r));
   }
   WriteForm("PRN-DPH2", "Poznamka @POZNAMKA\r\n");
-  int printed = 0;
-  THookScope<bool()> confirm(print::ConfirmPrintDialogHook, [&] {
-    ++printed;
-    return true;
-  });
   file->CurrentRecord = 2;
-  Keys().Key(platform::kKeyEnter).Key(platform::kKeyEsc);  // the one form, then the viewer is left
+  // The one form, "Tisk" in the copies dialog (no viewer runs here).
+  Keys().Key(platform::kKeyEnter).Key(platform::kKeyCtrlEnter);
   PrintVatReturns(TVatGeneration::Dph2);
+  EXPECT_EQ(Keys().Pending(), 0u);
   EXPECT_EQ(recfile::SelectedRecordCount(recfile::SelectionState.Selection), 0);
   const std::string out = Read(Native(shell::GetListFolder() + "PRN-DPH2" + shell::GetPeriodListExt()));
   EXPECT_NE(out.find("Poznamka Obdobi 2"), std::string::npos) << out;
