@@ -67,8 +67,7 @@ int32_t TViewerState::LastTopLine() const {
 TViewerScreen::TViewerScreen()
     : Show([](std::string_view fileName) { recfile::ViewReportHook.Default()(fileName); }),
       PrintRange([](int32_t&, int32_t&, int32_t, uint8_t) { return false; }),
-      ViewerKey([] { return kEscKey; }),
-      OpenDocument([](std::string_view) { return false; }) {}
+      ViewerKey([] { return kEscKey; }) {}
 
 TViewerScreen& ViewerScreen() {
   static TViewerScreen s;
@@ -77,8 +76,7 @@ TViewerScreen& ViewerScreen() {
 
 TViewerHooks::TViewerHooks()
     : PrintRange(ViewerScreen().PrintRange, TStandIn{"ViewerHooks.PrintRange", "trade-documents"}),
-      ViewerKey(ViewerScreen().ViewerKey, TStandIn{"ViewerHooks.ViewerKey", "shell"}),
-      OpenDocument(ViewerScreen().OpenDocument) {}
+      ViewerKey(ViewerScreen().ViewerKey, TStandIn{"ViewerHooks.ViewerKey", "shell"}) {}
 
 std::string PrintOutputFolder() {
   const TFormOutputSettings& fo = FormOutputSettings();

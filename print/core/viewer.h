@@ -78,9 +78,6 @@ struct TViewerHooks {
   THook<bool(int32_t& from, int32_t& to, int32_t count, uint8_t direct)> PrintRange;
   // A key for the viewer; default: the keyboard (the viewer's screen).
   THook<uint16_t()> ViewerKey;
-  // Opens a finished HTML output in the desktop's browser (xdg-open with the
-  // path as one argument); false where no desktop is present.
-  THook<bool(std::string_view path)> OpenDocument;
   TViewerHooks();
 };
 TViewerHooks& ViewerHooks();
@@ -138,7 +135,6 @@ struct TViewerScreen {
   THook<void(std::string_view fileName)> Show;
   std::function<bool(int32_t& from, int32_t& to, int32_t count, uint8_t direct)> PrintRange;
   std::function<uint16_t()> ViewerKey;
-  std::function<bool(std::string_view path)> OpenDocument;
   TViewerScreen();
 };
 TViewerScreen& ViewerScreen();

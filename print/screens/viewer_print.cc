@@ -322,7 +322,7 @@ void PrintTextFile() {
     if (toFile && s.WindowsPrinterOutput) {
       shell::ExtprintPrintFile(target);
     } else if (toFile) {
-      bool shown = html && h.OpenDocument(platform::NativeFileName(target));
+      bool shown = html && OpenInDesktopBrowser(platform::NativeFileName(target));
       if (!shown && s.RunOutputProgram && !TrimSpaces(s.OutputProgramName).empty()) {
         std::vector<std::string> words = ui::SplitCommandWords(s.OutputProgramName);
         const std::string program = words.empty() ? std::string() : ui::FindProgram(words[0]);

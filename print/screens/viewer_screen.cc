@@ -386,14 +386,14 @@ bool DesktopPresent() {
   return (d && *d) || (w && *w);
 }
 
-bool DefaultOpenDocument(std::string_view path) {
+}  // namespace
+
+bool OpenInDesktopBrowser(std::string_view path) {
   if (!DesktopPresent()) return false;
   const std::string xdg = ui::FindProgram("xdg-open");
   if (xdg.empty()) return false;
   return shell::SpawnWait({xdg, std::string(path)}, "") == 0;
 }
-
-}  // namespace
 
 void ShowViewer(std::string_view fileName) {
   TViewerSettings& s = ViewerSettings();
@@ -450,13 +450,11 @@ void StoreViewerScreen() {
   w.Show.Set(ShowViewer);
   w.PrintRange = DefaultPrintRange;
   w.ViewerKey = [] { return platform::ReadKeyWord(); };
-  w.OpenDocument = DefaultOpenDocument;
   // The hooks still at their defaults take the window's.
   TViewerHooks& h = ViewerHooks();
   const TViewerHooks fresh;
   if (h.PrintRange.IsDefault()) h.PrintRange = fresh.PrintRange;
   if (h.ViewerKey.IsDefault()) h.ViewerKey = fresh.ViewerKey;
-  if (h.OpenDocument.IsDefault()) h.OpenDocument = fresh.OpenDocument;
 }
 
 }  // namespace orb::print

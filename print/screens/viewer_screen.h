@@ -17,6 +17,9 @@ void ShowViewer(std::string_view fileName);
 // it to DBF where the print form defines an export.
 void PrintTextFile();
 bool PickFile(std::string_view mask, std::string& result, std::string_view title);
+// Opens a finished HTML output in the desktop's browser (xdg-open with the
+// path as one argument); false where no desktop is present.
+bool OpenInDesktopBrowser(std::string_view path);
 
 // Stores the window and the defaults of its hooks into the viewer's core
 // (the report output's start-up; a test that shows a report calls it).

@@ -233,7 +233,7 @@ TEST_F(LedgerRoadTest, TheLedgerPrintedThroughCupsArrivesUnwrapped) {
   ReportHook.Set([&told](std::string_view t) { told.emplace_back(t); });
   print::ViewerHooks().PrintRange.Set([](int32_t&, int32_t&, int32_t count, uint8_t) { return count > 0; });
   shell::Naming().Folders.InsPathTmp = dir.path();  // the viewer's work file
-  print::ViewerHooks().OpenDocument.Set([](std::string_view) { return false; });
+  const print::testing::TNoDesktop noDesktop;
   ASSERT_TRUE(print::LoadViewerFile(report));
   print::PrintTextFile();
   shell::Naming().Folders.InsPathTmp.clear();

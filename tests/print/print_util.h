@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -34,6 +35,31 @@ inline std::string SourcePath(const std::string& rel) {
   return std::string(src && *src ? src : ".") + "/" + rel;
 }
 
+// No desktop for the time it lives: a finished HTML output is never opened
+// in a browser (DISPLAY and WAYLAND_DISPLAY unset, restored at the end).
+class TNoDesktop {
+ public:
+  TNoDesktop() {
+    for (size_t i = 0; i < 2; ++i) {
+      const char* v = std::getenv(kNames[i]);
+      had_[i] = v != nullptr;
+      saved_[i] = v ? v : "";
+      unsetenv(kNames[i]);
+    }
+  }
+  ~TNoDesktop() {
+    for (size_t i = 0; i < 2; ++i)
+      if (had_[i]) setenv(kNames[i], saved_[i].c_str(), 1);
+  }
+  TNoDesktop(const TNoDesktop&) = delete;
+  TNoDesktop& operator=(const TNoDesktop&) = delete;
+
+ private:
+  static constexpr const char* kNames[2] = {"DISPLAY", "WAYLAND_DISPLAY"};
+  bool had_[2] = {false, false};
+  std::string saved_[2];
+};
+
 class PrintFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -51,7 +77,6 @@ class PrintFixture : public ::testing::Test {
     UseReportFolders(dir.path());
     shell::Naming().Folders.InsPathPrn = dir.path();
     shell::InstallationRecord().InsOutFName = "LPT1";
-    ViewerHooks().OpenDocument.Set([](std::string_view) { return false; });
   }
   void TearDown() override {
     ResetReportFolders();
@@ -81,6 +106,7 @@ class PrintFixture : public ::testing::Test {
   }
 
   TTempDir dir;
+  TNoDesktop noDesktop;
   std::vector<std::string> warnings, reports, fileErrors;
 };
 

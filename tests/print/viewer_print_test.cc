@@ -253,15 +253,8 @@ TEST_F(ViewerPrintTest, OutsideProgramComesFromTheSettingWithTheFileAsOneArgumen
 TEST_F(ViewerPrintTest, HtmlOutputOpensOnlyWhereADesktopIs) {
   ReportOutput().PrinterDefFileName = SourcePath("print/definitions/HTML.DFP");
   WriteWholeFile(Path("R.LST"), "x\r\n");
-  ViewerHooks().OpenDocument.Reset();  // the start-up's own: xdg-open with a desktop only
-  const char* d = std::getenv("DISPLAY");
-  const char* w = std::getenv("WAYLAND_DISPLAY");
-  const std::string savedD = d ? d : "", savedW = w ? w : "";
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
+  // The fixture runs without a desktop: the output is only saved.
   PrintToFile("R.LST", "*.HTM");
-  if (d) setenv("DISPLAY", savedD.c_str(), 1);
-  if (w) setenv("WAYLAND_DISPLAY", savedW.c_str(), 1);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].find("Výstup uložen do souboru"_kam), std::string::npos);
   EXPECT_NE(reports[0].find("R.HTM"), std::string::npos);
