@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "print/screens/viewer_screen.h"
-#include "platform/key_count.h"
 #include "platform/keys.h"
 #include "print/screens/form_chooser.h"
 #include "print/screens/print_choice_screen.h"
@@ -36,12 +35,7 @@ class FormChooserTest : public testing::PrintFixture {
     // The copy and move dialog: its original and proposed name as it opens
     // (the first key it reads), then the new name typed or the proposal
     // taken as it stands.
-    ui::SetEntryKeyReader([this] {
-      if (platform::KeysReadCount() != dialogKeys) proposals.push_back(DialogNames());
-      const uint16_t key = platform::ReadKeyWord();
-      dialogKeys = platform::KeysReadCount();
-      return key;
-    });
+    testing::OnEachDialog([this] { proposals.push_back(testing::TPrintScreen::FileNameDialog()); });
   }
   void TearDown() override {
     ui::SetMenuKeyReader(nullptr);
@@ -72,25 +66,7 @@ class FormChooserTest : public testing::PrintFixture {
     return r;
   }
   bool Exists(const std::string& rel) { return std::filesystem::exists(Path(rel)); }
-  // "original>proposed" of the dialog " Jméno souboru " on the screen.
-  static std::string DialogNames() {
-    std::string original, proposed;
-    for (int r = 1; r <= 25; ++r) {
-      const std::string row = testing::TPrintScreen::Row(r);
-      for (auto [label, name] :
-           {std::pair<const char*, std::string*>{"Původní : ", &original}, {"Nové : ", &proposed}}) {
-        const size_t at = row.find(label);
-        if (at == std::string::npos) continue;
-        std::string value = row.substr(at + std::string(label).size(), 12);
-        value.erase(value.find_last_not_of(' ') + 1);
-        *name = value;
-      }
-    }
-    return original + ">" + proposed;
-  }
-
   testing::TPrintScreen screen;
-  uint32_t dialogKeys = 0;
   TFormList forms;
   std::vector<std::string> proposals;
   std::string newName;
@@ -355,12 +331,7 @@ TEST_F(FormChooserTest, CopiesQuestionAndThePrintMenu) {
   WriteForm("PRN-BANK.F02", "Asked", "[RADEK]");
   // The copies dialog: counted as it opens (its first key).
   int asked = 0;
-  ui::SetEntryKeyReader([&] {
-    if (platform::KeysReadCount() != dialogKeys) ++asked;
-    const uint16_t key = platform::ReadKeyWord();
-    dialogKeys = platform::KeysReadCount();
-    return key;
-  });
+  testing::OnEachDialog([&] { ++asked; });
   uint8_t copies = 4;
   BindPrintCopies(&copies);
   // The finished print opens the viewer: it is left at once.

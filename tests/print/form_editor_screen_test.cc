@@ -7,12 +7,12 @@
 
 #include "base/kamenicky.h"
 #include "platform/file.h"
-#include "platform/key_count.h"
 #include "platform/keys.h"
 #include "print/screens/form_editor.h"
 #include "print/screens/print_choice_screen.h"
 #include "print/core/variables_file.h"
 #include "print/core/viewer.h"
+#include "print_screen.h"
 #include "print_util.h"
 #include "records/shell/install_record.h"
 #include "records/shell/user_record.h"
@@ -50,12 +50,7 @@ class FormEditorScreenTest : public ui::testing::EntryTest {
     });
     // The name dialog of a save: its original and proposed name as it opens
     // (its first key); the tests accept the proposal.
-    ui::SetEntryKeyReader([this] {
-      if (platform::KeysReadCount() != dialogKeys) dialogs.push_back(DialogNames());
-      const uint16_t key = platform::ReadKeyWord();
-      dialogKeys = platform::KeysReadCount();
-      return key;
-    });
+    testing::OnEachDialog([this] { dialogs.push_back(testing::TPrintScreen::FileNameDialog()); });
     common::SmallDialogSources().reportFileError.Set([this](std::string_view d, std::string_view p, int) {
       fileErrors.push_back(std::string(d) + "|" + std::string(p));
       return true;
@@ -77,25 +72,7 @@ class FormEditorScreenTest : public ui::testing::EntryTest {
     return common::ReadIniValue(ini, section, key, "?");
   }
 
-  // "original>proposed" of the dialog " Jméno souboru " on the screen.
-  std::string DialogNames() {
-    std::string original, proposed;
-    for (int r = 1; r <= 25; ++r) {
-      const std::string row = Row(r, 1, 80);
-      for (auto [label, name] :
-           {std::pair<const char*, std::string*>{"Původní : ", &original}, {"Nové : ", &proposed}}) {
-        const size_t at = row.find(label);
-        if (at == std::string::npos) continue;
-        std::string value = row.substr(at + std::string(label).size(), 12);
-        value.erase(value.find_last_not_of(' ') + 1);
-        *name = value;
-      }
-    }
-    return original + ">" + proposed;
-  }
-
   TTempDir dir;
-  uint32_t dialogKeys = 0;
   bool answer = false;
   std::function<void()> questionAsked;
   std::vector<std::string> warnings, reports, questions, dialogs, fileErrors;
