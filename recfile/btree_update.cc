@@ -419,7 +419,9 @@ bool TTreeChange::Redistribute(int32_t page, int p, int32_t parent, int c, bool&
   TIndexPage* pg = Page(page);
   par = Page(parent);
   if (!pg || !par) return false;
-  if (!Touch(par) || !Touch(sib) || !Touch(pg)) return false;
+  // Nothing after the three pages are taken can fail and the change ends
+  // with them: they need no images to be put back from.
+  if (!Touch(par, false) || !Touch(sib, false) || !Touch(pg, false)) return false;
   TIndexPage& left = pageIsLeft ? *pg : *sib;
   TIndexPage& right = pageIsLeft ? *sib : *pg;
   const int32_t rightPage = pageIsLeft ? sibling : page;

@@ -121,9 +121,9 @@ void ImportAccountingDocumentsDbf(uint16_t command) {
         TakeDocumentLineDbf(d, L(r), run.readings);
         NormalizeDocumentLine(L(r));
         // The lines of a header that took an internal number follow it.
+        if (!run.renumbered) return;
         const std::string key = codelists::Pad(L(r).RADEKCISLO.view(), 8);
-        if (run.renumbered && common::IsBlankOrZero(key.substr(0, 6)))
-          L(r).RADEKCISLO = codelists::Pad(run.number, 6) + key.substr(6, 2);
+        if (common::IsBlankOrZero(key.substr(0, 6))) L(r).RADEKCISLO = codelists::Pad(run.number, 6) + key.substr(6, 2);
       },
       [](const uint8_t* h) { return GetDocumentLineCount(AsDocumentHeader(h)); },
       [](std::string& key, const uint8_t* h, int32_t i) { key = BuildExchangeLineKey(AsDocumentHeader(h), i); },

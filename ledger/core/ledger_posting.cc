@@ -110,14 +110,22 @@ void StartGroup(TLedgerRecord& g, const TLinkRecord& r) {
   g.MO_KUSY = r.KUSY;
 }
 
+// A sum of six zero bytes plus a zero stays those six bytes: most records
+// carry one side only and no quantities, and their adds are left out.
+bool StaysZero(const TReal48& sum, const TReal48& x) { return x.IsZero() && sum == TReal48(); }
+
+void AddRounded(TReal48& sum, const TReal48& x) {
+  if (StaysZero(sum, x)) return;
+  double v = double(sum) + double(x);
+  common::RoundToHundredthsIfOn(v);
+  sum = v;
+}
+
 void AddToGroup(TLedgerRecord& g, const TLinkRecord& r) {
-  double md = double(g.MO_MADATI) + double(r.MD), dal = double(g.MO_DAL) + double(r.DAL);
-  common::RoundToHundredthsIfOn(md);
-  common::RoundToHundredthsIfOn(dal);
-  g.MO_MADATI = md;
-  g.MO_DAL = dal;
-  g.MO_MNOZS = double(g.MO_MNOZS) + double(r.MNOZSTVI);
-  g.MO_KUSY = double(g.MO_KUSY) + double(r.KUSY);
+  AddRounded(g.MO_MADATI, r.MD);
+  AddRounded(g.MO_DAL, r.DAL);
+  if (!StaysZero(g.MO_MNOZS, r.MNOZSTVI)) g.MO_MNOZS = double(g.MO_MNOZS) + double(r.MNOZSTVI);
+  if (!StaysZero(g.MO_KUSY, r.KUSY)) g.MO_KUSY = double(g.MO_KUSY) + double(r.KUSY);
 }
 
 // Writes the group's month turnovers into the ledger record of its key.

@@ -30,13 +30,6 @@ namespace orb::ledger {
 
 namespace {
 
-// A zero amount (all bytes 0) stays as it is when rounded: most records
-// carry one side only.
-void RoundAmount(TReal48& x) {
-  static constexpr uint8_t kZero[sizeof x] = {};
-  if (std::memcmp(&x, kZero, sizeof x) != 0) common::RoundToHundredthsIfOn(x);
-}
-
 // The company number in its stored form: eight digits (the mirror of a
 // record and most sources give it so).
 void NormalizeCompanyNumber(TStr<8>& id) {
@@ -48,15 +41,25 @@ void NormalizeCompanyNumber(TStr<8>& id) {
 
 void NormalizeLinkRecord(TLinkRecord& r) {
   if (r.DATUM_VYST == 0) r.DATUM_VYST = int32_t(r.DATUM);
-  RoundAmount(r.MD);
-  RoundAmount(r.DAL);
+  common::RoundToHundredthsIfOn(r.MD);
+  common::RoundToHundredthsIfOn(r.DAL);
   RightAlignLinkText(r.DOKLAD);
   // The invoice number and its short form: a blank or zero long form is
   // rebuilt from the short one, otherwise the short one is its tail.
+  // A right-aligned number stays as it is when aligned in a wider or equal
+  // width, blanks in front: most records' numbers come so.
+  static_assert(sizeof r.FAKTURA == 10 && sizeof r.InvoiceShort == 6);
   RightAlignLinkText(r.FAKTURA);
   if (common::IsBlankOrZero(FieldView(r.FAKTURA))) {
     RightAlignLinkText(r.InvoiceShort);
-    PutLinkText(r.FAKTURA, common::RightAlignNumberOrZero(FieldView(r.InvoiceShort), 10));
+    if (common::IsRightAlignedNumberOrZero(FieldView(r.InvoiceShort))) {
+      std::memset(r.FAKTURA, ' ', 4);
+      std::memcpy(r.FAKTURA + 4, r.InvoiceShort, 6);
+    } else {
+      PutLinkText(r.FAKTURA, common::RightAlignNumberOrZero(FieldView(r.InvoiceShort), 10));
+    }
+  } else if (const std::string_view tail(r.FAKTURA + 4, 6); common::IsRightAlignedNumberOrZero(tail)) {
+    std::memcpy(r.InvoiceShort, tail.data(), 6);
   } else {
     PutLinkText(r.InvoiceShort, common::NormalizeCodeTail6(FieldView(r.FAKTURA)));
   }
@@ -72,9 +75,15 @@ void NormalizeLinkRecord(TLinkRecord& r) {
   if (char* end = static_cast<char*>(std::memchr(r.TEXT, 0, sizeof r.TEXT)))
     std::memset(end, ' ', size_t(r.TEXT + sizeof r.TEXT - end));
   NormalizeCompanyNumber(r.ICO);
-  const std::string code = common::TrimText(r.CM_KOD.view());
-  if (code.empty()) r.CM_KOD = "CZK";
-  else r.CM_KOD = code + std::string(3 - std::min<size_t>(3, code.size()), ' ');
+  // The currency code trimmed and padded with blanks to three characters.
+  const std::string_view code = common::TrimmedView(r.CM_KOD.view());
+  if (code.empty()) {
+    r.CM_KOD = "CZK";
+  } else if (code.size() != 3 || r.CM_KOD.len != 3) {
+    char padded[3] = {' ', ' ', ' '};
+    std::memcpy(padded, code.data(), code.size());
+    r.CM_KOD = std::string_view(padded, 3);
+  }
 }
 THook<bool()> FixedAssetYearFolderExistsHook([] { return false; },
                                              TStandIn{"FixedAssetYearFolderExistsHook", "assets"});
@@ -239,7 +248,7 @@ bool ScanSortKeys(recfile::TRecordFile* file, int32_t first, bool progress, TLin
       continue;
     }
     if (recfile::IsPointerSet(&r)) continue;
-    key = LinkSortKey(r, type, accounts);
+    LinkSortKeyInto(key, r, type, &accounts);
     if (!key.empty() && !add(key, i, r)) return false;
   }
   return ok;
@@ -335,8 +344,8 @@ void TDeferredLinkKeys::Appended(recfile::TRecordFile* file, const TLinkRecord& 
     return;
   }
   ++d->appended_;
-  const std::string key = LinkSortKey(r, CurrentMonthType());
-  if (!key.empty()) d->keys_->Add(key, number);
+  LinkSortKeyInto(d->key_, r, CurrentMonthType());
+  if (!d->key_.empty()) d->keys_->Add(d->key_, number);
 }
 
 bool TDeferredLinkKeys::Finish() {

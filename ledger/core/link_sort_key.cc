@@ -24,7 +24,7 @@ class TKey {
     return *this;
   }
   bool empty() const { return size_ == 0; }
-  std::string text() const { return std::string(text_, size_); }
+  void AssignTo(std::string& out) const { out.assign(text_, size_); }
 
  private:
   char text_[kLinkKeyLength];
@@ -252,22 +252,40 @@ bool Pieces(const TLinkRecord& r, uint8_t type, TKey& k, TLinkKeyAccounts* accou
 
 }  // namespace
 
-std::string LinkSortKey(const TLinkRecord& r, uint8_t monthType) {
+namespace {
+
+// The key into `out`, whose buffer serves key after key; empty when the
+// record has no place in the order.
+void KeyInto(std::string& out, const TLinkRecord& r, uint8_t monthType, TLinkKeyAccounts* accounts) {
   TKey k;
-  if (!Pieces(r, monthType, k, nullptr) || k.empty()) return {};
+  if (!Pieces(r, monthType, k, accounts) || k.empty()) {
+    out.clear();
+    return;
+  }
   k += recfile::ByteKey(monthType);
-  return k.text();
+  k.AssignTo(out);
+}
+
+}  // namespace
+
+std::string LinkSortKey(const TLinkRecord& r, uint8_t monthType) {
+  std::string key;
+  KeyInto(key, r, monthType, nullptr);
+  return key;
 }
 
 std::string LinkSortKey(const TLinkRecord& r, uint8_t monthType, TLinkKeyAccounts& accounts) {
-  TKey k;
-  if (!Pieces(r, monthType, k, &accounts) || k.empty()) return {};
-  k += recfile::ByteKey(monthType);
-  return k.text();
+  std::string key;
+  KeyInto(key, r, monthType, &accounts);
+  return key;
+}
+
+void LinkSortKeyInto(std::string& out, const TLinkRecord& r, uint8_t monthType, TLinkKeyAccounts* accounts) {
+  KeyInto(out, r, monthType, accounts);
 }
 
 void BuildLinkSortKey(std::string& result, const uint8_t* record, int /*keyNumber*/) {
-  result = LinkSortKey(AsLinkRecord(record), CurrentMonthType());
+  KeyInto(result, AsLinkRecord(record), CurrentMonthType(), nullptr);
 }
 
 }  // namespace orb::ledger

@@ -51,6 +51,9 @@ class TLinkKeyAccounts {
 // LinkSortKey with the account tests taken from `accounts`, which serves one
 // month type only.
 std::string LinkSortKey(const TLinkRecord& r, uint8_t monthType, TLinkKeyAccounts& accounts);
+// The same key into `out`, whose buffer a pass over many records reuses
+// (the account tests from `accounts` where given).
+void LinkSortKeyInto(std::string& out, const TLinkRecord& r, uint8_t monthType, TLinkKeyAccounts* accounts = nullptr);
 // The record file's key procedure: LinkSortKey under the current month type.
 void BuildLinkSortKey(std::string& result, const uint8_t* record, int keyNumber);
 

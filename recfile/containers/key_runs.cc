@@ -134,7 +134,12 @@ TKeyRuns::~TKeyRuns() {
 bool TKeyRuns::Add(std::string_view key, int32_t record, std::string_view payload) {
   const size_t at = bytes_.size();
   if (key.size() > 8 || (!entries_.empty() && record <= entries_.back().record)) shortAscending_ = false;
-  entries_.push_back({HeadOf(key), at, uint16_t(key.size()), uint16_t(payload.size()), record});
+  const uint64_t head = HeadOf(key);
+  if (inOrder_ && !entries_.empty()) {
+    const TEntry& last = entries_.back();
+    inOrder_ = Before(last.head, KeyOf(last), last.record, head, key, record);
+  }
+  entries_.push_back({head, at, uint16_t(key.size()), uint16_t(payload.size()), record});
   bytes_.insert(bytes_.end(), key.begin(), key.end());
   bytes_.insert(bytes_.end(), payload.begin(), payload.end());
   if (entries_.size() < batch_) return true;
@@ -147,6 +152,7 @@ bool TKeyRuns::Add(std::string_view key, int32_t record, std::string_view payloa
 // the last to the first, which leaves the pairs of a key in the order they
 // came, the order of their records.
 void TKeyRuns::SortBatch() {
+  if (inOrder_) return;  // the pairs came in their order
   if (shortAscending_) {
     const size_t n = entries_.size();
     sorted_.resize(n);
@@ -203,7 +209,8 @@ bool TKeyRuns::Spill() {
       const TPairHead h{e.keyLength, e.payloadLength, e.record};
       std::memcpy(block.data() + used, &h, sizeof h);
       const size_t size = size_t(e.keyLength) + e.payloadLength;
-      std::memcpy(block.data() + used + sizeof h, bytes_.data() + e.at, size);
+      // An empty key without payload may stand in a batch of no bytes at all.
+      if (size > 0) std::memcpy(block.data() + used + sizeof h, bytes_.data() + e.at, size);
       used += sizeof h + size;
     }
     if (written && used > 0) {
@@ -220,6 +227,7 @@ bool TKeyRuns::Spill() {
   entries_.clear();
   bytes_.clear();
   shortAscending_ = true;
+  inOrder_ = true;
   return ok_;
 }
 
@@ -231,6 +239,7 @@ bool TKeyRuns::Finish() {
     entries_.clear();
     bytes_.clear();
     shortAscending_ = true;
+    inOrder_ = true;
     return ok_;
   }
   if (!entries_.empty() && !Spill()) return false;

@@ -72,6 +72,9 @@ class TKeyRuns {
   // Whether every key of the batch is at most 8 bytes long and the records
   // came in ascending order: the batch then sorts by its heads alone.
   bool shortAscending_ = true;
+  // Whether each pair of the batch came after the one before in the order
+  // of the sort: the batch is then in order as it stands.
+  bool inOrder_ = true;
   std::vector<TEntry> sorted_;  // the other buffer of that sort
   std::vector<char> bytes_;
   std::FILE* file_ = nullptr;  // the runs' temporary file, made with the first run

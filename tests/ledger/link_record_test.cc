@@ -120,6 +120,24 @@ TEST_F(LinkRecordTest, TheNormaliserBringsEveryFieldToItsStoredForm) {
          EXPECT_EQ(Get(r.FAKTURA), "2400000123");
          EXPECT_EQ(Get(r.InvoiceShort), "   123");
        }},
+      {"a tail of FAKTURA without leading zeros is the short form as it stands",
+       [](TLinkRecord& r) {
+         Set(r.FAKTURA, "    120034");
+         Set(r.InvoiceShort, "     9");
+       },
+       [](const TLinkRecord& r) {
+         EXPECT_EQ(Get(r.FAKTURA), "    120034");
+         EXPECT_EQ(Get(r.InvoiceShort), "120034");
+       }},
+      {"a right-aligned short form with a minus goes to a blank FAKTURA as it stands",
+       [](TLinkRecord& r) {
+         Set(r.FAKTURA, "");
+         Set(r.InvoiceShort, "   -12");
+       },
+       [](const TLinkRecord& r) {
+         EXPECT_EQ(Get(r.FAKTURA), "       -12");
+         EXPECT_EQ(Get(r.InvoiceShort), "   -12");
+       }},
       {"a left-aligned FAKTURA is right-aligned first", [](TLinkRecord& r) { Set(r.FAKTURA, "5123"); },
        [](const TLinkRecord& r) {
          EXPECT_EQ(Get(r.FAKTURA), "      5123");
@@ -163,6 +181,8 @@ TEST_F(LinkRecordTest, TheNormaliserBringsEveryFieldToItsStoredForm) {
       {"empty CM_KOD becomes CZK", [](TLinkRecord& r) { r.CM_KOD = ""; },
        [](const TLinkRecord& r) { EXPECT_EQ(r.CM_KOD.str(), "CZK"); }},
       {"a short CM_KOD is padded to 3", [](TLinkRecord& r) { r.CM_KOD = "EU"; },
+       [](const TLinkRecord& r) { EXPECT_EQ(r.CM_KOD.str(), "EU "); }},
+      {"a CM_KOD of 3 with a blank in front is trimmed and padded", [](TLinkRecord& r) { r.CM_KOD = " EU"; },
        [](const TLinkRecord& r) { EXPECT_EQ(r.CM_KOD.str(), "EU "); }},
       {"DATUM_VYST takes DATUM when 0",
        [](TLinkRecord& r) {

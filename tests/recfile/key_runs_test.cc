@@ -67,6 +67,33 @@ TEST(KeyRuns, ShortKeysOfAscendingRecordsComeInTheOrderOfOneSort) {
   }
 }
 
+// Pairs that come in their order (long keys whose first 8 bytes agree, a
+// key before its continuation, one key on ascending records, bytes above
+// 0x7F), and the same with one pair out of place, where a key's tail, an
+// equal key's record or the last pair breaks the order: the order of one
+// sort, in every batch size.
+TEST(KeyRuns, PairsInTheirOrderAndOnePairOutOfIt) {
+  TPairs ordered;
+  for (int32_t i = 0; i < 600; ++i) {
+    std::string key = "ACCOUNT-" + std::string(1, char('A' + i / 100)) + std::to_string(1000 + i % 100);
+    if (i % 50 == 0) key = "ACCOUNT-\xC8" + std::to_string(i);
+    ordered.emplace_back(key, 10 + i % 3);
+  }
+  std::sort(ordered.begin(), ordered.end());
+  ordered.insert(ordered.begin(), {{"", 1}, {"A", 1}, {std::string("A\0", 2), 1}, {"AB", 2}, {"AB", 5}});
+  TPairs tail = ordered, record = ordered, last = ordered;
+  std::swap(tail[300].first, tail[301].first);
+  record[3].second = 9;  // "AB" on 9, then on 2 and 5
+  last.back().first = "ACCOUNT";
+  for (const TPairs& in : {ordered, tail, record, last}) {
+    TPairs sorted = in;
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t batch : {size_t(1), size_t(2), size_t(7), size_t(301), size_t(100000)})
+      EXPECT_EQ(Through(in, batch), sorted) << "batch " << batch;
+  }
+  EXPECT_EQ(Through(ordered, 64), ordered);
+}
+
 // A pair's own bytes come with it, through the runs too.
 TEST(KeyRuns, EachPairKeepsItsPayload) {
   for (size_t batch : {size_t(1000), size_t(3)}) {
