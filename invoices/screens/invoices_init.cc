@@ -81,8 +81,6 @@ void InitInvoicesModule() {
     LoadInvoiceArithmeticSettings();
     LoadRoundingLineSettings();
   });
-  // The difference between a header and its lines: the warning box of the entry screens.
-  InvoiceArithmeticHooks().Warning.Set([](std::string_view text) { ui::ShowWarning(text); });
   ui::CalculatorVatRateHook.Set([](int kind) { return kind == 0 ? GetReducedVatRate() : GetBasicVatRate(); });
   ui::CalculatorVatRateTextHook.Set([](int kind) { return kind == 0 ? FormatReducedVatRate() : FormatBasicVatRate(); });
   ui::TAltHelpSources& alt = ui::AltHelpSources();

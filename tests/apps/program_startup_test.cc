@@ -327,7 +327,6 @@ TEST_F(ProgramStartupTest, StandInsInForceAreTheRowsOfTheList) {
     common::PeriodCheckHooks();
     print::VariablesSources();
     print::ViewerHooks();
-    invoices::TradeDocumentStoreHooks();
     invoices::ReceivedModuleHooks();
     receivables::OverviewSources();
     bank::IssuedInvoiceServices();
