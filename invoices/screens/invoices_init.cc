@@ -127,10 +127,6 @@ void InitInvoicesModule() {
                              [](const shell::TCommandCall&) { ImportReceivedInvoicesDbf(); });
   shell::RegisterModuleEntry("BrowseReceivedInvoiceKinds",
                              [](const shell::TCommandCall&) { RunReceivedInvoiceKindsCommand(); });
-  // A supplier's new IČ goes into its received invoices.
-  partners::SupplierIcoChangeHook.Set([](const partners::TSupplierIcoChange& c) {
-    SetReceivedInvoicesCompanyId(c.NewIco, c.Account, c.BankCode, c.Symbol);
-  });
 }
 
 void RegisterInvoicesModule() {
