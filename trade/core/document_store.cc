@@ -782,11 +782,6 @@ void TradeDocumentStoreInit() { TradeStoreImages() = TTradeStoreImages{}; }
 
 namespace {
 
-std::string PaddedText(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
 // The reminder, penalty and mikrosaldo payment state of a header.
 void ClearPaymentState(TTradeDocumentHeader& h) {
   h.DATUPOMI = 0;
@@ -849,7 +844,7 @@ bool ReverseOneDocument(invoices::TOpenTradeDocument& doc, const TTradeDocumentH
   doc.Header = sourceCopy;
   TTradeDocumentHeader& h = doc.H();
   std::string sourceNumber(h.CISLOFA.view());
-  h.TEXTFAKT = PaddedText("Storno+" + reversalNumber, 20);
+  h.TEXTFAKT = fieldform::Padded("Storno+" + reversalNumber, 20);
   if (!common::InsMSaldoHook()) {
     h.UHRADKCS = h.UHRADKCS.ToDouble() + h.FAKTUKCS.ToDouble();
     h.DATUHRAD = today;
@@ -867,7 +862,7 @@ bool ReverseOneDocument(invoices::TOpenTradeDocument& doc, const TTradeDocumentH
         &TTradeDocumentHeader::ROZDILFAKT, &TTradeDocumentHeader::SUMATRZEB, &TTradeDocumentHeader::ZAKL00PR,
         &TTradeDocumentHeader::DPH_05PR, &TTradeDocumentHeader::DPH_23PR})
     invoices::NegateUnlessZero(h.*a);
-  h.TEXTFAKT = PaddedText("Storno-" + common::TrimText(sourceNumber), 20);
+  h.TEXTFAKT = fieldform::Padded("Storno-" + common::TrimText(sourceNumber), 20);
   h.STORNOFA = sourceNumber;
   h.CISLOFA = p.CISLOFA;
   h.VARSYMB = p.CISLOFA;
