@@ -86,10 +86,8 @@ void InitBankModule() {
   // The exchange differences of the accounting and cash documents.
   InstallDocumentExchangeServices();
   // F9 and F6 of the received invoices' payment-order mode.
-  invoices::ReceivedModuleHooks().PrintPaymentOrders.Set(
-      [](recfile::TRecordFile* header) { MakeReceivedInvoicePaymentOrders(header, false); });
-  invoices::ReceivedModuleHooks().ExportPaymentOrders.Set(
-      [](recfile::TRecordFile* header) { MakeReceivedInvoicePaymentOrders(header, true); });
+  invoices::ReceivedModuleHooks().MakePaymentOrders.Set(
+      [](recfile::TRecordFile* header, bool forExport) { MakeReceivedInvoicePaymentOrders(header, forExport); });
   // The saldokonto's bank documents: the penny rounding's generated
   // documents and their numbering, the exchange difference of a bank line's
   // mikrosaldo entry.

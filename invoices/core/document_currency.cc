@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "invoices/core/document_reversal.h"
+#include "records/trade/document_files.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
 #include "common/dates.h"
@@ -43,8 +44,6 @@ void ConvertDocument(TOpenTradeDocument& doc, bool toAccounting) {
 void ConvertDocumentToAccountingCurrency(TOpenTradeDocument& doc) { ConvertDocument(doc, true); }
 void ConvertDocumentToDocumentCurrency(TOpenTradeDocument& doc) { ConvertDocument(doc, false); }
 
-THook<uint8_t(int)> NewDocumentPaymentFormHook{[](int) { return uint8_t(0); }};
-
 void InitNewDocumentHeader(TOpenTradeDocument& doc, int kind) {
   doc.Header.fill(0);
   trade::TTradeDocumentHeader& h = doc.H();
@@ -70,7 +69,7 @@ void InitNewDocumentHeader(TOpenTradeDocument& doc, int kind) {
   h.DRUHDODA = r.DruhDoda.view();
   h.DUVODZKR = r.DuvodZkrSplat.view();
   h.KONSTSYM = r.KonstSymb.view();
-  h.FORMAUHR = NewDocumentPaymentFormHook(kind);
+  h.FORMAUHR = trade::GetDefaultPaymentForm(uint8_t(kind));
   h.PLATPODM = r.InsPlatebPodm;
   h.PENALEPR = r.PenaltyRatePerDay;
   if (!common::TrimText(r.ZavStred.view()).empty()) h.STRED = r.ZavStred.view();
@@ -80,7 +79,7 @@ void InitNewDocumentHeader(TOpenTradeDocument& doc, int kind) {
   std::string bank(r.KodBanky.view());
   bank.resize(4, ' ');
   h.KODBANKY = bank;
-  TradeDocumentStoreHooks().NormalizeHeader(doc.Header);
+  trade::NormalizeTradeDocumentHeader(h);
 }
 
 void DerivePriceWithoutVat(double& jednCena, double& opriRazka, double& kcPrirazky, double& uprJCena, double jedCenaDph,

@@ -5,7 +5,6 @@
 #pragma once
 #include <string>
 
-#include "base/hooks.h"
 #include "invoices/core/invoice_arithmetic.h"
 
 namespace orb::invoices {
@@ -21,10 +20,8 @@ void SwapDocumentLineCurrencyAmounts(TDocumentLine& line);
 void ConvertDocumentToAccountingCurrency(TOpenTradeDocument& doc);
 void ConvertDocumentToDocumentCurrency(TOpenTradeDocument& doc);
 
-// The payment form of a new document of a kind (the trade documents'
-// rule). Until they provide it every kind starts with 0, the transfer order.
-extern THook<uint8_t(int kind)> NewDocumentPaymentFormHook;
-// Clears the header and fills the defaults of a new document of the kind,
+// Clears the header and fills the defaults of a new document of the kind
+// (its payment form the kind's last one, trade::GetDefaultPaymentForm),
 // then normalises it.
 void InitNewDocumentHeader(TOpenTradeDocument& doc, int kind);
 

@@ -9,11 +9,6 @@
 
 namespace orb::invoices {
 
-THook<bool(std::string_view, std::string_view)> DocumentDatesQuestionHook{
-    [](std::string_view heading, std::string_view question) {
-      return WarningQuestionHook(std::string(heading) + "~" + std::string(question));
-    }};
-
 namespace {
 
 std::string TwoDigits(int v) {
@@ -73,7 +68,7 @@ bool CheckDocumentDates(std::string_view period, common::TDayNumber issueDate, c
                         bool checkSupplyDate, int kind) {
   TDocumentDatesQuestion q = DocumentDatesQuestion(period, issueDate, supplyDate, checkSupplyDate, kind);
   if (q.question.empty()) return true;
-  return DocumentDatesQuestionHook(q.heading, q.question);
+  return WarningQuestionHook(q.heading + "~" + q.question);
 }
 
 std::string DocumentKindTitle(int kind) {

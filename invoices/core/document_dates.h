@@ -5,16 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "base/hooks.h"
 #include "recfile/record_file.h"
 #include "records/trade/document_header.h"
 #include "common/dates.h"
 
 namespace orb::invoices {
-
-// The warning question of the date check (heading, question) and its
-// answer; "~" breaks a line, "\x02" toggles the highlight.
-extern THook<bool(std::string_view heading, std::string_view question)> DocumentDatesQuestionHook;
 
 // The heading and question of the date check; an empty question when the
 // dates are in order.
@@ -23,7 +18,9 @@ struct TDocumentDatesQuestion {
 };
 TDocumentDatesQuestion DocumentDatesQuestion(std::string_view period, common::TDayNumber issueDate,
                                              common::TDayNumber supplyDate, bool checkSupplyDate, int kind);
-// True when the dates are in order or the user accepts them.
+// True when the dates are in order or the user accepts them: the warning
+// question (WarningQuestionHook) of the heading, "~" and the question;
+// "~" breaks a line, "\x02" toggles the highlight.
 bool CheckDocumentDates(std::string_view period, common::TDayNumber issueDate, common::TDayNumber supplyDate,
                         bool checkSupplyDate, int kind);
 

@@ -43,12 +43,6 @@ void LoadInvoiceArithmeticSettings() {
       spread.empty() || shell::GlobalSwitch("ZjednoduseneDanoveDoklady", "RozpoustetRozdilPoZaokrouhleni");
 }
 
-TInvoiceArithmeticHooks::TInvoiceArithmeticHooks() : Warning([](std::string_view text) { WarningHook(text); }) {}
-TInvoiceArithmeticHooks& InvoiceArithmeticHooks() {
-  static TInvoiceArithmeticHooks hooks;
-  return hooks;
-}
-
 double DiscountForAmount(const std::array<TDiscountRow, kDiscountTableRows>& table, double amount) {
   // The rows are walked in order and the walk stops at the first row above
   // the amount or without a positive amount, so rows after it are never
@@ -400,8 +394,8 @@ void RecalculateTaxDocument(TOpenTradeDocument& doc) {
     h.ROZDILFAKT = Hundredths(rounded - unrounded);
     double difference = InvoiceHeaderLineDifference(doc);
     if (!Zero(difference))
-      InvoiceArithmeticHooks().Warning(std::string("Rozdíl mezi hlavičkou a řádky faktury"_kam) + " " +
-                                       common::FormatNumberPicture("###.###.###,##", difference));
+      WarningHook(std::string("Rozdíl mezi hlavičkou a řádky faktury"_kam) + " " +
+                  common::FormatNumberPicture("###.###.###,##", difference));
   }
   if (run.inDocumentCurrency) {
     h.ROZDILFAKT = InvoiceHeaderLineDifference(doc);

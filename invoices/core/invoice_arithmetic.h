@@ -103,16 +103,6 @@ void ResetInvoiceArithmeticSettings();
 // price parameters of the trade documents keep the rest).
 void LoadInvoiceArithmeticSettings();
 
-// What the arithmetic asks of the screens (the document's customer rules
-// come from the customer register, customer_correction.h).
-struct TInvoiceArithmeticHooks {
-  // The warning of a difference between the header and its lines: the base
-  // warning hook by default; the module stores the warning box of its screens.
-  THook<void(std::string_view text)> Warning;
-  TInvoiceArithmeticHooks();
-};
-TInvoiceArithmeticHooks& InvoiceArithmeticHooks();
-
 // The discount of the table for an amount: the percent of the last row
 // whose threshold the amount reaches, rows ending at a zero threshold.
 double DiscountForAmount(const std::array<TDiscountRow, kDiscountTableRows>& table, double amount);

@@ -23,16 +23,3 @@ bool MatchReceivedInvoiceText(const uint8_t* record);
 void AddReceivedInvoiceBrowseProcedures(recfile::TRecordFile* header, recfile::TRecordFile* lines);
 
 }  // namespace orb::invoices
-
-namespace orb::invoices {
-
-// Writes a supplier's new IČ into its received invoices: every live header
-// whose supplier account, bank code and specific symbol equal the given
-// payment triple is normalised and updated. An all-zero triple matches no
-// invoice (it is the triple of every invoice without bank data). Uses the
-// open current pair or opens the current tables for the walk. The count of
-// updated headers.
-int SetReceivedInvoicesCompanyId(std::string_view newIco, std::string_view account, std::string_view bankCode,
-                                 std::string_view symbol);
-
-}  // namespace orb::invoices

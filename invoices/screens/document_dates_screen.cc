@@ -4,7 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "common/date_text.h"
-#include "invoices/core/document_reversal.h"
+#include "records/trade/document_files.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_screen.h"
@@ -26,8 +26,7 @@ bool AskTaxableSupplyDate(trade::TTradeDocumentHeader& header) {
     // The header is normalised after each edit and the form drawn anew.
     s.postEdit = [&](ui::TEntryScreen& sc) {
       header.DATUSKUT2 = printed;
-      TradeDocumentStoreHooks().NormalizeHeader(
-          *reinterpret_cast<TTradeDocumentHeaderImage*>(trade::HeaderBytes(header)));
+      trade::NormalizeTradeDocumentHeader(header);
       printed = header.DATUSKUT2;
       forVat = header.DENPOVIN;
       ui::RedrawField(sc, 0);

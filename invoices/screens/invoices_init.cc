@@ -81,8 +81,6 @@ void InitInvoicesModule() {
     LoadInvoiceArithmeticSettings();
     LoadRoundingLineSettings();
   });
-  // The difference between a header and its lines: the warning box of the entry screens.
-  InvoiceArithmeticHooks().Warning.Set([](std::string_view text) { ui::ShowWarning(text); });
   ui::CalculatorVatRateHook.Set([](int kind) { return kind == 0 ? GetReducedVatRate() : GetBasicVatRate(); });
   ui::CalculatorVatRateTextHook.Set([](int kind) { return kind == 0 ? FormatReducedVatRate() : FormatBasicVatRate(); });
   ui::TAltHelpSources& alt = ui::AltHelpSources();
@@ -129,10 +127,6 @@ void InitInvoicesModule() {
                              [](const shell::TCommandCall&) { ImportReceivedInvoicesDbf(); });
   shell::RegisterModuleEntry("BrowseReceivedInvoiceKinds",
                              [](const shell::TCommandCall&) { RunReceivedInvoiceKindsCommand(); });
-  // A supplier's new IČ goes into its received invoices.
-  partners::SupplierIcoChangeHook.Set([](const partners::TSupplierIcoChange& c) {
-    SetReceivedInvoicesCompanyId(c.NewIco, c.Account, c.BankCode, c.Symbol);
-  });
 }
 
 void RegisterInvoicesModule() {

@@ -61,10 +61,11 @@ int MacroNumber(int base) { return base + 10 * ReceivedModuleState().Mode; }
 }  // namespace
 
 TReceivedModuleHooks::TReceivedModuleHooks()
-    : PrintPaymentOrders([](recfile::TRecordFile*) { NotAvailable("Tisk příkazu k úhradě"_kam); },
-                         TStandIn{"ReceivedModuleHooks().PrintPaymentOrders", "bank"}),
-      ExportPaymentOrders([](recfile::TRecordFile*) { NotAvailable("Export příkazu k úhradě"_kam); },
-                          TStandIn{"ReceivedModuleHooks().ExportPaymentOrders", "bank"}) {}
+    : MakePaymentOrders(
+          [](recfile::TRecordFile*, bool forExport) {
+            NotAvailable(forExport ? "Export příkazu k úhradě"_kam : "Tisk příkazu k úhradě"_kam);
+          },
+          TStandIn{"ReceivedModuleHooks().MakePaymentOrders", "bank"}) {}
 
 TReceivedModuleHooks& ReceivedModuleHooks() {
   static TReceivedModuleHooks h;
@@ -264,7 +265,7 @@ void PrintPaymentOrdersIfAllowed(recfile::TRecordFile* file) {
     common::ReportAccessDenied();
     return;
   }
-  ReceivedModuleHooks().PrintPaymentOrders(file);
+  ReceivedModuleHooks().MakePaymentOrders(file, false);
 }
 
 namespace {
@@ -297,7 +298,7 @@ bool ModuleCommand(recfile::TRecordFile* file) {
     case 38:
       if (mode == rmEntry && !ui::HintSettings().forbidPaymentKeyF6 && !common::InsMSaldoHook())
         EditMarkedInvoicesPayment(file);
-      else if (mode == rmPaymentOrders) ReceivedModuleHooks().ExportPaymentOrders(file);
+      else if (mode == rmPaymentOrders) ReceivedModuleHooks().MakePaymentOrders(file, true);
       else if ((mode == rmToArchive || mode == rmArchive) && common::NewRecordAllowed(file))
         MoveMarkedReceivedInvoices(file);
       else if (mode == rmExport) ExportReceivedInvoices(file);

@@ -44,12 +44,11 @@ void PrintPaymentOrdersIfAllowed(recfile::TRecordFile* file);
 // Runs the module over the open header table until the user leaves it.
 void ReceivedInvoicesModule(uint8_t mode, recfile::TRecordFile* header);
 
-// Services of the bank the module calls: the payment-order print and export.
-// Until the bank stores them each stand-in tells the user the action is not
-// available and logs it.
+// The bank's service the module calls: the payment orders of the marked
+// invoices, printed (F9) or exported (F6, forExport). Until the bank stores
+// it the stand-in tells the user the action is not available and logs it.
 struct TReceivedModuleHooks {
-  THook<void(recfile::TRecordFile*)> PrintPaymentOrders;
-  THook<void(recfile::TRecordFile*)> ExportPaymentOrders;
+  THook<void(recfile::TRecordFile*, bool forExport)> MakePaymentOrders;
   TReceivedModuleHooks();
 };
 TReceivedModuleHooks& ReceivedModuleHooks();

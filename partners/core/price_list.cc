@@ -71,8 +71,6 @@ THook<bool(double&, double&)> AskVatRateChange{
     TStandIn{"AskVatRateChange", "stock"}};
 // Until the stock stores its own: "POLOŽKA" padded to the item length, and a
 // field of that length.
-THook<std::string()> StockItemColumnHeading{[] { return StockItemKeyText("POLOŽKA"_kam); },
-                                            TStandIn{"StockItemColumnHeading", "stock"}};
 
 void ResetPriceListHooks() {
   CheckVatRateAllowed.Reset();
@@ -80,7 +78,6 @@ void ResetPriceListHooks() {
   ZeroVatTypeText.Reset();
   ReleaseZeroVatType.Reset();
   AskVatRateChange.Reset();
-  StockItemColumnHeading.Reset();
 }
 
 std::string StoredCode(std::string_view text, int width) {
@@ -128,6 +125,10 @@ bool ReadStockItem(std::string_view store, std::string_view item, TStockItemInfo
 std::string StockItemColumnPicture() {
   const std::string mask = shell::InstallationRecord().MaskaSklPol.str();
   return mask.empty() ? std::string(size_t(stock::StockItemNumberLength()), 'X') : mask;
+}
+
+std::string StockItemColumnHeading() {
+  return Pad(std::string("POLOŽKA"_kam), size_t(std::clamp<int>(shell::InstallationRecord().LenMaskSklPol, 7, 20)));
 }
 
 int StockItemKeyLength() {

@@ -56,9 +56,10 @@ bool ReadStockItem(std::string_view store, std::string_view item, TStockItemInfo
 // The rate-change dialog ("Původní sazba :", "Nová sazba    :"); false when
 // it was cancelled.
 extern THook<bool(double& oldRate, double& newRate)> AskVatRateChange;
-// The stock-item heading of the price corrections' list column (the
-// item-number heading of the stock settings).
-extern THook<std::string()> StockItemColumnHeading;
+// The stock-item heading of the price corrections' list column: "POLOŽKA"
+// padded to the mask's length (LenMaskSklPol, 7 to 20), as the stock lists
+// head their item-number column.
+std::string StockItemColumnHeading();
 void ResetPriceListHooks();
 // The picture of the price corrections' stock-item field: the item-number
 // mask of the stock settings, or a field of the item length without one.

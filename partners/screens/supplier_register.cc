@@ -16,6 +16,7 @@
 #include "partners/screens/small_lists.h"
 #include "partners/core/supplier_columns.h"
 #include "partners/core/suppliers_dbf.h"
+#include "records/invoices/received_invoice_files.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
 #include "common/currency.h"
@@ -32,14 +33,6 @@
 #include "ui/lists/table_passes.h"
 
 namespace orb::partners {
-
-THook<void(const TSupplierIcoChange& change)> SupplierIcoChangeHook{
-    [](const TSupplierIcoChange& c) {
-      WriteProgramLogLine(std::string("Změna IČ v přijatých fakturách ["_kam) + common::TrimText(c.OldIco) + "] -> [" +
-                          common::TrimText(c.NewIco) + "]" +
-                          std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
-    },
-    TStandIn{"SupplierIcoChangeHook", "invoices"}};
 
 namespace {
 
@@ -428,8 +421,8 @@ void OfferIcoChange(const TSupplierRecord& before, const TSupplierRecord& after)
                                "\x02 -> \x02" + "\x01[" + after.IcoDoda.str() + "]\x01~" +
                                std::string("Chcete abych doplnil nové < IČ> do všech přijatých faktur ?"_kam);
   if (!QuestionHook(question)) return;
-  SupplierIcoChangeHook(TSupplierIcoChange{before.IcoDoda.str(), after.IcoDoda.str(), after.UcetBa.str(),
-                                           after.KodBanky.str(), after.SpecSymb.str()});
+  invoices::SetReceivedInvoicesCompanyId(after.IcoDoda.view(), after.UcetBa.view(), after.KodBanky.view(),
+                                         after.SpecSymb.view());
 }
 
 std::string SupplierListHeader(int order) {

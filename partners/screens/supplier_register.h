@@ -8,23 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "base/hooks.h"
 #include "partners/core/suppliers.h"
 #include "recfile/record_file.h"
 #include "ui/entry/entry_screen.h"
 
 namespace orb::partners {
-
-// The walk over the received invoices after a supplier's IČ changed: the
-// invoices of the supplier (matched by its payment triple and the old IČ;
-// an all-zero triple matches none) get the new IČ. The received invoices
-// store the real walk; until then the stand-in changes nothing and writes
-// to the program log that the walk was not made.
-struct TSupplierIcoChange {
-  std::string OldIco, NewIco;
-  std::string Account, BankCode, Symbol;
-};
-extern THook<void(const TSupplierIcoChange& change)> SupplierIcoChangeHook;
 
 // The register's state: the menu flag (the IČ-change offer is made only
 // while the register runs from its menu command).
@@ -75,7 +63,9 @@ bool ValidateSupplierNumber(ui::TEntryField& field, uint8_t& code, std::string& 
 bool PickSupplier(ui::TEntryField& field, uint8_t& code, std::string& message);
 
 // The card's checks, callable without a screen: the DIČ check before a
-// save (false: the warning was shown), the IČ-change offer.
+// save (false: the warning was shown), the IČ-change offer (accepted, the
+// supplier's received invoices, matched by its payment triple, get the new
+// IČ).
 bool SupplierTaxIdPresent(const TSupplierRecord& r);
 void OfferIcoChange(const TSupplierRecord& before, const TSupplierRecord& after);
 // The checks of a save command in the card: the DIČ check first (false: the

@@ -82,6 +82,16 @@ void CompleteNumberPair(std::string& longForm, std::string& shortForm) {
 
 // ---- Stock-item numbers and the normal form ---------------------------------------
 
+namespace {
+uint8_t gPaymentForms[5] = {};
+int PaymentSlot(uint8_t kind) { return kind == 0 ? 0 : kind <= 3 ? 1 : kind - 2; }
+}  // namespace
+
+uint8_t GetDefaultPaymentForm(uint8_t kind) { return kind > 6 ? 0 : gPaymentForms[PaymentSlot(kind)]; }
+void SetDefaultPaymentForm(uint8_t kind, uint8_t value) {
+  if (kind <= 6) gPaymentForms[PaymentSlot(kind)] = value;
+}
+
 TStockItemNumberSettings& StockItemNumberSettings() {
   static TStockItemNumberSettings settings;
   return settings;

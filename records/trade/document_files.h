@@ -72,6 +72,12 @@ std::string NormalizeStockItemNumber(std::string_view text);
 std::string ZeroFillStockItemNumber(std::string_view text);
 std::string FormatStockItemNumberByMask(std::string_view text);
 
+// The payment form a new document of a kind starts with: the one of the
+// kind's last new document (0, the transfer order, until one was saved;
+// the invoice kinds share one).
+uint8_t GetDefaultPaymentForm(uint8_t kind);
+void SetDefaultPaymentForm(uint8_t kind, uint8_t value);
+
 // The period "MM-RR" of a date.
 std::string FormatPeriodMMRR(int32_t date);
 // What is still to be paid; the mikrosaldo switch of the installation

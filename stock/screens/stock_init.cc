@@ -219,7 +219,6 @@ void InitStock() {
   });
   codelists::TreeHostHooks()[codelists::tkStockKinds] = StockItemTreeHost;
   codelists::TreeHostHooks()[codelists::tkCategories] = StockItemTreeHost;
-  partners::StockItemColumnHeading.Set([] { return StockItemHeader(); });
   // The trade documents keep stock records and store item numbers in the
   // form the stock settings give.
   trade::StockItemNumberSettings().StockKept = true;

@@ -287,10 +287,8 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
            PointsAt(d.ComputeExchangeRateDifferences, &bank::EditDocumentExchangeDifference));
       real("ledger::ComputeExchangeDifferenceCore",
            PointsAt(ledger::ComputeExchangeDifferenceCore, &bank::ComputeDocumentExchangeDifference));
-      real("invoices::ReceivedModuleHooks().PrintPaymentOrders",
-           !AtDefault(invoices::ReceivedModuleHooks().PrintPaymentOrders));
-      real("invoices::ReceivedModuleHooks().ExportPaymentOrders",
-           !AtDefault(invoices::ReceivedModuleHooks().ExportPaymentOrders));
+      real("invoices::ReceivedModuleHooks().MakePaymentOrders",
+           !AtDefault(invoices::ReceivedModuleHooks().MakePaymentOrders));
       real("invoices::ReceivedFormBankHooks().ValidateConstantSymbol",
            !AtDefault(invoices::ReceivedFormBankHooks().ValidateConstantSymbol));
       real("invoices::ReceivedFormBankHooks().ConstantSymbolName",
@@ -327,7 +325,6 @@ TEST_F(ProgramStartupTest, StandInsInForceAreTheRowsOfTheList) {
     common::PeriodCheckHooks();
     print::VariablesSources();
     print::ViewerHooks();
-    invoices::TradeDocumentStoreHooks();
     invoices::ReceivedModuleHooks();
     receivables::OverviewSources();
     bank::IssuedInvoiceServices();

@@ -137,7 +137,7 @@ TEST_F(ReceivedInvoiceBankTest, F9MakesPaymentOrdersOfTheMarkedInvoicesAndStamps
   recfile::ResetSelection(recfile::SelectionState.Selection, table);
   recfile::ToggleRecordMark(table, marked, recfile::SelectionState.Selection);
   L(kKeyEsc);
-  invoices::ReceivedModuleHooks().PrintPaymentOrders(table);
+  invoices::ReceivedModuleHooks().MakePaymentOrders(table, false);
   OpenPaymentOrderFiles();
   std::vector<std::string> invoices;
   TPaymentOrderRecord r{};

@@ -4,7 +4,7 @@
 #include "statement_fixture.h"
 
 #include "codelists/core/exchange_rates.h"
-#include "invoices/core/document_dates.h"
+#include "base/program_hooks.h"
 #include "records/shell/global_settings.h"
 
 namespace orb::bank::test {
@@ -241,8 +241,11 @@ TEST_F(StatementEntryTest, AStatementInACurrencyTakesTheRateOfItsDate) {
 TEST_F(StatementEntryTest, AStatementDatedOutsideItsPeriodIsAskedAbout) {
   std::vector<std::string> asked;
   bool answer = false;
-  invoices::DocumentDatesQuestionHook.Set([&](std::string_view heading, std::string_view question) {
-    asked.push_back(KamenickyToUtf8(std::string(heading) + "|" + std::string(question)));
+  // The warning question: the heading, "~" and the question.
+  WarningQuestionHook.Set([&](std::string_view text) {
+    std::string shown(text);
+    shown[shown.find('~')] = '|';
+    asked.push_back(KamenickyToUtf8(shown));
     return answer;
   });
   TBankDocumentHeader& h = GetBankContext().Header;
@@ -263,7 +266,7 @@ TEST_F(StatementEntryTest, AStatementDatedOutsideItsPeriodIsAskedAbout) {
   asked.clear();
   EXPECT_TRUE(CheckStatementDate());
   EXPECT_TRUE(asked.empty());
-  invoices::DocumentDatesQuestionHook.Reset();
+  WarningQuestionHook.Reset();
 }
 
 }  // namespace

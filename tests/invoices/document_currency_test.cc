@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "records/trade/document_files.h"
 #include "invoices_fixture.h"
 #include "records/shell/install_record.h"
 #include "common/amounts.h"
@@ -118,11 +119,12 @@ TEST_F(TDocumentCurrencyTest, NewDocumentDefaults) {
   r.Vystavil = "Jana";
   r.KonstSymb = "0308";
   r.UcetDoda = "123456789";
-  r.KodBanky = "800";
-  r.ZavStred = "S01";
+  r.KodBanky = "0800";
+  r.ZavStred = "12";
   common::SetWorkingDate(D(20, 3, 2026));
   common::PeriodSettings.ucetniObdobi = "03-26";
-  NewDocumentPaymentFormHook.Set([](int kind) { return uint8_t(kind == 4 ? 4 : 0); });
+  // Kind 4 starts with the payment form of its last new document.
+  trade::SetDefaultPaymentForm(4, 4);
   doc.Header.fill(0xAA);
   InitNewDocumentHeader(doc, 4);
   trade::TTradeDocumentHeader& h = doc.H();
@@ -132,15 +134,16 @@ TEST_F(TDocumentCurrencyTest, NewDocumentDefaults) {
   EXPECT_EQ(int32_t(h.DENSPLAT), D(3, 4, 2026));
   EXPECT_EQ(h.OBDOBI.view(), "03-26");
   EXPECT_EQ(int(h.ROK), 2026);
-  EXPECT_EQ(h.CISLODBE.view(), "0");
-  EXPECT_EQ(h.VYSTAVIL.view(), "Jana");
-  EXPECT_EQ(h.KONSTSYM.view(), "0308");
+  // The header in its normal form: numbers right-aligned, texts padded.
+  EXPECT_EQ(h.CISLODBE.view(), "     0");
+  EXPECT_EQ(h.VYSTAVIL.view(), "Jana                ");
+  EXPECT_EQ(h.KONSTSYM.view(), " 308");
   EXPECT_EQ(h.FORMAUHR, 4);
-  EXPECT_EQ(h.STRED.view(), "S01");
-  EXPECT_EQ(h.UCTBANKY.view(), "123456789       ");
-  EXPECT_EQ(h.KODBANKY.view(), "800 ");
+  EXPECT_EQ(h.STRED.view(), "   12");
+  EXPECT_EQ(h.UCTBANKY.view(), "       123456789");
+  EXPECT_EQ(h.KODBANKY.view(), "0800");
   EXPECT_TRUE(h.FAKTUKCS.IsZero());
-  NewDocumentPaymentFormHook.Reset();
+  trade::SetDefaultPaymentForm(4, 0);
 }
 
 TEST_F(TDocumentCurrencyTest, CustomerShortLabel) {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/kamenicky.h"
-#include "invoices/core/document_reversal.h"
+#include "base/program_hooks.h"
 #include "invoices/core/invoice_arithmetic.h"
 #include "invoices_fixture.h"
 #include "platform/keys.h"
@@ -17,15 +17,17 @@ class TDocumentDatesTest : public TInvoicesTest {
  protected:
   void SetUp() override {
     TInvoicesTest::SetUp();
-    DocumentDatesQuestionHook.Set([this](std::string_view h, std::string_view q) {
-      heading = h;
-      question = q;
+    // The warning question: the heading, "~" and the question.
+    WarningQuestionHook.Set([this](std::string_view text) {
+      const size_t mark = text.find('~');
+      heading = text.substr(0, mark);
+      question = mark == std::string_view::npos ? std::string_view{} : text.substr(mark + 1);
       ++asked;
       return answer;
     });
   }
   void TearDown() override {
-    DocumentDatesQuestionHook.Reset();
+    WarningQuestionHook.Reset();
     TInvoicesTest::TearDown();
   }
   static std::string K(std::string_view s) { return std::string(s); }
@@ -77,18 +79,16 @@ TEST_F(TDocumentDatesTest, SupplyDatesDialog) {
   TTradeDocumentHeaderImage image{};
   trade::TTradeDocumentHeader& h = trade::HeaderOf(image);
   h.DENPOVIN = D(10, 3, 2026);
-  int normalised = 0;
-  TradeDocumentStoreHooks().NormalizeHeader.Set([&](TTradeDocumentHeaderImage&) { ++normalised; });
   Keys().Type("15032026").Key(platform::kKeyEnter).Key(platform::KeyF(2));
   ASSERT_TRUE(AskTaxableSupplyDate(h));
   EXPECT_EQ(int32_t(h.DATUSKUT2), D(15, 3, 2026));
   EXPECT_EQ(int32_t(h.DENPOVIN), D(10, 3, 2026));
-  EXPECT_GE(normalised, 1);
+  // The header was normalised (a blank delivery term becomes "000").
+  EXPECT_EQ(h.DODACIPODM.view(), "000");
   // Esc keeps the stored date.
   Keys().Type("01012026").Key(platform::kKeyEsc);
   EXPECT_FALSE(AskTaxableSupplyDate(h));
   EXPECT_EQ(int32_t(h.DATUSKUT2), D(15, 3, 2026));
-  TradeDocumentStoreHooks().NormalizeHeader.Reset();
 }
 
 TEST_F(TDocumentDatesTest, KindTitles) {

@@ -9,7 +9,6 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "invoices/core/document_dates.h"
 #include "invoices/core/document_vat_services.h"
 #include "invoices/screens/received_supplies_dialog.h"
 #include "invoices/invoices_fixture.h"
@@ -47,7 +46,7 @@ class DocumentVatServicesTest : public TInvoicesTest {
   void TearDown() override {
     ledger::ResetInvoiceServices();
     ledger::ResetDocumentServices();
-    DocumentDatesQuestionHook.Reset();
+    WarningQuestionHook.Reset();
     ui::DialogState().DialogStartField = -1;
     ReceivedSuppliesState() = TReceivedSuppliesState{};
     CurrentVatSetting() = TCurrentVatSetting{};
@@ -113,8 +112,8 @@ TEST_F(DocumentVatServicesTest, ADocumentTakesTheRatesValidOnItsDate) {
 
 TEST_F(DocumentVatServicesTest, TheDatesOfADocumentAreCheckedAgainstThePeriod) {
   std::vector<std::string> asked;
-  DocumentDatesQuestionHook.Set([&](std::string_view, std::string_view q) {
-    asked.push_back(KamenickyToUtf8(q));
+  WarningQuestionHook.Set([&](std::string_view text) {
+    asked.push_back(KamenickyToUtf8(text.substr(text.find('~') + 1)));
     return false;
   });
   // A taxable supply outside the period, an issue date before it.

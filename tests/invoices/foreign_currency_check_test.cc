@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/program_hooks.h"
 #include "base/kamenicky.h"
 #include "invoices/core/invoice_arithmetic.h"
 #include "invoices_fixture.h"
@@ -22,14 +23,14 @@ class TForeignCurrencyCheckTest : public TInvoicesTest {
     TInvoicesTest::SetUp();
     ResetInvoiceArithmeticSettings();
     UseRates(5, 22);
-    InvoiceArithmeticHooks().Warning.Set([](std::string_view) {});
+    WarningHook.Set([](std::string_view) {});
     run.Write = [this](std::string_view l) { lines.emplace_back(l); };
     run.Seed = 20260101;
     run.Count = 40;
   }
   void TearDown() override {
     recfile::ProgressHooks = recfile::TProgressHooks{};
-    InvoiceArithmeticHooks().Warning.Reset();
+    WarningHook.Reset();
     ResetInvoiceArithmeticSettings();
     TInvoicesTest::TearDown();
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/program_hooks.h"
 #include "base/kamenicky.h"
 #include "invoices/core/customer_correction.h"
 #include "invoices/core/document_currency.h"
@@ -24,11 +25,11 @@ class TArithmeticTest : public TInvoicesTest {
   void SetUp() override {
     TInvoicesTest::SetUp();
     ResetInvoiceArithmeticSettings();
-    InvoiceArithmeticHooks().Warning.Set([this](std::string_view t) { warnings.emplace_back(t); });
+    WarningHook.Set([this](std::string_view t) { warnings.emplace_back(t); });
     SetVat(common::rmHalfUp, 0);
   }
   void TearDown() override {
-    InvoiceArithmeticHooks().Warning.Reset();
+    WarningHook.Reset();
     ResetInvoiceArithmeticSettings();
     TInvoicesTest::TearDown();
   }

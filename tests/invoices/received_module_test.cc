@@ -287,7 +287,10 @@ TEST_F(TReceivedModuleTest, ThePaymentOrderLimitsHoldToTheCent) {
 TEST_F(TReceivedModuleTest, PrintingPaymentOrdersNeedsMoreThanReadAndNew) {
   OpenTables();
   int printed = 0;
-  ReceivedModuleHooks().PrintPaymentOrders.Set([&printed](recfile::TRecordFile*) { ++printed; });
+  ReceivedModuleHooks().MakePaymentOrders.Set([&printed](recfile::TRecordFile*, bool forExport) {
+    EXPECT_FALSE(forExport);
+    ++printed;
+  });
   const struct {
     uint8_t level;
     bool prints;
@@ -305,7 +308,7 @@ TEST_F(TReceivedModuleTest, PrintingPaymentOrdersNeedsMoreThanReadAndNew) {
     EXPECT_EQ(warnings.size(), c.prints ? 0u : 1u) << int(c.level);
   }
   common::BrowseAccessHooks.Level.Reset();
-  ReceivedModuleHooks().PrintPaymentOrders.Reset();
+  ReceivedModuleHooks().MakePaymentOrders.Reset();
 }
 
 TEST_F(TReceivedModuleTest, OneInvoiceMarkedByHandIsCheckedFirst) {

@@ -1,12 +1,14 @@
 // The supplier register without its screens: the marks summary, the text
 // filter, "Konverze DIČ pro EU" over a small file, the DIČ check of VAT
 // payers, the country taken from and locked by an EU prefix, the offer to
-// carry a changed IČ into the received invoices, and the list rows.
+// carry a changed IČ into the received invoices (over a small file of
+// them), and the list rows.
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "partners/screens/supplier_register.h"
 #include "partners_fixture.h"
 #include "common/enum_names.h"
+#include "records/invoices/received_invoice_files.h"
 #include "records/shell/install_record.h"
 #include "ui/lists/browser_rows.h"
 #include "ui/lists/code_lookup.h"
@@ -26,17 +28,37 @@ class SupplierRegisterTest : public TPartnersTest {
     TPartnersTest::SetUp();
     ReportHook.Set([this](std::string_view t) { reports.push_back(PlainMessageText(t)); });
     WarningHook.Set([this](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
-    SupplierIcoChangeHook.Set([this](const TSupplierIcoChange& c) { changes.push_back(c); });
     SupplierRegister() = TSupplierRegisterState{};
   }
   void TearDown() override {
-    SupplierIcoChangeHook.Reset();
+    if (invoices::AreReceivedInvoiceFilesOpen()) invoices::CloseReceivedInvoiceFiles();
     SupplierRegister() = TSupplierRegisterState{};
     ui::BrowseRowsState().TextFilterSearch.clear();
     TPartnersTest::TearDown();
   }
+  // The received invoices with one invoice of IČ 12345678 paid to the
+  // account 123456 at the bank 0800, and another paid elsewhere.
+  void OpenReceivedInvoices() {
+    invoices::OpenReceivedInvoiceFiles(dir.path() + "/DOFAKTUH", dir.path() + "/DOFAKTUR");
+    for (auto [number, account] : {std::pair{"1", "123456"}, std::pair{"2", "999"}}) {
+      invoices::TReceivedInvoiceHeader h{};
+      h.CISLOFA = number;
+      h.ICO = "12345678";
+      h.UCTBANKY = account;
+      h.KODBANKY = "0800";
+      invoices::NormalizeReceivedInvoiceHeader(h);
+      ASSERT_TRUE(recfile::AddRecordWithKeys(invoices::ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&h)));
+    }
+  }
+  std::string InvoiceIco(std::string_view number) {
+    invoices::TReceivedInvoiceHeader h{};
+    h.CISLOFA = number;
+    invoices::NormalizeReceivedInvoiceHeader(h);
+    EXPECT_TRUE(recfile::ReadRecordByKey(invoices::ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&h), 1));
+    recfile::ResetEngineStatus();
+    return h.ICO.str();
+  }
   std::vector<std::string> reports, warnings;
-  std::vector<TSupplierIcoChange> changes;
 };
 
 TSupplierRecord Supplier(std::string_view number, std::string_view taxId, uint8_t kind = 1) {
@@ -144,6 +166,7 @@ TEST_F(SupplierRegisterTest, AnEuPrefixSetsTheCountryAndLocksItWhileTheSwitchIsO
 }
 
 TEST_F(SupplierRegisterTest, TheIcoChangeIsOfferedOnlyFromTheMenuAndNotForAClearedIco) {
+  OpenReceivedInvoices();
   TSupplierRecord before = Supplier("1", "0");
   before.IcoDoda = "12345678";
   before.UcetBa = "123456";
@@ -165,36 +188,39 @@ TEST_F(SupplierRegisterTest, TheIcoChangeIsOfferedOnlyFromTheMenuAndNotForAClear
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_THAT(questions[0], HasSubstr("[12345678] -> [87654321]"));
   EXPECT_THAT(questions[0], HasSubstr("Chcete abych doplnil nové < IČ> do všech přijatých faktur ?"));
-  EXPECT_TRUE(changes.empty());
+  EXPECT_EQ(InvoiceIco("1"), "12345678");
   answer = true;
   OfferIcoChange(before, changed);
-  ASSERT_EQ(changes.size(), 1u);
-  EXPECT_EQ(changes[0].OldIco, "12345678");
-  EXPECT_EQ(changes[0].NewIco, "87654321");
-  EXPECT_EQ(changes[0].Account, "          123456");
-  EXPECT_EQ(changes[0].BankCode, "0800");
+  // The invoice of the supplier's account and bank takes the new IČ.
+  EXPECT_EQ(InvoiceIco("1"), "87654321");
+  EXPECT_EQ(InvoiceIco("2"), "12345678");
 }
 
 // A save refused for the missing DIČ does not offer to rewrite the received
 // invoices; once the DIČ is there the offer comes, and only for a supplier
 // already in the file.
 TEST_F(SupplierRegisterTest, ARefusedSaveLeavesTheReceivedInvoicesAlone) {
+  OpenReceivedInvoices();
   SupplierRegister().MenuCommand = true;
   answer = true;
-  const TSupplierRecord saved = Supplier("1", "CZ12345678", 0);
-  TSupplierRecord r = Supplier("1", "", 0);
+  TSupplierRecord saved = Supplier("1", "CZ12345678", 0);
+  saved.UcetBa = "123456";
+  saved.KodBanky = "0800";
+  NormalizeSupplierRecord(saved);
+  TSupplierRecord r = saved;
+  r.DicDoda = "";
+  NormalizeSupplierRecord(r);
   r.IcoDoda = "87654321";
   EXPECT_FALSE(CheckSupplierSave(saved, r, true));
   EXPECT_TRUE(questions.empty());
-  EXPECT_TRUE(changes.empty());
+  EXPECT_EQ(InvoiceIco("1"), "12345678");
   r.DicDoda = "CZ87654321";
   NormalizeSupplierRecord(r);
   EXPECT_TRUE(CheckSupplierSave(saved, r, false));
   EXPECT_TRUE(questions.empty()) << "a new supplier";
   EXPECT_TRUE(CheckSupplierSave(saved, r, true));
   EXPECT_EQ(questions.size(), 1u);
-  ASSERT_EQ(changes.size(), 1u);
-  EXPECT_EQ(changes[0].NewIco, "87654321");
+  EXPECT_EQ(InvoiceIco("1"), "87654321");
 }
 
 // The payment form typed in lower case into the card is saved in upper case.
@@ -252,16 +278,6 @@ TEST_F(SupplierRegisterTest, TheTaxOfficeIsHiddenUnlessTheSupplierIsANaturalPers
     EXPECT_EQ(hidden, person == 0 ? 1 : 0) << int(person);
   }
   CloseSupplierFile();
-}
-
-TEST_F(SupplierRegisterTest, TheStandInOfTheInvoiceWalkChangesNothingAndSaysSo) {
-  SupplierIcoChangeHook.Reset();
-  std::vector<std::string> log;
-  ProgramLogHook.Set([&](std::string_view t) { log.push_back(KamenickyToUtf8(t)); });
-  SupplierIcoChangeHook(TSupplierIcoChange{"12345678", "87654321", "1", "0800", "0"});
-  ProgramLogHook.Reset();
-  ASSERT_EQ(log.size(), 1u);
-  EXPECT_THAT(log[0], HasSubstr("Změna IČ v přijatých fakturách [12345678] -> [87654321] - neprovedeno"));
 }
 
 TEST_F(SupplierRegisterTest, TheSubjectTypesFollowTheCountryOnlyWithTheSetting) {

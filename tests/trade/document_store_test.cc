@@ -310,7 +310,7 @@ TEST_F(TStoreTest, AReversalIsStoredThroughTheStoreOfTheTradeDocuments) {
   const TTradeDocumentHeader stored = Stored("10");
   std::memcpy(source.data(), HeaderBytes(stored), sizeof(stored));
   HeaderOf(prepared).CISLOFA = "11";
-  ASSERT_TRUE(invoices::ReverseOneDocument(doc, source, prepared));
+  ASSERT_TRUE(ReverseOneDocument(doc, source, prepared));
   EXPECT_EQ(T(Stored("10").TEXTFAKT.view()), "Storno+11");
   const TTradeDocumentHeader reversal = Stored("11");
   EXPECT_EQ(T(reversal.STORNOFA.view()), "10");

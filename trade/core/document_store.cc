@@ -7,6 +7,7 @@
 #include "base/program_hooks.h"
 #include "codelists/core/text_lines.h"
 #include "invoices/core/document_reversal.h"
+#include "invoices/core/vat_settings.h"
 #include "ledger/core/micro_saldo.h"
 #include "print/core/report_output.h"
 #include "recfile/engine_status.h"
@@ -22,6 +23,7 @@
 #include "common/amounts.h"
 #include "common/number_text.h"
 #include "common/periods.h"
+#include "common/shell_values.h"
 
 namespace orb::trade {
 
@@ -774,43 +776,124 @@ void WriteDocumentProtocolLine(std::string_view message, const TTradeDocumentHea
 
 // ---- Start-up -----------------------------------------------------------------------
 
-void TradeDocumentStoreInit() {
-  TradeStoreImages() = TTradeStoreImages{};
-  auto& hooks = invoices::TradeDocumentStoreHooks();
-  hooks.RefreshInvoiceBalance.Set(
-      [](std::string_view number, std::string_view account) { return GetIssuedInvoiceBalance(number, account); });
-  hooks.ReadLines.Set([](invoices::TOpenTradeDocument& doc, std::string_view number) {
-    recfile::TRecordFile* f = HeaderFile();
-    if (f == nullptr || LineFile() == nullptr) return false;
-    TTradeDocumentHeader h{};
-    h.CISLOFA = number.substr(0, std::min<size_t>(number.size(), 10));
-    if (!recfile::ReadRecordByMainKeyOrReport(f, HeaderBytes(h))) {
-      recfile::ResetEngineStatus();
-      return false;
-    }
+void TradeDocumentStoreInit() { TradeStoreImages() = TTradeStoreImages{}; }
+
+// ---- Reversal documents -------------------------------------------------------------
+
+namespace {
+
+// The reminder, penalty and mikrosaldo payment state of a header.
+void ClearPaymentState(TTradeDocumentHeader& h) {
+  h.DATUPOMI = 0;
+  h.DENPENAL = 0;
+  h.CISPENFA = "";
+  h.PENFACIS = "";
+  h.SUMPREDPIS = 0.0;
+  h.SUM_UHRADA = 0.0;
+}
+
+// The stored header of the same number takes the image's contents.
+bool UpdateStoredHeader(const TTradeDocumentHeaderImage& image) {
+  recfile::TRecordFile* f = HeaderFile();
+  if (f == nullptr) return false;
+  TTradeDocumentHeader h{};
+  std::memcpy(HeaderBytes(h), image.data(), sizeof(h));
+  TTradeDocumentHeader stored{};
+  stored.CISLOFA = h.CISLOFA;
+  int32_t record = 0;
+  const bool ok = recfile::ReadRecordByMainKeyRefOrReport(f, HeaderBytes(stored), record) &&
+                  recfile::UpdateRecord(f, HeaderBytes(stored), HeaderBytes(h), record);
+  recfile::ResetEngineStatus();
+  return ok;
+}
+
+// The lines of the stored document of the number, with the line-count check.
+bool ReadStoredLines(invoices::TOpenTradeDocument& doc, std::string_view number) {
+  recfile::TRecordFile* f = HeaderFile();
+  if (f == nullptr || LineFile() == nullptr) return false;
+  TTradeDocumentHeader h{};
+  h.CISLOFA = number.substr(0, std::min<size_t>(number.size(), 10));
+  if (!recfile::ReadRecordByMainKeyOrReport(f, HeaderBytes(h))) {
     recfile::ResetEngineStatus();
-    return ReadTradeDocumentLines(LineFile(), h, doc.Lines.data());
-  });
-  hooks.UpdateHeader.Set([](const invoices::TTradeDocumentHeaderImage& image) {
-    recfile::TRecordFile* f = HeaderFile();
-    if (f == nullptr) return false;
-    TTradeDocumentHeader h{};
-    std::memcpy(HeaderBytes(h), image.data(), sizeof(h));
-    TTradeDocumentHeader stored{};
-    stored.CISLOFA = h.CISLOFA;
-    int32_t record = 0;
-    const bool ok = recfile::ReadRecordByMainKeyRefOrReport(f, HeaderBytes(stored), record) &&
-                    recfile::UpdateRecord(f, HeaderBytes(stored), HeaderBytes(h), record);
-    recfile::ResetEngineStatus();
-    return ok;
-  });
-  hooks.StoreNew.Set([](invoices::TOpenTradeDocument& doc) {
-    if (HeaderFile() == nullptr) return false;
-    if (!TradeDocumentLineBuffer().Allocated) AllocateTradeDocumentLines();
-    std::memcpy(HeaderBytes(I().Current), doc.Header.data(), sizeof(TTradeDocumentHeader));
-    for (int i = 0; i < kMaxLines; ++i) TradeDocumentLineBuffer().Lines[size_t(i)] = doc.Lines[size_t(i)];
-    return SaveTradeDocument(1, false, true);
-  });
+    return false;
+  }
+  recfile::ResetEngineStatus();
+  return ReadTradeDocumentLines(LineFile(), h, doc.Lines.data());
+}
+
+// The open document stored as a new one with its lines.
+bool StoreNewDocument(invoices::TOpenTradeDocument& doc) {
+  if (HeaderFile() == nullptr) return false;
+  if (!TradeDocumentLineBuffer().Allocated) AllocateTradeDocumentLines();
+  std::memcpy(HeaderBytes(I().Current), doc.Header.data(), sizeof(TTradeDocumentHeader));
+  for (int i = 0; i < kMaxLines; ++i) TradeDocumentLineBuffer().Lines[size_t(i)] = doc.Lines[size_t(i)];
+  return SaveTradeDocument(1, false, true);
+}
+
+}  // namespace
+
+bool ReverseOneDocument(invoices::TOpenTradeDocument& doc, const TTradeDocumentHeaderImage& sourceImage,
+                        const TTradeDocumentHeaderImage& preparedImage) {
+  TTradeDocumentHeaderImage sourceCopy = sourceImage;
+  TTradeDocumentHeaderImage prepared = preparedImage;
+  TTradeDocumentHeader& p = HeaderOf(prepared);
+  std::string reversalNumber = common::TrimText(p.CISLOFA.view());
+  common::TDayNumber today = common::WorkingDate();
+
+  // The source counts as reversed (and, without the mikrosaldo, settled).
+  doc.Header = sourceCopy;
+  TTradeDocumentHeader& h = doc.H();
+  std::string sourceNumber(h.CISLOFA.view());
+  h.TEXTFAKT = fieldform::Padded("Storno+" + reversalNumber, 20);
+  if (!common::InsMSaldoHook()) {
+    h.UHRADKCS = h.UHRADKCS.ToDouble() + h.FAKTUKCS.ToDouble();
+    h.DATUHRAD = today;
+  }
+  NormalizeTradeDocumentHeader(h);
+  if (!UpdateStoredHeader(doc.Header)) return false;
+
+  doc.Lines.fill(TDocumentLine{});
+  if (!ReadStoredLines(doc, sourceNumber)) return false;
+  invoices::NegateDocumentLines(doc);
+
+  doc.Header = sourceCopy;
+  for (invoices::THeaderAmount a :
+       {&TTradeDocumentHeader::FAKTUKCS, &TTradeDocumentHeader::ZAKL05PR, &TTradeDocumentHeader::ZAKL23PR,
+        &TTradeDocumentHeader::ROZDILFAKT, &TTradeDocumentHeader::SUMATRZEB, &TTradeDocumentHeader::ZAKL00PR,
+        &TTradeDocumentHeader::DPH_05PR, &TTradeDocumentHeader::DPH_23PR})
+    invoices::NegateUnlessZero(h.*a);
+  h.TEXTFAKT = fieldform::Padded("Storno-" + common::TrimText(sourceNumber), 20);
+  h.STORNOFA = sourceNumber;
+  h.CISLOFA = p.CISLOFA;
+  h.VARSYMB = p.CISLOFA;
+  h.DOKLA143 = p.DOKLA143;
+  h.UHRADKCS = h.FAKTUKCS;
+  h.DATUHRAD = today;
+  h.DENODESL = today;
+
+  // The reversal is taxed at the source's rates: when the rates of the
+  // working date differ, the DUZP stays and the printed DUZP is today.
+  int32_t sourceDuzp = h.DENPOVIN;
+  invoices::SelectVatRatesForDate(sourceDuzp);
+  double reduced = invoices::CurrentVatSetting().ReducedRate, basic = invoices::CurrentVatSetting().BasicRate;
+  invoices::SelectVatRatesForDate(today);
+  bool sameRates = int(reduced) == int(invoices::CurrentVatSetting().ReducedRate) &&
+                   int(basic) == int(invoices::CurrentVatSetting().BasicRate);
+  if (sameRates) {
+    h.DENPOVIN = today;
+    h.DATUSKUT2 = 0;
+  } else {
+    h.DATUSKUT2 = today;
+  }
+  h.DENSPLAT = today;
+  h.OBDOBI = common::PeriodSettings.ucetniObdobi;
+  ClearPaymentState(h);
+
+  NormalizeTradeDocumentHeader(h);
+  if (!StoreNewDocument(doc)) return false;
+  if (common::InsMSaldoHook() && !common::TrimText(h.STORNOFA.view()).empty())
+    GetIssuedInvoiceBalance(h.STORNOFA.view(), h.SUAUODBE.view());
+  return true;
 }
 
 }  // namespace orb::trade

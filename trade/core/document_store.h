@@ -17,6 +17,10 @@
 #include "recfile/record_file.h"
 #include "trade/core/document_header.h"
 
+namespace orb::invoices {
+struct TOpenTradeDocument;
+}  // namespace orb::invoices
+
 namespace orb::trade {
 
 using invoices::TDocumentLine;
@@ -161,8 +165,16 @@ bool CheckDuplicateKeysToProtocol(recfile::TRecordFile* file, const uint8_t* rec
 std::string DocumentKindTitle();
 void WriteDocumentProtocolLine(std::string_view message, const TTradeDocumentHeader& h);
 
-// Start-up: the delete procedure of the header files and the store hooks
-// of the invoices.
+// Start-up: the store's header images emptied.
 void TradeDocumentStoreInit();
+
+// One document reversed: source is the header of the document read into
+// the open document, prepared the header of the reversal (its number and
+// internal number). The source is marked (and, without the mikrosaldo,
+// settled) in the current header file, the reversal stored with the
+// negated lines. False when there is no header file, its lines cannot be
+// read or the store refuses.
+bool ReverseOneDocument(invoices::TOpenTradeDocument& doc, const TTradeDocumentHeaderImage& source,
+                        const TTradeDocumentHeaderImage& prepared);
 
 }  // namespace orb::trade

@@ -28,7 +28,6 @@ using namespace fieldform;
 namespace {
 
 struct THelperState {
-  uint8_t paymentForms[5] = {};
   TTradeDocumentLineBuffer buffer;
 };
 THelperState& S() {
@@ -69,15 +68,6 @@ std::string SuccessorKindName(uint8_t value) {
 uint8_t NextSuccessorKind(uint8_t value, int step) {
   const int v = (int(value) % 6 + (step < 0 ? 5 : 1)) % 6;
   return uint8_t(v);
-}
-
-namespace {
-int PaymentSlot(uint8_t kind) { return kind == 0 ? 0 : kind <= 3 ? 1 : kind - 2; }
-}  // namespace
-
-uint8_t GetDefaultPaymentForm(uint8_t kind) { return kind > 6 ? 0 : S().paymentForms[PaymentSlot(kind)]; }
-void SetDefaultPaymentForm(uint8_t kind, uint8_t value) {
-  if (kind <= 6) S().paymentForms[PaymentSlot(kind)] = value;
 }
 
 // ---- Amounts ----------------------------------------------------------------
@@ -291,10 +281,7 @@ void TradeDocumentHelpersInit() {
   auto& lineHooks = invoices::DocumentLineHooks();
   lineHooks.RemainingQuantity.Set([](const TDocumentLine& l) { return LineRemainingQuantity(l); });
   lineHooks.Normalize.Set([](TDocumentLine& l) { RecomputeTradeDocumentLine(l); });
-  invoices::TradeDocumentStoreHooks().NormalizeHeader.Set(
-      [](invoices::TTradeDocumentHeaderImage& image) { NormalizeTradeDocumentHeader(HeaderOf(image)); });
   lineHooks.HeaderRate.Set([](std::string_view number10) { return CurrentDocumentRate(number10); });
-  invoices::NewDocumentPaymentFormHook.Set([](int kind) { return GetDefaultPaymentForm(uint8_t(kind)); });
 }
 
 }  // namespace orb::trade

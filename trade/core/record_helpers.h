@@ -23,8 +23,6 @@ std::string DocumentKindName(uint8_t kind);
 std::string DocumentNumberCaption();
 std::string SuccessorKindName(uint8_t value);
 uint8_t NextSuccessorKind(uint8_t value, int step);
-uint8_t GetDefaultPaymentForm(uint8_t kind);
-void SetDefaultPaymentForm(uint8_t kind, uint8_t value);
 
 // Header amounts; the mikrosaldo switch of the installation decides which
 // fields are read.

@@ -10,13 +10,15 @@
 #include "base/program_hooks.h"
 #include "common/amount_pictures.h"
 #include "common/number_text.h"
-#include "invoices/core/document_reversal.h"
+#include "invoices/core/invoice_arithmetic.h"
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
 #include "trade/core/document_actions.h"
+#include "trade/core/document_store.h"
 #include "trade/core/record_helpers.h"
+#include "trade/screens/document_setup.h"
 #include "ui/entry/dialogs.h"
 #include "ui/lists/table_passes.h"
 
@@ -70,6 +72,21 @@ bool SelectInvoiceDialog(recfile::TRecordFile* f, TTradeDocumentHeader& h, std::
   }
 }
 
+int ReverseSelectedDocuments(invoices::TOpenTradeDocument& doc, const std::vector<TTradeDocumentHeaderImage>& selected,
+                             const TTradeDocumentHeaderImage& prepared) {
+  int stored = 0;
+  TTradeDocumentHeaderImage next = prepared;
+  for (size_t i = 0; i < selected.size(); ++i) {
+    if (i > 0) {
+      TTradeDocumentHeader& h = HeaderOf(next);
+      InitTradeDocumentHeader(CurrentTradeFiles().Header, uint8_t(CurrentDocumentKind()), h);
+      NormalizeTradeDocumentHeader(h);
+    }
+    if (ReverseOneDocument(doc, selected[i], next)) ++stored;
+  }
+  return stored;
+}
+
 int ReverseSelectedTradeDocuments(recfile::TRecordFile* f) {
   static std::vector<TTradeDocumentHeaderImage> selected;
   selected.clear();
@@ -91,7 +108,7 @@ int ReverseSelectedTradeDocuments(recfile::TRecordFile* f) {
   static std::unique_ptr<invoices::TOpenTradeDocument> doc;
   if (!doc) doc = std::make_unique<invoices::TOpenTradeDocument>();
   doc->ModuleCode = TradeListState().ModuleCode;
-  const int stored = invoices::ReverseSelectedDocuments(*doc, selected, prepared);
+  const int stored = ReverseSelectedDocuments(*doc, selected, prepared);
   recfile::FlushRecordFile(f);
   return stored;
 }

@@ -9,10 +9,15 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/hooks.h"
 #include "recfile/record_file.h"
 #include "trade/core/document_header.h"
+
+namespace orb::invoices {
+struct TOpenTradeDocument;
+}  // namespace orb::invoices
 
 namespace orb::trade {
 
@@ -100,6 +105,11 @@ bool SelectInvoiceDialog(recfile::TRecordFile* header, TTradeDocumentHeader& h, 
 // Item 2 of "Zrušení/storno": the reversal of the selected documents, the
 // first under the number of the dialog; the count stored.
 int ReverseSelectedTradeDocuments(recfile::TRecordFile* header);
+// Reverses the selected documents in turn into the current header file, the
+// first with the prepared header, every further one with the next header
+// of the current kind's series. The count of reversals stored.
+int ReverseSelectedDocuments(invoices::TOpenTradeDocument& doc, const std::vector<TTradeDocumentHeaderImage>& selected,
+                             const TTradeDocumentHeaderImage& prepared);
 
 // Start-up: the module's entries with the dispatcher, the bank's pick hook,
 // the reversal's callers and the open-file limit.

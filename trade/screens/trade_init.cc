@@ -124,16 +124,6 @@ void InitTradeDocuments() {
   print::ViewerHooks().PrintRange.Set([](int32_t& from, int32_t& to, int32_t count, uint8_t windowsPrinter) {
     return PrintOutputChoice(from, to, count, windowsPrinter);
   });
-  // The reversal of several documents takes the next number of the kind's
-  // series for each further document.
-  invoices::TradeDocumentStoreHooks().InitHeader.Set([](invoices::TTradeDocumentHeaderImage& image) {
-    TTradeDocumentHeader h;
-    std::memcpy(HeaderBytes(h), image.data(), sizeof h);
-    InitTradeDocumentHeader(CurrentTradeFiles().Header, uint8_t(CurrentDocumentKind()), h);
-    NormalizeTradeDocumentHeader(h);
-    std::memcpy(image.data(), HeaderBytes(h), sizeof h);
-    return true;
-  });
   shell::RegisterFileSet(
       "TD",
       [](const shell::TFileSetRef& ref) {
