@@ -136,6 +136,15 @@ void NoteFirstErrorPosition(int column) {
   StatementSources().RecordFirstError(gProtocol.formFileName, gProtocol.lineNumber, column);
 }
 
+void ReportFormulaError(const TFormulaError& error, int row, int column) {
+  if (error.inLine) {
+    NoteFirstErrorPosition(error.position);
+    ReportLineError(ExpressionErrorText(error.code), gProtocol.lineText, error.position, error.length);
+  } else {
+    ReportCellError(error.code, error.value, row, column);
+  }
+}
+
 void FinishStatementProtocol(bool ask) {
   if (!gProtocol.open) return;
   gProtocol.open = false;

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "base/hooks.h"
+#include "print/core/expr_formula.h"
 
 namespace orb::print {
 
@@ -62,6 +63,9 @@ bool WriteStatementProtocolLine(std::string_view text);
 void ReportLineError(std::string_view message, std::string_view value, int markerColumn, int markerLength);
 void ReportCellError(uint8_t code, std::string_view value, int row, int column);
 void NoteFirstErrorPosition(int column);
+// The error of a prepared formula: marked in the current form line (its
+// position noted first), or against the cell at row and column.
+void ReportFormulaError(const TFormulaError& error, int row, int column);
 // Closes the protocol; when errors were reported shows it (after the
 // question when ask is set). Clears the error flag.
 void FinishStatementProtocol(bool ask);
