@@ -644,7 +644,7 @@ void RunPerKey(ILedgerSource& source, bool toFile) {
     listName = StatementListFileName(s.fileName);
     list.open(listName, std::ios::binary | std::ios::trunc);
     if (!list) {
-      StatementSources().ReportFileError(StatementKindTitle(s.kind), listName);
+      ReportStatementFileError(StatementKindTitle(s.kind), listName);
       return;
     }
   } else {
@@ -741,7 +741,7 @@ void FillStatement(bool multiKey) {
     gFillProtocol.close();
     gFillProtocol.open(name, std::ios::binary | std::ios::trunc);
     if (!gFillProtocol) {
-      StatementSources().ReportFileError(StatementKindTitle(s.kind), name);
+      ReportStatementFileError(StatementKindTitle(s.kind), name);
       return;
     }
     gCompute.protocolOpen = true;

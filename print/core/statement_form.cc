@@ -510,7 +510,7 @@ bool OpenFormFile(TFormReader& r, std::string_view name) {
 }
 
 void FileError(std::string_view name) {
-  StatementSources().ReportFileError(StatementKindTitle(gState.kind), StatementFormsFolder() + Upper(name));
+  ReportStatementFileError(StatementKindTitle(gState.kind), StatementFormsFolder() + Upper(name));
 }
 
 }  // namespace

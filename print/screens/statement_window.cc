@@ -716,11 +716,8 @@ void RunStatementList(uint8_t kind) {
   ResetStatementState(kind);
   // The first error of a form that failed its check, by file name: marked
   // "!" in the list, and F4 opens the editor at it.
-  std::map<std::string, std::pair<int, int>> firstErrors;
-  THookScope<void(std::string_view, int, int)> recordErrors(StatementSources().RecordFirstError,
-                                                            [&](std::string_view form, int line, int column) {
-                                                              firstErrors[common::KamUpCaseText(form)] = {line, column};
-                                                            });
+  std::map<std::string, TFirstErrorPosition>& firstErrors = StatementFirstErrors();
+  firstErrors.clear();
   std::string mask = StatementKindMask(kind);
   std::string iniName = FormularIniName();
   {
@@ -796,7 +793,7 @@ void RunStatementList(uint8_t kind) {
     if (p.command == 24 || (p.command == ui::pkSelect && e.type == 2)) {
       auto recorded = firstErrors.find(common::KamUpCaseText(e.fileName));
       if (recorded != firstErrors.end()) {
-        PlaceEditorAt(full, recorded->second.first, recorded->second.second);
+        PlaceEditorAt(full, recorded->second.line, recorded->second.column);
         firstErrors.erase(recorded);
       }
       FormFileHooks().EditFile(full);

@@ -209,7 +209,6 @@ class StatementVariablesWindowTest : public FormVariableFieldsTest {
   }
   void TearDown() override {
     QuestionHook.Reset();
-    ResetStatementSources();
     recfile::ViewReportHook.Reset();
     ResetDefinitionSources();
     StatementFillHook.Reset();
