@@ -64,8 +64,7 @@ TDefinitionVariablesState& DefinitionVariables() {
 void ResetDefinitionVariables() { DefinitionVariables() = TDefinitionVariablesState{}; }
 
 TDefinitionSources::TDefinitionSources()
-    : EditTextFile([](const std::string&, std::string_view, const std::string&) {}),
-      EditTable([](TTableEdit&) { return false; }) {}
+    : EditTextFile([](const std::string&, std::string_view, const std::string&) {}) {}
 
 TDefinitionSources& DefinitionSources() {
   static TDefinitionSources s;
@@ -75,7 +74,6 @@ TDefinitionSources& DefinitionSources() {
 void ResetDefinitionSources() {
   TDefinitionSources& s = DefinitionSources();
   s.EditTextFile.Reset();
-  s.EditTable.Reset();
 }
 
 bool AskImportVariables(std::string_view name, std::string_view fileName) {
@@ -352,20 +350,6 @@ void EditMemoVariable(const TVariableRecord& variable) {
   if (file.empty()) return;
   DefinitionSources().EditTextFile(JoinFolderAndName(shell::GetUserFormsFolder(), file), PopisTitle(variable),
                                    FormsFolderFile(file));
-}
-
-void EditTableVariable(const TVariableRecord& variable) {
-  TTableEdit table;
-  if (!LoadTableVariable(variable, table)) return;
-  if (DefinitionSources().EditTable(table)) SaveTableVariable(table);
-}
-
-void EditFormVariable(int number) {
-  TDefinitionVariablesState& st = DefinitionVariables();
-  if (number < 1 || number > kMaxFormVariables || size_t(number) > st.FormVariables.size()) return;
-  const TVariableRecord& v = st.FormVariables[size_t(number) - 1].Variable;
-  if (v.TYP == vtMEMO) EditMemoVariable(v);
-  else if (v.TYP == vtTABULKA) EditTableVariable(v);
 }
 
 }  // namespace orb::print

@@ -74,7 +74,7 @@ void ResetDefinitionVariables();
 
 struct TTableEdit;
 
-// The editors the definition variables open (the screens store them). The
+// The editor a MEMO variable opens (the screens store it). The
 // variables' files lie in the shell's forms folder and user forms folder;
 // their errors go into the statement error protocol (statement_errors.h)
 // against the protocol's current form line.
@@ -84,10 +84,6 @@ struct TDefinitionSources {
   // screens store the program's text editor on the file; the default edits
   // nothing.
   THook<void(const std::string& file, std::string_view title, const std::string& example)> EditTextFile;
-  // The table editor of a TABULKA variable over its loaded table; true when
-  // the table is to be saved. The screens store the table list
-  // (EditTableList); the default edits nothing and saves nothing.
-  THook<bool(TTableEdit& table)> EditTable;
   TDefinitionSources();
 };
 TDefinitionSources& DefinitionSources();
@@ -178,9 +174,7 @@ bool LoadTableVariable(const TVariableRecord& variable, TTableEdit& table);
 // reported write error.
 bool SaveTableVariable(const TTableEdit& table);
 
-// The editors of the statement window's buttons (form variable 1..200).
-void EditFormVariable(int number);
+// The editor of a MEMO variable's text (the editor the screens stored).
 void EditMemoVariable(const TVariableRecord& variable);
-void EditTableVariable(const TVariableRecord& variable);
 
 }  // namespace orb::print

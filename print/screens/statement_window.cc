@@ -30,6 +30,7 @@
 #include "print/core/statement_output.h"
 #include "print/screens/variables_browse.h"
 #include "print/screens/variables_fields.h"
+#include "print/screens/variables_table.h"
 #include "print/core/variables_file.h"
 #include "print/core/viewer.h"
 #include "records/shell/global_settings.h"
