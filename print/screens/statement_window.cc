@@ -621,7 +621,7 @@ bool EditStatementForm(std::string_view formName) {
         StatementCompute().keyCondition = TrimText(condition).empty() ? s.keyFilter : TrimText(condition);
         StatementCompute().onlyTotals = onlyTotals;
       }
-      StatementFillHook(s.ledgerLevel != 1);
+      FillStatement(s.ledgerLevel != 1);
       // How long the fill took, on the window's lower edge.
       const uint64_t seconds = (platform::Clock().MonotonicMs() - started) / 1000;
       char duration[16];
@@ -812,8 +812,6 @@ void RunStatementList(uint8_t kind) {
 }  // namespace
 
 void InitStatementsUnit() {
-  StatementRecomputeHook.Set(RecomputeStatement);
-  StatementFillHook.Set(FillStatement);
   shell::RegisterModuleEntry("StatementForms", [](const shell::TCommandCall& call) {
     uint8_t kind = !call.args.empty() && call.args[0] >= '0' && call.args[0] <= '4' ? call.args[0] - '0' : 0;
     StatementForms(kind);

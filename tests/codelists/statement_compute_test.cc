@@ -133,8 +133,6 @@ class StatementComputeTest : public testing::TStatementFolderTest {
     CloseWindowHook.Reset();
     QuestionHook.Reset();
     StatementLedgerSourceHook.Reset();
-    StatementFillHook.Reset();
-    StatementRecomputeHook.Reset();
     ResetStatementCompute();
     shell::ResetNaming();
     TStatementFolderTest::TearDown();

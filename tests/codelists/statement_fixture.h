@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,15 @@
 #include "records/shell/paths.h"
 
 namespace orb::print::testing {
+
+// A ledger that opens every period and holds no record (a fill over it
+// leaves the ledger cells 0).
+class TEmptyLedger : public ILedgerSource {
+ public:
+  bool Open(std::string_view, uint8_t, int) override { return true; }
+  bool Next(TStatementLedgerRecord&) override { return false; }
+  void Close() override {}
+};
 
 class TStatementFolderTest : public ::testing::Test {
  protected:

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -369,20 +370,29 @@ TEST_F(StatementFormTest, PostEditFillsForANewKeyAndRecomputes) {
   ASSERT_TRUE(CheckStatementForm("VYKAZ_01.FRM"));
   EXPECT_EQ(KamenickyToUtf8(StatementCellStatus(2, 1)), "A2=Účty #A 311..315 #B -391; ZuMD/1000 [03-24]");
   EXPECT_EQ(StatementCellStatus(12, 2), "B12=A12+C12 [03-23]");
+  // Each fill makes its ledger source; a recomputation puts the formula
+  // cell B12 (A12 + C12 over an empty ledger) back to 0.
   int fills = 0, recomputes = 0;
-  THookScope fill(StatementFillHook, [&](bool) { ++fills; });
-  THookScope recompute(StatementRecomputeHook, [&] { ++recomputes; });
+  THookScope<std::unique_ptr<ILedgerSource>()> ledger(StatementLedgerSourceHook, [&] {
+    ++fills;
+    return std::make_unique<testing::TEmptyLedger>();
+  });
+  auto postEdit = [&](bool changed) {
+    SetStatementCellValue(StatementCompute().values, 12, 2, 999);
+    StatementPostEdit(changed, true);
+    if (StatementCellValue(StatementCompute().values, 12, 2) == 0) ++recomputes;
+  };
   StatementBody().keyMode = true;
   StatementBody().currentKey = "00012";
-  StatementPostEdit(true, true);
-  StatementPostEdit(true, true);  // the same key: no second fill
-  StatementPostEdit(false, true);
+  postEdit(true);
+  postEdit(true);  // the same key: no second fill
+  postEdit(false);
   EXPECT_EQ(fills, 1);
   EXPECT_EQ(recomputes, 2);
   EXPECT_TRUE(StatementBody().modified);
   StatementState().ledgerLevel = 3;  // composite keys are not filled per key
   StatementBody().currentKey = "00013";
-  StatementPostEdit(true, true);
+  postEdit(true);
   EXPECT_EQ(fills, 1);
   EXPECT_EQ(recomputes, 3);
 }

@@ -211,8 +211,6 @@ class StatementVariablesWindowTest : public FormVariableFieldsTest {
     QuestionHook.Reset();
     recfile::ViewReportHook.Reset();
     ResetDefinitionSources();
-    StatementFillHook.Reset();
-    StatementRecomputeHook.Reset();
     ResetStatementCompute();
     StatementProtocol() = TStatementProtocol();
     shell::ResetNaming();
