@@ -105,6 +105,26 @@ TEST_F(StatementFormTest, CellErrorNamesTheCell) {
   EXPECT_EQ(StatementProtocol().level, 2);
 }
 
+// A bad word in a cell formula of the form is marked under the word in its
+// line, and the line is the first error of the form.
+TEST_F(StatementFormTest, FormulaErrorIsMarkedInTheFormLine) {
+  std::vector<std::string> lines = Base();
+  lines[8] = "~B12=A12+XYZ";
+  WriteForm("VYKAZ_01.FRM", lines);
+  StatementFirstErrors().clear();
+  EXPECT_FALSE(CheckStatementForm("VYKAZ_01.FRM"));
+  const std::vector<std::string> p = Protocol();
+  ASSERT_GE(p.size(), 8u) << ::testing::PrintToString(p);
+  EXPECT_EQ(p[3], "Chyba [!] : Neznámý identifikátor");
+  EXPECT_EQ(p[4], "Řádek     : 9");
+  EXPECT_EQ(p[5], "Hodnota   : ~B12=A12+XYZ");
+  EXPECT_EQ(p[6], std::string(21, ' ') + "---");
+  ASSERT_EQ(StatementFirstErrors().count("VYKAZ_01.FRM"), 1u);
+  EXPECT_EQ(StatementFirstErrors()["VYKAZ_01.FRM"].line, 9);
+  EXPECT_EQ(StatementFirstErrors()["VYKAZ_01.FRM"].column, 10);
+  StatementFirstErrors().clear();
+}
+
 // Each directive's message for a bad value.
 // A link planted at the protocol's name, also one leading nowhere, is never
 // written through: the protocol's file error is reported instead.
