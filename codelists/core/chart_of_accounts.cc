@@ -389,11 +389,4 @@ bool ExportAccountsSql(int32_t& count) {
   return false;
 }
 
-uint8_t AccountSide(std::string_view account) {
-  const bool asset = IsAssetAccount(account), liability = IsLiabilityAccount(account);
-  if (asset && !liability) return 1;
-  if (liability && !asset) return 2;
-  return 0;
-}
-
 }  // namespace orb::codelists

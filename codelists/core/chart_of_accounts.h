@@ -100,7 +100,4 @@ std::string SqlQuoted(std::string_view text);
 // The SQL export of the open chart. True when it failed (reported).
 bool ExportAccountsSql(int32_t& count);
 
-// The asset (1) or liability (2) side of an account by its kinds; 0 both.
-uint8_t AccountSide(std::string_view account);
-
 }  // namespace orb::codelists

@@ -2,7 +2,6 @@
 #include "codelists/screens/chart_of_accounts_screen.h"
 #include "codelists/core/synthetic_accounts.h"
 #include "codelists/screens/synthetic_accounts_screen.h"
-#include "print/core/expr_evaluator.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
@@ -31,7 +30,6 @@ void InitChartOfAccounts() {
   shell::RegisterModuleEntry("BrowseChartOfAccounts", [](const shell::TCommandCall&) { RunChartOfAccountsCommand(); });
   shell::RegisterModuleEntry("BrowseSyntheticAccounts",
                              [](const shell::TCommandCall&) { RunSyntheticAccountsCommand(); });
-  print::AccountSideHook.Set(AccountSide);
 }
 
 }  // namespace

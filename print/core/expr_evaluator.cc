@@ -7,6 +7,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/real48.h"
+#include "records/codelists/account_kinds.h"
 
 namespace orb::print {
 namespace {
@@ -80,7 +81,7 @@ double Slot(const TExpressionContext& c, int slot) { return c.values[size_t(slot
 // The value of a side decision: debit minus credit for an asset account,
 // credit minus debit for a liability account.
 double BySide(double debit, double credit) {
-  uint8_t side = AccountSideHook(g_state.account);
+  uint8_t side = codelists::AccountSide(g_state.account);
   if (side != 1 && side != 2) side = g_state.side;
   if (side == 1) return Amount(debit - credit);
   if (side == 2) return Amount(credit - debit);
@@ -309,7 +310,6 @@ void SetExpressionCell(std::string_view account, uint8_t side) {
   g_state.side = side;
 }
 
-THook<uint8_t(std::string_view)> AccountSideHook{[](std::string_view) { return uint8_t(0); }};
 THook<void(std::string_view)> AccountSideErrorHook{ReportAccountSideError};
 
 void ReportAccountSideError(std::string_view account) {
@@ -358,7 +358,6 @@ std::string ExpressionErrorText(uint8_t code) {
 
 void ResetExpressionEvaluator() {
   g_state = TEvaluatorState{};
-  AccountSideHook.Reset();
   AccountSideErrorHook.Reset();
 }
 

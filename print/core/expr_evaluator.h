@@ -85,13 +85,11 @@ uint8_t& ExpressionErrorPosition();
 
 // The account of ledger mode: its text (at most 6 characters) and the side
 // the caller gives (1 asset, 2 liability, other values none). ZUST and RZUST
-// read them; set them before every evaluation in ledger mode.
+// read them; set them before every evaluation in ledger mode. The account's
+// side by its kinds in the chart of accounts (codelists::AccountSide) goes
+// before the side given.
 void SetExpressionCell(std::string_view account, uint8_t side);
 
-// The asset/liability side of an account in the chart of accounts: 1 asset,
-// 2 liability, 0 neither or not known. Default (until the chart of accounts
-// stores its own): 0, so the side given to SetExpressionCell decides.
-extern THook<uint8_t(std::string_view account)> AccountSideHook;
 // Called by ZUST and RZUST when the side of the account cannot be told.
 // Default: ReportAccountSideError.
 extern THook<void(std::string_view account)> AccountSideErrorHook;

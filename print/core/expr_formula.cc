@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "base/kamenicky.h"
-#include "base/program_hooks.h"
 #include "base/real48.h"
 #include "print/core/expr_evaluator.h"
+#include "print/core/statement_compute.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
 #include "common/periods.h"
@@ -73,11 +73,13 @@ TReference ParseReference(std::string_view t, size_t at) {
 
 // The cell's value (CellReferenceValue): the cell, or the sum of the
 // rectangle.
-double CellReferenceValue(const TReference& r) {
+double CellReferenceValue(const TReference& r, const TFormulaValues& values) {
   double sum = 0;
   for (int row = r.row1; row <= r.row2; ++row)
-    for (int column = r.column1; column <= r.column2; ++column)
-      sum = TReal48(sum + FormulaSources().CellValue(row, column)).ToDouble();
+    for (int column = r.column1; column <= r.column2; ++column) {
+      const double cell = values.cells == nullptr ? 0.0 : StatementCellValue(*values.cells, row, column);
+      sum = TReal48(sum + cell).ToDouble();
+    }
   return sum;
 }
 
@@ -93,8 +95,8 @@ std::string PlacedValueText(std::string_view t, size_t from, size_t to, double v
 }
 
 // The operator character of a word; empty when the word is none of them.
-std::string WordReplacement(std::string_view word) {
-  if (word == "KLCKOEF") return CoefficientText();
+std::string WordReplacement(std::string_view word, double keyCoefficient) {
+  if (word == "KLCKOEF") return CoefficientText(keyCoefficient);
   if (word == "MESIC") return std::to_string(common::MonthOfCurrentPeriod());
   if (word == "NOT" || word == "NE") return "~";
   if (word == "AND" || word == "A") return "*";
@@ -105,41 +107,17 @@ std::string WordReplacement(std::string_view word) {
   return {};
 }
 
-// A bad reference or word: against the form line or against the cell.
-void ReportFormulaError(uint8_t code, std::string_view marked, int position, bool lineReport, int row, int column,
-                        int textOffset) {
-  if (lineReport) {
-    FormulaSources().NoteFirstErrorPosition(textOffset + position);
-    FormulaSources().ReportLineError(code, textOffset + position, int(marked.size()));
-  } else {
-    FormulaSources().ReportCellError(row, column, code, marked);
-  }
+// A bad reference or word: marked in the form line or belonging to the cell.
+void NoteFormulaError(TFormulaError& error, uint8_t code, std::string_view marked, int position, bool lineReport,
+                      int textOffset) {
+  error.code = code;
+  error.inLine = lineReport;
+  error.position = lineReport ? textOffset + position : 0;
+  error.length = lineReport ? int(marked.size()) : 0;
+  error.value = std::string(marked);
 }
 
 }  // namespace
-
-TFormulaSources::TFormulaSources()
-    : ReportCellError([](int row, int column, uint8_t code, std::string_view value) {
-        WarningHook(std::string("Buňka "_kam) + CellName(row, column) + ": " + ExpressionErrorText(code) + " ~" +
-                    std::string(value));
-      }),
-      ReportLineError([](uint8_t code, int position, int) {
-        WarningHook(ExpressionErrorText(code) + std::string(" (pozice "_kam) + std::to_string(position) + ")");
-      }) {}
-
-TFormulaSources& FormulaSources() {
-  static TFormulaSources s;
-  return s;
-}
-
-void ResetFormulaSources() {
-  TFormulaSources& s = FormulaSources();
-  s.CellValue.Reset();
-  s.KeyCoefficient.Reset();
-  s.ReportCellError.Reset();
-  s.ReportLineError.Reset();
-  s.NoteFirstErrorPosition.Reset();
-}
 
 std::string CellName(int row, int column) { return std::string(1, char(column + 64)) + std::to_string(row); }
 
@@ -154,12 +132,11 @@ std::string FormulaValueText(double value) {
   return s;
 }
 
-std::string CoefficientText() {
-  const double k = FormulaSources().KeyCoefficient();
-  return common::IsZeroAmount(k) ? std::string("100") : FormulaValueText(k);
-}
+std::string CoefficientText(double k) { return common::IsZeroAmount(k) ? std::string("100") : FormulaValueText(k); }
 
-bool PrepareFormula(std::string& formula, int row, int column, int textOffset, bool lineReport) {
+bool PrepareFormula(std::string& formula, int textOffset, bool lineReport, const TFormulaValues& values,
+                    TFormulaError& error) {
+  error = TFormulaError();
   std::string t = formula;
   size_t i = 0;
   // How far the text at i has moved against the formula as it was given, so
@@ -176,18 +153,17 @@ bool PrepareFormula(std::string& formula, int row, int column, int textOffset, b
     if (IsLowerCellColumn(c) && digitFollows) {
       size_t end = i + 1;
       while (end < t.size() && IsAsciiDigit(t[end])) ++end;
-      ReportFormulaError(kExprColumnOutOfRange, std::string_view(t).substr(i, end - i), given(i), lineReport, row,
-                         column, textOffset);
+      NoteFormulaError(error, kExprColumnOutOfRange, std::string_view(t).substr(i, end - i), given(i), lineReport,
+                       textOffset);
       return false;
     }
     if (IsCellColumn(c) && digitFollows) {
       const TReference r = ParseReference(t, i);
       if (r.error != 0) {
-        ReportFormulaError(r.error, std::string_view(t).substr(i, r.end - i), given(i), lineReport, row, column,
-                           textOffset);
+        NoteFormulaError(error, r.error, std::string_view(t).substr(i, r.end - i), given(i), lineReport, textOffset);
         return false;
       }
-      const std::string value = PlacedValueText(t, i, r.end, CellReferenceValue(r));
+      const std::string value = PlacedValueText(t, i, r.end, CellReferenceValue(r, values));
       t.replace(i, r.end - i, value);
       moved += long(value.size()) - long(r.end - i);
       i += value.size();
@@ -196,25 +172,25 @@ bool PrepareFormula(std::string& formula, int row, int column, int textOffset, b
     size_t end = i;
     while (end < t.size() && (IsWordLetter(t[end]) || t[end] == '_')) ++end;
     const std::string word = common::KamUpCaseText(std::string_view(t).substr(i, std::min<size_t>(end - i, 20)));
-    std::string replacement = WordReplacement(word);
+    std::string replacement = WordReplacement(word, values.keyCoefficient);
     if (replacement.empty()) {
       if (lineReport) {
-        ReportFormulaError(kExprUnknownIdentifier, std::string_view(t).substr(i, end - i), given(i), true, row, column,
-                           textOffset);
+        NoteFormulaError(error, kExprUnknownIdentifier, std::string_view(t).substr(i, end - i), given(i), true,
+                         textOffset);
       } else {
         formula = word;
-        FormulaSources().ReportCellError(row, column, kExprUnknownIdentifier, word);
+        NoteFormulaError(error, kExprUnknownIdentifier, word, 0, false, textOffset);
       }
       return false;
     }
     if (word == "KLCKOEF" && !replacement.empty() && replacement[0] == '-')
-      replacement = PlacedValueText(t, i, end, FormulaSources().KeyCoefficient());
+      replacement = PlacedValueText(t, i, end, values.keyCoefficient);
     t.replace(i, end - i, replacement);
     moved += long(replacement.size()) - long(end - i);
     i += replacement.size();
   }
   if (t.size() > kMaxPreparedFormula) {
-    FormulaSources().ReportCellError(row, column, kExprTooLong, t.substr(0, 255));
+    NoteFormulaError(error, kExprTooLong, std::string_view(t).substr(0, 255), 0, false, textOffset);
     return false;
   }
   formula = t;

@@ -13,38 +13,32 @@
 #include <string>
 #include <string_view>
 
-#include "base/hooks.h"
-
 namespace orb::print {
 
 inline constexpr int kMaxCellRow = 250;
 inline constexpr char kMaxCellColumn = 'O';
 inline constexpr size_t kMaxPreparedFormula = 249;
 
-// What PrepareFormula needs of the statement engine and its error protocol.
-struct TFormulaSources {
-  // The value of the statement cell (row 1..250, column 1..15). Default
-  // (while no statement engine has stored its cell table): 0 for every cell,
-  // the value the form check evaluates with.
-  THook<double(int row, int column)> CellValue{[](int, int) { return 0.0; }};
-  // The coefficient of the statement's current key. Default: 0 (so KLCKOEF
-  // is 100).
-  THook<double()> KeyCoefficient{[] { return 0.0; }};
-  // An error of the cell at row/column with its code and value. Default: a
-  // warning with the cell's name, the error text and the value.
-  THook<void(int row, int column, uint8_t code, std::string_view value)> ReportCellError;
-  // An error of the form line being checked: the code and the marked part of
-  // the line (1-based position in the line and length). Default: a warning
-  // with the error text.
-  THook<void(uint8_t code, int position, int length)> ReportLineError;
-  // Notes the position (1-based, in the current form line) of the first
-  // error. Default: nothing.
-  THook<void(int position)> NoteFirstErrorPosition{[](int) {}};
+struct TStatementValues;
 
-  TFormulaSources();
+// What a formula is prepared against: the values of the statement's cells
+// and the coefficient of its current key. Without cells (the form check)
+// every cell is 0; a zero coefficient makes KLCKOEF 100.
+struct TFormulaValues {
+  const TStatementValues* cells = nullptr;
+  double keyCoefficient = 0;
 };
-TFormulaSources& FormulaSources();
-void ResetFormulaSources();
+
+// The error PrepareFormula found (code 0: none). With inLine it is marked in
+// the form line (position 1-based in the line, length), otherwise it belongs
+// to the cell with the value as it is reported.
+struct TFormulaError {
+  uint8_t code = 0;
+  bool inLine = false;
+  int position = 0;
+  int length = 0;
+  std::string value;
+};
 
 // The cell's name: the column letter (column + 64) and the row number.
 std::string CellName(int row, int column);
@@ -53,14 +47,15 @@ std::string CellName(int row, int column);
 std::string FormulaValueText(double value);
 // The coefficient of the statement's key as formula text; "100" when it is
 // zero.
-std::string CoefficientText();
+std::string CoefficientText(double keyCoefficient);
 
-// Rewrites a cell formula in place into evaluator text. Row and column name
-// the cell (for its error reports); textOffset is the position of the
-// formula in its form line (0 when it starts the line); with lineReport an
-// unknown word or a bad reference is reported against the form line,
-// otherwise against the cell. False after an error (codes 2, 5, 6, 7).
-bool PrepareFormula(std::string& formula, int row, int column, int textOffset, bool lineReport);
+// Rewrites a cell formula in place into evaluator text. textOffset is the
+// position of the formula in its form line (0 when it starts the line);
+// with lineReport an unknown word or a bad reference is marked in the form
+// line, otherwise it belongs to the cell. False after an error (codes 2, 5,
+// 6, 7), which is left in error for the caller to report.
+bool PrepareFormula(std::string& formula, int textOffset, bool lineReport, const TFormulaValues& values,
+                    TFormulaError& error);
 
 // Moves the cell references of a formula by the row and column shifts: a
 // cell reference is a letter A..O that does not continue a word (no letter

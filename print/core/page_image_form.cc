@@ -8,6 +8,7 @@
 #include "base/program_hooks.h"
 #include "print/core/variables_definition.h"
 #include "print/core/variables_text_io.h"
+#include "records/shell/folders.h"
 #include "common/document_services.h"
 
 namespace orb::print {
@@ -68,7 +69,7 @@ void FreeFormBuffers() {
 bool LoadFormDefinitionChecked(std::string_view fileName) {
   TFormBuffers& b = FormBuffers();
   const std::string name(fileName.substr(0, 12));
-  const std::string fullName = JoinFolderAndName(DefinitionSources().FormsFolder(), name);
+  const std::string fullName = JoinFolderAndName(shell::GetFormsFolder(), name);
   if (!common::CheckPathExists(fullName)) return false;
   b.partEnds.fill(0);
   std::vector<std::string> lines;

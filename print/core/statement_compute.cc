@@ -145,15 +145,8 @@ double SumRowDefinition(std::string_view definition, int column) {
   return sum;
 }
 
-// The formula evaluator sees the cells of the open statement.
-struct TCellValueScope {
-  THookScope<double(int, int)> cells{
-      FormulaSources().CellValue, [](int row, int column) { return StatementCellValue(gCompute.values, row, column); }};
-  THookScope<double()> coefficient{FormulaSources().KeyCoefficient, [] { return gCompute.keyCoefficient; }};
-  THookScope<void(int, int, uint8_t, std::string_view)> cellError{
-      FormulaSources().ReportCellError,
-      [](int row, int column, uint8_t code, std::string_view value) { ReportCellError(code, value, row, column); }};
-};
+// The formulas see the cells and the key coefficient of the open statement.
+TFormulaValues CurrentFormulaValues() { return TFormulaValues{&gCompute.values, gCompute.keyCoefficient}; }
 
 // Prepares a formula against the current values and evaluates it; false
 // (after a report) on an error.
@@ -163,7 +156,11 @@ bool EvaluateCellFormula(std::string text, int row, int column, double& value) {
   if (!s.replaceVariables && !SubstituteDefinitionVariables(text, row, column, 0, false)) return false;
   if (text.find('~') != std::string::npos && !CheckCellReferences(text, row, column, 0, false)) return false;
   std::string prepared = text;
-  if (!PrepareFormula(prepared, row, column, 0, false)) return false;
+  TFormulaError error;
+  if (!PrepareFormula(prepared, 0, false, CurrentFormulaValues(), error)) {
+    ReportFormulaError(error, row, column);
+    return false;
+  }
   uint8_t code = EvaluateExpressionPlain(prepared, value);
   if (code != kExprOk) {
     ReportCellError(code, text, row, column);
@@ -240,7 +237,6 @@ void FillTestOnes() {
 
 void RecomputeStatement() {
   const TStatementState& s = StatementState();
-  TCellValueScope scope;
   TStatementValues& v = gCompute.values;
   // 1. Computed cells start from zero.
   ForEachCell([&](int row, int column) {
@@ -305,7 +301,6 @@ void CompareControlLevels(double value) {
 
 void EvaluateControlTable(uint8_t tag, std::string_view text) {
   TStatementState& s = StatementState();
-  TCellValueScope scope;
   switch (tag) {
     case 1: {
       gCompute.controlState = 0;
@@ -315,7 +310,9 @@ void EvaluateControlTable(uint8_t tag, std::string_view text) {
       ControlLine("@UROVEN_POZOR = " + common::TrimText(common::RealToDecimalText(s.warningLevel, 0, 4)));
       auto one = [&](const std::string& formula, bool always) {
         std::string prepared = formula;
-        bool ok = PrepareFormula(prepared, 0, 0, 0, false);
+        TFormulaError error;
+        bool ok = PrepareFormula(prepared, 0, false, CurrentFormulaValues(), error);
+        if (!ok) ReportFormulaError(error, 0, 0);
         if (!ok && !always) return;
         double value = 0;
         if (ok) {
@@ -647,7 +644,7 @@ void RunPerKey(ILedgerSource& source, bool toFile) {
     listName = StatementListFileName(s.fileName);
     list.open(listName, std::ios::binary | std::ios::trunc);
     if (!list) {
-      StatementSources().ReportFileError(StatementKindTitle(s.kind), listName);
+      ReportStatementFileError(StatementKindTitle(s.kind), listName);
       return;
     }
   } else {
@@ -744,7 +741,7 @@ void FillStatement(bool multiKey) {
     gFillProtocol.close();
     gFillProtocol.open(name, std::ios::binary | std::ios::trunc);
     if (!gFillProtocol) {
-      StatementSources().ReportFileError(StatementKindTitle(s.kind), name);
+      ReportStatementFileError(StatementKindTitle(s.kind), name);
       return;
     }
     gCompute.protocolOpen = true;

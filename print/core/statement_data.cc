@@ -34,9 +34,7 @@ std::string Str(std::string_view s) { return std::string(s); }
 
 common::TDayNumber gCompilationDate = 0;
 
-void FileError(std::string_view file) {
-  StatementSources().ReportFileError(StatementKindTitle(StatementState().kind), file);
-}
+void FileError(std::string_view file) { ReportStatementFileError(StatementKindTitle(StatementState().kind), file); }
 
 // A plain cell address (letter A..O, row 1..250), checked without a report.
 bool ParsePlainAddress(std::string_view text, int& row, int& column) {

@@ -35,9 +35,7 @@ bool AppendToProtocolFile(std::string_view text, bool truncate) {
                    : platform::AppendFileContents(gProtocol.fileName, line)) != platform::deNone;
 }
 
-void ReportProtocolFileError() {
-  StatementSources().ReportFileError(StatementKindTitle(gProtocol.kind), gProtocol.fileName);
-}
+void ReportProtocolFileError() { ReportStatementFileError(StatementKindTitle(gProtocol.kind), gProtocol.fileName); }
 
 }  // namespace
 
@@ -52,22 +50,20 @@ std::string StatementKindTitle(uint8_t kind) {
   }
 }
 
-TStatementSources::TStatementSources()
-    : ReportFileError{[](std::string_view caption, std::string_view file) {
-        WarningHook(Str(caption) + Str(": chyba souboru "_kam) + Str(file));
-      }} {}
+void ReportStatementFileError(std::string_view caption, std::string_view file) {
+  WarningHook(Str(caption) + Str(": chyba souboru "_kam) + Str(file));
+}
+
+std::map<std::string, TFirstErrorPosition>& StatementFirstErrors() {
+  static std::map<std::string, TFirstErrorPosition> errors;
+  return errors;
+}
 
 std::string StatementFormsFolder() {
   std::string folder = platform::NativeFileName(shell::GetFormsFolder());
   if (!folder.empty() && folder.back() != '/') folder += '/';
   return folder;
 }
-
-TStatementSources& StatementSources() {
-  static TStatementSources sources;
-  return sources;
-}
-void ResetStatementSources() { StatementSources() = TStatementSources(); }
 
 TStatementProtocol& StatementProtocol() { return gProtocol; }
 
@@ -133,7 +129,16 @@ void ReportCellError(uint8_t code, std::string_view value, int row, int column) 
 void NoteFirstErrorPosition(int column) {
   if (gProtocol.firstNoted || gProtocol.errorFlag) return;
   gProtocol.firstNoted = true;
-  StatementSources().RecordFirstError(gProtocol.formFileName, gProtocol.lineNumber, column);
+  StatementFirstErrors()[common::KamUpCaseText(gProtocol.formFileName)] = {gProtocol.lineNumber, column};
+}
+
+void ReportFormulaError(const TFormulaError& error, int row, int column) {
+  if (error.inLine) {
+    NoteFirstErrorPosition(error.position);
+    ReportLineError(ExpressionErrorText(error.code), gProtocol.lineText, error.position, error.length);
+  } else {
+    ReportCellError(error.code, error.value, row, column);
+  }
 }
 
 void FinishStatementProtocol(bool ask) {

@@ -7,11 +7,12 @@
 // report of a run: a header naming the form, then one entry per error.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "base/hooks.h"
+#include "print/core/expr_formula.h"
 
 namespace orb::print {
 
@@ -26,17 +27,20 @@ std::string StatementKindTitle(uint8_t kind);
 // engine's files are read and written by their Linux paths).
 std::string StatementFormsFolder();
 
-// What the statement engine reports besides its protocol.
-struct TStatementSources {
-  // Stores the first error's line and column with the form's list entry
-  // (form file name, line, column). Default: nothing.
-  THook<void(std::string_view form, int line, int column)> RecordFirstError{[](std::string_view, int, int) {}};
-  // A file error with the kind title as caption. Default: a warning.
-  THook<void(std::string_view caption, std::string_view file)> ReportFileError;
-  TStatementSources();
+// A file error of the statement engine, in a warning with the caption
+// (usually the kind title).
+void ReportStatementFileError(std::string_view caption, std::string_view file);
+
+// Where a form first went wrong: the line and the column of the first error
+// noted in a check of the form (or of a file it includes).
+struct TFirstErrorPosition {
+  int line = 0;
+  int column = 0;
 };
-TStatementSources& StatementSources();
-void ResetStatementSources();
+// The first errors noted since the statement list last cleared them, by the
+// form file name in upper case; the list marks those forms and opens the
+// editor at the position.
+std::map<std::string, TFirstErrorPosition>& StatementFirstErrors();
 
 // The protocol of the current run.
 struct TStatementProtocol {
@@ -62,6 +66,9 @@ bool WriteStatementProtocolLine(std::string_view text);
 void ReportLineError(std::string_view message, std::string_view value, int markerColumn, int markerLength);
 void ReportCellError(uint8_t code, std::string_view value, int row, int column);
 void NoteFirstErrorPosition(int column);
+// The error of a prepared formula: marked in the current form line (its
+// position noted first), or against the cell at row and column.
+void ReportFormulaError(const TFormulaError& error, int row, int column);
 // Closes the protocol; when errors were reported shows it (after the
 // question when ask is set). Clears the error flag.
 void FinishStatementProtocol(bool ask);

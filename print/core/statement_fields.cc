@@ -235,9 +235,6 @@ bool ParseStatementBodyLine(std::string& line, int bodyLine) {
   return marked;
 }
 
-THook<void(bool allKeys)> StatementFillHook{[](bool) {}, TStandIn{"StatementFillHook", "print"}};
-THook<void()> StatementRecomputeHook{[] {}, TStandIn{"StatementRecomputeHook", "print"}};
-
 std::string StatementCellStatus(int row, int column) {
   const TStatementState& s = StatementState();
   const TStatementRow& r = s.rows[row - 1];
@@ -258,9 +255,9 @@ void StatementPostEdit(bool changed, bool keyField) {
   bool composite = s.ledgerLevel == 3 || (s.ledgerLevel >= 8 && s.ledgerLevel <= 13);
   if (keyField && gBody.keyMode && gBody.currentKey != gBody.lastFilledKey) {
     gBody.lastFilledKey = gBody.currentKey;
-    if (!composite) StatementFillHook(false);
+    if (!composite) FillStatement(false);
   }
-  StatementRecomputeHook();
+  RecomputeStatement();
   if (StatementProtocol().errorFlag) FinishStatementProtocol(true);
   gBody.modified = true;
 }

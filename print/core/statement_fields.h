@@ -51,12 +51,6 @@ void ResetStatementBody();
 // (its row got a kind or it carries @EXP). Errors go to the protocol.
 bool ParseStatementBodyLine(std::string& line, int bodyLine);
 
-// The fill of the statement for its current key (the argument: a run over
-// every key) and the recomputation of sums and formulas. Defaults: nothing
-// (until the statement filling stores its routines).
-extern THook<void(bool allKeys)> StatementFillHook;
-extern THook<void()> StatementRecomputeHook;
-
 // The status text of the pre-edit procedure for a cell field: the cell
 // name, "=", its text (or "Účty "/"Řádky " and the row's definition) and
 // the period of its column's slot in brackets.

@@ -398,7 +398,11 @@ void StoreCell(int row, int column, std::string text) {
     kind = 1;
   } else {
     std::string prepared = text;
-    if (!PrepareFormula(prepared, row, column, ValuePosition(text) - 1, true)) return;
+    TFormulaError error;
+    if (!PrepareFormula(prepared, ValuePosition(text) - 1, true, TFormulaValues(), error)) {
+      ReportFormulaError(error, row, column);
+      return;
+    }
     double value = 0;
     uint8_t code = EvaluateExpressionPlain(prepared, value);
     if (code != kExprOk) {
@@ -506,23 +510,13 @@ bool OpenFormFile(TFormReader& r, std::string_view name) {
 }
 
 void FileError(std::string_view name) {
-  StatementSources().ReportFileError(StatementKindTitle(gState.kind), StatementFormsFolder() + Upper(name));
+  ReportStatementFileError(StatementKindTitle(gState.kind), StatementFormsFolder() + Upper(name));
 }
 
 }  // namespace
 
 bool CheckStatementForm(std::string_view name) {
   TStatementState& s = gState;
-  // The formula checks report into the statement protocol while the form
-  // is read (the definition variables' reports go there always).
-  TFormulaSources& formula = FormulaSources();
-  THookScope formulaLine(formula.ReportLineError, [](uint8_t code, int position, int length) {
-    ReportLineError(ExpressionErrorText(code), P().lineText, position, length);
-  });
-  THookScope formulaCell(formula.ReportCellError, [](int row, int column, uint8_t code, std::string_view value) {
-    ReportCellError(code, value, row, column);
-  });
-  THookScope formulaFirst(formula.NoteFirstErrorPosition, [](int position) { NoteFirstErrorPosition(position); });
   s.fileName = Upper(TrimText(name));
   TFormReader r;
   if (!OpenFormFile(r, s.fileName)) {

@@ -151,7 +151,7 @@ bool PrintStatementAsText(const std::string& listFile) {
   const TStatementState& s = StatementState();
   platform::TFileOutStream out(listFile);
   if (!out) {
-    StatementSources().ReportFileError("Tisk formuláře"_kam, listFile);
+    ReportStatementFileError("Tisk formuláře"_kam, listFile);
     return false;
   }
   CopyFileWithKeywords(s.headFile, out);
@@ -159,7 +159,7 @@ bool PrintStatementAsText(const std::string& listFile) {
   CopyFileWithKeywords(s.footFile, out);
   out.close();
   if (!out) {
-    StatementSources().ReportFileError("Tisk formuláře"_kam, listFile);
+    ReportStatementFileError("Tisk formuláře"_kam, listFile);
     return false;
   }
   return true;

@@ -29,7 +29,7 @@ std::string FilePart(std::string_view name) {
 }
 
 std::string FormsFolderFile(std::string_view name) {
-  return JoinFolderAndName(DefinitionSources().FormsFolder(), FilePart(name));
+  return JoinFolderAndName(shell::GetFormsFolder(), FilePart(name));
 }
 
 bool FileThere(const std::string& path) {
@@ -39,14 +39,14 @@ bool FileThere(const std::string& path) {
 
 // Imports a file of the forms folder into one of the variables files.
 void ImportFormsFolderFile(recfile::TRecordFile* file, std::string_view name, bool keepValues) {
-  ImportVariablesIni(keepValues, file, false, FilePart(name), DefinitionSources().FormsFolder(), 0, 0);
+  ImportVariablesIni(keepValues, file, false, FilePart(name), shell::GetFormsFolder(), 0, 0);
 }
 
 // The form's own definition section, into the user file.
 void ImportDefinitionSection() {
   const TDefinitionVariablesState& st = DefinitionVariables();
-  ImportVariablesIni(false, VariablesFiles().UserVariablesFile, false, st.FormFileName,
-                     DefinitionSources().FormsFolder(), st.DefinitionFirstLine, st.DefinitionLastLine);
+  ImportVariablesIni(false, VariablesFiles().UserVariablesFile, false, st.FormFileName, shell::GetFormsFolder(),
+                     st.DefinitionFirstLine, st.DefinitionLastLine);
 }
 
 uint8_t NextStep(uint8_t& counter) {
@@ -64,17 +64,7 @@ TDefinitionVariablesState& DefinitionVariables() {
 void ResetDefinitionVariables() { DefinitionVariables() = TDefinitionVariablesState{}; }
 
 TDefinitionSources::TDefinitionSources()
-    : FormsFolder([] { return shell::GetFormsFolder(); }),
-      UserFormsFolder([] { return shell::GetUserFormsFolder(); }),
-      ReportLineError([](int position, int length, std::string_view message, std::string_view) {
-        print::ReportLineError(message, StatementProtocol().lineText, position, length);
-      }),
-      ReportCellError([](int row, int column, uint8_t code, std::string_view text) {
-        print::ReportCellError(code, text, row, column);
-      }),
-      NoteFirstErrorPosition([](int position) { print::NoteFirstErrorPosition(position); }),
-      EditTextFile([](const std::string&, std::string_view, const std::string&) {}),
-      EditTable([](TTableEdit&) { return false; }) {}
+    : EditTextFile([](const std::string&, std::string_view, const std::string&) {}) {}
 
 TDefinitionSources& DefinitionSources() {
   static TDefinitionSources s;
@@ -83,13 +73,7 @@ TDefinitionSources& DefinitionSources() {
 
 void ResetDefinitionSources() {
   TDefinitionSources& s = DefinitionSources();
-  s.FormsFolder.Reset();
-  s.UserFormsFolder.Reset();
-  s.ReportLineError.Reset();
-  s.ReportCellError.Reset();
-  s.NoteFirstErrorPosition.Reset();
   s.EditTextFile.Reset();
-  s.EditTable.Reset();
 }
 
 bool AskImportVariables(std::string_view name, std::string_view fileName) {
@@ -123,14 +107,14 @@ std::string DefinitionVariableValue(std::string_view name) {
 }
 
 bool SubstituteDefinitionVariables(std::string& text, int row, int column, int textOffset, bool lineMode) {
-  TDefinitionSources& src = DefinitionSources();
   int expansions = 0;
   for (size_t amp = text.find('&'); amp != std::string::npos; amp = text.find('&')) {
     if (++expansions > kMaxSubstitutions) {
       // A value that refers to itself (directly or through others) would be
       // expanded without end.
-      if (lineMode) src.ReportLineError(textOffset + int(amp) + 1, 1, ExpressionErrorText(kExprSyntax), text);
-      else src.ReportCellError(row, column, kExprSyntax, text);
+      if (lineMode)
+        ReportLineError(ExpressionErrorText(kExprSyntax), StatementProtocol().lineText, textOffset + int(amp) + 1, 1);
+      else ReportCellError(kExprSyntax, text, row, column);
       return false;
     }
     size_t end = text.find(' ', amp + 1);
@@ -139,11 +123,11 @@ bool SubstituteDefinitionVariables(std::string& text, int row, int column, int t
     const std::string value = DefinitionVariableValue(name);
     if (value.empty()) {
       if (lineMode) {
-        src.NoteFirstErrorPosition(textOffset + int(amp) + 2);
-        src.ReportLineError(textOffset + int(amp) + 2, int(name.size()), ExpressionErrorText(kExprUnknownIdentifier),
-                            text);
+        NoteFirstErrorPosition(textOffset + int(amp) + 2);
+        ReportLineError(ExpressionErrorText(kExprUnknownIdentifier), StatementProtocol().lineText,
+                        textOffset + int(amp) + 2, int(name.size()));
       } else {
-        src.ReportCellError(row, column, kExprUnknownIdentifier, text);
+        ReportCellError(kExprUnknownIdentifier, text, row, column);
       }
     }
     text.replace(amp, end - amp, value);
@@ -187,9 +171,8 @@ namespace {
 bool FindFormVariable(std::string_view name, int position, TFormVariable& v) {
   v.Variable = MakeVariableRecord(name);
   if (FindUserVariable(v)) return true;
-  DefinitionSources().NoteFirstErrorPosition(position);
-  DefinitionSources().ReportLineError(position, int(name.size()) + 2, "Neznámý vlastní idetinfikátor"_kam,
-                                      "@&" + std::string(name));
+  NoteFirstErrorPosition(position);
+  ReportLineError("Neznámý vlastní idetinfikátor"_kam, StatementProtocol().lineText, position, int(name.size()) + 2);
   return false;
 }
 }  // namespace
@@ -339,7 +322,7 @@ bool LoadTableVariable(const TVariableRecord& variable, TTableEdit& table) {
     table.Header += common::TrimText(column.Variable.POPIS.view());
     table.Columns.push_back(column);
   }
-  const std::string path = JoinFolderAndName(DefinitionSources().UserFormsFolder(), table.FileName);
+  const std::string path = JoinFolderAndName(shell::GetUserFormsFolder(), table.FileName);
   std::vector<std::string> lines;
   const int e = ReadTextFileLines(path, lines);
   if (e == platform::deFileNotFound) return true;  // a new table
@@ -354,7 +337,7 @@ bool LoadTableVariable(const TVariableRecord& variable, TTableEdit& table) {
 bool SaveTableVariable(const TTableEdit& table) {
   std::vector<std::string> lines{table.Header};
   lines.insert(lines.end(), table.Rows.begin(), table.Rows.end());
-  const std::string path = JoinFolderAndName(DefinitionSources().UserFormsFolder(), table.FileName);
+  const std::string path = JoinFolderAndName(shell::GetUserFormsFolder(), table.FileName);
   if (const int e = WriteTextFileLines(path, lines); e != 0) {
     common::SmallDialogSources().reportFileError("Výstup sestav"_kam, path, e);
     return false;
@@ -365,22 +348,8 @@ bool SaveTableVariable(const TTableEdit& table) {
 void EditMemoVariable(const TVariableRecord& variable) {
   const std::string file = FormVariableFileName(variable);
   if (file.empty()) return;
-  DefinitionSources().EditTextFile(JoinFolderAndName(DefinitionSources().UserFormsFolder(), file), PopisTitle(variable),
+  DefinitionSources().EditTextFile(JoinFolderAndName(shell::GetUserFormsFolder(), file), PopisTitle(variable),
                                    FormsFolderFile(file));
-}
-
-void EditTableVariable(const TVariableRecord& variable) {
-  TTableEdit table;
-  if (!LoadTableVariable(variable, table)) return;
-  if (DefinitionSources().EditTable(table)) SaveTableVariable(table);
-}
-
-void EditFormVariable(int number) {
-  TDefinitionVariablesState& st = DefinitionVariables();
-  if (number < 1 || number > kMaxFormVariables || size_t(number) > st.FormVariables.size()) return;
-  const TVariableRecord& v = st.FormVariables[size_t(number) - 1].Variable;
-  if (v.TYP == vtMEMO) EditMemoVariable(v);
-  else if (v.TYP == vtTABULKA) EditTableVariable(v);
 }
 
 }  // namespace orb::print

@@ -74,29 +74,16 @@ void ResetDefinitionVariables();
 
 struct TTableEdit;
 
-// What the definition variables need of the statement engine and the rest.
+// The editor a MEMO variable opens (the screens store it). The
+// variables' files lie in the shell's forms folder and user forms folder;
+// their errors go into the statement error protocol (statement_errors.h)
+// against the protocol's current form line.
 struct TDefinitionSources {
-  // The forms folder and the user forms folder (with a trailing separator).
-  // Defaults: the program shell's GetFormsFolder and GetUserFormsFolder.
-  THook<std::string()> FormsFolder;
-  THook<std::string()> UserFormsFolder;
-  // Reports against the form line being checked (the name's 1-based
-  // position in the line, its length) and against a cell, and the first
-  // error's position in the line. Defaults: the entries of the statement
-  // error protocol (print/core/statement_errors.h) against the protocol's
-  // current form line.
-  THook<void(int position, int length, std::string_view message, std::string_view text)> ReportLineError;
-  THook<void(int row, int column, uint8_t code, std::string_view text)> ReportCellError;
-  THook<void(int position)> NoteFirstErrorPosition;
   // The full-screen editor of a MEMO variable: the file (in the user forms
   // folder), the title and the example file (in the forms folder). The
   // screens store the program's text editor on the file; the default edits
   // nothing.
   THook<void(const std::string& file, std::string_view title, const std::string& example)> EditTextFile;
-  // The table editor of a TABULKA variable over its loaded table; true when
-  // the table is to be saved. The screens store the table list
-  // (EditTableList); the default edits nothing and saves nothing.
-  THook<bool(TTableEdit& table)> EditTable;
   TDefinitionSources();
 };
 TDefinitionSources& DefinitionSources();
@@ -187,9 +174,7 @@ bool LoadTableVariable(const TVariableRecord& variable, TTableEdit& table);
 // reported write error.
 bool SaveTableVariable(const TTableEdit& table);
 
-// The editors of the statement window's buttons (form variable 1..200).
-void EditFormVariable(int number);
+// The editor of a MEMO variable's text (the editor the screens stored).
 void EditMemoVariable(const TVariableRecord& variable);
-void EditTableVariable(const TVariableRecord& variable);
 
 }  // namespace orb::print

@@ -213,9 +213,6 @@ void CloseVariablesFiles() {
 void ResetVariablesFiles() {
   CloseVariablesFiles();
   VariablesFiles() = TVariablesFilesState{};
-  TVariablesSources& src = VariablesSources();
-  src.Browse.Reset();
-  src.EditRecord.Reset();
   VariableLookupHook.Reset();
 }
 

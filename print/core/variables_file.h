@@ -102,14 +102,6 @@ bool VariablesFilesOpen();
 
 // What the variables files read of other units.
 struct TVariablesSources {
-  // The browse of a variables file (BrowseVariables): the browse result, 0
-  // when a record was chosen in select mode (then in Edited). Default: the
-  // browse screen of variables_browse.
-  THook<int(recfile::TRecordFile* file, bool selectMode)> Browse{[](recfile::TRecordFile*, bool) { return -1; }};
-  // The entry form over one record of the file, for EditVariableByKey:
-  // true when it was saved. Default: the entry form of variables_browse.
-  THook<bool(recfile::TRecordFile* file, TVariableRecord& record, bool isNew)> EditRecord{
-      [](recfile::TRecordFile*, TVariableRecord&, bool) { return false; }};
   // The search text of the browse's text filter (the files' mark test
   // looks for it anywhere in a record). The browse screens store theirs;
   // default: no text, every record matches.

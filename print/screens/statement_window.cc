@@ -30,6 +30,7 @@
 #include "print/core/statement_output.h"
 #include "print/screens/variables_browse.h"
 #include "print/screens/variables_fields.h"
+#include "print/screens/variables_table.h"
 #include "print/core/variables_file.h"
 #include "print/core/viewer.h"
 #include "records/shell/global_settings.h"
@@ -620,7 +621,7 @@ bool EditStatementForm(std::string_view formName) {
         StatementCompute().keyCondition = TrimText(condition).empty() ? s.keyFilter : TrimText(condition);
         StatementCompute().onlyTotals = onlyTotals;
       }
-      StatementFillHook(s.ledgerLevel != 1);
+      FillStatement(s.ledgerLevel != 1);
       // How long the fill took, on the window's lower edge.
       const uint64_t seconds = (platform::Clock().MonotonicMs() - started) / 1000;
       char duration[16];
@@ -726,11 +727,8 @@ void RunStatementList(uint8_t kind) {
   ResetStatementState(kind);
   // The first error of a form that failed its check, by file name: marked
   // "!" in the list, and F4 opens the editor at it.
-  std::map<std::string, std::pair<int, int>> firstErrors;
-  THookScope<void(std::string_view, int, int)> recordErrors(StatementSources().RecordFirstError,
-                                                            [&](std::string_view form, int line, int column) {
-                                                              firstErrors[common::KamUpCaseText(form)] = {line, column};
-                                                            });
+  std::map<std::string, TFirstErrorPosition>& firstErrors = StatementFirstErrors();
+  firstErrors.clear();
   std::string mask = StatementKindMask(kind);
   std::string iniName = FormularIniName();
   {
@@ -806,7 +804,7 @@ void RunStatementList(uint8_t kind) {
     if (p.command == 24 || (p.command == ui::pkSelect && e.type == 2)) {
       auto recorded = firstErrors.find(common::KamUpCaseText(e.fileName));
       if (recorded != firstErrors.end()) {
-        PlaceEditorAt(full, recorded->second.first, recorded->second.second);
+        PlaceEditorAt(full, recorded->second.line, recorded->second.column);
         firstErrors.erase(recorded);
       }
       EditFormFile(full);
@@ -824,8 +822,6 @@ void RunStatementList(uint8_t kind) {
 }  // namespace
 
 void InitStatementsUnit() {
-  StatementRecomputeHook.Set(RecomputeStatement);
-  StatementFillHook.Set(FillStatement);
   shell::RegisterModuleEntry("StatementForms", [](const shell::TCommandCall& call) {
     uint8_t kind = !call.args.empty() && call.args[0] >= '0' && call.args[0] <= '4' ? call.args[0] - '0' : 0;
     StatementForms(kind);

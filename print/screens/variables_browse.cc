@@ -310,44 +310,6 @@ int BrowseVariables(recfile::TRecordFile* file, bool selectMode) {
   return browsed ? -1 : 0;
 }
 
-void EditVariablesFile(int which, bool openAndClose) {
-  if (openAndClose) OpenVariablesFiles();
-  TVariablesFilesState& s = VariablesFiles();
-  recfile::TRecordFile* file = which == 1 ? s.UserVariablesFile : s.DistributionVariablesFile;
-  VariablesSources().Browse(file, false);
-  if (openAndClose) CloseVariablesFiles();
-}
-
-std::string PickVariableReference(int kind, std::string_view startName) {
-  TVariablesFilesState& s = VariablesFiles();
-  recfile::TRecordFile* file = kind == 0 ? s.DistributionVariablesFile : s.UserVariablesFile;
-  if (file == nullptr) return {};
-  TVariableRecord start{};
-  int32_t number = 0;
-  if (ReadVariable(file, startName, start)) {
-    start = MakeVariableRecord(StripVariablePrefix(startName));
-    recfile::ReadRecordByMainKeyRef(file, Bytes(start), number);
-    file->CurrentRecord = number;
-    file->CurrentKey = 1;
-    VariableKeyBuilder(file->CurrentKeyText, Bytes(start), 1);
-  }
-  recfile::ResetEngineStatus();
-  if (VariablesSources().Browse(file, true) != 0) return {};
-  return std::string(kind == 0 ? "&" : "@&") + common::TrimText(Edited().KLIC.view()).substr(0, 20);
-}
-
-std::string EditVariableByKey(int kind, std::string_view name) {
-  TVariablesFilesState& s = VariablesFiles();
-  recfile::TRecordFile* file = kind == 0 ? s.DistributionVariablesFile : s.UserVariablesFile;
-  if (file == nullptr) return {};
-  TVariableRecord r{};
-  const bool exists = ReadVariable(file, name, r);
-  if (!exists) r = MakeVariableRecord(StripVariablePrefix(name));
-  const bool saved = VariablesSources().EditRecord(file, r, !exists);
-  if (exists || !saved) return {};
-  return std::string(kind == 0 ? "&" : "@&") + common::TrimText(r.KLIC.view());
-}
-
 namespace {
 
 // The entry form on one record (EditVariableByKey): true when it was saved.
@@ -378,11 +340,47 @@ bool EditOneVariable(recfile::TRecordFile* file, TVariableRecord& record, bool i
 
 }  // namespace
 
+void EditVariablesFile(int which, bool openAndClose) {
+  if (openAndClose) OpenVariablesFiles();
+  TVariablesFilesState& s = VariablesFiles();
+  recfile::TRecordFile* file = which == 1 ? s.UserVariablesFile : s.DistributionVariablesFile;
+  BrowseVariables(file, false);
+  if (openAndClose) CloseVariablesFiles();
+}
+
+std::string PickVariableReference(int kind, std::string_view startName) {
+  TVariablesFilesState& s = VariablesFiles();
+  recfile::TRecordFile* file = kind == 0 ? s.DistributionVariablesFile : s.UserVariablesFile;
+  if (file == nullptr) return {};
+  TVariableRecord start{};
+  int32_t number = 0;
+  if (ReadVariable(file, startName, start)) {
+    start = MakeVariableRecord(StripVariablePrefix(startName));
+    recfile::ReadRecordByMainKeyRef(file, Bytes(start), number);
+    file->CurrentRecord = number;
+    file->CurrentKey = 1;
+    VariableKeyBuilder(file->CurrentKeyText, Bytes(start), 1);
+  }
+  recfile::ResetEngineStatus();
+  if (BrowseVariables(file, true) != 0) return {};
+  return std::string(kind == 0 ? "&" : "@&") + common::TrimText(Edited().KLIC.view()).substr(0, 20);
+}
+
+std::string EditVariableByKey(int kind, std::string_view name) {
+  TVariablesFilesState& s = VariablesFiles();
+  recfile::TRecordFile* file = kind == 0 ? s.DistributionVariablesFile : s.UserVariablesFile;
+  if (file == nullptr) return {};
+  TVariableRecord r{};
+  const bool exists = ReadVariable(file, name, r);
+  if (!exists) r = MakeVariableRecord(StripVariablePrefix(name));
+  const bool saved = EditOneVariable(file, r, !exists);
+  if (exists || !saved) return {};
+  return std::string(kind == 0 ? "&" : "@&") + common::TrimText(r.KLIC.view());
+}
+
 bool VariableKeyFieldProtected(bool foreignLanguageMode, int userLevel) { return foreignLanguageMode && userLevel < 3; }
 
 void InstallVariablesScreens() {
-  VariablesSources().Browse.Set(BrowseVariables);
-  VariablesSources().EditRecord.Set(EditOneVariable);
   VariablesSources().FilterSearchText.Set([] { return ui::BrowseRowsState().TextFilterSearch; });
 }
 

@@ -37,7 +37,7 @@ std::string EditVariableByKey(int kind, std::string_view name);
 // foreign-language mode for every user level but the highest (expert, 3).
 bool VariableKeyFieldProtected(bool foreignLanguageMode, int userLevel);
 
-// Stores the browse and the entry form into VariablesSources().
+// Stores the search text of the browse's text filter into VariablesSources().
 void InstallVariablesScreens();
 
 }  // namespace orb::print

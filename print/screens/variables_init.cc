@@ -22,7 +22,6 @@ void InstallExpressionsAndVariables() {
     DefinitionSources().EditTextFile.Set([](const std::string& file, std::string_view title, const std::string&) {
       shell::OpenDeskTextFile(file, std::string(title));
     });
-  DefinitionSources().EditTable.Set(EditTableList);
   InstallVariablesScreens();
   // Commands 675 ("0,1", the distribution file) and 430 ("1,1", the user
   // file): which file, and whether to open and close the files around it.

@@ -261,4 +261,18 @@ bool EditTableList(TTableEdit& table) {
   return save;
 }
 
+void EditTableVariable(const TVariableRecord& variable) {
+  TTableEdit table;
+  if (!LoadTableVariable(variable, table)) return;
+  if (EditTableList(table)) SaveTableVariable(table);
+}
+
+void EditFormVariable(int number) {
+  TDefinitionVariablesState& st = DefinitionVariables();
+  if (number < 1 || number > kMaxFormVariables || size_t(number) > st.FormVariables.size()) return;
+  const TVariableRecord& v = st.FormVariables[size_t(number) - 1].Variable;
+  if (v.TYP == vtMEMO) EditMemoVariable(v);
+  else if (v.TYP == vtTABULKA) EditTableVariable(v);
+}
+
 }  // namespace orb::print

@@ -27,8 +27,13 @@ bool RowFromValues(const std::vector<TFormVariable>& values, std::string& row);
 // lines, else in the place of the current row, whose row moves to the end.
 void PlaceNewRow(TTableEdit& table, size_t cursor, const std::string& row);
 
-// The table list (the default of DefinitionSources().EditTable): true when
-// the table is to be saved.
+// The table list: true when the table is to be saved.
 bool EditTableList(TTableEdit& table);
+
+// The editors of the statement window's buttons (form variable 1..200): a
+// MEMO variable's text, a TABULKA variable's table list (saved when the
+// list says so).
+void EditFormVariable(int number);
+void EditTableVariable(const TVariableRecord& variable);
 
 }  // namespace orb::print

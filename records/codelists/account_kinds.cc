@@ -40,6 +40,12 @@ bool IsBalanceSheetAccount(std::string_view a) { return InSet(a, 1); }
 bool IsAssetAccount(std::string_view a) { return InSet(a, 2) || IsCostAccount(a); }
 bool IsLiabilityAccount(std::string_view a) { return InSet(a, 3) || IsRevenueAccount(a); }
 bool IsBothSidesAccount(std::string_view a) { return !IsLiabilityAccount(a) && !IsAssetAccount(a); }
+uint8_t AccountSide(std::string_view account) {
+  const bool asset = IsAssetAccount(account), liability = IsLiabilityAccount(account);
+  if (asset && !liability) return 1;
+  if (liability && !asset) return 2;
+  return 0;
+}
 bool IsNaturalAccount(std::string_view a) { return InSet(a, 5); }
 bool IsOperatingResultAccount(std::string_view a) { return InSet(a, 6); }
 bool IsFinancialResultAccount(std::string_view a) { return InSet(a, 7); }

@@ -3,6 +3,7 @@
 // text cache (loaded from the account-set file on first use). Because the
 // sets are user-editable, a firm adapts the roles without program changes.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,10 +17,13 @@ bool AccountInKindSet(std::string_view account, int n);
 // the account is not in it.
 bool CheckAccountInKindSet(std::string_view account, int n);
 
-bool IsBalanceSheetAccount(std::string_view account);          // 1
-bool IsAssetAccount(std::string_view account);                 // 2, or a cost
-bool IsLiabilityAccount(std::string_view account);             // 3, or a revenue
-bool IsBothSidesAccount(std::string_view account);             // neither of the two
+bool IsBalanceSheetAccount(std::string_view account);  // 1
+bool IsAssetAccount(std::string_view account);         // 2, or a cost
+bool IsLiabilityAccount(std::string_view account);     // 3, or a revenue
+bool IsBothSidesAccount(std::string_view account);     // neither of the two
+// The asset (1) or liability (2) side of an account by its kinds; 0 when it
+// is both or neither.
+uint8_t AccountSide(std::string_view account);
 bool IsNaturalAccount(std::string_view account);               // 5
 bool IsOperatingResultAccount(std::string_view account);       // 6
 bool IsFinancialResultAccount(std::string_view account);       // 7

@@ -317,7 +317,6 @@ TEST_F(ProgramStartupTest, StandInsInForceAreTheRowsOfTheList) {
     trade::StockServices();
     trade::DocumentExchangeStockHooks();
     ledger::TaxRecordSources();
-    print::FormulaSources();
     print::DefinitionSources();
     common::SmallDialogSources();
     ui::MainScreenSources();

@@ -13,6 +13,7 @@
 #include "base/program_hooks.h"
 #include "base/tool_run.h"
 #include "codelists/core/chart_of_accounts.h"
+#include "records/codelists/account_kinds.h"
 #include "codelists/screens/chart_of_accounts_screen.h"
 #include "codelists/core/synthetic_accounts.h"
 #include "codelists/screens/synthetic_accounts_screen.h"

@@ -112,7 +112,10 @@ class StatementComputeTest : public testing::TStatementFolderTest {
           register_[std::string(section) + "/" + std::string(key)] = std::string(value);
         });
     // The engine's warnings and the export's messages.
-    WarningHook.Set([this](std::string_view text) { warnings_.push_back(KamenickyToUtf8(text)); });
+    WarningHook.Set([this](std::string_view text) {
+      NoteWarning(text);
+      warnings_.push_back(KamenickyToUtf8(text));
+    });
     WaitBoxHook.Set([](std::string_view) {});
     CloseWindowHook.Set([] {});
     QuestionHook.Set([](std::string_view) { return true; });
@@ -130,8 +133,6 @@ class StatementComputeTest : public testing::TStatementFolderTest {
     CloseWindowHook.Reset();
     QuestionHook.Reset();
     StatementLedgerSourceHook.Reset();
-    StatementFillHook.Reset();
-    StatementRecomputeHook.Reset();
     ResetStatementCompute();
     shell::ResetNaming();
     TStatementFolderTest::TearDown();

@@ -3,17 +3,20 @@
 // error protocol, the fill protocol and the printed lists), the current
 // period 03-24, and the form files written there in the Kamenický code.
 // Whatever the engine shows in the viewer is noted: the error protocol as
-// shown_, any other file in shownLists_.
+// shown_, any other file in shownLists_; the file errors it warns of in
+// fileErrors_.
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <string>
 #include <vector>
 
 #include "base/kamenicky.h"
+#include "base/program_hooks.h"
 #include "records/codelists/account_set_expr.h"
 #include "print/core/statement_compute.h"
 #include "print/core/statement_errors.h"
@@ -23,6 +26,15 @@
 #include "records/shell/paths.h"
 
 namespace orb::print::testing {
+
+// A ledger that opens every period and holds no record (a fill over it
+// leaves the ledger cells 0).
+class TEmptyLedger : public ILedgerSource {
+ public:
+  bool Open(std::string_view, uint8_t, int) override { return true; }
+  bool Next(TStatementLedgerRecord&) override { return false; }
+  void Close() override {}
+};
 
 class TStatementFolderTest : public ::testing::Test {
  protected:
@@ -42,19 +54,25 @@ class TStatementFolderTest : public ::testing::Test {
       if (file == folder_ + ProtocolName()) ++shown_;
       else shownLists_.emplace_back(file);
     });
-    TStatementSources& s = StatementSources();
-    s.ReportFileError.Set([this](std::string_view, std::string_view file) { fileErrors_.emplace_back(file); });
+    WarningHook.Set([this](std::string_view text) { NoteWarning(text); });
     ResetStatementState(skVykazy);
     // No protocol of an earlier test stays open on its (removed) folder.
     StatementProtocol() = TStatementProtocol();
   }
   void TearDown() override {
     StatementProtocol() = TStatementProtocol();
-    ResetStatementSources();
+    WarningHook.Reset();
     recfile::ViewReportHook.Reset();
     shell::ResetNaming();
     shell::SetProgramDirectoryOverride("");
     std::filesystem::remove_all(dir_);
+  }
+  // A warning of the engine: its file errors ("caption: chyba souboru
+  // file") are noted by file.
+  void NoteWarning(std::string_view text) {
+    const std::string marker = Utf8ToKamenicky(": chyba souboru ");
+    if (const size_t at = text.find(marker); at != std::string_view::npos)
+      fileErrors_.emplace_back(text.substr(at + marker.size()));
   }
   // Lines given in UTF-8, written in the Kamenický code with CR LF.
   void WriteForm(const std::string& name, const std::vector<std::string>& lines) {

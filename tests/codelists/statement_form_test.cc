@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -102,6 +103,26 @@ TEST_F(StatementFormTest, CellErrorNamesTheCell) {
   EXPECT_EQ(p[4], "Buňka     : B12");
   EXPECT_EQ(p[5], "Hodnota   : A1/0");
   EXPECT_EQ(StatementProtocol().level, 2);
+}
+
+// A bad word in a cell formula of the form is marked under the word in its
+// line, and the line is the first error of the form.
+TEST_F(StatementFormTest, FormulaErrorIsMarkedInTheFormLine) {
+  std::vector<std::string> lines = Base();
+  lines[8] = "~B12=A12+XYZ";
+  WriteForm("VYKAZ_01.FRM", lines);
+  StatementFirstErrors().clear();
+  EXPECT_FALSE(CheckStatementForm("VYKAZ_01.FRM"));
+  const std::vector<std::string> p = Protocol();
+  ASSERT_GE(p.size(), 8u) << ::testing::PrintToString(p);
+  EXPECT_EQ(p[3], "Chyba [!] : Neznámý identifikátor");
+  EXPECT_EQ(p[4], "Řádek     : 9");
+  EXPECT_EQ(p[5], "Hodnota   : ~B12=A12+XYZ");
+  EXPECT_EQ(p[6], std::string(21, ' ') + "---");
+  ASSERT_EQ(StatementFirstErrors().count("VYKAZ_01.FRM"), 1u);
+  EXPECT_EQ(StatementFirstErrors()["VYKAZ_01.FRM"].line, 9);
+  EXPECT_EQ(StatementFirstErrors()["VYKAZ_01.FRM"].column, 10);
+  StatementFirstErrors().clear();
 }
 
 // Each directive's message for a bad value.
@@ -369,20 +390,29 @@ TEST_F(StatementFormTest, PostEditFillsForANewKeyAndRecomputes) {
   ASSERT_TRUE(CheckStatementForm("VYKAZ_01.FRM"));
   EXPECT_EQ(KamenickyToUtf8(StatementCellStatus(2, 1)), "A2=Účty #A 311..315 #B -391; ZuMD/1000 [03-24]");
   EXPECT_EQ(StatementCellStatus(12, 2), "B12=A12+C12 [03-23]");
+  // Each fill makes its ledger source; a recomputation puts the formula
+  // cell B12 (A12 + C12 over an empty ledger) back to 0.
   int fills = 0, recomputes = 0;
-  THookScope fill(StatementFillHook, [&](bool) { ++fills; });
-  THookScope recompute(StatementRecomputeHook, [&] { ++recomputes; });
+  THookScope<std::unique_ptr<ILedgerSource>()> ledger(StatementLedgerSourceHook, [&] {
+    ++fills;
+    return std::make_unique<testing::TEmptyLedger>();
+  });
+  auto postEdit = [&](bool changed) {
+    SetStatementCellValue(StatementCompute().values, 12, 2, 999);
+    StatementPostEdit(changed, true);
+    if (StatementCellValue(StatementCompute().values, 12, 2) == 0) ++recomputes;
+  };
   StatementBody().keyMode = true;
   StatementBody().currentKey = "00012";
-  StatementPostEdit(true, true);
-  StatementPostEdit(true, true);  // the same key: no second fill
-  StatementPostEdit(false, true);
+  postEdit(true);
+  postEdit(true);  // the same key: no second fill
+  postEdit(false);
   EXPECT_EQ(fills, 1);
   EXPECT_EQ(recomputes, 2);
   EXPECT_TRUE(StatementBody().modified);
   StatementState().ledgerLevel = 3;  // composite keys are not filled per key
   StatementBody().currentKey = "00013";
-  StatementPostEdit(true, true);
+  postEdit(true);
   EXPECT_EQ(fills, 1);
   EXPECT_EQ(recomputes, 3);
 }

@@ -6,11 +6,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string_view>
 #include <string>
 #include <vector>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/progress.h"
 #include "records/codelists/account_set_expr.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
@@ -80,8 +83,6 @@ class StatementWindowTest : public testing::TStatementFolderTest {
     ResetVariablesFiles();
     recfile::ResetEngineState();
     QuestionHook.Reset();
-    StatementFillHook.Reset();
-    StatementRecomputeHook.Reset();
     ResetStatementCompute();
     ui::ResetWindows();
     ui::ResetEntryState();
@@ -211,8 +212,17 @@ TEST_F(StatementWindowTest, F5FillsAtOnceOnLevelOneAndAsksForTheKeysAbove) {
   for (const char* level : {"; level 1", "@CISLO_SOUBORU = 14"}) {
     SCOPED_TRACE(level);
     WriteForm("VYKAZ_05.FRM", {"Klice", "@VYK", "A|######.##||R|S", level, "@ZACATEK", "Klic @KLC  @A @TAB", "@KONEC"});
-    std::vector<bool> fills;
-    StatementFillHook.Set([&](bool multiKey) { fills.push_back(multiKey); });
+    // Each fill makes its ledger source; a run over the keys first sorts
+    // the ledger for them.
+    int fills = 0;
+    bool sorted = false;
+    THookScope<std::unique_ptr<ILedgerSource>()> ledger(StatementLedgerSourceHook, [&] {
+      ++fills;
+      return std::make_unique<testing::TEmptyLedger>();
+    });
+    THookScope<void(std::string_view)> progress(progress::Hooks().Open, [&](std::string_view title) {
+      sorted = sorted || title == std::string_view("Třídění hlavní knihy"_kam);
+    });
     // F5, then Esc: on level 1 it leaves the window, above it it cancels
     // the key-condition dialog and a second one leaves.
     Keys().Key(KeyF(5)).Key(platform::kKeyEsc);
@@ -220,9 +230,10 @@ TEST_F(StatementWindowTest, F5FillsAtOnceOnLevelOneAndAsksForTheKeysAbove) {
     StatementState().kind = skVykazy;
     ASSERT_TRUE(EditStatementForm("VYKAZ_05.FRM"));
     if (level[0] == ';') {
-      EXPECT_EQ(fills, std::vector<bool>{false});
+      EXPECT_EQ(fills, 1);
+      EXPECT_FALSE(sorted) << "one fill, not a run over the keys";
     } else {
-      EXPECT_TRUE(fills.empty());
+      EXPECT_EQ(fills, 0);
     }
     EXPECT_EQ(Keys().Pending(), 0u);
   }
@@ -233,16 +244,19 @@ TEST_F(StatementWindowTest, F5ShowsHowLongTheFillTook) {
   WriteForm("VYKAZ_05.FRM", {"Klice", "@VYK", "A|######.##||R|S", "@ZACATEK", "Radek @A  @TAB", "@KONEC"});
   platform::TManualClock clock;
   platform::SetClock(&clock);
-  StatementFillHook.Set([&](bool) { clock.SleepMs(75 * 1000 + 400); });
+  THookScope<std::unique_ptr<ILedgerSource>()> ledger(StatementLedgerSourceHook, [&] {
+    clock.SleepMs(75 * 1000 + 400);
+    return std::make_unique<testing::TEmptyLedger>();
+  });
   Keys().Key(KeyF(5)).Key(KeyF(9)).Key(platform::kKeyEsc);
   StatementState().kind = skVykazy;
   ASSERT_TRUE(EditStatementForm("VYKAZ_05.FRM"));
   platform::SetClock(nullptr);
   ASSERT_EQ(shot_.size(), 25u);
-  // Column 65 of the edge: eight frame characters follow up to the corner.
+  // Column 65 of the edge: eight characters follow up to the corner, the
+  // mark of the data the fill changed "(*)" among them.
   const std::string frame = "═";
-  EXPECT_NE(shot_[22].find("[01:15]" + frame + frame + frame + frame + frame + frame + frame + frame + "╝"),
-            std::string::npos)
+  EXPECT_NE(shot_[22].find("[01:15]" + frame + frame + frame + "(*)" + frame + frame + "╝"), std::string::npos)
       << shot_[22];
 }
 

@@ -8,6 +8,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/real48.h"
+#include "common/group_totals.h"
 #include "ui/tools/calculators.h"
 
 namespace orb::print {
@@ -24,6 +25,8 @@ class ExpressionTest : public ::testing::Test {
     WarningHook.Set([this](std::string_view t) { warnings.emplace_back(t); });
   }
   void TearDown() override {
+    common::ResetAccountSetHooks();
+    common::ResetStringCache();
     ResetExpressionEvaluator();
     ui::EvaluateExpressionWithHook.Reset();
     ResetProgramHooks();
@@ -187,12 +190,12 @@ TEST_F(ExpressionTest, LedgerNamesOverTheSlots) {
 }
 
 TEST_F(ExpressionTest, BalanceBySideOfTheAccount) {
-  std::string asked;
-  AccountSideHook.Set([&](std::string_view a) -> uint8_t {
-    asked = std::string(a);
-    if (a == "211000") return 1;  // asset
-    if (a == "321000") return 2;  // liability
-    return 0;
+  // The chart's account kinds: 211 an asset (set 2), 321 a liability (set 3).
+  common::ResetStringCache();
+  common::AccountSetHooks.Open.Set([] { return true; });
+  common::AccountSetHooks.Load.Set([](bool) {
+    common::StoreCachedString(2, "211");
+    common::StoreCachedString(3, "321");
   });
   struct {
     const char* account;
@@ -211,7 +214,6 @@ TEST_F(ExpressionTest, BalanceBySideOfTheAccount) {
     EXPECT_TRUE(SameAmount(r, c.zust)) << c.account << " " << r;
     EXPECT_EQ(EvaluateExpression("RZUST", LedgerSlots(), kLedgerMode, r), 0);
     EXPECT_TRUE(SameAmount(r, c.rzust)) << c.account << " " << r;
-    EXPECT_EQ(asked, c.account);
   }
   EXPECT_TRUE(warnings.empty());
 

@@ -4,8 +4,8 @@
 
 #include "base/kamenicky.h"
 #include "print/core/page_image_form.h"
-#include "print/core/variables_definition.h"
 #include "print_util.h"
+#include "records/shell/folders.h"
 
 namespace orb::print {
 namespace {
@@ -16,14 +16,14 @@ class PageImageFormTest : public testing::PrintFixture {
  protected:
   void SetUp() override {
     PrintFixture::SetUp();
-    DefinitionSources().FormsFolder.Set([this] { return dir.path(); });
+    shell::Naming().Folders.InsPathFrm = dir.path();
     FreeFormBuffers();
     AllocFormBuffers();
     FormBuffers().fieldCounter = 0;
   }
   void TearDown() override {
     FreeFormBuffers();
-    ResetDefinitionSources();
+    shell::Naming().Folders.InsPathFrm.clear();
     PrintFixture::TearDown();
   }
   // Title, the six parts (lines per part), the skipped line and the texts.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,10 @@
 #include "base/le.h"
 #include "base/program_hooks.h"
 #include "exchange/exchange_util.h"
+#include "platform/file.h"
 #include "print/core/expr_evaluator.h"
+#include "print/core/statement_errors.h"
+#include "records/shell/folders.h"
 #include "print/variables_fixture.h"
 
 namespace orb::print {
@@ -25,33 +29,40 @@ class DefinitionTest : public VariablesFixture {
     VariablesFixture::SetUp();
     ResetDefinitionVariables();
     ResetDefinitionSources();
+    StatementProtocol() = TStatementProtocol();
+    shell::Naming().Folders.InsPathFrm = dir.path() + "/FORMS";
+    shell::Naming().Folders.InsPathLst = dir.path();
     forms = dir.path() + "/FORMS/";
-    userForms = dir.path() + "/USER/";
-    std::filesystem::create_directories(forms);
+    userForms = forms + "USR/";
     std::filesystem::create_directories(userForms);
-    DefinitionSources().FormsFolder.Set([this] { return forms; });
-    DefinitionSources().UserFormsFolder.Set([this] { return userForms; });
-    DefinitionSources().ReportCellError.Set([this](int row, int column, uint8_t code, std::string_view text) {
-      reports.push_back("cell " + std::to_string(row) + "," + std::to_string(column) + " " + std::to_string(code) +
-                        " " + std::string(text));
-    });
-    DefinitionSources().ReportLineError.Set(
-        [this](int position, int length, std::string_view message, std::string_view text) {
-          reports.push_back("line " + std::to_string(position) + "+" + std::to_string(length) + " " +
-                            KamenickyToUtf8(message) + " " + std::string(text));
-        });
     QuestionHook.Set([this](std::string_view q) {
       questions.push_back(KamenickyToUtf8(q));
       return answer;
     });
   }
   void TearDown() override {
+    StatementProtocol() = TStatementProtocol();
     ResetDefinitionVariables();
     ResetDefinitionSources();
     VariablesFixture::TearDown();
   }
+  // A new protocol run: the next report recreates the protocol file.
+  void NewProtocol(std::string_view lineText = "") {
+    StatementProtocol() = TStatementProtocol();
+    StatementProtocol().lineText = std::string(lineText);
+  }
+  // The entries of the statement error protocol (after its header), in UTF-8.
+  std::vector<std::string> Entries() {
+    std::vector<std::string> lines;
+    std::istringstream in(ReadWholeFile(platform::NativeFileName(shell::GetErrorProtocolName())));
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(KamenickyToUtf8(line));
+    }
+    return lines.size() > 3 ? std::vector<std::string>(lines.begin() + 3, lines.end()) : std::vector<std::string>{};
+  }
   std::string forms, userForms;
-  std::vector<std::string> reports, questions;
+  std::vector<std::string> questions;
   bool answer = true;
 };
 
@@ -72,24 +83,26 @@ TEST_F(DefinitionTest, SubstitutionReplacesReferencesInTurn) {
       {"bez odkazu", "bez odkazu", 0},  {"&NEZNAMA a &X", " a 2", 1},
   };
   for (const auto& c : cases) {
-    reports.clear();
+    NewProtocol();
     std::string t = c.in;
     EXPECT_TRUE(SubstituteDefinitionVariables(t, 3, 4, 0, false)) << c.in;
     EXPECT_EQ(t, c.out) << c.in;
-    EXPECT_EQ(reports.size(), c.reports) << c.in;
+    EXPECT_EQ(size_t(StatementProtocol().reported), c.reports) << c.in;
   }
-  reports.clear();
+  NewProtocol();
   std::string t = "&X+1";
   SubstituteDefinitionVariables(t, 3, 4, 0, false);
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0], "cell 3,4 2 &X+1");
+  EXPECT_EQ(Entries(),
+            (std::vector<std::string>{"Chyba [!] : Neznámý identifikátor", "Buňka     : D3", "Hodnota   : &X+1", ""}));
 
-  // In line mode the name is marked in the form line.
-  reports.clear();
+  // In line mode the name is marked in the form line, its position noted.
+  NewProtocol("Ucty @UCET ucet &NIC");
   t = "ucet &NIC";
   SubstituteDefinitionVariables(t, 0, 0, 10, true);
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0], "line 17+3 Neznámý identifikátor ucet &NIC");
+  EXPECT_EQ(Entries(),
+            (std::vector<std::string>{"Chyba [!] : Neznámý identifikátor", "Hodnota   : Ucty @UCET ucet &NIC",
+                                      std::string(28, ' ') + "---", ""}));
+  EXPECT_TRUE(StatementProtocol().firstNoted);
 }
 
 TEST_F(DefinitionTest, SelfReferenceStopsAfter32Expansions) {
@@ -97,8 +110,11 @@ TEST_F(DefinitionTest, SelfReferenceStopsAfter32Expansions) {
   ASSERT_TRUE(StoreVariable(User(), Var("B", vtTEXT, "", "1+&A")));
   std::string t = "&A";
   EXPECT_FALSE(SubstituteDefinitionVariables(t, 1, 1, 0, false));
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].substr(0, 12), "cell 1,1 " + std::to_string(kExprSyntax) + " ");
+  EXPECT_EQ(StatementProtocol().reported, 1);
+  const std::vector<std::string> entries = Entries();
+  ASSERT_GE(entries.size(), 2u);
+  EXPECT_EQ(entries[0], "Chyba [!] : " + KamenickyToUtf8(ExpressionErrorText(kExprSyntax)));
+  EXPECT_EQ(entries[1], "Buňka     : A1");
   EXPECT_NE(t.find('&'), std::string::npos);
 }
 
@@ -143,9 +159,11 @@ TEST_F(DefinitionTest, UserImportSequenceAndFormVariables) {
   WriteWholeFile(forms + "MOJE.INI", "[DALSI]\nTYP=CISLO\n");
   DefinitionVariables().DefinUsrName = "MOJE.INI";
   answer = false;  // the first question is refused: the step is used up
+  NewProtocol("Text  @&POZNAMKA");
   EXPECT_FALSE(AddFormVariable("POZNAMKA", 7));
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0], "line 7+10 Neznámý vlastní idetinfikátor @&POZNAMKA");
+  EXPECT_EQ(Entries(),
+            (std::vector<std::string>{"Chyba [!] : Neznámý vlastní idetinfikátor", "Hodnota   : Text  @&POZNAMKA",
+                                      std::string(18, ' ') + "----------", ""}));
   EXPECT_EQ(DefinitionVariables().UserImportStep, 4);
   EXPECT_EQ(questions.size(), 2u);  // DEFINUSR.INI and the @DEFINUSR file, both refused
   EXPECT_TRUE(DefinitionVariables().FormVariables.empty());
@@ -212,8 +230,8 @@ TEST_F(DefinitionTest, FileNameOfMemoAndTable) {
     example = e;
   });
   EditMemoVariable(Var("M", vtMEMO, "Poznámka k výkazu:Upravit"_kam, "POZN.TXT=text"));
-  EXPECT_EQ(edited, userForms + "POZN.TXT");
-  EXPECT_EQ(example, forms + "POZN.TXT");
+  EXPECT_EQ(platform::NativeFileName(edited), userForms + "POZN.TXT");
+  EXPECT_EQ(platform::NativeFileName(example), forms + "POZN.TXT");
   EXPECT_EQ(title, std::string("Poznámka k výkazu"_kam));
 }
 
@@ -256,15 +274,16 @@ TEST_F(DefinitionTest, TableFilesSplitAtBarsAndAreReplacedWhole) {
     EXPECT_EQ(e.path().filename(), "CENIK.TAB");  // no temporary file left
 
   // A write error is reported and the old file stays: the user forms
-  // folder is a file here, so nothing can be created in it.
-  const std::string kept = userForms;
-  userForms = dir.path() + "/CENIK.TAB.FILE/";
-  WriteWholeFile(dir.path() + "/CENIK.TAB.FILE", "x");
+  // folder of another forms folder is a file there, so nothing can be
+  // created in it.
+  std::filesystem::create_directories(dir.path() + "/BAD");
+  WriteWholeFile(dir.path() + "/BAD/USR", "x");
+  shell::Naming().Folders.InsPathFrm = dir.path() + "/BAD";
   t.Rows = {"jiny"};
   EXPECT_FALSE(SaveTableVariable(t));
   ASSERT_EQ(fileErrors.size(), 1u);
   EXPECT_EQ(fileErrors[0].first, std::string("Výstup sestav"_kam));
-  userForms = kept;
+  shell::Naming().Folders.InsPathFrm = dir.path() + "/FORMS";
   EXPECT_EQ(ReadWholeFile(userForms + "CENIK.TAB").find("jiny"), std::string::npos);
 }
 

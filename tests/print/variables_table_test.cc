@@ -209,11 +209,8 @@ class StatementVariablesWindowTest : public FormVariableFieldsTest {
   }
   void TearDown() override {
     QuestionHook.Reset();
-    ResetStatementSources();
     recfile::ViewReportHook.Reset();
     ResetDefinitionSources();
-    StatementFillHook.Reset();
-    StatementRecomputeHook.Reset();
     ResetStatementCompute();
     StatementProtocol() = TStatementProtocol();
     shell::ResetNaming();

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 #include "bank/core/bank_accounts.h"
 #include "base/kamenicky.h"
@@ -17,6 +19,7 @@
 #include "invoices/core/vat_settings.h"
 #include "common/amount_words.h"
 #include "platform/file.h"
+#include "platform/file_system.h"
 #include "platform/keys.h"
 #include "print/core/form_interp.h"
 #include "print/core/print_choice.h"
@@ -506,17 +509,22 @@ TEST_F(TDocumentPrintTest, AFormWithoutRoomForALineIsRefused) {
 TEST_F(TDocumentPrintTest, APrintDateRefusedStopsTheWalkAfterTheDocument) {
   WriteForm("PRN_FAKT.F01", PagedForm());
   const int32_t n = StoreExample();
-  // Another station changes the header while this one loads the form.
-  const std::string forms = print::DefinitionSources().FormsFolder();
-  THookScope<std::string()> folder(print::DefinitionSources().FormsFolder, [&] {
-    TTradeDocumentHeader other{};
-    if (recfile::ReadRecordAt(CurrentTradeFiles().Header, HeaderBytes(other), n) && other.FAKTUKCS != 300.0) {
-      TTradeDocumentHeader changed = other;
-      changed.FAKTUKCS = 300.0;
-      EXPECT_TRUE(recfile::UpdateRecord(CurrentTradeFiles().Header, HeaderBytes(other), HeaderBytes(changed), n));
+  // Another station changes the header while this one looks the form up.
+  struct TOtherStation : platform::TFileSystem {
+    std::function<void()> change;
+    int Stat(const char* path, struct stat* st) override {
+      if (change && std::string_view(path).ends_with("PRN_FAKT.F01")) std::exchange(change, nullptr)();
+      return TFileSystem::Stat(path, st);
     }
-    return forms;
-  });
+  } other;
+  other.change = [&] {
+    TTradeDocumentHeader before{};
+    ASSERT_TRUE(recfile::ReadRecordAt(CurrentTradeFiles().Header, HeaderBytes(before), n));
+    TTradeDocumentHeader changed = before;
+    changed.FAKTUKCS = 300.0;
+    EXPECT_TRUE(recfile::UpdateRecord(CurrentTradeFiles().Header, HeaderBytes(before), HeaderBytes(changed), n));
+  };
+  platform::TFileSystemScope station(other);
   EXPECT_FALSE(PrintOneSalesDocument(0, CurrentTradeFiles().Header, CurrentTradeFiles().Lines, n));
   EXPECT_EQ(lines.size(), 65u);  // the document is printed even so
   TTradeDocumentHeader stored{};

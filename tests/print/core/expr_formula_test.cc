@@ -2,63 +2,41 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
-#include <tuple>
-#include <vector>
 
-#include "base/program_hooks.h"
 #include "base/real48.h"
 #include "print/core/expr_evaluator.h"
+#include "print/core/statement_compute.h"
 #include "common/periods.h"
 
 namespace orb::print {
 namespace {
 
-struct TReported {
-  int row, column;
-  uint8_t code;
-  std::string value;
-  bool operator==(const TReported&) const = default;
-};
-
 class FormulaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetProgramHooks();
-    ResetFormulaSources();
     common::InitPeriodSettings();
-    cells[{1, 1}] = 1;         // A1
-    cells[{2, 2}] = 2;         // B2
-    cells[{2, 3}] = 3;         // C2
-    cells[{3, 2}] = 4;         // B3
-    cells[{3, 3}] = 5;         // C3
-    cells[{1, 2}] = -5;        // B1
-    cells[{250, 15}] = 0.125;  // O250
-    FormulaSources().CellValue.Set([this](int row, int column) {
-      auto it = cells.find({row, column});
-      return it == cells.end() ? 0.0 : it->second;
-    });
-    FormulaSources().ReportCellError.Set([this](int row, int column, uint8_t code, std::string_view value) {
-      cellErrors.push_back({row, column, code, std::string(value)});
-    });
-    FormulaSources().ReportLineError.Set(
-        [this](uint8_t code, int position, int length) { lineErrors.emplace_back(code, position, length); });
-    FormulaSources().NoteFirstErrorPosition.Set([this](int position) { notedPositions.push_back(position); });
+    Cell(1, 1, 1);         // A1
+    Cell(2, 2, 2);         // B2
+    Cell(2, 3, 3);         // C2
+    Cell(3, 2, 4);         // B3
+    Cell(3, 3, 5);         // C3
+    Cell(1, 2, -5);        // B1
+    Cell(250, 15, 0.125);  // O250
   }
-  void TearDown() override {
-    ResetFormulaSources();
-    common::InitPeriodSettings();
-    ResetProgramHooks();
+  void TearDown() override { common::InitPeriodSettings(); }
+  void Cell(int row, int column, double value) { SetStatementCellValue(cells, row, column, value); }
+  // Prepares against the cells; the error stays in error.
+  bool Prepare(std::string& formula, int textOffset = 0, bool lineReport = false) {
+    return PrepareFormula(formula, textOffset, lineReport, values, error);
   }
-  std::map<std::pair<int, int>, double> cells;
-  std::vector<TReported> cellErrors;
-  std::vector<std::tuple<uint8_t, int, int>> lineErrors;
-  std::vector<int> notedPositions;
+  TStatementValues cells{};
+  TFormulaValues values{&cells, 0};
+  TFormulaError error;
 };
 
 TEST_F(FormulaTest, ReferencesRangesAndWordsAreReplaced) {
-  FormulaSources().KeyCoefficient.Set([] { return 1.5; });
+  values.keyCoefficient = 1.5;
   common::PeriodSettings.ucetniObdobi = "03-26";
   const std::pair<const char*, const char*> cases[] = {
       {"A1+B2..C3", "1+14"},
@@ -78,37 +56,41 @@ TEST_F(FormulaTest, ReferencesRangesAndWordsAreReplaced) {
   };
   for (const auto& [in, out] : cases) {
     std::string f = in;
-    EXPECT_TRUE(PrepareFormula(f, 7, 3, 0, false)) << in;
+    EXPECT_TRUE(Prepare(f)) << in;
     EXPECT_EQ(f, out) << in;
+    EXPECT_EQ(error.code, 0) << in;
   }
-  EXPECT_TRUE(cellErrors.empty());
+  // Without cells (the form check) every cell is 0.
+  std::string f = "A1+B2..C3";
+  ASSERT_TRUE(PrepareFormula(f, 0, false, TFormulaValues(), error));
+  EXPECT_EQ(f, "0+0");
 }
 
 TEST_F(FormulaTest, PreparedFormulasEvaluate) {
   std::string f = "A1+B2..C3";
-  ASSERT_TRUE(PrepareFormula(f, 1, 1, 0, false));
+  ASSERT_TRUE(Prepare(f));
   double r = 0;
   EXPECT_EQ(EvaluateExpressionPlain(f, r), 0);
   EXPECT_EQ(TReal48(r), TReal48(15.0));
   f = "1-B1";
-  ASSERT_TRUE(PrepareFormula(f, 1, 1, 0, false));
+  ASSERT_TRUE(Prepare(f));
   EXPECT_EQ(EvaluateExpressionPlain(f, r), 0);
   EXPECT_EQ(TReal48(r), TReal48(6.0));
   f = "A1 > B2 OR C3 > B3";
-  ASSERT_TRUE(PrepareFormula(f, 1, 1, 0, false));
+  ASSERT_TRUE(Prepare(f));
   EXPECT_EQ(EvaluateExpressionPlain(f, r), 0);
   EXPECT_EQ(TReal48(r), TReal48(1.0));
 }
 
 TEST_F(FormulaTest, CoefficientAndMonth) {
-  EXPECT_EQ(CoefficientText(), "100");  // zero coefficient
-  FormulaSources().KeyCoefficient.Set([] { return -2.0; });
+  EXPECT_EQ(CoefficientText(0), "100");  // zero coefficient
+  values.keyCoefficient = -2.0;
   std::string f = "1-KLCKOEF";
-  ASSERT_TRUE(PrepareFormula(f, 1, 1, 0, false));
+  ASSERT_TRUE(Prepare(f));
   EXPECT_EQ(f, "1-(-2)");
   common::PeriodSettings.ucetniObdobi = "12-25";
   f = "MESIC";
-  ASSERT_TRUE(PrepareFormula(f, 1, 1, 0, false));
+  ASSERT_TRUE(Prepare(f));
   EXPECT_EQ(f, "12");
 }
 
@@ -131,54 +113,54 @@ TEST_F(FormulaTest, ErrorsOfReferencesAndWords) {
       {"P5", kExprUnknownIdentifier, "P"},
   };
   for (const auto& c : cases) {
-    cellErrors.clear();
     std::string f = c.formula;
-    EXPECT_FALSE(PrepareFormula(f, 4, 2, 0, false)) << c.formula;
-    ASSERT_EQ(cellErrors.size(), 1u) << c.formula;
-    EXPECT_EQ(cellErrors[0], (TReported{4, 2, c.code, c.value})) << c.formula;
+    EXPECT_FALSE(Prepare(f)) << c.formula;
+    EXPECT_EQ(error.code, c.code) << c.formula;
+    EXPECT_FALSE(error.inLine) << c.formula;
+    EXPECT_EQ(error.value, c.value) << c.formula;
   }
   // Without the line report an unknown word replaces the formula.
   std::string f = "A1+suma";
-  EXPECT_FALSE(PrepareFormula(f, 1, 1, 0, false));
+  EXPECT_FALSE(Prepare(f));
   EXPECT_EQ(f, "SUMA");
-  EXPECT_TRUE(lineErrors.empty());
+  EXPECT_FALSE(error.inLine);
+  EXPECT_EQ(error.value, "SUMA");
 }
 
 TEST_F(FormulaTest, LineReportMarksTheWordInTheFormLine) {
   std::string f = "A1+XYZ*2";
-  EXPECT_FALSE(PrepareFormula(f, 1, 1, 10, true));
+  EXPECT_FALSE(Prepare(f, 10, true));
   EXPECT_EQ(f, "A1+XYZ*2");  // left as it was
-  ASSERT_EQ(lineErrors.size(), 1u);
-  EXPECT_EQ(lineErrors[0], std::make_tuple(kExprUnknownIdentifier, 14, 3));
-  EXPECT_EQ(notedPositions, std::vector<int>{14});
-  EXPECT_TRUE(cellErrors.empty());
+  EXPECT_EQ(error.code, kExprUnknownIdentifier);
+  EXPECT_TRUE(error.inLine);
+  EXPECT_EQ(error.position, 14);
+  EXPECT_EQ(error.length, 3);
 
-  lineErrors.clear();
   f = "2*a3";
-  EXPECT_FALSE(PrepareFormula(f, 1, 1, 0, true));
-  ASSERT_EQ(lineErrors.size(), 1u);
-  EXPECT_EQ(lineErrors[0], std::make_tuple(kExprColumnOutOfRange, 3, 2));
+  EXPECT_FALSE(Prepare(f, 0, true));
+  EXPECT_EQ(error.code, kExprColumnOutOfRange);
+  EXPECT_TRUE(error.inLine);
+  EXPECT_EQ(error.position, 3);
+  EXPECT_EQ(error.length, 2);
 }
 
 TEST_F(FormulaTest, ResultOverTheLengthIsError7) {
   // 50 references of a cell of value 12345.5 (7 characters each) and "+":
   // 399 characters after the replacement.
-  cells[{9, 1}] = 12345.5;
+  Cell(9, 1, 12345.5);
   std::string f = "A9";
   for (int i = 1; i < 50; ++i) f += "+A9";
   ASSERT_LT(f.size(), 250u);
-  EXPECT_FALSE(PrepareFormula(f, 2, 5, 0, false));
-  ASSERT_EQ(cellErrors.size(), 1u);
-  EXPECT_EQ(cellErrors[0].code, kExprTooLong);
-  EXPECT_EQ(cellErrors[0].row, 2);
-  EXPECT_EQ(cellErrors[0].column, 5);
+  EXPECT_FALSE(Prepare(f));
+  EXPECT_EQ(error.code, kExprTooLong);
+  EXPECT_FALSE(error.inLine);
+  EXPECT_EQ(error.value.size(), 255u);  // the prepared text, cut
 
   // Exactly 249 characters pass.
-  cellErrors.clear();
   std::string ok = std::string(247, '1') + "+1";
   ASSERT_EQ(ok.size(), 249u);
-  EXPECT_TRUE(PrepareFormula(ok, 1, 1, 0, false));
-  EXPECT_TRUE(cellErrors.empty());
+  EXPECT_TRUE(Prepare(ok));
+  EXPECT_EQ(error.code, 0);
 }
 
 TEST_F(FormulaTest, ShiftCellReferences) {
