@@ -76,11 +76,6 @@ void NormalizeLinkRecord(TLinkRecord& r) {
   if (code.empty()) r.CM_KOD = "CZK";
   else r.CM_KOD = code + std::string(3 - std::min<size_t>(3, code.size()), ' ');
 }
-THook<bool()> FixedAssetYearFolderExistsHook([] { return false; },
-                                             TStandIn{"FixedAssetYearFolderExistsHook", "assets"});
-THook<bool()> SmallAssetYearFolderExistsHook([] { return false; },
-                                             TStandIn{"SmallAssetYearFolderExistsHook", "smallassets"});
-
 namespace {
 
 // The name of a kind as built, before the length check.
@@ -95,8 +90,9 @@ std::string BuiltName(uint8_t kind) {
     case lfOpeningState: return shell::GetPeriodPsmsName();
     case lfFixedAssets:
     case lfSmallAssets: {
-      const bool folder = kind == lfFixedAssets ? FixedAssetYearFolderExistsHook() : SmallAssetYearFolderExistsHook();
-      const std::string period = folder ? shell::GetPeriodDataFolderPath() : std::string();
+      // The asset registers keep their linking files in the period's data
+      // folder, made when it is missing.
+      const std::string period = shell::GetPeriodDataFolderPath();
       if (period.empty()) return {};
       return shell::GetPeriodDataFolder() + (kind == lfFixedAssets ? "\\MAJ_" : "\\DKP_") +
              shell::GetPeriodFileSuffix();
