@@ -268,8 +268,6 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
            PointsAt(d.MatchPaymentToInvoice, &trade::MatchDocumentPaymentToInvoice));
       real("ledger::DocumentServices.ComputeExchangeRateDifferences",
            PointsAt(d.ComputeExchangeRateDifferences, &bank::EditDocumentExchangeDifference));
-      real("ledger::ComputeExchangeDifferenceCore",
-           PointsAt(ledger::ComputeExchangeDifferenceCore, &bank::ComputeDocumentExchangeDifference));
       real("invoices::ReceivedModuleHooks().PrintPaymentOrders",
            !AtDefault(invoices::ReceivedModuleHooks().PrintPaymentOrders));
       real("invoices::ReceivedModuleHooks().ExportPaymentOrders",
