@@ -44,7 +44,7 @@
 #include "bench/bench_keys.h"
 #include "bench/bench_times.h"
 #include "ledger/core/accounting_documents.h"
-#include "ledger/core/document_checks.h"
+#include "ledger/documents/document_validation.h"
 #include "ledger/core/document_lines.h"
 #include "ledger/core/document_save.h"
 #include "tests/recfile/fuse_mount.h"

@@ -52,7 +52,6 @@ void InitFixedAssets() {
   shell::FixedAssetsCommandHook.Set(FixedAssetsCommand);
   shell::FixedAssetsMenuStateHook.Set(FixedAssetsMenuState);
   shell::FixedAssetsPeriodNumberHook.Set(FixedAssetsPeriodNumber);
-  ledger::FixedAssetYearFolderExistsHook.Set(FixedAssetYearFolderExists);
   AssetNotesHook.Set([](bool open) {
     if (open) ui::OpenNotesFile(AssetFileName(25));
     else ui::FreeNoteBuffers();

@@ -1,10 +1,5 @@
 #include "invoices/core/document_vat_services.h"
 
-#include "invoices/core/document_dates.h"
-#include "invoices/core/invoice_arithmetic.h"
-#include "invoices/core/vat_settings.h"
-#include "records/shell/install_record.h"
-
 namespace orb::invoices {
 
 namespace {
@@ -13,17 +8,6 @@ namespace {
 constexpr int kDocumentOrder[4] = {gaReducedBase, gaReducedVat, gaBasicBase, gaBasicVat};
 
 }  // namespace
-
-ledger::TVatRateSelection SelectDocumentVatRates(int32_t date) {
-  const bool wasOpen = IsVatSettingsFileOpen();
-  SelectVatRatesForDate(date);
-  if (!wasOpen) CloseVatSettingsFile();
-  return {GetReducedVatRate(), GetBasicVatRate(), AfterEuAccession()};
-}
-
-bool CheckAccountingDocumentDates(std::string_view period, int32_t issueDate, int32_t taxableDate) {
-  return CheckDocumentDates(period, issueDate, taxableDate, shell::UnitIsVatPayer() && taxableDate != 0, 0);
-}
 
 TReceivedSuppliesData SuppliesDataFromDocument(const ledger::TReceivedSuppliesWork& w) {
   TReceivedSuppliesData d{};
@@ -57,15 +41,6 @@ void SuppliesDataToDocument(const TReceivedSuppliesData& d, ledger::TReceivedSup
     w.group0[i] = d.Groups[gsNoClaim][kDocumentOrder[i]];
     w.groupK[i] = d.Groups[gsCoefficient][kDocumentOrder[i]];
   }
-}
-
-void InstallDocumentVatServices() {
-  ledger::TInvoiceServiceHooks& s = ledger::InvoiceServices;
-  s.GetReducedVatRate.Set(GetReducedVatRate);
-  s.GetBasicVatRate.Set(GetBasicVatRate);
-  s.ComputeVatForRateKind.Set(ComputeVatForRateKind);
-  s.CheckDocumentDates.Set(CheckAccountingDocumentDates);
-  s.SelectVatRatesForDate.Set(SelectDocumentVatRates);
 }
 
 }  // namespace orb::invoices

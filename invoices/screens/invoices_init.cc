@@ -63,8 +63,7 @@ void InitInvoicesModule() {
   InstallReceivedClosingSource();
   InstallReceivedTransfer();
   InitReceivedSuppliesUnit();
-  // The accounting and cash documents' VAT rates, date checks and F11.
-  InstallDocumentVatServices();
+  // The accounting and cash documents' F11.
   InstallDocumentSuppliesDialog();
   // The document header's zero-VAT type field and its description window.
   ledger::InvoiceServices.ZeroVatTypeText.Set([](uint8_t& type, int step, int width) {

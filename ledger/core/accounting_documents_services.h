@@ -1,9 +1,9 @@
-// What the accounting documents use of the invoice modules (received and
-// issued invoices, their VAT rates and date checks) and of the stock (the
-// stored form of a stock-item number). The invoice modules store their
-// routines in InvoiceServices at start-up; until they do, the stand-ins
-// answer from the installation record (the current VAT rates), accept every
-// date and find no invoice (docs/stand-ins.md).
+// What the accounting documents use of the invoices' screens (the zero-VAT
+// type field of the header) and of the stock (the stored form of a
+// stock-item number), and the VAT rates of a date as the documents take
+// them (ledger/documents/document_vat.h). The invoices store their routines
+// in InvoiceServices at start-up; until they do, the stand-ins show the
+// type's number and no window (docs/stand-ins.md).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -29,21 +29,6 @@ struct TInvoicePayment {
 };
 
 struct TInvoiceServiceHooks {
-  // Percent; default: the installation record's current rates.
-  THook<double()> GetReducedVatRate;
-  THook<double()> GetBasicVatRate;
-  // The tax of a base at the current rate of the kind (0 reduced, 1 basic),
-  // rounded by the VAT rounding setting. Default: base x rate / 100 to
-  // hundredths, half away from zero.
-  THook<double(double base, int kind)> ComputeVatForRateKind;
-  // Checks the dates against the period and each other and reports a
-  // failure. Default: every date accepted.
-  THook<bool(std::string_view period, int32_t issueDate, int32_t taxableDate)> CheckDocumentDates;
-  // Makes the rates valid on the date current. Default: the installation
-  // record's current rates, the old regime.
-  THook<TVatRateSelection(int32_t date)> SelectVatRatesForDate;
-  // Refreshes the balance of an issued invoice; default: none found.
-  THook<bool(std::string_view account, std::string_view invoiceNumber)> GetIssuedInvoiceBalance;
   // The zero-VAT type field of the header: its text for the type, cut to
   // the width, after a step (+1 next, -1 previous allowed type, 0 none) of
   // the type; default: the type's number. The description window while the

@@ -44,11 +44,4 @@ struct TDocumentCheck {
 // The questions of the last step: answers yes to save anyway.
 using TSaveQuestion = std::function<bool(std::string_view title, std::string_view message)>;
 
-// The checks on F2, on the normalised header and the lines, in their order;
-// the date check of the invoice services and then the two questions (an
-// amount not wholly posted, a VAT difference) follow when nothing failed.
-// A refused question answers a failure without message.
-TDocumentCheck ValidateDocument(const TAccountingDocumentHeader& h, const TDocumentLines& lines,
-                                std::string_view period, const TSaveQuestion& ask);
-
 }  // namespace orb::ledger

@@ -30,13 +30,44 @@ void SetExchangeRatesFromLine(TExchangeDifferenceRecord& r, const TAccountingDoc
   r.Amount2 = double(l.RHODNMENY2);
 }
 
-THook<void(TExchangeDifferenceRecord&)> ComputeExchangeDifferenceCore(
-    [](TExchangeDifferenceRecord& r) {
-      r.DifferenceKind = 0;
-      r.Difference = 0.0;
-      WriteProgramLogLine("ComputeExchangeDifferenceCore - neprovedeno: kurzový rozdíl nebyl vypočten"_kam);
-    },
-    TStandIn{"ComputeExchangeDifferenceCore", "bank"});
+TExchangeDifferenceComputation ExchangeComputationOf(const TExchangeDifferenceRecord& d) {
+  TExchangeDifferenceComputation r;
+  r.Currency = d.Currency.str();
+  r.DebitAccount = d.AccountA.str();
+  r.CreditAccount = d.AccountB.str();
+  r.SeparatelyValued = d.ThirdRate != 0;
+  r.SourceKind = d.Kind;
+  r.Side = d.Side;
+  r.K1 = double(d.Rate1);
+  r.CM1 = double(d.Amount1);
+  r.K2 = double(d.Rate2);
+  r.CM2 = double(d.Amount2);
+  r.K3 = double(d.Rate3);
+  r.CM3 = double(d.Amount3);
+  r.UB = double(d.HomeAmount);
+  return r;
+}
+
+void StoreExchangeComputation(const TExchangeDifferenceComputation& r, TExchangeDifferenceRecord& d) {
+  d.AccountA = std::string_view(r.DebitAccount);
+  d.AccountB = std::string_view(r.CreditAccount);
+  d.ThirdRate = r.SeparatelyValued ? 1 : 0;
+  d.Rate1 = r.K1;
+  d.Amount1 = r.CM1;
+  d.Rate2 = r.K2;
+  d.Amount2 = r.CM2;
+  d.Rate3 = r.K3;
+  d.Amount3 = r.CM3;
+  d.HomeAmount = r.UB;
+  d.DifferenceKind = r.Result;
+  d.Difference = r.KR;
+}
+
+void ComputeDocumentExchangeDifference(TExchangeDifferenceRecord& d) {
+  TExchangeDifferenceComputation r = ExchangeComputationOf(d);
+  ComputeExchangeDifferenceCore(r);
+  StoreExchangeComputation(r, d);
+}
 
 void TakeCurrencyFromAccount(TAccountingDocumentHeader& h) {
   const bool opened = !AccountLinksOpen();
@@ -82,7 +113,7 @@ void BuildDocumentExchangeRecord(TExchangeDifferenceRecord& r, const TAccounting
     r.Amount3 = double(h.MENAMD) + double(h.MENADAL);
   }
   r.ThirdRate = h.TRETIKURZ;
-  ComputeExchangeDifferenceCore(r);
+  ComputeDocumentExchangeDifference(r);
 }
 
 }  // namespace orb::ledger

@@ -1,19 +1,18 @@
 // The currency of an accounting or cash document: taken from the account
 // link of its controlling account, its rate from the rate list of the
 // document's kind, and the exchange difference of a document (or one of its
-// lines) that pays an invoice in a currency. The computation of the
-// difference belongs to the bank and cash subsystem, which stores its
-// routine in the hook below; the editor's tables of the difference are in
-// document_currency_screen.h.
+// lines) that pays an invoice in a currency, computed as the bank computes
+// its statements' (exchange_difference_computation.h); the editor's tables
+// of the difference are in document_currency_screen.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "base/hooks.h"
 #include "base/pstring.h"
 #include "base/real48.h"
 #include "ledger/core/accounting_documents.h"
+#include "ledger/core/exchange_difference_computation.h"
 
 namespace orb::ledger {
 
@@ -51,10 +50,16 @@ struct TExchangeDifferencePosting {
   std::string gain, loss, costCentre, performance, order, machine, plot, unit;
 };
 
-// Bank and cash: the difference of the record's amounts at the two rates,
-// rounded to hundredths; sets the difference kind and amount. Default: no
-// difference computed (kind 0), one line to the program log.
-extern THook<void(TExchangeDifferenceRecord& r)> ComputeExchangeDifferenceCore;
+// The documents' kind is the source kind of the computation (0 a home
+// document paying an invoice, 2 no invoice, 3 a currency document paying
+// one); rate and amount 1 the invoice's, 2 the payment's, 3 the document's;
+// the third-rate flag is the separate valuation of the payment.
+TExchangeDifferenceComputation ExchangeComputationOf(const TExchangeDifferenceRecord& d);
+// The computed kind (1 gain, 2 loss) and amount, the rates and amounts.
+void StoreExchangeComputation(const TExchangeDifferenceComputation& r, TExchangeDifferenceRecord& d);
+// The difference of the record's amounts at the two rates, rounded to
+// hundredths: sets the difference kind and amount.
+void ComputeDocumentExchangeDifference(TExchangeDifferenceRecord& d);
 
 // The currency and the linked off-balance accounts of the controlling
 // account (SUAUR) from its account link; "CZK" and "000000" without a link

@@ -18,13 +18,6 @@ THook<bool(const uint8_t*, const uint8_t*, int, uint8_t*)> MakeMicroSaldoFromDoc
   return false;
 });
 
-THook<bool(const uint8_t*, const uint8_t*)> AccountingDocumentImportHook(
-    [](const uint8_t*, const uint8_t*) {
-      shell::LogStandIn(K("Úhrady importovaného řádku dokladu v mikrosaldu"_kam));
-      return false;
-    },
-    TStandIn{"AccountingDocumentImportHook", "receivables"});
-
 THook<bool(char&)> PickSaldoSourceKind([](char& letter) {
   if (!SaldoSourceKindText(letter).empty()) return true;
   shell::LogStandIn(K("Výběr typu dokladu saldokonta"_kam));
@@ -53,7 +46,6 @@ std::string SaldoSourceKindText(char letter) {
 
 void ResetSaldoServices() {
   MakeMicroSaldoFromDocumentLine.Reset();
-  AccountingDocumentImportHook.Reset();
   PickSaldoSourceKind.Reset();
 }
 

@@ -20,9 +20,6 @@ namespace orb::ledger {
 // when a record was built into microSaldo.
 extern THook<bool(const uint8_t* header, const uint8_t* line, int lineNumber, uint8_t* microSaldo)>
     MakeMicroSaldoFromDocumentLine;
-// The record hook of the document import: records the payments of an
-// imported accounting-document line in the payment history.
-extern THook<bool(const uint8_t* header, const uint8_t* line)> AccountingDocumentImportHook;
 // The field check of a source letter: accepts a named letter, otherwise
 // offers the pick list " Typ dokladu " of the letters (the stand-in refuses
 // it).

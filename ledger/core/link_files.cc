@@ -85,11 +85,6 @@ void NormalizeLinkRecord(TLinkRecord& r) {
     r.CM_KOD = std::string_view(padded, 3);
   }
 }
-THook<bool()> FixedAssetYearFolderExistsHook([] { return false; },
-                                             TStandIn{"FixedAssetYearFolderExistsHook", "assets"});
-THook<bool()> SmallAssetYearFolderExistsHook([] { return false; },
-                                             TStandIn{"SmallAssetYearFolderExistsHook", "smallassets"});
-
 namespace {
 
 // The name of a kind as built, before the length check.
@@ -104,8 +99,9 @@ std::string BuiltName(uint8_t kind) {
     case lfOpeningState: return shell::GetPeriodPsmsName();
     case lfFixedAssets:
     case lfSmallAssets: {
-      const bool folder = kind == lfFixedAssets ? FixedAssetYearFolderExistsHook() : SmallAssetYearFolderExistsHook();
-      const std::string period = folder ? shell::GetPeriodDataFolderPath() : std::string();
+      // The asset registers keep their linking files in the period's data
+      // folder, made when it is missing.
+      const std::string period = shell::GetPeriodDataFolderPath();
       if (period.empty()) return {};
       return shell::GetPeriodDataFolder() + (kind == lfFixedAssets ? "\\MAJ_" : "\\DKP_") +
              shell::GetPeriodFileSuffix();

@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "base/hooks.h"
 #include "records/ledger/link_record.h"
 #include "recfile/containers/key_runs.h"
 #include "recfile/record_file.h"
@@ -37,12 +36,6 @@ enum TLinkFileKind : uint8_t {
 
 // The longest full name of a linking file; a longer one is refused.
 inline constexpr size_t kMaxLinkFilePath = 67;
-
-// Whether the asset register of the current year keeps its folder, which
-// the asset linking files of the period (kinds 8 and 9) need. Filled by
-// the fixed-asset and small-asset modules. Default: no folder.
-extern THook<bool()> FixedAssetYearFolderExistsHook;
-extern THook<bool()> SmallAssetYearFolderExistsHook;
 
 // The name of a kind without extension; empty for kind 5, a kind outside
 // 0 ... 11, a folder that cannot be made and a name over 67 characters.

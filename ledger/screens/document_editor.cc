@@ -22,6 +22,8 @@
 #include "ledger/core/document_save.h"
 #include "ledger/core/document_services.h"
 #include "ledger/screens/document_services_screen.h"
+#include "ledger/documents/document_vat.h"
+#include "ledger/documents/document_validation.h"
 #include "platform/keys.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
@@ -203,7 +205,7 @@ void SetVatPrompts(ui::TEntryScreen& s) {
 // Selects the rates valid on the date (the working date for 0) and sets the
 // prompts of the VAT fields.
 void SetDocumentVatDate(int32_t date) {
-  const TVatRateSelection r = InvoiceServices.SelectVatRatesForDate(date != 0 ? date : common::WorkingDate());
+  const TVatRateSelection r = SelectDocumentVatRates(date != 0 ? date : common::WorkingDate());
   E().reduced = r.reduced;
   E().basic = r.basic;
   SetVatPrompts(E().header);
@@ -880,7 +882,7 @@ TVatFieldBinding SelectVatAmountFields(TAccountingDocumentHeader& h, uint8_t gro
 
 void ApplyVatFieldEdit(TAccountingDocumentHeader& h, const TVatFieldBinding& b, int field, double reduced,
                        double basic) {
-  auto tax = [](double base, int kind) { return InvoiceServices.ComputeVatForRateKind(base, kind); };
+  auto tax = [](double base, int kind) { return DocumentVatForRateKind(base, kind); };
   switch (field) {
     case 12:
       if (h.DATUSKUTZP == 0) {

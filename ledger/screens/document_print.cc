@@ -8,6 +8,7 @@
 #include "codelists/core/chart_of_accounts.h"
 #include "ledger/core/accounting_documents_services.h"
 #include "ledger/core/document_currency.h"
+#include "ledger/documents/document_vat.h"
 #include "print/screens/print_choice_screen.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
@@ -35,7 +36,7 @@ TVatRateSelection& PrintRates() {
   static TVatRateSelection r;
   return r;
 }
-void SelectRates(int32_t date) { PrintRates() = InvoiceServices.SelectVatRatesForDate(date); }
+void SelectRates(int32_t date) { PrintRates() = SelectDocumentVatRates(date); }
 
 std::string Text(std::string_view picture, std::string_view stored) {
   return picture.empty() ? std::string(stored) : common::FormatByTextPicture(picture, stored);

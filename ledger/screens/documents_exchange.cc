@@ -11,6 +11,7 @@
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "ledger/core/documents_dbf.h"
+#include "ledger/documents/document_import.h"
 #include "exchange/screens/document_exchange_run.h"
 
 namespace orb::ledger {
@@ -23,19 +24,6 @@ std::string InFolder(std::string folder, std::string_view name) {
 }
 
 }  // namespace
-
-TDocumentExchangeEngineHooks::TDocumentExchangeEngineHooks()
-    : OpenImportPaymentFiles(
-          [] {
-            orb::WriteProgramLogLine(
-                std::string("Import dokladů: platby importovaných řádků nebyly zapsány do mikrosalda."_kam));
-            return false;
-          },
-          TStandIn{"DocumentExchangeEngine.OpenImportPaymentFiles", "receivables"}),
-      CloseImportPaymentFiles([] {}, TStandIn{"DocumentExchangeEngine.CloseImportPaymentFiles", "receivables"}) {}
-
-TDocumentExchangeEngineHooks DocumentExchangeEngine;
-void ResetDocumentExchangeEngine() { DocumentExchangeEngine = TDocumentExchangeEngineHooks{}; }
 
 void OpenExchangeDocumentHeaders(recfile::PRecordFile& file) {
   SetupDocumentHeaderFile(file,
@@ -93,10 +81,7 @@ TDocumentImportCall AccountingDocumentImportCall(uint16_t command) {
 }
 
 void ImportAccountingDocuments(uint16_t command) {
-  const bool payments = shell::InstallationRecord().InsMSaldo != 0;
-  const bool paymentFilesOpen = payments && DocumentExchangeEngine.OpenImportPaymentFiles();
-  ImportAccountingDocumentsThroughEngine(AccountingDocumentImportCall(command));
-  if (paymentFilesOpen) DocumentExchangeEngine.CloseImportPaymentFiles();
+  ImportWithPaymentFiles([command] { ImportAccountingDocumentsThroughEngine(AccountingDocumentImportCall(command)); });
 }
 
 namespace {

@@ -13,7 +13,6 @@
 #include <string>
 #include <string_view>
 
-#include "base/hooks.h"
 #include "ledger/core/accounting_documents.h"
 #include "recfile/record_file.h"
 
@@ -56,19 +55,6 @@ struct TDocumentImportCall {
   std::function<void(std::string_view key, TAccountingDocumentLine& line)> setLineNumber;
   uint8_t kind = kDocumentExchangeKind;
 };
-
-struct TDocumentExchangeEngineHooks {
-  // With the payment history in use: the history, the issued and the
-  // received invoices opened and the history's record hook installed for
-  // the import, and all of it taken down again. Defaults: the payment
-  // history is not kept here yet; the log says that imported payments were
-  // not recorded, and nothing is opened.
-  THook<bool()> OpenImportPaymentFiles;
-  THook<void()> CloseImportPaymentFiles;
-  TDocumentExchangeEngineHooks();
-};
-extern TDocumentExchangeEngineHooks DocumentExchangeEngine;
-void ResetDocumentExchangeEngine();
 
 // The exchange files: the export and import folder with the period's file
 // names (codes 65 and 66) without folder and extension.

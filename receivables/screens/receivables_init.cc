@@ -53,11 +53,6 @@
 namespace orb::receivables {
 
 void InitSaldoChecksUnit() {
-  // The import of accounting documents records the payments of its lines
-  // in the payment history while the mikrosaldo is kept.
-  ledger::DocumentExchangeEngine.OpenImportPaymentFiles.Set(OpenImportPaymentFiles);
-  ledger::DocumentExchangeEngine.CloseImportPaymentFiles.Set(CloseImportPaymentFiles);
-  ledger::AccountingDocumentImportHook.Set(RecordImportedDocumentPayments);
   InstallDaxoSaldoImport();
   ApplySaldoCorrectionsFileHook.Set(ApplySaldoCorrectionsFile);
   PeriodCheckOfBooksHook.Set(PeriodCheckOfBooks);

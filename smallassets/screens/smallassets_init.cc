@@ -33,7 +33,6 @@ void InitSmallAssets() {
   shell::SmallAssetsMenuStateHook.Set(SmallAssetsMenuState);
   shell::SmallAssetsCommandHook.Set(SmallAssetsCommand);
   shell::SmallAssetsPeriodNumberHook.Set(SmallAssetsPeriodNumber);
-  ledger::SmallAssetYearFolderExistsHook.Set(SmallAssetLinkFolderExists);
   // The movement buffer of the document under entry, and the question of a
   // document without a posting rule.
   ui::SmallAssetMovementRecordHook.Set([] { return SmallAssetMovements().Bytes(); });

@@ -200,7 +200,6 @@ TEST_F(FixedAssetsProgramTest, TheStartUpStoresTheModulesRoutinesAndTheAssetLink
     EXPECT_TRUE(PointsAt(shell::FixedAssetsCommandHook, &assets::FixedAssetsCommand));
     EXPECT_TRUE(PointsAt(shell::FixedAssetsMenuStateHook, &assets::FixedAssetsMenuState));
     EXPECT_TRUE(PointsAt(shell::FixedAssetsPeriodNumberHook, &assets::FixedAssetsPeriodNumber));
-    EXPECT_TRUE(PointsAt(ledger::FixedAssetYearFolderExistsHook, &assets::FixedAssetYearFolderExists));
     SetPeriod("04-25");
     // The period's asset linking file (kind 8) lies in the period data
     // folder, which is made for it.

@@ -261,32 +261,13 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
     // The accounting and cash documents joined to the invoices, the bank
     // and the trade documents.
     {
-      ledger::TInvoiceServiceHooks& s = ledger::InvoiceServices;
-      real("ledger::InvoiceServices.GetReducedVatRate", PointsAt(s.GetReducedVatRate, &invoices::GetReducedVatRate));
-      real("ledger::InvoiceServices.GetBasicVatRate", PointsAt(s.GetBasicVatRate, &invoices::GetBasicVatRate));
-      real("ledger::InvoiceServices.ComputeVatForRateKind",
-           PointsAt(s.ComputeVatForRateKind, &invoices::ComputeVatForRateKind));
-      real("ledger::InvoiceServices.CheckDocumentDates",
-           PointsAt(s.CheckDocumentDates, &invoices::CheckAccountingDocumentDates));
-      real("ledger::InvoiceServices.SelectVatRatesForDate",
-           PointsAt(s.SelectVatRatesForDate, &invoices::SelectDocumentVatRates));
-      real("ledger::InvoiceServices.GetIssuedInvoiceBalance",
-           PointsAt(s.GetIssuedInvoiceBalance, &trade::RefreshIssuedInvoiceBalance));
       ledger::TDocumentServiceHooks& d = ledger::DocumentServices;
       real("ledger::DocumentServices.EditReceivedSupplies",
            PointsAt(d.EditReceivedSupplies, &invoices::EditDocumentReceivedSupplies));
       real("ledger::DocumentServices.MatchPaymentToInvoice",
            PointsAt(d.MatchPaymentToInvoice, &trade::MatchDocumentPaymentToInvoice));
-      real("ledger::DocumentExchangeEngine.OpenImportPaymentFiles",
-           PointsAt(ledger::DocumentExchangeEngine.OpenImportPaymentFiles, &receivables::OpenImportPaymentFiles));
-      real("ledger::DocumentExchangeEngine.CloseImportPaymentFiles",
-           PointsAt(ledger::DocumentExchangeEngine.CloseImportPaymentFiles, &receivables::CloseImportPaymentFiles));
-      real("ledger::AccountingDocumentImportHook",
-           PointsAt(ledger::AccountingDocumentImportHook, &receivables::RecordImportedDocumentPayments));
       real("ledger::DocumentServices.ComputeExchangeRateDifferences",
            PointsAt(d.ComputeExchangeRateDifferences, &bank::EditDocumentExchangeDifference));
-      real("ledger::ComputeExchangeDifferenceCore",
-           PointsAt(ledger::ComputeExchangeDifferenceCore, &bank::ComputeDocumentExchangeDifference));
       real("invoices::ReceivedModuleHooks().MakePaymentOrders",
            !AtDefault(invoices::ReceivedModuleHooks().MakePaymentOrders));
       real("invoices::ReceivedFormBankHooks().ValidateConstantSymbol",

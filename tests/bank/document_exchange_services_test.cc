@@ -19,7 +19,6 @@ class DocumentExchangeServicesTest : public TBankTest {
     InstallDocumentExchangeServices();
   }
   void TearDown() override {
-    ledger::ComputeExchangeDifferenceCore.Reset();
     ledger::ResetDocumentServices();
     ComputeExchangeRateDifferences.Reset();
     TBankTest::TearDown();

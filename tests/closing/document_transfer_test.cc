@@ -241,28 +241,25 @@ TEST_F(DocumentTransferTest, ExchangeDifferencePairsOfTheFourPaymentCases) {
       {psCredit, dkGain, {{"KA+", "311000", "395100", "", 0, -10, gain}, {"KA+", "395100", "663000", "", 10, 0, move}}},
       {psCredit, dkLoss, {{"KA+", "311000", "563000", "", 0, 10, loss}}},
   };
-  // Each document pays on its case's side, in a currency at the invoice's
-  // rate 25 and the payment's 26; its foreign amount (1 to 4) names its
-  // case to the computation, which answers the case's kind of 10.
-  ledger::ComputeExchangeDifferenceCore.Set([&](ledger::TExchangeDifferenceRecord& r) {
-    const TDifferenceCase& c = cases[size_t(std::lround(double(r.Amount3))) - 1];
-    EXPECT_EQ(r.Side, c.side == psCredit ? 1 : 0);
-    r.DifferenceKind = c.kind == dkGain ? 1 : 2;
-    r.Difference = 10;
-  });
+  // Each document pays EUR 10.00 on its case's side at the invoice's rate
+  // 25 (250.00) and the payment's 26, valued at the document's rate: 26
+  // (260.00) or 24 (240.00) gives the case's kind of 10 (a payment received
+  // above the invoice's value gains, one paid out loses).
   for (size_t i = 0; i < cases.size(); ++i) {
     const bool credit = cases[i].side == psCredit;
+    const bool above = (cases[i].kind == dkGain) != credit;
     TAccountingDocumentHeader h =
         Doc(int(i + 1), std::to_string(401 + i), "221000", credit ? 0 : 100, credit ? 100 : 0);
     h.KRSUAUZISK = "663000";
     h.KRSUAUZTRA = "563000";
     h.KURZMENY1 = 25.0;
     h.KURZMENY2 = 26.0;
-    (credit ? h.MENADAL : h.MENAMD) = double(i + 1);
+    h.HODNMENY2 = 10.0;
+    h.KURZMENY3 = above ? 26.0 : 24.0;
+    (credit ? h.MENADAL : h.MENAMD) = 10.0;
     Store(h, {DocLine(h, 1, "311000", 100)});
   }
   EXPECT_TRUE(TransferAccountingDocuments());
-  ledger::ComputeExchangeDifferenceCore.Reset();
   const std::vector<TLinkRecord> got = LinkRecords();
   size_t at = 0;
   for (size_t k = 0; k < cases.size(); ++k) {
@@ -296,27 +293,27 @@ TEST_F(DocumentTransferTest, ExchangeDifferencePairsOfTheFourPaymentCases) {
 // and amount the computation gives, the side of the document under
 // transfer (not of whatever the shared work area held before).
 TEST_F(DocumentTransferTest, TheDocumentsDifferenceComesFromItsExchangeRecord) {
-  ledger::TExchangeDifferenceRecord seen{};
-  ledger::ComputeExchangeDifferenceCore.Set([&](ledger::TExchangeDifferenceRecord& r) {
-    seen = r;
-    r.DifferenceKind = 2;
-    r.Difference = 12.5;
-  });
   ledger::DocumentWorkArea().Header = Doc(9, "900", "221000", 100, 0);  // a debit document
+  // EUR 100.00 of an invoice at 25 (2500.00) paid out at the payment's
+  // rate 26, valued at the document's 25.125 (2512.50): a loss of 12.50.
   TAccountingDocumentHeader h = Doc(1, "701", "221000", 0, 2600);
   h.DRUHFAKTURY = 1;
   h.KURZMENY1 = 25.0;
   h.HODNMENY1 = 100.0;
   h.KURZMENY2 = 26.0;
   h.HODNMENY2 = 100.0;
+  h.KURZMENY3 = 25.125;
   h.MENADAL = 100.0;
   const TExchangeDifference d = DocumentPaymentDifference(h, DocLine(h, 1, "321000", 2600));
-  ledger::ComputeExchangeDifferenceCore.Reset();
   EXPECT_EQ(d.Kind, dkLoss);
   EXPECT_EQ(d.Side, psCredit);
   EXPECT_DOUBLE_EQ(d.Amount, 12.5);
-  EXPECT_DOUBLE_EQ(double(seen.Rate1), 25.0);
-  EXPECT_DOUBLE_EQ(double(seen.Rate2), 26.0);
+  // The invoice's rate of the record: at 25.25 (2525.00) the same payment
+  // gains 12.50.
+  h.KURZMENY1 = 25.25;
+  const TExchangeDifference other = DocumentPaymentDifference(h, DocLine(h, 1, "321000", 2600));
+  EXPECT_EQ(other.Kind, dkGain);
+  EXPECT_DOUBLE_EQ(other.Amount, 12.5);
   // No rates: no difference.
   EXPECT_EQ(DocumentPaymentDifference(Doc(2, "702", "221000", 0, 100), DocLine(h, 1, "321000", 100)).Kind, dkNone);
 }

@@ -16,8 +16,10 @@
 #include "invoices/core/received_invoice_vat.h"
 #include "invoices/core/received_supplies.h"
 #include "ledger/core/accounting_documents.h"
+#include "ledger/screens/document_editor.h"
 #include "ledger/screens/document_module.h"
 #include "ledger/core/document_services.h"
+#include "ledger/documents/document_vat.h"
 #include "ledger/screens/document_services_screen.h"
 #include "platform/keys.h"
 #include "records/shell/install_record.h"
@@ -38,13 +40,10 @@ class DocumentVatServicesTest : public TInvoicesTest {
     InitReceivedSuppliesUnit();
     // The dialogs of the tests run at the rates of 2013 and later.
     UseRates(15, 21);
-    ledger::ResetInvoiceServices();
     ledger::ResetDocumentServices();
-    InstallDocumentVatServices();
     InstallDocumentSuppliesDialog();
   }
   void TearDown() override {
-    ledger::ResetInvoiceServices();
     ledger::ResetDocumentServices();
     WarningQuestionHook.Reset();
     ui::DialogState().DialogStartField = -1;
@@ -91,13 +90,13 @@ TEST_F(DocumentVatServicesTest, ADocumentTakesTheRatesValidOnItsDate) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(common::DateToText("dd.mm.rrrr", c.date));
-    const ledger::TVatRateSelection r = ledger::InvoiceServices.SelectVatRatesForDate(c.date);
+    const ledger::TVatRateSelection r = ledger::SelectDocumentVatRates(c.date);
     EXPECT_EQ(r.reduced, c.reduced);
     EXPECT_EQ(r.basic, c.basic);
     EXPECT_TRUE(r.newRegime);
-    EXPECT_EQ(ledger::InvoiceServices.GetBasicVatRate(), c.basic);
-    EXPECT_DOUBLE_EQ(ledger::InvoiceServices.ComputeVatForRateKind(1000.0, 0), c.taxReduced);
-    EXPECT_DOUBLE_EQ(ledger::InvoiceServices.ComputeVatForRateKind(1000.0, 1), c.taxBasic);
+    EXPECT_EQ(GetBasicVatRate(), c.basic);
+    EXPECT_DOUBLE_EQ(ledger::DocumentVatForRateKind(1000.0, 0), c.taxReduced);
+    EXPECT_DOUBLE_EQ(ledger::DocumentVatForRateKind(1000.0, 1), c.taxBasic);
     // The installation record holds the setting in use (bytes 226..244).
     const shell::TInstallationRecord& ins = shell::InstallationRecord();
     EXPECT_EQ(int32_t(ins.VatValidFrom), int32_t(c.validFrom));
@@ -107,7 +106,7 @@ TEST_F(DocumentVatServicesTest, ADocumentTakesTheRatesValidOnItsDate) {
     EXPECT_FALSE(IsVatSettingsFileOpen());
   }
   // Before the EU accession the old regime's zero-VAT texts apply.
-  EXPECT_FALSE(ledger::InvoiceServices.SelectVatRatesForDate(D(30, 4, 2004)).newRegime);
+  EXPECT_FALSE(ledger::SelectDocumentVatRates(D(30, 4, 2004)).newRegime);
 }
 
 TEST_F(DocumentVatServicesTest, TheDatesOfADocumentAreCheckedAgainstThePeriod) {
@@ -117,14 +116,14 @@ TEST_F(DocumentVatServicesTest, TheDatesOfADocumentAreCheckedAgainstThePeriod) {
     return false;
   });
   // A taxable supply outside the period, an issue date before it.
-  EXPECT_FALSE(ledger::InvoiceServices.CheckDocumentDates("03-24", D(20, 4, 2024), D(15, 4, 2024)));
-  EXPECT_FALSE(ledger::InvoiceServices.CheckDocumentDates("01-24", D(31, 1, 2024), D(1, 2, 2024)));
+  EXPECT_FALSE(ledger::CheckAccountingDocumentDates("03-24", D(20, 4, 2024), D(15, 4, 2024)));
+  EXPECT_FALSE(ledger::CheckAccountingDocumentDates("01-24", D(31, 1, 2024), D(1, 2, 2024)));
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_THAT(asked[0], ::testing::HasSubstr("mimo účetní období"));
   EXPECT_THAT(asked[1], ::testing::HasSubstr("Datum vystavení dokladu je menší než"));
   // In order, or without a taxable-supply date: no question.
-  EXPECT_TRUE(ledger::InvoiceServices.CheckDocumentDates("03-24", D(15, 3, 2024), D(15, 3, 2024)));
-  EXPECT_TRUE(ledger::InvoiceServices.CheckDocumentDates("03-24", D(15, 3, 2024), 0));
+  EXPECT_TRUE(ledger::CheckAccountingDocumentDates("03-24", D(15, 3, 2024), D(15, 3, 2024)));
+  EXPECT_TRUE(ledger::CheckAccountingDocumentDates("03-24", D(15, 3, 2024), 0));
   EXPECT_EQ(asked.size(), 2u);
 }
 
@@ -200,6 +199,52 @@ TEST_F(DocumentVatServicesTest, OnePayerSwitchIsReadByInvoicesAndDocuments) {
   EXPECT_DOUBLE_EQ(double(h.HDPH_ZS_1), 0);
   EXPECT_TRUE(warnings.empty()) << warnings.front();
   WarningHook.Reset();
+}
+
+TEST_F(DocumentVatServicesTest, VatFieldsBindTheGroupOfTheSideAndSplitAGrossTax) {
+  // Both rates at 21 %.
+  UseRates(21, 21);
+  using namespace ledger;
+  TAccountingDocumentHeader h{};
+  h.KC_DAL = 1210;
+  h.TYPODPOCTU = 1;
+  EXPECT_EQ(SelectVatAmountFields(h, 1).field[0], &h.ZDPH_SS_0);
+  EXPECT_EQ(SelectVatAmountFields(h, 0).field[3], &h.HDPH_ZS_1);
+  h.KC_DAL = 0;
+  h.KC_MADATI = 1210;
+  EXPECT_EQ(SelectVatAmountFields(h, 1).field[0], &h.ZAKL_DPH_5);
+
+  struct Case {
+    int field;
+    double base, tax;  // typed
+    double wantBase, wantTax;
+  } cases[] = {
+      {16, 0, 1210, 999.94, 210.06},  // a tax over an empty base is gross at 21 %
+      {15, 1000, 0, 1000, 210},       // a base gives its tax
+      {16, 500, 80, 500, 80},         // a tax over a base stays
+  };
+  for (const Case& c : cases) {
+    TAccountingDocumentHeader d{};
+    d.KC_MADATI = 1210;
+    d.DATUSKUTZP = common::DMYToDate(15, 3, 2024);
+    const TVatFieldBinding b = SelectVatAmountFields(d, 0);
+    *b.field[0] = c.base;
+    *b.field[1] = c.tax;
+    ApplyVatFieldEdit(d, b, c.field, 21, 21);
+    EXPECT_NEAR(double(*b.field[0]), c.wantBase, 1e-6) << c.field;
+    EXPECT_NEAR(double(*b.field[1]), c.wantTax, 1e-6) << c.field;
+  }
+  // The grey + takes the difference: a base its share, a tax all of it.
+  TAccountingDocumentHeader d{};
+  d.KC_MADATI = 1210;
+  d.DATUSKUTZP = common::DMYToDate(15, 3, 2024);
+  const TVatFieldBinding b = SelectVatAmountFields(d, 0);
+  ASSERT_TRUE(TakeVatDifference(d, b, 17, 12, 21));
+  EXPECT_DOUBLE_EQ(double(d.ZAKL_DPH_2), 1000);
+  EXPECT_FALSE(TakeVatDifference(d, b, 17, 12, 21));  // the field holds a value
+  ASSERT_TRUE(TakeVatDifference(d, b, 18, 12, 21));
+  EXPECT_DOUBLE_EQ(double(d.DPH_23), 210);
+  EXPECT_FALSE(TakeVatDifference(d, b, 19, 12, 21));  // nothing left
 }
 
 }  // namespace

@@ -62,6 +62,15 @@ CORE_ROOMS = {
 for _room, _side in CORE_ROOMS.items():
     _core = ORDER.index(_room.split('/', 1)[0] + '/core')
     ORDER.insert(_core + 1 if _side > 0 else _core, _room)
+# Rooms of a module's computation that call the computation of modules above
+# their own stand just above the highest room they call (the room named); they
+# are the module's computation as much as its core, so the module's screens
+# include them and the computation below them does not.
+RAISED_ROOMS = {
+    'ledger/documents': 'receivables/core',
+}
+for _room, _above in RAISED_ROOMS.items():
+    ORDER.insert(ORDER.index(_above) + 1, _room)
 # Rooms split off a module's screens stand right beside its screens, +1 just
 # above them (they include the screens), -1 just below (the screens include
 # them); like the screens they include no computation of a module above.
@@ -161,7 +170,7 @@ def main():
                                       f'only {", ".join(ONLY[floor])}')
                         continue
                     if their is not None and own < TOP and module_of(ORDER[own]) \
-                            and (ORDER[their].endswith('/core') or ORDER[their] in CORE_ROOMS) \
+                            and (ORDER[their].endswith('/core') or ORDER[their] in CORE_ROOMS or ORDER[their] in RAISED_ROOMS) \
                             and MODULES.index(ORDER[their].split('/', 1)[0]) > MODULES.index(module_of(ORDER[own])):
                         line = text.count('\n', 0, m.start()) + 1
                         faults.append(f'{rel}:{line}: includes "{m.group(1)}" of {ORDER[their]}, '

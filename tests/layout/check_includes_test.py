@@ -37,6 +37,13 @@ CASES = [
     ('invoices/core/up.cc', ['receivables/core/micro_saldo.h'],
      'invoices/core/up.cc:1: includes "receivables/core/micro_saldo.h"'),
     ('invoices/screens/list.cc', ['trade/core/sale.h'], 'invoices/screens/list.cc:1: includes "trade/core/sale.h"'),
+    # a raised room of the ledger's computation calls the cores below it; the
+    # ledger's screens include it, a core room below it does not
+    ('ledger/documents/vat.cc', ['invoices/core/arithmetic.h', 'receivables/core/micro_saldo.h'], None),
+    ('ledger/documents/vat.h', ['ledger/core/posting.h'], None),
+    ('ledger/screens/editor.cc', ['ledger/documents/vat.h'], None),
+    ('invoices/core/down.cc', ['ledger/documents/vat.h'],
+     'invoices/core/down.cc:1: includes "ledger/documents/vat.h"'),
     ('bank/doc_user.cc', ['records/bank/doc.h'], None),
     ('records/bank/doc.h', [], None),
     ('codelists/up.cc', ['bank/doc_user.h'], 'codelists/up.cc:1: includes "bank/doc_user.h"'),

@@ -29,6 +29,12 @@ CORE_ROOMS = {
     ('trade', 'books'): +1,
     ('stock', 'reports'): +1,
 }
+# Rooms of a module's computation raised above the computation of modules
+# above their own (the module's folder and room): each stands just above the
+# library named.
+RAISED_ROOMS = {
+    ('ledger', 'documents'): 'orb_receivables_core',
+}
 # Rooms split off a module's screens beside them: +1 just above, -1 just below.
 SCREENS_ROOMS = {
     ('codelists', 'currencies'): +1,
@@ -54,7 +60,8 @@ def library_of(path):
         return 'orb_shell'
     if top == 'apps':
         return 'orb_apps'
-    if len(parts) > 2 and ((top, parts[1]) in CORE_ROOMS or (top, parts[1]) in SCREENS_ROOMS):
+    if len(parts) > 2 and ((top, parts[1]) in CORE_ROOMS or (top, parts[1]) in RAISED_ROOMS
+                           or (top, parts[1]) in SCREENS_ROOMS):
         return f'orb_{top}_{parts[1]}'
     if len(parts) > 2 and parts[1] == 'core':
         return f'orb_{top}_core'
@@ -71,7 +78,7 @@ def floor_of(lib):
         return 'records'
     if name.startswith('ui_'):
         return 'ui'
-    if name.endswith('_core') or tuple(name.split('_', 1)) in CORE_ROOMS:
+    if name.endswith('_core') or tuple(name.split('_', 1)) in CORE_ROOMS or tuple(name.split('_', 1)) in RAISED_ROOMS:
         return 'core'
     if name in FLOORS:
         return name
@@ -152,6 +159,8 @@ def main():
         for (module, room), side in (*CORE_ROOMS.items(), *SCREENS_ROOMS.items()):
             if module == d:
                 cmake_order[f'orb_{d}_{room}'] = -i - side / 2
+    for (module, room), above in RAISED_ROOMS.items():
+        cmake_order[f'orb_{module}_{room}'] = cmake_order[above] - 0.25
     problems = []
     for path in sorted(cmake_files):
         text = open(path).read()

@@ -44,7 +44,6 @@ class DocumentCurrencyTest : public TDocumentsTest {
   void TearDown() override {
     codelists::CloseAllRateLists();
     ResetDocumentServices();
-    ComputeExchangeDifferenceCore.Reset();
     TDocumentsTest::TearDown();
   }
   static void AddRate(std::string_view code, common::TDayNumber date, double rate) {
@@ -210,15 +209,12 @@ TEST_F(DocumentCurrencyTest, ExchangeTableRefusesADocumentWithoutAmount) {
 }
 
 TEST_F(DocumentCurrencyTest, ExchangeRecordOfASavedDocument) {
-  int computed = 0;
-  ComputeExchangeDifferenceCore.Set([&](TExchangeDifferenceRecord&) { ++computed; });
   TAccountingDocumentHeader h = Header(1, "1", 0, 0, 1);
   TAccountingDocumentLine line = Line(h, 1, 100.0);
   TExchangeDifferenceRecord r{};
   BuildDocumentExchangeRecord(r, h, line);  // pays no foreign invoice
   const TExchangeDifferenceRecord zero{};
   EXPECT_EQ(std::memcmp(&r, &zero, sizeof r), 0);
-  EXPECT_EQ(computed, 0);
 
   h.KC_DAL = 2500.0;
   h.MENADAL = 100.0;
@@ -232,8 +228,11 @@ TEST_F(DocumentCurrencyTest, ExchangeRecordOfASavedDocument) {
   h.HODNMENY2 = 100.0;
   h.TRETIKURZ = 1;
   BuildDocumentExchangeRecord(r, h, line);
-  EXPECT_EQ(computed, 1);
   EXPECT_EQ(r.Kind, 3);
+  // EUR 100.00 of an invoice at 24 (2400.00) paid out, valued at the
+  // document's 25 (2500.00): a loss of 100.00.
+  EXPECT_EQ(r.DifferenceKind, 2);
+  EXPECT_DOUBLE_EQ(double(r.Difference), 100.0);
   // A document in a foreign currency stays kind 3 at the rate 1.00, and a
   // home-currency one paying an invoice is kind 0.
   for (auto [currency, foreign, kind] : {std::tuple{"EUR", uint8_t(1), 3}, std::tuple{"CZK", uint8_t(0), 0}}) {
@@ -245,12 +244,13 @@ TEST_F(DocumentCurrencyTest, ExchangeRecordOfASavedDocument) {
     BuildDocumentExchangeRecord(k, one, line);
     EXPECT_EQ(k.Kind, kind) << currency;
   }
-  computed = 1;
   EXPECT_EQ(r.Side, 1);
   EXPECT_EQ(r.ThirdRate, 1);
   EXPECT_DOUBLE_EQ(double(r.Rate1), 24.0);
   EXPECT_DOUBLE_EQ(double(r.Amount3), 100.0);
-  EXPECT_DOUBLE_EQ(double(r.HomeAmount), 0.0);
+  // The document gives no home amount; the computation values the payment
+  // at the document's rate.
+  EXPECT_DOUBLE_EQ(double(r.HomeAmount), 2500.0);
 
   // Lines that pay invoices supply the values themselves.
   h.FAKTVRADKU = 1;

@@ -351,54 +351,6 @@ TEST_F(DocumentEditor_, NewDocumentsFollowTheRememberedNumberAndEditingKeepsTheI
   EXPECT_TRUE(common::IsBlankOrZero(DocumentWorkArea().Header.CISLOVETY.view()));
 }
 
-TEST_F(DocumentEditor_, VatFieldsBindTheGroupOfTheSideAndSplitAGrossTax) {
-  TAccountingDocumentHeader h{};
-  h.KC_DAL = 1210;
-  h.TYPODPOCTU = 1;
-  EXPECT_EQ(SelectVatAmountFields(h, 1).field[0], &h.ZDPH_SS_0);
-  EXPECT_EQ(SelectVatAmountFields(h, 0).field[3], &h.HDPH_ZS_1);
-  h.KC_DAL = 0;
-  h.KC_MADATI = 1210;
-  EXPECT_EQ(SelectVatAmountFields(h, 1).field[0], &h.ZAKL_DPH_5);
-
-  struct Case {
-    int field;
-    double base, tax;  // typed
-    double wantBase, wantTax;
-  } cases[] = {
-      {16, 0, 1210, 999.94, 210.06},  // a tax over an empty base is gross at 21 %
-      {15, 1000, 0, 1000, 210},       // a base gives its tax
-      {16, 500, 80, 500, 80},         // a tax over a base stays
-  };
-  for (const Case& c : cases) {
-    TAccountingDocumentHeader d{};
-    d.KC_MADATI = 1210;
-    d.DATUSKUTZP = common::DMYToDate(15, 3, 2024);
-    const TVatFieldBinding b = SelectVatAmountFields(d, 0);
-    *b.field[0] = c.base;
-    *b.field[1] = c.tax;
-    InvoiceServices.ComputeVatForRateKind.Set([](double base, int) {
-      double t = base * 0.21;
-      common::RoundToHundredths(t);
-      return t;
-    });
-    ApplyVatFieldEdit(d, b, c.field, 21, 21);
-    EXPECT_NEAR(double(*b.field[0]), c.wantBase, 1e-6) << c.field;
-    EXPECT_NEAR(double(*b.field[1]), c.wantTax, 1e-6) << c.field;
-  }
-  // The grey + takes the difference: a base its share, a tax all of it.
-  TAccountingDocumentHeader d{};
-  d.KC_MADATI = 1210;
-  d.DATUSKUTZP = common::DMYToDate(15, 3, 2024);
-  const TVatFieldBinding b = SelectVatAmountFields(d, 0);
-  ASSERT_TRUE(TakeVatDifference(d, b, 17, 12, 21));
-  EXPECT_DOUBLE_EQ(double(d.ZAKL_DPH_2), 1000);
-  EXPECT_FALSE(TakeVatDifference(d, b, 17, 12, 21));  // the field holds a value
-  ASSERT_TRUE(TakeVatDifference(d, b, 18, 12, 21));
-  EXPECT_DOUBLE_EQ(double(d.DPH_23), 210);
-  EXPECT_FALSE(TakeVatDifference(d, b, 19, 12, 21));  // nothing left
-}
-
 TEST_F(DocumentEditor_, VatTableRefusesOtherSidesAndCopiesTheConfirmedGroupsBack) {
   DocumentMode() = 2;
   std::vector<std::string> warnings;

@@ -10,7 +10,7 @@
 #include "records/codelists/chart_of_accounts.h"
 #include "records/codelists/synthetic_accounts.h"
 #include "ledger/screens/accounting_documents_init.h"
-#include "ledger/core/document_checks.h"
+#include "ledger/documents/document_validation.h"
 #include "ledger/core/ledger_balances.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"

@@ -40,7 +40,6 @@ class DocumentPrintTest : public TDocumentsTest {
   }
   void TearDown() override {
     shell::ResetGlobalSettings();
-    ComputeExchangeDifferenceCore.Reset();
     TDocumentsTest::TearDown();
   }
   // The record number of a document's header.
@@ -116,8 +115,12 @@ TEST_F(DocumentPrintTest, ExchangePostingsBySideAndKind) {
   EXPECT_EQ(p.md1, "      ");
   EXPECT_DOUBLE_EQ(p.amount1, 0.0);
 
+  // EUR 10.00 of an invoice at 24 (240.00) paid at 25, valued at the
+  // document's rate: 25 (250.00) or 23 (230.00) gives a difference of 10,
+  // a gain where a payment received is worth more or one paid out less.
   h.KURZMENY1 = 24.0;
   h.KURZMENY2 = 25.0;
+  h.HODNMENY2 = 10.0;
   h.MENAMD = 10.0;
   struct Case {
     uint8_t side, kind;
@@ -131,11 +134,12 @@ TEST_F(DocumentPrintTest, ExchangePostingsBySideAndKind) {
                         {0, 2, "563000", "518000", 0, "      ", "      "}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.side) * 10 + c.kind);
-    ComputeExchangeDifferenceCore.Set([c](TExchangeDifferenceRecord& r) {
-      r.Side = c.side;
-      r.DifferenceKind = c.kind;
-      r.Difference = 10.0;
-    });
+    // The side is the document's (the work area's header while it is
+    // allocated).
+    h.KC_MADATI = c.side == 0 ? 10.0 : 0.0;
+    h.KC_DAL = c.side == 1 ? 10.0 : 0.0;
+    if (IsDocumentWorkAreaAllocated()) DocumentWorkArea().Header = h;
+    h.KURZMENY3 = (c.kind == 1) == (c.side == 0) ? 25.0 : 23.0;
     BuildExchangePrintPostings(p, h);
     EXPECT_DOUBLE_EQ(p.amount1, 10.0);
     EXPECT_EQ(p.md1, c.md1);

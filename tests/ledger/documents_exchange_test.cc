@@ -7,6 +7,7 @@
 #include "documents_fixture.h"
 #include "ledger/screens/accounting_documents_init.h"
 #include "ledger/core/documents_dbf.h"
+#include "records/ledger/micro_saldo.h"
 #include "recfile/rebuild.h"
 #include "records/shell/install_record.h"
 #include "shell/main/command_files.h"
@@ -78,16 +79,18 @@ TEST_F(DocumentsExchangeTest, ImportHandsTheEngineTheRenumberingAndPaymentFilesF
   OpenPair();
   const TDocumentImportCall seen = AccountingDocumentImportCall();
   EXPECT_EQ(seen.command, 112);
-  int opened = 0, closed = 0;
-  DocumentExchangeEngine.OpenImportPaymentFiles.Set([&] {
-    ++opened;
-    return true;
+  // The diskette question comes while the import runs: whether the
+  // mikrosaldo's payment files are open then, and its "no" ends the import.
+  exchange::test::UseExchangeDiskette(dir / "disketa");
+  std::vector<bool> paymentFilesOpen;
+  QuestionHook.Set([&](std::string_view) {
+    paymentFilesOpen.push_back(IsMicroSaldoOpen());
+    return false;
   });
-  DocumentExchangeEngine.CloseImportPaymentFiles.Set([&] { ++closed; });
 
   shell::InstallationRecord().InsMSaldo = 0;
   ImportAccountingDocuments();
-  EXPECT_EQ(opened + closed, 0);
+  EXPECT_EQ(paymentFilesOpen, std::vector<bool>{false});
   EXPECT_EQ(seen.duplicateMode, 1);
   EXPECT_EQ(seen.headerIndex, 3);
   EXPECT_EQ(seen.lineIndex, 1);
@@ -104,8 +107,9 @@ TEST_F(DocumentsExchangeTest, ImportHandsTheEngineTheRenumberingAndPaymentFilesF
 
   shell::InstallationRecord().InsMSaldo = 1;
   ImportAccountingDocuments();
-  EXPECT_EQ(opened, 1);
-  EXPECT_EQ(closed, 1);
+  exchange::TransferDriveFolderHook.Reset();
+  EXPECT_EQ(paymentFilesOpen, (std::vector<bool>{false, true}));
+  EXPECT_FALSE(IsMicroSaldoOpen());
 }
 
 TEST_F(DocumentsExchangeTest, CommandsReachTheirEntriesThroughTheDispatcher) {

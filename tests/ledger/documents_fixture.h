@@ -48,14 +48,12 @@ class TDocumentsTest : public codelists::test::TCodeListTest {
     shell::Naming().UcetniObdobi = "03-24";
     ResetDocumentWorkArea();
     ResetInvoiceServices();
-    ResetDocumentExchangeEngine();
   }
   void TearDown() override {
     CloseAccountingDocumentFiles();
     CloseAccountLinks();
     ResetDocumentWorkArea();
     ResetInvoiceServices();
-    ResetDocumentExchangeEngine();
     common::PeriodSettings = common::TPeriodSettings{};
     TCodeListTest::TearDown();
   }

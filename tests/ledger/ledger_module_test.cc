@@ -64,15 +64,13 @@ TEST_F(LedgerModuleTest, TheGlSetOpensTheCurrentPeriodsLedger) {
 TEST_F(LedgerModuleTest, TheSaldokontoServicesDoNothingAndSaySo) {
   uint8_t header[8] = {}, line[8] = {}, record[8] = {};
   EXPECT_FALSE(MakeMicroSaldoFromDocumentLine(header, line, 1, record));
-  EXPECT_FALSE(AccountingDocumentImportHook(header, line));
   const std::string log = Log();
-  for (const char* service : {"Záznam mikrosalda z řádku dokladu", "Úhrady importovaného řádku dokladu"}) {
-    EXPECT_NE(log.find(shell::ScreenTextForFile(Utf8ToKamenicky(service))), std::string::npos) << service;
-  }
+  EXPECT_NE(log.find(shell::ScreenTextForFile(Utf8ToKamenicky("Záznam mikrosalda z řádku dokladu"))),
+            std::string::npos);
   size_t lines = 0;
   for (size_t at = log.find(" - neprovedeno"); at != std::string::npos; at = log.find(" - neprovedeno", at + 1))
     ++lines;
-  EXPECT_EQ(lines, 2u) << "one line each";
+  EXPECT_EQ(lines, 1u);
 }
 
 TEST_F(LedgerModuleTest, TheSourceLettersOfTheSaldokontoHaveTheirNames) {

@@ -65,22 +65,14 @@ TEST_F(LinkFilesTest, EachKindNamesItsFileInItsFolder) {
                                                    {5, ""},
                                                    {6, p + "\\DATA__24\\SPOJ__24"},
                                                    {7, p + "\\DATA0324\\PSMS0324"},
-                                                   {8, ""},
-                                                   {9, ""},
+                                                   {8, p + "\\DATA0324\\MAJ_0324"},
+                                                   {9, p + "\\DATA0324\\DKP_0324"},
                                                    {10, p + "\\DATA0324\\SP#S0324"},
                                                    {11, p + "\\DATA____\\SPOJ____"},
                                                    {12, ""},
                                                    {255, ""}};
   for (auto& [kind, name] : names) EXPECT_EQ(LinkFilePath(kind), name) << int(kind);
   EXPECT_EQ(LinkFilePath(2), shell::GetTempFolder() + "ZA_SP_" + shell::StationSuffix());
-
-  // The asset linking files exist only beside an asset register of the year.
-  FixedAssetYearFolderExistsHook.Set([] { return true; });
-  SmallAssetYearFolderExistsHook.Set([] { return true; });
-  EXPECT_EQ(LinkFilePath(8), p + "\\DATA0324\\MAJ_0324");
-  EXPECT_EQ(LinkFilePath(9), p + "\\DATA0324\\DKP_0324");
-  FixedAssetYearFolderExistsHook.Reset();
-  SmallAssetYearFolderExistsHook.Reset();
 }
 
 TEST_F(LinkFilesTest, TheKindsOpenTheirFilesWithOneIndexOrNone) {
@@ -103,7 +95,7 @@ TEST_F(LinkFilesTest, TheKindsOpenTheirFilesWithOneIndexOrNone) {
   // A kind without a name opens nothing and leaves no control block.
   EXPECT_FALSE(OpenLinkFile(file, 5));
   EXPECT_EQ(file, nullptr);
-  EXPECT_FALSE(CreateAndOpenLinkFile(file, 8));
+  EXPECT_FALSE(CreateAndOpenLinkFile(file, 12));
   EXPECT_EQ(file, nullptr);
 }
 

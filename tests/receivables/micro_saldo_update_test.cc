@@ -144,15 +144,14 @@ TEST_F(TMicroSaldoUpdateTest, BuildersOfTheSources) {
   EXPECT_DOUBLE_EQ(double(r.DAL), 300);
 
   // Only sub-row 1 of an accounting row takes the exchange difference (a
-  // gain of 12.50 on a DAL row of a foreign invoice books on MD).
-  THookScope<void(ledger::TExchangeDifferenceRecord&)> core(ledger::ComputeExchangeDifferenceCore,
-                                                            [](ledger::TExchangeDifferenceRecord& d) {
-                                                              d.DifferenceKind = 1;
-                                                              d.Difference = 12.5;
-                                                            });
+  // gain of 12.50 on a DAL row of a foreign invoice books on MD: EUR 40.00
+  // of an invoice at 25, 1000.00, paid out at the document's 24.6875,
+  // 987.50).
   ledger::TAccountingDocumentHeader row = CashDocument(1000);
   row.KURZMENY1 = 25.0;
   row.KURZMENY2 = 25.5;
+  row.HODNMENY2 = 40.0;
+  row.KURZMENY3 = 24.6875;
   row.MENADAL = 40.0;
   row.CISLOFA.Assign("2024001");
   ledger::TAccountingDocumentLine sub{};
@@ -250,25 +249,23 @@ TEST_F(TMicroSaldoUpdateTest, ZeroingOfAPeriodsExchangeDifferences) {
 
 // The routine the start-up stores for a document sub-row: the documents'
 // exchange record of the row (its side, kind and difference); a row that
-// pays no foreign invoice has none and the computation is not asked.
+// pays no foreign invoice (without the payment's rate) has none, though its
+// amounts would give one.
 TEST_F(TMicroSaldoUpdateTest, ADocumentSubRowTakesTheDocumentsExchangeRecord) {
-  int computed = 0;
-  THookScope<void(ledger::TExchangeDifferenceRecord&)> core(ledger::ComputeExchangeDifferenceCore,
-                                                            [&](ledger::TExchangeDifferenceRecord& r) {
-                                                              ++computed;
-                                                              r.DifferenceKind = 2;
-                                                              r.Difference = 12.5;
-                                                            });
+  // EUR 40.00 of an invoice at 25 (1000.00) paid out, valued at the
+  // document's 25.3125 (1012.50): a loss of 12.50.
   ledger::TAccountingDocumentHeader row{};
   row.KC_DAL = 1000;
-  ledger::TAccountingDocumentLine sub{};
-  EXPECT_EQ(DocumentLineMicroSaldoDifference(row, sub).Result, 0);
-  EXPECT_EQ(computed, 0);
   row.KURZMENY1 = 25.0;
-  row.KURZMENY2 = 25.5;
+  row.HODNMENY2 = 40.0;
+  row.KURZMENY3 = 25.3125;
   row.MENADAL = 40.0;
+  ledger::TAccountingDocumentLine sub{};
+  const TMicroSaldoExchangeDifference none = DocumentLineMicroSaldoDifference(row, sub);
+  EXPECT_EQ(none.Result, 0);
+  EXPECT_DOUBLE_EQ(none.Amount, 0);
+  row.KURZMENY2 = 25.5;
   const TMicroSaldoExchangeDifference d = DocumentLineMicroSaldoDifference(row, sub);
-  EXPECT_EQ(computed, 1);
   EXPECT_EQ(d.Side, 1);  // a DAL row: its sub-row books on MD
   EXPECT_EQ(d.Result, 2);
   EXPECT_DOUBLE_EQ(d.Amount, 12.5);

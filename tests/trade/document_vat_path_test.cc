@@ -1,12 +1,11 @@
-// The cash document editor with the invoices' VAT services as the
-// program's start-up stores them: the VAT fields of a document of March 2024
-// are labelled with the rates of 2024 (12 % and 21 %), those of a document
-// of 2012 with the rates of the setting valid then, from the VAT settings
-// file.
+// The cash document editor with the invoices' VAT settings: the VAT fields
+// of a document of March 2024 are labelled with the rates of 2024 (12 % and
+// 21 %), those of a document of 2012 with the rates of the setting valid
+// then, from the VAT settings file.
 #include <gtest/gtest.h>
 
-#include "invoices/core/document_vat_services.h"
 #include "invoices/core/vat_settings.h"
+#include "ledger/documents/document_vat.h"
 #include "ledger/screens/document_editor.h"
 #include "ledger/documents_fixture.h"
 #include "recfile/open_close.h"
@@ -22,7 +21,6 @@ class CashDocumentVatPath : public TDocumentEntryTest {
     TDocumentEntryTest::SetUp();
     invoices::ResetVatSettings();
     common::PeriodSettings.euEntryDate = common::DMYToDate(1, 5, 2004);
-    invoices::InstallDocumentVatServices();
     workingDate = common::WorkingDate();
     // DPH_NAST with the Czech rates of 2004, 2013 and 2024.
     recfile::PRecordFile f = nullptr;
@@ -77,7 +75,7 @@ TEST_F(CashDocumentVatPath, TheVatFieldsCarryTheRatesOfTheDocumentsDate) {
             (std::vector<std::string>{
                 "  Základ daně  5% : ", "          Dph  5% : ", "  Základ daně 19% : ", "          Dph 19% : "}));
   // The tax of a base at the rate of the date last selected.
-  EXPECT_DOUBLE_EQ(InvoiceServices.ComputeVatForRateKind(1000.0, 1), 190.00);
+  EXPECT_DOUBLE_EQ(DocumentVatForRateKind(1000.0, 1), 190.00);
   EXPECT_FALSE(invoices::IsVatSettingsFileOpen());
 }
 

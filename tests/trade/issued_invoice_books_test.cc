@@ -21,6 +21,7 @@
 #include "invoices/core/received_invoice.h"
 #include "invoices/core/received_invoice_payment.h"
 #include "ledger/core/accounting_documents_services.h"
+#include "ledger/documents/document_import.h"
 #include "partners/core/customers.h"
 #include "partners/core/partner_analysis.h"
 #include "receivables/core/invoice_books.h"
@@ -534,10 +535,9 @@ TEST_F(IssuedInvoiceBooksTest, AccountingDocumentsReachBothBooks) {
   InstallIssuedInvoiceMicroSaldo();
   AddEntries({receivables::test::Ms("   2024001", "311000", 'O', 1210, 0),
               receivables::test::Ms("   2024001", "311000", 'B', 0, 500, "B1")});
-  ledger::InvoiceServices.GetIssuedInvoiceBalance.Set(RefreshIssuedInvoiceBalance);
   OpenIssuedInvoiceFiles(shell::GetFileName(kFileFakturyH), shell::GetFileName(kFileFakturyR));
-  EXPECT_TRUE(ledger::InvoiceServices.GetIssuedInvoiceBalance("311000", "2024001"));
-  EXPECT_FALSE(ledger::InvoiceServices.GetIssuedInvoiceBalance("311000", "2024009"));
+  EXPECT_TRUE(RefreshIssuedInvoiceBalance("311000", "2024001"));
+  EXPECT_FALSE(RefreshIssuedInvoiceBalance("311000", "2024009"));
   CloseIssuedInvoiceFiles();
   const auto issued = IssuedInvoices();
   EXPECT_DOUBLE_EQ(double(issued.at("2024001").SUM_UHRADA), 500.0);
@@ -545,15 +545,25 @@ TEST_F(IssuedInvoiceBooksTest, AccountingDocumentsReachBothBooks) {
   EXPECT_DOUBLE_EQ(InvoiceRemainingAmount(issued.at("2024001")), 710.0);
 
   ledger::CloseMicroSaldoFile();
-  EXPECT_TRUE(receivables::OpenImportPaymentFiles());
-  EXPECT_NE(CurrentTradeFiles().Header, nullptr);
-  EXPECT_TRUE(invoices::AreReceivedInvoiceFilesOpen());
-  EXPECT_TRUE(ledger::IsMicroSaldoOpen());
-  receivables::CloseImportPaymentFiles();
+  bool imported = false;
+  ledger::ImportWithPaymentFiles([&] {
+    imported = true;
+    EXPECT_NE(CurrentTradeFiles().Header, nullptr);
+    EXPECT_TRUE(invoices::AreReceivedInvoiceFilesOpen());
+    EXPECT_TRUE(ledger::IsMicroSaldoOpen());
+  });
+  EXPECT_TRUE(imported);
   EXPECT_EQ(CurrentTradeFiles().Header, nullptr);
   EXPECT_FALSE(invoices::AreReceivedInvoiceFilesOpen());
   EXPECT_FALSE(ledger::IsMicroSaldoOpen());
-  ledger::InvoiceServices.GetIssuedInvoiceBalance.Reset();
+
+  // Without the mikrosaldo the import runs with none of them opened.
+  shell::InstallationRecord().InsMSaldo = 0;
+  ledger::ImportWithPaymentFiles([&] {
+    EXPECT_EQ(CurrentTradeFiles().Header, nullptr);
+    EXPECT_FALSE(invoices::AreReceivedInvoiceFilesOpen());
+    EXPECT_FALSE(ledger::IsMicroSaldoOpen());
+  });
 }
 
 }  // namespace

@@ -47,7 +47,6 @@ bool RefreshIssuedInvoiceBalance(std::string_view account, std::string_view invo
 void InstallIssuedInvoiceMicroSaldo() {
   UpdateIssuedInvoiceMicroSaldo.Set(UpdateFromStore);
   receivables::GetIssuedInvoiceBalanceHook.Set(GetIssuedInvoiceBalance);
-  ledger::InvoiceServices.GetIssuedInvoiceBalance.Set(RefreshIssuedInvoiceBalance);
   receivables::TIssuedInvoiceBooks& books = receivables::IssuedInvoiceBooks();
   books.Open.Set([] {
     OpenIssuedInvoiceFiles(shell::GetFileName(kIssuedHeaderFileCode), shell::GetFileName(kIssuedLineFileCode));

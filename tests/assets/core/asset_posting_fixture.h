@@ -42,7 +42,6 @@ class AssetPostingFixture : public AssetsCoreTest {
     StartRecordEngine();
     ResetAssetState();
     ledger::ResetLinkFiles();
-    ledger::FixedAssetYearFolderExistsHook.Set(AssetLinkFolderExists);
     QuestionHook.Set([](std::string_view) { return true; });
     common::SetWorkingDate(common::DMYToDate(31, 1, 2025));
     SetPeriod("01-25");
@@ -58,7 +57,6 @@ class AssetPostingFixture : public AssetsCoreTest {
     CloseAssetMovements();
     CloseAssetState();
     ResetAssetState();
-    ledger::FixedAssetYearFolderExistsHook.Reset();
     recfile::ViewReportHook.Reset();
     recfile::EngineDone();
     AssetsCoreTest::TearDown();

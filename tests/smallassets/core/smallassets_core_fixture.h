@@ -210,14 +210,12 @@ class SmallAssetProcessingTest : public SmallAssetDocumentsTest {
  protected:
   void SetUp() override {
     SmallAssetDocumentsTest::SetUp();
-    ledger::SmallAssetYearFolderExistsHook.Set(SmallAssetLinkFolderExists);
     recfile::ViewReportHook.Set([this](std::string_view name) { shown.push_back(Bytes(std::string(name))); });
     closing::ResetProcessingRun();
   }
   void TearDown() override {
     ledger::CloseLinkFile(ledger::LinkFiles().File);
     ledger::ResetLinkFiles();
-    ledger::SmallAssetYearFolderExistsHook.Reset();
     recfile::ResetRebuildHooks();
     print::ResetReportOutput();
     SmallAssetDocumentsTest::TearDown();
