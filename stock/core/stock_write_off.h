@@ -64,7 +64,7 @@ extern THook<bool(std::string& number, std::string& delivery, uint8_t& testChoic
 bool WriteOffSelectedDocuments(recfile::TRecordFile* headerFile, bool show = true);
 // One document (the copy of its header, record number `number` in the
 // header file of the current pair); true in every case (the run goes on).
-// While a production run is active (trade/core/production_run.h) the
+// While a production run is active (stock/core/production_run.h) the
 // document is a costing: its raw materials times the quantity to produce
 // leave the stock (mode 1) or its product enters it (mode 2).
 bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record);

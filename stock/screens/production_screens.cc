@@ -1,4 +1,4 @@
-#include "trade/screens/production_screens.h"
+#include "stock/screens/production_screens.h"
 
 #include <cstdio>
 
@@ -20,8 +20,8 @@
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
 #include "shell/main/dispatcher.h"
-#include "trade/core/realisation_import.h"
-#include "trade/screens/stock_document_number_dialog.h"
+#include "stock/core/realisation_import.h"
+#include "stock/screens/stock_document_number_dialog.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_screen.h"
 

@@ -19,7 +19,8 @@ bool StockDocumentNumberDialog(bool withChoice, std::string_view title, std::str
 // document already has offers the free numbers; false (the cursor stays)
 // when none was picked.
 bool CheckStockDocumentNumber(std::string& number);
-// Stores the dialog into the stock services and the write-off.
+// Stores the dialog into the stock side of a store, the movement import and
+// the write-off.
 void InstallStockDocumentNumberDialog();
 
 }  // namespace orb::trade

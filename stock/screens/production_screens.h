@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "recfile/record_file.h"
-#include "trade/core/production_run.h"
+#include "stock/core/production_run.h"
 
 namespace orb::trade {
 

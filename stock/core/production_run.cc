@@ -1,4 +1,4 @@
-#include "trade/core/production_run.h"
+#include "stock/core/production_run.h"
 
 #include <cmath>
 #include <cstring>
@@ -23,8 +23,11 @@
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
 #include "trade/core/record_helpers.h"
+#include "records/stock/stock_files.h"
+#include "stock/core/movement_documents.h"
+#include "stock/core/posting_rules.h"
 #include "trade/core/stock_services.h"
-#include "trade/core/stock_write_off.h"
+#include "stock/core/stock_write_off.h"
 
 namespace orb::trade {
 
@@ -282,11 +285,11 @@ bool ProductionDialog(TProductionRun& run) {
     std::string t = Trimmed(*number);
     *number = common::RightAlignNumberOrZero(t.empty() ? std::string("0") : t, 6);
     TStockMovementHeader existing{};
-    if (common::IsBlankOrZero(*number) || StockServices().FindHeader(*number, existing)) {
+    if (common::IsBlankOrZero(*number) || stock::FindMovementHeader(*number, existing)) {
       TStockMovementHeader m{};
-      StockServices().NewMovementHeader(m);
+      stock::NewMovementHeader(m);
       m.DOKLAD = *number;
-      StockServices().ChangeNumberSeries(m);
+      stock::ChangeNumberSeries(m);
       *number = m.DOKLAD.str();
     }
     recfile::ResetEngineStatus();
@@ -375,9 +378,9 @@ void RunProduction(recfile::TRecordFile* costings, TProductionRun& run, bool sho
 void ProductionCommand(recfile::TRecordFile* costings) {
   TProductionRun run;
   if (!ProductionDialog(run)) return;
-  const bool opened = StockServices().OpenPostingRules();
+  const bool opened = stock::OpenStockPostingRulesForRun();
   RunProduction(costings, run);
-  if (opened) StockServices().ClosePostingRules();
+  if (opened) stock::CloseStockPostingRules();
 }
 
 }  // namespace orb::trade

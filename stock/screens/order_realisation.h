@@ -14,7 +14,7 @@
 #include "records/invoices/document_line.h"
 #include "recfile/record_file.h"
 #include "trade/core/document_header.h"
-#include "trade/core/order_realisation.h"
+#include "stock/core/order_realisation.h"
 
 namespace orb::trade {
 
@@ -48,7 +48,6 @@ std::string RealisationProtocolName(int32_t date, int32_t seconds, uint8_t order
 
 // " Realizace objednávek": 1, 2, 3 or 0 on Esc.
 uint8_t RealisationTargetMenu();
-bool OrderFullyDeliveredQuery(const TTradeDocumentHeader& h);
 void SelectOpenOrders(recfile::TRecordFile* f);
 void SelectDeliveredOrders(recfile::TRecordFile* f);
 // orderKind 0 received orders, 1 issued orders; the order pair is current.
