@@ -31,9 +31,6 @@
 
 namespace orb::trade {
 
-THook<bool(TFillingRequest&)> FillRequirementsDialogHook{[](TFillingRequest&) { return true; }};
-THook<bool(TProductionRun&)> ProductionDialogHook{[](TProductionRun&) { return true; }};
-
 namespace {
 
 constexpr const char* kFilling = "_Naplneni_";
@@ -185,11 +182,15 @@ void SaveFillingStoresMask(std::string_view mask) {
   common::SaveIniFileWhenChanged(ini);
 }
 
-bool FillRequirementsDialog() {
+TFillingRequest& PrepareFillingRequest() {
   TFillingRequest& r = FillingRequest();
   r.StoresMask = LoadFillingStoresMask();
   r.FromDeliveryNotes = shell::InstallationRecord().InsKalkulZ != 0 ? 1 : 0;
-  const bool confirmed = FillRequirementsDialogHook(r);
+  return r;
+}
+
+bool FinishFillingRequest(bool confirmed) {
+  TFillingRequest& r = FillingRequest();
   if (Trimmed(r.StoresMask).empty()) r.StoresMask = kDefaultMask;
   if (!confirmed) return false;
   shell::InstallationRecord().InsKalkulZ = r.FromDeliveryNotes != 0 ? 1 : 0;
@@ -198,7 +199,7 @@ bool FillRequirementsDialog() {
 }
 
 bool FillProductionRequirements(recfile::TRecordFile* costings, bool show) {
-  if (costings == nullptr || !FillRequirementsDialog()) return false;
+  if (costings == nullptr) return false;
   const TFillingRequest& r = FillingRequest();
   ZeroCostings(costings);
   recfile::FlushRecordFile(costings);
@@ -278,7 +279,7 @@ bool FillProductionRequirements(recfile::TRecordFile* costings, bool show) {
   return true;
 }
 
-bool ProductionDialog(TProductionRun& run) {
+void PrepareProductionDialog(TProductionRun& run) {
   LoadProductionSettings(run);
   // An empty or taken first number is moved on to a free one of its series.
   for (std::string* number : {&run.ProductionNumber, &run.ConsumptionNumber}) {
@@ -294,12 +295,13 @@ bool ProductionDialog(TProductionRun& run) {
     }
     recfile::ResetEngineStatus();
   }
-  if (!ProductionDialogHook(run)) return false;
+}
+
+void AcceptProductionDialog(TProductionRun& run) {
   run.ProductionNumber = common::RightAlignNumberOrZero(Trimmed(run.ProductionNumber), 6);
   run.ConsumptionNumber = common::RightAlignNumberOrZero(Trimmed(run.ConsumptionNumber), 6);
   ledger::NormalizePostingKey(run.PostingKey);
   SaveProductionSettings(run);
-  return true;
 }
 
 void RunProduction(recfile::TRecordFile* costings, TProductionRun& run, bool show) {
@@ -375,9 +377,7 @@ void RunProduction(recfile::TRecordFile* costings, TProductionRun& run, bool sho
   if (show) recfile::ViewReportHook(name);
 }
 
-void ProductionCommand(recfile::TRecordFile* costings) {
-  TProductionRun run;
-  if (!ProductionDialog(run)) return;
+void RunProductionWithPostingRules(recfile::TRecordFile* costings, TProductionRun& run) {
   const bool opened = stock::OpenStockPostingRulesForRun();
   RunProduction(costings, run);
   if (opened) stock::CloseStockPostingRules();

@@ -42,12 +42,6 @@
 
 namespace orb::trade {
 
-THook<bool(std::string& number, std::string& delivery, uint8_t& testChoice)> WriteOffNumberDialogHook{
-    [](std::string&, std::string&, uint8_t& testChoice) {
-      testChoice = 0;
-      return true;
-    }};
-
 namespace {
 
 constexpr int kLines = invoices::kMaxDocumentLines;
@@ -738,8 +732,7 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
   return true;
 }
 
-bool WriteOffSelectedDocuments(recfile::TRecordFile* headerFile, bool show) {
-  if (headerFile == nullptr) return false;
+TWriteOffStart BeginWriteOff() {
   TWriteOffRun& run = WriteOffRun();
   const std::string delivery = run.DeliveryNumber;
   const uint8_t choice = run.TestChoice;
@@ -751,21 +744,36 @@ bool WriteOffSelectedDocuments(recfile::TRecordFile* headerFile, bool show) {
   stock::NewMovementHeader(m);
   stock::AssignStockDocumentNumber(m);
   if (!common::IsBlankOrZero(m.DOKLAD.view())) ins.StartDoklad = m.DOKLAD;
-  const bool withTest = shell::GlobalNumber("Zasoby_AutOdpis", "TestPohybuZasob") == 1;
+  TWriteOffStart start;
+  start.Number = ins.StartDoklad.str();
+  start.Delivery = run.DeliveryNumber;
+  start.TestChoice = run.TestChoice;
+  start.Asked = shell::GlobalNumber("Zasoby_AutOdpis", "TestPohybuZasob") == 1;
+  return start;
+}
+
+bool WriteOffSelectedDocuments(recfile::TRecordFile* headerFile, bool show) {
+  if (headerFile == nullptr) return false;
+  TWriteOffStart start = BeginWriteOff();
+  start.TestChoice = 0;
+  return RunWriteOff(headerFile, start, show);
+}
+
+bool RunWriteOff(recfile::TRecordFile* headerFile, const TWriteOffStart& start, bool show) {
+  if (headerFile == nullptr) return false;
+  TWriteOffRun& run = WriteOffRun();
   uint8_t testChoice = 0;
-  if (withTest) {
-    std::string number = ins.StartDoklad.str(), deliveryText = run.DeliveryNumber;
-    testChoice = run.TestChoice;
-    if (!WriteOffNumberDialogHook(number, deliveryText, testChoice)) return false;
-    ins.StartDoklad = common::RightAlignNumberOrZero(Trimmed(number), 6);
+  if (start.Asked) {
+    shell::InstallationRecord().StartDoklad = common::RightAlignNumberOrZero(Trimmed(start.Number), 6);
+    testChoice = start.TestChoice;
     run.TestChoice = testChoice;
-    run.DeliveryNumber = deliveryText;
+    run.DeliveryNumber = start.Delivery;
   }
   print::ReportOutput().ReportFileName = shell::GetFileName(113);
   print::ReportOutput().AppendOutput = false;
   if (print::OpenReportOutput(WriteOffProtocolHeader)) return false;
   const bool keptLock = stock::OpenStockPostingRulesForRun();
-  if (withTest && testChoice == 1) {
+  if (start.Asked && testChoice == 1) {
     TestWriteOff(headerFile);
   } else {
     TTradeDocumentHeader buffer{};

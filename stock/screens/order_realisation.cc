@@ -138,7 +138,7 @@ struct TScreenLine {
   TReal48 Stock, Ordered, Delivered, Remaining, Delivery, Price;
 };
 
-TRealisationChoice DefaultRealisationScreen(TRealisationScreenData& d) {
+TRealisationChoice RealisationScreen(TRealisationScreenData& d) {
   TRealisationWork& w = *d.Work;
   const bool receipt = w.Target == rtStockReceipt;
   const bool stockSwitch = shell::InstallationRecord().OdpisObjednavkou != 0;
@@ -355,7 +355,7 @@ bool RealiseOrder(recfile::TRecordFile* f, uint8_t* record) {
   }
   // The stored order with what an imported realisation brings into it.
   TTradeDocumentHeader base = unchanged;
-  const TRealisationChoice choice = !St().Import ? RealisationScreenHook(data)
+  const TRealisationChoice choice = !St().Import ? RealisationScreen(data)
                                     : ApplyImportedRealisation(base, orderLines.data(), buffer, w)
                                         ? TRealisationChoice::Realise
                                         : TRealisationChoice::Skip;
@@ -447,8 +447,6 @@ bool RealiseOrder(recfile::TRecordFile* f, uint8_t* record) {
 }
 
 }  // namespace
-
-THook<TRealisationChoice(TRealisationScreenData& data)> RealisationScreenHook{DefaultRealisationScreen};
 
 TRealisationResult& RealisationResult() {
   static TRealisationResult r;

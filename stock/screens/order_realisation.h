@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "base/hooks.h"
 #include "records/invoices/document_line.h"
 #include "recfile/record_file.h"
 #include "trade/core/document_header.h"
@@ -21,8 +20,8 @@ namespace orb::trade {
 // The realisation screen's result.
 enum class TRealisationChoice { Realise, Skip, End };
 
-// The realisation screen of one order (its lines hold the proposed
-// deliveries); the screens store the window, tests a script.
+// What the realisation screen of one order shows and edits (its lines hold
+// the proposed deliveries).
 struct TRealisationScreenData {
   TTradeDocumentHeader* Order = nullptr;
   TDocumentLine* Lines = nullptr;
@@ -32,7 +31,6 @@ struct TRealisationScreenData {
   TTradeDocumentHeader* Target = nullptr;
   TStockReceiptRequest* Receipt = nullptr;
 };
-extern THook<TRealisationChoice(TRealisationScreenData& data)> RealisationScreenHook;
 
 // The last run: protocol file and the documents made.
 struct TRealisationResult {

@@ -239,9 +239,24 @@ void OrderCorrectionMenu(recfile::TRecordFile* orders, const std::function<void(
   recfile::FlushRecordFile(orders);
 }
 
-void InstallProductionScreens() {
-  FillRequirementsDialogHook.Set(FillRequirementsScreen);
-  ProductionDialogHook.Set(ProductionScreen);
+bool FillRequirementsDialog() { return FinishFillingRequest(FillRequirementsScreen(PrepareFillingRequest())); }
+
+bool FillProductionRequirementsCommand(recfile::TRecordFile* costings) {
+  if (costings == nullptr || !FillRequirementsDialog()) return false;
+  return FillProductionRequirements(costings);
+}
+
+bool ProductionDialog(TProductionRun& run) {
+  PrepareProductionDialog(run);
+  if (!ProductionScreen(run)) return false;
+  AcceptProductionDialog(run);
+  return true;
+}
+
+void ProductionCommand(recfile::TRecordFile* costings) {
+  TProductionRun run;
+  if (!ProductionDialog(run)) return;
+  RunProductionWithPostingRules(costings, run);
 }
 
 }  // namespace orb::trade

@@ -57,13 +57,19 @@ bool StockDocumentNumberDialog(bool withChoice, std::string_view title, std::str
   return true;
 }
 
+bool WriteOffCommand(recfile::TRecordFile* headerFile) {
+  if (headerFile == nullptr) return false;
+  TWriteOffStart start = BeginWriteOff();
+  if (start.Asked &&
+      !StockDocumentNumberDialog(true, "Odpis ze stavu zásob"_kam, start.Number, start.Delivery, start.TestChoice))
+    return false;
+  return RunWriteOff(headerFile, start);
+}
+
 void InstallStockDocumentNumberDialog() {
   stock::StockDocumentNumberDialogHook.Set([](std::string_view title, std::string& number, std::string& delivery) {
     uint8_t choice = 0;
     return StockDocumentNumberDialog(false, title, number, delivery, choice);
-  });
-  WriteOffNumberDialogHook.Set([](std::string& number, std::string& delivery, uint8_t& testChoice) {
-    return StockDocumentNumberDialog(true, "Odpis ze stavu zásob"_kam, number, delivery, testChoice);
   });
 }
 

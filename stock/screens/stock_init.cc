@@ -129,15 +129,13 @@ void StoreStockListCommands() {
       case C::SelectOpenOrders: trade::SelectOpenOrders(f); break;
       case C::SelectDeliveredOrders: trade::SelectDeliveredOrders(f); break;
       case C::RealisationProtocols: trade::SelectRealisationProtocols(orderKind); break;
-      case C::FillProductionRequirements: trade::FillProductionRequirements(f); break;
+      case C::FillProductionRequirements: trade::FillProductionRequirementsCommand(f); break;
       case C::Production: trade::ProductionCommand(f); break;
-      case C::WriteOff: trade::WriteOffSelectedDocuments(f); break;
+      case C::WriteOff: trade::WriteOffCommand(f); break;
     }
   });
-  // The dialogs of the stock documents made from trade documents and of the
-  // production.
+  // The number dialog of the stock documents made from trade documents.
   trade::InstallStockDocumentNumberDialog();
-  trade::InstallProductionScreens();
 }
 
 }  // namespace

@@ -73,7 +73,6 @@ class ProductionTest : public TStockFilesTest {
       recfile::ResetSelection(recfile::SelectionState.Selection, Costings());
     recfile::CloseSelectionFile();
     trade::CloseIssuedInvoiceFiles();
-    trade::FillRequirementsDialogHook.Reset();
     TStockFilesTest::TearDown();
   }
   static recfile::TRecordFile* Costings() { return trade::CurrentTradeFiles().Header; }
@@ -261,8 +260,9 @@ TEST_F(ProductionTest, ACostingWhoseConsumptionFailedGetsNoProduction) {
 }
 
 TEST_F(ProductionTest, AFirstReadWritesTheSettingsFileWithItsDefaults) {
-  trade::FillRequirementsDialogHook.Set([](trade::TFillingRequest&) { return false; });
-  EXPECT_FALSE(trade::FillRequirementsDialog());
+  // The dialog of the filling left: nothing confirmed.
+  trade::PrepareFillingRequest();
+  EXPECT_FALSE(trade::FinishFillingRequest(false));
   trade::TProductionRun run;
   trade::LoadProductionSettings(run);
   EXPECT_EQ(FileBytes(trade::ProductionIniFileName()),
@@ -281,12 +281,6 @@ TEST_F(ProductionTest, AFirstReadWritesTheSettingsFileWithItsDefaults) {
 TEST_F(ProductionTest, FillingZeroesFirstAndAddsTheTruncatedDemand) {
   shell::InstallationRecord().InsVyrobKonst = 2;
   const int32_t day = common::DMYToDate(10, 3, 2024);
-  trade::FillRequirementsDialogHook.Set([day](trade::TFillingRequest& r) {
-    r.FromDeliveryNotes = 1;
-    r.DateFrom = day;
-    r.DateTo = day;
-    return true;
-  });
   // Costing 1 of P1 holds an old demand no note asks for any more; costing
   // 2 of P2 is asked for by two lines of two notes; P3 has no costing.
   AddDocument(trade::CurrentTradeFiles(), 1, "P1", 777, {});
@@ -298,6 +292,12 @@ TEST_F(ProductionTest, FillingZeroesFirstAndAddsTheTruncatedDemand) {
   AddDocument(trade::SecondTradeFiles(), 13, "", 0, {{"P2", 5}}, day + 1);  // outside the range
   trade::CloseSecondIssuedInvoiceFiles();
 
+  // The dialog confirmed with the notes of the day.
+  trade::TFillingRequest& r = trade::PrepareFillingRequest();
+  r.FromDeliveryNotes = 1;
+  r.DateFrom = day;
+  r.DateTo = day;
+  ASSERT_TRUE(trade::FinishFillingRequest(true));
   EXPECT_TRUE(trade::FillProductionRequirements(Costings(), false));
   EXPECT_EQ(int32_t(ReadCosting(1).POZADAVEK), 0);
   EXPECT_EQ(int32_t(ReadCosting(2).POZADAVEK), 223);  // 123 + 100
@@ -308,11 +308,10 @@ TEST_F(ProductionTest, FillingZeroesFirstAndAddsTheTruncatedDemand) {
 
   // Nothing in the range: the message, nothing filled.
   warnings.clear();
-  trade::FillRequirementsDialogHook.Set([day](trade::TFillingRequest& r) {
-    r.DateFrom = day + 10;
-    r.DateTo = day + 20;
-    return true;
-  });
+  trade::TFillingRequest& later = trade::PrepareFillingRequest();
+  later.DateFrom = day + 10;
+  later.DateTo = day + 20;
+  ASSERT_TRUE(trade::FinishFillingRequest(true));
   EXPECT_FALSE(trade::FillProductionRequirements(Costings(), false));
   EXPECT_EQ(int32_t(ReadCosting(2).POZADAVEK), 0);
   ASSERT_FALSE(warnings.empty());

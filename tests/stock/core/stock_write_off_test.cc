@@ -48,7 +48,6 @@ class StockWriteOffTest : public TStockFilesTest {
       recfile::ResetSelection(recfile::SelectionState.Selection, Notes());
     recfile::CloseSelectionFile();
     trade::CloseIssuedInvoiceFiles();
-    trade::WriteOffNumberDialogHook.Reset();
     common::ResetStringCache();
     TStockFilesTest::TearDown();
   }
@@ -295,11 +294,11 @@ TEST_F(StockWriteOffTest, TheTestSumsTheIssuesAndWritesOnlyItsProtocol) {
   Mark(AddNote(1, {{"A1", 60}}));
   Mark(AddNote(2, {{"A1", 50}, {"A2", 5}}));
   shell::GlobalSettings().Values["Zasoby_AutOdpis/TestPohybuZasob"] = "1";
-  trade::WriteOffNumberDialogHook.Set([](std::string&, std::string&, uint8_t& test) {
-    test = 1;
-    return true;
-  });
-  ASSERT_TRUE(trade::WriteOffSelectedDocuments(Notes(), false));
+  // The dialog's choice: the test.
+  trade::TWriteOffStart start = trade::BeginWriteOff();
+  EXPECT_TRUE(start.Asked);
+  start.TestChoice = 1;
+  ASSERT_TRUE(trade::RunWriteOff(Notes(), start, false));
   const std::vector<std::string> p = Protocol();
   ASSERT_GE(p.size(), 6u) << Joined(p);
   EXPECT_EQ(p[0], "=== Test : kontrola odpisu ===");
