@@ -4,6 +4,8 @@
 
 #include "common/codepage.h"
 #include "common/number_text.h"
+#include "recfile/engine_status.h"
+#include "recfile/record_ops.h"
 #include "records/codelists/code_list.h"
 #include "records/codelists/normalisers.h"
 
@@ -77,6 +79,27 @@ bool ConvertStockSalesPostingGroup(const uint8_t* oldImage, uint8_t* newImage, u
   if (!codelists::CopyListRecord(oldImage, newImage, length, kStockSalesGroupLength)) return false;
   NormalizeStockSalesPostingGroup(*reinterpret_cast<TStockSalesPostingGroup*>(newImage));
   return true;
+}
+
+TStockSalesGroupState& StockSalesGroups() {
+  static TStockSalesGroupState s;
+  return s;
+}
+
+bool StockSalesPostingGroupsOpen() {
+  const TStockSalesGroupState& s = StockSalesGroups();
+  return s.File != nullptr && s.File->Magic == recfile::RecordFileOpenMagic;
+}
+
+int FindStockSalesPostingGroup(std::string_view group, TStockSalesPostingGroup& g) {
+  if (!StockSalesPostingGroupsOpen()) return -1;
+  g = TStockSalesPostingGroup{};
+  g.CISUCTSKUP = common::RightAlignNumber(common::TrimText(group), 6);
+  int32_t n = 0;
+  const bool found = recfile::FindKeyExact(StockSalesGroups().File, g.CISUCTSKUP.view(), n, 1) &&
+                     recfile::ReadRecordAt(StockSalesGroups().File, reinterpret_cast<uint8_t*>(&g), n);
+  if (!found) recfile::ResetEngineStatus();
+  return found ? 1 : 0;
 }
 
 }  // namespace orb::stock

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "base/pstring.h"
 #include "recfile/record_file.h"
@@ -81,5 +82,19 @@ void NormalizeStockSalesPostingGroup(TStockSalesPostingGroup& g);
 void BuildStockSalesGroupKey(std::string& result, const uint8_t* record, int keyNumber);
 void DescribeStockSalesGroupKeys(recfile::TKeyDescriptors& keys);
 bool ConvertStockSalesPostingGroup(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
+
+// The file of the sales posting groups while it is open (its set-up, open
+// and close are the code list's, stock/core/sales_posting_groups.h).
+struct TStockSalesGroupState {
+  recfile::PRecordFile File = nullptr;
+  TStockSalesPostingGroup Record{};  // the edited group
+  TStockSalesPostingGroup Search{};  // the second search buffer
+  int32_t MarkCount = 0;
+};
+TStockSalesGroupState& StockSalesGroups();
+bool StockSalesPostingGroupsOpen();
+// A group by its number: 1 found, 0 not in the file, -1 when the file is
+// not open (the groups' rules are then off).
+int FindStockSalesPostingGroup(std::string_view group, TStockSalesPostingGroup& g);
 
 }  // namespace orb::stock

@@ -10,15 +10,199 @@
 #include "records/stock/stock_files.h"
 #include "stock/core/movement_engine.h"
 #include "stock/core/movement_services.h"
+#include "stock/core/transfer_documents.h"
 #include "trade/core/document_store.h"
 #include "trade/core/record_helpers.h"
 #include "trade/core/stock_movements.h"
+#include "stock/core/movement_documents.h"
+#include "stock/core/production_run.h"
+#include "common/dates.h"
 #include "trade/core/stock_services.h"
 #include "common/amount_pictures.h"
 #include "common/number_text.h"
 #include "common/periods.h"
 
+namespace orb::trade {
+
+namespace {
+
+TTradeStoreImages& I() { return TradeStoreImages(); }
+TStockWorkImages& W() { return StockWorkImages(); }
+bool MoneyZero(double x) { return std::fabs(x) <= 0.0095; }
+
+}  // namespace
+
+TStockWorkImages& StockWorkImages() {
+  static TStockWorkImages images;
+  return images;
+}
+
+bool StockRecordsKept() { return StockItemNumberSettings().StockKept && stock::StockFilesOpen(); }
+
+uint8_t StockSourceType() {
+  switch (CurrentTradeModuleCode()) {
+    case 0: return 1;
+    case 11: return 2;
+    case 23: return 3;
+    default: return 0;
+  }
+}
+
+bool IsGoodsLine() {
+  const TDocumentLine& l = I().CurrentLine;
+  return !common::IsBlankOrZero(l.SKLPOLOZ.view()) && common::IsBlankOrZero(l.CISLOPOL.view());
+}
+
+void ApplyOrderQuantities(TStockItem& item, uint8_t moduleCode, uint8_t state, const TDocumentLine& newLine,
+                          const TDocumentLine& oldLine) {
+  const auto apply = [&](const TDocumentLine& l, int sign) {
+    if (moduleCode == 15) {
+      item.REZERVACE = double(item.REZERVACE) + sign * LineRemainingReservation(l);
+      item.OBJE_ODBER = double(item.OBJE_ODBER) + sign * LineRemainingQuantity(l);
+    } else {
+      item.OBJE_DODAV = double(item.OBJE_DODAV) + sign * LineRemainingQuantity(l);
+    }
+  };
+  if (state == 2 || state == 3) apply(oldLine, -1);
+  if (state == 1 || state == 2) apply(newLine, +1);
+}
+
+// ---- Mapping ----------------------------------------------------------------------
+
+// The movement header of a step of the production run: the run's kind and
+// direction, today's date, the current period.
+void FillProductionMovementHeader(const TProductionRun& run, TTradeDocumentHeader& h, TStockMovementHeader& m) {
+  const shell::TInstallationRecord& s = shell::InstallationRecord();
+  m.OBDOBI = common::PeriodSettings.ucetniObdobi;
+  h.TYP_PREVOD = 0;
+  if (run.Mode == 1) {
+    m.CISDRPOH = run.ConsumptionKind;
+    m.TYPPOHYBU = 2;
+    m.DODAVKA = "Výroba-spotřeba"_kam;
+    m.TYP_EXTDOK = 9;
+  } else if (run.Mode == 2) {
+    m.CISDRPOH = run.ProductionKind;
+    m.TYPPOHYBU = 1;
+    m.DODAVKA = "Výroba-produkce"_kam;
+    m.TYP_EXTDOK = 8;
+  } else {
+    WarningHook("Chybí typ : produkce - spotřeba"_kam);
+  }
+  m.DATPOHYB = common::WorkingDate();
+  m.FAKTURA = h.CISLOFA;
+  m.STANICE = s.InsStanice;
+  m.ZPRACOVANO = 1;
+  stock::StampMovementHeader(m);
+}
+
+void FillMovementHeaderFromDocument(TTradeDocumentHeader& h, TStockMovementHeader& m) {
+  if (const TProductionRun* run = ActiveProductionRun()) {
+    FillProductionMovementHeader(*run, h, m);
+    return;
+  }
+  const shell::TInstallationRecord& s = shell::InstallationRecord();
+  m.OBDOBI = h.OBDOBI;
+  m.SKLAD = int32_t(common::TextToReal(common::TrimText(h.SKLADPREVO.view())));
+  h.TYP_PREVOD = 0;
+  if (MovementKindsOpen() && !common::TrimText(h.DRUHPOHYBU.view()).empty()) {
+    m.CISDRPOH = h.DRUHPOHYBU;
+    const TMovementKind kind = GetMovementKind(h.DRUHPOHYBU.view());
+    if (kind.Found) {
+      m.TYPPOHYBU = kind.MovementType;
+      if (!common::TrimText(kind.MirrorKind).empty()) h.TYP_PREVOD = kind.TransferFiles ? 1 : 2;
+    } else {
+      m.TYPPOHYBU = 2;
+    }
+  } else {
+    m.CISDRPOH = s.PohybVydej;
+    m.TYPPOHYBU = 2;
+  }
+  m.DATPOHYB = h.DENPOVIN;
+  m.FAKTURA = h.CISLOFA;
+  m.PARTNER = h.CISLODBE;
+  m.DODAVKA = common::TrimText(W().DeliveryText).empty() ? std::string("Automat. pohyb ") : W().DeliveryText;
+  m.STANICE = s.InsStanice;
+  m.TYP_EXTDOK = StockSourceType();
+  m.ZPRACOVANO = 1;
+  stock::StampMovementHeader(m);
+}
+
+void NewMovementLineFromDocumentLine(const TDocumentLine& line, int order, const TStockMovementHeader& m,
+                                     TStockMovementLine& ml) {
+  ml = TStockMovementLine{};
+  ml.ZPRACOVANO = 1;
+  ml.CISVETY = stock::AppendTwoDigitNumber(m.DOKLAD.view(), uint8_t(order));
+  ml.TYPPOHYBU = m.TYPPOHYBU;
+  ml.DATPOHYB = m.DATPOHYB;
+  ml.CISDRPOH = m.CISDRPOH;
+  ml.TYP_EXTDOK = m.TYP_EXTDOK;
+  FillMovementLineFromDocumentLine(line, ml);
+  stock::NormalizeMovementLine(ml);
+}
+
+void FillMovementLineFromDocumentLine(const TDocumentLine& line, TStockMovementLine& ml) {
+  if (const TProductionRun* run = ActiveProductionRun()) {
+    // The run's posting key in place of the line's dimensions.
+    if (run->Mode == 1) ml.TYP_EXTDOK = 9;
+    else if (run->Mode == 2) ml.TYP_EXTDOK = 8;
+    else WarningHook("Chybí typ : produkce - spotřeba"_kam);
+    ml.RAD_EXTDOK = line.CISRADKU;
+    ml.SKLAD = line.SKLAD;
+    ml.SKLPOL = line.SKLPOLOZ;
+    ml.MNOZS = line.FAKTMNOZ;
+    const ledger::TPostingKey& k = run->PostingKey;
+    ml.CISZAVSTRE = k.stred;
+    ml.CISVYKON = k.vykon;
+    ml.CISPOZEM = k.pozem;
+    ml.CISZAKAZ = k.zakaz;
+    ml.CISSTROJ = k.stroj;
+    ml.OJ2 = k.oj2;
+    stock::NormalizeMovementLine(ml);
+    return;
+  }
+  const TTradeDocumentHeader& h = I().Current;
+  ml.ICO = h.ICOODBER;
+  ml.CISPARTNER = h.CISLODBE;
+  ml.REALIZCENA = MoneyZero(line.FAKTMNOZ) ? 0.0 : double(line.KCS) / double(line.FAKTMNOZ);
+  ml.TYPPARTNER = 2;
+  ml.TYP_EXTDOK = StockSourceType();
+  ml.RAD_EXTDOK = line.CISRADKU;
+  ml.SKLAD = line.SKLAD;
+  ml.SKLPOL = line.SKLPOLOZ;
+  ml.MNOZS = line.FAKTMNOZ;
+  ml.CISZAVSTRE = line.ZAVSTRED;
+  ml.CISVYKON = line.VYKON;
+  ml.CISPOZEM = line.POZSTAJ;
+  ml.CISZAKAZ = line.ZAKAZKA;
+  ml.CISSTROJ = line.STROJ;
+  ml.OJ2 = line.OJ2;
+  stock::NormalizeMovementLine(ml);
+}
+
+void OrderLineReservationHook(uint8_t lineState, const TDocumentLine& newLine, const TDocumentLine& oldLine,
+                              bool active, uint8_t moduleCode) {
+  if (!active || !stock::StockFilesOpen()) return;
+  TStockItem item{};
+  item.SKLAD = newLine.SKLAD;
+  item.SKLPOL = newLine.SKLPOLOZ;
+  stock::NormalizeStockItemRecord(item);
+  if (!stock::ReadStockItem(item)) return;
+  const TStockItem before = item;
+  ApplyOrderQuantities(item, moduleCode, lineState, newLine, oldLine);
+  stock::WriteStockItem(before, item);
+}
+
+}  // namespace orb::trade
+
 namespace orb::stock {
+
+THook<bool(std::string_view title, std::string& number, std::string& deliveryText)> StockDocumentNumberDialogHook{
+    [](std::string_view, std::string&, std::string&) {
+      // The number proposed stays; the log says that it was not offered.
+      WriteProgramLogLine(
+          std::string("StockDocumentNumberDialog - neprovedeno: číslo dokladu zásob nebylo nabídnuto"_kam));
+      return true;
+    }};
 
 namespace {
 
@@ -44,7 +228,6 @@ using trade::TTradeDocumentStoreRequest;
 
 trade::TTradeStoreImages& I() { return trade::TradeStoreImages(); }
 trade::TStockWorkImages& W() { return trade::StockWorkImages(); }
-trade::TStockServices& S() { return trade::StockServices(); }
 std::string Trimmed(std::string_view t) { return common::TrimText(t); }
 std::string Quantity(double q) { return common::TrimText(common::FormatQuantity(q)); }
 
@@ -349,21 +532,21 @@ void PrepareStockMovementDocument(TTradeDocumentStoreRequest& r) {
     W().OldHeader = W().NewHeader;
   }
   if (r.StockOperation == 1) {
-    S().NewMovementHeader(W().NewHeader);
-    S().AssignStockDocumentNumber(W().NewHeader);
+    NewMovementHeader(W().NewHeader);
+    AssignStockDocumentNumber(W().NewHeader);
     if (!r.TestOnly &&
         HasStockLines(TradeDocumentLineBuffer().Allocated ? TradeDocumentLineBuffer().Lines.get() : nullptr)) {
       shell::InstallationRecord().StartDoklad = W().NewHeader.DOKLAD;
       if (shell::GlobalNumber("Zasoby_AutOdpis", "TestDokladuZasob") == 1) {
         std::string number = shell::InstallationRecord().StartDoklad.str();
-        if (!S().StockDocumentNumberDialog("Odpis ze stavu zásob"_kam, number, W().DeliveryText)) {
+        if (!StockDocumentNumberDialogHook("Odpis ze stavu zásob"_kam, number, W().DeliveryText)) {
           r.Failed = true;
           return;
         }
         shell::InstallationRecord().StartDoklad = number;
       }
       W().NewHeader.DOKLAD = shell::InstallationRecord().StartDoklad;
-      S().ChangeNumberSeries(W().NewHeader);
+      ChangeNumberSeries(W().NewHeader);
     }
   }
   if (r.StockOperation == 1 || r.StockOperation == 2) {
@@ -421,10 +604,9 @@ void StoreStockMovementHeader(TTradeDocumentStoreRequest& r) {
         return;
       }
       r.Written = true;
-      S().RegisterStockDocumentNumber(m);
+      RegisterStockDocumentNumber(m);
       h.DOKLAD_ZAS = m.DOKLAD;
-      if (MovementKindsOpen() && (h.TYP_PREVOD == 1 || h.TYP_PREVOD == 2))
-        S().CreateTransferDocument(m, h.TYP_PREVOD == 1);
+      if (MovementKindsOpen() && (h.TYP_PREVOD == 1 || h.TYP_PREVOD == 2)) CreateTransferCounterpart(m);
       return;
     }
     case 2:

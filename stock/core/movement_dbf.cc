@@ -34,7 +34,7 @@
 #include "stock/core/movement_engine.h"
 #include "stock/core/movement_replay.h"
 #include "stock/core/stock_item_dbf.h"
-#include "trade/core/stock_services.h"
+#include "stock/core/document_stock.h"
 
 namespace orb::stock {
 
@@ -682,7 +682,7 @@ TMovementImportResult ImportStockMovements(bool asNew) {
       AssignStockDocumentNumber(h);
       run.nextNumber = common::TrimText(h.DOKLAD.view());
       std::string number = run.nextNumber, delivery;
-      if (trade::StockServices().StockDocumentNumberDialog("Import z DBF souboru"_kam, number, delivery)) {
+      if (StockDocumentNumberDialogHook("Import z DBF souboru"_kam, number, delivery)) {
         h.DOKLAD = common::RightAlignNumber(number, 6);
         ChangeNumberSeries(h);
         run.nextNumber = common::TrimText(h.DOKLAD.view());

@@ -30,7 +30,7 @@
 #include "stock/core/movement_engine.h"
 #include "stock/core/movement_replay.h"
 #include "stock/core/movement_services.h"
-#include "trade/core/stock_services.h"
+#include "stock/core/transfer_documents.h"
 
 namespace orb::stock {
 
@@ -178,6 +178,13 @@ void NewMovementHeader(TMovementDocument& d, bool clear) {
   h.DODAVKA = "0";
   h.STANICE = shell::InstallationRecord().InsStanice;
   NormalizeMovementHeader(h);
+}
+
+void NewMovementHeader(TStockMovementHeader& h) {
+  TMovementDocument d;
+  d.Header = h;
+  NewMovementHeader(d, false);
+  h = d.Header;
 }
 
 void NewMovementLine(TMovementDocument& d, bool clear) {
@@ -652,8 +659,7 @@ bool SaveMovementDocument(TMovementDocument& d) {
             l.CISVETY = AppendTwoDigitNumber(d.Header.DOKLAD.view(), d.Work.LineIndex);
           },
           nullptr, true);
-    if (ok && !d.Work.ExistingDocument && IsTransferDocument(d))
-      trade::StockServices().CreateTransferDocument(h, d.Kind.ExportPrev != 0);
+    if (ok && !d.Work.ExistingDocument && IsTransferDocument(d)) CreateTransferCounterpart(h);
     FlushStockFiles();
     shell::SaveInstallationFilesHook();
     CloseWindowHook();

@@ -78,6 +78,9 @@ bool CheckSuspiciousPeriod();
 // of the line file, the working date, today as the entry date, invoice,
 // partner and delivery "0", this station.
 void NewMovementHeader(TMovementDocument& d, bool clear);
+// The same over a bare header (not cleared first): the header of a movement
+// document made from a trade document.
+void NewMovementHeader(TStockMovementHeader& h);
 // Defaults of a new line; an issue that kept the previous line's item
 // proposes the item's whole remaining stock.
 void NewMovementLine(TMovementDocument& d, bool clear);

@@ -17,7 +17,6 @@
 #include "stock/core/sales_posting_groups.h"
 #include "records/stock/item_numbers.h"
 #include "common/number_text.h"
-#include "trade/core/stock_services.h"
 
 namespace orb::stock {
 
@@ -27,7 +26,6 @@ uint8_t* Bytes(TStockMovementLine& l) { return reinterpret_cast<uint8_t*>(&l); }
 const uint8_t* Bytes(const TStockMovementLine& l) { return reinterpret_cast<const uint8_t*>(&l); }
 uint8_t* Bytes(TStockItem& i) { return reinterpret_cast<uint8_t*>(&i); }
 const uint8_t* Bytes(const TStockItem& i) { return reinterpret_cast<const uint8_t*>(&i); }
-uint8_t* Bytes(TStockSalesPostingGroup& g) { return reinterpret_cast<uint8_t*>(&g); }
 
 recfile::TRecordFile* Items() { return StockItems().File; }
 recfile::TRecordFile* Headers() { return MovementHeaders().File; }
@@ -113,36 +111,6 @@ bool ReplayDocumentMovements(double& balance, int32_t fromPosition, TStockItem& 
   return ReapplyLaterMovements(item, Lines(), fromPosition, balance);
 }
 
-void StoreStockServices() {
-  StoreDocumentStockSide();
-  trade::TStockServices& s = trade::StockServices();
-  s.FindHeader.Set(FindMovementHeader);
-  s.AddLine.Set(AddMovementLine);
-  s.UpdateStockItem.Set(
-      [](TStockItem& item, TStockMovementLine& l, double& balance) { return UpdateStockItem(item, l, balance); });
-  s.DeleteMovementOfDocumentLine.Set(DeleteDocumentMovement);
-  s.OpenPostingRules.Set([] {
-    if (StockPostingRulesOpen()) return false;
-    OpenStockPostingRules();
-    return true;
-  });
-  s.ClosePostingRules.Set(CloseStockPostingRules);
-  s.FindPostingRule.Set(
-      [](std::string_view kind, std::string_view group, std::string_view performance, TStockPostingRule& rule) {
-        bool taken = false;
-        return FindStockPostingRule(kind, group, performance, [&](const TStockPostingRule& r, int) {
-          if (taken) return;
-          rule = r;
-          taken = true;
-        });
-      });
-  s.FindSalesPostingGroup.Set([](std::string_view group, TStockSalesPostingGroup& g) {
-    if (!StockSalesPostingGroupsOpen()) return -1;
-    g = TStockSalesPostingGroup{};
-    g.CISUCTSKUP = common::RightAlignNumber(common::TrimText(group), 6);
-    int32_t n = 0;
-    return ReadByKey(StockSalesGroups().File, g.CISUCTSKUP.view(), 1, g, n) ? 1 : 0;
-  });
-}
+void StoreStockServices() { StoreDocumentStockSide(); }
 
 }  // namespace orb::stock

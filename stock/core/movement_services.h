@@ -1,7 +1,7 @@
 // The stock files of the current year (stock items, movement headers and
 // movement lines) as the rest of the program uses them: the one store of a
-// new movement line, and the services of the trade documents
-// (trade/core/stock_services.h) over the open files.
+// new movement line, and the engine's services for the lines of the trade
+// documents over the open files.
 #pragma once
 
 #include "recfile/record_file.h"
@@ -34,8 +34,7 @@ bool CanReverseDocumentMovement(double& balance, const TStockMovementLine& store
 bool DeleteDocumentMovement(double& balance, const TStockMovementLine& stored);
 bool ReplayDocumentMovements(double& balance, int32_t fromPosition, TStockItem& item);
 
-// Stores the stock's routines into StockServices() and the stock side of a
-// store (trade documents).
+// Stores the stock side of a store of the trade documents.
 void StoreStockServices();
 
 }  // namespace orb::stock

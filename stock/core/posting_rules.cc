@@ -115,6 +115,12 @@ bool StockPostingRulesOpen() {
   return s.File != nullptr && s.File->Magic == recfile::RecordFileOpenMagic;
 }
 
+bool OpenStockPostingRulesForRun() {
+  if (StockPostingRulesOpen()) return false;
+  OpenStockPostingRules();
+  return true;
+}
+
 void OpenStockPostingRules() {
   TStockPostingRuleState& s = StockPostingRules();
   if (StockPostingRulesOpen()) return;
@@ -134,6 +140,16 @@ void CloseStockPostingRules() {
   recfile::DisposeRecordFile(s.File);
   s.Record = TStockPostingRule{};
   s.Search = TStockPostingRule{};
+}
+
+bool FindFirstStockPostingRule(std::string_view kind, std::string_view group, std::string_view performance,
+                               TStockPostingRule& rule) {
+  bool taken = false;
+  return FindStockPostingRule(kind, group, performance, [&](const TStockPostingRule& r, int) {
+    if (taken) return;
+    rule = r;
+    taken = true;
+  });
 }
 
 bool FindStockPostingRule(std::string_view kindArg, std::string_view groupArg, std::string_view perfArg,

@@ -35,6 +35,9 @@ void SetupStockPostingRuleFile(recfile::PRecordFile& file);
 void OpenStockPostingRules();
 void CloseStockPostingRules();
 bool StockPostingRulesOpen();
+// Opens the rules for a run unless they are open: true when this call
+// opened them (the caller closes them again).
+bool OpenStockPostingRulesForRun();
 
 // Calls deliver for every rule of the open file that covers the movement,
 // in key order, with the ordinals 1, 2, ...; false when none does. The
@@ -44,6 +47,9 @@ bool StockPostingRulesOpen();
 using TStockRuleDeliver = std::function<void(const TStockPostingRule& rule, int ordinal)>;
 bool FindStockPostingRule(std::string_view kind, std::string_view group, std::string_view performance,
                           const TStockRuleDeliver& deliver);
+// The first rule that covers the movement; false when none does.
+bool FindFirstStockPostingRule(std::string_view kind, std::string_view group, std::string_view performance,
+                               TStockPostingRule& rule);
 
 // The test "Test zaúčtování": the lines of its protocol (heading and rule
 // line, then a block for each corner of a rule the lookup does not find

@@ -53,11 +53,6 @@ void GetText(exchange::TDbfFile& dbf, const char* name, TStr<N>& field) {
 
 }  // namespace
 
-TStockSalesGroupState& StockSalesGroups() {
-  static TStockSalesGroupState s;
-  return s;
-}
-
 void SetupStockSalesPostingFile(recfile::PRecordFile& file) {
   codelists::TCodeListSetup c;
   c.title = S("Účtování prodeje zásob"_kam);
@@ -77,11 +72,6 @@ void SetupStockSalesPostingFile(recfile::PRecordFile& file) {
   c.dbfExport = ExportStockSalesPostingDbf;
   c.accessCommand = kStockSalesGroupCommand;
   codelists::SetupCodeListFile(file, c);
-}
-
-bool StockSalesPostingGroupsOpen() {
-  const TStockSalesGroupState& s = StockSalesGroups();
-  return s.File != nullptr && s.File->Magic == recfile::RecordFileOpenMagic;
 }
 
 void OpenStockSalesPostingGroups() {

@@ -15,19 +15,10 @@ class TDbfFile;
 
 namespace orb::stock {
 
-struct TStockSalesGroupState {
-  recfile::PRecordFile File = nullptr;
-  TStockSalesPostingGroup Record{};  // the edited group
-  TStockSalesPostingGroup Search{};  // the second search buffer
-  int32_t MarkCount = 0;
-};
-TStockSalesGroupState& StockSalesGroups();
-
 void SetupStockSalesPostingFile(recfile::PRecordFile& file);
 // A failed open ends the program with 501.
 void OpenStockSalesPostingGroups();
 void CloseStockSalesPostingGroups();
-bool StockSalesPostingGroupsOpen();
 
 // The group's name (30 characters), 30 blanks when there is none.
 std::string GetStockSalesPostingGroupName(std::string_view number);

@@ -22,7 +22,7 @@
 #include "records/stock/stock_measures.h"
 #include "trade/core/document_dbf.h"
 #include "trade/core/record_helpers.h"
-#include "trade/core/stock_movements.h"
+#include "stock/core/document_stock.h"
 #include "trade/core/stock_services.h"
 
 namespace orb::stock {

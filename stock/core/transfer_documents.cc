@@ -21,7 +21,6 @@
 #include "stock/core/movement_replay.h"
 #include "records/stock/stock_files.h"
 #include "stock/core/movement_services.h"
-#include "trade/core/stock_services.h"
 
 namespace orb::stock {
 
@@ -485,29 +484,24 @@ bool ImportTransferDocument(const TStockMovementHeader& stackHeader, const TTran
   return ImportTransferDocument(stackHeader, files, CurrentTransferSettings());
 }
 
-void StoreTransferServices() {
-  trade::TStockServices& s = trade::StockServices();
-  // The counterpart of a trade document's transfer, over the year's stock
-  // files; the transfer stack is opened for the call when the kind exports.
-  s.CreateTransferDocument.Set([](const TStockMovementHeader& stored, bool) {
-    if (!StockFilesOpen()) return false;
-    TTransferFiles f;
-    f.headers = MovementHeaders().File;
-    f.lines = MovementLines().File;
-    f.items = StockItems().File;
-    codelists::TMovementKindRecord kind{};
-    const bool exporting = codelists::FindMovementKind(stored.CISDRPOH.view(), kind) && kind.ExportPrev != 0;
-    recfile::PRecordFile stackHeaders = nullptr, stackLines = nullptr;
-    if (exporting) {
-      OpenTransferDocumentFiles(stackHeaders, stackLines);
-      f.stackHeaders = stackHeaders;
-      f.stackLines = stackLines;
-    }
-    TStockMovementHeader h = stored;
-    const bool ok = CreateTransferDocument(h, f);
-    if (exporting) CloseTransferDocumentFiles(stackHeaders, stackLines);
-    return ok;
-  });
+bool CreateTransferCounterpart(const TStockMovementHeader& stored) {
+  if (!StockFilesOpen()) return false;
+  TTransferFiles f;
+  f.headers = MovementHeaders().File;
+  f.lines = MovementLines().File;
+  f.items = StockItems().File;
+  codelists::TMovementKindRecord kind{};
+  const bool exporting = codelists::FindMovementKind(stored.CISDRPOH.view(), kind) && kind.ExportPrev != 0;
+  recfile::PRecordFile stackHeaders = nullptr, stackLines = nullptr;
+  if (exporting) {
+    OpenTransferDocumentFiles(stackHeaders, stackLines);
+    f.stackHeaders = stackHeaders;
+    f.stackLines = stackLines;
+  }
+  TStockMovementHeader h = stored;
+  const bool ok = CreateTransferDocument(h, f);
+  if (exporting) CloseTransferDocumentFiles(stackHeaders, stackLines);
+  return ok;
 }
 
 }  // namespace orb::stock

@@ -84,8 +84,10 @@ bool ImportTransferDocument(const TStockMovementHeader& stackHeader, const TTran
                             const TTransferSettings& settings);
 bool ImportTransferDocument(const TStockMovementHeader& stackHeader, const TTransferFiles& files);
 
-// Stores the transfer routines into the trade documents' stock services:
-// the movement kinds and the counterpart of a trade document's transfer.
-void StoreTransferServices();
+// The counterpart of a stored movement document whose kind transfers (a
+// trade document's transfer), over the year's stock files; the transfer
+// stack is opened for the call when the kind exports. False when the stock
+// files are not open or the counterpart was not made.
+bool CreateTransferCounterpart(const TStockMovementHeader& stored);
 
 }  // namespace orb::stock

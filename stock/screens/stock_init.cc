@@ -1,5 +1,11 @@
 #include "stock/screens/stock_init.h"
 
+#include "stock/core/production_run.h"
+#include "stock/core/stock_write_off.h"
+#include "stock/screens/order_realisation.h"
+#include "stock/screens/production_screens.h"
+#include "stock/screens/stock_document_number_dialog.h"
+#include "trade/screens/document_lists.h"
 #include "base/kamenicky.h"
 #include "base/stand_ins.h"
 #include "codelists/screens/kind_tree.h"
@@ -42,7 +48,6 @@
 #include "stock/core/movement_dbf.h"
 #include "stock/core/stock_item_dbf.h"
 #include "trade/core/record_helpers.h"
-#include "trade/core/stock_services.h"
 #include "trade/screens/document_entry_screen.h"
 #include "ui/tools/number_series.h"
 
@@ -113,19 +118,24 @@ void CloseTransferStack() {
   CloseTransferDocumentFiles(f.Headers, f.Lines);
 }
 
-// The numbering of the stock documents for the trade documents.
-void StoreStockNumbering() {
-  trade::TStockServices& s = trade::StockServices();
-  s.NewMovementHeader.Set([](TStockMovementHeader& h) {
-    TMovementDocument d;
-    d.Header = h;
-    NewMovementHeader(d, false);
-    h = d.Header;
+// The stock's commands of the trade document lists.
+void StoreStockListCommands() {
+  trade::StockListCommandHook.Set([](trade::TStockListCommand command, recfile::TRecordFile* f, uint8_t orderKind) {
+    using C = trade::TStockListCommand;
+    switch (command) {
+      case C::RealiseOrders: trade::RunOrderRealisation(f, orderKind); break;
+      case C::RealiseImportedOrders: trade::RunOrderRealisation(f, orderKind, true); break;
+      case C::CorrectOrders: trade::OrderCorrectionMenu(f, [f] { trade::DeleteCurrentListDocument(f); }); break;
+      case C::SelectOpenOrders: trade::SelectOpenOrders(f); break;
+      case C::SelectDeliveredOrders: trade::SelectDeliveredOrders(f); break;
+      case C::RealisationProtocols: trade::SelectRealisationProtocols(orderKind); break;
+      case C::FillProductionRequirements: trade::FillProductionRequirementsCommand(f); break;
+      case C::Production: trade::ProductionCommand(f); break;
+      case C::WriteOff: trade::WriteOffCommand(f); break;
+    }
   });
-  s.AssignStockDocumentNumber.Set(AssignStockDocumentNumber);
-  s.ChangeNumberSeries.Set(ChangeNumberSeries);
-  s.RegisterStockDocumentNumber.Set([](const TStockMovementHeader& h) { RegisterStockDocumentNumber(h); });
-  s.StampMovementHeader.Set(StampMovementHeader);
+  // The number dialog of the stock documents made from trade documents.
+  trade::InstallStockDocumentNumberDialog();
 }
 
 }  // namespace
@@ -141,6 +151,7 @@ void InitStock() {
   // The trade documents move stock through the stock's services while the
   // year's stock files are open.
   StoreStockServices();
+  StoreStockListCommands();
   // The checks of the stock-item and barcode fields of the trade documents
   // look in the store of the item work record.
   trade::TTradeStockFieldChecks& checks = trade::TradeStockFieldChecks();
@@ -168,7 +179,6 @@ void InitStock() {
     return true;
   });
   // The counterpart of a transfer, and the movement kinds it reads.
-  StoreTransferServices();
   // The card's action "C" opens the price-levels dialog.
   StoreStockPriceLevelsDialog();
   // A movement line is stored only when a posting rule covers it, with the
@@ -250,7 +260,6 @@ void InitStock() {
   shell::RegisterPlainFileSet("TH", OpenTransferHeaders, CloseMovementHeaders, [] { return MovementHeaders().File; });
   shell::RegisterPlainFileSet("TR", OpenTransferStack, CloseTransferStack, [] { return TransferStackFiles().Headers; });
   StoreStockSeriesAccess();
-  StoreStockNumbering();
   shell::RegisterModuleEntry("StockMovementDocumentsBrowser", [](const shell::TCommandCall& c) {
     StockMovementDocumentsBrowser(MovementHeaders().File, c.args == "1" ? 1 : 0);
   });

@@ -47,7 +47,6 @@
 #include "recfile/file_extensions.h"
 #include "trade/core/document_dbf.h"
 #include "trade/screens/credit_note_orders.h"
-#include "trade/core/stock_services.h"
 #include "ui/entry/period_checks.h"
 #include "common/document_services.h"
 #include "ui/entry/small_helpers.h"
@@ -295,7 +294,6 @@ TEST_F(ProgramStartupTest, StandInsInForceAreTheRowsOfTheList) {
   const int code = Run([&] {
     // The hook sets made on their first use, so that their stand-ins are
     // declared before the list is taken.
-    trade::StockServices();
     trade::DocumentExchangeStockHooks();
     ledger::TaxRecordSources();
     print::DefinitionSources();

@@ -109,7 +109,6 @@ class TradeReportsTest : public testing::TReportRunTest {
     trade::CloseIssuedInvoiceFiles();
     shell::GlobalSettings().Values.erase("FGlobal/OblastJakoCislo");
     common::SetWorkingDate(0);
-    trade::ResetStockServices();
     if (stock::StockFilesOpen()) {
       stock::CloseMovementLines();
       stock::CloseMovementHeaders();

@@ -23,6 +23,8 @@
 #include "records/stock/movement_records.h"
 #include "records/stock/stock_files.h"
 #include "records/stock/stock_item.h"
+#include "stock/core/document_stock.h"
+#include "stock/core/movement_documents.h"
 #include "stock/core/movement_services.h"
 #include "trade/core/document_store.h"
 #include "trade/core/stock_movements.h"
@@ -44,8 +46,16 @@ class TDocumentStockTest : public test::TStoreTest {
   void SetUp() override {
     TStoreTest::SetUp();
     stock::StoreStockServices();
-    StockServices().AssignStockDocumentNumber.Set(
-        [this](TStockMovementHeader& h) { h.DOKLAD = common::RightAlignNumber(std::to_string(next++), 6); });
+    // The register's stock series gives 41, 42, ... one number for each ask.
+    stock::StockSeriesAccess().Read.Set([this](std::string& first, std::string& second) {
+      first = second = std::to_string(next++ - 1);
+      return true;
+    });
+  }
+  void TearDown() override {
+    stock::StockSeriesAccess().Read.Reset();
+    stock::StockDocumentNumberDialogHook.Reset();
+    TStoreTest::TearDown();
   }
   void Add(std::string_view store, std::string_view item, double quantity, double price, std::string_view name) {
     TStockItem i{};
@@ -162,7 +172,7 @@ TEST_F(TDocumentStockTest, TheStockDocumentNumberIsOfferedWhenTheRegisterAsks) {
   Add(s1, a, 10, 1, "Hrebiky");
   shell::GlobalSettings().Values["Zasoby_AutOdpis/TestDokladuZasob"] = "1";
   std::vector<std::string> offered;
-  StockServices().StockDocumentNumberDialog.Set([&](std::string_view, std::string& number, std::string& delivery) {
+  stock::StockDocumentNumberDialogHook.Set([&](std::string_view, std::string& number, std::string& delivery) {
     offered.push_back(number);
     number = "  7001";
     delivery = "Dodavka 12";

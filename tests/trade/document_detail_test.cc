@@ -39,7 +39,6 @@ class DetailTest : public TTradeTest {
   }
   void TearDown() override {
     invoices::CurrentVatSetting() = invoices::TCurrentVatSetting{};
-    ResetStockServices();
     TTradeTest::TearDown();
   }
   void AddLine(const TTradeDocumentHeader& h, int n, std::string_view text, double quantity, double price) {

@@ -137,7 +137,6 @@ class TSuspiciousPeriodTest : public TTradeTest {
   }
   void TearDown() override {
     common::PeriodSettings.ucetniObdobi = saved;
-    ResetStockServices();
     TTradeTest::TearDown();
   }
   std::string saved;

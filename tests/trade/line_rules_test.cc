@@ -123,28 +123,12 @@ TEST_F(TLineRulesTest, ClearInsertAndSortKeepTheOtherLinesInPlace) {
   FreeTradeDocumentLines();
 }
 
-// What a stock line takes besides the card: the sales posting group's
-// dimensions and revenue account, the price-group correction as its
-// surcharge, the proposed quantity of a new issued order; and the reserved
-// quantity held to what the item can give.
-TEST_F(TLineRulesTest, PostingGroupPriceGroupOrderProposalAndReservationLimit) {
-  StockServices().FindSalesPostingGroup.Set([](std::string_view group, stock::TStockSalesPostingGroup& g) {
-    if (common::TrimText(group) != "5") return 0;
-    g.SUAU = "604100";
-    g.CISZAKAZ = "  12";
-    g.CISSTRED = "    0";
-    g.JAKOST = " 1";
-    return 1;
-  });
+// What a stock line takes besides the card: the price-group correction as
+// its surcharge, the proposed quantity of a new issued order; and the
+// reserved quantity held to what the item can give (the sales posting
+// group's dimensions over its file: tests/stock/core/posting_rules_test.cc).
+TEST_F(TLineRulesTest, PriceGroupOrderProposalAndReservationLimit) {
   TDocumentLine l{};
-  l.ZAVSTRED = "   33";
-  EXPECT_EQ(ApplySalesPostingGroup(l, "     5"), "");
-  EXPECT_EQ(l.SUAU.str(), "604100");
-  EXPECT_EQ(l.ZAKAZKA.str(), "  12");
-  EXPECT_EQ(l.ZAVSTRED.str(), "   33");  // a zero cost centre of the group keeps the line's
-  EXPECT_EQ(PlainMessageText(ApplySalesPostingGroup(l, "     9")), "Nenalezen typ zaúčtování pro prodej zásob [9] !");
-  EXPECT_EQ(ApplySalesPostingGroup(l, "     0"), "");
-  StockServices().FindSalesPostingGroup.Reset();
   EXPECT_EQ(ApplySalesPostingGroup(l, "     9"), "");  // the list is not open: the rule is off
 
   // Stock groups 1..2 by customer groups 1..2; group 2 of customers 2 gets -5 %.
@@ -211,7 +195,6 @@ class TLineScreenRulesTest : public test::TTradeTest {
   }
   void TearDown() override {
     FreeTradeDocumentScreen();
-    StockServices() = TStockServices{};
     TradeStoreImages() = {};
     TTradeTest::TearDown();
   }

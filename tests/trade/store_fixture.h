@@ -28,7 +28,6 @@ class TStoreTest : public TTradeTest {
  protected:
   void SetUp() override {
     TTradeTest::SetUp();
-    ResetStockServices();
     CurrentTradeModuleCode() = 0;
     common::PeriodSettings.ucetniObdobi = "03-24";
     TradeDocumentStoreInit();
@@ -39,7 +38,6 @@ class TStoreTest : public TTradeTest {
   }
   void TearDown() override {
     FreeTradeDocumentLines();
-    ResetStockServices();
     UpdateIssuedInvoiceMicroSaldo.Reset();
     WarningHook.Reset();
     ProgramLogHook.Reset();

@@ -176,7 +176,7 @@ void LoadTradePriceGroups(codelists::PPriceGroupTable& table) {
 std::string ApplySalesPostingGroup(TDocumentLine& l, std::string_view group) {
   if (common::IsBlankOrZero(group)) return "";
   stock::TStockSalesPostingGroup g{};
-  const int found = StockServices().FindSalesPostingGroup(group, g);
+  const int found = stock::FindStockSalesPostingGroup(group, g);
   if (found < 0) return "";
   if (found == 0)
     return std::string("Nenalezen typ zaúčtování pro prodej zásob ["_kam) + common::TrimText(group) + "] !";

@@ -370,6 +370,12 @@ bool DeliveryNoteInvoicedQuery(const TTradeDocumentHeader& h) {
                       std::string("Chcete jej znovu vybrat pro fakturaci ?"_kam));
 }
 
+bool OrderFullyDeliveredQuery(const TTradeDocumentHeader& h) {
+  if (h.DENXPORT <= 0) return true;
+  return QuestionHook(BoxedLineHook("Upozornění"_kam) + std::string("Tato objednávka je vykrytá v plné výšI."_kam) +
+                      "~" + std::string("Chcete ji znovu vybrat pro realizaci ?"_kam));
+}
+
 bool HasDeliveryNotesToInvoice(recfile::TRecordFile* f) {
   if (MarkedCount() > 0) return true;
   TTradeDocumentHeader h{};

@@ -27,6 +27,9 @@ TDeliveryNoteInvoicingResult& DeliveryNoteInvoicingResult();
 
 // True when the note has no invoiced date, or the user wants it again.
 bool DeliveryNoteInvoicedQuery(const TTradeDocumentHeader& h);
+// True when the order has no date of its full delivery, or the user wants
+// it again for the realisation.
+bool OrderFullyDeliveredQuery(const TTradeDocumentHeader& h);
 // Records are marked, or the current note may be invoiced.
 bool HasDeliveryNotesToInvoice(recfile::TRecordFile* f);
 // The dialog "Výběr dokladů" and the marking of the notes that pass it.

@@ -66,9 +66,6 @@
 #include "trade/screens/revenue_posting_screen.h"
 #include "trade/screens/unposted_selection.h"
 #include "trade/screens/delivery_note_invoicing.h"
-#include "trade/screens/order_realisation.h"
-#include "trade/screens/production_screens.h"
-#include "trade/core/stock_write_off.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/entry/period_checks.h"
@@ -131,6 +128,9 @@ THook<void(recfile::TRecordFile*, uint8_t)> TradeDocumentEditorHook{
       NotAvailable(kModes[mode % 3]);
     },
     TStandIn{"TradeDocumentEditorHook", "trade-documents"}};
+
+THook<void(TStockListCommand, recfile::TRecordFile*, uint8_t)> StockListCommandHook{
+    [](TStockListCommand, recfile::TRecordFile*, uint8_t) {}};
 
 THook<void(bool)> TradeOptionalReportHook{[](bool) { NotAvailable("Volitelné sestavy"_kam); },
                                           TStandIn{"TradeOptionalReportHook", "catalogues"}};
@@ -703,7 +703,7 @@ bool TradeListCommand(recfile::TRecordFile* f) {
         TEditorFiles files;
         files.Open();
         if (code == 11) InvoiceDeliveryNotes(f);
-        else RunOrderRealisation(f, code == 15 ? 0 : 1);
+        else StockListCommandHook(TStockListCommand::RealiseOrders, f, code == 15 ? 0 : 1);
         files.Close();
       } else if (const uint8_t exchanged = TradeExchangeHeaderCodeOfList(code); exchanged != 0) {
         // The export lists send their marked documents to the exchange.
@@ -728,7 +728,7 @@ bool TradeListCommand(recfile::TRecordFile* f) {
         DeleteSelected(f);
         f->CanDelete = kept;
       } else if (in({15, 19})) {
-        OrderCorrectionMenu(f, [f] { DeleteSelected(f); });
+        StockListCommandHook(TStockListCommand::CorrectOrders, f, code == 15 ? 0 : 1);
       }
       return false;
     case 41:  // F9
@@ -753,7 +753,8 @@ bool TradeListCommand(recfile::TRecordFile* f) {
       else if (code == 8) SelectReminderCandidates(f);
       else if (code == 6) SelectInventoryCandidates(f);
       else if (code == 11) SelectDeliveryNotesForInvoicing(f);
-      else if (code == 15 || code == 19) SelectOpenOrders(f);
+      else if (code == 15 || code == 19)
+        StockListCommandHook(TStockListCommand::SelectOpenOrders, f, code == 15 ? 0 : 1);
       else if (code == 29) {
         TTradeDocumentHeader h{};
         std::string key;
@@ -768,7 +769,7 @@ bool TradeListCommand(recfile::TRecordFile* f) {
       } else if (code == 4) {
         SelectIssuedInvoicesForExport(f);
       } else if (in({16, 17, 20, 21})) {
-        SelectDeliveredOrders(f);
+        StockListCommandHook(TStockListCommand::SelectDeliveredOrders, f, 0);
       } else if (ArchiveFilterOfList(code) != afNone) {
         SelectTradeDocumentsForTransfer(f, code);
       }
@@ -787,17 +788,19 @@ bool TradeListCommand(recfile::TRecordFile* f) {
       else if (code == 29) {
         ForEachSelected(f, ZeroProduction);
         recfile::FlushRecordFile(f);
-      } else if (code == 15 || code == 19) SelectRealisationProtocols(code == 15 ? 0 : 1);
+      } else if (code == 15 || code == 19) {
+        StockListCommandHook(TStockListCommand::RealisationProtocols, f, code == 15 ? 0 : 1);
+      }
       return false;
     case 53:  // Ctrl+F6
       if (kind == dkFaktura) InvoiceMicroSaldo();
       else if (kind == dkPrijataObjednavka) {
         TEditorFiles files;
         files.Open();
-        RunOrderRealisation(f, 0, true);
+        StockListCommandHook(TStockListCommand::RealiseImportedOrders, f, 0);
         files.Close();
       } else if (kind == dkKalkulace) {
-        FillProductionRequirements(f);
+        StockListCommandHook(TStockListCommand::FillProductionRequirements, f, 0);
       }
       return false;
     case 54:  // Ctrl+F7
@@ -821,9 +824,9 @@ bool TradeListCommand(recfile::TRecordFile* f) {
         } else if (f->BrowseCommand == 55) {
           SelectDocumentsForWriteOff(f, CurrentTradeFiles().Lines, true);
         } else if (code == 29) {
-          ProductionCommand(f);
+          StockListCommandHook(TStockListCommand::Production, f, 0);
         } else {
-          WriteOffSelectedDocuments(f);
+          StockListCommandHook(TStockListCommand::WriteOff, f, 0);
         }
         files.Close();
       }
@@ -984,5 +987,7 @@ void InitTradeDocumentLists() {
     return EntryScreenFormSelect(code, pick);
   });
 }
+
+void DeleteCurrentListDocument(recfile::TRecordFile* f) { DeleteSelected(f); }
 
 }  // namespace orb::trade

@@ -41,6 +41,29 @@ TTradeListState& TradeListState();
 // says so and changes nothing.
 extern THook<void(recfile::TRecordFile* header, uint8_t mode)> TradeDocumentEditorHook;
 
+// The commands of the lists that the stock carries out (the stock's screens
+// store them): the order realisation of the received (orderKind 0) or issued
+// (1) orders and the realisation of the imported deliveries, the
+// order-correction menu, the marking of the open and of the delivered
+// orders, the choice of the realisation protocols, the filling of the
+// production requirements, the production run over the costings and the
+// stock write-off of the marked documents. Without the stock nothing runs.
+enum class TStockListCommand : uint8_t {
+  RealiseOrders,
+  RealiseImportedOrders,
+  CorrectOrders,
+  SelectOpenOrders,
+  SelectDeliveredOrders,
+  RealisationProtocols,
+  FillProductionRequirements,
+  Production,
+  WriteOff,
+};
+extern THook<void(TStockListCommand command, recfile::TRecordFile* list, uint8_t orderKind)> StockListCommandHook;
+// The deletion of the list's current document through the list's own
+// checks (F8 of the lists; the order-correction menu offers it).
+void DeleteCurrentListDocument(recfile::TRecordFile* list);
+
 // Sets the entry-screen form of a module code from the installation record
 // (the extension forced to "F01" when it names no form variant); with pick
 // the form chooser is opened on it first and leaving it without a choice

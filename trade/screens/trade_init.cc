@@ -1,6 +1,4 @@
-#include "trade/screens/production_screens.h"
 #include "trade/screens/trade_exchange.h"
-#include "trade/screens/stock_document_number_dialog.h"
 #include "trade/screens/amount_discount_dialog.h"
 #include "trade/screens/order_form_blocks_screen.h"
 #include "trade/screens/trade_init.h"
@@ -83,9 +81,6 @@ void InitTradeDocuments() {
   AskPaymentOrderSelection.Set(AskPaymentOrderSelectionDialog);
   TradeDocumentStoreInit();
   InitBankInvoiceServices();
-  // The number dialog of the stock documents made from trade documents.
-  InstallStockDocumentNumberDialog();
-  InstallProductionScreens();
   InstallAmountDiscountDialog();
   InstallOrderFormBlocks();
   InstallIssuedInvoiceMicroSaldo();

@@ -17,7 +17,7 @@
 #include "recfile/rebuild.h"
 #include "records/shell/folders.h"
 #include "stock/core/movement_documents.h"
-#include "trade/core/stock_services.h"
+#include "stock/core/document_stock.h"
 #include "stock_dbf_fixture.h"
 
 namespace orb::stock::test {
@@ -98,11 +98,10 @@ TEST_F(MovementDbfTest, TheSameFilesImportedTwiceAsNewAreListedAsImportedBefore)
     return true;
   });
   std::string dialogTitle;
-  THookScope numberDialog(trade::StockServices().StockDocumentNumberDialog,
-                          [&](std::string_view title, std::string&, std::string&) {
-                            dialogTitle = KamenickyToUtf8(title);
-                            return true;
-                          });
+  THookScope numberDialog(StockDocumentNumberDialogHook, [&](std::string_view title, std::string&, std::string&) {
+    dialogTitle = KamenickyToUtf8(title);
+    return true;
+  });
   TMovementImportResult first = ImportStockMovements(true);
   EXPECT_EQ(dialogTitle, "Import z DBF souboru");
   // The series' last number is the last one booked; its evidence number stays.

@@ -9,7 +9,6 @@
 #include "recfile/record_ops.h"
 #include "records/stock/stock_files.h"
 #include "stock_files_fixture.h"
-#include "trade/core/stock_services.h"
 
 namespace orb::stock::test {
 namespace {
@@ -20,14 +19,10 @@ class MovementServicesTest : public TStockFilesTest {
     TStockFilesTest::SetUp();
     StoreStockServices();
   }
-  void TearDown() override {
-    trade::ResetStockServices();
-    TStockFilesTest::TearDown();
-  }
+  void TearDown() override { TStockFilesTest::TearDown(); }
 };
 
 TEST_F(MovementServicesTest, AnInvoicesMovementDocumentThroughTheServices) {
-  trade::TStockServices& s = trade::StockServices();
   AddCard(10, 100.00);
   EXPECT_TRUE(StockFilesOpen());
   TStockMovementHeader h{};
@@ -42,7 +37,7 @@ TEST_F(MovementServicesTest, AnInvoicesMovementDocumentThroughTheServices) {
   ASSERT_TRUE(FindMovementHeaderOfDocument(h.FAKTURA.view(), 1, found));
   EXPECT_EQ(found.DOKLAD.str(), "    41");
   EXPECT_FALSE(FindMovementHeaderOfDocument(h.FAKTURA.view(), 2, found));
-  EXPECT_TRUE(s.FindHeader("    41", found));
+  EXPECT_TRUE(FindMovementHeader("    41", found));
 
   TStockMovementLine l = Line(41, 2, 4, 0);
   l.TYP_EXTDOK = 1;
@@ -78,7 +73,7 @@ TEST_F(MovementServicesTest, AnInvoicesMovementDocumentThroughTheServices) {
   EXPECT_EQ(int32_t{item.POCETDOKL}, 0);
   EXPECT_FALSE(FindMovementLineOfDocumentLine(1, "      2040 1", stored));
   ASSERT_TRUE(DeleteMovementHeader(h));
-  EXPECT_FALSE(s.FindHeader("    41", found));
+  EXPECT_FALSE(FindMovementHeader("    41", found));
 
   CloseFiles();
   EXPECT_FALSE(StockFilesOpen());

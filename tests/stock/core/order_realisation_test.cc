@@ -2,7 +2,7 @@
 // line proposes to deliver, the prices taken from a card, the delivered
 // quantities written back, the values of a stock receipt with the
 // distribution of their difference, and the receipt itself.
-#include "trade/core/order_realisation.h"
+#include "stock/core/order_realisation.h"
 
 #include "common/dates.h"
 #include "common/periods.h"
@@ -25,10 +25,7 @@ class OrderRealisationTest : public TStockFilesTest {
     common::PeriodSettings.ucetniObdobi = "03-24";
     common::SetWorkingDate(common::DMYToDate(15, 3, 2024));
   }
-  void TearDown() override {
-    trade::ResetStockServices();
-    TStockFilesTest::TearDown();
-  }
+  void TearDown() override { TStockFilesTest::TearDown(); }
   static TDocumentLine OrderLine(double ordered, double delivered = 0, double cancelled = 0, const char* item = "A1") {
     TDocumentLine l{};
     l.SKLAD = "1";
@@ -194,7 +191,7 @@ TEST_F(OrderRealisationTest, TheStockReceiptOfTheDeliveries) {
   EXPECT_TRUE(received[0]);
   EXPECT_FALSE(received[1]);
   TStockMovementHeader h{};
-  ASSERT_TRUE(trade::StockServices().FindHeader("     7", h));
+  ASSERT_TRUE(FindMovementHeader("     7", h));
   EXPECT_EQ(int(h.POCETPOLOZ), 1);
   EXPECT_NEAR(double(h.SUMCENA), 48.00, 1e-9);
   EXPECT_EQ(int(h.TYPPOHYBU), 1);

@@ -11,6 +11,7 @@
 #include "exchange/core/dbf_file.h"
 #include "stock/core/sales_posting_groups.h"
 #include "stock_files_fixture.h"
+#include "trade/core/line_rules.h"
 
 namespace orb::stock::test {
 namespace {
@@ -217,6 +218,33 @@ TEST_F(PostingRulesTest, RulesGoOutAsSkUctozAndComeBackByteForByte) {
   EXPECT_EQ(KamenickyToUtf8(StockPostingRuleListLine(*reinterpret_cast<const TStockPostingRule*>(before[0].data()))),
             "  10   1.. 5     0..9999  ÚčetMS  112000  Hodnota   1");
   exchange::ResetDbfCodePageState();
+}
+
+// A trade document's stock line takes its sales posting group's dimensions
+// and revenue account from the open file; a group not in it is refused, a
+// zero group asks for nothing, and with the file closed the rule is off.
+TEST_F(PostingRulesTest, AStockLineTakesItsSalesPostingGroup) {
+  TStockSalesPostingGroup g{};
+  g.CISUCTSKUP = "5";
+  g.NAZUCTSKUP = "Prodej";
+  g.SUAU = "604100";
+  g.CISZAKAZ = "12";
+  g.CISSTRED = "0";
+  g.JAKOST = "1";
+  NormalizeStockSalesPostingGroup(g);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(StockSalesGroups().File, reinterpret_cast<uint8_t*>(&g)));
+  invoices::TDocumentLine l{};
+  l.ZAVSTRED = "   33";
+  EXPECT_EQ(trade::ApplySalesPostingGroup(l, "     5"), "");
+  EXPECT_EQ(l.SUAU.str(), "604100");
+  EXPECT_EQ(l.ZAKAZKA.str(), "  12");
+  EXPECT_EQ(l.JAKOST.str(), " 1");
+  EXPECT_EQ(l.ZAVSTRED.str(), "   33");  // a zero cost centre of the group keeps the line's
+  EXPECT_EQ(PlainMessageText(trade::ApplySalesPostingGroup(l, "     9")),
+            "Nenalezen typ zaúčtování pro prodej zásob [9] !");
+  EXPECT_EQ(trade::ApplySalesPostingGroup(l, "     0"), "");
+  CloseStockSalesPostingGroups();
+  EXPECT_EQ(trade::ApplySalesPostingGroup(l, "     9"), "");
 }
 
 TEST_F(PostingRulesTest, SalesGroupsAreKeptByNumberAndExchangedAsSkUctop) {

@@ -2,7 +2,7 @@
 // to produce filled from delivery notes (after every costing was zeroed),
 // the settings file of the runs, and the production run whose consumption
 // and production steps become movement documents of their own kinds.
-#include "trade/core/production_run.h"
+#include "stock/core/production_run.h"
 
 #include <algorithm>
 #include <fstream>
@@ -12,12 +12,12 @@
 #include "common/periods.h"
 #include "print/core/report_output.h"
 #include "recfile/marks.h"
+#include "records/stock/stock_files.h"
 #include "stock_files_fixture.h"
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
 #include "trade/core/record_helpers.h"
-#include "trade/core/stock_services.h"
-#include "trade/core/stock_write_off.h"
+#include "stock/core/stock_write_off.h"
 
 namespace orb::stock::test {
 namespace {
@@ -61,12 +61,8 @@ class ProductionTest : public TStockFilesTest {
     trade::CurrentTradeModuleCode() = 29;
     shell::InstallationRecord().InsVyrobKonst = 3;
     shell::GlobalSettings().Values["Zasoby_AutOdpis/NulovaniVyroby"] = "1";
-    trade::StockServices().FindPostingRule.Set(
-        [](std::string_view, std::string_view, std::string_view, TStockPostingRule& rule) {
-          rule.SUAUMD = "112000";
-          rule.SUAUDAL = "132000";
-          return true;
-        });
+    // The consumption (60) and the production (20) find their rules.
+    AddPostingRules({"60", "20"});
     trade::OpenIssuedInvoiceFiles(shell::GetFileName(trade::kFileKalkulH), shell::GetFileName(trade::kFileKalkulR));
     recfile::OpenSelectionFile();
     AddCard(100, 1000.00);  // A1: 100 at 10.00
@@ -77,8 +73,6 @@ class ProductionTest : public TStockFilesTest {
       recfile::ResetSelection(recfile::SelectionState.Selection, Costings());
     recfile::CloseSelectionFile();
     trade::CloseIssuedInvoiceFiles();
-    trade::FillRequirementsDialogHook.Reset();
-    trade::ResetStockServices();
     TStockFilesTest::TearDown();
   }
   static recfile::TRecordFile* Costings() { return trade::CurrentTradeFiles().Header; }
@@ -162,8 +156,8 @@ TEST_F(ProductionTest, TheTestWritesOnlyItsProtocol) {
   EXPECT_NE(p.find("=== Test : produkce ===\n"), std::string::npos) << p;
   EXPECT_NE(p.find("*** Vytvoření dokladů produkce lze provést automaticky ***\n"), std::string::npos) << p;
   TStockMovementHeader m{};
-  EXPECT_FALSE(trade::StockServices().FindHeader("    31", m));
-  EXPECT_FALSE(trade::StockServices().FindHeader("    51", m));
+  EXPECT_FALSE(FindMovementHeader("    31", m));
+  EXPECT_FALSE(FindMovementHeader("    51", m));
   EXPECT_TRUE(History().empty());
   EXPECT_EQ(int32_t(ReadCosting(7).POZADAVEK), 2500);
 }
@@ -184,7 +178,7 @@ TEST_F(ProductionTest, TheRunIssuesTheMaterialAndReceivesTheProduct) {
     const std::string p = Protocol();
     // Consumption: kind 60, A1 × 4 × 2.5 = 10 issued at 10.00.
     TStockMovementHeader m{};
-    ASSERT_TRUE(trade::StockServices().FindHeader("    31", m)) << p;
+    ASSERT_TRUE(FindMovementHeader("    31", m)) << p;
     EXPECT_EQ(m.CISDRPOH.str(), "60");
     EXPECT_EQ(int(m.TYPPOHYBU), 2);
     EXPECT_EQ(int(m.TYP_EXTDOK), 9);
@@ -197,7 +191,7 @@ TEST_F(ProductionTest, TheRunIssuesTheMaterialAndReceivesTheProduct) {
     EXPECT_NE(p.find("Spotřeba stavu zásob provedena dokladem pohybu zásob [31]"), std::string::npos) << p;
     if (c.production) {
       // Production: kind 20, P × 2.5 at the fixed price 80.00, worth 200.00.
-      ASSERT_TRUE(trade::StockServices().FindHeader("    51", m)) << p;
+      ASSERT_TRUE(FindMovementHeader("    51", m)) << p;
       EXPECT_EQ(m.CISDRPOH.str(), "20");
       EXPECT_EQ(int(m.TYPPOHYBU), 1);
       EXPECT_EQ(int(m.TYP_EXTDOK), 8);
@@ -211,7 +205,7 @@ TEST_F(ProductionTest, TheRunIssuesTheMaterialAndReceivesTheProduct) {
       EXPECT_NEAR(double(Card("P").AKTUMNOZS), 2.5, 1e-9);
       EXPECT_NE(p.find("Produkce stavu zásob provedena dokladem pohybu zásob [51]"), std::string::npos) << p;
     } else {
-      EXPECT_FALSE(trade::StockServices().FindHeader("    51", m));
+      EXPECT_FALSE(FindMovementHeader("    51", m));
     }
     // Zeroed once, after the last step.
     EXPECT_EQ(int32_t(ReadCosting(7).POZADAVEK), 0);
@@ -236,23 +230,24 @@ TEST_F(ProductionTest, ACostingWithoutProductBlocksTheProductionOfEveryCosting) 
       << p;
   EXPECT_NE(p.find("Vytvoření dokladů produkce nelze provést [!]"), std::string::npos) << p;
   TStockMovementHeader m{};
-  EXPECT_FALSE(trade::StockServices().FindHeader("    51", m));
+  EXPECT_FALSE(FindMovementHeader("    51", m));
   EXPECT_NEAR(double(Card("P").AKTUMNOZS), 0, 1e-9);
   EXPECT_EQ(int32_t(ReadCosting(7).POZADAVEK), 2500);
 }
 
 TEST_F(ProductionTest, ACostingWhoseConsumptionFailedGetsNoProduction) {
   // Costing 7 takes A1, costing 8 takes A2; the store of A2's movement line
-  // is refused in the run (the test cannot see that coming).
+  // is refused in the run (the test cannot see that coming): a stray line
+  // without its header already holds the key 32/1 that costing 8's
+  // consumption document takes.
   AddItem("A2", 100, 100.00);
   AddItem("Q", 0, 0);
   Mark(AddDocument(trade::CurrentTradeFiles(), 7, "P", 1000, {{"A1", 1}}));
   Mark(AddDocument(trade::CurrentTradeFiles(), 8, "Q", 1000, {{"A2", 1}}));
-  auto add = trade::StockServices().AddLine;
-  trade::StockServices().AddLine.Set([add](const TStockMovementLine& l, bool overwrite) {
-    if (common::TrimText(l.SKLPOL.view()).rfind("A2", 0) == 0) return false;
-    return add(l, overwrite);
-  });
+  TStockMovementLine stray = Line(32, 1, 1, 0);
+  stray.SKLPOL = "Z";
+  NormalizeMovementLine(stray);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(Lines(), reinterpret_cast<uint8_t*>(&stray)));
   trade::TProductionRun run = Run(false, true, true);
   trade::RunProduction(Costings(), run, false);
   const std::string p = Protocol();
@@ -265,8 +260,9 @@ TEST_F(ProductionTest, ACostingWhoseConsumptionFailedGetsNoProduction) {
 }
 
 TEST_F(ProductionTest, AFirstReadWritesTheSettingsFileWithItsDefaults) {
-  trade::FillRequirementsDialogHook.Set([](trade::TFillingRequest&) { return false; });
-  EXPECT_FALSE(trade::FillRequirementsDialog());
+  // The dialog of the filling left: nothing confirmed.
+  trade::PrepareFillingRequest();
+  EXPECT_FALSE(trade::FinishFillingRequest(false));
   trade::TProductionRun run;
   trade::LoadProductionSettings(run);
   EXPECT_EQ(FileBytes(trade::ProductionIniFileName()),
@@ -285,12 +281,6 @@ TEST_F(ProductionTest, AFirstReadWritesTheSettingsFileWithItsDefaults) {
 TEST_F(ProductionTest, FillingZeroesFirstAndAddsTheTruncatedDemand) {
   shell::InstallationRecord().InsVyrobKonst = 2;
   const int32_t day = common::DMYToDate(10, 3, 2024);
-  trade::FillRequirementsDialogHook.Set([day](trade::TFillingRequest& r) {
-    r.FromDeliveryNotes = 1;
-    r.DateFrom = day;
-    r.DateTo = day;
-    return true;
-  });
   // Costing 1 of P1 holds an old demand no note asks for any more; costing
   // 2 of P2 is asked for by two lines of two notes; P3 has no costing.
   AddDocument(trade::CurrentTradeFiles(), 1, "P1", 777, {});
@@ -302,6 +292,12 @@ TEST_F(ProductionTest, FillingZeroesFirstAndAddsTheTruncatedDemand) {
   AddDocument(trade::SecondTradeFiles(), 13, "", 0, {{"P2", 5}}, day + 1);  // outside the range
   trade::CloseSecondIssuedInvoiceFiles();
 
+  // The dialog confirmed with the notes of the day.
+  trade::TFillingRequest& r = trade::PrepareFillingRequest();
+  r.FromDeliveryNotes = 1;
+  r.DateFrom = day;
+  r.DateTo = day;
+  ASSERT_TRUE(trade::FinishFillingRequest(true));
   EXPECT_TRUE(trade::FillProductionRequirements(Costings(), false));
   EXPECT_EQ(int32_t(ReadCosting(1).POZADAVEK), 0);
   EXPECT_EQ(int32_t(ReadCosting(2).POZADAVEK), 223);  // 123 + 100
@@ -312,11 +308,10 @@ TEST_F(ProductionTest, FillingZeroesFirstAndAddsTheTruncatedDemand) {
 
   // Nothing in the range: the message, nothing filled.
   warnings.clear();
-  trade::FillRequirementsDialogHook.Set([day](trade::TFillingRequest& r) {
-    r.DateFrom = day + 10;
-    r.DateTo = day + 20;
-    return true;
-  });
+  trade::TFillingRequest& later = trade::PrepareFillingRequest();
+  later.DateFrom = day + 10;
+  later.DateTo = day + 20;
+  ASSERT_TRUE(trade::FinishFillingRequest(true));
   EXPECT_FALSE(trade::FillProductionRequirements(Costings(), false));
   EXPECT_EQ(int32_t(ReadCosting(2).POZADAVEK), 0);
   ASSERT_FALSE(warnings.empty());

@@ -3,7 +3,7 @@
 // stored orders and checked line by line against them and the stock; a
 // rejected order goes back into the rejected folder with its reasons, and
 // the corrections of stored orders zero or close their quantities.
-#include "trade/core/realisation_import.h"
+#include "stock/core/realisation_import.h"
 
 #include <filesystem>
 #include <fstream>
@@ -81,7 +81,6 @@ class RealisationImportTest : public TStockFilesTest {
       recfile::ResetSelection(recfile::SelectionState.Selection, Orders());
     recfile::CloseSelectionFile();
     trade::CloseIssuedInvoiceFiles();
-    trade::ResetStockServices();
     TStockFilesTest::TearDown();
   }
   static recfile::TRecordFile* Orders() { return trade::CurrentTradeFiles().Header; }

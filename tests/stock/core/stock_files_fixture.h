@@ -24,8 +24,10 @@
 #include "records/stock/item_numbers.h"
 #include "records/stock/movement_records.h"
 #include "records/stock/stock_item.h"
+#include "stock/core/movement_documents.h"
 #include "stock/core/movement_engine.h"
 #include "stock/core/movement_services.h"
+#include "stock/core/posting_rules.h"
 
 namespace orb::stock::test {
 
@@ -41,6 +43,64 @@ inline void SetUpStockUnitSettings(size_t digits) {
   ApplyStockItemNumberMask(r);
   ResetStockItemFile();
   ResetMovementFiles();
+}
+
+// The register's stock series as the screens keep it, for a scope: the
+// last stock document and evidence numbers, read and written back through
+// StockSeriesAccess().
+struct TStockSeriesScope {
+  std::string first, second;
+  explicit TStockSeriesScope(std::string last = "0") : first(std::move(last)), second("0") {
+    StockSeriesAccess().Read.Set([this](std::string& a, std::string& b) {
+      a = first;
+      b = second;
+      return true;
+    });
+    StockSeriesAccess().Write.Set([this](std::string_view a, std::string_view b, const TStockDocumentWork*) {
+      first = common::TrimText(a);
+      second = common::TrimText(b);
+      return true;
+    });
+  }
+  ~TStockSeriesScope() {
+    StockSeriesAccess().Read.Reset();
+    StockSeriesAccess().Write.Reset();
+  }
+  TStockSeriesScope(const TStockSeriesScope&) = delete;
+  TStockSeriesScope& operator=(const TStockSeriesScope&) = delete;
+};
+
+// The unit's stock posting rules opened with, for each kind given, a rule
+// that posts the value of every material group and performance onto
+// 504000 / 132000; and the rules emptied again.
+inline void AddPostingRules(std::initializer_list<std::string_view> kinds) {
+  OpenStockPostingRules();
+  for (std::string_view kind : kinds) {
+    TStockPostingRule r{};
+    r.CISDRPOH = kind;
+    r.CISMASKUOD = "0";
+    r.CISMASKUDO = "99";
+    r.CISVYKONOD = "0";
+    r.CISVYKONDO = "9999";
+    r.SUAUMD = "504000";
+    r.SUAUDAL = "132000";
+    r.TYP = 1;
+    r.PORADI = 1;
+    NormalizeStockPostingRule(r);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(StockPostingRules().File, reinterpret_cast<uint8_t*>(&r)));
+  }
+}
+inline void ClearPostingRules() {
+  recfile::TRecordFile* f = StockPostingRules().File;
+  TStockPostingRule r{};
+  int32_t n = 0;
+  std::string key;
+  recfile::ClearKeyPosition(f, 1);
+  while (recfile::NextKeyEntry(f, key, n, 1) && recfile::ReadRecordAt(f, reinterpret_cast<uint8_t*>(&r), n)) {
+    ASSERT_TRUE(recfile::DeleteRecordWithKeys(f, reinterpret_cast<uint8_t*>(&r), n));
+    recfile::ClearKeyPosition(f, 1);
+  }
+  recfile::ResetEngineStatus();
 }
 
 class TStockFilesTest : public ::testing::Test {
@@ -69,6 +129,7 @@ class TStockFilesTest : public ::testing::Test {
     OpenFiles();
   }
   void TearDown() override {
+    CloseStockPostingRules();
     CloseFiles();
     shell::SetProgramDirectoryOverride("");
     shell::ResetInstallationState();

@@ -2,7 +2,7 @@
 // each marked note becomes a movement document whose lines left the cards,
 // a failing note is taken back whole while the others stay written off,
 // and the test only writes its protocol.
-#include "trade/core/stock_write_off.h"
+#include "stock/core/stock_write_off.h"
 
 #include <algorithm>
 #include <fstream>
@@ -14,11 +14,11 @@
 #include "common/number_text.h"
 #include "print/core/report_output.h"
 #include "recfile/marks.h"
+#include "records/stock/stock_files.h"
 #include "stock_files_fixture.h"
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
 #include "trade/core/record_helpers.h"
-#include "trade/core/stock_services.h"
 
 namespace orb::stock::test {
 namespace {
@@ -35,12 +35,9 @@ class StockWriteOffTest : public TStockFilesTest {
     common::SetWorkingDate(common::DMYToDate(15, 3, 2024));
     trade::CurrentTradeModuleCode() = 11;
     shell::InstallationRecord().StartDoklad = "41";
-    trade::StockServices().FindPostingRule.Set(
-        [this](std::string_view, std::string_view, std::string_view, TStockPostingRule& rule) {
-          rule.SUAUMD = "504000";
-          rule.SUAUDAL = "132000";
-          return withRule;
-        });
+    // Every movement of the issue kind finds its rule (the test looks for
+    // the kind as stored, the run as the register gives it).
+    AddIssueRules();
     trade::OpenIssuedInvoiceFiles(shell::GetFileName(trade::kFileDodlistH), shell::GetFileName(trade::kFileDodlistR));
     recfile::OpenSelectionFile();
     AddCard(100, 1000.00);
@@ -51,12 +48,11 @@ class StockWriteOffTest : public TStockFilesTest {
       recfile::ResetSelection(recfile::SelectionState.Selection, Notes());
     recfile::CloseSelectionFile();
     trade::CloseIssuedInvoiceFiles();
-    trade::WriteOffNumberDialogHook.Reset();
-    trade::ResetStockServices();
     common::ResetStringCache();
     TStockFilesTest::TearDown();
   }
   static recfile::TRecordFile* Notes() { return trade::CurrentTradeFiles().Header; }
+  static void AddIssueRules() { AddPostingRules({shell::InstallationRecord().PohybVydej.view(), "0"}); }
 
   void AddItem(const char* item, double quantity, double value) {
     TStockItem r{};
@@ -137,7 +133,8 @@ class StockWriteOffTest : public TStockFilesTest {
     for (const std::string& l : lines) t += l + "\n";
     return t;
   }
-  bool withRule = true;
+  // The register's series: the run's first number is 41.
+  TStockSeriesScope series{"40"};
 };
 
 TEST_F(StockWriteOffTest, NotesBecomeMovementDocumentsAndAFailingOneIsTakenBack) {
@@ -166,7 +163,7 @@ TEST_F(StockWriteOffTest, NotesBecomeMovementDocumentsAndAFailingOneIsTakenBack)
   EXPECT_NEAR(double(ReadLine(1, 1).NAKUPCEN), 10.00, 1e-9);
   EXPECT_EQ(int(ReadLine(1, 2).MATERIAL), 1);
   TStockMovementHeader m{};
-  ASSERT_TRUE(trade::StockServices().FindHeader("    41", m));
+  ASSERT_TRUE(FindMovementHeader("    41", m));
   EXPECT_EQ(int(m.POCETPOLOZ), 2);
   EXPECT_NEAR(double(m.SUMCENA), 110.00, 1e-9);  // 10 × 10.00 + 5 × 2.00
   // Note 2 taken back: its A1 issue undone, no movement document, lines as
@@ -174,7 +171,7 @@ TEST_F(StockWriteOffTest, NotesBecomeMovementDocumentsAndAFailingOneIsTakenBack)
   const TTradeDocumentHeader h2 = ReadNote(2);
   EXPECT_EQ(int(h2.SKLADOVAFA), 0);
   EXPECT_TRUE(common::IsBlankOrZero(h2.DOKLAD_ZAS.view()));
-  EXPECT_FALSE(trade::StockServices().FindHeader("    42", m));
+  EXPECT_FALSE(FindMovementHeader("    42", m));
   EXPECT_EQ(int(ReadLine(2, 1).MATERIAL), 0);
   EXPECT_NEAR(double(ReadLine(2, 1).NAKUPCEN), 0, 1e-9);
   EXPECT_NEAR(double(Card("A1").AKTUMNOZS), 90, 1e-9);
@@ -241,7 +238,7 @@ TEST_F(StockWriteOffTest, TheDocumentIsWrittenOffAsStoredNotAsTheListReadIt) {
     EXPECT_NEAR(double(Card("A1").AKTUMNOZS), a1 - 10, 1e-9);
     EXPECT_NEAR(double(Card("A2").AKTUMNOZS), a2 - 5, 1e-9);
     TStockMovementHeader m{};
-    ASSERT_TRUE(trade::StockServices().FindHeader(h.DOKLAD_ZAS.view(), m));
+    ASSERT_TRUE(FindMovementHeader(h.DOKLAD_ZAS.view(), m));
     EXPECT_EQ(int(m.POCETPOLOZ), 2);
   }
 }
@@ -264,7 +261,8 @@ TEST_F(StockWriteOffTest, TheDocumentChecksBeforeAnyLine) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
-    withRule = c.rule;
+    ClearPostingRules();
+    if (c.rule) AddIssueRules();
     shell::InstallationRecord().PovinyStred = c.centre;
     shell::InstallationRecord().PovinyVykon = c.performance;
     common::StringCacheState.loading = true;
@@ -296,11 +294,11 @@ TEST_F(StockWriteOffTest, TheTestSumsTheIssuesAndWritesOnlyItsProtocol) {
   Mark(AddNote(1, {{"A1", 60}}));
   Mark(AddNote(2, {{"A1", 50}, {"A2", 5}}));
   shell::GlobalSettings().Values["Zasoby_AutOdpis/TestPohybuZasob"] = "1";
-  trade::WriteOffNumberDialogHook.Set([](std::string&, std::string&, uint8_t& test) {
-    test = 1;
-    return true;
-  });
-  ASSERT_TRUE(trade::WriteOffSelectedDocuments(Notes(), false));
+  // The dialog's choice: the test.
+  trade::TWriteOffStart start = trade::BeginWriteOff();
+  EXPECT_TRUE(start.Asked);
+  start.TestChoice = 1;
+  ASSERT_TRUE(trade::RunWriteOff(Notes(), start, false));
   const std::vector<std::string> p = Protocol();
   ASSERT_GE(p.size(), 6u) << Joined(p);
   EXPECT_EQ(p[0], "=== Test : kontrola odpisu ===");

@@ -343,12 +343,9 @@ TEST_F(TransferDocumentsTest, ACounterpartLineWhoseKeyExistsIsWarnedAndNothingSt
   EXPECT_EQ(Records(Headers(), sizeof(TStockMovementHeader)), headersBefore);
 }
 
-// The trade documents reach the transfer through their stock services: the
-// counterpart of a stored source, and for an exporting kind the stack the
-// service opens for the call.
-TEST_F(TransferDocumentsTest, TheTradeDocumentsServiceCreatesTheCounterpart) {
-  StoreTransferServices();
-  trade::TStockServices& services = trade::StockServices();
+// The counterpart of a trade document's transfer: the counterpart of a
+// stored source, and for an exporting kind the stack opened for the call.
+TEST_F(TransferDocumentsTest, TheTradeDocumentsTransferCreatesTheCounterpart) {
   EXPECT_TRUE(trade::MovementKindsOpen());
   const trade::TMovementKind kind = trade::GetMovementKind("55");
   EXPECT_TRUE(kind.Found);
@@ -356,7 +353,7 @@ TEST_F(TransferDocumentsTest, TheTradeDocumentsServiceCreatesTheCounterpart) {
   EXPECT_TRUE(kind.TransferFiles);
   AddCardWithReceipt();
   StoreSource();
-  EXPECT_TRUE(services.CreateTransferDocument(HeaderOf(Headers(), 120), false));
+  EXPECT_TRUE(CreateTransferCounterpart(HeaderOf(Headers(), 120)));
   EXPECT_EQ(HeaderOf(Headers(), 121).CISDRPOH.str(), "10");
 
   AddHeader(Headers(), 130, "55");
@@ -367,10 +364,9 @@ TEST_F(TransferDocumentsTest, TheTradeDocumentsServiceCreatesTheCounterpart) {
   NormalizeMovementLine(l);
   double q = 0;
   ASSERT_TRUE(StoreMovementLine(Headers(), Lines(), Items(), l, false, q));
-  EXPECT_TRUE(services.CreateTransferDocument(HeaderOf(Headers(), 130), true));
+  EXPECT_TRUE(CreateTransferCounterpart(HeaderOf(Headers(), 130)));
   OpenStack();
   EXPECT_EQ(HeaderOf(stackHeaders, 1).DOKLADPREV.str(), "   130");
-  trade::ResetStockServices();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -29,8 +30,7 @@
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
 #include "trade/core/record_helpers.h"
-#include "trade/core/stock_services.h"
-#include "trade/core/stock_write_off.h"
+#include "stock/core/stock_write_off.h"
 
 namespace orb::stock::test {
 namespace {
@@ -49,17 +49,11 @@ class WriteOffStationsTest : public TStockFilesTest {
  protected:
   uint8_t NetworkKind() const override { return recfile::nkDosRegions; }
 
-  // The unit's period and the posting rule every movement finds.
+  // The unit's period and first stock document number.
   static void CommonSettings() {
     common::PeriodSettings.ucetniObdobi = "03-24";
     common::SetWorkingDate(common::DMYToDate(15, 3, 2024));
     shell::InstallationRecord().StartDoklad = "41";
-    trade::StockServices().FindPostingRule.Set(
-        [](std::string_view, std::string_view, std::string_view, TStockPostingRule& rule) {
-          rule.SUAUMD = "504000";
-          rule.SUAUDAL = "132000";
-          return true;
-        });
   }
 
   // A delivery note of item A1.
@@ -137,16 +131,22 @@ class WriteOffStationsTest : public TStockFilesTest {
       int32_t record = 0;
       if (!recfile::FindKeyExact(notes, common::RightAlignNumber("1", 10), record, 1)) return kSetUp;
       recfile::ToggleRecordMark(notes, record, recfile::SelectionState.Selection);
-      trade::TStockServices& s = trade::StockServices();
-      auto find = s.FindHeader.Get();
+      // The first time the write-off holds the note file and the three
+      // stock files together (the last of them just taken) it waits.
+      recfile::TRecordFile* const stock[] = {Items(), MovementHeaders().File, Lines()};
+      auto lock = recfile::LockTableWriteHook.Get();
       bool first = true;
-      s.FindHeader.Set([&](std::string_view doklad, TStockMovementHeader& h) {
-        if (first) {
+      recfile::LockTableWriteHook.Set([&](recfile::TRecordFile* t) {
+        const bool locked = lock(t);
+        const auto heldBefore = [t](recfile::TRecordFile* f) { return f == t || f->WriteNesting > 0; };
+        if (locked && first && notes->WriteNesting > 0 &&
+            std::find(std::begin(stock), std::end(stock), t) != std::end(stock) &&
+            std::all_of(std::begin(stock), std::end(stock), heldBefore)) {
           first = false;
           Signal(held);
           if (!Await(go)) _exit(kSetUp);
         }
-        return find(doklad, h);
+        return locked;
       });
       if (!trade::WriteOffSelectedDocuments(notes, false)) return kNotDone;
       TTradeDocumentHeader h{};
@@ -172,9 +172,8 @@ class WriteOffStationsTest : public TStockFilesTest {
       shell::InstallationRecord().VystavenouFakturou = 1;
       shell::InstallationRecord().DodacimListem = 1;
       trade::StockItemNumberSettings().StockKept = true;
-      // The stock document's number without a look into the movement
-      // headers, so that the save gets to its stock lines at once.
-      trade::StockServices().AssignStockDocumentNumber.Set([](TStockMovementHeader& h) { h.DOKLAD = "    90"; });
+      // The register's series gives the stock document number 90.
+      TStockSeriesScope series("89");
       const bool note = module == 11;
       trade::OpenIssuedInvoiceFiles(shell::GetFileName(note ? trade::kFileDodlistH : trade::kFileFakturyH),
                                     shell::GetFileName(note ? trade::kFileDodlistR : trade::kFileFakturyR));
@@ -323,6 +322,9 @@ void WriteOffStationsTest::SaveWhileWritingOff(uint8_t module) {
   trade::OpenIssuedInvoiceFiles(shell::GetFileName(trade::kFileDodlistH), shell::GetFileName(trade::kFileDodlistR));
   AddNote(1, 3);
   trade::CloseIssuedInvoiceFiles();
+  // Every movement of the issue kind finds its posting rule.
+  AddPostingRules({shell::InstallationRecord().PohybVydej.view()});
+  CloseStockPostingRules();
   trade::OpenIssuedInvoiceFiles(shell::GetFileName(trade::kFileFakturyH), shell::GetFileName(trade::kFileFakturyR));
   trade::CloseIssuedInvoiceFiles();
   CloseFiles();

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "recfile/record_file.h"
+
 namespace orb::trade {
 
 // True when confirmed; number (6) and delivery (15) may have changed, and
@@ -19,7 +21,13 @@ bool StockDocumentNumberDialog(bool withChoice, std::string_view title, std::str
 // document already has offers the free numbers; false (the cursor stays)
 // when none was picked.
 bool CheckStockDocumentNumber(std::string& number);
-// Stores the dialog into the stock services and the write-off.
+// The command "Odpis ze stavu zásob" of the lists of invoices, delivery
+// notes and cash sales over the current pair and the list's selection: the
+// dialog with the choice of the test when the register asks for it, then
+// the run (stock/core/stock_write_off.h), its protocol shown. False when
+// nothing ran (the dialog was left or the protocol could not be opened).
+bool WriteOffCommand(recfile::TRecordFile* headerFile);
+// Stores the dialog into the stock side of a store and the movement import.
 void InstallStockDocumentNumberDialog();
 
 }  // namespace orb::trade

@@ -1,4 +1,4 @@
-#include "trade/core/order_realisation.h"
+#include "stock/core/order_realisation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +14,8 @@
 #include "records/shell/install_record.h"
 #include "records/stock/stock_item.h"
 #include "trade/core/line_rules.h"
+#include "stock/core/movement_documents.h"
+#include "stock/core/movement_engine.h"
 #include "trade/core/stock_services.h"
 
 namespace orb::trade {
@@ -24,7 +26,6 @@ constexpr int kLines = invoices::kMaxDocumentLines;
 constexpr double kQuantityZero = 0.00001;
 constexpr double kMoneyZero = 0.0095;
 
-TStockServices& S() { return StockServices(); }
 std::string Trimmed(std::string_view t) { return common::TrimText(t); }
 double Round2(double x) {
   const double a = std::floor(std::fabs(x) * 100.0 + 0.5 + 1e-9) / 100.0;
@@ -182,7 +183,7 @@ bool CreateStockReceipt(const TTradeDocumentHeader& order, const TDocumentLine* 
   received.assign(kLines, false);
   const shell::TInstallationRecord& ins = shell::InstallationRecord();
   TStockMovementHeader m{};
-  S().NewMovementHeader(m);
+  stock::NewMovementHeader(m);
   m.DOKLAD = common::RightAlignNumberOrZero(Trimmed(request.Number), 6);
   m.OBDOBI = common::PeriodSettings.ucetniObdobi;
   m.CISDRPOH = common::RightAlignNumberOrZero(Trimmed(request.Kind), 2);
@@ -193,16 +194,16 @@ bool CreateStockReceipt(const TTradeDocumentHeader& order, const TDocumentLine* 
   m.STANICE = ins.InsStanice;
   m.TYPPOHYBU = 1;
   m.TYP_EXTDOK = 1;
-  S().StampMovementHeader(m);
+  stock::StampMovementHeader(m);
   stock::NormalizeMovementHeader(m);
-  S().ChangeNumberSeries(m);
+  stock::ChangeNumberSeries(m);
   if (!stock::AddMovementHeader(m)) {
     recfile::ResetEngineStatus();
     WarningHook(BoxedLineHook("Relizace objednávky"_kam) + std::string("Hlavičku dokladu zásob nelze uložit"_kam));
     return false;
   }
   const TStockMovementHeader stored = m;
-  S().RegisterStockDocumentNumber(m);
+  stock::RegisterStockDocumentNumber(m);
   bool complete = true;
   int counter = 0;
   double total = 0;
@@ -228,14 +229,14 @@ bool CreateStockReceipt(const TTradeDocumentHeader& order, const TDocumentLine* 
     ml.ZPRACOVANO = 1;
     stock::NormalizeMovementLine(ml);
     double shortage = 0;
-    if (!S().UpdateStockItem(item, ml, shortage)) {
+    if (!stock::UpdateStockItem(item, ml, shortage)) {
       WarningHook(BoxedLineHook("Relizace objednávky"_kam) + std::string("Nelze aktualizovat položku {"_kam) +
                   Trimmed(l.SKLAD.view()) + "/" + Trimmed(l.SKLPOLOZ.view()) +
                   std::string("} vznikl by záporný stav {"_kam) + Trimmed(common::FormatQuantity(shortage)) + "}.");
       complete = false;
       break;
     }
-    if (!S().AddLine(ml, false)) {
+    if (!stock::AddMovementLine(ml, false)) {
       recfile::ResetEngineStatus();
       complete = false;
       break;

@@ -1,10 +1,11 @@
-#include "trade/screens/stock_document_number_dialog.h"
+#include "stock/screens/stock_document_number_dialog.h"
 
 #include "base/kamenicky.h"
 #include "common/number_text.h"
 #include "records/stock/movement_records.h"
-#include "trade/core/stock_services.h"
-#include "trade/core/stock_write_off.h"
+#include "records/stock/stock_files.h"
+#include "stock/core/document_stock.h"
+#include "stock/core/stock_write_off.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/lists/table_passes.h"
@@ -16,7 +17,7 @@ bool CheckStockDocumentNumber(std::string& number) {
   if (t.empty()) t = "0";
   t = common::RightAlignNumberOrZero(t, 6);
   TStockMovementHeader existing{};
-  if (common::IsBlankOrZero(t) || StockServices().FindHeader(t, existing)) {
+  if (common::IsBlankOrZero(t) || stock::FindMovementHeader(t, existing)) {
     std::string pick;
     if (stock::MovementHeaders().File != nullptr) ui::FreeNumbersInSeries(pick, stock::MovementHeaders().File, 1);
     if (common::TrimText(pick).empty()) return false;
@@ -56,13 +57,19 @@ bool StockDocumentNumberDialog(bool withChoice, std::string_view title, std::str
   return true;
 }
 
+bool WriteOffCommand(recfile::TRecordFile* headerFile) {
+  if (headerFile == nullptr) return false;
+  TWriteOffStart start = BeginWriteOff();
+  if (start.Asked &&
+      !StockDocumentNumberDialog(true, "Odpis ze stavu zásob"_kam, start.Number, start.Delivery, start.TestChoice))
+    return false;
+  return RunWriteOff(headerFile, start);
+}
+
 void InstallStockDocumentNumberDialog() {
-  StockServices().StockDocumentNumberDialog.Set([](std::string_view title, std::string& number, std::string& delivery) {
+  stock::StockDocumentNumberDialogHook.Set([](std::string_view title, std::string& number, std::string& delivery) {
     uint8_t choice = 0;
     return StockDocumentNumberDialog(false, title, number, delivery, choice);
-  });
-  WriteOffNumberDialogHook.Set([](std::string& number, std::string& delivery, uint8_t& testChoice) {
-    return StockDocumentNumberDialog(true, "Odpis ze stavu zásob"_kam, number, delivery, testChoice);
   });
 }
 

@@ -12,8 +12,8 @@
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
 #include "shell/main/dispatcher.h"
-#include "trade/screens/production_screens.h"
-#include "trade_fixture.h"
+#include "stock/screens/production_screens.h"
+#include "trade/trade_fixture.h"
 
 namespace orb::trade::test {
 namespace {

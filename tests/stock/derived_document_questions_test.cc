@@ -9,7 +9,7 @@
 #include "base/program_hooks.h"
 #include "common/dates.h"
 #include "trade/screens/delivery_note_invoicing.h"
-#include "trade/screens/order_realisation.h"
+#include "stock/screens/order_realisation.h"
 
 namespace orb::trade {
 namespace {

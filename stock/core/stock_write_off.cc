@@ -1,4 +1,4 @@
-#include "trade/core/stock_write_off.h"
+#include "stock/core/stock_write_off.h"
 
 #include <cmath>
 #include <cstring>
@@ -30,24 +30,22 @@
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
 #include "trade/core/computed_values.h"
-#include "trade/core/production_run.h"
+#include "stock/core/production_run.h"
 #include "trade/core/record_helpers.h"
-#include "trade/core/stock_movements.h"
+#include "stock/core/document_stock.h"
+#include "stock/core/movement_documents.h"
+#include "stock/core/movement_engine.h"
+#include "stock/core/movement_services.h"
+#include "stock/core/posting_rules.h"
+#include "stock/core/transfer_documents.h"
 #include "trade/core/stock_services.h"
 
 namespace orb::trade {
-
-THook<bool(std::string& number, std::string& delivery, uint8_t& testChoice)> WriteOffNumberDialogHook{
-    [](std::string&, std::string&, uint8_t& testChoice) {
-      testChoice = 0;
-      return true;
-    }};
 
 namespace {
 
 constexpr int kLines = invoices::kMaxDocumentLines;
 
-TStockServices& S() { return StockServices(); }
 std::string Trimmed(std::string_view t) { return common::TrimText(t); }
 double Round2(double x) { return std::floor(x * 100.0 + 0.5 + 1e-9) / 100.0; }
 uint8_t* Bytes(TDocumentLine& l) { return reinterpret_cast<uint8_t*>(&l); }
@@ -103,7 +101,7 @@ bool OtherPeriod(const TTradeDocumentHeader& h) {
 // The movement header of the document as the store chain fills it.
 void PrepareHeaderOf(TTradeDocumentHeader& h, TStockMovementHeader& m) {
   m = TStockMovementHeader{};
-  S().NewMovementHeader(m);
+  stock::NewMovementHeader(m);
   m.DOKLAD = shell::InstallationRecord().StartDoklad;
   std::string delivery = WriteOffRun().DeliveryNumber;
   delivery.resize(15, ' ');
@@ -128,7 +126,7 @@ std::string TakeStockDocumentNumber() {
   shell::TInstallationRecord& ins = shell::InstallationRecord();
   std::string number = common::RightAlignNumberOrZero(Trimmed(ins.StartDoklad.view()), 6);
   TStockMovementHeader existing{};
-  for (int guard = 0; guard < 10000 && S().FindHeader(number, existing); ++guard) {
+  for (int guard = 0; guard < 10000 && stock::FindMovementHeader(number, existing); ++guard) {
     const std::string next = NextNumber(number);
     WriteProgramLogLine(std::string("Odpis ze stavu zásob: číslo dokladu zásob "_kam) + Trimmed(number) +
                         std::string(" je obsazeno, použito "_kam) + Trimmed(next));
@@ -299,7 +297,7 @@ bool CheckItemStock(const TSummedIssue& issue) {
   l.DATPOHYB = common::WorkingDate();
   stock::NormalizeMovementLine(l);
   double balance = 0;
-  if (S().UpdateStockItem(trial, l, balance)) return true;
+  if (stock::UpdateStockItem(trial, l, balance)) return true;
   run.CheckWord |= kWriteOffShortage;
   PrintShortageHeading();
   const double stock = double(item.AKTUMNOZS);
@@ -402,7 +400,7 @@ bool CheckMovementPosting() {
   const TStockMovementHeader& m = W().Header;
   const TStockMovementLine& l = W().Line;
   stock::TStockPostingRule rule{};
-  if (!S().FindPostingRule(m.CISDRPOH.view(), W().Item.MATSKUP.view(), l.CISVYKON.view(), rule)) {
+  if (!stock::FindFirstStockPostingRule(m.CISDRPOH.view(), W().Item.MATSKUP.view(), l.CISVYKON.view(), rule)) {
     WriteDocumentEntryHeadFirst({"--- DrPoh : [" + std::string(m.CISDRPOH.view()) + "]",
                                  "--- MatSk : [" + std::string(W().Item.MATSKUP.view()) + "]",
                                  std::string("--- Výkon : ["_kam) + std::string(l.CISVYKON.view()) + "]",
@@ -633,7 +631,7 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
         W().Line.NSKLPOL = line.SKLPOLOZ;
       }
       double balance = 0;
-      if (!S().UpdateStockItem(item, W().Line, balance)) {
+      if (!stock::UpdateStockItem(item, W().Line, balance)) {
         WriteDocumentProtocolLine(std::string("Nelze aktualizovat položku {"_kam) + ItemText(line) +
                                       std::string("} vznikl by záporný stav {"_kam) + QuantityText(balance) + "}.",
                                   h);
@@ -645,7 +643,7 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
         failed = true;
         break;
       }
-      if (!S().AddLine(W().Line, false)) {
+      if (!stock::AddMovementLine(W().Line, false)) {
         recfile::ResetEngineStatus();
         failed = true;
         break;
@@ -699,8 +697,7 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
       return true;
     }
     if (!failed) {
-      if (MovementKindsOpen() && (h.TYP_PREVOD == 1 || h.TYP_PREVOD == 2))
-        S().CreateTransferDocument(m, h.TYP_PREVOD == 1);
+      if (MovementKindsOpen() && (h.TYP_PREVOD == 1 || h.TYP_PREVOD == 2)) stock::CreateTransferCounterpart(m);
       h.SKLADOVAFA = 1;
       NormalizeTradeDocumentHeader(h);
       TTradeDocumentHeader old = unchanged;
@@ -719,7 +716,7 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
   bool removed = true;
   for (auto it = stored.rbegin(); it != stored.rend(); ++it) {
     double balance = 0;
-    if (!S().DeleteMovementOfDocumentLine(balance, it->Line)) {
+    if (!stock::DeleteDocumentMovement(balance, it->Line)) {
       recfile::ResetEngineStatus();
       removed = false;
     }
@@ -735,8 +732,7 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
   return true;
 }
 
-bool WriteOffSelectedDocuments(recfile::TRecordFile* headerFile, bool show) {
-  if (headerFile == nullptr) return false;
+TWriteOffStart BeginWriteOff() {
   TWriteOffRun& run = WriteOffRun();
   const std::string delivery = run.DeliveryNumber;
   const uint8_t choice = run.TestChoice;
@@ -745,24 +741,39 @@ bool WriteOffSelectedDocuments(recfile::TRecordFile* headerFile, bool show) {
   run.TestChoice = choice;
   shell::TInstallationRecord& ins = shell::InstallationRecord();
   TStockMovementHeader m{};
-  S().NewMovementHeader(m);
-  S().AssignStockDocumentNumber(m);
+  stock::NewMovementHeader(m);
+  stock::AssignStockDocumentNumber(m);
   if (!common::IsBlankOrZero(m.DOKLAD.view())) ins.StartDoklad = m.DOKLAD;
-  const bool withTest = shell::GlobalNumber("Zasoby_AutOdpis", "TestPohybuZasob") == 1;
+  TWriteOffStart start;
+  start.Number = ins.StartDoklad.str();
+  start.Delivery = run.DeliveryNumber;
+  start.TestChoice = run.TestChoice;
+  start.Asked = shell::GlobalNumber("Zasoby_AutOdpis", "TestPohybuZasob") == 1;
+  return start;
+}
+
+bool WriteOffSelectedDocuments(recfile::TRecordFile* headerFile, bool show) {
+  if (headerFile == nullptr) return false;
+  TWriteOffStart start = BeginWriteOff();
+  start.TestChoice = 0;
+  return RunWriteOff(headerFile, start, show);
+}
+
+bool RunWriteOff(recfile::TRecordFile* headerFile, const TWriteOffStart& start, bool show) {
+  if (headerFile == nullptr) return false;
+  TWriteOffRun& run = WriteOffRun();
   uint8_t testChoice = 0;
-  if (withTest) {
-    std::string number = ins.StartDoklad.str(), deliveryText = run.DeliveryNumber;
-    testChoice = run.TestChoice;
-    if (!WriteOffNumberDialogHook(number, deliveryText, testChoice)) return false;
-    ins.StartDoklad = common::RightAlignNumberOrZero(Trimmed(number), 6);
+  if (start.Asked) {
+    shell::InstallationRecord().StartDoklad = common::RightAlignNumberOrZero(Trimmed(start.Number), 6);
+    testChoice = start.TestChoice;
     run.TestChoice = testChoice;
-    run.DeliveryNumber = deliveryText;
+    run.DeliveryNumber = start.Delivery;
   }
   print::ReportOutput().ReportFileName = shell::GetFileName(113);
   print::ReportOutput().AppendOutput = false;
   if (print::OpenReportOutput(WriteOffProtocolHeader)) return false;
-  const bool keptLock = S().OpenPostingRules();
-  if (withTest && testChoice == 1) {
+  const bool keptLock = stock::OpenStockPostingRulesForRun();
+  if (start.Asked && testChoice == 1) {
     TestWriteOff(headerFile);
   } else {
     TTradeDocumentHeader buffer{};
@@ -776,13 +787,13 @@ bool WriteOffSelectedDocuments(recfile::TRecordFile* headerFile, bool show) {
     // The series goes on after the last number the run took.
     if (!run.LastNumberTaken.empty()) {
       TStockMovementHeader last{};
-      S().NewMovementHeader(last);
+      stock::NewMovementHeader(last);
       last.DOKLAD = run.LastNumberTaken;
       last.EV_DOKLAD = run.LastNumberTaken;
-      S().RegisterStockDocumentNumber(last);
+      stock::RegisterStockDocumentNumber(last);
     }
   }
-  if (keptLock) S().ClosePostingRules();
+  if (keptLock) stock::CloseStockPostingRules();
   const std::string name = print::ReportOutput().ReportFileName;
   print::CloseReportOutput();
   if (show) recfile::ViewReportHook(name);

@@ -1,4 +1,4 @@
-#include "trade/core/realisation_import.h"
+#include "stock/core/realisation_import.h"
 
 #include <cmath>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "trade/screens/order_realisation.h"
+#include "stock/screens/order_realisation.h"
 
 #include <cmath>
 #include <cstring>
@@ -27,8 +27,10 @@
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
 #include "trade/core/record_helpers.h"
-#include "trade/core/realisation_import.h"
+#include "stock/core/realisation_import.h"
+#include "stock/core/movement_documents.h"
 #include "trade/core/stock_services.h"
+#include "trade/screens/delivery_note_invoicing.h"
 #include "trade/screens/document_setup.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_screen.h"
@@ -136,7 +138,7 @@ struct TScreenLine {
   TReal48 Stock, Ordered, Delivered, Remaining, Delivery, Price;
 };
 
-TRealisationChoice DefaultRealisationScreen(TRealisationScreenData& d) {
+TRealisationChoice RealisationScreen(TRealisationScreenData& d) {
   TRealisationWork& w = *d.Work;
   const bool receipt = w.Target == rtStockReceipt;
   const bool stockSwitch = shell::InstallationRecord().OdpisObjednavkou != 0;
@@ -341,8 +343,8 @@ bool RealiseOrder(recfile::TRecordFile* f, uint8_t* record) {
   data.Work = &w;
   if (w.Target == rtStockReceipt) {
     TStockMovementHeader m{};
-    StockServices().NewMovementHeader(m);
-    StockServices().AssignStockDocumentNumber(m);
+    stock::NewMovementHeader(m);
+    stock::AssignStockDocumentNumber(m);
     receipt.Number = common::IsBlankOrZero(m.DOKLAD.view()) ? std::string("1") : Trimmed(m.DOKLAD.view());
     receipt.Kind = Trimmed(ins.PohybPrijem.view());
     receipt.Invoice = Trimmed(ins.InsFakturaRVN.view());
@@ -353,7 +355,7 @@ bool RealiseOrder(recfile::TRecordFile* f, uint8_t* record) {
   }
   // The stored order with what an imported realisation brings into it.
   TTradeDocumentHeader base = unchanged;
-  const TRealisationChoice choice = !St().Import ? RealisationScreenHook(data)
+  const TRealisationChoice choice = !St().Import ? RealisationScreen(data)
                                     : ApplyImportedRealisation(base, orderLines.data(), buffer, w)
                                         ? TRealisationChoice::Realise
                                         : TRealisationChoice::Skip;
@@ -446,8 +448,6 @@ bool RealiseOrder(recfile::TRecordFile* f, uint8_t* record) {
 
 }  // namespace
 
-THook<TRealisationChoice(TRealisationScreenData& data)> RealisationScreenHook{DefaultRealisationScreen};
-
 TRealisationResult& RealisationResult() {
   static TRealisationResult r;
   return r;
@@ -493,12 +493,6 @@ uint8_t RealisationTargetMenu() {
     ins.InsCilRealizaceObj = target;
     return target;
   }
-}
-
-bool OrderFullyDeliveredQuery(const TTradeDocumentHeader& h) {
-  if (h.DENXPORT <= 0) return true;
-  return QuestionHook(BoxedLineHook("Upozornění"_kam) + std::string("Tato objednávka je vykrytá v plné výšI."_kam) +
-                      "~" + std::string("Chcete ji znovu vybrat pro realizaci ?"_kam));
 }
 
 void SelectOpenOrders(recfile::TRecordFile* f) {

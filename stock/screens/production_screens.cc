@@ -1,4 +1,4 @@
-#include "trade/screens/production_screens.h"
+#include "stock/screens/production_screens.h"
 
 #include <cstdio>
 
@@ -20,8 +20,8 @@
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
 #include "shell/main/dispatcher.h"
-#include "trade/core/realisation_import.h"
-#include "trade/screens/stock_document_number_dialog.h"
+#include "stock/core/realisation_import.h"
+#include "stock/screens/stock_document_number_dialog.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_screen.h"
 
@@ -239,9 +239,24 @@ void OrderCorrectionMenu(recfile::TRecordFile* orders, const std::function<void(
   recfile::FlushRecordFile(orders);
 }
 
-void InstallProductionScreens() {
-  FillRequirementsDialogHook.Set(FillRequirementsScreen);
-  ProductionDialogHook.Set(ProductionScreen);
+bool FillRequirementsDialog() { return FinishFillingRequest(FillRequirementsScreen(PrepareFillingRequest())); }
+
+bool FillProductionRequirementsCommand(recfile::TRecordFile* costings) {
+  if (costings == nullptr || !FillRequirementsDialog()) return false;
+  return FillProductionRequirements(costings);
+}
+
+bool ProductionDialog(TProductionRun& run) {
+  PrepareProductionDialog(run);
+  if (!ProductionScreen(run)) return false;
+  AcceptProductionDialog(run);
+  return true;
+}
+
+void ProductionCommand(recfile::TRecordFile* costings) {
+  TProductionRun run;
+  if (!ProductionDialog(run)) return;
+  RunProductionWithPostingRules(costings, run);
 }
 
 }  // namespace orb::trade

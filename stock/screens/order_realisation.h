@@ -10,19 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "base/hooks.h"
 #include "records/invoices/document_line.h"
 #include "recfile/record_file.h"
 #include "trade/core/document_header.h"
-#include "trade/core/order_realisation.h"
+#include "stock/core/order_realisation.h"
 
 namespace orb::trade {
 
 // The realisation screen's result.
 enum class TRealisationChoice { Realise, Skip, End };
 
-// The realisation screen of one order (its lines hold the proposed
-// deliveries); the screens store the window, tests a script.
+// What the realisation screen of one order shows and edits (its lines hold
+// the proposed deliveries).
 struct TRealisationScreenData {
   TTradeDocumentHeader* Order = nullptr;
   TDocumentLine* Lines = nullptr;
@@ -32,7 +31,6 @@ struct TRealisationScreenData {
   TTradeDocumentHeader* Target = nullptr;
   TStockReceiptRequest* Receipt = nullptr;
 };
-extern THook<TRealisationChoice(TRealisationScreenData& data)> RealisationScreenHook;
 
 // The last run: protocol file and the documents made.
 struct TRealisationResult {
@@ -48,7 +46,6 @@ std::string RealisationProtocolName(int32_t date, int32_t seconds, uint8_t order
 
 // " Realizace objednávek": 1, 2, 3 or 0 on Esc.
 uint8_t RealisationTargetMenu();
-bool OrderFullyDeliveredQuery(const TTradeDocumentHeader& h);
 void SelectOpenOrders(recfile::TRecordFile* f);
 void SelectDeliveredOrders(recfile::TRecordFile* f);
 // orderKind 0 received orders, 1 issued orders; the order pair is current.

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <string>
 
-#include "base/hooks.h"
 #include "recfile/record_file.h"
 #include "trade/core/document_header.h"
 
@@ -49,22 +48,29 @@ struct TWriteOffRun {
 };
 TWriteOffRun& WriteOffRun();
 
-// The stock document number dialog with the choice of the test (the title
-// "Odpis ze stavu zásob"): may change the number and the delivery number,
-// sets testChoice (1 the test, 0 the run); false when left without
-// confirmation. The trade-document screens store the dialog; the default
-// keeps everything and runs the documents.
-extern THook<bool(std::string& number, std::string& delivery, uint8_t& testChoice)> WriteOffNumberDialogHook;
-
-// The command "Odpis ze stavu zásob" of the lists of invoices, delivery
-// notes and cash sales over the current pair and the list's selection; the
-// protocol is shown in the viewer afterwards unless show is false. False
-// when nothing ran (the dialog was left or the protocol could not be
-// opened).
+// The start of a run: the number its first document takes (StartDoklad,
+// from the stock series), the delivery number and the choice of the test
+// (1) or the run (0). Asked: the stock document number dialog with the
+// choice (the title "Odpis ze stavu zásob", TestPohybuZasob) is offered
+// before the run, and may change the three.
+struct TWriteOffStart {
+  std::string Number;
+  std::string Delivery;
+  uint8_t TestChoice = 0;
+  bool Asked = false;
+};
+// The run's state reset (the delivery number and the choice of the last
+// run kept) and the first number taken from the series.
+TWriteOffStart BeginWriteOff();
+// The run over the current pair and the list's selection as the start
+// gives it; the protocol is shown in the viewer afterwards unless show is
+// false. False when the protocol could not be opened.
+bool RunWriteOff(recfile::TRecordFile* headerFile, const TWriteOffStart& start, bool show = true);
+// Both, the start as proposed (the dialog's test choice 0: the run).
 bool WriteOffSelectedDocuments(recfile::TRecordFile* headerFile, bool show = true);
 // One document (the copy of its header, record number `number` in the
 // header file of the current pair); true in every case (the run goes on).
-// While a production run is active (trade/core/production_run.h) the
+// While a production run is active (stock/core/production_run.h) the
 // document is a costing: its raw materials times the quantity to produce
 // leave the stock (mode 1) or its product enters it (mode 2).
 bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record);

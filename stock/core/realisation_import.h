@@ -15,7 +15,7 @@
 #include "records/invoices/document_line.h"
 #include "recfile/record_file.h"
 #include "trade/core/document_header.h"
-#include "trade/core/order_realisation.h"
+#include "stock/core/order_realisation.h"
 
 namespace orb::trade {
 

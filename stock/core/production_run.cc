@@ -1,4 +1,4 @@
-#include "trade/core/production_run.h"
+#include "stock/core/production_run.h"
 
 #include <cmath>
 #include <cstring>
@@ -23,13 +23,13 @@
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
 #include "trade/core/record_helpers.h"
+#include "records/stock/stock_files.h"
+#include "stock/core/movement_documents.h"
+#include "stock/core/posting_rules.h"
 #include "trade/core/stock_services.h"
-#include "trade/core/stock_write_off.h"
+#include "stock/core/stock_write_off.h"
 
 namespace orb::trade {
-
-THook<bool(TFillingRequest&)> FillRequirementsDialogHook{[](TFillingRequest&) { return true; }};
-THook<bool(TProductionRun&)> ProductionDialogHook{[](TProductionRun&) { return true; }};
 
 namespace {
 
@@ -182,11 +182,15 @@ void SaveFillingStoresMask(std::string_view mask) {
   common::SaveIniFileWhenChanged(ini);
 }
 
-bool FillRequirementsDialog() {
+TFillingRequest& PrepareFillingRequest() {
   TFillingRequest& r = FillingRequest();
   r.StoresMask = LoadFillingStoresMask();
   r.FromDeliveryNotes = shell::InstallationRecord().InsKalkulZ != 0 ? 1 : 0;
-  const bool confirmed = FillRequirementsDialogHook(r);
+  return r;
+}
+
+bool FinishFillingRequest(bool confirmed) {
+  TFillingRequest& r = FillingRequest();
   if (Trimmed(r.StoresMask).empty()) r.StoresMask = kDefaultMask;
   if (!confirmed) return false;
   shell::InstallationRecord().InsKalkulZ = r.FromDeliveryNotes != 0 ? 1 : 0;
@@ -195,7 +199,7 @@ bool FillRequirementsDialog() {
 }
 
 bool FillProductionRequirements(recfile::TRecordFile* costings, bool show) {
-  if (costings == nullptr || !FillRequirementsDialog()) return false;
+  if (costings == nullptr) return false;
   const TFillingRequest& r = FillingRequest();
   ZeroCostings(costings);
   recfile::FlushRecordFile(costings);
@@ -275,28 +279,29 @@ bool FillProductionRequirements(recfile::TRecordFile* costings, bool show) {
   return true;
 }
 
-bool ProductionDialog(TProductionRun& run) {
+void PrepareProductionDialog(TProductionRun& run) {
   LoadProductionSettings(run);
   // An empty or taken first number is moved on to a free one of its series.
   for (std::string* number : {&run.ProductionNumber, &run.ConsumptionNumber}) {
     std::string t = Trimmed(*number);
     *number = common::RightAlignNumberOrZero(t.empty() ? std::string("0") : t, 6);
     TStockMovementHeader existing{};
-    if (common::IsBlankOrZero(*number) || StockServices().FindHeader(*number, existing)) {
+    if (common::IsBlankOrZero(*number) || stock::FindMovementHeader(*number, existing)) {
       TStockMovementHeader m{};
-      StockServices().NewMovementHeader(m);
+      stock::NewMovementHeader(m);
       m.DOKLAD = *number;
-      StockServices().ChangeNumberSeries(m);
+      stock::ChangeNumberSeries(m);
       *number = m.DOKLAD.str();
     }
     recfile::ResetEngineStatus();
   }
-  if (!ProductionDialogHook(run)) return false;
+}
+
+void AcceptProductionDialog(TProductionRun& run) {
   run.ProductionNumber = common::RightAlignNumberOrZero(Trimmed(run.ProductionNumber), 6);
   run.ConsumptionNumber = common::RightAlignNumberOrZero(Trimmed(run.ConsumptionNumber), 6);
   ledger::NormalizePostingKey(run.PostingKey);
   SaveProductionSettings(run);
-  return true;
 }
 
 void RunProduction(recfile::TRecordFile* costings, TProductionRun& run, bool show) {
@@ -372,12 +377,10 @@ void RunProduction(recfile::TRecordFile* costings, TProductionRun& run, bool sho
   if (show) recfile::ViewReportHook(name);
 }
 
-void ProductionCommand(recfile::TRecordFile* costings) {
-  TProductionRun run;
-  if (!ProductionDialog(run)) return;
-  const bool opened = StockServices().OpenPostingRules();
+void RunProductionWithPostingRules(recfile::TRecordFile* costings, TProductionRun& run) {
+  const bool opened = stock::OpenStockPostingRulesForRun();
   RunProduction(costings, run);
-  if (opened) StockServices().ClosePostingRules();
+  if (opened) stock::CloseStockPostingRules();
 }
 
 }  // namespace orb::trade

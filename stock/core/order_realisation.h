@@ -52,7 +52,7 @@ double OrderLineRemaining(const TDocumentLine& l);
 bool IsRealisationGoodsLine(const TDocumentLine& l);
 // Fills the entries of lines 1 .. 99 and sets FAKTMNOZ of each line to the
 // quantity proposed for this delivery (the cards are read through the
-// stock services; stockSwitch is OdpisObjednavkou).
+// stock files; stockSwitch is OdpisObjednavkou).
 void PrepareRealisationLines(const TTradeDocumentHeader& h, TDocumentLine* lines, TRealisationWork& work,
                              bool stockSwitch);
 // The prices of a target line from its stock card (InsTypCeny 1 keeps the

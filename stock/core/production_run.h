@@ -10,7 +10,6 @@
 #include <set>
 #include <string>
 
-#include "base/hooks.h"
 #include "ledger/reports/result_statement_levels.h"
 #include "recfile/record_file.h"
 
@@ -49,34 +48,39 @@ void ClearProductionPostingKey();
 std::string LoadFillingStoresMask();
 void SaveFillingStoresMask(std::string_view mask);
 
-// The dialog of the filling: the source (InsKalkulZ), the date range and
-// the stores mask; false when not confirmed. The screens store it; the
-// default confirms what it is given.
+// The request of the filling: the source (InsKalkulZ), the date range and
+// the stores mask, as the dialog of the filling edits it
+// (stock/screens/production_screens.h).
 struct TFillingRequest {
   uint8_t FromDeliveryNotes = 1;
   int32_t DateFrom = 0, DateTo = 0;
   std::string StoresMask = "0..99999";
 };
 TFillingRequest& FillingRequest();
-extern THook<bool(TFillingRequest& request)> FillRequirementsDialogHook;
-// Reads the mask, runs the dialog, resets an empty mask and writes it.
-bool FillRequirementsDialog();
+// Before the dialog: the mask read (the settings file written with its
+// defaults) and the source from the installation. After it: an empty mask
+// is all stores again; when confirmed the source goes back into the
+// installation and the mask into the file. The confirmation.
+TFillingRequest& PrepareFillingRequest();
+bool FinishFillingRequest(bool confirmed);
 
-// Command of the costing list (the costing pair is current and the list's
-// selection is open): true when some costing was filled. The list file
-// KALKUL.LST is shown when a costing was missing, unless show is false.
+// The filling over the confirmed request (the costing pair is current and
+// the list's selection is open): true when some costing was filled. The
+// list file KALKUL.LST is shown when a costing was missing, unless show is
+// false.
 bool FillProductionRequirements(recfile::TRecordFile* costings, bool show = true);
 
-// The production dialog over the run: the numbers are checked against the
-// movement headers, the values are written back on Start. The screens
-// store it; the default takes the run as it was read.
-extern THook<bool(TProductionRun& run)> ProductionDialogHook;
-bool ProductionDialog(TProductionRun& run);
+// Before the production dialog: the run read from the settings, its first
+// numbers checked against the movement headers (an empty or taken one moved
+// on to a free one of its series). After it was started: the numbers
+// aligned, the posting key normalised, the values written back.
+void PrepareProductionDialog(TProductionRun& run);
+void AcceptProductionDialog(TProductionRun& run);
 // The run over the marked costings (the current one when none is marked);
 // the protocol ODPIS is shown afterwards unless show is false.
 void RunProduction(recfile::TRecordFile* costings, TProductionRun& run, bool show = true);
-// The whole command (Ctrl+F2 of the costing list): the dialog, the posting
-// rules opened around the run.
-void ProductionCommand(recfile::TRecordFile* costings);
+// The run with the posting rules opened around it (Ctrl+F2 of the costing
+// list after its dialog).
+void RunProductionWithPostingRules(recfile::TRecordFile* costings, TProductionRun& run);
 
 }  // namespace orb::trade

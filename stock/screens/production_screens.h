@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "recfile/record_file.h"
-#include "trade/core/production_run.h"
+#include "stock/core/production_run.h"
 
 namespace orb::trade {
 
@@ -20,7 +20,16 @@ void SelectRealisationProtocols(uint8_t orderKind);
 // The protocol mask of a choice 1 (hour) .. 5 (all) at the date and hour.
 std::string RealisationProtocolMask(int choice, int32_t date, int hour, uint8_t orderKind);
 
-// Stores the two dialogs into their hooks.
-void InstallProductionScreens();
+// The dialog of the filling over the prepared request; false when not
+// confirmed. The command "Naplnění požadavků na výrobu" (Ctrl+F6 of the
+// costing list): the dialog, then the filling; true when some costing was
+// filled.
+bool FillRequirementsDialog();
+bool FillProductionRequirementsCommand(recfile::TRecordFile* costings);
+// The production dialog over the run prepared from the settings; its values
+// written back on Start. The command (Ctrl+F2 of the costing list): the
+// dialog, then the run with the posting rules opened around it.
+bool ProductionDialog(TProductionRun& run);
+void ProductionCommand(recfile::TRecordFile* costings);
 
 }  // namespace orb::trade
