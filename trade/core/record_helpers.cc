@@ -82,12 +82,6 @@ void SetDefaultPaymentForm(uint8_t kind, uint8_t value) {
 
 // ---- Amounts ----------------------------------------------------------------
 
-double InvoicedAmount(const TTradeDocumentHeader& h) {
-  return Round2(Mikrosaldo() ? double(h.SUMPREDPIS) : double(h.FAKTUKCS) + double(h.SUMKROZDIL));
-}
-double InvoicePaidAmount(const TTradeDocumentHeader& h) {
-  return Round2(Mikrosaldo() ? double(h.SUM_UHRADA) : double(h.UHRADKCS));
-}
 double InvoiceRemainingInCurrency(const TTradeDocumentHeader& h) {
   double r = InvoiceRemainingAmount(h);
   if (!RateZero(h.KURZ)) r = Round2(r / double(h.KURZ));
@@ -101,9 +95,6 @@ double InvoiceTotalInCurrency(const TTradeDocumentHeader& h) {
   if (RateZero(h.KURZ)) return h.FAKTUKCS;
   if (!MoneyZero(h.CMCELKCAST)) return h.CMCELKCAST;
   return double(h.FAKTUKCS) / double(h.KURZ);
-}
-double InvoiceBalanceAfterPayments(const TTradeDocumentHeader& h) {
-  return Round2(double(h.FAKTUKCS) - double(h.SUMPREDPIS) + double(h.SUM_UHRADA));
 }
 
 int32_t InvoiceOverdueDays(const TTradeDocumentHeader& h, int32_t today) {

@@ -30,7 +30,6 @@
 #include "recfile/record_ops.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
-#include "trade/core/bank_invoice_services.h"
 #include "trade/core/document_dbf.h"
 #include "trade/core/document_files.h"
 #include "trade/core/document_header.h"
@@ -52,15 +51,8 @@
 
 namespace orb::trade {
 
-// Each routine of a hook with a kind answers the received invoices through
-// the receivables' own.
+// The partners' look-ups of the issued invoices.
 void InstallIssuedInvoiceBooks() {
-  receivables::FindSaldoInvoiceHook.Set(FindSaldoInvoice);
-  receivables::InvoiceForeignDataHook.Set(FindInvoiceForeignData);
-  receivables::InvoiceBookDetailHook.Set(FindInvoiceBookDetail);
-  receivables::PennyInvoiceRemainderHook.Set(FindPennyInvoiceRemainder);
-  receivables::ResetInvoiceExchangeDifferenceHook.Set(ResetInvoiceExchangeDifference);
-  closing::BalanceDayInvoiceHook.Set(KeepBalanceDayInvoice);
   partners::IssuedInvoicesIcoHook.Set(WriteIssuedInvoicesIco);
   partners::PartnerAnalysisSourceHook.Set(TradeAnalysisSource);
 }
@@ -82,7 +74,6 @@ void InitTradeDocuments() {
   });
   AskPaymentOrderSelection.Set(AskPaymentOrderSelectionDialog);
   TradeDocumentStoreInit();
-  InitBankInvoiceServices();
   // The number dialog of the stock documents made from trade documents.
   InstallStockDocumentNumberDialog();
   InstallProductionScreens();
