@@ -124,6 +124,10 @@ double InvoicePaidAmount(const TTradeDocumentHeader& h) {
 double InvoiceBalanceAfterPayments(const TTradeDocumentHeader& h) {
   return Round2(double(h.FAKTUKCS) - double(h.SUMPREDPIS) + double(h.SUM_UHRADA));
 }
+int32_t InvoiceOverdueDays(const TTradeDocumentHeader& h, int32_t today) {
+  return InvoiceRemainingAmount(h) > 0 ? today - h.DENSPLAT : h.DATUHRAD - h.DENSPLAT;
+}
+int32_t InvoiceOverdueDays(const TTradeDocumentHeader& h) { return InvoiceOverdueDays(h, common::WorkingDate()); }
 double InvoiceRemainingAmount(const TTradeDocumentHeader& h) {
   return Round2(Mikrosaldo() ? double(h.SUMPREDPIS) - double(h.SUM_UHRADA)
                              : double(h.FAKTUKCS) + double(h.SUMKROZDIL) - double(h.UHRADKCS));

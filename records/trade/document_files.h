@@ -80,6 +80,11 @@ std::string FormatPeriodMMRR(int32_t date);
 double InvoicedAmount(const TTradeDocumentHeader& h);
 double InvoicePaidAmount(const TTradeDocumentHeader& h);
 double InvoiceRemainingAmount(const TTradeDocumentHeader& h);
+// The days past the due date: while something is to be paid up to the
+// given working date (today's in the program), else up to the last
+// payment.
+int32_t InvoiceOverdueDays(const TTradeDocumentHeader& h, int32_t today);
+int32_t InvoiceOverdueDays(const TTradeDocumentHeader& h);
 // The paid amount as the mikrosaldo's sums leave it: the total less the
 // prescribed plus the paid sums.
 double InvoiceBalanceAfterPayments(const TTradeDocumentHeader& h);

@@ -331,8 +331,6 @@ TEST_F(ProgramStartupTest, StandInsInForceAreTheRowsOfTheList) {
     invoices::ReceivedModuleHooks();
     receivables::OverviewSources();
     print::ChooserHooks();
-    receivables::IssuedInvoiceBooks();
-    receivables::CashSaleBooks();
     inForce = StandInsInForce();
     built = BuiltModules();
   });

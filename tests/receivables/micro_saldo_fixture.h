@@ -104,7 +104,6 @@ class TMicroSaldoUpdateTest : public TSaldoTest {
     TSaldoTest::SetUp();
     ledger::ResetMicroSaldoState();
     ResetMicroSaldoUpdateHooks();
-    ResetIssuedInvoiceBooks();
     common::StringCacheState.loading = true;
     common::StoreCachedString(21, "311???,321???");
     common::StoreCachedString(15, "211???");
@@ -120,7 +119,6 @@ class TMicroSaldoUpdateTest : public TSaldoTest {
     ledger::CloseMicroSaldoFile();
     ledger::ResetMicroSaldoState();
     ResetMicroSaldoUpdateHooks();
-    ResetIssuedInvoiceBooks();
     common::InsMSaldoHook.Reset();
     TSaldoTest::TearDown();
   }

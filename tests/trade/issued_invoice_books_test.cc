@@ -440,7 +440,6 @@ TEST_F(IssuedInvoiceBooksTest, WithoutTheIssuedInvoiceFilesNothingIsFoundAndTheL
 // The receivables overview reads the issued invoices slot by slot: a
 // deleted invoice keeps its bytes in its slot but is not visited.
 TEST_F(IssuedInvoiceBooksTest, TheOverviewPassesOverADeletedInvoice) {
-  InstallOverviewIssuedInvoices();
   OpenIssuedInvoiceFiles(shell::GetFileName(kFileFakturyH), shell::GetFileName(kFileFakturyR));
   recfile::TRecordFile* f = CurrentTradeFiles().Header;
   TTradeDocumentHeader gone = Issued("2024003", "1", "11111111", "03-24", 999, 0);
@@ -449,13 +448,12 @@ TEST_F(IssuedInvoiceBooksTest, TheOverviewPassesOverADeletedInvoice) {
   ASSERT_TRUE(recfile::DeleteRecordWithKeys(f, HeaderBytes(gone), recfile::FileSizeInRecords(f) - 1));
   std::vector<double> remaining;
   int skipped = 0;
-  EXPECT_TRUE(receivables::OverviewSources().issuedInvoices([&](const receivables::TOverviewInvoice* i) {
+  EXPECT_TRUE(receivables::VisitOverviewIssuedInvoices([&](const receivables::TOverviewInvoice* i) {
     if (i == nullptr) ++skipped;
     else remaining.push_back(i->remaining);
     return true;
   }));
   CloseIssuedInvoiceFiles();
-  receivables::OverviewSources() = receivables::TOverviewSources{};
   // 1210 - 210 and 2500 + 50 (its sum difference) of the two live invoices;
   // the deleted 999 not.
   EXPECT_EQ(remaining, (std::vector<double>{1000, 2550}));

@@ -3,17 +3,12 @@
 
 #include "ledger/core/accounting_documents_services.h"
 #include "ledger/core/micro_saldo.h"
-#include "receivables/core/micro_saldo_fill.h"
 #include "receivables/core/micro_saldo_update.h"
-#include "records/shell/file_names.h"
-#include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
 
 namespace orb::trade {
 
 namespace {
-
-constexpr uint8_t kIssuedHeaderFileCode = 69, kIssuedLineFileCode = 70;
 
 // The entries of the new and the old state built and the difference
 // applied by the receivables: 1 add, 2 update, 3 delete.
@@ -41,14 +36,6 @@ bool RefreshIssuedInvoiceBalance(std::string_view account, std::string_view invo
 void InstallIssuedInvoiceMicroSaldo() {
   UpdateIssuedInvoiceMicroSaldo.Set(UpdateFromStore);
   ledger::InvoiceServices.GetIssuedInvoiceBalance.Set(RefreshIssuedInvoiceBalance);
-  receivables::TIssuedInvoiceBooks& books = receivables::IssuedInvoiceBooks();
-  books.Open.Set([] {
-    OpenIssuedInvoiceFiles(shell::GetFileName(kIssuedHeaderFileCode), shell::GetFileName(kIssuedLineFileCode));
-    return CurrentTradeFiles().Header != nullptr;
-  });
-  books.Close.Set(CloseIssuedInvoiceFiles);
-  books.Header.Set([] { return static_cast<recfile::TRecordFile*>(CurrentTradeFiles().Header); });
-  books.Lines.Set([] { return static_cast<recfile::TRecordFile*>(CurrentTradeFiles().Lines); });
 }
 
 }  // namespace orb::trade

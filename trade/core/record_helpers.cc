@@ -97,11 +97,6 @@ double InvoiceTotalInCurrency(const TTradeDocumentHeader& h) {
   return double(h.FAKTUKCS) / double(h.KURZ);
 }
 
-int32_t InvoiceOverdueDays(const TTradeDocumentHeader& h, int32_t today) {
-  return InvoiceRemainingAmount(h) > 0 ? today - h.DENSPLAT : h.DATUHRAD - h.DENSPLAT;
-}
-int32_t InvoiceOverdueDays(const TTradeDocumentHeader& h) { return InvoiceOverdueDays(h, common::WorkingDate()); }
-
 std::string InvoiceOverdueDaysText(const TTradeDocumentHeader& h, int32_t today) {
   const int32_t d = InvoiceOverdueDays(h, today);
   if (d > 9999 || d < -999) return " ****";

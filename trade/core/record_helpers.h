@@ -31,9 +31,7 @@ void SetDefaultPaymentForm(uint8_t kind, uint8_t value);
 double InvoiceRemainingInCurrency(const TTradeDocumentHeader& h);
 double InvoicePaidInCurrency(const TTradeDocumentHeader& h);
 double InvoiceTotalInCurrency(const TTradeDocumentHeader& h);
-// Against the given working date (today's in the program).
-int32_t InvoiceOverdueDays(const TTradeDocumentHeader& h, int32_t today);
-int32_t InvoiceOverdueDays(const TTradeDocumentHeader& h);
+// The overdue days themselves: records/trade/document_files.h.
 std::string InvoiceOverdueDaysText(const TTradeDocumentHeader& h, int32_t today);
 int32_t TaxableSupplyDate(const TTradeDocumentHeader& h);
 int32_t TradeDocumentSizeInBytes(int lineCount);
