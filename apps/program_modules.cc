@@ -36,7 +36,6 @@
 #include "service/screens/service_init.h"
 #include "smallassets/screens/smallassets_init.h"
 #include "stock/screens/stock_init.h"
-#include "trade/books/cash_sale_books.h"
 #include "trade/screens/document_payment_services.h"
 #include "trade/screens/document_lists.h"
 #include "trade/screens/trade_init.h"
@@ -152,7 +151,6 @@ void RegisterProgramModules(bool screen) {
   shell::AddModuleInit(shell::isModules, "trade documents", trade::InitTradeDocuments);
   shell::AddModuleInit(shell::isModules, "document payments", trade::InitDocumentPaymentServices);
   shell::AddModuleInit(shell::isModules, "tax-record sources", trade::InstallTaxRecordTradeSources);
-  shell::AddModuleInit(shell::isModules, "cash sales of the cash flow", trade::InstallCashSaleBooks);
   shell::AddModuleInit(shell::isModules, "trade document exchange", trade::InitTradeDocumentExchange);
   shell::AddModuleInit(shell::isModules, "trade document lists", trade::InitTradeDocumentLists);
   shell::AddModuleInit(shell::isModules, "revenue posting", trade::RevenuePostingInit);

@@ -80,7 +80,7 @@ void FillIssued(const TIssuedInvoiceImage& image, uint8_t mode, TBankPaymentItem
   i.PartnerIco = h.ICOODBER.str();
   i.Text = Cut(h.NAZODBE1.view(), 20);
   i.SecondText = mode == 1 ? i.Text : h.TEXTFAKT.str();
-  const double unpaid = RoundedAmount(IssuedInvoiceServices().Remaining(image));
+  const double unpaid = RoundedAmount(trade::InvoiceRemainingAmount(trade::HeaderOf(image)));
   i.Amount = unpaid;
   const double rate = double(h.KURZ);
   i.Rate1 = rate;
@@ -130,7 +130,7 @@ bool ReceivedInvoiceCandidate(std::string_view number, uint8_t mode, TBankPaymen
 bool IssuedInvoiceCandidate(std::string_view number, uint8_t mode, TBankPaymentItem& item) {
   TIssuedInvoiceImage image{};
   int32_t record = 0;
-  if (!IssuedInvoiceServices().Find(number, image, record)) return false;
+  if (!trade::FindIssuedInvoice(number, image, record)) return false;
   FillIssued(image, mode, item);
   return true;
 }
@@ -169,8 +169,8 @@ std::vector<TPaymentCandidate> CollectPaymentCandidates(std::string_view symbol,
     item.PaymentDate = date;
     out.push_back({item, false});
   };
-  if (IssuedInvoiceServices().FilesOpen())
-    IssuedInvoiceServices().ForEachWithVariableSymbol(prefix, [&](const TIssuedInvoiceImage& image) {
+  if (trade::IssuedInvoiceFilesOpen())
+    trade::ForEachIssuedInvoiceWithVariableSymbol(prefix, [&](const TIssuedInvoiceImage& image) {
       TBankPaymentItem item;
       FillIssued(image, mode, item);
       add(item);

@@ -175,11 +175,11 @@ void MarkInvoicePaymentOrderPrinted(const TPaymentOrderRecord& row) {
   } else if (row.SOUBOR == 2) {
     TIssuedInvoiceImage image{};
     int32_t at = 0;
-    if (!IssuedInvoiceServices().Find(common::RightAlignNumber(common::TrimText(row.CISFAKT.view()), 10), image, at))
+    if (!trade::FindIssuedInvoice(common::RightAlignNumber(common::TrimText(row.CISFAKT.view()), 10), image, at))
       return;
     const TIssuedInvoiceImage old = image;
     trade::HeaderOf(image).DENPRIKA = today;
-    IssuedInvoiceServices().Update(old, image, at);
+    trade::UpdateIssuedInvoice(old, image, at);
   }
 }
 

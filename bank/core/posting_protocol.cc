@@ -237,11 +237,12 @@ TLineInvoice InvoiceOfLine(const TBankDocumentLine& l) {
     v.due = r.DENSPLAT;
   } else if (l.DRUHUHRADY == 2) {
     TIssuedInvoiceImage image{};
-    if (!IssuedInvoiceServices().Find(l.FAKTURA.view(), image, record)) return v;
+    if (!trade::FindIssuedInvoice(l.FAKTURA.view(), image, record)) return v;
     trade::TTradeDocumentHeader& f = trade::HeaderOf(image);
     v.found = true;
     // The paid amount follows the mikrosaldo when it is kept.
-    v.total = f.FAKTUKCS, v.paid = IssuedInvoiceServices().Paid(image), v.rate = f.KURZ, v.text = f.TEXTFAKT.str();
+    v.total = f.FAKTUKCS, v.paid = trade::InvoicePaidAmount(trade::HeaderOf(image)), v.rate = f.KURZ,
+    v.text = f.TEXTFAKT.str();
     v.ico = f.ICOODBER.str(), v.due = f.DENSPLAT;
   }
   return v;

@@ -17,10 +17,6 @@ namespace orb::bank {
 
 namespace {
 
-void Log(std::string_view service) {
-  ProgramLogHook(std::string(service) + std::string(" - neprovedeno: vystavené faktury nejsou k dispozici"_kam));
-}
-
 bool NoInvoiceList(std::string_view kind) {
   WarningHook(std::string("Seznam "_kam) + std::string(kind) +
               std::string(" faktur pro výběr zatím není k dispozici."_kam));
@@ -30,27 +26,6 @@ bool NoInvoiceList(std::string_view kind) {
 }  // namespace
 
 bool NoInvoiceListForSelection(std::string_view kind) { return NoInvoiceList(kind); }
-
-TIssuedInvoiceServices::TIssuedInvoiceServices()
-    : FilesOpen([] { return false; }),
-      ForEachWithVariableSymbol([](std::string_view, const std::function<void(const TIssuedInvoiceImage&)>&) {}),
-      Find([](std::string_view, TIssuedInvoiceImage&, int32_t&) { return false; }),
-      Update(
-          [](const TIssuedInvoiceImage&, TIssuedInvoiceImage&, int32_t) {
-            Log("UpdateIssuedInvoice");
-            return false;
-          },
-          TStandIn{"IssuedInvoiceServices().Update", "trade"}),
-      Remaining([](const TIssuedInvoiceImage&) { return 0.0; }),
-      Paid([](const TIssuedInvoiceImage& image) { return double(trade::HeaderOf(image).UHRADKCS); }),
-      SetSettledMark([](double, std::string_view, int32_t, bool) { Log("SetIssuedInvoiceSettledMark"); },
-                     TStandIn{"IssuedInvoiceServices().SetSettledMark", "trade"}),
-      RefreshBalance([](std::string_view, std::string_view) { return false; }) {}
-
-TIssuedInvoiceServices& IssuedInvoiceServices() {
-  static TIssuedInvoiceServices services;
-  return services;
-}
 
 THook<bool(std::string&)> SelectIssuedInvoiceHook{
     [](std::string&) { return NoInvoiceList(std::string("vystavených"_kam)); },

@@ -1,9 +1,10 @@
 // What the statement entry and save use of the invoices and the
 // mikrosaldo. Received invoices live below the bank and are read and
-// written here directly; issued invoices are trade documents, above the
-// bank, reached through the hooks the trade documents fill at start-up
-// (until they do, no issued invoice is found and the log says so). The
-// issued-invoice list in selection mode is a hook with a stand-in too; the
+// written here directly; issued invoices are read and written in the trade
+// documents' current pair through their records (records/trade/
+// document_files.h), their balance and settled mark through the
+// saldokonto's mikrosaldo (receivables/core/micro_saldo_update.h). The
+// issued-invoice list in selection mode is a hook with a stand-in; the
 // mikrosaldo entries are the saldokonto's, built directly.
 #pragma once
 #include <cstdint>
@@ -14,36 +15,15 @@
 #include "bank/core/bank_documents.h"
 #include "base/hooks.h"
 #include "invoices/core/invoice_arithmetic.h"
+#include "receivables/core/micro_saldo_update.h"
 #include "records/invoices/received_invoice.h"
+#include "records/trade/document_files.h"
 
 namespace orb::bank {
 
 struct TBankPaymentItem;
 
 using TIssuedInvoiceImage = invoices::TTradeDocumentHeaderImage;
-
-struct TIssuedInvoiceServices {
-  // The issued-invoice header file is open.
-  THook<bool()> FilesOpen;
-  // Every issued invoice whose variable symbol (key 2) starts with the text.
-  THook<void(std::string_view symbol, const std::function<void(const TIssuedInvoiceImage&)>& visit)>
-      ForEachWithVariableSymbol;
-  // The invoice of a number (right-aligned in 10) and its record number.
-  THook<bool(std::string_view number, TIssuedInvoiceImage& image, int32_t& record)> Find;
-  // Normalises and writes a changed header with its keys.
-  THook<bool(const TIssuedInvoiceImage& old, TIssuedInvoiceImage& now, int32_t record)> Update;
-  // The unpaid amount (by the mikrosaldo setting).
-  THook<double(const TIssuedInvoiceImage& image)> Remaining;
-  // The paid amount (by the mikrosaldo setting).
-  THook<double(const TIssuedInvoiceImage& image)> Paid;
-  // The settled mark of an advance invoice (set or clear).
-  THook<void(double amount, std::string_view number, int32_t date, bool set)> SetSettledMark;
-  // The invoice's paid amount refreshed from the mikrosaldo; false when no
-  // issued invoice of that number and account exists.
-  THook<bool(std::string_view number, std::string_view account)> RefreshBalance;
-  TIssuedInvoiceServices();
-};
-TIssuedInvoiceServices& IssuedInvoiceServices();
 
 // The issued invoices' list of F5 in selection mode (true when an invoice
 // was chosen; its number comes back): a stand-in giving the warning that the

@@ -83,8 +83,7 @@ void ApplyInvoiceLine(TPaymentMode mode, const TBankDocumentLine& line) {
 }
 
 void RefreshInvoice(std::string_view number, std::string_view account) {
-  if (!IssuedInvoiceServices().RefreshBalance(number, account))
-    invoices::RefreshReceivedInvoicePayment(number, account);
+  if (!receivables::GetIssuedInvoiceBalance(number, account)) invoices::RefreshReceivedInvoicePayment(number, account);
 }
 
 // The line's mikrosaldo entries (and the advance invoice's) added or
@@ -153,10 +152,9 @@ bool ApplyReceivedInvoicePayment(TPaymentMode mode, std::string_view number, con
 }
 
 bool ApplyIssuedInvoicePayment(TPaymentMode mode, std::string_view number, const TBankDocumentLine& line) {
-  TIssuedInvoiceServices& s = IssuedInvoiceServices();
   TIssuedInvoiceImage stored{};
   int32_t record = 0;
-  if (!s.Find(number, stored, record)) return false;
+  if (!trade::FindIssuedInvoice(number, stored, record)) return false;
   TIssuedInvoiceImage image = stored;
   trade::TTradeDocumentHeader& h = trade::HeaderOf(image);
   const double amount = LinePaymentAmount(line);
@@ -165,7 +163,7 @@ bool ApplyIssuedInvoicePayment(TPaymentMode mode, std::string_view number, const
   h.UHRADKCS = paid;
   if (mode == pmApply) h.DATUHRAD = line.DATUHRADY.Get();
   else if (common::IsZeroAmount(paid)) h.DATUHRAD = 0;
-  return s.Update(stored, image, record);
+  return trade::UpdateIssuedInvoice(stored, image, record);
 }
 
 bool WriteStatement() {
@@ -183,7 +181,8 @@ bool WriteStatement() {
     if (!recfile::SaveRecord(c.LineFile, Bytes(line))) return false;
     if (orders) SetPaymentOrderPaidDate(line.INTDOKLAD.Get(), line.DATUHRADY.Get());
     if (line.DRUHUHRADY == 2 && AdvanceInvoicesSettle())
-      IssuedInvoiceServices().SetSettledMark(LinePaymentAmount(line), line.FAKTURA.view(), line.DATUHRADY.Get(), true);
+      receivables::SetIssuedInvoiceSettledMark(LinePaymentAmount(line), line.FAKTURA.view(), line.DATUHRADY.Get(),
+                                               true);
     if (microSaldo) ApplyMicroSaldo(c.Header, line, n, true);
     else ApplyInvoiceLine(pmApply, line);
   }
@@ -203,7 +202,7 @@ bool ReverseBankDocumentLines(const TBankDocumentHeader& h, TReverseMode mode) {
     int32_t record = 0;
     if (!ReadLine(h, n, line, record)) continue;
     if (line.DRUHUHRADY == 2 && AdvanceInvoicesSettle())
-      IssuedInvoiceServices().SetSettledMark(0, line.FAKTURA.view(), 0, false);
+      receivables::SetIssuedInvoiceSettledMark(0, line.FAKTURA.view(), 0, false);
     if (microSaldo) ApplyMicroSaldo(h, line, n, false);
     else ApplyInvoiceLine(pmReverse, line);
     if (line.DRUHUHRADY == 3) {

@@ -253,17 +253,17 @@ bool MatchReceivedInvoice(TBankPaymentItem& item) {
 
 // Money in: the issued invoice of the symbol when it is the only one.
 bool MatchIssuedInvoice(TBankPaymentItem& item) {
-  TIssuedInvoiceServices& s = IssuedInvoiceServices();
-  if (!s.FilesOpen()) return false;
+  if (!trade::IssuedInvoiceFilesOpen()) return false;
   const std::string prefix = common::RightAlignNumber(common::TrimText(item.VariableSymbol), 10);
   int count = 0;
   TIssuedInvoiceImage first{};
-  s.ForEachWithVariableSymbol(prefix, [&](const TIssuedInvoiceImage& image) {
+  trade::ForEachIssuedInvoiceWithVariableSymbol(prefix, [&](const TIssuedInvoiceImage& image) {
     TIssuedInvoiceImage copy = image;
     if (!SameSymbol(trade::HeaderOf(copy).VARSYMB.view(), prefix)) return;
     if (count++ == 0) first = image;
   });
-  if (count != 1 || !WithinPaymentTolerance(s.Remaining(first), item.Amount)) return false;
+  if (count != 1 || !WithinPaymentTolerance(trade::InvoiceRemainingAmount(trade::HeaderOf(first)), item.Amount))
+    return false;
   trade::TTradeDocumentHeader& h = trade::HeaderOf(first);
   item.Kind = 2;
   item.InvoiceNumber = h.CISLOFA.str();

@@ -114,7 +114,7 @@ TPaymentRecord PaymentOfInvoice(const TIssuedInvoiceImage& image) {
 // "Zpracování dat" (Esc stops; what was done stays).
 void ForEachIssuedInvoice(const std::function<void(const TIssuedInvoiceImage&)>& visit) {
   std::vector<TIssuedInvoiceImage> all;
-  IssuedInvoiceServices().ForEachWithVariableSymbol("", [&all](const TIssuedInvoiceImage& i) { all.push_back(i); });
+  trade::ForEachIssuedInvoiceWithVariableSymbol("", [&all](const TIssuedInvoiceImage& i) { all.push_back(i); });
   progress::Open("Zpracování dat"_kam);
   progress::Interrupted() = false;
   uint32_t done = 0;
@@ -284,12 +284,12 @@ void ImportInvoicePayments() {
           return;
         TIssuedInvoiceImage old{};
         int32_t record = 0;
-        if (!IssuedInvoiceServices().Find(local.CISLOFA.view(), old, record)) return;
+        if (!trade::FindIssuedInvoice(local.CISLOFA.view(), old, record)) return;
         TIssuedInvoiceImage now = old;
         trade::TTradeDocumentHeader& f = trade::HeaderOf(now);
         f.UHRADKCS = double(sent.UHRADKCS);
         f.DATUHRAD = sent.DATUHRAD.Get();
-        if (IssuedInvoiceServices().Update(old, now, record)) ++changed;
+        if (trade::UpdateIssuedInvoice(old, now, record)) ++changed;
       } else {
         TPaymentRecord other = local;
         recfile::ResetEngineStatus();

@@ -356,7 +356,7 @@ void CashSalePass(TCashFlowWork& w) {
   w.FirstPeriod = common::PeriodNumber(period);
   common::SetPeriodMonth(w.LastMonth, period);
   w.LastPeriod = common::PeriodNumber(period);
-  TIssuedInvoiceBooks& books = CashSaleBooks();
+  TTradeDocumentBooks& books = CashSaleBooks();
   if (!books.Open()) return;
   progress::Open(K("Prodejky"_kam));
   recfile::TRecordFile* headers = books.Header();
@@ -381,28 +381,10 @@ void CashSalePass(TCashFlowWork& w) {
 
 }  // namespace
 
-TIssuedInvoiceBooks& CashSaleBooks() {
-  static TIssuedInvoiceBooks books{
-      THook<bool()>{
-          [] {
-            WriteProgramLogLine(
-                K("CashFlow - neprovedeno: prodejky nebyly v peněžním toku zpracovány, modul není k dispozici"_kam));
-            return false;
-          },
-          TStandIn{"CashSaleBooks().Open", "trade"}},
-      THook<void()>{[] {}},
-      THook<recfile::TRecordFile*()>{[]() -> recfile::TRecordFile* { return nullptr; }},
-      THook<recfile::TRecordFile*()>{[]() -> recfile::TRecordFile* { return nullptr; }},
-  };
+TTradeDocumentBooks& CashSaleBooks() {
+  static trade::TTradeDocumentFilePair files;
+  static TTradeDocumentBooks books{files, trade::kFileProdejH, trade::kFileProdejR};
   return books;
-}
-
-void ResetCashSaleBooks() {
-  TIssuedInvoiceBooks& b = CashSaleBooks();
-  b.Open.Reset();
-  b.Close.Reset();
-  b.Header.Reset();
-  b.Lines.Reset();
 }
 
 void NormalizeCashFlowRecord(TCashFlowRecord& r) {

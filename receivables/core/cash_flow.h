@@ -79,11 +79,8 @@ struct TCashFlowWork {
   std::string CashSaleDocument;
 };
 
-// The cash sales' tables (PRODEJ_H/PRODEJ_R), opened by the trade
-// documents; until they store theirs the cash sales are left out and the
-// log says so.
-TIssuedInvoiceBooks& CashSaleBooks();
-void ResetCashSaleBooks();
+// The cash sales' tables (PRODEJ_H/PRODEJ_R), a pair of their own.
+TTradeDocumentBooks& CashSaleBooks();
 
 // Stamps the period of the run, normalises the row and adds it.
 void AddCashFlowRecord(TCashFlowWork& w);

@@ -6,6 +6,7 @@
 #include "base/program_hooks.h"
 #include "invoices/core/received_invoice_payment.h"
 #include "ledger/core/micro_saldo.h"
+#include "partners/core/customers.h"
 #include "receivables/core/micro_saldo_update.h"
 #include "common/shell_values.h"
 #include "common/group_totals.h"
@@ -13,6 +14,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "records/shell/file_names.h"
+#include "records/trade/document_files.h"
 #include "common/number_text.h"
 
 namespace orb::receivables {
@@ -51,10 +53,47 @@ std::optional<invoices::TReceivedInvoiceHeader> ReceivedInvoice(std::string_view
   return h;
 }
 
+// The issued invoice of a number, the pair opened for the call.
+std::optional<trade::TTradeDocumentHeader> IssuedInvoice(std::string_view number) {
+  const trade::TIssuedInvoicePair pair;
+  if (!pair.Open()) return std::nullopt;
+  return trade::ReadIssuedInvoice(number);
+}
+
+// An invoice of neither book: nothing found, and the program log says so.
+void NoInvoiceBook(std::string_view what, char kind, std::string_view invoice) {
+  WriteProgramLogLine(std::string(what) + std::string(" - neprovedeno: faktura "_kam) + std::string(invoice) + " (" +
+                      kind + std::string(") nebyla hledána, knihy faktur nejsou k dispozici"_kam));
+}
+
 }  // namespace
 
+std::string IssuedInvoiceSaldoText(const trade::TTradeDocumentHeader& h) {
+  std::string text = common::TrimText(h.NAZODBE1.view()) + "," + common::TrimText(h.ADRESA1.view()) + "," +
+                     h.PSCPRIJ.str() + " " + common::TrimText(h.ADRESA2.view()) + "," +
+                     common::TrimText(h.TEXTFAKT.view());
+  if (text.size() > 56) text.resize(56);
+  return text;
+}
+
 std::optional<TSaldoInvoiceData> FindSaldoInvoice(char kind, std::string_view invoice) {
-  if (kind != 'D') return FindSaldoInvoiceHook.Default()(kind, invoice);
+  if (kind == 'O') {
+    const auto h = IssuedInvoice(invoice);
+    if (!h) return std::nullopt;
+    TSaldoInvoiceData d;
+    d.VarSymbol = h->VARSYMB.str();
+    d.CompanyId = h->ICOODBER.str();
+    d.Currency = h->KODMENY.str();
+    d.Text = IssuedInvoiceSaldoText(*h);
+    d.DueDate = h->DENSPLAT;
+    d.OtherDate = h->DENODESL;
+    d.Rate = double(h->KURZ);
+    return d;
+  }
+  if (kind != 'D') {
+    NoInvoiceBook("FindSaldoInvoice", kind, invoice);
+    return std::nullopt;
+  }
   const auto h = ReceivedInvoice(invoice);
   if (!h) return std::nullopt;
   TSaldoInvoiceData d;
@@ -79,7 +118,19 @@ std::optional<TSaldoInvoiceData> FindPaymentInvoice(const TSaldoRecord& payment)
 }
 
 uint8_t FindInvoiceBookForeignData(uint8_t kind, const TSaldoRecord& entry, TInvoiceForeignData& data) {
-  if (kind != 2) return InvoiceForeignDataHook.Default()(kind, entry, data);
+  if (kind == 1) {
+    const trade::TIssuedInvoicePair pair;
+    if (!pair.Open()) return ilBooksClosed;
+    const auto h = trade::ReadIssuedInvoice(entry.FAKT.view());
+    if (!h) return ilMissingIssued;
+    data.Rate = h->KURZ;
+    data.Currency.Assign(common::TrimText(h->KODMENY.view()).empty() ? std::string("0") : h->KODMENY.str());
+    data.Invoiced = trade::InvoicedAmount(*h);
+    data.Invoiced2 = data.Invoiced;
+    data.Remaining = trade::InvoiceRemainingAmount(*h);
+    return ilFoundIssued;
+  }
+  if (kind != 2) return ilBooksClosed;
   const auto h = ReceivedInvoice(entry.FAKT.view());
   if (!h) return ilMissingReceived;
   data.Rate = h->KURZ;
@@ -91,7 +142,30 @@ uint8_t FindInvoiceBookForeignData(uint8_t kind, const TSaldoRecord& entry, TInv
 }
 
 std::optional<TInvoiceBookDetail> FindInvoiceBookDetail(char kind, std::string_view invoice) {
-  if (kind != 'D') return InvoiceBookDetailHook.Default()(kind, invoice);
+  if (kind == 'O') {
+    const auto h = IssuedInvoice(invoice);
+    if (!h) return std::nullopt;
+    TInvoiceBookDetail d;
+    d.VarSymbol = h->VARSYMB.str();
+    d.Text = h->TEXTFAKT.str();
+    // The customer's telephones from the register (opened for the look-up
+    // when it is not open; a unit without customers has none).
+    if (!common::IsBlankOrZero(h->CISLODBE.view())) {
+      const bool opened = !partners::IsCustomerFileOpen() && ledger::DocumentFileExists(partners::kCustomerFileCode);
+      if (opened) partners::OpenCustomerFile();
+      if (partners::IsCustomerFileOpen() && partners::FindCustomerByNumber(h->CISLODBE.view())) {
+        d.Phone = partners::CustomerFile().Record.STelefon.str();
+        d.OtherPhone = partners::CustomerFile().Record.OTelefon.str();
+      }
+      if (opened) partners::CloseCustomerFile();
+    }
+    return d;
+  }
+  if (kind != 'D') {
+    WriteProgramLogLine(std::string("InvoiceBookDetail - neprovedeno: faktura "_kam) + common::TrimText(invoice) +
+                        " (" + kind + std::string(") nebyla hledána, knihy faktur nejsou k dispozici"_kam));
+    return std::nullopt;
+  }
   const auto h = ReceivedInvoice(invoice);
   if (!h) return std::nullopt;
   TInvoiceBookDetail d;
@@ -101,13 +175,21 @@ std::optional<TInvoiceBookDetail> FindInvoiceBookDetail(char kind, std::string_v
 }
 
 std::optional<double> FindPennyInvoiceRemainder(char type, std::string_view invoice) {
-  if (type != 'D') return PennyInvoiceRemainderHook.Default()(type, invoice);
+  if (type == 'O') {
+    const auto h = IssuedInvoice(invoice);
+    if (!h) return std::nullopt;
+    return trade::InvoiceRemainingAmount(*h);
+  }
+  if (type != 'D') return std::nullopt;
   const auto h = ReceivedInvoice(invoice);
   if (!h) return std::nullopt;
   return invoices::ReceivedInvoiceBalance(*h);
 }
 
 void KeepBalanceDayInvoice(const closing::TSaldoEntry& e, double difference) {
+  // The issued pair stays open around the mikrosaldo's refresh.
+  const trade::TIssuedInvoicePair pair;
+  if (!common::InsMSaldoHook() && pair.Open() && trade::SetIssuedInvoiceAmount(e.FAKT, e.SUAU, difference)) return;
   const TReceivedInvoiceBooks books;
   if (common::InsMSaldoHook()) {
     TSaldoRecord s{};
@@ -144,9 +226,14 @@ void KeepBalanceDayInvoice(const closing::TSaldoEntry& e, double difference) {
 }
 
 void ResetInvoiceExchangeDifference(const TSaldoRecord& entry) {
+  {
+    const trade::TIssuedInvoicePair pair;
+    if (pair.Open() && trade::SetIssuedInvoiceAmount(entry.FAKT.view(), entry.SuAu.view(), 0)) return;
+  }
   const TReceivedInvoiceBooks books;
   if (!invoices::SetReceivedInvoiceExchangeDifference(entry.FAKT.view(), entry.SuAu.view(), 0))
-    ResetInvoiceExchangeDifferenceHook.Default()(entry);
+    WriteProgramLogLine(std::string("Nulování kurzového rozdílu faktury"_kam) +
+                        std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
 }
 
 }  // namespace orb::receivables

@@ -1,12 +1,13 @@
-// The invoice books as the saldokonto reads them: the received invoice of a
+// The invoice books as the saldokonto reads them: the invoice of a
 // saldokonto entry (variable symbol, IČ, dates, currency, rate, text and
 // its amounts) for the fill from the invoice books, the statement, the
-// listings, the foreign-currency check and the penny rounding. Received
-// invoices lie below the saldokonto and are read here directly; the issued
-// invoices are trade documents, above: their routines (trade/core/
-// issued_invoice_books.h) answer an issued invoice and hand every other on
-// to these. Called alone, an issued invoice ('O', kind 1) goes on to the
-// default of its hook.
+// listings, the foreign-currency check and the penny rounding, and the
+// exchange difference kept in the invoice. Received invoices ('D', kind 2)
+// are the invoices' own; issued ones ('O', kind 1) are read in the period's
+// pair FAKTURYH/FAKTURYR through the trade documents' records
+// (records/trade/document_files.h), used when it is open and opened for the
+// call otherwise; a unit without the files answers as if the invoice were
+// not there, and says so once in the program log.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "receivables/core/penny_rounding.h"
 #include "receivables/core/saldo_listing.h"
 #include "records/receivables/saldo_record.h"
+#include "records/trade/document_header.h"
 
 namespace orb::receivables {
 
@@ -42,24 +44,38 @@ bool ReadReceivedInvoice(std::string_view number, invoices::TReceivedInvoiceHead
 // cut to 56.
 std::string ReceivedInvoiceText(const invoices::TReceivedInvoiceHeader& h);
 
-// The routines the start-up stores in the saldokonto's invoice hooks.
+// The customer's name, "," street, "," postal code, " " town, "," text
+// (all trimmed but the postal code), cut to 56.
+std::string IssuedInvoiceSaldoText(const trade::TTradeDocumentHeader& h);
+
+// The invoice of an entry by its type ('O' issued, 'D' received; any other
+// finds nothing and the program log says so).
 std::optional<TSaldoInvoiceData> FindSaldoInvoice(char kind, std::string_view invoice);
 // A payment's invoice (any book) through FindInvoiceForeignData with kind 0
 // (the account chooses the book): its currency and rate; the saldokonto's
 // fill takes them for a payment in a foreign currency.
 std::optional<TSaldoInvoiceData> FindPaymentInvoice(const TSaldoRecord& payment);
+// The foreign-currency data of the entry's invoice in the book of the kind
+// (1 issued, 2 received; ilBooksClosed for any other or without the issued
+// files).
 uint8_t FindInvoiceBookForeignData(uint8_t kind, const TSaldoRecord& entry, TInvoiceForeignData& data);
+// The listing's detail of the invoice: its variable symbol and text, for
+// an issued invoice the customer's telephones from the register.
 std::optional<TInvoiceBookDetail> FindInvoiceBookDetail(char kind, std::string_view invoice);
+// The remaining amount of the invoice of a D or O group.
 std::optional<double> FindPennyInvoiceRemainder(char type, std::string_view invoice);
 // The invoice of an open item kept in step with its balance-day
 // difference: with the mikrosaldo kept the entry's type "R" record is
-// applied to the mikrosaldo and the invoice refreshed from it; without it
-// the difference (MD - DAL) goes, with the opposite sign, into the received
-// invoice of that account and number as its exchange difference (the
-// program log names an invoice that is not there).
+// applied to the mikrosaldo and the invoice refreshed from it (the issued
+// pair open around it); without it the difference (MD - DAL) becomes the
+// issued invoice's exchange difference, or, when there is no such issued
+// invoice, goes with the opposite sign into the received invoice of that
+// account and number (the program log names an invoice that is in
+// neither).
 void KeepBalanceDayInvoice(const closing::TSaldoEntry& entry, double difference);
-// The exchange difference of a removed R entry's received invoice (of that
-// account and number) set to 0; without one the hook's default logs it.
+// The exchange difference of a removed R entry's invoice of that account
+// and number set to 0: the issued one, or else the received one; without
+// either the program log says so.
 void ResetInvoiceExchangeDifference(const TSaldoRecord& entry);
 
 }  // namespace orb::receivables

@@ -101,27 +101,21 @@ void SaveMicroSaldoFillSettings(const TMicroSaldoFillSettings& s) {
 
 // ---- Issued invoices ----
 
-TIssuedInvoiceBooks& IssuedInvoiceBooks() {
-  static TIssuedInvoiceBooks books{
-      THook<bool()>{[] {
-                      WriteProgramLogLine(std::string(
-                          "OpenIssuedInvoiceFiles - neprovedeno: vydané faktury nebyly v mikrosaldu zpracovány"_kam));
-                      return false;
-                    },
-                    TStandIn{"IssuedInvoiceBooks().Open", "trade"}},
-      THook<void()>{[] {}},
-      THook<recfile::TRecordFile*()>{[]() -> recfile::TRecordFile* { return nullptr; }},
-      THook<recfile::TRecordFile*()>{[]() -> recfile::TRecordFile* { return nullptr; }},
-  };
-  return books;
+bool TTradeDocumentBooks::Open() {
+  if (pair_.Header != nullptr) return false;
+  trade::OpenTradeDocumentRecordFiles(pair_.Header, pair_.Lines, shell::GetFileName(headerCode_),
+                                      shell::GetFileName(lineCode_));
+  return pair_.Header != nullptr;
 }
 
-void ResetIssuedInvoiceBooks() {
-  TIssuedInvoiceBooks& b = IssuedInvoiceBooks();
-  b.Open.Reset();
-  b.Close.Reset();
-  b.Header.Reset();
-  b.Lines.Reset();
+void TTradeDocumentBooks::Close() {
+  trade::CloseTradeDocumentFiles(pair_.Header, pair_.Lines);
+  pair_ = trade::TTradeDocumentFilePair{};
+}
+
+TTradeDocumentBooks& IssuedInvoiceBooks() {
+  static TTradeDocumentBooks books{trade::CurrentTradeFiles(), trade::kFileFakturyH, trade::kFileFakturyR};
+  return books;
 }
 
 // ---- Period files ----

@@ -14,6 +14,7 @@
 
 #include "base/hooks.h"
 #include "recfile/record_file.h"
+#include "records/trade/document_files.h"
 
 namespace orb::receivables {
 
@@ -29,19 +30,26 @@ uint8_t MicroSaldoModeFromText(std::string_view text);
 void LoadMicroSaldoFillSettings(TMicroSaldoFillSettings& s);
 void SaveMicroSaldoFillSettings(const TMicroSaldoFillSettings& s);
 
-// ---- The issued invoices (trade documents) ----
-// The issued-invoice header and line files (FAKTURYH/FAKTURYR): opened
-// around a run when they are not open. Until the trade documents store
-// theirs: they do not open and the run logs that the issued invoices were
-// left out.
-struct TIssuedInvoiceBooks {
-  THook<bool()> Open;
-  THook<void()> Close;
-  THook<recfile::TRecordFile*()> Header;
-  THook<recfile::TRecordFile*()> Lines;
+// ---- The trade documents' books ----
+// A header and line file pair of the trade documents (records/trade),
+// opened around a run when it is not open.
+class TTradeDocumentBooks {
+ public:
+  TTradeDocumentBooks(trade::TTradeDocumentFilePair& pair, uint8_t headerCode, uint8_t lineCode)
+      : pair_(pair), headerCode_(headerCode), lineCode_(lineCode) {}
+  // Opens the pair of the working folder; false when it is open already.
+  bool Open();
+  void Close();
+  recfile::TRecordFile* Header() const { return pair_.Header; }
+  recfile::TRecordFile* Lines() const { return pair_.Lines; }
+
+ private:
+  trade::TTradeDocumentFilePair& pair_;
+  uint8_t headerCode_, lineCode_;
 };
-TIssuedInvoiceBooks& IssuedInvoiceBooks();
-void ResetIssuedInvoiceBooks();
+// The issued invoices (FAKTURYH/FAKTURYR) in the trade documents' current
+// pair.
+TTradeDocumentBooks& IssuedInvoiceBooks();
 
 // ---- Period files ----
 enum : uint8_t { kPeriodFileBank = 2, kPeriodFileDocuments = 3 };

@@ -18,6 +18,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
+#include "records/trade/document_files.h"
 #include "common/amounts.h"
 #include "common/dates.h"
 #include "common/enum_names.h"
@@ -37,13 +38,6 @@ THook<TMicroSaldoExchangeDifference(const bank::TBankDocumentHeader&, const bank
       WriteProgramLogLine(std::string("ComputeExchangeRateDifference - neprovedeno: doklad "_kam) + h.DOKLAD.str() +
                           std::string(", kurzový rozdíl bankovní položky nebyl spočten"_kam));
       return TMicroSaldoExchangeDifference{};
-    }};
-
-THook<bool(std::string_view, std::string_view)> GetIssuedInvoiceBalanceHook{
-    [](std::string_view invoice, std::string_view) {
-      WriteProgramLogLine(std::string("GetIssuedInvoiceBalance - neprovedeno: faktura "_kam) + std::string(invoice) +
-                          std::string(" nebyla hledána mezi vydanými fakturami"_kam));
-      return false;
     }};
 
 namespace {
@@ -199,10 +193,55 @@ void MakeMicroSaldoFromSaldo(const TSaldoRecord& s, TMicroSaldoRecord& r) {
   ledger::NormalizeMicroSaldoRecord(r);
 }
 
+// ---- Issued invoices ----
+
+bool ApplyIssuedInvoiceMicroSaldo(const trade::TTradeDocumentHeader* newHeader, const invoices::TDocumentLine* newLine,
+                                  const trade::TTradeDocumentHeader* oldHeader, const invoices::TDocumentLine* oldLine,
+                                  int lineNumber, uint8_t operation, TMicroSaldoRecord& now, TMicroSaldoRecord& old) {
+  now = TMicroSaldoRecord{};
+  old = TMicroSaldoRecord{};
+  if (!ledger::IsMicroSaldoOpen()) return false;
+  if (newHeader != nullptr) MakeMicroSaldoFromIssuedInvoice(trade::HeaderBytes(*newHeader), newLine, lineNumber, now);
+  if (oldHeader != nullptr) MakeMicroSaldoFromIssuedInvoice(trade::HeaderBytes(*oldHeader), oldLine, lineNumber, old);
+  else old = now;
+  if (newHeader == nullptr) now = old;
+  UpdateMicroSaldo(operation, old, now);
+  return LastMicroSaldoAction() != kMsNone;
+}
+
+bool GetIssuedInvoiceBalance(std::string_view invoice, std::string_view account) {
+  if (!trade::fieldform::Mikrosaldo()) return false;
+  trade::TTradeDocumentHeader old{};
+  int32_t record = 0;
+  if (!trade::FindIssuedInvoiceByAccount(invoice, account, old, record)) return false;
+  trade::TTradeDocumentHeader h = old;
+  // An issued invoice is prescribed on the debit side of its entries and
+  // paid on the credit side (side 0 of the mikrosaldo's sums).
+  if (ledger::IsMicroSaldoOpen()) {
+    const ledger::TMicroSaldoSums sums =
+        ledger::SumMicroSaldoForInvoice(0, h.CISLOFA.view(), h.SUAUODBE.view(), ledger::MicroSaldo().File, 1);
+    h.SUMPREDPIS = sums.Debit;
+    h.SUM_UHRADA = sums.Credit;
+    h.DATUHRAD = sums.LastDate;
+  }
+  h.UHRADKCS = trade::InvoiceBalanceAfterPayments(h);
+  trade::NormalizeTradeDocumentHeader(h);
+  trade::UpdateIssuedInvoiceWhenChanged(old, h, record);
+  return true;
+}
+
+void SetIssuedInvoiceSettledMark(double amount, std::string_view invoice, int32_t date, bool set) {
+  trade::TTradeDocumentHeader old{}, h{};
+  if (!trade::ChangeIssuedInvoiceSettledMark(amount, invoice, date, set, old, h)) return;
+  if (!trade::fieldform::Mikrosaldo()) return;
+  TMicroSaldoRecord now{}, before{};
+  ApplyIssuedInvoiceMicroSaldo(&h, nullptr, &old, nullptr, 0, 2, now, before);
+}
+
 // ---- Refresh ----
 
 void RefreshMicroSaldoInvoice(std::string_view invoice, std::string_view suAu) {
-  if (!GetIssuedInvoiceBalanceHook(invoice, suAu)) invoices::RefreshReceivedInvoicePayment(invoice, suAu);
+  if (!GetIssuedInvoiceBalance(invoice, suAu)) invoices::RefreshReceivedInvoicePayment(invoice, suAu);
 }
 
 // ---- Import hooks ----
@@ -254,13 +293,13 @@ void MicroSaldoHookIssuedInvoice(uint8_t action, const void* newHeader, const vo
   trade::TTradeDocumentHeader& nv = trade::HeaderOf(const_cast<uint8_t*>(nh));
   trade::TTradeDocumentHeader& ov = trade::HeaderOf(const_cast<uint8_t*>(oh));
   if (lineNumber == 0) {
-    GetIssuedInvoiceBalanceHook(now.FAKTURA.view(), nv.SUAUODBE.view());
+    GetIssuedInvoiceBalance(now.FAKTURA.view(), nv.SUAUODBE.view());
     return;
   }
   if (now.FAKTURA.view() != common::RightAlignNumber(Trimmed(nv.CISLOFA.view()), 10))
-    GetIssuedInvoiceBalanceHook(now.FAKTURA.view(), now.SuAu.view());
+    GetIssuedInvoiceBalance(now.FAKTURA.view(), now.SuAu.view());
   if (old.FAKTURA.view() != common::RightAlignNumber(Trimmed(ov.CISLOFA.view()), 10))
-    GetIssuedInvoiceBalanceHook(old.FAKTURA.view(), old.SuAu.view());
+    GetIssuedInvoiceBalance(old.FAKTURA.view(), old.SuAu.view());
 }
 
 void MicroSaldoHookDocumentLine(uint8_t action, const void* newHeader, const void* oldHeader, const void* newLine,
@@ -383,7 +422,6 @@ void InstallMicroSaldoUpdateHooks() {
 void ResetMicroSaldoUpdateHooks() {
   ledger::MakeMicroSaldoFromDocumentLine.Reset();
   BankLineExchangeDifferenceHook.Reset();
-  GetIssuedInvoiceBalanceHook.Reset();
   LastMicroSaldoAction() = kMsNone;
 }
 

@@ -18,6 +18,7 @@
 #include "ledger/core/micro_saldo.h"
 #include "records/bank/bank_documents.h"
 #include "records/receivables/saldo_record.h"
+#include "records/trade/document_header.h"
 
 namespace orb::receivables {
 
@@ -68,11 +69,26 @@ TMicroSaldoExchangeDifference DocumentLineMicroSaldoDifference(const ledger::TAc
 // result 1 subtracts it from DAL, 2 adds it.
 void ApplyMicroSaldoExchangeDifference(const TMicroSaldoExchangeDifference& d, TMicroSaldoRecord& r);
 
+// ---- Issued invoices (the header file of the trade documents' current pair) ----
+// The entries of the new and the old state built from the header (line 0)
+// or header and line into now and old (a missing old state is the new one,
+// a missing new state the old one), the difference applied with the
+// operation (1 add, 2 update, 3 delete); true when the mikrosaldo changed.
+// Nothing while the mikrosaldo file is not open (false, the entries empty).
+bool ApplyIssuedInvoiceMicroSaldo(const trade::TTradeDocumentHeader* newHeader, const invoices::TDocumentLine* newLine,
+                                  const trade::TTradeDocumentHeader* oldHeader, const invoices::TDocumentLine* oldLine,
+                                  int lineNumber, uint8_t operation, TMicroSaldoRecord& now, TMicroSaldoRecord& old);
+// The issued invoice of that number and account (key 12) refreshed from
+// the mikrosaldo: its prescribed and paid sums, the last payment date and
+// the paid amount; false when no mikrosaldo is kept or there is no such
+// invoice.
+bool GetIssuedInvoiceBalance(std::string_view invoice, std::string_view account);
+// The settled mark of an advance invoice set or cleared
+// (trade::ChangeIssuedInvoiceSettledMark), the changed header applied to
+// the mikrosaldo when one is kept.
+void SetIssuedInvoiceSettledMark(double amount, std::string_view invoice, int32_t date, bool set);
+
 // ---- Invoices named by an entry ----
-// The issued invoice of that number and SuAu refreshed from the mikrosaldo;
-// false when there is none. Until the trade documents store theirs: none,
-// logged.
-extern THook<bool(std::string_view invoice, std::string_view suAu)> GetIssuedInvoiceBalanceHook;
 // The issued invoice, else the received one.
 void RefreshMicroSaldoInvoice(std::string_view invoice, std::string_view suAu);
 

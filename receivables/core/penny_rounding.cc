@@ -27,8 +27,6 @@ THook<bool(const TPennyBankDocument&)> StorePennyBankDocumentHook{[](const TPenn
                       std::string(" nebyl uložen, bankovní doklady nejsou k dispozici"_kam));
   return false;
 }};
-THook<std::optional<double>(char, std::string_view)> PennyInvoiceRemainderHook{
-    [](char, std::string_view) -> std::optional<double> { return std::nullopt; }};
 
 namespace {
 
@@ -90,7 +88,7 @@ class TSettlement {
 
     std::string remark("... Není faktura"_kam);
     if (g.type == 'D' || g.type == 'O') {
-      const auto rest = PennyInvoiceRemainderHook(g.type, g.first.FAKT.view());
+      const auto rest = FindPennyInvoiceRemainder(g.type, g.first.FAKT.view());
       remark = rest ? "  " + Amount(*rest) : std::string("[!]Chybí faktura"_kam);
     }
     run_.Protocol.push_back(account + " " + l.Invoice + " " + Amount(g.md) + " " + Amount(g.dal) + " " + Amount(h) +

@@ -53,9 +53,6 @@ struct TPennyBankDocument {
 // The bank documents of the bank and cash subsystem: a generated document
 // is stored whole. The stand-in stores nothing and logs it.
 extern THook<bool(const TPennyBankDocument& document)> StorePennyBankDocumentHook;
-// The remaining amount of the invoice of a D or O group; nothing when the
-// invoice is not found.
-extern THook<std::optional<double>(char type, std::string_view invoice)> PennyInvoiceRemainderHook;
 
 struct TPennyRoundingRun {
   std::vector<TPennyBankDocument> Documents;

@@ -302,17 +302,6 @@ struct TWriteSections {
 
 }  // namespace
 
-THook<uint8_t(uint8_t, const TSaldoRecord&, TInvoiceForeignData&)> InvoiceForeignDataHook{
-    [](uint8_t, const TSaldoRecord&, TInvoiceForeignData&) { return uint8_t(ilBooksClosed); }};
-THook<void(const TSaldoRecord&)> ResetInvoiceExchangeDifferenceHook{
-    [](const TSaldoRecord&) { LogNotDone("Nulování kurzového rozdílu faktury"_kam); },
-    TStandIn{"ResetInvoiceExchangeDifferenceHook", "trade"}};
-
-void ResetExchangeDifferenceHooks() {
-  InvoiceForeignDataHook.Reset();
-  ResetInvoiceExchangeDifferenceHook.Reset();
-}
-
 uint8_t FindInvoiceForeignData(const TSaldoRecord& entry, TInvoiceForeignData& data, uint8_t kind) {
   if (kind != 1 && kind != 2) {
     if (codelists::AccountInKindSet(entry.SuAu.view(), kSuppliersSet)) kind = 2;
@@ -320,7 +309,7 @@ uint8_t FindInvoiceForeignData(const TSaldoRecord& entry, TInvoiceForeignData& d
     else return ilNotForeign;
   }
   TInvoiceForeignData found{};
-  const uint8_t result = InvoiceForeignDataHook(kind, entry, found);
+  const uint8_t result = FindInvoiceBookForeignData(kind, entry, found);
   if (result != ilFoundIssued && result != ilFoundReceived) return result;
   // Only an invoice in a foreign currency with a rate gives its data.
   if (!IsForeign(found.Currency.view()) || double(found.Rate) == 0) return ilNotForeign;
@@ -436,7 +425,7 @@ void ZeroSaldoExchangeDifferences(recfile::TRecordFile* file, std::string_view p
   TSaldoRecord r;
   for (int32_t n : numbers) {
     if (!recfile::ReadRecordAt(file, SaldoBytes(r), n)) continue;
-    if (recfile::DeleteRecordWithKeys(file, SaldoBytes(r), n) && !microSaldo) ResetInvoiceExchangeDifferenceHook(r);
+    if (recfile::DeleteRecordWithKeys(file, SaldoBytes(r), n) && !microSaldo) ResetInvoiceExchangeDifference(r);
   }
   recfile::ResetEngineStatus();
   recfile::FlushRecordFile(file);

@@ -60,18 +60,6 @@ enum TInvoiceLookupResult : uint8_t {
   ilBooksClosed = 6,      // the invoice books are not open
 };
 
-// The invoice books: kind 1 the issued invoices, 2 the received invoices,
-// looked up by the entry's invoice number; fills the invoice's rate,
-// currency and amounts. Default (the invoice books are not part of this
-// build): books closed; the group walk logs once how many groups it could
-// not check.
-extern THook<uint8_t(uint8_t kind, const TSaldoRecord& entry, TInvoiceForeignData& data)> InvoiceForeignDataHook;
-// Sets the exchange difference stored in the invoice of the entry's account
-// and number to 0 (the issued invoice, or the received one when there is
-// none). Default: logged, nothing changed.
-extern THook<void(const TSaldoRecord& entry)> ResetInvoiceExchangeDifferenceHook;
-void ResetExchangeDifferenceHooks();
-
 // Kind 1 the issued, 2 the received invoices; any other by the account
 // (suppliers: received, customers: issued; else not an invoice).
 uint8_t FindInvoiceForeignData(const TSaldoRecord& entry, TInvoiceForeignData& data, uint8_t kind);

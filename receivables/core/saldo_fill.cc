@@ -31,15 +31,6 @@
 
 namespace orb::receivables {
 
-// Invoices are kept by the invoice books: until they are built nothing is
-// found, and the fill says so in the program log.
-THook<std::optional<TSaldoInvoiceData>(char, std::string_view)> FindSaldoInvoiceHook{
-    [](char kind, std::string_view invoice) -> std::optional<TSaldoInvoiceData> {
-      WriteProgramLogLine(std::string("FindSaldoInvoice - neprovedeno: faktura "_kam) + std::string(invoice) + " (" +
-                          kind + std::string(") nebyla hledána, knihy faktur nejsou k dispozici"_kam));
-      return std::nullopt;
-    }};
-
 namespace {
 
 constexpr std::string_view kAmount4 = "##########.####";
@@ -115,7 +106,7 @@ void WriteSaldoChangeProtocol(const TSaldoRecord& o, const TSaldoRecord& n) {
 void FillSaldoRecordFromInvoice(TSaldoRecord& r) {
   std::string found;
   if (r.TYP == 'D' || r.TYP == 'O') {
-    if (const auto inv = FindSaldoInvoiceHook(r.TYP, r.FAKT.view())) {
+    if (const auto inv = FindSaldoInvoice(r.TYP, r.FAKT.view())) {
       found = inv->Text;
       r.VARSYMBOL.Assign(inv->VarSymbol);
       if (!common::TrimText(inv->CompanyId).empty()) r.ICO.Assign(inv->CompanyId);

@@ -20,9 +20,6 @@ struct TSaldoInvoiceData {
   int32_t DueDate = 0, OtherDate = 0;  // due date; the registration (received) or dispatch (issued) date
   double Rate = 0;
 };
-// The invoice of a D entry (received, kind 'D') or an O entry (issued,
-// kind 'O') by its number; nothing when it is not found.
-extern THook<std::optional<TSaldoInvoiceData>(char kind, std::string_view invoice)> FindSaldoInvoiceHook;
 
 // The two protocol lines of every changed field.
 void WriteSaldoChangeProtocol(const TSaldoRecord& old, const TSaldoRecord& now);

@@ -1,5 +1,7 @@
 #include "receivables/core/saldo_listing.h"
 
+#include "receivables/core/invoice_books.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -28,13 +30,6 @@
 #include "base/progress.h"
 
 namespace orb::receivables {
-
-THook<std::optional<TInvoiceBookDetail>(char, std::string_view)> InvoiceBookDetailHook{
-    [](char kind, std::string_view invoice) -> std::optional<TInvoiceBookDetail> {
-      WriteProgramLogLine(std::string("InvoiceBookDetail - neprovedeno: faktura "_kam) + common::TrimText(invoice) +
-                          " (" + kind + std::string(") nebyla hledána, knihy faktur nejsou k dispozici"_kam));
-      return std::nullopt;
-    }};
 
 namespace {
 
@@ -636,7 +631,7 @@ void WriteItemHistory(TSaldoListing& l) {
 void WriteInvoiceBookDetail(const TSaldoRecord& entry, TSaldoListing&) {
   std::string line(14, ' ');
   if (entry.TYP == 'D' || entry.TYP == 'O') {
-    const auto d = InvoiceBookDetailHook(entry.TYP, entry.FAKT.view());
+    const auto d = FindInvoiceBookDetail(entry.TYP, entry.FAKT.view());
     if (d && !common::TrimText(d->VarSymbol).empty()) {
       line += d->VarSymbol + "* " + d->Text;
       if (entry.TYP == 'O') {

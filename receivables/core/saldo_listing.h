@@ -118,7 +118,6 @@ void WriteItemHistory(TSaldoListing& l);
 struct TInvoiceBookDetail {
   std::string VarSymbol, Text, Phone, OtherPhone;
 };
-extern THook<std::optional<TInvoiceBookDetail>(char kind, std::string_view invoice)> InvoiceBookDetailHook;
 void WriteInvoiceBookDetail(const TSaldoRecord& entry, TSaldoListing& l);
 void WriteListingConditions(TSaldoListing& l);
 

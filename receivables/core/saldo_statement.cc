@@ -477,7 +477,7 @@ void ProcessForeignItem(TWork& w, const TSaldoRecord& r) {
   const std::string l(1, o.left), rb(1, o.right);
   const std::string invoice = r.FAKT.str(), document = r.DOKLAD.str();
   if (r.TYP == 'D' || r.TYP == 'O') {
-    const std::optional<TSaldoInvoiceData> found = FindSaldoInvoiceHook(r.TYP, invoice);
+    const std::optional<TSaldoInvoiceData> found = FindSaldoInvoice(r.TYP, invoice);
     if (!found) {
       w.invalidForeign = true;
       WriteEmphasized(

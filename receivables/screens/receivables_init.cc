@@ -18,6 +18,7 @@
 #include "ledger/core/micro_saldo.h"
 #include "ledger/screens/documents_exchange.h"
 #include "receivables/core/daxo_saldo.h"
+#include "receivables/core/invoice_books.h"
 #include "receivables/core/micro_saldo_fill.h"
 #include "receivables/screens/micro_saldo_fill_screen.h"
 #include "receivables/core/micro_saldo_update.h"
@@ -59,6 +60,8 @@ void InitSaldoChecksUnit() {
   // The closing: the next period's saldokonto and its opening state, and the
   // carry into period 14 through the conversion bridge.
   closing::CarrySaldoThroughBridgeHook.Set(CarrySaldoThroughBridge);
+  // The invoice of a balance-day difference keeps it (issued or received).
+  closing::BalanceDayInvoiceHook.Set(KeepBalanceDayInvoice);
   // The linking records of the corrections made outside accounting.
   TransferSaldoCorrectionHook.Set([](const TSaldoRecord& old, const TSaldoRecord& now, uint8_t mode) {
     closing::RecordSaldoCorrection(SaldoLinkEntryOf(old), SaldoLinkEntryOf(now), mode);

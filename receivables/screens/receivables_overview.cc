@@ -20,6 +20,7 @@
 #include "recfile/record_ops.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
+#include "records/trade/document_files.h"
 #include "common/amount_pictures.h"
 #include "common/dates.h"
 #include "common/enum_names.h"
@@ -46,16 +47,26 @@ THook<std::optional<TStockTotals>()> StockTotalsHook{
     },
     TStandIn{"StockTotalsHook", "stock"}};
 
+bool VisitOverviewIssuedInvoices(const std::function<bool(const TOverviewInvoice*)>& visit) {
+  recfile::TRecordFile* file = trade::CurrentTradeFiles().Header;
+  if (file == nullptr) return true;
+  const int32_t slots = recfile::FileSizeInRecords(file);
+  trade::TTradeDocumentHeader h{};
+  for (int32_t n = 1; n < slots; ++n) {
+    // A deleted slot (its link set) is stepped over like an unreadable one.
+    if (!recfile::ReadRecordAt(file, trade::HeaderBytes(h), n) || recfile::IsPointerSet(&h)) {
+      recfile::ResetEngineStatus();
+      if (!visit(nullptr)) return false;
+      continue;
+    }
+    const TOverviewInvoice invoice{h.OBDOBI.str(), trade::InvoiceRemainingAmount(h), trade::InvoiceOverdueDays(h)};
+    if (!visit(&invoice)) return false;
+  }
+  return true;
+}
+
 TOverviewSources::TOverviewSources()
-    : issuedInvoiceSlots([] { return int32_t(0); }),
-      issuedInvoices(
-          [](const std::function<bool(const TOverviewInvoice*)>&) {
-            WriteProgramLogLine(K(
-                "ReceivablesPayablesOverview - neprovedeno: vydané faktury nebyly čteny, modul není k dispozici"_kam));
-            return true;
-          },
-          TStandIn{"OverviewSources().issuedInvoices", "trade"}),
-      bankAccounts(
+    : bankAccounts(
           [] {
             WriteProgramLogLine(
                 K("ReceivablesPayablesOverview - neprovedeno: bankovní účty nebyly čteny, modul není k dispozici"_kam));
@@ -362,7 +373,7 @@ void ReceivablesPayablesOverview() {
   progress::Open(K("Probíhá zpracování závazků a pohledávek"_kam));
   uint32_t progress = 0;
   const uint32_t total = uint32_t(std::max(0, recfile::FileSizeInRecords(received) - 1) +
-                                  std::max(0, OverviewSources().issuedInvoiceSlots() - 1));
+                                  std::max(0, recfile::FileSizeInRecords(trade::CurrentTradeFiles().Header) - 1));
   progress::SetLine2(K("Dodavatelé .."_kam));
   bool done = WalkInvoiceHeaders<invoices::TReceivedInvoiceHeader>(
       received, progress, total, [&](const invoices::TReceivedInvoiceHeader& h) {
@@ -374,7 +385,7 @@ void ReceivablesPayablesOverview() {
   if (done) {
     progress::SetLine2(K("Odběratelé .."_kam));
     const std::string current = common::PeriodCodeText(common::PeriodSettings.ucetniObdobi);
-    done = OverviewSources().issuedInvoices([&](const TOverviewInvoice* invoice) {
+    done = VisitOverviewIssuedInvoices([&](const TOverviewInvoice* invoice) {
       progress::Step(progress, total);
       if (Interrupted()) return false;
       if (invoice != nullptr && common::PeriodCodeText(common::TrimText(invoice->period)) <= current)

@@ -60,19 +60,19 @@ struct TStockTotals {
 };
 extern THook<std::optional<TStockTotals>()> StockTotalsHook;
 
-// What the books above this module give the overview: the issued invoices
-// slot by slot (nullptr for a deleted slot; a visit answering false stops
-// the walk, and the walk answers false) with their slot count, and the bank
-// accounts in index-1 order as name and balance. The bank and trade modules
-// fill them at start-up; until then they give nothing and log it.
+// The issued invoices of the open current pair of the trade documents slot
+// by slot (nullptr for a deleted or unreadable slot; a visit answering false
+// stops the walk, and the walk answers false; without an open pair there
+// are none).
 struct TOverviewInvoice {
   std::string period;  // "MM-RR"
   double remaining = 0;
   int32_t days = 0;  // past due
 };
+bool VisitOverviewIssuedInvoices(const std::function<bool(const TOverviewInvoice*)>& visit);
+// The bank accounts in index-1 order as name and balance, from the bank
+// above: the bank fills it at start-up; until then there are none, logged.
 struct TOverviewSources {
-  THook<int32_t()> issuedInvoiceSlots;
-  THook<bool(const std::function<bool(const TOverviewInvoice*)>& visit)> issuedInvoices;
   THook<std::vector<std::pair<std::string, double>>()> bankAccounts;
   TOverviewSources();
 };

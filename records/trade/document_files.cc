@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
@@ -124,6 +125,19 @@ std::string BankAccount(std::string_view account) {
 
 // ---- Amounts and the normal form ------------------------------------------------
 
+double InvoicedAmount(const TTradeDocumentHeader& h) {
+  return Round2(Mikrosaldo() ? double(h.SUMPREDPIS) : double(h.FAKTUKCS) + double(h.SUMKROZDIL));
+}
+double InvoicePaidAmount(const TTradeDocumentHeader& h) {
+  return Round2(Mikrosaldo() ? double(h.SUM_UHRADA) : double(h.UHRADKCS));
+}
+double InvoiceBalanceAfterPayments(const TTradeDocumentHeader& h) {
+  return Round2(double(h.FAKTUKCS) - double(h.SUMPREDPIS) + double(h.SUM_UHRADA));
+}
+int32_t InvoiceOverdueDays(const TTradeDocumentHeader& h, int32_t today) {
+  return InvoiceRemainingAmount(h) > 0 ? today - h.DENSPLAT : h.DATUHRAD - h.DENSPLAT;
+}
+int32_t InvoiceOverdueDays(const TTradeDocumentHeader& h) { return InvoiceOverdueDays(h, common::WorkingDate()); }
 double InvoiceRemainingAmount(const TTradeDocumentHeader& h) {
   return Round2(Mikrosaldo() ? double(h.SUMPREDPIS) - double(h.SUM_UHRADA)
                              : double(h.FAKTUKCS) + double(h.SUMKROZDIL) - double(h.UHRADKCS));
@@ -671,6 +685,85 @@ bool ChangeIssuedInvoiceSettledMark(double amount, std::string_view invoiceNumbe
   if (recfile::RecordImagesEqual(HeaderBytes(old), HeaderBytes(h), sizeof(TTradeDocumentHeader))) return false;
   recfile::UpdateRecord(f, HeaderBytes(old), HeaderBytes(h), record);
   recfile::ResetEngineStatus();
+  return true;
+}
+
+// ---- Issued invoices in the header file of the current pair ----------------------
+
+bool IssuedInvoiceFilesOpen() { return CurrentTradeFiles().Header != nullptr; }
+
+void ForEachIssuedInvoiceWithVariableSymbol(std::string_view prefix,
+                                            const std::function<void(const TTradeDocumentHeaderImage&)>& visit) {
+  recfile::TRecordFile* f = CurrentTradeFiles().Header;
+  if (f == nullptr) return;
+  std::vector<TTradeDocumentHeaderImage> found;
+  std::string key(prefix);
+  int32_t number = 0;
+  bool ok = recfile::SearchKeyAtLeast(f, key, number, 2);
+  while (ok && key.compare(0, prefix.size(), prefix) == 0) {
+    TTradeDocumentHeaderImage image{};
+    if (recfile::ReadRecordAt(f, image.data(), number)) found.push_back(image);
+    ok = recfile::NextKeyEntry(f, key, number, 2);
+  }
+  recfile::ResetEngineStatus();
+  for (const auto& image : found) visit(image);
+}
+
+bool FindIssuedInvoice(std::string_view number, TTradeDocumentHeaderImage& image, int32_t& record) {
+  recfile::TRecordFile* f = CurrentTradeFiles().Header;
+  if (f == nullptr) return false;
+  image.fill(0);
+  TTradeDocumentHeader h{};
+  h.CISLOFA = common::RightAlignNumber(Trimmed(number.substr(0, std::min<size_t>(number.size(), 10))), 10);
+  record = 0;
+  if (!recfile::ReadRecordByMainKeyRef(f, HeaderBytes(h), record)) {
+    recfile::ResetEngineStatus();
+    return false;
+  }
+  std::memcpy(image.data(), &h, sizeof h);
+  return true;
+}
+
+bool UpdateIssuedInvoice(const TTradeDocumentHeaderImage& old, TTradeDocumentHeaderImage& now, int32_t record) {
+  recfile::TRecordFile* f = CurrentTradeFiles().Header;
+  if (f == nullptr) return false;
+  NormalizeTradeDocumentHeader(HeaderOf(now));
+  if (recfile::UpdateRecord(f, old.data(), now.data(), record)) return true;
+  recfile::ResetEngineStatus();
+  return false;
+}
+
+bool FindIssuedInvoiceByAccount(std::string_view number, std::string_view account, TTradeDocumentHeader& h,
+                                int32_t& record) {
+  recfile::TRecordFile* f = CurrentTradeFiles().Header;
+  if (f == nullptr) return false;
+  TTradeDocumentHeader probe{};
+  probe.CISLOFA = common::RightAlignNumber(number.substr(0, std::min<size_t>(number.size(), 10)), 10);
+  probe.SUAUODBE = account.substr(0, std::min<size_t>(account.size(), 6));
+  NormalizeTradeDocumentHeader(probe);
+  std::string key;
+  TradeDocumentHeaderKey(key, HeaderBytes(probe), 12);
+  const bool found = recfile::FindKeyExact(f, key, record, 12) && recfile::ReadRecordAt(f, HeaderBytes(h), record);
+  recfile::ResetEngineStatus();
+  return found;
+}
+
+void UpdateIssuedInvoiceWhenChanged(const TTradeDocumentHeader& old, const TTradeDocumentHeader& h, int32_t record) {
+  if (recfile::RecordImagesEqual(HeaderBytes(old), HeaderBytes(h), sizeof(TTradeDocumentHeader))) return;
+  recfile::UpdateRecord(CurrentTradeFiles().Header, HeaderBytes(old), HeaderBytes(h), record);
+  recfile::ResetEngineStatus();
+}
+
+bool SetIssuedInvoiceAmount(std::string_view invoiceNumber, std::string_view account, double amount) {
+  TTradeDocumentHeader old{};
+  int32_t record = 0;
+  if (!FindIssuedInvoiceByAccount(invoiceNumber, account, old, record)) return false;
+  TTradeDocumentHeader h = old;
+  double rounded = amount;
+  common::RoundToHundredths(rounded);
+  h.SUMKROZDIL = rounded;
+  NormalizeTradeDocumentHeader(h);
+  UpdateIssuedInvoiceWhenChanged(old, h, record);
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,9 +81,19 @@ void SetDefaultPaymentForm(uint8_t kind, uint8_t value);
 
 // The period "MM-RR" of a date.
 std::string FormatPeriodMMRR(int32_t date);
-// What is still to be paid; the mikrosaldo switch of the installation
-// decides which fields are read.
+// The invoice's amounts: what is invoiced, paid and still to be paid; the
+// mikrosaldo switch of the installation decides which fields are read.
+double InvoicedAmount(const TTradeDocumentHeader& h);
+double InvoicePaidAmount(const TTradeDocumentHeader& h);
 double InvoiceRemainingAmount(const TTradeDocumentHeader& h);
+// The days past the due date: while something is to be paid up to the
+// given working date (today's in the program), else up to the last
+// payment.
+int32_t InvoiceOverdueDays(const TTradeDocumentHeader& h, int32_t today);
+int32_t InvoiceOverdueDays(const TTradeDocumentHeader& h);
+// The paid amount as the mikrosaldo's sums leave it: the total less the
+// prescribed plus the paid sums.
+double InvoiceBalanceAfterPayments(const TTradeDocumentHeader& h);
 // The normal form, applied before every write.
 void NormalizeTradeDocumentHeader(TTradeDocumentHeader& h);
 
@@ -242,5 +253,26 @@ class TIssuedInvoiceRecordsScope {
 // `old` and `now` then hold it before and after.
 bool ChangeIssuedInvoiceSettledMark(double amount, std::string_view number, int32_t date, bool set,
                                     TTradeDocumentHeader& old, TTradeDocumentHeader& now);
+
+// ---- Issued invoices in the header file of the current pair ----
+// (nothing is found and nothing written while no pair is open)
+
+bool IssuedInvoiceFilesOpen();
+// Every header whose variable symbol (key 2) starts with the prefix; all of
+// them are read first, then visited.
+void ForEachIssuedInvoiceWithVariableSymbol(std::string_view prefix,
+                                            const std::function<void(const TTradeDocumentHeaderImage&)>& visit);
+// The invoice of a number (cut to 10, right-aligned) and its record number.
+bool FindIssuedInvoice(std::string_view number, TTradeDocumentHeaderImage& image, int32_t& record);
+// Brings a changed header to its normal form and writes it with its keys.
+bool UpdateIssuedInvoice(const TTradeDocumentHeaderImage& old, TTradeDocumentHeaderImage& now, int32_t record);
+// The invoice of a number and the customer's account (key 12).
+bool FindIssuedInvoiceByAccount(std::string_view number, std::string_view account, TTradeDocumentHeader& h,
+                                int32_t& record);
+// Writes the header when it differs from the old one.
+void UpdateIssuedInvoiceWhenChanged(const TTradeDocumentHeader& old, const TTradeDocumentHeader& h, int32_t record);
+// The exchange difference (SUMKROZDIL, rounded to hundredths) of the
+// invoice of that number and account; false when there is none.
+bool SetIssuedInvoiceAmount(std::string_view invoiceNumber, std::string_view account, double amount);
 
 }  // namespace orb::trade

@@ -305,9 +305,6 @@ TEST_F(ProgramStartupTest, StandInsInForceAreTheRowsOfTheList) {
     print::ViewerHooks();
     invoices::ReceivedModuleHooks();
     receivables::OverviewSources();
-    bank::IssuedInvoiceServices();
-    receivables::IssuedInvoiceBooks();
-    receivables::CashSaleBooks();
     inForce = StandInsInForce();
     built = BuiltModules();
   });
@@ -356,17 +353,9 @@ TEST_F(ProgramStartupTest, SaldokontoAndBankStatementHooksPointAtTheirRoutines) 
          PointsAt(receivables::StorePennyBankDocumentHook, &bank::StorePennyBankDocument));
     real("receivables::PennyDocumentNumberCheckHook",
          PointsAt(receivables::PennyDocumentNumberCheckHook, &bank::PennyDocumentNumberMessage));
-    real("receivables::FindSaldoInvoiceHook", PointsAt(receivables::FindSaldoInvoiceHook, &trade::FindSaldoInvoice));
-    real("receivables::InvoiceForeignDataHook",
-         PointsAt(receivables::InvoiceForeignDataHook, &trade::FindInvoiceForeignData));
-    real("receivables::ResetInvoiceExchangeDifferenceHook",
-         PointsAt(receivables::ResetInvoiceExchangeDifferenceHook, &trade::ResetInvoiceExchangeDifference));
-    real("receivables::InvoiceBookDetailHook",
-         PointsAt(receivables::InvoiceBookDetailHook, &trade::FindInvoiceBookDetail));
-    real("receivables::PennyInvoiceRemainderHook",
-         PointsAt(receivables::PennyInvoiceRemainderHook, &trade::FindPennyInvoiceRemainder));
     real("ledger::PickSaldoSourceKind", PointsAt(ledger::PickSaldoSourceKind, &receivables::PickSaldoSourceKindLetter));
-    real("closing::BalanceDayInvoiceHook", PointsAt(closing::BalanceDayInvoiceHook, &trade::KeepBalanceDayInvoice));
+    real("closing::BalanceDayInvoiceHook",
+         PointsAt(closing::BalanceDayInvoiceHook, &receivables::KeepBalanceDayInvoice));
     real("ProcessingProtocolLineHook", PointsAt(ProcessingProtocolLineHook, &closing::WriteProcessingProtocolLine));
     real("closing::ClosingSettingsHooks.ResetSaldoCorrections",
          PointsAt(closing::ClosingSettingsHooks.ResetSaldoCorrections, &receivables::ResetSaldoMonthlyCorrections));

@@ -73,7 +73,7 @@ class TBankImportTest : public TStatementTest {
       a.ImportAdresar = "\\IMPORT";
       a.ImportMaska = "*.GPC";
     });
-    issued.Serve();
+    issued.Serve(dir.path());
   }
   void TearDown() override {
     TTestIssuedInvoices::Stop();

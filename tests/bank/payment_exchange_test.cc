@@ -26,28 +26,44 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The issued invoices of one station, as the trade documents would serve
-// them through the bank's hooks.
+// The issued invoices of one station: its issued-invoice pair in its own
+// folder, the current pair while the station is served.
 struct TStationInvoices {
-  std::map<std::string, TIssuedInvoiceImage> byNumber;
+  std::string folder;
+  bool served = false;
+  // The header file of the station: the current pair while served, else
+  // its pair opened for the call.
+  template <typename F>
+  void WithHeaders(F use) {
+    if (served) {
+      use(trade::CurrentTradeFiles().Header);
+      return;
+    }
+    trade::TTradeDocumentFilePair own;
+    trade::OpenTradeDocumentRecordFiles(own.Header, own.Lines, folder + "/FAKTURYH", folder + "/FAKTURYR");
+    use(own.Header);
+    trade::CloseTradeDocumentFiles(own.Header, own.Lines);
+  }
   void Add(std::string_view number, std::string_view symbol, double total, double paid, int32_t date) {
-    TIssuedInvoiceImage image{};
-    trade::TTradeDocumentHeader& f = trade::HeaderOf(image);
+    trade::TTradeDocumentHeader f{};
     f.CISLOFA = common::RightAlignNumber(number, 10);
     f.VARSYMB = common::RightAlignNumber(symbol, 10);
     f.FAKTUKCS = total;
     f.UHRADKCS = paid;
     f.DATUHRAD = date;
-    byNumber[f.CISLOFA.str()] = image;
+    trade::NormalizeTradeDocumentHeader(f);
+    WithHeaders([&](recfile::TRecordFile* file) { AddTo(file, f); });
   }
-  double Paid(std::string_view number) {
-    trade::TTradeDocumentHeader& f = trade::HeaderOf(byNumber.at(common::RightAlignNumber(number, 10)));
-    return f.UHRADKCS;
+  trade::TTradeDocumentHeader Stored(std::string_view number) {
+    trade::TTradeDocumentHeader f{};
+    f.CISLOFA = common::RightAlignNumber(number, 10);
+    WithHeaders([&](recfile::TRecordFile* file) {
+      EXPECT_TRUE(recfile::ReadRecordByMainKey(file, trade::HeaderBytes(f))) << number;
+    });
+    return f;
   }
-  int32_t Date(std::string_view number) {
-    trade::TTradeDocumentHeader& f = trade::HeaderOf(byNumber.at(common::RightAlignNumber(number, 10)));
-    return f.DATUHRAD;
-  }
+  double Paid(std::string_view number) { return Stored(number).UHRADKCS; }
+  int32_t Date(std::string_view number) { return Stored(number).DATUHRAD; }
 };
 
 class PaymentExchangeTest : public TStatementTest {
@@ -76,35 +92,26 @@ class PaymentExchangeTest : public TStatementTest {
     print::InitReportOutput();
     recfile::ViewReportHook.Set([this](std::string_view name) { viewed.emplace_back(name); });
     ReportHook.Set([this](std::string_view t) { boxes.push_back(PlainMessageText(t)); });
+    for (TStationInvoices* s : {&here, &there}) {
+      s->folder = dir / (s == &here ? "here" : "there");
+      fs::create_directories(s->folder);
+    }
     Serve(here);
   }
   void TearDown() override {
-    IssuedInvoiceServices() = TIssuedInvoiceServices();
+    TTestIssuedInvoices::Stop();
     ui::OutsideProgramFolderHook.Reset();
     recfile::ViewReportHook.Reset();
     ReportHook.Reset();
     unsetenv("ARCHIVER_FAIL");
     TStatementTest::TearDown();
   }
+  // The station's issued invoices made the current pair.
   void Serve(TStationInvoices& s) {
-    TIssuedInvoiceServices& h = IssuedInvoiceServices();
-    h.FilesOpen.Set([] { return true; });
-    h.ForEachWithVariableSymbol.Set(
-        [&s](std::string_view, const std::function<void(const TIssuedInvoiceImage&)>& visit) {
-          for (const auto& [number, image] : s.byNumber) visit(image);
-        });
-    h.Find.Set([&s](std::string_view number, TIssuedInvoiceImage& image, int32_t& record) {
-      const auto it = s.byNumber.find(common::RightAlignNumber(number, 10));
-      if (it == s.byNumber.end()) return false;
-      image = it->second;
-      record = 1;
-      return true;
-    });
-    h.Update.Set([&s](const TIssuedInvoiceImage&, TIssuedInvoiceImage& now, int32_t) {
-      trade::TTradeDocumentHeader& f = trade::HeaderOf(now);
-      s.byNumber[f.CISLOFA.str()] = now;
-      return true;
-    });
+    TTestIssuedInvoices::Stop();
+    here.served = there.served = false;
+    TTestIssuedInvoices().Serve(s.folder);
+    s.served = true;
   }
   std::string Package() { return dir / "transfer/UHRAD_OF.ZIP"; }
   bool PaymentsFilesGone() {

@@ -19,7 +19,7 @@ class PaymentMatchingTest : public TStatementTest {
  protected:
   void SetUp() override {
     TStatementTest::SetUp();
-    issued.Serve();
+    issued.Serve(dir.path());
   }
   void TearDown() override {
     TTestIssuedInvoices::Stop();

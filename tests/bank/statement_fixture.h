@@ -15,35 +15,25 @@
 #include "platform/file.h"
 #include "print/core/report_output.h"
 #include "records/shell/install_record.h"
+#include "records/trade/document_files.h"
 #include "common/shell_values.h"
 
 namespace orb::bank::test {
 
-// Issued invoices of a test, in the trade documents' header layout, served
-// through the issued-invoice services (the remainder is the total less the
-// paid amount).
+// Issued invoices of a test: the trade documents' issued-invoice pair
+// FAKTURYH/FAKTURYR in the folder made the current pair, the invoices
+// written into it.
 struct TTestIssuedInvoices {
-  std::map<std::string, TIssuedInvoiceImage> images;
-  void Serve() {
-    TIssuedInvoiceServices& s = IssuedInvoiceServices();
-    s.FilesOpen.Set([] { return true; });
-    s.ForEachWithVariableSymbol.Set(
-        [this](std::string_view symbol, const std::function<void(const TIssuedInvoiceImage&)>& visit) {
-          for (const auto& [number, image] : images) {
-            TIssuedInvoiceImage copy = image;
-            if (trade::HeaderOf(copy).VARSYMB.view().substr(0, symbol.size()) == symbol) visit(image);
-          }
-        });
-    s.Remaining.Set([](const TIssuedInvoiceImage& image) {
-      TIssuedInvoiceImage copy = image;
-      trade::TTradeDocumentHeader& h = trade::HeaderOf(copy);
-      return double(h.FAKTUKCS) - double(h.UHRADKCS);
-    });
+  void Serve(const std::string& folder) {
+    trade::TTradeDocumentFilePair& pair = trade::CurrentTradeFiles();
+    trade::OpenTradeDocumentRecordFiles(pair.Header, pair.Lines, folder + "/FAKTURYH", folder + "/FAKTURYR");
+    ASSERT_NE(pair.Header, nullptr);
   }
-  static void Stop() { IssuedInvoiceServices() = TIssuedInvoiceServices{}; }
+  static void Stop() {
+    if (trade::IssuedInvoiceFilesOpen()) trade::CloseIssuedInvoiceFiles();
+  }
   void Add(std::string_view number, std::string_view symbol, double amount) {
-    TIssuedInvoiceImage image{};
-    trade::TTradeDocumentHeader& h = trade::HeaderOf(image);
+    trade::TTradeDocumentHeader h{};
     h.CISLOFA = common::RightAlignNumber(number, 10);
     h.VARSYMB = common::RightAlignNumber(symbol, 10);
     h.SUAUODBE = "311000";
@@ -51,7 +41,8 @@ struct TTestIssuedInvoices {
     h.NAZODBE1 = "Odberatel a.s.";
     h.FAKTUKCS = amount;
     h.KODMENY = "CZK";
-    images[std::string(number)] = image;
+    trade::NormalizeTradeDocumentHeader(h);
+    AddTo(trade::CurrentTradeFiles().Header, h);
   }
 };
 // The lines of a report file from the first one starting with `first` up

@@ -67,21 +67,6 @@ TEST(CashFlowLayoutTest, ShorterStoredRecordsAreConverted) {
   EXPECT_FALSE(ConvertCashFlowRecord(image, converted, length));
 }
 
-// The trade-document header table as the trade documents keep it, for the
-// issued invoices and the cash sales (index 1: the number right-aligned).
-void SetupTradeHeaderFile(recfile::PRecordFile& file, const std::string& name) {
-  recfile::InitRecordFile(file);
-  file->Name = name;
-  file->Description = "Doklady";
-  file->IndexCount = 1;
-  file->CurrentKey = 1;
-  file->RecordLength = invoices::kTradeDocumentHeaderLength;
-  file->KeyBuilder = [](std::string& result, const uint8_t* record, int) {
-    result = reinterpret_cast<const TStr<10>*>(record + 838)->str();
-  };
-  file->DescribeKeys = [](recfile::TKeyDescriptors& keys) { keys[1] = {10, 0, 1, 0}; };
-}
-
 struct TTradeDocument {
   std::string number, period, text;
   double total;
@@ -91,9 +76,11 @@ struct TTradeDocument {
   std::string accountingDocument = "";
 };
 
+// A header and line file pair of the trade documents in the working folder,
+// written through their records.
 class TTradeTables {
  public:
-  explicit TTradeTables(const std::string& stem) : stem_(stem) {}
+  TTradeTables(uint8_t headerCode, uint8_t lineCode) : headerCode_(headerCode), lineCode_(lineCode) {}
   ~TTradeTables() { Close(); }
   void Write(const std::vector<TTradeDocument>& documents) {
     Open();
@@ -125,33 +112,18 @@ class TTradeTables {
     }
     Close();
   }
-  void Install(TIssuedInvoiceBooks& books) {
-    books.Open.Set([this] {
-      Open();
-      return true;
-    });
-    books.Close.Set([this] { Close(); });
-    books.Header.Set([this] { return static_cast<recfile::TRecordFile*>(header_); });
-    books.Lines.Set([this] { return static_cast<recfile::TRecordFile*>(lines_); });
-  }
 
  private:
   void Open() {
     if (header_ != nullptr) return;
-    SetupTradeHeaderFile(header_, shell::GetWorkingFolder() + stem_ + "H");
-    invoices::InitIssuedInvoiceLineFile(lines_, shell::GetWorkingFolder() + stem_ + "R");
-    ASSERT_TRUE(recfile::OpenRecordFile(header_));
-    ASSERT_TRUE(recfile::OpenRecordFile(lines_));
+    trade::OpenTradeDocumentRecordFiles(header_, lines_, shell::GetFileName(headerCode_),
+                                        shell::GetFileName(lineCode_));
   }
   void Close() {
-    for (recfile::PRecordFile* f : {&header_, &lines_}) {
-      if (*f == nullptr) continue;
-      if (!recfile::IsRecordFileClosed(*f)) recfile::CloseRecordFile(*f);
-      recfile::DisposeRecordFile(*f);
-      *f = nullptr;
-    }
+    if (header_ != nullptr) trade::CloseTradeDocumentFiles(header_, lines_);
+    header_ = lines_ = nullptr;
   }
-  std::string stem_;
+  uint8_t headerCode_, lineCode_;
   recfile::PRecordFile header_ = nullptr, lines_ = nullptr;
 };
 
@@ -184,13 +156,6 @@ class CashFlowTest : public TMicroSaldoUpdateTest {
     common::StoreCachedString(15, "211???");
     common::StringCacheState.loading = false;
     common::StringCacheState.loaded = true;
-    ResetCashSaleBooks();
-    issued.Install(IssuedInvoiceBooks());
-    sales.Install(CashSaleBooks());
-  }
-  void TearDown() override {
-    ResetCashSaleBooks();
-    TMicroSaldoUpdateTest::TearDown();
   }
 
   // One bank statement of the current month on the bank account 221000.
@@ -312,7 +277,7 @@ class CashFlowTest : public TMicroSaldoUpdateTest {
 
   std::ostringstream protocol;
   TCashFlowRecord last{};
-  TTradeTables issued{"FAKTURY"}, sales{"PRODEJ_"};
+  TTradeTables issued{trade::kFileFakturyH, trade::kFileFakturyR}, sales{trade::kFileProdejH, trade::kFileProdejR};
 };
 
 TEST_F(CashFlowTest, WorkFileNamesByActionCode) {

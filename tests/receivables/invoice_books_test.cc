@@ -25,12 +25,6 @@ class InvoiceBooksTest : public TMicroSaldoUpdateTest {
   void SetUp() override {
     TMicroSaldoUpdateTest::SetUp();
     common::StringCacheState.loaded = true;
-    // The received invoices' routines, as trade's routines hand them on.
-    ResetInvoiceExchangeDifferenceHook.Set(ResetInvoiceExchangeDifference);
-    FindSaldoInvoiceHook.Set(FindSaldoInvoice);
-    InvoiceForeignDataHook.Set(FindInvoiceBookForeignData);
-    InvoiceBookDetailHook.Set(FindInvoiceBookDetail);
-    PennyInvoiceRemainderHook.Set(FindPennyInvoiceRemainder);
     // A USD invoice of 2 500.00 at 25.00 of which 1 000.00 is paid.
     invoices::TReceivedInvoiceHeader h = ReceivedInvoice("2024005", "321000", 2500.0, 1000.0);
     h.VARSYMB.Assign("5550001");
@@ -43,17 +37,10 @@ class InvoiceBooksTest : public TMicroSaldoUpdateTest {
     h.SUM_UHRADA = 1000.0;
     WriteReceivedInvoices({h}, {});
   }
-  void TearDown() override {
-    FindSaldoInvoiceHook.Reset();
-    InvoiceBookDetailHook.Reset();
-    PennyInvoiceRemainderHook.Reset();
-    ResetExchangeDifferenceHooks();
-    TMicroSaldoUpdateTest::TearDown();
-  }
 };
 
-TEST_F(InvoiceBooksTest, TheReceivedBookAnswersForItsInvoicesAndTheIssuedOnesGoToTheirStandIn) {
-  const auto d = FindSaldoInvoiceHook('D', "2024005");
+TEST_F(InvoiceBooksTest, TheReceivedBookAnswersForItsInvoicesAndAnIssuedOneIsNotThereWithoutItsFiles) {
+  const auto d = FindSaldoInvoice('D', "2024005");
   ASSERT_TRUE(d.has_value());
   EXPECT_EQ(common::TrimText(d->VarSymbol), "5550001");
   EXPECT_EQ(d->CompanyId, "12345678");
@@ -62,21 +49,21 @@ TEST_F(InvoiceBooksTest, TheReceivedBookAnswersForItsInvoicesAndTheIssuedOnesGoT
   EXPECT_EQ(d->DueDate, Day(31, 3));
   EXPECT_EQ(d->OtherDate, Day(2, 3));
   EXPECT_EQ(d->Text, "Dodavatel s.r.o.,material");
-  EXPECT_FALSE(FindSaldoInvoiceHook('D', "2024006").has_value());
-  EXPECT_FALSE(FindSaldoInvoiceHook('O', "2024005").has_value());
+  EXPECT_FALSE(FindSaldoInvoice('D', "2024006").has_value());
+  EXPECT_FALSE(FindSaldoInvoice('O', "2024005").has_value());
   // The pair was opened for each call only.
   EXPECT_FALSE(invoices::AreReceivedInvoiceFilesOpen());
 
-  const auto detail = InvoiceBookDetailHook('D', "2024005");
+  const auto detail = FindInvoiceBookDetail('D', "2024005");
   ASSERT_TRUE(detail.has_value());
   EXPECT_EQ(common::TrimText(detail->VarSymbol), "5550001");
   EXPECT_EQ(common::TrimText(detail->Text), "material");
-  EXPECT_FALSE(InvoiceBookDetailHook('O', "2024005").has_value());
+  EXPECT_FALSE(FindInvoiceBookDetail('O', "2024005").has_value());
 
-  const auto rest = PennyInvoiceRemainderHook('D', "2024005");
+  const auto rest = FindPennyInvoiceRemainder('D', "2024005");
   ASSERT_TRUE(rest.has_value());
   EXPECT_DOUBLE_EQ(*rest, 1500.0);
-  EXPECT_FALSE(PennyInvoiceRemainderHook('D', "2024006").has_value());
+  EXPECT_FALSE(FindPennyInvoiceRemainder('D', "2024006").has_value());
 
   // The foreign data: kind 2 directly, kind 0 by the supplier account
   // (set 23); an issued invoice's books are still closed.
@@ -147,7 +134,7 @@ TEST_F(InvoiceBooksTest, ABalanceDayDifferenceIsKeptInTheReceivedInvoice) {
   KeepBalanceDayInvoice(e, e.MD - e.DAL);
   EXPECT_DOUBLE_EQ(double(ReceivedInvoices()[0].KURZROZD), 120.0);
   // The R entry removed again: the invoice's difference goes back to 0.
-  ResetInvoiceExchangeDifferenceHook(Entry("321000", "2024005", "999", 'R', 0, 120));
+  ResetInvoiceExchangeDifference(Entry("321000", "2024005", "999", 'R', 0, 120));
   EXPECT_DOUBLE_EQ(double(ReceivedInvoices()[0].KURZROZD), 0.0);
 }
 

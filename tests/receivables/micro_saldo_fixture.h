@@ -15,6 +15,7 @@
 #include "receivables/core/micro_saldo_update.h"
 #include "receivables/saldo_fixture.h"
 #include "records/shell/file_names.h"
+#include "records/trade/document_files.h"
 #include "common/shell_values.h"
 
 namespace orb::receivables::test {
@@ -38,6 +39,32 @@ inline invoices::TReceivedInvoiceHeader ReceivedInvoice(std::string_view number,
   return h;
 }
 
+// An issued invoice of the period 03-24 (not normalised).
+inline trade::TTradeDocumentHeader IssuedInvoice(std::string_view number, std::string_view suau, double amount,
+                                                 double paid = 0) {
+  trade::TTradeDocumentHeader h{};
+  h.CISLOFA.Assign(number);
+  h.SUAUODBE.Assign(suau);
+  h.FAKTUKCS = amount;
+  h.UHRADKCS = paid;
+  h.OBDOBI.Assign("03-24");
+  h.ICOODBER.Assign("87654321");
+  return h;
+}
+
+// The issued invoices written, in their normal form, into the working
+// folder's pair FAKTURYH/FAKTURYR, which is closed again.
+inline void WriteIssuedInvoices(std::vector<trade::TTradeDocumentHeader> headers) {
+  trade::TTradeDocumentFilePair pair;
+  trade::OpenTradeDocumentRecordFiles(pair.Header, pair.Lines, shell::GetFileName(trade::kFileFakturyH),
+                                      shell::GetFileName(trade::kFileFakturyR));
+  for (auto& h : headers) {
+    trade::NormalizeTradeDocumentHeader(h);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(pair.Header, trade::HeaderBytes(h))) << h.CISLOFA.str();
+  }
+  trade::CloseTradeDocumentFiles(pair.Header, pair.Lines);
+}
+
 inline invoices::TReceivedInvoiceLine ReceivedLine(std::string_view invoice, int n, std::string_view suau, double kcs,
                                                    std::string_view refersTo = "") {
   invoices::TReceivedInvoiceLine l{};
@@ -48,20 +75,41 @@ inline invoices::TReceivedInvoiceLine ReceivedLine(std::string_view invoice, int
   return l;
 }
 
+// The received invoices and their lines written into the working folder's
+// pair, in their normal form with their line counts; the files are closed.
+inline void WriteReceivedInvoices(std::vector<invoices::TReceivedInvoiceHeader> headers,
+                                  std::vector<invoices::TReceivedInvoiceLine> lines) {
+  recfile::PRecordFile h = nullptr, l = nullptr;
+  invoices::InitReceivedInvoiceHeaderFile(h, shell::GetFileName(invoices::kReceivedInvoiceHeaderFileCode));
+  invoices::InitReceivedInvoiceLineFile(l, shell::GetFileName(invoices::kReceivedInvoiceLineFileCode));
+  ASSERT_TRUE(recfile::CreateAndOpenRecordFile(h));
+  ASSERT_TRUE(recfile::CreateAndOpenRecordFile(l));
+  for (auto& r : headers) {
+    invoices::NormalizeReceivedInvoiceHeader(r);
+    r.VETYB141 = 0;
+    for (const auto& line : lines)
+      if (line.CISRADKU.view().substr(0, 10) == r.CISLOFA.view()) ++r.VETYB141;
+    ASSERT_TRUE(recfile::AddRecordWithKeys(h, reinterpret_cast<uint8_t*>(&r)));
+  }
+  for (auto& r : lines) ASSERT_TRUE(recfile::AddRecordWithKeys(l, reinterpret_cast<uint8_t*>(&r)));
+  for (recfile::PRecordFile* f : {&h, &l}) {
+    recfile::CloseRecordFile(*f);
+    recfile::DisposeRecordFile(*f);
+  }
+}
+
 class TMicroSaldoUpdateTest : public TSaldoTest {
  protected:
   void SetUp() override {
     TSaldoTest::SetUp();
     ledger::ResetMicroSaldoState();
     ResetMicroSaldoUpdateHooks();
-    ResetIssuedInvoiceBooks();
     common::StringCacheState.loading = true;
     common::StoreCachedString(21, "311???,321???");
     common::StoreCachedString(15, "211???");
     common::StringCacheState.loading = false;
     common::InsMSaldoHook.Set([] { return true; });
     InstallMicroSaldoUpdateHooks();
-    GetIssuedInvoiceBalanceHook.Set([](std::string_view, std::string_view) { return false; });
     BankLineExchangeDifferenceHook.Set([](const bank::TBankDocumentHeader&, const bank::TBankDocumentLine&) {
       return TMicroSaldoExchangeDifference{};
     });
@@ -71,31 +119,10 @@ class TMicroSaldoUpdateTest : public TSaldoTest {
     ledger::CloseMicroSaldoFile();
     ledger::ResetMicroSaldoState();
     ResetMicroSaldoUpdateHooks();
-    ResetIssuedInvoiceBooks();
     common::InsMSaldoHook.Reset();
     TSaldoTest::TearDown();
   }
   // The received-invoice files of the period made anew with the records.
-  static void WriteReceivedInvoices(std::vector<invoices::TReceivedInvoiceHeader> headers,
-                                    std::vector<invoices::TReceivedInvoiceLine> lines) {
-    recfile::PRecordFile h = nullptr, l = nullptr;
-    invoices::InitReceivedInvoiceHeaderFile(h, shell::GetFileName(invoices::kReceivedInvoiceHeaderFileCode));
-    invoices::InitReceivedInvoiceLineFile(l, shell::GetFileName(invoices::kReceivedInvoiceLineFileCode));
-    ASSERT_TRUE(recfile::CreateAndOpenRecordFile(h));
-    ASSERT_TRUE(recfile::CreateAndOpenRecordFile(l));
-    for (auto& r : headers) {
-      invoices::NormalizeReceivedInvoiceHeader(r);
-      r.VETYB141 = 0;
-      for (const auto& line : lines)
-        if (line.CISRADKU.view().substr(0, 10) == r.CISLOFA.view()) ++r.VETYB141;
-      ASSERT_TRUE(recfile::AddRecordWithKeys(h, reinterpret_cast<uint8_t*>(&r)));
-    }
-    for (auto& r : lines) ASSERT_TRUE(recfile::AddRecordWithKeys(l, reinterpret_cast<uint8_t*>(&r)));
-    for (recfile::PRecordFile* f : {&h, &l}) {
-      recfile::CloseRecordFile(*f);
-      recfile::DisposeRecordFile(*f);
-    }
-  }
   // The stored headers in key 1 order (files opened and closed here).
   static std::vector<invoices::TReceivedInvoiceHeader> ReceivedInvoices() {
     std::vector<invoices::TReceivedInvoiceHeader> out;

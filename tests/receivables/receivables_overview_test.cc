@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 
 #include "codelists/core/chart_of_accounts.h"
 #include "invoices/core/received_invoice.h"
@@ -22,7 +23,7 @@
 #include "print/core/report_output.h"
 #include "print/screens/viewer_screen.h"
 #include "receivables/screens/receivables_init.h"
-#include "receivables/saldo_fixture.h"
+#include "receivables/micro_saldo_fixture.h"
 #include "recfile/record_ops.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
@@ -112,6 +113,7 @@ class ReceivablesOverviewTest : public TSaldoTest {
   }
   void TearDown() override {
     OverviewSources() = TOverviewSources{};
+    if (trade::IssuedInvoiceFilesOpen()) trade::CloseIssuedInvoiceFiles();
     shell::ResetFileSets();
     shell::ClearModuleEntries();
     print::ResetReportOutput();
@@ -163,14 +165,24 @@ class ReceivablesOverviewTest : public TSaldoTest {
     codelists::NormalizeAccountRecord(a);
     ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::Chart().File, reinterpret_cast<uint8_t*>(&a)));
     codelists::CloseChartOfAccounts();
-    // The issued invoices and the bank come from the modules above.
-    const std::vector<TOverviewInvoice> issued = {{"03-24", 2000, 45}, {"03-24", 300, -5}, {"04-24", 7000, 90}};
-    OverviewSources().issuedInvoiceSlots.Set([] { return int32_t(4); });
-    OverviewSources().issuedInvoices.Set([issued](const std::function<bool(const TOverviewInvoice*)>& visit) {
-      for (const TOverviewInvoice& i : issued)
-        if (!visit(&i)) return false;
-      return true;
-    });
+    // Three issued invoices, 45 days past due, 5 days before it and one of
+    // the next period 90 days past due, in the trade documents' current
+    // pair (as the command's file set leaves it open).
+    std::vector<trade::TTradeDocumentHeader> issued;
+    for (const auto& [number, period, amount, due] :
+         {std::tuple{"11", "03-24", 2000.0, D(15, 2, 2024)}, std::tuple{"12", "03-24", 300.0, D(5, 4, 2024)},
+          std::tuple{"13", "04-24", 7000.0, D(1, 1, 2024)}}) {
+      trade::TTradeDocumentHeader h = IssuedInvoice(number, "311000", amount);
+      h.DENSPLAT = due;
+      trade::NormalizeTradeDocumentHeader(h);
+      h.OBDOBI = period;
+      issued.push_back(h);
+    }
+    WriteIssuedInvoices(issued);
+    trade::TTradeDocumentFilePair& pair = trade::CurrentTradeFiles();
+    trade::OpenTradeDocumentRecordFiles(pair.Header, pair.Lines, shell::GetFileName(trade::kFileFakturyH),
+                                        shell::GetFileName(trade::kFileFakturyR));
+    // The bank comes from the module above.
     OverviewSources().bankAccounts.Set([] {
       return std::vector<std::pair<std::string, double>>{{std::string("Běžný účet"_kam), 10000}, {"Spořicí", 0}};
     });

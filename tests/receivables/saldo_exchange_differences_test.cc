@@ -5,13 +5,16 @@
 // removed, and the protocol of the foreign-currency check.
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 #include "book_check_fixture.h"
+#include "micro_saldo_fixture.h"
 #include "closing/core/closing_marks.h"
 #include "closing/core/period_closing.h"
 #include "closing/core/saldo_link_postings.h"
 #include "ledger/core/link_files.h"
 #include "ledger/core/micro_saldo.h"
+#include "receivables/core/invoice_books.h"
 #include "receivables/core/micro_saldo_update.h"
 #include "receivables/screens/receivables_init.h"
 #include "runs/closing_marks.h"
@@ -50,18 +53,15 @@ class SaldoExchangeDifferencesTest : public TBookCheckTest {
     shell::InstallationRecord().ClosingAccount942 = "563000";
     shell::InstallationRecord().Setting957 = 1;
     shell::GlobalSettings().Values["Ucetnictvi/Saldo_ToleranceKurzMeny"] = "10.00";
-    ResetExchangeDifferenceHooks();
     // The differences are posted into the period's linking file; the
     // invoice of each posted entry is kept in step by the invoice books.
     ledger::ResetLinkFiles();
     ASSERT_TRUE(ledger::CreateAndOpenLinkFile(ledger::LinkFiles().File, ledger::lfPeriod));
     closing::BalanceDayInvoiceHook.Set([this](const closing::TSaldoEntry& e, double) { posted.push_back(e); });
-    ResetInvoiceExchangeDifferenceHook.Set([this](const TSaldoRecord&) { ++invoicesReset; });
   }
   void TearDown() override {
     codelists::CloseAllRateLists();
     codelists::CloseCurrencies();
-    ResetExchangeDifferenceHooks();
     closing::BalanceDayInvoiceHook.Reset();
     ledger::CloseLinkFile(ledger::LinkFiles().File);
     ledger::ResetLinkFiles();
@@ -120,7 +120,13 @@ class SaldoExchangeDifferencesTest : public TBookCheckTest {
 
   std::vector<closing::TSaldoEntry> posted;
   int32_t seen = 0;
-  int invoicesReset = 0;
+  // The exchange difference kept in the issued invoice of the number.
+  static double IssuedInvoiceDifference(std::string_view number) {
+    const trade::TIssuedInvoicePair pair;
+    const auto h = trade::ReadIssuedInvoice(number);
+    EXPECT_TRUE(h.has_value()) << number;
+    return h ? double(h->SUMKROZDIL) : -1;
+  }
   Lines protocol;
 };
 
@@ -193,6 +199,24 @@ TEST_F(SaldoExchangeDifferencesTest, PostingAgainAfterTheRemovalGivesTheSameEntr
   // A difference of the year before stays where it is.
   TSaldoRecord older = Foreign("9", 'R', 10, 0, "USD", 0, 0, 20);
   older.OBDOBI = "12-23";
+  // The invoices of the three groups, in the groups' currencies, keep a
+  // difference of their own: 1 and 2 issued ones, 4 a received one.
+  std::vector<trade::TTradeDocumentHeader> issued;
+  for (const auto& [number, currency, rate] : {std::tuple{"1", "USD", 25.0}, std::tuple{"2", "EUR", 27.0}}) {
+    trade::TTradeDocumentHeader h = IssuedInvoice(number, "315000", 2500.0);
+    h.OBDOBI.Assign("12-24");
+    h.KODMENY.Assign(currency);
+    h.KURZ = rate;
+    h.SUMKROZDIL = 7.5;
+    issued.push_back(h);
+  }
+  WriteIssuedInvoices(issued);
+  invoices::TReceivedInvoiceHeader received = ReceivedInvoice("4", "315000", 100.0);
+  received.OBDOBI.Assign("12-24");
+  received.KODMENY.Assign("USD");
+  received.KURZ = 25.0;
+  received.KURZROZD = 7.5;
+  WriteReceivedInvoices({received}, {});
   WriteSaldoFile(PeriodSaldo(), saldo);
   WriteSaldoFile(Differences(), {older});
   WriteRates({{"USD", 26}, {"EUR", 27.5}});
@@ -208,7 +232,13 @@ TEST_F(SaldoExchangeDifferencesTest, PostingAgainAfterTheRemovalGivesTheSameEntr
   ZeroSaldoExchangeDifferences(k, "12-24", false);
   EXPECT_EQ(recfile::UsedRecordCount(k), 1);
   CloseSaldoFileIn(k, false);
-  EXPECT_EQ(invoicesReset, 3);
+  // Each removed entry's invoice is back at 0.
+  for (std::string_view number : {"1", "2"}) EXPECT_EQ(IssuedInvoiceDifference(number), 0.0) << number;
+  {
+    const TReceivedInvoiceBooks books;
+    ASSERT_TRUE(ReadReceivedInvoice("4", received));
+    EXPECT_EQ(double(received.KURZROZD), 0.0);
+  }
   // The monthly processing restores the period's saldokonto before it posts again.
   WriteSaldoFile(PeriodSaldo(), saldo);
   Post();
@@ -217,9 +247,9 @@ TEST_F(SaldoExchangeDifferencesTest, PostingAgainAfterTheRemovalGivesTheSameEntr
 }
 
 TEST_F(SaldoExchangeDifferencesTest, TheForeignCurrencyCheckReportsEachFinding) {
-  InvoiceForeignDataHook.Set([](uint8_t kind, const TSaldoRecord&, TInvoiceForeignData&) {
-    return uint8_t(kind == 2 ? ilMissingReceived : ilMissingIssued);
-  });
+  // Both books there, neither holding an invoice of the entries.
+  WriteIssuedInvoices({});
+  WriteReceivedInvoices({}, {});
   WriteSaldoFile(PeriodSaldo(), {Foreign("7", 'U', 2501, 0, "USD", 100, 0, 25),     // off by 1.00
                                  Foreign("8", 'U', 2500.99, 0, "USD", 100, 0, 25),  // off by 0.99
                                  Foreign("9", 'D', 100, 0, "USD", 4, 0, 25),        // no such invoice
@@ -252,12 +282,18 @@ TEST_F(SaldoExchangeDifferencesTest, TheForeignCurrencyCheckReportsEachFinding) 
 }
 
 TEST_F(SaldoExchangeDifferencesTest, TheCurrenciesOfAFoundInvoiceAreChecked) {
-  // Every invoice is a received one at 25; invoice 22 is kept in EUR.
-  InvoiceForeignDataHook.Set([](uint8_t kind, const TSaldoRecord& e, TInvoiceForeignData& data) {
-    data.Rate = 25;
-    data.Currency = common::TrimText(e.FAKT.view()) == "22" ? "EUR" : "USD";
-    return uint8_t(kind == 2 ? ilFoundReceived : ilMissingIssued);
-  });
+  // Every invoice is a received one at 25; invoice 22 is kept in EUR. The
+  // issued invoices hold none of them.
+  std::vector<invoices::TReceivedInvoiceHeader> received;
+  for (std::string_view number : {"20", "21", "22"}) {
+    invoices::TReceivedInvoiceHeader h = ReceivedInvoice(number, "315000", 2500.0);
+    h.OBDOBI.Assign("12-24");
+    h.KURZ = 25;
+    h.KODMENY.Assign(number == "22" ? "EUR" : "USD");
+    received.push_back(h);
+  }
+  WriteReceivedInvoices(received, {});
+  WriteIssuedInvoices({});
   TSaldoRecord homePayment = Entry("315", "21", "2", 'B', 0, 1000);
   WriteSaldoFile(
       PeriodSaldo(),

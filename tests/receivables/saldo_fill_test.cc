@@ -11,7 +11,7 @@
 #include "receivables/core/saldo_exchange_differences.h"
 #include "receivables/screens/saldo_browse.h"
 #include "common/group_totals.h"
-#include "receivables/saldo_fixture.h"
+#include "receivables/micro_saldo_fixture.h"
 #include "records/shell/global_settings.h"
 #include "common/report_hooks.h"
 
@@ -33,8 +33,6 @@ class SaldoFillTest : public TSaldoTest {
   void TearDown() override {
     common::WriteReportLineHook.Reset();
     TransferSaldoCorrectionHook.Reset();
-    FindSaldoInvoiceHook.Reset();
-    InvoiceForeignDataHook.Reset();
     TSaldoTest::TearDown();
   }
   void Run(std::vector<TSaldoRecord> entries) {
@@ -51,18 +49,16 @@ class SaldoFillTest : public TSaldoTest {
   std::vector<TTransfer> transfers;
 };
 
-// The account 315 among the customers' accounts, and every issued invoice
-// in USD at 25.00.
+// The account 315 among the customers' accounts, and the issued invoice
+// 2024009 of 315000 in USD at 25.00.
 void IssuedInvoicesInUsdAt25() {
   common::StringCacheState.loading = true;
   common::StoreCachedString(24, "311???,315???");
   common::StringCacheState.loading = false;
-  InvoiceForeignDataHook.Set([](uint8_t kind, const TSaldoRecord&, TInvoiceForeignData& data) {
-    if (kind != 1) return uint8_t(ilMissingReceived);
-    data.Currency.Assign("USD");
-    data.Rate = 25.0;
-    return uint8_t(ilFoundIssued);
-  });
+  trade::TTradeDocumentHeader h = IssuedInvoice("2024009", "315000", 25000.0);
+  h.KODMENY.Assign("USD");
+  h.KURZ = 25.0;
+  WriteIssuedInvoices({h});
 }
 
 TSaldoRecord CarriedOver(TSaldoRecord r) {
@@ -71,16 +67,20 @@ TSaldoRecord CarriedOver(TSaldoRecord r) {
 }
 
 TEST_F(SaldoFillTest, CarriedOverIssuedInvoiceEntryTakesTheInvoiceData) {
-  FindSaldoInvoiceHook.Set([](char kind, std::string_view invoice) -> std::optional<TSaldoInvoiceData> {
-    if (kind != 'O' || common::TrimText(invoice) != "2024001") return std::nullopt;
-    TSaldoInvoiceData d;
-    d.VarSymbol = "777";
-    d.CompanyId = "12345678";
-    d.DueDate = common::DMYToDate(30, 3, 2024);
-    d.OtherDate = common::DMYToDate(1, 3, 2024);
-    d.Text = "Odběratel s.r.o."_kam;
-    return d;
-  });
+  // The issued invoice of the first entry (the saldokonto's text: name,
+  // street, postal code and town, the invoice's text); the second entry's
+  // invoice is not there.
+  trade::TTradeDocumentHeader h = IssuedInvoice("2024001", "311000", 1000.0);
+  h.VARSYMB.Assign("777");
+  h.ICOODBER.Assign("12345678");
+  h.DENSPLAT = common::DMYToDate(30, 3, 2024);
+  h.DENODESL = common::DMYToDate(1, 3, 2024);
+  h.NAZODBE1.Assign("Odběratel s.r.o."_kam);
+  h.ADRESA1.Assign("Dlouhá 5"_kam);
+  h.PSCPRIJ.Assign("11000");
+  h.ADRESA2.Assign("Praha");
+  h.TEXTFAKT.Assign("zboží"_kam);
+  WriteIssuedInvoices({h});
   TSaldoRecord kept = CarriedOver(Entry("311000", "2024002", "5", 'O', 10, 0));
   kept.TEXT.Assign("vlastní text"_kam);
   Run({CarriedOver(Entry("311000", "2024001", "5", 'O', 1000, 0)), Entry("311000", "2024001", "6", 'O', 5, 0), kept});
@@ -91,7 +91,7 @@ TEST_F(SaldoFillTest, CarriedOverIssuedInvoiceEntryTakesTheInvoiceData) {
   EXPECT_EQ(filled.ICO.str(), "12345678");
   EXPECT_EQ(filled.DATUM.Get(), common::DMYToDate(30, 3, 2024));
   EXPECT_EQ(filled.DATUM_EVID.Get(), common::DMYToDate(1, 3, 2024));
-  EXPECT_EQ(Text(filled), "Odběratel s.r.o."_kam);
+  EXPECT_EQ(Text(filled), "Odběratel s.r.o.,Dlouhá 5,11000 Praha,zboží"_kam);
   EXPECT_EQ(filled.Corrected, 1);
   // The turnover of the month is never changed.
   EXPECT_EQ(got[1].Corrected, 0);
@@ -177,12 +177,15 @@ TEST_F(SaldoFillTest, LegacyCurrenciesAreConvertedOrReported) {
 // code and a rate gives the entry no currency, and an entry holding such a
 // code on a foreign-currency account is written in CZK.
 TEST_F(SaldoFillTest, ZeroCurrencyCodeIsTheHomeCurrency) {
-  FindSaldoInvoiceHook.Set([](char, std::string_view) -> std::optional<TSaldoInvoiceData> {
-    TSaldoInvoiceData d;
-    d.Currency = "0  ";
-    d.Rate = 1.0;
-    return d;
-  });
+  // The received invoices of the entries: currency "0", rate 1.
+  std::vector<invoices::TReceivedInvoiceHeader> invoices;
+  for (std::string_view number : {"3101", "3102"}) {
+    invoices::TReceivedInvoiceHeader h = ReceivedInvoice(number, "315000", 1500.0);
+    h.KODMENY.Assign("0  ");
+    h.KURZ = 1.0;
+    invoices.push_back(h);
+  }
+  WriteReceivedInvoices(invoices, {});
   TSaldoRecord zero = CarriedOver(Entry("315000", "3101", "7", 'D', 1500, 0));
   zero.CM_KOD.Assign("0");
   TSaldoRecord blank = CarriedOver(Entry("315000", "3102", "7", 'D', 800, 0));
@@ -211,11 +214,9 @@ TEST_F(SaldoFillTest, ListCommandWritesTheProtocolFile) {
     ++viewed;
     return uint16_t(platform::kKeyEsc);
   });
-  FindSaldoInvoiceHook.Set([](char, std::string_view) -> std::optional<TSaldoInvoiceData> {
-    TSaldoInvoiceData d;
-    d.VarSymbol = "777";
-    return d;
-  });
+  trade::TTradeDocumentHeader h = IssuedInvoice("5", "311000", 40.0);
+  h.VARSYMB.Assign("777");
+  WriteIssuedInvoices({h});
   // Started from the monthly data's list no linking file is open: the
   // period's correction linking file is opened for the run (month type 20)
   // and closed again, so that each change is recorded.

@@ -14,7 +14,9 @@
 #include "print/core/report_output.h"
 #include "recfile/key_encoders.h"
 #include "print/screens/viewer_screen.h"
-#include "receivables/saldo_fixture.h"
+#include "partners/core/customers.h"
+#include "receivables/micro_saldo_fixture.h"
+#include "recfile/record_ops.h"
 #include "records/shell/folders.h"
 #include "common/date_text.h"
 #include "common/ini_file.h"
@@ -368,20 +370,33 @@ TEST_F(SaldoListingTest, AStoppedListingDeletesItsReport) {
 
 TEST_F(SaldoListingTest, InvoiceBookDetailUnderTheItem) {
   WriteSaldoFile(PeriodSaldo(), ThreeInvoices());
-  InvoiceBookDetailHook.Set([](char kind, std::string_view invoice) -> std::optional<TInvoiceBookDetail> {
-    if (kind != 'O' || common::TrimText(invoice) != "1002") return std::nullopt;
-    return TInvoiceBookDetail{"    771002", std::string("Dodávka"_kam), " 222333444 ", "555"};
-  });
+  // The issued invoice 1002 of customer 7, whose telephones the register
+  // holds; the invoices 1001 and 1003 are not among the issued ones.
+  trade::TTradeDocumentHeader h = IssuedInvoice("1002", "311000", 2000.0);
+  h.VARSYMB.Assign("771002");
+  h.TEXTFAKT.Assign("Dodávka"_kam);
+  h.CISLODBE.Assign("7");
+  WriteIssuedInvoices({h});
+  partners::OpenCustomerFile();
+  partners::TCustomerRecord customer{};
+  customer.CislOdbe = "7";
+  customer.NazOdbe1 = "Odberatel B";
+  customer.STelefon = " 222333444 ";
+  customer.OTelefon = "555";
+  partners::NormalizeCustomerRecord(customer);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(partners::CustomerFile().File, reinterpret_cast<uint8_t*>(&customer)));
+  partners::CloseCustomerFile();
   TSaldoListing l(slsReceivables, sllDueDate);
   l.conditions.dayLimits = "30,60,90,";
   l.conditions.remainingThreshold = 1.00;
   l.conditions.invoiceBookDetail = true;
   const std::string all = JoinedLines(Run(l));
-  InvoiceBookDetailHook.Reset();
   EXPECT_NE(all.find("\n" + std::string(14, ' ') + "VAR.SYMBOL*\n"), std::string::npos) << all;
-  EXPECT_NE(all.find("1002  15.02.2024 03-2024 " + std::string(8, ' ') + "1.500,00 Odběratel B\n" +
-                     std::string(14, ' ') + "    771002* Dodávka" + std::string(48, ' ') + "TEL:222333444, 555\n"),
-            std::string::npos)
+  // The invoice's text fills its 20 places.
+  EXPECT_NE(
+      all.find("1002  15.02.2024 03-2024 " + std::string(8, ' ') + "1.500,00 Odběratel B\n" + std::string(14, ' ') +
+               "    771002* Dodávka" + std::string(20 - 7, ' ') + std::string(48, ' ') + "TEL:222333444, 555\n"),
+      std::string::npos)
       << all;
   // The invoice the books do not know gets the line of blanks.
   EXPECT_NE(all.find("Odběratel C\n" + std::string(14, ' ') + "\n"), std::string::npos) << all;

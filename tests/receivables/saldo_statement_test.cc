@@ -13,9 +13,10 @@
 #include "receivables/core/saldo_fill.h"
 #include "receivables/core/saldo_statement.h"
 #include "receivables/screens/saldo_statement_conditions.h"
+#include "recfile/open_close.h"
 #include "recfile/rebuild.h"
 #include "recfile/record_ops.h"
-#include "saldo_fixture.h"
+#include "micro_saldo_fixture.h"
 #include "records/shell/install_record.h"
 #include "records/shell/file_names.h"
 #include "print/core/report_output.h"
@@ -57,20 +58,15 @@ class SaldoStatementTest : public TSaldoTest {
     print::InitReportOutput();
     viewed.clear();
     recfile::ViewReportHook.Set([this](std::string_view name) { viewed.emplace_back(name); });
-    FindSaldoInvoiceHook.Set([this](char kind, std::string_view invoice) -> std::optional<TSaldoInvoiceData> {
-      if (kind == 'D' && common::TrimText(invoice) == "21" && !missingInvoice) {
-        TSaldoInvoiceData d;
-        d.Currency = "EUR";
-        d.Rate = 25.5;
-        return d;
-      }
-      return std::nullopt;
-    });
+    // The received invoice 21 in EUR at 25.50.
+    invoices::TReceivedInvoiceHeader h = ReceivedInvoice("21", "315000", 2550.0);
+    h.KODMENY.Assign("EUR");
+    h.KURZ = 25.5;
+    WriteReceivedInvoices({h}, {});
   }
   void TearDown() override {
     common::ResetReportHooks();
     recfile::ViewReportHook.Reset();
-    FindSaldoInvoiceHook.Reset();
     TSaldoTest::TearDown();
   }
   // The statement's lines below the page header and the column heading.
@@ -88,7 +84,6 @@ class SaldoStatementTest : public TSaldoTest {
     return r;
   }
   std::vector<std::string> viewed;
-  bool missingInvoice = false;
 };
 
 // The statement's lines without their trailing blanks, and without the
@@ -136,13 +131,11 @@ void WriteCurrencyList() {
 // total with its currency line.
 TEST_F(SaldoStatementTest, TheStatementOfTwoAccountsAndThreeInvoices) {
   WriteCurrencyList();
-  FindSaldoInvoiceHook.Set([](char kind, std::string_view invoice) -> std::optional<TSaldoInvoiceData> {
-    if (kind != 'O' || common::TrimText(invoice) != "21") return std::nullopt;
-    TSaldoInvoiceData d;
-    d.Currency = "EUR";
-    d.Rate = 25.5;
-    return d;
-  });
+  // The issued invoice 21 in EUR at 25.50.
+  trade::TTradeDocumentHeader h = IssuedInvoice("21", "315000", 2550.0);
+  h.KODMENY.Assign("EUR");
+  h.KURZ = 25.5;
+  WriteIssuedInvoices({h});
   WriteSaldoFile(PeriodSaldo(), {E("311000", "11", "11", 'O', 1000, 0, "Faktura 11"),
                                  E("311000", "11", "501", 'B', 0, 400, "Uhrada 11"),
                                  E("311000", "12", "12", 'O', 250, 0, "Faktura 12"),
@@ -316,7 +309,7 @@ TEST_F(SaldoStatementTest, TheCurrencyAnalysisListsForeignSumsOnlyOnceAForeignIt
   // A pairing in two currencies lists its first currency only; the account
   // lists both. A received invoice that is missing is named, and the grand
   // total warns.
-  missingInvoice = true;
+  recfile::EraseRecordFileSet(shell::GetFileName(invoices::kReceivedInvoiceHeaderFileCode));
   WriteSaldoFile(PeriodSaldo(), {Foreign(E("315000", "21", "21", 'D', 0, 255, "F21"), "EUR", 25.5, 0, 10),
                                  Foreign(E("315000", "21", "22", 'D', 0, 220, "F21b"), "USD", 22, 0, 10)});
   CreateSaldoReport(0);

@@ -12,7 +12,6 @@
 #include "bank/core/statement_save.h"
 #include "codelists/dimension_lists_fixture.h"
 #include "records/shell/file_names.h"
-#include "trade/core/bank_invoice_services.h"
 #include "trade_fixture.h"
 #include "common/number_text.h"
 #include "common/periods.h"
@@ -28,7 +27,6 @@ class BankStatementPaymentTest : public TTradeTest {
     common::PeriodSettings.ucetniObdobi = "03-24";
     shell::Naming().UcetniObdobi = "03-24";
     common::SetWorkingDate(kDate);
-    InitBankInvoiceServices();
     bank::ResetStatementEntry();
     ASSERT_TRUE(bank::OpenBankDocumentFilesIn(dir.path()));
     bank::OpenBankAccountFile();
@@ -47,7 +45,6 @@ class BankStatementPaymentTest : public TTradeTest {
     codelists::test::AddTo(CurrentTradeFiles().Header, h);
   }
   void TearDown() override {
-    bank::IssuedInvoiceServices() = bank::TIssuedInvoiceServices{};
     bank::ResetStatementEntry();
     bank::CloseBankDocumentFiles();
     bank::CloseBankAccountFile();

@@ -98,13 +98,11 @@ class BooksKillTest : public TStatementTest {
     common::StoreCachedString(15, "211???");
     common::StringCacheState.loading = false;
     receivables::InstallMicroSaldoUpdateHooks();
-    receivables::GetIssuedInvoiceBalanceHook.Set([](std::string_view, std::string_view) { return false; });
   }
   void TearDown() override {
     ledger::CloseMicroSaldoFile();
     ledger::ResetMicroSaldoState();
     receivables::ResetMicroSaldoUpdateHooks();
-    receivables::GetIssuedInvoiceBalanceHook.Reset();
     ledger::CloseAccountingDocumentFiles();
     ledger::ResetDocumentWorkArea();
     ledger::ResetDocumentInvoices();

@@ -14,6 +14,7 @@
 #include "codelists/core/text_lines.h"
 #include "invoices/core/document_reversal.h"
 #include "invoices/core/received_invoice_payment.h"
+#include "receivables/core/micro_saldo_update.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
 #include "records/shell/global_settings.h"
@@ -248,9 +249,9 @@ TEST_F(TStoreTest, MikrosaldoEntriesAndTheServicesForOtherUnits) {
   advance.OBDOBI = "00-00";
   SetLines({{1, Line("zaloha", 1, 500)}});
   ASSERT_TRUE(Store(advance));
-  SetIssuedInvoiceSettledMark(500.01, "71", D(5, 3, 2024), true);
+  receivables::SetIssuedInvoiceSettledMark(500.01, "71", D(5, 3, 2024), true);
   EXPECT_EQ(Stored("71").AKTZALOHA, 0);
-  SetIssuedInvoiceSettledMark(500.00, "71", D(5, 3, 2024), true);
+  receivables::SetIssuedInvoiceSettledMark(500.00, "71", D(5, 3, 2024), true);
   EXPECT_EQ(Stored("71").AKTZALOHA, 1);
   EXPECT_EQ(Stored("71").OBDOBI.str(), "03-24");
   EXPECT_TRUE(SetIssuedInvoiceAmount("70", "311000", 12.346));

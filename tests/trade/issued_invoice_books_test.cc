@@ -105,7 +105,7 @@ class IssuedInvoiceBooksTest : public receivables::test::TMicroSaldoUpdateTest {
     r5.KODMENY.Assign("CZK");
     invoices::TReceivedInvoiceHeader r6 = receivables::test::ReceivedInvoice("2024006", "321000", 400.0);
     r6.OBDOBI.Assign("02-24");
-    WriteReceivedInvoices({r5, r6}, {});
+    receivables::test::WriteReceivedInvoices({r5, r6}, {});
 
     partners::OpenCustomerFile();
     AddCustomer("1", "602111222", "603333444");
@@ -115,11 +115,6 @@ class IssuedInvoiceBooksTest : public receivables::test::TMicroSaldoUpdateTest {
   void TearDown() override {
     if (CurrentTradeFiles().Header != nullptr) CloseIssuedInvoiceFiles();
     partners::CloseCustomerFile();
-    receivables::FindSaldoInvoiceHook.Reset();
-    receivables::InvoiceBookDetailHook.Reset();
-    receivables::PennyInvoiceRemainderHook.Reset();
-    receivables::ResetExchangeDifferenceHooks();
-    closing::BalanceDayInvoiceHook.Reset();
     closing::ResetClosingMarkHooks();
     closing::ResetDaxoImportHooks();
     partners::IssuedInvoicesIcoHook.Reset();
@@ -183,7 +178,7 @@ TEST_F(IssuedInvoiceBooksTest, SaldoInvoiceOfAnEntryFromEitherBook) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(1, c.kind) + c.invoice);
-    const auto d = receivables::FindSaldoInvoiceHook(c.kind, c.invoice);
+    const auto d = receivables::FindSaldoInvoice(c.kind, c.invoice);
     ASSERT_EQ(d.has_value(), c.found);
     if (!c.found) continue;
     EXPECT_EQ(common::TrimText(d->VarSymbol), c.varSymbol);
@@ -231,19 +226,19 @@ TEST_F(IssuedInvoiceBooksTest, AmountsAndDetailsOfAnInvoice) {
   for (const TRest& c : {TRest{'O', "2024001", 1000.0}, TRest{'O', "2024002", 2550.0}, TRest{'D', "2024005", 500.0},
                          TRest{'O', "2024009", std::nullopt}, TRest{'D', "2024009", std::nullopt}}) {
     SCOPED_TRACE(std::string(1, c.type) + c.invoice);
-    EXPECT_EQ(receivables::PennyInvoiceRemainderHook(c.type, c.invoice), c.rest);
+    EXPECT_EQ(receivables::FindPennyInvoiceRemainder(c.type, c.invoice), c.rest);
   }
 
-  const auto a = receivables::InvoiceBookDetailHook('O', "2024001");
+  const auto a = receivables::FindInvoiceBookDetail('O', "2024001");
   ASSERT_TRUE(a.has_value());
   EXPECT_EQ(common::TrimText(a->VarSymbol), "92024001");
   EXPECT_EQ(common::TrimText(a->Text), "zbozi");
   EXPECT_EQ(common::TrimText(a->Phone), "602111222");
   EXPECT_EQ(common::TrimText(a->OtherPhone), "603333444");
-  const auto b = receivables::InvoiceBookDetailHook('O', "2024002");
+  const auto b = receivables::FindInvoiceBookDetail('O', "2024002");
   ASSERT_TRUE(b.has_value());
   EXPECT_EQ(common::TrimText(b->Phone), "");
-  EXPECT_FALSE(receivables::InvoiceBookDetailHook('O', "2024009").has_value());
+  EXPECT_FALSE(receivables::FindInvoiceBookDetail('O', "2024009").has_value());
   EXPECT_FALSE(partners::IsCustomerFileOpen());
 
   std::string currency, period;
@@ -270,12 +265,12 @@ TEST_F(IssuedInvoiceBooksTest, ExchangeDifferenceWritersChangeOnlyTheNamedInvoic
   e.TYP = 'R';
   e.FAKT = "2024001";
   e.MD = 30;
-  closing::BalanceDayInvoiceHook(e, 30);
+  receivables::KeepBalanceDayInvoice(e, 30);
   auto after = IssuedInvoices();
   EXPECT_DOUBLE_EQ(double(after["2024001"].SUMKROZDIL), 30.0);
   EXPECT_TRUE(SameBytes(after["2024002"], before.at("2024002")));
 
-  receivables::ResetInvoiceExchangeDifferenceHook(Entry("311000", "2024002", "K1", 'R', 50, 0));
+  receivables::ResetInvoiceExchangeDifference(Entry("311000", "2024002", "K1", 'R', 50, 0));
   after = IssuedInvoices();
   EXPECT_DOUBLE_EQ(double(after["2024002"].SUMKROZDIL), 0.0);
   EXPECT_DOUBLE_EQ(double(after["2024001"].SUMKROZDIL), 30.0);
@@ -283,7 +278,7 @@ TEST_F(IssuedInvoiceBooksTest, ExchangeDifferenceWritersChangeOnlyTheNamedInvoic
   // The received invoice of the supplier account, with the opposite sign.
   e.SUAU = "321000";
   e.FAKT = "2024005";
-  closing::BalanceDayInvoiceHook(e, 12.5);
+  receivables::KeepBalanceDayInvoice(e, 12.5);
   const auto received = ReceivedInvoices();
   ASSERT_EQ(received.size(), 2u);
   EXPECT_DOUBLE_EQ(double(received[0].KURZROZD), -12.5);
@@ -426,8 +421,8 @@ TEST_F(IssuedInvoiceBooksTest, WithoutTheIssuedInvoiceFilesNothingIsFoundAndTheL
   for (const char* ext : {".DAT", ".IX", ".DIA"})
     std::remove(platform::NativeFileName(shell::GetFileName(kFileFakturyH) + ext).c_str());
   log.clear();
-  EXPECT_FALSE(receivables::FindSaldoInvoiceHook('O', "2024001").has_value());
-  EXPECT_FALSE(receivables::PennyInvoiceRemainderHook('O', "2024001").has_value());
+  EXPECT_FALSE(receivables::FindSaldoInvoice('O', "2024001").has_value());
+  EXPECT_FALSE(receivables::FindPennyInvoiceRemainder('O', "2024001").has_value());
   receivables::TInvoiceForeignData data{};
   EXPECT_EQ(receivables::FindInvoiceForeignData(Entry("311000", "2024002", "1", 'O', 1, 0), data, 1),
             receivables::ilBooksClosed);
@@ -437,7 +432,7 @@ TEST_F(IssuedInvoiceBooksTest, WithoutTheIssuedInvoiceFilesNothingIsFoundAndTheL
   EXPECT_EQ(log.size(), 1u);
   EXPECT_FALSE(shell::FileExists(shell::GetFileName(kFileFakturyH) + ".DAT"));
   // The received book still answers.
-  EXPECT_TRUE(receivables::FindSaldoInvoiceHook('D', "2024005").has_value());
+  EXPECT_TRUE(receivables::FindSaldoInvoice('D', "2024005").has_value());
 }
 
 // The partner analysis over the trade documents: invoices and their
@@ -446,7 +441,6 @@ TEST_F(IssuedInvoiceBooksTest, WithoutTheIssuedInvoiceFilesNothingIsFoundAndTheL
 // The receivables overview reads the issued invoices slot by slot: a
 // deleted invoice keeps its bytes in its slot but is not visited.
 TEST_F(IssuedInvoiceBooksTest, TheOverviewPassesOverADeletedInvoice) {
-  InstallOverviewIssuedInvoices();
   OpenIssuedInvoiceFiles(shell::GetFileName(kFileFakturyH), shell::GetFileName(kFileFakturyR));
   recfile::TRecordFile* f = CurrentTradeFiles().Header;
   TTradeDocumentHeader gone = Issued("2024003", "1", "11111111", "03-24", 999, 0);
@@ -455,13 +449,12 @@ TEST_F(IssuedInvoiceBooksTest, TheOverviewPassesOverADeletedInvoice) {
   ASSERT_TRUE(recfile::DeleteRecordWithKeys(f, HeaderBytes(gone), recfile::FileSizeInRecords(f) - 1));
   std::vector<double> remaining;
   int skipped = 0;
-  EXPECT_TRUE(receivables::OverviewSources().issuedInvoices([&](const receivables::TOverviewInvoice* i) {
+  EXPECT_TRUE(receivables::VisitOverviewIssuedInvoices([&](const receivables::TOverviewInvoice* i) {
     if (i == nullptr) ++skipped;
     else remaining.push_back(i->remaining);
     return true;
   }));
   CloseIssuedInvoiceFiles();
-  receivables::OverviewSources() = receivables::TOverviewSources{};
   // 1210 - 210 and 2500 + 50 (its sum difference) of the two live invoices;
   // the deleted 999 not.
   EXPECT_EQ(remaining, (std::vector<double>{1000, 2550}));

@@ -77,7 +77,7 @@ TEST_F(IssuedMicroSaldoTest, TheBalanceOfAnInvoiceComesFromItsEntries) {
     ASSERT_TRUE(recfile::SaveRecord(ledger::MicroSaldo().File, ledger::MicroSaldoBytes(payment)));
   }
   recfile::ResetEngineStatus();
-  ASSERT_TRUE(GetIssuedInvoiceBalance("2024010", "311000"));
+  ASSERT_TRUE(receivables::GetIssuedInvoiceBalance("2024010", "311000"));
   TTradeDocumentHeader stored{};
   stored.CISLOFA = h.CISLOFA;
   ASSERT_TRUE(recfile::ReadRecordByKey(file, HeaderBytes(stored), 1));

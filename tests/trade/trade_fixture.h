@@ -44,14 +44,12 @@ inline void StartIssuedMicroSaldo() {
   common::StringCacheState.loading = false;
   common::InsMSaldoHook.Set([] { return true; });
   InstallIssuedInvoiceMicroSaldo();
-  receivables::GetIssuedInvoiceBalanceHook.Set([](std::string_view, std::string_view) { return false; });
   ledger::OpenMicroSaldoFile();
 }
 inline void StopIssuedMicroSaldo() {
   ledger::CloseMicroSaldoFile();
   ledger::ResetMicroSaldoState();
   UpdateIssuedInvoiceMicroSaldo.Reset();
-  receivables::GetIssuedInvoiceBalanceHook.Reset();
   common::InsMSaldoHook.Reset();
 }
 inline std::vector<ledger::TMicroSaldoRecord> MicroSaldoEntries() {

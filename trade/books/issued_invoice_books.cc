@@ -9,11 +9,9 @@
 #include "common/number_text.h"
 #include "common/shell_values.h"
 #include "common/table_passes.h"
-#include "partners/core/customers.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "receivables/core/invoice_books.h"
 #include "records/shell/file_names.h"
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
@@ -23,103 +21,9 @@ namespace orb::trade {
 
 namespace {
 
-std::string Cut(std::string text, size_t width) {
-  if (text.size() > width) text.resize(width);
-  return text;
-}
-
 std::string Trimmed(std::string_view text) { return common::TrimText(text); }
 
 }  // namespace
-
-std::string IssuedInvoiceSaldoText(const TTradeDocumentHeader& h) {
-  return Cut(Trimmed(h.NAZODBE1.view()) + "," + Trimmed(h.ADRESA1.view()) + "," + h.PSCPRIJ.str() + " " +
-                 Trimmed(h.ADRESA2.view()) + "," + Trimmed(h.TEXTFAKT.view()),
-             56);
-}
-
-namespace {
-
-// The issued invoice of a number, the pair opened for the call.
-std::optional<TTradeDocumentHeader> IssuedInvoice(std::string_view number) {
-  const TIssuedInvoicePair pair;
-  if (!pair.Open()) return std::nullopt;
-  return ReadIssuedInvoice(number);
-}
-
-}  // namespace
-
-std::optional<receivables::TSaldoInvoiceData> FindSaldoInvoice(char kind, std::string_view invoice) {
-  if (kind != 'O') return receivables::FindSaldoInvoice(kind, invoice);
-  const auto h = IssuedInvoice(invoice);
-  if (!h) return std::nullopt;
-  receivables::TSaldoInvoiceData d;
-  d.VarSymbol = h->VARSYMB.str();
-  d.CompanyId = h->ICOODBER.str();
-  d.Currency = h->KODMENY.str();
-  d.Text = IssuedInvoiceSaldoText(*h);
-  d.DueDate = h->DENSPLAT;
-  d.OtherDate = h->DENODESL;
-  d.Rate = double(h->KURZ);
-  return d;
-}
-
-uint8_t FindInvoiceForeignData(uint8_t kind, const receivables::TSaldoRecord& entry,
-                               receivables::TInvoiceForeignData& data) {
-  if (kind != 1) return receivables::FindInvoiceBookForeignData(kind, entry, data);
-  const TIssuedInvoicePair pair;
-  if (!pair.Open()) return receivables::ilBooksClosed;
-  const auto h = ReadIssuedInvoice(entry.FAKT.view());
-  if (!h) return receivables::ilMissingIssued;
-  data.Rate = h->KURZ;
-  data.Currency.Assign(Trimmed(h->KODMENY.view()).empty() ? std::string("0") : h->KODMENY.str());
-  data.Invoiced = InvoicedAmount(*h);
-  data.Invoiced2 = data.Invoiced;
-  data.Remaining = InvoiceRemainingAmount(*h);
-  return receivables::ilFoundIssued;
-}
-
-std::optional<receivables::TInvoiceBookDetail> FindInvoiceBookDetail(char kind, std::string_view invoice) {
-  if (kind != 'O') return receivables::FindInvoiceBookDetail(kind, invoice);
-  const auto h = IssuedInvoice(invoice);
-  if (!h) return std::nullopt;
-  receivables::TInvoiceBookDetail d;
-  d.VarSymbol = h->VARSYMB.str();
-  d.Text = h->TEXTFAKT.str();
-  // The customer's telephones from the register (opened for the look-up
-  // when it is not open; a unit without customers has none).
-  if (!common::IsBlankOrZero(h->CISLODBE.view())) {
-    const bool opened = !partners::IsCustomerFileOpen() && closing::DocumentFileExists(partners::kCustomerFileCode);
-    if (opened) partners::OpenCustomerFile();
-    if (partners::IsCustomerFileOpen() && partners::FindCustomerByNumber(h->CISLODBE.view())) {
-      d.Phone = partners::CustomerFile().Record.STelefon.str();
-      d.OtherPhone = partners::CustomerFile().Record.OTelefon.str();
-    }
-    if (opened) partners::CloseCustomerFile();
-  }
-  return d;
-}
-
-std::optional<double> FindPennyInvoiceRemainder(char type, std::string_view invoice) {
-  if (type != 'O') return receivables::FindPennyInvoiceRemainder(type, invoice);
-  const auto h = IssuedInvoice(invoice);
-  if (!h) return std::nullopt;
-  return InvoiceRemainingAmount(*h);
-}
-
-void ResetInvoiceExchangeDifference(const receivables::TSaldoRecord& entry) {
-  {
-    const TIssuedInvoicePair pair;
-    if (pair.Open() && SetIssuedInvoiceAmount(entry.FAKT.view(), entry.SuAu.view(), 0)) return;
-  }
-  receivables::ResetInvoiceExchangeDifference(entry);
-}
-
-void KeepBalanceDayInvoice(const closing::TSaldoEntry& e, double difference) {
-  const TIssuedInvoicePair pair;
-  if (!common::InsMSaldoHook() && pair.Open() && SetIssuedInvoiceAmount(e.FAKT, e.SUAU, difference)) return;
-  receivables::KeepBalanceDayInvoice(e, difference);
-}
 
 void MarkIssuedInvoices(closing::TClosingMarksWork& w) {
   if (!closing::DocumentFileExists(kFileFakturyH)) return;

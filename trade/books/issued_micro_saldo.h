@@ -1,7 +1,7 @@
 // The issued invoices' side of the mikrosaldo: the store of a trade document
 // keeps the payment history of its invoice in step through the receivables'
-// update, and the mikrosaldo's fill, check and refresh reach the issued
-// invoices through the trade documents' files and balance.
+// update, and the accounting documents refresh an issued invoice through the
+// receivables' refresh.
 #pragma once
 
 #include <string_view>
@@ -13,7 +13,7 @@ namespace orb::trade {
 // invoice or no mikrosaldo is kept.
 bool RefreshIssuedInvoiceBalance(std::string_view account, std::string_view invoice);
 
-// Stores the routines into the hooks of the store and of the receivables.
+// Stores the routines into the hooks of the store and of the ledger.
 void InstallIssuedInvoiceMicroSaldo();
 
 }  // namespace orb::trade

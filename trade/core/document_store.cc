@@ -10,6 +10,7 @@
 #include "invoices/core/vat_settings.h"
 #include "ledger/core/micro_saldo.h"
 #include "print/core/report_output.h"
+#include "receivables/core/micro_saldo_update.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "recfile/save_unit.h"
@@ -137,9 +138,9 @@ void PenaltyLinkOfHeader(TTradeDocumentStoreRequest& r) {
 void RefreshAdvanceBalances(const TIssuedMicroSaldoChange& c) {
   if (!c.Changed) return;
   if (!c.NewInvoice.empty() && common::TrimText(c.NewInvoice) != Number(I().Current))
-    GetIssuedInvoiceBalance(c.NewInvoice, c.NewAccount);
+    receivables::GetIssuedInvoiceBalance(c.NewInvoice, c.NewAccount);
   if (!c.OldInvoice.empty() && common::TrimText(c.OldInvoice) != Number(I().Old))
-    GetIssuedInvoiceBalance(c.OldInvoice, c.OldAccount);
+    receivables::GetIssuedInvoiceBalance(c.OldInvoice, c.OldAccount);
 }
 
 // ---- Lines ----------------------------------------------------------------------
@@ -353,7 +354,7 @@ void StoreTradeDocumentHeader(TTradeDocumentStoreRequest& r) {
   r.Written = true;
   if (keeps) {
     const bool reversal = !common::IsBlankOrZero(h.STORNOFA.view());
-    GetIssuedInvoiceBalance(reversal ? h.STORNOFA.view() : h.CISLOFA.view(), h.SUAUODBE.view());
+    receivables::GetIssuedInvoiceBalance(reversal ? h.STORNOFA.view() : h.CISLOFA.view(), h.SUAUODBE.view());
   }
 }
 
@@ -672,68 +673,6 @@ bool TradeDocumentStockChanged() {
 
 // ---- Services for other units --------------------------------------------------------
 
-namespace {
-// The invoice by key 12 (account + number) of the current header file.
-bool FindByAccountKey(std::string_view number, std::string_view account, TTradeDocumentHeader& h, int32_t& record) {
-  recfile::TRecordFile* f = HeaderFile();
-  if (f == nullptr) return false;
-  TTradeDocumentHeader probe{};
-  probe.CISLOFA = common::RightAlignNumber(number.substr(0, std::min<size_t>(number.size(), 10)), 10);
-  probe.SUAUODBE = account.substr(0, std::min<size_t>(account.size(), 6));
-  NormalizeTradeDocumentHeader(probe);
-  std::string key;
-  TradeDocumentHeaderKey(key, HeaderBytes(probe), 12);
-  const bool found = recfile::FindKeyExact(f, key, record, 12) && recfile::ReadRecordAt(f, HeaderBytes(h), record);
-  recfile::ResetEngineStatus();
-  return found;
-}
-void UpdateWhenChanged(const TTradeDocumentHeader& old, const TTradeDocumentHeader& h, int32_t record) {
-  if (recfile::RecordImagesEqual(HeaderBytes(old), HeaderBytes(h), sizeof(TTradeDocumentHeader))) return;
-  recfile::UpdateRecord(HeaderFile(), HeaderBytes(old), HeaderBytes(h), record);
-  recfile::ResetEngineStatus();
-}
-}  // namespace
-
-bool GetIssuedInvoiceBalance(std::string_view invoiceNumber, std::string_view account) {
-  if (!Mikrosaldo()) return false;
-  TTradeDocumentHeader old{};
-  int32_t record = 0;
-  if (!FindByAccountKey(invoiceNumber, account, old, record)) return false;
-  TTradeDocumentHeader h = old;
-  // An issued invoice is prescribed on the debit side of its entries and
-  // paid on the credit side (side 0 of the mikrosaldo's sums).
-  if (ledger::IsMicroSaldoOpen()) {
-    const ledger::TMicroSaldoSums sums =
-        ledger::SumMicroSaldoForInvoice(0, h.CISLOFA.view(), h.SUAUODBE.view(), ledger::MicroSaldo().File, 1);
-    h.SUMPREDPIS = sums.Debit;
-    h.SUM_UHRADA = sums.Credit;
-    h.DATUHRAD = sums.LastDate;
-  }
-  h.UHRADKCS = InvoiceBalanceAfterPayments(h);
-  NormalizeTradeDocumentHeader(h);
-  UpdateWhenChanged(old, h, record);
-  return true;
-}
-
-bool SetIssuedInvoiceAmount(std::string_view invoiceNumber, std::string_view account, double amount) {
-  TTradeDocumentHeader old{};
-  int32_t record = 0;
-  if (!FindByAccountKey(invoiceNumber, account, old, record)) return false;
-  TTradeDocumentHeader h = old;
-  double rounded = amount;
-  common::RoundToHundredths(rounded);
-  h.SUMKROZDIL = rounded;
-  NormalizeTradeDocumentHeader(h);
-  UpdateWhenChanged(old, h, record);
-  return true;
-}
-
-void SetIssuedInvoiceSettledMark(double amount, std::string_view invoiceNumber, int32_t date, bool set) {
-  TTradeDocumentHeader old{}, h{};
-  if (!ChangeIssuedInvoiceSettledMark(amount, invoiceNumber, date, set, old, h)) return;
-  if (Mikrosaldo()) UpdateIssuedInvoiceMicroSaldo(&h, nullptr, &old, nullptr, 0, 2);
-}
-
 // ---- Protocol helpers ----------------------------------------------------------------
 
 bool CheckDuplicateKeysToProtocol(recfile::TRecordFile* file, const uint8_t* record) {
@@ -892,7 +831,7 @@ bool ReverseOneDocument(invoices::TOpenTradeDocument& doc, const TTradeDocumentH
   NormalizeTradeDocumentHeader(h);
   if (!StoreNewDocument(doc)) return false;
   if (common::InsMSaldoHook() && !common::TrimText(h.STORNOFA.view()).empty())
-    GetIssuedInvoiceBalance(h.STORNOFA.view(), h.SUAUODBE.view());
+    receivables::GetIssuedInvoiceBalance(h.STORNOFA.view(), h.SUAUODBE.view());
   return true;
 }
 

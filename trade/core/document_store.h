@@ -144,8 +144,9 @@ bool NewDocumentMovesStock();
 // old header (line 0) or header and line, the difference applied with the
 // operation (1 add, 2 update, 3 delete). The answer tells whether the
 // mikrosaldo changed and the invoice number and account of the new and
-// the old entry. The receivables store their routine here; the stand-in
-// changes nothing and writes one line to the program log.
+// the old entry. The trade documents' books store their routine here
+// (receivables::ApplyIssuedInvoiceMicroSaldo); the stand-in changes nothing
+// and writes one line to the program log.
 struct TIssuedMicroSaldoChange {
   bool Changed = false;
   std::string NewInvoice, NewAccount, OldInvoice, OldAccount;
@@ -154,11 +155,6 @@ extern THook<TIssuedMicroSaldoChange(const TTradeDocumentHeader* newHeader, cons
                                      const TTradeDocumentHeader* oldHeader, const TDocumentLine* oldLine,
                                      int lineNumber, uint8_t operation)>
     UpdateIssuedInvoiceMicroSaldo;
-
-// Services for other units over the header file of the current pair.
-bool GetIssuedInvoiceBalance(std::string_view invoiceNumber, std::string_view account);
-bool SetIssuedInvoiceAmount(std::string_view invoiceNumber, std::string_view account, double amount);
-void SetIssuedInvoiceSettledMark(double amount, std::string_view invoiceNumber, int32_t date, bool set);
 
 // Protocol helpers of document runs.
 bool CheckDuplicateKeysToProtocol(recfile::TRecordFile* file, const uint8_t* record);

@@ -72,12 +72,6 @@ uint8_t NextSuccessorKind(uint8_t value, int step) {
 
 // ---- Amounts ----------------------------------------------------------------
 
-double InvoicedAmount(const TTradeDocumentHeader& h) {
-  return Round2(Mikrosaldo() ? double(h.SUMPREDPIS) : double(h.FAKTUKCS) + double(h.SUMKROZDIL));
-}
-double InvoicePaidAmount(const TTradeDocumentHeader& h) {
-  return Round2(Mikrosaldo() ? double(h.SUM_UHRADA) : double(h.UHRADKCS));
-}
 double InvoiceRemainingInCurrency(const TTradeDocumentHeader& h) {
   double r = InvoiceRemainingAmount(h);
   if (!RateZero(h.KURZ)) r = Round2(r / double(h.KURZ));
@@ -92,14 +86,6 @@ double InvoiceTotalInCurrency(const TTradeDocumentHeader& h) {
   if (!MoneyZero(h.CMCELKCAST)) return h.CMCELKCAST;
   return double(h.FAKTUKCS) / double(h.KURZ);
 }
-double InvoiceBalanceAfterPayments(const TTradeDocumentHeader& h) {
-  return Round2(double(h.FAKTUKCS) - double(h.SUMPREDPIS) + double(h.SUM_UHRADA));
-}
-
-int32_t InvoiceOverdueDays(const TTradeDocumentHeader& h, int32_t today) {
-  return InvoiceRemainingAmount(h) > 0 ? today - h.DENSPLAT : h.DATUHRAD - h.DENSPLAT;
-}
-int32_t InvoiceOverdueDays(const TTradeDocumentHeader& h) { return InvoiceOverdueDays(h, common::WorkingDate()); }
 
 std::string InvoiceOverdueDaysText(const TTradeDocumentHeader& h, int32_t today) {
   const int32_t d = InvoiceOverdueDays(h, today);

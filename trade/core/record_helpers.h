@@ -26,15 +26,10 @@ uint8_t NextSuccessorKind(uint8_t value, int step);
 
 // Header amounts; the mikrosaldo switch of the installation decides which
 // fields are read.
-double InvoicedAmount(const TTradeDocumentHeader& h);
-double InvoicePaidAmount(const TTradeDocumentHeader& h);
 double InvoiceRemainingInCurrency(const TTradeDocumentHeader& h);
 double InvoicePaidInCurrency(const TTradeDocumentHeader& h);
 double InvoiceTotalInCurrency(const TTradeDocumentHeader& h);
-double InvoiceBalanceAfterPayments(const TTradeDocumentHeader& h);
-// Against the given working date (today's in the program).
-int32_t InvoiceOverdueDays(const TTradeDocumentHeader& h, int32_t today);
-int32_t InvoiceOverdueDays(const TTradeDocumentHeader& h);
+// The overdue days themselves: records/trade/document_files.h.
 std::string InvoiceOverdueDaysText(const TTradeDocumentHeader& h, int32_t today);
 int32_t TaxableSupplyDate(const TTradeDocumentHeader& h);
 int32_t TradeDocumentSizeInBytes(int lineCount);

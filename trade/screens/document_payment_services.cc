@@ -2,6 +2,7 @@
 
 #include "bank/screens/payment_matching_screen.h"
 #include "invoices/core/received_invoice_payment.h"
+#include "receivables/core/micro_saldo_update.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -106,7 +107,7 @@ void InitDocumentPaymentServices() {
   ledger::DocumentInvoices.RefreshInvoiceBalance.Set([](std::string_view account, std::string_view number) {
     {
       TIssuedFilesScope scope;
-      if (GetIssuedInvoiceBalance(number, account)) return true;
+      if (receivables::GetIssuedInvoiceBalance(number, account)) return true;
     }
     return invoices::RefreshReceivedInvoicePayment(number, account);
   });

@@ -21,14 +21,12 @@
 #include "invoices/core/document_reversal.h"
 #include "print/core/viewer.h"
 
-#include "receivables/screens/receivables_overview.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_file.h"
 #include "recfile/record_ops.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
-#include "trade/core/bank_invoice_services.h"
 #include "trade/core/document_dbf.h"
 #include "trade/core/document_files.h"
 #include "trade/core/document_header.h"
@@ -50,15 +48,8 @@
 
 namespace orb::trade {
 
-// Each routine of a hook with a kind answers the received invoices through
-// the receivables' own.
+// The partners' look-ups of the issued invoices.
 void InstallIssuedInvoiceBooks() {
-  receivables::FindSaldoInvoiceHook.Set(FindSaldoInvoice);
-  receivables::InvoiceForeignDataHook.Set(FindInvoiceForeignData);
-  receivables::InvoiceBookDetailHook.Set(FindInvoiceBookDetail);
-  receivables::PennyInvoiceRemainderHook.Set(FindPennyInvoiceRemainder);
-  receivables::ResetInvoiceExchangeDifferenceHook.Set(ResetInvoiceExchangeDifference);
-  closing::BalanceDayInvoiceHook.Set(KeepBalanceDayInvoice);
   partners::IssuedInvoicesIcoHook.Set(WriteIssuedInvoicesIco);
   partners::PartnerAnalysisSourceHook.Set(TradeAnalysisSource);
 }
@@ -80,7 +71,6 @@ void InitTradeDocuments() {
   });
   AskPaymentOrderSelection.Set(AskPaymentOrderSelectionDialog);
   TradeDocumentStoreInit();
-  InitBankInvoiceServices();
   InstallAmountDiscountDialog();
   InstallOrderFormBlocks();
   InstallIssuedInvoiceMicroSaldo();
@@ -126,31 +116,6 @@ void InitTradeDocuments() {
         return true;
       },
       [](const shell::TFileSetRef&) { CloseIssuedInvoiceFiles(); });
-  InstallOverviewIssuedInvoices();
-}
-
-void InstallOverviewIssuedInvoices() {
-  // The issued invoices of the receivables and payables overview, slot by
-  // slot in the open current pair.
-  receivables::TOverviewSources& overview = receivables::OverviewSources();
-  overview.issuedInvoiceSlots.Set([] { return recfile::FileSizeInRecords(CurrentTradeFiles().Header); });
-  overview.issuedInvoices.Set([](const std::function<bool(const receivables::TOverviewInvoice*)>& visit) {
-    recfile::TRecordFile* file = CurrentTradeFiles().Header;
-    if (file == nullptr) return true;
-    const int32_t slots = recfile::FileSizeInRecords(file);
-    TTradeDocumentHeader h{};
-    for (int32_t n = 1; n < slots; ++n) {
-      // A deleted slot (its link set) is stepped over like an unreadable one.
-      if (!recfile::ReadRecordAt(file, reinterpret_cast<uint8_t*>(&h), n) || recfile::IsPointerSet(&h)) {
-        recfile::ResetEngineStatus();
-        if (!visit(nullptr)) return false;
-        continue;
-      }
-      const receivables::TOverviewInvoice invoice{h.OBDOBI.str(), InvoiceRemainingAmount(h), InvoiceOverdueDays(h)};
-      if (!visit(&invoice)) return false;
-    }
-    return true;
-  });
 }
 
 void InitTradeDocumentExchange() {

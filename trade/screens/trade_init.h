@@ -16,7 +16,6 @@ void InstallIssuedInvoiceBooks();
 
 // The issued invoices of the receivables and payables overview, read slot
 // by slot in the open current pair (part of InitTradeDocuments).
-void InstallOverviewIssuedInvoices();
 
 // Registers the dispatcher's entries of the exchange: ExportDocumentsDbf
 // and ImportDocumentsDbf (argument: the kind) over the open "TD" pair.
