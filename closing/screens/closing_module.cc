@@ -17,6 +17,7 @@
 #include "closing/core/monthly_processing.h"
 #include "closing/screens/processing_overview.h"
 #include "closing/screens/processing_state_screen.h"
+#include "closing/screens/report_link_files_screen.h"
 #include "closing/core/report_link_files.h"
 #include "runs/link_file_reports.h"
 #include "closing/core/link_record_checks.h"
@@ -59,7 +60,9 @@ void InitClosingModule() {
   shell::RegisterModuleEntry("ImportLinkFiles",
                              [](const shell::TCommandCall&) { ImportLinkFiles(common::PeriodSettings.ucetniObdobi); });
   shell::RegisterModuleEntry("RunExternalClosing", [](const shell::TCommandCall&) { RunExternalClosing(); });
-  shell::RegisterModuleEntry("CloseExternalPeriod", [](const shell::TCommandCall&) { CloseExternalPeriod(); });
+  shell::RegisterModuleEntry("CloseExternalPeriod", [](const shell::TCommandCall&) {
+    if (CloseExternalPeriod()) RebuildLinkFileWithProgress();
+  });
   shell::RegisterModuleEntry("CancelExternalClosing", [](const shell::TCommandCall& c) {
     CancelExternalClosing(c.args == "2" ? ecmCancelExtraordinary : ecmCancelMonthly);
   });
