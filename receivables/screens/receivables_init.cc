@@ -33,7 +33,6 @@
 #include "records/receivables/saldo_files.h"
 #include "receivables/core/saldo_fill.h"
 #include "receivables/core/saldo_initial_state.h"
-#include "receivables/core/saldo_link_entry.h"
 #include "receivables/core/saldo_processing.h"
 #include "recfile/record_file.h"
 #include "receivables/screens/saldo_report_menu.h"
@@ -64,10 +63,6 @@ void InitSaldoChecksUnit() {
   // The closing: the next period's saldokonto and its opening state, and the
   // carry into period 14 through the conversion bridge.
   closing::CarrySaldoThroughBridgeHook.Set(CarrySaldoThroughBridge);
-  // The linking records of the corrections made outside accounting.
-  TransferSaldoCorrectionHook.Set([](const TSaldoRecord& old, const TSaldoRecord& now, uint8_t mode) {
-    closing::RecordSaldoCorrection(SaldoLinkEntryOf(old), SaldoLinkEntryOf(now), mode);
-  });
 }
 
 // The saldokonto's table set (the period saldokonto with its work buffers)
