@@ -24,7 +24,6 @@
 #include "ledger/core/link_files.h"
 #include "platform/console.h"
 #include "print/core/report_output.h"
-#include "print/core/viewer.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
 #include "common/periods.h"
@@ -67,9 +66,7 @@ void InitClosingModule() {
     CancelExternalClosing(c.args == "2" ? ecmCancelExtraordinary : ecmCancelMonthly);
   });
   shell::RegisterModuleEntry("ImportDaxoLedgerFiles", [](const shell::TCommandCall&) { ImportDaxoLedgerFiles(); });
-  MonthlyProcessingHooks.ShowProtocol.Set([](const std::string& protocol) { print::ViewReport(protocol); });
   MonthlyProcessingHooks.Signal.Set([] { ui::PlayEndTune(); });
-  MonthlyProcessingHooks.FlushKeyboard.Set(platform::FlushKeyboard);
 }
 
 void RegisterClosingModule() {
