@@ -93,7 +93,6 @@ void InstallCommonServices() {
 // the device list.
 void InstallTransferDevices() {
   closing::TransferDevicePathHook.Set([] { return exchange::TransferDevicePath("Export spojovacích souborů"_kam, 2); });
-  closing::PromptRemoveDiskHook.Set(exchange::PromptRemoveDisk);
   exchange::TransferFormFilesHook.Set([](std::string_view mask, std::string& name) {
     return print::ManageFormFiles(mask, "Definiční soubor"_kam, name, false);
   });

@@ -49,8 +49,7 @@ std::string Bracketed(std::string_view head, std::string_view period) {
 TExternalClosingHooks::TExternalClosingHooks()
     : AskExtraordinary([](TExtraordinaryAnswers&) { return false; }),
       AskCancelledNumber([](uint8_t&) { return false; }),
-      AskCancelPeriod([](std::string&) { return false; }),
-      RebuildLinkFile([] {}) {}
+      AskCancelPeriod([](std::string&) { return false; }) {}
 TExternalClosingHooks ExternalClosingHooks;
 void ResetExternalClosingHooks() { ExternalClosingHooks = TExternalClosingHooks(); }
 
@@ -285,20 +284,18 @@ void RunExternalClosing() {
   ExternalClosing(ecmExtraordinary);
 }
 
-void CloseExternalPeriod() {
+bool CloseExternalPeriod() {
   const std::string p = common::PeriodSettings.ucetniObdobi;
   if (!QuestionHook(BoxedLineHook(kHeading) + Bracketed("Uzavírané  období : "_kam, p) + "~" +
                     Bracketed("Zahajované období : "_kam, common::NextPeriodToMonth14(p)) + "~" +
                     std::string("Provést uzavření účetního období ? "_kam)))
-    return;
-  if (Ins().VystupniSoubor == eoDaxoLink) {
-    ExternalClosingHooks.RebuildLinkFile();
-    return;
-  }
-  if (!ExternalClosing(ecmMonthly)) return;
+    return false;
+  if (Ins().VystupniSoubor == eoDaxoLink) return true;
+  if (!ExternalClosing(ecmMonthly)) return false;
   Ins().Uzaverka = 0;
   Ins().ExtClosing518 = 1;
   Ins().ExtClosing520 = 1;
+  return false;
 }
 
 void CancelExternalClosing(uint8_t mode) {

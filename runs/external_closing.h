@@ -22,9 +22,6 @@ struct TExternalClosingHooks {
   THook<bool(TExtraordinaryAnswers&)> AskExtraordinary;
   THook<bool(uint8_t& number)> AskCancelledNumber;
   THook<bool(std::string& period)> AskCancelPeriod;
-  // The monthly closing of output kind 6: the month's linking file built
-  // anew (the screens build it over the monthly run's document step).
-  THook<void()> RebuildLinkFile;
   TExternalClosingHooks();
 };
 extern TExternalClosingHooks ExternalClosingHooks;
@@ -43,7 +40,10 @@ const TExternalClosingResult& LastExternalClosing();
 
 // Commands 310, 307, 311 (mode 2) and 308 (mode 3).
 void RunExternalClosing();
-void CloseExternalPeriod();
+// The monthly closing of the period; true when, with output kind 6, the
+// caller is to build the month's linking file anew instead (the screens
+// build it over the monthly run's document step in their progress window).
+bool CloseExternalPeriod();
 void CancelExternalClosing(uint8_t mode);
 
 }  // namespace orb::closing

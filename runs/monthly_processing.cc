@@ -32,6 +32,7 @@
 #include "records/ledger/link_record.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
+#include "print/core/viewer.h"
 #include "recfile/open_close.h"
 #include "recfile/record_file.h"
 #include "recfile/record_ops.h"
@@ -333,7 +334,7 @@ bool MonthlyProcessing(bool checks) {
     if (MonthlyRun().MultiPeriod) {
       if (!On(Ins().ZakazSignalizace)) h.Signal();
     } else if (!stopped) {
-      h.ShowProtocol(protocol);
+      print::ViewReport(protocol);
     }
   }
   return !stopped;

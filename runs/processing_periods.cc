@@ -6,6 +6,7 @@
 #include "closing/core/monthly_processing.h"
 #include "runs/monthly_processing.h"
 #include "runs/period_closing.h"
+#include "platform/console.h"
 #include "records/shell/install_record.h"
 #include "common/periods.h"
 #include "base/progress.h"
@@ -42,7 +43,8 @@ int ProcessPeriods(const ledger::TPeriodTable& table, int count, TPeriodErrors& 
       if (!shell::InstallationRecord().ZakazSignalizace) MonthlyProcessingHooks.Signal();
     }
     if (progress::OnTop()) progress::Close();
-    MonthlyProcessingHooks.FlushKeyboard();
+    // The keys typed during the run are dropped.
+    platform::FlushKeyboard();
   }
   run.MultiPeriod = wasMulti;
   return done;

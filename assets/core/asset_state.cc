@@ -6,6 +6,7 @@
 
 #include "assets/core/asset_config.h"
 #include "assets/core/asset_files.h"
+#include "assets/core/asset_periods.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -16,12 +17,6 @@
 
 namespace orb::assets {
 
-THook<bool(uint8_t, uint8_t, uint8_t)> RecalculateAssetsHook(
-    [](uint8_t, uint8_t, uint8_t) {
-      WriteProgramLogLine("RecalculateAssets - neprovedeno: přepočet stavu majetku není v této verzi k dispozici"_kam);
-      return false;
-    },
-    TStandIn{"RecalculateAssetsHook", "assets"});
 THook<void(bool)> AssetNotesHook([](bool) {});
 
 THook<void()> AssetStateReportHook([] {});
@@ -80,7 +75,9 @@ bool OpenAssetState(uint8_t recalculationFlag, bool live, uint8_t recalculationM
         return false;
       }
       u.LoadedStatePeriod = int16_t(current);
-      if (!RecalculateAssetsHook(recalculationMode, recalculationFlag, 0)) return false;
+      // The state recomputed from the period's opening snapshot (quietly in
+      // a mode other than 0, with the data processing after a flag).
+      if (!RecalculateAssets(recalculationMode != 0, recalculationFlag != 0, false)) return false;
     }
   }
   WriteAssetConfiguration();  // so that LoadedStatePeriod is stored

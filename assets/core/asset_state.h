@@ -38,10 +38,6 @@ bool OpenAssetState(uint8_t recalculationFlag, bool live, uint8_t recalculationM
 void CloseAssetState();
 bool AssetStateOpen();
 
-// The recalculation of the state of a closed period (mode, flag, 0); false
-// when it failed. Default: not built in this version: the program log says
-// so and the answer is false.
-extern THook<bool(uint8_t mode, uint8_t flag, uint8_t third)> RecalculateAssetsHook;
 // The asset notes opened (true) and closed (false) with the state (stored
 // by the module's screens); the posting rules and the land register are
 // opened and closed with it too.

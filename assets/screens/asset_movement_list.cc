@@ -337,7 +337,7 @@ void AssetMovementsCommand() {
   if (!CreateFirstPeriodSnapshot()) return;
   // The card state catches up with the documents saved, and the period's
   // data processing follows, with the protocol of faults.
-  if (!AssetUpdateFlagExists()) RecalculateAssetsHook(0, 1, 1);
+  if (!AssetUpdateFlagExists()) RecalculateAssets(false, true, true);
 }
 
 }  // namespace orb::assets

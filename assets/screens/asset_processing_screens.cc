@@ -97,8 +97,6 @@ bool AssetProcessingCommand(uint16_t command) {
 }
 
 void StoreAssetProcessingHooks() {
-  RecalculateAssetsHook.Set(
-      [](uint8_t mode, uint8_t flag, uint8_t third) { return RecalculateAssets(mode != 0, flag != 0, third != 0); });
   AskAssetPeriodHook.Set(
       [](std::string& period, std::string_view title) { return ui::AskPeriodWithCheck(period, title); });
 }

@@ -18,6 +18,7 @@
 #include "platform/file.h"
 #include "print/core/form_file_names.h"
 #include "print/core/report_output.h"
+#include "print/core/viewer.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
@@ -142,7 +143,7 @@ int LoadPostingForms(uint8_t mode) {
   if (w.ErrorFlag) {
     // A faulty form posts nothing: the run shows it as an error.
     ProcessingRun().ProcessingErrors = true;
-    MonthlyProcessingHooks.ShowProtocol(w.Protocol.Name);
+    print::ViewReport(w.Protocol.Name);
     return 0;
   }
   return result;

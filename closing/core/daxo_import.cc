@@ -130,8 +130,8 @@ bool PostToLedger(recfile::TRecordFile* file, const TDaxoMatrixRecord& r) {
   return true;
 }
 
-// The exchange dialog over the proposed folder and name; only they are
-// used. An emptied folder is the working folder.
+}  // namespace
+
 bool AskDaxoFile(std::string& folder, std::string& fileName) {
   std::string from = "0", to = "999999", lines;
   exchange::TImportMode mode = exchange::imUpdate;
@@ -142,8 +142,6 @@ bool AskDaxoFile(std::string& folder, std::string& fileName) {
   folder = chosenFolder.empty() ? shell::ProgramDirectory() : chosenFolder;
   return true;
 }
-
-}  // namespace
 
 std::string TDaxoMatrixRecord::KeyPart(int from, int to) const {
   std::string out;
@@ -212,8 +210,7 @@ TDaxoImportHooks::TDaxoImportHooks()
         WriteProgramLogLine(std::string("Import souborů DAXO: saldokonto nepřevzato, položek "_kam) +
                             std::to_string(items.size()));
         return true;
-      }),
-      AskFile(AskDaxoFile) {}
+      }) {}
 TDaxoImportHooks DaxoImportHooks;
 void ResetDaxoImportHooks() { DaxoImportHooks = TDaxoImportHooks(); }
 
@@ -289,7 +286,7 @@ void ImportDaxoLedgerFiles() {
   }
   std::string folder = std::string(1, TransferDrives().CurrentDrive) + ":\\DAXO_93\\UC\\MAT\\";
   std::string name = DaxoMatrixFileName();
-  if (!DaxoImportHooks.AskFile(folder, name)) return;
+  if (!AskDaxoFile(folder, name)) return;
   if (!WarningQuestionHook(BoxedLineHook(kTitle) + std::string("Před importem budou datové soubory saldokonta "_kam) +
                            std::string(" a hlavní knihy kompletně vynulovány."_kam) + "~" +
                            std::string("Pokračovat v importu?"_kam)))

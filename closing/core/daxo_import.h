@@ -52,13 +52,15 @@ struct TDaxoImportHooks {
   // The saldokonto of the current period replaced by the entries; false
   // when that failed.
   THook<bool(const std::vector<TDaxoOpenItem>& items)> ReplaceSaldo;
-  // The folder and file name of the import (the exchange dialog).
-  THook<bool(std::string& folder, std::string& fileName)> AskFile;
   TDaxoImportHooks();
 };
 extern TDaxoImportHooks DaxoImportHooks;
 void ResetDaxoImportHooks();
 
+// The folder and file name of the import: the exchange dialog over the
+// proposed ones; only they are used. An emptied folder is the working
+// folder.
+bool AskDaxoFile(std::string& folder, std::string& fileName);
 // Whether the installation has the import.
 bool DaxoImportAvailable();
 // "UA000010.M" + year letter + month letter of the current period.

@@ -153,11 +153,6 @@ THook<std::string()> TransferDevicePathHook(
       return shell::NativePath(shell::GetExportImportFolder());
     },
     TStandIn{"TransferDevicePathHook", "servicetools"});
-THook<void(std::string_view title, char drive)> PromptRemoveDiskHook(
-    [](std::string_view, char drive) {
-      WriteProgramLogLine(std::string("Výzva k vyjmutí diskety z mechaniky "_kam) + drive + ": neprovedena");
-    },
-    TStandIn{"PromptRemoveDiskHook", "servicetools"});
 
 uint8_t LinkKindOfSource(uint8_t source) {
   static constexpr uint8_t kKinds[4] = {ledger::lfPeriod, ledger::lfStock, ledger::lfFixedAssets,
@@ -425,7 +420,7 @@ bool ExportLinkFiles(int variant) {
       ReportHook(BoxedLineHook(kTitle) + "\x03" + std::string("Soubor : "_kam) + "\x03\x01" + targetName + "\x01~~" +
                  salesPart + std::string("Hotovo, akce proběhla bez chyby."_kam));
     } else {
-      PromptRemoveDiskHook(kTitle, shell::InstallationRecord().CopyDataDrive);
+      exchange::PromptRemoveDisk(kTitle, shell::InstallationRecord().CopyDataDrive);
     }
   }
   // The accounting and stock work file goes whether the copy worked or not.

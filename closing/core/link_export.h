@@ -32,8 +32,6 @@ uint8_t LinkKindOfSource(uint8_t source);
 // device (InsExtDrive on) or the root of the settings' diskette drive.
 // Empty when none is given.
 extern THook<std::string()> TransferDevicePathHook;
-// Asks to take the diskette out of the drive after the copy.
-extern THook<void(std::string_view title, char drive)> PromptRemoveDiskHook;
 std::string LinkExportTargetFolder();
 
 // "SP_" + place-of-entry code + the rest of the linking data file's name

@@ -80,8 +80,7 @@ const std::vector<TStatementLevel>& StatementLevels() {
 
 uint32_t RunClockSeconds() { return platform::TimeOfDayMs(platform::Clock().Now()) / 1000; }
 
-TMonthlyProcessingHooks::TMonthlyProcessingHooks()
-    : Signal([] {}), FlushKeyboard([] {}), ShowProtocol([](const std::string&) {}) {}
+TMonthlyProcessingHooks::TMonthlyProcessingHooks() : Signal([] {}) {}
 
 TMonthlyProcessingHooks MonthlyProcessingHooks;
 

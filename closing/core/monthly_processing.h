@@ -48,12 +48,9 @@ const std::vector<TStatementLevel>& StatementLevels();
 uint32_t RunClockSeconds();
 
 // What the run cannot call itself: the screens' part of the run's end
-// (signal, protocol viewer, the keys typed during a run of several periods
-// dropped at its end). The defaults log what they did not do and answer true.
+// (the signal). The default does nothing.
 struct TMonthlyProcessingHooks {
   THook<void()> Signal;
-  THook<void()> FlushKeyboard;
-  THook<void(const std::string& protocol)> ShowProtocol;
   TMonthlyProcessingHooks();
 };
 extern TMonthlyProcessingHooks MonthlyProcessingHooks;

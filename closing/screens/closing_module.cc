@@ -17,13 +17,13 @@
 #include "closing/core/monthly_processing.h"
 #include "closing/screens/processing_overview.h"
 #include "closing/screens/processing_state_screen.h"
+#include "closing/screens/report_link_files_screen.h"
 #include "closing/core/report_link_files.h"
 #include "runs/link_file_reports.h"
 #include "closing/core/link_record_checks.h"
 #include "ledger/core/link_files.h"
 #include "platform/console.h"
 #include "print/core/report_output.h"
-#include "print/core/viewer.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
 #include "common/periods.h"
@@ -59,14 +59,14 @@ void InitClosingModule() {
   shell::RegisterModuleEntry("ImportLinkFiles",
                              [](const shell::TCommandCall&) { ImportLinkFiles(common::PeriodSettings.ucetniObdobi); });
   shell::RegisterModuleEntry("RunExternalClosing", [](const shell::TCommandCall&) { RunExternalClosing(); });
-  shell::RegisterModuleEntry("CloseExternalPeriod", [](const shell::TCommandCall&) { CloseExternalPeriod(); });
+  shell::RegisterModuleEntry("CloseExternalPeriod", [](const shell::TCommandCall&) {
+    if (CloseExternalPeriod()) RebuildLinkFileWithProgress();
+  });
   shell::RegisterModuleEntry("CancelExternalClosing", [](const shell::TCommandCall& c) {
     CancelExternalClosing(c.args == "2" ? ecmCancelExtraordinary : ecmCancelMonthly);
   });
   shell::RegisterModuleEntry("ImportDaxoLedgerFiles", [](const shell::TCommandCall&) { ImportDaxoLedgerFiles(); });
-  MonthlyProcessingHooks.ShowProtocol.Set([](const std::string& protocol) { print::ViewReport(protocol); });
   MonthlyProcessingHooks.Signal.Set([] { ui::PlayEndTune(); });
-  MonthlyProcessingHooks.FlushKeyboard.Set(platform::FlushKeyboard);
 }
 
 void RegisterClosingModule() {

@@ -2,7 +2,6 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "closing/screens/report_link_files_screen.h"
 #include "records/shell/install_record.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_loop.h"
@@ -76,7 +75,6 @@ void InstallExternalClosingDialogs() {
   h.AskExtraordinary.Set(AskExtraordinaryDialog);
   h.AskCancelledNumber.Set(AskCancelledNumberDialog);
   h.AskCancelPeriod.Set([](std::string& p) { return ui::AskPeriodWithCheck(p, "Zrušení uzávěrky"_kam); });
-  h.RebuildLinkFile.Set(RebuildLinkFileWithProgress);
 }
 
 }  // namespace orb::closing

@@ -33,20 +33,6 @@ TTermiosPort* P(TSerialPort* p) {
   return &none;
 }
 
-std::string DefaultDevicePath(uint8_t com) {
-  const std::string key = "COM" + std::to_string(com + 1);
-  const std::string name = shell::GetIniFolder() + "\\PORTY.INI";
-  if (shell::FileExists(name)) {
-    common::TIniFile ini;
-    common::LoadIniFile(ini, name);
-    if (ini.Loaded()) {
-      const std::string path = common::TrimText(common::ReadIniValue(ini, "Porty", key, ""));
-      if (!path.empty()) return path;
-    }
-  }
-  return "/dev/ttyS" + std::to_string(com);
-}
-
 void Report(TSerialPort* p, uint16_t code) { common::PortInterface().PortReportError(p, code); }
 
 // The terminal's speeds; a rate between two of them takes the lower one.
@@ -284,7 +270,7 @@ void InitPort(TSerialPort*& port, uint8_t com, uint16_t inSize, uint16_t outSize
   p->close = ClosePort;
   p->errorProc = common::DefaultPortErrorProc;
   p->abortTest = common::DefaultPortAbortTest;
-  p->device = SerialDevicePathHook(com);
+  p->device = SerialDevicePath(com);
   p->fd = open(p->device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (p->fd < 0 || tcgetattr(p->fd, &p->found) != 0) {
     if (p->fd >= 0) close(p->fd);
@@ -444,7 +430,19 @@ void FlushBuffers(TSerialPort* port, uint8_t which) {
 
 }  // namespace
 
-THook<std::string(uint8_t)> SerialDevicePathHook{DefaultDevicePath};
+std::string SerialDevicePath(uint8_t com) {
+  const std::string key = "COM" + std::to_string(com + 1);
+  const std::string name = shell::GetIniFolder() + "\\PORTY.INI";
+  if (shell::FileExists(name)) {
+    common::TIniFile ini;
+    common::LoadIniFile(ini, name);
+    if (ini.Loaded()) {
+      const std::string path = common::TrimText(common::ReadIniValue(ini, "Porty", key, ""));
+      if (!path.empty()) return path;
+    }
+  }
+  return "/dev/ttyS" + std::to_string(com);
+}
 
 void ServiceSerialPort(TSerialPort* port) { Service(P(port)); }
 

@@ -18,7 +18,6 @@
 
 #include <termios.h>
 
-#include "base/hooks.h"
 #include "common/devices/serial_ports.h"
 
 namespace orb::exchange {
@@ -69,9 +68,9 @@ struct TTermiosPort : common::TSerialPort {
   uint8_t dataBits = 8, stopBits = 1;
 };
 
-// The device of a COM index (0 is COM1). Default: PORTY.INI, else
-// /dev/ttyS<index>.
-extern THook<std::string(uint8_t com)> SerialDevicePathHook;
+// The device of a COM index (0 is COM1): the key COM<n> of the section
+// [Porty] of PORTY.INI in the settings folder, else /dev/ttyS<index>.
+std::string SerialDevicePath(uint8_t com);
 
 // Fills the port interface with the driver and makes its put-char the
 // program's device put-char.

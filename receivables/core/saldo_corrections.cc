@@ -8,6 +8,7 @@
 #include "ledger/core/link_files.h"
 #include "platform/file.h"
 #include "records/receivables/saldo_files.h"
+#include "receivables/core/saldo_link_entry.h"
 #include "receivables/core/saldo_processing.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
@@ -18,12 +19,9 @@
 
 namespace orb::receivables {
 
-THook<void(const TSaldoRecord&, const TSaldoRecord&, uint8_t)> TransferSaldoCorrectionHook{
-    [](const TSaldoRecord& old, const TSaldoRecord&, uint8_t mode) {
-      WriteProgramLogLine("TransferSaldoCorrection - neprovedeno: oprava " + old.SuAu.str() + " " + old.FAKT.str() +
-                          std::string(" (režim "_kam) + std::to_string(mode) +
-                          std::string(") nebyla zapsána do souboru oprav"_kam));
-    }};
+void TransferSaldoCorrection(const TSaldoRecord& old, const TSaldoRecord& now, uint8_t mode) {
+  closing::RecordSaldoCorrection(SaldoLinkEntryOf(old), SaldoLinkEntryOf(now), mode);
+}
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base/hooks.h"
 #include "records/ledger/link_record.h"
 #include "records/receivables/saldo_record.h"
 
@@ -28,10 +27,10 @@ void ApplySaldoCorrection(uint8_t mode, TSaldoRecord& correction);
 // Every record of the correction file open in the program-wide linking-file
 // variable into the open saldokonto.
 void ApplyNonAccountingCorrections();
-// The correction-transfer hook of the period processing: the unedited copy,
-// the new image and the mode (0 a new correction, 1 a changed entry, 2 a
-// deleted entry). Written into the open correction linking file.
-extern THook<void(const TSaldoRecord& old, const TSaldoRecord& now, uint8_t mode)> TransferSaldoCorrectionHook;
+// A correction made outside accounting into the open correction linking
+// file: the unedited copy, the new image and the mode (0 a new correction,
+// 1 a changed entry, 2 a deleted entry).
+void TransferSaldoCorrection(const TSaldoRecord& old, const TSaldoRecord& now, uint8_t mode);
 
 // The period's correction file into the period's saldokonto (opened for the
 // call when it is not open). The value of ApplySaldoCorrectionsFileHook.

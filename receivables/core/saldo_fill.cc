@@ -217,7 +217,7 @@ bool FillSaldoRecordsFromInvoices() {
     if (std::memcmp(SaldoBytes(r) + 4, SaldoBytes(unedited) + 4, kSaldoRecordLength - 4) == 0) continue;
     EntryLine(r, oldRate, oldCurrency);
     WriteSaldoChangeProtocol(unedited, r);
-    TransferSaldoCorrectionHook(unedited, r, 1);
+    TransferSaldoCorrection(unedited, r, 1);
     r.Corrected = 1;
     if (!recfile::UpdateRecord(f, SaldoBytes(unedited), SaldoBytes(r), number)) {
       ok = false;

@@ -34,7 +34,6 @@
 #include "records/receivables/saldo_files.h"
 #include "receivables/core/saldo_fill.h"
 #include "receivables/core/saldo_initial_state.h"
-#include "receivables/core/saldo_link_entry.h"
 #include "receivables/core/saldo_processing.h"
 #include "recfile/record_file.h"
 #include "receivables/screens/saldo_report_menu.h"
@@ -62,10 +61,6 @@ void InitSaldoChecksUnit() {
   closing::CarrySaldoThroughBridgeHook.Set(CarrySaldoThroughBridge);
   // The invoice of a balance-day difference keeps it (issued or received).
   closing::BalanceDayInvoiceHook.Set(KeepBalanceDayInvoice);
-  // The linking records of the corrections made outside accounting.
-  TransferSaldoCorrectionHook.Set([](const TSaldoRecord& old, const TSaldoRecord& now, uint8_t mode) {
-    closing::RecordSaldoCorrection(SaldoLinkEntryOf(old), SaldoLinkEntryOf(now), mode);
-  });
 }
 
 // The saldokonto's table set (the period saldokonto with its work buffers)

@@ -315,7 +315,7 @@ bool SaldoCommandAllowed(uint8_t kind, uint8_t command, const TSaldoRecord& curr
 
 void RecordSavedSaldoCorrection(const TSaldoRecord& unedited, const TSaldoRecord& saved, bool wasNew) {
   if (std::memcmp(SaldoBytes(unedited) + 4, SaldoBytes(saved) + 4, kSaldoRecordLength - 4) == 0) return;
-  TransferSaldoCorrectionHook(unedited, saved, wasNew ? 0 : 1);
+  TransferSaldoCorrection(unedited, saved, wasNew ? 0 : 1);
 }
 
 // ---- The browse ----
@@ -478,7 +478,7 @@ bool AfterSave(recfile::TRecordFile*) {
 void Deleted(const uint8_t* record, uint8_t, uint16_t action) {
   if (action != recfile::kChangeDeleted || Kind() != sfkCorrections) return;
   const TSaldoRecord& r = AsSaldoRecord(record);
-  TransferSaldoCorrectionHook(r, r, 2);
+  TransferSaldoCorrection(r, r, 2);
 }
 
 void PrepareForm(void* screen, uint8_t* image) {

@@ -47,7 +47,7 @@
 #include "records/ledger/micro_saldo.h"
 #include "records/shell/folders.h"
 #include "records/shell/user_record.h"
-#include "service/core/action_files.h"
+#include "service/screens/action_files.h"
 #include "service/core/data_backup.h"
 #include "shell/main/command_files.h"
 #include "stock/core/posting_rules.h"
@@ -254,7 +254,9 @@ const std::map<std::string, TOperation>& OwnOperations() {
   return ops;
 }
 
-int RunOperation(const TActionOperation& op) {
+}  // namespace
+
+int RunActionOperation(const TActionOperation& op) {
   shell::TFileSetList sets = shell::ParseFileSets(op.files);
   const auto own = OwnOperations().find(op.entry);
   if (own == OwnOperations().end() && !shell::ModuleEntryRegistered(op.entry)) return 1;
@@ -270,7 +272,7 @@ int RunOperation(const TActionOperation& op) {
   return 0;
 }
 
-bool WithFiles(std::string_view files, const std::function<void()>& work) {
+bool WithActionFiles(std::string_view files, const std::function<void()>& work) {
   shell::TFileSetList sets = shell::ParseFileSets(files);
   if (shell::FirstUnavailableFileSet(sets) != nullptr || !shell::OpenFileSets(sets)) return false;
   work();
@@ -279,13 +281,15 @@ bool WithFiles(std::string_view files, const std::function<void()>& work) {
 }
 
 // AKCE.BAT: its command lines run word by word, each exit code protocolled.
-void RunBatchLines(const std::string& batch) {
+void RunActionBatchFile(const std::string& batch) {
   for (const std::vector<std::string>& argv : BatchCommands(ReadBatchLines(batch))) {
     const uint16_t started = ui::RunProgram(argv);
     const int code = started != 0 ? started : ui::ProgramsState.LastExitCode;
     WriteProtocolLine(code != 0, argv[0] + std::string(" : návratový kód "_kam) + std::to_string(code));
   }
 }
+
+namespace {
 
 void SaveUserRecordForBatch() {
   const exchange::TBatchDbfParams* p = exchange::DbfExchange().BatchDbfParams;
@@ -368,11 +372,6 @@ int RunCommandLineActionFile(const std::string& file) {
 }
 
 void InstallActionRuns() {
-  RunActionOperationHook.Set(RunOperation);
-  WithActionFilesHook.Set(WithFiles);
-  NotifyStationsHook.Set([](std::string_view text) { shell::NotifyStations(text); });
-  WaitForOtherStationsHook.Set([] { shell::WaitForOtherStations(); });
-  RunActionBatchFileHook.Set(RunBatchLines);
   shell::SaveUserRecordDbfHook.Set(SaveUserRecordForBatch);
   shell::BatchActionRunHook.Set(RunCommandLineActionFile);
   // Without a screen the shell's plain main loop stands: a batch run goes

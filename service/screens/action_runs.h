@@ -19,7 +19,7 @@ void RepeatActionFile(const std::string& name, bool& result);
 // The command-line run; the run's result code.
 int RunCommandLineActionFile(const std::string& file);
 
-// Stores the executor's hooks, the main loop's batch mode, the batch export
+// Stores the main loop's batch mode, the batch export
 // of the user record and the dispatcher entry RunActionFile.
 void InstallActionRuns();
 

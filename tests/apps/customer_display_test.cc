@@ -3,10 +3,12 @@
 // is shown in a warning and the program goes on without the display.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "apps/program_fixture.h"
 #include "base/kamenicky.h"
 #include "common/devices/serial_ports.h"
-#include "exchange/core/serial_driver.h"
 #include "exchange/pty_pair.h"
 
 namespace orb {
@@ -14,9 +16,12 @@ namespace {
 
 class CustomerDisplayStart : public testing::TProgramTest {
  protected:
-  void TearDown() override {
-    exchange::SerialDevicePathHook.Reset();
-    TProgramTest::TearDown();
+  // PORTY.INI of station 1's settings folder (INI01 of the unit): COM1 and
+  // COM2 on these devices.
+  void WritePorts(const std::string& com1, const std::string& com2) const {
+    const std::filesystem::path ini = std::filesystem::path(unit) / "INI01";
+    std::filesystem::create_directories(ini);
+    std::ofstream(ini / "PORTY.INI") << "[Porty]\r\nCOM1=" << com1 << "\r\nCOM2=" << com2 << "\r\n";
   }
   std::vector<std::string> warnings;
 };
@@ -24,7 +29,7 @@ class CustomerDisplayStart : public testing::TProgramTest {
 TEST_F(CustomerDisplayStart, TheDisplayPortOpensAndGreets) {
   exchange::testing::TPtyPair pty;
   ASSERT_TRUE(pty.ok()) << "socat (Debian package socat) is missing";
-  exchange::SerialDevicePathHook.Set([&](uint8_t com) { return com == 0 ? pty.a : std::string("/nonexistent"); });
+  WritePorts(pty.a, "/nonexistent");
   extraArgs = {"/T1"};
   beforeStartUp = [this] { WarningHook.Set([this](std::string_view t) { warnings.emplace_back(t); }); };
   std::string shown;
@@ -42,7 +47,7 @@ TEST_F(CustomerDisplayStart, TheDisplayPortOpensAndGreets) {
 }
 
 TEST_F(CustomerDisplayStart, APortThatCannotBeOpenedIsShownAndTheProgramGoesOn) {
-  exchange::SerialDevicePathHook.Set([this](uint8_t) { return unit + "/no_such_port"; });
+  WritePorts(unit + "/no_such_port", unit + "/no_such_port");
   extraArgs = {"/T2"};
   beforeStartUp = [this] { WarningHook.Set([this](std::string_view t) { warnings.emplace_back(t); }); };
   bool reached = false;

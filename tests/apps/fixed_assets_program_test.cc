@@ -334,21 +334,18 @@ TEST_F(FixedAssetsProgramTest, TheStateOfAClosedPeriodIsRecomputedWithItsDataPro
       recfile::CloseRecordFile(f);
       recfile::DisposeRecordFile(f);
     }
-    std::vector<int> flags;
-    // The rebuild refused: each command then ends before its screen.
-    THookScope<bool(uint8_t, uint8_t, uint8_t)> recalc(assets::RecalculateAssetsHook,
-                                                       [&flags](uint8_t, uint8_t flag, uint8_t) {
-                                                         flags.push_back(flag);
-                                                         return false;
-                                                       });
-    const std::pair<uint16_t, int> cases[] = {{191, 1}, {192, 1}, {193, 1}, {197, 1}, {203, 1},
-                                              {204, 1}, {205, 1}, {210, 1}, {211, 1}, {240, 0}};
-    for (const auto& [command, flag] : cases) {
+    // The rebuild fails (a folder stands at the name of the recomputed
+    // state, so its data cannot be copied from the snapshot; its index is
+    // copied first): each command tries it once and then ends before its
+    // screen.
+    const fs::path recomputed = platform::NativeFileName(assets::AssetRecomputedStateFileName());
+    fs::create_directory(recomputed.string() + ".DAT");
+    for (const uint16_t command : {191, 192, 193, 197, 203, 204, 205, 210, 211, 240}) {
       SCOPED_TRACE(command);
-      flags.clear();
+      fs::remove(recomputed.string() + ".IX");
       Reports(command);
-      ASSERT_EQ(flags.size(), 1u);
-      EXPECT_EQ(flags[0], flag);
+      EXPECT_TRUE(fs::exists(recomputed.string() + ".IX"));
+      EXPECT_FALSE(assets::AssetStateOpen());
     }
   });
   EXPECT_EQ(code, 0);
@@ -1245,12 +1242,10 @@ TEST_F(AssetStateBrowserTest, AReceiptEnteredInTheMovementListCreatesItsCard) {
     ASSERT_TRUE(assets::WriteAssetUpdateFlag());
     // A dealer: no immediate field checks, only the save checks.
     shell::InstallationRecord().UserLevel = 2;
-    int recalculations = 0;
-    std::string arguments;
-    assets::RecalculateAssetsHook.Set([&](uint8_t quiet, uint8_t processing, uint8_t protocol) {
-      arguments = std::to_string(quiet) + std::to_string(processing) + std::to_string(protocol);
-      return ++recalculations > 0;
-    });
+    // Leaving the list recalculates the state, with the period's data
+    // processing, whose protocol of faults is shown.
+    std::vector<std::string> viewed;
+    recfile::ViewReportHook.Set([&viewed](std::string_view name) { viewed.emplace_back(name); });
     std::vector<std::string> warnings;
     WarningHook.Set([&](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
     QuestionHook.Set([](std::string_view) { return true; });
@@ -1277,7 +1272,6 @@ TEST_F(AssetStateBrowserTest, AReceiptEnteredInTheMovementListCreatesItsCard) {
     EXPECT_EQ(con.Pending(), 0u);
     WarningHook.Reset();
     QuestionHook.Reset();
-    assets::RecalculateAssetsHook.Reset();
     common::SetWorkingDate(today);
     const assets::TAssetCard card = StoredCard("500");
     EXPECT_EQ(double(card.MACELKUCEN), 100000.0);
@@ -1289,8 +1283,9 @@ TEST_F(AssetStateBrowserTest, AReceiptEnteredInTheMovementListCreatesItsCard) {
     EXPECT_EQ(recfile::UsedRecordCount(assets::AssetMovements().File), 1);
     assets::CloseAssetMovements();
     assets::CloseAssetState();
-    EXPECT_EQ(recalculations, 1);
-    EXPECT_EQ(arguments, "011");  // not quiet, with the data processing and its protocol
+    recfile::ViewReportHook.Reset();
+    ASSERT_EQ(viewed.size(), 1u);
+    EXPECT_EQ(viewed[0], shell::GetErrorProtocolName());
   });
   EXPECT_EQ(code, 0);
 }
@@ -1349,8 +1344,8 @@ TEST_F(AssetStateBrowserTest, LeavingTheMovementListOfAUnitWithoutDocumentsRecal
     SetPeriod("02-25");
     SetAssetPeriod("02-25");
     AddMovementKind("1", "Nákup"_kam, assets::mtReceipt);
-    int recalculations = 0;
-    assets::RecalculateAssetsHook.Set([&recalculations](uint8_t, uint8_t, uint8_t) { return ++recalculations > 0; });
+    std::vector<std::string> viewed;
+    recfile::ViewReportHook.Set([&viewed](std::string_view name) { viewed.emplace_back(name); });
     std::vector<std::string> warnings;
     WarningHook.Set([&](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
     QuestionHook.Set([](std::string_view) { return true; });
@@ -1359,8 +1354,9 @@ TEST_F(AssetStateBrowserTest, LeavingTheMovementListOfAUnitWithoutDocumentsRecal
     EXPECT_EQ(con.Pending(), 0u);
     WarningHook.Reset();
     QuestionHook.Reset();
-    assets::RecalculateAssetsHook.Reset();
-    EXPECT_EQ(recalculations, 0);
+    recfile::ViewReportHook.Reset();
+    EXPECT_TRUE(viewed.empty()) << ::testing::PrintToString(viewed);
+    EXPECT_FALSE(fs::exists(platform::NativeFileName(assets::AssetPeriodSnapshotName() + ".DAT")));
     EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
   });
   EXPECT_EQ(code, 0);
@@ -1591,10 +1587,12 @@ TEST_F(AssetStateBrowserTest, TheInventoryNumberOffersTheFreeNumbersOrTheCards) 
     AddMovementKind("1", "Nákup"_kam, assets::mtReceipt);
     AddMovementKind("2", "Prodej"_kam, assets::mtDisposal);
     shell::InstallationRecord().UserLevel = 2;
-    // Leaving the list would run the period's recalculation and processing.
-    assets::RecalculateAssetsHook.Set([](uint8_t, uint8_t, uint8_t) { return true; });
     // The walks over the numbers and the cards show progress windows, which
     // drop the keys typed ahead unless nothing interrupts them.
+    // Leaving the list recalculates the state with the period's data
+    // processing, whose protocol of faults is shown once.
+    std::vector<std::string> viewed;
+    recfile::ViewReportHook.Set([&viewed](std::string_view name) { viewed.emplace_back(name); });
     const auto interrupted = recfile::ProgressHooks.Interrupted.Get();
     recfile::ProgressHooks.Interrupted.Set([] { return false; });
     // The keys after the number: Enter takes the first free range or the
@@ -1645,7 +1643,8 @@ TEST_F(AssetStateBrowserTest, TheInventoryNumberOffersTheFreeNumbersOrTheCards) 
       }
     }
     recfile::ProgressHooks.Interrupted.Set(interrupted);
-    assets::RecalculateAssetsHook.Reset();
+    recfile::ViewReportHook.Reset();
+    EXPECT_EQ(viewed, std::vector<std::string>{shell::GetErrorProtocolName()});
     shell::InstallationRecord().UserLevel = 0;
   });
   EXPECT_EQ(code, 0);
@@ -1667,13 +1666,19 @@ TEST_F(AssetStateBrowserTest, TheMarkedCardsEachGetADocumentOnSaving) {
       return c;
     };
     WriteCards({machine("1", 1000.0), machine("2", 2500.0)});
+    // The cards are the period's opening state too, as the period's
+    // recalculation starts from it.
+    ASSERT_TRUE(assets::CopyAssetTablePair(assets::AssetStateFileName(), assets::AssetPeriodSnapshotName()));
     AddMovementKind("3", "Změna"_kam, assets::mtChange);
     AddPostingRuleAndMachines("3");
     shell::InstallationRecord().UserLevel = 2;
     std::vector<std::string> warnings;
     WarningHook.Set([&](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
     QuestionHook.Set([](std::string_view) { return true; });
-    assets::RecalculateAssetsHook.Set([](uint8_t, uint8_t, uint8_t) { return true; });
+    // Leaving the list recalculates the state with the period's data
+    // processing, whose protocol of faults is shown once.
+    std::vector<std::string> viewed;
+    recfile::ViewReportHook.Set([&viewed](std::string_view name) { viewed.emplace_back(name); });
     const auto interrupted = recfile::ProgressHooks.Interrupted.Get();
     recfile::ProgressHooks.Interrupted.Set([] { return false; });
     // F3, the kind, the number, the date and the asset kind; F6 in the
@@ -1687,9 +1692,10 @@ TEST_F(AssetStateBrowserTest, TheMarkedCardsEachGetADocumentOnSaving) {
     EXPECT_TRUE(Reports(192).empty());
     EXPECT_EQ(con.Pending(), 0u);
     recfile::ProgressHooks.Interrupted.Set(interrupted);
+    recfile::ViewReportHook.Reset();
+    EXPECT_EQ(viewed, std::vector<std::string>{shell::GetErrorProtocolName()});
     WarningHook.Reset();
     QuestionHook.Reset();
-    assets::RecalculateAssetsHook.Reset();
     shell::InstallationRecord().UserLevel = 0;
     EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
     assets::OpenAssetState(0, true, 0);

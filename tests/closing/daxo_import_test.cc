@@ -217,11 +217,11 @@ TEST_F(DaxoImportTest, TheFolderAndNameComeFromTheExchangeDialog) {
     return true;
   });
   std::string folder = "C:\\DAXO_93\\UC\\MAT\\", name = "UA000010.MY3";
-  ASSERT_TRUE(DaxoImportHooks.AskFile(folder, name));
+  ASSERT_TRUE(AskDaxoFile(folder, name));
   EXPECT_EQ(folder, "C:\\PRENOS\\");
   EXPECT_EQ(name, "UA000099.MY3");
   exchange::DbfExchangeDialogHook.Set([](exchange::TDbfExchangeSettings&) { return false; });
-  EXPECT_FALSE(DaxoImportHooks.AskFile(folder, name));
+  EXPECT_FALSE(AskDaxoFile(folder, name));
   exchange::DbfExchangeDialogHook.Reset();
   common::IniProgramDirectoryHook.Reset();
   EXPECT_TRUE(std::filesystem::exists(dir.path() + "/DBF_EXIM.INI"));

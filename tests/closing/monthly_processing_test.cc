@@ -22,6 +22,7 @@
 #include "codelists/core/currencies.h"
 #include "platform/file.h"
 #include "platform/file_system.h"
+#include "print/core/viewer.h"
 #include "closing/core/document_transfer.h"
 #include "closing/core/processing_state.h"
 #include "records/ledger/general_ledger.h"
@@ -233,7 +234,8 @@ TEST_F(MonthlyProcessingTest, AMissingAccountSetIsReportedAsAnErrorOfTheRun) {
   disk.reading = "DOK0324H";
   disk.whileReading = [] { codelists::AccountSets().AccountSetDefinitionMissing = true; };
   std::string shown;
-  MonthlyProcessingHooks.ShowProtocol.Set([&](const std::string& name) { shown = name; });
+  THookScope<void(std::string_view)> viewer(print::ViewerScreen().Show,
+                                            [&](std::string_view name) { shown = std::string(name); });
   EXPECT_TRUE(MonthlyProcessing(true));
   EXPECT_THAT(RunProtocol(), Contains("[!] Chybí definice některých množin účtů, opravte číselník ... "));
   EXPECT_TRUE(ProcessingRun().ProcessingErrors);

@@ -4,11 +4,17 @@
 
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "common/devices/device_output.h"
 #include "common/devices/serial_ports.h"
 #include "exchange/pty_pair.h"
+#include "platform/file.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
 
 namespace orb::exchange {
 namespace {
@@ -25,12 +31,17 @@ class SerialDriverTest : public ::testing::Test {
     common::InitPortInterface();
     InstallSerialDriver();
     ASSERT_TRUE(pty.ok()) << "socat (Debian package socat) is missing or made no pair";
-    SerialDevicePathHook.Set([this](uint8_t) { return pty.a; });
+    // The ports as PORTY.INI of the settings folder names them: COM1 the
+    // driver's end of the pair, COM2 a device that is not there.
+    shell::SetProgramDirectoryOverride(pty.tmp.path());
+    const std::filesystem::path ini = platform::NativeFileName(shell::GetIniFolder());
+    std::filesystem::create_directories(ini);
+    std::ofstream(ini / "PORTY.INI") << "[Porty]\r\nCOM1=" << pty.a << "\r\nCOM2=" << pty.tmp.path() << "/none\r\n";
     device = pty.device;
   }
   void TearDown() override {
     common::ClosePortsAtExit();
-    SerialDevicePathHook.Reset();
+    shell::SetProgramDirectoryOverride("");
     common::ResetSerialState();
   }
   TSerialPort* Open(uint16_t inSize = 128, uint16_t outSize = 128) {
@@ -138,7 +149,6 @@ TEST_F(SerialDriverTest, AFifthPortAndBadSizesAreRefused) {
   fifth = Open();
   EXPECT_NE(fifth, nullptr) << "a closed port frees its place";
   // A device that is not there.
-  SerialDevicePathHook.Set([this](uint8_t) { return pty.tmp.path() + "/none"; });
   PortInterface().PortClose(fifth);
   PortInterface().PortOpen(fifth, 1, 9600, 'N', 8, 1, 128, 128, 0);
   EXPECT_EQ(fifth, nullptr);

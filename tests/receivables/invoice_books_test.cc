@@ -89,8 +89,6 @@ TEST_F(InvoiceBooksTest, TheReceivedBookAnswersForItsInvoicesAndAnIssuedOneIsNot
 // D entry takes the received invoice's symbol, IČ, dates and text.
 TEST_F(InvoiceBooksTest, TheFillCompletesACarriedOverEntryFromItsReceivedInvoice) {
   THookScope<void(std::string_view)> protocol(common::WriteReportLineHook, [](std::string_view) {});
-  THookScope<void(const TSaldoRecord&, const TSaldoRecord&, uint8_t)> corrections(
-      TransferSaldoCorrectionHook, [](const TSaldoRecord&, const TSaldoRecord&, uint8_t) {});
   TSaldoRecord carried = Entry("321000", "2024005", "41", 'D', 0, 2500);
   carried.Prenos = 1;
   WriteSaldoFile(PeriodSaldo(), {carried});

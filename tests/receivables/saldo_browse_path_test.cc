@@ -51,9 +51,6 @@ class SaldoBrowsePathTest : public TSaldoTest {
     shell::ResetFileSets();
     shell::ClearModuleEntries();
     ReportHook.Set([this](std::string_view t) { reports.push_back(PlainMessageText(t)); });
-    TransferSaldoCorrectionHook.Set([this](const TSaldoRecord&, const TSaldoRecord& now, uint8_t mode) {
-      transfers.push_back({now, mode});
-    });
     // The chart of accounts with the saldokonto accounts of the entries.
     codelists::OpenChartOfAccounts();
     for (const char* a : {"311000", "321000"}) {
@@ -76,7 +73,6 @@ class SaldoBrowsePathTest : public TSaldoTest {
     InitSaldoBrowseUnit();
   }
   void TearDown() override {
-    TransferSaldoCorrectionHook.Reset();
     shell::ResetFileSets();
     shell::ClearModuleEntries();
     recfile::CloseSelectionFile();
@@ -92,12 +88,7 @@ class SaldoBrowsePathTest : public TSaldoTest {
     for (const std::string& l : ui::testing::SnapText(0, 0, 79, 24)) all += l + "\n";
     return all;
   }
-  struct TTransfer {
-    TSaldoRecord now;
-    uint8_t mode;
-  };
   std::vector<std::string> reports;
-  std::vector<TTransfer> transfers;
 };
 
 TSaldoRecord Carried(std::string_view account, std::string_view invoice, std::string_view ico, double md) {
@@ -147,18 +138,24 @@ TEST_F(SaldoBrowsePathTest, CorrectionListRecordsAChangeAndADelete) {
   ScriptAnswers({true});
   ShowSaldoCorrections();
   EXPECT_EQ(Keys().Pending(), 0u);
-  ASSERT_EQ(transfers.size(), 2u) << (reports.empty() ? "" : reports.back())
-                                  << (transfers.empty() ? -1 : transfers[0].mode) << " asked "
-                                  << AskedQuestions().size() << " pending " << PendingAnswers() << " w "
-                                  << warnings.size() << (warnings.empty() ? "" : warnings[0]);
-  EXPECT_EQ(transfers[0].mode, 1);
-  EXPECT_DOUBLE_EQ(Md(transfers[0].now), 90);
-  EXPECT_EQ(transfers[0].now.Corrected, 1);
-  EXPECT_EQ(transfers[1].mode, 2);
-  EXPECT_EQ(transfers[1].now.FAKT.str(), "         2");
+  // The correction file the list opened holds the change (the entry as it
+  // was, negated, and as saved) and the delete (the entry negated), all
+  // replacements.
+  const auto corrections = StoredCorrections();
+  ASSERT_EQ(corrections.size(), 3u) << (reports.empty() ? "" : reports.back()) << " asked " << AskedQuestions().size()
+                                    << " pending " << PendingAnswers() << " w " << warnings.size()
+                                    << (warnings.empty() ? "" : warnings[0]);
+  for (const auto& c : corrections) EXPECT_EQ(c.kind, 2);
+  EXPECT_DOUBLE_EQ(Md(corrections[0].entry), -100);
+  EXPECT_DOUBLE_EQ(Md(corrections[1].entry), 90);
+  EXPECT_EQ(corrections[1].entry.FAKT.str(), "         1");
+  EXPECT_DOUBLE_EQ(Md(corrections[2].entry), -40);
+  EXPECT_EQ(corrections[2].entry.FAKT.str(), "         2");
+  // The saved entry is marked as corrected in the saldokonto.
   const std::vector<TSaldoRecord> left = ReadSaldoFile(PeriodSaldo());
   ASSERT_EQ(left.size(), 1u);
   EXPECT_DOUBLE_EQ(Md(left[0]), 90);
+  EXPECT_EQ(left[0].Corrected, 1);
 }
 
 // The list commands of the corrections: F11 runs the period check of the

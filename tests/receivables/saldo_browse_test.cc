@@ -17,12 +17,8 @@ class SaldoBrowseTest : public TSaldoTest {
     TSaldoTest::SetUp();
     ResetSaldoMarkTotals();
     ReportHook.Set([this](std::string_view t) { reports.push_back(PlainMessageText(t)); });
-    TransferSaldoCorrectionHook.Set([this](const TSaldoRecord& old, const TSaldoRecord& now, uint8_t mode) {
-      transfers.push_back({old, now, mode});
-    });
   }
   void TearDown() override {
-    TransferSaldoCorrectionHook.Reset();
     common::PeriodCheckState().CurrentPeriodClosedByAccounting = false;
     ResetSaldoMarkTotals();
     TSaldoTest::TearDown();
@@ -30,12 +26,7 @@ class SaldoBrowseTest : public TSaldoTest {
   static void SetRecompute(bool on) {
     shell::GlobalSettings().Values["Ucetnictvi/Saldo_PrepocitatMeny"] = on ? "1" : "0";
   }
-  struct TTransfer {
-    TSaldoRecord old, now;
-    uint8_t mode;
-  };
   std::vector<std::string> reports;
-  std::vector<TTransfer> transfers;
 };
 
 // Typing into the form, one field after the other.
@@ -193,17 +184,24 @@ TEST_F(SaldoBrowseTest, CommandsByKind) {
   EXPECT_NE(reports.back().find("Období [03-2024] je uzavřeno."), std::string::npos) << reports.back();
   common::PeriodCheckState().CurrentPeriodClosedByAccounting = false;
 
-  // A save records the correction when the image changed.
+  // A save records the correction in the correction file when the image
+  // changed: a changed entry as the unedited one negated and the saved one
+  // (replacements), a new entry as an addition.
   TSaldoRecord changed = carried;
   changed.MD = 90;
+  OpenCorrectionFile();
   RecordSavedSaldoCorrection(carried, carried, false);
-  EXPECT_TRUE(transfers.empty());
+  EXPECT_TRUE(StoredCorrections().empty());
   RecordSavedSaldoCorrection(carried, changed, false);
   RecordSavedSaldoCorrection(carried, changed, true);
-  ASSERT_EQ(transfers.size(), 2u);
-  EXPECT_EQ(transfers[0].mode, 1);
-  EXPECT_DOUBLE_EQ(Md(transfers[0].now), 90);
-  EXPECT_EQ(transfers[1].mode, 0);
+  const auto corrections = StoredCorrections();
+  ASSERT_EQ(corrections.size(), 3u);
+  EXPECT_EQ(corrections[0].kind, 2);
+  EXPECT_DOUBLE_EQ(Md(corrections[0].entry), -Md(carried));
+  EXPECT_EQ(corrections[1].kind, 2);
+  EXPECT_DOUBLE_EQ(Md(corrections[1].entry), 90);
+  EXPECT_EQ(corrections[2].kind, 1);
+  EXPECT_DOUBLE_EQ(Md(corrections[2].entry), 90);
 }
 
 TEST_F(SaldoBrowseTest, OverwriteWarningOncePerOpenWhenTheInitialStateExists) {

@@ -58,7 +58,7 @@ TEST_F(SaldoCorrectionsTest, WithoutACorrectionFileNothingChanges) {
   EXPECT_FALSE(platform::FileExists(ledger::LinkFilePath(ledger::lfSaldoCorrections) + ".DAT", err));
 }
 
-TEST_F(SaldoCorrectionsTest, CorrectionsWrittenThroughTheHookAreReplayedOntoTheSaldokonto) {
+TEST_F(SaldoCorrectionsTest, CorrectionsWrittenByTheTransferAreReplayedOntoTheSaldokonto) {
   InitSaldoChecksUnit();
   TSaldoRecord stored = Entry("311", "10", "5", 'O', 1000, 0);
   NormalizeSaldoRecord(stored);
@@ -69,8 +69,8 @@ TEST_F(SaldoCorrectionsTest, CorrectionsWrittenThroughTheHookAreReplayedOntoTheS
   NormalizeSaldoRecord(added);
   ledger::TLinkFilesState& links = ledger::LinkFiles();
   ASSERT_TRUE(ledger::CreateAndOpenLinkFile(links.File, ledger::lfSaldoCorrections));
-  TransferSaldoCorrectionHook(stored, changed, 1);
-  TransferSaldoCorrectionHook(added, added, 0);
+  TransferSaldoCorrection(stored, changed, 1);
+  TransferSaldoCorrection(added, added, 0);
   ledger::CloseLinkFile(links.File);
 
   ApplySaldoCorrectionsFile();

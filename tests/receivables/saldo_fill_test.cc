@@ -25,28 +25,22 @@ class SaldoFillTest : public TSaldoTest {
   void SetUp() override {
     TSaldoTest::SetUp();
     common::WriteReportLineHook.Set([this](std::string_view t) { protocol += PlainMessageText(t) + "\n"; });
-    TransferSaldoCorrectionHook.Set([this](const TSaldoRecord&, const TSaldoRecord& now, uint8_t mode) {
-      transfers.push_back({now, mode});
-    });
     shell::GlobalSettings().Values["Ucetnictvi/Saldo_Doplnit_CM_BankaPokladna"] = "1";
   }
   void TearDown() override {
     common::WriteReportLineHook.Reset();
-    TransferSaldoCorrectionHook.Reset();
     TSaldoTest::TearDown();
   }
+  // The fill over the entries, with the period's correction file open as
+  // the period processing holds it.
   void Run(std::vector<TSaldoRecord> entries) {
     WriteSaldoFile(PeriodSaldo(), std::move(entries));
+    OpenCorrectionFile();
     ASSERT_TRUE(OpenSaldo());
     EXPECT_TRUE(FillSaldoFromInvoices());
     CloseSaldo();
   }
-  struct TTransfer {
-    TSaldoRecord now;
-    uint8_t mode;
-  };
   std::string protocol;
-  std::vector<TTransfer> transfers;
 };
 
 // The account 315 among the customers' accounts, and the issued invoice
@@ -105,8 +99,17 @@ TEST_F(SaldoFillTest, CarriedOverIssuedInvoiceEntryTakesTheInvoiceData) {
             std::string::npos)
       << protocol;
   EXPECT_NE(protocol.find("         --- IČ              = původní [00000000]\n"), std::string::npos) << protocol;
-  ASSERT_EQ(transfers.size(), 1u);
-  EXPECT_EQ(transfers[0].mode, 1);
+  // The filled entry is recorded as a change: the unedited entry negated,
+  // then the filled one, both replacements.
+  const auto corrections = StoredCorrections();
+  ASSERT_EQ(corrections.size(), 2u);
+  EXPECT_EQ(corrections[0].kind, 2);
+  EXPECT_DOUBLE_EQ(Md(corrections[0].entry), -1000);
+  EXPECT_EQ(common::TrimText(corrections[0].entry.VARSYMBOL.view()), "0");
+  EXPECT_EQ(corrections[1].kind, 2);
+  EXPECT_DOUBLE_EQ(Md(corrections[1].entry), 1000);
+  EXPECT_EQ(common::TrimText(corrections[1].entry.VARSYMBOL.view()), "777");
+  EXPECT_EQ(corrections[1].entry.FAKT.str(), filled.FAKT.str());
 }
 
 TEST_F(SaldoFillTest, ForeignPaymentTakesTheRateOfItsExchangeDifference) {
@@ -131,7 +134,7 @@ TEST_F(SaldoFillTest, ForeignPaymentWithoutExchangeDifferenceIsReported) {
   EXPECT_EQ(got[0].Corrected, 0);
   EXPECT_NE(protocol.find("[!] - chybí kurzové rozdíly ...\n\n=== úhrada k faktuře v cizí měně\n"), std::string::npos)
       << protocol;
-  EXPECT_TRUE(transfers.empty());
+  EXPECT_TRUE(StoredCorrections().empty());
 }
 
 // A legacy currency of the euro is converted with its coefficient and the
@@ -218,21 +221,18 @@ TEST_F(SaldoFillTest, ListCommandWritesTheProtocolFile) {
   h.VARSYMB.Assign("777");
   WriteIssuedInvoices({h});
   // Started from the monthly data's list no linking file is open: the
-  // period's correction linking file is opened for the run (month type 20)
-  // and closed again, so that each change is recorded.
-  std::vector<std::string> linkFiles;
-  TransferSaldoCorrectionHook.Set([&linkFiles](const TSaldoRecord&, const TSaldoRecord&, uint8_t) {
-    const recfile::TRecordFile* f = ledger::LinkFiles().File;
-    linkFiles.push_back(f != nullptr ? f->Name + " " + std::to_string(ledger::CurrentMonthType()) : "none");
-  });
+  // period's correction linking file is opened for the run and closed
+  // again, so that each change is recorded.
   WriteSaldoFile(PeriodSaldo(), {CarriedOver(Entry("311000", "5", "9", 'O', 40, 0))});
   ASSERT_TRUE(OpenSaldo());
   ScriptAnswers({true});
   FillSaldoFromInvoicesCommand();
   CloseSaldo();
-  ASSERT_EQ(linkFiles.size(), 1u);
-  EXPECT_EQ(linkFiles[0], ledger::LinkFilePath(ledger::lfSaldoCorrections) + " 20");
   EXPECT_EQ(ledger::LinkFiles().File, nullptr);
+  const auto corrections = StoredCorrections();
+  ASSERT_EQ(corrections.size(), 2u);
+  EXPECT_DOUBLE_EQ(Md(corrections[0].entry), -40);
+  EXPECT_EQ(common::TrimText(corrections[1].entry.VARSYMBOL.view()), "777");
   print::ViewerHooks().ViewerKey.Reset();
   ReportHook.Reset();
   print::ResetReportOutput();

@@ -16,6 +16,7 @@
 #include "base/period_processing_hooks.h"
 #include "ledger/link_fixture.h"
 #include "records/receivables/saldo_files.h"
+#include "receivables/core/saldo_corrections.h"
 #include "receivables/core/saldo_processing.h"
 #include "records/receivables/saldo_record.h"
 #include "platform/file.h"
@@ -152,6 +153,41 @@ class TSaldoTest : public ledger::test::TLinkTest {
     ASSERT_TRUE(ledger::CreateAndOpenLinkFile(f, ledger::lfSaldoCorrections));
     for (TLinkRecord& r : records) ASSERT_TRUE(ledger::AppendLinkRecord(f, r));
     ledger::CloseLinkFile(f);
+  }
+  // The period's correction file made anew and left open as the
+  // program-wide linking file, as the period processing holds it while
+  // corrections are recorded.
+  static void OpenCorrectionFile() {
+    ledger::TLinkFilesState& links = ledger::LinkFiles();
+    ledger::CloseLinkFile(links.File);
+    ASSERT_TRUE(ledger::CreateAndOpenLinkFile(links.File, ledger::lfSaldoCorrections));
+  }
+  // The corrections the period's correction file holds, read back as the
+  // replay reads them (the counter-account's mirrors left out), each with
+  // its kind (1 an addition, 2 a replacement or removal). The file is
+  // opened for the reading when no linking file is open.
+  struct TStoredCorrection {
+    TSaldoRecord entry;
+    uint8_t kind;
+  };
+  static std::vector<TStoredCorrection> StoredCorrections() {
+    std::vector<TStoredCorrection> out;
+    recfile::PRecordFile f = ledger::LinkFiles().File;
+    const bool opened = f == nullptr;
+    if (opened && !ledger::OpenLinkFile(f, ledger::lfSaldoCorrections)) {
+      recfile::ResetEngineStatus();
+      return out;
+    }
+    const int32_t last = recfile::FileSizeInRecords(f) - 1;
+    for (int32_t n = 1; n <= last; ++n) {
+      TLinkRecord r;
+      if (!recfile::ReadRecordAt(f, ledger::LinkBytes(r), n) || recfile::IsPointerSet(&r)) continue;
+      TSaldoRecord e = BuildSaldoCorrectionFromLink(r);
+      if (e.SuAu.view() != kCorrectionCounterAccount) out.push_back({e, r.CorrectionKind});
+    }
+    recfile::ResetEngineStatus();
+    if (opened) ledger::CloseLinkFile(f);
+    return out;
   }
   static std::string FileBytes(const std::string& dosName) {
     std::ifstream in(platform::NativeFileName(dosName), std::ios::binary);

@@ -6,7 +6,7 @@
 // imports, the unknown special action, a second "Protokol", the message to
 // the stations without its quotes, the "System" section's AKCE.BAT run word
 // by word, and UZIVATEL.DBF read back by dbfread.
-#include "service/core/action_files.h"
+#include "service/screens/action_files.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,13 @@
 #include "records/shell/user_record.h"
 #include "print/core/viewer.h"
 #include "service/screens/action_runs.h"
+#include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
+#include "shell/users/station_file.h"
+#include "recfile/record_ops.h"
+#include "recfile/engine_status.h"
+#include "partners/core/customers.h"
+#include "common/number_text.h"
 #include "platform/keys.h"
 #include "service/service_fixture.h"
 
@@ -38,12 +44,20 @@ class ActionFilesTest : public ServiceTest {
   }
   void TearDown() override {
     ResetBatchActions();
-    RunActionOperationHook.Reset();
-    WithActionFilesHook.Reset();
-    NotifyStationsHook.Reset();
-    RunActionBatchFileHook.Reset();
     shell::SaveUserRecordDbfHook.Reset();
+    shell::ClearModuleEntries();
+    shell::ResetFileSets();
+    shell::CloseStationFile();
+    shell::ResetStationFile();
+    partners::CloseCustomerFile();
+    if (recfile::EngineStarted()) recfile::EngineDone();
+    recfile::ResetEngineState();
     ServiceTest::TearDown();
+  }
+  // The record engine, for the tests whose actions open record files.
+  static void StartEngine(uint8_t networkKind = recfile::nkNone) {
+    recfile::ResetEngineState();
+    ASSERT_GE(recfile::EngineInit(networkKind, 64), 8);
   }
   // Runs the file (Kamenický lines after the title) in a command-line run;
   // the result code and the protocol's lines in UTF-8.
@@ -54,8 +68,10 @@ class ActionFilesTest : public ServiceTest {
     return BatchActions().batchErrorCode;
   }
   static std::string Kam(const std::string& utf8) { return Utf8ToKamenicky(utf8); }
-  std::string Protocol() const {
-    const std::string bytes = Bytes((dir / "PROT" / "AKCE.L01").string());
+  // The protocol of the run; a station numbered on the network keeps its
+  // own protocol folder (PROT01 of station 01).
+  std::string Protocol(const char* folder = "PROT") const {
+    const std::string bytes = Bytes((dir / folder / "AKCE.L01").string());
     return PlainMessageText(bytes);
   }
   static std::string Head() { return "[Protokol]\nAdresarProtokolu=" + std::string("PROT") + "\nAkce=\n"; }
@@ -179,12 +195,22 @@ TEST_F(ActionFilesTest, AMenuRunKeepsThePeriodAndTheCodePage) {
 TEST_F(ActionFilesTest, TheDbfFrameNamesAndFolders) {
   fs::create_directories(dir / "DBFA");
   fs::create_directories(dir / "DBFG");
+  // The two exports as the modules register them: each entry notes the file
+  // sets it is run with and the names the executor's frame hands it.
   std::vector<std::string> ran;
-  RunActionOperationHook.Set([&ran](const TActionOperation& op) {
-    ran.push_back(op.entry + "|" + op.files + "|" + exchange::DbfExchange().BatchDbfParams->FileName + "|" +
+  const auto exportEntry = [&ran](const shell::TCommandCall& call) {
+    ran.push_back(std::string(call.files) + "|" + exchange::DbfExchange().BatchDbfParams->FileName + "|" +
                   exchange::DbfExchange().BatchDbfParams->Folder);
-    return 0;
-  });
+    return true;
+  };
+  shell::RegisterModuleStep("ExportDocumentsDbf", exportEntry);
+  shell::RegisterModuleStep("ExportCustomersDbf", exportEntry);
+  // The customers' export is the list's own routine: it writes the empty
+  // customer file's ODBERATE.DBF into the global folder.
+  StartEngine();
+  for (const char* tag : {"TD", "CU"})
+    shell::RegisterFileSet(
+        tag, [](const shell::TFileSetRef&) { return true; }, [](const shell::TFileSetRef&) {});
   const std::string body = Head() + "[GlobalniNastaveni]\nGAdresar=" + (dir / "DBFG").string() +
                            "\nAkce=\n[Export_DBF]\nTypSouboru=VystaveneFaktury\nJmenoSouboru=FAKTmmrr\n"
                            "AdresarSouboru=" +
@@ -192,18 +218,18 @@ TEST_F(ActionFilesTest, TheDbfFrameNamesAndFolders) {
                            "\nAkce=\n[Export_DBF]\n"
                            "TypSouboru=Odberatele\nAkce=\n";
   EXPECT_EQ(Run(body), 0);
-  ASSERT_EQ(ran.size(), 2u);
-  EXPECT_EQ(ran[0], "ExportDocumentsDbf|TD 69/70,CU|FAKT0326|" + (dir / "DBFA").string());
-  EXPECT_EQ(ran[1], "ExportCustomersDbf||" + std::string("|") + (dir / "DBFG").string());
+  ASSERT_EQ(ran.size(), 1u);
+  EXPECT_EQ(ran[0], "TD 69/70,CU|FAKT0326|" + (dir / "DBFA").string());
+  EXPECT_TRUE(fs::exists(dir / "DBFG" / "ODBERATE.DBF")) << Protocol();
   const std::string p = Protocol();
   EXPECT_NE(p.find("Jméno souboru   : <FAKT0326>"), std::string::npos) << p;
   EXPECT_NE(p.find("Typ souboru     : <Vystavené faktury>"), std::string::npos);
 
   // A missing operation goes into the protocol with the code 9; the run goes on.
-  RunActionOperationHook.Reset();
+  shell::ClearModuleEntries();
   ResetBatchActions();
-  EXPECT_EQ(Run(Head() + "[Export_DBF]\nTypSouboru=Odberatele\nAkce=\n[GlobalniNastaveni]\nAkce=\n"), 9);
-  EXPECT_NE(Protocol().find("Operace ExportCustomersDbf není v této verzi k dispozici. [!]"), std::string::npos)
+  EXPECT_EQ(Run(Head() + "[Export_DBF]\nTypSouboru=VystaveneFaktury\nAkce=\n[GlobalniNastaveni]\nAkce=\n"), 9);
+  EXPECT_NE(Protocol().find("Operace ExportDocumentsDbf není v této verzi k dispozici. [!]"), std::string::npos)
       << Protocol();
   EXPECT_NE(Protocol().find("2. Globální nastavení ==="), std::string::npos);
 }
@@ -224,8 +250,23 @@ TEST_F(ActionFilesTest, TheUserRecordExportWritesUzivatelDbf) {
 }
 
 TEST_F(ActionFilesTest, MessagesSystemCommandsAndASecondProtocol) {
-  std::string sent;
-  NotifyStationsHook.Set([&sent](std::string_view t) { sent = std::string(t); });
+  // Station 01 runs the actions; station 02 is logged in beside it.
+  StartEngine();
+  shell::StartOptions().NetworkKind = shell::nkMsNet;
+  shell::StartOptions().StationNumber = 1;
+  shell::StartOptions().StationSuffix = "01";
+  recfile::RecordLayer.NetworkKind = shell::nkMsNet;
+  shell::InitStationFile();
+  ASSERT_TRUE(shell::StationFileOpen());
+  {
+    shell::TStationSession session;
+    ASSERT_TRUE(session.ok());
+    shell::TStationRecord other{};
+    other.Station = "02";
+    other.LoggedIn = 1;
+    shell::NormaliseStationRecord(other);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(shell::StationState().File, reinterpret_cast<const uint8_t*>(&other)));
+  }
   Script("prikaz");
   const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin";
   setenv("PATH", (dir.string() + ":" + path).c_str(), 1);
@@ -234,10 +275,14 @@ TEST_F(ActionFilesTest, MessagesSystemCommandsAndASecondProtocol) {
                            "[System]\nPrikaz=prikaz jedna dva\nPrikaz=prikaz tri\nAkce=\n";
   EXPECT_EQ(Run(body), 0);
   setenv("PATH", path.c_str(), 1);
-  EXPECT_EQ(sent, "Koncime v 16:00");
+  shell::TStationRecord other{};
+  ASSERT_TRUE(shell::ReadStationRecord("02", shell::kStationKeyAll, other));
+  EXPECT_EQ(other.MessagePending, 1);
+  EXPECT_EQ(common::TrimText(other.Message.view()), "Koncime v 16:00");
+  EXPECT_EQ(other.Sender.view(), "01");
   EXPECT_EQ(Ran(), "jedna dva\ntri\n");
   EXPECT_EQ(Bytes((dir / "AKCE.BAT").string()), "prikaz jedna dva\r\nprikaz tri\r\n");
-  const std::string p = Protocol();
+  const std::string p = Protocol("PROT01");
   EXPECT_EQ(p.find("* Zkusebni akce"), p.rfind("* Zkusebni akce")) << "one protocol heading";
   EXPECT_NE(p.find("Odeslání zprávy : \"Koncime v 16:00\""), std::string::npos) << p;
   EXPECT_NE(p.find("3. Příkazy systému ==="), std::string::npos) << p;

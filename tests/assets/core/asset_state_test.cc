@@ -11,6 +11,9 @@
 #include "common/periods.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "common/number_text.h"
+#include "platform/file.h"
 
 namespace orb::assets::test {
 namespace {
@@ -21,10 +24,6 @@ class AssetStateTest : public AssetsCoreTest {
     AssetsCoreTest::SetUp();
     StartRecordEngine();
     ResetAssetState();
-    RecalculateAssetsHook.Set([this](uint8_t mode, uint8_t flag, uint8_t third) {
-      recalculations.push_back(mode * 100 + flag * 10 + third);
-      return true;
-    });
     // The asset data stand in the current period 03-24.
     ReadAssetPeriodSettings();
     ReadAssetConfiguration();
@@ -32,20 +31,29 @@ class AssetStateTest : public AssetsCoreTest {
   void TearDown() override {
     CloseAssetState();
     ResetAssetState();
-    RecalculateAssetsHook.Reset();
     AssetStateTable() = TAssetStateTable::Live;
     recfile::EngineDone();
     AssetsCoreTest::TearDown();
   }
-  // An empty table pair under the name, as a snapshot leaves it.
-  static void MakeTable(const std::string& name) {
+  // A table pair under the name, as a snapshot leaves it, with cards of
+  // the inventory numbers.
+  static void MakeTable(const std::string& name, std::initializer_list<std::string_view> cards = {}) {
     recfile::PRecordFile f = nullptr;
     SetUpAssetCardFile(f, name);
     ASSERT_TRUE(recfile::OpenRecordFile(f));
+    for (std::string_view inventory : cards) {
+      TAssetCard c{};
+      ClearAssetCard(c, false);
+      c.MAINVCIS = common::RightAlignNumber(inventory, 8);
+      c.MAOBDOBIDO = kOpenEndPeriod;
+      NormalizeAssetCard(c);
+      EXPECT_TRUE(recfile::AddRecordWithKeys(f, reinterpret_cast<const uint8_t*>(&c)));
+    }
     recfile::CloseRecordFile(f);
     recfile::DisposeRecordFile(f);
   }
-  std::vector<int> recalculations;
+  // Whether a recomputed state was made.
+  static bool Recomputed() { return fs::exists(platform::NativeFileName(AssetRecomputedStateFileName() + ".DAT")); }
 };
 
 TEST_F(AssetStateTest, BeyondTheAssetPeriodNothingIsOpened) {
@@ -74,7 +82,7 @@ TEST_F(AssetStateTest, AnOpenPeriodOrALiveOpeningTakesTheLiveState) {
   ASSERT_TRUE(WriteAssetClosedFlag());
   ASSERT_TRUE(OpenAssetState(0, true, 0));
   EXPECT_EQ(AssetState().File->Name, AssetStateFileName());
-  EXPECT_TRUE(recalculations.empty());
+  EXPECT_FALSE(Recomputed());
 }
 
 TEST_F(AssetStateTest, AClosedPeriodShowsItsClosingSnapshot) {
@@ -82,7 +90,7 @@ TEST_F(AssetStateTest, AClosedPeriodShowsItsClosingSnapshot) {
   MakeTable(AssetClosingSnapshotName());
   ASSERT_TRUE(OpenAssetState(1, false, 0));
   EXPECT_EQ(AssetState().File->Name, AssetClosingSnapshotName());
-  EXPECT_TRUE(recalculations.empty());
+  EXPECT_FALSE(Recomputed());
 }
 
 TEST_F(AssetStateTest, WithoutItsClosingSnapshotAClosedPeriodIsRecomputedOncePerPeriod) {
@@ -95,22 +103,31 @@ TEST_F(AssetStateTest, WithoutItsClosingSnapshotAClosedPeriodIsRecomputedOncePer
   EXPECT_NE(warnings[0].find("Není počáteční stav."), std::string::npos);
   EXPECT_FALSE(AssetStateOpen());
 
-  MakeTable(AssetPeriodSnapshotName());
+  // The opening snapshot with one card: the state is recomputed from it
+  // (quietly in mode 2: no protocol, no box).
+  MakeTable(AssetPeriodSnapshotName(), {"1"});
+  warnings.clear();
   ASSERT_TRUE(OpenAssetState(1, false, 2));
   EXPECT_EQ(AssetState().File->Name, AssetRecomputedStateFileName());
-  EXPECT_EQ(recalculations, std::vector<int>{210});
+  EXPECT_EQ(recfile::UsedRecordCount(AssetState().File), 1);
+  EXPECT_TRUE(warnings.empty()) << warnings[0];
   CloseAssetState();
   // The period of the recomputed state is stored: the next opening in the
   // same period (also after another station's read) reuses it.
   ReadAssetPeriodSettings();
   ReadAssetConfiguration();
   EXPECT_EQ(int(AssetUnitSettings().LoadedStatePeriod), common::PeriodNumber("03-24"));
+  // A snapshot changed since is not taken again.
+  MakeTable(AssetPeriodSnapshotName(), {"2"});
   ASSERT_TRUE(OpenAssetState(1, false, 2));
-  EXPECT_EQ(recalculations.size(), 1u);
+  EXPECT_EQ(recfile::UsedRecordCount(AssetState().File), 1);
   CloseAssetState();
-  // A failing recalculation opens nothing.
+  // A failing recalculation (the recomputed state cannot be written: a
+  // folder stands at its name) opens nothing.
   AssetUnitSettings().LoadedStatePeriod = 0;
-  RecalculateAssetsHook.Set([](uint8_t, uint8_t, uint8_t) { return false; });
+  const fs::path recomputed = platform::NativeFileName(AssetRecomputedStateFileName() + ".DAT");
+  fs::remove(recomputed);
+  fs::create_directory(recomputed);
   EXPECT_FALSE(OpenAssetState(1, false, 2));
   EXPECT_FALSE(AssetStateOpen());
 }

@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/hooks.h"
 #include "common/codepage.h"
 
 namespace orb::service {
@@ -118,21 +117,18 @@ std::string SpecialActionTitle(uint8_t type);
 // the run must end.
 bool ExecuteAction(TActionRun& run);
 
-// What the executor asks of the program above the computation rooms. An
-// operation of another module is reached by its dispatcher entry with the
-// file sets opened around it: 0 it ran, 1 no module registered the entry,
-// 2 a file set could not be opened.
+// An operation of another module, reached by its dispatcher entry with the
+// file sets opened around it (action_runs.cc): 0 it ran, 1 no module
+// registered the entry, 2 a file set could not be opened.
 struct TActionOperation {
   std::string entry, args, files;
 };
-extern THook<int(const TActionOperation&)> RunActionOperationHook;
+int RunActionOperation(const TActionOperation& op);
 // Runs work with the file sets of the tags open; false when they could not
 // be opened (work did not run).
-extern THook<bool(std::string_view files, const std::function<void()>& work)> WithActionFilesHook;
-// Sends a message to the other stations; waits until they have left.
-extern THook<void(std::string_view text)> NotifyStationsHook;
-extern THook<void()> WaitForOtherStationsHook;
-// Runs the lines of AKCE.BAT (the program runs their command lines itself).
-extern THook<void(const std::string& batchFile)> RunActionBatchFileHook;
+bool WithActionFiles(std::string_view files, const std::function<void()>& work);
+// Runs the lines of AKCE.BAT (the program runs their command lines itself),
+// each exit code a protocol line.
+void RunActionBatchFile(const std::string& batchFile);
 
 }  // namespace orb::service

@@ -1,8 +1,8 @@
 // The executor of the batch actions: the action of the current section, run
 // when its "Akce" line has been read, with its part of the protocol. The
-// operations of the modules below are called directly; those that live in
-// screens or need their file sets open are reached through the hooks the
-// service screens store (RunActionOperationHook, WithActionFilesHook).
+// operations of the module cores are called directly; those that live in
+// screens or need their file sets open go through the dispatcher's entries
+// (RunActionOperation, WithActionFiles of action_runs.cc).
 #include <sstream>
 
 #include "base/kamenicky.h"
@@ -29,24 +29,15 @@
 #include "records/shell/plain_console.h"
 #include "records/shell/print_forms.h"
 #include "records/shell/user_record.h"
-#include "service/core/action_files.h"
+#include "service/screens/action_files.h"
 #include "service/core/archive_merge.h"
+#include "shell/users/station_file.h"
 #include "stock/core/stock_document_checks.h"
 #include "trade/core/document_dbf.h"
 #include "trade/books/invoice_sql.h"
 #include "trade/core/small_services.h"
 
 namespace orb::service {
-
-THook<int(const TActionOperation&)> RunActionOperationHook([](const TActionOperation&) { return 1; });
-THook<bool(std::string_view, const std::function<void()>&)> WithActionFilesHook([](std::string_view,
-                                                                                   const std::function<void()>& work) {
-  work();
-  return true;
-});
-THook<void(std::string_view)> NotifyStationsHook([](std::string_view) {});
-THook<void()> WaitForOtherStationsHook([] {});
-THook<void(const std::string&)> RunActionBatchFileHook([](const std::string&) {});
 
 namespace {
 
@@ -91,7 +82,7 @@ void Refused(std::string_view what, std::string_view title) {
 // An operation of another module; a missing one is protocolled and the run
 // goes on with the result code 9.
 void Operation(const std::string& entry, const std::string& args, const std::string& files) {
-  const int result = RunActionOperationHook(TActionOperation{entry, args, files});
+  const int result = RunActionOperation(TActionOperation{entry, args, files});
   if (result == 1) {
     ErrorLine(std::string("Operace "_kam) + entry + std::string(" není v této verzi k dispozici."_kam));
     BatchActions().batchErrorCode = kBatchActionRefused;
@@ -102,7 +93,7 @@ void Operation(const std::string& entry, const std::string& args, const std::str
 }
 
 void WithFiles(const std::string& files, const std::function<void()>& work) {
-  if (!WithActionFilesHook(files, work)) {
+  if (!WithActionFiles(files, work)) {
     ErrorLine(std::string("Soubory ["_kam) + files + std::string("] nelze otevřít."_kam));
     BatchActions().batchErrorCode = kBatchActionRefused;
   }
@@ -462,9 +453,9 @@ void SpecialAction(TActionRun& r, int n) {
     std::string text = common::TrimText(r.message);
     common::StripQuotes(text);
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
-    NotifyStationsHook(text);
+    shell::NotifyStations(text);
   } else if (t == 30) {
-    WaitForOtherStationsHook();
+    shell::WaitForOtherStations();
   } else {
     Line("[!] Neznámý typ akce [!]"_kam);
     BatchActions().batchErrorCode = kBatchActionRefused;
@@ -500,7 +491,7 @@ void SystemAction(TActionRun& r) {
     platform::TFileOutStream out(batch);
     out << text;
   }
-  RunActionBatchFileHook(batch);
+  RunActionBatchFile(batch);
 }
 
 }  // namespace

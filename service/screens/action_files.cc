@@ -1,4 +1,4 @@
-#include "service/core/action_files.h"
+#include "service/screens/action_files.h"
 
 #include <algorithm>
 #include <cerrno>
