@@ -33,8 +33,6 @@ bool RefreshIssuedInvoiceBalance(std::string_view account, std::string_view invo
   return receivables::GetIssuedInvoiceBalance(invoice, account);
 }
 
-void InstallIssuedInvoiceMicroSaldo() {
-  UpdateIssuedInvoiceMicroSaldo.Set(UpdateFromStore);
-}
+void InstallIssuedInvoiceMicroSaldo() { UpdateIssuedInvoiceMicroSaldo.Set(UpdateFromStore); }
 
 }  // namespace orb::trade
