@@ -5,10 +5,11 @@
 
 namespace orb::ledger {
 
-void ImportWithPaymentFiles(const std::function<void()>& import) {
+void ImportWithPaymentFiles(const std::function<void(const TImportedLineRecorder& record)>& import) {
   const bool payments = shell::InstallationRecord().InsMSaldo != 0;
   const bool paymentFilesOpen = payments && receivables::OpenImportPaymentFiles();
-  import();
+  import(paymentFilesOpen ? TImportedLineRecorder(receivables::RecordImportedDocumentPayments)
+                          : TImportedLineRecorder());
   if (paymentFilesOpen) receivables::CloseImportPaymentFiles();
 }
 

@@ -81,7 +81,11 @@ TDocumentImportCall AccountingDocumentImportCall(uint16_t command) {
 }
 
 void ImportAccountingDocuments(uint16_t command) {
-  ImportWithPaymentFiles([command] { ImportAccountingDocumentsThroughEngine(AccountingDocumentImportCall(command)); });
+  ImportWithPaymentFiles([command](const TImportedLineRecorder& record) {
+    TDocumentImportCall c = AccountingDocumentImportCall(command);
+    c.lineImported = record;
+    ImportAccountingDocumentsThroughEngine(c);
+  });
 }
 
 namespace {
@@ -131,6 +135,10 @@ void ImportAccountingDocumentsThroughEngine(const TDocumentImportCall& c) {
   k.setLineKey = [&c](uint8_t* l, std::string_view key) { c.setLineNumber(key, LineOf(l)); };
   k.renumber = c.duplicateMode == 1;
   k.headerKeyNo = c.headerIndex;
+  if (c.lineImported)
+    k.afterImport = [&c](int kind, const uint8_t* h, const uint8_t* l, int32_t) {
+      if (kind == 1 && l != nullptr) c.lineImported(h, l);
+    };
   exchange::ImportDocuments(k);
 }
 

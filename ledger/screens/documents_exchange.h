@@ -54,6 +54,9 @@ struct TDocumentImportCall {
   std::function<void(std::string_view number, TAccountingDocumentHeader& header)> setHeaderNumber;
   std::function<void(std::string_view key, TAccountingDocumentLine& line)> setLineNumber;
   uint8_t kind = kDocumentExchangeKind;
+  // Told of each imported line as it was stored, under its document's new
+  // number (the payments of the line); empty: nothing is told.
+  std::function<bool(const uint8_t* header, const uint8_t* line)> lineImported;
 };
 
 // The exchange files: the export and import folder with the period's file

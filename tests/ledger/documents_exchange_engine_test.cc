@@ -166,6 +166,28 @@ TEST_F(DocumentExchangeEngineTest, ExportAtOneUnitImportAtAnotherCarriesHeadersL
   EXPECT_EQ(Headers().size(), 3u);
 }
 
+// Each line the import stores is handed on (for its payments) under its
+// document's new number, after it was stored; a header alone is not.
+TEST_F(DocumentExchangeEngineTest, EachImportedLineIsHandedOnUnderItsNewNumber) {
+  ExportTwoFromA();
+  Unit(unitB);
+  AddDocument(Header(1, "900", 0, 1.0, 1), {1.0});
+  std::vector<std::pair<std::string, std::string>> told;
+  TDocumentImportCall c = AccountingDocumentImportCall();
+  c.lineImported = [&](const uint8_t* h, const uint8_t* l) {
+    const auto& header = *reinterpret_cast<const TAccountingDocumentHeader*>(h);
+    const auto& line = *reinterpret_cast<const TAccountingDocumentLine*>(l);
+    told.emplace_back(Text(header.CISLOVETY), Text(line.RADEKCISLO));
+    EXPECT_EQ(recfile::UsedRecordCount(DocumentWorkArea().LineFile), int32_t(told.size()) + 1)
+        << "the line is stored before it is handed on";
+    return true;
+  };
+  ImportAccountingDocumentsThroughEngine(c);
+  const std::vector<std::pair<std::string, std::string>> expected{{"     2", "     2 1"}, {"     2", "     2 2"}};
+  EXPECT_EQ(told, expected);
+  EXPECT_EQ(Headers().size(), 3u);
+}
+
 TEST_F(DocumentExchangeEngineTest, ImportBackIntoTheSourceFolderIsQuestioned) {
   ExportTwoFromA();
   questions.clear();

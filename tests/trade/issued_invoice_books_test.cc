@@ -539,8 +539,9 @@ TEST_F(IssuedInvoiceBooksTest, AccountingDocumentsReachBothBooks) {
 
   ledger::CloseMicroSaldoFile();
   bool imported = false;
-  ledger::ImportWithPaymentFiles([&] {
+  ledger::ImportWithPaymentFiles([&](const ledger::TImportedLineRecorder& record) {
     imported = true;
+    EXPECT_TRUE(record) << "the lines' payments are recorded while the mikrosaldo is kept";
     EXPECT_NE(CurrentTradeFiles().Header, nullptr);
     EXPECT_TRUE(invoices::AreReceivedInvoiceFilesOpen());
     EXPECT_TRUE(ledger::IsMicroSaldoOpen());
@@ -552,7 +553,8 @@ TEST_F(IssuedInvoiceBooksTest, AccountingDocumentsReachBothBooks) {
 
   // Without the mikrosaldo the import runs with none of them opened.
   shell::InstallationRecord().InsMSaldo = 0;
-  ledger::ImportWithPaymentFiles([&] {
+  ledger::ImportWithPaymentFiles([&](const ledger::TImportedLineRecorder& record) {
+    EXPECT_FALSE(record);
     EXPECT_EQ(CurrentTradeFiles().Header, nullptr);
     EXPECT_FALSE(invoices::AreReceivedInvoiceFilesOpen());
     EXPECT_FALSE(ledger::IsMicroSaldoOpen());
