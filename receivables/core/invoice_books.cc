@@ -162,8 +162,7 @@ std::optional<TInvoiceBookDetail> FindInvoiceBookDetail(char kind, std::string_v
     return d;
   }
   if (kind != 'D') {
-    WriteProgramLogLine(std::string("InvoiceBookDetail - neprovedeno: faktura "_kam) + common::TrimText(invoice) +
-                        " (" + kind + std::string(") nebyla hledána, knihy faktur nejsou k dispozici"_kam));
+    NoInvoiceBook("InvoiceBookDetail", kind, common::TrimText(invoice));
     return std::nullopt;
   }
   const auto h = ReceivedInvoice(invoice);
@@ -232,8 +231,9 @@ void ResetInvoiceExchangeDifference(const TSaldoRecord& entry) {
   }
   const TReceivedInvoiceBooks books;
   if (!invoices::SetReceivedInvoiceExchangeDifference(entry.FAKT.view(), entry.SuAu.view(), 0))
-    WriteProgramLogLine(std::string("Nulování kurzového rozdílu faktury"_kam) +
-                        std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
+    WriteProgramLogLine(std::string("Nulování kurzového rozdílu faktury - neprovedeno: faktura "_kam) +
+                        common::TrimText(entry.FAKT.view()) +
+                        std::string(" není mezi vystavenými ani přijatými fakturami"_kam));
 }
 
 }  // namespace orb::receivables

@@ -134,6 +134,15 @@ TEST_F(InvoiceBooksTest, ABalanceDayDifferenceIsKeptInTheReceivedInvoice) {
   // The R entry removed again: the invoice's difference goes back to 0.
   ResetInvoiceExchangeDifference(Entry("321000", "2024005", "999", 'R', 0, 120));
   EXPECT_DOUBLE_EQ(double(ReceivedInvoices()[0].KURZROZD), 0.0);
+  // An invoice in neither book: nothing changes, and the log names it.
+  std::vector<std::string> log;
+  ProgramLogHook.Set([&log](std::string_view t) { log.emplace_back(t); });
+  ResetInvoiceExchangeDifference(Entry("321000", "2024099", "999", 'R', 0, 120));
+  ProgramLogHook.Reset();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0],
+            "Nulování kurzového rozdílu faktury - neprovedeno: faktura 2024099 není mezi vystavenými ani "
+            "přijatými fakturami"_kam);
 }
 
 }  // namespace
