@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "assets/core/asset_posting.h"
 #include "bank/core/bank_documents.h"
@@ -175,6 +176,21 @@ bool PostLinkFileAtLevel(std::string_view title, uint8_t monthType) {
   return sorted;
 }
 
+namespace {
+
+// The levels the run posts into the ledger, in their order: the general
+// ledger's and, in an ordinary month, those of the result statements on.
+std::vector<uint8_t> PostedLevels(bool ordinary) {
+  std::vector<uint8_t> levels;
+  if (On(Ins().InsHlavKniha)) levels.push_back(1);
+  if (ordinary)
+    for (const TStatementLevel& l : StatementLevels())
+      if (On(l.Switch())) levels.push_back(l.MonthType);
+  return levels;
+}
+
+}  // namespace
+
 void RunAutomaticPosting() {
   if (!OrdinaryPeriod()) return;
   if (!On(Ins().InsKomplKlic)) {
@@ -276,6 +292,10 @@ bool MonthlyProcessing(bool checks) {
         Stop("chyba při nulování hlavní knihy ... "_kam);
       } else {
         RunAutomaticPosting();
+        // The levels below take their groups from one read of the linking
+        // file, made by the first of them; each level's step shows the time
+        // of its own posting, the first one's with the read.
+        const ledger::TLevelPostingRun levels(lf.File, PostedLevels(ordinary));
         if (On(Ins().InsHlavKniha)) {
           const uint32_t start = Now();
           ledger::SetCurrentMonthType(1);

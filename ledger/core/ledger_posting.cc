@@ -1,6 +1,7 @@
 #include "ledger/core/ledger_posting.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -110,9 +111,18 @@ void StartGroup(TLedgerRecord& g, const TLinkRecord& r) {
   g.MO_KUSY = r.KUSY;
 }
 
+// All six bytes zero, tested without a call.
+bool AllBytesZero(const TReal48& x) {
+  uint32_t low = 0;
+  uint16_t high = 0;
+  std::memcpy(&low, x.b.data(), 4);
+  std::memcpy(&high, x.b.data() + 4, 2);
+  return (low | high) == 0;
+}
+
 // A sum of six zero bytes plus a zero stays those six bytes: most records
 // carry one side only and no quantities, and their adds are left out.
-bool StaysZero(const TReal48& sum, const TReal48& x) { return x.IsZero() && sum == TReal48(); }
+bool StaysZero(const TReal48& sum, const TReal48& x) { return x.IsZero() && AllBytesZero(sum); }
 
 void AddRounded(TReal48& sum, const TReal48& x) {
   if (StaysZero(sum, x)) return;
@@ -310,47 +320,109 @@ size_t& PostingGroupLimit() {
 
 namespace {
 
-// The posting of PostMonthlyTurnoversInKeyOrder with every group held in
-// memory: each key's group is started by its first record and added to as
-// its later ones come, in record order, the order of a key's records in key
-// order too; the groups are then closed in key order. No sort of the records
-// is needed when a level has few keys for many records (level 1: one per
-// account). `fits` is false, with nothing posted, when the file has more
-// keys than PostingGroupLimit; false when the records could not be read.
-bool PostGroupsInMemory(TPostingWork& w, recfile::TRecordFile* linkFile, bool& fits) {
-  fits = true;
-  std::unordered_map<std::string, size_t> numbers;
+// A level's say on the records of an account: none has a key at the level,
+// each record's key is to be built; any other value is the number of the
+// group all of them go to.
+constexpr uint32_t kNoKey = UINT32_MAX, kRecordsKey = UINT32_MAX - 1;
+
+// The groups of one level held in memory: each key's group is started by
+// its first record and added to as its later ones come, in record order,
+// the order of a key's records in key order too; the groups are then closed
+// in key order. No sort of the records is needed when a level has few keys
+// for many records (level 1: one per account).
+struct TLevelGroups {
+  uint8_t level = 1;
+  // False, the groups dropped, once the level has more keys than
+  // PostingGroupLimit: it is then posted with its records sorted.
+  bool fits = true;
+  std::unordered_map<std::string, uint32_t> numbers;
   std::vector<TLedgerRecord> groups;
   std::vector<const std::string*> keys;
-  const size_t limit = PostingGroupLimit();
-  const bool read = ScanLinkFileKeys(linkFile, [&](const std::string& key, const TLinkRecord& r) {
-    const auto [at, added] = numbers.try_emplace(key, groups.size());
+  TLinkKeyAccounts accounts;  // the account tests of this level's keys
+  std::string key;            // the buffer of the key being built
+
+  // The account's say at this level, before any of its records is taken:
+  // kNoKey when none of its records has a key here, else kRecordsKey.
+  uint32_t AccountCell(const TLinkRecord& r) {
+    return LinkKeyTakesAccount(FieldView(r.SUAU_R), level) ? kRecordsKey : kNoKey;
+  }
+  // The record into the group of its key at this level: the group's number,
+  // kNoKey when the record has no key here or the level is over its limit.
+  uint32_t TakeByKey(const TLinkRecord& r) {
+    LinkSortKeyInto(key, r, level, &accounts);
+    if (key.empty()) return kNoKey;
+    const auto [at, added] = numbers.try_emplace(key, uint32_t(groups.size()));
     if (!added) {
       AddToGroup(groups[at->second], r);
-      return true;
+    } else if (groups.size() >= PostingGroupLimit()) {
+      Drop();
+      return kNoKey;
+    } else {
+      StartGroup(groups.emplace_back(), r);
+      keys.push_back(&at->first);
     }
-    if (groups.size() >= limit) {
-      fits = false;
-      return false;
+    return at->second;
+  }
+  void Drop() {
+    fits = false;
+    numbers = {};
+    groups = {};
+    keys = {};
+  }
+};
+
+// The groups of the given levels taken in one read of the linking file.
+// False when the records could not be read (the user broke the reading off
+// or a record was unreadable); the levels that did not fit hold no groups.
+bool GatherLevelGroups(recfile::TRecordFile* linkFile, std::vector<TLevelGroups>& levels) {
+  const size_t n = levels.size();
+  // The levels' say on each account met (a row of n cells), by the
+  // account's bytes: a record is mostly taken with one look-up.
+  std::unordered_map<uint64_t, uint32_t> rows;
+  std::vector<uint32_t> cells;
+  bool allOver = false;  // every level over its limit: the rest is not read
+  const bool read = ScanLinkFileRecords(linkFile, [&](const TLinkRecord& r) {
+    uint64_t account = 0;
+    static_assert(sizeof r.SUAU_R == 6);
+    std::memcpy(&account, r.SUAU_R, sizeof r.SUAU_R);
+    const auto [at, added] = rows.try_emplace(account, uint32_t(rows.size()));
+    if (added)
+      for (TLevelGroups& g : levels) cells.push_back(g.AccountCell(r));
+    uint32_t* row = &cells[size_t(at->second) * n];
+    bool anyFits = false;
+    for (size_t l = 0; l < n; ++l) {
+      TLevelGroups& g = levels[l];
+      if (!g.fits) continue;
+      if (row[l] == kRecordsKey) {
+        const uint32_t group = g.TakeByKey(r);
+        if (group != kNoKey && LinkKeyIsTheAccounts(g.level)) row[l] = group;
+      } else if (row[l] != kNoKey) {
+        AddToGroup(g.groups[row[l]], r);
+      }
+      anyFits = anyFits || g.fits;
     }
-    StartGroup(groups.emplace_back(), r);
-    keys.push_back(&at->first);
-    return true;
+    allOver = !anyFits;
+    return anyFits;
   });
-  if (!fits) return true;
   recfile::ResetEngineStatus();
-  if (!read) return false;
-  std::vector<uint32_t> order(groups.size());
+  return read || allOver;
+}
+
+// Closes the level's groups in key order into the ledger.
+void PostLevelGroups(TLevelGroups& g) {
+  TPostingWork w;
+  w.level = g.level;
+  std::vector<uint32_t> order(g.groups.size());
   for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return *keys[a] < *keys[b]; });
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return *g.keys[a] < *g.keys[b]; });
   TPassProgress progress(std::string("Účtování měsíčních obratů: ["_kam) + std::to_string(unsigned(w.level)) + "]",
                          common::PeriodSettings.ucetniObdobi);
   const uint32_t total = uint32_t(order.size());
   uint32_t counter = 0;
   for (const uint32_t i : order) {
     progress::Step(counter, total);
-    w.groupKey = *keys[i];
-    w.group = groups[i];
+    w.groupKey = *g.keys[i];
+    w.group = g.groups[i];
     CloseGroup(w);
     if (progress::Interrupted()) {
       ProcessingStopped() = true;
@@ -358,20 +430,13 @@ bool PostGroupsInMemory(TPostingWork& w, recfile::TRecordFile* linkFile, bool& f
     }
   }
   recfile::FlushRecordFile(GeneralLedger().File);
-  return true;
 }
 
-}  // namespace
-
-bool PostMonthlyTurnoversInKeyOrder(recfile::TRecordFile* linkFile) {
-  if (ProcessingStopped()) return true;
-  TGeneralLedgerUnit& u = GeneralLedger();
-  if (u.File == nullptr || linkFile == nullptr) return true;
+// The posting of the current level with its records sorted as they are
+// read, for a level of more keys than groups held in memory.
+bool PostSortedRecords(recfile::TRecordFile* linkFile) {
   TPostingWork w;
   w.level = CurrentMonthType();
-  bool fits = true;
-  const bool posted = PostGroupsInMemory(w, linkFile, fits);
-  if (fits) return posted;
   // A group reads the amounts and the fields 1 to 11 of its records.
   static_assert(offsetof(TLinkRecord, OJ2) + sizeof(TLinkRecord::OJ2) == offsetof(TLinkRecord, SKLAD));
   static_assert(offsetof(TLinkRecord, MD) < offsetof(TLinkRecord, SKLAD));
@@ -400,7 +465,84 @@ bool PostMonthlyTurnoversInKeyOrder(recfile::TRecordFile* linkFile) {
   if (!sorted && !ProcessingStopped()) return false;
   openProgress();
   CloseGroup(w);
-  recfile::FlushRecordFile(u.File);
+  recfile::FlushRecordFile(GeneralLedger().File);
+  return true;
+}
+
+}  // namespace
+
+// The run of levels under way (TLevelPostingRun).
+struct TLevelRunState {
+  recfile::TRecordFile* linkFile = nullptr;
+  std::vector<uint8_t> levels;  // still to be posted, 0 for one posted
+  std::vector<TLevelGroups> gathered;
+  bool read = false;  // the levels' groups have been gathered
+};
+
+namespace {
+
+TLevelRunState* gLevelRun = nullptr;
+
+// The groups of the current level from the run under way, gathered with
+// those of the run's other levels at its first posting: null when the level
+// is not the run's (or is posted a second time). `read` is false when the
+// gathering could not read the file.
+TLevelGroups* RunGroups(recfile::TRecordFile* linkFile, uint8_t level, bool& read) {
+  read = true;
+  TLevelRunState* run = gLevelRun;
+  if (run == nullptr || run->linkFile != linkFile) return nullptr;
+  const auto at = std::find(run->levels.begin(), run->levels.end(), level);
+  if (at == run->levels.end()) return nullptr;
+  if (!run->read) {
+    run->read = true;
+    run->gathered.resize(run->levels.size());
+    for (size_t l = 0; l < run->levels.size(); ++l) run->gathered[l].level = run->levels[l];
+    if (!GatherLevelGroups(linkFile, run->gathered)) {
+      // Every level reads the file again on its own, as without a run.
+      run->levels.clear();
+      run->gathered.clear();
+      read = false;
+      return nullptr;
+    }
+  }
+  TLevelGroups* g = &run->gathered[size_t(at - run->levels.begin())];
+  *at = 0;  // posted: a second posting of the level reads the file itself
+  return g;
+}
+
+}  // namespace
+
+TLevelPostingRun::TLevelPostingRun(recfile::TRecordFile* linkFile, std::vector<uint8_t> levels) {
+  if (gLevelRun != nullptr || linkFile == nullptr) return;
+  state_ = std::make_unique<TLevelRunState>();
+  state_->linkFile = linkFile;
+  state_->levels = std::move(levels);
+  std::erase(state_->levels, uint8_t(0));
+  gLevelRun = state_.get();
+}
+
+TLevelPostingRun::~TLevelPostingRun() {
+  if (state_ != nullptr && gLevelRun == state_.get()) gLevelRun = nullptr;
+}
+
+bool PostMonthlyTurnoversInKeyOrder(recfile::TRecordFile* linkFile) {
+  if (ProcessingStopped()) return true;
+  TGeneralLedgerUnit& u = GeneralLedger();
+  if (u.File == nullptr || linkFile == nullptr) return true;
+  const uint8_t level = CurrentMonthType();
+  bool read = true;
+  TLevelGroups* g = RunGroups(linkFile, level, read);
+  if (!read) return false;
+  std::vector<TLevelGroups> own;
+  if (g == nullptr) {
+    own.resize(1);
+    own[0].level = level;
+    if (!GatherLevelGroups(linkFile, own)) return false;
+    g = &own[0];
+  }
+  if (!g->fits) return PostSortedRecords(linkFile);
+  PostLevelGroups(*g);
+  g->Drop();
   return true;
 }
 

@@ -8,6 +8,9 @@
 // file in that level's key order.
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "recfile/record_file.h"
 
@@ -31,6 +34,24 @@ void PostMonthlyTurnovers(recfile::TRecordFile* linkFile);
 // (a record unreadable, or the user broke the sort off); the stop flag is
 // set where the posting was broken off.
 bool PostMonthlyTurnoversInKeyOrder(recfile::TRecordFile* linkFile);
+// While it lives, the postings in key order of the given levels (month
+// types) from the linking file take their groups from one read of the
+// file: the first of them reads it for all the levels, each later one
+// closes its own groups only. The ledger comes out as the levels posted one
+// after the other each with its own read. The file must not change while
+// the run lives; a level posted a second time, or one not in the run, reads
+// the file itself. Only one run lives at a time (a second one does nothing).
+struct TLevelRunState;
+class TLevelPostingRun {
+ public:
+  TLevelPostingRun(recfile::TRecordFile* linkFile, std::vector<uint8_t> levels);
+  ~TLevelPostingRun();
+  TLevelPostingRun(const TLevelPostingRun&) = delete;
+  TLevelPostingRun& operator=(const TLevelPostingRun&) = delete;
+
+ private:
+  std::unique_ptr<TLevelRunState> state_;
+};
 // The groups PostMonthlyTurnoversInKeyOrder holds in memory at most, one
 // per key, so that a level of few keys needs no sort of its records; a
 // level of more keys is sorted in bounded memory instead.

@@ -217,20 +217,15 @@ constexpr size_t kSortBatch = 65536;
 // 4 MB).
 constexpr size_t kWalkBatch = 32768;
 
-// The sort keys of the live records from `first` on under the current
-// month type, each handed to `add` with its record number and the record
-// (read into r), in record order; records whose key is empty are left out.
-// False when a record could not be read (reported; the rest are still
-// read), the user broke the reading off (progress on) or `add` refused a
-// record (the rest are not read).
-template <typename TAdd>
-bool ScanSortKeys(recfile::TRecordFile* file, int32_t first, bool progress, TLinkRecord& r, TAdd&& add) {
+// The live records from `first` on, each read into r and handed to `take`
+// with its record number, in record order. False when a record could not be
+// read (reported; the rest are still read), the user broke the reading off
+// (progress on) or `take` refused a record (the rest are not read).
+template <typename TTake>
+bool ScanLiveRecords(recfile::TRecordFile* file, int32_t first, bool progress, TLinkRecord& r, TTake&& take) {
   bool ok = true;
   const int32_t size = recfile::FileSizeInRecords(file);
   const uint32_t total = uint32_t(std::max(size - 1, 0));
-  const uint8_t type = CurrentMonthType();
-  std::string key;
-  TLinkKeyAccounts accounts;
   recfile::TRecordRunReader reader(file);
   for (int32_t i = first; i < size; ++i) {
     if (progress) {
@@ -244,10 +239,24 @@ bool ScanSortKeys(recfile::TRecordFile* file, int32_t first, bool progress, TLin
       continue;
     }
     if (recfile::IsPointerSet(&r)) continue;
-    LinkSortKeyInto(key, r, type, &accounts);
-    if (!key.empty() && !add(key, i, r)) return false;
+    if (!take(i, r)) return false;
   }
   return ok;
+}
+
+// The sort keys of the live records from `first` on under the current
+// month type, each handed to `add` with its record number and the record
+// (read into r), in record order; records whose key is empty are left out.
+// False as ScanLiveRecords.
+template <typename TAdd>
+bool ScanSortKeys(recfile::TRecordFile* file, int32_t first, bool progress, TLinkRecord& r, TAdd&& add) {
+  const uint8_t type = CurrentMonthType();
+  std::string key;
+  TLinkKeyAccounts accounts;
+  return ScanLiveRecords(file, first, progress, r, [&](int32_t i, const TLinkRecord& read) {
+    LinkSortKeyInto(key, read, type, &accounts);
+    return key.empty() || add(key, i, read);
+  });
 }
 
 // Runs whose pairs go into index 1 of the file in key order; a key that
@@ -423,13 +432,11 @@ bool WalkLinkFileInKeyOrder(recfile::TRecordFile* file, size_t bytes,
   return keys.Finish();
 }
 
-bool ScanLinkFileKeys(recfile::TRecordFile* file,
-                      const std::function<bool(const std::string& key, const TLinkRecord& r)>& take) {
+bool ScanLinkFileRecords(recfile::TRecordFile* file, const std::function<bool(const TLinkRecord& r)>& take) {
   if (file == nullptr) return false;
   TLinkRecord r{};
   TSortProgress window;
-  return ScanSortKeys(file, 1, true, r,
-                      [&](const std::string& key, int32_t, const TLinkRecord& read) { return take(key, read); });
+  return ScanLiveRecords(file, 1, true, r, [&](int32_t, const TLinkRecord& read) { return take(read); });
 }
 
 namespace {

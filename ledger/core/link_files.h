@@ -60,12 +60,11 @@ bool SortLinkFile(recfile::TRecordFile* file);
 bool WalkLinkFileInKeyOrder(recfile::TRecordFile* file, size_t bytes,
                             const std::function<bool(const std::string& key, const TLinkRecord& r)>& take,
                             uint32_t* keyCount = nullptr);
-// The live records with a key under the current month type handed to
-// `take` with their keys in record order, the file read once under the
-// sort's window. False when a record could not be read (reported), the user
-// broke the reading off, or `take` refused one (the rest are not read).
-bool ScanLinkFileKeys(recfile::TRecordFile* file,
-                      const std::function<bool(const std::string& key, const TLinkRecord& r)>& take);
+// The live records handed to `take` in record order, the file read once
+// under the sort's window of the current month type. False when a record
+// could not be read (reported; the rest are still read), the user broke the
+// reading off, or `take` refused one (the rest are not read).
+bool ScanLinkFileRecords(recfile::TRecordFile* file, const std::function<bool(const TLinkRecord& r)>& take);
 // While it lives, the records appended to the link file take no sort key;
 // Finish (or the end) puts their keys into the index in key order, a batch
 // at a time, leaving the index as the appends would have. Only where the

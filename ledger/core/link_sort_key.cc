@@ -52,20 +52,32 @@ std::string S(const TLinkRecord& r) { return std::string(1, r.MD.IsZero() ? '\0'
 std::string Datum(const TLinkRecord& r) { return recfile::LongKey(int32_t(r.DATUM)); }
 std::string Item(const TLinkRecord& r) { return codelists::TruncateStockItemNumber(FieldView(r.TECHNOL)); }
 
+// The account test of a pass, remembered when it gives the place.
+bool Is(std::string_view account, bool (*test)(std::string_view), TLinkKeyAccounts* accounts) {
+  return accounts ? accounts->Test(account, test) : test(account);
+}
+
+// The account test of the levels: the result levels take the revenue, cost
+// and natural accounts, the full key the overhead and work-in-progress ones.
+bool LevelTakesAccount(std::string_view account, uint8_t type, TLinkKeyAccounts* accounts) {
+  if (type >= 2 && type <= 16) return Is(account, ResultTest, accounts);
+  if (type == 17) return Is(account, codelists::IsOverheadAndWipAccount, accounts);
+  return true;
+}
+
 // The key of a month type, before the type byte, into k; false when the
 // record has no place in that order.
 bool Pieces(const TLinkRecord& r, uint8_t type, TKey& k, TLinkKeyAccounts* accounts) {
-  // The account test of the type, remembered when a pass gives the place.
   auto is = [accounts](std::string_view account, bool (*test)(std::string_view)) {
-    return accounts ? accounts->Test(account, test) : test(account);
+    return Is(account, test, accounts);
   };
   const std::string_view a = FieldView(r.SUAU_R);
   const std::string_view stred = FieldView(r.STREDISKO), vykon = FieldView(r.VYKON), zakazka = FieldView(r.ZAKAZKA),
                          stroj = FieldView(r.STROJ), pozemek = FieldView(r.POZEMEK), oj2 = FieldView(r.OJ2),
                          doklad = FieldView(r.DOKLAD), faktura = FieldView(r.FAKTURA), suauS = FieldView(r.SUAU_S);
-  if (type >= 2 && type <= 16 && !is(a, ResultTest)) return false;
+  if (!LevelTakesAccount(a, type, accounts)) return false;
   switch (type) {
-    case 1: k += a; break;
+    case 1: k += a; break;  // the account alone (LinkKeyIsTheAccounts)
     case 2:
       k += stred;
       k += a;
@@ -149,7 +161,6 @@ bool Pieces(const TLinkRecord& r, uint8_t type, TKey& k, TLinkKeyAccounts* accou
       k += a;
       break;
     case 17:
-      if (!is(a, codelists::IsOverheadAndWipAccount)) return false;
       k += stred;
       k += vykon;
       k += zakazka;
@@ -282,6 +293,10 @@ std::string LinkSortKey(const TLinkRecord& r, uint8_t monthType, TLinkKeyAccount
 
 void LinkSortKeyInto(std::string& out, const TLinkRecord& r, uint8_t monthType, TLinkKeyAccounts* accounts) {
   KeyInto(out, r, monthType, accounts);
+}
+
+bool LinkKeyTakesAccount(std::string_view account, uint8_t monthType, TLinkKeyAccounts* accounts) {
+  return LevelTakesAccount(account, monthType, accounts);
 }
 
 void BuildLinkSortKey(std::string& result, const uint8_t* record, int /*keyNumber*/) {

@@ -54,6 +54,13 @@ std::string LinkSortKey(const TLinkRecord& r, uint8_t monthType, TLinkKeyAccount
 // The same key into `out`, whose buffer a pass over many records reuses
 // (the account tests from `accounts` where given).
 void LinkSortKeyInto(std::string& out, const TLinkRecord& r, uint8_t monthType, TLinkKeyAccounts* accounts = nullptr);
+// Whether the key of every record under the month type is its account's
+// (the same for all records of one account, empty for none): level 1.
+inline bool LinkKeyIsTheAccounts(uint8_t monthType) { return monthType == 1; }
+// False when no record of the account has a key under the month type: the
+// account test of the levels 2 to 17 (true for the other types, whose
+// records are tested whole).
+bool LinkKeyTakesAccount(std::string_view account, uint8_t monthType, TLinkKeyAccounts* accounts = nullptr);
 // The record file's key procedure: LinkSortKey under the current month type.
 void BuildLinkSortKey(std::string& result, const uint8_t* record, int keyNumber);
 

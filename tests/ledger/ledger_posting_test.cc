@@ -70,6 +70,40 @@ class LedgerPostingTest : public TLinkTest {
     NormalizeLedgerKey(r);
     ASSERT_TRUE(recfile::AddRecordWithKeys(GeneralLedger().File, LedgerBytes(r)));
   }
+  // Many records of few keys at level 1 and more at the result levels:
+  // amounts whose sums round on the way, credit-side records, quantities,
+  // accounts outside the result levels and deleted slots.
+  void MixedLinkFile() {
+    std::mt19937 rng(97);
+    std::vector<TLinkRecord> postings;
+    const char* accounts[] = {"501100", "501200", "502000", "602000", "311000", "321000", "504000", "518000"};
+    for (int i = 0; i < 400; ++i) {
+      TLinkRecord r = Posting(accounts[rng() % 8], accounts[rng() % 8], double(rng() % 2000000) / 100 + 0.005);
+      Set(r.STREDISKO, std::to_string(rng() % 4));
+      Set(r.VYKON, std::to_string(rng() % 3));
+      Set(r.ZAKAZKA, std::to_string(rng() % 2));
+      if (rng() % 5 == 0) {
+        r.DAL = r.MD;
+        r.MD = 0.0;
+      }
+      r.MNOZSTVI = double(rng() % 100) / 8;
+      postings.push_back(r);
+    }
+    LinkFile(postings);
+    for (int32_t n = 5; n < recfile::FileSizeInRecords(file); n += 37) {
+      TLinkRecord r;
+      ASSERT_TRUE(recfile::ReadRecordAt(file, LinkBytes(r), n));
+      ASSERT_TRUE(recfile::DeleteRecordWithKeys(file, LinkBytes(r), n));
+    }
+  }
+  // An empty ledger of the period, open.
+  void FreshLedger() {
+    SetCurrentMonthType(1);
+    CloseGeneralLedger();
+    recfile::EraseRecordFileSet(shell::GetPeriodLedgerName());
+    recfile::ResetEngineStatus();
+    ASSERT_TRUE(OpenGeneralLedger());
+  }
   // The live records of the open ledger by their key at their level.
   std::map<std::string, TLedgerRecord> Records(recfile::TRecordFile* f = nullptr) {
     if (f == nullptr) f = GeneralLedger().File;
@@ -166,38 +200,14 @@ TEST_F(LedgerPostingTest, EachKeyOfTheSortedLinkingFileBecomesOneRecordOfItsLeve
 // slots, quantities; with the groups held in memory and, over the limit of
 // groups, with the records sorted.
 TEST_F(LedgerPostingTest, PostingInKeyOrderAsReadWritesTheLedgerThePostingOfTheSortedIndexWrites) {
-  std::mt19937 rng(97);
-  std::vector<TLinkRecord> postings;
-  const char* accounts[] = {"501100", "501200", "502000", "602000", "311000", "321000", "504000", "518000"};
-  for (int i = 0; i < 400; ++i) {
-    TLinkRecord r = Posting(accounts[rng() % 8], accounts[rng() % 8], double(rng() % 2000000) / 100 + 0.005);
-    Set(r.STREDISKO, std::to_string(rng() % 4));
-    Set(r.VYKON, std::to_string(rng() % 3));
-    Set(r.ZAKAZKA, std::to_string(rng() % 2));
-    if (rng() % 5 == 0) {
-      r.DAL = r.MD;
-      r.MD = 0.0;
-    }
-    r.MNOZSTVI = double(rng() % 100) / 8;
-    postings.push_back(r);
-  }
-  LinkFile(postings);
-  for (int32_t n = 5; n < recfile::FileSizeInRecords(file); n += 37) {
-    TLinkRecord r;
-    ASSERT_TRUE(recfile::ReadRecordAt(file, LinkBytes(r), n));
-    ASSERT_TRUE(recfile::DeleteRecordWithKeys(file, LinkBytes(r), n));
-  }
+  MixedLinkFile();
   const uint8_t levels[] = {1, 2, 3, 17};
   // 0: in memory, 1: the sorted index, 2: more keys than groups held.
   std::vector<std::string> ways[3];
   const size_t limit = PostingGroupLimit();
   for (int way = 0; way < 3; ++way) {
     PostingGroupLimit() = way == 2 ? 5 : limit;
-    SetCurrentMonthType(1);
-    CloseGeneralLedger();
-    recfile::EraseRecordFileSet(shell::GetPeriodLedgerName());
-    recfile::ResetEngineStatus();
-    ASSERT_TRUE(OpenGeneralLedger());
+    FreshLedger();
     for (uint8_t level : levels) {
       if (way != 1) {
         SetCurrentMonthType(level);
@@ -212,6 +222,52 @@ TEST_F(LedgerPostingTest, PostingInKeyOrderAsReadWritesTheLedgerThePostingOfTheS
   EXPECT_GT(ways[0].size(), 40u);
   EXPECT_EQ(ways[0], ways[1]);
   EXPECT_EQ(ways[2], ways[1]);
+}
+
+// A run of levels reads the linking file once for all of them and writes
+// the ledger byte for byte as the levels posted one after the other through
+// the sorted index: for sets of levels, posted in the run's order or not,
+// with levels that fit the groups held beside levels over the limit (then
+// sorted as read), a level posted twice and one outside the run.
+TEST_F(LedgerPostingTest, ARunOfLevelsReadOnceWritesTheLedgerOfTheLevelsPostedOneByOne) {
+  MixedLinkFile();
+  struct TCase {
+    std::vector<uint8_t> run, posted;
+    size_t limit;
+  };
+  const size_t limit = PostingGroupLimit();
+  const TCase cases[] = {
+      {{1, 2, 3, 17}, {1, 2, 3, 17}, limit},
+      {{1, 2, 3, 17}, {1, 2, 3, 17}, 10},  // level 1 fits, the others do not
+      {{1, 2, 3, 17}, {1, 2, 3, 17}, 5},   // none fits
+      {{2, 17}, {2, 17}, limit},
+      {{1, 3}, {1, 2, 3, 1}, limit},  // 2 outside the run, 1 posted twice
+      {{17, 2, 1}, {1, 2, 17}, limit},
+      {{1}, {1}, limit},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::vector<int>(c.run.begin(), c.run.end())) + " limit " +
+                 std::to_string(c.limit));
+    FreshLedger();
+    for (uint8_t level : c.posted) Post(level);
+    const std::vector<std::string> oneByOne = Slots();
+    if (c.limit == 10) {
+      EXPECT_LE(recfile::KeyCount(GeneralLedger().File, 1), 10);
+      EXPECT_GT(recfile::KeyCount(GeneralLedger().File, 17), 10);
+    }
+    PostingGroupLimit() = c.limit;
+    FreshLedger();
+    {
+      const TLevelPostingRun run(file, c.run);
+      for (uint8_t level : c.posted) {
+        SetCurrentMonthType(level);
+        ASSERT_TRUE(PostMonthlyTurnoversInKeyOrder(file));
+      }
+    }
+    PostingGroupLimit() = limit;
+    EXPECT_GE(oneByOne.size(), 8u);
+    EXPECT_EQ(Slots(), oneByOne);
+  }
 }
 
 TEST_F(LedgerPostingTest, AGroupThatCancelsOutIsNotWrittenWhateverItsQuantities) {
