@@ -146,9 +146,10 @@ struct TFailure {
 };
 
 // Writes to the files whose name holds the text fail with EIO; while
-// escapeInSort is on, a read of the linking file during the sort of the
-// full key (level 17) is the moment the user answers the interruption
-// question with yes.
+// escapeInSort is on, a read of the linking file in the progress window
+// while the ledger is open (the read that puts the records of the levels,
+// the full key among them, in their groups or order) is the moment the
+// user answers the interruption question with yes.
 struct TFailingWrites : platform::TFileSystem {
   std::string failing;
   bool escapeInSort = false;
@@ -157,7 +158,7 @@ struct TFailingWrites : platform::TFileSystem {
   std::string reading;
   std::function<void()> whileReading;
   ssize_t PRead(int fd, void* buf, size_t n, off_t pos) override {
-    if (escapeInSort && ledger::CurrentMonthType() == 17 && ui::IsProgressWindowOnTop() && PathHas(fd, "SPOJ"))
+    if (escapeInSort && ledger::GeneralLedger().File != nullptr && ui::IsProgressWindowOnTop() && PathHas(fd, "SPOJ"))
       progress::Interrupted() = true;
     if (whileReading && ui::IsProgressWindowOnTop() && PathHas(fd, reading)) whileReading();
     return platform::TFileSystem::PRead(fd, buf, n, pos);
@@ -191,7 +192,7 @@ TEST_F(MonthlyProcessingTest, AFailedStepEndsTheRunWithTheStopBlockAndTheErrorMa
          ledgerWrites.whileReading = [] { progress::Interrupted() = true; };
        },
        "chyba při vytváření spojovacího souboru ... "},
-      {"Escape during the sort of the full key",
+      {"Escape while the linking file is read for the levels, the full key among them",
        [&] {
          shell::InstallationRecord().InsKomplKlic = 1;
          shell::InstallationRecord().InsTriditKarty = 1;  // every level is sorted
