@@ -153,6 +153,33 @@ TEST_F(LinkSortKeyTest, RememberedAccountTestsGiveTheKeysOfTestsMadeEachTime) {
   }
 }
 
+// What the account alone says of the keys of levels 1 to 17: an account the
+// level's test refuses gives no record a key there, and at level 1 every
+// record of one account has the same key, whatever its other fields.
+TEST_F(LinkSortKeyTest, TheAccountAloneKeepsARecordOutOfALevelOrGivesItsKeyAtLevelOne) {
+  const char* accounts[] = {"602000", "311000", "501100", "999998", "60200 ", "504000", "701000", "121000"};
+  int refused = 0, taken = 0;
+  for (int type = 1; type <= 17; ++type) {
+    for (const char* account : accounts) {
+      TLinkRecord full = Sample(account), blank = Posting(account, "311000", 5.0);
+      Set(blank.STREDISKO, "    0");
+      const bool takes = LinkKeyTakesAccount(FieldView(full.SUAU_R), uint8_t(type));
+      (takes ? taken : refused) += 1;
+      if (!takes) {
+        EXPECT_EQ(LinkSortKey(full, uint8_t(type)), "") << type << " '" << account << "'";
+        EXPECT_EQ(LinkSortKey(blank, uint8_t(type)), "") << type << " '" << account << "'";
+      }
+      if (LinkKeyIsTheAccounts(uint8_t(type))) {
+        EXPECT_TRUE(takes);
+        EXPECT_EQ(LinkSortKey(full, uint8_t(type)), LinkSortKey(blank, uint8_t(type))) << account;
+        EXPECT_FALSE(LinkSortKey(full, uint8_t(type)).empty());
+      }
+    }
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(taken, 17);
+}
+
 TEST_F(LinkSortKeyTest, TheStockItemIsShortenedToTheConfiguredLength) {
   shell::InstallationRecord().LenMaskSklPol = 6;
   TLinkRecord r = Sample();
