@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <vector>
 
 #include "recfile/data_cache.h"
@@ -206,32 +205,39 @@ bool EndSaveMode(TFileBlock& fb, bool ok, int32_t undoneError, bool changed = tr
   return EndJournal(fb, ok, undoneError, changed) && ok;
 }
 
+// Writes a record into the slot AllocateSlot just gave; a failed write
+// gives the slot back so that the counters stay true.
+bool WriteGivenSlot(TFileBlock& fb, int32_t slot, const void* buffer, int32_t firstBefore) {
+  TKeyInfo& e = fb.keys[0];
+  if (DataWrite(fb, int64_t(slot) * e.length, size_t(e.length), buffer)) return true;
+  if (e.lastSlotFromChain) {
+    e.firstFree = firstBefore;
+    e.freeCount += 1;
+  } else {
+    e.highest -= 1;
+  }
+  return false;
+}
+
 bool AddRecordBody(TFileBlock& fb, int32_t& slot, const void* buffer, bool& changed) {
   if (!MarkFileBlockChanged(fb)) return false;
   TKeyInfo& e = fb.keys[0];
   const int32_t firstBefore = e.firstFree;
-  // The header as it was, for the journal of save mode (a copy per record
-  // elsewhere would only cost).
-  std::optional<TKeyInfo> before;
-  if (fb.saveMode) before = e;
+  if (!fb.saveMode) {
+    if (!AllocateSlot(fb, 0, slot)) return false;
+    changed = true;
+    return WriteGivenSlot(fb, slot, buffer, firstBefore);
+  }
+  // The header as it was, for the journal of save mode.
+  const TKeyInfo before = e;
   if (!AllocateSlot(fb, 0, slot)) return false;
   changed = true;
-  if (fb.saveMode && !JournalHeader(fb, 0, *before, e.lastSlotFromChain ? e.firstFree : -2)) {
-    e = *before;
+  if (!JournalHeader(fb, 0, before, e.lastSlotFromChain ? e.firstFree : -2)) {
+    e = before;
     return false;
   }
-  if (!DataWrite(fb, int64_t(slot) * e.length, size_t(e.length), buffer)) {
-    // Give the slot back so that the counters stay true.
-    if (e.lastSlotFromChain) {
-      e.firstFree = firstBefore;
-      e.freeCount += 1;
-    } else {
-      e.highest -= 1;
-    }
-    return false;
-  }
-  if (fb.saveMode) return WriteDataHeader(fb, 0) && CommitIfLocal(fb, fb.data);
-  return true;
+  if (!WriteGivenSlot(fb, slot, buffer, firstBefore)) return false;
+  return WriteDataHeader(fb, 0) && CommitIfLocal(fb, fb.data);
 }
 
 }  // namespace

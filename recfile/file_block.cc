@@ -22,7 +22,7 @@ struct TFileBlockState {
 };
 TFileBlockState g;
 
-TEngineCallBlock FactsOf(const TFileBlock* fb) {
+[[gnu::always_inline]] inline TEngineCallBlock FactsOf(const TFileBlock* fb) {
   TEngineCallBlock f;
   if (!fb) return f;
   f.validityMark = fb->valid;
@@ -205,13 +205,14 @@ TEngineCall::~TEngineCall() { Leave(); }
 void TEngineCall::Leave() {
   if (left_) return;
   left_ = true;
-  if (fb_ && EngineStatus().error != 10445) {
+  // The exit changes nothing but a lock failure (10140) of the block, and
+  // nothing without a block or after 10445.
+  if (!fb_ || EngineStatus().error == 10445) return;
+  if (EngineStatus().error == 10140) {
     const TEngineCallBlock facts = FactsOf(fb_);
     EngineLeaveBlock(&facts);
-    if (entered_ && fb_->network && g.extensions.releaseTemporaryLock) g.extensions.releaseTemporaryLock(*fb_);
-  } else {
-    EngineLeaveBlock(nullptr);
   }
+  if (entered_ && fb_->network && g.extensions.releaseTemporaryLock) g.extensions.releaseTemporaryLock(*fb_);
 }
 
 bool EngineFileBlockIsOpen(const TFileBlock* fb) {

@@ -307,7 +307,7 @@ bool ReadRecordAt(TRecordFile* t, uint8_t* buffer, int32_t number) {
 }
 
 namespace {
-constexpr size_t kRecordRunBytes = 65536;
+constexpr size_t kRecordRunBytes = 262144;
 }  // namespace
 
 TRecordRunReader::TRecordRunReader(TRecordFile* table) : table_(table) {
@@ -554,21 +554,91 @@ bool KeepComposite(TRecordFile* t, TChangeGroup& group) {
 
 }  // namespace
 
+namespace {
+
+bool gLocalAdds = true;
+
+// Whether an add may leave out what only a lock, a journal or another
+// station needs: a table this station holds alone (no network block),
+// outside save mode and outside any save unit. Its write section takes no
+// lock, and nothing can see the table between the add's steps.
+bool AddsLocally(const TRecordFile* t) {
+  if (!gLocalAdds || t == nullptr || t->Magic != RecordFileOpenMagic) return false;
+  const TFileBlock* b = t->Block;
+  return b != nullptr && !b->network && !b->saveMode && !b->readOnly && !SaveUnitOpen() && EngineFileBlockIsOpen(b);
+}
+
+// The key texts of an add (slot 0 the key of each index in turn, 1 that of
+// the current index), kept from one add to the next so that a key longer
+// than a string's own room is not allocated again for every record. An add
+// inside another (a key builder that adds) has texts of its own.
+class TAddKeys {
+ public:
+  TAddKeys() : outer_(Depth()++ == 0) {}
+  ~TAddKeys() { --Depth(); }
+  TAddKeys(const TAddKeys&) = delete;
+  TAddKeys& operator=(const TAddKeys&) = delete;
+  std::string& text(int slot) { return outer_ ? Kept()[slot] : own_[slot]; }
+
+ private:
+  static int& Depth() {
+    static int depth = 0;
+    return depth;
+  }
+  static std::string* Kept() {
+    static std::string kept[2];
+    return kept;
+  }
+  bool outer_;
+  std::string own_[2];
+};
+
+}  // namespace
+
+void UseLocalAdds(bool on) { gLocalAdds = on; }
+
 bool AddRecordWithKeys(TRecordFile* t, const uint8_t* record) {
-  BeginRecordFileWrite(t);
-  if (!EngineStatus().ok) return false;
-  if (!JournalRecordChange(t, nullptr, record)) return FailComposite(t, EngineStatus().error);
+  // A table held alone opens its write section without the lock steps and
+  // adds the record without a section of its own: the section only counts
+  // (EndRecordFileWrite of an unshared table only lowers the count and keeps
+  // the status), and no save unit is open to journal the change.
+  const bool local = AddsLocally(t);
+  if (local) {
+    ResetEngineStatus();
+    t->WriteNesting = uint16_t(t->WriteNesting + 1);
+  } else {
+    BeginRecordFileWrite(t);
+    if (!EngineStatus().ok) return false;
+    if (!JournalRecordChange(t, nullptr, record)) return FailComposite(t, EngineStatus().error);
+  }
+  auto endSection = [&] {
+    if (!local) EndRecordFileWrite(t);
+    else if (t->WriteNesting > 0) t->WriteNesting = uint16_t(t->WriteNesting - 1);
+  };
   TChangeGroup group(t);
   int32_t n = 0;
-  if (!AddRecordOnly(t, record, n)) {
+  bool added;
+  if (local) {
+    ResetEngineStatus();
+    EngineAddRecord(t->Block, n, record);
+    added = EngineStatus().ok;
+    if (!added) ReportRecordFileError(t);
+  } else {
+    added = AddRecordOnly(t, record, n);
+  }
+  if (!added) {
     const TEngineStatus kept = EngineStatus();
     group.End(false);
-    EndRecordFileWrite(t);
+    endSection();
     EngineStatus() = kept;
     return false;
   }
-  std::string key;
+  TAddKeys keys;
+  // The key of the current index is built once, into its own text, which
+  // becomes CurrentKeyText when the add succeeds.
+  const bool currentKeyBuilt = t->CurrentKey >= 1 && t->CurrentKey <= t->IndexCount;
   for (int i = 1; i <= t->IndexCount; ++i) {
+    std::string& key = keys.text(i == t->CurrentKey ? 1 : 0);
     bool ok = BuildKey(t, key, record, i);
     if (ok && !key.empty()) ok = GatherDeferredKey(t->Block, i, n, key) || EngineAddKey(t->Block, i, n, key);
     if (!ok) {
@@ -578,10 +648,11 @@ bool AddRecordWithKeys(TRecordFile* t, const uint8_t* record) {
     }
   }
   if (!KeepComposite(t, group)) return false;
-  EndRecordFileWrite(t);
+  endSection();
   if (!EngineStatus().ok) return false;
   t->CurrentRecord = n;
-  SetCurrentKeyText(t, record);
+  if (currentKeyBuilt) t->CurrentKeyText = keys.text(1);
+  else SetCurrentKeyText(t, record);
   return true;
 }
 

@@ -30,7 +30,7 @@ bool ReadRecordAt(TRecordFile* table, uint8_t* buffer, int32_t number);
 
 // Slots read one after the other in record order, for a pass that changes
 // none of them: a table open without a network block (exclusively) is read
-// a run of slots (some 64 KB) at a time in one engine call; a shared table a
+// a run of slots (some 256 KB) at a time in one engine call; a shared table a
 // slot at a time through ReadRecordAt, with its locks. Read gives what
 // ReadRecordAt would: the slot's stored bytes (a deleted slot's too), false
 // past the last slot or where the slot cannot be read (the engine status
@@ -79,6 +79,9 @@ bool DeleteRecordByKey(TRecordFile* table, uint8_t* record, int index);
 // Adds a record and its keys; the engine status tells the outcome (the
 // answer is the same).
 bool AddRecordWithKeys(TRecordFile* table, const uint8_t* record);
+// Off: every add takes the steps of a shared table's add, also where the
+// table is held alone (tests compare the two).
+void UseLocalAdds(bool on);
 // Rewrites record `number` from `oldRecord` to `newRecord` (the answer is
 // the outcome; equal images change nothing and answer true).
 bool UpdateRecord(TRecordFile* table, const uint8_t* oldRecord, const uint8_t* newRecord, int32_t number);

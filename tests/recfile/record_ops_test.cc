@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 
 #include "platform/file_system.h"
+#include "recfile/deferred_keys.h"
+#include "recfile/gathered_writes.h"
 #include "record_layer_fixture.h"
 
 namespace orb::recfile::testing {
@@ -286,6 +289,128 @@ TEST_F(RecordOps, OperationsOnAClosedTableWarnAndDoNothing) {
   ExpectBalanced();
 }
 
+// An add on a table held alone skips the lock, journal and section steps
+// of the general add: over a table of cases it answers, reports, reports
+// the status and leaves the files as the general add does, a failing key
+// builder, a key already there, a reused free slot, a failed write, gathered
+// writes and keys, and the current index's key text included.
+TEST_F(RecordOps, LocalAddsGiveTheResultsAndFilesOfTheGeneralAdd) {
+  struct TStep {
+    std::string record;
+    int failKey = 0;         // the index whose key builder fails
+    int failWrite = 0;       // the write of the add that fails (ENOSPC)
+    int32_t deleteSlot = 0;  // instead of an add: the slot deleted
+  };
+  auto many = [](int count, int from) {
+    std::vector<TStep> v;
+    for (int i = 0; i < count; ++i) {
+      char code[9];
+      snprintf(code, sizeof code, "%08d", from + i * 7);
+      v.push_back({Partner(code, "Firma " + std::to_string(i % 9), i % 4 ? "M" + std::to_string(i) : "")});
+    }
+    return v;
+  };
+  const struct {
+    const char* name;
+    std::vector<TStep> steps;
+    bool gather = false;
+    int currentKey = 1;
+  } cases[] = {
+      {"records with every key", many(300, 10)},
+      {"the current index 2", many(40, 10), false, 2},
+      {"a current index past the table's", many(5, 10), false, 5},
+      {"a main key already there", {{Partner("00000001", "A", "X")}, {Partner("00000001", "B", "Y")}}},
+      {"a third key already there", {{Partner("00000001", "A", "X")}, {Partner("00000002", "B", "X")}}},
+      {"a key builder failing at each index",
+       {{Partner("00000001", "A", "X")},
+        {Partner("00000002", "B", "Y"), 1},
+        {Partner("00000003", "C", "Z"), 2},
+        {Partner("00000004", "D", "W"), 3},
+        {Partner("00000005", "E", "V")}}},
+      {"a freed slot taken again",
+       {{Partner("00000001", "A")}, {Partner("00000002", "B")}, {"", 0, 0, 1}, {Partner("00000003", "C")}}},
+      {"a failed write of the change flag", {{Partner("00000001", "A", "X"), 0, 1}, {Partner("00000002", "B")}}},
+      {"a failed write of the record",
+       {{Partner("00000001", "A", "X")}, {Partner("00000002", "B", "Y"), 0, 1}, {Partner("00000003", "C")}}},
+      {"gathered writes and keys", many(500, 3), true},
+  };
+  struct TOutcome {
+    bool ok;
+    int32_t error, current, nesting;
+    std::string keyText;
+    size_t warnings;
+    bool operator==(const TOutcome&) const = default;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<TOutcome> outcomes[2];
+    std::string files[2][2];
+    for (const bool local : {true, false}) {
+      UseLocalAdds(local);
+      const std::string name = local ? "LOCAL" : "GENERAL";
+      PRecordFile& f = Slot();
+      OpenPartners(f, name);
+      f->CurrentKey = uint8_t(c.currentKey);
+      if (c.gather) {
+        ASSERT_TRUE(GatherRecordWrites(f, true));
+        ASSERT_TRUE(DeferEqualKeys(f, true));
+      }
+      warnings.clear();
+      for (const TStep& step : c.steps) {
+        ResetEngineStatus();
+        bool ok = false;
+        if (step.deleteSlot != 0) {
+          std::string r(kPartnerLength, '\0');
+          ASSERT_TRUE(ReadRecordAt(f, Img(r), step.deleteSlot));
+          ok = DeleteRecordWithKeys(f, Img(r), step.deleteSlot);
+        } else {
+          std::string r = step.record;
+          gFailKeyAt = step.failKey;
+          platform::TFaultFileSystem fs;
+          std::optional<platform::TFileSystemScope> scope;
+          if (step.failWrite != 0) {
+            scope.emplace(fs);
+            fs.FailWrite(step.failWrite, ENOSPC);
+          }
+          ok = AddRecordWithKeys(f, Img(r));
+          gFailKeyAt = 0;
+        }
+        outcomes[local ? 0 : 1].push_back(
+            {ok, EngineStatus().error, f->CurrentRecord, f->WriteNesting, f->CurrentKeyText, warnings.size()});
+      }
+      ResetEngineStatus();
+      if (c.gather) {
+        ASSERT_TRUE(DeferEqualKeys(f, false));
+        ASSERT_TRUE(GatherRecordWrites(f, false));
+      }
+      ExpectTreesSound(f);
+      ASSERT_TRUE(CloseRecordFile(f));
+      files[local ? 0 : 1][0] = FileBytes(name + ".DAT");
+      files[local ? 0 : 1][1] = FileBytes(name + ".IX");
+    }
+    UseLocalAdds(true);
+    ASSERT_EQ(outcomes[0].size(), outcomes[1].size());
+    for (size_t i = 0; i < outcomes[0].size(); ++i) EXPECT_TRUE(outcomes[0][i] == outcomes[1][i]) << "step " << i;
+    EXPECT_TRUE(files[0][0] == files[1][0]) << "the data files";
+    EXPECT_TRUE(files[0][1] == files[1][1]) << "the index files";
+  }
+}
+
+// A table opened read-only refuses the add as ever (10065), reported once.
+TEST_F(RecordOps, AnAddToAReadOnlyTableIsRefused) {
+  Add(t, Partner("00000001", "Novak"));
+  ASSERT_TRUE(CloseRecordFile(t));
+  t->ReadOnly = 1;
+  ASSERT_TRUE(OpenRecordFile(t));
+  warnings.clear();
+  std::string r = Partner("00000002", "Dvorak");
+  EXPECT_FALSE(AddRecordWithKeys(t, Img(r)));
+  EXPECT_EQ(EngineStatus().error, 10065);
+  EXPECT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(UsedRecordCount(t), 1);
+  ExpectBalanced();
+}
+
 // The file layer fails the j-th write of an operation, for every j the
 // operation makes: the operation either completes or leaves no trace, in
 // memory and on disk after a reopen.
@@ -446,16 +571,17 @@ TEST_F(RecordRunReader, GivesWhatSingleReadsGiveOnExclusiveAndSharedTables) {
       OpenPartners(t, "ALONE");
     }
     ASSERT_EQ(IsRecordFileShared(t), shared);
-    // Some 1,600 slots of 40 bytes make a run: the file holds three runs
+    // Some 6,550 slots of 40 bytes make a run: the file holds three runs
     // and a part.
-    constexpr int kCount = 5000;
+    constexpr int kCount = 20000;
     Fill(t, kCount);
     const int32_t slots = FileSizeInRecords(t);
     ASSERT_EQ(slots, kCount + 1);
     std::vector<int32_t> order;
     for (int32_t n = 0; n <= slots + 1; ++n) order.push_back(n);
     ExpectSameAsSingleReads(t, order);
-    ExpectSameAsSingleReads(t, {2500, 2501, 4999, 5000, 5001, 1, 1637, 1638, 1639, 3276, 3277, 12, 5000, -1});
+    ExpectSameAsSingleReads(
+        t, {2500, 2501, 19999, 20000, 20001, 1, 6552, 6553, 6554, 13105, 13106, 12, 9052, 9053, 20000, -1});
     ASSERT_TRUE(CloseRecordFile(t));
   }
 }
