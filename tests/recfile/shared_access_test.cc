@@ -586,6 +586,58 @@ TEST_F(Shared, AChangeIsReadOnceForEveryHeaderItNamesAndUnchangedHeadersAreNotWr
   EXPECT_TRUE(EngineCloseFileBlock(b));
 }
 
+// A publication writes the rows only when one of them would change: each
+// other station's row ends as it was with the add's marks merged in (marks
+// outside the set kept), the writer's own row clear, row 0 and byte 0 as
+// they were; rows that hold everything already are not written at all.
+TEST_F(Shared, APublicationWritesTheRowsOnlyWhenOneOfThemChanges) {
+  TFileBlock* a = OpenShared();
+  TFileBlock* b = OpenShared();
+  TFileBlock* c = OpenShared();
+  ASSERT_TRUE(a && b && c);
+  AddUnderLock(a, 1);
+  const int sa = StationSlotOf(a), sb = StationSlotOf(b), sc = StationSlotOf(c);
+  struct TCase {
+    const char* what;
+    std::vector<std::pair<int, uint8_t>> rows;  // patched before the add (0 = row 0)
+    bool written;
+  };
+  const std::vector<TCase> cases = {
+      {"every row holds the marks", {}, false},
+      {"a station looked", {{sb, 0x00}}, true},
+      {"a row holds part of the marks", {{sc, 0x02}}, true},
+      {"a mark outside the set stays", {{sb, 0x8F}, {sc, 0x40}}, true},
+      {"row 0 is nobody's", {{0, 0xA5}}, false},
+      {"the own row marked by another writer", {{sa, 0x08}}, true},
+  };
+  int n = 2;
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.what);
+    for (const auto& [row, v] : k.rows) Patch("T.DIA", 3 + row, std::string(1, char(v)));
+    const std::string before = Bytes("T.DIA");
+    TCountingIo io;
+    {
+      platform::TFileSystemScope scope(io);
+      AddUnderLock(a, n++);
+    }
+    int dialogWrites = 0;
+    for (const auto& [fd, pos] : io.writes) dialogWrites += fd == a->dialog.handle;
+    EXPECT_EQ(dialogWrites > 0, k.written);
+    const std::string after = Bytes("T.DIA");
+    ASSERT_EQ(after.size(), 54u);
+    EXPECT_EQ(after.substr(0, 4), before.substr(0, 4)) << "byte 0, the signature and row 0";
+    for (int s = 1; s <= 50; ++s)
+      EXPECT_EQ(uint8_t(after[size_t(3 + s)]), s == sa ? 0 : uint8_t(uint8_t(before[size_t(3 + s)]) | 0x0F))
+          << "row " << s;
+  }
+  ASSERT_TRUE(EngineLockFileRead(b));
+  EXPECT_EQ(EngineKeyCount(b, 1), n - 1) << "the other station sees every add";
+  ASSERT_TRUE(EngineUnlockFile(b));
+  EXPECT_TRUE(EngineCloseFileBlock(c));
+  EXPECT_TRUE(EngineCloseFileBlock(b));
+  EXPECT_TRUE(EngineCloseFileBlock(a));
+}
+
 // A station keeps its row after a read section (a read lease) until it is
 // needed: a lock of the block itself takes the row over; another block used
 // while this one is left for a few milliseconds ends it; a writer of the same
