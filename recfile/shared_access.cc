@@ -13,6 +13,7 @@
 #include "recfile/data_file.h"
 #include "recfile/dialog_file.h"
 #include "recfile/engine_access.h"
+#include "recfile/engine_file_head.h"
 #include "recfile/file_block.h"
 #include "recfile/index_file.h"
 #include "recfile/lock_table.h"
@@ -643,6 +644,22 @@ bool OpenSharedDialog(TFileBlock& fb, std::string_view dialogName, bool readOnly
   return true;
 }
 
+// A station that may write, outside save mode, on a disk of this machine:
+// the first page of the data file (its header, the change flag in it) and
+// of the index file (row 0, the index headers there) mapped, so that the
+// header writes of every change are stores, not system calls. Every other
+// process sees a store at once, as it sees a write, and a stopped process
+// leaves every store it made, as it leaves every write: the order of the
+// change flag, the pages, the headers and the marks stays as it was. A
+// share keeps the writes (what the file server sees is what is written).
+constexpr uint32_t kMappedHeadLength = 4096;
+void MapHeaderPages(TFileBlock& fb) {
+  if (fb.readOnly || fb.saveMode || fb.network->noLocking || Engine.regionLockSwitch) return;
+  if (fb.data.handle < 0 || !platform::FileSystem().OnLocalDisk(fb.data.handle)) return;
+  MapEngineFileHead(fb.data, kMappedHeadLength);
+  if (fb.indexCount > 0 && fb.index.handle >= 0) MapEngineFileHead(fb.index, kMappedHeadLength);
+}
+
 bool OpenShared(TFileBlock& fb, std::string_view, bool readOnly, bool allReadOnly, bool saveMode, bool) {
   const bool netShared = Engine.networkKind != nkNone;
   const bool guardOpen = netShared && !allReadOnly;
@@ -698,6 +715,7 @@ bool OpenShared(TFileBlock& fb, std::string_view, bool readOnly, bool allReadOnl
   fb.journalEnd = 1;
   fb.journaledHeaders = 0;
   fb.journalPages.clear();
+  MapHeaderPages(fb);
   return true;
 }
 
@@ -712,6 +730,8 @@ bool CloseShared(TFileBlock& fb) {
   }
   if (n.slot != 0) UnlockRegion(H(fb), kStationSlotBase - n.slot, 1);
   DropFileBlockPages(fb);
+  UnmapEngineFileHead(fb.data);
+  UnmapEngineFileHead(fb.index);
   delete fb.network;
   fb.network = nullptr;
   return true;
