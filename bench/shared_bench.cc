@@ -21,9 +21,9 @@
 // seen through FUSE beside the same on the local disk, in both modes, and
 // whether the files the share got are byte for byte the local disk's.
 //
-// Usage: orb_shared_bench [engine | saves]: all rows, or only the rows of
-// single operations, or only those of whole saves (for a profile of one
-// part).
+// Usage: orb_shared_bench [engine | saves | station]: all rows, or only the
+// rows of single operations, or only those of whole saves, or only one
+// station's exclusive and shared rows (for a profile of one part).
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -397,13 +397,25 @@ std::string DifferentFile(const std::string& a, const std::string& b) {
 
 // The rows of single operations: exclusive, shared, save mode, beside
 // readers, and the same on a folder seen through FUSE.
-void RunEngineRows(const std::string& tmpl) {
+void RunEngineRows(const std::string& tmpl, bool stationOnly) {
   Start(nkNone);
   Fresh();
   const TTimes exclusive = RunWorkload(TMode::Exclusive);
   Start(nkDosRegions);
   Fresh();
   const TTimes shared = RunWorkload(TMode::Shared);
+  auto row = [&](const char* name, const TTimes& t) {
+    std::printf("%-36s %12.2f %12.2f %12.2f\n", name, t.add, t.lookup, t.update);
+    std::printf("%-36s %11.2fx %11.2fx %11.2fx\n", "  ratio to exclusive", t.add / exclusive.add,
+                t.lookup / exclusive.lookup, t.update / exclusive.update);
+  };
+  if (stationOnly) {
+    std::printf("%-36s %12s %12s %12s\n", "mode", "add us/op", "lookup us/op", "update us/op");
+    row("1 station, exclusive", exclusive);
+    row("1 station, shared", shared);
+    std::printf("writer's time taking the write lock: %.2f us per change\n", shared.lockWait);
+    return;
+  }
   Fresh();
   const TTimes save = RunWorkload(TMode::SharedSave);
   Fresh();
@@ -412,11 +424,6 @@ void RunEngineRows(const std::string& tmpl) {
   std::printf("%d adds (record and 2 keys), %d lookups (key and record), %d updates (key and record)\n", kAdds,
               kLookups, kUpdates);
   std::printf("\n%-36s %12s %12s %12s\n", "mode", "add us/op", "lookup us/op", "update us/op");
-  auto row = [&](const char* name, const TTimes& t) {
-    std::printf("%-36s %12.2f %12.2f %12.2f\n", name, t.add, t.lookup, t.update);
-    std::printf("%-36s %11.2fx %11.2fx %11.2fx\n", "  ratio to exclusive", t.add / exclusive.add,
-                t.lookup / exclusive.lookup, t.update / exclusive.update);
-  };
   row("1 station, exclusive", exclusive);
   row("1 station, shared", shared);
   row("1 station, shared, save mode", save);
@@ -513,11 +520,11 @@ void RunSaveRows(const std::string& tmpl) {
 
 int main(int argc, char** argv) {
   const std::string part = argc > 1 ? argv[1] : "";
-  if (!part.empty() && part != "engine" && part != "saves") {
-    std::fprintf(stderr, "usage: orb_shared_bench [engine | saves]\n");
+  if (!part.empty() && part != "engine" && part != "saves" && part != "station") {
+    std::fprintf(stderr, "usage: orb_shared_bench [engine | saves | station]\n");
     return 2;
   }
-  const bool engineRows = part != "saves", saveRows = part != "engine";
+  const bool engineRows = part != "saves", saveRows = part.empty() || part == "saves";
   const char* base = std::getenv("ORB_BENCH_DIR");
   std::string tmpl = std::string(base ? base : ".") + "/orb_shared_bench_XXXXXX";
   if (!mkdtemp(tmpl.data())) {
@@ -528,7 +535,7 @@ int main(int argc, char** argv) {
   tmpl = std::filesystem::absolute(tmpl).string();
   g_path = tmpl + "/T";
 
-  if (engineRows) RunEngineRows(tmpl);
+  if (engineRows) RunEngineRows(tmpl, part == "station");
   if (saveRows) RunSaveRows(tmpl);
   std::filesystem::current_path(tmpl + "/..");
   std::error_code ec;

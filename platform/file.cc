@@ -1,6 +1,7 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "platform/file_map.h"
 #include "platform/file_system.h"
 #include "platform/file_writeback.h"
 
@@ -497,6 +499,17 @@ TDosError GetFileSize(TFileHandle handle, uint64_t& size) {
   if (r < 0) return FromRet(r);
   size = uint64_t(st.st_size);
   return deNone;
+}
+
+uint8_t* MapFileHead(TFileHandle handle, size_t length) {
+  if (handle < 0 || length == 0 || !RealFileSystemInUse() || (HandleFlags(handle) & (hfReadOnly | hfReadOnlyFd)))
+    return nullptr;
+  void* p = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, handle, 0);
+  return p == MAP_FAILED ? nullptr : static_cast<uint8_t*>(p);
+}
+
+void UnmapFileHead(uint8_t* head, size_t length) {
+  if (head) ::munmap(head, length);
 }
 
 TDosError SetFileSize(TFileHandle handle, uint64_t size) {

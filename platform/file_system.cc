@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_map.h"
+
 namespace orb::platform {
 
 namespace {
@@ -129,6 +131,9 @@ int TFileSystem::ListFolder(const char* path, std::vector<std::string>& names) {
 TFileSystem& FileSystem() { return *gFileSystem; }
 
 void SetFileSystem(TFileSystem* fs) { gFileSystem = fs ? fs : &gRealFileSystem; }
+
+// Declared in platform/file_map.h.
+bool RealFileSystemInUse() { return gFileSystem == &gRealFileSystem; }
 
 TFileSystemScope::TFileSystemScope(TFileSystem& fs) : saved_(&FileSystem()) { SetFileSystem(&fs); }
 TFileSystemScope::~TFileSystemScope() { SetFileSystem(saved_); }

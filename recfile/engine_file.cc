@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "platform/file_map.h"
+#include "recfile/engine_file_head.h"
 #include "recfile/engine_status.h"
 #include "recfile/lock_table.h"
 
@@ -149,11 +152,55 @@ void CreateNewEngineFile(TEngineFile& f, bool& existed) {
   f.position = 0;
 }
 
+namespace {
+
+// The mapped heads, by file variable and handle (a few tables held open
+// shared at most).
+struct TMappedHead {
+  const TEngineFile* file;
+  int32_t handle;
+  uint8_t* head;
+  uint32_t length;
+};
+std::vector<TMappedHead> gHeads;
+
+TMappedHead* HeadOf(const TEngineFile& f) {
+  for (TMappedHead& h : gHeads)
+    if (h.file == &f && h.handle == f.handle) return &h;
+  return nullptr;
+}
+
+}  // namespace
+
+void MapEngineFileHead(TEngineFile& f, uint32_t length) {
+  UnmapEngineFileHead(f);
+  uint64_t size = 0;
+  if (f.handle < 0 || pf::GetFileSize(f.handle, size) != pf::deNone) return;
+  const uint32_t len = uint32_t(std::min<uint64_t>(length, size));
+  if (uint8_t* head = pf::MapFileHead(f.handle, len)) gHeads.push_back({&f, f.handle, head, len});
+}
+
+void UnmapEngineFileHead(TEngineFile& f) {
+  if (gHeads.empty()) return;
+  for (size_t i = 0; i < gHeads.size(); ++i) {
+    if (gHeads[i].file != &f || gHeads[i].handle != f.handle) continue;
+    pf::UnmapFileHead(gHeads[i].head, gHeads[i].length);
+    gHeads.erase(gHeads.begin() + ptrdiff_t(i));
+    return;
+  }
+}
+
+uint32_t EngineFileHeadLength(const TEngineFile& f) {
+  const TMappedHead* h = f.handle >= 0 ? HeadOf(f) : nullptr;
+  return h ? h->length : 0;
+}
+
 void CloseEngineFile(TEngineFile& f) {
   if (f.handle < 0) {
     FileFail(dfClose, pf::deInvalidHandle, 9904);
     return;
   }
+  UnmapEngineFileHead(f);
   UnlockAllRegions(f.handle);
   pf::TDosError e = pf::CloseFile(f.handle);
   // The descriptor is gone either way, and with it the system's locks; its
@@ -231,6 +278,16 @@ void WriteEngineFileAt(TEngineFile& f, uint32_t pos, uint32_t len, const void* b
   }
   TIoLocks locks;
   bool locking = NeedsIoLocks(f, len);
+  // Within the mapped head: the same bytes in the same page of the file as
+  // a write would put there, without the system call. Only while no other
+  // file system is installed (it must see every write).
+  if (!locking && !gHeads.empty() && pf::RealFileSystemInUse()) {
+    if (const TMappedHead* h = HeadOf(f); h && uint64_t(pos) + len <= h->length) {
+      std::memcpy(h->head + pos, buf, len);
+      f.position = pos + len;
+      return;
+    }
+  }
   if (locking && !LockForIo(f, pos, len, locks)) return;
   size_t done = 0;
   pf::TDosError e = pf::WriteAt(f.handle, pos, buf, len, done);

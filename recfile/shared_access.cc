@@ -13,6 +13,7 @@
 #include "recfile/data_file.h"
 #include "recfile/dialog_file.h"
 #include "recfile/engine_access.h"
+#include "recfile/engine_file_head.h"
 #include "recfile/file_block.h"
 #include "recfile/index_file.h"
 #include "recfile/lock_table.h"
@@ -206,11 +207,42 @@ bool ReadDialogHead(TFileBlock& fb, size_t len, std::vector<uint8_t>& buf, size_
   return StatusOk();
 }
 
+// Whether the rows as the file holds them (known under the write lock)
+// already say what WriteChangeMarks would write: the signature in place,
+// every other row holding each mark of the set and the own row clear.
+bool MarksAlreadyWritten(const TNetworkBlock& n, const TChangeSet& set) {
+  const size_t total = 3 + size_t(n.rowsSize);
+  if (!n.rowsKnown || n.scratch.size() != total || GetLE16(n.scratch.data() + 1) != kMarksSignature) return false;
+  const int rows = std::min(int(n.rowsSize / int32_t(n.rowSize)), int(n.lastRow) + 1);  // row 0 included
+  const size_t width = n.rowSize;
+  const uint8_t* base = n.scratch.data() + 3;
+  if (n.slot >= 1 && n.slot < rows &&
+      std::any_of(base + n.slot * width, base + (n.slot + 1) * width, [](uint8_t b) { return b != 0; }))
+    return false;
+  // A mark of the set that some other row lacks, over rows [from, to).
+  uint8_t missing = 0;
+  auto lacks = [&](size_t from, size_t to) {
+    if (width == 1) {
+      for (const uint8_t* r = base + from; r < base + to; ++r) missing |= uint8_t(set[0] & ~*r);
+      return;
+    }
+    for (size_t row = from; row < to; ++row)
+      for (size_t i = 0; i < width; ++i) missing |= uint8_t(set[i] & ~base[row * width + i]);
+  };
+  const size_t own = n.slot >= 1 && n.slot < rows ? n.slot : size_t(rows);
+  lacks(1, own);
+  if (own < size_t(rows)) lacks(own + 1, size_t(rows));
+  return missing == 0;
+}
+
 // Merges the set into every row but the own one (which is cleared); row 0
 // is read and written back as it was.
 bool WriteChangeMarks(TFileBlock& fb, const TChangeSet& set) {
   const TNetworkBlock& n = *fb.network;
   const size_t total = 3 + size_t(n.rowsSize);
+  // Rows known to hold every mark already (nobody looked since): nothing to
+  // write, and nothing to copy for finding that out.
+  if (MarksAlreadyWritten(n, set)) return true;
   std::vector<uint8_t> area;
   size_t got = 0;
   const bool known = n.rowsKnown && n.scratch.size() == total;
@@ -232,9 +264,6 @@ bool WriteChangeMarks(TFileBlock& fb, const TChangeSet& set) {
     uint8_t* r = area.data() + 3 + size_t(row) * n.rowSize;
     for (size_t i = 0; i < n.rowSize; ++i) r[i] = row == n.slot ? 0 : uint8_t(r[i] | set[i]);
   }
-  // Rows known to hold every mark already (nobody looked since): nothing to
-  // write.
-  if (known && std::equal(area.begin() + 1, area.end(), n.scratch.begin() + 1)) return true;
   if (!FileWriteAt(fb.dialog, 1, total - 1, area.data() + 1)) {
     fb.network->rowsKnown = 0;
     return false;
@@ -448,7 +477,7 @@ bool BringUpToDate(TFileBlock& fb, bool underWriteLock) {
     return false;
   };
   bool isMarks = false;
-  TChangeSet row;
+  TChangeSet& row = n.ownRow;  // kept between calls: no allocation per lock
   if (!ReadOwnMarks(fb, isMarks, row, underWriteLock)) return fail();
   if (isMarks) {
     const bool everything = n.reloadEverything;
@@ -495,21 +524,22 @@ bool BringUpToDate(TFileBlock& fb, bool underWriteLock) {
   return true;
 }
 
-TChangeSet ChangeSetOf(TFileBlock& fb) {
+// The marks of a publication, into s.
+void ChangeSetOf(TFileBlock& fb, TChangeSet& s) {
   TNetworkBlock& n = *fb.network;
   if (n.publishEverything) {
     n.publishEverything = 0;
-    return Everything(fb);
+    s = Everything(fb);
+    return;
   }
-  TChangeSet s(n.rowSize, 0);
+  s.assign(n.rowSize, 0);
   // Records written in place change no header: the summary bit alone tells
   // the other stations to drop their cached record chunks.
-  if (!fb.changed && !n.dataWritten) return s;
+  if (!fb.changed && !n.dataWritten) return;
   auto put = [&](int k) { s[size_t(k / 8)] |= uint8_t(1u << (k % 8)); };
   put(fb.indexCount + 1);
   for (int k = 0; k <= fb.indexCount; ++k)
     if (fb.keys[size_t(k)].dirty || fb.keys[size_t(k)].changedSincePublish) put(k);
-  return s;
 }
 
 // Save mode: the dialog file was the journal while the write lock was held
@@ -533,7 +563,8 @@ bool PublishChanges(TFileBlock& fb) {
   if (fb.saveMode) return PublishSaveMode(fb);
   TNetworkBlock& n = *fb.network;
   if (!fb.changed && !n.publishEverything && !n.dataWritten) return true;
-  const TChangeSet set = ChangeSetOf(fb);
+  TChangeSet& set = n.publishSet;  // kept between calls: no allocation per publication
+  ChangeSetOf(fb, set);
   // The order: pages and index headers, the marks, then the change flag
   // cleared. A writer stopped anywhere before the flag is clear leaves it
   // set (the table is rebuilt); once it is clear, every other station has
@@ -613,6 +644,22 @@ bool OpenSharedDialog(TFileBlock& fb, std::string_view dialogName, bool readOnly
   return true;
 }
 
+// A station that may write, outside save mode, on a disk of this machine:
+// the first page of the data file (its header, the change flag in it) and
+// of the index file (row 0, the index headers there) mapped, so that the
+// header writes of every change are stores, not system calls. Every other
+// process sees a store at once, as it sees a write, and a stopped process
+// leaves every store it made, as it leaves every write: the order of the
+// change flag, the pages, the headers and the marks stays as it was. A
+// share keeps the writes (what the file server sees is what is written).
+constexpr uint32_t kMappedHeadLength = 4096;
+void MapHeaderPages(TFileBlock& fb) {
+  if (fb.readOnly || fb.saveMode || fb.network->noLocking || Engine.regionLockSwitch) return;
+  if (fb.data.handle < 0 || !platform::FileSystem().OnLocalDisk(fb.data.handle)) return;
+  MapEngineFileHead(fb.data, kMappedHeadLength);
+  if (fb.indexCount > 0 && fb.index.handle >= 0) MapEngineFileHead(fb.index, kMappedHeadLength);
+}
+
 bool OpenShared(TFileBlock& fb, std::string_view, bool readOnly, bool allReadOnly, bool saveMode, bool) {
   const bool netShared = Engine.networkKind != nkNone;
   const bool guardOpen = netShared && !allReadOnly;
@@ -668,6 +715,7 @@ bool OpenShared(TFileBlock& fb, std::string_view, bool readOnly, bool allReadOnl
   fb.journalEnd = 1;
   fb.journaledHeaders = 0;
   fb.journalPages.clear();
+  MapHeaderPages(fb);
   return true;
 }
 
@@ -682,6 +730,8 @@ bool CloseShared(TFileBlock& fb) {
   }
   if (n.slot != 0) UnlockRegion(H(fb), kStationSlotBase - n.slot, 1);
   DropFileBlockPages(fb);
+  UnmapEngineFileHead(fb.data);
+  UnmapEngineFileHead(fb.index);
   delete fb.network;
   fb.network = nullptr;
   return true;

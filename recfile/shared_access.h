@@ -52,6 +52,10 @@ struct TNetworkBlock {
   // header whose bytes did not change is not written again.
   std::vector<uint8_t> storedHeaders;
   uint64_t storedKnown = 0;
+  // The own row as the last lock read it and the marks of the last
+  // publication: buffers kept so that a lock and a publication allocate
+  // nothing.
+  std::vector<uint8_t> ownRow, publishSet;
 };
 
 // Dialog-file offsets of the lock protocol.

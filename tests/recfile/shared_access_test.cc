@@ -11,6 +11,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <iterator>
+#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "recfile/data_cache.h"
 #include "recfile/data_file.h"
 #include "recfile/dialog_file.h"
+#include "recfile/engine_file_head.h"
 #include "recfile/engine_fixture.h"
 #include "recfile/keyed_read.h"
 #include "recfile/lock_table.h"
@@ -67,6 +71,11 @@ class Shared : public EngineTest {
     ASSERT_TRUE(EngineAddKey(fb, 1, r, KeyOf("A", n))) << Error();
     ASSERT_TRUE(EngineAddKey(fb, 2, r, KeyOf("B", n % 7))) << Error();
     ASSERT_TRUE(EngineUnlockFile(fb)) << Error();
+  }
+  // The table made anew, without its dialog file.
+  void MakeTableAgain() {
+    for (const char* f : {"T.DAT", "T.IX", "T.DIA"}) std::filesystem::remove(Path(f));
+    Create("T", kLen, {{8, false}, {8, true}});
   }
   int Walk(TFileBlock* fb, int index) {
     EngineResetKeyCursor(fb, index);
@@ -584,6 +593,185 @@ TEST_F(Shared, AChangeIsReadOnceForEveryHeaderItNamesAndUnchangedHeadersAreNotWr
   }
   EXPECT_TRUE(EngineCloseFileBlock(a));
   EXPECT_TRUE(EngineCloseFileBlock(b));
+}
+
+// A publication writes the rows only when one of them would change: each
+// other station's row ends as it was with the add's marks merged in (marks
+// outside the set kept), the writer's own row clear, row 0 and byte 0 as
+// they were; rows that hold everything already are not written at all.
+TEST_F(Shared, APublicationWritesTheRowsOnlyWhenOneOfThemChanges) {
+  TFileBlock* a = OpenShared();
+  TFileBlock* b = OpenShared();
+  TFileBlock* c = OpenShared();
+  ASSERT_TRUE(a && b && c);
+  AddUnderLock(a, 1);
+  const int sa = StationSlotOf(a), sb = StationSlotOf(b), sc = StationSlotOf(c);
+  struct TCase {
+    const char* what;
+    std::vector<std::pair<int, uint8_t>> rows;  // patched before the add (0 = row 0)
+    bool written;
+  };
+  const std::vector<TCase> cases = {
+      {"every row holds the marks", {}, false},
+      {"a station looked", {{sb, 0x00}}, true},
+      {"a row holds part of the marks", {{sc, 0x02}}, true},
+      {"a mark outside the set stays", {{sb, 0x8F}, {sc, 0x40}}, true},
+      {"row 0 is nobody's", {{0, 0xA5}}, false},
+      {"the own row marked by another writer", {{sa, 0x08}}, true},
+  };
+  int n = 2;
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.what);
+    for (const auto& [row, v] : k.rows) Patch("T.DIA", 3 + row, std::string(1, char(v)));
+    const std::string before = Bytes("T.DIA");
+    TCountingIo io;
+    {
+      platform::TFileSystemScope scope(io);
+      AddUnderLock(a, n++);
+    }
+    int dialogWrites = 0;
+    for (const auto& [fd, pos] : io.writes) dialogWrites += fd == a->dialog.handle;
+    EXPECT_EQ(dialogWrites > 0, k.written);
+    const std::string after = Bytes("T.DIA");
+    ASSERT_EQ(after.size(), 54u);
+    EXPECT_EQ(after.substr(0, 4), before.substr(0, 4)) << "byte 0, the signature and row 0";
+    for (int s = 1; s <= 50; ++s)
+      EXPECT_EQ(uint8_t(after[size_t(3 + s)]), s == sa ? 0 : uint8_t(uint8_t(before[size_t(3 + s)]) | 0x0F))
+          << "row " << s;
+  }
+  ASSERT_TRUE(EngineLockFileRead(b));
+  EXPECT_EQ(EngineKeyCount(b, 1), n - 1) << "the other station sees every add";
+  ASSERT_TRUE(EngineUnlockFile(b));
+  EXPECT_TRUE(EngineCloseFileBlock(c));
+  EXPECT_TRUE(EngineCloseFileBlock(b));
+  EXPECT_TRUE(EngineCloseFileBlock(a));
+}
+
+// On the local disk a writing station maps the first page of its data and
+// index files, and the header writes of its changes are stores there: the
+// files end byte for byte as those of the same changes written by system
+// calls (an installed file system sees every write, so none is mapped), and
+// the other station sees every change at once.
+TEST_F(Shared, HeaderStoresOnTheLocalDiskLeaveTheBytesOfHeaderWrites) {
+  // A writer's run of adds, updates of a key and a record, and deletes
+  // (their slots and pages taken again by later adds), each under a write
+  // lock of its own; the other station looks after every change.
+  auto runChanges = [&](TFileBlock* a, TFileBlock* b) {
+    std::map<int, std::pair<int32_t, std::string>> live;  // A key's number: its record, its key of index 2
+    for (int i = 1; i <= 300; ++i) {
+      ASSERT_TRUE(EngineLockFileWrite(a)) << Error();
+      if (i % 5 == 0 && !live.empty()) {
+        auto& [v, e] = *std::next(live.begin(), i % int(live.size()));
+        const std::string now = KeyOf("C", i);
+        ASSERT_TRUE(EngineDeleteKey(a, 2, e.first, e.second)) << Error();
+        ASSERT_TRUE(EngineAddKey(a, 2, e.first, now)) << Error();
+        ASSERT_TRUE(EngineWriteRecord(a, e.first, Record(kLen, now).data())) << Error();
+        e.second = now;
+      } else if (i % 7 == 0 && !live.empty()) {
+        auto it = std::next(live.begin(), (i * 3) % int(live.size()));
+        ASSERT_TRUE(EngineDeleteKey(a, 1, it->second.first, KeyOf("A", it->first))) << Error();
+        ASSERT_TRUE(EngineDeleteKey(a, 2, it->second.first, it->second.second)) << Error();
+        ASSERT_TRUE(EngineDeleteRecord(a, it->second.first)) << Error();
+        live.erase(it);
+      } else {
+        const std::string rec = Record(kLen, KeyOf("A", i));
+        int32_t r = 0;
+        ASSERT_NE(EngineAddRecord(a, r, rec.data()), 0) << Error();
+        ASSERT_TRUE(EngineAddKey(a, 1, r, KeyOf("A", i))) << Error();
+        ASSERT_TRUE(EngineAddKey(a, 2, r, KeyOf("B", i % 7))) << Error();
+        live[i] = {r, KeyOf("B", i % 7)};
+      }
+      ASSERT_TRUE(EngineUnlockFile(a)) << Error();
+      ASSERT_TRUE(EngineLockFileRead(b)) << Error();
+      EXPECT_EQ(EngineKeyCount(b, 1), int32_t(live.size())) << "after change " << i;
+      EXPECT_EQ(Walk(b, 2), int(live.size())) << "after change " << i;
+      ASSERT_TRUE(EngineUnlockFile(b)) << Error();
+    }
+  };
+  std::string data[2], index[2];
+  for (int written = 0; written < 2; ++written) {
+    SCOPED_TRACE(written ? "written" : "stored");
+    MakeTableAgain();
+    TCountingIo io;
+    std::optional<platform::TFileSystemScope> scope;
+    if (written) scope.emplace(io);
+    TFileBlock* a = OpenShared();
+    TFileBlock* b = OpenShared();
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(EngineFileHeadLength(a->data) > 0, !written);
+    EXPECT_EQ(EngineFileHeadLength(a->index) > 0, !written);
+    runChanges(a, b);
+    ASSERT_TRUE(EngineCloseFileBlock(b));
+    ASSERT_TRUE(EngineCloseFileBlock(a));
+    data[written] = Bytes("T.DAT");
+    index[written] = Bytes("T.IX");
+  }
+  EXPECT_TRUE(data[0] == data[1]) << "the data files differ";
+  EXPECT_TRUE(index[0] == index[1]) << "the index files differ";
+}
+
+// A writer on the local disk killed at any moment of its changes leaves the
+// table either consistent (every key count true, every key's record there)
+// or with the change flag set (to be rebuilt): its header stores stand in
+// the order of its writes.
+TEST_F(Shared, AWriterKilledAtAnyMomentLeavesATrueTableOrTheFlag) {
+  int flagged = 0, whole = 0;
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    MakeTableAgain();
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(ready[0]);
+      TFileBlock* fb = nullptr;
+      if (!EngineOpenFileBlock(fb, Path("T"), false, false, false, true) || EngineFileHeadLength(fb->data) == 0)
+        _exit(2);
+      if (write(ready[1], "x", 1) != 1) _exit(3);
+      for (int i = 1;; ++i) {
+        if (!EngineLockFileWrite(fb)) _exit(4);
+        std::string rec = Record(kLen, KeyOf("A", i));
+        int32_t r = 0;
+        if (!EngineAddRecord(fb, r, rec.data()) || !EngineAddKey(fb, 1, r, KeyOf("A", i)) ||
+            !EngineAddKey(fb, 2, r, KeyOf("B", i % 7)))
+          _exit(5);
+        if (!EngineUnlockFile(fb)) _exit(6);
+      }
+    }
+    close(ready[1]);
+    char x = 0;
+    ASSERT_EQ(read(ready[0], &x, 1), 1) << "the child opened the table with its head mapped";
+    close(ready[0]);
+    usleep(useconds_t(1000 + round * 1700));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
+    TFileBlock* fb = nullptr;
+    if (!EngineOpenFileBlock(fb, Path("T"), false, false, false, true)) {
+      EXPECT_EQ(Error(), 10010);
+      ++flagged;
+      continue;
+    }
+    if (!EngineLockFileRead(fb)) {
+      EXPECT_EQ(Error(), 10010);
+      ++flagged;
+    } else {
+      ++whole;
+      const int32_t keys = EngineKeyCount(fb, 1);
+      EXPECT_EQ(EngineKeyCount(fb, 2), keys);
+      EXPECT_EQ(Walk(fb, 1), keys);
+      EXPECT_EQ(Walk(fb, 2), keys);
+      std::string rec(size_t(kLen), '\0');
+      for (int i = 1; i <= keys; ++i) EXPECT_NE(EngineReadRecordByKey(fb, 1, KeyOf("A", i), rec.data()), 0) << i;
+      ASSERT_TRUE(EngineUnlockFile(fb));
+    }
+    ResetEngineStatus();
+    EngineCloseFileBlock(fb);
+    ResetEngineStatus();
+  }
+  EXPECT_EQ(flagged + whole, 12);
 }
 
 // A station keeps its row after a read section (a read lease) until it is
