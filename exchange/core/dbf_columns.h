@@ -90,8 +90,9 @@ void WriteRecordColumns(TDbfFile& dbf, std::span<const TRecordColumn> columns, c
                         std::string_view datePicture);
 // Reads the current DBF record's columns into the record. With the column
 // names in table order (RecordColumnNames) the columns are looked up once
-// per file, not once per record. With readings (one per column), also how
-// each column's text read.
+// per file, not once per record, and a column whose bytes are those it had
+// in the record read before takes that record's value and reading again.
+// With readings (one per column), also how each column's text read.
 void ReadRecordColumns(const TDbfFile& dbf, std::span<const TRecordColumn> columns, uint8_t* record,
                        std::string_view datePicture, std::span<const std::string_view> names = {},
                        TColumnReading* readings = nullptr);

@@ -272,14 +272,14 @@ bool TDbfFile::ReadRecordAhead(uint8_t* buffer) {
   return true;
 }
 
-const std::vector<const TDbfField*>& TDbfFile::DbfColumns(std::span<const std::string_view> names) const {
-  for (const auto& [list, table] : columns_)
-    if (list == names.data()) return table;
-  std::vector<const TDbfField*> table;
-  table.reserve(names.size());
-  for (std::string_view name : names) table.push_back(FindField(name));
-  columns_.emplace_back(names.data(), std::move(table));
-  return columns_.back().second;
+TDbfColumnTable& TDbfFile::DbfColumnTable(std::span<const std::string_view> names) const {
+  for (TDbfColumnTable& table : columns_)
+    if (table.list == names.data()) return table;
+  TDbfColumnTable& table = columns_.emplace_back();
+  table.list = names.data();
+  table.fields.reserve(names.size());
+  for (std::string_view name : names) table.fields.push_back(FindField(name));
+  return table;
 }
 
 std::string TDbfFile::DbfGetFieldText(std::string_view name) const { return DbfGetFieldText(FindField(name)); }

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -97,6 +98,23 @@ inline bool IsPlainDbfText(std::string_view text) {
   return true;
 }
 
+// What a reader that takes the same columns from every record keeps beside
+// the file from one record to the next (see DbfColumnTable).
+struct TDbfReaderState {
+  // Which reader set it: the address of something of the reader's own.
+  explicit TDbfReaderState(const void* owner) : reader(owner) {}
+  virtual ~TDbfReaderState() = default;
+  const void* const reader;
+};
+
+// The column table of a list of names: each name's field (nullptr where the
+// file has none), and the state its reader keeps (empty until it sets one).
+struct TDbfColumnTable {
+  const std::string_view* list = nullptr;
+  std::vector<const TDbfField*> fields;
+  std::unique_ptr<TDbfReaderState> state;
+};
+
 class TDbfFile : public recfile::TStreamFile {
  public:
   // DbfInit: name of up to 79 characters, expanded to a full path; the file
@@ -152,7 +170,12 @@ class TDbfFile : public recfile::TStreamFile {
   // the file has none), resolved once per opened file for the list, which
   // is known by the address of its first name. A reader that takes the
   // same fields from every record reads them by position, not by name.
-  const std::vector<const TDbfField*>& DbfColumns(std::span<const std::string_view> names) const;
+  const std::vector<const TDbfField*>& DbfColumns(std::span<const std::string_view> names) const {
+    return DbfColumnTable(names).fields;
+  }
+  // The same with the reader state kept beside it; valid until the next
+  // look-up of another list or until the fields change.
+  TDbfColumnTable& DbfColumnTable(std::span<const std::string_view> names) const;
   // Puts the value into the named field: "C" fields converted to the
   // exchange code page; cut to the field length and padded with blanks.
   // An unknown name changes nothing.
@@ -199,7 +222,7 @@ class TDbfFile : public recfile::TStreamFile {
   common::TStringHashTable names_{};
   // Column tables by the address of their name list; dropped whenever the
   // fields change (they point into fields_).
-  mutable std::vector<std::pair<const std::string_view*, std::vector<const TDbfField*>>> columns_;
+  mutable std::vector<TDbfColumnTable> columns_;
   std::vector<uint8_t> buffer_;
   bool written_ = false;  // created, or a record written: the header goes back on close
   // Read-ahead of a file that is only read: the bytes of the record area

@@ -1,5 +1,6 @@
 #include "ledger/core/accounting_documents.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -48,7 +49,11 @@ void PadText(TStr<N>& s) {
 template <size_t N>
 void NumberOrZero(TStr<N>& s) {
   // A right-aligned number, or one 0 after blanks (what a blank or zero
-  // text becomes), comes out as it went in.
+  // text becomes), comes out as it went in; the lone 0, most such fields of
+  // a record, is seen at a glance.
+  static constexpr char kBlanks[] = "                ";
+  static_assert(N <= sizeof kBlanks);
+  if (s.len == N && s.s[N - 1] == '0' && std::memcmp(s.s, kBlanks, N - 1) == 0) return;
   if (s.len == N && common::IsRightAlignedNumberOrZero(s.view())) return;
   // A blank or zero text becomes the same lone 0 every time.
   static const std::string zero = common::RightAlignNumberOrZero("0", int(N));
@@ -87,24 +92,68 @@ void ResetDocumentWorkArea() {
 
 // ---- Keys ---------------------------------------------------------------------
 
-void BuildDocumentHeaderKey(std::string& result, const uint8_t* record, int keyNumber) {
-  const TAccountingDocumentHeader& h = AsDocumentHeader(record);
-  const std::string doklad = Padded(h.DOKLAD);
-  switch (keyNumber) {
-    case 1: result = doklad; break;
-    case 2: result = Padded(h.SUAUR) + doklad; break;
-    case 3: result = Padded(h.CISLOVETY); break;
-    case 4: result = recfile::LongKey(h.DATVYST) + doklad; break;
-    case 5: result = common::MakeSortKey(codelists::Cut(Padded(h.TEXTPLATBY), 14)) + doklad; break;
-    case 6: result = common::MakeSortKey(codelists::Cut(Padded(h.JMENO), 20)) + doklad; break;
-    case 7: result = recfile::RealKey(double(h.KC_MADATI) + double(h.KC_DAL)) + doklad; break;
-    case 8: result = Padded(h.EVIDOKLAD) + doklad; break;
-    default: result.clear(); break;
+namespace {
+
+// A key laid out in place, field after field, each cut or filled with
+// blanks to its width (a text field's bytes past its length are no part of
+// it).
+struct TKeyText {
+  char text[32];
+  size_t length = 0;
+
+  template <size_t W, size_t N>
+  void Put(const TStr<N>& field) {
+    static_assert(W <= N && W <= sizeof text);
+    char* const to = text + length;
+    std::memcpy(to, field.s, W);
+    if (const size_t n = field.size(); n < W) std::memset(to + n, ' ', W - n);
+    length += W;
   }
+  // The bytes of a key encoding of a fixed width.
+  template <size_t W>
+  void Put(const std::string& bytes) {
+    std::memcpy(text + length, bytes.data(), std::min(bytes.size(), W));
+    length += std::min(bytes.size(), W);
+  }
+  void GiveTo(std::string& result) const {
+    result.clear();
+    result.append(text, length);
+  }
+  template <size_t W, size_t N>
+  void SortKey(const TStr<N>& field) {
+    char* const from = text + length;
+    Put<W>(field);
+    const std::string key = common::MakeSortKey(std::string_view(from, W));
+    std::memcpy(from, key.data(), W);  // a sort key has the length of its text
+  }
+};
+
+}  // namespace
+
+void BuildDocumentHeaderKey(std::string& result, const uint8_t* record, int keyNumber) {
+  // Each key is laid out on the stack and given to the caller's text in one
+  // piece: the import builds every key of every header it adds.
+  const TAccountingDocumentHeader& h = AsDocumentHeader(record);
+  TKeyText key;
+  switch (keyNumber) {
+    case 1: break;
+    case 2: key.Put<6>(h.SUAUR); break;
+    case 3: key.Put<6>(h.CISLOVETY); return key.GiveTo(result);
+    case 4: key.Put<4>(recfile::LongKey(h.DATVYST)); break;
+    case 5: key.SortKey<14>(h.TEXTPLATBY); break;
+    case 6: key.SortKey<20>(h.JMENO); break;
+    case 7: key.Put<6>(recfile::RealKey(double(h.KC_MADATI) + double(h.KC_DAL))); break;
+    case 8: key.Put<10>(h.EVIDOKLAD); break;
+    default: return result.clear();
+  }
+  key.Put<6>(h.DOKLAD);
+  key.GiveTo(result);
 }
 
 void BuildDocumentLineKey(std::string& result, const uint8_t* record, int) {
-  result = Padded(AsDocumentLine(record).RADEKCISLO);
+  TKeyText key;
+  key.Put<8>(AsDocumentLine(record).RADEKCISLO);
+  key.GiveTo(result);
 }
 
 // ---- Set-up, open and close ----------------------------------------------------
@@ -254,6 +303,8 @@ void NormalizeDocumentHeader(TAccountingDocumentHeader& h) {
   if (DocumentSide(h) == 0 || h.TYPUNIVDOK == 7) {
     h.TYPODPOCTU = 2;
     auto gather = [](TReal48& into, TReal48& a, TReal48& b) {
+      // Three zeros (six zero bytes each) stay as they are.
+      if (into == TReal48() && a == TReal48() && b == TReal48()) return;
       into = double(into) + double(a) + double(b);
       a = 0.0;
       b = 0.0;

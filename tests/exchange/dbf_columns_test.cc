@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
+#include <vector>
+
+#include "base/kamenicky.h"
+#include "common/dates.h"
+#include "exchange/exchange_util.h"
 
 namespace orb::exchange {
 namespace {
@@ -79,6 +86,117 @@ TEST(DbfColumnsTest, WholeNumbersReadAsStrtolReadsThem) {
     ASSERT_EQ(ParseWholeText(text, got), expectedOk) << "[" << text << "]";
     ASSERT_EQ(got, expected) << "[" << text << "]";
   }
+}
+
+// A packed record of every kind, two columns over one field (the second
+// narrower) and one over a field the file lacks.
+using enum TRecordColumnKind;
+const TRecordColumn kMixedColumns[] = {
+    {"TEXT", 'C', 12, 0, 0, Text},    {"TRIM", 'C', 8, 0, 13, TrimmedText}, {"BYTE", 'N', 3, 0, 22, Byte},
+    {"WORD", 'N', 5, 0, 23, Word},    {"LONG", 'N', 9, 0, 25, Long},        {"AMOUNT", 'N', 14, 2, 29, Real},
+    {"DATE", 'D', 8, 0, 35, Date},    {"FLAG", 'L', 1, 0, 39, Bool},        {"TEXT", 'C', 5, 0, 40, Text},
+    {"MISSING", 'N', 4, 0, 46, Long}, {"OWN", 'N', 2, 0, 50, Own},
+};
+const auto kMixedNames = RecordColumnNames(kMixedColumns);
+constexpr size_t kMixedLength = 52;
+constexpr size_t kMixedFields = 8;  // the file's fields: the columns up to FLAG
+
+// The records: values that repeat from one record to the next, come back
+// after another, and change in one byte; bad numbers, blanks, widths,
+// Kamenický texts, partial and invalid dates.
+using TMixedRow = std::array<std::string, kMixedFields>;
+std::vector<TMixedRow> MixedRows() {
+  const std::string kun(std::string("Kůň"_kam)), zlutoucky(std::string("Žluťoučký"_kam));
+  return {
+      {kun, " a ", "  0", "    0", "        0", "          0.00", "        ", "F"},
+      {kun, " a ", "  0", "    0", "        0", "          0.00", "        ", "F"},
+      {kun, " b ", "  1", "65535", "       -1", "          0.01", "20240302", "T"},
+      {zlutoucky, " b ", "255", "65536", "123456789", "    1210279.13", "20240302", "T"},
+      {kun, "", "256", "  -1 ", "12a", "  12a", "20240230", "t"},
+      {kun, "", "256", "  -1 ", "12a", "  12a", "20240230", "t"},
+      {"", "        ", "   ", "     ", "         ", "              ", "    0315", " "},
+      {"", "        ", " -3", "  1 2", "+7", "-0.00", "20240230", "?"},
+      {std::string("ŘÁDEK"_kam) + " 1", zlutoucky, "999", "99999", "999999999", "99999999999.99", "19991231", "F"},
+      {std::string("ŘÁDEK"_kam) + " 2", zlutoucky, "999", "99999", "999999999", "99999999999.98", "19991231", "F"},
+      {kun, " a ", "  0", "    0", "        0", "          0.00", "        ", "F"},
+      {kun, " a ", "  0", "    0", "        0", "1e3", "2024030", "F"},
+      {kun, " a ", "  0", "    0", "        0", "          0.00", "        ", "F"},
+  };
+}
+
+class DbfColumnsFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.ok());
+    ResetDbfCodePageState();
+  }
+  void TearDown() override { ResetDbfCodePageState(); }
+  std::string Path(const std::string& name) const { return dir.path() + "/" + name; }
+
+  testing::TTempDir dir;
+};
+
+TEST_F(DbfColumnsFileTest, ColumnsReadByTheirTableGiveWhatTheyGiveReadOneByOne) {
+  const std::string path = Path("MIXED.DBF");
+  const std::vector<TMixedRow> rows = MixedRows();
+  {
+    TDbfFile f(path);
+    DefineRecordColumns(f, std::span(kMixedColumns, kMixedFields));
+    f.DbfCreate();
+    ASSERT_EQ(f.DbfTakeError(), 0);
+    for (const TMixedRow& row : rows) {
+      for (size_t i = 0; i < kMixedFields; ++i) f.DbfSetFieldText(kMixedColumns[i].name, row[i]);
+      f.DbfAppendRecord();
+    }
+    f.DbfDone();
+    ASSERT_EQ(f.DbfTakeError(), 0);
+  }
+  TDbfFile f(path);
+  f.DbfOpen();
+  ASSERT_EQ(f.DbfTakeError(), 0);
+  // Twice through the file, the second time in another code page from its
+  // middle on, which reads the Kamenický texts otherwise.
+  for (int pass = 0; pass < 2; ++pass) {
+    f.DbfSeek(0);
+    for (size_t r = 0; r < rows.size(); ++r) {
+      if (pass == 1 && r == rows.size() / 2) ExchangeCodePage() = common::cpWindows;
+      f.DbfReadNext();
+      ASSERT_EQ(f.DbfTakeError(), 0);
+      // The table's reading into a record that held something else, the
+      // one-by-one reading into one that held the same.
+      std::array<uint8_t, kMixedLength> byTable, oneByOne;
+      byTable.fill(0xA5);
+      oneByOne.fill(0xA5);
+      std::array<TColumnReading, std::size(kMixedColumns)> tableReadings, ownReadings;
+      ReadRecordColumns(f, kMixedColumns, byTable.data(), "RRRRmmdd", kMixedNames, tableReadings.data());
+      ReadRecordColumns(f, kMixedColumns, oneByOne.data(), "RRRRmmdd", {}, ownReadings.data());
+      EXPECT_EQ(byTable, oneByOne) << "pass " << pass << ", record " << r;
+      for (size_t i = 0; i < std::size(kMixedColumns); ++i) {
+        EXPECT_EQ(tableReadings[i].wellFormed, ownReadings[i].wellFormed) << r << " " << kMixedColumns[i].name;
+        EXPECT_EQ(tableReadings[i].whole, ownReadings[i].whole) << r << " " << kMixedColumns[i].name;
+        EXPECT_EQ(std::memcmp(&tableReadings[i].real, &ownReadings[i].real, sizeof(double)), 0)
+            << r << " " << kMixedColumns[i].name;
+      }
+      // Without readings the record is the same.
+      byTable.fill(0x5A);
+      ReadRecordColumns(f, kMixedColumns, byTable.data(), "RRRRmmdd", kMixedNames);
+      for (size_t b = 0; b < 50; ++b) EXPECT_EQ(byTable[b], oneByOne[b]) << r << " byte " << b;
+    }
+  }
+  // A partial date takes the working year, which the table's reading of
+  // the same bytes follows.
+  const common::TDayNumber working = common::WorkingDate();
+  for (int16_t year : {2023, 2021}) {
+    common::SetWorkingDate(common::DMYToDate(1, 1, year));
+    f.DbfSeek(6);
+    f.DbfReadNext();
+    std::array<uint8_t, kMixedLength> byTable{}, oneByOne{};
+    ReadRecordColumns(f, kMixedColumns, byTable.data(), "RRRRmmdd", kMixedNames);
+    ReadRecordColumns(f, kMixedColumns, oneByOne.data(), "RRRRmmdd", {});
+    EXPECT_EQ(byTable, oneByOne) << year;
+    EXPECT_EQ(std::memcmp(byTable.data() + 35, oneByOne.data() + 35, 4), 0);
+  }
+  common::SetWorkingDate(working);
 }
 
 }  // namespace

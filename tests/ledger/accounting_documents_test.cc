@@ -10,8 +10,10 @@
 #include <sstream>
 
 #include "base/halt.h"
+#include "base/kamenicky.h"
 #include "codelists/core/code_list.h"
 #include "codelists/core/normalisers.h"
+#include "common/codepage.h"
 #include "common/number_text.h"
 #include "documents_fixture.h"
 #include "recfile/key_encoders.h"
@@ -111,6 +113,56 @@ TEST_F(AccountingDocumentsTest, KeysTheirLengthsAndUniqueness) {
   // A document without lines has none in the line file.
   AddDocument(Header(9, "122", 0, 5.0, 0), {});
   EXPECT_EQ(Lines().size(), 4u);
+}
+
+// Each key from its fields as they are laid out: the text fields cut or
+// filled with blanks to their widths, the name and payment text as Czech
+// sort keys (a leading "CH" sorts after H), the date and the amount as
+// their key bytes; every key but the internal number ends in the document
+// number. The text the keys are built in is reused and held a longer key.
+TEST_F(AccountingDocumentsTest, HeaderKeysAreTheirFieldsLaidOut) {
+  struct TCase {
+    const char* doklad;
+    const char* suaur;
+    const char* evidoklad;
+    std::string text, name;
+    double md, dal;
+  };
+  const TCase cases[] = {
+      {"   120", "211000", "FV-1", "Platba", "Novák", 100.0, 0},
+      {"", "", "", "", "", 0, 0},
+      {"123456", "3110  ", "1234567890", std::string(30, 'x'), std::string(22, 'y'), 0, -12.5},
+      {"7", "5", "  7", "chata u lesa", "CHALUPA", 1e9, 1e9},
+      {" 12", "6020", "", "Ch", std::string("Čížek Řehoř"_kam), -0.01, 0},
+  };
+  auto padded = [](std::string_view s, size_t n) { return codelists::Pad(s, n); };
+  std::string key(40, '#');
+  for (const TCase& c : cases) {
+    TAccountingDocumentHeader h = Header(7, c.doklad, c.md, c.dal, 1);
+    h.DOKLAD = c.doklad;
+    h.SUAUR = c.suaur;
+    h.EVIDOKLAD = c.evidoklad;
+    h.TEXTPLATBY = c.text;
+    h.JMENO = c.name;
+    h.DATVYST = 738000;
+    const std::string doklad = padded(h.DOKLAD.view(), 6);
+    const std::string expected[] = {
+        doklad,
+        padded(h.SUAUR.view(), 6) + doklad,
+        padded(h.CISLOVETY.view(), 6),
+        recfile::LongKey(h.DATVYST) + doklad,
+        common::MakeSortKey(padded(h.TEXTPLATBY.view(), 14)) + doklad,
+        common::MakeSortKey(padded(h.JMENO.view(), 20)) + doklad,
+        recfile::RealKey(double(h.KC_MADATI) + double(h.KC_DAL)) + doklad,
+        padded(h.EVIDOKLAD.view(), 10) + doklad,
+    };
+    for (int k = 1; k <= 8; ++k) {
+      BuildDocumentHeaderKey(key, Bytes(h), k);
+      EXPECT_EQ(key, expected[k - 1]) << c.doklad << " key " << k;
+    }
+    BuildDocumentHeaderKey(key, Bytes(h), 0);
+    EXPECT_EQ(key, "");
+  }
 }
 
 struct THeaderCase {
