@@ -6,18 +6,6 @@
 
 namespace orb {
 
-double TReal48::ToDouble() const {
-  if (b[0] == 0) return 0.0;
-  uint64_t mant =
-      uint64_t(b[1]) | uint64_t(b[2]) << 8 | uint64_t(b[3]) << 16 | uint64_t(b[4]) << 24 | uint64_t(b[5] & 0x7F) << 32;
-  // (1 + mant / 2^39) * 2^(e - 129), exact in a 53-bit double. The power
-  // 2^(e - 168) lies between 2^-167 and 2^87, a normal double built from its
-  // exponent bits, and so does the product: the same value ldexp gives.
-  const double power = std::bit_cast<double>(uint64_t(int(b[0]) - 129 - 39 + 1023) << 52);
-  double v = double((uint64_t(1) << 39) | mant) * power;
-  return (b[5] & 0x80) ? -v : v;
-}
-
 TReal48 TReal48::FromDouble(double v, bool* overflow) {
   TReal48 r;
   if (overflow) *overflow = false;

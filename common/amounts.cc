@@ -243,11 +243,21 @@ constexpr uint64_t kPowersOfTen[] = {1,           10,           100,           1
 // |x| x 10^d rounded to the nearest whole number, a half up, computed on the
 // exact binary value: the digits the decimal text of x with d decimals shows.
 // Only for |x| < 2^35 and d <= 7, where the result stays below 2^63.
-uint64_t ScaledHalfUp(double x, int d) {
+[[gnu::always_inline]] inline uint64_t ScaledHalfUp(double x, int d) {
+  // |x| = mantissa x 2^(e - 53) with a 53-bit mantissa: a normal double's
+  // significand and exponent straight from its bits, frexp's for the rest.
+  const uint64_t bits = std::bit_cast<uint64_t>(x);
+  const int biased = int((bits >> 52) & 0x7FF);
   int e = 0;
-  const double m = std::frexp(std::fabs(x), &e);  // |x| = m x 2^e, 0.5 <= m < 1
-  if (m == 0) return 0;
-  const uint64_t mantissa = uint64_t(m * 9007199254740992.0);  // m x 2^53, exact: |x| = mantissa x 2^(e - 53)
+  uint64_t mantissa = 0;
+  if (biased != 0 && biased != 0x7FF) {
+    mantissa = (uint64_t(1) << 52) | (bits & ((uint64_t(1) << 52) - 1));
+    e = biased - 1022;
+  } else {
+    const double m = std::frexp(std::fabs(x), &e);  // |x| = m x 2^e, 0.5 <= m < 1
+    if (m == 0) return 0;
+    mantissa = uint64_t(m * 9007199254740992.0);  // m x 2^53, exact
+  }
   const int shift = 53 - e;
   const TUInt128 scaled = TUInt128(mantissa) * kPowersOfTen[d];
   if (shift <= 0) return uint64_t(scaled << -shift);
@@ -258,7 +268,7 @@ uint64_t ScaledHalfUp(double x, int d) {
 
 // The rounding of RoundReal done on whole numbers; false where the value is
 // out of the range it covers (the decimal text does those).
-bool RoundRealDigits(TAmount& x, int8_t code, uint8_t mode) {
+[[gnu::always_inline]] inline bool RoundRealDigits(TAmount& x, int8_t code, uint8_t mode) {
   if (!std::isfinite(x)) return false;
   // The rounding writes |x| with d decimals, zeroes every place after the
   // kept one's follower and lets that follower decide.
@@ -319,7 +329,10 @@ void RoundReal(TAmount& x, bool on, int8_t code, uint8_t mode) {
   if (!RoundRealDigits(x, code, mode)) RoundRealByText(x, code, mode);
 }
 
-void RoundToHundredths(TAmount& x) { RoundReal(x, true, 0, rmHalfUp); }
+void RoundToHundredths(TAmount& x) {
+  // RoundReal's rounding to hundredths, its powers of ten known here.
+  if (!RoundRealDigits(x, 0, rmHalfUp)) RoundRealByText(x, 0, rmHalfUp);
+}
 void RoundToTenths(TAmount& x) { RoundReal(x, true, 1, rmHalfUp); }
 void RoundToUnits(TAmount& x) { RoundReal(x, true, 2, rmHalfUp); }
 
@@ -337,8 +350,14 @@ void RoundReal(TReal48& x, bool on, int8_t code, uint8_t mode) {
 void RoundToHundredths(TReal48& x) {
   // A stored zero (every byte 0) rounds to itself; most amounts of a record
   // are such zeros.
-  if (x == TReal48{}) return;
-  RoundReal(x, true, 0, rmHalfUp);
+  // A zero exponent byte reads as 0, which rounds to the stored zero.
+  if (x.b[0] == 0) {
+    x = TReal48{};
+    return;
+  }
+  double v = x.ToDouble();
+  RoundToHundredths(v);
+  x = TReal48::FromDouble(v);
 }
 
 void RoundToHundredthsIfOn(TReal48& x) {

@@ -52,7 +52,11 @@ uint64_t Word8(const char* p) {
 // sets its top bit exactly then (a byte from 128 on has it already, and its
 // carry reaches only the bytes after it, so the lowest bit set is exact).
 uint64_t AboveBlank(uint64_t x) { return ((x + 0x5F5F5F5F5F5F5F5FULL) | x) & 0x8080808080808080ULL; }
-bool AllTrimmed(uint64_t x) { return AboveBlank(x) == 0; }
+// The same for every byte at once: the low seven bits of a byte plus 95
+// stay below 256, so no carry reaches the next byte.
+uint64_t AboveBlankExact(uint64_t x) {
+  return (((x & 0x7F7F7F7F7F7F7F7FULL) + 0x5F5F5F5F5F5F5F5FULL) | x) & 0x8080808080808080ULL;
+}
 
 std::string_view Head(std::string_view s, size_t n) { return s.substr(0, std::min(s.size(), n)); }
 
@@ -122,20 +126,41 @@ std::string DefaultTextPictureFormat(std::string_view picture, std::string_view 
 
 THook<std::string(std::string_view, std::string_view, uint16_t)> TextPictureFormatHook{DefaultTextPictureFormat};
 
-std::string_view TrimmedView(std::string_view s) {
+std::string_view TrimmedViewOfPadded(std::string_view s) {
+  const size_t size = s.size();
+  size_t a = 0, b = size;
+  if (size < 8) {
+    while (a < b && IsTrimmed(s[a])) ++a;
+    while (b > a && IsTrimmed(s[b - 1])) --b;
+    return s.substr(a, b - a);
+  }
   // Eight bytes at a time while all of them are blanks or control bytes
-  // (the padding of fixed-width fields), then byte by byte.
-  size_t a = 0, b = s.size();
-  while (b - a >= 8) {
-    const uint64_t above = AboveBlank(Word8(s.data() + a));
-    if (above != 0) {
+  // (the padding of fixed-width fields); the fewer than eight after them
+  // through the text's last eight bytes.
+  for (;;) {
+    if (size - a >= 8) {
+      const uint64_t above = AboveBlank(Word8(s.data() + a));
+      if (above == 0) {
+        a += 8;
+        continue;
+      }
       a += size_t(std::countr_zero(above)) / 8;  // the first byte above 32
       break;
     }
-    a += 8;
+    if (a == size) return s.substr(size, 0);
+    const uint64_t above = AboveBlankExact(Word8(s.data() + size - 8)) >> (8 * (8 - (size - a)));
+    if (above == 0) return s.substr(size, 0);
+    a += size_t(std::countr_zero(above)) / 8;
+    break;
   }
-  while (a < b && IsTrimmed(s[a])) ++a;
-  while (b - a >= 8 && AllTrimmed(Word8(s.data() + b - 8))) b -= 8;
+  // From the end the same way: in the word that holds the last byte above
+  // 32 that byte is told by the highest bit of the exact mask. The bytes
+  // before a are all at most 32, and the byte at a is above.
+  while (b >= 8) {
+    const uint64_t above = AboveBlankExact(Word8(s.data() + b - 8));
+    if (above != 0) return s.substr(a, b - 8 + (63 - size_t(std::countl_zero(above))) / 8 + 1 - a);
+    b -= 8;
+  }
   while (b > a && IsTrimmed(s[b - 1])) --b;
   return s.substr(a, b - a);
 }
@@ -152,33 +177,48 @@ std::string TrimText(std::string_view s) { return std::string(TrimmedView(s)); }
 
 // ---- Numeric key texts ----
 
-std::string RightAlignNumber(std::string_view text, int width) {
-  const size_t w = size_t(ClampWidth(width));
-  std::string_view t = Head(text, 50);
-  if (t.size() > w) t.remove_prefix(t.size() - w);
+namespace {
+
+// The characters RightAlignNumber keeps of a text already cut to its width
+// (at most 50), into kept; their number.
+size_t KeptNumberChars(std::string_view t, char* kept) {
   // One pass: a minus and the digits from the first significant one on are
   // kept, everything else is dropped; the rest stops as it stands once it
   // is a lone 0.
-  char kept[50];
   size_t n = 0;
   if (t.size() <= 1) {
     n = t.size();
     if (n) kept[0] = t[0];
-  } else {
-    bool begun = false;
-    for (size_t i = 0; i < t.size(); ++i) {
-      const char c = t[i];
-      if (c == '-' || (c >= '1' && c <= '9')) {
-        begun = true;
-        kept[n++] = c;
-      } else if (c == '0' && begun) {
-        kept[n++] = c;
-      } else if (n == 0 && t.size() - i == 2 && t[i + 1] == '0') {
-        kept[n++] = '0';
-        break;
-      }
+    return n;
+  }
+  bool begun = false;
+  for (size_t i = 0; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c == '-' || (c >= '1' && c <= '9')) {
+      begun = true;
+      kept[n++] = c;
+    } else if (c == '0' && begun) {
+      kept[n++] = c;
+    } else if (n == 0 && t.size() - i == 2 && t[i + 1] == '0') {
+      kept[n++] = '0';
+      break;
     }
   }
+  return n;
+}
+
+std::string_view CutToWidth(std::string_view text, size_t w) {
+  std::string_view t = Head(text, 50);
+  if (t.size() > w) t.remove_prefix(t.size() - w);
+  return t;
+}
+
+}  // namespace
+
+std::string RightAlignNumber(std::string_view text, int width) {
+  const size_t w = size_t(ClampWidth(width));
+  char kept[50];
+  const size_t n = KeptNumberChars(CutToWidth(text, w), kept);
   std::string r(std::max(n, w), ' ');
   std::memcpy(r.data() + (r.size() - n), kept, n);
   return r;
@@ -190,18 +230,15 @@ std::string RightAlignNumberOrZero(std::string_view text, int width) {
   return t;
 }
 
-bool IsRightAlignedNumberOrZero(std::string_view text) {
-  if (text.empty() || text.size() > 50) return false;
-  if (text.size() == 1) return text[0] != ' ';  // one character is kept as it is
-  size_t k = 0;
-  while (text.size() - k >= 8 && Word8(text.data() + k) == 0x2020202020202020ULL) k += 8;
-  while (k < text.size() && text[k] == ' ') ++k;
-  if (k == text.size()) return false;
-  if (k + 1 == text.size() && text[k] == '0') return true;
-  if (text[k] != '-' && (text[k] < '1' || text[k] > '9')) return false;
-  for (size_t i = k + 1; i < text.size(); ++i)
-    if (unsigned(uint8_t(text[i]) - '0') > 9 && text[i] != '-') return false;
-  return true;
+void RightAlignNumberOrZeroInto(char* out, std::string_view text, int width) {
+  const size_t w = size_t(ClampWidth(width));
+  if (w == 0) return;
+  // The kept characters are taken before out is written: text may be out.
+  char kept[50];
+  const size_t n = KeptNumberChars(CutToWidth(text, w), kept);
+  std::memset(out, ' ', w - n);
+  std::memcpy(out + (w - n), kept, n);
+  if (out[w - 1] == ' ') out[w - 1] = '0';
 }
 
 std::string ZeroPadNumber(std::string_view text, int width) {

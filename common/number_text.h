@@ -23,8 +23,14 @@ std::string KamUpCaseText(std::string_view s);
 
 // Removes every character with a code of 32 or less from both ends.
 std::string TrimText(std::string_view s);
+// TrimmedView of a text with a byte of 32 or less at an end.
+std::string_view TrimmedViewOfPadded(std::string_view s);
 // The same cut as a view into s (no copy).
-std::string_view TrimmedView(std::string_view s);
+inline std::string_view TrimmedView(std::string_view s) {
+  // Most texts of a record have nothing to cut, or are empty.
+  if (s.empty() || (static_cast<uint8_t>(s.front()) > 32 && static_cast<uint8_t>(s.back()) > 32)) return s;
+  return TrimmedViewOfPadded(s);
+}
 // Whether TrimmedView(s) is digits only (or empty), told in one pass.
 bool IsDigitsBetweenBlanks(std::string_view s);
 
@@ -41,10 +47,24 @@ void ResetTextSyntax();
 // ---- Numeric key texts (widths above 50 count as 50) ----
 std::string RightAlignNumber(std::string_view text, int width);
 std::string RightAlignNumberOrZero(std::string_view text, int width);
+// RightAlignNumberOrZero(text, width) written into out[0, width) without a
+// string built; text may be those bytes themselves.
+void RightAlignNumberOrZeroInto(char* out, std::string_view text, int width);
 // Whether RightAlignNumberOrZero(text, its length) gives the text back, told
 // without building it: blanks, then a minus or a digit 1 ... 9 and only
 // minuses and digits after it, or blanks and one "0" (at most 50 characters).
-bool IsRightAlignedNumberOrZero(std::string_view text);
+inline bool IsRightAlignedNumberOrZero(std::string_view text) {
+  if (text.empty() || text.size() > 50) return false;
+  if (text.size() == 1) return text[0] != ' ';  // one character is kept as it is
+  size_t k = 0;
+  while (k < text.size() && text[k] == ' ') ++k;
+  if (k == text.size()) return false;
+  if (k + 1 == text.size() && text[k] == '0') return true;
+  if (text[k] != '-' && static_cast<unsigned>(static_cast<uint8_t>(text[k]) - '1') > 8) return false;
+  for (size_t i = k + 1; i < text.size(); ++i)
+    if (static_cast<unsigned>(static_cast<uint8_t>(text[i]) - '0') > 9 && text[i] != '-') return false;
+  return true;
+}
 std::string ZeroPadNumber(std::string_view text, int width);
 std::string RemoveBlanks(std::string_view text, int width);
 std::string ZeroFillRight(std::string_view text, int width);

@@ -41,12 +41,6 @@ std::string Trimmed(const char (&field)[N]) {
   return common::TrimText(std::string_view(field, N));
 }
 
-std::string RightAligned(std::string_view text, size_t width, char fill = ' ') {
-  std::string t = common::TrimText(text);
-  if (t.size() >= width) return t.substr(t.size() - width);
-  return std::string(width - t.size(), fill) + t;
-}
-
 double Round2(double x) {
   common::RoundToHundredths(x);
   return x;
@@ -218,6 +212,7 @@ void WriteExchangeDifferencePairs(const TExchangeDifference& d, const TLinkRecor
 
 void WriteExchangeDifference(const TExchangeDifference& d, const TLinkRecord& base, std::string_view a,
                              std::string_view gain, std::string_view loss) {
+  if (d.Kind == dkNone || d.Amount == 0) return;  // most documents have none
   TDifferencePairTexts p;
   p.TypeLetter = 'K';
   p.Transfer = shell::InstallationRecord().SuAuKurzovniPrevod.str();
@@ -288,6 +283,15 @@ TLinkRecord DocumentBase(const ledger::TAccountingDocumentHeader& h) {
   return r;
 }
 
+// The document's texts each line's text is made of, trimmed once.
+struct TDocumentTexts {
+  explicit TDocumentTexts(const ledger::TAccountingDocumentHeader& h)
+      : Payment(common::TrimmedView(h.TEXTPLATBY.view())),
+        Name(common::TrimmedView(h.JMENO.view())),
+        Address(common::TrimmedView(h.ADRESA.view())) {}
+  std::string_view Payment, Name, Address;
+};
+
 std::string LineText(const ledger::TAccountingDocumentHeader& h, const ledger::TAccountingDocumentLine* l) {
   std::string_view first = l ? common::TrimmedView(l->TEXTRADKU.view()) : std::string_view();
   if (first.empty()) first = common::TrimmedView(h.TEXTPLATBY.view());
@@ -298,8 +302,35 @@ std::string LineText(const ledger::TAccountingDocumentHeader& h, const ledger::T
   return text;
 }
 
+// The line's text (its own or the payment's), a comma, the name and the
+// address, cut to the field and blank-padded: LineText put into TEXT.
+void PutLineText(char (&field)[50], const TDocumentTexts& d, const ledger::TAccountingDocumentLine& l) {
+  std::string_view first = common::TrimmedView(l.TEXTRADKU.view());
+  if (first.empty()) first = d.Payment;
+  std::memset(field, ' ', sizeof field);
+  size_t at = 0;
+  for (const std::string_view piece : {first, std::string_view(", "), d.Name, std::string_view(" "), d.Address}) {
+    const size_t n = std::min(piece.size(), sizeof field - at);
+    std::memcpy(field + at, piece.data(), n);
+    at += n;
+  }
+}
+
+// The text right-aligned in the field after trimming, the fill in front; a
+// longer text keeps its last characters.
+template <size_t N>
+void PutRightAligned(char (&field)[N], std::string_view text, char fill) {
+  const std::string_view t = common::TrimmedView(text);
+  if (t.size() >= N) {
+    std::memcpy(field, t.data() + (t.size() - N), N);
+    return;
+  }
+  std::memset(field, fill, N - t.size());
+  std::memcpy(field + (N - t.size()), t.data(), t.size());
+}
+
 uint8_t NumberOf(std::string_view text) {
-  const std::string t = common::TrimText(text);
+  const std::string_view t = common::TrimmedView(text);
   int v = 0;
   for (char c : t) {
     if (c < '0' || c > '9') return 0;
@@ -310,18 +341,18 @@ uint8_t NumberOf(std::string_view text) {
 
 // The pair of a line; base holds the document's shared fields, text the
 // line's text.
-void WriteLinePair(const ledger::TAccountingDocumentHeader& h, const TLinkRecord& base,
-                   const ledger::TAccountingDocumentLine& l, std::string_view text) {
+void WriteLinePair(const ledger::TAccountingDocumentHeader& h, const TLinkRecord& base, const TDocumentTexts& texts,
+                   const ledger::TAccountingDocumentLine& l) {
   TLinkRecord& r = ledger::LinkFiles().Record;
   r = base;
   Put(r.SUAU_S, l.SUAUS.view());
   PutLinkDimensions(r, l.ZAVSTRED.view(), l.VYKON.view(), l.STROJ.view(), l.POZEMSTAJ.view(), l.ZAKAZKA.view());
   Put(r.OJ2, "     0");
   Put(r.SKLAD, "    0");
-  Put(r.TECHNOL, RightAligned(l.SKLPOLOZKA.view(), 15, '0'));
+  PutRightAligned(r.TECHNOL, l.SKLPOLOZKA.view(), '0');
   r.QualityClass = NumberOf(l.JAKOST.view());
   r.SalesChannel = NumberOf(l.ODBYTCESTA.view());
-  Put(r.TEXT, text);
+  PutLineText(r.TEXT, texts, l);
   r.KUSY = l.KUSY;
   r.MNOZSTVI = l.MNOZSTVI;
   const double amount = l.CASTKA;
@@ -338,12 +369,20 @@ void WriteLinePair(const ledger::TAccountingDocumentHeader& h, const TLinkRecord
     r.CM_MADATI = double(r.MD) != 0 ? double(l.HODNMENY) : 0.0;
     r.CM_DAL = double(r.DAL) != 0 ? double(l.HODNMENY) : 0.0;
   }
+  // The document's fields of base are in stored form already.
+  ledger::NormalizeLinkLineFields(r);
   ledger::TLinkFilesState& s = ledger::LinkFiles();
-  ledger::AppendLinkRecord(s.File, r);
-  ledger::SwapLinkRecordSides(r);
+  ledger::AppendStoredLinkRecord(s.File, r);
   // A line's own invoice, when it names one ("0" names none), replaces the
-  // document's; a zero would leave the number to its six-digit tail.
-  if (!common::IsBlankOrZero(common::TrimText(l.RCISLOFA.view()))) Put(r.FAKTURA, l.RCISLOFA.view());
+  // document's in the mirror; a zero would leave the number to its six-digit
+  // tail.
+  if (common::IsBlankOrZero(common::TrimmedView(l.RCISLOFA.view()))) {
+    ledger::SwapStoredLinkRecordSides(r);
+    ledger::AppendStoredLinkRecord(s.File, r);
+    return;
+  }
+  ledger::SwapLinkRecordSides(r);
+  Put(r.FAKTURA, l.RCISLOFA.view());
   ledger::AppendLinkRecord(s.File, r);
 }
 
@@ -394,10 +433,13 @@ class TLineReader {
   bool Read(ledger::TAccountingDocumentLine& l) {
     recfile::ResetEngineStatus();
     recfile::BuildKeyString(key_, file_->KeyBuilder, ledger::Bytes(l), 1);
-    if (!key_.empty() && recfile::EngineStatus().ok && next_ > 0 && next_ < recfile::FileSizeInRecords(file_)) {
+    if (!key_.empty() && recfile::EngineStatus().ok && next_ > 0 && InFile(next_)) {
       if (reader_.Read(ledger::Bytes(slot_), next_) && !recfile::IsPointerSet(&slot_)) {
-        recfile::BuildKeyString(slotKey_, file_->KeyBuilder, ledger::Bytes(slot_), 1);
-        if (slotKey_ == key_) {
+        // The key is made of the line number alone: the same number, the
+        // same key.
+        if (slot_.RADEKCISLO.view() != l.RADEKCISLO.view())
+          recfile::BuildKeyString(slotKey_, file_->KeyBuilder, ledger::Bytes(slot_), 1);
+        if (slot_.RADEKCISLO.view() == l.RADEKCISLO.view() || slotKey_ == key_) {
           l = slot_;
           ++next_;
           return true;
@@ -412,9 +454,13 @@ class TLineReader {
   }
 
  private:
+  // Whether the slot lies inside the file; its size is asked again only
+  // past the size last known (the lines are read, not added, meanwhile).
+  bool InFile(int32_t slot) { return slot < size_ || slot < (size_ = recfile::FileSizeInRecords(file_)); }
+
   recfile::TRecordFile* file_;
   recfile::TRecordRunReader reader_;
-  int32_t next_ = 1;
+  int32_t next_ = 1, size_ = 0;
   std::string key_, slotKey_;
   ledger::TAccountingDocumentLine slot_{};
 };
@@ -427,25 +473,42 @@ bool TransferDocument(ledger::TDocumentWorkArea& w, TLineReader& lines, const le
     return MarkProcessed(w.HeaderFile, h, number);
   }
   double lineTotal = 0;
-  // The fields every pair of the document shares, the same for each line.
-  const TLinkRecord documentBase = DocumentBase(h);
-  std::string text, lineText;
+  // The fields every pair of the document shares, the same for each line,
+  // with its numbers in their stored form.
+  TLinkRecord documentBase = DocumentBase(h);
+  ledger::NormalizeLinkDocumentFields(documentBase);
+  const TDocumentTexts texts(h);
+  // DocumentLineKey's number part, the same for each line.
+  const std::string keyPrefix = common::RightAlignNumber(h.CISLOVETY.view(), 6);
+  // The first line's text as TEXT holds it (the document pair's text).
+  char firstText[sizeof(TLinkRecord::TEXT)];
   bool first = true;
   for (int i = 1; i <= h.POCETRADKU; ++i) {
     ledger::TAccountingDocumentLine l{};
-    l.RADEKCISLO = ledger::DocumentLineKey(h.CISLOVETY.view(), i);
+    if (i >= 100 || keyPrefix.size() != 6) {
+      l.RADEKCISLO = keyPrefix + common::IntToText2(i);
+    } else {  // IntToText2's two characters after the number
+      const char key[8] = {keyPrefix[0],
+                           keyPrefix[1],
+                           keyPrefix[2],
+                           keyPrefix[3],
+                           keyPrefix[4],
+                           keyPrefix[5],
+                           i < 10 ? ' ' : char('0' + i / 10),
+                           char('0' + i % 10)};
+      l.RADEKCISLO = std::string_view(key, 8);
+    }
     if (!lines.Read(l)) {
       recfile::ResetEngineStatus();
       DocumentError(h, std::string(", chybí řádek : "_kam) + std::to_string(i));
       continue;
     }
     lineTotal += double(l.CASTKA);
-    lineText = LineText(h, &l);
-    WriteLinePair(h, documentBase, l, lineText);
+    WriteLinePair(h, documentBase, texts, l);
     StepSourceProgress();
     if (first) {
       first = false;
-      text = lineText;
+      std::memcpy(firstText, ledger::LinkFiles().Record.TEXT, sizeof firstText);
       TLinkRecord base = documentBase;
       PutLinkDimensions(base, h.KRSTRED.view(), h.KRVYKON.view(), h.KRSTROJ.view(), h.KRPOZEMSTA.view(),
                         h.KRZAKAZKA.view());
@@ -461,7 +524,7 @@ bool TransferDocument(ledger::TDocumentWorkArea& w, TLineReader& lines, const le
     DocumentError(h, std::string(", chyba zaúčtování : "_kam) + buf);
   }
   if (h.CIZIMENA && double(h.KURZMENY3) != 1) {
-    if (text.empty()) text = LineText(h, nullptr);
+    const std::string text = first ? LineText(h, nullptr) : std::string(firstText, sizeof firstText);
     WriteDocumentPair(documentBase, h.CISUCETX1.view(), h.CISUCETX2.view(), h.MENAMD, h.MENADAL, text);
   }
   if (h.PRIZNATDPH) WriteDocumentReverseCharge(h);

@@ -33,21 +33,21 @@ namespace {
 // The company number in its stored form: eight digits (the mirror of a
 // record and most sources give it so).
 void NormalizeCompanyNumber(TStr<8>& id) {
-  if (id.len == 8 && std::all_of(id.s, id.s + 8, [](char c) { return c >= '0' && c <= '9'; })) return;
+  if (id.len == 8) {
+    // Eight digits, told of the eight bytes at once: a byte below '0' wraps
+    // on subtracting 0x30, one above '9' reaches the top bit on adding 0x46.
+    uint64_t x;
+    std::memcpy(&x, id.s, 8);
+    if ((((x - 0x3030303030303030ULL) | (x + 0x4646464646464646ULL) | x) & 0x8080808080808080ULL) == 0) return;
+  }
   id = codelists::NormalizeCompanyId(id.view());
 }
 
-}  // namespace
-
-void NormalizeLinkRecord(TLinkRecord& r) {
-  if (r.DATUM_VYST == 0) r.DATUM_VYST = int32_t(r.DATUM);
-  common::RoundToHundredthsIfOn(r.MD);
-  common::RoundToHundredthsIfOn(r.DAL);
-  RightAlignLinkText(r.DOKLAD);
-  // The invoice number and its short form: a blank or zero long form is
-  // rebuilt from the short one, otherwise the short one is its tail.
-  // A right-aligned number stays as it is when aligned in a wider or equal
-  // width, blanks in front: most records' numbers come so.
+// The invoice number and its short form: a blank or zero long form is
+// rebuilt from the short one, otherwise the short one is its tail.
+// A right-aligned number stays as it is when aligned in a wider or equal
+// width, blanks in front: most records' numbers come so.
+void NormalizeLinkInvoice(TLinkRecord& r) {
   static_assert(sizeof r.FAKTURA == 10 && sizeof r.InvoiceShort == 6);
   RightAlignLinkText(r.FAKTURA);
   if (common::IsBlankOrZero(FieldView(r.FAKTURA))) {
@@ -63,6 +63,25 @@ void NormalizeLinkRecord(TLinkRecord& r) {
   } else {
     PutLinkText(r.InvoiceShort, common::NormalizeCodeTail6(FieldView(r.FAKTURA)));
   }
+}
+
+}  // namespace
+
+void NormalizeLinkDocumentFields(TLinkRecord& r) {
+  RightAlignLinkText(r.DOKLAD);
+  NormalizeLinkInvoice(r);
+  RightAlignLinkText(r.VARSYMBOL);
+}
+
+void NormalizeLinkRecord(TLinkRecord& r) {
+  NormalizeLinkDocumentFields(r);
+  NormalizeLinkLineFields(r);
+}
+
+void NormalizeLinkLineFields(TLinkRecord& r) {
+  if (r.DATUM_VYST == 0) r.DATUM_VYST = int32_t(r.DATUM);
+  common::RoundToHundredthsIfOn(r.MD);
+  common::RoundToHundredthsIfOn(r.DAL);
   RightAlignLinkText(r.ZAKAZKA);
   RightAlignLinkText(r.STROJ);
   RightAlignLinkText(r.VYKON);
@@ -70,7 +89,6 @@ void NormalizeLinkRecord(TLinkRecord& r) {
   RightAlignLinkText(r.STREDISKO);
   RightAlignLinkText(r.OJ2);
   RightAlignLinkText(r.SKLAD);
-  RightAlignLinkText(r.VARSYMBOL);
   // TEXT is a fixed run: from the first byte 0 a writer left on, blanks.
   if (char* end = static_cast<char*>(std::memchr(r.TEXT, 0, sizeof r.TEXT)))
     std::memset(end, ' ', size_t(r.TEXT + sizeof r.TEXT - end));
@@ -451,8 +469,7 @@ bool UnitFilterOn() { return shell::GlobalSwitch("Ucetnictvi", "FiltrPodnikovych
 TLinkAppendRun::TLinkAppendRun() : saved_(gUnitFilter) { gUnitFilter = UnitFilterOn() ? 1 : 0; }
 TLinkAppendRun::~TLinkAppendRun() { gUnitFilter = saved_; }
 
-bool AppendLinkRecord(recfile::TRecordFile* file, TLinkRecord& r) {
-  NormalizeLinkRecord(r);
+bool AppendStoredLinkRecord(recfile::TRecordFile* file, TLinkRecord& r) {
   if (LinkFiles().Numbering) r.RecordNo = recfile::FileSizeInRecords(file);
   if (gUnitFilter >= 0 ? gUnitFilter == 1 : UnitFilterOn()) ClearUnusedDimensions(r);
   if (!recfile::AddRecordWithKeys(file, LinkBytes(r))) return false;
@@ -460,10 +477,25 @@ bool AppendLinkRecord(recfile::TRecordFile* file, TLinkRecord& r) {
   return true;
 }
 
+bool AppendLinkRecord(recfile::TRecordFile* file, TLinkRecord& r) {
+  NormalizeLinkRecord(r);
+  return AppendStoredLinkRecord(file, r);
+}
+
+void SwapStoredLinkRecordSides(TLinkRecord& r) {
+  SwapLinkRecordSides(r);
+  // The amounts are rounded once more on their new sides, as a second
+  // normalisation rounds them; the company number's normal form need not be
+  // eight digits, and is worked out again then.
+  common::RoundToHundredthsIfOn(r.MD);
+  common::RoundToHundredthsIfOn(r.DAL);
+  NormalizeCompanyNumber(r.ICO);
+}
+
 bool AppendLinkRecordPair(recfile::TRecordFile* file, TLinkRecord& r) {
   const bool first = AppendLinkRecord(file, r);
-  SwapLinkRecordSides(r);
-  const bool second = AppendLinkRecord(file, r);
+  SwapStoredLinkRecordSides(r);
+  const bool second = AppendStoredLinkRecord(file, r);
   return first && second;
 }
 

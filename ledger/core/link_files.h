@@ -18,6 +18,13 @@ namespace orb::ledger {
 // Brings the fields of a linking record into their stored form (every
 // append and conversion).
 void NormalizeLinkRecord(TLinkRecord& r);
+// NormalizeLinkRecord in two parts on fields of their own: the document's
+// fields (DOKLAD, FAKTURA with its short form, VARSYMBOL), then the rest.
+// A base many records are made from can take the first once: each record
+// made from it with those fields left as they are is in stored form after
+// the second (a field in stored form stays as it is).
+void NormalizeLinkDocumentFields(TLinkRecord& r);
+void NormalizeLinkLineFields(TLinkRecord& r);
 
 enum TLinkFileKind : uint8_t {
   lfPeriod = 0,             // period folder \SPOJ<MMRR>
@@ -111,6 +118,13 @@ class TLinkAppendRun {
 };
 // The record and its mirror; the buffer is left holding the mirror.
 bool AppendLinkRecordPair(recfile::TRecordFile* file, TLinkRecord& r);
+// A record AppendLinkRecord left in stored form turned into its mirror in
+// stored form: SwapLinkRecordSides and then NormalizeLinkRecord, which has
+// only the swapped amounts and the company number to go through again (a
+// field in stored form stays as it is).
+void SwapStoredLinkRecordSides(TLinkRecord& r);
+// AppendLinkRecord of a record NormalizeLinkRecord leaves as it is.
+bool AppendStoredLinkRecord(recfile::TRecordFile* file, TLinkRecord& r);
 
 // The record-conversion procedure of a linking file of an older length.
 bool ConvertLinkRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);

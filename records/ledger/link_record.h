@@ -135,7 +135,7 @@ void PutLinkText(char (&f)[N], std::string_view text) {
 template <size_t N>
 void RightAlignLinkText(char (&f)[N]) {
   if (common::IsRightAlignedNumberOrZero(FieldView(f))) return;  // most fields come so
-  PutLinkText(f, common::RightAlignNumberOrZero(FieldView(f), int(N)));
+  common::RightAlignNumberOrZeroInto(f, FieldView(f), int(N));
 }
 
 inline uint8_t* LinkBytes(TLinkRecord& r) { return reinterpret_cast<uint8_t*>(&r); }

@@ -10,6 +10,8 @@
 #include <cmath>
 
 #include "codelists/core/currencies.h"
+#include "common/number_text.h"
+#include "records/codelists/account_kinds.h"
 #include "ledger/core/document_currency.h"
 #include "transfer_fixture.h"
 #include "base/progress.h"
@@ -144,6 +146,182 @@ TEST_F(DocumentTransferTest, FourDocumentsGiveFourteenRecordsAsThePairTableSays)
     EXPECT_EQ(Image(got[i]), Image(want[i]));
   }
   EXPECT_THAT(Protocol(), ElementsAre("", "^28[Účetní doklady]^29", " = celkem zpracováno : 4 záznamů ..."));
+}
+
+// The pairs of a document as they were put together before the transfer
+// built each record in its stored form: every field set from its text (the
+// line's text a string of its own), then the record normalised whole at
+// each append.
+std::vector<TLinkRecord> FieldByFieldPairs(const TAccountingDocumentHeader& h,
+                                           const std::vector<TAccountingDocumentLine>& lines) {
+  auto put = [](auto& field, std::string_view text) { SetField(field, text); };
+  auto trim = [](std::string_view t) { return common::TrimText(t); };
+  auto number = [&](std::string_view t) {
+    int v = 0;
+    for (char c : trim(t)) {
+      if (c < '0' || c > '9') return uint8_t(0);
+      v = v * 10 + (c - '0');
+    }
+    return uint8_t(v);
+  };
+  auto lineText = [&](const TAccountingDocumentLine* l) {
+    std::string first = l ? trim(l->TEXTRADKU.view()) : "";
+    if (first.empty()) first = trim(h.TEXTPLATBY.view());
+    return first + ", " + trim(h.JMENO.view()) + " " + trim(h.ADRESA.view());
+  };
+  std::vector<TLinkRecord> out;
+  auto appendPair = [&](TLinkRecord r, std::string_view mirrorInvoice) {
+    ledger::NormalizeLinkRecord(r);
+    out.push_back(r);
+    ledger::SwapLinkRecordSides(r);
+    if (!mirrorInvoice.empty()) put(r.FAKTURA, mirrorInvoice);
+    ledger::NormalizeLinkRecord(r);
+    out.push_back(r);
+  };
+  TLinkRecord base;
+  ledger::ClearLinkRecord(base);
+  base.OBDOBI = uint16_t(common::PeriodNumber("03-24"));
+  put(base.TYP, codelists::IsCashAccount(h.SUAUR.view()) ? "PA+" : "UA+");
+  put(base.DOKLAD, h.DOKLAD.view());
+  put(base.SUAU_R, h.SUAUR.view());
+  put(base.FAKTURA, h.CISLOFA.view());
+  put(base.VARSYMBOL, h.VARSYMBOL.view());
+  base.DATUM = h.DATVYST;
+  base.DATUM_VYST = h.DATVYST;
+  base.DENSPLAT = common::DayNumberToShortDate(h.DATSPLAT);
+  const double rate = h.KURZMENY3;
+  const bool foreign = ledger::GetDocumentForeignAmount(h) != 0 && rate != 0 && rate != 1;
+  for (const TAccountingDocumentLine& l : lines) {
+    TLinkRecord r = base;
+    put(r.SUAU_S, l.SUAUS.view());
+    put(r.STREDISKO, l.ZAVSTRED.view());
+    put(r.VYKON, l.VYKON.view());
+    put(r.STROJ, l.STROJ.view());
+    put(r.POZEMEK, l.POZEMSTAJ.view());
+    put(r.ZAKAZKA, l.ZAKAZKA.view());
+    put(r.OJ2, "     0");
+    put(r.SKLAD, "    0");
+    const std::string item = trim(l.SKLPOLOZKA.view());
+    put(r.TECHNOL, item.size() >= 15 ? item.substr(item.size() - 15) : std::string(15 - item.size(), '0') + item);
+    r.QualityClass = number(l.JAKOST.view());
+    r.SalesChannel = number(l.ODBYTCESTA.view());
+    put(r.TEXT, lineText(&l));
+    r.KUSY = l.KUSY;
+    r.MNOZSTVI = l.MNOZSTVI;
+    r.MD = double(h.KC_MADATI) != 0 ? double(l.CASTKA) : 0.0;
+    r.DAL = double(h.KC_DAL) != 0 ? double(l.CASTKA) : 0.0;
+    if (foreign) {
+      r.CM_KURZ = rate;
+      r.CM_KOD = h.KODMENY.str();
+      r.CM_MADATI = double(r.MD) != 0 ? double(l.HODNMENY) : 0.0;
+      r.CM_DAL = double(r.DAL) != 0 ? double(l.HODNMENY) : 0.0;
+    }
+    appendPair(r, common::IsBlankOrZero(trim(l.RCISLOFA.view())) ? "" : l.RCISLOFA.view());
+  }
+  if (h.CIZIMENA && rate != 1) {
+    TLinkRecord r = base;
+    put(r.SUAU_R, h.CISUCETX1.view());
+    put(r.SUAU_S, h.CISUCETX2.view());
+    r.MD = h.MENAMD;
+    r.DAL = h.MENADAL;
+    put(r.TEXT, lineText(lines.empty() ? nullptr : &lines[0]));
+    appendPair(r, "");
+  }
+  return out;
+}
+
+// Documents whose numbers come blank, left- or right-aligned or not numbers
+// at all, with dimensions of every shape, items longer than their field,
+// zero amounts and amounts to be rounded, texts longer than TEXT, lines
+// naming invoices of their own and currencies of a short code: the records
+// written are byte for byte those of the field-by-field way.
+TEST_F(DocumentTransferTest, RecordsBuiltInTheirStoredFormAreThoseOfTheFieldByFieldWay) {
+  struct TCase {
+    TAccountingDocumentHeader h;
+    std::vector<TAccountingDocumentLine> lines;
+  };
+  std::vector<TCase> cases;
+  auto add = [&](TAccountingDocumentHeader h, std::vector<TAccountingDocumentLine> lines) {
+    Store(h, lines);
+    cases.push_back({h, lines});
+  };
+  {  // left-aligned and blank numbers, dimensions and the line's fields
+    TAccountingDocumentHeader h = Doc(1, "401", "221000", 100, 0);
+    h.DOKLAD = "12";
+    h.CISLOFA = "2024001";
+    h.VARSYMBOL = "";
+    TAccountingDocumentLine a = DocLine(h, 1, "518000", 60.005);
+    a.ZAVSTRED = "12";
+    a.VYKON = "7";
+    a.ZAKAZKA = " 3 ";
+    a.STROJ = "x";
+    a.POZEMSTAJ = "00009";
+    a.SKLPOLOZKA = "  4711 ";
+    a.JAKOST = " 3 ";
+    a.ODBYTCESTA = "x1";
+    a.KUSY = 2.0;
+    a.MNOZSTVI = 0.333;
+    TAccountingDocumentLine b = DocLine(h, 2, "518100", 39.995, "");
+    b.SKLPOLOZKA = "12345678901234567890";
+    b.RCISLOFA = "0";
+    add(h, {a, b});
+  }
+  {  // right-aligned numbers, zero amounts, long texts
+    TAccountingDocumentHeader h = Doc(2, "402", "211000", 0, 0);
+    h.DOKLAD = "   105";
+    h.CISLOFA = "    120034";
+    h.VARSYMBOL = "  2024015";
+    h.JMENO = Utf8ToKamenicky("Velkoobchod s papírem a.s.");
+    h.ADRESA = Utf8ToKamenicky("Dlouhá 1234/56, 110 00 Praha 1 - Staré Město");
+    TAccountingDocumentLine a = DocLine(h, 1, "501000", 0, "Nákup kancelářských potřeb za první čtvrtletí");
+    a.ZAVSTRED = "  120";
+    a.RCISLOFA = "  77";
+    add(h, {a});
+  }
+  {  // a foreign-currency document: a short code, lines with own amounts
+    TAccountingDocumentHeader h = Doc(3, "403", "221100", 2550.75, 0);
+    h.CIZIMENA = 1;
+    h.KODMENY = "US";
+    h.KURZMENY3 = 25.5075;
+    h.MENAMD = 100.0;
+    h.CISUCETX1 = "261000";
+    h.CISUCETX2 = "221100";
+    h.CISLOFA = "";
+    h.VARSYMBOL = "0000000000";
+    TAccountingDocumentLine a = DocLine(h, 1, "311000", 1530.45, "Úhrada faktury");
+    a.HODNMENY = 60.0;
+    a.RCISLOFA = "2024-17";
+    TAccountingDocumentLine b = DocLine(h, 2, "311000", 1020.30);
+    b.HODNMENY = 40.0;
+    add(h, {a, b});
+  }
+  {  // on the credit side, amounts of many digits
+    TAccountingDocumentHeader h = Doc(4, "404", "395000", 0, 1234567.125);
+    h.DOKLAD = "ABC";
+    h.CISLOFA = "0000000000";
+    TAccountingDocumentLine a = DocLine(h, 1, "604000", 1234567.125, "Tržba");
+    a.ZAKAZKA = "-12";
+    add(h, {a});
+  }
+  {  // lines of two-digit numbers
+    TAccountingDocumentHeader h = Doc(5, "405", "221000", 12, 0);
+    std::vector<TAccountingDocumentLine> lines;
+    for (int n = 1; n <= 12; ++n) lines.push_back(DocLine(h, n, "518000", 1));
+    add(h, lines);
+  }
+
+  EXPECT_TRUE(TransferAccountingDocuments());
+  std::vector<TLinkRecord> want;
+  for (const TCase& c : cases) {
+    const std::vector<TLinkRecord> pairs = FieldByFieldPairs(c.h, c.lines);
+    want.insert(want.end(), pairs.begin(), pairs.end());
+  }
+  const std::vector<TLinkRecord> got = LinkRecords();
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE("record " + std::to_string(i + 1) + " " + FieldText(got[i].TYP) + " " + FieldText(got[i].SUAU_R));
+    EXPECT_EQ(Image(got[i]), Image(want[i]));
+  }
 }
 
 TEST_F(DocumentTransferTest, MissingLinesAndUnbalancedDocumentsAreProtocolLinesAndTheTransferGoesOn) {

@@ -81,6 +81,41 @@ TEST_F(NumberText, IsRightAlignedNumberOrZeroAgreesWithTheAlignment) {
   EXPECT_FALSE(IsRightAlignedNumberOrZero(std::string(51, '1')));
 }
 
+// The alignment written into a field's own bytes, over every text of up to
+// 5 characters of the alphabet above and widths narrower, equal and wider:
+// the bytes of the string form, and in the text's own width a result the
+// quick test takes as it is (a field aligned once is left alone after).
+TEST_F(NumberText, RightAlignNumberOrZeroIntoWritesTheStringFormInPlace) {
+  const std::string alphabet = " 05-x";
+  for (size_t length = 1; length <= 5; ++length) {
+    std::vector<size_t> digits(length, 0);
+    for (;;) {
+      std::string text(length, ' ');
+      for (size_t i = 0; i < length; ++i) text[i] = alphabet[digits[i]];
+      for (const size_t width : {size_t(1), length - 1, length, length + 3}) {
+        if (width == 0) continue;
+        const std::string want = RightAlignNumberOrZero(text, int(width));
+        std::string out(60, '#');
+        RightAlignNumberOrZeroInto(out.data(), text, int(width));
+        ASSERT_EQ(out.substr(0, width), want) << "[" << text << "] " << width;
+        ASSERT_EQ(out.substr(width), std::string(60 - width, '#')) << "[" << text << "] " << width;
+        if (width == length) {
+          EXPECT_TRUE(IsRightAlignedNumberOrZero(want)) << "[" << text << "]";
+        }
+      }
+      std::string same = text;  // the text is the field itself
+      RightAlignNumberOrZeroInto(same.data(), same, int(length));
+      ASSERT_EQ(same, RightAlignNumberOrZero(text, int(length))) << "[" << text << "]";
+      size_t i = 0;
+      while (i < length && ++digits[i] == alphabet.size()) digits[i++] = 0;
+      if (i == length) break;
+    }
+  }
+  std::string wide(50, ' ');
+  RightAlignNumberOrZeroInto(wide.data(), "12345678901234567890123456789012345678901234567890123", 60);
+  EXPECT_EQ(wide, "12345678901234567890123456789012345678901234567890");
+}
+
 TEST_F(NumberText, IncrementNumberText) {
   const struct {
     const char* in;

@@ -154,9 +154,14 @@ bool Same(double in, int8_t code, uint8_t mode, std::string& why) {
   double fast = in, old = in;
   RoundReal(fast, true, code, mode);
   OldRoundReal(old, true, code, mode);
-  if (Bits(fast) == Bits(old)) return true;
-  char b[200];
-  std::snprintf(b, sizeof b, "%.17g code %d mode %d: %.17g, the text form %.17g", in, int(code), int(mode), fast, old);
+  // The rounding to hundredths has a form of its own.
+  double hundredths = in;
+  if (code == 0 && mode == rmHalfUp) RoundToHundredths(hundredths);
+  else hundredths = fast;
+  if (Bits(fast) == Bits(old) && Bits(hundredths) == Bits(old)) return true;
+  char b[240];
+  std::snprintf(b, sizeof b, "%.17g code %d mode %d: %.17g (hundredths %.17g), the text form %.17g", in, int(code),
+                int(mode), fast, hundredths, old);
   why = b;
   return false;
 }
@@ -309,6 +314,10 @@ TEST(RoundingPaths, StoredAmountsRoundAlike) {
       double old = TReal48(v).ToDouble();
       OldRoundReal(old, true, code, rmHalfUp);
       ASSERT_EQ(fast, TReal48::FromDouble(old)) << v << " code " << int(code);
+      if (code != 0) continue;
+      TReal48 hundredths(v);
+      RoundToHundredths(hundredths);
+      ASSERT_EQ(hundredths, TReal48::FromDouble(old)) << v;
     }
   }
 }

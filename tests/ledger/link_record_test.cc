@@ -239,6 +239,63 @@ TEST_F(LinkRecordTest, TheNormaliserBringsEveryFieldToItsStoredForm) {
   }
 }
 
+// A base whose document fields were brought to their stored form first goes
+// through the normaliser to the bytes the base as it came gives: over every
+// combination of number shapes in DOKLAD, FAKTURA, its short form and
+// VARSYMBOL.
+TEST_F(LinkRecordTest, DocumentFieldsNormalisedFirstGiveTheSameRecord) {
+  const char* const shapes[] = {"",      "0",   "0000000000", "123",        "  123",      "123   ",   "-12",
+                                "1-2",   "x5",  "2400000123", "    120034", "12 34",      "ABC",      "000042",
+                                "9 9 9", "  0", "-",          "1234567890", "  12345678", "0000-0001"};
+  for (const char* doklad : shapes)
+    for (const char* faktura : shapes)
+      for (const char* invoiceShort : shapes)
+        for (const char* varsymbol : {"", "2024015", "   77", "0x"}) {
+          TLinkRecord base;
+          ClearLinkRecord(base);
+          Set(base.DOKLAD, doklad);
+          Set(base.FAKTURA, faktura);
+          Set(base.InvoiceShort, invoiceShort);
+          Set(base.VARSYMBOL, varsymbol);
+          base.MD = 12.345;
+          TLinkRecord once = base, first = base;
+          NormalizeLinkRecord(once);
+          NormalizeLinkDocumentFields(first);
+          NormalizeLinkRecord(first);
+          ASSERT_EQ(Bytes(first), Bytes(once))
+              << "[" << doklad << "] [" << faktura << "] [" << invoiceShort << "] [" << varsymbol << "]";
+        }
+}
+
+// The mirror of a record in stored form made in stored form at once: the
+// bytes of swapping and normalising the whole, over company numbers of any
+// shape, amounts that round again on their new side (at the 6-byte form's
+// precision) or go beyond the whole-number rounding, both settings of the
+// rounding switch.
+TEST_F(LinkRecordTest, TheStoredMirrorIsTheNormalisedMirror) {
+  const char* const companies[] = {"", "12345678", "1234", "ABC", "00000000", "  123", "1234567A"};
+  const double amounts[] = {0, 12.345, 0.005, -2.675, 1234567.125, 34359738367.99, 99999999999.995, 1e15};
+  for (const bool rounding : {true, false})
+    for (const char* company : companies)
+      for (const double md : amounts)
+        for (const double dal : {0.0, 0.015, 25999999.995}) {
+          common::AmountSettings.normalizaceDat = rounding;
+          TLinkRecord r = Posting("311000", "604000", md);
+          r.ICO = company;
+          Set(r.FAKTURA, "2024001");
+          Set(r.STREDISKO, "12");
+          r.MD = md;
+          r.DAL = dal;
+          r.CM_MADATI = md;
+          NormalizeLinkRecord(r);
+          TLinkRecord stored = r, whole = r;
+          SwapStoredLinkRecordSides(stored);
+          SwapLinkRecordSides(whole);
+          NormalizeLinkRecord(whole);
+          ASSERT_EQ(Bytes(stored), Bytes(whole)) << "[" << company << "] " << md << " " << dal << " " << rounding;
+        }
+}
+
 TEST_F(LinkRecordTest, RoundingFollowsTheRegistersSwitch) {
   common::AmountSettings.normalizaceDat = false;
   TLinkRecord r;
