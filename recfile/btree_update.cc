@@ -124,6 +124,7 @@ void PutAfterLast(TKeyInfo& ki, const TSearchKey& k, TIndexPage* leaf, int p) {
   ki.hintCount = leaf->count;
   ki.hintLast = leaf->item(p + 1);
   ki.hintStamp = ki.treeChanges;
+  ki.hintReshaped = 0;
 }
 
 class TTreeChange {
@@ -189,6 +190,21 @@ class TTreeChange {
   bool InsertInto(int32_t page, int32_t parent, int slotInParent, int depth);
   bool InsertIntoPage(int32_t page, int p, int32_t parent, int slotInParent, int depth);
   bool Redistribute(int32_t page, int p, int32_t parent, int c, bool& done);
+  // The hint of an insert whose key stands at `slot` of the leaf `page`
+  // (of `count` items) at the end of the descent's path.
+  void SetHint(int32_t page, int depth, int slot, int count, bool reshaped) {
+    ki_.hintLeaf = page;
+    ki_.hintDepth = uint8_t(depth);
+    std::copy(path_.begin(), path_.begin() + depth, ki_.hintPath.begin());
+    ki_.hintSlot = uint16_t(slot);
+    ki_.hintCount = uint16_t(count);
+    ki_.hintLast = carry_;
+    ki_.hintRoot = ki_.root;
+    ki_.hintBounded = bounded_;
+    if (bounded_) ki_.hintBound = bound_;
+    ki_.hintStamp = ki_.treeChanges;
+    ki_.hintReshaped = uint8_t(reshaped);
+  }
   bool DeleteFrom(int32_t page, int depth, bool& under);
   bool ReplaceWithPredecessor(int32_t holder, int m, int32_t sub, int depth, bool& under);
   bool FixUnderflow(int32_t parent, int c);
@@ -219,6 +235,10 @@ class TTreeChange {
   bool bounded_ = false;
   bool reshaped_ = false;
   TPageItem bound_;
+  // Where a redistribution with the left sibling left the carried key in
+  // the page it was carried to: its slot and that page's count (slot 0
+  // when it went elsewhere).
+  int dealtSlot_ = 0, dealtCount_ = 0;
   std::array<int32_t, kMaxTreeDepth> path_{};  // the pages of the descent, root first
   // The counters of the index as they were, which Undo puts back.
   struct TStart {
@@ -365,28 +385,22 @@ bool TTreeChange::InsertIntoPage(int32_t page, int p, int32_t parent, int slotIn
     pg->setItem(p + 1, carry_);
     pg->count += 1;
     carrying_ = false;
-    if (!reshaped_ && pg->left == 0) {
-      // A key put into a leaf without reshaping: the next greater key may
-      // follow it there.
-      ki_.hintLeaf = page;
-      ki_.hintDepth = uint8_t(depth);
-      std::copy(path_.begin(), path_.begin() + depth, ki_.hintPath.begin());
-      ki_.hintSlot = uint16_t(p + 1);
-      ki_.hintCount = pg->count;
-      ki_.hintLast = carry_;
-      ki_.hintRoot = ki_.root;
-      ki_.hintBounded = bounded_;
-      if (bounded_) ki_.hintBound = bound_;
-      ki_.hintStamp = ki_.treeChanges;
-    }
+    // A key put into a leaf without reshaping: the next greater key may
+    // follow it there.
+    if (!reshaped_ && pg->left == 0) SetHint(page, depth, p + 1, pg->count, false);
     return true;
   }
   reshaped_ = true;
   if (parent != 0) {
     bool done = false;
+    const bool leaf = pg->left == 0;
     if (!Redistribute(page, p, parent, slotInParent, done)) return false;
     if (done) {
       carrying_ = false;
+      // A leaf that kept the key after sharing its items with its left
+      // sibling: the path down to it and the smallest item above the key
+      // stand as they were.
+      if (leaf && dealtSlot_ > 0) SetHint(page, depth, dealtSlot_, dealtCount_, true);
       return true;
     }
   }
@@ -444,8 +458,16 @@ bool TTreeChange::Redistribute(int32_t page, int p, int32_t parent, int c, bool&
   }
   const int s = sib->count;
   const int keepFull = (63 + s + 1) / 2, toSibling = (63 + s) / 2;
-  par->setItem(sepSlot, Deal(run, pageIsLeft ? keepFull : toSibling, left, right, rightPage));
+  const int nl = pageIsLeft ? keepFull : toSibling;
+  par->setItem(sepSlot, Deal(run, nl, left, right, rightPage));
   done = true;
+  // The carried item's place in the run, and so in the pages dealt.
+  const int at = pageIsLeft ? p : s + 1 + p;
+  dealtSlot_ = 0;
+  if (!pageIsLeft && at > nl) {
+    dealtSlot_ = at - nl;
+    dealtCount_ = run.n - nl - 1;
+  }
   return true;
 }
 
@@ -608,6 +630,12 @@ bool EngineAddKeyInOrder(TFileBlock* fb, int index, int32_t record, std::string_
   const TSearchKey k(key, record);
   if (k.len > ki.keyLength || !FollowsLastInsert(*fb, ki, k, ki.treeChanges + 1))
     return EngineAddKey(fb, index, record, key);
+  // After an insert that reshaped the leaf the one-by-one add would have
+  // taken the descent: its pages are asked for as it asks for them, so
+  // that the page cache keeps and writes what it would.
+  if (ki.hintReshaped)
+    for (int d = 0; d < ki.hintDepth; ++d)
+      if (!GetIndexPage(*fb, ki.hintPath[size_t(d)], index)) return EngineAddKey(fb, index, record, key);
   TIndexPage* leaf = GetIndexPage(*fb, ki.hintLeaf, index);
   const int p = leaf ? SlotAfterLast(ki, k, *leaf) : -1;
   if (p < 0) return EngineAddKey(fb, index, record, key);

@@ -62,6 +62,9 @@ struct TKeyInfo {
   uint16_t hintSlot = 0;
   uint16_t hintCount = 0;  // the leaf's items after it
   uint8_t hintBounded = 0;
+  // The insert shared its leaf's items with a sibling: the next insert
+  // would have taken the whole descent, whose pages it asks for.
+  uint8_t hintReshaped = 0;
   TPageItem hintLast;  // the key put there
   TPageItem hintBound;
 };
