@@ -58,6 +58,8 @@ struct TKeyInfo {
   int32_t hintRoot = 0;
   // The pages of that insert's descent, root first, the leaf last.
   std::array<int32_t, kMaxTreeDepth> hintPath{};
+  // The slot of the child taken in each page of that path.
+  std::array<uint16_t, kMaxTreeDepth> hintSlots{};
   uint8_t hintDepth = 0;
   uint16_t hintSlot = 0;
   uint16_t hintCount = 0;  // the leaf's items after it
