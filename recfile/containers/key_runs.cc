@@ -183,17 +183,19 @@ void TKeyRuns::ClearBatch() {
 
 // The batch in the order of its pairs. The keys all begin with the same
 // `common_` bytes, so they are ordered by what follows: the heads are taken
-// from there. Keys of at most 8 bytes after the common ones are whole in
-// their heads: with the records in ascending order the batch is put in
-// order by a stable sort on the key's length, then on each byte of the head
-// from the last to the first, which leaves the pairs of a key in the order
-// they came, the order of their records.
+// from there. Keys of at most 8 bytes are whole in their heads: with the
+// records in ascending order the batch is put in order by a stable sort on
+// the key's length, then on each byte of the head from the last to the
+// first, which leaves the pairs of a key in the order they came, the order
+// of their records.
 void TKeyRuns::SortBatch() {
   if (inOrder_) return;  // the pairs came in their order
   const size_t skip = common_;
   if (skip > 0)
     for (TEntry& e : entries_) e.head = HeadOf(KeyOf(e).substr(skip));
-  if (ascending_ && longest_ - skip <= 8) {
+  // (Only batches of keys within 8 bytes take the second buffer this
+  // needs, as they always did: the others are sorted in place.)
+  if (ascending_ && longest_ <= 8) {
     const size_t n = entries_.size();
     // Digit 0 the length, then the head's bytes from its lowest.
     auto value = [skip](const TEntry& e, int digit) {
@@ -218,6 +220,8 @@ void TKeyRuns::SortBatch() {
       for (const TEntry& e : entries_) sorted_[c[value(e, digit)]++] = e;
       entries_.swap(sorted_);
     }
+    // The other buffer is not kept: the memory stays that of the batch.
+    std::vector<TEntry>().swap(sorted_);
     return;
   }
   std::sort(entries_.begin(), entries_.end(), [this, skip](const TEntry& a, const TEntry& b) {
