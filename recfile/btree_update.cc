@@ -80,9 +80,12 @@ TPageItem Deal(const TItemRun& run, int nl, TIndexPage& left, TIndexPage& right,
 // one's path; `changes` counts the insert under way among the changes of
 // the tree. Decided before any page is asked for: a key that does not
 // follow leaves the page cache as the descent alone leaves it.
-bool FollowsLastInsert(const TFileBlock& fb, const TKeyInfo& ki, const TSearchKey& k, uint32_t changes) {
+// With `full` the leaf is full and the key put there was its last item
+// instead.
+bool FollowsLastInsert(const TFileBlock& fb, const TKeyInfo& ki, const TSearchKey& k, uint32_t changes,
+                       bool full = false) {
   if (fb.network || fb.saveMode || ki.hintLeaf == 0 || ki.hintStamp != changes - 1 || ki.hintRoot != ki.root ||
-      ki.hintCount >= kItemsPerPage)
+      (full ? ki.hintCount != kItemsPerPage || ki.hintSlot != ki.hintCount : ki.hintCount >= kItemsPerPage))
     return false;
   auto compare = [&](const TPageItem& b) {
     const int c = CompareKeyBytes(k.bytes, k.len, b.key, b.len);
@@ -112,18 +115,25 @@ int SlotAfterLast(const TKeyInfo& ki, const TSearchKey& k, const TIndexPage& lea
 // The key as an item at slot p + 1 of the hinted leaf (which has room), the
 // hint moved on to it.
 void PutAfterLast(TKeyInfo& ki, const TSearchKey& k, TIndexPage* leaf, int p) {
-  TPageItem item;
-  item.record = k.record;
-  item.len = uint8_t(k.len);
-  std::memcpy(item.key, k.bytes, size_t(k.len));
   ReserveIndexPage(leaf, leaf->count + 1);
   leaf->moveItems(p + 2, p + 1, leaf->count - p);
-  leaf->setItem(p + 1, item);
+  // The item as a leaf holds it: no child, the key's bytes zero-filled to
+  // the key length (as the search key holds them).
+  const size_t keyBytes = size_t(leaf->stride - 9);
+  uint8_t* at = leaf->at(p + 1);
+  PutLE32(at, uint32_t(k.record));
+  PutLE32(at + 4, 0);
+  at[8] = uint8_t(k.len);
+  std::memcpy(at + 9, k.bytes, keyBytes);
   leaf->count += 1;
   ki.hintSlot = uint16_t(p + 1);
   ki.hintCount = leaf->count;
-  ki.hintLast = leaf->item(p + 1);
+  ki.hintLast.record = k.record;
+  ki.hintLast.child = 0;
+  ki.hintLast.len = uint8_t(k.len);
+  std::memcpy(ki.hintLast.key, k.bytes, keyBytes);
   ki.hintStamp = ki.treeChanges;
+  ki.hintReshaped = 0;
 }
 
 class TTreeChange {
@@ -186,9 +196,26 @@ class TTreeChange {
   // 1: the key went into the leaf of the last insert, as the descent would
   // put it there; 0: the descent must decide; -1: failure.
   int InsertAfterLast();
+  int ReshapeAfterLast();
   bool InsertInto(int32_t page, int32_t parent, int slotInParent, int depth);
   bool InsertIntoPage(int32_t page, int p, int32_t parent, int slotInParent, int depth);
   bool Redistribute(int32_t page, int p, int32_t parent, int c, bool& done);
+  // The hint of an insert whose key stands at `slot` of the leaf `page`
+  // (of `count` items) at the end of the descent's path.
+  void SetHint(int32_t page, int depth, int slot, int count, bool reshaped) {
+    ki_.hintLeaf = page;
+    ki_.hintDepth = uint8_t(depth);
+    std::copy(path_.begin(), path_.begin() + depth, ki_.hintPath.begin());
+    std::copy(slots_.begin(), slots_.begin() + depth, ki_.hintSlots.begin());
+    ki_.hintSlot = uint16_t(slot);
+    ki_.hintCount = uint16_t(count);
+    ki_.hintLast = carry_;
+    ki_.hintRoot = ki_.root;
+    ki_.hintBounded = bounded_;
+    if (bounded_) ki_.hintBound = bound_;
+    ki_.hintStamp = ki_.treeChanges;
+    ki_.hintReshaped = uint8_t(reshaped);
+  }
   bool DeleteFrom(int32_t page, int depth, bool& under);
   bool ReplaceWithPredecessor(int32_t holder, int m, int32_t sub, int depth, bool& under);
   bool FixUnderflow(int32_t parent, int c);
@@ -219,7 +246,12 @@ class TTreeChange {
   bool bounded_ = false;
   bool reshaped_ = false;
   TPageItem bound_;
-  std::array<int32_t, kMaxTreeDepth> path_{};  // the pages of the descent, root first
+  // Where a redistribution with the left sibling left the carried key in
+  // the page it was carried to: its slot and that page's count (slot 0
+  // when it went elsewhere).
+  int dealtSlot_ = 0, dealtCount_ = 0;
+  std::array<int32_t, kMaxTreeDepth> path_{};    // the pages of the descent, root first
+  std::array<uint16_t, kMaxTreeDepth> slots_{};  // the slot of the child taken in each
   // The counters of the index as they were, which Undo puts back.
   struct TStart {
     int32_t keyCount, firstFree, freeCount, highest, root;
@@ -285,8 +317,8 @@ bool TTreeChange::Undo() {
 }
 
 bool TTreeChange::Insert() {
-  if (const int r = InsertAfterLast(); r != 0) return r > 0;
-  if (!InsertInto(ki_.root, 0, 0, 1)) return false;
+  const int after = InsertAfterLast();
+  if (after < 0 || (after == 0 && !InsertInto(ki_.root, 0, 0, 1))) return false;
   if (!carrying_) return true;
   // The tree was empty or its root split: a new root over the old one.
   int32_t page = 0;
@@ -311,7 +343,7 @@ bool TTreeChange::Insert() {
 // by this station outside save mode, where nothing but these changes
 // touches the tree between them.
 int TTreeChange::InsertAfterLast() {
-  if (!FollowsLastInsert(fb_, ki_, key_, ki_.treeChanges)) return 0;
+  if (!FollowsLastInsert(fb_, ki_, key_, ki_.treeChanges)) return ReshapeAfterLast();
   // The pages of the path asked for as the descent asks for them (the
   // leaf twice), so that the page cache keeps and writes what it would.
   for (int d = 0; d < ki_.hintDepth; ++d)
@@ -322,6 +354,39 @@ int TTreeChange::InsertAfterLast() {
   if (p < 0) return 0;
   if (!Touch(leaf, false)) return -1;
   PutAfterLast(ki_, key_, leaf, p);
+  return 1;
+}
+
+// A key greater than the last item of a full leaf, which the last insert
+// put there, and below the smallest item above it on the path: the descent
+// would take that path to the end of the leaf, which then shares its items
+// or splits. The same is done along the path kept, each page asked for as
+// the descent asks for it, without searching the pages again.
+int TTreeChange::ReshapeAfterLast() {
+  if (!FollowsLastInsert(fb_, ki_, key_, ki_.treeChanges, true)) return 0;
+  const int depth = ki_.hintDepth;
+  if (depth < 1 || !CheckDepth(depth)) return 0;
+  const TIndexPage* leaf = nullptr;
+  for (int d = 0; d < depth; ++d)
+    if (!(leaf = Page(ki_.hintPath[size_t(d)]))) return -1;
+  if (leaf->left != 0 || leaf->count != kItemsPerPage) return 0;
+  std::copy(ki_.hintPath.begin(), ki_.hintPath.begin() + depth, path_.begin());
+  std::copy(ki_.hintSlots.begin(), ki_.hintSlots.begin() + depth, slots_.begin());
+  slots_[size_t(depth - 1)] = uint16_t(leaf->count);
+  bounded_ = ki_.hintBounded != 0;
+  if (bounded_) bound_ = ki_.hintBound;
+  carry_ = TPageItem{};
+  carry_.record = key_.record;
+  carry_.len = uint8_t(key_.len);
+  std::memcpy(carry_.key, key_.bytes, size_t(key_.len));
+  carrying_ = true;
+  // Up the path as the descent returns: each page takes the item its child
+  // hands up.
+  for (int d = depth; d >= 1 && carrying_; --d) {
+    const int32_t parent = d > 1 ? path_[size_t(d - 2)] : 0;
+    const int slotInParent = d > 1 ? slots_[size_t(d - 2)] : 0;
+    if (!InsertIntoPage(path_[size_t(d - 1)], slots_[size_t(d - 1)], parent, slotInParent, d)) return -1;
+  }
   return 1;
 }
 
@@ -343,6 +408,7 @@ bool TTreeChange::InsertInto(int32_t page, int32_t parent, int slotInParent, int
     inserted = false;
     return true;
   }
+  slots_[size_t(depth - 1)] = uint16_t(hi);
   if (hi < p->count) {
     bounded_ = true;
     bound_ = p->item(hi + 1);
@@ -365,28 +431,22 @@ bool TTreeChange::InsertIntoPage(int32_t page, int p, int32_t parent, int slotIn
     pg->setItem(p + 1, carry_);
     pg->count += 1;
     carrying_ = false;
-    if (!reshaped_ && pg->left == 0) {
-      // A key put into a leaf without reshaping: the next greater key may
-      // follow it there.
-      ki_.hintLeaf = page;
-      ki_.hintDepth = uint8_t(depth);
-      std::copy(path_.begin(), path_.begin() + depth, ki_.hintPath.begin());
-      ki_.hintSlot = uint16_t(p + 1);
-      ki_.hintCount = pg->count;
-      ki_.hintLast = carry_;
-      ki_.hintRoot = ki_.root;
-      ki_.hintBounded = bounded_;
-      if (bounded_) ki_.hintBound = bound_;
-      ki_.hintStamp = ki_.treeChanges;
-    }
+    // A key put into a leaf without reshaping: the next greater key may
+    // follow it there.
+    if (!reshaped_ && pg->left == 0) SetHint(page, depth, p + 1, pg->count, false);
     return true;
   }
   reshaped_ = true;
   if (parent != 0) {
     bool done = false;
+    const bool leaf = pg->left == 0;
     if (!Redistribute(page, p, parent, slotInParent, done)) return false;
     if (done) {
       carrying_ = false;
+      // A leaf that kept the key after sharing its items with its left
+      // sibling: the path down to it and the smallest item above the key
+      // stand as they were.
+      if (leaf && dealtSlot_ > 0) SetHint(page, depth, dealtSlot_, dealtCount_, true);
       return true;
     }
   }
@@ -444,8 +504,16 @@ bool TTreeChange::Redistribute(int32_t page, int p, int32_t parent, int c, bool&
   }
   const int s = sib->count;
   const int keepFull = (63 + s + 1) / 2, toSibling = (63 + s) / 2;
-  par->setItem(sepSlot, Deal(run, pageIsLeft ? keepFull : toSibling, left, right, rightPage));
+  const int nl = pageIsLeft ? keepFull : toSibling;
+  par->setItem(sepSlot, Deal(run, nl, left, right, rightPage));
   done = true;
+  // The carried item's place in the run, and so in the pages dealt.
+  const int at = pageIsLeft ? p : s + 1 + p;
+  dealtSlot_ = 0;
+  if (!pageIsLeft && at > nl) {
+    dealtSlot_ = at - nl;
+    dealtCount_ = run.n - nl - 1;
+  }
   return true;
 }
 
@@ -608,6 +676,12 @@ bool EngineAddKeyInOrder(TFileBlock* fb, int index, int32_t record, std::string_
   const TSearchKey k(key, record);
   if (k.len > ki.keyLength || !FollowsLastInsert(*fb, ki, k, ki.treeChanges + 1))
     return EngineAddKey(fb, index, record, key);
+  // After an insert that reshaped the leaf the one-by-one add would have
+  // taken the descent: its pages are asked for as it asks for them, so
+  // that the page cache keeps and writes what it would.
+  if (ki.hintReshaped)
+    for (int d = 0; d < ki.hintDepth; ++d)
+      if (!GetIndexPage(*fb, ki.hintPath[size_t(d)], index)) return EngineAddKey(fb, index, record, key);
   TIndexPage* leaf = GetIndexPage(*fb, ki.hintLeaf, index);
   const int p = leaf ? SlotAfterLast(ki, k, *leaf) : -1;
   if (p < 0) return EngineAddKey(fb, index, record, key);

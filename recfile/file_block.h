@@ -58,10 +58,15 @@ struct TKeyInfo {
   int32_t hintRoot = 0;
   // The pages of that insert's descent, root first, the leaf last.
   std::array<int32_t, kMaxTreeDepth> hintPath{};
+  // The slot of the child taken in each page of that path.
+  std::array<uint16_t, kMaxTreeDepth> hintSlots{};
   uint8_t hintDepth = 0;
   uint16_t hintSlot = 0;
   uint16_t hintCount = 0;  // the leaf's items after it
   uint8_t hintBounded = 0;
+  // The insert shared its leaf's items with a sibling: the next insert
+  // would have taken the whole descent, whose pages it asks for.
+  uint8_t hintReshaped = 0;
   TPageItem hintLast;  // the key put there
   TPageItem hintBound;
 };

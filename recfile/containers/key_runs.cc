@@ -22,14 +22,26 @@ static_assert(sizeof(TPairHead) == 8);
 
 // The first 8 bytes of a key as a number that orders as the bytes do.
 uint64_t HeadOf(std::string_view key) {
-  if (key.size() >= 8) {
-    uint64_t h = 0;
-    for (size_t i = 0; i < 8; ++i) h = h << 8 | uint8_t(key[i]);
-    return h;
-  }
   uint64_t h = 0;
-  for (size_t i = 0; i < 8; ++i) h = h << 8 | (i < key.size() ? uint8_t(key[i]) : 0);
-  return h;
+  if (key.size() >= 8) {
+    std::memcpy(&h, key.data(), 8);
+    return __builtin_bswap64(h);
+  }
+  if (!key.empty()) std::memcpy(&h, key.data(), key.size());
+  return __builtin_bswap64(h);
+}
+
+// The length of the bytes a and b begin with alike, at most `limit`.
+size_t CommonLength(const char* a, const char* b, size_t limit) {
+  size_t i = 0;
+  for (; i + 8 <= limit; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return i + size_t(__builtin_ctzll(x ^ y) / 8);
+  }
+  while (i < limit && a[i] == b[i]) ++i;
+  return i;
 }
 
 // The order of the pairs: the key's bytes (unsigned; equal heads of keys
@@ -41,8 +53,18 @@ bool Before(uint64_t headA, std::string_view a, int32_t recordA, uint64_t headB,
   // Equal heads of keys within 8 bytes: the keys differ only in length
   // (a zero byte at the end against the fill).
   if (a.size() <= 8 && b.size() <= 8) return a.size() != b.size() ? a.size() < b.size() : recordA < recordB;
-  const int c = a.compare(b);
-  return c != 0 ? c < 0 : recordA < recordB;
+  // The heads agree: the rest compared 8 bytes at a time, inline.
+  const size_t n = std::min(a.size(), b.size());
+  size_t i = 8;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y);
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return uint8_t(a[i]) < uint8_t(b[i]);
+  return a.size() != b.size() ? a.size() < b.size() : recordA < recordB;
 }
 
 bool WriteAt(int fd, const char* data, size_t size, int64_t at) {
@@ -133,50 +155,77 @@ TKeyRuns::~TKeyRuns() {
 
 bool TKeyRuns::Add(std::string_view key, int32_t record, std::string_view payload) {
   const size_t at = bytes_.size();
-  if (key.size() > 8 || (!entries_.empty() && record <= entries_.back().record)) shortAscending_ = false;
   const uint64_t head = HeadOf(key);
-  if (inOrder_ && !entries_.empty()) {
+  if (entries_.empty()) {
+    common_ = key.size();
+  } else {
     const TEntry& last = entries_.back();
-    inOrder_ = Before(last.head, KeyOf(last), last.record, head, key, record);
+    if (record <= last.record) ascending_ = false;
+    if (inOrder_) inOrder_ = Before(last.head, KeyOf(last), last.record, head, key, record);
+    if (common_ > 0) common_ = CommonLength(bytes_.data() + entries_[0].at, key.data(), std::min(common_, key.size()));
   }
+  longest_ = std::max(longest_, key.size());
   entries_.push_back({head, at, uint16_t(key.size()), uint16_t(payload.size()), record});
-  bytes_.insert(bytes_.end(), key.begin(), key.end());
-  bytes_.insert(bytes_.end(), payload.begin(), payload.end());
+  bytes_.resize(at + key.size() + payload.size());
+  if (!key.empty()) std::memcpy(bytes_.data() + at, key.data(), key.size());
+  if (!payload.empty()) std::memcpy(bytes_.data() + at + key.size(), payload.data(), payload.size());
   if (entries_.size() < batch_) return true;
   return Spill();
 }
 
-// The batch in the order of its pairs. Keys of at most 8 bytes are whole in
-// their heads: with the records in ascending order the batch is put in order
-// by a stable sort on the key's length, then on each byte of the head from
-// the last to the first, which leaves the pairs of a key in the order they
-// came, the order of their records.
+void TKeyRuns::ClearBatch() {
+  entries_.clear();
+  bytes_.clear();
+  common_ = longest_ = 0;
+  ascending_ = true;
+  inOrder_ = true;
+}
+
+// The batch in the order of its pairs. The keys all begin with the same
+// `common_` bytes, so they are ordered by what follows: the heads are taken
+// from there. Keys of at most 8 bytes are whole in their heads: with the
+// records in ascending order the batch is put in order by a stable sort on
+// the key's length, then on each byte of the head from the last to the
+// first, which leaves the pairs of a key in the order they came, the order
+// of their records.
 void TKeyRuns::SortBatch() {
   if (inOrder_) return;  // the pairs came in their order
-  if (shortAscending_) {
+  const size_t skip = common_;
+  if (skip > 0)
+    for (TEntry& e : entries_) e.head = HeadOf(KeyOf(e).substr(skip));
+  // (Only batches of keys within 8 bytes take the second buffer this
+  // needs, as they always did: the others are sorted in place.)
+  if (ascending_ && longest_ <= 8) {
     const size_t n = entries_.size();
+    // Digit 0 the length, then the head's bytes from its lowest.
+    auto value = [skip](const TEntry& e, int digit) {
+      return digit == 0 ? unsigned(e.keyLength - skip) : unsigned(e.head >> (8 * (digit - 1))) & 0xFF;
+    };
+    // The counts of every digit in one pass.
+    std::vector<size_t> counts(9 * 256);
+    for (const TEntry& e : entries_) {
+      ++counts[e.keyLength - skip];
+      for (int b = 0; b < 8; ++b) ++counts[size_t(1 + b) * 256 + ((e.head >> (8 * b)) & 0xFF)];
+    }
     sorted_.resize(n);
     for (int digit = 0; digit <= 8; ++digit) {
-      // Digit 0 the length, then the head's bytes from its lowest.
-      auto value = [digit](const TEntry& e) {
-        return digit == 0 ? unsigned(e.keyLength) : unsigned(e.head >> (8 * (digit - 1))) & 0xFF;
-      };
-      size_t counts[256] = {};
-      for (const TEntry& e : entries_) ++counts[value(e)];
-      if (n == 0 || counts[value(entries_[0])] == n) continue;  // one value throughout: no change
+      size_t* c = counts.data() + size_t(digit) * 256;
+      if (n == 0 || c[value(entries_[0], digit)] == n) continue;  // one value throughout: no change
       size_t at = 0;
-      for (size_t& c : counts) {
-        const size_t k = c;
-        c = at;
+      for (int v = 0; v < 256; ++v) {
+        const size_t k = c[v];
+        c[v] = at;
         at += k;
       }
-      for (const TEntry& e : entries_) sorted_[counts[value(e)]++] = e;
+      for (const TEntry& e : entries_) sorted_[c[value(e, digit)]++] = e;
       entries_.swap(sorted_);
     }
+    // The other buffer is not kept: the memory stays that of the batch.
+    std::vector<TEntry>().swap(sorted_);
     return;
   }
-  std::sort(entries_.begin(), entries_.end(), [this](const TEntry& a, const TEntry& b) {
-    return Before(a.head, KeyOf(a), a.record, b.head, KeyOf(b), b.record);
+  std::sort(entries_.begin(), entries_.end(), [this, skip](const TEntry& a, const TEntry& b) {
+    return Before(a.head, KeyOf(a).substr(skip), a.record, b.head, KeyOf(b).substr(skip), b.record);
   });
 }
 
@@ -224,10 +273,7 @@ bool TKeyRuns::Spill() {
   } else {
     HandBatchOn();
   }
-  entries_.clear();
-  bytes_.clear();
-  shortAscending_ = true;
-  inOrder_ = true;
+  ClearBatch();
   return ok_;
 }
 
@@ -236,10 +282,7 @@ bool TKeyRuns::Finish() {
   if (runs_.empty()) {
     SortBatch();
     HandBatchOn();
-    entries_.clear();
-    bytes_.clear();
-    shortAscending_ = true;
-    inOrder_ = true;
+    ClearBatch();
     return ok_;
   }
   if (!entries_.empty() && !Spill()) return false;

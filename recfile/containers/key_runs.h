@@ -50,8 +50,10 @@ class TKeyRuns {
 
  private:
   struct TEntry {
-    uint64_t head;  // the key's first 8 bytes, big-endian, zero-filled: most compares end there
-    size_t at;      // the key's first byte in bytes_, the payload after it
+    // The key's first 8 bytes (for the sort those after the bytes common to
+    // the batch), big-endian, zero-filled: most compares end there.
+    uint64_t head;
+    size_t at;  // the key's first byte in bytes_, the payload after it
     uint16_t keyLength, payloadLength;
     int32_t record;
   };
@@ -62,6 +64,7 @@ class TKeyRuns {
   std::string_view KeyOf(const TEntry& e) const { return {bytes_.data() + e.at, e.keyLength}; }
   std::string_view PayloadOf(const TEntry& e) const { return {bytes_.data() + e.at + e.keyLength, e.payloadLength}; }
   void SortBatch();
+  void ClearBatch();
   bool HandBatchOn();
   bool Spill();
   bool Merge();
@@ -69,9 +72,13 @@ class TKeyRuns {
   TTakeWithPayload take_;
   size_t batch_;
   std::vector<TEntry> entries_;
-  // Whether every key of the batch is at most 8 bytes long and the records
-  // came in ascending order: the batch then sorts by its heads alone.
-  bool shortAscending_ = true;
+  // The length of the bytes every key of the batch begins with (those of
+  // its first key), and of its longest key: the keys are sorted by what
+  // follows those bytes, which is where they differ.
+  size_t common_ = 0, longest_ = 0;
+  // Whether the records came in ascending order: keys that differ only in
+  // their first 8 bytes after the common ones then sort by those alone.
+  bool ascending_ = true;
   // Whether each pair of the batch came after the one before in the order
   // of the sort: the batch is then in order as it stands.
   bool inOrder_ = true;

@@ -260,21 +260,37 @@ TEST_F(BTree, KeysAddedInOrderGiveTheIndexBytesOfAddsOneByOne) {
                                             ascending(1, 150, 5001, 2), ascending(1, 400, 90000, 1)})},
       {"a key present already", join({ascending(1, 100, 10, 1), ascending(1, 3, 50, 1), ascending(1, 80, 110, 1)})},
       {"after keys in random order", join({random, ascending(1, 3000, 900001, 1), ascending(1, 500, 12, 1700)})},
+      {"dense runs into the middle of a tree", join({random, ascending(1, 400, 450001, 1), ascending(1, 300, 20001, 1),
+                                                     ascending(2, 2000, 10, 5), ascending(2, 600, 3001, 1)})},
+      {"a dense run across the leaves of a tree of three levels",
+       [&] {
+         std::vector<TAdd> v = ascending(1, 6000, 10, 10);
+         for (int n = 35001; n < 42000; ++n)
+           if (n % 10 != 0) v.push_back({1, n, n});
+         return v;
+       }()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Create("A", 30, {{6, false}, {6, true}});
     Create("B", 30, {{6, false}, {6, true}});
+    Create("C", 30, {{6, false}, {6, true}});
     TFileBlock* a = Open("A");
     TFileBlock* b = Open("B");
+    TFileBlock* d = Open("C");
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
+    ASSERT_NE(d, nullptr);
     for (const TAdd& add : c.adds) {
       const bool one = EngineAddKey(a, add.index, add.record, K(add.key));
       const int32_t oneError = Error();
       const bool inOrder = EngineAddKeyInOrder(b, add.index, add.record, K(add.key));
       ASSERT_EQ(inOrder, one) << add.key;
       ASSERT_EQ(Error(), oneError) << add.key;
+      // C takes every key by the descent from the root: no insert follows
+      // the leaf of the one before.
+      d->keys[size_t(add.index)].hintLeaf = 0;
+      ASSERT_EQ(EngineAddKey(d, add.index, add.record, K(add.key)), one) << add.key;
     }
     for (int index = 1; index <= 2; ++index) {
       EXPECT_EQ(EngineKeyCount(b, index), EngineKeyCount(a, index));
@@ -283,8 +299,10 @@ TEST_F(BTree, KeysAddedInOrderGiveTheIndexBytesOfAddsOneByOne) {
     }
     ASSERT_TRUE(EngineCloseFileBlock(a));
     ASSERT_TRUE(EngineCloseFileBlock(b));
+    ASSERT_TRUE(EngineCloseFileBlock(d));
     EXPECT_TRUE(Bytes("A.IX") == Bytes("B.IX"));
     EXPECT_TRUE(Bytes("A.DAT") == Bytes("B.DAT"));
+    EXPECT_TRUE(Bytes("C.IX") == Bytes("A.IX"));
   }
 }
 

@@ -94,6 +94,33 @@ TEST(KeyRuns, PairsInTheirOrderAndOnePairOutOfIt) {
   EXPECT_EQ(Through(ordered, 64), ordered);
 }
 
+// Keys that all begin with the same bytes, more than 8 of them (as keys
+// led by a code and an account do): the empty rest, a rest and its
+// continuation by a zero byte, rests up to 8 bytes and longer ones, bytes
+// above 0x7F, records ascending and not, a prefix of 300 bytes: the order
+// of one sort.
+TEST(KeyRuns, KeysOfACommonBeginningComeInTheOrderOfOneSort) {
+  std::mt19937 rng(23);
+  for (const std::string& prefix : {std::string("221000-0012"), std::string(300, 'P')}) {
+    for (size_t longest : {size_t(8), size_t(14), size_t(16), size_t(21)}) {
+      TPairs ascending;
+      for (int32_t i = 1; i <= 1500; ++i) {
+        std::string rest(size_t(rng() % (longest + 1)), '\0');
+        for (char& c : rest) c = char(rng() % 5 == 0 ? 0 : rng() % 4 == 0 ? 0xC8 + rng() % 3 : 'A' + rng() % 2);
+        ascending.emplace_back(prefix + (i % 9 == 0 ? std::string() : i % 9 == 1 ? std::string(1, '\0') : rest), i);
+      }
+      TPairs unordered = ascending;
+      std::shuffle(unordered.begin(), unordered.end(), rng);
+      for (const TPairs& in : {ascending, unordered}) {
+        TPairs sorted = in;
+        std::sort(sorted.begin(), sorted.end());
+        for (size_t batch : {size_t(100000), size_t(37), size_t(700)})
+          EXPECT_EQ(Through(in, batch), sorted) << prefix.size() << " " << longest << " batch " << batch;
+      }
+    }
+  }
+}
+
 // A pair's own bytes come with it, through the runs too.
 TEST(KeyRuns, EachPairKeepsItsPayload) {
   for (size_t batch : {size_t(1000), size_t(3)}) {
