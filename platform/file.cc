@@ -488,7 +488,10 @@ TDosError CommitFile(TFileHandle handle) {
 }
 
 void StartFileWriteback(TFileHandle handle, uint64_t pos, uint64_t len) {
-  if (handle >= 0 && len > 0) ::sync_file_range(handle, off_t(pos), off_t(len), SYNC_FILE_RANGE_WRITE);
+  if (handle < 0 || len == 0 || pos > uint64_t(INT64_MAX)) return;
+  // A length past the largest offset reaches the end of the file (0 to the system call).
+  const uint64_t room = uint64_t(INT64_MAX) - pos;
+  FileSystem().StartWriteback(handle, off_t(pos), len > room ? 0 : off_t(len));
 }
 
 TDosError GetFileSize(TFileHandle handle, uint64_t& size) {

@@ -52,6 +52,10 @@ int TFileSystem::DataSync(int fd) {
   return Ret(r);
 }
 
+int TFileSystem::StartWriteback(int fd, off_t pos, off_t n) {
+  return Ret(::sync_file_range(fd, pos, n, SYNC_FILE_RANGE_WRITE));
+}
+
 int TFileSystem::FStat(int fd, struct stat* st) { return Ret(::fstat(fd, st)); }
 
 int TFileSystem::Stat(const char* path, struct stat* st) { return Ret(::stat(path, st)); }

@@ -25,6 +25,9 @@ class TFileSystem {
   virtual ssize_t PRead(int fd, void* buf, size_t n, off_t pos);
   virtual ssize_t PWrite(int fd, const void* buf, size_t n, off_t pos);
   virtual int DataSync(int fd);
+  // Starts writing n bytes from pos on (n 0: to the end of the file) to the
+  // disk without waiting (sync_file_range, SYNC_FILE_RANGE_WRITE).
+  virtual int StartWriteback(int fd, off_t pos, off_t n);
   virtual int FStat(int fd, struct stat* st);
   virtual int Stat(const char* path, struct stat* st);
   // As Stat, but a symbolic link is described itself, not followed.

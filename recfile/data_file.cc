@@ -136,8 +136,8 @@ bool CommitChangeFlagFirst(TFileBlock& fb) {
   return true;
 }
 
-bool WriteDataHeader(TFileBlock& fb, uint8_t changeFlag) {
-  TKeyInfo& e = fb.keys[0];
+TDataFileHeader DataHeaderOf(const TFileBlock& fb, uint8_t changeFlag) {
+  const TKeyInfo& e = fb.keys[0];
   TDataFileHeader h;
   h.firstFree = e.firstFree;
   h.freeCount = e.freeCount;
@@ -145,6 +145,12 @@ bool WriteDataHeader(TFileBlock& fb, uint8_t changeFlag) {
   h.recordLength = e.length;
   h.indexCount = fb.indexCount;
   h.changed = changeFlag;
+  return h;
+}
+
+bool WriteDataHeader(TFileBlock& fb, uint8_t changeFlag) {
+  TKeyInfo& e = fb.keys[0];
+  const TDataFileHeader h = DataHeaderOf(fb, changeFlag);
   if (!DataWrite(fb, 0, sizeof h, &h)) return false;
   e.dirty = 0;
   e.changedSincePublish = 1;

@@ -56,6 +56,8 @@ bool MarkFileBlockChanged(TFileBlock& fb);
 // file, the data file then says that a change was under way.
 bool CommitChangeFlagFirst(TFileBlock& fb);
 
+// The information record from entry 0 with the given change flag.
+TDataFileHeader DataHeaderOf(const TFileBlock& fb, uint8_t changeFlag);
 // Writes the information record from entry 0 with the given change flag.
 bool WriteDataHeader(TFileBlock& fb, uint8_t changeFlag);
 // Reads the information record into entry 0 (and the index count).

@@ -114,6 +114,7 @@ void OpenEngineFile(TEngineFile& f, bool shared, bool readOnly) {
     return;
   }
   f.handle = h;
+  ++f.writes;
   f.exclusive = shared ? 0 : 1;
   f.readOnly = readOnly ? 1 : 0;
   f.position = 0;
@@ -128,6 +129,7 @@ void CreateEngineFile(TEngineFile& f) {
     return;
   }
   f.handle = h;
+  ++f.writes;
   f.exclusive = 1;
   f.readOnly = 0;
   f.position = 0;
@@ -147,6 +149,7 @@ void CreateNewEngineFile(TEngineFile& f, bool& existed) {
     return;
   }
   f.handle = h;
+  ++f.writes;
   f.exclusive = 1;
   f.readOnly = 0;
   f.position = 0;
@@ -270,6 +273,7 @@ void ReadEngineFileAt(TEngineFile& f, uint32_t pos, uint32_t len, void* buf) {
 }
 
 void WriteEngineFileAt(TEngineFile& f, uint32_t pos, uint32_t len, const void* buf) {
+  ++f.writes;
   if (len == 0) {
     pf::TDosError e = pf::SetFileSize(f.handle, pos);
     if (e != pf::deNone) FileFail(dfWrite, e, HandleError(e));
@@ -320,6 +324,7 @@ uint32_t ReadEngineFileCount(TEngineFile& f, void* buf, uint32_t len) {
 }
 
 void TruncateEngineFile(TEngineFile& f) {
+  ++f.writes;
   pf::TDosError e = pf::SetFileSize(f.handle, f.position);
   if (e != pf::deNone) FileFail(dfWrite, e, HandleError(e));
 }

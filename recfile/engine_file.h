@@ -26,6 +26,9 @@ struct TEngineFile {
   uint8_t exclusive = 0;  // 1 when held for this station alone (not shared, or created)
   uint8_t readOnly = 0;   // opened read-only
   uint32_t position = 0;  // current position
+  // Counts the writes, truncations and openings through this file: equal
+  // counts at two points mean that nothing was written between them.
+  uint32_t writes = 0;
 };
 
 // DOS-style function codes recorded for failed calls.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/file_writeback.h"
 #include "recfile/data_cache.h"
 #include "recfile/data_file.h"
 #include "recfile/deferred_keys.h"
@@ -141,6 +142,13 @@ void CloseFiles(TFileBlock& fb) {
   CloseQuietly(fb.dialog);
 }
 
+bool HeaderOnDisk(const TFileBlock& fb, const TDataFileHeader& header) {
+  return fb.headerDurable && fb.durableHeaderWrites == fb.data.writes &&
+         std::memcmp(&fb.durableHeader, &header, sizeof header) == 0;
+}
+
+void StartWholeFileWriteback(const TEngineFile& f) { platform::StartFileWriteback(f.handle, 0, UINT64_MAX); }
+
 // Writes what the block changed and its information record with the change
 // flag 0. The index file reaches the disk before the header that says the
 // file is consistent.
@@ -152,14 +160,30 @@ bool WriteBackLocal(TFileBlock& fb, bool detach, bool commit) {
       if (!FlushFileBlockPages(fb, detach)) return false;
     }
     if (commit && fb.changed) {
+      // The data file's records written since its last commit go to the
+      // disk while the index file is committed: its commit below then has
+      // less to wait for.
+      StartWholeFileWriteback(fb.data);
       CommitEngineFile(fb.index, false);
       if (!StatusOk()) return false;
     }
   }
+  // Nothing written to the data file since a write-back committed this
+  // same information record: the disk holds it already.
+  const TDataFileHeader header = DataHeaderOf(fb, 0);
+  if (HeaderOnDisk(fb, header)) {
+    fb.keys[0].dirty = 0;
+    fb.keys[0].changedSincePublish = 1;
+    return true;
+  }
+  fb.headerDurable = 0;
   if (!WriteDataHeader(fb, 0)) return false;
   if (commit) {
     CommitEngineFile(fb.data, false);
     if (!StatusOk()) return false;
+    fb.durableHeader = header;
+    fb.durableHeaderWrites = fb.data.writes;
+    fb.headerDurable = 1;
   }
   return true;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "recfile/data_file.h"
 #include "recfile/engine_file.h"
 #include "recfile/index_file.h"
 
@@ -105,6 +106,13 @@ struct TFileBlock {
   // (0: nothing owed). WriteOwedIndexRows pays it before the headers are
   // written and before a page there is read.
   int64_t indexOwedFrom = 0, indexEndOwed = 0;
+  // The information record that the last committed write-back left on the
+  // disk, with the data file's write count after that commit (headerDurable
+  // 0: none). While the count and the record stay the same, a write-back has
+  // nothing to write to the data file and nothing to commit there.
+  TDataFileHeader durableHeader{};
+  uint32_t durableHeaderWrites = 0;
+  uint8_t headerDurable = 0;
 };
 
 // Key descriptor of an index, as the program layer gives 40 of them.

@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dos_error.h"
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
+#include "platform/file_writeback.h"
 #include "platform/scratch_folder.h"
 
 namespace orb::platform {
@@ -313,6 +316,47 @@ TEST_F(PlatformFiles, PositionedTransfersAndSize) {
   CloseFile(r);
   EXPECT_EQ(ReadAt(r, 0, buf, 1, done), deInvalidHandle);
   EXPECT_EQ(ReadAt(InvalidFileHandle, 0, buf, 1, done), deInvalidHandle);
+}
+
+// The writeback hint reaches the system with the range asked, a length
+// past the largest offset as "to the end" (0), and nothing for an empty
+// range or a closed handle; the real call succeeds on a file.
+TEST_F(PlatformFiles, WritebackHintGivesTheRangeOrTheRestOfTheFile) {
+  struct TRecorder : TFileSystem {
+    std::vector<std::pair<off_t, off_t>> asked;
+    int result = 1;
+    int StartWriteback(int fd, off_t pos, off_t n) override {
+      asked.emplace_back(pos, n);
+      result = TFileSystem::StartWriteback(fd, pos, n);
+      return result;
+    }
+  } recorder;
+  TFileHandle h;
+  ASSERT_EQ(CreateFile(N("W.DAT"), h), deNone);
+  size_t done;
+  ASSERT_EQ(WriteAt(h, 0, "abcdef", 6, done), deNone);
+  struct {
+    TFileHandle handle;
+    uint64_t pos, len;
+    std::vector<std::pair<off_t, off_t>> asked;
+  } cases[] = {
+      {h, 2, 3, {{2, 3}}},
+      {h, 0, UINT64_MAX, {{0, 0}}},
+      {h, 4, uint64_t(INT64_MAX) - 4, {{4, INT64_MAX - 4}}},
+      {h, 4, uint64_t(INT64_MAX) - 3, {{4, 0}}},
+      {h, 1, 0, {}},
+      {InvalidFileHandle, 0, 10, {}},
+  };
+  TFileSystemScope scope(recorder);
+  for (const auto& c : cases) {
+    recorder.asked.clear();
+    StartFileWriteback(c.handle, c.pos, c.len);
+    EXPECT_EQ(recorder.asked, c.asked) << c.pos << " " << c.len;
+    if (!c.asked.empty()) {
+      EXPECT_EQ(recorder.result, 0) << c.pos << " " << c.len;
+    }
+  }
+  CloseFile(h);
 }
 
 // Two opens in one process are two stations.

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "recfile/btree.h"
@@ -322,6 +324,107 @@ TEST_F(FileBlock, FlushCommitsAndEngineEndClosesEveryBlock) {
   TFileBlock* again = Open("A");
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(EngineKeyCount(again, 1), 2);
+}
+
+// The file calls of a run, in order: "W <file> <pos> <length>", "S <file>"
+// (fdatasync) and "H <file>" (writeback started), by the files' last names.
+class TCallLog : public platform::TFileSystem {
+ public:
+  std::vector<std::string> calls;
+  ssize_t PWrite(int fd, const void* buf, size_t n, off_t pos) override {
+    calls.push_back("W " + Name(fd) + " " + std::to_string(pos) + " " + std::to_string(n));
+    return platform::TFileSystem::PWrite(fd, buf, n, pos);
+  }
+  int DataSync(int fd) override {
+    calls.push_back("S " + Name(fd));
+    return platform::TFileSystem::DataSync(fd);
+  }
+  int StartWriteback(int fd, off_t pos, off_t n) override {
+    calls.push_back("H " + Name(fd));
+    return platform::TFileSystem::StartWriteback(fd, pos, n);
+  }
+  // The calls of one kind ("W", "S", "H").
+  std::vector<std::string> Of(char kind) const {
+    std::vector<std::string> r;
+    for (const std::string& c : calls)
+      if (c[0] == kind) r.push_back(c);
+    return r;
+  }
+  // The index of the first call that begins with text (calls.size() if none).
+  size_t First(std::string_view text) const {
+    for (size_t i = 0; i < calls.size(); ++i)
+      if (calls[i].compare(0, text.size(), text) == 0) return i;
+    return calls.size();
+  }
+  size_t Last(std::string_view text) const {
+    for (size_t i = calls.size(); i-- > 0;)
+      if (calls[i].compare(0, text.size(), text) == 0) return i;
+    return calls.size();
+  }
+
+ private:
+  static std::string Name(int fd) {
+    std::error_code e;
+    return std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), e).filename().string();
+  }
+};
+
+// A flush makes the files durable in the order a power cut needs: the data
+// file with its change flag first, then the index pages and the index file,
+// then the data file's header with the change flag 0. A flush that finds
+// nothing written since the last one writes and commits nothing; a record
+// overwritten in place since (no change of an index) is still committed.
+TEST_F(FileBlock, FlushCommitsTheFilesInOrderAndNothingWhenNothingWasWritten) {
+  buffers = 8;
+  Create("O", 30, {{4, false}, {6, true}});
+  TFileBlock* fb = Open("O");
+  ASSERT_NE(fb, nullptr);
+  TCallLog log;
+  platform::TFileSystemScope scope(log);
+  char k[16];
+  for (int i = 0; i < 400; ++i) {
+    std::snprintf(k, sizeof k, "%04d", i);
+    AddOne(fb, k);
+  }
+  ASSERT_TRUE(EngineFlush(fb)) << Error();
+  EXPECT_EQ(log.Of('S'), (std::vector<std::string>{"S O.DAT", "S O.IX", "S O.DAT"}));
+  const size_t flagSync = log.First("S O.DAT"), indexSync = log.First("S O.IX"), dataSync = log.Last("S O.DAT");
+  EXPECT_LT(flagSync, log.First("W O.IX")) << "an index page before the change flag is on the disk";
+  EXPECT_LT(log.Last("W O.IX"), indexSync);
+  const size_t header = log.Last("W O.DAT 0 21");
+  EXPECT_LT(indexSync, header) << "the header that says consistent before the index is on the disk";
+  EXPECT_LT(header, dataSync);
+  EXPECT_EQ(ChangeFlag("O"), 0);
+
+  struct Step {
+    const char* what;
+    bool overwrite;  // one record overwritten in place before the flush
+    std::vector<std::string> syncs;
+  } steps[] = {
+      {"a second flush with nothing written", false, {}},
+      {"a record overwritten in place", true, {"S O.DAT"}},
+      {"a third flush with nothing written", false, {}},
+  };
+  for (const Step& s : steps) {
+    if (s.overwrite) {
+      const std::string r = Record(30, "0001");
+      ASSERT_TRUE(EngineWriteRecord(fb, 2, r.data())) << Error();
+    }
+    log.calls.clear();
+    ASSERT_TRUE(EngineFlush(fb)) << s.what << ": " << Error();
+    EXPECT_EQ(log.Of('S'), s.syncs) << s.what;
+    if (s.syncs.empty()) {
+      EXPECT_EQ(log.Of('W'), std::vector<std::string>{}) << s.what;
+    }
+  }
+  log.calls.clear();
+  ASSERT_TRUE(EngineCloseFileBlock(fb));
+  EXPECT_EQ(log.Of('W'), std::vector<std::string>{}) << "a close after a flush has nothing to write";
+  EXPECT_EQ(ChangeFlag("O"), 0);
+  TFileBlock* again = Open("O");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(EngineLiveRecordCount(again), 400);
+  EXPECT_EQ(EngineKeyCount(again, 2), 400);
 }
 
 // A power cut loses what was not committed. Whatever the moment, the files
