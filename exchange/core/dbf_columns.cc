@@ -128,11 +128,17 @@ namespace {
                                                std::string_view datePicture, TColumnReading* reading) {
   uint8_t* p = record + c.offset;
   long whole = 0;
-  bool wellFormed = true;
+  bool wellFormed = true, digits = true;
   double real = 0;
   switch (c.kind) {
-    case TRecordColumnKind::Text: StoreText(p, c.width, text.substr(0, std::min<size_t>(text.size(), c.width))); break;
-    case TRecordColumnKind::TrimmedText: StoreText(p, c.width, common::TrimmedView(text)); break;
+    case TRecordColumnKind::Text:
+      StoreText(p, c.width, text.substr(0, std::min<size_t>(text.size(), c.width)));
+      if (reading) digits = common::IsDigitsBetweenBlanks(text);
+      break;
+    case TRecordColumnKind::TrimmedText:
+      StoreText(p, c.width, common::TrimmedView(text));
+      if (reading) digits = common::IsDigitsBetweenBlanks(text);
+      break;
     case TRecordColumnKind::Byte:
       wellFormed = ParseWholeText(text, whole);
       *p = uint8_t(std::clamp(whole, 0L, 255L));
@@ -167,7 +173,7 @@ namespace {
     case TRecordColumnKind::Bool: *p = common::TrimmedView(text) == "T" ? 1 : 0; break;
     case TRecordColumnKind::Own: break;
   }
-  if (reading) *reading = TColumnReading{wellFormed, whole, real};
+  if (reading) *reading = TColumnReading{wellFormed, digits, whole, real};
 }
 
 }  // namespace

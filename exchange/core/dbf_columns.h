@@ -73,10 +73,13 @@ struct TRecordColumn {
 // reading: whether it is well formed for its column's kind (a whole number;
 // a number, blank being 0; a blank or valid date; texts and flags always
 // are), and the number it gave before it was fitted into the record.
+// For a text, also whether it is digits between blanks (an account or a
+// number kept as text), so that a check of it needs not read it again.
 struct TColumnReading {
   bool wellFormed = true;
-  long whole = 0;   // Byte, Word, Long: as read, before clamping or cutting
-  double real = 0;  // Real: as read, before the 6-byte rounding
+  bool digits = true;  // Text, TrimmedText: the column's text is digits between blanks
+  long whole = 0;      // Byte, Word, Long: as read, before clamping or cutting
+  double real = 0;     // Real: as read, before the 6-byte rounding
 };
 
 void DefineRecordColumns(TDbfFile& dbf, std::span<const TRecordColumn> columns);

@@ -176,26 +176,18 @@ std::vector<size_t> CheckedFields(const TDocumentDbfField (&fields)[N]) {
 const auto kHeaderChecked = CheckedFields(kHeaderFields);
 const auto kLineChecked = CheckedFields(kLineFields);
 
-// The text of a field of the current record: digits, dates and flags where
-// they stand, texts through their code page (kept in owned).
-std::string_view FieldText(const exchange::TDbfFile& dbf, const exchange::TDbfField* field, std::string& owned) {
-  return dbf.DbfFieldView(field, owned);
-}
-
 // The faults of the current record of one DBF, named by its fields (after
-// "<line>. " for a line, 0 for the header): numbers and dates as they read
-// when the record was read (readings, one per field), digit texts from the
-// record's fields.
+// "<line>. " for a line, 0 for the header): as its fields read when the
+// record was read (readings, one per field); the record's fields are read
+// again only for the text of a fault.
 void FieldFaults(const exchange::TDbfFile& dbf, const TFieldList& list, const std::vector<size_t>& checked,
                  const exchange::TColumnReading* readings, int32_t line, std::vector<std::string>& out) {
-  const std::vector<const exchange::TDbfField*>& columns = dbf.DbfColumns(list.names);
-  std::string owned;
   for (const size_t i : checked) {
     const TDocumentDbfField& f = list.fields[i];
     const exchange::TColumnReading& r = readings[i];
     bool bad = false;
     switch (f.kind) {
-      case Text: bad = !common::IsDigitsBetweenBlanks(FieldText(dbf, columns[i], owned)); break;
+      case Text: bad = !r.digits; break;
       case Byte: bad = !r.wellFormed || r.whole < 0 || r.whole > 255; break;
       case Long: bad = !r.wellFormed; break;
       case Real: bad = !r.wellFormed || std::fabs(r.real) > kAmountLimit; break;
@@ -203,8 +195,10 @@ void FieldFaults(const exchange::TDbfFile& dbf, const TFieldList& list, const st
       default: break;
     }
     if (bad) {
+      std::string owned;
+      const std::string_view text = dbf.DbfFieldView(dbf.DbfColumns(list.names)[i], owned);
       const std::string where = line == 0 ? std::string() : std::to_string(line) + ". ";
-      out.push_back(where + f.name + " [" + std::string(common::TrimmedView(FieldText(dbf, columns[i], owned))) + "]");
+      out.push_back(where + f.name + " [" + std::string(common::TrimmedView(text)) + "]");
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -121,6 +122,14 @@ std::vector<TMixedRow> MixedRows() {
       {kun, " a ", "  0", "    0", "        0", "          0.00", "        ", "F"},
       {kun, " a ", "  0", "    0", "        0", "1e3", "2024030", "F"},
       {kun, " a ", "  0", "    0", "        0", "          0.00", "        ", "F"},
+      // Texts of digits between blanks, repeated, and texts that are not.
+      {"  211000", " 518 ", "  0", "    0", "        0", "          0.00", "        ", "F"},
+      {"  211000", " 518 ", "  0", "    0", "        0", "          0.00", "        ", "F"},
+      {"  21 000", "5X8", "  0", "    0", "        0", "          0.00", "        ", "F"},
+      {"  21 000", "5X8", "  0", "    0", "        0", "          0.00", "        ", "F"},
+      {"123456789012", "00000000", "  0", "    0", "        0", "          0.00", "        ", "F"},
+      {"12345abc", "-1", "  0", "    0", "        0", "          0.00", "        ", "F"},
+      {"12345abc", "-1", "  0", "    0", "        0", "          0.00", "        ", "F"},
   };
 }
 
@@ -174,6 +183,18 @@ TEST_F(DbfColumnsFileTest, ColumnsReadByTheirTableGiveWhatTheyGiveReadOneByOne) 
       for (size_t i = 0; i < std::size(kMixedColumns); ++i) {
         EXPECT_EQ(tableReadings[i].wellFormed, ownReadings[i].wellFormed) << r << " " << kMixedColumns[i].name;
         EXPECT_EQ(tableReadings[i].whole, ownReadings[i].whole) << r << " " << kMixedColumns[i].name;
+        EXPECT_EQ(tableReadings[i].digits, ownReadings[i].digits) << r << " " << kMixedColumns[i].name;
+        if (i < kMixedFields && (kMixedColumns[i].kind == Text || kMixedColumns[i].kind == TrimmedText)) {
+          // Digits between blanks of the field's whole text, whatever the
+          // column keeps of it.
+          const std::string text = f.DbfGetFieldText(kMixedColumns[i].name);
+          size_t a = 0, b = text.size();
+          while (a < b && uint8_t(text[a]) <= 32) ++a;
+          while (b > a && uint8_t(text[b - 1]) <= 32) --b;
+          const bool digits = std::all_of(text.begin() + long(a), text.begin() + long(b),
+                                          [](char ch) { return ch >= '0' && ch <= '9'; });
+          EXPECT_EQ(tableReadings[i].digits, digits) << r << " " << kMixedColumns[i].name << " [" << text << "]";
+        }
         EXPECT_EQ(std::memcmp(&tableReadings[i].real, &ownReadings[i].real, sizeof(double)), 0)
             << r << " " << kMixedColumns[i].name;
       }

@@ -301,8 +301,13 @@ TEST_F(DocumentsDbfInputTest, UnsoundDocumentsAreRefusedEachWithALogLine) {
   const std::vector<TCase> bad = {
       {"more than 99 lines", Doc("11", "11", "0", std::vector<std::string>(150, "0"))},
       {"byte beyond 255", with(Doc("12", "12", "0", {}), "CISUZA", "300")},
+      // Each faulty account also in the next document or line, whose field
+      // holds the same bytes, and a blank between an account's digits.
       {"letters in the account", with(Doc("13", "13", "5", {"5"}), "SUAUR", "21A")},
+      {"the same letters again", with(Doc("19", "19", "5", {"5"}), "SUAUR", "21A")},
       {"letters in a line account", with(Doc("14", "14", "5", {"5"}), "SUAUS", "5X8", 1)},
+      {"the same line account again", with(Doc("20", "20", "5", {"5"}), "SUAUS", "5X8", 1)},
+      {"a blank between digits", with(Doc("21", "21", "5", {"5"}), "CISUCETX2", "21 1")},
       {"amount beyond 1E11", with(Doc("15", "15", "0", {}), "ZAKL_DPH_0", "200000000000.00")},
       {"a date that does not decode", with(Doc("16", "16", "0", {}), "DATSPLAT", "20241340")},
       {"both sides", with(Doc("17", "17", "5", {"10"}), "KC_MADATI", "5")},
@@ -324,8 +329,12 @@ TEST_F(DocumentsDbfInputTest, UnsoundDocumentsAreRefusedEachWithALogLine) {
   ASSERT_EQ(refused.size(), bad.size());
   EXPECT_THAT(refused[0], HasSubstr("[    11]"));
   EXPECT_THAT(refused[0], HasSubstr("POCETRADKU > 99 [150]"));
-  EXPECT_THAT(refused[3], HasSubstr("1. SUAUS [5X8]"));
-  EXPECT_THAT(refused[7], HasSubstr("KC_MADATI + KC_DAL - CASTKA [0.01]"));
+  EXPECT_THAT(refused[2], HasSubstr("SUAUR [21A]"));
+  EXPECT_THAT(refused[3], HasSubstr("SUAUR [21A]"));
+  EXPECT_THAT(refused[4], HasSubstr("1. SUAUS [5X8]"));
+  EXPECT_THAT(refused[5], HasSubstr("1. SUAUS [5X8]"));
+  EXPECT_THAT(refused[6], HasSubstr("CISUCETX2 [21 1]"));
+  EXPECT_THAT(refused[10], HasSubstr("KC_MADATI + KC_DAL - CASTKA [0.01]"));
   ASSERT_FALSE(warnings.empty());
   EXPECT_THAT(warnings.back(), HasSubstr("[    16]"));
 }
