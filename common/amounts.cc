@@ -355,9 +355,38 @@ void RoundToHundredths(TReal48& x) {
     x = TReal48{};
     return;
   }
-  double v = x.ToDouble();
-  RoundToHundredths(v);
-  x = TReal48::FromDouble(v);
+  // Below 2^35 (an exponent byte up to 163) the rounding of the double is
+  // done here on the 40-bit mantissa itself: |x| = m x 2^(e - 168), so its
+  // four decimals |x| x 10^4, a half up, are (m x 10^4 + 2^(s - 1)) >> s for
+  // s = 168 - e, with m x 10^4 below 2^54. That is the scaled value the
+  // double's rounding takes, without reading x into a double first.
+  if (x.b[0] > 163) {
+    double v = x.ToDouble();
+    RoundToHundredths(v);
+    x = TReal48::FromDouble(v);
+    return;
+  }
+  const bool sign = (x.b[5] & 0x80) != 0;
+  const uint64_t m = uint64_t(1) << 39 | uint64_t(x.b[5] & 0x7F) << 32 | uint64_t(x.b[4]) << 24 |
+                     uint64_t(x.b[3]) << 16 | uint64_t(x.b[2]) << 8 | uint64_t(x.b[1]);
+  const int s = 168 - int(x.b[0]);  // 5 and more
+  const uint64_t n = s > 62 ? 0 : (m * 10000 + (uint64_t(1) << (s - 1))) >> s;
+  const uint64_t beyond = n / 10;
+  uint64_t q = beyond / 10;
+  if (beyond % 10 >= 5) ++q;
+  // Most amounts are stored rounded already: x lies within 0.49 of its last
+  // place from q / 100, as D = 100 m - q x 2^s tells exactly (|x - q / 100| =
+  // |D| x 2^-s / 100). The double nearest q / 100 is closer still (2^-13 of
+  // that place), so it narrows back to x itself, and x stays as it is. The
+  // binade's lowest mantissa, whose lower neighbour is nearer, is left to the
+  // division below.
+  if (s <= 40 && m != uint64_t(1) << 39) {
+    const int64_t d = int64_t(m * 100) - int64_t(q << s);
+    if (d >= -49 && d <= 49) return;
+  }
+  const double v = double(q) / 100.0;
+  // The minus stays unless every written digit is 0, as in the double's rounding.
+  x = TReal48::FromDouble(sign && n != 0 ? -v : v);
 }
 
 void RoundToHundredthsIfOn(TReal48& x) {

@@ -341,6 +341,100 @@ TEST(RoundingPaths, StoredZerosRoundToThemselvesAndOtherZerosAsBefore) {
   }
 }
 
+// The 6-byte overload rounds below 2^35 on the mantissa itself; the form it
+// replaced read the value into a double, rounded that and narrowed back.
+TReal48 OldRoundedToHundredths(TReal48 x) {
+  if (x.b[0] == 0) return TReal48{};
+  double v = x.ToDouble();
+  OldRoundReal(v, true, 0, rmHalfUp);
+  return TReal48::FromDouble(v);
+}
+
+// The real next to x by one unit of the mantissa's last place (within its binade).
+TReal48 Neighbour(TReal48 x, int step) {
+  uint64_t m = 0;
+  for (int i = 0; i < 5; ++i) m |= uint64_t(x.b[1 + i]) << (8 * i);
+  const uint64_t sign = m & (uint64_t(1) << 39);
+  m = ((m & ((uint64_t(1) << 39) - 1)) + uint64_t(int64_t(step))) & ((uint64_t(1) << 39) - 1);
+  m |= sign;
+  for (int i = 0; i < 5; ++i) x.b[1 + i] = uint8_t(m >> (8 * i));
+  return x;
+}
+
+TEST(RoundingPaths, StoredAmountsRoundToHundredthsAsThroughTheDouble) {
+  std::vector<TReal48> cases;
+  auto add = [&](TReal48 r) {
+    for (int step : {0, -2, -1, 1, 2}) {
+      TReal48 n = Neighbour(r, step);
+      cases.push_back(n);
+      n.b[5] ^= 0x80;
+      cases.push_back(n);
+    }
+  };
+  // Hundredths, the halves between them and the values just either side.
+  for (double v : {0.0,
+                   0.001,
+                   0.004,
+                   0.005,
+                   0.0049999,
+                   0.0050001,
+                   0.006,
+                   0.01,
+                   0.015,
+                   0.025,
+                   0.125,
+                   0.5,
+                   1.005,
+                   2.675,
+                   12.345,
+                   99.995,
+                   1234567.885,
+                   34359738367.995,
+                   34359738368.0,
+                   34359738368.005,
+                   549755813887.0,
+                   549755813888.0,
+                   1e11,
+                   1e12,
+                   1e30}) {
+    add(TReal48(v));
+  }
+  // The smallest and largest exponents and the borders of the mantissa path.
+  for (int e : {1, 2, 100, 112, 113, 114, 120, 121, 122, 128, 129, 162, 163, 164, 165, 168, 200, 254, 255}) {
+    for (uint64_t m : {uint64_t(0), uint64_t(1), (uint64_t(1) << 38), (uint64_t(1) << 39) - 1}) {
+      TReal48 r;
+      r.b[0] = uint8_t(e);
+      for (int i = 0; i < 5; ++i) r.b[1 + i] = uint8_t(m >> (8 * i));
+      add(r);
+    }
+  }
+  std::mt19937_64 rng(172);
+  // Random hundredths and halves of every scale up to 2^39, as stored.
+  for (int i = 0; i < 200000; ++i) {
+    const int digits = int(rng() % 14);
+    const int64_t whole = int64_t(rng() % uint64_t(std::pow(10.0, digits) + 1));
+    const double v = double(whole) / 100.0 + ((i & 1) ? 0.005 : 0.0);
+    add(TReal48(v));
+  }
+  // Random byte patterns, every exponent.
+  for (int i = 0; i < 1000000; ++i) {
+    TReal48 r;
+    const uint64_t bits = rng();
+    for (int k = 0; k < 6; ++k) r.b[size_t(k)] = uint8_t(bits >> (8 * k));
+    if (r.b[0] == 0) r.b[0] = 1;
+    cases.push_back(r);
+  }
+  int failures = 0;
+  for (const TReal48& in : cases) {
+    TReal48 fast = in;
+    RoundToHundredths(fast);
+    const TReal48 old = OldRoundedToHundredths(in);
+    if (fast == old) continue;
+    if (++failures <= 20) ADD_FAILURE() << "exponent " << int(in.b[0]) << " value " << in.ToDouble();
+  }
+  EXPECT_EQ(failures, 0) << "of " << cases.size();
+}
+
 // ---- Reading decimal texts ----
 
 // Compares both readings of one text, value and flag.
