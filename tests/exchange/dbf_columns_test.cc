@@ -133,17 +133,7 @@ std::vector<TMixedRow> MixedRows() {
   };
 }
 
-class DbfColumnsFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.ok());
-    ResetDbfCodePageState();
-  }
-  void TearDown() override { ResetDbfCodePageState(); }
-  std::string Path(const std::string& name) const { return dir.path() + "/" + name; }
-
-  testing::TTempDir dir;
-};
+class DbfColumnsFileTest : public testing::TDbfFolderTest {};
 
 TEST_F(DbfColumnsFileTest, ColumnsReadByTheirTableGiveWhatTheyGiveReadOneByOne) {
   const std::string path = Path("MIXED.DBF");

@@ -20,17 +20,7 @@ std::string Padded(std::string_view text, size_t width) {
   return s;
 }
 
-class DbfFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.ok());
-    ResetDbfCodePageState();
-  }
-  void TearDown() override { ResetDbfCodePageState(); }
-  std::string Path(const std::string& name) const { return dir.path() + "/" + name; }
-
-  TTempDir dir;
-};
+class DbfFileTest : public TDbfFolderTest {};
 
 // The sample the writing tests use: C, N, D and L fields, two records, the
 // second with a name longer than its field.

@@ -12,12 +12,27 @@
 
 #include "base/tool_run.h"
 #include "common/dates.h"
+#include "exchange/core/dbf_file.h"
 
 namespace orb::exchange::testing {
 
 using orb::testing::ReadWholeFile;
 using orb::testing::TTempDir;
 using orb::testing::TToolResult;
+
+// A private folder for dBASE files, with the files' code-page state reset
+// before and after each test.
+class TDbfFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.ok());
+    ResetDbfCodePageState();
+  }
+  void TearDown() override { ResetDbfCodePageState(); }
+  std::string Path(const std::string& name) const { return dir.path() + "/" + name; }
+
+  TTempDir dir;
+};
 
 inline void WriteWholeFile(const std::string& name, const std::string& bytes) {
   std::ofstream f(name, std::ios::binary | std::ios::trunc);
