@@ -32,7 +32,9 @@
 // Each size runs in processes of its own: one writes the files, then each
 // repetition imports and processes in a fresh folder and runs hledger
 // right after it, then the floors and the list; the medians are printed,
-// and the peak memories.
+// and the peak memories. Before each repetition the files written so far
+// are made durable (syncfs), so that the program's commits wait only for
+// its own writes.
 //
 // ORB_BENCH_DIR is the folder of the work files (default /tmp; /tmp where
 // it is too long for the program's file names),
@@ -411,6 +413,16 @@ TOurRun RunOurs(const std::string& inputs, const std::string& dir, int documents
   return r;
 }
 
+// Makes what the bench itself wrote so far (the inputs, the runs before)
+// durable, so that no timed step waits for the disk on the bench's behalf:
+// a step's first commit would otherwise also write out whatever else of
+// the same file system is still only in memory.
+void SettleWrites(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0 || ::syncfs(fd) != 0) Fail("the bench cannot make its files durable in " + dir);
+  ::close(fd);
+}
+
 struct TFloorRun {
   double importWall = 0, importCpu = 0, processingWall = 0, processingCpu = 0;
 };
@@ -693,6 +705,7 @@ TListFigures RunSize(const std::string& base, int documents, int repeat, int pag
   for (int r = 0; r < repeat; ++r) {
     const std::string dir = base + "/run" + std::to_string(r), floor = base + "/floor";
     std::filesystem::create_directories(dir);
+    SettleWrites(base);
     const TOurRun ours = InChild<TOurRun>([&] { return RunOurs(inputs, dir, documents, lines, r == 0); });
     if (const char* keep = std::getenv("ORB_BENCH_KEEP"); keep && *keep && r == 0) {
       const std::string kept = std::string(keep) + "/" + std::to_string(documents);
