@@ -410,6 +410,9 @@ bool DataRead(TFileBlock& fb, int64_t pos, size_t len, void* buf) {
 }
 
 bool DataWrite(TFileBlock& fb, int64_t pos, size_t len, const void* buf) {
+  // Every write that reaches into the record slots is counted, whether it
+  // succeeds or not (RecordSlotWrites).
+  if (fb.keys.empty() || pos + int64_t(len) > int64_t(fb.keys[0].length)) ++fb.slotWrites;
   bool taken = false;
   if (TGathered* at = GatheredOf(fb)) {
     TGathered& w = *at;

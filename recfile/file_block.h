@@ -113,6 +113,10 @@ struct TFileBlock {
   TDataFileHeader durableHeader{};
   uint32_t durableHeaderWrites = 0;
   uint8_t headerDurable = 0;
+  // The writes through DataWrite that reached into the record slots (past
+  // the header slot) since the block was opened: adds, rewrites, deletes and
+  // journal roll-backs of records alike.
+  uint32_t slotWrites = 0;
 };
 
 // Key descriptor of an index, as the program layer gives 40 of them.

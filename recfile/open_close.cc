@@ -571,6 +571,11 @@ int32_t FileSizeInRecords(TRecordFile* table) {
   return RunReadOp(table, [&] { return EngineRecordSlotCount(table->Block); });
 }
 
+uint32_t RecordSlotWrites(TRecordFile* table) {
+  if (table == nullptr || table->Magic != RecordFileOpenMagic || table->Block == nullptr) return 0;
+  return table->Block->slotWrites;
+}
+
 int32_t StoredRecordLength(TRecordFile* table) {
   if (!CheckRecordFileOpen(table)) return 0;
   return RunReadOp(table, [&] { return EngineRecordLength(table->Block); });

@@ -49,6 +49,11 @@ int32_t UsedRecordCount(TRecordFile* table);
 bool HasRecords(TRecordFile* table);
 bool IsRecordFileEmpty(TRecordFile* table);
 int32_t FileSizeInRecords(TRecordFile* table);
+// The count of this station's writes into the table's record slots since it
+// was opened (every add, rewrite and delete of a record makes at least one):
+// equal counts at two points mean that this station changed no record
+// between them. 0 for a table that is not open.
+uint32_t RecordSlotWrites(TRecordFile* table);
 int32_t StoredRecordLength(TRecordFile* table);
 int StoredKeyCount(TRecordFile* table);
 int32_t KeyCount(TRecordFile* table, int index);

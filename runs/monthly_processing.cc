@@ -257,6 +257,11 @@ bool MonthlyProcessing(bool checks) {
       print::CloseReportOutput();
       return false;
     }
+    // The levels posted below take their groups from the records as they
+    // are appended to the new file, or else from one read of the file made
+    // by the first of them; each level's step shows the time of its own
+    // posting, the first one's with the read.
+    const ledger::TLevelPostingRun levels(lf.File, PostedLevels(ordinary));
     bool ok = true;
     if (ordinary) {
       ok = BuildLinkFile(true);
@@ -292,10 +297,6 @@ bool MonthlyProcessing(bool checks) {
         Stop("chyba při nulování hlavní knihy ... "_kam);
       } else {
         RunAutomaticPosting();
-        // The levels below take their groups from one read of the linking
-        // file, made by the first of them; each level's step shows the time
-        // of its own posting, the first one's with the read.
-        const ledger::TLevelPostingRun levels(lf.File, PostedLevels(ordinary));
         if (On(Ins().InsHlavKniha)) {
           const uint32_t start = Now();
           ledger::SetCurrentMonthType(1);

@@ -16,6 +16,7 @@
 #include "records/ledger/link_record.h"
 #include "ledger/core/link_files.h"
 #include "ledger/core/link_sort_key.h"
+#include "ledger/core/posting_sums.h"
 #include "platform/dos_error.h"
 #include "platform/file.h"
 #include "recfile/engine_status.h"
@@ -111,31 +112,34 @@ void StartGroup(TLedgerRecord& g, const TLinkRecord& r) {
   g.MO_KUSY = r.KUSY;
 }
 
-// All six bytes zero, tested without a call.
-bool AllBytesZero(const TReal48& x) {
-  uint32_t low = 0;
-  uint16_t high = 0;
-  std::memcpy(&low, x.b.data(), 4);
-  std::memcpy(&high, x.b.data() + 4, 2);
-  return (low | high) == 0;
-}
-
-// A sum of six zero bytes plus a zero stays those six bytes: most records
-// carry one side only and no quantities, and their adds are left out.
-bool StaysZero(const TReal48& sum, const TReal48& x) { return x.IsZero() && AllBytesZero(sum); }
-
-void AddRounded(TReal48& sum, const TReal48& x) {
-  if (StaysZero(sum, x)) return;
-  double v = double(sum) + double(x);
-  common::RoundToHundredthsIfOn(v);
-  sum = v;
+// The quantity and the pieces, summed without rounding.
+void AddQuantities(TLedgerRecord& g, const TLinkRecord& r) {
+  if (!StaysZero(g.MO_MNOZS, r.MNOZSTVI)) g.MO_MNOZS = double(g.MO_MNOZS) + double(r.MNOZSTVI);
+  if (!StaysZero(g.MO_KUSY, r.KUSY)) g.MO_KUSY = double(g.MO_KUSY) + double(r.KUSY);
 }
 
 void AddToGroup(TLedgerRecord& g, const TLinkRecord& r) {
   AddRounded(g.MO_MADATI, r.MD);
   AddRounded(g.MO_DAL, r.DAL);
-  if (!StaysZero(g.MO_MNOZS, r.MNOZSTVI)) g.MO_MNOZS = double(g.MO_MNOZS) + double(r.MNOZSTVI);
-  if (!StaysZero(g.MO_KUSY, r.KUSY)) g.MO_KUSY = double(g.MO_KUSY) + double(r.KUSY);
+  AddQuantities(g, r);
+}
+
+// The sums of a group held in memory, MD and DAL as whole hundredths while
+// that gives AddToGroup's bytes (TCentsSum).
+struct TGroupCents {
+  TCentsSum md, dal;
+};
+
+void AddToGroupCents(TLedgerRecord& g, TGroupCents& c, const TLinkRecord& r) {
+  AddRoundedCents(g.MO_MADATI, c.md, r.MD);
+  AddRoundedCents(g.MO_DAL, c.dal, r.DAL);
+  AddQuantities(g, r);
+}
+
+// The group's sums as AddToGroup would have left them.
+void SettleCents(TLedgerRecord& g, const TGroupCents& c) {
+  g.MO_MADATI = SettledSum(g.MO_MADATI, c.md);
+  g.MO_DAL = SettledSum(g.MO_DAL, c.dal);
 }
 
 // Writes the group's month turnovers into the ledger record of its key.
@@ -337,6 +341,7 @@ struct TLevelGroups {
   bool fits = true;
   std::unordered_map<std::string, uint32_t> numbers;
   std::vector<TLedgerRecord> groups;
+  std::vector<TGroupCents> cents;  // beside each group
   std::vector<const std::string*> keys;
   TLinkKeyAccounts accounts;  // the account tests of this level's keys
   std::string key;            // the buffer of the key being built
@@ -353,56 +358,79 @@ struct TLevelGroups {
     if (key.empty()) return kNoKey;
     const auto [at, added] = numbers.try_emplace(key, uint32_t(groups.size()));
     if (!added) {
-      AddToGroup(groups[at->second], r);
+      Add(at->second, r);
     } else if (groups.size() >= PostingGroupLimit()) {
       Drop();
       return kNoKey;
     } else {
       StartGroup(groups.emplace_back(), r);
+      cents.emplace_back();
       keys.push_back(&at->first);
     }
     return at->second;
+  }
+  void Add(uint32_t group, const TLinkRecord& r) { AddToGroupCents(groups[group], cents[group], r); }
+  // The group as AddToGroup would have summed it.
+  TLedgerRecord Settled(uint32_t group) const {
+    TLedgerRecord g = groups[group];
+    SettleCents(g, cents[group]);
+    return g;
   }
   void Drop() {
     fits = false;
     numbers = {};
     groups = {};
+    cents = {};
     keys = {};
   }
+};
+
+// Takes records, in record order, into the groups of the given levels.
+class TLevelGatherer {
+ public:
+  explicit TLevelGatherer(std::vector<TLevelGroups>& levels) : levels_(levels) {}
+  // False once every level is over its limit (the rest need not come).
+  bool Take(const TLinkRecord& r) {
+    const size_t n = levels_.size();
+    uint64_t account = 0;
+    static_assert(sizeof r.SUAU_R == 6);
+    std::memcpy(&account, r.SUAU_R, sizeof r.SUAU_R);
+    const auto [at, added] = rows_.try_emplace(account, uint32_t(rows_.size()));
+    if (added)
+      for (TLevelGroups& g : levels_) cells_.push_back(g.AccountCell(r));
+    uint32_t* row = &cells_[size_t(at->second) * n];
+    bool anyFits = false;
+    for (size_t l = 0; l < n; ++l) {
+      TLevelGroups& g = levels_[l];
+      if (!g.fits) continue;
+      if (row[l] == kRecordsKey) {
+        const uint32_t group = g.TakeByKey(r);
+        if (group != kNoKey && LinkKeyIsTheAccounts(g.level)) row[l] = group;
+      } else if (row[l] != kNoKey) {
+        g.Add(row[l], r);
+      }
+      anyFits = anyFits || g.fits;
+    }
+    return anyFits;
+  }
+
+ private:
+  std::vector<TLevelGroups>& levels_;
+  // The levels' say on each account met (a row of n cells), by the
+  // account's bytes: a record is mostly taken with one look-up.
+  std::unordered_map<uint64_t, uint32_t> rows_;
+  std::vector<uint32_t> cells_;
 };
 
 // The groups of the given levels taken in one read of the linking file.
 // False when the records could not be read (the user broke the reading off
 // or a record was unreadable); the levels that did not fit hold no groups.
 bool GatherLevelGroups(recfile::TRecordFile* linkFile, std::vector<TLevelGroups>& levels) {
-  const size_t n = levels.size();
-  // The levels' say on each account met (a row of n cells), by the
-  // account's bytes: a record is mostly taken with one look-up.
-  std::unordered_map<uint64_t, uint32_t> rows;
-  std::vector<uint32_t> cells;
+  TLevelGatherer gatherer(levels);
   bool allOver = false;  // every level over its limit: the rest is not read
   const bool read = ScanLinkFileRecords(linkFile, [&](const TLinkRecord& r) {
-    uint64_t account = 0;
-    static_assert(sizeof r.SUAU_R == 6);
-    std::memcpy(&account, r.SUAU_R, sizeof r.SUAU_R);
-    const auto [at, added] = rows.try_emplace(account, uint32_t(rows.size()));
-    if (added)
-      for (TLevelGroups& g : levels) cells.push_back(g.AccountCell(r));
-    uint32_t* row = &cells[size_t(at->second) * n];
-    bool anyFits = false;
-    for (size_t l = 0; l < n; ++l) {
-      TLevelGroups& g = levels[l];
-      if (!g.fits) continue;
-      if (row[l] == kRecordsKey) {
-        const uint32_t group = g.TakeByKey(r);
-        if (group != kNoKey && LinkKeyIsTheAccounts(g.level)) row[l] = group;
-      } else if (row[l] != kNoKey) {
-        AddToGroup(g.groups[row[l]], r);
-      }
-      anyFits = anyFits || g.fits;
-    }
-    allOver = !anyFits;
-    return anyFits;
+    allOver = !gatherer.Take(r);
+    return !allOver;
   });
   recfile::ResetEngineStatus();
   return read || allOver;
@@ -422,7 +450,7 @@ void PostLevelGroups(TLevelGroups& g) {
   for (const uint32_t i : order) {
     progress::Step(counter, total);
     w.groupKey = *g.keys[i];
-    w.group = g.groups[i];
+    w.group = g.Settled(i);
     CloseGroup(w);
     if (progress::Interrupted()) {
       ProcessingStopped() = true;
@@ -477,16 +505,48 @@ struct TLevelRunState {
   std::vector<uint8_t> levels;  // still to be posted, 0 for one posted
   std::vector<TLevelGroups> gathered;
   bool read = false;  // the levels' groups have been gathered
+  // The groups are being gathered from the appends: the file's records so
+  // far are the numbers 1 to next - 1, each taken as it was appended, and
+  // the file's slot writes stood at `writes` after the last of them.
+  bool feeding = false;
+  int32_t next = 1;
+  uint32_t writes = 0;
+  const void* block = nullptr;  // the file's open block when the run began
+  std::unique_ptr<TLevelGatherer> gatherer;
 };
 
 namespace {
 
 TLevelRunState* gLevelRun = nullptr;
 
+// Empty groups of the run's levels.
+void ClearGroups(TLevelRunState& run) {
+  run.gathered.clear();
+  run.gathered.resize(run.levels.size());
+  for (size_t l = 0; l < run.levels.size(); ++l) run.gathered[l].level = run.levels[l];
+}
+
+// The appends can no longer stand for the file: the first posting reads it.
+void StopFeeding(TLevelRunState& run) {
+  run.feeding = false;
+  run.gatherer.reset();
+  run.gathered.clear();
+}
+
+// The file holds exactly the records the run took from the appends.
+bool FedGroupsHold(TLevelRunState& run) {
+  recfile::TRecordFile* f = run.linkFile;
+  const bool hold = run.feeding && f->Magic == recfile::RecordFileOpenMagic && f->Block == run.block &&
+                    !recfile::IsRecordFileShared(f) && recfile::FileSizeInRecords(f) == run.next &&
+                    recfile::RecordSlotWrites(f) == run.writes;
+  recfile::ResetEngineStatus();
+  return hold;
+}
+
 // The groups of the current level from the run under way, gathered with
-// those of the run's other levels at its first posting: null when the level
-// is not the run's (or is posted a second time). `read` is false when the
-// gathering could not read the file.
+// those of the run's other levels from the appends or at its first posting:
+// null when the level is not the run's (or is posted a second time). `read`
+// is false when the gathering could not read the file.
 TLevelGroups* RunGroups(recfile::TRecordFile* linkFile, uint8_t level, bool& read) {
   read = true;
   TLevelRunState* run = gLevelRun;
@@ -495,14 +555,18 @@ TLevelGroups* RunGroups(recfile::TRecordFile* linkFile, uint8_t level, bool& rea
   if (at == run->levels.end()) return nullptr;
   if (!run->read) {
     run->read = true;
-    run->gathered.resize(run->levels.size());
-    for (size_t l = 0; l < run->levels.size(); ++l) run->gathered[l].level = run->levels[l];
-    if (!GatherLevelGroups(linkFile, run->gathered)) {
-      // Every level reads the file again on its own, as without a run.
-      run->levels.clear();
-      run->gathered.clear();
-      read = false;
-      return nullptr;
+    const bool fed = FedGroupsHold(*run);
+    run->feeding = false;
+    run->gatherer.reset();
+    if (!fed) {
+      ClearGroups(*run);
+      if (!GatherLevelGroups(linkFile, run->gathered)) {
+        // Every level reads the file again on its own, as without a run.
+        run->levels.clear();
+        run->gathered.clear();
+        read = false;
+        return nullptr;
+      }
     }
   }
   TLevelGroups* g = &run->gathered[size_t(at - run->levels.begin())];
@@ -515,14 +579,45 @@ TLevelGroups* RunGroups(recfile::TRecordFile* linkFile, uint8_t level, bool& rea
 TLevelPostingRun::TLevelPostingRun(recfile::TRecordFile* linkFile, std::vector<uint8_t> levels) {
   if (gLevelRun != nullptr || linkFile == nullptr) return;
   state_ = std::make_unique<TLevelRunState>();
-  state_->linkFile = linkFile;
-  state_->levels = std::move(levels);
-  std::erase(state_->levels, uint8_t(0));
+  TLevelRunState& run = *state_;
+  run.linkFile = linkFile;
+  run.levels = std::move(levels);
+  std::erase(run.levels, uint8_t(0));
   gLevelRun = state_.get();
+  // Over an empty file of this station alone the appends are taken as they
+  // come.
+  if (linkFile->Magic == recfile::RecordFileOpenMagic && !run.levels.empty() &&
+      !recfile::IsRecordFileShared(linkFile) && recfile::FileSizeInRecords(linkFile) == 1 &&
+      recfile::EngineStatus().ok) {
+    run.feeding = true;
+    run.next = 1;
+    run.writes = recfile::RecordSlotWrites(linkFile);
+    run.block = linkFile->Block;
+    ClearGroups(run);
+    run.gatherer = std::make_unique<TLevelGatherer>(run.gathered);
+  }
+  recfile::ResetEngineStatus();
 }
 
 TLevelPostingRun::~TLevelPostingRun() {
   if (state_ != nullptr && gLevelRun == state_.get()) gLevelRun = nullptr;
+}
+
+void TLevelPostingRun::Appended(recfile::TRecordFile* file, const TLinkRecord& r, int32_t number) {
+  TLevelRunState* run = gLevelRun;
+  if (run == nullptr || !run->feeding || run->linkFile != file) return;
+  // The record at the file's end, its add the only write into the record
+  // slots since the one before.
+  const uint32_t writes = recfile::RecordSlotWrites(file);
+  if (number != run->next || writes != run->writes + 1 || file->Block != run->block) {
+    StopFeeding(*run);
+    return;
+  }
+  run->next = number + 1;
+  run->writes = writes;
+  // A record the reading would take for a free slot is left out as it is.
+  if (recfile::IsPointerSet(&r)) return;
+  if (!run->gatherer->Take(r)) StopFeeding(*run);
 }
 
 bool PostMonthlyTurnoversInKeyOrder(recfile::TRecordFile* linkFile) {

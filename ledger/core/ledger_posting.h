@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "recfile/record_file.h"
+#include "records/ledger/link_record.h"
 
 namespace orb::ledger {
 
@@ -38,9 +39,14 @@ bool PostMonthlyTurnoversInKeyOrder(recfile::TRecordFile* linkFile);
 // types) from the linking file take their groups from one read of the
 // file: the first of them reads it for all the levels, each later one
 // closes its own groups only. The ledger comes out as the levels posted one
-// after the other each with its own read. The file must not change while
-// the run lives; a level posted a second time, or one not in the run, reads
-// the file itself. Only one run lives at a time (a second one does nothing).
+// after the other each with its own read. A run begun over the empty file
+// gathers the groups from the records appended to it (AppendLinkRecord) as
+// they come, and its first posting reads nothing, where the file then holds
+// exactly those records in that order: no record came another way, none was
+// rewritten or deleted, and the file is not shared; otherwise that posting
+// reads the file as above. The file must not change once the posting has
+// begun; a level posted a second time, or one not in the run, reads the
+// file itself. Only one run lives at a time (a second one does nothing).
 struct TLevelRunState;
 class TLevelPostingRun {
  public:
@@ -48,6 +54,8 @@ class TLevelPostingRun {
   ~TLevelPostingRun();
   TLevelPostingRun(const TLevelPostingRun&) = delete;
   TLevelPostingRun& operator=(const TLevelPostingRun&) = delete;
+  // The record just appended to the file as number `number`.
+  static void Appended(recfile::TRecordFile* file, const TLinkRecord& r, int32_t number);
 
  private:
   std::unique_ptr<TLevelRunState> state_;

@@ -11,6 +11,7 @@
 #include "base/program_hooks.h"
 #include "codelists/core/normalisers.h"
 #include "common/amount_pictures.h"
+#include "ledger/core/ledger_posting.h"
 #include "ledger/core/link_sort_key.h"
 #include "platform/dos_error.h"
 #include "platform/file.h"
@@ -474,6 +475,7 @@ bool AppendStoredLinkRecord(recfile::TRecordFile* file, TLinkRecord& r) {
   if (gUnitFilter >= 0 ? gUnitFilter == 1 : UnitFilterOn()) ClearUnusedDimensions(r);
   if (!recfile::AddRecordWithKeys(file, LinkBytes(r))) return false;
   TDeferredLinkKeys::Appended(file, r, file->CurrentRecord);
+  TLevelPostingRun::Appended(file, r, file->CurrentRecord);
   return true;
 }
 

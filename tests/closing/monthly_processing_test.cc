@@ -183,6 +183,7 @@ struct TFailingWrites : platform::TFileSystem {
 TEST_F(MonthlyProcessingTest, AFailedStepEndsTheRunWithTheStopBlockAndTheErrorMark) {
   TFailingWrites ledgerWrites;
   platform::TFileSystemScope disk(ledgerWrites);
+  const size_t limit = ledger::PostingGroupLimit();
   const TFailure cases[] = {
       {"Escape in the progress window of the document step",
        [&] {
@@ -196,6 +197,9 @@ TEST_F(MonthlyProcessingTest, AFailedStepEndsTheRunWithTheStopBlockAndTheErrorMa
        [&] {
          shell::InstallationRecord().InsKomplKlic = 1;
          shell::InstallationRecord().InsTriditKarty = 1;  // every level is sorted
+         // The levels' groups do not all fit: the file is read for them
+         // (the groups of the appends alone need no read).
+         ledger::PostingGroupLimit() = 1;
          ledgerWrites.escapeInSort = true;
        },
        "přerušeno třídění spojovacího souboru ... "},
@@ -223,6 +227,7 @@ TEST_F(MonthlyProcessingTest, AFailedStepEndsTheRunWithTheStopBlockAndTheErrorMa
     ledgerWrites.failing.clear();
     ledgerWrites.escapeInSort = false;
     ledgerWrites.whileReading = nullptr;
+    ledger::PostingGroupLimit() = limit;
   }
 }
 

@@ -14,7 +14,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -268,6 +270,117 @@ TEST_F(LedgerPostingTest, ARunOfLevelsReadOnceWritesTheLedgerOfTheLevelsPostedOn
     EXPECT_GE(oneByOne.size(), 8u);
     EXPECT_EQ(Slots(), oneByOne);
   }
+}
+
+// A run begun over the new, empty linking file gathers the groups from the
+// appends and its postings read nothing, writing the ledger byte for byte
+// as the levels posted one after the other through the sorted index; where
+// the file does not hold exactly the appended records (one from before the
+// run, one rewritten, deleted, deleted with its slot taken again, or added
+// past the appends) or a level is over the limit of groups, the run reads
+// the file and writes the same. With the rounding to hundredths on and off,
+// and levels that take only some accounts (2, 3 and 17).
+TEST_F(LedgerPostingTest, ARunBegunOverTheEmptyFileTakesTheGroupsOfTheAppendsWhereTheFileHoldsJustThem) {
+  // The postings of MixedLinkFile, amounts off hundredths by 0.005.
+  std::mt19937 rng(97);
+  std::vector<TLinkRecord> postings;
+  const char* accounts[] = {"501100", "501200", "502000", "602000", "311000", "321000", "504000", "518000"};
+  for (int i = 0; i < 300; ++i) {
+    TLinkRecord r = Posting(accounts[rng() % 8], accounts[rng() % 8], double(rng() % 2000000) / 100 + 0.005);
+    Set(r.STREDISKO, std::to_string(rng() % 4));
+    Set(r.VYKON, std::to_string(rng() % 3));
+    Set(r.ZAKAZKA, std::to_string(rng() % 2));
+    if (rng() % 5 == 0) {
+      r.DAL = r.MD;
+      r.MD = 0.0;
+    }
+    r.MNOZSTVI = double(rng() % 100) / 8;
+    postings.push_back(r);
+  }
+  auto rewrite = [&](int32_t n, auto&& change) {
+    TLinkRecord r;
+    ASSERT_TRUE(recfile::ReadRecordAt(file, LinkBytes(r), n));
+    change(r);
+    ASSERT_TRUE(recfile::WriteRecordAt(file, LinkBytes(r), n));
+  };
+  auto erase = [&](int32_t n) {
+    TLinkRecord r;
+    ASSERT_TRUE(recfile::ReadRecordAt(file, LinkBytes(r), n));
+    ASSERT_TRUE(recfile::DeleteRecordWithKeys(file, LinkBytes(r), n));
+  };
+  auto append = [&](TLinkRecord r) { ASSERT_TRUE(AppendLinkRecord(file, r)); };
+  struct TCase {
+    const char* name;
+    bool reads;  // the run must read the file
+    size_t limit = 0;
+    bool before = false;  // a record appended before the run
+    std::function<void()> after;
+  };
+  const TCase cases[] = {
+      {"appends only", false, 0, false, nullptr},
+      {"over the limit at the levels 2, 3, 17", false, 10, false, nullptr},
+      {"over the limit everywhere", true, 5, false, nullptr},
+      {"a record before the run", true, 0, true, nullptr},
+      {"a record rewritten", true, 0, false, [&] { rewrite(17, [](TLinkRecord& r) { r.MD = 1234.56; }); }},
+      {"a record deleted", true, 0, false, [&] { erase(40); }},
+      {"a slot deleted and taken again", true, 0, false,
+       [&] {
+         erase(40);
+         append(Posting("501100", "311000", 77.0));
+       }},
+      {"a record added past the appends", true, 0, false,
+       [&] {
+         TLinkRecord r = Posting("502000", "311000", 5.5);
+         NormalizeLinkRecord(r);
+         ASSERT_TRUE(recfile::AddRecordWithKeys(file, LinkBytes(r)));
+       }},
+  };
+  // The reads of the file: the sort's window of each.
+  int reads = 0;
+  const auto setLine = progress::Hooks().SetLine.Get();
+  progress::Hooks().SetLine.Set([&](int line, std::string_view text) {
+    if (line == 2 && text.starts_with(std::string("Třídění vět"_kam))) ++reads;
+    setLine(line, text);
+  });
+  const std::vector<uint8_t> levels = {1, 2, 3, 17};
+  const size_t limit = PostingGroupLimit();
+  for (const bool rounding : {true, false}) {
+    common::AmountSettings.normalizaceDat = rounding;
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (rounding ? ", rounding on" : ", rounding off"));
+      CloseLinkFile(file);
+      ASSERT_TRUE(CreateAndOpenLinkFile(file, lfPeriod));
+      ASSERT_EQ(recfile::FileSizeInRecords(file), 1);
+      PostingGroupLimit() = c.limit != 0 ? c.limit : limit;
+      std::vector<std::string> inRun;
+      {
+        std::optional<TLevelPostingRun> run;
+        if (!c.before) run.emplace(file, levels);
+        for (TLinkRecord r : postings) {
+          ASSERT_TRUE(AppendLinkRecordPair(file, r));
+          if (!run) run.emplace(file, levels);
+        }
+        if (c.after) c.after();
+        FreshLedger();
+        reads = 0;
+        for (uint8_t level : levels) {
+          SetCurrentMonthType(level);
+          ASSERT_TRUE(PostMonthlyTurnoversInKeyOrder(file));
+        }
+        // The levels over the limit read the file sorted, one read each.
+        const int sorted = c.limit == 10 ? 3 : c.limit == 5 ? 4 : 0;
+        EXPECT_EQ(reads, (c.reads ? 1 : 0) + sorted);
+        inRun = Slots();
+      }
+      PostingGroupLimit() = limit;
+      FreshLedger();
+      for (uint8_t level : levels) Post(level);
+      EXPECT_GT(inRun.size(), 40u);
+      EXPECT_EQ(inRun, Slots());
+    }
+  }
+  progress::Hooks().SetLine.Set(setLine);
+  common::AmountSettings.normalizaceDat = true;
 }
 
 TEST_F(LedgerPostingTest, AGroupThatCancelsOutIsNotWrittenWhateverItsQuantities) {

@@ -1,0 +1,47 @@
+// The sums of the ledger's posting: a group's MD and DAL summed record by
+// record with the rounding to hundredths at each step (AddRounded), and the
+// same sums held as whole hundredths where that is provably the same.
+#pragma once
+#include <cstdint>
+
+#include "base/real48.h"
+
+namespace orb::ledger {
+
+// All six bytes zero, tested without a call.
+bool AllBytesZero(const TReal48& x);
+// A sum of six zero bytes plus a zero stays those six bytes: most records
+// carry one side only and no quantities, and their adds are left out.
+bool StaysZero(const TReal48& sum, const TReal48& x);
+// sum := sum + x, rounded to hundredths when the rounding is on.
+void AddRounded(TReal48& sum, const TReal48& x);
+
+// The rounded sum of a group's MD or DAL held in memory as whole hundredths
+// for as long as that gives the bytes AddRounded gives, converted once at
+// the end; otherwise the sum itself, added to by AddRounded.
+//
+// Why the two agree: a step of AddRounded with the rounding on turns
+// s = R(N) = TReal48(N / 100.0) and an amount x within 0.0000501 of n / 100
+// into RoundToHundredths(double(s) + double(x)) read into a TReal48. For
+// |N|, |n|, |N + n| <= 2^34 the 40-bit mantissa puts s within |N| / 100 x
+// 2^-40 <= 0.000157 of N / 100, so the double sum lies within 0.00021 of
+// (N + n) / 100; its four decimals are then within 3 of 100 |N + n|, which
+// the rounding (half up at the third decimal of the truncated thousandths)
+// takes to exactly |N + n| hundredths: (N + n) / 100.0 with N + n's sign, or
+// a zero of either sign, which reads into the stored zero as 0.0 does. So
+// the step gives R(N + n). A first amount held as it was stored (the
+// group's start) may stand for N the same way. An amount of zero (exponent
+// byte 0) reads as 0 and leaves R(N) as it is, with or without the
+// rounding; any other amount, one not at hundredths, a sum past 2^34 or the
+// rounding off go back to the sum R(N) and AddRounded from there.
+struct TCentsSum {
+  int64_t cents = 0;
+  bool exact = false;  // the sum is R(cents); else the TReal48 itself
+};
+// AddRounded(sum, x) with the sum held as TCentsSum says; c starts as
+// {0, false} beside a sum that holds the group's first amount.
+void AddRoundedCents(TReal48& sum, TCentsSum& c, const TReal48& x);
+// The sum AddRounded would have left.
+TReal48 SettledSum(const TReal48& sum, const TCentsSum& c);
+
+}  // namespace orb::ledger

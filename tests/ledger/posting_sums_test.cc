@@ -1,0 +1,134 @@
+// The posting's sums held as whole hundredths against the step-by-step
+// rounded sums they stand for: every step of random sequences of amounts
+// (at hundredths and not, stored rounded and a last place beside, zeros and
+// zero-exponent patterns, sums that cancel out, pass 2^34 hundredths or
+// run with the rounding switched off) must leave the bytes the old sum
+// leaves.
+#include "ledger/core/posting_sums.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "common/amounts.h"
+
+namespace orb::ledger::test {
+namespace {
+
+// The old sum, record by record, as the posting always summed.
+void OldAddRounded(TReal48& sum, const TReal48& x) {
+  uint8_t any = 0;
+  for (uint8_t b : sum.b) any |= b;
+  if (x.IsZero() && any == 0) return;
+  double v = sum.ToDouble() + x.ToDouble();
+  common::RoundToHundredthsIfOn(v);
+  sum = TReal48::FromDouble(v);
+}
+
+// A TReal48 one place of the mantissa beside x.
+TReal48 Beside(TReal48 x, int by) {
+  uint64_t m = 0;
+  for (int i = 0; i < 5; ++i) m |= uint64_t(x.b[size_t(1 + i)]) << (8 * i);
+  const uint64_t sign = m & (uint64_t(1) << 39);
+  m &= (uint64_t(1) << 39) - 1;
+  m = (m + uint64_t(int64_t(by))) & ((uint64_t(1) << 39) - 1);
+  m |= sign;
+  for (int i = 0; i < 5; ++i) x.b[size_t(1 + i)] = uint8_t(m >> (8 * i));
+  return x;
+}
+
+TReal48 Amount(std::mt19937_64& rng) {
+  const int64_t big = int64_t(1) << 34;
+  auto cents = [&]() -> int64_t {
+    switch (rng() % 4) {
+      case 0: return int64_t(rng() % 2000) - 1000;
+      case 1: return int64_t(rng() % 200000000) - 100000000;
+      case 2: return int64_t(rng() % uint64_t(big / 3)) - big / 6;
+      default: return int64_t(rng() % uint64_t(2 * big + 2000)) - big - 1000;  // about the limit
+    }
+  };
+  const int64_t n = cents();
+  switch (rng() % 12) {
+    case 0: return TReal48{};
+    case 1: {
+      TReal48 z{};  // an exponent byte of 0 under other bytes: reads as 0
+      z.b[3] = uint8_t(rng());
+      z.b[5] = uint8_t(rng() | 0x80);
+      return z;
+    }
+    case 2: return Beside(TReal48::FromDouble(double(n) / 100.0), int(rng() % 5) - 2);
+    case 3: return TReal48::FromDouble(double(n) / 100.0 + 0.005);
+    case 4: return TReal48::FromDouble(double(n) / 100.0 + double(int64_t(rng() % 2001) - 1000) * 1e-7);
+    case 5: return TReal48::FromDouble(std::ldexp(double(rng() % 1000000), int(rng() % 60) - 30));
+    default: return TReal48::FromDouble(double(n) / 100.0);
+  }
+}
+
+TEST(PostingSums, HundredthsHeldWholeGiveTheBytesOfTheRoundedSumAtEveryStep) {
+  std::mt19937_64 rng(20261230);
+  const bool rounding = common::AmountSettings.normalizaceDat;
+  int exactSteps = 0, steps = 0;
+  for (int sequence = 0; sequence < 40000; ++sequence) {
+    // Mostly on; some sequences off, some switching on the way.
+    const int mode = int(rng() % 10);
+    common::AmountSettings.normalizaceDat = mode != 0;
+    std::vector<TReal48> amounts(1 + rng() % 40);
+    for (TReal48& x : amounts) x = Amount(rng);
+    // Some sums that come back to zero and go on from there.
+    if (rng() % 4 == 0 && amounts.size() > 2) {
+      amounts[1] = TReal48::FromDouble(-amounts[0].ToDouble());
+      if (rng() % 2 == 0) amounts.insert(amounts.begin() + 2, TReal48{});
+    }
+    TReal48 old = amounts[0], sum = amounts[0];
+    TCentsSum c;
+    for (size_t i = 1; i < amounts.size(); ++i) {
+      if (mode == 1) common::AmountSettings.normalizaceDat = rng() % 3 != 0;
+      OldAddRounded(old, amounts[i]);
+      AddRoundedCents(sum, c, amounts[i]);
+      ++steps;
+      exactSteps += c.exact ? 1 : 0;
+      ASSERT_EQ(SettledSum(sum, c), old) << "sequence " << sequence << " step " << i << " amount "
+                                         << amounts[i].ToDouble() << " sum " << old.ToDouble();
+    }
+  }
+  common::AmountSettings.normalizaceDat = rounding;
+  // Both ways were taken often.
+  EXPECT_GT(exactSteps, steps / 4);
+  EXPECT_LT(exactSteps, steps * 3 / 4);
+}
+
+// The sums the posting meets most: whole records rounded to hundredths, one
+// side of each, long runs into one group, with the limit of 2^34 hundredths
+// crossed on the way out and back.
+TEST(PostingSums, LongRunsOfRoundedAmountsAcrossTheLimitStayTheRoundedSum) {
+  std::mt19937_64 rng(7);
+  const int64_t limit = int64_t(1) << 34;
+  struct TCase {
+    int64_t start, step;
+    int count;
+  };
+  const TCase cases[] = {
+      {1, 99999999, 300},            // the bench's amounts, up to 999,999.99
+      {limit - 50000, 1, 100000},    // up to the limit and past it
+      {-(limit - 3), -1, 10},        // past it below zero
+      {limit, -limit / 1000, 2500},  // from the limit down across zero
+      {5, -5, 3},                    // back to zero at once
+  };
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.start);
+    TReal48 old = TReal48::FromDouble(double(k.start) / 100.0), sum = old;
+    TCentsSum c;
+    for (int i = 0; i < k.count; ++i) {
+      const int64_t n = k.step == 99999999 ? int64_t(1 + rng() % 99999999) : k.step;
+      const TReal48 x = TReal48::FromDouble(double(n) / 100.0);
+      OldAddRounded(old, x);
+      AddRoundedCents(sum, c, x);
+      ASSERT_EQ(SettledSum(sum, c), old) << "step " << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orb::ledger::test
