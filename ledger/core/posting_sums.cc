@@ -1,21 +1,10 @@
 #include "ledger/core/posting_sums.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "common/amounts.h"
 
 namespace orb::ledger {
-
-bool AllBytesZero(const TReal48& x) {
-  uint32_t low = 0;
-  uint16_t high = 0;
-  std::memcpy(&low, x.b.data(), 4);
-  std::memcpy(&high, x.b.data() + 4, 2);
-  return (low | high) == 0;
-}
-
-bool StaysZero(const TReal48& sum, const TReal48& x) { return x.IsZero() && AllBytesZero(sum); }
 
 void AddRounded(TReal48& sum, const TReal48& x) {
   if (StaysZero(sum, x)) return;

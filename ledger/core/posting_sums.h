@@ -3,16 +3,23 @@
 // same sums held as whole hundredths where that is provably the same.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "base/real48.h"
 
 namespace orb::ledger {
 
 // All six bytes zero, tested without a call.
-bool AllBytesZero(const TReal48& x);
+inline bool AllBytesZero(const TReal48& x) {
+  uint32_t low = 0;
+  uint16_t high = 0;
+  std::memcpy(&low, x.b.data(), 4);
+  std::memcpy(&high, x.b.data() + 4, 2);
+  return (low | high) == 0;
+}
 // A sum of six zero bytes plus a zero stays those six bytes: most records
 // carry one side only and no quantities, and their adds are left out.
-bool StaysZero(const TReal48& sum, const TReal48& x);
+inline bool StaysZero(const TReal48& sum, const TReal48& x) { return x.IsZero() && AllBytesZero(sum); }
 // sum := sum + x, rounded to hundredths when the rounding is on.
 void AddRounded(TReal48& sum, const TReal48& x);
 
