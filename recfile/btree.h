@@ -65,6 +65,11 @@ bool EngineAddKey(TFileBlock* fb, int index, int32_t record, std::string_view ke
 // shared or in save mode, takes EngineAddKey.
 bool EngineAddKeyInOrder(TFileBlock* fb, int index, int32_t record, std::string_view key);
 bool EngineDeleteKey(TFileBlock* fb, int index, int32_t record, std::string_view key);
+// Whether a full page whose new item goes after its last one (keys added
+// in order) splits or shares its items with its left sibling in place (on,
+// the default) or through the general run of all the items dealt (off: the
+// same pages, for tests that compare the two).
+void SetInPlaceReshapes(bool on);
 bool EngineClearIndex(TFileBlock* fb, int index);
 
 // Checks the whole tree of an index: order, page fill (31 ... 62 below the

@@ -12,14 +12,26 @@ namespace orb::recfile::btree {
 
 // A key being searched, added or deleted, with its record number.
 struct TSearchKey {
-  uint8_t bytes[kMaxKeyLength] = {};
+  // The key, zero-filled (to a whole number of 8-byte words).
+  uint8_t bytes[(kMaxKeyLength + 7) / 8 * 8];
   int len = 0;
   int32_t record = 0;
 
-  TSearchKey() = default;
+  TSearchKey() { std::memset(bytes, 0, sizeof bytes); }
+  // The key's bytes copied 8 at a time and the rest zeroed: a zeroing of
+  // the whole first (as a default member initializer makes it) and a copy
+  // of a length known to be short are compiled into string moves, whose
+  // start costs more than the copy of a key.
   TSearchKey(std::string_view k, int32_t rec) : record(rec) {
     len = int(k.size() < size_t(kMaxKeyLength) ? k.size() : size_t(kMaxKeyLength));
-    std::memcpy(bytes, k.data(), size_t(len));
+    const size_t n = size_t(len);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) std::memcpy(bytes + i, k.data() + i, 8);
+    uint8_t tail[8] = {};
+    for (size_t j = 0; i + j < n; ++j) tail[j] = uint8_t(k[i + j]);
+    std::memcpy(bytes + i, tail, 8);
+    const uint64_t zero = 0;
+    for (i += 8; i < sizeof bytes; i += 8) std::memcpy(bytes + i, &zero, 8);
   }
 };
 

@@ -26,6 +26,8 @@ namespace {
 using btree::SearchPage;
 using btree::TSearchKey;
 
+bool gInPlaceReshapes = true;
+
 // Items of two neighbouring pages with their separator between them, packed
 // as the pages hold them (L + 9 bytes each), so that whole stretches of a
 // page go in and out in one copy.
@@ -82,8 +84,9 @@ TPageItem Deal(const TItemRun& run, int nl, TIndexPage& left, TIndexPage& right,
 // follow leaves the page cache as the descent alone leaves it.
 // With `full` the leaf is full and the key put there was its last item
 // instead.
-bool FollowsLastInsert(const TFileBlock& fb, const TKeyInfo& ki, const TSearchKey& k, uint32_t changes,
-                       bool full = false) {
+// K is a TSearchKey, or a TKeyView of the caller's bytes (the same fields).
+template <typename K>
+bool FollowsLastInsert(const TFileBlock& fb, const TKeyInfo& ki, const K& k, uint32_t changes, bool full = false) {
   if (fb.network || fb.saveMode || ki.hintLeaf == 0 || ki.hintStamp != changes - 1 || ki.hintRoot != ki.root ||
       (full ? ki.hintCount != kItemsPerPage || ki.hintSlot != ki.hintCount : ki.hintCount >= kItemsPerPage))
     return false;
@@ -99,12 +102,17 @@ bool FollowsLastInsert(const TFileBlock& fb, const TKeyInfo& ki, const TSearchKe
 // one added that are still smaller than it skipped); -1 when the leaf is
 // not as the hint left it, the key is present, or too many items lie
 // between: the descent decides.
-int SlotAfterLast(const TKeyInfo& ki, const TSearchKey& k, const TIndexPage& leaf) {
+template <typename K>
+int SlotAfterLast(const TKeyInfo& ki, const K& k, const TIndexPage& leaf) {
   const int last = ki.hintSlot;
   if (leaf.left != 0 || leaf.count != ki.hintCount || last < 1 || last > leaf.count) return -1;
   int p = last;
   while (p < leaf.count) {
-    const int c = btree::CompareWithItem(ki, k, leaf, p + 1);
+    int c = CompareKeyBytes(k.bytes, k.len, leaf.key(p + 1), leaf.len(p + 1));
+    if (c == 0 && ki.duplicates) {
+      const int32_t r = leaf.record(p + 1);
+      c = k.record < r ? -1 : (k.record > r ? 1 : 0);
+    }
     if (c == 0) return -1;  // present: the descent says so
     if (c < 0) break;
     if (++p - last > 8) return -1;
@@ -114,7 +122,8 @@ int SlotAfterLast(const TKeyInfo& ki, const TSearchKey& k, const TIndexPage& lea
 
 // The key as an item at slot p + 1 of the hinted leaf (which has room), the
 // hint moved on to it.
-void PutAfterLast(TKeyInfo& ki, const TSearchKey& k, TIndexPage* leaf, int p) {
+template <typename K>
+void PutAfterLast(TKeyInfo& ki, const K& k, TIndexPage* leaf, int p) {
   ReserveIndexPage(leaf, leaf->count + 1);
   leaf->moveItems(p + 2, p + 1, leaf->count - p);
   // The item as a leaf holds it: no child, the key's bytes zero-filled to
@@ -124,14 +133,15 @@ void PutAfterLast(TKeyInfo& ki, const TSearchKey& k, TIndexPage* leaf, int p) {
   PutLE32(at, uint32_t(k.record));
   PutLE32(at + 4, 0);
   at[8] = uint8_t(k.len);
-  std::memcpy(at + 9, k.bytes, keyBytes);
+  if (k.len > 0) std::memcpy(at + 9, k.bytes, size_t(k.len));
+  std::memset(at + 9 + k.len, 0, keyBytes - size_t(k.len));
   leaf->count += 1;
   ki.hintSlot = uint16_t(p + 1);
   ki.hintCount = leaf->count;
   ki.hintLast.record = k.record;
   ki.hintLast.child = 0;
   ki.hintLast.len = uint8_t(k.len);
-  std::memcpy(ki.hintLast.key, k.bytes, keyBytes);
+  std::memcpy(ki.hintLast.key, at + 9, keyBytes);
   ki.hintStamp = ki.treeChanges;
   ki.hintReshaped = 0;
 }
@@ -200,6 +210,8 @@ class TTreeChange {
   bool InsertInto(int32_t page, int32_t parent, int slotInParent, int depth);
   bool InsertIntoPage(int32_t page, int p, int32_t parent, int slotInParent, int depth);
   bool Redistribute(int32_t page, int p, int32_t parent, int c, bool& done);
+  bool SplitAtEnd(TIndexPage& pg);
+  void ShareWithLeftAtEnd(TIndexPage& par, int sepSlot, TIndexPage& sib, TIndexPage& pg, int32_t page, int nl);
   // The hint of an insert whose key stands at `slot` of the leaf `page`
   // (of `count` items) at the end of the descent's path.
   void SetHint(int32_t page, int depth, int slot, int count, bool reshaped) {
@@ -453,6 +465,7 @@ bool TTreeChange::InsertIntoPage(int32_t page, int p, int32_t parent, int slotIn
   // Split: of the 63 items, 31 stay, the 32nd goes up, 31 go to a new page.
   pg = Page(page);
   if (!pg || !Touch(pg)) return false;
+  if (p == pg->count && gInPlaceReshapes) return SplitAtEnd(*pg);
   TItemRun run(pg->stride);
   run.AddItems(*pg, 1, p);
   run.Add(carry_);
@@ -463,6 +476,56 @@ bool TTreeChange::InsertIntoPage(int32_t page, int p, int32_t parent, int slotIn
   carry_ = Deal(run, kHalfPage, *pg, *q, newPage);
   MarkPageDirty(q);
   return true;
+}
+
+// The split of a full page whose carried item goes after its last one (keys
+// added in ascending order): what Deal makes of the run of the page's items
+// and the carried one, its items moved once instead of through the run.
+bool TTreeChange::SplitAtEnd(TIndexPage& pg) {
+  int32_t newPage = 0;
+  TIndexPage* q = NewPage(newPage);
+  if (!q) return false;
+  const int n = pg.count;
+  const int nr = n - kHalfPage;  // of the n + 1 items: kHalfPage stay, one goes up
+  ReserveIndexPage(&pg, kHalfPage);
+  ReserveIndexPage(q, nr);
+  TPageItem up = pg.item(kHalfPage + 1);
+  q->copyItems(1, pg, kHalfPage + 2, nr - 1);
+  q->setItem(nr, carry_);
+  q->count = uint16_t(nr);
+  q->left = up.child;
+  pg.count = uint16_t(kHalfPage);
+  up.child = newPage;
+  carry_ = up;
+  MarkPageDirty(q);
+  return true;
+}
+
+// A full page (the right one, its carried item after its last one) shares
+// its items with its left sibling of s items: the run Deal would deal is
+// the sibling's items, the separator, the page's items and the carried one;
+// the sibling takes the first nl of them, the next goes up. Made in place:
+// the sibling takes the separator and the page's first items, the page's
+// other items move to its front once and the carried one follows them.
+void TTreeChange::ShareWithLeftAtEnd(TIndexPage& par, int sepSlot, TIndexPage& sib, TIndexPage& pg, int32_t page,
+                                     int nl) {
+  const int s = sib.count, n = pg.count;
+  const int k = nl - s - 1;       // the page's items that follow the separator into the sibling
+  const int nr = s + n + 1 - nl;  // the items the page keeps, the carried one among them
+  TPageItem sep = par.item(sepSlot);
+  sep.child = pg.left;
+  ReserveIndexPage(&sib, nl);
+  ReserveIndexPage(&pg, nr);
+  sib.setItem(s + 1, sep);
+  sib.copyItems(s + 2, pg, 1, k);
+  sib.count = uint16_t(nl);
+  TPageItem up = pg.item(k + 1);
+  pg.left = up.child;
+  pg.moveItems(1, k + 2, n - k - 1);
+  pg.setItem(nr, carry_);
+  pg.count = uint16_t(nr);
+  up.child = page;
+  par.setItem(sepSlot, up);
 }
 
 // A full page shares its items with one sibling that has room.
@@ -482,6 +545,16 @@ bool TTreeChange::Redistribute(int32_t page, int p, int32_t parent, int c, bool&
   // Nothing after the three pages are taken can fail and the change ends
   // with them: they need no images to be put back from.
   if (!Touch(par, false) || !Touch(sib, false) || !Touch(pg, false)) return false;
+  const int s = sib->count;
+  const int keepFull = (63 + s + 1) / 2, toSibling = (63 + s) / 2;
+  const int nl = pageIsLeft ? keepFull : toSibling;
+  done = true;
+  if (!pageIsLeft && p == pg->count && gInPlaceReshapes) {
+    ShareWithLeftAtEnd(*par, sepSlot, *sib, *pg, page, nl);
+    // The carried item is the page's last.
+    dealtSlot_ = dealtCount_ = pg->count;
+    return true;
+  }
   TIndexPage& left = pageIsLeft ? *pg : *sib;
   TIndexPage& right = pageIsLeft ? *sib : *pg;
   const int32_t rightPage = pageIsLeft ? sibling : page;
@@ -502,11 +575,7 @@ bool TTreeChange::Redistribute(int32_t page, int p, int32_t parent, int c, bool&
     run.Add(sep);
     addFull();
   }
-  const int s = sib->count;
-  const int keepFull = (63 + s + 1) / 2, toSibling = (63 + s) / 2;
-  const int nl = pageIsLeft ? keepFull : toSibling;
   par->setItem(sepSlot, Deal(run, nl, left, right, rightPage));
-  done = true;
   // The carried item's place in the run, and so in the pages dealt.
   const int at = pageIsLeft ? p : s + 1 + p;
   dealtSlot_ = 0;
@@ -636,6 +705,8 @@ bool TTreeChange::FixUnderflow(int32_t parent, int c) {
 
 }  // namespace
 
+void SetInPlaceReshapes(bool on) { gInPlaceReshapes = on; }
+
 bool EngineAddKey(TFileBlock* fb, int index, int32_t record, std::string_view key) {
   TEngineCall call(fb, IndexFlags(kFlagsKeyChange, index));
   if (!call) return false;
@@ -673,7 +744,13 @@ bool EngineAddKeyInOrder(TFileBlock* fb, int index, int32_t record, std::string_
   if (const auto before = FileBlockExtensions().beforeCall) before();
   if (fb->deferredKeys != nullptr && !FinishDeferredKeys(fb, index)) return false;
   TKeyInfo& ki = fb->keys[size_t(index)];
-  const TSearchKey k(key, record);
+  // The key as the search key of the add holds it (cut to the longest key),
+  // read in place: the bytes the leaf takes are zero-filled there.
+  struct TKeyView {
+    const uint8_t* bytes;
+    int len;
+    int32_t record;
+  } const k{reinterpret_cast<const uint8_t*>(key.data()), int(std::min(key.size(), size_t(kMaxKeyLength))), record};
   if (k.len > ki.keyLength || !FollowsLastInsert(*fb, ki, k, ki.treeChanges + 1))
     return EngineAddKey(fb, index, record, key);
   // After an insert that reshaped the leaf the one-by-one add would have

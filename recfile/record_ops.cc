@@ -374,6 +374,41 @@ bool AddKeyEntryInOrder(TRecordFile* t, std::string_view key, int32_t number, in
   return AddKeyEntryBy(t, key, number, index, true);
 }
 
+bool TKeysInOrder::Add(std::string_view key, int32_t number) {
+  if (!started_) {
+    started_ = true;
+    // A table held by this station: its write section takes no lock, so it
+    // may stay open across the keys.
+    if (CheckRecordFileOpen(table_) && !EngineFileBlockIsShared(table_->Block) && index_ >= 0 && index_ < 64) {
+      HandKeyedIndexes()[table_->Block] |= uint64_t(1) << index_;
+      BeginRecordFileWrite(table_);
+      held_ = EngineStatus().ok;
+    }
+  }
+  if (!held_) return AddKeyEntryInOrder(table_, key, number, index_);
+  ResetEngineStatus();
+  EngineAddKeyInOrder(table_->Block, index_, number, key.substr(0, std::min(key.size(), size_t(kMaxKeyText))));
+  if (EngineStatus().ok) return true;
+  // Reported as the write section of the key alone reports it: after the
+  // section's end.
+  const TEngineStatus failure = EngineStatus();
+  EndRecordFileWrite(table_);
+  EngineStatus() = failure;
+  if (index_ != 0) ErrorReportState.FailingKeyNumber = uint8_t(index_);
+  ReportRecordFileError(table_);
+  BeginRecordFileWrite(table_);
+  held_ = EngineStatus().ok;
+  EngineStatus() = failure;
+  return false;
+}
+
+TKeysInOrder::~TKeysInOrder() {
+  if (!held_) return;
+  const TEngineStatus kept = EngineStatus();
+  EndRecordFileWrite(table_);
+  EngineStatus() = kept;
+}
+
 bool DeleteKeyEntry(TRecordFile* t, std::string_view key, int32_t number, int index) {
   const std::string k = Cut(key);
   return RunWriteOp(

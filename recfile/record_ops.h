@@ -52,6 +52,24 @@ bool AddKeyEntry(TRecordFile* table, std::string_view key, int32_t number, int i
 // the same index, each key that follows the last one into its leaf put
 // there without a descent (EngineAddKeyInOrder).
 bool AddKeyEntryInOrder(TRecordFile* table, std::string_view key, int32_t number, int index);
+// AddKeyEntryInOrder for many keys of one index, the checks and the write
+// section of the table taken once for all: on a table held by this station
+// the section stays open from the first key to the end (on a shared one
+// each key takes a section of its own, as AddKeyEntryInOrder does). A key
+// that cannot be added is reported as AddKeyEntryInOrder reports it.
+class TKeysInOrder {
+ public:
+  TKeysInOrder(TRecordFile* table, int index) : table_(table), index_(index) {}
+  ~TKeysInOrder();
+  TKeysInOrder(const TKeysInOrder&) = delete;
+  TKeysInOrder& operator=(const TKeysInOrder&) = delete;
+  bool Add(std::string_view key, int32_t number);
+
+ private:
+  TRecordFile* table_;
+  int index_;
+  bool started_ = false, held_ = false;
+};
 bool DeleteKeyEntry(TRecordFile* table, std::string_view key, int32_t number, int index);
 bool FindKeyExact(TRecordFile* table, std::string_view key, int32_t& number, int index);
 bool SearchKey(TRecordFile* table, std::string& key, int32_t& number, int index, int direction);

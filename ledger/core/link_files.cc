@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -282,8 +283,9 @@ bool ScanSortKeys(recfile::TRecordFile* file, int32_t first, bool progress, TLin
 // cannot be added is reported and clears ok (the rest are still added).
 std::unique_ptr<recfile::TKeyRuns> IndexKeyRuns(recfile::TRecordFile* file, bool& ok) {
   return std::make_unique<recfile::TKeyRuns>(
-      [file, &ok](std::string_view key, int32_t record, std::string_view) {
-        if (!recfile::AddKeyEntryInOrder(file, key, record, 1)) {
+      [adds = std::make_shared<recfile::TKeysInOrder>(file, 1), file, &ok](std::string_view key, int32_t record,
+                                                                           std::string_view) {
+        if (!adds->Add(key, record)) {
           recfile::ReportRecordFileError(file);
           recfile::ResetEngineStatus();
           ok = false;

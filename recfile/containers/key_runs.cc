@@ -166,9 +166,9 @@ bool TKeyRuns::Add(std::string_view key, int32_t record, std::string_view payloa
   }
   longest_ = std::max(longest_, key.size());
   entries_.push_back({head, at, uint16_t(key.size()), uint16_t(payload.size()), record});
-  bytes_.resize(at + key.size() + payload.size());
-  if (!key.empty()) std::memcpy(bytes_.data() + at, key.data(), key.size());
-  if (!payload.empty()) std::memcpy(bytes_.data() + at + key.size(), payload.data(), payload.size());
+  // Appended, not resized and then copied over: the bytes are written once.
+  bytes_.insert(bytes_.end(), key.begin(), key.end());
+  bytes_.insert(bytes_.end(), payload.begin(), payload.end());
   if (entries_.size() < batch_) return true;
   return Spill();
 }
@@ -268,8 +268,18 @@ bool TKeyRuns::Spill() {
     }
   }
   if (written) {
-    runs_.push_back({start, end});
+    // A batch that follows the last run (which ends where it starts) goes
+    // on with that run.
+    const TEntry* first = entries_.empty() ? nullptr : &entries_.front();
+    if (first != nullptr && !runs_.empty() && runs_.back().end == start &&
+        Before(HeadOf(lastKey_), lastKey_, lastRecord_, HeadOf(KeyOf(*first)), KeyOf(*first), first->record))
+      runs_.back().end = end;
+    else runs_.push_back({start, end});
     fileEnd_ = end;
+    if (!entries_.empty()) {
+      lastKey_.assign(KeyOf(entries_.back()));
+      lastRecord_ = entries_.back().record;
+    }
   } else {
     HandBatchOn();
   }

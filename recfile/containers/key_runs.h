@@ -14,7 +14,10 @@
 // the record in key order.
 //
 // The runs share one temporary file, each a stretch of it written a block
-// at a time and read back a block at a time. Where no temporary file can
+// at a time and read back a block at a time. A sorted batch whose first
+// pair comes after the last pair of the run before it (keys gathered in
+// their order) lengthens that run: keys that come in order are read back
+// as one run, without a merge. Where no temporary file can
 // be made (or a run cannot be written), a full batch goes to the callback
 // at once, sorted only within itself: the index takes the same entries,
 // only more slowly.
@@ -87,6 +90,9 @@ class TKeyRuns {
   std::FILE* file_ = nullptr;  // the runs' temporary file, made with the first run
   int64_t fileEnd_ = 0;        // where the next run starts
   std::vector<TRun> runs_;
+  // The last pair of the last run.
+  std::string lastKey_;
+  int32_t lastRecord_ = 0;
   bool ok_ = true;
 };
 

@@ -306,6 +306,80 @@ TEST_F(BTree, KeysAddedInOrderGiveTheIndexBytesOfAddsOneByOne) {
   }
 }
 
+// A full page whose new item goes after its last one splits, or shares its
+// items with its left sibling, in place: the pages are those the general
+// dealing of all the items gives, at every level, on unique and non-unique
+// indexes of short and long keys, from empty and in a tree that held keys
+// in random order before (where a run of keys fills leaves in its middle),
+// and with keys in descending order too.
+TEST_F(BTree, InPlaceReshapesAtThePageEndGiveThePagesOfTheGeneralDealing) {
+  struct TAdd {
+    int index, key;
+    int32_t record;
+  };
+  auto ascending = [](int index, int count, int first, int step) {
+    std::vector<TAdd> v;
+    for (int i = 0; i < count; ++i) v.push_back({index, first + i * step, first + i * step});
+    return v;
+  };
+  auto join = [](std::vector<std::vector<TAdd>> parts) {
+    std::vector<TAdd> v;
+    for (const auto& p : parts) v.insert(v.end(), p.begin(), p.end());
+    return v;
+  };
+  std::mt19937 rng(2718);
+  std::vector<TAdd> random;
+  for (int i = 0; i < 1500; ++i) {
+    const int n = int(rng() % 900000);
+    random.push_back({1 + i % 2, n, n});
+  }
+  std::vector<TAdd> equal, descending;
+  for (int i = 0; i < 5000; ++i) equal.push_back({2, i / 40, i + 1});
+  for (int i = 3000; i > 0; --i) descending.push_back({1, i, i});
+  const struct {
+    const char* name;
+    std::vector<TAdd> adds;
+  } cases[] = {
+      {"three levels from empty", ascending(1, 70000, 3, 1)},
+      {"equal keys, records ascending", equal},
+      {"after keys in random order", join({random, ascending(1, 4000, 900001, 1), ascending(2, 3000, 10, 250)})},
+      {"dense runs into the middle", join({random, ascending(1, 3000, 300001, 1), ascending(2, 2500, 600001, 1)})},
+      {"descending keys", descending},
+  };
+  struct TRestore {
+    ~TRestore() { SetInPlaceReshapes(true); }
+  } restore;
+  for (const int keyLength : {6, 60}) {
+    const std::string pad(size_t(keyLength - 6), 'k');
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", keys of " + std::to_string(keyLength));
+      // One table after the other, each with the page cache to itself: the
+      // bytes past a page's items are those of its earlier writes, which
+      // follow what the cache holds.
+      std::vector<bool> answers[2];
+      for (const bool inPlace : {false, true}) {
+        const char* name = inPlace ? "P" : "G";
+        Create(name, 30, {{keyLength, false}, {keyLength, true}});
+        TFileBlock* b = Open(name);
+        ASSERT_NE(b, nullptr);
+        SetInPlaceReshapes(inPlace);
+        for (const TAdd& add : c.adds) {
+          const std::string key = pad + K(add.key);
+          answers[inPlace].push_back(inPlace ? EngineAddKeyInOrder(b, add.index, add.record, key)
+                                             : EngineAddKey(b, add.index, add.record, key));
+        }
+        for (int index = 1; index <= 2; ++index) {
+          std::string problem;
+          EXPECT_TRUE(CheckIndexTree(b, index, &problem)) << problem;
+        }
+        ASSERT_TRUE(EngineCloseFileBlock(b));
+      }
+      EXPECT_EQ(answers[1], answers[0]);
+      EXPECT_TRUE(Bytes("G.IX") == Bytes("P.IX"));
+    }
+  }
+}
+
 TEST_F(BTree, SixtyThreeAscendingKeysSplitTheRootLeaf) {
   TwoLeaves();
   const TIndexPage& root = Page(Root());

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "recfile/deferred_keys.h"
@@ -393,6 +395,54 @@ TEST_F(RecordOps, LocalAddsGiveTheResultsAndFilesOfTheGeneralAdd) {
     for (size_t i = 0; i < outcomes[0].size(); ++i) EXPECT_TRUE(outcomes[0][i] == outcomes[1][i]) << "step " << i;
     EXPECT_TRUE(files[0][0] == files[1][0]) << "the data files";
     EXPECT_TRUE(files[0][1] == files[1][1]) << "the index files";
+  }
+}
+
+// Keys handed in order to one TKeysInOrder give what AddKeyEntryInOrder
+// gives key by key: the same answers, the same reports (a key longer than
+// the index's, a key already there), the write sections closed at the end
+// and the same index file; on an exclusive table and on a shared one (each
+// key a section of its own).
+TEST_F(RecordOps, KeysInOrderGiveWhatAddsInOrderOneByOneGive) {
+  std::vector<std::pair<std::string, int32_t>> keys;
+  for (int i = 0; i < 900; ++i) {
+    char k[24];
+    snprintf(k, sizeof k, "Firma %05d", i / 3);
+    keys.emplace_back(k, i + 1);
+    if (i == 300) keys.emplace_back("Firma delší než klíč indexu", i + 1);  // too long: 10125
+    if (i == 600) keys.emplace_back(k, i + 1);                              // there already: 10230
+  }
+  for (const bool shared : {false, true}) {
+    SCOPED_TRACE(shared ? "shared" : "exclusive");
+    if (shared) RestartEngine(nkDosRegions);
+    std::vector<bool> answers[2];
+    std::vector<std::string> told[2];
+    std::string index[2];
+    for (int way = 0; way < 2; ++way) {
+      PRecordFile& f = Slot();
+      const std::string name = std::string(shared ? "S" : "X") + (way == 0 ? "ONE" : "ALL");
+      if (shared) OpenSharedPartners(f, name);
+      else OpenPartners(f, name);
+      warnings.clear();
+      {
+        TKeysInOrder adds(f, 2);
+        for (const auto& [k, r] : keys)
+          answers[way].push_back(way == 0 ? AddKeyEntryInOrder(f, k, r, 2) : adds.Add(k, r));
+        if (way == 1) {
+          EXPECT_EQ(f->WriteNesting, shared ? 0 : 1);
+        }
+      }
+      EXPECT_EQ(f->WriteNesting, 0);
+      ExpectTreesSound(f);
+      for (std::string w : warnings) told[way].push_back(w.replace(w.find(name), name.size(), "T"));
+      ASSERT_TRUE(CloseRecordFile(f));
+      index[way] = FileBytes(name + ".IX");
+    }
+    EXPECT_EQ(answers[1], answers[0]);
+    EXPECT_EQ(std::count(answers[0].begin(), answers[0].end(), false), 2);
+    EXPECT_EQ(told[1], told[0]);
+    EXPECT_EQ(told[0].size(), 2u);
+    EXPECT_TRUE(index[1] == index[0]) << "the index files";
   }
 }
 
