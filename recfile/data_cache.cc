@@ -88,6 +88,10 @@ constexpr int64_t kWritebackStretch = int64_t(4) << 20;
 constexpr size_t kGatheringBlocks = 4;
 TGathered gathering[kGatheringBlocks];
 
+// The cached chunks and the last read's bytes of the block take the bytes
+// written at pos.
+void KeepCacheTrue(TFileBlock& fb, int64_t pos, size_t len, const void* buf);
+
 // What the block gathers, or null.
 TGathered* GatheredOf(const TFileBlock& fb) {
   for (TGathered& w : gathering)
@@ -315,6 +319,7 @@ bool WriteGatheredData(TFileBlock& fb) {
   TGathered& w = *at;
   const bool ok = FileWriteAt(fb.data, w.pos, w.bytes.size(), w.bytes.data());
   const int64_t end = w.pos + int64_t(w.bytes.size());
+  if (ok) KeepCacheTrue(fb, w.pos, w.bytes.size(), w.bytes.data());
   w.bytes.clear();
   if (ok) {
     if (w.pos != w.unsentTo) w.unsentFrom = w.pos;
@@ -429,14 +434,24 @@ bool DataWrite(TFileBlock& fb, int64_t pos, size_t len, const void* buf) {
       taken = true;
     }
   }
-  if (!taken && !FileWriteAt(fb.data, pos, len, buf)) {
+  // Gathered bytes reach the cached chunks when they are written: whatever
+  // reads the block writes them first.
+  if (taken) return true;
+  if (!FileWriteAt(fb.data, pos, len, buf)) {
     // What reached the file is not known: read it again next time.
     DropDataCache(fb);
     return false;
   }
   // Other stations drop their cached chunks when this is published.
   if (fb.network) fb.network->dataWritten = 1;
-  if (!Cached(fb)) return true;
+  KeepCacheTrue(fb, pos, len, buf);
+  return true;
+}
+
+namespace {
+
+void KeepCacheTrue(TFileBlock& fb, int64_t pos, size_t len, const void* buf) {
+  if (!Cached(fb)) return;
   auto& recent = g.recent;
   if (recent.owner == &fb) {
     const int64_t from = std::max(pos, recent.pos);
@@ -455,8 +470,9 @@ bool DataWrite(TFileBlock& fb, int64_t pos, size_t len, const void* buf) {
     pos += int64_t(n);
     len -= n;
   }
-  return true;
 }
+
+}  // namespace
 
 void DropDataCache(TFileBlock& fb) {
   if (TGathered* w = GatheredOf(fb)) {

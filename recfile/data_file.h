@@ -70,6 +70,9 @@ bool TakeDataHeader(TFileBlock& fb, const TDataFileHeader& h, uint8_t& changeFla
 
 // Engine record operations. All report through the engine status.
 int32_t EngineAddRecord(TFileBlock* fb, int32_t& record, const void* buffer);
+// Off: every add takes the steps of the engine call, also where the slot
+// is the next one at the end of a table held alone (tests compare the two).
+void UseAddsAtEnd(bool on);
 bool EngineReadRecord(TFileBlock* fb, int32_t record, void* buffer, bool alreadyLocked = false);
 // Up to `count` slots from `first` on into buffer (count x the record
 // length) in one read of the data file, none past the last slot; answers the

@@ -630,48 +630,17 @@ class TAddKeys {
 
 }  // namespace
 
-void UseLocalAdds(bool on) { gLocalAdds = on; }
+void UseLocalAdds(bool on) {
+  gLocalAdds = on;
+  UseAddsAtEnd(on);
+}
 
-bool AddRecordWithKeys(TRecordFile* t, const uint8_t* record) {
-  // A table held alone opens its write section without the lock steps and
-  // adds the record without a section of its own: the section only counts
-  // (EndRecordFileWrite of an unshared table only lowers the count and keeps
-  // the status), and no save unit is open to journal the change.
-  const bool local = AddsLocally(t);
-  if (local) {
-    ResetEngineStatus();
-    t->WriteNesting = uint16_t(t->WriteNesting + 1);
-  } else {
-    BeginRecordFileWrite(t);
-    if (!EngineStatus().ok) return false;
-    if (!JournalRecordChange(t, nullptr, record)) return FailComposite(t, EngineStatus().error);
-  }
-  auto endSection = [&] {
-    if (!local) EndRecordFileWrite(t);
-    else if (t->WriteNesting > 0) t->WriteNesting = uint16_t(t->WriteNesting - 1);
-  };
-  TChangeGroup group(t);
-  int32_t n = 0;
-  bool added;
-  if (local) {
-    ResetEngineStatus();
-    EngineAddRecord(t->Block, n, record);
-    added = EngineStatus().ok;
-    if (!added) ReportRecordFileError(t);
-  } else {
-    added = AddRecordOnly(t, record, n);
-  }
-  if (!added) {
-    const TEngineStatus kept = EngineStatus();
-    group.End(false);
-    endSection();
-    EngineStatus() = kept;
-    return false;
-  }
-  TAddKeys keys;
-  // The key of the current index is built once, into its own text, which
-  // becomes CurrentKeyText when the add succeeds.
-  const bool currentKeyBuilt = t->CurrentKey >= 1 && t->CurrentKey <= t->IndexCount;
+namespace {
+
+// The keys of record n just added, each index's in turn; the key of the
+// current index is built once, into its own text (keys slot 1). A key that
+// cannot be built or added rolls the add back (reported): false.
+bool AddKeysOfRecord(TRecordFile* t, const uint8_t* record, int32_t n, TAddKeys& keys, TChangeGroup& group) {
   for (int i = 1; i <= t->IndexCount; ++i) {
     std::string& key = keys.text(i == t->CurrentKey ? 1 : 0);
     bool ok = BuildKey(t, key, record, i);
@@ -682,12 +651,71 @@ bool AddRecordWithKeys(TRecordFile* t, const uint8_t* record) {
       return false;
     }
   }
-  if (!KeepComposite(t, group)) return false;
-  endSection();
-  if (!EngineStatus().ok) return false;
+  return true;
+}
+
+// The added record n becomes the current one. The current key's text
+// changes places with the one built: both keep their room, and the kept
+// text is built anew by the next add.
+void TakeAddedRecord(TRecordFile* t, const uint8_t* record, int32_t n, TAddKeys& keys) {
   t->CurrentRecord = n;
-  if (currentKeyBuilt) t->CurrentKeyText = keys.text(1);
+  if (t->CurrentKey >= 1 && t->CurrentKey <= t->IndexCount) t->CurrentKeyText.swap(keys.text(1));
   else SetCurrentKeyText(t, record);
+}
+
+// The add of a table held alone (AddsLocally): no lock, journal or change
+// group (save mode is off), so the steps are the record, its keys and, on a
+// failure, the roll-back of what was added.
+bool AddLocally(TRecordFile* t, const uint8_t* record) {
+  ResetEngineStatus();
+  // The section only counts: EndRecordFileWrite of an unshared table only
+  // lowers the count and keeps the status.
+  t->WriteNesting = uint16_t(t->WriteNesting + 1);
+  auto endSection = [t] {
+    if (t->WriteNesting > 0) t->WriteNesting = uint16_t(t->WriteNesting - 1);
+  };
+  int32_t n = 0;
+  EngineAddRecord(t->Block, n, record);
+  if (!EngineStatus().ok) {
+    ReportRecordFileError(t);
+    const TEngineStatus kept = EngineStatus();
+    endSection();
+    EngineStatus() = kept;
+    return false;
+  }
+  TAddKeys keys;
+  TChangeGroup none(t);
+  if (!AddKeysOfRecord(t, record, n, keys, none)) return false;
+  ResetEngineStatus();
+  endSection();
+  TakeAddedRecord(t, record, n, keys);
+  return true;
+}
+
+}  // namespace
+
+bool AddRecordWithKeys(TRecordFile* t, const uint8_t* record) {
+  // A table held alone adds the record without the lock steps and without
+  // a section of its own, and no save unit is open to journal the change.
+  if (AddsLocally(t)) return AddLocally(t, record);
+  BeginRecordFileWrite(t);
+  if (!EngineStatus().ok) return false;
+  if (!JournalRecordChange(t, nullptr, record)) return FailComposite(t, EngineStatus().error);
+  TChangeGroup group(t);
+  int32_t n = 0;
+  if (!AddRecordOnly(t, record, n)) {
+    const TEngineStatus kept = EngineStatus();
+    group.End(false);
+    EndRecordFileWrite(t);
+    EngineStatus() = kept;
+    return false;
+  }
+  TAddKeys keys;
+  if (!AddKeysOfRecord(t, record, n, keys, group)) return false;
+  if (!KeepComposite(t, group)) return false;
+  EndRecordFileWrite(t);
+  if (!EngineStatus().ok) return false;
+  TakeAddedRecord(t, record, n, keys);
   return true;
 }
 

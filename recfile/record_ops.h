@@ -98,7 +98,8 @@ bool DeleteRecordByKey(TRecordFile* table, uint8_t* record, int index);
 // answer is the same).
 bool AddRecordWithKeys(TRecordFile* table, const uint8_t* record);
 // Off: every add takes the steps of a shared table's add, also where the
-// table is held alone (tests compare the two).
+// table is held alone, and the engine's add those of its call also for the
+// next slot at the end (tests compare the two).
 void UseLocalAdds(bool on);
 // Rewrites record `number` from `oldRecord` to `newRecord` (the answer is
 // the outcome; equal images change nothing and answer true).

@@ -295,13 +295,15 @@ TEST_F(RecordOps, OperationsOnAClosedTableWarnAndDoNothing) {
 // of the general add: over a table of cases it answers, reports, reports
 // the status and leaves the files as the general add does, a failing key
 // builder, a key already there, a reused free slot, a failed write, gathered
-// writes and keys, and the current index's key text included.
+// writes and keys (a full gathered write, a record rewritten and read back
+// while gathering), and the current index's key text included.
 TEST_F(RecordOps, LocalAddsGiveTheResultsAndFilesOfTheGeneralAdd) {
   struct TStep {
     std::string record;
-    int failKey = 0;         // the index whose key builder fails
-    int failWrite = 0;       // the write of the add that fails (ENOSPC)
-    int32_t deleteSlot = 0;  // instead of an add: the slot deleted
+    int failKey = 0;          // the index whose key builder fails
+    int failWrite = 0;        // the write of the add that fails (ENOSPC)
+    int32_t deleteSlot = 0;   // instead of an add: the slot deleted
+    int32_t rewriteSlot = 0;  // instead of an add: the slot read, rewritten with this record and read again
   };
   auto many = [](int count, int from) {
     std::vector<TStep> v;
@@ -335,21 +337,53 @@ TEST_F(RecordOps, LocalAddsGiveTheResultsAndFilesOfTheGeneralAdd) {
       {"a failed write of the record",
        {{Partner("00000001", "A", "X")}, {Partner("00000002", "B", "Y"), 0, 1}, {Partner("00000003", "C")}}},
       {"gathered writes and keys", many(500, 3), true},
+      // Some 1,600 records fill the gathered write: later adds write it.
+      {"gathered writes past one write's room, some failing",
+       [&] {
+         std::vector<TStep> v = many(2000, 3);
+         for (size_t i = 40; i < v.size(); i += 97) v[i].failWrite = 1;
+         for (size_t i = 70; i < v.size(); i += 301) v[i].failKey = int(i % 3) + 1;
+         return v;
+       }(),
+       true},
+      {"gathered writes with a main key already there and a freed slot taken again",
+       {{Partner("00000001", "A", "X")},
+        {Partner("00000002", "B", "Y")},
+        {Partner("00000001", "C", "Z")},
+        {"", 0, 0, 1},
+        {Partner("00000003", "D", "W")},
+        {Partner("00000004", "E", "V")}},
+       true},
+      // The file outgrows a cached chunk: the record is read from it.
+      {"gathered writes with a record read, rewritten and read again",
+       [&] {
+         std::vector<TStep> v = many(300, 10);
+         v.push_back({Partner("00000010", "Novy"), 0, 0, 0, 1});
+         v.push_back({Partner("00000008", "C", "Z")});
+         v.push_back({Partner("00000024", "Cyril", "M2"), 0, 0, 0, 3});
+         v.push_back({Partner("00000009", "D", "W")});
+         return v;
+       }(),
+       true},
   };
   struct TOutcome {
     bool ok;
     int32_t error, current, nesting;
     std::string keyText;
     size_t warnings;
+    std::string read;  // a rewritten record as read back
     bool operator==(const TOutcome&) const = default;
   };
+  int number = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    ++number;
     std::vector<TOutcome> outcomes[2];
     std::string files[2][2];
     for (const bool local : {true, false}) {
       UseLocalAdds(local);
-      const std::string name = local ? "LOCAL" : "GENERAL";
+      // Each case on fresh tables.
+      const std::string name = std::string(local ? "LOCAL" : "GENER") + std::to_string(number);
       PRecordFile& f = Slot();
       OpenPartners(f, name);
       f->CurrentKey = uint8_t(c.currentKey);
@@ -361,7 +395,15 @@ TEST_F(RecordOps, LocalAddsGiveTheResultsAndFilesOfTheGeneralAdd) {
       for (const TStep& step : c.steps) {
         ResetEngineStatus();
         bool ok = false;
-        if (step.deleteSlot != 0) {
+        std::string read;
+        if (step.rewriteSlot != 0) {
+          std::string before(kPartnerLength, '\0'), after = step.record;
+          ASSERT_TRUE(ReadRecordAt(f, Img(before), step.rewriteSlot));
+          ok = UpdateRecord(f, Img(before), Img(after), step.rewriteSlot);
+          read.assign(kPartnerLength, '\0');
+          ASSERT_TRUE(ReadRecordAt(f, Img(read), step.rewriteSlot));
+          EXPECT_EQ(read, step.record);
+        } else if (step.deleteSlot != 0) {
           std::string r(kPartnerLength, '\0');
           ASSERT_TRUE(ReadRecordAt(f, Img(r), step.deleteSlot));
           ok = DeleteRecordWithKeys(f, Img(r), step.deleteSlot);
@@ -378,7 +420,7 @@ TEST_F(RecordOps, LocalAddsGiveTheResultsAndFilesOfTheGeneralAdd) {
           gFailKeyAt = 0;
         }
         outcomes[local ? 0 : 1].push_back(
-            {ok, EngineStatus().error, f->CurrentRecord, f->WriteNesting, f->CurrentKeyText, warnings.size()});
+            {ok, EngineStatus().error, f->CurrentRecord, f->WriteNesting, f->CurrentKeyText, warnings.size(), read});
       }
       ResetEngineStatus();
       if (c.gather) {
