@@ -1,6 +1,7 @@
 #include "exchange/core/dbf_columns.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -320,8 +321,121 @@ struct TColumnMemory final : TDbfReaderState {
     bytes.assign(kept, 0);
     values.assign(slots, 0);
     readings.assign(count, TColumnReading{});
+    PlanByBytes(c, buffer);
+  }
+
+  // The reading by changed bytes: where every column has bytes of the
+  // record buffer and of the record that no other column has, a record is
+  // read by comparing its buffer with the one read before word by word;
+  // only the columns whose bytes changed, and those whose reading is not
+  // kept (a partial date, the first record), are read, the rest take the
+  // values kept in the image of the record.
+  bool byBytes = false;
+  std::vector<uint16_t> owner;                        // byte of the buffer: column + 1, 0 for none
+  std::vector<uint8_t> last;                          // the buffer as last read
+  std::vector<uint8_t> image;                         // the record's column bytes as last read
+  std::vector<std::pair<uint32_t, uint32_t>> ranges;  // the record's column bytes, merged
+  std::vector<uint32_t> unknown, nextUnknown, seen;   // columns to read each time; when read
+  uint32_t serial = 0;
+
+  void PlanByBytes(std::span<const TRecordColumn> c, size_t buffer) {
+    byBytes = false;
+    if constexpr (std::endian::native != std::endian::little) return;
+    if (count >= 0xFFFF) return;
+    owner.assign(buffer, 0);
+    std::vector<std::pair<uint32_t, uint32_t>> slots;
+    size_t extent = 0;
+    unknown.clear();
+    for (size_t i = 0; i < count; ++i) {
+      if (c[i].kind == TRecordColumnKind::Own) continue;
+      unknown.push_back(uint32_t(i));
+      for (uint32_t b = plan[i].at; b < plan[i].at + plan[i].length; ++b) {
+        if (owner[b] != 0) return;  // two columns over one field
+        owner[b] = uint16_t(i + 1);
+      }
+      slots.emplace_back(uint32_t(c[i].offset), uint32_t(c[i].offset + plan[i].size));
+      extent = std::max<size_t>(extent, c[i].offset + plan[i].size);
+    }
+    std::sort(slots.begin(), slots.end());
+    ranges.clear();
+    for (const auto& s : slots) {
+      if (!ranges.empty() && s.first < ranges.back().second) return;  // values that overlap
+      if (!ranges.empty() && s.first == ranges.back().second) ranges.back().second = s.second;
+      else ranges.push_back(s);
+    }
+    last.assign(buffer, 0);
+    image.assign(extent, 0);
+    seen.assign(count, 0);
+    serial = 0;
+    byBytes = true;
   }
 };
+
+// A record read by its changed bytes (TColumnMemory::byBytes).
+void ReadChangedColumns(TColumnMemory& m, const TDbfFile& dbf, const TDbfColumnTable& table,
+                        std::span<const TRecordColumn> columns, uint8_t* record, std::string_view datePicture) {
+  if (++m.serial == 0) {
+    std::fill(m.seen.begin(), m.seen.end(), 0);
+    m.serial = 1;
+  }
+  const uint32_t serial = m.serial;
+  for (const auto& [from, to] : m.ranges) std::memcpy(record + from, m.image.data() + from, to - from);
+  std::string scratch;
+  m.nextUnknown.clear();
+  auto read = [&](uint32_t i) {
+    m.seen[i] = serial;
+    const TRecordColumn& c = columns[i];
+    const TColumnMemory::TColumn& p = m.plan[i];
+    const std::string_view text = dbf.DbfFieldView(table.fields[i], scratch);
+    StoreColumn(c, record, text, datePicture, &m.readings[i]);
+    CopyBytes(m.image.data() + c.offset, record + c.offset, p.size);
+    if (!p.remembered && !(p.date && m.DateByItself(text))) m.nextUnknown.push_back(i);
+  };
+  for (const uint32_t i : m.unknown) read(i);
+  // The changed bytes, eight at a time; the lowest changed byte of a word
+  // is its lowest set bit's byte (little-endian loads).
+  const uint8_t* const now = dbf.RecordBuffer().data();
+  const uint8_t* const before = m.last.data();
+  const size_t n = m.last.size();
+  size_t w = 0;
+  while (w < n) {
+    // Runs of 32 bytes that did not change (most of a record) at a glance.
+    if (w + 32 <= n && ((Load<uint64_t>(now + w) ^ Load<uint64_t>(before + w)) |
+                        (Load<uint64_t>(now + w + 8) ^ Load<uint64_t>(before + w + 8)) |
+                        (Load<uint64_t>(now + w + 16) ^ Load<uint64_t>(before + w + 16)) |
+                        (Load<uint64_t>(now + w + 24) ^ Load<uint64_t>(before + w + 24))) == 0) {
+      w += 32;
+      continue;
+    }
+    uint64_t x = 0;
+    if (w + 8 <= n) {
+      x = Load<uint64_t>(now + w) ^ Load<uint64_t>(before + w);
+    } else {
+      uint64_t a = 0, b = 0;
+      std::memcpy(&a, now + w, n - w);
+      std::memcpy(&b, before + w, n - w);
+      x = a ^ b;
+    }
+    size_t following = w + 8;
+    while (x != 0) {
+      const size_t at = w + size_t(std::countr_zero(x)) / 8;
+      size_t next = at + 1;  // the first byte after the column's
+      if (const uint16_t o = m.owner[at]; o != 0) {
+        const uint32_t i = o - 1u;
+        if (m.seen[i] != serial) read(i);
+        next = size_t(m.plan[i].at) + m.plan[i].length;
+      }
+      if (next >= w + 8) {
+        following = next;
+        break;
+      }
+      x &= ~uint64_t(0) << (8 * (next - w));
+    }
+    w = following;
+  }
+  std::memcpy(m.last.data(), now, n);
+  std::swap(m.unknown, m.nextUnknown);
+}
 
 }  // namespace
 
@@ -353,6 +467,11 @@ void ReadRecordColumns(const TDbfFile& dbf, std::span<const TRecordColumn> colum
     fresh->Plan(table, columns, datePicture, buffer);
     memory = fresh.get();
     table.state = std::move(fresh);
+  }
+  if (memory->byBytes) {
+    ReadChangedColumns(*memory, dbf, table, columns, record, datePicture);
+    if (readings) std::copy(memory->readings.begin(), memory->readings.end(), readings);
+    return;
   }
   const uint8_t* const bytes = dbf.RecordBuffer().data();
   TColumnMemory::TColumn* const plan = memory->plan.data();

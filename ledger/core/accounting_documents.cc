@@ -297,7 +297,11 @@ bool ConvertDocumentLineRecord(const uint8_t* oldImage, uint8_t* newImage, uint1
 
 // ---- Normalisation ----------------------------------------------------------------
 
-void NormalizeDocumentHeader(TAccountingDocumentHeader& h) {
+namespace {
+
+// The VAT type and the gathering of the VAT columns, which read several
+// fields of the header.
+void NormalizeVatParts(TAccountingDocumentHeader& h) {
   if (h.DATUSKUTZP == 0) h.TYPVSTDPH = 0;
   else if (h.TYPVSTDPH == 0) h.TYPVSTDPH = 1;
   if (DocumentSide(h) == 0 || h.TYPUNIVDOK == 7) {
@@ -314,60 +318,168 @@ void NormalizeDocumentHeader(TAccountingDocumentHeader& h) {
     gather(h.DPH_5, h.HDPH_SS_1, h.HDPH_SS_0);
     gather(h.DPH_23, h.HDPH_ZS_1, h.HDPH_ZS_0);
   }
-  for (TReal48* x :
-       {&h.ZAKL_DPH_5, &h.ZDPH_SS_1, &h.ZDPH_SS_0, &h.DPH_5, &h.HDPH_SS_1, &h.HDPH_SS_0, &h.KC_MADATI, &h.KC_DAL})
-    common::RoundToHundredthsIfOn(*x);
-  NumberOrZero(h.CISLOVETY);
-  NumberOrZero(h.DOKLAD);
-  NumberOrZero(h.EVIDOKLAD);
-  NumberOrZero(h.VARSYMBOL);
-  NumberOrZero(h.CISLOFAZAL);
-  NumberOrZero(h.SUBJEKT);
-  NumberOrZero(h.STREDISKO);
-  NumberOrZero(h.KRSTRED);
-  NumberOrZero(h.KRVYKON);
-  NumberOrZero(h.KRZAKAZKA);
-  NumberOrZero(h.KRSTROJ);
-  NumberOrZero(h.KRPOZEMSTA);
-  NumberOrZero(h.KROJ2);
-  CompleteInvoiceNumbers(h.CISLOFA, h.CISLOFA6);
-  PadText(h.TEXTPLATBY);
-  PadText(h.TEXTSUAUR);
-  PadText(h.ICO_RODNE);
-  PadText(h.JMENO);
-  PadText(h.ADRESA);
-  PadText(h.FINURAD);
-  PadText(h.UCETOBDOBI);
-  PadText(h.DIC);
-  Account(h.SUAUR);
-  Account(h.CISUCETX1);
-  Account(h.CISUCETX2);
-  Account(h.KRSUAUZISK);
-  Account(h.KRSUAUZTRA);
-  h.ICO = codelists::NormalizeCompanyId(h.ICO.view());
-  const std::string_view code = h.KODMENY.view();
-  if (common::TrimmedView(code).empty() || code[0] < 'A' || code[0] > 'Z') h.KODMENY = "CZK";
-  h.CIZIMENA = h.KODMENY.view() != "CZK" ? 1 : 0;
 }
 
-void NormalizeDocumentLine(TAccountingDocumentLine& l) {
-  common::RoundToHundredthsIfOn(l.CASTKA);
-  NumberOrZero(l.ZAKAZKA);
-  NumberOrZero(l.STROJ);
-  NumberOrZero(l.VYKON);
-  NumberOrZero(l.POZEMSTAJ);
-  NumberOrZero(l.ZAVSTRED);
-  NumberOrZero(l.JAKOST);
-  NumberOrZero(l.ODBYTCESTA);
-  NumberOrZero(l.OJ2);
-  NumberOrZero(l.RVARSYMBOL);
-  NumberOrZero(l.RCISLOFAZA);
-  l.SKLPOLOZKA = NormalizeStockItemNumber(l.SKLPOLOZKA.view());
-  Account(l.SUAUS);
-  Account(l.RKRSUAUZIS);
-  Account(l.RKRSUAUZTR);
-  CompleteInvoiceNumbers(l.RCISLOFA, l.RCISLOFA6);
-  PadText(l.TEXTRADKU);
+// A normalisation without a memory: no field is taken again.
+struct TNoMemory {
+  template <class... TFields>
+  bool Again(TFields&...) const {
+    return false;
+  }
+};
+
+// The rest of a header, each field by itself; where the memory takes a
+// field again, its normaliser is left out.
+template <class TMemory>
+void NormalizeHeaderFields(TAccountingDocumentHeader& h, const TMemory& again) {
+  if (!again.Again(h.ZAKL_DPH_5)) common::RoundToHundredthsIfOn(h.ZAKL_DPH_5);
+  if (!again.Again(h.ZDPH_SS_1)) common::RoundToHundredthsIfOn(h.ZDPH_SS_1);
+  if (!again.Again(h.ZDPH_SS_0)) common::RoundToHundredthsIfOn(h.ZDPH_SS_0);
+  if (!again.Again(h.DPH_5)) common::RoundToHundredthsIfOn(h.DPH_5);
+  if (!again.Again(h.HDPH_SS_1)) common::RoundToHundredthsIfOn(h.HDPH_SS_1);
+  if (!again.Again(h.HDPH_SS_0)) common::RoundToHundredthsIfOn(h.HDPH_SS_0);
+  if (!again.Again(h.KC_MADATI)) common::RoundToHundredthsIfOn(h.KC_MADATI);
+  if (!again.Again(h.KC_DAL)) common::RoundToHundredthsIfOn(h.KC_DAL);
+  if (!again.Again(h.CISLOVETY)) NumberOrZero(h.CISLOVETY);
+  if (!again.Again(h.DOKLAD)) NumberOrZero(h.DOKLAD);
+  if (!again.Again(h.EVIDOKLAD)) NumberOrZero(h.EVIDOKLAD);
+  if (!again.Again(h.VARSYMBOL)) NumberOrZero(h.VARSYMBOL);
+  if (!again.Again(h.CISLOFAZAL)) NumberOrZero(h.CISLOFAZAL);
+  if (!again.Again(h.SUBJEKT)) NumberOrZero(h.SUBJEKT);
+  if (!again.Again(h.STREDISKO)) NumberOrZero(h.STREDISKO);
+  if (!again.Again(h.KRSTRED)) NumberOrZero(h.KRSTRED);
+  if (!again.Again(h.KRVYKON)) NumberOrZero(h.KRVYKON);
+  if (!again.Again(h.KRZAKAZKA)) NumberOrZero(h.KRZAKAZKA);
+  if (!again.Again(h.KRSTROJ)) NumberOrZero(h.KRSTROJ);
+  if (!again.Again(h.KRPOZEMSTA)) NumberOrZero(h.KRPOZEMSTA);
+  if (!again.Again(h.KROJ2)) NumberOrZero(h.KROJ2);
+  if (!again.Again(h.CISLOFA, h.CISLOFA6)) CompleteInvoiceNumbers(h.CISLOFA, h.CISLOFA6);
+  if (!again.Again(h.TEXTPLATBY)) PadText(h.TEXTPLATBY);
+  if (!again.Again(h.TEXTSUAUR)) PadText(h.TEXTSUAUR);
+  if (!again.Again(h.ICO_RODNE)) PadText(h.ICO_RODNE);
+  if (!again.Again(h.JMENO)) PadText(h.JMENO);
+  if (!again.Again(h.ADRESA)) PadText(h.ADRESA);
+  if (!again.Again(h.FINURAD)) PadText(h.FINURAD);
+  if (!again.Again(h.UCETOBDOBI)) PadText(h.UCETOBDOBI);
+  if (!again.Again(h.DIC)) PadText(h.DIC);
+  if (!again.Again(h.SUAUR)) Account(h.SUAUR);
+  if (!again.Again(h.CISUCETX1)) Account(h.CISUCETX1);
+  if (!again.Again(h.CISUCETX2)) Account(h.CISUCETX2);
+  if (!again.Again(h.KRSUAUZISK)) Account(h.KRSUAUZISK);
+  if (!again.Again(h.KRSUAUZTRA)) Account(h.KRSUAUZTRA);
+  if (!again.Again(h.ICO)) h.ICO = codelists::NormalizeCompanyId(h.ICO.view());
+  if (!again.Again(h.KODMENY, h.CIZIMENA)) {
+    const std::string_view code = h.KODMENY.view();
+    if (common::TrimmedView(code).empty() || code[0] < 'A' || code[0] > 'Z') h.KODMENY = "CZK";
+    h.CIZIMENA = h.KODMENY.view() != "CZK" ? 1 : 0;
+  }
+}
+
+// A line, each field by itself, likewise.
+template <class TMemory>
+void NormalizeLineFields(TAccountingDocumentLine& l, const TMemory& again) {
+  if (!again.Again(l.CASTKA)) common::RoundToHundredthsIfOn(l.CASTKA);
+  if (!again.Again(l.ZAKAZKA)) NumberOrZero(l.ZAKAZKA);
+  if (!again.Again(l.STROJ)) NumberOrZero(l.STROJ);
+  if (!again.Again(l.VYKON)) NumberOrZero(l.VYKON);
+  if (!again.Again(l.POZEMSTAJ)) NumberOrZero(l.POZEMSTAJ);
+  if (!again.Again(l.ZAVSTRED)) NumberOrZero(l.ZAVSTRED);
+  if (!again.Again(l.JAKOST)) NumberOrZero(l.JAKOST);
+  if (!again.Again(l.ODBYTCESTA)) NumberOrZero(l.ODBYTCESTA);
+  if (!again.Again(l.OJ2)) NumberOrZero(l.OJ2);
+  if (!again.Again(l.RVARSYMBOL)) NumberOrZero(l.RVARSYMBOL);
+  if (!again.Again(l.RCISLOFAZA)) NumberOrZero(l.RCISLOFAZA);
+  if (!again.Again(l.SKLPOLOZKA)) l.SKLPOLOZKA = NormalizeStockItemNumber(l.SKLPOLOZKA.view());
+  if (!again.Again(l.SUAUS)) Account(l.SUAUS);
+  if (!again.Again(l.RKRSUAUZIS)) Account(l.RKRSUAUZIS);
+  if (!again.Again(l.RKRSUAUZTR)) Account(l.RKRSUAUZTR);
+  if (!again.Again(l.RCISLOFA, l.RCISLOFA6)) CompleteInvoiceNumbers(l.RCISLOFA, l.RCISLOFA6);
+  if (!again.Again(l.TEXTRADKU)) PadText(l.TEXTRADKU);
+}
+
+}  // namespace
+
+void NormalizeDocumentHeader(TAccountingDocumentHeader& h) {
+  NormalizeVatParts(h);
+  NormalizeHeaderFields(h, TNoMemory{});
+}
+
+void NormalizeDocumentLine(TAccountingDocumentLine& l) { NormalizeLineFields(l, TNoMemory{}); }
+
+namespace {
+
+// One record normalised against the memory of the one before: Again(field),
+// asked before the field is normalised, takes the field's normalised bytes
+// from then where its bytes are those it came with then (a normaliser's
+// result depends on its field's bytes alone); otherwise the memory takes
+// the field as it came, and the caller normalises it.
+template <class TRecord>
+class TAgain {
+ public:
+  TAgain(TRecord& now, TNormalizingMemory<TRecord>& memory)
+      : now_(reinterpret_cast<uint8_t*>(&now)),
+        raw_(reinterpret_cast<uint8_t*>(&memory.raw)),
+        normal_(reinterpret_cast<const uint8_t*>(&memory.normal)) {}
+  template <class TField>
+  bool Again(TField& field) const {
+    const size_t at = size_t(reinterpret_cast<uint8_t*>(&field) - now_);
+    if (std::memcmp(&field, raw_ + at, sizeof field) == 0) {
+      std::memcpy(&field, normal_ + at, sizeof field);
+      return true;
+    }
+    std::memcpy(raw_ + at, &field, sizeof field);
+    return false;
+  }
+  // Two fields normalised together: taken again only both at once.
+  template <class TA, class TB>
+  bool Again(TA& a, TB& b) const {
+    const size_t at = size_t(reinterpret_cast<uint8_t*>(&a) - now_), bt = size_t(reinterpret_cast<uint8_t*>(&b) - now_);
+    if (std::memcmp(&a, raw_ + at, sizeof a) == 0 && std::memcmp(&b, raw_ + bt, sizeof b) == 0) {
+      std::memcpy(&a, normal_ + at, sizeof a);
+      std::memcpy(&b, normal_ + bt, sizeof b);
+      return true;
+    }
+    std::memcpy(raw_ + at, &a, sizeof a);
+    std::memcpy(raw_ + bt, &b, sizeof b);
+    return false;
+  }
+
+ private:
+  uint8_t* now_;
+  uint8_t* raw_;
+  const uint8_t* normal_;
+};
+
+// Where the memory does not serve the record (it holds none normalised with
+// the same rounding): normalises it in full and keeps it as it came and as
+// it became.
+template <class TRecord, class TNormalize>
+bool NormalizedInFull(TRecord& r, TNormalizingMemory<TRecord>& memory, TNormalize normalize) {
+  if (memory.known && memory.rounding == common::AmountSettings.normalizaceDat) return false;
+  const TRecord came = r;
+  normalize(r);
+  memory.known = true;
+  memory.rounding = common::AmountSettings.normalizaceDat;
+  memory.raw = came;
+  memory.normal = r;
+  return true;
+}
+
+}  // namespace
+
+void NormalizeDocumentHeader(TAccountingDocumentHeader& h, TNormalizingMemory<TAccountingDocumentHeader>& memory) {
+  // The parts that read several fields always; the rest field by field, as
+  // the fields stand after them.
+  NormalizeVatParts(h);
+  if (NormalizedInFull(h, memory, [](TAccountingDocumentHeader& x) { NormalizeHeaderFields(x, TNoMemory{}); })) return;
+  NormalizeHeaderFields(h, TAgain<TAccountingDocumentHeader>(h, memory));
+  memory.normal = h;
+}
+
+void NormalizeDocumentLine(TAccountingDocumentLine& l, TNormalizingMemory<TAccountingDocumentLine>& memory) {
+  if (NormalizedInFull(l, memory, [](TAccountingDocumentLine& x) { NormalizeLineFields(x, TNoMemory{}); })) return;
+  NormalizeLineFields(l, TAgain<TAccountingDocumentLine>(l, memory));
+  memory.normal = l;
 }
 
 // ---- Small routines ---------------------------------------------------------------

@@ -80,6 +80,20 @@ extern THook<bool(const uint8_t* record)> DocumentHeaderSearchHook;
 void NormalizeDocumentHeader(TAccountingDocumentHeader& h);
 void NormalizeDocumentLine(TAccountingDocumentLine& l);
 
+// The normalisation of a run of records (an import) that remembers the
+// record before: a field that comes as it came then takes what it became
+// then, without its normaliser; the rest are normalised as above, with the
+// same result. The settings the normalisers follow (amount rounding aside,
+// which is kept with the memory) must not change within the run.
+template <class TRecord>
+struct TNormalizingMemory {
+  bool known = false;
+  bool rounding = false;  // the amount rounding the record was normalised with
+  TRecord raw{}, normal{};
+};
+void NormalizeDocumentHeader(TAccountingDocumentHeader& h, TNormalizingMemory<TAccountingDocumentHeader>& memory);
+void NormalizeDocumentLine(TAccountingDocumentLine& l, TNormalizingMemory<TAccountingDocumentLine>& memory);
+
 std::string GetDocumentCurrencyCode(const TAccountingDocumentHeader& h);
 void StampDocumentOrigin(TAccountingDocumentHeader& h);
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <span>
@@ -176,12 +177,39 @@ std::vector<size_t> CheckedFields(const TDocumentDbfField (&fields)[N]) {
 const auto kHeaderChecked = CheckedFields(kHeaderFields);
 const auto kLineChecked = CheckedFields(kLineFields);
 
+// The checks of a record's fields at a glance, kind by kind without a
+// branch per field: every fault FieldFaults names fails one of them (a
+// field's form, a text's digits; a byte beyond 0..255; an amount beyond the
+// limit), so a record that passes them all, nearly every one, has none.
+struct TQuickChecks {
+  std::vector<uint32_t> formed, bytes, reals;
+
+  TQuickChecks(const TDocumentDbfField* fields, const std::vector<size_t>& checked) {
+    for (const size_t i : checked) {
+      formed.push_back(uint32_t(i));
+      if (fields[i].kind == Byte) bytes.push_back(uint32_t(i));
+      if (fields[i].kind == Real) reals.push_back(uint32_t(i));
+    }
+  }
+  bool Sound(const exchange::TColumnReading* r) const {
+    bool sound = true;
+    for (const uint32_t i : formed) sound &= r[i].wellFormed & r[i].digits;
+    for (const uint32_t i : bytes) sound &= uint64_t(r[i].whole) <= 255;
+    for (const uint32_t i : reals) sound &= std::fabs(r[i].real) <= kAmountLimit;
+    return sound;
+  }
+};
+const TQuickChecks kHeaderQuick(kHeaderFields, kHeaderChecked);
+const TQuickChecks kLineQuick(kLineFields, kLineChecked);
+
 // The faults of the current record of one DBF, named by its fields (after
 // "<line>. " for a line, 0 for the header): as its fields read when the
 // record was read (readings, one per field); the record's fields are read
 // again only for the text of a fault.
 void FieldFaults(const exchange::TDbfFile& dbf, const TFieldList& list, const std::vector<size_t>& checked,
-                 const exchange::TColumnReading* readings, int32_t line, std::vector<std::string>& out) {
+                 const TQuickChecks& checks, const exchange::TColumnReading* readings, int32_t line,
+                 std::vector<std::string>& out) {
+  if (checks.Sound(readings)) return;
   for (const size_t i : checked) {
     const TDocumentDbfField& f = list.fields[i];
     const exchange::TColumnReading& r = readings[i];
@@ -250,7 +278,7 @@ std::vector<std::string> DocumentDbfFaults(exchange::TDbfFile& headerDbf, exchan
     ReadFields(headerDbf, Bytes(scratch), kHeaderList, own.data());
     header = own.data();
   }
-  FieldFaults(headerDbf, kHeaderList, kHeaderChecked, header, 0, out);
+  FieldFaults(headerDbf, kHeaderList, kHeaderChecked, kHeaderQuick, header, 0, out);
   const long count = header[kLineCountColumn].whole;
   if (count > kMaxDocumentLines) out.push_back("POCETRADKU > 99 [" + std::to_string(count) + "]");
   const double md = header[kDebitColumn].real;
@@ -274,7 +302,7 @@ std::vector<std::string> DocumentDbfFaults(exchange::TDbfFile& headerDbf, exchan
     std::memset(Bytes(read), 0, sizeof read);
     ReadFields(*linesDbf, Bytes(read), kLineList, lineReadings.data());
     if (readings) readings->lines.push_back(read);
-    FieldFaults(*linesDbf, kLineList, kLineChecked, lineReadings.data(), i + 1, out);
+    FieldFaults(*linesDbf, kLineList, kLineChecked, kLineQuick, lineReadings.data(), i + 1, out);
     sum += lineReadings[kAmountColumn].real;
   }
   if (out.empty() && std::fabs(md + dal - sum) > kBalanceTolerance)

@@ -45,6 +45,9 @@ struct TImportRun {
   std::vector<std::string> refused;
   // The current document's DBF records as its check and its read left them.
   TDocumentDbfReadings readings;
+  // The header and the line normalised before.
+  TNormalizingMemory<TAccountingDocumentHeader> headerNormal;
+  TNormalizingMemory<TAccountingDocumentLine> lineNormal;
 };
 
 // An imported header without an internal number takes that of the one
@@ -114,12 +117,12 @@ void ImportAccountingDocumentsDbf(uint16_t command) {
       [](const uint8_t* r, std::string& text) { text = codelists::Pad(AsDocumentHeader(r).DOKLAD.view(), 6); },
       [&run](exchange::TDbfFile& d, uint8_t* r) {
         ReadDocumentHeaderDbf(d, H(r), &run.readings);
-        NormalizeDocumentHeader(H(r));
+        NormalizeDocumentHeader(H(r), run.headerNormal);
         MatchInternalNumber(run, H(r));
       },
       [&run](exchange::TDbfFile& d, uint8_t* r) {
         TakeDocumentLineDbf(d, L(r), run.readings);
-        NormalizeDocumentLine(L(r));
+        NormalizeDocumentLine(L(r), run.lineNormal);
         // The lines of a header that took an internal number follow it.
         if (!run.renumbered) return;
         const std::string key = codelists::Pad(L(r).RADEKCISLO.view(), 8);

@@ -133,7 +133,137 @@ std::vector<TMixedRow> MixedRows() {
   };
 }
 
+// The same columns, each over a field of its own with a value of its own in
+// the record: read by the bytes that change from one record to the next.
+const TRecordColumn kOwnFieldColumns[] = {
+    {"TEXT", 'C', 12, 0, 0, Text}, {"TRIM", 'C', 8, 0, 13, TrimmedText}, {"BYTE", 'N', 3, 0, 22, Byte},
+    {"WORD", 'N', 5, 0, 23, Word}, {"LONG", 'N', 9, 0, 25, Long},        {"AMOUNT", 'N', 14, 2, 29, Real},
+    {"DATE", 'D', 8, 0, 35, Date}, {"FLAG", 'L', 1, 0, 39, Bool},        {"MISSING", 'N', 4, 0, 46, Long},
+    {"OWN", 'N', 2, 0, 50, Own},
+};
+const auto kOwnFieldNames = RecordColumnNames(kOwnFieldColumns);
+
 class DbfColumnsFileTest : public testing::TDbfFolderTest {};
+
+// Reads every record of the file through the column table and one column
+// by one, and compares the records and the readings.
+void ExpectTableReadingAsOneByOne(TDbfFile& f, std::span<const TRecordColumn> columns,
+                                  std::span<const std::string_view> names, size_t records, const std::string& what) {
+  std::vector<uint8_t> byTable(kMixedLength), oneByOne(kMixedLength);
+  std::vector<TColumnReading> tableReadings(columns.size()), ownReadings(columns.size());
+  f.DbfSeek(0);
+  for (size_t r = 0; r < records; ++r) {
+    f.DbfReadNext();
+    ASSERT_EQ(f.DbfTakeError(), 0);
+    std::fill(byTable.begin(), byTable.end(), uint8_t(0xA5));
+    std::fill(oneByOne.begin(), oneByOne.end(), uint8_t(0xA5));
+    ReadRecordColumns(f, columns, byTable.data(), "RRRRmmdd", names, tableReadings.data());
+    ReadRecordColumns(f, columns, oneByOne.data(), "RRRRmmdd", {}, ownReadings.data());
+    ASSERT_EQ(byTable, oneByOne) << what << ", record " << r;
+    for (size_t i = 0; i < columns.size(); ++i) {
+      EXPECT_EQ(tableReadings[i].wellFormed, ownReadings[i].wellFormed) << what << " " << r << " " << columns[i].name;
+      EXPECT_EQ(tableReadings[i].whole, ownReadings[i].whole) << what << " " << r << " " << columns[i].name;
+      EXPECT_EQ(tableReadings[i].digits, ownReadings[i].digits) << what << " " << r << " " << columns[i].name;
+      EXPECT_EQ(std::memcmp(&tableReadings[i].real, &ownReadings[i].real, sizeof(double)), 0)
+          << what << " " << r << " " << columns[i].name;
+    }
+  }
+}
+
+TEST_F(DbfColumnsFileTest, ColumnsReadByTheirChangedBytesGiveWhatTheyGiveReadOneByOne) {
+  // The mixed rows, then random ones drawn from their values column by
+  // column, so that any set of columns changes from a record to the next.
+  std::vector<TMixedRow> rows = MixedRows();
+  const size_t given = rows.size();
+  std::mt19937 random(172);
+  for (int n = 0; n < 400; ++n) {
+    TMixedRow row;
+    for (size_t i = 0; i < kMixedFields; ++i) row[i] = rows[random() % given][i];
+    // A run of the same record now and then.
+    rows.push_back(row);
+    if (random() % 4 == 0) rows.push_back(row);
+  }
+  // Files whose fields have the table's widths, other widths (wider,
+  // narrower, a field out of place) and a record longer than its fields.
+  struct TLayout {
+    const char* name;
+    std::vector<TDbfColumnSpec> fields;
+  };
+  const std::vector<TLayout> layouts = {
+      {"TABLE.DBF",
+       {{"TEXT", 'C', 12, 0},
+        {"TRIM", 'C', 8, 0},
+        {"BYTE", 'N', 3, 0},
+        {"WORD", 'N', 5, 0},
+        {"LONG", 'N', 9, 0},
+        {"AMOUNT", 'N', 14, 2},
+        {"DATE", 'D', 8, 0},
+        {"FLAG", 'L', 1, 0}}},
+      {"OTHER.DBF",
+       {{"FLAG", 'L', 1, 0},
+        {"AMOUNT", 'N', 20, 2},
+        {"EXTRA", 'C', 13, 0},
+        {"TEXT", 'C', 30, 0},
+        {"TRIM", 'C', 3, 0},
+        {"BYTE", 'N', 2, 0},
+        {"DATE", 'D', 8, 0},
+        {"WORD", 'N', 7, 0},
+        {"LONG", 'N', 4, 0}}},
+  };
+  for (const TLayout& layout : layouts) {
+    const std::string path = Path(layout.name);
+    {
+      TDbfFile f(path);
+      DefineDbfColumns(f, layout.fields);
+      f.DbfCreate();
+      ASSERT_EQ(f.DbfTakeError(), 0);
+      for (size_t r = 0; r < rows.size(); ++r) {
+        for (size_t i = 0; i < kMixedFields; ++i) f.DbfSetFieldText(kMixedColumns[i].name, rows[r][i]);
+        f.DbfSetFieldText("EXTRA", std::to_string(r));
+        f.DbfAppendRecord();
+      }
+      f.DbfDone();
+      ASSERT_EQ(f.DbfTakeError(), 0);
+    }
+    // Deleted records: the mark is no column's byte.
+    {
+      std::FILE* file = std::fopen(path.c_str(), "r+b");
+      ASSERT_NE(file, nullptr);
+      TDbfFile probe(path);
+      probe.DbfOpen();
+      const long first = probe.HeaderLength(), length = probe.RecordLength();
+      probe.DbfDone();
+      for (long r = 3; r < long(rows.size()); r += 7) {
+        std::fseek(file, first + r * length, SEEK_SET);
+        std::fputc('*', file);
+      }
+      std::fclose(file);
+    }
+    TDbfFile f(path);
+    f.DbfOpen();
+    ASSERT_EQ(f.DbfTakeError(), 0);
+    for (common::TCodePage page : {common::cpLatin2, common::cpWindows}) {
+      ExchangeCodePage() = page;
+      ExpectTableReadingAsOneByOne(f, kOwnFieldColumns, kOwnFieldNames, rows.size(), layout.name);
+      // Columns over a shared field are read column by column, with their
+      // memory of the last bytes.
+      ExpectTableReadingAsOneByOne(f, kMixedColumns, kMixedNames, rows.size(), std::string(layout.name) + " mixed");
+    }
+    // A partial date is read anew each time, also where its bytes repeat:
+    // it takes the working year.
+    const common::TDayNumber working = common::WorkingDate();
+    for (int16_t year : {2023, 2021, 2023}) {
+      common::SetWorkingDate(common::DMYToDate(1, 1, year));
+      f.DbfSeek(6);
+      f.DbfReadNext();
+      std::array<uint8_t, kMixedLength> byTable{}, oneByOne{};
+      ReadRecordColumns(f, kOwnFieldColumns, byTable.data(), "RRRRmmdd", kOwnFieldNames);
+      ReadRecordColumns(f, kOwnFieldColumns, oneByOne.data(), "RRRRmmdd", {});
+      EXPECT_EQ(byTable, oneByOne) << layout.name << " " << year;
+    }
+    common::SetWorkingDate(working);
+  }
+}
 
 TEST_F(DbfColumnsFileTest, ColumnsReadByTheirTableGiveWhatTheyGiveReadOneByOne) {
   const std::string path = Path("MIXED.DBF");

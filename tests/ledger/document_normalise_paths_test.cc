@@ -100,5 +100,82 @@ TEST(DocumentNormalisePaths, LinesComeOutAsThePlainRulesMakeThem) {
   }
 }
 
+// A run of records, each field either as in the record before or new, the
+// amount rounding turned now and then: the normalisation that remembers the
+// record before gives what the plain one gives, byte for byte.
+TEST(DocumentNormalisePaths, ARunNormalisedAgainstTheRecordBeforeComesOutAsEachByItself) {
+  std::mt19937 random(172);
+  const double amounts[] = {0, 0, 1.005, 12.345, -3.335, 100, 0.004};
+  auto amount = [&] { return TReal48(amounts[random() % std::size(amounts)]); };
+  const bool rounding = common::AmountSettings.normalizaceDat;
+  TNormalizingMemory<TAccountingDocumentLine> lines;
+  TNormalizingMemory<TAccountingDocumentHeader> headers;
+  TAccountingDocumentLine l;
+  TAccountingDocumentHeader h;
+  std::memset(Bytes(l), 0, sizeof l);
+  std::memset(Bytes(h), 0, sizeof h);
+  for (int i = 0; i < 30000; ++i) {
+    if (i % 1000 == 999) common::AmountSettings.normalizaceDat = !common::AmountSettings.normalizaceDat;
+    auto change = [&] { return random() % 3 == 0; };
+    if (change()) Fill(l.ZAKAZKA, random);
+    if (change()) Fill(l.STROJ, random);
+    if (change()) Fill(l.VYKON, random);
+    if (change()) Fill(l.POZEMSTAJ, random);
+    if (change()) Fill(l.ZAVSTRED, random);
+    if (change()) Fill(l.JAKOST, random);
+    if (change()) Fill(l.ODBYTCESTA, random);
+    if (change()) Fill(l.OJ2, random);
+    if (change()) Fill(l.RVARSYMBOL, random);
+    if (change()) Fill(l.RCISLOFAZA, random);
+    if (change()) Fill(l.SKLPOLOZKA, random);
+    if (change()) Fill(l.SUAUS, random);
+    if (change()) Fill(l.RKRSUAUZIS, random);
+    if (change()) Fill(l.RKRSUAUZTR, random);
+    if (change()) Fill(l.RCISLOFA, random);
+    if (change()) Fill(l.RCISLOFA6, random);
+    if (change()) Fill(l.TEXTRADKU, random);
+    if (change()) Fill(l.RADEKCISLO, random);
+    if (change()) l.CASTKA = amount();
+    TAccountingDocumentLine byItself = l, again = l;
+    NormalizeDocumentLine(byItself);
+    NormalizeDocumentLine(again, lines);
+    ASSERT_EQ(std::memcmp(&byItself, &again, sizeof l), 0) << "line " << i;
+
+    for (TStr<6>* s : {&h.CISLOVETY, &h.DOKLAD, &h.SUBJEKT, &h.KROJ2, &h.CISLOFA6, &h.SUAUR, &h.CISUCETX1, &h.CISUCETX2,
+                       &h.KRSUAUZISK, &h.KRSUAUZTRA})
+      if (change()) Fill(*s, random);
+    for (TStr<10>* s : {&h.EVIDOKLAD, &h.VARSYMBOL, &h.CISLOFAZAL, &h.CISLOFA, &h.ICO_RODNE})
+      if (change()) Fill(*s, random);
+    for (TStr<5>* s : {&h.STREDISKO, &h.KRSTRED, &h.KRPOZEMSTA, &h.UCETOBDOBI})
+      if (change()) Fill(*s, random);
+    for (TStr<4>* s : {&h.KRVYKON, &h.KRZAKAZKA, &h.KRSTROJ})
+      if (change()) Fill(*s, random);
+    if (change()) Fill(h.TEXTPLATBY, random);
+    if (change()) Fill(h.TEXTSUAUR, random);
+    if (change()) Fill(h.JMENO, random);
+    if (change()) Fill(h.ADRESA, random);
+    if (change()) Fill(h.FINURAD, random);
+    if (change()) Fill(h.DIC, random);
+    if (change()) Fill(h.ICO, random);
+    if (change()) {
+      const char* codes[] = {"", "CZK", "EUR", "usd", " EU", "1AB"};
+      h.KODMENY = codes[random() % std::size(codes)];
+    }
+    if (change()) h.CIZIMENA = uint8_t(random() % 2);
+    if (change()) h.TYPUNIVDOK = uint8_t(random() % 2 ? 7 : 1);
+    if (change()) h.TYPVSTDPH = uint8_t(random() % 3);
+    if (change()) h.DATUSKUTZP = random() % 2 ? 0 : 45000;
+    if (change()) h.TYPODPOCTU = uint8_t(random() % 3);
+    for (TReal48* x : {&h.KC_MADATI, &h.KC_DAL, &h.ZAKL_DPH_5, &h.ZDPH_SS_1, &h.ZDPH_SS_0, &h.ZAKL_DPH_2, &h.ZDPH_ZS_1,
+                       &h.ZDPH_ZS_0, &h.DPH_5, &h.HDPH_SS_1, &h.HDPH_SS_0, &h.DPH_23, &h.HDPH_ZS_1, &h.HDPH_ZS_0})
+      if (change()) *x = amount();
+    TAccountingDocumentHeader headerByItself = h, headerAgain = h;
+    NormalizeDocumentHeader(headerByItself);
+    NormalizeDocumentHeader(headerAgain, headers);
+    ASSERT_EQ(std::memcmp(&headerByItself, &headerAgain, sizeof h), 0) << "header " << i;
+  }
+  common::AmountSettings.normalizaceDat = rounding;
+}
+
 }  // namespace
 }  // namespace orb::ledger

@@ -312,6 +312,10 @@ TEST_F(DocumentsDbfInputTest, UnsoundDocumentsAreRefusedEachWithALogLine) {
       {"a date that does not decode", with(Doc("16", "16", "0", {}), "DATSPLAT", "20241340")},
       {"both sides", with(Doc("17", "17", "5", {"10"}), "KC_MADATI", "5")},
       {"lines do not balance", Doc("18", "18", "10.00", {"4.00", "5.99"})},
+      // Below the ranges as well.
+      {"byte below 0", with(Doc("22", "22", "0", {}), "CISUZA", "-3")},
+      {"amount beyond -1E11", with(Doc("23", "23", "0", {}), "ZAKL_DPH_0", "-150000000000")},
+      {"line amount beyond 1E11", with(Doc("24", "24", "0", {"0"}), "KUSY", "150000000000.0", 1)},
   };
   std::vector<TDoc> docs = {Doc("1", "1", "10.00", {"4.00", "6.00"})};
   for (const TCase& c : bad) docs.push_back(c.doc);
@@ -335,6 +339,9 @@ TEST_F(DocumentsDbfInputTest, UnsoundDocumentsAreRefusedEachWithALogLine) {
   EXPECT_THAT(refused[5], HasSubstr("1. SUAUS [5X8]"));
   EXPECT_THAT(refused[6], HasSubstr("CISUCETX2 [21 1]"));
   EXPECT_THAT(refused[10], HasSubstr("KC_MADATI + KC_DAL - CASTKA [0.01]"));
+  EXPECT_THAT(refused[11], HasSubstr("CISUZA [-3]"));
+  EXPECT_THAT(refused[12], HasSubstr("ZAKL_DPH_0 [-150000000000]"));
+  EXPECT_THAT(refused[13], HasSubstr("1. KUSY [150000000000.0]"));
   ASSERT_FALSE(warnings.empty());
   EXPECT_THAT(warnings.back(), HasSubstr("[    16]"));
 }
