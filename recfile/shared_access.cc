@@ -677,19 +677,21 @@ bool OpenSharedDialog(TFileBlock& fb, std::string_view dialogName, bool readOnly
 }
 
 // A station that may write, outside save mode, on a disk of this machine:
-// the first page of the data file (its header, the change flag in it) and
-// of the index file (row 0, the index headers there) mapped, so that the
-// header writes of every change are stores, not system calls. Every other
-// process sees a store at once, as it sees a write, and a stopped process
-// leaves every store it made, as it leaves every write: the order of the
-// change flag, the pages, the headers and the marks stays as it was. A
-// share keeps the writes (what the file server sees is what is written).
+// the data file (its header with the change flag, its records) and the
+// index file (row 0 with the index headers, the pages) mapped, with room to
+// grow, so that the writes of every change within the files are stores, not
+// system calls. Every other process sees a store at once, as it sees a
+// write, and a stopped process leaves every store it made, as it leaves
+// every write: the order of the change flag, the records, the pages, the
+// headers and the marks stays as it was. A share keeps the writes (what the
+// file server sees is what is written).
 constexpr uint32_t kMappedHeadLength = 4096;
-void MapHeaderPages(TFileBlock& fb) {
+constexpr uint64_t kMappedRoom = uint64_t(64) << 20;
+void MapTableFiles(TFileBlock& fb) {
   if (fb.readOnly || fb.saveMode || fb.network->noLocking || Engine.regionLockSwitch) return;
   if (fb.data.handle < 0 || !platform::FileSystem().OnLocalDisk(fb.data.handle)) return;
-  MapEngineFileHead(fb.data, kMappedHeadLength);
-  if (fb.indexCount > 0 && fb.index.handle >= 0) MapEngineFileHead(fb.index, kMappedHeadLength);
+  MapEngineFile(fb.data, kMappedRoom);
+  if (fb.indexCount > 0 && fb.index.handle >= 0) MapEngineFile(fb.index, kMappedRoom);
 }
 
 // The head of the dialog file mapped for reading, as long as the file is
@@ -767,7 +769,7 @@ bool OpenShared(TFileBlock& fb, std::string_view, bool readOnly, bool allReadOnl
   fb.journalEnd = 1;
   fb.journaledHeaders = 0;
   fb.journalPages.clear();
-  MapHeaderPages(fb);
+  MapTableFiles(fb);
   MapDialogHead(fb);
   return true;
 }

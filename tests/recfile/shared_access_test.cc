@@ -650,12 +650,13 @@ TEST_F(Shared, APublicationWritesTheRowsOnlyWhenOneOfThemChanges) {
   EXPECT_TRUE(EngineCloseFileBlock(a));
 }
 
-// On the local disk a writing station maps the first page of its data and
-// index files, and the header writes of its changes are stores there: the
-// files end byte for byte as those of the same changes written by system
-// calls (an installed file system sees every write, so none is mapped), and
-// the other station sees every change at once.
-TEST_F(Shared, HeaderStoresOnTheLocalDiskLeaveTheBytesOfHeaderWrites) {
+// On the local disk a writing station maps its data and index files, and
+// the writes of its changes within the files (headers, records, pages) are
+// stores there, those that make a file longer system calls: the files end
+// byte for byte as those of the same changes written by system calls (an
+// installed file system sees every write, so none is mapped), and the other
+// station sees every change at once.
+TEST_F(Shared, StoresOnTheLocalDiskLeaveTheBytesOfWrites) {
   // A writer's run of adds, updates of a key and a record, and deletes
   // (their slots and pages taken again by later adds), each under a write
   // lock of its own; the other station looks after every change.
