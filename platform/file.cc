@@ -515,6 +515,16 @@ void UnmapFileHead(uint8_t* head, size_t length) {
   if (head) ::munmap(head, length);
 }
 
+const uint8_t* MapFileHeadForReading(TFileHandle handle, size_t length) {
+  if (handle < 0 || length == 0 || !RealFileSystemInUse()) return nullptr;
+  void* p = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, handle, 0);
+  return p == MAP_FAILED ? nullptr : static_cast<const uint8_t*>(p);
+}
+
+void UnmapFileHead(const uint8_t* head, size_t length) {
+  if (head) ::munmap(const_cast<uint8_t*>(head), length);
+}
+
 TDosError SetFileSize(TFileHandle handle, uint64_t size) {
   if (handle < 0) return deInvalidHandle;
   if (HandleFlags(handle) & hfReadOnly) return deAccessDenied;

@@ -14,6 +14,10 @@ namespace orb::platform {
 // fails. length must not pass the end of the file.
 uint8_t* MapFileHead(TFileHandle handle, size_t length);
 void UnmapFileHead(uint8_t* head, size_t length);
+// The same for reading only (a handle opened read-only will do): the bytes
+// as a read would give them, while the file reaches past them.
+const uint8_t* MapFileHeadForReading(TFileHandle handle, size_t length);
+void UnmapFileHead(const uint8_t* head, size_t length);
 
 // Whether no other file system than the real one is installed.
 bool RealFileSystemInUse();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/file_map.h"
@@ -163,7 +164,8 @@ struct TMappedHead {
   const TEngineFile* file;
   int32_t handle;
   uint8_t* head;
-  uint32_t length;
+  uint64_t length;  // mapped, which may pass the end of the file
+  uint64_t inFile;  // from the start, known to lie in the file: stores go only there
 };
 std::vector<TMappedHead> gHeads;
 
@@ -175,27 +177,30 @@ TMappedHead* HeadOf(const TEngineFile& f) {
 
 }  // namespace
 
-void MapEngineFileHead(TEngineFile& f, uint32_t length) {
+void MapEngineFile(TEngineFile& f, uint64_t room) {
   UnmapEngineFileHead(f);
   uint64_t size = 0;
-  if (f.handle < 0 || pf::GetFileSize(f.handle, size) != pf::deNone) return;
-  const uint32_t len = uint32_t(std::min<uint64_t>(length, size));
-  if (uint8_t* head = pf::MapFileHead(f.handle, len)) gHeads.push_back({&f, f.handle, head, len});
+  if (f.handle < 0 || pf::GetFileSize(f.handle, size) != pf::deNone || size == 0) return;
+  // In whole pages, no further than an engine file reaches (4 GiB).
+  const uint64_t page = uint64_t(sysconf(_SC_PAGESIZE));
+  const uint64_t len = std::min<uint64_t>((size + room + page - 1) / page * page, uint64_t(UINT32_MAX) + 1);
+  if (uint8_t* head = pf::MapFileHead(f.handle, size_t(len)))
+    gHeads.push_back({&f, f.handle, head, len, std::min(size, len)});
 }
 
 void UnmapEngineFileHead(TEngineFile& f) {
   if (gHeads.empty()) return;
   for (size_t i = 0; i < gHeads.size(); ++i) {
     if (gHeads[i].file != &f || gHeads[i].handle != f.handle) continue;
-    pf::UnmapFileHead(gHeads[i].head, gHeads[i].length);
+    pf::UnmapFileHead(gHeads[i].head, size_t(gHeads[i].length));
     gHeads.erase(gHeads.begin() + ptrdiff_t(i));
     return;
   }
 }
 
-uint32_t EngineFileHeadLength(const TEngineFile& f) {
+uint64_t EngineFileHeadLength(const TEngineFile& f) {
   const TMappedHead* h = f.handle >= 0 ? HeadOf(f) : nullptr;
-  return h ? h->length : 0;
+  return h ? h->inFile : 0;
 }
 
 void CloseEngineFile(TEngineFile& f) {
@@ -274,7 +279,10 @@ void ReadEngineFileAt(TEngineFile& f, uint32_t pos, uint32_t len, void* buf) {
 
 void WriteEngineFileAt(TEngineFile& f, uint32_t pos, uint32_t len, const void* buf) {
   ++f.writes;
+  TMappedHead* h = gHeads.empty() ? nullptr : HeadOf(f);
   if (len == 0) {
+    // Whatever happens, the mapped bytes past pos may no longer lie in the file.
+    if (h) h->inFile = std::min<uint64_t>(h->inFile, pos);
     pf::TDosError e = pf::SetFileSize(f.handle, pos);
     if (e != pf::deNone) FileFail(dfWrite, e, HandleError(e));
     else f.position = pos;
@@ -282,15 +290,14 @@ void WriteEngineFileAt(TEngineFile& f, uint32_t pos, uint32_t len, const void* b
   }
   TIoLocks locks;
   bool locking = NeedsIoLocks(f, len);
-  // Within the mapped head: the same bytes in the same page of the file as
-  // a write would put there, without the system call. Only while no other
-  // file system is installed (it must see every write).
-  if (!locking && !gHeads.empty() && pf::RealFileSystemInUse()) {
-    if (const TMappedHead* h = HeadOf(f); h && uint64_t(pos) + len <= h->length) {
-      std::memcpy(h->head + pos, buf, len);
-      f.position = pos + len;
-      return;
-    }
+  // Within the mapped bytes that lie in the file: the same bytes in the
+  // same pages of the file as a write would put there, without the system
+  // call. Only while no other file system is installed (it must see every
+  // write). A write that makes the file longer is a system call.
+  if (h && !locking && pf::RealFileSystemInUse() && uint64_t(pos) + len <= h->inFile) {
+    std::memcpy(h->head + pos, buf, len);
+    f.position = pos + len;
+    return;
   }
   if (locking && !LockForIo(f, pos, len, locks)) return;
   size_t done = 0;
@@ -300,6 +307,8 @@ void WriteEngineFileAt(TEngineFile& f, uint32_t pos, uint32_t len, const void* b
   else if (e != pf::deNone) FileFail(dfWrite, e, HandleError(e));
   else if (done != len) SetEngineError(10075);
   else f.position = uint32_t(pos + len);
+  // The file reaches at least as far as the bytes just written.
+  if (h && ok) h->inFile = std::max(h->inFile, std::min(h->length, uint64_t(pos) + len));
   if (locking) UnlockAfterIo(f, locks, ok);
 }
 
@@ -325,6 +334,7 @@ uint32_t ReadEngineFileCount(TEngineFile& f, void* buf, uint32_t len) {
 
 void TruncateEngineFile(TEngineFile& f) {
   ++f.writes;
+  if (TMappedHead* h = gHeads.empty() ? nullptr : HeadOf(f)) h->inFile = std::min<uint64_t>(h->inFile, f.position);
   pf::TDosError e = pf::SetFileSize(f.handle, f.position);
   if (e != pf::deNone) FileFail(dfWrite, e, HandleError(e));
 }

@@ -8,6 +8,7 @@
 
 #include "base/le.h"
 #include "platform/clock.h"
+#include "platform/file_map.h"
 #include "platform/file_system.h"
 #include "recfile/data_cache.h"
 #include "recfile/data_file.h"
@@ -136,23 +137,44 @@ bool SweepLeases(bool idleOnly) {
 void SweepIdleLeases() { SweepLeases(true); }
 bool EndAllLeases() { return SweepLeases(false); }
 
+// The mapped head of the dialog file when it holds the first len bytes and
+// a read would go to the real file system (an installed one must see every
+// read); nullptr when the bytes are to be read.
+//
+// The page is the file's: what a read gives, the map shows. The dialog
+// file never becomes shorter than 1 byte (it is made with its byte 0, and a
+// journal is cut to 1 byte), so the mapped page stays in the file; bytes
+// past a shorter end read as zeros there.
+const uint8_t* MappedDialog(const TFileBlock& fb, size_t len) {
+  const TNetworkBlock& n = *fb.network;
+  if (!n.dialogHead || len > n.dialogHeadLength || Engine.regionLockSwitch || !platform::RealFileSystemInUse())
+    return nullptr;
+  return n.dialogHead;
+}
+
 // Whether a writer waits, by byte 0 of the dialog file; a byte that cannot
 // be read counts as a waiting writer, so that the section goes the long way.
 bool WriterWaitsNow(TFileBlock& fb) {
   uint8_t b = 0;
-  const TEngineStatus kept = EngineStatus();
-  const bool ok = FileReadAt(fb.dialog, 0, 1, &b);
-  EngineStatus() = kept;
+  bool ok = true;
+  if (const uint8_t* m = MappedDialog(fb, 1)) {
+    b = *static_cast<const volatile uint8_t*>(m);
+  } else {
+    const TEngineStatus kept = EngineStatus();
+    ok = FileReadAt(fb.dialog, 0, 1, &b);
+    EngineStatus() = kept;
+  }
   fb.network->writerWaits = !ok || b != 0;
   return fb.network->writerWaits;
 }
 
 // A section on a leased row: whether the lease still covers it (the sweep
-// at the call's entry set gNowUs).
+// at the call's entry set gNowUs). A notice that costs a read is looked
+// for at most every kNoticeLookUs; one in the mapped head, every time.
 bool LeaseCovers(TFileBlock& fb) {
   TNetworkBlock& n = *fb.network;
   if (n.reloadEverything || gNowUs - n.leaseTakenUs >= kLeaseLongestUs) return false;
-  if (gNowUs - n.noticeLookedUs < kNoticeLookUs) return true;
+  if (gNowUs - n.noticeLookedUs < kNoticeLookUs && !MappedDialog(fb, 1)) return true;
   n.noticeLookedUs = gNowUs;
   return !WriterWaitsNow(fb);
 }
@@ -290,7 +312,17 @@ bool ReadOwnMarks(TFileBlock& fb, bool& isMarks, TChangeSet& row, bool allRows =
   if (!Engine.regionLockSwitch || n.writeLocked) {
     const bool keep = allRows && !Engine.regionLockSwitch && !fb.saveMode;
     const size_t len = keep ? 3 + size_t(n.rowsSize) : end;
-    if (!ReadDialogHead(fb, len, head, got)) return false;
+    // From the mapped head: marks are only ever written whole from byte 1
+    // (as long as the file was when this block opened it, the mapped length
+    // at most) and a journal never begins with the signature, so a file
+    // that shows the signature holds every byte taken here; any other
+    // contents are no marks, however long the file is.
+    if (const uint8_t* m = MappedDialog(fb, len)) {
+      head.assign(m, m + len);
+      got = len;
+    } else if (!ReadDialogHead(fb, len, head, got)) {
+      return false;
+    }
     if (got < 3 || GetLE16(head.data() + 1) != kMarksSignature || got < end) return true;
     n.writerWaits = head[0] != 0;
     row.assign(head.begin() + ptrdiff_t(own), head.begin() + ptrdiff_t(end));
@@ -645,19 +677,41 @@ bool OpenSharedDialog(TFileBlock& fb, std::string_view dialogName, bool readOnly
 }
 
 // A station that may write, outside save mode, on a disk of this machine:
-// the first page of the data file (its header, the change flag in it) and
-// of the index file (row 0, the index headers there) mapped, so that the
-// header writes of every change are stores, not system calls. Every other
-// process sees a store at once, as it sees a write, and a stopped process
-// leaves every store it made, as it leaves every write: the order of the
-// change flag, the pages, the headers and the marks stays as it was. A
-// share keeps the writes (what the file server sees is what is written).
+// the data file (its header with the change flag, its records) and the
+// index file (row 0 with the index headers, the pages) mapped, with room to
+// grow, so that the writes of every change within the files are stores, not
+// system calls. Every other process sees a store at once, as it sees a
+// write, and a stopped process leaves every store it made, as it leaves
+// every write: the order of the change flag, the records, the pages, the
+// headers and the marks stays as it was. A share keeps the writes (what the
+// file server sees is what is written).
 constexpr uint32_t kMappedHeadLength = 4096;
-void MapHeaderPages(TFileBlock& fb) {
+constexpr uint64_t kMappedRoom = uint64_t(64) << 20;
+void MapTableFiles(TFileBlock& fb) {
   if (fb.readOnly || fb.saveMode || fb.network->noLocking || Engine.regionLockSwitch) return;
   if (fb.data.handle < 0 || !platform::FileSystem().OnLocalDisk(fb.data.handle)) return;
-  MapEngineFileHead(fb.data, kMappedHeadLength);
-  if (fb.indexCount > 0 && fb.index.handle >= 0) MapEngineFileHead(fb.index, kMappedHeadLength);
+  MapEngineFile(fb.data, kMappedRoom);
+  if (fb.indexCount > 0 && fb.index.handle >= 0) MapEngineFile(fb.index, kMappedRoom);
+}
+
+// The head of the dialog file mapped for reading, as long as the file is
+// now (a page at most), where leases are allowed (every process sees the
+// file's writes at once) and transfers take no byte locks.
+void MapDialogHead(TFileBlock& fb) {
+  TNetworkBlock& n = *fb.network;
+  if (!n.leasesAllowed || n.noLocking || fb.dialog.handle < 0 || Engine.regionLockSwitch) return;
+  const TEngineStatus kept = EngineStatus();
+  const int64_t size = EngineFileSize(fb.dialog);
+  EngineStatus() = kept;
+  if (size < 1) return;
+  const uint32_t len = uint32_t(std::min<int64_t>(size, kMappedHeadLength));
+  n.dialogHead = platform::MapFileHeadForReading(fb.dialog.handle, len);
+  n.dialogHeadLength = n.dialogHead ? len : 0;
+}
+void UnmapDialogHead(TNetworkBlock& n) {
+  platform::UnmapFileHead(n.dialogHead, n.dialogHeadLength);
+  n.dialogHead = nullptr;
+  n.dialogHeadLength = 0;
 }
 
 bool OpenShared(TFileBlock& fb, std::string_view, bool readOnly, bool allReadOnly, bool saveMode, bool) {
@@ -715,7 +769,8 @@ bool OpenShared(TFileBlock& fb, std::string_view, bool readOnly, bool allReadOnl
   fb.journalEnd = 1;
   fb.journaledHeaders = 0;
   fb.journalPages.clear();
-  MapHeaderPages(fb);
+  MapTableFiles(fb);
+  MapDialogHead(fb);
   return true;
 }
 
@@ -732,6 +787,7 @@ bool CloseShared(TFileBlock& fb) {
   DropFileBlockPages(fb);
   UnmapEngineFileHead(fb.data);
   UnmapEngineFileHead(fb.index);
+  UnmapDialogHead(n);
   delete fb.network;
   fb.network = nullptr;
   return true;

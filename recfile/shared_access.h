@@ -56,6 +56,11 @@ struct TNetworkBlock {
   // publication: buffers kept so that a lock and a publication allocate
   // nothing.
   std::vector<uint8_t> ownRow, publishSet;
+  // The head of the dialog file mapped for reading, dialogHeadLength bytes
+  // (only where leases are allowed and transfers take no byte locks): the
+  // writer's notice and the marks are looked at there, no system call.
+  const uint8_t* dialogHead = nullptr;
+  uint32_t dialogHeadLength = 0;
 };
 
 // Dialog-file offsets of the lock protocol.

@@ -1,13 +1,17 @@
 #include "recfile/engine_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/scratch_folder.h"
+#include "recfile/engine_file_head.h"
 #include "recfile/engine_status.h"
 #include "recfile/lock_table.h"
 
@@ -371,6 +375,54 @@ TEST_F(EngineFile, RegionLocksAroundSharedTransfers) {
   ReadEngineFileAt(alone, 0, 30, buf);
   EXPECT_EQ(regionsDuring, std::vector<int>{0});
   CloseEngineFile(alone);
+}
+
+// A mapped file takes stores only where the file holds bytes: as far as it
+// reached when mapped, or as the writes made it reach since (within the
+// map), never past a cut. Every write, a store or a system call, leaves the
+// file as the same writes made by system calls alone.
+TEST_F(EngineFile, AMappedFileStoresOnlyWithinTheBytesItHolds) {
+  dir.Put("M.DAT", std::string(100, 'a'));
+  TEngineFile f = Assigned("M.DAT");
+  OpenEngineFile(f, true, false);
+  ASSERT_TRUE(EngineStatus().ok);
+  MapEngineFile(f, 0);
+  ASSERT_EQ(EngineFileHeadLength(f), 100u);
+  const uint64_t page = uint64_t(sysconf(_SC_PAGESIZE));
+  std::string model(100, 'a');
+  const struct {
+    uint64_t pos, len;  // len 0: the file cut at pos
+    uint64_t inFile;    // where the stores may go afterwards
+  } kWrites[] = {
+      {10, 20, 100},           // a store within
+      {100, 50, 150},          // the file made longer
+      {300, 10, 310},          // past the end, leaving a hole
+      {200, 30, 310},          // a store into the hole
+      {page - 8, 16, page},    // across the end of the map
+      {page + 100, 10, page},  // past the map
+      {120, 0, 120},           // the file cut
+      {110, 20, 130},          // longer again
+  };
+  char c = 'b';
+  for (const auto& w : kWrites) {
+    SCOPED_TRACE(std::to_string(w.pos) + "+" + std::to_string(w.len));
+    if (w.len == 0) {
+      WriteEngineFileAt(f, uint32_t(w.pos), 0, nullptr);
+      model.resize(size_t(w.pos));
+    } else {
+      const std::string bytes(size_t(w.len), c++);
+      WriteEngineFileAt(f, uint32_t(w.pos), uint32_t(w.len), bytes.data());
+      if (model.size() < w.pos + w.len) model.resize(size_t(w.pos + w.len), '\0');
+      model.replace(size_t(w.pos), size_t(w.len), bytes);
+    }
+    ASSERT_TRUE(EngineStatus().ok) << EngineStatus().error;
+    EXPECT_EQ(EngineFileHeadLength(f), w.inFile);
+    std::ifstream in(dir / "M.DAT", std::ios::binary);
+    const std::string onDisk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(onDisk == model) << "the file's bytes differ";
+  }
+  CloseEngineFile(f);
+  EXPECT_EQ(EngineFileHeadLength(f), 0u);
 }
 
 TEST_F(EngineFile, CloseReleasesTheRegionLocksOfTheHandle) {

@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/file_map.h"
 #include "platform/file_system.h"
 #include "recfile/btree.h"
 #include "recfile/data_cache.h"
@@ -647,12 +650,13 @@ TEST_F(Shared, APublicationWritesTheRowsOnlyWhenOneOfThemChanges) {
   EXPECT_TRUE(EngineCloseFileBlock(a));
 }
 
-// On the local disk a writing station maps the first page of its data and
-// index files, and the header writes of its changes are stores there: the
-// files end byte for byte as those of the same changes written by system
-// calls (an installed file system sees every write, so none is mapped), and
-// the other station sees every change at once.
-TEST_F(Shared, HeaderStoresOnTheLocalDiskLeaveTheBytesOfHeaderWrites) {
+// On the local disk a writing station maps its data and index files, and
+// the writes of its changes within the files (headers, records, pages) are
+// stores there, those that make a file longer system calls: the files end
+// byte for byte as those of the same changes written by system calls (an
+// installed file system sees every write, so none is mapped), and the other
+// station sees every change at once.
+TEST_F(Shared, StoresOnTheLocalDiskLeaveTheBytesOfWrites) {
   // A writer's run of adds, updates of a key and a record, and deletes
   // (their slots and pages taken again by later adds), each under a write
   // lock of its own; the other station looks after every change.
@@ -772,6 +776,101 @@ TEST_F(Shared, AWriterKilledAtAnyMomentLeavesATrueTableOrTheFlag) {
     ResetEngineStatus();
   }
   EXPECT_EQ(flagged + whole, 12);
+}
+
+// On the local disk a station looks at the dialog file's notice and marks
+// through its mapped head; a station that reads them (as under an installed
+// file system) must come to the same in every state another station may
+// leave the file in: the same answers, the same table seen, the same bytes
+// left in the dialog file, and after a writer's next change the same again.
+TEST_F(Shared, AStationLookingThroughTheMappedDialogHeadActsAsOneThatReadsIt) {
+  struct TCase {
+    const char* name;
+    std::function<void(TFileBlock* a)> leave;
+    bool keepLease;  // the reader's lease stays while the file is changed
+  };
+  const TCase kCases[] = {
+      {"another station's add", [&](TFileBlock* a) { AddUnderLock(a, 2); }, false},
+      {"the rows given up to a journal, reset to 1 byte",
+       [&](TFileBlock*) { std::filesystem::resize_file(Path("T.DIA"), 1); }, false},
+      {"marks without their signature", [&](TFileBlock*) { Patch("T.DIA", 1, std::string("\xE8\x03", 2)); }, false},
+      {"a waiting writer's notice", [&](TFileBlock*) { Patch("T.DIA", 0, "\x01"); }, true},
+  };
+  // What the reader b did and what it left, its own row and the writer a's
+  // told apart from the other stations' rows (the slots are taken at random).
+  struct TSeen {
+    std::vector<int> answers;
+    std::string head, own, writer, others;
+    bool operator==(const TSeen&) const = default;
+  };
+  auto unmap = [](TFileBlock* fb) {
+    platform::UnmapFileHead(fb->network->dialogHead, fb->network->dialogHeadLength);
+    fb->network->dialogHead = nullptr;
+    fb->network->dialogHeadLength = 0;
+  };
+  for (const TCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TSeen seen[2];
+    for (int mapped = 0; mapped < 2; ++mapped) {
+      SCOPED_TRACE(mapped ? "mapped" : "read");
+      MakeTableAgain();
+      TFileBlock* a = OpenShared();
+      TFileBlock* b = OpenShared();
+      ASSERT_TRUE(a && b);
+      ASSERT_NE(a->network->dialogHead, nullptr);
+      ASSERT_NE(b->network->dialogHead, nullptr);
+      if (!mapped) {
+        unmap(a);
+        unmap(b);
+      }
+      TSeen& s = seen[mapped];
+      std::string r(size_t(kLen), '\0');
+      auto note = [&](bool ok) {
+        s.answers.push_back(ok ? 1 : 0);
+        s.answers.push_back(int(EngineStatus().error));
+        s.answers.push_back(HoldsReadLease(b) ? 1 : 0);
+        ResetEngineStatus();
+      };
+      auto look = [&](int n) { note(EngineReadRecordByKey(b, 1, KeyOf("A", n), r.data()) != 0); };
+      AddUnderLock(a, 1);
+      look(1);
+      if (!c.keepLease) EndReadLeases();
+      c.leave(a);
+      clock.Advance(1);
+      look(1);
+      look(2);
+      note(EngineLockFileRead(b));
+      s.answers.push_back(EngineKeyCount(b, 1));
+      note(EngineUnlockFile(b));
+      // The writer's next change (refused, like the reader, where the
+      // file holds what cannot be rolled back).
+      const bool locked = EngineLockFileWrite(a);
+      note(locked);
+      if (locked) {
+        const std::string rec = Record(kLen, KeyOf("A", 3));
+        int32_t n = 0;
+        ASSERT_NE(EngineAddRecord(a, n, rec.data()), 0) << Error();
+        ASSERT_TRUE(EngineAddKey(a, 1, n, KeyOf("A", 3))) << Error();
+        ASSERT_TRUE(EngineUnlockFile(a)) << Error();
+      }
+      look(3);
+      EndReadLeases();
+      const std::string d = Bytes("T.DIA");
+      const size_t rowA = size_t(3 + StationSlotOf(a)), rowB = size_t(3 + StationSlotOf(b));
+      ASSERT_EQ(d.size(), 54u);
+      s.head = d.substr(0, 3);
+      s.own = d.substr(rowB, 1);
+      s.writer = d.substr(rowA, 1);
+      for (size_t i = 3; i < d.size(); ++i)
+        if (i != rowA && i != rowB) s.others += d[i];
+      std::sort(s.others.begin(), s.others.end());
+      EngineCloseFileBlock(a);
+      EngineCloseFileBlock(b);
+      ResetEngineStatus();
+    }
+    EXPECT_EQ(seen[1].answers, seen[0].answers);
+    EXPECT_TRUE(seen[1] == seen[0]);
+  }
 }
 
 // A station keeps its row after a read section (a read lease) until it is
