@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "platform/background_sync.h"
 #include "platform/file_system.h"
 
 namespace orb::bench {
@@ -19,18 +20,25 @@ inline double CpuSeconds(int who) {
 }
 
 // The real file system with its waits for the disk (fdatasync) counted and
-// timed; installed with platform::TFileSystemScope.
+// timed; installed with platform::TFileSystemScope. The waits of the
+// commits for the syncs run beside the work (platform/background_sync.h)
+// count as waits for the disk too; those syncs themselves are not waited for.
 class TTimedSyncs : public platform::TFileSystem {
  public:
   int calls = 0;
-  double seconds = 0;
   int DataSync(int fd) override {
     const auto t0 = std::chrono::steady_clock::now();
     const int r = platform::TFileSystem::DataSync(fd);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     ++calls;
     return r;
   }
+  bool TakesBackgroundSyncs() const override { return true; }
+  double Seconds() const { return seconds_ + platform::BackgroundSyncWaitSeconds() - joinedBefore_; }
+
+ private:
+  double seconds_ = 0;
+  double joinedBefore_ = platform::BackgroundSyncWaitSeconds();
 };
 
 }  // namespace orb::bench

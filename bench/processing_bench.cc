@@ -355,7 +355,7 @@ TOurRun RunOurs(const std::string& inputs, const std::string& dir, int documents
   ledger::CloseAccountingDocumentFiles();
   const auto i1 = Clock::now();
   r.importCpu = CpuSeconds(RUSAGE_SELF) - c0;
-  r.importSync = syncs.seconds;
+  r.importSync = syncs.Seconds();
   r.importSyncs = syncs.calls;
   const std::map<std::string, TFileState> imported = FilesOf(dir);
   if (headers != documents || taken != lines)
@@ -370,13 +370,13 @@ TOurRun RunOurs(const std::string& inputs, const std::string& dir, int documents
   r.open = Seconds(o0, o1);
 
   const double c1 = CpuSeconds(RUSAGE_SELF);
-  const double s1 = syncs.seconds;
+  const double s1 = syncs.Seconds();
   const int n1 = syncs.calls;
   const auto p0 = Clock::now();
   if (!closing::MonthlyProcessing(false)) Fail("the monthly run stopped");
   const auto p1 = Clock::now();
   r.processingCpu = CpuSeconds(RUSAGE_SELF) - c1;
-  r.processingSync = syncs.seconds - s1;
+  r.processingSync = syncs.Seconds() - s1;
   r.processingSyncs = syncs.calls - n1;
   closing::CloseProcessingWindow();
   {

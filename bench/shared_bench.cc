@@ -314,7 +314,7 @@ TSaveTime RunDocumentSaves() {
   TSaveTime t;
   t.wall = Micro(t0, Clock::now(), kSaves);
   t.cpu = (orb::bench::CpuSeconds(RUSAGE_SELF) - c0) * 1e6 / kSaves;
-  t.syncWait = syncs.seconds * 1e6 / kSaves;
+  t.syncWait = syncs.Seconds() * 1e6 / kSaves;
   t.syncs = double(syncs.calls) / kSaves;
   orb::ledger::CloseAccountingDocumentFiles();
   return t;

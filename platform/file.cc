@@ -11,6 +11,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "platform/background_sync.h"
 #include "platform/file_map.h"
 #include "platform/file_system.h"
 #include "platform/file_writeback.h"
@@ -450,6 +451,7 @@ TDosError ReplaceFileContents(std::string_view dosName, std::string_view bytes) 
 
 TDosError CloseFile(TFileHandle handle) {
   if (handle < 0) return deInvalidHandle;
+  EndBackgroundSyncs(handle);
   int r = FileSystem().Close(handle);
   SetHandleFlags(handle, 0);
   return FromRet(r);
@@ -479,12 +481,22 @@ TDosError WriteAt(TFileHandle handle, uint64_t pos, const void* buf, size_t len,
     if (r == 0) return deDiskFull;
     done += size_t(r);
   }
+  NoteBackgroundSyncWrite(handle, done);
   return deNone;
 }
 
 TDosError CommitFile(TFileHandle handle) {
   if (handle < 0) return deInvalidHandle;
-  return FromRet(FileSystem().DataSync(handle));
+  // A background sync that failed saw the error this commit would see.
+  if (const int e = AwaitBackgroundSync(handle)) return DosErrorFromErrno(e);
+  const int r = FileSystem().DataSync(handle);
+  if (r == 0) NoteBackgroundSyncCommit(handle);
+  return FromRet(r);
+}
+
+void EnrolBackgroundSyncs(TFileHandle handle) {
+  const uint8_t flags = HandleFlags(handle);
+  if ((flags & hfOpen) && !(flags & (hfReadOnly | hfReadOnlyFd))) EnrolBackgroundSyncsOfHandle(handle);
 }
 
 void StartFileWriteback(TFileHandle handle, uint64_t pos, uint64_t len) {

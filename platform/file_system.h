@@ -39,6 +39,12 @@ class TFileSystem {
   // Whether the file lies on a disk of this machine (a file system whose
   // writes every process sees at once), not on a network share.
   virtual bool OnLocalDisk(int fd);
+  // Whether the files of this file system may be synced by a second thread
+  // straight through the system (see platform/background_sync.h): its
+  // descriptors are the system's and it need not see those syncs. The real
+  // one does; one that stands in for the system's calls does not unless it
+  // says so.
+  virtual bool TakesBackgroundSyncs() const { return false; }
   virtual int Unlink(const char* path);
   // Renames; with noReplace an existing target is never replaced (-EEXIST).
   virtual int Rename(const char* from, const char* to, bool noReplace);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/background_sync.h"
 #include "platform/file_writeback.h"
 #include "recfile/engine_access.h"
 #include "recfile/file_block.h"
@@ -342,6 +343,9 @@ bool GatherDataWrites(TFileBlock& fb, bool on) {
   TGathered* w = GatheredOf(fb);
   if (!on || !local) {
     if (w) w->owner = nullptr;
+    // A run of gathered writes ended: its records go to the disk while the
+    // work goes on.
+    if (ok && !on) platform::SyncWrittenInBackground(fb.data.handle);
     return ok;
   }
   if (!w) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/background_sync.h"
 #include "recfile/btree.h"
 #include "recfile/engine_status.h"
 #include "recfile/containers/key_runs.h"
@@ -51,10 +52,15 @@ bool FinishDeferredKeys(TFileBlock* fb, int index) {
   if (d == nullptr || d->finishing || (index != 0 && index == d->gathering)) return true;
   d->finishing = true;
   TEngineStatus first;
+  bool synced = false;
   for (size_t i = index == 0 ? 1 : size_t(index); i < d->runs.size() && (index == 0 || i == size_t(index)); ++i) {
     // Taken out first: the adds below are engine operations on the index.
     std::unique_ptr<TKeyRuns> runs = std::move(d->runs[i]);
     if (!runs) continue;
+    // The records are written: they go to the disk while the keys are
+    // sorted and added, and the data file's commits find them there.
+    if (!synced) platform::SyncWrittenInBackground(fb->data.handle);
+    synced = true;
     // A run of the temporary file that cannot be read back loses keys. A
     // failure of an add made while gathering (a batch handed on at once) is
     // reported here too.

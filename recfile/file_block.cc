@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/background_sync.h"
 #include "platform/file_writeback.h"
 #include "recfile/data_cache.h"
 #include "recfile/data_file.h"
@@ -161,9 +162,10 @@ bool WriteBackLocal(TFileBlock& fb, bool detach, bool commit) {
     }
     if (commit && fb.changed) {
       // The data file's records written since its last commit go to the
-      // disk while the index file is committed: its commit below then has
-      // less to wait for.
-      StartWholeFileWriteback(fb.data);
+      // disk while the index file is committed (synced beside it where the
+      // file has background syncs): its commit below then has less to wait
+      // for.
+      if (!platform::SyncWrittenInBackground(fb.data.handle)) StartWholeFileWriteback(fb.data);
       CommitEngineFile(fb.index, false);
       if (!StatusOk()) return false;
     }
@@ -363,6 +365,12 @@ bool EngineOpenFileBlock(TFileBlock*& fb, std::string_view name, bool readOnly, 
   } else if (!HandleLeftoverDialog(*b, names.dialog, readOnly)) {
     CloseFiles(*b);
     return false;
+  }
+  // A file block this station holds alone and commits as a whole: its long
+  // runs of writes are synced on the way, so that its commits wait less.
+  if (!b->network && !b->saveMode && !b->readOnly) {
+    platform::EnrolBackgroundSyncs(b->data.handle);
+    platform::EnrolBackgroundSyncs(b->index.handle);
   }
   b->valid = FileBlockValidityMark;
   fb = b.release();
