@@ -1,6 +1,7 @@
 #include "common/codepage.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/kamenicky.h"
 
@@ -244,14 +245,23 @@ char AsciiLetter(char ch) {
 
 std::string_view CollationTable() { return {reinterpret_cast<const char*>(kCollation.data()), kCollation.size()}; }
 
+void MakeSortKeyInPlace(char* text, size_t length) {
+  // A leading CH becomes the one letter 0xEC, a blank after the text keeps
+  // its length.
+  if (length >= 2 && AsciiUpCase(text[0]) == 'C' && AsciiUpCase(text[1]) == 'H') {
+    std::memmove(text, text + 1, length - 1);
+    text[0] = char(0xEC);
+    text[length - 1] = ' ';
+  }
+  constexpr size_t first = 256 - kCollation.size();
+  for (size_t i = 0; i < length; ++i)
+    if (const auto c = uint8_t(text[i]); c >= first) text[i] = char(kCollation[c - first]);
+}
+
 std::string MakeSortKey(std::string_view text) {
   std::string s(text);
-  if (s.size() >= 2 && AsciiUpCase(s[0]) == 'C' && AsciiUpCase(s[1]) == 'H') {
-    s.erase(0, 1);
-    s[0] = char(0xEC);
-    s += ' ';
-  }
-  return ConvertByTable(s, CollationTable());
+  MakeSortKeyInPlace(s.data(), s.size());
+  return s;
 }
 
 }  // namespace orb::common

@@ -83,6 +83,9 @@ char AsciiLetter(char ch);
 // compare byte by byte in Czech alphabetical order; the key has the length of
 // the text.
 std::string MakeSortKey(std::string_view text);
+// The same over the text's bytes in place (a sort key has the length of its
+// text).
+void MakeSortKeyInPlace(char* text, size_t length);
 // The collation table behind MakeSortKey: 224 weights for codes 0x20..0xFF.
 std::string_view CollationTable();
 

@@ -123,8 +123,7 @@ struct TKeyText {
   void SortKey(const TStr<N>& field) {
     char* const from = text + length;
     Put<W>(field);
-    const std::string key = common::MakeSortKey(std::string_view(from, W));
-    std::memcpy(from, key.data(), W);  // a sort key has the length of its text
+    common::MakeSortKeyInPlace(from, W);
   }
 };
 
