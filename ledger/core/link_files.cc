@@ -370,8 +370,12 @@ void TDeferredLinkKeys::Appended(recfile::TRecordFile* file, const TLinkRecord& 
     return;
   }
   ++d->appended_;
-  LinkSortKeyInto(d->key_, r, CurrentMonthType());
-  if (!d->key_.empty()) d->keys_->Add(d->key_, number);
+  // The key is written straight into the runs' batch.
+  const uint8_t type = CurrentMonthType();
+  d->keys_->AddWritten(kLinkKeyLength, number, [&](char* out) {
+    const size_t length = LinkSortKeyTo(out, r, type);
+    return length == 0 ? recfile::TKeyRuns::kNoKey : length;
+  });
 }
 
 bool TDeferredLinkKeys::Finish() {

@@ -96,7 +96,6 @@ class TDeferredLinkKeys {
   int32_t appended_ = 0;  // records appended through AppendLinkRecord
   bool keyed_ = true;     // every key taken was added to the index
   std::unique_ptr<recfile::TKeyRuns> keys_;
-  std::string key_;  // the buffer of each appended record's key
 };
 
 // Normalises the record, numbers it when numbering is on, clears the

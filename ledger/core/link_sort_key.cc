@@ -13,10 +13,12 @@ namespace orb::ledger {
 
 namespace {
 
-// A key under construction: every piece joined is cut to the key length at
-// once, so a long order loses its last pieces, never its first.
+// A key under construction in a buffer of the key length: every piece
+// joined is cut to the key length at once, so a long order loses its last
+// pieces, never its first.
 class TKey {
  public:
+  explicit TKey(char* text) : text_(text) {}
   TKey& operator+=(std::string_view piece) {
     const size_t n = std::min(piece.size(), kLinkKeyLength - size_);
     std::memcpy(text_ + size_, piece.data(), n);
@@ -24,10 +26,10 @@ class TKey {
     return *this;
   }
   bool empty() const { return size_ == 0; }
-  void AssignTo(std::string& out) const { out.assign(text_, size_); }
+  size_t size() const { return size_; }
 
  private:
-  char text_[kLinkKeyLength];
+  char* text_;
   size_t size_ = 0;
 };
 
@@ -265,16 +267,20 @@ bool Pieces(const TLinkRecord& r, uint8_t type, TKey& k, TLinkKeyAccounts* accou
 
 namespace {
 
+// The key into `out` (room for kLinkKeyLength bytes); its length, 0 when
+// the record has no place in the order.
+size_t KeyTo(char* out, const TLinkRecord& r, uint8_t monthType, TLinkKeyAccounts* accounts) {
+  TKey k(out);
+  if (!Pieces(r, monthType, k, accounts) || k.empty()) return 0;
+  k += recfile::ByteKey(monthType);
+  return k.size();
+}
+
 // The key into `out`, whose buffer serves key after key; empty when the
 // record has no place in the order.
 void KeyInto(std::string& out, const TLinkRecord& r, uint8_t monthType, TLinkKeyAccounts* accounts) {
-  TKey k;
-  if (!Pieces(r, monthType, k, accounts) || k.empty()) {
-    out.clear();
-    return;
-  }
-  k += recfile::ByteKey(monthType);
-  k.AssignTo(out);
+  char text[kLinkKeyLength];
+  out.assign(text, KeyTo(text, r, monthType, accounts));
 }
 
 }  // namespace
@@ -293,6 +299,10 @@ std::string LinkSortKey(const TLinkRecord& r, uint8_t monthType, TLinkKeyAccount
 
 void LinkSortKeyInto(std::string& out, const TLinkRecord& r, uint8_t monthType, TLinkKeyAccounts* accounts) {
   KeyInto(out, r, monthType, accounts);
+}
+
+size_t LinkSortKeyTo(char* out, const TLinkRecord& r, uint8_t monthType, TLinkKeyAccounts* accounts) {
+  return KeyTo(out, r, monthType, accounts);
 }
 
 bool LinkKeyTakesAccount(std::string_view account, uint8_t monthType, TLinkKeyAccounts* accounts) {

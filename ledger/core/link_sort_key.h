@@ -54,6 +54,9 @@ std::string LinkSortKey(const TLinkRecord& r, uint8_t monthType, TLinkKeyAccount
 // The same key into `out`, whose buffer a pass over many records reuses
 // (the account tests from `accounts` where given).
 void LinkSortKeyInto(std::string& out, const TLinkRecord& r, uint8_t monthType, TLinkKeyAccounts* accounts = nullptr);
+// The same key written to `out`, which has room for kLinkKeyLength bytes;
+// its length (0 for an empty key).
+size_t LinkSortKeyTo(char* out, const TLinkRecord& r, uint8_t monthType, TLinkKeyAccounts* accounts = nullptr);
 // Whether the key of every record under the month type is its account's
 // (the same for all records of one account, empty for none): level 1.
 inline bool LinkKeyIsTheAccounts(uint8_t monthType) { return monthType == 1; }

@@ -155,20 +155,25 @@ TKeyRuns::~TKeyRuns() {
 
 bool TKeyRuns::Add(std::string_view key, int32_t record, std::string_view payload) {
   const size_t at = bytes_.size();
+  // Appended, not resized and then copied over: the bytes are written once.
+  bytes_.insert(bytes_.end(), key.begin(), key.end());
+  bytes_.insert(bytes_.end(), payload.begin(), payload.end());
+  return Added(at, key.size(), payload.size(), record);
+}
+
+bool TKeyRuns::Added(size_t at, size_t keyLength, size_t payloadLength, int32_t record) {
+  const std::string_view key(bytes_.data() + at, keyLength);
   const uint64_t head = HeadOf(key);
   if (entries_.empty()) {
-    common_ = key.size();
+    common_ = keyLength;
   } else {
     const TEntry& last = entries_.back();
     if (record <= last.record) ascending_ = false;
     if (inOrder_) inOrder_ = Before(last.head, KeyOf(last), last.record, head, key, record);
-    if (common_ > 0) common_ = CommonLength(bytes_.data() + entries_[0].at, key.data(), std::min(common_, key.size()));
+    if (common_ > 0) common_ = CommonLength(bytes_.data() + entries_[0].at, key.data(), std::min(common_, keyLength));
   }
-  longest_ = std::max(longest_, key.size());
-  entries_.push_back({head, at, uint16_t(key.size()), uint16_t(payload.size()), record});
-  // Appended, not resized and then copied over: the bytes are written once.
-  bytes_.insert(bytes_.end(), key.begin(), key.end());
-  bytes_.insert(bytes_.end(), payload.begin(), payload.end());
+  longest_ = std::max(longest_, keyLength);
+  entries_.push_back({head, at, uint16_t(keyLength), uint16_t(payloadLength), record});
   if (entries_.size() < batch_) return true;
   return Spill();
 }
@@ -299,46 +304,47 @@ bool TKeyRuns::Finish() {
   return Merge();
 }
 
-// The runs merged: the smallest head pair first, as one sort of all pairs
-// would give them.
+// The runs merged in a tree of losers: each inner node holds the run that
+// lost the match there, the root's winner goes on, and only the matches on
+// the path of the run that moved are played again (one compare a level,
+// where a heap takes two).
 bool TKeyRuns::Merge() {
   const int fd = fileno(file_);
   std::vector<TRunReader> readers;
   readers.reserve(runs_.size());
   for (const TRun& run : runs_) readers.emplace_back(fd, run.start, run.end);
-  // A heap of the runs by their current pairs, the smallest on top.
-  std::vector<TRunReader*> heap;
-  heap.reserve(readers.size());
-  auto before = [](const TRunReader* a, const TRunReader* b) {
-    return Before(a->head, a->key, a->record, b->head, b->key, b->record);
+  const size_t k = readers.size();
+  std::vector<char> live(k);
+  for (size_t i = 0; i < k; ++i) live[i] = readers[i].Next();
+  // Whether run a's pair comes first; a run at its end comes after all.
+  auto before = [&](size_t a, size_t b) {
+    if (!live[b]) return live[a] != 0;
+    if (!live[a]) return false;
+    const TRunReader &x = readers[a], &y = readers[b];
+    return Before(x.head, x.key, x.record, y.head, y.key, y.record);
   };
-  auto siftDown = [&](size_t i) {
-    const size_t n = heap.size();
-    TRunReader* moving = heap[i];
-    for (;;) {
-      size_t child = 2 * i + 1;
-      if (child >= n) break;
-      if (child + 1 < n && before(heap[child + 1], heap[child])) ++child;
-      if (!before(heap[child], moving)) break;
-      heap[i] = heap[child];
-      i = child;
-    }
-    heap[i] = moving;
-  };
-  for (TRunReader& r : readers)
-    if (r.Next()) heap.push_back(&r);
-  for (size_t i = heap.size() / 2; i-- > 0;) siftDown(i);
-  while (ok_ && !heap.empty()) {
-    TRunReader* top = heap.front();
-    if (!take_(top->key, top->record, top->payload)) {
+  // The tree: leaf i at k + i, inner node n over 2n and 2n + 1; the winner
+  // at 0.
+  std::vector<size_t> tree(k), winner(2 * k);
+  for (size_t i = 0; i < k; ++i) winner[k + i] = i;
+  for (size_t n = k - 1; n >= 1; --n) {
+    const size_t a = winner[2 * n], b = winner[2 * n + 1];
+    const bool first = before(a, b);
+    winner[n] = first ? a : b;
+    tree[n] = first ? b : a;
+  }
+  tree[0] = winner[1];
+  while (ok_ && live[tree[0]]) {
+    size_t w = tree[0];
+    TRunReader& top = readers[w];
+    if (!take_(top.key, top.record, top.payload)) {
       ok_ = false;
       break;
     }
-    if (!top->Next()) {
-      heap.front() = heap.back();
-      heap.pop_back();
-    }
-    if (!heap.empty()) siftDown(0);
+    live[w] = top.Next();
+    for (size_t n = (k + w) / 2; n >= 1; n /= 2)
+      if (before(tree[n], w)) std::swap(tree[n], w);
+    tree[0] = w;
   }
   // A run that ended before its last pair was read is a fault of the
   // temporary file: the index would miss entries.

@@ -47,6 +47,18 @@ class TKeyRuns {
   // False when a batch handed on at once was refused by the callback. Keys
   // and payloads are at most 65535 bytes each.
   bool Add(std::string_view key, int32_t record, std::string_view payload = {});
+  // Add of a key written straight into the batch's bytes: `write` gets room
+  // for `room` bytes and answers the key's length (at most `room`), or
+  // kNoKey when the record has no key (nothing is added).
+  static constexpr size_t kNoKey = size_t(-1);
+  template <typename TWrite>
+  bool AddWritten(size_t room, int32_t record, TWrite&& write) {
+    const size_t at = bytes_.size();
+    bytes_.resize(at + room);
+    const size_t length = write(bytes_.data() + at);
+    bytes_.resize(length == kNoKey ? at : at + length);
+    return length == kNoKey || Added(at, length, 0, record);
+  }
   // Every pair not yet handed on, in order; false when the callback refused
   // one (the rest are not handed on).
   bool Finish();
@@ -66,6 +78,8 @@ class TKeyRuns {
   };
   std::string_view KeyOf(const TEntry& e) const { return {bytes_.data() + e.at, e.keyLength}; }
   std::string_view PayloadOf(const TEntry& e) const { return {bytes_.data() + e.at + e.keyLength, e.payloadLength}; }
+  // The pair whose key (and payload after it) stands at `at` in bytes_.
+  bool Added(size_t at, size_t keyLength, size_t payloadLength, int32_t record);
   void SortBatch();
   void ClearBatch();
   bool HandBatchOn();

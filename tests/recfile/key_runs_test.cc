@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <utility>
@@ -13,7 +14,9 @@ namespace {
 
 using TPairs = std::vector<std::pair<std::string, int32_t>>;
 
-TPairs Through(const TPairs& in, size_t batch) {
+// The pairs through the runs, added by Add or written in place (then with
+// a record without key, which adds nothing, before each pair).
+TPairs Through(const TPairs& in, size_t batch, bool written = false) {
   TPairs out;
   TKeyRuns runs(
       [&](const std::string& k, int32_t r) {
@@ -21,7 +24,21 @@ TPairs Through(const TPairs& in, size_t batch) {
         return true;
       },
       batch);
-  for (const auto& [k, r] : in) EXPECT_TRUE(runs.Add(k, r));
+  for (const auto& [k, r] : in) {
+    if (!written) {
+      EXPECT_TRUE(runs.Add(k, r));
+      continue;
+    }
+    EXPECT_TRUE(runs.AddWritten(20, -1, [](char* to) {
+      std::memset(to, 'X', 20);
+      return TKeyRuns::kNoKey;
+    }));
+    EXPECT_TRUE(runs.AddWritten(k.size() + 3, r, [&k](char* to) {
+      std::memcpy(to, k.data(), k.size());
+      std::memset(to + k.size(), 'Y', 3);
+      return k.size();
+    }));
+  }
   EXPECT_TRUE(runs.Finish());
   return out;
 }
@@ -41,7 +58,7 @@ TEST(KeyRuns, HandsEveryPairOnInTheOrderOfOneSort) {
   TPairs sorted = in;
   std::sort(sorted.begin(), sorted.end());
   for (size_t batch : {size_t(100000), size_t(7), size_t(333), size_t(1999)})
-    EXPECT_EQ(Through(in, batch), sorted) << "batch " << batch;
+    for (bool written : {false, true}) EXPECT_EQ(Through(in, batch, written), sorted) << "batch " << batch;
   EXPECT_TRUE(Through({}, 10).empty());
 }
 
