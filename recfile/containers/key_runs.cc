@@ -155,10 +155,18 @@ TKeyRuns::~TKeyRuns() {
 
 bool TKeyRuns::Add(std::string_view key, int32_t record, std::string_view payload) {
   const size_t at = bytes_.size();
-  // Appended, not resized and then copied over: the bytes are written once.
-  bytes_.insert(bytes_.end(), key.begin(), key.end());
-  bytes_.insert(bytes_.end(), payload.begin(), payload.end());
+  char* to = bytes_.Extend(key.size() + payload.size());
+  if (!key.empty()) std::memcpy(to, key.data(), key.size());
+  if (!payload.empty()) std::memcpy(to + key.size(), payload.data(), payload.size());
   return Added(at, key.size(), payload.size(), record);
+}
+
+void TKeyRuns::TBytes::Grow(size_t need) {
+  const size_t capacity = std::max({need, 2 * capacity_, size_t(4096)});
+  std::unique_ptr<char[]> data(new char[capacity]);
+  if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
+  data_ = std::move(data);
+  capacity_ = capacity;
 }
 
 bool TKeyRuns::Added(size_t at, size_t keyLength, size_t payloadLength, int32_t record) {

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,9 +55,8 @@ class TKeyRuns {
   template <typename TWrite>
   bool AddWritten(size_t room, int32_t record, TWrite&& write) {
     const size_t at = bytes_.size();
-    bytes_.resize(at + room);
-    const size_t length = write(bytes_.data() + at);
-    bytes_.resize(length == kNoKey ? at : at + length);
+    const size_t length = write(bytes_.Extend(room));
+    bytes_.Truncate(length == kNoKey ? at : at + length);
     return length == kNoKey || Added(at, length, 0, record);
   }
   // Every pair not yet handed on, in order; false when the callback refused
@@ -100,7 +100,28 @@ class TKeyRuns {
   // of the sort: the batch is then in order as it stands.
   bool inOrder_ = true;
   std::vector<TEntry> sorted_;  // the other buffer of that sort
-  std::vector<char> bytes_;
+  // The batch's bytes, grown without filling the room a key is then
+  // written into.
+  class TBytes {
+   public:
+    const char* data() const { return data_.get(); }
+    size_t size() const { return size_; }
+    void clear() { size_ = 0; }
+    // Room for n more bytes at the end, counted in the size.
+    char* Extend(size_t n) {
+      if (n > capacity_ - size_) Grow(size_ + n);
+      char* at = data_.get() + size_;
+      size_ += n;
+      return at;
+    }
+    void Truncate(size_t size) { size_ = size; }
+
+   private:
+    void Grow(size_t need);
+    std::unique_ptr<char[]> data_;
+    size_t size_ = 0, capacity_ = 0;
+  };
+  TBytes bytes_;
   std::FILE* file_ = nullptr;  // the runs' temporary file, made with the first run
   int64_t fileEnd_ = 0;        // where the next run starts
   std::vector<TRun> runs_;
