@@ -492,11 +492,13 @@ bool AppendLinkRecord(recfile::TRecordFile* file, TLinkRecord& r) {
 
 void SwapStoredLinkRecordSides(TLinkRecord& r) {
   SwapLinkRecordSides(r);
-  // The amounts are rounded once more on their new sides, as a second
-  // normalisation rounds them; the company number's normal form need not be
-  // eight digits, and is worked out again then.
-  common::RoundToHundredthsIfOn(r.MD);
-  common::RoundToHundredthsIfOn(r.DAL);
+  // A second normalisation rounds the amounts once more on their new sides.
+  // Below 2^35 (an exponent byte up to 163) an amount the rounding to
+  // hundredths left is a fixed point of it, and the amounts of a record in
+  // stored form are such: only larger ones go through it again. The company
+  // number's normal form need not be eight digits, and is worked out again.
+  for (TReal48* x : {&r.MD, &r.DAL})
+    if (x->b[0] > 163) common::RoundToHundredthsIfOn(*x);
   NormalizeCompanyNumber(r.ICO);
 }
 

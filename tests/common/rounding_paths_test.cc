@@ -361,7 +361,9 @@ TReal48 Neighbour(TReal48 x, int step) {
   return x;
 }
 
-TEST(RoundingPaths, StoredAmountsRoundToHundredthsAsThroughTheDouble) {
+// Stored amounts of every kind: hundredths, halves and their neighbours,
+// the borders of the exponents and mantissas, random byte patterns.
+std::vector<TReal48> StoredRoundingCases() {
   std::vector<TReal48> cases;
   auto add = [&](TReal48 r) {
     for (int step : {0, -2, -1, 1, 2}) {
@@ -424,6 +426,11 @@ TEST(RoundingPaths, StoredAmountsRoundToHundredthsAsThroughTheDouble) {
     if (r.b[0] == 0) r.b[0] = 1;
     cases.push_back(r);
   }
+  return cases;
+}
+
+TEST(RoundingPaths, StoredAmountsRoundToHundredthsAsThroughTheDouble) {
+  const std::vector<TReal48> cases = StoredRoundingCases();
   int failures = 0;
   for (const TReal48& in : cases) {
     TReal48 fast = in;
@@ -433,6 +440,36 @@ TEST(RoundingPaths, StoredAmountsRoundToHundredthsAsThroughTheDouble) {
     if (++failures <= 20) ADD_FAILURE() << "exponent " << int(in.b[0]) << " value " << in.ToDouble();
   }
   EXPECT_EQ(failures, 0) << "of " << cases.size();
+}
+
+// An amount the rounding to hundredths left below 2^35 (an exponent byte up
+// to 163) rounds to itself: the mirror of a stored linking record is not
+// rounded again. Larger ones are rounded again and are not tested here.
+TEST(RoundingPaths, AStoredAmountRoundedToHundredthsBelow2To35RoundsToItself) {
+  std::vector<TReal48> cases = StoredRoundingCases();
+  // The coarsest mantissas below 2^35, where hundredths lie between the
+  // values a TReal48 holds, at random.
+  std::mt19937_64 rng(35);
+  for (int i = 0; i < 400000; ++i) {
+    TReal48 r;
+    const uint64_t bits = rng();
+    for (int k = 1; k < 6; ++k) r.b[size_t(k)] = uint8_t(bits >> (8 * k));
+    r.b[0] = uint8_t(150 + bits % 14);
+    cases.push_back(r);
+  }
+  int failures = 0, tested = 0;
+  for (const TReal48& in : cases) {
+    TReal48 once = in;
+    RoundToHundredths(once);
+    if (once.b[0] > 163) continue;
+    ++tested;
+    TReal48 twice = once;
+    RoundToHundredths(twice);
+    if (twice == once) continue;
+    if (++failures <= 20) ADD_FAILURE() << "exponent " << int(in.b[0]) << " value " << in.ToDouble();
+  }
+  EXPECT_EQ(failures, 0) << "of " << tested;
+  EXPECT_GT(tested, 1000000);
 }
 
 // ---- Reading decimal texts ----
