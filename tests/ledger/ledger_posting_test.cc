@@ -72,14 +72,13 @@ class LedgerPostingTest : public TLinkTest {
     NormalizeLedgerKey(r);
     ASSERT_TRUE(recfile::AddRecordWithKeys(GeneralLedger().File, LedgerBytes(r)));
   }
-  // Many records of few keys at level 1 and more at the result levels:
-  // amounts whose sums round on the way, credit-side records, quantities,
-  // accounts outside the result levels and deleted slots.
-  void MixedLinkFile() {
+  // The postings of the mixed file: amounts off hundredths by 0.005,
+  // credit-side records, quantities, three dimensions.
+  std::vector<TLinkRecord> MixedPostings(int count) {
     std::mt19937 rng(97);
     std::vector<TLinkRecord> postings;
     const char* accounts[] = {"501100", "501200", "502000", "602000", "311000", "321000", "504000", "518000"};
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < count; ++i) {
       TLinkRecord r = Posting(accounts[rng() % 8], accounts[rng() % 8], double(rng() % 2000000) / 100 + 0.005);
       Set(r.STREDISKO, std::to_string(rng() % 4));
       Set(r.VYKON, std::to_string(rng() % 3));
@@ -91,7 +90,14 @@ class LedgerPostingTest : public TLinkTest {
       r.MNOZSTVI = double(rng() % 100) / 8;
       postings.push_back(r);
     }
-    LinkFile(postings);
+    return postings;
+  }
+
+  // Many records of few keys at level 1 and more at the result levels:
+  // amounts whose sums round on the way, credit-side records, quantities,
+  // accounts outside the result levels and deleted slots.
+  void MixedLinkFile() {
+    LinkFile(MixedPostings(400));
     for (int32_t n = 5; n < recfile::FileSizeInRecords(file); n += 37) {
       TLinkRecord r;
       ASSERT_TRUE(recfile::ReadRecordAt(file, LinkBytes(r), n));
@@ -281,22 +287,7 @@ TEST_F(LedgerPostingTest, ARunOfLevelsReadOnceWritesTheLedgerOfTheLevelsPostedOn
 // the file and writes the same. With the rounding to hundredths on and off,
 // and levels that take only some accounts (2, 3 and 17).
 TEST_F(LedgerPostingTest, ARunBegunOverTheEmptyFileTakesTheGroupsOfTheAppendsWhereTheFileHoldsJustThem) {
-  // The postings of MixedLinkFile, amounts off hundredths by 0.005.
-  std::mt19937 rng(97);
-  std::vector<TLinkRecord> postings;
-  const char* accounts[] = {"501100", "501200", "502000", "602000", "311000", "321000", "504000", "518000"};
-  for (int i = 0; i < 300; ++i) {
-    TLinkRecord r = Posting(accounts[rng() % 8], accounts[rng() % 8], double(rng() % 2000000) / 100 + 0.005);
-    Set(r.STREDISKO, std::to_string(rng() % 4));
-    Set(r.VYKON, std::to_string(rng() % 3));
-    Set(r.ZAKAZKA, std::to_string(rng() % 2));
-    if (rng() % 5 == 0) {
-      r.DAL = r.MD;
-      r.MD = 0.0;
-    }
-    r.MNOZSTVI = double(rng() % 100) / 8;
-    postings.push_back(r);
-  }
+  const std::vector<TLinkRecord> postings = MixedPostings(300);
   auto rewrite = [&](int32_t n, auto&& change) {
     TLinkRecord r;
     ASSERT_TRUE(recfile::ReadRecordAt(file, LinkBytes(r), n));
