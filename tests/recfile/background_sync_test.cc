@@ -6,6 +6,7 @@
 // between syncs leaves its table marked as changed.
 #include "platform/background_sync.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -227,6 +228,57 @@ TEST_F(BackgroundSyncs, RunOnlyForALocalTableOpenedForWritingUnderTheRealFileSys
     EXPECT_TRUE(EngineCloseFileBlock(fb)) << c.what << ": " << Error();
     EXPECT_EQ(gStarted.load() > 0, c.syncs) << c.what;
   }
+}
+
+// A sync that runs until it is told to end (or a second passes).
+std::atomic<bool> gRelease{false};
+int HeldSync(int fd) {
+  gStarted.fetch_add(1);
+  for (int i = 0; i < 1000 && !gRelease.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return ::fdatasync(fd) == 0 ? 0 : errno;
+}
+
+// A child forked while a sync of an inherited handle runs in the parent
+// does not wait for that sync (the thread is not the child's; the C
+// library marks the parent's threads as ended in the child): its wait and
+// its close of the handle return at once, and the parent's sync ends as
+// ever.
+TEST_F(BackgroundSyncs, AChildForkedDuringASyncDoesNotWaitForTheParentsThread) {
+  const std::string path = Path("FORKED.DAT");
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, "x", 1), 1);
+  gRelease = false;
+  platform::SetBackgroundSyncCall(HeldSync);
+  platform::SetBackgroundSyncStretch(1);
+  platform::EnrolBackgroundSyncsOfHandle(fd);
+  platform::NoteBackgroundSyncWrite(fd, 1);
+  while (gStarted.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const int waited = platform::AwaitBackgroundSync(fd);
+    platform::EndBackgroundSyncs(fd);
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    _exit(waited == 0 && s < 0.5 ? 0 : 1);
+  }
+  int status = 0;
+  pid_t ended = 0;
+  for (int i = 0; i < 5000 && ended == 0; ++i) {
+    ended = waitpid(child, &status, WNOHANG);
+    if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (ended == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  gRelease = true;
+  EXPECT_EQ(platform::AwaitBackgroundSync(fd), 0);
+  platform::EndBackgroundSyncs(fd);
+  ::close(fd);
+  ASSERT_EQ(ended, child) << "the child still waited after 5 s";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST_F(BackgroundSyncs, WriterKilledBetweenSyncsLeavesTheTableMarkedAsChanged) {
