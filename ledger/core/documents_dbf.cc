@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -180,23 +181,34 @@ const auto kLineChecked = CheckedFields(kLineFields);
 // The checks of a record's fields at a glance, kind by kind without a
 // branch per field: every fault FieldFaults names fails one of them (a
 // field's form, a text's digits; a byte beyond 0..255; an amount beyond the
-// limit), so a record that passes them all, nearly every one, has none.
+// limit), so a record that passes them all, nearly every one, has none. Each
+// field is looked at once, by the check of its kind.
 struct TQuickChecks {
   std::vector<uint32_t> formed, bytes, reals;
 
   TQuickChecks(const TDocumentDbfField* fields, const std::vector<size_t>& checked) {
     for (const size_t i : checked) {
-      formed.push_back(uint32_t(i));
       if (fields[i].kind == Byte) bytes.push_back(uint32_t(i));
-      if (fields[i].kind == Real) reals.push_back(uint32_t(i));
+      else if (fields[i].kind == Real) reals.push_back(uint32_t(i));
+      else formed.push_back(uint32_t(i));
     }
   }
   bool Sound(const exchange::TColumnReading* r) const {
+    // The bytes and the amounts by their largest (a NaN, which no limit
+    // refuses, leaves it as it was).
     bool sound = true;
     for (const uint32_t i : formed) sound &= r[i].wellFormed & r[i].digits;
-    for (const uint32_t i : bytes) sound &= uint64_t(r[i].whole) <= 255;
-    for (const uint32_t i : reals) sound &= std::fabs(r[i].real) <= kAmountLimit;
-    return sound;
+    uint64_t highest = 0;
+    for (const uint32_t i : bytes) {
+      sound &= r[i].wellFormed;
+      highest = std::max(highest, uint64_t(r[i].whole));
+    }
+    double largest = 0;
+    for (const uint32_t i : reals) {
+      sound &= r[i].wellFormed;
+      largest = std::max(largest, std::fabs(r[i].real));
+    }
+    return sound && highest <= 255 && largest <= kAmountLimit;
   }
 };
 const TQuickChecks kHeaderQuick(kHeaderFields, kHeaderChecked);
@@ -293,15 +305,16 @@ std::vector<std::string> DocumentDbfFaults(exchange::TDbfFile& headerDbf, exchan
   double sum = 0;
   // Kept from call to call: the check runs once per document.
   static thread_local std::vector<exchange::TColumnReading> lineReadings(kLineList.count);
-  TAccountingDocumentLine read;
+  TAccountingDocumentLine scratch;
   for (int32_t i = 0; i < lines; ++i) {
     if (i == 0) linesDbf->DbfSeek(firstLine);
     if (linesDbf->DbfAtEnd()) break;
     linesDbf->DbfReadNext();
     if (linesDbf->DbfTakeError() != 0) break;
+    // Read where the import takes it from, without a copy.
+    TAccountingDocumentLine& read = readings ? readings->lines.emplace_back() : scratch;
     std::memset(Bytes(read), 0, sizeof read);
     ReadFields(*linesDbf, Bytes(read), kLineList, lineReadings.data());
-    if (readings) readings->lines.push_back(read);
     FieldFaults(*linesDbf, kLineList, kLineChecked, kLineQuick, lineReadings.data(), i + 1, out);
     sum += lineReadings[kAmountColumn].real;
   }
@@ -323,7 +336,22 @@ void SetImportedHeaderNumber(std::string_view number, TAccountingDocumentHeader&
 void SetImportedLineNumber(std::string_view key, TAccountingDocumentLine& l) { l.RADEKCISLO = codelists::Cut(key, 8); }
 
 bool LineBelongsToHeader(const TAccountingDocumentHeader& h, const TAccountingDocumentLine& l) {
-  return codelists::Pad(h.CISLOVETY.view(), 6) == codelists::Cut(codelists::Pad(l.RADEKCISLO.view(), 8), 6);
+  // CISLOVETY filled with blanks to six against the first six of RADEKCISLO
+  // filled likewise, compared in place: the import asks it of every line.
+  if constexpr (std::endian::native == std::endian::little) {
+    // Six bytes of each in a word, the bytes past a text's length blanks.
+    auto six = [](const char* text, size_t length) {
+      uint64_t word = 0;
+      std::memcpy(&word, text, 6);
+      const uint64_t kept = length >= 6 ? 0xFFFFFFFFFFFFu : (uint64_t(1) << (8 * length)) - 1;
+      return (word & kept) | (0x202020202020u & ~kept);
+    };
+    return six(h.CISLOVETY.s, h.CISLOVETY.size()) == six(l.RADEKCISLO.s, l.RADEKCISLO.size());
+  }
+  const std::string_view number = h.CISLOVETY.view(), key = l.RADEKCISLO.view();
+  for (size_t i = 0; i < 6; ++i)
+    if ((i < number.size() ? number[i] : ' ') != (i < key.size() ? key[i] : ' ')) return false;
+  return true;
 }
 
 }  // namespace orb::ledger
