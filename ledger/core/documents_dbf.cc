@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <span>
+#include <utility>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -29,7 +30,7 @@ namespace {
 using TDocumentDbfField = exchange::TRecordColumn;
 using enum exchange::TRecordColumnKind;
 
-const TDocumentDbfField kHeaderFields[] = {
+constexpr TDocumentDbfField kHeaderFields[] = {
     {"TYPUNIVDOK", 'N', 2, 0, offsetof(TAccountingDocumentHeader, TYPUNIVDOK), Byte},
     {"POCETRADKU", 'N', 3, 0, offsetof(TAccountingDocumentHeader, POCETRADKU), Byte},
     {"DATPORIZ", 'D', 8, 0, offsetof(TAccountingDocumentHeader, DATPORIZ), Date},
@@ -100,7 +101,7 @@ const TDocumentDbfField kHeaderFields[] = {
     {"HDPH_SS_1", 'N', 14, 2, offsetof(TAccountingDocumentHeader, HDPH_SS_1), Real},
     {"HDPH_ZS_1", 'N', 14, 2, offsetof(TAccountingDocumentHeader, HDPH_ZS_1), Real},
 };
-const TDocumentDbfField kLineFields[] = {
+constexpr TDocumentDbfField kLineFields[] = {
     {"RADEKCISLO", 'C', 8, 0, offsetof(TAccountingDocumentLine, RADEKCISLO), Text},
     {"ZAKAZKA", 'N', 4, 0, offsetof(TAccountingDocumentLine, ZAKAZKA), Text},
     {"STROJ", 'N', 4, 0, offsetof(TAccountingDocumentLine, STROJ), Text},
@@ -161,7 +162,7 @@ void ReadFields(exchange::TDbfFile& dbf, uint8_t* record, const TFieldList& list
 
 constexpr std::string_view kAccountFields[] = {"SUAUR", "CISUCETX1", "CISUCETX2", "KRSUAUZISK", "KRSUAUZTRA", "SUAUS"};
 
-bool IsAccountField(std::string_view name) {
+constexpr bool IsAccountField(std::string_view name) {
   return std::find(std::begin(kAccountFields), std::end(kAccountFields), name) != std::end(kAccountFields);
 }
 
@@ -182,46 +183,69 @@ const auto kLineChecked = CheckedFields(kLineFields);
 // branch per field: every fault FieldFaults names fails one of them (a
 // field's form, a text's digits; a byte beyond 0..255; an amount beyond the
 // limit), so a record that passes them all, nearly every one, has none. Each
-// field is looked at once, by the check of its kind.
-struct TQuickChecks {
-  std::vector<uint32_t> formed, bytes, reals;
+// field is looked at once, by the check of its kind, and the fields of each
+// kind are known when the program is built: the checks of a record come out
+// as one run of loads, without a loop.
+enum class TQuick : uint8_t { None, Formed, Byte, Real };
 
-  TQuickChecks(const TDocumentDbfField* fields, const std::vector<size_t>& checked) {
-    for (const size_t i : checked) {
-      if (fields[i].kind == Byte) bytes.push_back(uint32_t(i));
-      else if (fields[i].kind == Real) reals.push_back(uint32_t(i));
-      else formed.push_back(uint32_t(i));
-    }
+constexpr TQuick QuickCheckOf(const TDocumentDbfField& f) {
+  if (f.kind == Bool || (f.kind == Text && !IsAccountField(f.name))) return TQuick::None;
+  if (f.kind == Byte) return TQuick::Byte;
+  if (f.kind == Real) return TQuick::Real;
+  return TQuick::Formed;
+}
+
+template <const auto& kFields, TQuick kCheck>
+constexpr size_t QuickCount() {
+  size_t n = 0;
+  for (const TDocumentDbfField& f : kFields) n += QuickCheckOf(f) == kCheck;
+  return n;
+}
+
+template <const auto& kFields, TQuick kCheck>
+constexpr auto QuickFields() {
+  std::array<uint8_t, QuickCount<kFields, kCheck>()> fields{};
+  size_t at = 0;
+  for (size_t i = 0; i < std::size(kFields); ++i)
+    if (QuickCheckOf(kFields[i]) == kCheck) fields[at++] = uint8_t(i);
+  return fields;
+}
+
+template <const auto& kFields>
+struct TQuickChecks {
+  static_assert(std::size(kFields) <= 256);
+  static constexpr auto kFormed = QuickFields<kFields, TQuick::Formed>();
+  static constexpr auto kBytes = QuickFields<kFields, TQuick::Byte>();
+  static constexpr auto kReals = QuickFields<kFields, TQuick::Real>();
+
+  static bool Sound(const exchange::TColumnReading* r) {
+    return Sound(r, std::make_index_sequence<kFormed.size()>(), std::make_index_sequence<kBytes.size()>(),
+                 std::make_index_sequence<kReals.size()>());
   }
-  bool Sound(const exchange::TColumnReading* r) const {
+  template <size_t... F, size_t... B, size_t... R>
+  static bool Sound(const exchange::TColumnReading* r, std::index_sequence<F...>, std::index_sequence<B...>,
+                    std::index_sequence<R...>) {
+    const unsigned formed = (1u & ... & unsigned(r[kFormed[F]].wellFormed & r[kFormed[F]].digits)) &
+                            (1u & ... & unsigned(r[kBytes[B]].wellFormed)) &
+                            (1u & ... & unsigned(r[kReals[R]].wellFormed));
     // The bytes and the amounts by their largest (a NaN, which no limit
     // refuses, leaves it as it was).
-    bool sound = true;
-    for (const uint32_t i : formed) sound &= r[i].wellFormed & r[i].digits;
     uint64_t highest = 0;
-    for (const uint32_t i : bytes) {
-      sound &= r[i].wellFormed;
-      highest = std::max(highest, uint64_t(r[i].whole));
-    }
+    ((highest = std::max(highest, uint64_t(r[kBytes[B]].whole))), ...);
     double largest = 0;
-    for (const uint32_t i : reals) {
-      sound &= r[i].wellFormed;
-      largest = std::max(largest, std::fabs(r[i].real));
-    }
-    return sound && highest <= 255 && largest <= kAmountLimit;
+    ((largest = std::max(largest, std::fabs(r[kReals[R]].real))), ...);
+    return formed != 0 && highest <= 255 && largest <= kAmountLimit;
   }
 };
-const TQuickChecks kHeaderQuick(kHeaderFields, kHeaderChecked);
-const TQuickChecks kLineQuick(kLineFields, kLineChecked);
 
 // The faults of the current record of one DBF, named by its fields (after
 // "<line>. " for a line, 0 for the header): as its fields read when the
 // record was read (readings, one per field); the record's fields are read
 // again only for the text of a fault.
+template <const auto& kFields>
 void FieldFaults(const exchange::TDbfFile& dbf, const TFieldList& list, const std::vector<size_t>& checked,
-                 const TQuickChecks& checks, const exchange::TColumnReading* readings, int32_t line,
-                 std::vector<std::string>& out) {
-  if (checks.Sound(readings)) return;
+                 const exchange::TColumnReading* readings, int32_t line, std::vector<std::string>& out) {
+  if (TQuickChecks<kFields>::Sound(readings)) return;
   for (const size_t i : checked) {
     const TDocumentDbfField& f = list.fields[i];
     const exchange::TColumnReading& r = readings[i];
@@ -290,7 +314,7 @@ std::vector<std::string> DocumentDbfFaults(exchange::TDbfFile& headerDbf, exchan
     ReadFields(headerDbf, Bytes(scratch), kHeaderList, own.data());
     header = own.data();
   }
-  FieldFaults(headerDbf, kHeaderList, kHeaderChecked, kHeaderQuick, header, 0, out);
+  FieldFaults<kHeaderFields>(headerDbf, kHeaderList, kHeaderChecked, header, 0, out);
   const long count = header[kLineCountColumn].whole;
   if (count > kMaxDocumentLines) out.push_back("POCETRADKU > 99 [" + std::to_string(count) + "]");
   const double md = header[kDebitColumn].real;
@@ -315,7 +339,7 @@ std::vector<std::string> DocumentDbfFaults(exchange::TDbfFile& headerDbf, exchan
     TAccountingDocumentLine& read = readings ? readings->lines.emplace_back() : scratch;
     std::memset(Bytes(read), 0, sizeof read);
     ReadFields(*linesDbf, Bytes(read), kLineList, lineReadings.data());
-    FieldFaults(*linesDbf, kLineList, kLineChecked, kLineQuick, lineReadings.data(), i + 1, out);
+    FieldFaults<kLineFields>(*linesDbf, kLineList, kLineChecked, lineReadings.data(), i + 1, out);
     sum += lineReadings[kAmountColumn].real;
   }
   if (out.empty() && std::fabs(md + dal - sum) > kBalanceTolerance)

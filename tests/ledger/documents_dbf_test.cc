@@ -488,6 +488,22 @@ TEST_F(DocumentsDbfInputTest, FaultyLinesAmongGoodOnesAndAtTheEndsOfTheFiles) {
             warnings.end());
 }
 
+// The range of the dialog picks the documents by their document number.
+TEST_F(DocumentsDbfInputTest, TheRangeTakesTheDocumentNumbersWithin) {
+  WritePair({Doc("1", "1", "1.00", {"1.00"}), Doc("2", "12", "2.00", {"2.00"}), Doc("3", "3", "3.00", {"3.00"}),
+             Doc("4", "123", "4.00", {"4.00"})});
+  exchange::DbfExchangeDialogHook.Set([](exchange::TDbfExchangeSettings& s) {
+    s.importMode = exchange::imAddAll;
+    s.from = "3";
+    s.to = "12";
+    return true;
+  });
+  OpenPair();
+  ImportAccountingDocumentsDbf();
+  EXPECT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone) << (warnings.empty() ? "" : warnings.back());
+  EXPECT_EQ(Numbers(), (std::vector<std::string>{"2/12", "3/3"}));
+}
+
 // A line belongs to the header whose internal number, filled with blanks to
 // six, begins its line key filled with blanks to eight.
 TEST(DocumentLineBelongs, TheLineKeyBeginsWithTheInternalNumber) {
