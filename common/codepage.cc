@@ -268,7 +268,16 @@ void MakeSortKeyInPlace(char* text, size_t length) {
     text[0] = char(0xEC);
     text[length - 1] = ' ';
   }
-  for (size_t i = 0; i < length; ++i) text[i] = char(kSortBytes[uint8_t(text[i])]);
+  // Four bytes a round: a key is a dozen bytes or more.
+  size_t i = 0;
+  for (; i + 4 <= length; i += 4) {
+    const uint8_t a = uint8_t(text[i]), b = uint8_t(text[i + 1]), c = uint8_t(text[i + 2]), d = uint8_t(text[i + 3]);
+    text[i] = char(kSortBytes[a]);
+    text[i + 1] = char(kSortBytes[b]);
+    text[i + 2] = char(kSortBytes[c]);
+    text[i + 3] = char(kSortBytes[d]);
+  }
+  for (; i < length; ++i) text[i] = char(kSortBytes[uint8_t(text[i])]);
 }
 
 std::string MakeSortKey(std::string_view text) {

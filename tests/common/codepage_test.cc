@@ -238,6 +238,19 @@ TEST(SortKey, EveryByteTakesItsWeightAndOnlyCMakesCh) {
   }
 }
 
+// Texts of every length up to a few rounds of four, each byte mapped alike
+// wherever it stands.
+TEST(SortKey, EveryLengthMapsEachByteAlike) {
+  const std::string_view table = CollationTable();
+  std::string text;
+  for (size_t n = 0; n < 13; ++n) {
+    std::string expected;
+    for (size_t i = 0; i < n; ++i) expected += table[size_t(uint8_t(text[i]) - 0x20)];
+    EXPECT_EQ(Key(text), expected) << n;
+    text += char(0xA0 + 7 * n % 0x5F);
+  }
+}
+
 TEST(SortKey, CaseAndUmlautAFoldTogether) {
   EXPECT_EQ(Key("ŽLUŤOUČKÝ KŮŇ"_kam), Key("žluťoučký kůň"_kam));
   EXPECT_EQ(Key("Ábel"_kam), Key("Äbel"_kam));
