@@ -1,6 +1,7 @@
 #include "common/codepage.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "base/kamenicky.h"
@@ -245,17 +246,38 @@ char AsciiLetter(char ch) {
 
 std::string_view CollationTable() { return {reinterpret_cast<const char*>(kCollation.data()), kCollation.size()}; }
 
+namespace {
+
+// Every byte's sort byte: its weight from the collation, the bytes below the
+// collation's first as they are.
+constexpr std::array<uint8_t, 256> MakeSortBytes() {
+  std::array<uint8_t, 256> bytes{};
+  constexpr size_t first = 256 - kCollation.size();
+  for (size_t c = 0; c < 256; ++c) bytes[c] = c >= first ? kCollation[c - first] : uint8_t(c);
+  return bytes;
+}
+constexpr std::array<uint8_t, 256> kSortBytes = MakeSortBytes();
+
+}  // namespace
+
 void MakeSortKeyInPlace(char* text, size_t length) {
   // A leading CH becomes the one letter 0xEC, a blank after the text keeps
   // its length.
-  if (length >= 2 && AsciiUpCase(text[0]) == 'C' && AsciiUpCase(text[1]) == 'H') {
+  if (length >= 2 && (text[0] | 0x20) == 'c' && (text[1] | 0x20) == 'h') {
     std::memmove(text, text + 1, length - 1);
     text[0] = char(0xEC);
     text[length - 1] = ' ';
   }
-  constexpr size_t first = 256 - kCollation.size();
-  for (size_t i = 0; i < length; ++i)
-    if (const auto c = uint8_t(text[i]); c >= first) text[i] = char(kCollation[c - first]);
+  // Four bytes a round: a key is a dozen bytes or more.
+  size_t i = 0;
+  for (; i + 4 <= length; i += 4) {
+    const uint8_t a = uint8_t(text[i]), b = uint8_t(text[i + 1]), c = uint8_t(text[i + 2]), d = uint8_t(text[i + 3]);
+    text[i] = char(kSortBytes[a]);
+    text[i + 1] = char(kSortBytes[b]);
+    text[i + 2] = char(kSortBytes[c]);
+    text[i + 3] = char(kSortBytes[d]);
+  }
+  for (; i < length; ++i) text[i] = char(kSortBytes[uint8_t(text[i])]);
 }
 
 std::string MakeSortKey(std::string_view text) {

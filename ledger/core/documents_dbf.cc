@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <span>
+#include <utility>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -28,7 +30,7 @@ namespace {
 using TDocumentDbfField = exchange::TRecordColumn;
 using enum exchange::TRecordColumnKind;
 
-const TDocumentDbfField kHeaderFields[] = {
+constexpr TDocumentDbfField kHeaderFields[] = {
     {"TYPUNIVDOK", 'N', 2, 0, offsetof(TAccountingDocumentHeader, TYPUNIVDOK), Byte},
     {"POCETRADKU", 'N', 3, 0, offsetof(TAccountingDocumentHeader, POCETRADKU), Byte},
     {"DATPORIZ", 'D', 8, 0, offsetof(TAccountingDocumentHeader, DATPORIZ), Date},
@@ -99,7 +101,7 @@ const TDocumentDbfField kHeaderFields[] = {
     {"HDPH_SS_1", 'N', 14, 2, offsetof(TAccountingDocumentHeader, HDPH_SS_1), Real},
     {"HDPH_ZS_1", 'N', 14, 2, offsetof(TAccountingDocumentHeader, HDPH_ZS_1), Real},
 };
-const TDocumentDbfField kLineFields[] = {
+constexpr TDocumentDbfField kLineFields[] = {
     {"RADEKCISLO", 'C', 8, 0, offsetof(TAccountingDocumentLine, RADEKCISLO), Text},
     {"ZAKAZKA", 'N', 4, 0, offsetof(TAccountingDocumentLine, ZAKAZKA), Text},
     {"STROJ", 'N', 4, 0, offsetof(TAccountingDocumentLine, STROJ), Text},
@@ -160,7 +162,7 @@ void ReadFields(exchange::TDbfFile& dbf, uint8_t* record, const TFieldList& list
 
 constexpr std::string_view kAccountFields[] = {"SUAUR", "CISUCETX1", "CISUCETX2", "KRSUAUZISK", "KRSUAUZTRA", "SUAUS"};
 
-bool IsAccountField(std::string_view name) {
+constexpr bool IsAccountField(std::string_view name) {
   return std::find(std::begin(kAccountFields), std::end(kAccountFields), name) != std::end(kAccountFields);
 }
 
@@ -180,36 +182,70 @@ const auto kLineChecked = CheckedFields(kLineFields);
 // The checks of a record's fields at a glance, kind by kind without a
 // branch per field: every fault FieldFaults names fails one of them (a
 // field's form, a text's digits; a byte beyond 0..255; an amount beyond the
-// limit), so a record that passes them all, nearly every one, has none.
-struct TQuickChecks {
-  std::vector<uint32_t> formed, bytes, reals;
+// limit), so a record that passes them all, nearly every one, has none. Each
+// field is looked at once, by the check of its kind, and the fields of each
+// kind are known when the program is built: the checks of a record come out
+// as one run of loads, without a loop.
+enum class TQuick : uint8_t { None, Formed, Byte, Real };
 
-  TQuickChecks(const TDocumentDbfField* fields, const std::vector<size_t>& checked) {
-    for (const size_t i : checked) {
-      formed.push_back(uint32_t(i));
-      if (fields[i].kind == Byte) bytes.push_back(uint32_t(i));
-      if (fields[i].kind == Real) reals.push_back(uint32_t(i));
-    }
+constexpr TQuick QuickCheckOf(const TDocumentDbfField& f) {
+  if (f.kind == Bool || (f.kind == Text && !IsAccountField(f.name))) return TQuick::None;
+  if (f.kind == Byte) return TQuick::Byte;
+  if (f.kind == Real) return TQuick::Real;
+  return TQuick::Formed;
+}
+
+template <const auto& kFields, TQuick kCheck>
+constexpr size_t QuickCount() {
+  size_t n = 0;
+  for (const TDocumentDbfField& f : kFields) n += QuickCheckOf(f) == kCheck;
+  return n;
+}
+
+template <const auto& kFields, TQuick kCheck>
+constexpr auto QuickFields() {
+  std::array<uint8_t, QuickCount<kFields, kCheck>()> fields{};
+  size_t at = 0;
+  for (size_t i = 0; i < std::size(kFields); ++i)
+    if (QuickCheckOf(kFields[i]) == kCheck) fields[at++] = uint8_t(i);
+  return fields;
+}
+
+template <const auto& kFields>
+struct TQuickChecks {
+  static_assert(std::size(kFields) <= 256);
+  static constexpr auto kFormed = QuickFields<kFields, TQuick::Formed>();
+  static constexpr auto kBytes = QuickFields<kFields, TQuick::Byte>();
+  static constexpr auto kReals = QuickFields<kFields, TQuick::Real>();
+
+  static bool Sound(const exchange::TColumnReading* r) {
+    return Sound(r, std::make_index_sequence<kFormed.size()>(), std::make_index_sequence<kBytes.size()>(),
+                 std::make_index_sequence<kReals.size()>());
   }
-  bool Sound(const exchange::TColumnReading* r) const {
-    bool sound = true;
-    for (const uint32_t i : formed) sound &= r[i].wellFormed & r[i].digits;
-    for (const uint32_t i : bytes) sound &= uint64_t(r[i].whole) <= 255;
-    for (const uint32_t i : reals) sound &= std::fabs(r[i].real) <= kAmountLimit;
-    return sound;
+  template <size_t... F, size_t... B, size_t... R>
+  static bool Sound(const exchange::TColumnReading* r, std::index_sequence<F...>, std::index_sequence<B...>,
+                    std::index_sequence<R...>) {
+    const unsigned formed = (1u & ... & unsigned(r[kFormed[F]].wellFormed & r[kFormed[F]].digits)) &
+                            (1u & ... & unsigned(r[kBytes[B]].wellFormed)) &
+                            (1u & ... & unsigned(r[kReals[R]].wellFormed));
+    // The bytes and the amounts by their largest (a NaN, which no limit
+    // refuses, leaves it as it was).
+    uint64_t highest = 0;
+    ((highest = std::max(highest, uint64_t(r[kBytes[B]].whole))), ...);
+    double largest = 0;
+    ((largest = std::max(largest, std::fabs(r[kReals[R]].real))), ...);
+    return formed != 0 && highest <= 255 && largest <= kAmountLimit;
   }
 };
-const TQuickChecks kHeaderQuick(kHeaderFields, kHeaderChecked);
-const TQuickChecks kLineQuick(kLineFields, kLineChecked);
 
 // The faults of the current record of one DBF, named by its fields (after
 // "<line>. " for a line, 0 for the header): as its fields read when the
 // record was read (readings, one per field); the record's fields are read
 // again only for the text of a fault.
+template <const auto& kFields>
 void FieldFaults(const exchange::TDbfFile& dbf, const TFieldList& list, const std::vector<size_t>& checked,
-                 const TQuickChecks& checks, const exchange::TColumnReading* readings, int32_t line,
-                 std::vector<std::string>& out) {
-  if (checks.Sound(readings)) return;
+                 const exchange::TColumnReading* readings, int32_t line, std::vector<std::string>& out) {
+  if (TQuickChecks<kFields>::Sound(readings)) return;
   for (const size_t i : checked) {
     const TDocumentDbfField& f = list.fields[i];
     const exchange::TColumnReading& r = readings[i];
@@ -278,7 +314,7 @@ std::vector<std::string> DocumentDbfFaults(exchange::TDbfFile& headerDbf, exchan
     ReadFields(headerDbf, Bytes(scratch), kHeaderList, own.data());
     header = own.data();
   }
-  FieldFaults(headerDbf, kHeaderList, kHeaderChecked, kHeaderQuick, header, 0, out);
+  FieldFaults<kHeaderFields>(headerDbf, kHeaderList, kHeaderChecked, header, 0, out);
   const long count = header[kLineCountColumn].whole;
   if (count > kMaxDocumentLines) out.push_back("POCETRADKU > 99 [" + std::to_string(count) + "]");
   const double md = header[kDebitColumn].real;
@@ -293,16 +329,17 @@ std::vector<std::string> DocumentDbfFaults(exchange::TDbfFile& headerDbf, exchan
   double sum = 0;
   // Kept from call to call: the check runs once per document.
   static thread_local std::vector<exchange::TColumnReading> lineReadings(kLineList.count);
-  TAccountingDocumentLine read;
+  TAccountingDocumentLine scratch;
   for (int32_t i = 0; i < lines; ++i) {
     if (i == 0) linesDbf->DbfSeek(firstLine);
     if (linesDbf->DbfAtEnd()) break;
     linesDbf->DbfReadNext();
     if (linesDbf->DbfTakeError() != 0) break;
+    // Read where the import takes it from, without a copy.
+    TAccountingDocumentLine& read = readings ? readings->lines.emplace_back() : scratch;
     std::memset(Bytes(read), 0, sizeof read);
     ReadFields(*linesDbf, Bytes(read), kLineList, lineReadings.data());
-    if (readings) readings->lines.push_back(read);
-    FieldFaults(*linesDbf, kLineList, kLineChecked, kLineQuick, lineReadings.data(), i + 1, out);
+    FieldFaults<kLineFields>(*linesDbf, kLineList, kLineChecked, lineReadings.data(), i + 1, out);
     sum += lineReadings[kAmountColumn].real;
   }
   if (out.empty() && std::fabs(md + dal - sum) > kBalanceTolerance)
@@ -323,7 +360,22 @@ void SetImportedHeaderNumber(std::string_view number, TAccountingDocumentHeader&
 void SetImportedLineNumber(std::string_view key, TAccountingDocumentLine& l) { l.RADEKCISLO = codelists::Cut(key, 8); }
 
 bool LineBelongsToHeader(const TAccountingDocumentHeader& h, const TAccountingDocumentLine& l) {
-  return codelists::Pad(h.CISLOVETY.view(), 6) == codelists::Cut(codelists::Pad(l.RADEKCISLO.view(), 8), 6);
+  // CISLOVETY filled with blanks to six against the first six of RADEKCISLO
+  // filled likewise, compared in place: the import asks it of every line.
+  if constexpr (std::endian::native == std::endian::little) {
+    // Six bytes of each in a word, the bytes past a text's length blanks.
+    auto six = [](const char* text, size_t length) {
+      uint64_t word = 0;
+      std::memcpy(&word, text, 6);
+      const uint64_t kept = length >= 6 ? 0xFFFFFFFFFFFFu : (uint64_t(1) << (8 * length)) - 1;
+      return (word & kept) | (0x202020202020u & ~kept);
+    };
+    return six(h.CISLOVETY.s, h.CISLOVETY.size()) == six(l.RADEKCISLO.s, l.RADEKCISLO.size());
+  }
+  const std::string_view number = h.CISLOVETY.view(), key = l.RADEKCISLO.view();
+  for (size_t i = 0; i < 6; ++i)
+    if ((i < number.size() ? number[i] : ' ') != (i < key.size() ? key[i] : ' ')) return false;
+  return true;
 }
 
 }  // namespace orb::ledger

@@ -114,7 +114,11 @@ void ImportAccountingDocumentsDbf(uint16_t command) {
   // document number, the header is found by its internal number.
   exchange::ImportRecordsFromDbf(
       w.HeaderFile, w.LineFile, 3, 1, headerName, lineName, "dokladu", "999999",
-      [](const uint8_t* r, std::string& text) { text = codelists::Pad(AsDocumentHeader(r).DOKLAD.view(), 6); },
+      [](const uint8_t* r, std::string& text) {
+        // The number filled with blanks to six, in the caller's text.
+        text.assign(AsDocumentHeader(r).DOKLAD.view());
+        text.resize(6, ' ');
+      },
       [&run](exchange::TDbfFile& d, uint8_t* r) {
         ReadDocumentHeaderDbf(d, H(r), &run.readings);
         NormalizeDocumentHeader(H(r), run.headerNormal);

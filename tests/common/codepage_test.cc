@@ -222,6 +222,35 @@ TEST(SortKey, LeadingChIsOneLetterBetweenHAndI) {
   EXPECT_EQ(Key(""), "");
 }
 
+// Each byte by itself takes its weight (bytes below the table as they are),
+// and of the bytes before an h only c and C make the one letter CH.
+TEST(SortKey, EveryByteTakesItsWeightAndOnlyCMakesCh) {
+  const std::string_view table = CollationTable();
+  for (int c = 0; c < 256; ++c) {
+    const char expected = c < 0x20 ? char(c) : table[size_t(c - 0x20)];
+    EXPECT_EQ(Key(std::string(1, char(c))), std::string(1, expected)) << c;
+    for (const char h : {'h', 'H', 'i'}) {
+      const bool ch = (c == 'c' || c == 'C') && h != 'i';
+      const std::string pair = {char(c), h};
+      const std::string plain = {expected, table[size_t(uint8_t(h) - 0x20)]};
+      EXPECT_EQ(Key(pair), ch ? Bytes({0x18, 0x00}) : plain) << c << h;
+    }
+  }
+}
+
+// Texts of every length up to a few rounds of four, each byte mapped alike
+// wherever it stands.
+TEST(SortKey, EveryLengthMapsEachByteAlike) {
+  const std::string_view table = CollationTable();
+  std::string text;
+  for (size_t n = 0; n < 13; ++n) {
+    std::string expected;
+    for (size_t i = 0; i < n; ++i) expected += table[size_t(uint8_t(text[i]) - 0x20)];
+    EXPECT_EQ(Key(text), expected) << n;
+    text += char(0xA0 + 7 * n % 0x5F);
+  }
+}
+
 TEST(SortKey, CaseAndUmlautAFoldTogether) {
   EXPECT_EQ(Key("ŽLUŤOUČKÝ KŮŇ"_kam), Key("žluťoučký kůň"_kam));
   EXPECT_EQ(Key("Ábel"_kam), Key("Äbel"_kam));

@@ -2,6 +2,7 @@
 // reads them, the round trip of every field into an empty period, the
 // refusal of unsound documents, the import modes over the internal number,
 // and the rights on the two commands.
+#include <algorithm>
 #include <filesystem>
 
 #include "documents_fixture.h"
@@ -448,6 +449,101 @@ TEST_F(DocumentsDbfInputTest, OneReadingServesTheCheckAndTheImport) {
   head.DbfSeek(0);
   head.DbfReadNext();
   EXPECT_TRUE(DocumentDbfFaults(head, nullptr, 0, 2, &readings).empty());
+}
+
+// The faults of every line are named in line order, a sound line between
+// faulty ones names none, and the first and the last records of the files
+// are judged like the rest; a line of another header stops the import.
+TEST_F(DocumentsDbfInputTest, FaultyLinesAmongGoodOnesAndAtTheEndsOfTheFiles) {
+  auto with = [](TDoc d, const std::string& field, const std::string& value, int line = 0) {
+    auto& fields = line == 0 ? d.header : d.lines[size_t(line - 1)];
+    fields.emplace_back(field, value);
+    return d;
+  };
+  TDoc middle =
+      with(with(Doc("3", "3", "6.00", {"1.00", "2.00", "3.00", "0"}), "SUAUS", "5X8", 2), "KUSY", "150000000000.0", 4);
+  WritePair({with(Doc("1", "1", "5", {"5"}), "SUAUS", "A18", 1), Doc("2", "2", "4.00", {"4.00"}), middle,
+             Doc("4", "4", "0", {}), with(Doc("5", "5", "2.00", {"1.00", "1.00"}), "SUAUS", "51 8", 2)});
+  OpenPair();
+  ImportAccountingDocumentsDbf();
+  EXPECT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone) << (warnings.empty() ? "" : warnings.back());
+  EXPECT_EQ(Numbers(), (std::vector<std::string>{"2/2", "4/4"}));
+  EXPECT_EQ(Lines().size(), 1u);
+  std::vector<std::string> refused;
+  for (const std::string& l : log)
+    if (l.find("nebyl importován") != std::string::npos) refused.push_back(l.substr(l.find("doklad [")));
+  EXPECT_EQ(refused,
+            (std::vector<std::string>{"doklad [     1] nebyl importován: 1. SUAUS [A18]",
+                                      "doklad [     3] nebyl importován: 2. SUAUS [5X8], 4. KUSY [150000000000.0]",
+                                      "doklad [     5] nebyl importován: 2. SUAUS [51 8]"}));
+
+  // The second line of document 7 carries the number of document 6.
+  EmptyPeriod();
+  TDoc foreign = Doc("7", "7", "3.00", {"1.00", "2.00"});
+  foreign.lines[1][0].second = "     6 2";
+  WritePair({Doc("6", "6", "1.00", {"1.00"}), foreign});
+  ImportAccountingDocumentsDbf();
+  EXPECT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeFailed);
+  EXPECT_NE(std::find(warnings.begin(), warnings.end(), "Doklad [     7].\nŘádek nepatří k hlavičce dokladu."),
+            warnings.end());
+}
+
+// The range of the dialog picks the documents by their document number.
+TEST_F(DocumentsDbfInputTest, TheRangeTakesTheDocumentNumbersWithin) {
+  WritePair({Doc("1", "1", "1.00", {"1.00"}), Doc("2", "12", "2.00", {"2.00"}), Doc("3", "3", "3.00", {"3.00"}),
+             Doc("4", "123", "4.00", {"4.00"})});
+  exchange::DbfExchangeDialogHook.Set([](exchange::TDbfExchangeSettings& s) {
+    s.importMode = exchange::imAddAll;
+    s.from = "3";
+    s.to = "12";
+    return true;
+  });
+  OpenPair();
+  ImportAccountingDocumentsDbf();
+  EXPECT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone) << (warnings.empty() ? "" : warnings.back());
+  EXPECT_EQ(Numbers(), (std::vector<std::string>{"2/12", "3/3"}));
+}
+
+// A line belongs to the header whose internal number, filled with blanks to
+// six, begins its line key filled with blanks to eight.
+TEST(DocumentLineBelongs, TheLineKeyBeginsWithTheInternalNumber) {
+  const struct {
+    const char* number;
+    const char* key;
+    bool belongs;
+  } cases[] = {
+      {"     7", "     7 1", true},
+      {"     7", "     8 1", false},
+      {"     7", "     7", true},
+      {"     7", "    7", false},
+      {"7", "7      1", true},
+      {"7", "7", true},
+      {"", "", true},
+      {"", "      12", true},
+      {"", "1", false},
+      {"12345", "12345 99", true},
+      {"123456", "12345", false},
+      {"123456", "12345678", true},
+      {"123456", "12345 78", false},
+      {"12345", "123456", false},
+  };
+  for (const auto& c : cases) {
+    TAccountingDocumentHeader h{};
+    TAccountingDocumentLine l{};
+    h.CISLOVETY = std::string_view(c.number);
+    l.RADEKCISLO = std::string_view(c.key);
+    EXPECT_EQ(LineBelongsToHeader(h, l), c.belongs) << "[" << c.number << "] [" << c.key << "]";
+  }
+  // The bytes past a text's length are no part of it.
+  TAccountingDocumentHeader h{};
+  TAccountingDocumentLine l{};
+  h.CISLOVETY = std::string_view("   777");
+  h.CISLOVETY.len = 4;
+  l.RADEKCISLO = std::string_view("   7XY 1");
+  l.RADEKCISLO.len = 4;
+  EXPECT_TRUE(LineBelongsToHeader(h, l));
+  l.RADEKCISLO.len = 5;
+  EXPECT_FALSE(LineBelongsToHeader(h, l));
 }
 
 TEST_F(DocumentsDbfInputTest, TheCommandsAskForTheirRights) {
