@@ -341,9 +341,9 @@ namespace {
 // The deferral under way: AppendLinkRecord hands it each record's key.
 TDeferredLinkKeys* gDeferredLinkKeys = nullptr;
 
-// Records a deferral gathers by key at most (4 bytes each); more go to
-// sorted runs.
-constexpr uint32_t kBucketRecords = 1u << 20;
+// The blocks of record steps a deferral gathers by key at most (32 bytes
+// each, some 4 MB in all); more records go to sorted runs.
+constexpr uint32_t kBucketBlocks = 1u << 17;
 
 // A key's bytes as 8-byte words, zero past its end (kKeyWords of them).
 constexpr size_t kKeyWords = (kLinkKeyLength + 7) / 8;
@@ -357,15 +357,26 @@ size_t& DeferredLinkKeyLimit() {
 
 // The keys of the appended records gathered by key: each distinct key's
 // bytes once, found by a hash of its words in an open-addressed table, and
-// its records chained in record order. Handed on, the keys are sorted and
-// each one's records follow it in their order: the order of the pairs (the
-// key's bytes, then the record number) without a sort of the records.
+// its records in record order. Handed on, the keys are sorted and each
+// one's records follow it in their order: the order of the pairs (the key's
+// bytes, then the record number) without a sort of the records.
 struct TDeferredLinkKeys::TKeyBuckets {
   static constexpr uint32_t kEnd = UINT32_MAX;
+  // A key's records after its first are kept as the steps from one to the
+  // next, seven bits a byte (a set top bit: more bytes follow), in blocks
+  // of its own chained one to the next: a record takes a byte or two, the
+  // memory grows little with the records.
+  struct TBlock {
+    uint32_t next;  // the key's next block, kEnd after its last
+    uint8_t used;
+    uint8_t bytes[27];
+  };
+  static constexpr uint32_t kChunkBlocks = 2048;  // 64 KB: the blocks grow without copies
   struct TKey {
     uint32_t word;         // its first word in words
     uint32_t length;       // in bytes
     uint32_t first, last;  // its first and last record (from the deferral's first)
+    uint32_t firstBlock = kEnd, lastBlock = kEnd;
   };
   // A slot of the table: the key's first word and length beside its index,
   // which most compares need alone.
@@ -376,14 +387,16 @@ struct TDeferredLinkKeys::TKeyBuckets {
   };
   std::vector<uint64_t> words;  // the keys' bytes, each zero-filled to whole words
   std::vector<TKey> keys;
-  std::vector<uint32_t> next;  // by record: the next record of its key
   std::vector<TSlot> slots;
   size_t mask = 0;
   unsigned shift = 64;
+  std::vector<std::unique_ptr<TBlock[]>> chunks;
+  uint32_t blocks = 0;
 
   std::string_view KeyOf(const TKey& k) const {
     return {reinterpret_cast<const char*>(words.data() + k.word), k.length};
   }
+  TBlock& Block(uint32_t i) const { return chunks[i / kChunkBlocks][i % kChunkBlocks]; }
   // The slot where a key's search starts: the top bits of products that
   // every bit of the key reaches.
   size_t Place(const uint64_t* key, size_t count) const {
@@ -396,54 +409,58 @@ struct TDeferredLinkKeys::TKeyBuckets {
   // pass the limits.
   bool Take(const uint64_t* key, size_t length, uint32_t record) {
     const size_t count = (length + 7) / 8;
-    if (record >= next.size() || slots.empty()) return TakeNew(key, length, record);
+    if (slots.empty()) return TakeNew(key, length, record);
     for (size_t at = Place(key, count);; at = (at + 1) & mask) {
       const TSlot& s = slots[at];
       if (s.key == 0) break;
       if (s.head == key[0] && s.length == length &&
-          (count == 1 || std::equal(key + 1, key + count, words.begin() + keys[s.key - 1].word + 1))) {
-        TKey& k = keys[s.key - 1];
-        next[record] = kEnd;
-        next[k.last] = record;
-        k.last = record;
-        return true;
-      }
+          (count == 1 || std::equal(key + 1, key + count, words.begin() + keys[s.key - 1].word + 1)))
+        return Append(keys[s.key - 1], record);
     }
     return TakeNew(key, length, record);
   }
-  // Take where the record's chain entry or the key is new.
+  // Take of a key not yet met.
   [[gnu::noinline]] bool TakeNew(const uint64_t* key, size_t length, uint32_t record) {
-    if (record >= kBucketRecords) return false;
     const size_t count = (length + 7) / 8;
     if (slots.empty()) Rehash(4096);
     size_t at = Place(key, count);
-    for (;; at = (at + 1) & mask) {
-      const TSlot& s = slots[at];
-      if (s.key == 0) break;
-      if (s.head == key[0] && s.length == length &&
-          std::equal(key + 1, key + count, words.begin() + keys[s.key - 1].word + 1)) {
-        TKey& k = keys[s.key - 1];
-        Link(record);
-        next[k.last] = record;
-        k.last = record;
-        return true;
-      }
-    }
+    while (slots[at].key != 0) at = (at + 1) & mask;
     if (keys.size() >= DeferredLinkKeyLimit()) return false;
     keys.push_back({uint32_t(words.size()), uint32_t(length), record, record});
     words.insert(words.end(), key, key + count);
     slots[at] = {key[0], uint32_t(keys.size()), uint32_t(length)};
-    Link(record);
     // Kept at most a quarter full: a search mostly ends at its first slot.
     if (keys.size() * 4 > slots.size()) Rehash(slots.size() * 2);
     return true;
   }
-  // The record's place in the chains, the end of its key's; the chains
-  // never grow past the records taken at most.
-  void Link(uint32_t record) {
-    if (next.size() <= record)
-      next.resize(std::min<size_t>(kBucketRecords, std::max<size_t>(record + 1, next.size() * 2)), kEnd);
-    next[record] = kEnd;
+  // The record after the key's last one.
+  bool Append(TKey& k, uint32_t record) {
+    uint32_t d = record - k.last;
+    const uint32_t n = d < (1u << 7) ? 1 : d < (1u << 14) ? 2 : d < (1u << 21) ? 3 : d < (1u << 28) ? 4 : 5;
+    TBlock* b = k.lastBlock == kEnd ? nullptr : &Block(k.lastBlock);
+    if (b == nullptr || b->used + n > sizeof b->bytes) {
+      b = AddBlock(k, b);
+      if (b == nullptr) return false;
+    }
+    uint8_t* out = b->bytes + b->used;
+    for (uint32_t i = 0; i + 1 < n; ++i, d >>= 7) out[i] = uint8_t(d | 0x80);
+    out[n - 1] = uint8_t(d);
+    b->used = uint8_t(b->used + n);
+    k.last = record;
+    return true;
+  }
+  // A new last block of the key after `last` (null for its first); null
+  // past the limit.
+  [[gnu::noinline]] TBlock* AddBlock(TKey& k, TBlock* last) {
+    if (blocks >= kBucketBlocks) return nullptr;
+    if (blocks % kChunkBlocks == 0) chunks.push_back(std::make_unique<TBlock[]>(kChunkBlocks));
+    const uint32_t added = blocks++;
+    (last == nullptr ? k.firstBlock : last->next) = added;
+    k.lastBlock = added;
+    TBlock& b = Block(added);
+    b.next = kEnd;
+    b.used = 0;
+    return &b;
   }
   void Rehash(size_t size) {
     slots.assign(size, TSlot{});
@@ -465,8 +482,24 @@ struct TDeferredLinkKeys::TKeyBuckets {
     if (sorted)
       std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return KeyOf(keys[a]) < KeyOf(keys[b]); });
     for (const uint32_t i : order) {
-      const std::string_view key = KeyOf(keys[i]);
-      for (uint32_t r = keys[i].first; r != kEnd; r = next[r]) take(key, r);
+      const TKey& k = keys[i];
+      const std::string_view key = KeyOf(k);
+      uint32_t r = k.first;
+      take(key, r);
+      for (uint32_t at = k.firstBlock; at != kEnd; at = Block(at).next) {
+        const TBlock& b = Block(at);
+        uint32_t d = 0;
+        unsigned bits = 0;
+        for (size_t j = 0; j < b.used; ++j) {
+          d |= uint32_t(b.bytes[j] & 0x7F) << bits;
+          bits += 7;
+          if (b.bytes[j] & 0x80) continue;
+          r += d;
+          take(key, r);
+          d = 0;
+          bits = 0;
+        }
+      }
     }
   }
 };
