@@ -121,20 +121,16 @@ bool KeyedAs(const TLedgerRecord& r, uint8_t level, const std::string& key) {
   return BuildLedgerKey(r, level) == key;
 }
 
-template <size_t N>
-void TakeField(TStr<N>& part, const TLinkRecord& r, int field) {
-  part = GetLinkRecordField(r, field);
-}
-
 void StartGroup(TLedgerRecord& g, const TLinkRecord& r) {
   Zero(g);
-  TakeField(g.PS_UCET, r, 1);
-  TakeField(g.XZAVSTRED, r, 10);
-  TakeField(g.XVYKON, r, 8);
-  TakeField(g.XSTROJ, r, 7);
-  TakeField(g.XZAKAZ, r, 6);
-  TakeField(g.XPOZEM, r, 9);
-  TakeField(g.XOJ2, r, 11);
+  // The fields 1, 10, 8, 7, 6, 9 and 11 in their full widths.
+  g.PS_UCET = FieldView(r.SUAU_R);
+  g.XZAVSTRED = FieldView(r.STREDISKO);
+  g.XVYKON = FieldView(r.VYKON);
+  g.XSTROJ = FieldView(r.STROJ);
+  g.XZAKAZ = FieldView(r.ZAKAZKA);
+  g.XPOZEM = FieldView(r.POZEMEK);
+  g.XOJ2 = FieldView(r.OJ2);
   g.MO_MADATI = r.MD;
   g.MO_DAL = r.DAL;
   g.MO_MNOZS = r.MNOZSTVI;
