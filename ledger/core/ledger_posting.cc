@@ -1,6 +1,7 @@
 #include "ledger/core/ledger_posting.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstddef>
 #include <cstring>
@@ -90,32 +91,58 @@ struct TPostingWork {
   TLedgerRecord group{};
   std::string groupKey;
   uint8_t level = 1;
+  // The ledger, held by this station alone, has no record of the level but
+  // those the posting added, each under its group's key: a group, whose key
+  // no group before it had, is not there to be found.
+  bool unkeyed = false;
 };
 
-template <size_t N>
-void TakeField(TStr<N>& part, const TLinkRecord& r, int field) {
-  part = GetLinkRecordField(r, field);
+// Whether the open ledger, held by this station alone, has no record of the
+// level: the posting's first group then finds none (TPostingWork::unkeyed).
+bool LevelUnkeyed(uint8_t level) {
+  recfile::TRecordFile* f = GeneralLedger().File;
+  const recfile::TEngineStatus kept = recfile::EngineStatus();
+  const bool unkeyed =
+      !recfile::IsRecordFileShared(f) && recfile::KeyCount(f, level) == 0 && recfile::EngineStatus().ok;
+  recfile::EngineStatus() = kept;
+  return unkeyed;
+}
+
+// Whether the record stands in the ledger's index of its level under the
+// key, uncut.
+bool KeyedAs(const TLedgerRecord& r, uint8_t level, const std::string& key) {
+  if (key.size() > size_t(LedgerKeyLength(level))) return false;
+  if (level == 1) {
+    // The account and the level's byte (BuildLedgerKey).
+    const std::string_view account = r.PS_UCET.view();
+    return r.TYPMATSOUB == 1 && key.size() == account.size() + 1 && key.back() == char(1) &&
+           std::string_view(key).substr(0, account.size()) == account;
+  }
+  return BuildLedgerKey(r, level) == key;
 }
 
 void StartGroup(TLedgerRecord& g, const TLinkRecord& r) {
   Zero(g);
-  TakeField(g.PS_UCET, r, 1);
-  TakeField(g.XZAVSTRED, r, 10);
-  TakeField(g.XVYKON, r, 8);
-  TakeField(g.XSTROJ, r, 7);
-  TakeField(g.XZAKAZ, r, 6);
-  TakeField(g.XPOZEM, r, 9);
-  TakeField(g.XOJ2, r, 11);
+  // The fields 1, 10, 8, 7, 6, 9 and 11 in their full widths.
+  g.PS_UCET = FieldView(r.SUAU_R);
+  g.XZAVSTRED = FieldView(r.STREDISKO);
+  g.XVYKON = FieldView(r.VYKON);
+  g.XSTROJ = FieldView(r.STROJ);
+  g.XZAKAZ = FieldView(r.ZAKAZKA);
+  g.XPOZEM = FieldView(r.POZEMEK);
+  g.XOJ2 = FieldView(r.OJ2);
   g.MO_MADATI = r.MD;
   g.MO_DAL = r.DAL;
   g.MO_MNOZS = r.MNOZSTVI;
   g.MO_KUSY = r.KUSY;
 }
 
+void AddUnrounded(TReal48& sum, const TReal48& x) { sum = double(sum) + double(x); }
+
 // The quantity and the pieces, summed without rounding.
-void AddQuantities(TLedgerRecord& g, const TLinkRecord& r) {
-  if (!StaysZero(g.MO_MNOZS, r.MNOZSTVI)) g.MO_MNOZS = double(g.MO_MNOZS) + double(r.MNOZSTVI);
-  if (!StaysZero(g.MO_KUSY, r.KUSY)) g.MO_KUSY = double(g.MO_KUSY) + double(r.KUSY);
+inline void AddQuantities(TLedgerRecord& g, const TLinkRecord& r) {
+  if (!StaysZero(g.MO_MNOZS, r.MNOZSTVI)) AddUnrounded(g.MO_MNOZS, r.MNOZSTVI);
+  if (!StaysZero(g.MO_KUSY, r.KUSY)) AddUnrounded(g.MO_KUSY, r.KUSY);
 }
 
 void AddToGroup(TLedgerRecord& g, const TLinkRecord& r) {
@@ -148,14 +175,17 @@ void CloseGroup(TPostingWork& w) {
   if (w.groupKey.empty() || (IsZero(g.MO_MADATI) && IsZero(g.MO_DAL))) return;
   TGeneralLedgerUnit& u = GeneralLedger();
   int32_t number = 0;
-  if (!recfile::FindKeyExact(u.File, w.groupKey, number, w.level)) {
+  if (w.unkeyed || !recfile::FindKeyExact(u.File, w.groupKey, number, w.level)) {
     recfile::ResetEngineStatus();
     u.Record = g;
     u.Record.TYPMATSOUB = w.level;
     std::memset(u.Record.Link, 0, sizeof u.Record.Link);
     NormalizeLedgerKey(u.Record);
-    recfile::AddRecordWithKeys(u.File, LedgerBytes(u.Record));
+    const bool added = recfile::AddRecordWithKeys(u.File, LedgerBytes(u.Record)) && recfile::EngineStatus().ok;
     recfile::ResetEngineStatus();
+    // The next group's key differs from this one, under which the record
+    // now stands: it is still not there to be found.
+    if (w.unkeyed && !(added && KeyedAs(u.Record, w.level, w.groupKey))) w.unkeyed = false;
     return;
   }
   if (!recfile::ReadRecordAt(u.File, LedgerBytes(u.Previous), number)) {
@@ -385,41 +415,152 @@ struct TLevelGroups {
   }
 };
 
-// Takes records, in record order, into the groups of the given levels.
-class TLevelGatherer {
+// The rows of the accounts met, found by the account's six bytes in an
+// open-addressed table: a look-up is a multiply and a compare or two.
+class TAccountRows {
  public:
-  explicit TLevelGatherer(std::vector<TLevelGroups>& levels) : levels_(levels) {}
-  // False once every level is over its limit (the rest need not come).
-  bool Take(const TLinkRecord& r) {
-    const size_t n = levels_.size();
+  static constexpr uint32_t kNone = UINT32_MAX;
+  static uint64_t AccountOf(const TLinkRecord& r) {
     uint64_t account = 0;
     static_assert(sizeof r.SUAU_R == 6);
     std::memcpy(&account, r.SUAU_R, sizeof r.SUAU_R);
-    const auto [at, added] = rows_.try_emplace(account, uint32_t(rows_.size()));
-    if (added)
-      for (TLevelGroups& g : levels_) cells_.push_back(g.AccountCell(r));
-    uint32_t* row = &cells_[size_t(at->second) * n];
-    bool anyFits = false;
-    for (size_t l = 0; l < n; ++l) {
-      TLevelGroups& g = levels_[l];
-      if (!g.fits) continue;
-      if (row[l] == kRecordsKey) {
-        const uint32_t group = g.TakeByKey(r);
-        if (group != kNoKey && LinkKeyIsTheAccounts(g.level)) row[l] = group;
-      } else if (row[l] != kNoKey) {
-        g.Add(row[l], r);
-      }
-      anyFits = anyFits || g.fits;
+    return account | kTaken;
+  }
+  // The account's row (AccountOf), kNone for one not yet met.
+  uint32_t Find(uint64_t account) const {
+    if (slots_.empty()) return kNone;
+    for (size_t at = Place(account);; at = (at + 1) & mask_) {
+      const TSlot& s = slots_[at];
+      if (s.account == account) return s.row;
+      if (s.account == 0) return kNone;
     }
-    return anyFits;
+  }
+  // An account not yet met, with its row.
+  void Add(uint64_t account, uint32_t row) {
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    Put(account, row);
+    ++count_;
   }
 
  private:
+  // Above the six bytes: a taken slot is never all zero.
+  static constexpr uint64_t kTaken = uint64_t(1) << 63;
+  struct TSlot {
+    uint64_t account = 0;  // 0 for a free slot
+    uint32_t row = 0;
+  };
+  size_t Place(uint64_t account) const { return size_t((account * 0x9E3779B97F4A7C15ULL) >> shift_); }
+  void Put(uint64_t account, uint32_t row) {
+    size_t at = Place(account);
+    while (slots_[at].account != 0) at = (at + 1) & mask_;
+    slots_[at] = {account, row};
+  }
+  void Grow() {
+    std::vector<TSlot> old = std::move(slots_);
+    const size_t size = old.empty() ? 256 : old.size() * 2;
+    slots_.assign(size, TSlot{});
+    mask_ = size - 1;
+    shift_ = 64 - unsigned(std::countr_zero(size));
+    for (const TSlot& s : old)
+      if (s.account != 0) Put(s.account, s.row);
+  }
+  std::vector<TSlot> slots_;
+  size_t mask_ = 0, count_ = 0;
+  unsigned shift_ = 64;
+};
+
+// Takes records, in record order, into the groups of the given levels.
+class TLevelGatherer {
+ public:
+  explicit TLevelGatherer(std::vector<TLevelGroups>& levels) : levels_(levels) {
+    for (const TLevelGroups& g : levels_) fitting_ += g.fits ? 1 : 0;
+  }
+  // False once every level is over its limit (the rest need not come).
+  bool Take(const TLinkRecord& r) {
+    const uint64_t account = TAccountRows::AccountOf(r);
+    uint32_t row = rows_.Find(account);
+    if (row == TAccountRows::kNone) row = AddRow(account, r);
+    const TRow& w = rowsMet_[row];
+    if (w.fixed) {
+      // Every level the account has a group at takes it there.
+      for (uint32_t i = w.first; i < w.first + w.count; ++i) {
+        const TTarget& t = targets_[i];
+        if (t.groups->fits) t.groups->Add(t.group, r);
+      }
+      return fitting_ > 0;
+    }
+    TakeByCells(row, r);
+    return fitting_ > 0;
+  }
+
+ private:
+  // An account's row: its cells, one a level, and once its groups at every
+  // level that fits are known (fixed), the list of them.
+  struct TRow {
+    bool fixed = false;
+    uint32_t first = 0, count = 0;  // in targets_
+  };
+  struct TTarget {
+    TLevelGroups* groups;
+    uint32_t group;
+  };
+
+  // Out of line, as the rest of a record's taking where its account has no
+  // fixed row: the taking of the most records saves few registers.
+  [[gnu::noinline]] uint32_t AddRow(uint64_t account, const TLinkRecord& r) {
+    const uint32_t row = uint32_t(rowsMet_.size());
+    rows_.Add(account, row);
+    rowsMet_.emplace_back();
+    // Levels of one account test give the account one answer.
+    int tested[3] = {-1, -1, -1};
+    for (TLevelGroups& g : levels_) {
+      const int test = LinkKeyAccountTest(g.level);
+      if (test <= 0 || test > 2) {
+        cells_.push_back(g.AccountCell(r));
+        continue;
+      }
+      if (tested[test] < 0) tested[test] = g.AccountCell(r) == kRecordsKey ? 1 : 0;
+      cells_.push_back(tested[test] == 1 ? kRecordsKey : kNoKey);
+    }
+    return row;
+  }
+  // The record into the groups its cells give, each level as it says.
+  [[gnu::noinline]] void TakeByCells(uint32_t row, const TLinkRecord& r) {
+    const size_t n = levels_.size();
+    uint32_t* cells = &cells_[size_t(row) * n];
+    bool fixed = true;
+    for (size_t l = 0; l < n; ++l) {
+      TLevelGroups& g = levels_[l];
+      if (!g.fits) continue;
+      if (cells[l] == kRecordsKey) {
+        const uint32_t group = g.TakeByKey(r);
+        if (!g.fits) {
+          --fitting_;
+          continue;
+        }
+        if (group != kNoKey && LinkKeyIsTheAccounts(g.level)) cells[l] = group;
+      } else if (cells[l] != kNoKey) {
+        g.Add(cells[l], r);
+      }
+      fixed = fixed && cells[l] != kRecordsKey;
+    }
+    if (!fixed) return;
+    TRow& w = rowsMet_[row];
+    w.fixed = true;
+    w.first = uint32_t(targets_.size());
+    for (size_t l = 0; l < n; ++l)
+      if (levels_[l].fits && cells[l] != kNoKey) targets_.push_back({&levels_[l], cells[l]});
+    w.count = uint32_t(targets_.size()) - w.first;
+  }
+
   std::vector<TLevelGroups>& levels_;
+  size_t fitting_ = 0;  // the levels within their limit
   // The levels' say on each account met (a row of n cells), by the
   // account's bytes: a record is mostly taken with one look-up.
-  std::unordered_map<uint64_t, uint32_t> rows_;
+  TAccountRows rows_;
+  std::vector<TRow> rowsMet_;
   std::vector<uint32_t> cells_;
+  std::vector<TTarget> targets_;
 };
 
 // The groups of the given levels taken in one read of the linking file.
@@ -440,6 +581,7 @@ bool GatherLevelGroups(recfile::TRecordFile* linkFile, std::vector<TLevelGroups>
 void PostLevelGroups(TLevelGroups& g) {
   TPostingWork w;
   w.level = g.level;
+  w.unkeyed = LevelUnkeyed(w.level);
   std::vector<uint32_t> order(g.groups.size());
   for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
   std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return *g.keys[a] < *g.keys[b]; });
@@ -465,6 +607,8 @@ void PostLevelGroups(TLevelGroups& g) {
 bool PostSortedRecords(recfile::TRecordFile* linkFile) {
   TPostingWork w;
   w.level = CurrentMonthType();
+  // The keys come in their order, each key's records together.
+  w.unkeyed = LevelUnkeyed(w.level);
   // A group reads the amounts and the fields 1 to 11 of its records.
   static_assert(offsetof(TLinkRecord, OJ2) + sizeof(TLinkRecord::OJ2) == offsetof(TLinkRecord, SKLAD));
   static_assert(offsetof(TLinkRecord, MD) < offsetof(TLinkRecord, SKLAD));

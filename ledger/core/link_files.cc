@@ -1,6 +1,7 @@
 #include "ledger/core/link_files.h"
 
 #include <algorithm>
+#include <bit>
 #include <functional>
 #include <memory>
 #include <cstring>
@@ -279,17 +280,24 @@ bool ScanSortKeys(recfile::TRecordFile* file, int32_t first, bool progress, TLin
   });
 }
 
+// The pair into index 1 of the file, whose keys come in key order; a key
+// that cannot be added is reported and clears ok.
+void AddIndexKey(recfile::TKeysInOrder& adds, recfile::TRecordFile* file, std::string_view key, int32_t record,
+                 bool& ok) {
+  if (!adds.Add(key, record)) {
+    recfile::ReportRecordFileError(file);
+    recfile::ResetEngineStatus();
+    ok = false;
+  }
+}
+
 // Runs whose pairs go into index 1 of the file in key order; a key that
 // cannot be added is reported and clears ok (the rest are still added).
 std::unique_ptr<recfile::TKeyRuns> IndexKeyRuns(recfile::TRecordFile* file, bool& ok) {
   return std::make_unique<recfile::TKeyRuns>(
       [adds = std::make_shared<recfile::TKeysInOrder>(file, 1), file, &ok](std::string_view key, int32_t record,
                                                                            std::string_view) {
-        if (!adds->Add(key, record)) {
-          recfile::ReportRecordFileError(file);
-          recfile::ResetEngineStatus();
-          ok = false;
-        }
+        AddIndexKey(*adds, file, key, record, ok);
         return true;
       },
       kSortBatch);
@@ -333,10 +341,169 @@ namespace {
 // The deferral under way: AppendLinkRecord hands it each record's key.
 TDeferredLinkKeys* gDeferredLinkKeys = nullptr;
 
+// The blocks of record steps a deferral gathers by key at most (32 bytes
+// each, some 4 MB in all); more records go to sorted runs.
+constexpr uint32_t kBucketBlocks = 1u << 17;
+
+// A key's bytes as 8-byte words, zero past its end (kKeyWords of them).
+constexpr size_t kKeyWords = (kLinkKeyLength + 7) / 8;
+
 }  // namespace
 
-// Meanwhile the records go to the file 64 KB at a time; Finish is false
-// when they could not be written (reported) too.
+size_t& DeferredLinkKeyLimit() {
+  static size_t limit = 65536;
+  return limit;
+}
+
+// The keys of the appended records gathered by key: each distinct key's
+// bytes once, found by a hash of its words in an open-addressed table, and
+// its records in record order. Handed on, the keys are sorted and each
+// one's records follow it in their order: the order of the pairs (the key's
+// bytes, then the record number) without a sort of the records.
+struct TDeferredLinkKeys::TKeyBuckets {
+  static constexpr uint32_t kEnd = UINT32_MAX;
+  // A key's records after its first are kept as the steps from one to the
+  // next, seven bits a byte (a set top bit: more bytes follow), in blocks
+  // of its own chained one to the next: a record takes a byte or two, the
+  // memory grows little with the records.
+  struct TBlock {
+    uint32_t next;  // the key's next block, kEnd after its last
+    uint8_t used;
+    uint8_t bytes[27];
+  };
+  static constexpr uint32_t kChunkBlocks = 2048;  // 64 KB: the blocks grow without copies
+  struct TKey {
+    uint32_t word;         // its first word in words
+    uint32_t length;       // in bytes
+    uint32_t first, last;  // its first and last record (from the deferral's first)
+    uint32_t firstBlock = kEnd, lastBlock = kEnd;
+  };
+  // A slot of the table: the key's first word and length beside its index,
+  // which most compares need alone.
+  struct TSlot {
+    uint64_t head = 0;
+    uint32_t key = 0;  // the key's index + 1, 0 for a free slot
+    uint32_t length = 0;
+  };
+  std::vector<uint64_t> words;  // the keys' bytes, each zero-filled to whole words
+  std::vector<TKey> keys;
+  std::vector<TSlot> slots;
+  size_t mask = 0;
+  unsigned shift = 64;
+  std::vector<std::unique_ptr<TBlock[]>> chunks;
+  uint32_t blocks = 0;
+
+  std::string_view KeyOf(const TKey& k) const {
+    return {reinterpret_cast<const char*>(words.data() + k.word), k.length};
+  }
+  TBlock& Block(uint32_t i) const { return chunks[i / kChunkBlocks][i % kChunkBlocks]; }
+  // The slot where a key's search starts: the top bits of products that
+  // every bit of the key reaches.
+  size_t Place(const uint64_t* key, size_t count) const {
+    uint64_t h = 0x9E3779B97F4A7C15ULL;
+    for (size_t i = 0; i < count; ++i) h = (h ^ key[i]) * 0xFF51AFD7ED558CCDULL;
+    return size_t(h >> shift);
+  }
+  // The record (its place from the deferral's first) under the key, whose
+  // words are zero past its length; false, nothing taken, where that would
+  // pass the limits.
+  bool Take(const uint64_t* key, size_t length, uint32_t record) {
+    const size_t count = (length + 7) / 8;
+    if (slots.empty()) return TakeNew(key, length, record);
+    for (size_t at = Place(key, count);; at = (at + 1) & mask) {
+      const TSlot& s = slots[at];
+      if (s.key == 0) break;
+      if (s.head == key[0] && s.length == length &&
+          (count == 1 || std::equal(key + 1, key + count, words.begin() + keys[s.key - 1].word + 1)))
+        return Append(keys[s.key - 1], record);
+    }
+    return TakeNew(key, length, record);
+  }
+  // Take of a key not yet met.
+  [[gnu::noinline]] bool TakeNew(const uint64_t* key, size_t length, uint32_t record) {
+    const size_t count = (length + 7) / 8;
+    if (slots.empty()) Rehash(4096);
+    size_t at = Place(key, count);
+    while (slots[at].key != 0) at = (at + 1) & mask;
+    if (keys.size() >= DeferredLinkKeyLimit()) return false;
+    keys.push_back({uint32_t(words.size()), uint32_t(length), record, record});
+    words.insert(words.end(), key, key + count);
+    slots[at] = {key[0], uint32_t(keys.size()), uint32_t(length)};
+    // Kept at most a quarter full: a search mostly ends at its first slot.
+    if (keys.size() * 4 > slots.size()) Rehash(slots.size() * 2);
+    return true;
+  }
+  // The record after the key's last one.
+  bool Append(TKey& k, uint32_t record) {
+    uint32_t d = record - k.last;
+    const uint32_t n = d < (1u << 7) ? 1 : d < (1u << 14) ? 2 : d < (1u << 21) ? 3 : d < (1u << 28) ? 4 : 5;
+    TBlock* b = k.lastBlock == kEnd ? nullptr : &Block(k.lastBlock);
+    if (b == nullptr || b->used + n > sizeof b->bytes) {
+      b = AddBlock(k, b);
+      if (b == nullptr) return false;
+    }
+    uint8_t* out = b->bytes + b->used;
+    for (uint32_t i = 0; i + 1 < n; ++i, d >>= 7) out[i] = uint8_t(d | 0x80);
+    out[n - 1] = uint8_t(d);
+    b->used = uint8_t(b->used + n);
+    k.last = record;
+    return true;
+  }
+  // A new last block of the key after `last` (null for its first); null
+  // past the limit.
+  [[gnu::noinline]] TBlock* AddBlock(TKey& k, TBlock* last) {
+    if (blocks >= kBucketBlocks) return nullptr;
+    if (blocks % kChunkBlocks == 0) chunks.push_back(std::make_unique<TBlock[]>(kChunkBlocks));
+    const uint32_t added = blocks++;
+    (last == nullptr ? k.firstBlock : last->next) = added;
+    k.lastBlock = added;
+    TBlock& b = Block(added);
+    b.next = kEnd;
+    b.used = 0;
+    return &b;
+  }
+  void Rehash(size_t size) {
+    slots.assign(size, TSlot{});
+    mask = size - 1;
+    shift = 64 - unsigned(std::countr_zero(size));
+    for (uint32_t i = 0; i < keys.size(); ++i) {
+      const TKey& k = keys[i];
+      size_t at = Place(words.data() + k.word, (k.length + 7) / 8);
+      while (slots[at].key != 0) at = (at + 1) & mask;
+      slots[at] = {words[k.word], i + 1, k.length};
+    }
+  }
+  // Every pair to `take` (key, record place): by key in key order, or in
+  // any order of the keys.
+  template <typename TTake>
+  void HandOn(bool sorted, TTake&& take) const {
+    std::vector<uint32_t> order(keys.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    if (sorted)
+      std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return KeyOf(keys[a]) < KeyOf(keys[b]); });
+    for (const uint32_t i : order) {
+      const TKey& k = keys[i];
+      const std::string_view key = KeyOf(k);
+      uint32_t r = k.first;
+      take(key, r);
+      for (uint32_t at = k.firstBlock; at != kEnd; at = Block(at).next) {
+        const TBlock& b = Block(at);
+        uint32_t d = 0;
+        unsigned bits = 0;
+        for (size_t j = 0; j < b.used; ++j) {
+          d |= uint32_t(b.bytes[j] & 0x7F) << bits;
+          bits += 7;
+          if (b.bytes[j] & 0x80) continue;
+          r += d;
+          take(key, r);
+          d = 0;
+          bits = 0;
+        }
+      }
+    }
+  }
+};
+
 TDeferredLinkKeys::TDeferredLinkKeys(recfile::TRecordFile* file) {
   if (file == nullptr || file->IndexCount != 1) return;
   const int32_t size = recfile::FileSizeInRecords(file);
@@ -351,7 +518,7 @@ TDeferredLinkKeys::TDeferredLinkKeys(recfile::TRecordFile* file) {
   // 64 KB at a time.
   recfile::GatherRecordWrites(file, true);
   recfile::ResetEngineStatus();
-  keys_ = IndexKeyRuns(file, keyed_);
+  buckets_ = std::make_unique<TKeyBuckets>();
   if (gDeferredLinkKeys == nullptr) gDeferredLinkKeys = this;
 }
 
@@ -360,18 +527,39 @@ TDeferredLinkKeys::~TDeferredLinkKeys() {
   if (gDeferredLinkKeys == this) gDeferredLinkKeys = nullptr;
 }
 
+void TDeferredLinkKeys::SpillBuckets() {
+  keys_ = IndexKeyRuns(file_, keyed_);
+  buckets_->HandOn(false, [&](std::string_view key, uint32_t r) { keys_->Add(key, first_ + int32_t(r)); });
+  buckets_.reset();
+}
+
 void TDeferredLinkKeys::Appended(recfile::TRecordFile* file, const TLinkRecord& r, int32_t number) {
   TDeferredLinkKeys* d = gDeferredLinkKeys;
-  if (d == nullptr || d->file_ != file || !d->keys_) return;
+  if (d == nullptr || d->file_ != file || (!d->buckets_ && !d->keys_)) return;
   // Only records that follow each other from the first one: any other
   // number and the records are read back instead.
   if (number != d->first_ + d->appended_) {
+    d->buckets_.reset();
     d->keys_.reset();
     return;
   }
+  const uint32_t place = uint32_t(d->appended_);
   ++d->appended_;
-  // The key is written straight into the runs' batch.
   const uint8_t type = CurrentMonthType();
+  if (d->buckets_) {
+    bool taken = false;
+    if (LinkKeyIsTheAccounts(type)) {
+      const uint64_t key = AccountKeyWord(r, type);
+      taken = d->buckets_->Take(&key, kAccountKeyLength, place);
+    } else {
+      uint64_t key[kKeyWords] = {};
+      const size_t length = LinkSortKeyTo(reinterpret_cast<char*>(key), r, type);
+      taken = length == 0 || d->buckets_->Take(key, length, place);
+    }
+    if (taken) return;
+    d->SpillBuckets();
+  }
+  // The key is written straight into the runs' batch.
   d->keys_->AddWritten(kLinkKeyLength, number, [&](char* out) {
     const size_t length = LinkSortKeyTo(out, r, type);
     return length == 0 ? recfile::TKeyRuns::kNoKey : length;
@@ -385,16 +573,25 @@ bool TDeferredLinkKeys::Finish() {
   file_ = nullptr;
   file->IndexCount = indexCount_;
   std::unique_ptr<recfile::TKeyRuns> keys = std::move(keys_);
+  const std::unique_ptr<TKeyBuckets> buckets = std::move(buckets_);
   if (!recfile::GatherRecordWrites(file, false)) {
     recfile::ReportRecordFileError(file);
     return false;
   }
   const recfile::TEngineStatus kept = recfile::EngineStatus();
   bool ok = false;
-  if (keys && first_ + appended_ == recfile::FileSizeInRecords(file)) {
+  recfile::TKeysInOrder adds(file, 1);
+  if ((keys || buckets) && first_ + appended_ == recfile::FileSizeInRecords(file)) {
     // Every record since the first came through AppendLinkRecord: the keys
     // taken are all there are.
-    ok = keys->Finish() && keyed_;
+    if (buckets) {
+      bool added = true;
+      buckets->HandOn(
+          true, [&](std::string_view key, uint32_t r) { AddIndexKey(adds, file, key, first_ + int32_t(r), added); });
+      ok = added;
+    } else {
+      ok = keys->Finish() && keyed_;
+    }
   } else {
     keys.reset();
     TLinkRecord r{};

@@ -78,7 +78,10 @@ bool ScanLinkFileRecords(recfile::TRecordFile* file, const std::function<bool(co
 // file has no free slots (every new record comes at the end); otherwise it
 // changes nothing. Finish is false when a key could not be added (reported).
 // The keys of the records AppendLinkRecord appends are taken as they come;
-// records that came another way are read back for theirs.
+// records that came another way are read back for theirs. While the keys
+// taken are few distinct ones (DeferredLinkKeyLimit) they are gathered by
+// key, each key's records in record order, and need no sort of the records;
+// past that they go to sorted runs.
 class TDeferredLinkKeys {
  public:
   explicit TDeferredLinkKeys(recfile::TRecordFile* file);
@@ -90,13 +93,23 @@ class TDeferredLinkKeys {
   static void Appended(recfile::TRecordFile* file, const TLinkRecord& r, int32_t number);
 
  private:
+  struct TKeyBuckets;
+  // The keys gathered by key into the sorted runs, which take the rest.
+  void SpillBuckets();
+
   recfile::TRecordFile* file_ = nullptr;
   int32_t first_ = 0;
   int indexCount_ = 0;
   int32_t appended_ = 0;  // records appended through AppendLinkRecord
   bool keyed_ = true;     // every key taken was added to the index
+  // The keys taken: by key while within the limit, else in the runs; both
+  // null once a record came out of turn (the keys are then read back).
+  std::unique_ptr<TKeyBuckets> buckets_;
   std::unique_ptr<recfile::TKeyRuns> keys_;
 };
+// The distinct keys TDeferredLinkKeys gathers by key at most; more go to
+// sorted runs.
+size_t& DeferredLinkKeyLimit();
 
 // Normalises the record, numbers it when numbering is on, clears the
 // dimensions the organisational structure does not use (when the register

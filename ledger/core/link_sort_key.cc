@@ -62,9 +62,11 @@ bool Is(std::string_view account, bool (*test)(std::string_view), TLinkKeyAccoun
 // The account test of the levels: the result levels take the revenue, cost
 // and natural accounts, the full key the overhead and work-in-progress ones.
 bool LevelTakesAccount(std::string_view account, uint8_t type, TLinkKeyAccounts* accounts) {
-  if (type >= 2 && type <= 16) return Is(account, ResultTest, accounts);
-  if (type == 17) return Is(account, codelists::IsOverheadAndWipAccount, accounts);
-  return true;
+  switch (LinkKeyAccountTest(type)) {
+    case 1: return Is(account, ResultTest, accounts);
+    case 2: return Is(account, codelists::IsOverheadAndWipAccount, accounts);
+    default: return true;
+  }
 }
 
 // The key of a month type, before the type byte, into k; false when the
@@ -270,6 +272,13 @@ namespace {
 // The key into `out` (room for kLinkKeyLength bytes); its length, 0 when
 // the record has no place in the order.
 size_t KeyTo(char* out, const TLinkRecord& r, uint8_t monthType, TLinkKeyAccounts* accounts) {
+  if (LinkKeyIsTheAccounts(monthType)) {
+    // As Pieces and the type byte put it.
+    static_assert(kAccountKeyLength <= kLinkKeyLength);
+    const uint64_t word = AccountKeyWord(r, monthType);
+    std::memcpy(out, &word, kAccountKeyLength);
+    return kAccountKeyLength;
+  }
   TKey k(out);
   if (!Pieces(r, monthType, k, accounts) || k.empty()) return 0;
   k += recfile::ByteKey(monthType);
@@ -303,6 +312,11 @@ void LinkSortKeyInto(std::string& out, const TLinkRecord& r, uint8_t monthType, 
 
 size_t LinkSortKeyTo(char* out, const TLinkRecord& r, uint8_t monthType, TLinkKeyAccounts* accounts) {
   return KeyTo(out, r, monthType, accounts);
+}
+
+int LinkKeyAccountTest(uint8_t monthType) {
+  if (monthType >= 2 && monthType <= 16) return 1;
+  return monthType == 17 ? 2 : 0;
 }
 
 bool LinkKeyTakesAccount(std::string_view account, uint8_t monthType, TLinkKeyAccounts* accounts) {

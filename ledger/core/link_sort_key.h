@@ -5,7 +5,9 @@
 // record that does not take part in that order comes out empty, which keeps
 // the record out of the index.
 #pragma once
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +62,19 @@ size_t LinkSortKeyTo(char* out, const TLinkRecord& r, uint8_t monthType, TLinkKe
 // Whether the key of every record under the month type is its account's
 // (the same for all records of one account, empty for none): level 1.
 inline bool LinkKeyIsTheAccounts(uint8_t monthType) { return monthType == 1; }
+// That key: the account's six bytes and the type byte, every account taking
+// part; as the bytes of a word, the first of them the word's lowest.
+inline constexpr size_t kAccountKeyLength = 7;
+inline uint64_t AccountKeyWord(const TLinkRecord& r, uint8_t monthType) {
+  static_assert(sizeof r.SUAU_R + 1 == kAccountKeyLength && std::endian::native == std::endian::little);
+  uint64_t word = 0;
+  std::memcpy(&word, r.SUAU_R, sizeof r.SUAU_R);
+  return word | uint64_t(monthType) << (8 * sizeof r.SUAU_R);
+}
+// Which account test decides under the month type whether an account takes
+// part (LinkKeyTakesAccount): types of one answer give any account the
+// same answer; 0 for the types whose every account takes part.
+int LinkKeyAccountTest(uint8_t monthType);
 // False when no record of the account has a key under the month type: the
 // account test of the levels 2 to 17 (true for the other types, whose
 // records are tested whole).

@@ -2,10 +2,12 @@
 // record with the rounding to hundredths at each step (AddRounded), and the
 // same sums held as whole hundredths where that is provably the same.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #include "base/real48.h"
+#include "common/amounts.h"
 
 namespace orb::ledger {
 
@@ -45,9 +47,41 @@ struct TCentsSum {
   int64_t cents = 0;
   bool exact = false;  // the sum is R(cents); else the TReal48 itself
 };
+
+inline constexpr double kCentsLimit = 17179869184.0;  // 2^34 hundredths
+
+// The amount as whole hundredths n, where it lies within 0.0000501 of
+// n / 100 and |n| <= 2^34. The nearest whole number to 100 |x| comes from a
+// half added and the fraction cut: within 0.005 of a whole number, below
+// 2^34, the sum cannot round across one; anywhere else the amount is
+// refused whichever whole number is taken.
+inline bool AtHundredths(const TReal48& x, int64_t& n) {
+  const double v = x.ToDouble() * 100.0;
+  if (!(std::fabs(v) <= kCentsLimit)) return false;
+  const int64_t r = int64_t(v < 0 ? v - 0.5 : v + 0.5);
+  if (std::fabs(v - double(r)) > 0.005) return false;
+  n = r;
+  return true;
+}
+inline bool WithinCentsLimit(int64_t cents) { return cents >= -int64_t(kCentsLimit) && cents <= int64_t(kCentsLimit); }
+
+// AddRoundedCents where the sum is not held whole or the amount does not
+// keep it so.
+void AddRoundedCentsRest(TReal48& sum, TCentsSum& c, const TReal48& x);
 // AddRounded(sum, x) with the sum held as TCentsSum says; c starts as
-// {0, false} beside a sum that holds the group's first amount.
-void AddRoundedCents(TReal48& sum, TCentsSum& c, const TReal48& x);
+// {0, false} beside a sum that holds the group's first amount. A sum held
+// whole takes a zero or an amount at hundredths here.
+inline void AddRoundedCents(TReal48& sum, TCentsSum& c, const TReal48& x) {
+  if (c.exact) {
+    if (x.IsZero()) return;
+    int64_t n = 0;
+    if (common::AmountSettings.normalizaceDat && AtHundredths(x, n) && WithinCentsLimit(c.cents + n)) {
+      c.cents += n;
+      return;
+    }
+  }
+  AddRoundedCentsRest(sum, c, x);
+}
 // The sum AddRounded would have left.
 TReal48 SettledSum(const TReal48& sum, const TCentsSum& c);
 

@@ -96,9 +96,31 @@ bool Keeps(int k, TPart stored) {
   return false;
 }
 
+// A part in full width that RightAlignNumber gives back as it stands: blanks
+// and then digits from a significant one, or the lone zero.
+template <size_t N>
+bool AlignedAsItStands(const TStr<N>& part) {
+  if (part.len != N) return false;
+  size_t i = 0;
+  while (i + 1 < N && part.s[i] == ' ') ++i;
+  if (part.s[i] == '0') return i + 1 == N;
+  for (; i < N; ++i)
+    if (part.s[i] < '0' || part.s[i] > '9') return false;
+  return true;
+}
+
 template <size_t N>
 void AlignPart(TStr<N>& part, bool kept) {
-  const std::string_view text = kept ? part.view() : std::string_view();
+  // A part the level drops becomes the zero text; a kept part mostly stands
+  // aligned already.
+  if (!kept) {
+    part.len = uint8_t(N);
+    std::memset(part.s, ' ', N - 1);
+    part.s[N - 1] = '0';
+    return;
+  }
+  if (AlignedAsItStands(part)) return;
+  const std::string_view text = part.view();
   part = common::RightAlignNumber(common::IsBlankOrZero(text) ? std::string_view("0") : text, int(N));
 }
 

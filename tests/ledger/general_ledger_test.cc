@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "common/number_text.h"
 #include "link_fixture.h"
 
 namespace orb::ledger::test {
@@ -125,6 +126,68 @@ TEST_F(GeneralLedgerTest, NormalisingResetsThePartsOutsideTheLevelAndComputesCo)
     EXPECT_EQ(p.XZAVSTRED.str(), "12345") << int(level);
     EXPECT_EQ(p.XVYKON.str(), "   0") << int(level);
   }
+}
+
+// A kept part comes out as the number aligned right in its width, "0" for
+// a blank or zero one, whether it stood so already (kept as it is) or not;
+// a part the level drops is the zero text whatever it held. The table holds
+// parts in and out of the aligned form: short and full texts, leading zeros,
+// inner blanks, signs, letters and zero bytes.
+TEST_F(GeneralLedgerTest, EveryPartComesOutAlignedAsTheNumberRuleGivesIt) {
+  const std::string texts[] = {"",
+                               "0",
+                               "    0",
+                               "00000",
+                               "  000",
+                               "12345",
+                               "   12",
+                               "  012",
+                               "012",
+                               "1 2",
+                               "  1 2",
+                               "-12",
+                               "   -1",
+                               "ab",
+                               "  a12",
+                               "    ",
+                               "1",
+                               "    1",
+                               "10000",
+                               " 1000",
+                               "0   0",
+                               "00012",
+                               "  -0",
+                               "9    ",
+                               "12 ",
+                               "   0 ",
+                               std::string("\0\0\0"
+                                           "12",
+                                           5),
+                               std::string("  \0"
+                                           "12",
+                                           5)};
+  auto rule = [](std::string_view text, bool kept, int width) {
+    const std::string_view t = kept ? text : std::string_view();
+    return common::RightAlignNumber(common::IsBlankOrZero(t) ? std::string_view("0") : t, width);
+  };
+  int asTheyStand = 0;
+  for (const std::string& text : texts) {
+    for (const uint8_t level : {1, 2, 17}) {
+      TLedgerRecord r = Filled(level);
+      r.XZAVSTRED = text;
+      r.XPOZEM = text;
+      r.XOJ2 = text;
+      NormalizeLedgerKey(r);
+      SCOPED_TRACE("'" + text + "' level " + std::to_string(level));
+      const bool stred = level != 1, rest = level == 17;
+      EXPECT_EQ(r.XZAVSTRED.str(), rule(text, stred, 5));
+      EXPECT_EQ(r.XZAVSTRED.len, 5);
+      EXPECT_EQ(r.XPOZEM.str(), rule(text, rest, 5));
+      EXPECT_EQ(r.XOJ2.str(), rule(text, rest, 6));
+      asTheyStand += stred && r.XZAVSTRED.str() == text ? 1 : 0;
+    }
+  }
+  EXPECT_GT(asTheyStand, 6);
 }
 
 // The key of each level from one record, in the ledger and in the linking

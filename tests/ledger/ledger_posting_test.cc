@@ -374,6 +374,59 @@ TEST_F(LedgerPostingTest, ARunBegunOverTheEmptyFileTakesTheGroupsOfTheAppendsWhe
   common::AmountSettings.normalizaceDat = true;
 }
 
+// The groups a run gathers from the appends over many accounts, some of
+// odd bytes (blanks, a zero byte, a byte above 127, all six bytes zero), give
+// the ledger of the levels posted one by one through the sorted index: with
+// every level held, with level 1 going over the limit of groups after its
+// accounts were met (their records then leave it), and with every level
+// over it.
+TEST_F(LedgerPostingTest, ARunOverManyAccountsTakesTheirGroupsAsTheSortedPostingDoes) {
+  std::mt19937 rng(3);
+  const std::string odd[] = {"      ",
+                             std::string("31\0"
+                                         "000",
+                                         6),
+                             std::string("5011\xff"
+                                         "0",
+                                         6),
+                             std::string(6, '\0')};
+  std::vector<TLinkRecord> postings;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string account = rng() % 10 == 0 ? odd[rng() % 4] : std::to_string(500000 + 997 * (rng() % 500));
+    TLinkRecord r = Posting(account, std::to_string(311000 + rng() % 40), double(rng() % 100000) / 100);
+    Set(r.STREDISKO, std::to_string(rng() % 3));
+    if (rng() % 4 == 0) {
+      r.DAL = r.MD;
+      r.MD = 0.0;
+    }
+    postings.push_back(r);
+  }
+  const std::vector<uint8_t> levels = {1, 2, 17};
+  const size_t limit = PostingGroupLimit();
+  for (const size_t groups : {limit, size_t(300), size_t(20)}) {
+    SCOPED_TRACE(groups);
+    CloseLinkFile(file);
+    ASSERT_TRUE(CreateAndOpenLinkFile(file, lfPeriod));
+    PostingGroupLimit() = groups;
+    std::vector<std::string> inRun;
+    {
+      const TLevelPostingRun run(file, levels);
+      for (TLinkRecord r : postings) ASSERT_TRUE(AppendLinkRecordPair(file, r));
+      FreshLedger();
+      for (uint8_t level : levels) {
+        SetCurrentMonthType(level);
+        ASSERT_TRUE(PostMonthlyTurnoversInKeyOrder(file));
+      }
+      inRun = Slots();
+    }
+    PostingGroupLimit() = limit;
+    FreshLedger();
+    for (uint8_t level : levels) Post(level);
+    EXPECT_GT(recfile::KeyCount(GeneralLedger().File, 1), 300);
+    EXPECT_EQ(inRun, Slots());
+  }
+}
+
 TEST_F(LedgerPostingTest, AGroupThatCancelsOutIsNotWrittenWhateverItsQuantities) {
   TLinkRecord plus = Posting("501200", "311000", 25.0);
   plus.MNOZSTVI = 3.0;

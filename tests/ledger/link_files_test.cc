@@ -6,7 +6,9 @@
 // of appends deferred to one sorted insertion at the end.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 
 #include "link_fixture.h"
 #include "ui/entry/progress.h"
@@ -472,6 +474,79 @@ TEST_F(LinkFilesTest, DeferredKeysOfRecordsAddedAnotherWayAreReadBack) {
   EXPECT_EQ(deferred.size(), 401u);
   fill(false);
   EXPECT_EQ(deferred, entries);
+}
+
+}  // namespace
+}  // namespace orb::ledger::test
+
+namespace orb::ledger::test {
+namespace {
+
+std::string FileBytesAt(std::string path) {
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The keys of the appends gathered by key write the index byte for byte as
+// the sorted runs the keys went to otherwise (the limit of 0 distinct keys
+// sends every key there): under the accounts' order of few keys, an order
+// of many keys and one that keeps some records out (no key), with the keys
+// gathered to the end or sent to the runs part of the way.
+TEST_F(LinkFilesTest, DeferredKeysGatheredByKeyWriteTheIndexBytesOfTheSortedRuns) {
+  const size_t limit = DeferredLinkKeyLimit();
+  auto fill = [&](uint8_t type, size_t keyLimit) {
+    DeferredLinkKeyLimit() = keyLimit;
+    recfile::EraseRecordFileSet(LinkFilePath(lfPeriod));
+    recfile::ResetEngineStatus();
+    EXPECT_TRUE(CreateAndOpenLinkFile(file, lfPeriod));
+    SetCurrentMonthType(type);
+    std::mt19937 rng(31);
+    auto append = [&](int count) {
+      for (int i = 0; i < count; ++i) {
+        // Accounts of odd bytes too: blanks, a zero byte, a byte above 127.
+        const std::string odd[] = {"      ",
+                                   std::string("31\0"
+                                               "000",
+                                               6),
+                                   std::string("3110\xff"
+                                               "0",
+                                               6),
+                                   "602000"};
+        const std::string account = rng() % 9 == 0 ? odd[rng() % 4] : std::to_string(311000 + rng() % 60);
+        TLinkRecord r = Posting(account, std::to_string(602000 + int(rng() % 3)), double(rng() % 1000) / 4);
+        Set(r.DOKLAD, std::to_string(rng() % 50));
+        Set(r.FAKTURA, std::to_string(rng() % 7));
+        r.DATUM = int32_t(45000 + rng() % 30);
+        EXPECT_TRUE(AppendLinkRecord(file, r));
+      }
+    };
+    append(20);  // keyed at once
+    {
+      TDeferredLinkKeys deferred(file);
+      append(1500);
+      EXPECT_TRUE(deferred.Finish());
+    }
+    const auto entries = IndexEntries();
+    const std::string name = file->Name;
+    CloseLinkFile(file);
+    DeferredLinkKeyLimit() = limit;
+    return std::make_pair(entries, FileBytesAt(name + ".IX") + FileBytesAt(name + ".DAT"));
+  };
+  for (const uint8_t type : {1, 22, 20}) {
+    const auto runs = fill(type, 0);
+    EXPECT_GT(runs.first.size(), 20u) << int(type);
+    EXPECT_GT(runs.second.size(), 1500u * kLinkRecordLength) << int(type);
+    for (const size_t keyLimit : {limit, size_t(7), size_t(400)}) {
+      SCOPED_TRACE(std::to_string(type) + " limit " + std::to_string(keyLimit));
+      const auto gathered = fill(type, keyLimit);
+      EXPECT_EQ(gathered.first, runs.first);
+      EXPECT_TRUE(gathered.second == runs.second);
+    }
+  }
 }
 
 }  // namespace

@@ -180,6 +180,39 @@ TEST_F(LinkSortKeyTest, TheAccountAloneKeepsARecordOutOfALevelOrGivesItsKeyAtLev
   EXPECT_GT(taken, 17);
 }
 
+// The key of the accounts' order, written from the account's bytes at once,
+// is the general key builder's: the account as order 32 takes it first,
+// then the type byte; for accounts of any bytes, into a string or a buffer,
+// with the account tests remembered or not.
+TEST_F(LinkSortKeyTest, TheAccountsKeyIsTheAccountAsTheGeneralBuilderTakesIt) {
+  const std::string accounts[] = {"602000",
+                                  "      ",
+                                  "60200 ",
+                                  std::string(6, '\0'),
+                                  std::string("3\0"
+                                              "1\xff"
+                                              "0 ",
+                                              6),
+                                  "\x80\x81\xfe\xff"
+                                  "12",
+                                  "999998",
+                                  "ABCDEF"};
+  for (const std::string& account : accounts) {
+    const TLinkRecord r = Sample(account);
+    const std::string general = LinkSortKey(r, 32);
+    ASSERT_GE(general.size(), 6u);
+    const std::string expected = general.substr(0, 6) + B(1);
+    TLinkKeyAccounts remembered;
+    EXPECT_EQ(LinkSortKey(r, 1), expected);
+    EXPECT_EQ(LinkSortKey(r, 1, remembered), expected);
+    char out[kLinkKeyLength];
+    EXPECT_EQ(std::string(out, LinkSortKeyTo(out, r, 1)), expected);
+    const uint64_t word = AccountKeyWord(r, 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&word), kAccountKeyLength), expected);
+    EXPECT_EQ(word >> (8 * kAccountKeyLength), 0u);
+  }
+}
+
 TEST_F(LinkSortKeyTest, TheStockItemIsShortenedToTheConfiguredLength) {
   shell::InstallationRecord().LenMaskSklPol = 6;
   TLinkRecord r = Sample();

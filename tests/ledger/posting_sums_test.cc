@@ -130,5 +130,43 @@ TEST(PostingSums, LongRunsOfRoundedAmountsAcrossTheLimitStayTheRoundedSum) {
   }
 }
 
+// The amount in whole hundredths, the nearest whole number taken as a half
+// added and cut, against the nearest whole number of the rounding mode:
+// amounts at hundredths, a tiny step beside them, about the 0.005 that
+// still counts, halves, past the limit of 2^34 and tiny or huge exponents.
+TEST(PostingSums, HundredthsAreTakenAsTheNearestWholeNumberGivesThem) {
+  auto reference = [](const TReal48& x, int64_t& n) {
+    const double v = x.ToDouble() * 100.0;
+    if (!(std::fabs(v) <= kCentsLimit)) return false;
+    const double r = std::nearbyint(v);
+    if (std::fabs(v - r) > 0.005) return false;
+    n = int64_t(r);
+    return true;
+  };
+  std::mt19937_64 rng(11);
+  std::vector<TReal48> amounts;
+  const double cents[] = {0, 1, -1, 49, 50, 51, 99, 12345678, -98765432, 17179869184.0, -17179869184.0, 17179869183.0};
+  const double offsets[] = {0, 0.00004, -0.00004, 0.0000499, 0.00005, -0.00005, 0.0000501, 0.005, -0.005, 0.0049};
+  for (const double c : cents)
+    for (const double o : offsets)
+      for (const int beside : {-2, -1, 0, 1, 2}) amounts.push_back(Beside(TReal48::FromDouble(c / 100 + o), beside));
+  for (int i = 0; i < 200000; ++i) amounts.push_back(Amount(rng));
+  for (int i = 0; i < 2000; ++i) {
+    TReal48 x;
+    for (uint8_t& b : x.b) b = uint8_t(rng());
+    amounts.push_back(x);
+  }
+  int taken = 0;
+  for (const TReal48& x : amounts) {
+    int64_t fast = -7, slow = -7;
+    const bool a = AtHundredths(x, fast), b = reference(x, slow);
+    ASSERT_EQ(a, b) << x.ToDouble();
+    ASSERT_EQ(fast, slow) << x.ToDouble();
+    taken += a ? 1 : 0;
+  }
+  EXPECT_GT(taken, int(amounts.size()) / 3);
+  EXPECT_LT(taken, int(amounts.size()));
+}
+
 }  // namespace
 }  // namespace orb::ledger::test
