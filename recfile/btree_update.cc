@@ -547,20 +547,20 @@ void TTreeChange::ShareWithLeftAtEnd(TIndexPage& par, int sepSlot, TIndexPage& s
   const int s = sib.count, n = pg.count;
   const int k = nl - s - 1;       // the page's items that follow the separator into the sibling
   const int nr = s + n + 1 - nl;  // the items the page keeps, the carried one among them
-  TPageItem sep = par.item(sepSlot);
-  sep.child = pg.left;
   ReserveIndexPage(&sib, nl);
   ReserveIndexPage(&pg, nr);
-  sib.setItem(s + 1, sep);
+  // The items move as the pages hold them; only their child links change.
+  const size_t stride = size_t(pg.stride);
+  std::memcpy(sib.at(s + 1), par.at(sepSlot), stride);
+  sib.setChild(s + 1, pg.left);
   sib.copyItems(s + 2, pg, 1, k);
   sib.count = uint16_t(nl);
-  TPageItem up = pg.item(k + 1);
-  pg.left = up.child;
+  pg.left = pg.child(k + 1);
+  std::memcpy(par.at(sepSlot), pg.at(k + 1), stride);
+  par.setChild(sepSlot, page);
   pg.moveItems(1, k + 2, n - k - 1);
   pg.setItem(nr, carry_);
   pg.count = uint16_t(nr);
-  up.child = page;
-  par.setItem(sepSlot, up);
 }
 
 // A full page shares its items with one sibling that has room.
