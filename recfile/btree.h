@@ -18,7 +18,7 @@ struct TFileBlock;
 // < 0, 0, > 0 as key a sorts before, equal to or after key b. Keys are
 // short and compared in every step of every descent: eight bytes at a time,
 // inline.
-inline int CompareKeyBytes(const uint8_t* a, int alen, const uint8_t* b, int blen) {
+[[gnu::always_inline]] inline int CompareKeyBytes(const uint8_t* a, int alen, const uint8_t* b, int blen) {
   const int n = alen < blen ? alen : blen;
   int i = 0;
   for (; i + 8 <= n; i += 8) {
@@ -27,8 +27,40 @@ inline int CompareKeyBytes(const uint8_t* a, int alen, const uint8_t* b, int ble
     std::memcpy(&y, b + i, 8);
     if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
   }
-  for (; i < n; ++i)
-    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  if (i < n) {
+    // The last 1 ... 7 bytes as one big-endian number each: the last eight
+    // bytes when the keys are that long (those before i are equal), else
+    // four, two and one read in turn.
+    uint64_t x = 0, y = 0;
+    if (n >= 8) {
+      std::memcpy(&x, a + n - 8, 8);
+      std::memcpy(&y, b + n - 8, 8);
+      x = __builtin_bswap64(x);
+      y = __builtin_bswap64(y);
+    } else {
+      if (n - i >= 4) {
+        uint32_t u, v;
+        std::memcpy(&u, a + i, 4);
+        std::memcpy(&v, b + i, 4);
+        x = __builtin_bswap32(u);
+        y = __builtin_bswap32(v);
+        i += 4;
+      }
+      if (n - i >= 2) {
+        uint16_t u, v;
+        std::memcpy(&u, a + i, 2);
+        std::memcpy(&v, b + i, 2);
+        x = x << 16 | __builtin_bswap16(u);
+        y = y << 16 | __builtin_bswap16(v);
+        i += 2;
+      }
+      if (n - i >= 1) {
+        x = x << 8 | a[i];
+        y = y << 8 | b[i];
+      }
+    }
+    if (x != y) return x < y ? -1 : 1;
+  }
   return alen < blen ? -1 : (alen > blen ? 1 : 0);
 }
 

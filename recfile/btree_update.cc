@@ -86,7 +86,8 @@ TPageItem Deal(const TItemRun& run, int nl, TIndexPage& left, TIndexPage& right,
 // instead.
 // K is a TSearchKey, or a TKeyView of the caller's bytes (the same fields).
 template <typename K>
-bool FollowsLastInsert(const TFileBlock& fb, const TKeyInfo& ki, const K& k, uint32_t changes, bool full = false) {
+[[gnu::always_inline]] inline bool FollowsLastInsert(const TFileBlock& fb, const TKeyInfo& ki, const K& k,
+                                                     uint32_t changes, bool full = false) {
   if (fb.network || fb.saveMode || ki.hintLeaf == 0 || ki.hintStamp != changes - 1 || ki.hintRoot != ki.root ||
       (full ? ki.hintCount != kItemsPerPage || ki.hintSlot != ki.hintCount : ki.hintCount >= kItemsPerPage))
     return false;
@@ -154,6 +155,9 @@ class TTreeChange {
   }
 
   bool Insert();
+  // Insert for a key that follows the last insert into its leaf, which is
+  // full (FollowsLastInsert with full holds).
+  bool InsertAfterFullLeaf();
   bool Delete();
   bool inserted = true;
   bool found = true;
@@ -162,6 +166,8 @@ class TTreeChange {
 
  private:
   TIndexPage* Page(int32_t page) { return GetIndexPage(fb_, page, index_); }
+  // A page asked for again in this change, its buffer taken before.
+  TIndexPage* Page(int32_t page, TIndexPage* held) { return GetIndexPageAgain(fb_, page, index_, held); }
   // Before a page's first change in save mode its old contents go to the
   // journal; then the page is marked to be written.
   // Outside save mode the old contents are kept in memory instead, so that
@@ -173,8 +179,16 @@ class TTreeChange {
   // group may touch it in several operations): the image is the page as it
   // was before the group.
   bool Touch(TIndexPage* p, bool undoable = true) {
-    const int32_t no = p->node->page;
     touched_ = true;
+    if (!undoable && !fb_.saveMode) {
+      MarkPageDirty(p);
+      return true;
+    }
+    return TouchKeeping(p, undoable);
+  }
+  // Touch of a page whose old contents are kept (journal or image).
+  bool TouchKeeping(TIndexPage* p, bool undoable) {
+    const int32_t no = p->node->page;
     if (fb_.saveMode) {
       if (!PageInJournal(fb_, index_, no) && !JournalPage(fb_, p)) return false;
     } else if (undoable &&
@@ -206,10 +220,14 @@ class TTreeChange {
   // 1: the key went into the leaf of the last insert, as the descent would
   // put it there; 0: the descent must decide; -1: failure.
   int InsertAfterLast();
-  int ReshapeAfterLast();
+  int ReshapeAfterLast(bool checked = false);
   bool InsertInto(int32_t page, int32_t parent, int slotInParent, int depth);
-  bool InsertIntoPage(int32_t page, int p, int32_t parent, int slotInParent, int depth);
-  bool Redistribute(int32_t page, int p, int32_t parent, int c, bool& done);
+  bool PutCarried();
+  // held and heldParent: the buffers of the page and of its parent when
+  // this change took them before (or null).
+  bool InsertIntoPage(int32_t page, int p, int32_t parent, int slotInParent, int depth, TIndexPage* held = nullptr,
+                      TIndexPage* heldParent = nullptr);
+  bool Redistribute(int32_t page, int p, int32_t parent, int c, bool& done, TIndexPage* held, TIndexPage* heldParent);
   bool SplitAtEnd(TIndexPage& pg);
   void ShareWithLeftAtEnd(TIndexPage& par, int sepSlot, TIndexPage& sib, TIndexPage& pg, int32_t page, int nl);
   // The hint of an insert whose key stands at `slot` of the leaf `page`
@@ -331,6 +349,16 @@ bool TTreeChange::Undo() {
 bool TTreeChange::Insert() {
   const int after = InsertAfterLast();
   if (after < 0 || (after == 0 && !InsertInto(ki_.root, 0, 0, 1))) return false;
+  return PutCarried();
+}
+
+bool TTreeChange::InsertAfterFullLeaf() {
+  const int after = ReshapeAfterLast(true);
+  if (after < 0 || (after == 0 && !InsertInto(ki_.root, 0, 0, 1))) return false;
+  return PutCarried();
+}
+
+bool TTreeChange::PutCarried() {
   if (!carrying_) return true;
   // The tree was empty or its root split: a new root over the old one.
   int32_t page = 0;
@@ -374,13 +402,16 @@ int TTreeChange::InsertAfterLast() {
 // would take that path to the end of the leaf, which then shares its items
 // or splits. The same is done along the path kept, each page asked for as
 // the descent asks for it, without searching the pages again.
-int TTreeChange::ReshapeAfterLast() {
-  if (!FollowsLastInsert(fb_, ki_, key_, ki_.treeChanges, true)) return 0;
+int TTreeChange::ReshapeAfterLast(bool checked) {
+  if (!checked && !FollowsLastInsert(fb_, ki_, key_, ki_.treeChanges, true)) return 0;
   const int depth = ki_.hintDepth;
   if (depth < 1 || !CheckDepth(depth)) return 0;
-  const TIndexPage* leaf = nullptr;
+  // The buffers of the path's pages as they are taken, for the pages that
+  // take the item handed up.
+  std::array<TIndexPage*, kMaxTreeDepth> held{};
   for (int d = 0; d < depth; ++d)
-    if (!(leaf = Page(ki_.hintPath[size_t(d)]))) return -1;
+    if (!(held[size_t(d)] = Page(ki_.hintPath[size_t(d)]))) return -1;
+  const TIndexPage* leaf = held[size_t(depth - 1)];
   if (leaf->left != 0 || leaf->count != kItemsPerPage) return 0;
   std::copy(ki_.hintPath.begin(), ki_.hintPath.begin() + depth, path_.begin());
   std::copy(ki_.hintSlots.begin(), ki_.hintSlots.begin() + depth, slots_.begin());
@@ -397,7 +428,10 @@ int TTreeChange::ReshapeAfterLast() {
   for (int d = depth; d >= 1 && carrying_; --d) {
     const int32_t parent = d > 1 ? path_[size_t(d - 2)] : 0;
     const int slotInParent = d > 1 ? slots_[size_t(d - 2)] : 0;
-    if (!InsertIntoPage(path_[size_t(d - 1)], slots_[size_t(d - 1)], parent, slotInParent, d)) return -1;
+    TIndexPage* const heldParent = d > 1 ? held[size_t(d - 2)] : nullptr;
+    if (!InsertIntoPage(path_[size_t(d - 1)], slots_[size_t(d - 1)], parent, slotInParent, d, held[size_t(d - 1)],
+                        heldParent))
+      return -1;
   }
   return 1;
 }
@@ -431,8 +465,9 @@ bool TTreeChange::InsertInto(int32_t page, int32_t parent, int slotInParent, int
 }
 
 // Puts the carried item after item p of the page.
-bool TTreeChange::InsertIntoPage(int32_t page, int p, int32_t parent, int slotInParent, int depth) {
-  TIndexPage* pg = Page(page);
+bool TTreeChange::InsertIntoPage(int32_t page, int p, int32_t parent, int slotInParent, int depth, TIndexPage* held,
+                                 TIndexPage* heldParent) {
+  TIndexPage* pg = Page(page, held);
   if (!pg) return false;
   if (pg->count < kItemsPerPage) {
     // The change ends here: nothing after this insert can fail, so the page
@@ -452,7 +487,7 @@ bool TTreeChange::InsertIntoPage(int32_t page, int p, int32_t parent, int slotIn
   if (parent != 0) {
     bool done = false;
     const bool leaf = pg->left == 0;
-    if (!Redistribute(page, p, parent, slotInParent, done)) return false;
+    if (!Redistribute(page, p, parent, slotInParent, done, pg, heldParent)) return false;
     if (done) {
       carrying_ = false;
       // A leaf that kept the key after sharing its items with its left
@@ -463,7 +498,7 @@ bool TTreeChange::InsertIntoPage(int32_t page, int p, int32_t parent, int slotIn
     }
   }
   // Split: of the 63 items, 31 stay, the 32nd goes up, 31 go to a new page.
-  pg = Page(page);
+  pg = Page(page, pg);
   if (!pg || !Touch(pg)) return false;
   if (p == pg->count && gInPlaceReshapes) return SplitAtEnd(*pg);
   TItemRun run(pg->stride);
@@ -512,26 +547,27 @@ void TTreeChange::ShareWithLeftAtEnd(TIndexPage& par, int sepSlot, TIndexPage& s
   const int s = sib.count, n = pg.count;
   const int k = nl - s - 1;       // the page's items that follow the separator into the sibling
   const int nr = s + n + 1 - nl;  // the items the page keeps, the carried one among them
-  TPageItem sep = par.item(sepSlot);
-  sep.child = pg.left;
   ReserveIndexPage(&sib, nl);
   ReserveIndexPage(&pg, nr);
-  sib.setItem(s + 1, sep);
+  // The items move as the pages hold them; only their child links change.
+  const size_t stride = size_t(pg.stride);
+  std::memcpy(sib.at(s + 1), par.at(sepSlot), stride);
+  sib.setChild(s + 1, pg.left);
   sib.copyItems(s + 2, pg, 1, k);
   sib.count = uint16_t(nl);
-  TPageItem up = pg.item(k + 1);
-  pg.left = up.child;
+  pg.left = pg.child(k + 1);
+  std::memcpy(par.at(sepSlot), pg.at(k + 1), stride);
+  par.setChild(sepSlot, page);
   pg.moveItems(1, k + 2, n - k - 1);
   pg.setItem(nr, carry_);
   pg.count = uint16_t(nr);
-  up.child = page;
-  par.setItem(sepSlot, up);
 }
 
 // A full page shares its items with one sibling that has room.
-bool TTreeChange::Redistribute(int32_t page, int p, int32_t parent, int c, bool& done) {
+bool TTreeChange::Redistribute(int32_t page, int p, int32_t parent, int c, bool& done, TIndexPage* held,
+                               TIndexPage* heldParent) {
   done = false;
-  TIndexPage* par = Page(parent);
+  TIndexPage* par = Page(parent, heldParent);
   if (!par) return false;
   const bool pageIsLeft = c < par->count;
   const int sepSlot = pageIsLeft ? c + 1 : c;
@@ -539,8 +575,8 @@ bool TTreeChange::Redistribute(int32_t page, int p, int32_t parent, int c, bool&
   TIndexPage* sib = Page(sibling);
   if (!sib) return false;
   if (sib->count >= kItemsPerPage) return true;  // full too: the caller splits
-  TIndexPage* pg = Page(page);
-  par = Page(parent);
+  TIndexPage* pg = Page(page, held);
+  par = Page(parent, par);
   if (!pg || !par) return false;
   // Nothing after the three pages are taken can fail and the change ends
   // with them: they need no images to be put back from.
@@ -751,8 +787,24 @@ bool EngineAddKeyInOrder(TFileBlock* fb, int index, int32_t record, std::string_
     int len;
     int32_t record;
   } const k{reinterpret_cast<const uint8_t*>(key.data()), int(std::min(key.size(), size_t(kMaxKeyLength))), record};
-  if (k.len > ki.keyLength || !FollowsLastInsert(*fb, ki, k, ki.treeChanges + 1))
-    return EngineAddKey(fb, index, record, key);
+  if (k.len > ki.keyLength) return EngineAddKey(fb, index, record, key);
+  if (!FollowsLastInsert(*fb, ki, k, ki.treeChanges + 1)) {
+    if (!FollowsLastInsert(*fb, ki, k, ki.treeChanges + 1, true)) return EngineAddKey(fb, index, record, key);
+    // The leaf is full: the change EngineAddKey makes, for the table whose
+    // checks were made above.
+    ResetEngineStatus();
+    ki.cursorValid = 0;
+    TTreeChange change(*fb, index, TSearchKey(key, record));
+    bool ok = change.InsertAfterFullLeaf();
+    if (ok && !change.inserted) ok = Fail(10230);
+    if (ok) {
+      ki.keyCount += 1;
+      ki.dirty = 1;
+    } else {
+      change.Undo();
+    }
+    return ok;
+  }
   // After an insert that reshaped the leaf the one-by-one add would have
   // taken the descent: its pages are asked for as it asks for them, so
   // that the page cache keeps and writes what it would.

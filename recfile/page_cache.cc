@@ -305,22 +305,33 @@ bool GiveBackToDataCache(size_t bytes, uint64_t olderThan) {
   return true;
 }
 
-TIndexPage* GetIndexPage(TFileBlock& fb, int32_t page, int index) {
-  // A walk asks for the same leaf again and again: the last page found is
-  // tried before the hash.
-  TPageCacheNode* hit = g.last;
-  if (!hit || hit->owner != &fb || hit->page != page || hit->index != index) hit = g.hash.Find(&fb, index, page);
-  if (hit) {
-    if (hit->freed) {  // a child link to a free page
-      Fail(10010);
-      return nullptr;
-    }
-    g.justRead = false;
-    ++g.stats.hits;
-    MakeRecentOnHit(hit);
-    g.last = hit;
-    return &hit->buffer;
+namespace {
+
+// A page found in the cache.
+[[gnu::always_inline]] inline TIndexPage* Hit(TPageCacheNode* hit) {
+  if (hit->freed) {  // a child link to a free page
+    Fail(10010);
+    return nullptr;
   }
+  g.justRead = false;
+  ++g.stats.hits;
+  MakeRecentOnHit(hit);
+  g.last = hit;
+  return &hit->buffer;
+}
+
+}  // namespace
+
+TIndexPage* GetIndexPageAgain(TFileBlock& fb, int32_t page, int index, TIndexPage* held) {
+  TPageCacheNode* n = held != nullptr ? held->node : nullptr;
+  if (n != nullptr && n->owner == &fb && n->page == page && n->index == index) return Hit(n);
+  return GetIndexPage(fb, page, index);
+}
+
+namespace {
+
+// GetIndexPage for a page the cache does not hold.
+[[gnu::noinline]] TIndexPage* ReadIndexPage(TFileBlock& fb, int32_t page, int index) {
   ++g.stats.misses;
   if (g.budget == 0) {
     Fail(10000);
@@ -362,6 +373,17 @@ TIndexPage* GetIndexPage(TFileBlock& fb, int32_t page, int index) {
   return &n->buffer;
 }
 
+}  // namespace
+
+TIndexPage* GetIndexPage(TFileBlock& fb, int32_t page, int index) {
+  // A walk asks for the same leaf again and again: the last page found is
+  // tried before the hash.
+  TPageCacheNode* hit = g.last;
+  if (!hit || hit->owner != &fb || hit->page != page || hit->index != index) hit = g.hash.Find(&fb, index, page);
+  if (hit) return Hit(hit);
+  return ReadIndexPage(fb, page, index);
+}
+
 bool IndexPageJustRead() { return g.justRead; }
 
 TIndexPage* NewIndexPage(TFileBlock& fb, int index, int32_t& page, bool fromChain) {
@@ -391,9 +413,9 @@ TIndexPage* NewIndexPage(TFileBlock& fb, int index, int32_t& page, bool fromChai
   return &n->buffer;
 }
 
-void MarkPageDirty(TIndexPage* buffer) { SetDirty(buffer->node); }
+void ListDirtyPage(TPageCacheNode* node) { SetDirty(node); }
 
-void ReserveIndexPage(TIndexPage* buffer, int count) {
+void GrowIndexPage(TIndexPage* buffer, int count) {
   TPageCacheNode* n = buffer->node;
   const int keyLength = buffer->stride - 9;
   if (n->capacity >= PackedPageSize(count, keyLength)) return;

@@ -61,12 +61,26 @@ bool IndexPageJustRead();
 // The buffer is not cleared: the caller fills the page, making room for
 // the items it puts there (ReserveIndexPage).
 TIndexPage* NewIndexPage(TFileBlock& fb, int index, int32_t& page, bool fromChain = true);
-void MarkPageDirty(TIndexPage* buffer);
+// GetIndexPage for a page whose buffer the caller took before in the same
+// operation: the same hit (the cache's order and counters move as they
+// would), without the look-up while the buffer still holds that page.
+TIndexPage* GetIndexPageAgain(TFileBlock& fb, int32_t page, int index, TIndexPage* held);
+// Puts a node marked dirty into the list of dirty buffers.
+void ListDirtyPage(TPageCacheNode* node);
+inline void MarkPageDirty(TIndexPage* buffer) {
+  TPageCacheNode* n = buffer->node;
+  n->dirty = 1;
+  if (n->dirtyAt < 0) ListDirtyPage(n);
+}
+// Gives the page's buffer its full length (ReserveIndexPage).
+void GrowIndexPage(TIndexPage* buffer, int count);
 // Makes room in the page's buffer for `count` items before the page grows
 // to them: a page read holds room for the items it had, plus a few; one
 // that outgrows it takes its full length. The buffer's bytes may move; the
 // page stays.
-void ReserveIndexPage(TIndexPage* buffer, int count);
+inline void ReserveIndexPage(TIndexPage* buffer, int count) {
+  if (buffer->node->capacity < PackedPageSize(count, buffer->stride - 9)) GrowIndexPage(buffer, count);
+}
 // Returns the page to its index's free chain. A block held alone outside
 // save mode keeps the page's buffer with the link in it: taken again from
 // the chain it needs no read and no write, else the link is written with

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "recfile/engine_fixture.h"
 #include "recfile/page_cache.h"
 
@@ -378,6 +382,142 @@ TEST_F(BTree, InPlaceReshapesAtThePageEndGiveThePagesOfTheGeneralDealing) {
       EXPECT_TRUE(Bytes("G.IX") == Bytes("P.IX"));
     }
   }
+}
+
+// Keys of 0 ... 20 bytes (prefixes of one another, zero and high bytes
+// among them) handed over in order give the index bytes of the adds one by
+// one: from empty, equal keys with their records ascending, runs broken by
+// smaller keys and keys present already, a key longer than the index's, and
+// an index that held keys in random order before.
+TEST_F(BTree, KeysOfVaryingLengthAddedInOrderGiveTheIndexBytesOfAddsOneByOne) {
+  struct TAdd {
+    int index;
+    std::string key;
+    int32_t record;
+  };
+  std::mt19937 rng(4711);
+  const char letters[] = {'A', 'B', '\0', '\xff'};
+  std::set<std::string> distinct;
+  while (distinct.size() < 3000) {
+    std::string k(size_t(rng() % 21), 'A');
+    for (char& c : k) c = letters[rng() % 4];
+    distinct.insert(k);
+  }
+  const std::vector<std::string> sorted(distinct.begin(), distinct.end());
+  auto run = [&](int index, size_t from, size_t to, int perKey) {
+    std::vector<TAdd> v;
+    int32_t record = 1;
+    for (size_t i = from; i < to; ++i)
+      for (int r = 0; r < perKey; ++r) v.push_back({index, sorted[i], index == 1 ? int32_t(i + 1) : record++});
+    return v;
+  };
+  auto join = [](std::vector<std::vector<TAdd>> parts) {
+    std::vector<TAdd> v;
+    for (const auto& p : parts) v.insert(v.end(), p.begin(), p.end());
+    return v;
+  };
+  std::vector<TAdd> shuffled = run(1, 0, 3000, 1);
+  std::shuffle(shuffled.begin(), shuffled.end(), rng);
+  shuffled.resize(600);
+  std::vector<TAdd> rest;
+  for (const TAdd& a : run(1, 0, 3000, 1))
+    if (std::none_of(shuffled.begin(), shuffled.end(), [&](const TAdd& b) { return b.key == a.key; }))
+      rest.push_back(a);
+  const struct {
+    const char* name;
+    std::vector<TAdd> adds;
+  } cases[] = {
+      {"from empty", run(1, 0, 3000, 1)},
+      {"equal keys, records ascending", run(2, 0, 1500, 3)},
+      {"runs broken by smaller keys and keys present already", join({run(1, 0, 1000, 1),
+                                                                     run(1, 10, 40, 1),
+                                                                     run(1, 1000, 1500, 1),
+                                                                     run(1, 1490, 1510, 1),
+                                                                     {{1, std::string(21, 'B'), 9999}},
+                                                                     run(1, 1510, 3000, 1)})},
+      {"after keys in random order", join({shuffled, rest})},
+  };
+  ASSERT_TRUE(EngineCloseFileBlock(fb));
+  fb = nullptr;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // One table after the other, each with a fresh page cache to itself.
+    std::vector<std::pair<bool, int32_t>> answers[2];
+    for (const bool inOrder : {false, true}) {
+      EngineDone();
+      ASSERT_GE(EngineInit(nkNone, buffers), 8);
+      const char* name = inOrder ? "B" : "A";
+      Create(name, 30, {{20, false}, {20, true}});
+      TFileBlock* t = Open(name);
+      ASSERT_NE(t, nullptr);
+      for (const TAdd& add : c.adds) {
+        const bool ok = inOrder ? EngineAddKeyInOrder(t, add.index, add.record, add.key)
+                                : EngineAddKey(t, add.index, add.record, add.key);
+        answers[inOrder].push_back({ok, Error()});
+      }
+      for (int index = 1; index <= 2; ++index) {
+        std::string problem;
+        EXPECT_TRUE(CheckIndexTree(t, index, &problem)) << problem;
+      }
+      ASSERT_TRUE(EngineCloseFileBlock(t));
+    }
+    EXPECT_TRUE(answers[1] == answers[0]);
+    EXPECT_TRUE(Bytes("A.IX") == Bytes("B.IX"));
+  }
+}
+
+// A page write that fails while keys go in in order (a full leaf splits and
+// its new page takes the buffer of a dirty page, which is written first)
+// leaves what the adds one by one leave: the same add refused with the same
+// error, the tree as before it, and after the later adds and the close the
+// same index file. Every write of the run fails in turn.
+TEST_F(BTree, AFailingWriteDuringKeysAddedInOrderLeavesWhatAddsOneByOneLeave) {
+  const std::string pad(54, 'k');
+  int writes = 0;
+  {
+    // The writes of the run, counted once.
+    Create("N", 30, {{60, false}});
+    TFileBlock* n = Open("N");
+    ASSERT_NE(n, nullptr);
+    const uint64_t before = PageCacheStats().writes;
+    for (int i = 0; i < 1500; ++i) ASSERT_TRUE(EngineAddKeyInOrder(n, 1, i + 1, pad + K(i)));
+    writes = int(PageCacheStats().writes - before);
+    ASSERT_TRUE(EngineCloseFileBlock(n));
+  }
+  ASSERT_GT(writes, 8);
+  int refused = 0;
+  for (int failAt = 1; failAt <= writes; ++failAt) {
+    SCOPED_TRACE("write " + std::to_string(failAt));
+    std::vector<std::pair<bool, int32_t>> answers[2];
+    for (const bool inOrder : {false, true}) {
+      const char* name = inOrder ? "O" : "G";
+      Create(name, 30, {{60, false}});
+      TFileBlock* t = Open(name);
+      ASSERT_NE(t, nullptr);
+      // The first add marks the table changed, untouched by the fault.
+      ASSERT_TRUE(EngineAddKey(t, 1, 1, pad + K(0)));
+      {
+        platform::TFaultFileSystem fs;
+        platform::TFileSystemScope scope(fs);
+        fs.FailWrite(failAt, ENOSPC);
+        for (int i = 1; i < 1500; ++i) {
+          const std::string key = pad + K(i);
+          const bool ok = inOrder ? EngineAddKeyInOrder(t, 1, i + 1, key) : EngineAddKey(t, 1, i + 1, key);
+          answers[inOrder].push_back({ok, Error()});
+        }
+      }
+      std::string problem;
+      EXPECT_TRUE(CheckIndexTree(t, 1, &problem)) << problem;
+      ASSERT_TRUE(EngineCloseFileBlock(t));
+    }
+    EXPECT_TRUE(answers[1] == answers[0]);
+    const auto failed = std::count_if(answers[0].begin(), answers[0].end(), [](const auto& x) { return !x.first; });
+    EXPECT_LE(failed, 1);
+    refused += int(failed);
+    EXPECT_TRUE(Bytes("G.IX") == Bytes("O.IX"));
+  }
+  // Most writes are those of pages whose buffers a split takes.
+  EXPECT_GT(refused, writes / 2);
 }
 
 TEST_F(BTree, SixtyThreeAscendingKeysSplitTheRootLeaf) {

@@ -69,6 +69,37 @@ TEST_F(PageCache, LeastRecentlyUsedDirtyPageIsWrittenBackBeforeReuse) {
   EngineCloseFileBlock(fb);
 }
 
+// A page asked for again through the buffer taken before is the hit the
+// look-up gives while the buffer holds it; once the buffer went to another
+// page, the page is read again, as the look-up reads it.
+TEST_F(PageCache, APageAskedForAgainThroughItsBufferIsTheLookUpsHitOrRead) {
+  TFileBlock* fb = Table("T", 600);
+  ASSERT_GE(fb->keys[1].highest, 10);
+  TIndexPage* held = GetIndexPage(*fb, 1, 1);
+  ASSERT_NE(held, nullptr);
+  ASSERT_NE(GetIndexPage(*fb, 2, 1), nullptr);
+  TPageCacheStats before = PageCacheStats();
+  EXPECT_EQ(GetIndexPageAgain(*fb, 1, 1, held), held);
+  EXPECT_FALSE(IndexPageJustRead());
+  EXPECT_EQ(PageCacheStats().hits, before.hits + 1);
+  EXPECT_EQ(PageCacheStats().reads, before.reads);
+  // Another page through the same buffer: the look-up decides.
+  EXPECT_EQ(GetIndexPageAgain(*fb, 2, 1, held), GetIndexPage(*fb, 2, 1));
+  EXPECT_EQ(GetIndexPageAgain(*fb, 2, 1, nullptr), GetIndexPage(*fb, 2, 1));
+  // Eight other pages take every buffer, page 1's among them.
+  for (int32_t page = 3; page <= 10; ++page) ASSERT_NE(GetIndexPage(*fb, page, 1), nullptr);
+  before = PageCacheStats();
+  const TIndexPage* again = GetIndexPageAgain(*fb, 1, 1, held);
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(IndexPageJustRead());
+  EXPECT_EQ(PageCacheStats().reads, before.reads + 1);
+  EXPECT_EQ(again->node->page, 1);
+  EXPECT_EQ(again->count, GetIndexPage(*fb, 1, 1)->count);
+  DropFileBlockPages(*fb);
+  fb->changed = 0;
+  EngineCloseFileBlock(fb);
+}
+
 TEST_F(PageCache, AFreedPageKeepsItsLinkInItsBufferUntilTakenAgainOrWritten) {
   TFileBlock* fb = Table("T", 600);
   const std::string before = Bytes("T.IX");
