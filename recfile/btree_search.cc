@@ -43,11 +43,39 @@ const TIndexPage* CheckedChild(TFileBlock& fb, int index, int32_t parentPage, in
   return GetIndexPage(fb, page, index);
 }
 
+namespace {
+
+// Whether the key follows the last insert into the index: the tree is as
+// that insert left it (on a table held by this station outside save mode),
+// and the key lies above the item put into the leaf and below the smallest
+// item above that item's path. The descent for the key then takes the
+// insert's path, child by child, to the same leaf: no item of the inner
+// pages lies between the two keys.
+bool FollowsLastInsertPath(const TFileBlock& fb, const TKeyInfo& ki, const TSearchKey& k) {
+  if (fb.network || fb.saveMode || ki.hintLeaf == 0 || ki.hintStamp != ki.treeChanges || ki.hintRoot != ki.root ||
+      ki.hintDepth < 1 || ki.hintDepth > kMaxTreeDepth || ki.hintPath[size_t(ki.hintDepth - 1)] != ki.hintLeaf)
+    return false;
+  auto compare = [&](const TPageItem& b) {
+    const int c = CompareKeyBytes(k.bytes, k.len, b.key, b.len);
+    if (c != 0 || !ki.duplicates) return c;
+    return k.record < b.record ? -1 : (k.record > b.record ? 1 : 0);
+  };
+  return compare(ki.hintLast) > 0 && !(ki.hintBounded && compare(ki.hintBound) >= 0);
+}
+
+}  // namespace
+
 int FindKeyPath(TFileBlock& fb, int index, const TSearchKey& k, int32_t* recordOut) {
   TKeyInfo& ki = fb.keys[size_t(index)];
   ki.cursorValid = 0;
   ki.depth = 0;
   ki.walked = -1;
+  // Keys searched in ascending order between inserts of them (an import
+  // that asks for each key before it adds it) follow the last insert: its
+  // path gives the child of each inner page without searching the page,
+  // and its leaf, when the item put there was its last, holds nothing as
+  // great as the key. The pages are asked for as the search asks for them.
+  bool hinted = FollowsLastInsertPath(fb, ki, k);
   int32_t page = ki.root;
   while (page != 0) {
     if (ki.depth == kMaxTreeDepth) return Fail(10010), -1;  // deeper than any tree: a loop
@@ -58,6 +86,19 @@ int FindKeyPath(TFileBlock& fb, int index, const TSearchKey& k, int32_t* recordO
     TCursorLevel& level = ki.path[ki.depth++];
     level.page = page;
     int slot = 0;
+    const size_t d = size_t(ki.depth - 1);
+    hinted = hinted && ki.hintPath[d] == page;
+    if (hinted && d + 1 < ki.hintDepth && p->left != 0 && ki.hintSlots[d] <= p->count &&
+        p->childAt(ki.hintSlots[d]) == ki.hintPath[d + 1]) {
+      level.slot = uint8_t(ki.hintSlots[d]);
+      page = ki.hintPath[d + 1];
+      continue;
+    }
+    if (hinted && d + 1 == ki.hintDepth && p->left == 0 && ki.hintSlot == ki.hintCount && p->count == ki.hintCount) {
+      level.slot = uint8_t(p->count);
+      break;
+    }
+    hinted = false;
     if (SearchPage(ki, *p, k, slot)) {
       level.slot = uint8_t(slot);
       if (recordOut) *recordOut = p->record(slot);

@@ -50,6 +50,9 @@ bool GatherDeferredKey(TFileBlock* fb, int index, int32_t record, std::string_vi
 bool FinishDeferredKeys(TFileBlock* fb, int index) {
   TDeferredKeys* d = fb->deferredKeys;
   if (d == nullptr || d->finishing || (index != 0 && index == d->gathering)) return true;
+  // An index that is not deferred has nothing to finish (every engine call
+  // on one of the table's live indexes asks).
+  if (index != 0 && (size_t(index) >= d->runs.size() || !d->runs[size_t(index)])) return true;
   d->finishing = true;
   TEngineStatus first;
   bool synced = false;

@@ -449,6 +449,18 @@ bool EngineFlush(TFileBlock* fb) {
   return true;
 }
 
+bool EngineStartWriteBack(TFileBlock* fb) {
+  if (!EngineFileBlockIsOpen(fb) || fb->deferredKeys != nullptr) return true;
+  TEngineCall call(fb, 0);
+  if (!call) return false;
+  if (fb->network || fb->saveMode || fb->readOnly || !fb->changed || fb->indexCount == 0) return true;
+  // As the flush writes them: the change flag on the disk before any page.
+  if (!CommitChangeFlagFirst(*fb) || !FlushFileBlockPages(*fb, false)) return false;
+  if (!platform::SyncWrittenInBackground(fb->index.handle)) StartWholeFileWriteback(fb->index);
+  if (!platform::SyncWrittenInBackground(fb->data.handle)) StartWholeFileWriteback(fb->data);
+  return true;
+}
+
 bool EngineFlushAll() {
   TEngineWideCall call;
   if (!call) return false;

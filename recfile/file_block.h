@@ -144,6 +144,16 @@ bool EngineOpenFileBlock(TFileBlock*& fb, std::string_view name, bool readOnly, 
 bool EngineCloseFileBlock(TFileBlock*& fb);
 bool EngineEraseFileBlock(std::string_view name);
 bool EngineFlush(TFileBlock* fb);
+// The first part of a flush of a block held by this station outside save
+// mode, for a block that takes no more changes before its flush: the change
+// flag committed (when it is not yet), the dirty index pages and headers
+// written, and what the index and data files hold started on its way to
+// the disk (synced beside the program where the files have background
+// syncs). The flush that follows then finds little to wait for at its
+// commits; the information record is left to it. Nothing for a block with
+// keys gathered (their adds are still to come), nor for one unchanged,
+// shared, in save mode or read-only.
+bool EngineStartWriteBack(TFileBlock* fb);
 // A change group in save mode: the record and key operations between begin
 // and end make one change that a kill at any moment leaves undone or done
 // as a whole (a record with all its keys). Inside a group an operation

@@ -512,6 +512,11 @@ bool FlushRecordFile(TRecordFile* table) {
   return RunWriteOp(table, [&] { EngineFlush(table->Block); });
 }
 
+bool StartRecordFileWriteBack(TRecordFile* table) {
+  if (table == nullptr || table->Magic != RecordFileOpenMagic) return true;
+  return RunReadOp(table, [&] { return EngineStartWriteBack(table->Block); });
+}
+
 bool CheckExclusiveAccess(TRecordFile* table) {
   if (!IsRecordFileAllocated(table)) return false;
   const bool wasOpen = table->Magic == RecordFileOpenMagic && EngineFileBlockIsOpen(table->Block);

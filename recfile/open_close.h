@@ -35,6 +35,10 @@ void CloseAndEraseRecordFile(PRecordFile& table);
 // Deletes name.IX, name.DIA and name.DAT; a missing file is no failure.
 bool EraseRecordFileSet(std::string_view name);
 bool FlushRecordFile(TRecordFile* table);
+// Starts the flush of a table that takes no more changes before it
+// (EngineStartWriteBack): its flush then waits less. False with the engine
+// status set when a write or the commit of the change flag failed.
+bool StartRecordFileWriteBack(TRecordFile* table);
 bool CheckExclusiveAccess(TRecordFile* table);
 // Clears the read-only attribute of the table's .DAT, .IX and .DIA files
 // (the extension of the path is replaced for each) that carry it and

@@ -778,7 +778,13 @@ void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile
     ++written;
   }
 
-  // 8. Close and flush.
+  // 8. Close and flush. The line file takes no more keys when it has none
+  // gathered: its index goes to the disk while the header file's gathered
+  // keys are added and while the header file commits.
+  if (withLines && !recfile::StartRecordFileWriteBack(linesFile) && g_state.DbfExchangeStatus != kExchangeFailed) {
+    recfile::ReportRecordFileError(linesFile);
+    fail();
+  }
   for (recfile::TRecordFile* f : {headerFile, withLines ? linesFile : nullptr}) {
     if (f == nullptr) continue;
     for (bool done : {recfile::DeferEqualKeys(f, false), recfile::GatherRecordWrites(f, false)})

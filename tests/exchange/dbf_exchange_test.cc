@@ -307,6 +307,91 @@ TEST_F(DbfExchangeTest, SecondImportUpdatesSkipsOrDoublesByMode) {
   EXPECT_EQ(Records(dup).size(), 8u);
 }
 
+// Each record of the file is answered as the table holds its key at that
+// moment: the records there before, and those the import took before it.
+// The file comes mostly in key order (as an export writes it), with a key
+// repeated right after itself, keys the table held before, a run back to
+// smaller keys and keys beyond and between the table's; each mode, and a
+// range that skips records on the way, against a model of the table.
+TEST_F(DbfExchangeTest, ImportAnswersEveryKeyAsTheTableHoldsItThen) {
+  std::vector<long> keys;
+  for (long n = 1; n <= 2500; ++n) {
+    keys.push_back(n);
+    if (n % 250 == 0) keys.push_back(n);
+  }
+  for (long n = 120; n <= 140; ++n) keys.push_back(n);
+  for (long n = 2501; n <= 2600; ++n) keys.push_back(n);
+  for (long n : {9000L, 4000L, 4001L, 2600L}) keys.push_back(n);
+  {
+    TDbfFile f(dir.path() + "/KODY.DBF");
+    DefineCodeFields(f);
+    f.DbfCreate();
+    for (size_t i = 0; i < keys.size(); ++i) {
+      f.DbfSetFieldText("CISLO", Num(keys[i], 6));
+      f.DbfSetFieldText("NAZEV", "z" + std::to_string(i));
+      f.DbfSetFieldText("CASTKA", "1.00");
+      f.DbfAppendRecord();
+    }
+    f.DbfDone();
+    ASSERT_EQ(f.DbfTakeError(), 0);
+  }
+  const std::vector<long> before = {5, 500, 1500, 3000, 5000};
+  auto name = [](const Image& r) {
+    std::string n = Field(r.data(), 10, 30);
+    n.erase(n.find_last_not_of(' ') + 1);
+    return n;
+  };
+  const struct {
+    TImportMode mode;
+    const char *from, *to;
+  } runs[] = {{imUpdate, "", ""}, {imAddNew, "", ""}, {imRenumber, "", ""}, {imUpdate, "130", "2550"}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(std::to_string(int(run.mode)) + " " + run.from);
+    TRecordFile* dst = CodeTable("CIL" + std::to_string(int(run.mode)) + run.from);
+    std::map<std::string, std::string> model;
+    for (long n : before) {
+      Add(dst, CodeRecord(n, "old", "      0.00"));
+      model[Num(n, 6)] = "old";
+    }
+    long written = 0, updated = 0, last = before.back();
+    for (size_t i = 0; i < keys.size(); ++i) {
+      const std::string key = Num(keys[i], 6), text = "z" + std::to_string(i);
+      // The dialog gives the bounds of a numeric key right-aligned.
+      if (*run.from && !common::TextBetween(Num(std::stol(run.from), 6), key, Num(std::stol(run.to), 6))) continue;
+      if (run.mode == imRenumber) {
+        model[Num(++last, 6)] = text;
+        ++written;
+      } else if (!model.count(key)) {
+        model[key] = text;
+        ++written;
+      } else if (run.mode == imUpdate) {
+        model[key] = text;
+        ++written;
+        ++updated;
+      }
+    }
+    Accept(run.mode, run.from, run.to);
+    ScriptAnswers({true});
+    reports.clear();
+    std::string dbf = "KODY.DBF", lines;
+    ImportRecordsFromDbf(dst, nullptr, 1, 0, dbf, lines, "kódu"_kam, "999999", nullptr, ReadCode, nullptr, nullptr,
+                         nullptr, RenumberCode, nullptr, nullptr, nullptr);
+    ASSERT_EQ(DbfExchangeStatus(), kExchangeDone) << (warnings.empty() ? "" : warnings.back());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("Záznamů : [" + std::to_string(written) + "] (" + std::to_string(updated) + ")"),
+              std::string::npos)
+        << reports[0];
+    const std::vector<Image> got = Records(dst);
+    ASSERT_EQ(got.size(), model.size());
+    size_t at = 0;
+    for (const auto& [key, text] : model) {
+      EXPECT_EQ(Field(got[at].data(), 4, 6), key);
+      EXPECT_EQ(name(got[at]), text) << key;
+      ++at;
+    }
+  }
+}
+
 TEST_F(DbfExchangeTest, RangeCancelAndFileErrors) {
   TRecordFile* src = SampleCodes();
   // A range of 2..3 exports two records.

@@ -310,6 +310,144 @@ TEST_F(BTree, KeysAddedInOrderGiveTheIndexBytesOfAddsOneByOne) {
   }
 }
 
+// A search for a key that follows the last insert takes that insert's path
+// instead of searching the inner pages: what it answers, the cursor it
+// leaves (and the steps from there), the pages the cache is asked for, and
+// the index file's bytes are those of the search from the root. Each case
+// runs once with the hint and once with every search made from the root,
+// in a cache of eight buffers of long keys, so that pages are written and
+// read again:
+// imports that ask for each key before adding it (a unique index, equal
+// keys, three levels), keys present, smaller and greater ones between the
+// adds, runs into the middle of a tree of keys in random order, deletes.
+TEST_F(BTree, SearchesAfterInsertsInOrderAnswerAsTheSearchFromTheRoot) {
+  // 'f' search, 'i' search and add when absent, 'a' add, 'n' / 'p' search
+  // and step on / back, 'd' delete.
+  struct TOp {
+    char what;
+    int index, key;
+    int32_t record;
+  };
+  auto run = [](char what, int index, int count, int first, int step) {
+    std::vector<TOp> v;
+    for (int i = 0; i < count; ++i) v.push_back({what, index, first + i * step, first + i * step});
+    return v;
+  };
+  auto join = [](std::vector<std::vector<TOp>> parts) {
+    std::vector<TOp> v;
+    for (const auto& p : parts) v.insert(v.end(), p.begin(), p.end());
+    return v;
+  };
+  std::mt19937 rng(1729);
+  std::vector<TOp> random;
+  for (int i = 0; i < 3000; ++i) {
+    const int n = int(rng() % 900000);
+    random.push_back({'i', 1, n, n});
+  }
+  const struct {
+    const char* name;
+    std::vector<TOp> ops;
+  } cases[] = {
+      {"an import into an empty index", run('i', 1, 7000, 5, 2)},
+      {"the same keys twice", join({run('i', 1, 300, 5, 2), run('i', 1, 300, 5, 2)})},
+      {"equal keys",
+       [] {
+         std::vector<TOp> v;
+         for (int i = 0; i < 3000; ++i) v.push_back({i % 3 ? 'i' : 'f', 2, i / 40, i + 1});
+         return v;
+       }()},
+      {"present, smaller and greater keys between the adds",
+       [] {
+         std::vector<TOp> v;
+         for (int i = 1; i <= 2500; ++i) {
+           v.push_back({'a', 1, i * 4, i * 4});
+           v.push_back({"fnpf"[i % 4], 1, i * 4 - (i % 3) * 3, 0});
+           v.push_back({'f', 1, i * 4 + 1 + (i % 5) * 200, 0});
+         }
+         return v;
+       }()},
+      {"steps after searches past the last key",
+       [] {
+         std::vector<TOp> v;
+         for (int i = 1; i <= 1500; ++i) {
+           v.push_back({'a', 1, i * 2, i * 2});
+           v.push_back({i % 2 ? 'n' : 'p', 1, i * 2 + 1, 0});
+         }
+         return v;
+       }()},
+      {"runs into the middle of a tree",
+       join({random, run('i', 1, 500, 450001, 1), run('i', 1, 400, 20001, 3), run('i', 1, 300, 900001, 1)})},
+      {"deletes between",
+       [] {
+         std::vector<TOp> v;
+         for (int i = 1; i <= 3000; ++i) {
+           v.push_back({'i', 1, i * 3, i * 3});
+           if (i % 97 == 0) v.push_back({'d', 1, i * 3 - 30, i * 3 - 30});
+         }
+         return v;
+       }()},
+  };
+  // Keys of 36 bytes: the cache holds a dozen full pages.
+  auto L = [](int n) { return K(n) + std::string(30, 'k'); };
+  // What each operation answered, the cursor it left, and the cache's
+  // counts; the index file's bytes at the end.
+  auto replay = [&](const std::vector<TOp>& ops, const std::string& name, bool fromRoot) {
+    Create(name, 60, {{36, false}, {36, true}});
+    TFileBlock* t = Open(name);
+    EXPECT_NE(t, nullptr);
+    std::vector<std::string> seen;
+    PageCacheStats() = {};
+    for (const TOp& op : ops) {
+      TKeyInfo& ki = t->keys[size_t(op.index)];
+      std::string line = std::string(1, op.what) + " " + L(op.key);
+      auto search = [&] {
+        const int32_t hint = ki.hintLeaf;
+        if (fromRoot) ki.hintLeaf = 0;
+        const int32_t found = EngineFindKey(t, op.index, L(op.key));
+        ki.hintLeaf = hint;
+        line += " found " + std::to_string(found) + " error " + std::to_string(Error());
+        return found;
+      };
+      if (op.what == 'a') {
+        line += " " + std::to_string(EngineAddKey(t, op.index, op.record, L(op.key)));
+      } else if (op.what == 'd') {
+        line += " " + std::to_string(EngineDeleteKey(t, op.index, op.record, L(op.key)));
+      } else if (search() == 0 && op.what == 'i') {
+        line += " " + std::to_string(EngineAddKey(t, op.index, op.record, L(op.key)));
+      }
+      line += " depth " + std::to_string(ki.depth) + " valid " + std::to_string(ki.cursorValid) + " walked " +
+              std::to_string(ki.walked);
+      for (int d = 0; d < ki.depth; ++d)
+        line += " " + std::to_string(ki.path[size_t(d)].page) + ":" + std::to_string(ki.path[size_t(d)].slot);
+      if (op.what == 'n' || op.what == 'p') {
+        std::string key = L(op.key);
+        int32_t record = 0;
+        const bool stepped =
+            op.what == 'n' ? EngineNextKey(t, op.index, key, record) : EnginePrevKey(t, op.index, key, record);
+        line += " step " + std::to_string(stepped) + " " + key + " " + std::to_string(record);
+      }
+      seen.push_back(line);
+    }
+    const TPageCacheStats s = PageCacheStats();
+    seen.push_back("cache " + std::to_string(s.hits) + " " + std::to_string(s.misses) + " " + std::to_string(s.reads) +
+                   " " + std::to_string(s.writes));
+    for (int index = 1; index <= 2; ++index) {
+      std::string problem;
+      EXPECT_TRUE(CheckIndexTree(t, index, &problem)) << problem;
+    }
+    EXPECT_TRUE(EngineCloseFileBlock(t));
+    seen.push_back(Bytes(name + ".IX"));
+    return seen;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> hinted = replay(c.ops, "H", false), fromRoot = replay(c.ops, "R", true);
+    ASSERT_EQ(hinted.size(), fromRoot.size());
+    for (size_t i = 0; i + 1 < hinted.size(); ++i) ASSERT_EQ(hinted[i], fromRoot[i]) << "operation " << i;
+    EXPECT_TRUE(hinted.back() == fromRoot.back());
+  }
+}
+
 // A full page whose new item goes after its last one splits, or shares its
 // items with its left sibling, in place: the pages are those the general
 // dealing of all the items gives, at every level, on unique and non-unique

@@ -138,6 +138,23 @@ TEST_F(DeferredKeys, ASaveUnitUndoneLeavesNoKeyOfItsRecords) {
   ExpectSameTables();
 }
 
+// A write-back started while keys wait to be added writes nothing: the
+// index pages it would write are still to change. Once the keys are in,
+// it writes them, and the table ends with the keys of the other.
+TEST_F(DeferredKeys, AWriteBackStartedAheadWaitsForTheGatheredKeys) {
+  ASSERT_TRUE(DeferEqualKeys(deferred, true));
+  for (int i = 0; i < 3000; ++i) AddBoth(RandomPartner());
+  const std::string before = FileBytes("DEFERRED.IX");
+  ASSERT_TRUE(StartRecordFileWriteBack(deferred));
+  EXPECT_TRUE(FileBytes("DEFERRED.IX") == before);
+  ASSERT_TRUE(DeferEqualKeys(deferred, false));
+  ASSERT_TRUE(StartRecordFileWriteBack(deferred));
+  EXPECT_FALSE(FileBytes("DEFERRED.IX") == before);
+  ASSERT_TRUE(FlushRecordFile(deferred));
+  ASSERT_TRUE(FlushRecordFile(plain));
+  ExpectSameTables();
+}
+
 // A table shared with other stations adds every key at once.
 TEST_F(DeferredKeys, SharedTablesAddEachKeyAtOnce) {
   RestartEngine(nkDosRegions);

@@ -427,6 +427,73 @@ TEST_F(FileBlock, FlushCommitsTheFilesInOrderAndNothingWhenNothingWasWritten) {
   EXPECT_EQ(EngineKeyCount(again, 2), 400);
 }
 
+// A write-back started ahead of the flush writes what the flush would
+// write first (the change flag committed, then the index pages) and leaves
+// the information record and the commits to the flush, whose syncs and
+// their order stay; the files end as those of a plain flush. Unchanged, it
+// writes nothing; a failed write is answered and the flush writes it again.
+TEST_F(FileBlock, WriteBackStartedAheadLeavesTheCommitsToTheFlush) {
+  buffers = 8;
+  Create("W", 30, {{4, false}, {6, true}});
+  Create("P", 30, {{4, false}, {6, true}});
+  TFileBlock* w = Open("W");
+  TFileBlock* p = Open("P");
+  ASSERT_NE(w, nullptr);
+  ASSERT_NE(p, nullptr);
+  char k[16];
+  for (int i = 0; i < 400; ++i) {
+    std::snprintf(k, sizeof k, "%04d", (i * 37) % 400);
+    AddOne(w, k);
+    AddOne(p, k);
+  }
+  TCallLog log;
+  {
+    platform::TFileSystemScope scope(log);
+    ASSERT_TRUE(EngineStartWriteBack(w)) << Error();
+  }
+  EXPECT_EQ(log.Of('S'), std::vector<std::string>{"S W.DAT"});
+  EXPECT_LT(log.First("S W.DAT"), log.First("W W.IX"));
+  EXPECT_NE(log.First("W W.IX"), log.calls.size());
+  EXPECT_EQ(log.First("W W.DAT 0 21"), log.calls.size()) << "the header that says consistent";
+  EXPECT_EQ(log.Of('H'), (std::vector<std::string>{"H W.IX", "H W.DAT"}));
+  EXPECT_EQ(ChangeFlag("W"), 1);
+
+  log.calls.clear();
+  {
+    platform::TFileSystemScope scope(log);
+    ASSERT_TRUE(EngineFlush(w)) << Error();
+  }
+  EXPECT_EQ(log.Of('S'), (std::vector<std::string>{"S W.IX", "S W.DAT"}));
+  EXPECT_EQ(log.First("W W.IX"), log.calls.size()) << "pages written twice";
+  EXPECT_LT(log.First("S W.IX"), log.Last("W W.DAT 0 21"));
+  EXPECT_LT(log.Last("W W.DAT 0 21"), log.Last("S W.DAT"));
+  EXPECT_EQ(ChangeFlag("W"), 0);
+
+  log.calls.clear();
+  {
+    platform::TFileSystemScope scope(log);
+    ASSERT_TRUE(EngineStartWriteBack(w)) << Error();
+  }
+  EXPECT_EQ(log.calls, std::vector<std::string>{}) << "nothing changed since the flush";
+
+  AddOne(w, "9999");
+  AddOne(p, "9999");
+  {
+    platform::TFaultFileSystem faults;
+    platform::TFileSystemScope scope(faults);
+    faults.FailWrite(1, ENOSPC);
+    EXPECT_FALSE(EngineStartWriteBack(w));
+    EXPECT_NE(Error(), 0);
+  }
+  ResetEngineStatus();
+  ASSERT_TRUE(EngineFlush(w)) << Error();
+  ASSERT_TRUE(EngineFlush(p)) << Error();
+  ASSERT_TRUE(EngineCloseFileBlock(w));
+  ASSERT_TRUE(EngineCloseFileBlock(p));
+  EXPECT_TRUE(Bytes("W.IX") == Bytes("P.IX"));
+  EXPECT_TRUE(Bytes("W.DAT") == Bytes("P.DAT"));
+}
+
 // A power cut loses what was not committed. Whatever the moment, the files
 // on disk then hold either the state of the last completed flush with the
 // change flag 0, or a state that the change flag marks for a rebuild.
