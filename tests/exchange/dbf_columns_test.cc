@@ -89,6 +89,31 @@ TEST(DbfColumnsTest, WholeNumbersReadAsStrtolReadsThem) {
   }
 }
 
+TEST(DbfColumnsTest, FirstChangedBytesAreTheBytesThatDiffer) {
+  // Runs of every length up to a few of the wide steps, searched from every
+  // byte, with no change, one change (at the ends and at each step's
+  // edges), and changes that cluster; the byte-by-byte search tells.
+  std::mt19937 random(16);
+  for (size_t n = 0; n <= 100; ++n) {
+    std::vector<uint8_t> a(n);
+    for (uint8_t& b : a) b = uint8_t(random());
+    std::vector<std::vector<size_t>> changes = {{}};
+    for (size_t at = 0; at < n; ++at) changes.push_back({at});
+    for (int k = 0; k < 20 && n > 0; ++k) changes.push_back({random() % n, random() % n, random() % n});
+    for (const std::vector<size_t>& change : changes) {
+      std::vector<uint8_t> b = a;
+      // One bit, or the top bit alone (a byte of 128 or above either side).
+      for (const size_t at : change) b[at] ^= uint8_t(random() % 2 ? 0x80 : 1u << (random() % 8));
+      for (size_t from = 0; from <= n; ++from) {
+        size_t expected = from;
+        while (expected < n && a[expected] == b[expected]) ++expected;
+        ASSERT_EQ(FirstChangedByte(a.data(), b.data(), from, n), expected) << n << " from " << from;
+        ASSERT_EQ(FirstChangedBytePlain(a.data(), b.data(), from, n), expected) << n << " from " << from;
+      }
+    }
+  }
+}
+
 // A packed record of every kind, two columns over one field (the second
 // narrower) and one over a field the file lacks.
 using enum TRecordColumnKind;
