@@ -390,7 +390,9 @@ struct TColumnMemory final : TDbfReaderState {
   // values kept in the image of the record.
   bool byBytes = false;
   std::vector<uint16_t> owner;                        // byte of the buffer: column + 1, 0 for none
-  std::vector<uint8_t> last;                          // the buffer as last read
+  std::vector<uint8_t> last;                          // the buffer as last read, where it is no block's
+  const uint8_t* lastInBlock = nullptr;               // or where it stands in the file's read-ahead block,
+  uint64_t lastBlock = 0;                             // while the block is this one
   std::vector<uint8_t> image;                         // the record's column bytes as last read
   std::vector<std::pair<uint32_t, uint32_t>> ranges;  // the record's column bytes, merged
   std::vector<uint32_t> unknown, nextUnknown, seen;   // columns to read each time; when read
@@ -421,6 +423,8 @@ struct TColumnMemory final : TDbfReaderState {
       else ranges.push_back(s);
     }
     last.assign(buffer, 0);
+    lastInBlock = nullptr;
+    lastBlock = 0;
     image.assign(extent, 0);
     seen.assign(count, 0);
     serial = 0;
@@ -438,9 +442,17 @@ void ReadChangedColumns(TColumnMemory& m, const TDbfFile& dbf, const TDbfColumnT
     m.serial = 1;
   }
   const uint32_t serial = m.serial;
-  const uint8_t* const now = dbf.RecordBuffer().data();
-  const uint8_t* const before = m.last.data();
+  const uint8_t* const now = dbf.RecordBytes();
   const size_t n = m.last.size();
+  // The bytes last read: kept here, or where they stand in the file's
+  // read-ahead while it holds them. Where it no longer does, every column
+  // is read.
+  const uint8_t* before = m.last.data();
+  bool everyColumn = false;
+  if (m.lastBlock != 0) {
+    if (dbf.ReadAheadHolds(m.lastBlock)) before = m.lastInBlock;
+    else everyColumn = true;
+  }
   uint8_t* const image = m.image.data();
   std::string scratch;
   m.nextUnknown.clear();
@@ -455,8 +467,12 @@ void ReadChangedColumns(TColumnMemory& m, const TDbfFile& dbf, const TDbfColumnT
     if (!p.remembered && !(p.date && m.DateByItself(text))) m.nextUnknown.push_back(i);
   };
   for (const uint32_t i : m.unknown) read(i);
+  if (everyColumn) {
+    for (uint32_t i = 0; i < m.count; ++i)
+      if (columns[i].kind != TRecordColumnKind::Own && m.seen[i] != serial) read(i);
+  }
   // From each changed byte to the end of its column's field.
-  for (size_t at = FirstChanged(now, before, 0, n); at < n;) {
+  for (size_t at = everyColumn ? n : FirstChanged(now, before, 0, n); at < n;) {
     size_t next = at + 1;
     if (const uint16_t o = m.owner[at]; o != 0) {
       const uint32_t i = o - 1u;
@@ -466,7 +482,11 @@ void ReadChangedColumns(TColumnMemory& m, const TDbfFile& dbf, const TDbfColumnT
     at = FirstChanged(now, before, next, n);
   }
   for (const auto& [from, to] : m.ranges) std::memcpy(record + from, image + from, to - from);
-  std::memcpy(m.last.data(), now, n);
+  // The record's bytes for the next comparison: where they stand, while
+  // the block they stand in stays; a copy otherwise.
+  m.lastBlock = dbf.RecordBytesBlock();
+  m.lastInBlock = now;
+  if (m.lastBlock == 0) std::memcpy(m.last.data(), now, n);
   std::swap(m.unknown, m.nextUnknown);
 }
 
@@ -491,7 +511,7 @@ void ReadRecordColumns(const TDbfFile& dbf, std::span<const TRecordColumn> colum
     return;
   }
   TDbfColumnTable& table = dbf.DbfColumnTable(names);
-  const size_t buffer = dbf.RecordBuffer().size();
+  const size_t buffer = dbf.RecordBufferSize();
   auto* memory = table.state && table.state->reader == &TColumnMemory::kReader
                      ? static_cast<TColumnMemory*>(table.state.get())
                      : nullptr;
@@ -506,7 +526,7 @@ void ReadRecordColumns(const TDbfFile& dbf, std::span<const TRecordColumn> colum
     if (readings) std::copy(memory->readings.begin(), memory->readings.end(), readings);
     return;
   }
-  const uint8_t* const bytes = dbf.RecordBuffer().data();
+  const uint8_t* const bytes = dbf.RecordBytes();
   TColumnMemory::TColumn* const plan = memory->plan.data();
   uint8_t* const kept = memory->bytes.data();
   uint8_t* const values = memory->values.data();

@@ -226,12 +226,12 @@ TEST(TextScanPaths, PictureFieldsReadAsTheOldFormReadsThem) {
 }
 
 TEST(TextScanPaths, DatesReadAsTheirThreeFieldsRead) {
-  const std::string_view pictures[] = {"RRRRmmdd", "rrrrmmdd", "rrrrMMDD", "RRRRmmDD",
-                                       "ddmmrrrr", "rrrrmmd ", "rrrrmmdd."};
+  const std::string_view pictures[] = {"RRRRmmdd", "rrrrmmdd", "rrrrMMDD",  "RRRRmmDD", "rRrRMmDd",
+                                       "ddmmrrrr", "rrrrmmd ", "rrrrmmdd.", "rrrrmmdD"};
   const std::string alphabet =
       "   0123456789"
       "0123456789"
-      "+-";
+      "+-/:";
   std::mt19937 random(8);
   for (int i = 0; i < 200000; ++i) {
     const std::string_view picture = pictures[random() % std::size(pictures)];
