@@ -1,7 +1,10 @@
 #include "common/date_text.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cctype>
+#include <cstring>
 
 #include "common/number_text.h"
 
@@ -174,26 +177,33 @@ std::string DateToText(std::string_view picture, TDayNumber date) {
 
 std::string DateToTextWorking(std::string_view picture) { return DateToText(picture, WorkingDate()); }
 
+namespace {
+
+// "rrrrmmdd" as the word its eight bytes load as.
+constexpr uint64_t kYearMonthDayWord = std::bit_cast<uint64_t>(std::array{'r', 'r', 'r', 'r', 'm', 'm', 'd', 'd'});
+
+}  // namespace
+
 bool ParseDateText(std::string_view picture, std::string_view text, int16_t& day, int16_t& month, int16_t& year) {
   // Eight digits under a year, month and day picture (as dBASE writes its
   // dates) are the three fields as they stand: no blanks to drop, no sign,
   // nothing out of range.
   if (text.size() == 8 && picture.size() == 8) {
-    auto is = [&](size_t from, size_t to, char lo) {
-      for (size_t i = from; i < to; ++i)
-        if (Lower(picture[i]) != lo) return false;
-      return true;
-    };
-    auto number = [&](size_t from, size_t to) {
-      int v = 0;
-      for (size_t i = from; i < to; ++i) v = v * 10 + (text[i] - '0');
-      return int16_t(v);
-    };
-    if (is(0, 4, 'r') && is(4, 6, 'm') && is(6, 8, 'd') &&
-        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-      year = number(0, 4);
-      month = number(4, 6);
-      day = number(6, 8);
+    // The picture a word at a time: setting the case bit of its letters
+    // gives "rrrrmmdd" exactly for an R, M or D of either case. The text's
+    // digits too: a digit's byte less 0x30 is 0 ... 9, which adding 0x76
+    // to the low seven bits leaves below 0x80.
+    uint64_t pictureWord, textWord;
+    std::memcpy(&pictureWord, picture.data(), 8);
+    std::memcpy(&textWord, text.data(), 8);
+    const uint64_t values = textWord ^ 0x3030303030303030ULL;
+    const uint64_t notDigits =
+        (((values & 0x7F7F7F7F7F7F7F7FULL) + 0x7676767676767676ULL) | values) & 0x8080808080808080ULL;
+    if ((pictureWord | 0x2020202020202020ULL) == kYearMonthDayWord && notDigits == 0) {
+      auto digit = [&](size_t i) { return int(text[i] - '0'); };
+      year = int16_t(digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3));
+      month = int16_t(digit(4) * 10 + digit(5));
+      day = int16_t(digit(6) * 10 + digit(7));
       return ValidDate(day, month, year);
     }
   }

@@ -165,7 +165,49 @@ std::string_view TrimmedViewOfPadded(std::string_view s) {
   return s.substr(a, b - a);
 }
 
+namespace {
+
+// The top bits of a word's bytes gathered into a byte, the lowest byte's
+// bit first.
+uint32_t GatherTopBits(uint64_t x) { return uint32_t(((x >> 7) * 0x0102040810204080ULL) >> 56); }
+
+// The bytes of a word that are digits, as top bits, with a byte neither
+// digit nor blank (32 or less) told in other.
+uint64_t DigitBytes(uint64_t x, uint64_t& other) {
+  const uint64_t above = AboveBlankExact(x);
+  const uint64_t y = x ^ 0x3030303030303030ULL;  // a digit's byte is then 0 ... 9
+  const uint64_t notDigit = (((y & 0x7F7F7F7F7F7F7F7FULL) + 0x7676767676767676ULL) | y) & 0x8080808080808080ULL;
+  other |= above & notDigit;
+  return above;  // once no byte is other, a byte above 32 is a digit
+}
+
+}  // namespace
+
 bool IsDigitsBetweenBlanks(std::string_view s) {
+  // Texts of 4 to 16 bytes (most fields) as two words filled up with zero
+  // bytes, which count as blanks: no byte may be other than a digit or a
+  // blank, and the digits must stand in one run.
+  const size_t n = s.size();
+  if (std::endian::native == std::endian::little && n >= 4 && n <= 16) {
+    const char* p = s.data();
+    uint64_t low, high = 0;
+    if (n >= 8) {
+      low = Word8(p);
+      if (n == 16) high = Word8(p + 8);
+      else if (n > 8) high = Word8(p + n - 8) >> (8 * (16 - n));
+    } else {
+      // Two four-byte loads that overlap where n is below 8 (their common
+      // bytes are the same).
+      uint32_t a, b;
+      std::memcpy(&a, p, 4);
+      std::memcpy(&b, p + n - 4, 4);
+      low = uint64_t(a) | (uint64_t(b) << (8 * (n - 4)));
+    }
+    uint64_t other = 0;
+    const uint32_t digits = GatherTopBits(DigitBytes(low, other)) | GatherTopBits(DigitBytes(high, other)) << 8;
+    // One run of set bits: adding its lowest bit clears the whole run.
+    return other == 0 && ((digits + (digits & (0u - digits))) & digits) == 0;
+  }
   size_t i = 0;
   while (i < s.size() && IsTrimmed(s[i])) ++i;
   while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;

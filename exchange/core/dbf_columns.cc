@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/real48.h"
 #include "common/amounts.h"
@@ -86,13 +89,60 @@ std::string Whole(long v, int width) {
   std::snprintf(b, sizeof b, "%*ld", width, v);
   return b;
 }
+// Short byte runs compared and copied with a few loads that may overlap,
+// not byte by byte nor through a call: a field or a value is mostly a few
+// to a few dozen bytes.
+template <class T>
+[[gnu::always_inline]] inline T Load(const uint8_t* p) {
+  T v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+template <class T>
+[[gnu::always_inline]] inline void Put(uint8_t* p, T v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+[[gnu::always_inline]] inline bool SameBytes(const uint8_t* a, const uint8_t* b, size_t n) {
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8)
+      if (Load<uint64_t>(a + i) != Load<uint64_t>(b + i)) return false;
+    return Load<uint64_t>(a + n - 8) == Load<uint64_t>(b + n - 8);
+  }
+  if (n >= 4) return Load<uint32_t>(a) == Load<uint32_t>(b) && Load<uint32_t>(a + n - 4) == Load<uint32_t>(b + n - 4);
+  if (n >= 2) return Load<uint16_t>(a) == Load<uint16_t>(b) && Load<uint16_t>(a + n - 2) == Load<uint16_t>(b + n - 2);
+  return n == 0 || *a == *b;
+}
+
+[[gnu::always_inline]] inline void CopyBytes(uint8_t* to, const uint8_t* from, size_t n) {
+  if (n >= 8) {
+    if (n > 32) return void(std::memcpy(to, from, n));
+    const uint64_t last = Load<uint64_t>(from + n - 8);
+    for (size_t i = 0; i + 8 < n; i += 8) Put(to + i, Load<uint64_t>(from + i));
+    return Put(to + n - 8, last);
+  }
+  if (n >= 4) {
+    const uint32_t first = Load<uint32_t>(from), last = Load<uint32_t>(from + n - 4);
+    Put(to, first);
+    return Put(to + n - 4, last);
+  }
+  if (n >= 2) {
+    const uint16_t first = Load<uint16_t>(from), last = Load<uint16_t>(from + n - 2);
+    Put(to, first);
+    return Put(to + n - 2, last);
+  }
+  if (n == 1) *to = *from;
+}
+
 // The stored text: its length byte and characters.
 std::string StoredText(const uint8_t* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
-void StoreText(uint8_t* p, size_t width, std::string_view text) {
+// A text into its stored form, its characters cut to the width and the room
+// after them zero.
+[[gnu::always_inline]] inline void StoreText(uint8_t* p, size_t width, std::string_view text) {
   const size_t n = std::min(width, text.size());
   p[0] = uint8_t(n);
-  if (n > 0) std::memcpy(p + 1, text.data(), n);
   if (n < width) std::memset(p + 1 + n, 0, width - n);
+  CopyBytes(p + 1, reinterpret_cast<const uint8_t*>(text.data()), n);
 }
 
 }  // namespace
@@ -208,50 +258,56 @@ size_t StoredSize(const TRecordColumn& c) {
   return 0;
 }
 
-// Short byte runs compared and copied with a few loads that may overlap,
-// not byte by byte nor through a call: a field or a value is mostly a few
-// to a few dozen bytes.
-template <class T>
-[[gnu::always_inline]] inline T Load(const uint8_t* p) {
-  T v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-template <class T>
-[[gnu::always_inline]] inline void Put(uint8_t* p, T v) {
-  std::memcpy(p, &v, sizeof v);
-}
-
-[[gnu::always_inline]] inline bool SameBytes(const uint8_t* a, const uint8_t* b, size_t n) {
-  if (n >= 8) {
-    for (size_t i = 0; i + 8 < n; i += 8)
-      if (Load<uint64_t>(a + i) != Load<uint64_t>(b + i)) return false;
-    return Load<uint64_t>(a + n - 8) == Load<uint64_t>(b + n - 8);
+// The first byte from `from` on where a and b differ, n where none does:
+// eight bytes at a time, the lowest changed byte of a word told by its
+// lowest set bit (little-endian loads) or highest (big-endian).
+[[gnu::always_inline]] inline size_t FirstChangedPlain(const uint8_t* a, const uint8_t* b, size_t from, size_t n) {
+  for (; from + 8 <= n; from += 8) {
+    const uint64_t x = Load<uint64_t>(a + from) ^ Load<uint64_t>(b + from);
+    if (x != 0)
+      return from + size_t(std::endian::native == std::endian::little ? std::countr_zero(x) : std::countl_zero(x)) / 8;
   }
-  if (n >= 4) return Load<uint32_t>(a) == Load<uint32_t>(b) && Load<uint32_t>(a + n - 4) == Load<uint32_t>(b + n - 4);
-  if (n >= 2) return Load<uint16_t>(a) == Load<uint16_t>(b) && Load<uint16_t>(a + n - 2) == Load<uint16_t>(b + n - 2);
-  return n == 0 || *a == *b;
+  for (; from < n; ++from)
+    if (a[from] != b[from]) return from;
+  return n;
 }
 
-[[gnu::always_inline]] inline void CopyBytes(uint8_t* to, const uint8_t* from, size_t n) {
-  if (n >= 8) {
-    if (n > 32) return void(std::memcpy(to, from, n));
-    const uint64_t last = Load<uint64_t>(from + n - 8);
-    for (size_t i = 0; i + 8 < n; i += 8) Put(to + i, Load<uint64_t>(from + i));
-    return Put(to + n - 8, last);
-  }
-  if (n >= 4) {
-    const uint32_t first = Load<uint32_t>(from), last = Load<uint32_t>(from + n - 4);
-    Put(to, first);
-    return Put(to + n - 4, last);
-  }
-  if (n >= 2) {
-    const uint16_t first = Load<uint16_t>(from), last = Load<uint16_t>(from + n - 2);
-    Put(to, first);
-    return Put(to + n - 2, last);
-  }
-  if (n == 1) *to = *from;
+#if defined(__SSE2__)
+// The same sixteen bytes at a time, 32 a step over the runs that did not
+// change (most of a record).
+[[gnu::always_inline]] inline unsigned ChangedOf16(const uint8_t* a, const uint8_t* b) {
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+  const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+  return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) ^ 0xFFFFu;  // a bit per byte that differs
 }
+[[gnu::always_inline]] inline size_t FirstChanged(const uint8_t* a, const uint8_t* b, size_t from, size_t n) {
+  for (; from + 32 <= n; from += 32) {
+    const __m128i same0 = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + from)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + from)));
+    const __m128i same1 = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + from + 16)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + from + 16)));
+    if (_mm_movemask_epi8(_mm_and_si128(same0, same1)) != 0xFFFF) {
+      const unsigned first = unsigned(_mm_movemask_epi8(same0)) ^ 0xFFFFu;
+      if (first != 0) return from + size_t(std::countr_zero(first));
+      return from + 16 + size_t(std::countr_zero(unsigned(_mm_movemask_epi8(same1)) ^ 0xFFFFu));
+    }
+  }
+  if (from + 16 <= n) {
+    if (const unsigned changed = ChangedOf16(a + from, b + from); changed != 0)
+      return from + size_t(std::countr_zero(changed));
+    from += 16;
+  }
+  if (from >= n) return n;
+  if (n < 16) return FirstChangedPlain(a, b, from, n);
+  // The last sixteen bytes, without those before from.
+  const unsigned changed = ChangedOf16(a + n - 16, b + n - 16) >> (from - (n - 16));
+  return changed != 0 ? from + size_t(std::countr_zero(changed)) : n;
+}
+#else
+[[gnu::always_inline]] inline size_t FirstChanged(const uint8_t* a, const uint8_t* b, size_t from, size_t n) {
+  return FirstChangedPlain(a, b, from, n);
+}
+#endif
 
 // A reader's memory of the values it last read, column by column: the
 // field's bytes as the DBF held them, and the value and reading they gave.
@@ -271,6 +327,7 @@ struct TColumnMemory final : TDbfReaderState {
     bool remembered = false;      // the kind's value depends on the text alone
     bool date = false;            // a date: remembered only for a blank or a whole date
     bool known = false;           // bytes and values hold a reading
+    bool converted = false;       // a "C" field: its text goes through the code page
   };
   const TRecordColumn* columns = nullptr;
   size_t count = 0;
@@ -309,6 +366,7 @@ struct TColumnMemory final : TDbfReaderState {
       if (field != nullptr && field->Position() < buffer) {
         p.at = field->Position();
         p.length = uint32_t(std::min<size_t>(field->Length(), buffer - p.at));
+        p.converted = field->Type() == 'C';
       }
       p.kept = kept;
       kept += p.length;
@@ -332,7 +390,9 @@ struct TColumnMemory final : TDbfReaderState {
   // values kept in the image of the record.
   bool byBytes = false;
   std::vector<uint16_t> owner;                        // byte of the buffer: column + 1, 0 for none
-  std::vector<uint8_t> last;                          // the buffer as last read
+  std::vector<uint8_t> last;                          // the buffer as last read, where it is no block's
+  const uint8_t* lastInBlock = nullptr;               // or where it stands in the file's read-ahead block,
+  uint64_t lastBlock = 0;                             // while the block is this one
   std::vector<uint8_t> image;                         // the record's column bytes as last read
   std::vector<std::pair<uint32_t, uint32_t>> ranges;  // the record's column bytes, merged
   std::vector<uint32_t> unknown, nextUnknown, seen;   // columns to read each time; when read
@@ -340,7 +400,6 @@ struct TColumnMemory final : TDbfReaderState {
 
   void PlanByBytes(std::span<const TRecordColumn> c, size_t buffer) {
     byBytes = false;
-    if constexpr (std::endian::native != std::endian::little) return;
     if (count >= 0xFFFF) return;
     owner.assign(buffer, 0);
     std::vector<std::pair<uint32_t, uint32_t>> slots;
@@ -364,6 +423,8 @@ struct TColumnMemory final : TDbfReaderState {
       else ranges.push_back(s);
     }
     last.assign(buffer, 0);
+    lastInBlock = nullptr;
+    lastBlock = 0;
     image.assign(extent, 0);
     seen.assign(count, 0);
     serial = 0;
@@ -371,7 +432,9 @@ struct TColumnMemory final : TDbfReaderState {
   }
 };
 
-// A record read by its changed bytes (TColumnMemory::byBytes).
+// A record read by its changed bytes (TColumnMemory::byBytes): the columns
+// that are read each time and those whose bytes changed are read into the
+// image, and the image's values go into the record.
 void ReadChangedColumns(TColumnMemory& m, const TDbfFile& dbf, const TDbfColumnTable& table,
                         std::span<const TRecordColumn> columns, uint8_t* record, std::string_view datePicture) {
   if (++m.serial == 0) {
@@ -379,61 +442,51 @@ void ReadChangedColumns(TColumnMemory& m, const TDbfFile& dbf, const TDbfColumnT
     m.serial = 1;
   }
   const uint32_t serial = m.serial;
-  for (const auto& [from, to] : m.ranges) std::memcpy(record + from, m.image.data() + from, to - from);
+  const uint8_t* const now = dbf.RecordBytes();
+  const size_t n = m.last.size();
+  // The bytes last read: kept here, or where they stand in the file's
+  // read-ahead while it holds them. Where it no longer does, every column
+  // is read.
+  const uint8_t* before = m.last.data();
+  bool everyColumn = false;
+  if (m.lastBlock != 0) {
+    if (dbf.ReadAheadHolds(m.lastBlock)) before = m.lastInBlock;
+    else everyColumn = true;
+  }
+  uint8_t* const image = m.image.data();
   std::string scratch;
   m.nextUnknown.clear();
-  auto read = [&](uint32_t i) {
+  auto read = [&](uint32_t i) __attribute__((always_inline)) {
     m.seen[i] = serial;
-    const TRecordColumn& c = columns[i];
     const TColumnMemory::TColumn& p = m.plan[i];
-    const std::string_view text = dbf.DbfFieldView(table.fields[i], scratch);
-    StoreColumn(c, record, text, datePicture, &m.readings[i]);
-    CopyBytes(m.image.data() + c.offset, record + c.offset, p.size);
+    // The field's bytes where they stand; a text through its code page
+    // where that changes it.
+    std::string_view text(reinterpret_cast<const char*>(now + p.at), p.length);
+    if (p.converted && !IsPlainDbfText(text)) text = dbf.DbfFieldView(table.fields[i], scratch);
+    StoreColumn(columns[i], image, text, datePicture, &m.readings[i]);
     if (!p.remembered && !(p.date && m.DateByItself(text))) m.nextUnknown.push_back(i);
   };
   for (const uint32_t i : m.unknown) read(i);
-  // The changed bytes, eight at a time; the lowest changed byte of a word
-  // is its lowest set bit's byte (little-endian loads).
-  const uint8_t* const now = dbf.RecordBuffer().data();
-  const uint8_t* const before = m.last.data();
-  const size_t n = m.last.size();
-  size_t w = 0;
-  while (w < n) {
-    // Runs of 32 bytes that did not change (most of a record) at a glance.
-    if (w + 32 <= n && ((Load<uint64_t>(now + w) ^ Load<uint64_t>(before + w)) |
-                        (Load<uint64_t>(now + w + 8) ^ Load<uint64_t>(before + w + 8)) |
-                        (Load<uint64_t>(now + w + 16) ^ Load<uint64_t>(before + w + 16)) |
-                        (Load<uint64_t>(now + w + 24) ^ Load<uint64_t>(before + w + 24))) == 0) {
-      w += 32;
-      continue;
-    }
-    uint64_t x = 0;
-    if (w + 8 <= n) {
-      x = Load<uint64_t>(now + w) ^ Load<uint64_t>(before + w);
-    } else {
-      uint64_t a = 0, b = 0;
-      std::memcpy(&a, now + w, n - w);
-      std::memcpy(&b, before + w, n - w);
-      x = a ^ b;
-    }
-    size_t following = w + 8;
-    while (x != 0) {
-      const size_t at = w + size_t(std::countr_zero(x)) / 8;
-      size_t next = at + 1;  // the first byte after the column's
-      if (const uint16_t o = m.owner[at]; o != 0) {
-        const uint32_t i = o - 1u;
-        if (m.seen[i] != serial) read(i);
-        next = size_t(m.plan[i].at) + m.plan[i].length;
-      }
-      if (next >= w + 8) {
-        following = next;
-        break;
-      }
-      x &= ~uint64_t(0) << (8 * (next - w));
-    }
-    w = following;
+  if (everyColumn) {
+    for (uint32_t i = 0; i < m.count; ++i)
+      if (columns[i].kind != TRecordColumnKind::Own && m.seen[i] != serial) read(i);
   }
-  std::memcpy(m.last.data(), now, n);
+  // From each changed byte to the end of its column's field.
+  for (size_t at = everyColumn ? n : FirstChanged(now, before, 0, n); at < n;) {
+    size_t next = at + 1;
+    if (const uint16_t o = m.owner[at]; o != 0) {
+      const uint32_t i = o - 1u;
+      if (m.seen[i] != serial) read(i);
+      next = size_t(m.plan[i].at) + m.plan[i].length;
+    }
+    at = FirstChanged(now, before, next, n);
+  }
+  for (const auto& [from, to] : m.ranges) std::memcpy(record + from, image + from, to - from);
+  // The record's bytes for the next comparison: where they stand, while
+  // the block they stand in stays; a copy otherwise.
+  m.lastBlock = dbf.RecordBytesBlock();
+  m.lastInBlock = now;
+  if (m.lastBlock == 0) std::memcpy(m.last.data(), now, n);
   std::swap(m.unknown, m.nextUnknown);
 }
 
@@ -458,7 +511,7 @@ void ReadRecordColumns(const TDbfFile& dbf, std::span<const TRecordColumn> colum
     return;
   }
   TDbfColumnTable& table = dbf.DbfColumnTable(names);
-  const size_t buffer = dbf.RecordBuffer().size();
+  const size_t buffer = dbf.RecordBufferSize();
   auto* memory = table.state && table.state->reader == &TColumnMemory::kReader
                      ? static_cast<TColumnMemory*>(table.state.get())
                      : nullptr;
@@ -473,7 +526,7 @@ void ReadRecordColumns(const TDbfFile& dbf, std::span<const TRecordColumn> colum
     if (readings) std::copy(memory->readings.begin(), memory->readings.end(), readings);
     return;
   }
-  const uint8_t* const bytes = dbf.RecordBuffer().data();
+  const uint8_t* const bytes = dbf.RecordBytes();
   TColumnMemory::TColumn* const plan = memory->plan.data();
   uint8_t* const kept = memory->bytes.data();
   uint8_t* const values = memory->values.data();
@@ -497,6 +550,13 @@ void ReadRecordColumns(const TDbfFile& dbf, std::span<const TRecordColumn> colum
     }
   }
   if (readings) std::copy(last, last + columns.size(), readings);
+}
+
+size_t FirstChangedByte(const uint8_t* a, const uint8_t* b, size_t from, size_t n) {
+  return FirstChanged(a, b, from, n);
+}
+size_t FirstChangedBytePlain(const uint8_t* a, const uint8_t* b, size_t from, size_t n) {
+  return FirstChangedPlain(a, b, from, n);
 }
 
 }  // namespace orb::exchange

@@ -107,6 +107,13 @@ std::array<std::string_view, N> RecordColumnNames(const TRecordColumn (&columns)
   return names;
 }
 
+// The first byte from `from` on where the runs a and b of n bytes differ, n
+// where none does (from at most n). FirstChangedByte compares sixteen bytes
+// at a time where the machine has the instructions for it; the plain one,
+// which gives the same on any machine, eight.
+size_t FirstChangedByte(const uint8_t* a, const uint8_t* b, size_t from, size_t n);
+size_t FirstChangedBytePlain(const uint8_t* a, const uint8_t* b, size_t from, size_t n);
+
 // The whole number of a trimmed text: false when it is none (value holds
 // what strtol read up to the first fault; a blank text is 0 and true).
 bool ParseWholeText(std::string_view text, long& value);

@@ -237,17 +237,29 @@ void TDbfFile::DbfReadRecord(uint8_t* buffer) {
 }
 
 bool TDbfFile::ReadRecordAhead(uint8_t* buffer) {
+  const uint8_t* const record = RecordAhead();
+  if (record == nullptr) return false;
+  std::memcpy(buffer, record, RecordLength());
+  return true;
+}
+
+const uint8_t* TDbfFile::RecordAhead() {
   // Only a file that is only read, held by this station alone (no region
   // locks to take per transfer), and only records within the record area
   // the header gives, which the opening found within the file.
-  if (written_ || !IsOpen() || !file.exclusive) return false;
+  if (written_ || !IsOpen() || !file.exclusive) return nullptr;
   const uint32_t length = RecordLength();
   const uint64_t at = file.position;
   const uint64_t first = HeaderLength();
   const uint64_t end = first + uint64_t(DbfRecordCount()) * length;
-  if (length == 0 || at < first || at + length > end) return false;
+  if (length == 0 || at < first || at + length > end) return nullptr;
   if (at < aheadStart_ || at + length > uint64_t(aheadStart_) + ahead_.size()) {
-    // A new block from this record on: whole records, up to the end of the area.
+    // A new block from this record on: whole records, up to the end of the
+    // area. The record read in place from the old one goes into the buffer
+    // first.
+    TakeRecordIntoBuffer();
+    std::swap(ahead_, behind_);
+    behindBlock_ = aheadBlock_++;
     const uint64_t records = std::max<uint64_t>(kReadAheadBytes / length, 1);
     const uint64_t bytes = std::min<uint64_t>(records * length, end - at);
     ahead_.resize(size_t(bytes));
@@ -260,16 +272,15 @@ bool TDbfFile::ReadRecordAhead(uint8_t* buffer) {
       // The record is read on its own, so that a failure is the one its own
       // transfer reports.
       DropReadAhead();
-      return false;
+      return nullptr;
     }
     aheadStart_ = uint32_t(at);
   }
-  std::memcpy(buffer, ahead_.data() + (at - aheadStart_), length);
   // As a successful transfer of the record leaves them.
   recfile::ResetEngineStatus();
   lastError = 0;
   file.position = uint32_t(at + length);
-  return true;
+  return ahead_.data() + (at - aheadStart_);
 }
 
 TDbfColumnTable& TDbfFile::DbfColumnTable(std::span<const std::string_view> names) const {
@@ -288,7 +299,7 @@ std::string_view TDbfFile::DbfFieldBytes(const TDbfField* f) const {
   if (f == nullptr || buffer_.empty() || f->Type() == 'C') return {};
   const size_t pos = f->Position();
   if (pos >= buffer_.size()) return {};
-  return std::string_view(reinterpret_cast<const char*>(buffer_.data() + pos),
+  return std::string_view(reinterpret_cast<const char*>(RecordBytes() + pos),
                           std::min<size_t>(f->Length(), buffer_.size() - pos));
 }
 
@@ -298,7 +309,7 @@ std::string TDbfFile::DbfGetFieldText(const TDbfField* f) const {
   size_t len = f->Length();
   if (pos >= buffer_.size()) return {};
   len = std::min(len, buffer_.size() - pos);
-  const std::string_view text(reinterpret_cast<const char*>(buffer_.data() + pos), len);
+  const std::string_view text(reinterpret_cast<const char*>(RecordBytes() + pos), len);
   if (f->Type() == 'C') {
     // Converted in pieces of 255, the longest text a conversion takes.
     if (text.size() <= kMaxValue) return common::ConvertForFileOutput(text, DbfCodePage(), false);
@@ -323,18 +334,32 @@ void TDbfFile::DbfSetFieldText(const TDbfField* f, std::string_view value) {
   size_t len = f->Length();
   if (pos >= buffer_.size()) return;
   len = std::min(len, buffer_.size() - pos);
+  TakeRecordIntoBuffer();
   std::memset(buffer_.data() + pos, ' ', len);
   std::memcpy(buffer_.data() + pos, text.data(), std::min(len, text.size()));
 }
 
 void TDbfFile::DbfAppendRecord() {
   if (buffer_.empty()) return;
+  TakeRecordIntoBuffer();
   DbfWriteRecord(buffer_.data());
   std::fill(buffer_.begin(), buffer_.end(), uint8_t(' '));
 }
 
 void TDbfFile::DbfReadNext() {
   if (buffer_.empty()) return;
+  // Read on in place where the block serves the record: the buffer takes
+  // it only when it is asked for.
+  if (buffer_.size() == RecordLength()) {
+    if (const uint8_t* record = RecordAhead(); record != nullptr) {
+      inBlock_ = size_t(record - ahead_.data());
+      AfterRecordTransfer();
+      return;
+    }
+  }
+  // Otherwise into the buffer, which holds the record read before, as a
+  // failed transfer leaves it.
+  TakeRecordIntoBuffer();
   DbfReadRecord(buffer_.data());
 }
 

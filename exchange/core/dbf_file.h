@@ -155,7 +155,7 @@ class TDbfFile : public recfile::TStreamFile {
     if (field == nullptr || buffer_.empty()) return {};
     const size_t pos = field->Position();
     if (pos >= buffer_.size()) return {};
-    const std::string_view text(reinterpret_cast<const char*>(buffer_.data() + pos),
+    const std::string_view text(reinterpret_cast<const char*>(RecordBytes() + pos),
                                 std::min<size_t>(field->Length(), buffer_.size() - pos));
     if (field->Type() != 'C' || IsPlainDbfText(text)) return text;
     scratch = DbfGetFieldText(field);
@@ -198,7 +198,22 @@ class TDbfFile : public recfile::TStreamFile {
   uint16_t HeaderLength() const;
   uint16_t RecordLength() const;
   // The record buffer (record-length bytes while open; empty otherwise).
-  const std::vector<uint8_t>& RecordBuffer() const { return buffer_; }
+  const std::vector<uint8_t>& RecordBuffer() const {
+    TakeRecordIntoBuffer();
+    return buffer_;
+  }
+  // The same bytes without a copy: where a record read on from the
+  // read-ahead block stands in the block, which the buffer takes only when
+  // it is asked for or changed. Valid until the next read, seek, write or
+  // change of the buffer; RecordBuffer().size() bytes.
+  const uint8_t* RecordBytes() const { return inBlock_ != kNotInBlock ? ahead_.data() + inBlock_ : buffer_.data(); }
+  size_t RecordBufferSize() const { return buffer_.size(); }
+  // Where RecordBytes() stands in the read-ahead block, the block's number
+  // (0 where they are the buffer's): the bytes stay as they are while
+  // ReadAheadHolds(number), through the next block read on and until the
+  // file is written, opened or closed.
+  uint64_t RecordBytesBlock() const { return inBlock_ != kNotInBlock ? aheadBlock_ : 0; }
+  bool ReadAheadHolds(uint64_t block) const { return block != 0 && (block == aheadBlock_ || block == behindBlock_); }
   // Why the last opening was refused with 601 (empty otherwise).
   const std::string& ErrorDetail() const { return errorDetail_; }
 
@@ -214,7 +229,23 @@ class TDbfFile : public recfile::TStreamFile {
   // A record read out of the read-ahead block: false where the block
   // cannot serve it (the caller then reads the file itself).
   bool ReadRecordAhead(uint8_t* buffer);
-  void DropReadAhead() { ahead_.clear(); }
+  // The same without the copy: where the record stands in the block
+  // (nullptr where the block cannot serve it).
+  const uint8_t* RecordAhead();
+  void DropReadAhead() {
+    TakeRecordIntoBuffer();
+    ahead_.clear();
+    behind_.clear();
+    ++aheadBlock_;
+    behindBlock_ = 0;
+  }
+  // The record read in place into the buffer, before the buffer is changed
+  // or the block it stands in is.
+  void TakeRecordIntoBuffer() const {
+    if (inBlock_ == kNotInBlock) return;
+    std::memcpy(buffer_.data(), ahead_.data() + inBlock_, buffer_.size());
+    inBlock_ = kNotInBlock;
+  }
 
   TDbfHeader header_{};
   int32_t currentRecord_ = 0;
@@ -223,7 +254,11 @@ class TDbfFile : public recfile::TStreamFile {
   // Column tables by the address of their name list; dropped whenever the
   // fields change (they point into fields_).
   mutable std::vector<TDbfColumnTable> columns_;
-  std::vector<uint8_t> buffer_;
+  // The current record: the buffer, or where it stands in the read-ahead
+  // block (inBlock_), the buffer then holding an earlier one.
+  static constexpr size_t kNotInBlock = ~size_t(0);
+  mutable std::vector<uint8_t> buffer_;
+  mutable size_t inBlock_ = kNotInBlock;
   bool written_ = false;  // created, or a record written: the header goes back on close
   // Read-ahead of a file that is only read: the bytes of the record area
   // from aheadStart_ on, as one transfer read them. The file is held by this
@@ -232,6 +267,11 @@ class TDbfFile : public recfile::TStreamFile {
   // closing.
   std::vector<uint8_t> ahead_;
   uint32_t aheadStart_ = 0;
+  uint64_t aheadBlock_ = 1;  // the block's number, counted on whenever its bytes change or go
+  // The block before it, kept as it was until the next one is read, so
+  // that bytes a reader holds of its last record stay for one block more.
+  std::vector<uint8_t> behind_;
+  uint64_t behindBlock_ = 0;
   std::string errorDetail_;
 };
 

@@ -111,6 +111,31 @@ TEST(TextScanPaths, TrimmingAndTheNumberChecksAgreeWithTheOldForms) {
   }
 }
 
+TEST(TextScanPaths, DigitsBetweenBlanksAgreeWithTheOldForm) {
+  // The bytes on both sides of the digits and of 32, weighted to digits and
+  // blanks, so that runs of digits broken by a blank or by a byte next to
+  // a digit ('/', ':', a digit with its top bit set) fall at every place
+  // of the texts up to the two words the check reads them in, and past.
+  const std::string alphabet = Chars(
+      "0123456789"
+      "0123456789"
+      "     \0\x1f\x21/:\xb0\xb9\xff");
+  std::mt19937 random(1705);
+  for (int i = 0; i < 400000; ++i) {
+    const size_t length = random() % 21;
+    std::string text = RandomText(random, alphabet, length);
+    // Every other text digits between blanks, with one byte changed now and then.
+    if (i & 1) {
+      const size_t a = length ? random() % (length + 1) : 0, b = a + (length > a ? random() % (length - a + 1) : 0);
+      for (size_t k = 0; k < length; ++k) text[k] = k >= a && k < b ? char('0' + random() % 10) : ' ';
+      if (length && random() % 2) text[random() % length] = alphabet[random() % alphabet.size()];
+    }
+    const std::string_view old = OldTrimmedView(text);
+    const bool digits = std::all_of(old.begin(), old.end(), [](char c) { return c >= '0' && c <= '9'; });
+    ASSERT_EQ(IsDigitsBetweenBlanks(text), digits) << "[" << text << "]";
+  }
+}
+
 TEST(TextScanPaths, DecimalFieldsReadAsTheTrimmedTextReads) {
   auto old = [](std::string_view text, double& value) {
     const std::string_view t = OldTrimmedView(text);
@@ -201,12 +226,12 @@ TEST(TextScanPaths, PictureFieldsReadAsTheOldFormReadsThem) {
 }
 
 TEST(TextScanPaths, DatesReadAsTheirThreeFieldsRead) {
-  const std::string_view pictures[] = {"RRRRmmdd", "rrrrmmdd", "rrrrMMDD", "RRRRmmDD",
-                                       "ddmmrrrr", "rrrrmmd ", "rrrrmmdd."};
+  const std::string_view pictures[] = {"RRRRmmdd", "rrrrmmdd", "rrrrMMDD",  "RRRRmmDD", "rRrRMmDd",
+                                       "ddmmrrrr", "rrrrmmd ", "rrrrmmdd.", "rrrrmmdD"};
   const std::string alphabet =
       "   0123456789"
       "0123456789"
-      "+-";
+      "+-/:";
   std::mt19937 random(8);
   for (int i = 0; i < 200000; ++i) {
     const std::string_view picture = pictures[random() % std::size(pictures)];

@@ -89,6 +89,31 @@ TEST(DbfColumnsTest, WholeNumbersReadAsStrtolReadsThem) {
   }
 }
 
+TEST(DbfColumnsTest, FirstChangedBytesAreTheBytesThatDiffer) {
+  // Runs of every length up to a few of the wide steps, searched from every
+  // byte, with no change, one change (at the ends and at each step's
+  // edges), and changes that cluster; the byte-by-byte search tells.
+  std::mt19937 random(16);
+  for (size_t n = 0; n <= 100; ++n) {
+    std::vector<uint8_t> a(n);
+    for (uint8_t& b : a) b = uint8_t(random());
+    std::vector<std::vector<size_t>> changes = {{}};
+    for (size_t at = 0; at < n; ++at) changes.push_back({at});
+    for (int k = 0; k < 20 && n > 0; ++k) changes.push_back({random() % n, random() % n, random() % n});
+    for (const std::vector<size_t>& change : changes) {
+      std::vector<uint8_t> b = a;
+      // One bit, or the top bit alone (a byte of 128 or above either side).
+      for (const size_t at : change) b[at] ^= uint8_t(random() % 2 ? 0x80 : 1u << (random() % 8));
+      for (size_t from = 0; from <= n; ++from) {
+        size_t expected = from;
+        while (expected < n && a[expected] == b[expected]) ++expected;
+        ASSERT_EQ(FirstChangedByte(a.data(), b.data(), from, n), expected) << n << " from " << from;
+        ASSERT_EQ(FirstChangedBytePlain(a.data(), b.data(), from, n), expected) << n << " from " << from;
+      }
+    }
+  }
+}
+
 // A packed record of every kind, two columns over one field (the second
 // narrower) and one over a field the file lacks.
 using enum TRecordColumnKind;
@@ -263,6 +288,100 @@ TEST_F(DbfColumnsFileTest, ColumnsReadByTheirChangedBytesGiveWhatTheyGiveReadOne
     }
     common::SetWorkingDate(working);
   }
+}
+
+TEST_F(DbfColumnsFileTest, ColumnsReadByTheirChangedBytesAcrossReadAheadBlocks) {
+  // More records than three read-ahead blocks hold, read on, sought back as
+  // the document check does and sought anywhere, some records passed over,
+  // a field set in the buffer before the columns are read, and a record
+  // written in between: each time the columns by their changed bytes as
+  // read one by one.
+  const std::vector<TMixedRow> given = MixedRows();
+  const std::string path = Path("BLOKY.DBF");
+  const size_t kRecords = 4000;
+  {
+    TDbfFile f(path);
+    DefineRecordColumns(f, std::span(kOwnFieldColumns, kMixedFields));
+    f.DbfCreate();
+    ASSERT_EQ(f.DbfTakeError(), 0);
+    std::mt19937 random(65536);
+    for (size_t r = 0; r < kRecords; ++r) {
+      for (size_t i = 0; i < kMixedFields; ++i)
+        f.DbfSetFieldText(kMixedColumns[i].name, given[random() % given.size()][i]);
+      f.DbfAppendRecord();
+    }
+    f.DbfDone();
+    ASSERT_EQ(f.DbfTakeError(), 0);
+  }
+  TDbfFile f(path);
+  f.DbfOpen();
+  ASSERT_EQ(f.DbfTakeError(), 0);
+  ASSERT_GT(size_t(f.RecordLength()) * kRecords, 3u * 65536);
+  auto expectColumns = [&](const std::string& what) {
+    std::array<uint8_t, kMixedLength> byTable, oneByOne;
+    byTable.fill(0xA5);
+    oneByOne.fill(0xA5);
+    std::array<TColumnReading, std::size(kOwnFieldColumns)> tableReadings, ownReadings;
+    ReadRecordColumns(f, kOwnFieldColumns, byTable.data(), "RRRRmmdd", kOwnFieldNames, tableReadings.data());
+    ReadRecordColumns(f, kOwnFieldColumns, oneByOne.data(), "RRRRmmdd", {}, ownReadings.data());
+    ASSERT_EQ(byTable, oneByOne) << what;
+    for (size_t i = 0; i < std::size(kOwnFieldColumns); ++i) {
+      ASSERT_EQ(tableReadings[i].wellFormed, ownReadings[i].wellFormed) << what << " " << kOwnFieldColumns[i].name;
+      ASSERT_EQ(tableReadings[i].whole, ownReadings[i].whole) << what << " " << kOwnFieldColumns[i].name;
+      ASSERT_EQ(tableReadings[i].digits, ownReadings[i].digits) << what << " " << kOwnFieldColumns[i].name;
+      ASSERT_EQ(std::memcmp(&tableReadings[i].real, &ownReadings[i].real, sizeof(double)), 0)
+          << what << " " << kOwnFieldColumns[i].name;
+    }
+  };
+  auto readAt = [&](size_t n, const std::string& what) {
+    f.DbfSeek(int32_t(n));
+    f.DbfReadNext();
+    ASSERT_EQ(f.DbfTakeError(), 0) << what << " " << n;
+    expectColumns(what + " " + std::to_string(n));
+  };
+  std::mt19937 random(3);
+  size_t n = 0;
+  while (n + 4 < kRecords) {
+    // A document's lines twice from the first, now and then one passed over.
+    const size_t lines = 1 + random() % 4;
+    for (int pass = 0; pass < 2; ++pass) {
+      f.DbfSeek(int32_t(n));
+      for (size_t k = 0; k < lines; ++k) {
+        f.DbfReadNext();
+        ASSERT_EQ(f.DbfTakeError(), 0);
+        if (random() % 8 != 0) expectColumns("document " + std::to_string(n + k));
+      }
+    }
+    n += lines;
+  }
+  for (int i = 0; i < 300; ++i) readAt(random() % kRecords, "sought");
+  // Two blocks read between two readings of the columns: the bytes read
+  // before are no longer in either.
+  for (int i = 0; i < 200; ++i) {
+    const size_t at = random() % kRecords;
+    readAt(at, "before two blocks");
+    for (size_t far : {(at + 1500) % kRecords, (at + 3000) % kRecords}) {
+      f.DbfSeek(int32_t(far));
+      f.DbfReadNext();
+      ASSERT_EQ(f.DbfTakeError(), 0);
+    }
+    readAt(random() % kRecords, "after two blocks");
+  }
+  for (int i = 0; i < 50; ++i) {
+    const size_t at = random() % kRecords;
+    f.DbfSeek(int32_t(at));
+    f.DbfReadNext();
+    ASSERT_EQ(f.DbfTakeError(), 0);
+    f.DbfSetFieldText(kMixedColumns[random() % kMixedFields].name, given[random() % given.size()][random() % 8]);
+    expectColumns("set " + std::to_string(at));
+    readAt(at + 1 < kRecords ? at + 1 : 0, "after a set");
+  }
+  readAt(2000, "before a write");
+  std::vector<uint8_t> written(f.RecordLength(), ' ');
+  f.DbfSeek(2001);
+  f.DbfWriteRecord(written.data());
+  ASSERT_EQ(f.DbfTakeError(), 0);
+  for (size_t at = 1999; at < 2010; ++at) readAt(at, "after a write");
 }
 
 TEST_F(DbfColumnsFileTest, ColumnsReadByTheirTableGiveWhatTheyGiveReadOneByOne) {

@@ -405,13 +405,31 @@ TEST_F(DbfFileTest, RecordsReadInAnyOrderAreTheFileBytesAtTheirPositions) {
   ASSERT_EQ(r.DbfTakeError(), 0);
   const size_t length = r.RecordLength(), first = r.HeaderLength();
   ASSERT_EQ(length, 71u);
+  // The bytes of a record read before, where they stand in the read-ahead:
+  // they stay the record's for as long as the file says it holds them.
+  struct THeld {
+    const uint8_t* at = nullptr;
+    uint64_t block = 0;
+    int n = 0;
+  } held;
   auto expectRecord = [&](int n, std::string_view what) {
     ASSERT_FALSE(r.DbfAtEnd()) << what << " " << n;
     ASSERT_EQ(r.CurrentRecord(), n) << what;
     r.DbfReadNext();
     ASSERT_EQ(r.DbfTakeError(), 0) << what << " " << n;
-    ASSERT_EQ(std::string(r.RecordBuffer().begin(), r.RecordBuffer().end()), bytes.substr(first + n * length, length))
-        << what << " " << n;
+    const std::string expected = bytes.substr(first + n * length, length);
+    if (r.ReadAheadHolds(held.block)) {
+      ASSERT_EQ(std::string(reinterpret_cast<const char*>(held.at), length),
+                bytes.substr(first + held.n * length, length))
+          << what << " " << n << ", held " << held.n;
+    }
+    // Read in place before the buffer is asked for, and the same after.
+    ASSERT_EQ(std::string(reinterpret_cast<const char*>(r.RecordBytes()), length), expected) << what << " " << n;
+    ASSERT_EQ(r.DbfGetFieldText("CISLO"), expected.substr(1, 7)) << what << " " << n;
+    held = {r.RecordBytes(), r.RecordBytesBlock(), n};
+    if (n % 3 == 0) {
+      ASSERT_EQ(std::string(r.RecordBuffer().begin(), r.RecordBuffer().end()), expected) << what << " " << n;
+    }
     ASSERT_EQ(r.CurrentRecord(), n + 1) << what;
     ASSERT_EQ(r.file.position, first + (n + 1) * length) << what;
   };
@@ -441,6 +459,18 @@ TEST_F(DbfFileTest, RecordsReadInAnyOrderAreTheFileBytesAtTheirPositions) {
   EXPECT_EQ(r.DbfTakeError(), 10070);
   EXPECT_EQ(r.CurrentRecord(), kRecords);
   EXPECT_EQ(r.file.position, first + kRecords * length);
+  // A field set in a record read in place changes the buffer, which takes
+  // the record first, and nothing of the block or the file.
+  r.DbfSeek(1201);
+  expectRecord(1201, "before a field is set");  // the buffer not asked for
+  r.DbfSetFieldText("TEXT", "zmena");
+  std::string set = bytes.substr(first + 1201 * length, length);
+  set.replace(8, 63, "zmena" + std::string(58, ' '));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.RecordBytes()), length), set);
+  EXPECT_EQ(std::string(r.RecordBuffer().begin(), r.RecordBuffer().end()), set);
+  expectRecord(1202, "after a field was set");
+  r.DbfSeek(1201);
+  expectRecord(1201, "set in the buffer only");
   // A record written between reads is read back as written.
   r.DbfSeek(10);
   expectRecord(10, "before the write");
