@@ -36,6 +36,10 @@ using ledger::TLinkRecord;
 
 template <size_t N>
 void Put(char (&field)[N], std::string_view text) {
+  if (text.size() == N) {  // a text of the field's width, as accounts mostly come
+    std::memcpy(field, text.data(), N);
+    return;
+  }
   PutLinkText(field, text);
 }
 template <size_t N>
@@ -368,6 +372,10 @@ void PutLineText(TLinkRecord& r, TDocumentLines& d, const ledger::TAccountingDoc
 template <size_t N>
 void PutRightAligned(char (&field)[N], std::string_view text, char fill) {
   const std::string_view t = common::TrimmedView(text);
+  if (t.empty()) {  // no item, as most lines have
+    std::memset(field, fill, N);
+    return;
+  }
   if (t.size() >= N) {
     std::memcpy(field, t.data() + (t.size() - N), N);
     return;
