@@ -28,6 +28,10 @@ struct TReal48 {
     return (b[5] & 0x80) ? -v : v;
   }
   operator double() const { return ToDouble(); }
+  // FromDouble(ToDouble()) without the double: both conversions are exact,
+  // so the bytes come back as they are, save those of a zero exponent byte,
+  // which reads as 0 and comes back as the all-zero real.
+  TReal48 RoundTripped() const { return b[0] == 0 ? TReal48{} : *this; }
 
   // Rounds to the nearest 6-byte real (ties to even). Values too small for
   // the exponent become zero; values too large saturate to the largest

@@ -1,8 +1,10 @@
 #include "closing/core/document_transfer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "base/kamenicky.h"
@@ -34,6 +36,10 @@ using ledger::TLinkRecord;
 
 template <size_t N>
 void Put(char (&field)[N], std::string_view text) {
+  if (text.size() == N) {  // a text of the field's width, as accounts mostly come
+    std::memcpy(field, text.data(), N);
+    return;
+  }
   PutLinkText(field, text);
 }
 template <size_t N>
@@ -85,15 +91,17 @@ void StepSourceProgress() {
 }
 
 bool WalkSourceHeaders(recfile::TRecordFile* file, uint8_t* image, const std::function<bool()>& take,
-                       const std::function<bool(int32_t number)>& transfer, int32_t& count) {
+                       const std::function<bool(int32_t number)>& transfer, int32_t& count, bool inRuns) {
   count = 0;
   if (file == nullptr) return true;
   // Record numbers run from 1; slot 0 is the file's header.
   const int32_t last = recfile::FileSizeInRecords(file) - 1;
   bool ok = true;
+  std::optional<recfile::TRecordRunReader> runs;
+  if (inRuns) runs.emplace(file);
   for (int32_t n = 1; n <= last; ++n) {
     if (progress::Interrupted()) return false;
-    if (!recfile::ReadRecordAt(file, image, n)) {
+    if (!(runs ? runs->Read(image, n) : recfile::ReadRecordAt(file, image, n))) {
       recfile::ResetEngineStatus();
       continue;
     }
@@ -266,31 +274,37 @@ uint16_t CurrentPeriodNumber() {
   return number;
 }
 
-// The fields every pair of the document shares.
+// A cleared record in stored form: the record every document's base starts
+// from (NormalizeLinkRecord gives it the currency code "CZK").
+const TLinkRecord& StoredClearedRecord() {
+  static const TLinkRecord cleared = [] {
+    TLinkRecord r;
+    ledger::ClearLinkRecord(r);
+    ledger::NormalizeLinkRecord(r);
+    return r;
+  }();
+  return cleared;
+}
+
+// The fields every pair of the document shares, in stored form: the
+// document's numbers right-aligned as NormalizeLinkDocumentFields leaves
+// them, the rest of the record cleared.
 TLinkRecord DocumentBase(const ledger::TAccountingDocumentHeader& h) {
-  TLinkRecord r;
-  ledger::ClearLinkRecord(r);
+  TLinkRecord r = StoredClearedRecord();
   r.OBDOBI = CurrentPeriodNumber();
-  const char letter = codelists::IsCashAccount(h.SUAUR.view()) ? CashLetter() : AccountingLetter();
-  Put(r.TYP, TypeOf(letter));
-  Put(r.DOKLAD, h.DOKLAD.view());
+  r.TYP[0] = codelists::IsCashAccount(h.SUAUR.view()) ? CashLetter() : AccountingLetter();
+  r.TYP[1] = shell::InstallationRecord().PlaceOfEntryCode;
+  r.TYP[2] = '+';
+  ledger::PutLinkNumber(r.DOKLAD, h.DOKLAD.view());
   Put(r.SUAU_R, h.SUAUR.view());
-  Put(r.FAKTURA, h.CISLOFA.view());
-  Put(r.VARSYMBOL, h.VARSYMBOL.view());
+  ledger::PutLinkNumber(r.FAKTURA, h.CISLOFA.view());
+  ledger::CompleteLinkInvoiceNumbers(r);
+  ledger::PutLinkNumber(r.VARSYMBOL, h.VARSYMBOL.view());
   r.DATUM = h.DATVYST;
   r.DATUM_VYST = h.DATVYST;
   r.DENSPLAT = common::DayNumberToShortDate(h.DATSPLAT);
   return r;
 }
-
-// The document's texts each line's text is made of, trimmed once.
-struct TDocumentTexts {
-  explicit TDocumentTexts(const ledger::TAccountingDocumentHeader& h)
-      : Payment(common::TrimmedView(h.TEXTPLATBY.view())),
-        Name(common::TrimmedView(h.JMENO.view())),
-        Address(common::TrimmedView(h.ADRESA.view())) {}
-  std::string_view Payment, Name, Address;
-};
 
 std::string LineText(const ledger::TAccountingDocumentHeader& h, const ledger::TAccountingDocumentLine* l) {
   std::string_view first = l ? common::TrimmedView(l->TEXTRADKU.view()) : std::string_view();
@@ -302,18 +316,55 @@ std::string LineText(const ledger::TAccountingDocumentHeader& h, const ledger::T
   return text;
 }
 
-// The line's text (its own or the payment's), a comma, the name and the
-// address, cut to the field and blank-padded: LineText put into TEXT.
-void PutLineText(char (&field)[50], const TDocumentTexts& d, const ledger::TAccountingDocumentLine& l) {
+// What the pairs of a document's lines share, made once for the document:
+// the base (in stored form), the line text after the line's own part (a
+// comma, the name and the address, cut to the field and blank-filled),
+// the sides the amounts go to and whether the lines carry foreign amounts.
+struct TDocumentLines {
+  explicit TDocumentLines(const ledger::TAccountingDocumentHeader& h)
+      : Base(DocumentBase(h)),
+        Payment(common::TrimmedView(h.TEXTPLATBY.view())),
+        OnDebit(!h.KC_MADATI.IsZero()),
+        OnCredit(!h.KC_DAL.IsZero()) {
+    const std::string_view name = common::TrimmedView(h.JMENO.view()), address = common::TrimmedView(h.ADRESA.view());
+    std::memset(TextTail, ' ', sizeof TextTail);
+    size_t at = 0;
+    for (const std::string_view piece : {std::string_view(", "), name, std::string_view(" "), address}) {
+      const size_t n = std::min(piece.size(), sizeof TextTail - at);
+      std::memcpy(TextTail + at, piece.data(), n);
+      at += n;
+    }
+    const double rate = h.KURZMENY3;
+    Foreign = ledger::GetDocumentForeignAmount(h) != 0 && rate != 0 && rate != 1;
+  }
+  TLinkRecord Base;
+  std::string_view Payment;
+  char TextTail[sizeof(TLinkRecord::TEXT)];
+  bool OnDebit, OnCredit, Foreign = false;
+  // The TEXT of the last line put, for the line's own text it was made of.
+  bool HasLastText = false;
+  decltype(ledger::TAccountingDocumentLine::TEXTRADKU) LastLineText;
+  char LastText[sizeof(TLinkRecord::TEXT)];
+};
+
+// The line's text (its own or the payment's) and the document's tail, cut
+// to the field: LineText put into TEXT, in stored form. A line whose own
+// text is that of the line before takes that line's TEXT again.
+void PutLineText(TLinkRecord& r, TDocumentLines& d, const ledger::TAccountingDocumentLine& l) {
+  static_assert(sizeof l.TEXTRADKU == 36);
+  if (d.HasLastText && std::memcmp(&l.TEXTRADKU, &d.LastLineText, sizeof l.TEXTRADKU) == 0) {
+    std::memcpy(r.TEXT, d.LastText, sizeof r.TEXT);
+    return;
+  }
   std::string_view first = common::TrimmedView(l.TEXTRADKU.view());
   if (first.empty()) first = d.Payment;
-  std::memset(field, ' ', sizeof field);
-  size_t at = 0;
-  for (const std::string_view piece : {first, std::string_view(", "), d.Name, std::string_view(" "), d.Address}) {
-    const size_t n = std::min(piece.size(), sizeof field - at);
-    std::memcpy(field + at, piece.data(), n);
-    at += n;
-  }
+  const size_t n = std::min(first.size(), sizeof r.TEXT);
+  std::memcpy(r.TEXT, first.data(), n);
+  std::memcpy(r.TEXT + n, d.TextTail, sizeof r.TEXT - n);
+  ledger::BlankLinkTextFromZero(r);
+  d.HasLastText = true;
+  std::memcpy(&d.LastLineText, &l.TEXTRADKU, sizeof l.TEXTRADKU);
+  std::memcpy(d.LastText, r.TEXT, sizeof r.TEXT);
 }
 
 // The text right-aligned in the field after trimming, the fill in front; a
@@ -321,6 +372,10 @@ void PutLineText(char (&field)[50], const TDocumentTexts& d, const ledger::TAcco
 template <size_t N>
 void PutRightAligned(char (&field)[N], std::string_view text, char fill) {
   const std::string_view t = common::TrimmedView(text);
+  if (t.empty()) {  // no item, as most lines have
+    std::memset(field, fill, N);
+    return;
+  }
   if (t.size() >= N) {
     std::memcpy(field, t.data() + (t.size() - N), N);
     return;
@@ -329,54 +384,81 @@ void PutRightAligned(char (&field)[N], std::string_view text, char fill) {
   std::memcpy(field + (N - t.size()), t.data(), t.size());
 }
 
-uint8_t NumberOf(std::string_view text) {
-  const std::string_view t = common::TrimmedView(text);
+// The number of a short text, bytes of 32 or less around it; 0 when
+// anything else in it is not a digit.
+uint8_t NumberOfText(std::string_view text) {
+  size_t a = 0, b = text.size();
+  while (a < b && static_cast<uint8_t>(text[a]) <= 32) ++a;
+  while (b > a && static_cast<uint8_t>(text[b - 1]) <= 32) --b;
   int v = 0;
-  for (char c : t) {
+  for (size_t i = a; i < b; ++i) {
+    const char c = text[i];
     if (c < '0' || c > '9') return 0;
     v = v * 10 + (c - '0');
   }
   return uint8_t(v);
 }
 
-// The pair of a line; base holds the document's shared fields, text the
-// line's text.
-void WriteLinePair(const ledger::TAccountingDocumentHeader& h, const TLinkRecord& base, const TDocumentTexts& texts,
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// NumberOfText, a digit alone or after a blank (as the stored fields come)
+// told at once.
+inline uint8_t NumberOf(std::string_view text) {
+  if (text.size() == 1 && IsDigit(text[0])) return uint8_t(text[0] - '0');
+  if (text.size() == 2 && text[0] == ' ' && IsDigit(text[1])) return uint8_t(text[1] - '0');
+  return NumberOfText(text);
+}
+
+// Whether the line's own invoice names none: blank or zero once trimmed.
+bool NamesNoInvoice(std::string_view invoice) {
+  // Blanks and zeros alone are so trimmed too.
+  if (std::all_of(invoice.begin(), invoice.end(), [](char c) { return c == ' ' || c == '0'; })) return true;
+  return common::IsBlankOrZero(common::TrimmedView(invoice));
+}
+
+// The pair of a line, built in stored form from the document's shared part.
+void WriteLinePair(const ledger::TAccountingDocumentHeader& h, TDocumentLines& d,
                    const ledger::TAccountingDocumentLine& l) {
   TLinkRecord& r = ledger::LinkFiles().Record;
-  r = base;
+  r = d.Base;  // OJ2 and SKLAD keep the base's zero texts
   Put(r.SUAU_S, l.SUAUS.view());
-  PutLinkDimensions(r, l.ZAVSTRED.view(), l.VYKON.view(), l.STROJ.view(), l.POZEMSTAJ.view(), l.ZAKAZKA.view());
-  Put(r.OJ2, "     0");
-  Put(r.SKLAD, "    0");
+  ledger::PutLinkNumber(r.STREDISKO, l.ZAVSTRED.view());
+  ledger::PutLinkNumber(r.VYKON, l.VYKON.view());
+  ledger::PutLinkNumber(r.STROJ, l.STROJ.view());
+  ledger::PutLinkNumber(r.POZEMEK, l.POZEMSTAJ.view());
+  ledger::PutLinkNumber(r.ZAKAZKA, l.ZAKAZKA.view());
   PutRightAligned(r.TECHNOL, l.SKLPOLOZKA.view(), '0');
   r.QualityClass = NumberOf(l.JAKOST.view());
   r.SalesChannel = NumberOf(l.ODBYTCESTA.view());
-  PutLineText(r.TEXT, texts, l);
+  PutLineText(r, d, l);
   r.KUSY = l.KUSY;
   r.MNOZSTVI = l.MNOZSTVI;
-  const double amount = l.CASTKA;
-  r.MD = double(h.KC_MADATI) != 0 ? amount : 0.0;
-  r.DAL = double(h.KC_DAL) != 0 ? amount : 0.0;
-  const double rate = h.KURZMENY3;
-  if (ledger::GetDocumentForeignAmount(h) != 0 && rate != 0 && rate != 1) {
-    r.CM_KURZ = rate;
+  // The amount goes to its side as the double it reads as would, and is
+  // rounded once for both sides.
+  const TReal48 amount = l.CASTKA.RoundTripped();
+  TReal48 rounded = amount;
+  common::RoundToHundredthsIfOn(rounded);
+  r.MD = d.OnDebit ? rounded : TReal48{};
+  r.DAL = d.OnCredit ? rounded : TReal48{};
+  if (d.Foreign) {
+    r.CM_KURZ = h.KURZMENY3.RoundTripped();
     std::string code = h.KODMENY.str();
     ConvertInvoiceCurrency(code, h.CISLOFA.view(), h.DRUHFAKTURY);
     r.CM_KOD = code;
+    ledger::NormalizeLinkCurrencyCode(r.CM_KOD);
     // Each line carries its own amount in the document currency; the lines
-    // add up to the header's MENAMD or MENADAL.
-    r.CM_MADATI = double(r.MD) != 0 ? double(l.HODNMENY) : 0.0;
-    r.CM_DAL = double(r.DAL) != 0 ? double(l.HODNMENY) : 0.0;
+    // add up to the header's MENAMD or MENADAL. The side is the unrounded
+    // amount's.
+    const TReal48 foreign = amount.IsZero() ? TReal48{} : l.HODNMENY.RoundTripped();
+    r.CM_MADATI = d.OnDebit ? foreign : TReal48{};
+    r.CM_DAL = d.OnCredit ? foreign : TReal48{};
   }
-  // The document's fields of base are in stored form already.
-  ledger::NormalizeLinkLineFields(r);
   ledger::TLinkFilesState& s = ledger::LinkFiles();
   ledger::AppendStoredLinkRecord(s.File, r);
   // A line's own invoice, when it names one ("0" names none), replaces the
   // document's in the mirror; a zero would leave the number to its six-digit
   // tail.
-  if (common::IsBlankOrZero(common::TrimmedView(l.RCISLOFA.view()))) {
+  if (NamesNoInvoice(l.RCISLOFA.view())) {
     ledger::SwapStoredLinkRecordSides(r);
     ledger::AppendStoredLinkRecord(s.File, r);
     return;
@@ -429,28 +511,34 @@ class TLineReader {
  public:
   explicit TLineReader(recfile::TRecordFile* file) : file_(file), reader_(file) {}
 
-  // The line of l's RADEKCISLO into l; false when there is none.
-  bool Read(ledger::TAccountingDocumentLine& l) {
+  // The line of the key text (RADEKCISLO); nullptr when there is none. The
+  // line stays until the next read.
+  const ledger::TAccountingDocumentLine* Read(std::string_view number) {
+    // The record asked for: all zero but its RADEKCISLO, as the key is built
+    // of it and the index read fills it.
+    if (askFilled_) ask_ = ledger::TAccountingDocumentLine{};
+    askFilled_ = false;
+    ask_.RADEKCISLO = number;
     recfile::ResetEngineStatus();
-    recfile::BuildKeyString(key_, file_->KeyBuilder, ledger::Bytes(l), 1);
+    recfile::BuildKeyString(key_, file_->KeyBuilder, ledger::Bytes(ask_), 1);
     if (!key_.empty() && recfile::EngineStatus().ok && next_ > 0 && InFile(next_)) {
       if (reader_.Read(ledger::Bytes(slot_), next_) && !recfile::IsPointerSet(&slot_)) {
         // The key is made of the line number alone: the same number, the
         // same key.
-        if (slot_.RADEKCISLO.view() != l.RADEKCISLO.view())
-          recfile::BuildKeyString(slotKey_, file_->KeyBuilder, ledger::Bytes(slot_), 1);
-        if (slot_.RADEKCISLO.view() == l.RADEKCISLO.view() || slotKey_ == key_) {
-          l = slot_;
+        const bool same = slot_.RADEKCISLO.view() == ask_.RADEKCISLO.view();
+        if (!same) recfile::BuildKeyString(slotKey_, file_->KeyBuilder, ledger::Bytes(slot_), 1);
+        if (same || slotKey_ == key_) {
           ++next_;
-          return true;
+          return &slot_;
         }
       }
       recfile::ResetEngineStatus();
     }
-    int32_t number = 0;
-    if (!recfile::ReadRecordByMainKeyRef(file_, ledger::Bytes(l), number)) return false;
-    next_ = number + 1;
-    return true;
+    int32_t found = 0;
+    askFilled_ = true;
+    if (!recfile::ReadRecordByMainKeyRef(file_, ledger::Bytes(ask_), found)) return nullptr;
+    next_ = found + 1;
+    return &ask_;
   }
 
  private:
@@ -462,7 +550,8 @@ class TLineReader {
   recfile::TRecordRunReader reader_;
   int32_t next_ = 1, size_ = 0;
   std::string key_, slotKey_;
-  ledger::TAccountingDocumentLine slot_{};
+  ledger::TAccountingDocumentLine slot_{}, ask_{};
+  bool askFilled_ = false;
 };
 
 // One document; false when its processed mark could not be written.
@@ -473,20 +562,21 @@ bool TransferDocument(ledger::TDocumentWorkArea& w, TLineReader& lines, const le
     return MarkProcessed(w.HeaderFile, h, number);
   }
   double lineTotal = 0;
-  // The fields every pair of the document shares, the same for each line,
-  // with its numbers in their stored form.
-  TLinkRecord documentBase = DocumentBase(h);
-  ledger::NormalizeLinkDocumentFields(documentBase);
-  const TDocumentTexts texts(h);
-  // DocumentLineKey's number part, the same for each line.
-  const std::string keyPrefix = common::RightAlignNumber(h.CISLOVETY.view(), 6);
+  // What every line's pair shares, made once.
+  TDocumentLines shared(h);
+  const TLinkRecord& documentBase = shared.Base;
+  // DocumentLineKey's number part, the same for each line: a number
+  // right-aligned in the six characters already is its own.
+  const std::string keyPrefix = h.CISLOVETY.len == 6 && common::IsRightAlignedNumberOrZero(h.CISLOVETY.view())
+                                    ? h.CISLOVETY.str()
+                                    : common::RightAlignNumber(h.CISLOVETY.view(), 6);
   // The first line's text as TEXT holds it (the document pair's text).
   char firstText[sizeof(TLinkRecord::TEXT)];
   bool first = true;
   for (int i = 1; i <= h.POCETRADKU; ++i) {
-    ledger::TAccountingDocumentLine l{};
+    const ledger::TAccountingDocumentLine* found;
     if (i >= 100 || keyPrefix.size() != 6) {
-      l.RADEKCISLO = keyPrefix + common::IntToText2(i);
+      found = lines.Read(keyPrefix + common::IntToText2(i));
     } else {  // IntToText2's two characters after the number
       const char key[8] = {keyPrefix[0],
                            keyPrefix[1],
@@ -496,25 +586,29 @@ bool TransferDocument(ledger::TDocumentWorkArea& w, TLineReader& lines, const le
                            keyPrefix[5],
                            i < 10 ? ' ' : char('0' + i / 10),
                            char('0' + i % 10)};
-      l.RADEKCISLO = std::string_view(key, 8);
+      found = lines.Read(std::string_view(key, 8));
     }
-    if (!lines.Read(l)) {
+    if (found == nullptr) {
       recfile::ResetEngineStatus();
       DocumentError(h, std::string(", chybí řádek : "_kam) + std::to_string(i));
       continue;
     }
+    const ledger::TAccountingDocumentLine& l = *found;
     lineTotal += double(l.CASTKA);
-    WriteLinePair(h, documentBase, texts, l);
+    WriteLinePair(h, shared, l);
     StepSourceProgress();
     if (first) {
       first = false;
       std::memcpy(firstText, ledger::LinkFiles().Record.TEXT, sizeof firstText);
-      TLinkRecord base = documentBase;
-      PutLinkDimensions(base, h.KRSTRED.view(), h.KRVYKON.view(), h.KRSTROJ.view(), h.KRPOZEMSTA.view(),
-                        h.KRZAKAZKA.view());
-      Put(base.OJ2, h.KROJ2.view());
-      WriteExchangeDifference(DocumentPaymentDifference(h, l), base, l.SUAUS.view(), h.KRSUAUZISK.view(),
-                              h.KRSUAUZTRA.view());
+      // The base of the difference's pairs only for a document that has one.
+      const TExchangeDifference difference = DocumentPaymentDifference(h, l);
+      if (difference.Kind != dkNone && difference.Amount != 0) {
+        TLinkRecord base = documentBase;
+        PutLinkDimensions(base, h.KRSTRED.view(), h.KRVYKON.view(), h.KRSTROJ.view(), h.KRPOZEMSTA.view(),
+                          h.KRZAKAZKA.view());
+        Put(base.OJ2, h.KROJ2.view());
+        WriteExchangeDifference(difference, base, l.SUAUS.view(), h.KRSUAUZISK.view(), h.KRSUAUZTRA.view());
+      }
     }
   }
   const double difference = Round2(double(h.KC_MADATI) + double(h.KC_DAL) - lineTotal);
@@ -558,7 +652,8 @@ bool TransferAccountingDocuments() {
   int32_t count = 0;
   TLineReader lines(w.LineFile);
   const bool ok = WalkSourceHeaders(
-      w.HeaderFile, ledger::Bytes(h), nullptr, [&](int32_t n) { return TransferDocument(w, lines, h, n); }, count);
+      w.HeaderFile, ledger::Bytes(h), nullptr, [&](int32_t n) { return TransferDocument(w, lines, h, n); }, count,
+      true);
   EndSourceSection(count);
   return ok;
 }

@@ -83,9 +83,11 @@ void StepSourceProgress();
 // answers false when the document's processed mark could not be written
 // (`take` first says whether the record is the run's, e.g. of its period).
 // Escape in the progress window stops the walk. The count of documents
-// transferred; false when stopped or a mark failed.
+// transferred; false when stopped or a mark failed. With inRuns the headers
+// are read a run of slots at a time (TRecordRunReader): for a transfer that
+// writes no header of the file but the one handed to it.
 bool WalkSourceHeaders(recfile::TRecordFile* file, uint8_t* image, const std::function<bool()>& take,
-                       const std::function<bool(int32_t number)>& transfer, int32_t& count);
+                       const std::function<bool(int32_t number)>& transfer, int32_t& count, bool inRuns = false);
 // The foreign amounts of an invoice's pieces: each home amount divided by
 // the rate and rounded to hundredths; the piece that settles the remainder
 // takes the difference to the invoice's foreign total as well.

@@ -46,13 +46,21 @@ void NormalizeCompanyNumber(TStr<8>& id) {
   id = codelists::NormalizeCompanyId(id.view());
 }
 
-// The invoice number and its short form: a blank or zero long form is
-// rebuilt from the short one, otherwise the short one is its tail.
-// A right-aligned number stays as it is when aligned in a wider or equal
-// width, blanks in front: most records' numbers come so.
+// The invoice number and its short form.
 void NormalizeLinkInvoice(TLinkRecord& r) {
-  static_assert(sizeof r.FAKTURA == 10 && sizeof r.InvoiceShort == 6);
   RightAlignLinkText(r.FAKTURA);
+  CompleteLinkInvoiceNumbers(r);
+}
+
+}  // namespace
+
+// A blank or zero long form is rebuilt from the short one, otherwise the
+// short one is its tail. A right-aligned number stays as it is when aligned
+// in a wider or equal width, blanks in front: most records' numbers come so.
+void CompleteLinkInvoiceNumbers(TLinkRecord& r) {
+  static_assert(sizeof r.FAKTURA == 10 && sizeof r.InvoiceShort == 6);
+  // The zero number with the zero short one, as most records come, stays.
+  if (std::memcmp(r.FAKTURA, "         0", 10) == 0 && std::memcmp(r.InvoiceShort, "     0", 6) == 0) return;
   if (common::IsBlankOrZero(FieldView(r.FAKTURA))) {
     RightAlignLinkText(r.InvoiceShort);
     if (common::IsRightAlignedNumberOrZero(FieldView(r.InvoiceShort))) {
@@ -67,8 +75,6 @@ void NormalizeLinkInvoice(TLinkRecord& r) {
     PutLinkText(r.InvoiceShort, common::NormalizeCodeTail6(FieldView(r.FAKTURA)));
   }
 }
-
-}  // namespace
 
 void NormalizeLinkDocumentFields(TLinkRecord& r) {
   RightAlignLinkText(r.DOKLAD);
@@ -92,18 +98,26 @@ void NormalizeLinkLineFields(TLinkRecord& r) {
   RightAlignLinkText(r.STREDISKO);
   RightAlignLinkText(r.OJ2);
   RightAlignLinkText(r.SKLAD);
+  BlankLinkTextFromZero(r);
+  NormalizeCompanyNumber(r.ICO);
+  NormalizeLinkCurrencyCode(r.CM_KOD);
+}
+
+void BlankLinkTextFromZero(TLinkRecord& r) {
   // TEXT is a fixed run: from the first byte 0 a writer left on, blanks.
   if (char* end = static_cast<char*>(std::memchr(r.TEXT, 0, sizeof r.TEXT)))
     std::memset(end, ' ', size_t(r.TEXT + sizeof r.TEXT - end));
-  NormalizeCompanyNumber(r.ICO);
-  // The currency code trimmed and padded with blanks to three characters.
-  const std::string_view code = common::TrimmedView(r.CM_KOD.view());
-  if (code.empty()) {
-    r.CM_KOD = "CZK";
-  } else if (code.size() != 3 || r.CM_KOD.len != 3) {
+}
+
+void NormalizeLinkCurrencyCode(TStr<3>& code) {
+  // The code trimmed and padded with blanks to three characters.
+  const std::string_view t = common::TrimmedView(code.view());
+  if (t.empty()) {
+    code = "CZK";
+  } else if (t.size() != 3 || code.len != 3) {
     char padded[3] = {' ', ' ', ' '};
-    std::memcpy(padded, code.data(), code.size());
-    r.CM_KOD = std::string_view(padded, 3);
+    std::memcpy(padded, t.data(), t.size());
+    code = std::string_view(padded, 3);
   }
 }
 namespace {

@@ -25,6 +25,14 @@ void NormalizeLinkRecord(TLinkRecord& r);
 // the second (a field in stored form stays as it is).
 void NormalizeLinkDocumentFields(TLinkRecord& r);
 void NormalizeLinkLineFields(TLinkRecord& r);
+// Pieces of the two for a writer that puts the other fields in their
+// stored form itself (PutLinkNumber): the short invoice number and a blank
+// or zero FAKTURA completed from each other, FAKTURA right-aligned already;
+// TEXT blank from its first byte 0 on; the currency code trimmed and
+// filled with blanks to three characters, "CZK" for none.
+void CompleteLinkInvoiceNumbers(TLinkRecord& r);
+void BlankLinkTextFromZero(TLinkRecord& r);
+void NormalizeLinkCurrencyCode(TStr<3>& code);
 
 enum TLinkFileKind : uint8_t {
   lfPeriod = 0,             // period folder \SPOJ<MMRR>

@@ -1,5 +1,6 @@
 #include "records/ledger/link_record.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/amount_pictures.h"
@@ -45,6 +46,19 @@ void SetLinkRecordField(TLinkRecord& r, int n, std::string_view text) {
   const size_t w = kFields[n].Width;
   std::memset(f, ' ', w);
   std::memcpy(f, text.data(), std::min(w, text.size()));
+}
+
+void PutLinkNumberText(char* f, size_t width, std::string_view text) {
+  // Blanks alone (or nothing) give the zero text.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; })) {
+    std::memset(f, ' ', width - 1);
+    f[width - 1] = '0';
+    return;
+  }
+  std::memset(f, ' ', width);
+  std::memcpy(f, text.data(), std::min(width, text.size()));
+  const std::string_view put(f, width);
+  if (!common::IsRightAlignedNumberOrZero(put)) common::RightAlignNumberOrZeroInto(f, put, int(width));
 }
 
 void SetLinkRecordDefaults(TLinkRecord& r) {

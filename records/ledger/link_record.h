@@ -138,6 +138,18 @@ void RightAlignLinkText(char (&f)[N]) {
   common::RightAlignNumberOrZeroInto(f, FieldView(f), int(N));
 }
 
+// The text into a number field as PutLinkText and RightAlignLinkText leave
+// it: a text of the field's width in that form already is copied as it is.
+void PutLinkNumberText(char* f, size_t width, std::string_view text);
+template <size_t N>
+void PutLinkNumber(char (&f)[N], std::string_view text) {
+  if (text.size() == N && common::IsRightAlignedNumberOrZero(text)) {
+    std::memcpy(f, text.data(), N);
+    return;
+  }
+  PutLinkNumberText(f, N, text);
+}
+
 inline uint8_t* LinkBytes(TLinkRecord& r) { return reinterpret_cast<uint8_t*>(&r); }
 inline const TLinkRecord& AsLinkRecord(const uint8_t* p) { return *reinterpret_cast<const TLinkRecord*>(p); }
 

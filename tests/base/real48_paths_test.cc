@@ -130,5 +130,37 @@ TEST(Real48Paths, RandomDoublesGiveTheBytesOfTheOldForm) {
   EXPECT_EQ(failures, 0);
 }
 
+// The round trip through the double without the double: the bytes of
+// FromDouble(ToDouble()) for every exponent byte with the mantissa's edges
+// and random mantissas of both signs, and for random byte patterns (those
+// with a zero exponent byte and other bytes set among them).
+TEST(Real48Paths, TheRoundTripWithoutTheDoubleGivesTheBytesOfTheRoundTrip) {
+  std::mt19937_64 random(172);
+  std::vector<TReal48> cases;
+  for (int e = 0; e <= 255; ++e)
+    for (uint64_t m :
+         {uint64_t(0), uint64_t(1), uint64_t(1) << 38, (uint64_t(1) << 39) - 1, uint64_t(random()), uint64_t(random())})
+      for (bool negative : {false, true}) {
+        TReal48 r;
+        r.b[0] = uint8_t(e);
+        for (int i = 0; i < 5; ++i) r.b[size_t(1 + i)] = uint8_t(m >> (8 * i));
+        r.b[5] = uint8_t((r.b[5] & 0x7F) | (negative ? 0x80 : 0));
+        cases.push_back(r);
+      }
+  for (int i = 0; i < 1'000'000; ++i) {
+    TReal48 r;
+    const uint64_t bits = random();
+    for (int k = 0; k < 6; ++k) r.b[size_t(k)] = uint8_t(bits >> (8 * k));
+    if (i % 4 == 0) r.b[0] = 0;
+    cases.push_back(r);
+  }
+  int failures = 0;
+  for (const TReal48& in : cases) {
+    if (in.RoundTripped() == TReal48::FromDouble(in.ToDouble())) continue;
+    if (++failures <= 20) ADD_FAILURE() << "exponent " << int(in.b[0]) << " value " << in.ToDouble();
+  }
+  EXPECT_EQ(failures, 0) << "of " << cases.size();
+}
+
 }  // namespace
 }  // namespace orb

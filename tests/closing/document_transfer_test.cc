@@ -309,19 +309,71 @@ TEST_F(DocumentTransferTest, RecordsBuiltInTheirStoredFormAreThoseOfTheFieldByFi
     for (int n = 1; n <= 12; ++n) lines.push_back(DocLine(h, n, "518000", 1));
     add(h, lines);
   }
+  {  // both sides, an internal number as typed, zeros of other bytes set,
+     // bytes below a blank in texts, line invoices of blanks, zeros and tabs
+    TAccountingDocumentHeader h = Doc(6, "406", "221000", 10.01, 10.01);
+    h.CISLOVETY = "6";
+    h.CISLOFA = "2024006";
+    h.JMENO = std::string_view("Jan\0Novak", 9);
+    TAccountingDocumentLine a = DocLine(h, 1, "518000", 10.005, std::string_view("Ab\0cd", 5));
+    a.CASTKA.b = {0, 0x12, 0x34, 0x56, 0x78, 0x9A};
+    a.KUSY.b = {0, 1, 2, 3, 4, 0x85};
+    a.RCISLOFA = "\t0";
+    a.JAKOST = "\t7";
+    a.ZAVSTRED = "     ";
+    a.VYKON = std::string_view("1\0", 2);
+    TAccountingDocumentLine b = DocLine(h, 2, "518100", 0.015, " \t");
+    b.RCISLOFA = "  00 ";
+    b.POZEMSTAJ = "123456";
+    TAccountingDocumentLine c = DocLine(h, 3, "518200", 2.5);
+    c.RCISLOFA = "0\t0";
+    add(h, {a, b, c});
+  }
+  {  // a foreign document on the credit side: lines of zero amounts, of one
+     // that rounds to zero and of an odd rate, a code of blanks
+    TAccountingDocumentHeader h = Doc(7, "407", "321000", 0, 100.0);
+    h.CIZIMENA = 1;
+    h.KODMENY = " E ";
+    h.KURZMENY3 = 25.123456789;
+    h.MENADAL = 4.0;
+    h.CISUCETX1 = "261000";
+    h.CISUCETX2 = "321000";
+    TAccountingDocumentLine a = DocLine(h, 1, "131000", 0);
+    a.HODNMENY = 1.0;
+    TAccountingDocumentLine b = DocLine(h, 2, "131000", 0.004);
+    b.CASTKA = 0.004;  // as stored, not rounded
+    b.HODNMENY = 1.5;
+    TAccountingDocumentLine c = DocLine(h, 3, "131000", 99.996);
+    c.CASTKA = 99.996;
+    c.HODNMENY = 1.5;
+    add(h, {a, b, c});
+  }
 
-  EXPECT_TRUE(TransferAccountingDocuments());
-  std::vector<TLinkRecord> want;
-  for (const TCase& c : cases) {
-    const std::vector<TLinkRecord> pairs = FieldByFieldPairs(c.h, c.lines);
-    want.insert(want.end(), pairs.begin(), pairs.end());
+  // The records the transfer writes, each in stored form, are byte for
+  // byte those of the field-by-field way, with the rounding on and off.
+  size_t from = 0;
+  for (const bool rounding : {true, false}) {
+    SCOPED_TRACE(rounding ? "rounding" : "no rounding");
+    common::AmountSettings.normalizaceDat = rounding;
+    EXPECT_TRUE(TransferAccountingDocuments());
+    std::vector<TLinkRecord> want;
+    for (const TCase& c : cases) {
+      const std::vector<TLinkRecord> pairs = FieldByFieldPairs(c.h, c.lines);
+      want.insert(want.end(), pairs.begin(), pairs.end());
+    }
+    const std::vector<TLinkRecord> all = LinkRecords();
+    ASSERT_EQ(all.size(), from + want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+      const TLinkRecord& got = all[from + i];
+      SCOPED_TRACE("record " + std::to_string(i + 1) + " " + FieldText(got.TYP) + " " + FieldText(got.SUAU_R));
+      EXPECT_EQ(Image(got), Image(want[i]));
+      TLinkRecord again = got;
+      ledger::NormalizeLinkRecord(again);
+      EXPECT_EQ(Image(again), Image(got));
+    }
+    from = all.size();
   }
-  const std::vector<TLinkRecord> got = LinkRecords();
-  ASSERT_EQ(got.size(), want.size());
-  for (size_t i = 0; i < want.size(); ++i) {
-    SCOPED_TRACE("record " + std::to_string(i + 1) + " " + FieldText(got[i].TYP) + " " + FieldText(got[i].SUAU_R));
-    EXPECT_EQ(Image(got[i]), Image(want[i]));
-  }
+  common::AmountSettings.normalizaceDat = true;
 }
 
 TEST_F(DocumentTransferTest, MissingLinesAndUnbalancedDocumentsAreProtocolLinesAndTheTransferGoesOn) {
@@ -353,8 +405,9 @@ TEST_F(DocumentTransferTest, MissingLinesAndUnbalancedDocumentsAreProtocolLinesA
 // Lines stored in another order than the headers and their numbers (a
 // document's lines backwards, a document's lines before those of the one
 // before it, a deleted line between them, a line of another document where
-// the next one would be): each line found is the one of its key, in the
-// order of its numbers.
+// the next one would be) and a deleted header among the headers: each line
+// found is the one of its key, in the order of its numbers, and the deleted
+// document has none.
 TEST_F(DocumentTransferTest, LinesStoredInAnyOrderAreFoundByTheirKeys) {
   ledger::TDocumentWorkArea& w = ledger::DocumentWorkArea();
   TAccountingDocumentHeader d1 = Doc(1, "301", "221000", 60, 0);
@@ -363,7 +416,11 @@ TEST_F(DocumentTransferTest, LinesStoredInAnyOrderAreFoundByTheirKeys) {
   Store(d3, 1, {DocLine(d2, 2, "518200", 4), DocLine(d2, 1, "518100", 3)});
   TAccountingDocumentLine gone = DocLine(d1, 3, "518900", 99);
   Store(d2, 2, {gone, DocLine(d1, 1, "518010", 10), DocLine(d3, 1, "518300", 5)});
+  TAccountingDocumentHeader deleted = Doc(4, "304", "221000", 1, 0);
+  Store(deleted, {DocLine(deleted, 1, "518400", 1)});
   Store(d1, 3, {DocLine(d1, 2, "518020", 20)});
+  deleted.POCETRADKU = 1;  // the image as stored
+  ASSERT_TRUE(recfile::DeleteRecordWithKeys(w.HeaderFile, ledger::Bytes(deleted), 3));
   // The first line 3 of document 1 is deleted, another takes its key.
   int32_t number = 0;
   ASSERT_TRUE(recfile::FindKeyExact(w.LineFile, std::string(gone.RADEKCISLO.view()), number, 1));

@@ -267,6 +267,48 @@ TEST_F(LinkRecordTest, DocumentFieldsNormalisedFirstGiveTheSameRecord) {
         }
 }
 
+// Numbers put straight into their stored form (PutLinkNumber, then the
+// invoice numbers completed from each other) are the bytes of the texts put
+// as they are and normalised: over texts of every shape, shorter than, as
+// long as and longer than fields of four, five, six and ten characters,
+// bytes below a blank among them.
+TEST_F(LinkRecordTest, NumbersPutInStoredFormAreThoseOfTheTextsPutAndNormalised) {
+  using namespace std::string_view_literals;
+  const std::string_view shapes[] = {
+      "",       "0",          "0000000000", "123",   "  123",  "123   ", "-12",       "1-2",    "x5",
+      "x",      "2400000123", "    120034", "12 34", "ABC",    "000042", "9 9 9",     "  0",    " 0",
+      "-",      "1234567890", "  12345678", "   0",  "    0",  "     0", "0000-0001", "\t7"sv,  "7\0"sv,
+      "\0\0"sv, "   12",      "  -1",       "12345", "123456", "1234",   "   9",      "    12", "12345678901"};
+  for (const std::string_view a : shapes)
+    for (const std::string_view b : shapes) {
+      TLinkRecord raw;
+      ClearLinkRecord(raw);
+      TLinkRecord put = raw;
+      Set(raw.DOKLAD, a);
+      Set(raw.FAKTURA, b);
+      Set(raw.VARSYMBOL, a);
+      Set(raw.ZAKAZKA, a);
+      Set(raw.POZEMEK, b);
+      Set(raw.OJ2, b);
+      NormalizeLinkRecord(raw);
+      PutLinkNumber(put.DOKLAD, a);
+      PutLinkNumber(put.FAKTURA, b);
+      CompleteLinkInvoiceNumbers(put);
+      PutLinkNumber(put.VARSYMBOL, a);
+      PutLinkNumber(put.ZAKAZKA, a);
+      PutLinkNumber(put.POZEMEK, b);
+      PutLinkNumber(put.OJ2, b);
+      SCOPED_TRACE("[" + std::string(a) + "] [" + std::string(b) + "]");
+      EXPECT_EQ(Get(put.DOKLAD), Get(raw.DOKLAD));
+      EXPECT_EQ(Get(put.FAKTURA), Get(raw.FAKTURA));
+      EXPECT_EQ(Get(put.InvoiceShort), Get(raw.InvoiceShort));
+      EXPECT_EQ(Get(put.VARSYMBOL), Get(raw.VARSYMBOL));
+      EXPECT_EQ(Get(put.ZAKAZKA), Get(raw.ZAKAZKA));
+      EXPECT_EQ(Get(put.POZEMEK), Get(raw.POZEMEK));
+      EXPECT_EQ(Get(put.OJ2), Get(raw.OJ2));
+    }
+}
+
 // The mirror of a record in stored form made in stored form at once: the
 // bytes of swapping and normalising the whole, over company numbers of any
 // shape, amounts that round again on their new side (at the 6-byte form's
