@@ -218,6 +218,16 @@ TEngineCall::TEngineCall(TFileBlock* fb, uint16_t flags) : fb_(fb) {
     entered_ = false;
     return;
   }
+  // A table held by this station takes no lock: where the entry's checks
+  // pass (the engine started, the block valid, open for writing if the call
+  // writes, the index one of its own) the entry only resets the status.
+  if (fb && !fb->network && Engine.started && fb->valid == FileBlockValidityMark &&
+      !((flags & efWrites) && fb->readOnly) &&
+      (!(flags & efCheckIndex) || ((flags & efIndexMask) != 0 && (flags & efIndexMask) <= fb->indexCount))) {
+    Engine.status = TEngineStatus{};
+    entered_ = true;
+    return;
+  }
   const TEngineCallBlock facts = FactsOf(fb);
   entered_ = EngineEnterBlock(fb ? &facts : nullptr, flags);
   if (entered_ && fb->network && g.extensions.takeTemporaryLock) {
@@ -226,7 +236,12 @@ TEngineCall::TEngineCall(TFileBlock* fb, uint16_t flags) : fb_(fb) {
   }
 }
 
-TEngineCall::~TEngineCall() { Leave(); }
+TEngineCall::~TEngineCall() {
+  // The exit of a table held by this station changes nothing but a lock
+  // failure's number (Leave).
+  if (!left_ && fb_ && !fb_->network && EngineStatus().error != 10140) return;
+  Leave();
+}
 
 void TEngineCall::Leave() {
   if (left_) return;
