@@ -774,16 +774,23 @@ bool EngineAddKey(TFileBlock* fb, int index, int32_t record, std::string_view ke
   // Its pages are asked for as that insert asks for them.
   if (gLeanAddsAfterLast && FollowsLastInsert(*fb, ki, k, ki.treeChanges + 1)) {
     ++ki.treeChanges;
+    // The buffers kept from the last such insert spare the lookups.
+    const uint32_t era = PageCacheEra();
     TIndexPage* leaf = nullptr;
     for (int d = 0; d <= ki.hintDepth; ++d) {
-      leaf = GetIndexPage(*fb, d < ki.hintDepth ? ki.hintPath[size_t(d)] : ki.hintLeaf, index);
+      // The leaf, asked for again, is the last page of the path.
+      const size_t at = size_t(d < ki.hintDepth ? d : std::max(0, d - 1));
+      const int32_t page = d < ki.hintDepth ? ki.hintPath[size_t(d)] : ki.hintLeaf;
+      leaf = GetHeldIndexPage(*fb, page, index, ki.hintPages[at], ki.hintPagesEra);
       if (leaf == nullptr) {
         // Undone as a change that took no page is undone: one more change
         // of the tree, the failure kept.
         ++ki.treeChanges;
         return false;
       }
+      ki.hintPages[at] = leaf;
     }
+    ki.hintPagesEra = era;
     const int p = SlotAfterLast(ki, k, *leaf);
     if (p >= 0) {
       MarkPageDirty(leaf);

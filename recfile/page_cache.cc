@@ -47,6 +47,7 @@ struct TPageCacheState {
   TPageCacheNode* last = nullptr;  // the page GetIndexPage gave last
   bool justRead = false;           // ... and it came from the disk
   uint64_t moves = 0;              // moves to the most recent place so far
+  uint32_t era = 1;                // counts the caches freed (PageCacheEra)
   TPageCacheNode* head = nullptr;  // least recently used; head->prev is the most recent
   TPageHash hash;
   TPageCacheStats stats;
@@ -273,6 +274,7 @@ int InitPageCache(int maxBuffers) {
 }
 
 void DonePageCache() {
+  ++g.era;
   for (const auto& n : g.all) delete[] n->buffer.bytes;
   g.all.clear();
   g.spare.clear();
@@ -361,6 +363,20 @@ TIndexPage* GetIndexPage(TFileBlock& fb, int32_t page, int index) {
   g.justRead = true;
   return &n->buffer;
 }
+
+TIndexPage* GetHeldIndexPage(TFileBlock& fb, int32_t page, int index, TIndexPage* held, uint32_t era) {
+  TPageCacheNode* n = held != nullptr && era == g.era ? held->node : nullptr;
+  if (n == nullptr || n->owner != &fb || n->page != page || n->index != index || n->freed)
+    return GetIndexPage(fb, page, index);
+  // A page is held by one buffer at most: this is the one the hash finds.
+  g.justRead = false;
+  ++g.stats.hits;
+  MakeRecentOnHit(n);
+  g.last = n;
+  return &n->buffer;
+}
+
+uint32_t PageCacheEra() { return g.era; }
 
 bool IndexPageJustRead() { return g.justRead; }
 

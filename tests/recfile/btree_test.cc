@@ -309,8 +309,8 @@ TEST_F(BTree, KeysAddedInOrderGiveTheIndexBytesOfAddsOneByOne) {
 // The add of a key that follows the last insert into its leaf, made
 // without the general change of the tree, leaves what the general change
 // leaves: the same answers and errors, the same page-cache steps (lookups,
-// reads and writes, with a cache of 8 buffers that writes and reads pages
-// again), the tree counters, and the index file's bytes. The cases take it
+// reads and writes, with a cache that writes and reads pages again), the
+// tree counters, and the index file's bytes. The cases take it
 // from empty, across splits and sharing, on equal keys, after keys put
 // into the middle of a leaf (a key present: refused), where the leaf is not
 // as the hint says (the descent decides), and on both indexes in turn.
@@ -372,10 +372,10 @@ TEST_F(BTree, LeanAddsAfterTheLastGiveTheStepsAndBytesOfTheGeneralChange) {
     std::vector<std::string> steps;
     std::string ix, dat;
   };
-  auto run = [&](const std::vector<TAdd>& adds, bool lean) {
+  auto run = [&](const std::vector<TAdd>& adds, bool lean, int keyLength) {
     SetLeanAddsAfterLast(lean);
     TRun r;
-    Create("L", 30, {{6, false}, {6, true}});
+    Create("L", 30, {{keyLength, false}, {keyLength, true}});
     TFileBlock* b = Open("L");
     EXPECT_NE(b, nullptr);
     if (b == nullptr) return r;
@@ -397,16 +397,19 @@ TEST_F(BTree, LeanAddsAfterTheLastGiveTheStepsAndBytesOfTheGeneralChange) {
     r.dat = Bytes("L.DAT");
     return r;
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const TRun lean = run(c.adds, true);
-    const TRun general = run(c.adds, false);
-    SetLeanAddsAfterLast(true);
-    ASSERT_EQ(lean.steps.size(), general.steps.size());
-    for (size_t i = 0; i < lean.steps.size(); ++i) ASSERT_EQ(lean.steps[i], general.steps[i]) << "add " << i;
-    EXPECT_TRUE(lean.ix == general.ix);
-    EXPECT_TRUE(lean.dat == general.dat);
-  }
+  // Keys of 6 bytes fill pages the cache holds dozens of; of 60, pages of
+  // which it holds about eight, so that the pages of the path leave it.
+  for (const int keyLength : {6, 60})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", key length " + std::to_string(keyLength));
+      const TRun lean = run(c.adds, true, keyLength);
+      const TRun general = run(c.adds, false, keyLength);
+      SetLeanAddsAfterLast(true);
+      ASSERT_EQ(lean.steps.size(), general.steps.size());
+      for (size_t i = 0; i < lean.steps.size(); ++i) ASSERT_EQ(lean.steps[i], general.steps[i]) << "add " << i;
+      EXPECT_TRUE(lean.ix == general.ix);
+      EXPECT_TRUE(lean.dat == general.dat);
+    }
 }
 
 // A page of the hinted path that cannot be read (it left the cache and is
