@@ -102,6 +102,11 @@ bool EngineDeleteKey(TFileBlock* fb, int index, int32_t record, std::string_view
 // the default) or through the general run of all the items dealt (off: the
 // same pages, for tests that compare the two).
 void SetInPlaceReshapes(bool on);
+// Whether EngineAddKey puts a key that follows the last insert into its
+// leaf there without recording the change for an undo it cannot need (on,
+// the default) or through the general change of the tree (off: the same
+// pages and page-cache steps, for tests that compare the two).
+void SetLeanAddsAfterLast(bool on);
 bool EngineClearIndex(TFileBlock* fb, int index);
 
 // Checks the whole tree of an index: order, page fill (31 ... 62 below the

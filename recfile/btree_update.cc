@@ -84,7 +84,7 @@ TPageItem Deal(const TItemRun& run, int nl, TIndexPage& left, TIndexPage& right,
 // follow leaves the page cache as the descent alone leaves it.
 // With `full` the leaf is full and the key put there was its last item
 // instead.
-// K is a TSearchKey, or a TKeyView of the caller's bytes (the same fields).
+// K is a TSearchKey, or a TKeyBytes of the caller's bytes (the same fields).
 template <typename K>
 [[gnu::always_inline]] inline bool FollowsLastInsert(const TFileBlock& fb, const TKeyInfo& ki, const K& k,
                                                      uint32_t changes, bool full = false) {
@@ -149,15 +149,19 @@ void PutAfterLast(TKeyInfo& ki, const K& k, TIndexPage* leaf, int p) {
 
 class TTreeChange {
  public:
-  TTreeChange(TFileBlock& fb, int index, const TSearchKey& k)
+  // counted: the change of the tree was counted already (an insert after
+  // the last one that found the leaf otherwise and goes down instead).
+  TTreeChange(TFileBlock& fb, int index, const TSearchKey& k, bool counted = false)
       : fb_(fb), index_(index), ki_(fb.keys[size_t(index)]), key_(k) {
-    ++ki_.treeChanges;
+    if (!counted) ++ki_.treeChanges;
   }
 
   bool Insert();
   // Insert for a key that follows the last insert into its leaf, which is
   // full (FollowsLastInsert with full holds).
   bool InsertAfterFullLeaf();
+  // The insert by the descent from the root.
+  bool InsertByDescent();
   bool Delete();
   bool inserted = true;
   bool found = true;
@@ -348,15 +352,19 @@ bool TTreeChange::Undo() {
 
 bool TTreeChange::Insert() {
   const int after = InsertAfterLast();
-  if (after < 0 || (after == 0 && !InsertInto(ki_.root, 0, 0, 1))) return false;
+  if (after < 0) return false;
+  if (after == 0) return InsertByDescent();
   return PutCarried();
 }
 
 bool TTreeChange::InsertAfterFullLeaf() {
   const int after = ReshapeAfterLast(true);
-  if (after < 0 || (after == 0 && !InsertInto(ki_.root, 0, 0, 1))) return false;
+  if (after < 0) return false;
+  if (after == 0) return InsertByDescent();
   return PutCarried();
 }
+
+bool TTreeChange::InsertByDescent() { return InsertInto(ki_.root, 0, 0, 1) && PutCarried(); }
 
 bool TTreeChange::PutCarried() {
   if (!carrying_) return true;
@@ -743,30 +751,90 @@ bool TTreeChange::FixUnderflow(int32_t parent, int c) {
 
 void SetInPlaceReshapes(bool on) { gInPlaceReshapes = on; }
 
-bool EngineAddKey(TFileBlock* fb, int index, int32_t record, std::string_view key) {
-  TEngineCall call(fb, IndexFlags(kFlagsKeyChange, index));
-  if (!call) return false;
-  TKeyInfo& ki = fb->keys[size_t(index)];
-  const TSearchKey k(key, record);
-  if (k.len > ki.keyLength) return Fail(10125);
-  if (!MarkFileBlockChanged(*fb)) return false;
-  ki.cursorValid = 0;
-  TTreeChange change(*fb, index, k);
-  bool ok = change.Insert();
+namespace {
+
+bool gLeanAddsAfterLast = true;
+
+// A key read in place with its record number: the fields of a search key
+// that the insert after the last one reads (the item's own key bytes are
+// zero-filled where it is put).
+struct TKeyBytes {
+  const uint8_t* bytes;
+  int len;
+  int32_t record;
+};
+
+// The end of an add of a key whose change of the tree was made: the key
+// counted, or the change undone; in save mode the journal ended.
+bool EndKeyAdd(TFileBlock& fb, int index, TTreeChange& change, bool ok) {
+  TKeyInfo& ki = fb.keys[size_t(index)];
   if (ok && !change.inserted) ok = Fail(10230);
   bool changed = change.touched();
-  if (ok && fb->saveMode && !HeaderJournaled(*fb, index)) {
+  if (ok && fb.saveMode && !HeaderJournaled(fb, index)) {
     changed = true;
-    ok = JournalHeader(*fb, index, ki, -2);
+    ok = JournalHeader(fb, index, ki, -2);
   }
   if (ok) {
     ki.keyCount += 1;
     ki.dirty = 1;
-  } else if (!fb->saveMode) {
+  } else if (!fb.saveMode) {
     change.Undo();
   }
-  if (fb->saveMode) return EndJournal(*fb, ok, 10003, changed) && ok;
+  if (fb.saveMode) return EndJournal(fb, ok, 10003, changed) && ok;
   return ok;
+}
+
+}  // namespace
+
+void SetLeanAddsAfterLast(bool on) { gLeanAddsAfterLast = on; }
+
+bool EngineAddKey(TFileBlock* fb, int index, int32_t record, std::string_view key) {
+  TEngineCall call(fb, IndexFlags(kFlagsKeyChange, index));
+  if (!call) return false;
+  TKeyInfo& ki = fb->keys[size_t(index)];
+  const TKeyBytes k{reinterpret_cast<const uint8_t*>(key.data()), int(std::min(key.size(), size_t(kMaxKeyLength))),
+                    record};
+  if (k.len > ki.keyLength) return Fail(10125);
+  if (!MarkFileBlockChanged(*fb)) return false;
+  ki.cursorValid = 0;
+  // A key that follows the last insert into its leaf, which has room: the
+  // insert after the last one (TTreeChange::InsertAfterLast) made here
+  // without the change's record of pages and counters, which nothing needs:
+  // the one page changed is changed last, when nothing can fail any more.
+  // Its pages are asked for as that insert asks for them.
+  if (gLeanAddsAfterLast && FollowsLastInsert(*fb, ki, k, ki.treeChanges + 1)) {
+    ++ki.treeChanges;
+    // The buffers kept from the last such insert spare the lookups.
+    const uint32_t era = PageCacheEra();
+    TIndexPage* leaf = nullptr;
+    for (int d = 0; d <= ki.hintDepth; ++d) {
+      // The leaf, asked for again, is the last page of the path.
+      const size_t at = size_t(d < ki.hintDepth ? d : std::max(0, d - 1));
+      const int32_t page = d < ki.hintDepth ? ki.hintPath[size_t(d)] : ki.hintLeaf;
+      leaf = GetHeldIndexPage(*fb, page, index, ki.hintPages[at], ki.hintPagesEra);
+      if (leaf == nullptr) {
+        // Undone as a change that took no page is undone: one more change
+        // of the tree, the failure kept.
+        ++ki.treeChanges;
+        return false;
+      }
+      ki.hintPages[at] = leaf;
+    }
+    ki.hintPagesEra = era;
+    const int p = SlotAfterLast(ki, k, *leaf);
+    if (p >= 0) {
+      MarkPageDirty(leaf);
+      PutAfterLast(ki, k, leaf, p);
+      ki.keyCount += 1;
+      ki.dirty = 1;
+      return true;
+    }
+    // The leaf is not as the hint left it: the descent decides.
+    TTreeChange change(*fb, index, TSearchKey(key, record), true);
+    return EndKeyAdd(*fb, index, change, change.InsertByDescent());
+  }
+  TTreeChange change(*fb, index, TSearchKey(key, record));
+  return EndKeyAdd(*fb, index, change, change.Insert());
 }
 
 bool EngineAddKeyInOrder(TFileBlock* fb, int index, int32_t record, std::string_view key) {
@@ -782,11 +850,8 @@ bool EngineAddKeyInOrder(TFileBlock* fb, int index, int32_t record, std::string_
   TKeyInfo& ki = fb->keys[size_t(index)];
   // The key as the search key of the add holds it (cut to the longest key),
   // read in place: the bytes the leaf takes are zero-filled there.
-  struct TKeyView {
-    const uint8_t* bytes;
-    int len;
-    int32_t record;
-  } const k{reinterpret_cast<const uint8_t*>(key.data()), int(std::min(key.size(), size_t(kMaxKeyLength))), record};
+  const TKeyBytes k{reinterpret_cast<const uint8_t*>(key.data()), int(std::min(key.size(), size_t(kMaxKeyLength))),
+                    record};
   if (k.len > ki.keyLength) return EngineAddKey(fb, index, record, key);
   if (!FollowsLastInsert(*fb, ki, k, ki.treeChanges + 1)) {
     if (!FollowsLastInsert(*fb, ki, k, ki.treeChanges + 1, true)) return EngineAddKey(fb, index, record, key);

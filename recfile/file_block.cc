@@ -1,6 +1,7 @@
 #include "recfile/file_block.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -20,6 +21,9 @@ namespace {
 
 struct TFileBlockState {
   std::vector<TFileBlock*> open;  // in order of opening
+  // The blocks EngineFileBlockIsOpen found last (a record and its lines
+  // are added to two tables in turn): members of `open` while they are set.
+  std::array<const TFileBlock*, 2> foundOpen{};
   TFileBlockExtensions extensions = SharedAccessExtensions();
 };
 TFileBlockState g;
@@ -205,7 +209,10 @@ void FreeEngineCaches() {
 
 TFileBlockExtensions& FileBlockExtensions() { return g.extensions; }
 
-void ResetFileBlockState() { g.open.clear(); }
+void ResetFileBlockState() {
+  g.open.clear();
+  g.foundOpen = {};
+}
 
 const std::vector<TFileBlock*>& OpenFileBlockList() { return g.open; }
 
@@ -218,6 +225,16 @@ TEngineCall::TEngineCall(TFileBlock* fb, uint16_t flags) : fb_(fb) {
     entered_ = false;
     return;
   }
+  // A table held by this station takes no lock: where the entry's checks
+  // pass (the engine started, the block valid, open for writing if the call
+  // writes, the index one of its own) the entry only resets the status.
+  if (fb && !fb->network && Engine.started && fb->valid == FileBlockValidityMark &&
+      !((flags & efWrites) && fb->readOnly) &&
+      (!(flags & efCheckIndex) || ((flags & efIndexMask) != 0 && (flags & efIndexMask) <= fb->indexCount))) {
+    Engine.status = TEngineStatus{};
+    entered_ = true;
+    return;
+  }
   const TEngineCallBlock facts = FactsOf(fb);
   entered_ = EngineEnterBlock(fb ? &facts : nullptr, flags);
   if (entered_ && fb->network && g.extensions.takeTemporaryLock) {
@@ -226,7 +243,12 @@ TEngineCall::TEngineCall(TFileBlock* fb, uint16_t flags) : fb_(fb) {
   }
 }
 
-TEngineCall::~TEngineCall() { Leave(); }
+TEngineCall::~TEngineCall() {
+  // The exit of a table held by this station changes nothing but a lock
+  // failure's number (Leave).
+  if (!left_ && fb_ && !fb_->network && EngineStatus().error != 10140) return;
+  Leave();
+}
 
 void TEngineCall::Leave() {
   if (left_) return;
@@ -242,7 +264,12 @@ void TEngineCall::Leave() {
 }
 
 bool EngineFileBlockIsOpen(const TFileBlock* fb) {
-  return fb && std::find(g.open.begin(), g.open.end(), fb) != g.open.end();
+  if (fb == nullptr) return false;
+  if (fb == g.foundOpen[0] || fb == g.foundOpen[1]) return true;
+  if (std::find(g.open.begin(), g.open.end(), fb) == g.open.end()) return false;
+  g.foundOpen[1] = g.foundOpen[0];
+  g.foundOpen[0] = fb;
+  return true;
 }
 
 bool EngineFileBlockIsShared(const TFileBlock* fb) { return EngineFileBlockIsOpen(fb) && fb->network; }
@@ -414,6 +441,8 @@ bool EngineCloseFileBlock(TFileBlock*& fb) {
   closeOne(fb->data);
   closeOne(fb->dialog);
   g.open.erase(std::find(g.open.begin(), g.open.end(), fb));
+  for (const TFileBlock*& found : g.foundOpen)
+    if (found == fb) found = nullptr;
   call.Leave();
   fb->valid = 0;
   DropDeferredKeys(fb);

@@ -70,6 +70,11 @@ struct TKeyInfo {
   uint8_t hintReshaped = 0;
   TPageItem hintLast;  // the key put there
   TPageItem hintBound;
+  // The buffers that held the pages of that path when an insert after the
+  // last one last asked for them, in the page cache of era hintPagesEra
+  // (GetHeldIndexPage checks that each still holds its page).
+  std::array<TIndexPage*, kMaxTreeDepth> hintPages{};
+  uint32_t hintPagesEra = 0;
 };
 
 struct TFileBlock {

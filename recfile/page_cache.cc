@@ -47,6 +47,7 @@ struct TPageCacheState {
   TPageCacheNode* last = nullptr;  // the page GetIndexPage gave last
   bool justRead = false;           // ... and it came from the disk
   uint64_t moves = 0;              // moves to the most recent place so far
+  uint32_t era = 1;                // counts the caches freed (PageCacheEra)
   TPageCacheNode* head = nullptr;  // least recently used; head->prev is the most recent
   TPageHash hash;
   TPageCacheStats stats;
@@ -273,6 +274,7 @@ int InitPageCache(int maxBuffers) {
 }
 
 void DonePageCache() {
+  ++g.era;
   for (const auto& n : g.all) delete[] n->buffer.bytes;
   g.all.clear();
   g.spare.clear();
@@ -383,6 +385,13 @@ TIndexPage* GetIndexPage(TFileBlock& fb, int32_t page, int index) {
   if (hit) return Hit(hit);
   return ReadIndexPage(fb, page, index);
 }
+
+TIndexPage* GetHeldIndexPage(TFileBlock& fb, int32_t page, int index, TIndexPage* held, uint32_t era) {
+  // A buffer kept from a cache freed since holds nothing.
+  return GetIndexPageAgain(fb, page, index, era == g.era ? held : nullptr);
+}
+
+uint32_t PageCacheEra() { return g.era; }
 
 bool IndexPageJustRead() { return g.justRead; }
 

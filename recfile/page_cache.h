@@ -54,6 +54,14 @@ int PageCacheCapacity(int32_t pageLength);
 // most recently used. Null on failure (engine status set; 10010 for a page
 // whose item count or key lengths are beyond the index's bounds).
 TIndexPage* GetIndexPage(TFileBlock& fb, int32_t page, int index);
+// GetIndexPage for a caller that kept the buffer an earlier GetIndexPage
+// gave it (held; null when none) while the cache of era `era` ran: a buffer
+// that still holds the page is taken as GetIndexPage takes a page it finds,
+// without the lookup; anything else goes to GetIndexPage.
+TIndexPage* GetHeldIndexPage(TFileBlock& fb, int32_t page, int index, TIndexPage* held, uint32_t era);
+// The cache started now: the era changes whenever the cache is freed, and
+// with it every buffer.
+uint32_t PageCacheEra();
 // True when the last GetIndexPage read its page from the disk (it was not
 // in the cache): the descents then check it against its parent's items.
 bool IndexPageJustRead();

@@ -448,6 +448,147 @@ TEST_F(BTree, SearchesAfterInsertsInOrderAnswerAsTheSearchFromTheRoot) {
   }
 }
 
+// The add of a key that follows the last insert into its leaf, made
+// without the general change of the tree, leaves what the general change
+// leaves: the same answers and errors, the same page-cache steps (lookups,
+// reads and writes, with a cache that writes and reads pages again), the
+// tree counters, and the index file's bytes. The cases take it
+// from empty, across splits and sharing, on equal keys, after keys put
+// into the middle of a leaf (a key present: refused), where the leaf is not
+// as the hint says (the descent decides), and on both indexes in turn.
+TEST_F(BTree, LeanAddsAfterTheLastGiveTheStepsAndBytesOfTheGeneralChange) {
+  struct TAdd {
+    int index, key;
+    int32_t record;
+    // The hint says the leaf holds no items: it is not as the hint left it.
+    bool staleHint = false;
+  };
+  auto ascending = [](int index, int count, int first, int step) {
+    std::vector<TAdd> v;
+    for (int i = 0; i < count; ++i) v.push_back({index, first + i * step, first + i * step});
+    return v;
+  };
+  auto join = [](std::vector<std::vector<TAdd>> parts) {
+    std::vector<TAdd> v;
+    for (const auto& p : parts) v.insert(v.end(), p.begin(), p.end());
+    return v;
+  };
+  std::mt19937 rng(31);
+  std::vector<TAdd> random;
+  for (int i = 0; i < 500; ++i) {
+    const int n = int(rng() % 900000);
+    random.push_back({1, n, n});
+  }
+  const struct {
+    const char* name;
+    std::vector<TAdd> adds;
+  } cases[] = {
+      {"one leaf", ascending(1, 40, 10, 3)},
+      {"three levels", ascending(1, 5000, 7, 2)},
+      {"equal keys, records ascending",
+       [] {
+         std::vector<TAdd> v;
+         for (int i = 0; i < 3000; ++i) v.push_back({2, i / 40, i + 1});
+         return v;
+       }()},
+      {"a key present after the last one", join({ascending(1, 30, 100, 100), {{1, 150, 150}, {1, 200, 200}}})},
+      {"too many keys between", join({ascending(1, 40, 100, 100), {{1, 150, 150}, {1, 1550, 1550}, {1, 1560, 1560}}})},
+      {"both indexes in turn",
+       [] {
+         std::vector<TAdd> v;
+         for (int i = 0; i < 2000; ++i) {
+           v.push_back({1, 100 + i, 100 + i});
+           v.push_back({2, i / 9, i + 1});
+         }
+         return v;
+       }()},
+      {"a leaf not as the hint left it",
+       [&] {
+         std::vector<TAdd> v = ascending(1, 400, 10, 5);
+         for (size_t i = 3; i < v.size(); i += 7) v[i].staleHint = true;
+         return v;
+       }()},
+      {"runs after keys in random order", join({random, ascending(1, 800, 900001, 1), ascending(1, 300, 12, 2900)})},
+  };
+  struct TRun {
+    std::vector<std::string> steps;
+    std::string ix, dat;
+  };
+  auto run = [&](const std::vector<TAdd>& adds, bool lean, int keyLength) {
+    SetLeanAddsAfterLast(lean);
+    TRun r;
+    Create("L", 30, {{keyLength, false}, {keyLength, true}});
+    TFileBlock* b = Open("L");
+    EXPECT_NE(b, nullptr);
+    if (b == nullptr) return r;
+    for (const TAdd& add : adds) {
+      if (add.staleHint) b->keys[size_t(add.index)].hintCount = 0;
+      const TPageCacheStats before = PageCacheStats();
+      const bool ok = EngineAddKey(b, add.index, add.record, K(add.key));
+      const TPageCacheStats& after = PageCacheStats();
+      const TKeyInfo& ki = b->keys[size_t(add.index)];
+      r.steps.push_back(std::to_string(ok) + " " + std::to_string(Error()) + " " +
+                        std::to_string(after.hits - before.hits) + "/" + std::to_string(after.misses - before.misses) +
+                        "/" + std::to_string(after.reads - before.reads) + "/" +
+                        std::to_string(after.writes - before.writes) + " " + std::to_string(ki.treeChanges) + " " +
+                        std::to_string(ki.keyCount) + " " + std::to_string(ki.hintLeaf) + ":" +
+                        std::to_string(ki.hintSlot) + ":" + std::to_string(ki.hintStamp));
+    }
+    EXPECT_TRUE(EngineCloseFileBlock(b));
+    r.ix = Bytes("L.IX");
+    r.dat = Bytes("L.DAT");
+    return r;
+  };
+  // Keys of 6 bytes fill pages the cache holds dozens of; of 60, pages of
+  // which it holds about eight, so that the pages of the path leave it.
+  for (const int keyLength : {6, 60})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", key length " + std::to_string(keyLength));
+      const TRun lean = run(c.adds, true, keyLength);
+      const TRun general = run(c.adds, false, keyLength);
+      SetLeanAddsAfterLast(true);
+      ASSERT_EQ(lean.steps.size(), general.steps.size());
+      for (size_t i = 0; i < lean.steps.size(); ++i) ASSERT_EQ(lean.steps[i], general.steps[i]) << "add " << i;
+      EXPECT_TRUE(lean.ix == general.ix);
+      EXPECT_TRUE(lean.dat == general.dat);
+    }
+}
+
+// A page of the hinted path that cannot be read (it left the cache and is
+// damaged on the disk) fails the lean add as it fails the general change:
+// 10010, nothing added, the change of the tree counted and undone.
+TEST_F(BTree, LeanAddAfterTheLastFailsOnADamagedPathPageAsTheGeneralChange) {
+  std::mt19937 rng;
+  auto run = [&](bool lean) {
+    SetLeanAddsAfterLast(lean);
+    Create("D", 30, {{6, false}, {6, true}});
+    TFileBlock* b = Open("D");
+    EXPECT_NE(b, nullptr);
+    std::string seen;
+    if (b == nullptr) return seen;
+    for (int i = 1; i <= 200; ++i) EXPECT_TRUE(EngineAddKey(b, 1, i, K(i * 10))) << Error();
+    // Keys of the other index take every buffer: the root of index 1 is
+    // written out and leaves the cache.
+    for (int i = 1; i <= 2000; ++i) EXPECT_TRUE(EngineAddKey(b, 2, i, K(int(rng() % 999999)))) << Error();
+    const int32_t root = b->keys[1].root;
+    Patch("D.IX", long(IndexPagePosition(*b, 1, root)), std::string(8, '\xff'));
+    const bool ok = EngineAddKey(b, 1, 201, K(2010));
+    const TKeyInfo& ki = b->keys[1];
+    seen = std::to_string(ok) + " " + std::to_string(Error()) + " " + std::to_string(ki.treeChanges) + " " +
+           std::to_string(ki.keyCount) + " " + std::to_string(ki.hintStamp) + " " + std::to_string(ki.dirty);
+    EngineCloseFileBlock(b);
+    EXPECT_TRUE(std::remove(Path("D.DAT").c_str()) == 0 && std::remove(Path("D.IX").c_str()) == 0);
+    return seen;
+  };
+  rng.seed(5);
+  const std::string lean = run(true);
+  rng.seed(5);
+  const std::string general = run(false);
+  SetLeanAddsAfterLast(true);
+  EXPECT_EQ(lean.substr(0, 8), "0 10010 ");
+  EXPECT_EQ(lean, general);
+}
+
 // A full page whose new item goes after its last one splits, or shares its
 // items with its left sibling, in place: the pages are those the general
 // dealing of all the items gives, at every level, on unique and non-unique

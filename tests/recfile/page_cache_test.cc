@@ -100,6 +100,36 @@ TEST_F(PageCache, APageAskedForAgainThroughItsBufferIsTheLookUpsHitOrRead) {
   EngineCloseFileBlock(fb);
 }
 
+// A buffer kept from an earlier lookup is taken as the lookup takes it: a
+// hit that makes the page the most recent (the next page taken reuses
+// another buffer). A kept buffer that holds another page by now, or one of
+// a cache freed since (never looked at), leads to the lookup.
+TEST_F(PageCache, AHeldBufferIsTakenAsALookupTakesItWhileItHoldsThePage) {
+  TFileBlock* fb = Table("T", 600);
+  ASSERT_GE(fb->keys[1].highest, 10);
+  std::vector<TIndexPage*> held(9, nullptr);
+  for (int32_t page = 1; page <= 8; ++page) ASSERT_NE(held[size_t(page)] = GetIndexPage(*fb, page, 1), nullptr);
+  const uint32_t era = PageCacheEra();
+  TPageCacheStats before = PageCacheStats();
+  EXPECT_EQ(GetHeldIndexPage(*fb, 1, 1, held[1], era), held[1]);
+  EXPECT_EQ(PageCacheStats().hits, before.hits + 1);
+  EXPECT_EQ(PageCacheStats().reads, before.reads);
+  ASSERT_NE(GetIndexPage(*fb, 9, 1), nullptr);  // takes page 2's buffer, the least recent
+  before = PageCacheStats();
+  EXPECT_EQ(GetIndexPage(*fb, 1, 1), held[1]);
+  EXPECT_EQ(PageCacheStats().reads, before.reads);
+  // Page 2's buffer holds page 9 now: page 2 is read again.
+  TIndexPage* two = GetHeldIndexPage(*fb, 2, 1, held[2], era);
+  ASSERT_NE(two, nullptr);
+  EXPECT_EQ(two->node->page, 2);
+  EXPECT_EQ(PageCacheStats().reads, before.reads + 1);
+  // An era gone: the kept pointer is not followed.
+  before = PageCacheStats();
+  EXPECT_EQ(GetHeldIndexPage(*fb, 1, 1, reinterpret_cast<TIndexPage*>(uintptr_t(8)), era - 1), held[1]);
+  EXPECT_EQ(PageCacheStats().hits, before.hits + 1);
+  EngineCloseFileBlock(fb);
+}
+
 TEST_F(PageCache, AFreedPageKeepsItsLinkInItsBufferUntilTakenAgainOrWritten) {
   TFileBlock* fb = Table("T", 600);
   const std::string before = Bytes("T.IX");
