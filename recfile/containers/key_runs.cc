@@ -328,7 +328,82 @@ void TKeyRuns::SortBatch() {
     }
     if (a != entries_.data()) std::copy(a, a + n, entries_.data());
   }
-  SortRange(entries_.data(), other.data(), n, common_, counts.data());
+  if (!SortByDistinctKeys(entries_.data(), other.data(), n, common_))
+    SortRange(entries_.data(), other.data(), n, common_, counts.data());
+}
+
+// Batches of fewer pairs are left to SortRange at once.
+constexpr size_t kGroupedSort = 1024;
+
+// Where the batch holds few distinct keys (many records of each, as the
+// accounts of postings give them), it is sorted by its keys alone: each
+// pair is looked up in a table of the keys met so far, the distinct keys
+// are sorted, and the pairs go to their key's place in one pass that keeps
+// their order (the records ascending). The keys agree in their first
+// `depth` bytes. False (nothing moved) where there are more than one
+// distinct key in 8 pairs: SortRange then takes the batch.
+bool TKeyRuns::SortByDistinctKeys(TEntry* a, TEntry* other, size_t n, size_t depth) {
+  if (n < kGroupedSort || n > UINT32_MAX) return false;
+  const size_t most = n / 8;
+  int bits = 1;
+  while ((size_t(1) << bits) < 2 * most) ++bits;
+  const size_t mask = (size_t(1) << bits) - 1;
+  // A distinct key: its head after the common bytes, its length, its first
+  // pair (which stands for it), its pairs.
+  struct TGroup {
+    uint64_t head;
+    uint32_t first;
+    uint32_t count;
+    size_t keyLength;
+  };
+  // The table holds a key's number + 1.
+  const std::unique_ptr<uint32_t[]> table(new uint32_t[mask + 1]()), groupOf(new uint32_t[n]);
+  const std::unique_ptr<TGroup[]> groups(new TGroup[most]);
+  uint32_t* const slots = table.get();
+  uint32_t* const of = groupOf.get();
+  TGroup* const g0 = groups.get();
+  size_t count = 0;
+  const char* const bytes = bytes_.data();
+  for (size_t i = 0; i < n; ++i) {
+    const TEntry& e = a[i];
+    const char* p = bytes + e.at + depth;
+    const size_t length = e.keyLength - depth;
+    const uint64_t head = HeadOf(p, length, e.at + depth);
+    uint64_t h = head ^ (uint64_t(length) << 56);
+    for (size_t j = 8; j < length; j += 8) h = (h ^ HeadOf(p + j, length - j, e.at + depth + j)) * 0x9E3779B97F4A7C15u;
+    size_t slot = size_t((h * 0x9E3779B97F4A7C15u) >> (64 - bits));
+    for (;; slot = (slot + 1) & mask) {
+      const uint32_t s = slots[slot];
+      if (s == 0) {
+        if (count == most) return false;
+        g0[count] = {head, uint32_t(i), 0, e.keyLength};
+        slots[slot] = uint32_t(++count);
+        of[i] = uint32_t(count - 1);
+        break;
+      }
+      const TGroup& g = g0[s - 1];
+      if (g.head == head && g.keyLength == e.keyLength &&
+          (length <= 8 || std::memcmp(bytes + a[g.first].at + depth + 8, p + 8, length - 8) == 0)) {
+        of[i] = s - 1;
+        break;
+      }
+    }
+    ++g0[of[i]].count;
+  }
+  // The keys in their order, and where each one's pairs begin.
+  std::vector<uint32_t> order(count);
+  for (uint32_t g = 0; g < count; ++g) order[g] = g;
+  std::sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) {
+    const TGroup &gx = g0[x], &gy = g0[y];
+    if (gx.head != gy.head) return gx.head < gy.head;
+    const TEntry &ex = a[gx.first], &ey = a[gy.first];
+    return BeforeFrom(bytes + ex.at, ex.keyLength, 0, bytes + ey.at, ey.keyLength, 0, depth + 8);
+  });
+  uint32_t at = 0;
+  for (uint32_t g : order) at += std::exchange(g0[g].count, at);
+  for (size_t i = 0; i < n; ++i) other[g0[of[i]].count++] = a[i];
+  std::copy(other, other + n, a);
+  return true;
 }
 
 // An LSD radix sort of the range on its keys' 8 bytes after `depth` (their

@@ -84,6 +84,7 @@ class TKeyRuns {
   void SortBatch();
   // The n pairs from `at` on (their keys alike in the first `depth` bytes)
   // put in order, `other` the same room in the second buffer.
+  bool SortByDistinctKeys(TEntry* at, TEntry* other, size_t n, size_t depth);
   void SortRange(TEntry* at, TEntry* other, size_t n, size_t depth, size_t* counts);
   void ClearBatch();
   bool HandBatchOn();

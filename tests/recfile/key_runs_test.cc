@@ -166,7 +166,9 @@ TEST(KeyRuns, BatchesOfEveryShapeComeInTheOrderOfAStableSort) {
     const char* name;
     std::function<std::string(int32_t i)> key;
   };
-  const std::string prefix55 = bytes(40, wide);
+  const std::string prefix55 = bytes(40, wide), three = bytes(3, wide);
+  std::vector<std::string> tails;
+  for (int i = 0; i < 20; ++i) tails.push_back(bytes(1 + rng() % 12, narrow));
   const std::vector<TCase> cases = {
       {"random lengths", [&](int32_t) { return bytes(rng() % 21, wide); }},
       {"all equal", [&](int32_t) { return std::string("SAME"); }},
@@ -187,12 +189,19 @@ TEST(KeyRuns, BatchesOfEveryShapeComeInTheOrderOfAStableSort) {
       {"300 bytes apart in the last", [&](int32_t) { return std::string(299, 'P') + bytes(1, wide); }},
       {"a common beginning, rests up to 20", [&](int32_t) { return "221000-0012" + bytes(rng() % 21, wide); }},
       {"few keys, many records", [&](int32_t) { return std::to_string(500000 + rng() % 40) + '\x01'; }},
+      {"few long keys", [&](int32_t) { return prefix55 + std::string(15, char('A' + rng() % 30)); }},
+      {"few keys, one the other's beginning",
+       [&](int32_t) { return std::string("AB\0\0\0\0\0\0\0\0\0X", 12).substr(0, rng() % 13); }},
+      {"few keys alike in 8 bytes",
+       [&](int32_t) { return std::string(8, "PQ"[rng() % 2]) + tails[rng() % tails.size()]; }},
+      {"one distinct key in 8 pairs", [&](int32_t) { return three + std::to_string(rng() % 150); }},
+      {"a few more", [&](int32_t) { return three + std::to_string(rng() % 151); }},
       {"numbers in order", [&](int32_t i) { return std::to_string(100000 + i); }},
   };
   enum TRecords { kAscending, kDescending, kShuffled };
   for (const TCase& c : cases) {
     for (TRecords records : {kAscending, kDescending, kShuffled}) {
-      const int32_t n = 700;
+      const int32_t n = 1200;
       std::vector<TPair> in;
       for (int32_t i = 0; i < n; ++i) {
         const int32_t record = records == kDescending ? 2 * n - 2 * i : i * 2 - 400;
@@ -208,7 +217,7 @@ TEST(KeyRuns, BatchesOfEveryShapeComeInTheOrderOfAStableSort) {
       std::stable_sort(sorted.begin(), sorted.end(), [](const TPair& a, const TPair& b) {
         return a.key != b.key ? a.key < b.key : a.record < b.record;
       });
-      for (size_t batch : {size_t(100000), size_t(250), size_t(33)}) {
+      for (size_t batch : {size_t(100000), size_t(1100), size_t(33)}) {
         std::vector<TPair> out;
         TKeyRuns runs(
             [&](std::string_view k, int32_t r, std::string_view payload) {
