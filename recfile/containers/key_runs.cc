@@ -225,18 +225,8 @@ TKeyRuns::TKeyRuns(TTake take, size_t batch)
           },
           batch) {}
 
-TKeyRuns::TKeyRuns(TTakeWithPayload take, size_t batch) : take_(std::move(take)), batch_(std::max<size_t>(batch, 1)) {}
-
 TKeyRuns::~TKeyRuns() {
   if (file_ != nullptr) std::fclose(file_);
-}
-
-bool TKeyRuns::Add(std::string_view key, int32_t record, std::string_view payload) {
-  const size_t at = bytes_.size();
-  char* to = bytes_.Extend(key.size() + payload.size());
-  CopyBytes(to, key.data(), key.size());
-  if (!payload.empty()) std::memcpy(to + key.size(), payload.data(), payload.size());
-  return Added(at, key.size(), payload.size(), record);
 }
 
 void TKeyRuns::TBytes::Grow(size_t need) {
@@ -249,7 +239,7 @@ void TKeyRuns::TBytes::Grow(size_t need) {
   capacity_ = capacity;
 }
 
-bool TKeyRuns::Added(size_t at, size_t keyLength, size_t payloadLength, int32_t record) {
+[[gnu::always_inline]] inline bool TKeyRuns::Note(size_t at, size_t keyLength, size_t payloadLength, int32_t record) {
   const char* key = bytes_.data() + at;
   const uint64_t head = HeadOf(key, keyLength, at);
   if (entries_.empty()) {
@@ -284,6 +274,18 @@ bool TKeyRuns::Added(size_t at, size_t keyLength, size_t payloadLength, int32_t 
   entries_.push_back({head, at, uint16_t(keyLength), uint16_t(payloadLength), record});
   if (entries_.size() < batch_) return true;
   return Spill();
+}
+
+bool TKeyRuns::Added(size_t at, size_t keyLength, size_t payloadLength, int32_t record) {
+  return Note(at, keyLength, payloadLength, record);
+}
+
+bool TKeyRuns::Add(std::string_view key, int32_t record, std::string_view payload) {
+  const size_t at = bytes_.size();
+  char* to = bytes_.Extend(key.size() + payload.size());
+  CopyBytes(to, key.data(), key.size());
+  if (!payload.empty()) std::memcpy(to + key.size(), payload.data(), payload.size());
+  return Note(at, key.size(), payload.size(), record);
 }
 
 void TKeyRuns::ClearBatch() {
@@ -497,7 +499,7 @@ void TKeyRuns::SortRange(TEntry* at, TEntry* other, size_t n, size_t depth, size
 // The sorted batch to the callback.
 bool TKeyRuns::HandBatchOn() {
   for (const TEntry& e : entries_)
-    if (ok_ && !take_(KeyOf(e), e.record, PayloadOf(e))) ok_ = false;
+    if (ok_ && !Take(KeyOf(e), e.record, PayloadOf(e))) ok_ = false;
   return ok_;
 }
 
@@ -606,7 +608,7 @@ bool TKeyRuns::Merge() {
   while (ok_ && !readers[tree[0]].ended) {
     size_t w = tree[0];
     TRunReader& top = readers[w];
-    if (!take_(top.key, top.record, top.payload)) {
+    if (!Take(top.key, top.record, top.payload)) {
       ok_ = false;
       break;
     }

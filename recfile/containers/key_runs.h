@@ -23,6 +23,7 @@
 // only within itself: the index takes the same entries, only more slowly.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace orb::recfile {
@@ -41,7 +43,16 @@ class TKeyRuns {
   using TTakeWithPayload = std::function<bool(std::string_view key, int32_t record, std::string_view payload)>;
 
   explicit TKeyRuns(TTake take, size_t batch = 65536);
-  TKeyRuns(TTakeWithPayload take, size_t batch);
+  // Any callable of a TTakeWithPayload; kept as it is and called through a
+  // plain function pointer, once for every pair.
+  template <typename TTakeAny>
+  requires std::is_invocable_r_v<bool, TTakeAny&, std::string_view, int32_t, std::string_view> TKeyRuns(TTakeAny take,
+                                                                                                        size_t batch)
+      : take_(new TTakeAny(std::move(take)), [](void* p) { delete static_cast<TTakeAny*>(p); }),
+        call_([](void* p, std::string_view key, int32_t record, std::string_view payload) {
+          return bool((*static_cast<TTakeAny*>(p))(key, record, payload));
+        }),
+        batch_(std::max<size_t>(batch, 1)) {}
   ~TKeyRuns();
   TKeyRuns(const TKeyRuns&) = delete;
   TKeyRuns& operator=(const TKeyRuns&) = delete;
@@ -79,8 +90,10 @@ class TKeyRuns {
   };
   std::string_view KeyOf(const TEntry& e) const { return {bytes_.data() + e.at, e.keyLength}; }
   std::string_view PayloadOf(const TEntry& e) const { return {bytes_.data() + e.at + e.keyLength, e.payloadLength}; }
-  // The pair whose key (and payload after it) stands at `at` in bytes_.
+  // The pair whose key (and payload after it) stands at `at` in bytes_
+  // (Added the call of AddWritten, Note its body, inline in Add).
   bool Added(size_t at, size_t keyLength, size_t payloadLength, int32_t record);
+  inline bool Note(size_t at, size_t keyLength, size_t payloadLength, int32_t record);
   void SortBatch();
   // The n pairs from `at` on (their keys alike in the first `depth` bytes)
   // put in order, `other` the same room in the second buffer.
@@ -92,7 +105,12 @@ class TKeyRuns {
   bool FollowsLastRun() const;
   bool Merge();
 
-  TTakeWithPayload take_;
+  bool Take(std::string_view key, int32_t record, std::string_view payload) {
+    return call_(take_.get(), key, record, payload);
+  }
+
+  std::unique_ptr<void, void (*)(void*)> take_;
+  bool (*call_)(void*, std::string_view, int32_t, std::string_view);
   size_t batch_;
   std::vector<TEntry> entries_;
   // The length of the bytes every key of the batch begins with (those of
