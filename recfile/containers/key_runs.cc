@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
+#include <utility>
 
 namespace orb::recfile {
 namespace {
@@ -20,51 +22,90 @@ struct TPairHead {
 };
 static_assert(sizeof(TPairHead) == 8);
 
-// The first 8 bytes of a key as a number that orders as the bytes do.
-uint64_t HeadOf(std::string_view key) {
-  uint64_t h = 0;
-  if (key.size() >= 8) {
-    std::memcpy(&h, key.data(), 8);
-    return __builtin_bswap64(h);
-  }
-  if (!key.empty()) std::memcpy(&h, key.data(), key.size());
-  return __builtin_bswap64(h);
+inline uint64_t Load8(const char* p) {
+  uint64_t x;
+  std::memcpy(&x, p, 8);
+  return x;
 }
 
-// The length of the bytes a and b begin with alike, at most `limit`.
-size_t CommonLength(const char* a, const char* b, size_t limit) {
+// The n bytes at p (n at most 8) as a number whose lowest byte is the
+// first, zero-filled. Where the 8 bytes that end with them may be read
+// (`before` bytes of the same buffer stand before p) they are read at once
+// and shifted; otherwise in pieces. Never a byte past the n, and no call.
+inline uint64_t LoadUpTo8(const char* p, size_t n, size_t before) {
+  if (n == 0) return 0;
+  if (n + before >= 8) return Load8(p + n - 8) >> (8 * (8 - n));
+  uint64_t x = 0;
   size_t i = 0;
-  for (; i + 8 <= limit; i += 8) {
-    uint64_t x, y;
-    std::memcpy(&x, a + i, 8);
-    std::memcpy(&y, b + i, 8);
-    if (x != y) return i + size_t(__builtin_ctzll(x ^ y) / 8);
+  if (n & 4) {
+    uint32_t y;
+    std::memcpy(&y, p, 4);
+    x = y;
+    i = 4;
   }
-  while (i < limit && a[i] == b[i]) ++i;
-  return i;
+  if (n & 2) {
+    uint16_t y;
+    std::memcpy(&y, p + i, 2);
+    x |= uint64_t(y) << (8 * i);
+    i += 2;
+  }
+  if (n & 1) x |= uint64_t(uint8_t(p[i])) << (8 * i);
+  return x;
 }
 
-// The order of the pairs: the key's bytes (unsigned; equal heads of keys
-// of 8 bytes or more leave it to the rest, a shorter key's head is
-// zero-filled, so it is compared whole), a key before its longer
+// The first 8 bytes of the n at p as a number that orders as the bytes do
+// (zero-filled); `before` as for LoadUpTo8.
+inline uint64_t HeadOf(const char* p, size_t n, size_t before) {
+  return __builtin_bswap64(n >= 8 ? Load8(p) : LoadUpTo8(p, n, before));
+}
+
+// Copies n bytes without a call where they are few (a key).
+inline void CopyBytes(char* to, const char* from, size_t n) {
+  if (n > 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {
+    const uint64_t x = Load8(from), y = Load8(from + n - 8);
+    std::memcpy(to, &x, 8);
+    std::memcpy(to + n - 8, &y, 8);
+  } else {
+    size_t i = 0;
+    if (n & 4) {
+      std::memcpy(to, from, 4);
+      i = 4;
+    }
+    if (n & 2) {
+      std::memcpy(to + i, from + i, 2);
+      i += 2;
+    }
+    if (n & 1) to[i] = from[i];
+  }
+}
+
+// The order of the pairs whose keys agree in their first `from` bytes: the
+// key's bytes (unsigned) from there, a key before its longer
 // continuations, then the record number.
-bool Before(uint64_t headA, std::string_view a, int32_t recordA, uint64_t headB, std::string_view b, int32_t recordB) {
-  if (headA != headB) return headA < headB;
-  // Equal heads of keys within 8 bytes: the keys differ only in length
-  // (a zero byte at the end against the fill).
-  if (a.size() <= 8 && b.size() <= 8) return a.size() != b.size() ? a.size() < b.size() : recordA < recordB;
-  // The heads agree: the rest compared 8 bytes at a time, inline.
-  const size_t n = std::min(a.size(), b.size());
-  size_t i = 8;
+bool BeforeFrom(const char* a, size_t la, int32_t ra, const char* b, size_t lb, int32_t rb, size_t from) {
+  const size_t n = std::min(la, lb);
+  size_t i = from;
   for (; i + 8 <= n; i += 8) {
-    uint64_t x, y;
-    std::memcpy(&x, a.data() + i, 8);
-    std::memcpy(&y, b.data() + i, 8);
+    const uint64_t x = Load8(a + i), y = Load8(b + i);
     if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y);
   }
-  for (; i < n; ++i)
-    if (a[i] != b[i]) return uint8_t(a[i]) < uint8_t(b[i]);
-  return a.size() != b.size() ? a.size() < b.size() : recordA < recordB;
+  if (i < n) {
+    const uint64_t x = HeadOf(a + i, n - i, i), y = HeadOf(b + i, n - i, i);
+    if (x != y) return x < y;
+  }
+  return la != lb ? la < lb : ra < rb;
+}
+
+// The order of the pairs, the heads their first 8 bytes: most compares end
+// at the heads; equal heads of keys within 8 bytes leave only the lengths
+// (a zero byte at the end against the fill) and the records.
+inline bool Before(uint64_t headA, std::string_view a, int32_t recordA, uint64_t headB, std::string_view b,
+                   int32_t recordB) {
+  if (headA != headB) return headA < headB;
+  if (a.size() <= 8 && b.size() <= 8) return a.size() != b.size() ? a.size() < b.size() : recordA < recordB;
+  return BeforeFrom(a.data(), a.size(), recordA, b.data(), b.size(), recordB, 8);
 }
 
 bool WriteAt(int fd, const char* data, size_t size, int64_t at) {
@@ -79,38 +120,71 @@ bool WriteAt(int fd, const char* data, size_t size, int64_t at) {
   return true;
 }
 
-// One run read back a block at a time; the pair it stands at stays valid
-// until the next one is read.
+// One run of the merge: a stretch of the temporary file read back a block
+// at a time, then (for the run the batch in memory goes on with, or for
+// the batch alone) the sorted pairs of that batch. The pair it stands at
+// stays valid until the next one is read; at its end its head is the
+// highest, so that the heads alone mostly settle a match.
 class TRunReader {
  public:
-  TRunReader(int fd, int64_t start, int64_t end) : fd_(fd), next_(start), end_(end), block_(kRunBlock) {}
+  TRunReader(int fd, int64_t start, int64_t end) : fd_(fd), next_(start), end_(end) {
+    if (start < end) block_.resize(kRunBlock);
+  }
 
   uint64_t head = 0;
   std::string_view key, payload;
   int32_t record = 0;
+  bool ended = false;
   bool broken = false;  // the run ended within a pair or could not be read
+
+  // The pairs of a sorted batch whose bytes are `bytes`, after the stretch.
+  template <typename TEntry>
+  void ThenBatch(const TEntry* first, const TEntry* last, const char* bytes) {
+    memoryNext_ = first;
+    memoryEnd_ = last;
+    bytes_ = bytes;
+    take_ = [](TRunReader& r) {
+      const TEntry& e = *static_cast<const TEntry*>(r.memoryNext_);
+      r.memoryNext_ = &e + 1;
+      const char* p = r.bytes_ + e.at;
+      r.key = {p, e.keyLength};
+      r.payload = {p + e.keyLength, e.payloadLength};
+      r.record = e.record;
+      r.head = HeadOf(p, e.keyLength, e.at);
+    };
+  }
 
   // The run's next pair; false at its end (or when it cannot be read).
   bool Next() {
-    if (at_ == filled_ && next_ == end_) return false;
+    if (at_ == filled_ && next_ == end_) {
+      if (memoryNext_ == memoryEnd_) return End();
+      take_(*this);
+      return true;
+    }
     TPairHead h;
     if (!Have(sizeof h)) return Broken();
     std::memcpy(&h, block_.data() + at_, sizeof h);
     const size_t size = sizeof h + h.keyLength + h.payloadLength;
     if (!Have(size)) return Broken();
+    // The pair's head stands before the key: 8 bytes that may be read.
     const char* p = block_.data() + at_ + sizeof h;
     key = {p, h.keyLength};
     payload = {p + h.keyLength, h.payloadLength};
     record = h.record;
-    head = HeadOf(key);
+    head = HeadOf(p, h.keyLength, sizeof h);
     at_ += size;
     return true;
   }
 
  private:
+  bool End() {
+    ended = true;
+    head = ~uint64_t(0);
+    return false;
+  }
   bool Broken() {
     broken = true;
-    return false;
+    return End();
   }
   // At least `size` bytes of the run from at_ on in the block.
   bool Have(size_t size) {
@@ -135,6 +209,10 @@ class TRunReader {
   int64_t next_, end_;
   std::vector<char> block_;
   size_t at_ = 0, filled_ = 0;
+  const void* memoryNext_ = nullptr;
+  const void* memoryEnd_ = nullptr;
+  const char* bytes_ = nullptr;
+  void (*take_)(TRunReader&) = nullptr;
 };
 
 }  // namespace
@@ -147,105 +225,281 @@ TKeyRuns::TKeyRuns(TTake take, size_t batch)
           },
           batch) {}
 
-TKeyRuns::TKeyRuns(TTakeWithPayload take, size_t batch) : take_(std::move(take)), batch_(std::max<size_t>(batch, 1)) {}
-
 TKeyRuns::~TKeyRuns() {
   if (file_ != nullptr) std::fclose(file_);
 }
 
-bool TKeyRuns::Add(std::string_view key, int32_t record, std::string_view payload) {
-  const size_t at = bytes_.size();
-  char* to = bytes_.Extend(key.size() + payload.size());
-  if (!key.empty()) std::memcpy(to, key.data(), key.size());
-  if (!payload.empty()) std::memcpy(to + key.size(), payload.data(), payload.size());
-  return Added(at, key.size(), payload.size(), record);
-}
-
 void TKeyRuns::TBytes::Grow(size_t need) {
   const size_t capacity = std::max({need, 2 * capacity_, size_t(4096)});
-  std::unique_ptr<char[]> data(new char[capacity]);
-  if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
-  data_ = std::move(data);
+  // The bytes are plain: a block grown in place (or remapped) is not
+  // copied.
+  void* data = std::realloc(data_, capacity);
+  if (data == nullptr) throw std::bad_alloc();
+  data_ = static_cast<char*>(data);
   capacity_ = capacity;
 }
 
-bool TKeyRuns::Added(size_t at, size_t keyLength, size_t payloadLength, int32_t record) {
-  const std::string_view key(bytes_.data() + at, keyLength);
-  const uint64_t head = HeadOf(key);
+[[gnu::always_inline]] inline bool TKeyRuns::Note(size_t at, size_t keyLength, size_t payloadLength, int32_t record) {
+  const char* key = bytes_.data() + at;
+  const uint64_t head = HeadOf(key, keyLength, at);
   if (entries_.empty()) {
     common_ = keyLength;
   } else {
     const TEntry& last = entries_.back();
     if (record <= last.record) ascending_ = false;
-    if (inOrder_) inOrder_ = Before(last.head, KeyOf(last), last.record, head, key, record);
-    if (common_ > 0) common_ = CommonLength(bytes_.data() + entries_[0].at, key.data(), std::min(common_, keyLength));
+    if (inOrder_) inOrder_ = Before(last.head, KeyOf(last), last.record, head, {key, keyLength}, record);
+    if (common_ > 0) {
+      // The heads tell where a key leaves the common bytes within its
+      // first 8; the bytes after are compared only while the heads agree.
+      const uint64_t differ = entries_[0].head ^ head;
+      const size_t limit = std::min(common_, keyLength);
+      if (differ != 0) {
+        common_ = std::min(limit, size_t(__builtin_clzll(differ) / 8));
+      } else {
+        const char* first = bytes_.data() + entries_[0].at;
+        size_t i = 8;
+        for (; i + 8 <= limit; i += 8)
+          if (const uint64_t x = Load8(first + i) ^ Load8(key + i); x != 0) break;
+        if (i < limit) {
+          // 8 bytes of each key stand before i.
+          const size_t n = std::min<size_t>(limit - i, 8);
+          const uint64_t x = LoadUpTo8(first + i, n, 8) ^ LoadUpTo8(key + i, n, 8);
+          if (x != 0) i += size_t(__builtin_ctzll(x) / 8);
+          else i += n;
+        }
+        common_ = std::min(i, limit);
+      }
+    }
   }
-  longest_ = std::max(longest_, keyLength);
   entries_.push_back({head, at, uint16_t(keyLength), uint16_t(payloadLength), record});
   if (entries_.size() < batch_) return true;
   return Spill();
 }
 
+bool TKeyRuns::Added(size_t at, size_t keyLength, size_t payloadLength, int32_t record) {
+  return Note(at, keyLength, payloadLength, record);
+}
+
+bool TKeyRuns::Add(std::string_view key, int32_t record, std::string_view payload) {
+  const size_t at = bytes_.size();
+  char* to = bytes_.Extend(key.size() + payload.size());
+  CopyBytes(to, key.data(), key.size());
+  if (!payload.empty()) std::memcpy(to + key.size(), payload.data(), payload.size());
+  return Note(at, key.size(), payload.size(), record);
+}
+
 void TKeyRuns::ClearBatch() {
   entries_.clear();
   bytes_.clear();
-  common_ = longest_ = 0;
+  common_ = 0;
   ascending_ = true;
   inOrder_ = true;
 }
 
-// The batch in the order of its pairs. The keys all begin with the same
-// `common_` bytes, so they are ordered by what follows: the heads are taken
-// from there. Keys of at most 8 bytes are whole in their heads: with the
-// records in ascending order the batch is put in order by a stable sort on
-// the key's length, then on each byte of the head from the last to the
-// first, which leaves the pairs of a key in the order they came, the order
-// of their records.
+// Ranges of at most this many pairs are sorted by inserts; the counts of
+// a longer one's bytes cost more than its compares.
+constexpr size_t kInsertSort = 32;
+// The passes over a range: the length digit, then each byte of the heads.
+constexpr size_t kDigits = 9;
+
+// The batch in the order of its pairs: a sort that keeps the order of equal
+// keys, on the records first where they did not come in ascending order,
+// then on the keys (SortRange).
 void TKeyRuns::SortBatch() {
   if (inOrder_) return;  // the pairs came in their order
-  const size_t skip = common_;
-  if (skip > 0)
-    for (TEntry& e : entries_) e.head = HeadOf(KeyOf(e).substr(skip));
-  // (Only batches of keys within 8 bytes take the second buffer this
-  // needs, as they always did: the others are sorted in place.)
-  if (ascending_ && longest_ <= 8) {
-    const size_t n = entries_.size();
-    // Digit 0 the length, then the head's bytes from its lowest.
-    auto value = [skip](const TEntry& e, int digit) {
-      return digit == 0 ? unsigned(e.keyLength - skip) : unsigned(e.head >> (8 * (digit - 1))) & 0xFF;
-    };
-    // The counts of every digit in one pass.
-    std::vector<size_t> counts(9 * 256);
-    for (const TEntry& e : entries_) {
-      ++counts[e.keyLength - skip];
-      for (int b = 0; b < 8; ++b) ++counts[size_t(1 + b) * 256 + ((e.head >> (8 * b)) & 0xFF)];
-    }
-    sorted_.resize(n);
-    for (int digit = 0; digit <= 8; ++digit) {
-      size_t* c = counts.data() + size_t(digit) * 256;
-      if (n == 0 || c[value(entries_[0], digit)] == n) continue;  // one value throughout: no change
+  const size_t n = entries_.size();
+  // The other buffer of the passes is not kept: the memory stays that of
+  // the batch.
+  std::vector<TEntry> other(n);
+  std::vector<size_t> counts(kDigits * 256);
+  if (!ascending_) {
+    // The record numbers' 4 bytes from the lowest, the sign turned so that
+    // the numbers order as the bytes do.
+    auto digit = [](const TEntry& e, int shift) { return ((uint32_t(e.record) ^ 0x80000000u) >> shift) & 0xFF; };
+    TEntry* a = entries_.data();
+    TEntry* b = other.data();
+    for (size_t i = 0; i < n; ++i)
+      for (int d = 0; d < 4; ++d) ++counts[size_t(d) * 256 + digit(a[i], 8 * d)];
+    for (int d = 0; d < 4; ++d) {
+      size_t* c = counts.data() + size_t(d) * 256;
+      if (c[digit(a[0], 8 * d)] == n) continue;
       size_t at = 0;
-      for (int v = 0; v < 256; ++v) {
-        const size_t k = c[v];
-        c[v] = at;
-        at += k;
-      }
-      for (const TEntry& e : entries_) sorted_[c[value(e, digit)]++] = e;
-      entries_.swap(sorted_);
+      for (size_t v = 0; v < 256; ++v) at += std::exchange(c[v], at);
+      for (size_t i = 0; i < n; ++i) b[c[digit(a[i], 8 * d)]++] = a[i];
+      std::swap(a, b);
     }
-    // The other buffer is not kept: the memory stays that of the batch.
-    std::vector<TEntry>().swap(sorted_);
-    return;
+    if (a != entries_.data()) std::copy(a, a + n, entries_.data());
   }
-  std::sort(entries_.begin(), entries_.end(), [this, skip](const TEntry& a, const TEntry& b) {
-    return Before(a.head, KeyOf(a).substr(skip), a.record, b.head, KeyOf(b).substr(skip), b.record);
+  if (!SortByDistinctKeys(entries_.data(), other.data(), n, common_))
+    SortRange(entries_.data(), other.data(), n, common_, counts.data());
+}
+
+// Batches of fewer pairs are left to SortRange at once.
+constexpr size_t kGroupedSort = 1024;
+
+// Where the batch holds few distinct keys (many records of each, as the
+// accounts of postings give them), it is sorted by its keys alone: each
+// pair is looked up in a table of the keys met so far, the distinct keys
+// are sorted, and the pairs go to their key's place in one pass that keeps
+// their order (the records ascending). The keys agree in their first
+// `depth` bytes. False (nothing moved) where there are more than one
+// distinct key in 8 pairs: SortRange then takes the batch.
+bool TKeyRuns::SortByDistinctKeys(TEntry* a, TEntry* other, size_t n, size_t depth) {
+  if (n < kGroupedSort || n > UINT32_MAX) return false;
+  const size_t most = n / 8;
+  int bits = 1;
+  while ((size_t(1) << bits) < 2 * most) ++bits;
+  const size_t mask = (size_t(1) << bits) - 1;
+  // A distinct key: its head after the common bytes, its length, its first
+  // pair (which stands for it), its pairs.
+  struct TGroup {
+    uint64_t head;
+    uint32_t first;
+    uint32_t count;
+    size_t keyLength;
+  };
+  // The table holds a key's number + 1.
+  const std::unique_ptr<uint32_t[]> table(new uint32_t[mask + 1]()), groupOf(new uint32_t[n]);
+  const std::unique_ptr<TGroup[]> groups(new TGroup[most]);
+  uint32_t* const slots = table.get();
+  uint32_t* const of = groupOf.get();
+  TGroup* const g0 = groups.get();
+  size_t count = 0;
+  const char* const bytes = bytes_.data();
+  for (size_t i = 0; i < n; ++i) {
+    const TEntry& e = a[i];
+    const char* p = bytes + e.at + depth;
+    const size_t length = e.keyLength - depth;
+    const uint64_t head = HeadOf(p, length, e.at + depth);
+    uint64_t h = head ^ (uint64_t(length) << 56);
+    for (size_t j = 8; j < length; j += 8) h = (h ^ HeadOf(p + j, length - j, e.at + depth + j)) * 0x9E3779B97F4A7C15u;
+    size_t slot = size_t((h * 0x9E3779B97F4A7C15u) >> (64 - bits));
+    for (;; slot = (slot + 1) & mask) {
+      const uint32_t s = slots[slot];
+      if (s == 0) {
+        if (count == most) return false;
+        g0[count] = {head, uint32_t(i), 0, e.keyLength};
+        slots[slot] = uint32_t(++count);
+        of[i] = uint32_t(count - 1);
+        break;
+      }
+      const TGroup& g = g0[s - 1];
+      if (g.head == head && g.keyLength == e.keyLength &&
+          (length <= 8 || std::memcmp(bytes + a[g.first].at + depth + 8, p + 8, length - 8) == 0)) {
+        of[i] = s - 1;
+        break;
+      }
+    }
+    ++g0[of[i]].count;
+  }
+  // The keys in their order, and where each one's pairs begin.
+  std::vector<uint32_t> order(count);
+  for (uint32_t g = 0; g < count; ++g) order[g] = g;
+  std::sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) {
+    const TGroup &gx = g0[x], &gy = g0[y];
+    if (gx.head != gy.head) return gx.head < gy.head;
+    const TEntry &ex = a[gx.first], &ey = a[gy.first];
+    return BeforeFrom(bytes + ex.at, ex.keyLength, 0, bytes + ey.at, ey.keyLength, 0, depth + 8);
   });
+  uint32_t at = 0;
+  for (uint32_t g : order) at += std::exchange(g0[g].count, at);
+  for (size_t i = 0; i < n; ++i) other[g0[of[i]].count++] = a[i];
+  std::copy(other, other + n, a);
+  return true;
+}
+
+// An LSD radix sort of the range on its keys' 8 bytes after `depth` (their
+// heads there, zero-filled) and on a length digit under them: the length
+// after `depth` where it is at most 8 bytes, 9 for all longer keys. The
+// passes keep the order of equal digits, so the pairs of one key keep the
+// order of their records, and a byte alike in every key takes no pass.
+// Keys within those 8 bytes are then in order (with equal heads a shorter
+// key is the other's beginning); each group of longer keys of one head
+// goes on 8 bytes deeper. The groups are taken from a list (not by
+// recursion), so a long common stretch takes no stack.
+void TKeyRuns::SortRange(TEntry* at, TEntry* other, size_t n, size_t depth, size_t* counts) {
+  struct TRange {
+    size_t start, n, depth;
+  };
+  std::vector<TRange> ranges{{0, n, depth}};
+  const char* bytes = bytes_.data();
+  while (!ranges.empty()) {
+    const TRange r = ranges.back();
+    ranges.pop_back();
+    TEntry* a = at + r.start;
+    const size_t d = r.depth;
+    if (r.n <= kInsertSort) {
+      for (size_t i = 1; i < r.n; ++i) {
+        const TEntry e = a[i];
+        size_t j = i;
+        for (; j > 0 && BeforeFrom(bytes + e.at, e.keyLength, e.record, bytes + a[j - 1].at, a[j - 1].keyLength,
+                                   a[j - 1].record, d);
+             --j)
+          a[j] = a[j - 1];
+        a[j] = e;
+      }
+      continue;
+    }
+    auto length = [d](const TEntry& e) { return std::min<size_t>(e.keyLength - d, 9); };
+    // The heads, and which of their bytes and whether the length digits
+    // differ anywhere.
+    uint64_t any = 0, all = ~uint64_t(0);
+    size_t shortest = 9, longest = 0;
+    for (size_t i = 0; i < r.n; ++i) {
+      TEntry& e = a[i];
+      e.head = HeadOf(bytes + e.at + d, e.keyLength - d, e.at + d);
+      any |= e.head;
+      all &= e.head;
+      shortest = std::min(shortest, length(e));
+      longest = std::max(longest, length(e));
+    }
+    const uint64_t differ = any ^ all;
+    size_t shifts[8], passes = 0;
+    for (size_t k = 0; k < 8; ++k)
+      if ((differ >> (8 * k)) & 0xFF) shifts[passes++] = 8 * k;
+    std::fill(counts, counts + kDigits * 256, 0);
+    if (shortest != longest)
+      for (size_t i = 0; i < r.n; ++i) ++counts[length(a[i])];
+    for (size_t p = 0; p < passes; ++p) {
+      size_t* c = counts + (p + 1) * 256;
+      const size_t shift = shifts[p];
+      for (size_t i = 0; i < r.n; ++i) ++c[(a[i].head >> shift) & 0xFF];
+    }
+    TEntry* from = a;
+    TEntry* to = other + r.start;
+    auto prefix = [](size_t* c) {
+      size_t sum = 0;
+      for (size_t v = 0; v < 256; ++v) sum += std::exchange(c[v], sum);
+    };
+    if (shortest != longest) {
+      prefix(counts);
+      for (size_t i = 0; i < r.n; ++i) to[counts[length(from[i])]++] = from[i];
+      std::swap(from, to);
+    }
+    for (size_t p = 0; p < passes; ++p) {
+      size_t* c = counts + (p + 1) * 256;
+      const size_t shift = shifts[p];
+      prefix(c);
+      for (size_t i = 0; i < r.n; ++i) to[c[(from[i].head >> shift) & 0xFF]++] = from[i];
+      std::swap(from, to);
+    }
+    if (from != a) std::copy(from, from + r.n, a);
+    // The groups of longer keys of one head.
+    if (longest <= 8) continue;
+    for (size_t i = 0; i < r.n;) {
+      size_t j = i + 1;
+      if (a[i].keyLength - d > 8)
+        while (j < r.n && a[j].head == a[i].head && a[j].keyLength - d > 8) ++j;
+      if (j - i > 1) ranges.push_back({r.start + i, j - i, d + 8});
+      i = j;
+    }
+  }
 }
 
 // The sorted batch to the callback.
 bool TKeyRuns::HandBatchOn() {
   for (const TEntry& e : entries_)
-    if (ok_ && !take_(KeyOf(e), e.record, PayloadOf(e))) ok_ = false;
+    if (ok_ && !Take(KeyOf(e), e.record, PayloadOf(e))) ok_ = false;
   return ok_;
 }
 
@@ -260,33 +514,29 @@ bool TKeyRuns::Spill() {
   if (written) {
     const int fd = fileno(file_);
     // A pair is at most 8 + 2 x 65535 bytes: it always fits a block.
-    std::vector<char> block(kRunBlock + sizeof(TPairHead) + 2 * 65535);
+    const std::unique_ptr<char[]> block(new char[kRunBlock + sizeof(TPairHead) + 2 * 65535]);
     size_t used = 0;
     for (const TEntry& e : entries_) {
       if (used >= kRunBlock) {
-        if (!(written = WriteAt(fd, block.data(), used, end))) break;
+        if (!(written = WriteAt(fd, block.get(), used, end))) break;
         end += int64_t(used);
         used = 0;
       }
       const TPairHead h{e.keyLength, e.payloadLength, e.record};
-      std::memcpy(block.data() + used, &h, sizeof h);
+      std::memcpy(block.get() + used, &h, sizeof h);
       const size_t size = size_t(e.keyLength) + e.payloadLength;
-      // An empty key without payload may stand in a batch of no bytes at all.
-      if (size > 0) std::memcpy(block.data() + used + sizeof h, bytes_.data() + e.at, size);
+      CopyBytes(block.get() + used + sizeof h, bytes_.data() + e.at, size);
       used += sizeof h + size;
     }
     if (written && used > 0) {
-      written = WriteAt(fd, block.data(), used, end);
+      written = WriteAt(fd, block.get(), used, end);
       end += int64_t(used);
     }
   }
   if (written) {
     // A batch that follows the last run (which ends where it starts) goes
     // on with that run.
-    const TEntry* first = entries_.empty() ? nullptr : &entries_.front();
-    if (first != nullptr && !runs_.empty() && runs_.back().end == start &&
-        Before(HeadOf(lastKey_), lastKey_, lastRecord_, HeadOf(KeyOf(*first)), KeyOf(*first), first->record))
-      runs_.back().end = end;
+    if (FollowsLastRun() && runs_.back().end == start) runs_.back().end = end;
     else runs_.push_back({start, end});
     fileEnd_ = end;
     if (!entries_.empty()) {
@@ -300,35 +550,48 @@ bool TKeyRuns::Spill() {
   return ok_;
 }
 
+// Whether the sorted batch's first pair comes after the last pair of the
+// last run.
+bool TKeyRuns::FollowsLastRun() const {
+  if (entries_.empty() || runs_.empty()) return false;
+  const std::string_view first = KeyOf(entries_.front());
+  return Before(HeadOf(lastKey_.data(), lastKey_.size(), 0), lastKey_, lastRecord_,
+                HeadOf(first.data(), first.size(), 0), first, entries_.front().record);
+}
+
 bool TKeyRuns::Finish() {
   if (!ok_) return false;
+  SortBatch();
   if (runs_.empty()) {
-    SortBatch();
     HandBatchOn();
     ClearBatch();
     return ok_;
   }
-  if (!entries_.empty() && !Spill()) return false;
   return Merge();
 }
 
-// The runs merged in a tree of losers: each inner node holds the run that
-// lost the match there, the root's winner goes on, and only the matches on
-// the path of the run that moved are played again (one compare a level,
-// where a heap takes two).
+// The runs and the sorted batch in memory merged in a tree of losers: each
+// inner node holds the run that lost the match there, the root's winner
+// goes on, and only the matches on the path of the run that moved are
+// played again (one compare a level, where a heap takes two). The batch is
+// not written: it goes on with the last run where it follows that run's
+// last pair, else it is a run of its own.
 bool TKeyRuns::Merge() {
   const int fd = fileno(file_);
   std::vector<TRunReader> readers;
-  readers.reserve(runs_.size());
+  readers.reserve(runs_.size() + 1);
   for (const TRun& run : runs_) readers.emplace_back(fd, run.start, run.end);
+  if (!entries_.empty()) {
+    if (!FollowsLastRun()) readers.emplace_back(fd, 0, 0);
+    readers.back().ThenBatch(entries_.data(), entries_.data() + entries_.size(), bytes_.data());
+  }
   const size_t k = readers.size();
-  std::vector<char> live(k);
-  for (size_t i = 0; i < k; ++i) live[i] = readers[i].Next();
+  for (TRunReader& r : readers) r.Next();
   // Whether run a's pair comes first; a run at its end comes after all.
   auto before = [&](size_t a, size_t b) {
-    if (!live[b]) return live[a] != 0;
-    if (!live[a]) return false;
     const TRunReader &x = readers[a], &y = readers[b];
+    if (x.head != y.head) return x.head < y.head;
+    if (x.ended || y.ended) return !x.ended && y.ended;
     return Before(x.head, x.key, x.record, y.head, y.key, y.record);
   };
   // The tree: leaf i at k + i, inner node n over 2n and 2n + 1; the winner
@@ -342,14 +605,14 @@ bool TKeyRuns::Merge() {
     tree[n] = first ? b : a;
   }
   tree[0] = winner[1];
-  while (ok_ && live[tree[0]]) {
+  while (ok_ && !readers[tree[0]].ended) {
     size_t w = tree[0];
     TRunReader& top = readers[w];
-    if (!take_(top.key, top.record, top.payload)) {
+    if (!Take(top.key, top.record, top.payload)) {
       ok_ = false;
       break;
     }
-    live[w] = top.Next();
+    top.Next();
     for (size_t n = (k + w) / 2; n >= 1; n /= 2)
       if (before(tree[n], w)) std::swap(tree[n], w);
     tree[0] = w;
@@ -360,6 +623,7 @@ bool TKeyRuns::Merge() {
     if (r.broken) ok_ = false;
   runs_.clear();
   fileEnd_ = 0;
+  ClearBatch();
   return ok_;
 }
 

@@ -17,18 +17,21 @@
 // at a time and read back a block at a time. A sorted batch whose first
 // pair comes after the last pair of the run before it (keys gathered in
 // their order) lengthens that run: keys that come in order are read back
-// as one run, without a merge. Where no temporary file can
-// be made (or a run cannot be written), a full batch goes to the callback
-// at once, sorted only within itself: the index takes the same entries,
-// only more slowly.
+// as one run, without a merge. The last batch is not written: Finish
+// merges it from memory. Where no temporary file can be made (or a run
+// cannot be written), a full batch goes to the callback at once, sorted
+// only within itself: the index takes the same entries, only more slowly.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace orb::recfile {
@@ -40,7 +43,16 @@ class TKeyRuns {
   using TTakeWithPayload = std::function<bool(std::string_view key, int32_t record, std::string_view payload)>;
 
   explicit TKeyRuns(TTake take, size_t batch = 65536);
-  TKeyRuns(TTakeWithPayload take, size_t batch);
+  // Any callable of a TTakeWithPayload; kept as it is and called through a
+  // plain function pointer, once for every pair.
+  template <typename TTakeAny>
+  requires std::is_invocable_r_v<bool, TTakeAny&, std::string_view, int32_t, std::string_view> TKeyRuns(TTakeAny take,
+                                                                                                        size_t batch)
+      : take_(new TTakeAny(std::move(take)), [](void* p) { delete static_cast<TTakeAny*>(p); }),
+        call_([](void* p, std::string_view key, int32_t record, std::string_view payload) {
+          return bool((*static_cast<TTakeAny*>(p))(key, record, payload));
+        }),
+        batch_(std::max<size_t>(batch, 1)) {}
   ~TKeyRuns();
   TKeyRuns(const TKeyRuns&) = delete;
   TKeyRuns& operator=(const TKeyRuns&) = delete;
@@ -65,8 +77,8 @@ class TKeyRuns {
 
  private:
   struct TEntry {
-    // The key's first 8 bytes (for the sort those after the bytes common to
-    // the batch), big-endian, zero-filled: most compares end there.
+    // The key's first 8 bytes, big-endian, zero-filled: most compares end
+    // there. (The sort puts in it the 8 bytes it orders by at the time.)
     uint64_t head;
     size_t at;  // the key's first byte in bytes_, the payload after it
     uint16_t keyLength, payloadLength;
@@ -78,39 +90,55 @@ class TKeyRuns {
   };
   std::string_view KeyOf(const TEntry& e) const { return {bytes_.data() + e.at, e.keyLength}; }
   std::string_view PayloadOf(const TEntry& e) const { return {bytes_.data() + e.at + e.keyLength, e.payloadLength}; }
-  // The pair whose key (and payload after it) stands at `at` in bytes_.
+  // The pair whose key (and payload after it) stands at `at` in bytes_
+  // (Added the call of AddWritten, Note its body, inline in Add).
   bool Added(size_t at, size_t keyLength, size_t payloadLength, int32_t record);
+  inline bool Note(size_t at, size_t keyLength, size_t payloadLength, int32_t record);
   void SortBatch();
+  // The n pairs from `at` on (their keys alike in the first `depth` bytes)
+  // put in order, `other` the same room in the second buffer.
+  bool SortByDistinctKeys(TEntry* at, TEntry* other, size_t n, size_t depth);
+  void SortRange(TEntry* at, TEntry* other, size_t n, size_t depth, size_t* counts);
   void ClearBatch();
   bool HandBatchOn();
   bool Spill();
+  bool FollowsLastRun() const;
   bool Merge();
 
-  TTakeWithPayload take_;
+  bool Take(std::string_view key, int32_t record, std::string_view payload) {
+    return call_(take_.get(), key, record, payload);
+  }
+
+  std::unique_ptr<void, void (*)(void*)> take_;
+  bool (*call_)(void*, std::string_view, int32_t, std::string_view);
   size_t batch_;
   std::vector<TEntry> entries_;
   // The length of the bytes every key of the batch begins with (those of
-  // its first key), and of its longest key: the keys are sorted by what
-  // follows those bytes, which is where they differ.
-  size_t common_ = 0, longest_ = 0;
-  // Whether the records came in ascending order: keys that differ only in
-  // their first 8 bytes after the common ones then sort by those alone.
+  // its first key): the keys are sorted by what follows those bytes, which
+  // is where they differ.
+  size_t common_ = 0;
+  // Whether the records came in ascending order: the pairs of one key are
+  // then in their order as they came, and a sort that keeps the order of
+  // equal keys needs no look at the records.
   bool ascending_ = true;
   // Whether each pair of the batch came after the one before in the order
   // of the sort: the batch is then in order as it stands.
   bool inOrder_ = true;
-  std::vector<TEntry> sorted_;  // the other buffer of that sort
   // The batch's bytes, grown without filling the room a key is then
-  // written into.
+  // written into (in place where the allocator can).
   class TBytes {
    public:
-    const char* data() const { return data_.get(); }
+    TBytes() = default;
+    ~TBytes() { std::free(data_); }
+    TBytes(const TBytes&) = delete;
+    TBytes& operator=(const TBytes&) = delete;
+    const char* data() const { return data_; }
     size_t size() const { return size_; }
     void clear() { size_ = 0; }
     // Room for n more bytes at the end, counted in the size.
     char* Extend(size_t n) {
       if (n > capacity_ - size_) Grow(size_ + n);
-      char* at = data_.get() + size_;
+      char* at = data_ + size_;
       size_ += n;
       return at;
     }
@@ -118,7 +146,7 @@ class TKeyRuns {
 
    private:
     void Grow(size_t need);
-    std::unique_ptr<char[]> data_;
+    char* data_ = nullptr;
     size_t size_ = 0, capacity_ = 0;
   };
   TBytes bytes_;

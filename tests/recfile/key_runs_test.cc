@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <utility>
@@ -133,6 +134,100 @@ TEST(KeyRuns, KeysOfACommonBeginningComeInTheOrderOfOneSort) {
         std::sort(sorted.begin(), sorted.end());
         for (size_t batch : {size_t(100000), size_t(37), size_t(700)})
           EXPECT_EQ(Through(in, batch), sorted) << prefix.size() << " " << longest << " batch " << batch;
+      }
+    }
+  }
+}
+
+// Batches of many shapes, each through one batch in memory, through runs
+// of a few pairs and of one pair, against a stable sort of the pairs on
+// (key bytes unsigned, record): every pair comes with its payload in that
+// order.
+TEST(KeyRuns, BatchesOfEveryShapeComeInTheOrderOfAStableSort) {
+  struct TPair {
+    std::string key;
+    int32_t record;
+    std::string payload;
+    bool operator==(const TPair&) const = default;
+  };
+  std::mt19937 rng(31);
+  auto bytes = [&](size_t n, const std::string& alphabet) {
+    std::string s(n, '\0');
+    for (char& c : s) c = alphabet[rng() % alphabet.size()];
+    return s;
+  };
+  const std::string wide = std::string(
+                        "\0\x01"
+                        "AB\x7F\x80\xC8\xFF",
+                        8),
+                    narrow("AB");
+  // Each case a key for the i-th pair of n.
+  struct TCase {
+    const char* name;
+    std::function<std::string(int32_t i)> key;
+  };
+  const std::string prefix55 = bytes(40, wide), three = bytes(3, wide);
+  std::vector<std::string> tails;
+  for (int i = 0; i < 20; ++i) tails.push_back(bytes(1 + rng() % 12, narrow));
+  const std::vector<TCase> cases = {
+      {"random lengths", [&](int32_t) { return bytes(rng() % 21, wide); }},
+      {"all equal", [&](int32_t) { return std::string("SAME"); }},
+      {"empty keys", [&](int32_t) { return std::string(); }},
+      {"1-byte keys", [&](int32_t) { return bytes(1, wide); }},
+      {"prefixes of one key",
+       [&](int32_t) { return std::string("AB\0\0CD\0\0EF\0\0GH\0\0IJ", 18).substr(0, rng() % 19); }},
+      {"8 bytes", [&](int32_t) { return bytes(8, narrow); }},
+      {"9 bytes", [&](int32_t) { return bytes(9, narrow); }},
+      {"16 bytes", [&](int32_t) { return bytes(16, narrow); }},
+      {"8 or 9 or 16 or 17 bytes",
+       [&](int32_t) {
+         return bytes(std::vector<size_t>{8, 9, 16, 17}[rng() % 4], narrow);
+       }},
+      {"55 bytes, 40 alike", [&](int32_t) { return prefix55 + bytes(15, wide); }},
+      {"55 bytes, two beginnings",
+       [&](int32_t i) { return (i % 2 ? prefix55 : bytes(40, narrow)) + bytes(15, narrow); }},
+      {"300 bytes apart in the last", [&](int32_t) { return std::string(299, 'P') + bytes(1, wide); }},
+      {"a common beginning, rests up to 20", [&](int32_t) { return "221000-0012" + bytes(rng() % 21, wide); }},
+      {"few keys, many records", [&](int32_t) { return std::to_string(500000 + rng() % 40) + '\x01'; }},
+      {"few long keys", [&](int32_t) { return prefix55 + std::string(15, char('A' + rng() % 30)); }},
+      {"few keys, one the other's beginning",
+       [&](int32_t) { return std::string("AB\0\0\0\0\0\0\0\0\0X", 12).substr(0, rng() % 13); }},
+      {"few keys alike in 8 bytes",
+       [&](int32_t) { return std::string(8, "PQ"[rng() % 2]) + tails[rng() % tails.size()]; }},
+      {"one distinct key in 8 pairs", [&](int32_t) { return three + std::to_string(rng() % 150); }},
+      {"a few more", [&](int32_t) { return three + std::to_string(rng() % 151); }},
+      {"numbers in order", [&](int32_t i) { return std::to_string(100000 + i); }},
+  };
+  enum TRecords { kAscending, kDescending, kShuffled };
+  for (const TCase& c : cases) {
+    for (TRecords records : {kAscending, kDescending, kShuffled}) {
+      const int32_t n = 1200;
+      std::vector<TPair> in;
+      for (int32_t i = 0; i < n; ++i) {
+        const int32_t record = records == kDescending ? 2 * n - 2 * i : i * 2 - 400;
+        in.push_back({c.key(i), record, bytes(rng() % 4, narrow)});
+      }
+      if (records == kShuffled) {
+        std::vector<int32_t> numbers;
+        for (const TPair& p : in) numbers.push_back(p.record);
+        std::shuffle(numbers.begin(), numbers.end(), rng);
+        for (size_t i = 0; i < in.size(); ++i) in[i].record = numbers[i];
+      }
+      std::vector<TPair> sorted = in;
+      std::stable_sort(sorted.begin(), sorted.end(), [](const TPair& a, const TPair& b) {
+        return a.key != b.key ? a.key < b.key : a.record < b.record;
+      });
+      for (size_t batch : {size_t(100000), size_t(1100), size_t(33)}) {
+        std::vector<TPair> out;
+        TKeyRuns runs(
+            [&](std::string_view k, int32_t r, std::string_view payload) {
+              out.push_back({std::string(k), r, std::string(payload)});
+              return true;
+            },
+            batch);
+        for (const TPair& p : in) ASSERT_TRUE(runs.Add(p.key, p.record, p.payload));
+        ASSERT_TRUE(runs.Finish());
+        EXPECT_TRUE(out == sorted) << c.name << ", records " << int(records) << ", batch " << batch;
       }
     }
   }
