@@ -70,4 +70,18 @@ inline void CopyItemKey(const TIndexPage& p, int i, std::string& key) {
   key.assign(reinterpret_cast<const char*>(p.key(i)), size_t(p.len(i)));
 }
 
+// Whether the key (the bytes, length and record of a TSearchKey) lies
+// above the item the last insert put into its leaf and below the smallest
+// item above that item's path, in the index's order: the descent for it
+// then takes the insert's path to the same leaf.
+template <typename K>
+[[gnu::always_inline]] inline bool LiesAfterLastInsert(const TKeyInfo& ki, const K& k) {
+  auto compare = [&](const TPageItem& b) {
+    const int c = CompareKeyBytes(k.bytes, k.len, b.key, b.len);
+    if (c != 0 || !ki.duplicates) return c;
+    return k.record < b.record ? -1 : (k.record > b.record ? 1 : 0);
+  };
+  return compare(ki.hintLast) > 0 && !(ki.hintBounded && compare(ki.hintBound) >= 0);
+}
+
 }  // namespace orb::recfile::btree

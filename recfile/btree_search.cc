@@ -55,12 +55,7 @@ bool FollowsLastInsertPath(const TFileBlock& fb, const TKeyInfo& ki, const TSear
   if (fb.network || fb.saveMode || ki.hintLeaf == 0 || ki.hintStamp != ki.treeChanges || ki.hintRoot != ki.root ||
       ki.hintDepth < 1 || ki.hintDepth > kMaxTreeDepth || ki.hintPath[size_t(ki.hintDepth - 1)] != ki.hintLeaf)
     return false;
-  auto compare = [&](const TPageItem& b) {
-    const int c = CompareKeyBytes(k.bytes, k.len, b.key, b.len);
-    if (c != 0 || !ki.duplicates) return c;
-    return k.record < b.record ? -1 : (k.record > b.record ? 1 : 0);
-  };
-  return compare(ki.hintLast) > 0 && !(ki.hintBounded && compare(ki.hintBound) >= 0);
+  return btree::LiesAfterLastInsert(ki, k);
 }
 
 }  // namespace

@@ -91,12 +91,7 @@ template <typename K>
   if (fb.network || fb.saveMode || ki.hintLeaf == 0 || ki.hintStamp != changes - 1 || ki.hintRoot != ki.root ||
       (full ? ki.hintCount != kItemsPerPage || ki.hintSlot != ki.hintCount : ki.hintCount >= kItemsPerPage))
     return false;
-  auto compare = [&](const TPageItem& b) {
-    const int c = CompareKeyBytes(k.bytes, k.len, b.key, b.len);
-    if (c != 0 || !ki.duplicates) return c;
-    return k.record < b.record ? -1 : (k.record > b.record ? 1 : 0);
-  };
-  return compare(ki.hintLast) > 0 && !(ki.hintBounded && compare(ki.hintBound) >= 0);
+  return btree::LiesAfterLastInsert(ki, k);
 }
 
 // The slot of the hinted leaf the key goes after (the items after the last
