@@ -139,15 +139,7 @@ class LedgerPostingTest : public TLinkTest {
     EXPECT_EQ(r.CO_MADATI.ToDouble(), TReal48(r.PS_MADATI.ToDouble() + r.MO_MADATI.ToDouble()).ToDouble());
     EXPECT_EQ(r.CO_DAL.ToDouble(), TReal48(r.PS_DAL.ToDouble() + r.MO_DAL.ToDouble()).ToDouble());
   }
-  static std::string FileBytes(const std::string& dosName) {
-    std::string path = dosName;
-    for (char& c : path)
-      if (c == '\\') c = '/';
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string FileBytes(const std::string& dosName) { return FileBytesAt(dosName); }
 
   ui::testing::THeadlessScreen screen;
 };

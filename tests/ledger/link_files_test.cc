@@ -482,15 +482,6 @@ TEST_F(LinkFilesTest, DeferredKeysOfRecordsAddedAnotherWayAreReadBack) {
 namespace orb::ledger::test {
 namespace {
 
-std::string FileBytesAt(std::string path) {
-  for (char& c : path)
-    if (c == '\\') c = '/';
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The keys of the appends gathered by key write the index byte for byte as
 // the sorted runs the keys went to otherwise (the limit of 0 distinct keys
 // sends every key there): under the accounts' order of few keys, an order

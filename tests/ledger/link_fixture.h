@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,17 @@
 #include "common/group_totals.h"
 
 namespace orb::ledger::test {
+
+// The bytes of a file named as the program names it (back slashes taken as
+// the folder separator).
+inline std::string FileBytesAt(std::string path) {
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 inline void Set(char* field, size_t width, std::string_view text) {
   std::memset(field, ' ', width);
