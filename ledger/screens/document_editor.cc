@@ -75,7 +75,7 @@ struct TEditor {
   bool existing = false;
   bool running = false;
   bool hooked = false;
-  bool hlasenifu = false;  // the yes/no field of HLASENIFU
+  bool hlasenifu = false;      // the yes/no field of HLASENIFU
   bool closedAtStart = false;  // the period was closed when the document was begun
   int headerField = 0, lineField = 0;
   double reduced = 0, basic = 0;

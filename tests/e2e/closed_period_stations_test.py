@@ -13,15 +13,12 @@ the closing left them.
 
 import os
 import re
-import shutil
-import subprocess
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from accounting_documents_test import saved_past_vat_question, type_document_text, type_first_cash_document  # noqa: E402
-from orb_stations import start_station  # noqa: E402
+from orb_stations import close_stations, network_unit, start_two_stations  # noqa: E402
 import period_closing_test as closing  # noqa: E402
 
 PROGRAM = None
@@ -48,22 +45,14 @@ class ClosedPeriodAtTwoStations(closing.PeriodClosing):
     test_the_advice_of_a_fresh_unit_works_and_each_closing_makes_the_next_opening_state = None
 
     def setUp(self):
-        self.unit = tempfile.mkdtemp(prefix="orb_e2e_closed_")
-        subprocess.run([DEMO, self.unit], check=True, timeout=30)
         # Nastavení, 2. Konfigurace, 7. Ochrana dat, 1. Ochrana dat účetní
         # uzávěrkou: on in the installation each station starts from.
-        subprocess.run([INSTALL_SWITCH, self.unit, "InsOznacVetyUcetUza", "1"], check=True, timeout=60)
-        # Each station's user record and installation record.
-        for n in (1, 2):
-            for kind in "$&":
-                shutil.copy(os.path.join(self.unit, "ORB.%sNS" % kind), os.path.join(self.unit, "ORB.%s%02d" % (kind, n)))
-        self.first = start_station(PROGRAM, self.unit, 1)
-        self.second = start_station(PROGRAM, self.unit, 2)
+        self.unit = network_unit(DEMO, "orb_e2e_closed_", install_switch=INSTALL_SWITCH,
+                                 switches=[("InsOznacVetyUcetUza", "1")])
+        self.first, self.second = start_two_stations(PROGRAM, self.unit)
 
     def tearDown(self):
-        self.first.close()
-        self.second.close()
-        shutil.rmtree(self.unit, ignore_errors=True)
+        close_stations(self.unit, self.first, self.second)
 
     @staticmethod
     def shown_period(t):

@@ -164,10 +164,10 @@ TEST_F(PeriodChecksTest, TheSaveCheckReadsTheClosingAsItStandsNow) {
     bool refused;
     size_t warnings, questions;
   } cases[] = {
-      {false, false, true, true, false, 0, 0},  {false, true, true, true, false, 0, 0},
-      {true, false, true, true, true, 1, 0},    {true, true, true, true, true, 1, 0},
-      {true, false, false, true, false, 0, 1},  {true, false, false, false, true, 0, 1},
-      {true, true, false, false, false, 0, 0},  {false, false, false, false, false, 0, 0},
+      {false, false, true, true, false, 0, 0}, {false, true, true, true, false, 0, 0},
+      {true, false, true, true, true, 1, 0},   {true, true, true, true, true, 1, 0},
+      {true, false, false, true, false, 0, 1}, {true, false, false, false, true, 0, 1},
+      {true, true, false, false, false, 0, 0}, {false, false, false, false, false, 0, 0},
   };
   for (const auto& c : cases) {
     std::filesystem::remove(marker);
