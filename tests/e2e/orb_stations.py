@@ -47,15 +47,33 @@ def start_asset_edition(program, unit):
     return t
 
 
-def network_unit(demo, prefix, stations=(1, 2)):
+def network_unit(demo, prefix, stations=(1, 2), install_switch=None, switches=()):
     """A fresh demo unit in a temporary folder with the network files of the
     given stations (records in use not marked, as in a fresh installation);
-    the caller removes the folder."""
+    the caller removes the folder. Switches (name, "0" or "1") are set by the
+    install_switch tool in the installation record, which every station
+    then starts from."""
     unit = tempfile.mkdtemp(prefix=prefix)
     subprocess.run([demo, unit], check=True, timeout=30)
+    for name, value in switches:
+        subprocess.run([install_switch, unit, name, value], check=True, timeout=60)
+    kinds = "$&" if switches else "$"
     for n in stations:
-        shutil.copy(os.path.join(unit, "ORB.$NS"), os.path.join(unit, "ORB.$%02d" % n))
+        for kind in kinds:
+            shutil.copy(os.path.join(unit, "ORB.%sNS" % kind), os.path.join(unit, "ORB.%s%02d" % (kind, n)))
     return unit
+
+
+def start_two_stations(program, unit):
+    """Stations /L1 and /L2 in unit, each up to its main menu."""
+    return start_station(program, unit, 1), start_station(program, unit, 2)
+
+
+def close_stations(unit, *stations):
+    """Ends the stations' sessions and removes the unit."""
+    for t in stations:
+        t.close()
+    shutil.rmtree(unit, ignore_errors=True)
 
 
 def protected_network_unit(demo, register_value, prefix, stations=(1, 2)):
