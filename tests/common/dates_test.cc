@@ -115,15 +115,16 @@ TEST(Dates, WeekdaysAndWeeks) {
   const struct {
     int d, m, y, week;
   } weeks[] = {
-      {1, 1, 2021, 1},  {3, 1, 2021, 1},  {4, 1, 2021, 2},    // 1 January on a Friday
-      {1, 1, 2023, 1},  {2, 1, 2023, 2},                      // 1 January on a Sunday: a week of one day
-      {1, 1, 2024, 1},  {7, 1, 2024, 1},  {8, 1, 2024, 2},    // on a Monday
-      {24, 12, 2023, 52}, {25, 12, 2023, 1}, {31, 12, 2023, 1},  // the 53rd week of 2023
-      {31, 12, 2024, 1}, {29, 12, 2024, 52}, {31, 12, 2020, 1},
-      {2, 1, 1600, 1},  {3, 1, 1600, 2},                      // 1 January 1600 was a Saturday
+      {1, 1, 2021, 1},    {3, 1, 2021, 1},    {4, 1, 2021, 2},    // 1 January on a Friday
+      {1, 1, 2023, 1},    {2, 1, 2023, 2},                        // 1 January on a Sunday: a week of one day
+      {1, 1, 2024, 1},    {7, 1, 2024, 1},    {8, 1, 2024, 2},    // on a Monday
+      {24, 12, 2023, 52}, {25, 12, 2023, 1},  {31, 12, 2023, 1},  // the 53rd week of 2023
+      {31, 12, 2024, 1},  {29, 12, 2024, 52}, {31, 12, 2020, 1},
+      {2, 1, 1600, 1},    {3, 1, 1600, 2},  // 1 January 1600 was a Saturday
   };
   for (const auto& w : weeks)
-    EXPECT_EQ(WeekNumber(DMYToDate(int16_t(w.d), int16_t(w.m), int16_t(w.y))), w.week) << w.d << "." << w.m << "." << w.y;
+    EXPECT_EQ(WeekNumber(DMYToDate(int16_t(w.d), int16_t(w.m), int16_t(w.y))), w.week)
+        << w.d << "." << w.m << "." << w.y;
   for (int y = 1990; y <= 2040; ++y) EXPECT_EQ(WeekNumber(DMYToDate(1, 1, int16_t(y))), 1) << y;
   EXPECT_EQ(WeekNumber(0), 0);
   EXPECT_EQ(WeekStart(0), 0);
@@ -157,8 +158,10 @@ TEST(Dates, DateDiffInCalendarTerms) {
       {D(30, 1, 2023), D(1, 3, 2023), -1, 1, 0},
       {D(31, 3, 2023), D(1, 5, 2023), 0, 1, 0},  // the borrowed April covers it
       {D(15, 1, 2023), D(14, 3, 2023), 27, 1, 0},
-      {D(31, 1, 2023), D(30, 4, 2023), 30, 2, 0},  {D(10, 5, 2020), D(10, 5, 2024), 0, 0, 4},
-      {D(20, 12, 2023), D(5, 1, 2024), 16, 0, 0},  {D(5, 3, 2024), D(5, 3, 2024), 0, 0, 0},
+      {D(31, 1, 2023), D(30, 4, 2023), 30, 2, 0},
+      {D(10, 5, 2020), D(10, 5, 2024), 0, 0, 4},
+      {D(20, 12, 2023), D(5, 1, 2024), 16, 0, 0},
+      {D(5, 3, 2024), D(5, 3, 2024), 0, 0, 0},
       {D(29, 2, 2024), D(28, 2, 2025), 30, 11, 0},
   };
   for (const auto& c : cases) {
