@@ -877,6 +877,13 @@ void MainLoop() {
   else WriteProgramLogLine("*** Nebylo zálohováno ! "_kam);
 }
 
+bool RefuseMenuCommand(uint16_t command) {
+  const ui::TMenuItem* it = ui::FindMenuItem(MainMenu(), command);
+  if (GetAccessRight(command) != atDenied && !(it && (it->access == atDenied || !it->enabled))) return false;
+  ReportAccessDenied();
+  return true;
+}
+
 void InstallMainLoop() {
   MainLoopHook.Set(MainLoop);
   LogMenuCommandHook.Set(LogMenuCommand);
