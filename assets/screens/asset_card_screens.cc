@@ -33,6 +33,7 @@
 #include "codelists/screens/stock_list_screens.h"
 #include "common/codepage.h"
 #include "common/date_text.h"
+#include "common/group_totals.h"
 #include "common/number_text.h"
 #include "common/periods.h"
 #include "common/report_hooks.h"
@@ -941,12 +942,30 @@ bool BrowseAssetState(int bottomRow, bool pickMode) {
 }
 
 void AssetStateCommand() {
-  if (!OpenAssetState(1, false, 0)) return;
+  // The lists the card's names and checks read: the dimensions, workers and
+  // suppliers, the classification, the depreciation groups and plans and the
+  // card's other code lists, with the annual archive and the movements.
+  common::OpenSharedCodeLists();
+  if (!OpenAssetState(1, false, 0)) {
+    common::CloseSharedCodeLists();
+    return;
+  }
+  partners::OpenWorkerFile();
+  using Id = TAssetListId;
+  const Id lists[] = {Id::Classification, Id::TaxGroups, Id::Plans, Id::Locations, Id::Acquisition, Id::Disposal};
+  for (Id id : lists) OpenAssetList(id);
+  partners::OpenSupplierFile();
   OpenAnnualDepreciation();
+  OpenAssetMovements();
   if (recfile::UsedRecordCount(S().File) == 0) EmptyStateNotice();
   else BrowseAssetState(12, false);
+  CloseAssetMovements();
   CloseAnnualDepreciation();
+  partners::CloseSupplierFile();
+  for (Id id : lists) CloseAssetList(id);
+  partners::CloseWorkerFile();
   CloseAssetState();
+  common::CloseSharedCodeLists();
 }
 
 }  // namespace orb::assets

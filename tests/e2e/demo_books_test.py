@@ -184,6 +184,31 @@ class DemoBooks(unittest.TestCase):
         finally:
             t.close()
 
+    def test_the_alt_help_and_the_asset_state_show_what_the_unit_holds(self):
+        shutil.rmtree(self.unit, ignore_errors=True)
+        self.unit = filled_unit()
+        t = start_station(PROGRAM, self.unit, 1)
+        try:
+            # Right after the start the Alt-key help shows the rates in force
+            # on the working date.
+            t.send_keys("S-F1")
+            lines = t.wait_for("Alt + klávesa")
+            self.assertTrue(any("Y - Základ pro 12% DPH z částky s daní" in l for l in lines), t.framed(lines))
+            self.assertTrue(any("Z - Základ pro 21% DPH z částky s daní" in l for l in lines), t.framed(lines))
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any("Alt + klávesa" in l for l in ls), "the help closed")
+            # Vstupy > Majetek > Stav majetku: the card under the list names
+            # its classification and its tax depreciation group ("Stroje").
+            t.send_keys("8")
+            t.wait_for("1. Stav")
+            t.send_keys("1")
+            lines = t.wait_for("Položka majetku")
+            self.assertTrue(any("S K P  31-00-00  Stroje" in l for l in lines), t.framed(lines))
+            self.assertTrue(any("OS 1  Stroje" in l for l in lines), t.framed(lines))
+            self.assertFalse(any("Nezařazeno" in l or "Neodpisuje se" in l for l in lines), t.framed(lines))
+        finally:
+            t.close()
+
     def test_a_new_document_of_each_kind_is_proposed_after_the_demos_own(self):
         """A first start of make run's station shows no box but the menu;
         each new document takes the number after the demo's (cash 701,
