@@ -243,7 +243,7 @@ class Corruption : public RebuildTest {
     return {};
   }
   void RandomDamage(int tables, uint32_t seed);
-  bool dataOnly = false;  // the damage left the index file as it was
+  bool dataOnly = false;                        // the damage left the index file as it was
   const std::vector<int32_t> freeInBase{4, 9};  // the slots deleted in the base table
   int freeSlotsReadAsRecords = 0;
   int walkedUnderAnotherKey = 0;  // tables where a walk met a record under another key
@@ -651,9 +651,8 @@ void Corruption::RandomDamage(int tables, uint32_t seed) {
     if (HasFailure()) break;  // one damaged table is enough to look at
   }
   std::cout << "[ keyed reads ] tables " << tables << "  rebuild offered or stopped " << offered << "  consistent "
-            << consistent << "  inconsistent " << inconsistent
-            << "  (of the consistent: a free slot read as a record " << freeSlotsReadAsRecords
-            << ", a walk meeting a record under another key " << walkedUnderAnotherKey
+            << consistent << "  inconsistent " << inconsistent << "  (of the consistent: a free slot read as a record "
+            << freeSlotsReadAsRecords << ", a walk meeting a record under another key " << walkedUnderAnotherKey
             << ")\n";
   EXPECT_EQ(inconsistent, 0);
 }
