@@ -829,6 +829,13 @@ bool EditAccountingDocument(bool existing) {
         if (QuestionHook("Ukončit zpracování dokladů ?"_kam)) leave = true;
         break;
       case kCmdF2: {
+        // A document marked by a closing is only viewed: its save is refused
+        // with the reason, and nothing is deleted or written.
+        if (readOnly) {
+          WarningHook(BoxedLineHook(std::string("Doklad číslo : "_kam) + common::TrimText(h.DOKLAD.view())) +
+                      std::string("Doklad je uzavřena daňovou nebo účetní uzávěrkou."_kam));
+          break;
+        }
         // The save prepares the next new document (existing goes off): an
         // edited or hooked document leaves by what it was before the save.
         const bool leaves = e.existing || e.hooked;

@@ -893,6 +893,46 @@ TEST_F(DocumentEditor_, ASaveIntoAPeriodClosedMeanwhileReadsTheClosingAgain) {
   std::filesystem::remove_all(dir);
 }
 
+// A document marked by a closing (its closing number, or the VAT closing
+// mark) is only viewed: F2 says why it is not saved and leaves the stored
+// document as it was, not deleted and written again.
+TEST_F(DocumentEditor_, F2OnALockedDocumentSaysWhyAndWritesNothing) {
+  OpenPair();
+  DocumentMode() = 2;
+  for (int lock = 0; lock < 2; ++lock) {
+    const std::string at = lock == 0 ? "CISUZA" : "UZAVERKADP";
+    for (TAccountingDocumentHeader h : Headers()) {
+      int32_t number = 0;
+      ASSERT_TRUE(recfile::FindKeyExact(DocumentWorkArea().HeaderFile, h.CISLOVETY.view(), number, 3));
+      ASSERT_TRUE(DeleteDocumentWithLines(DocumentWorkArea().HeaderFile, Bytes(h), number));
+    }
+    TAccountingDocumentHeader stored = Header(4, "30", 50, 0, 0);
+    if (lock == 0) stored.CISUZA = 2;
+    else stored.UZAVERKADP = 1;
+    AddDocument(stored, {50});
+    const TAccountingDocumentHeader before = Headers()[0];
+    DocumentWorkArea().Header = before;
+    AllocDocumentEditor();
+    std::vector<std::string> warnings;
+    WarningHook.Set([&](std::string_view t) { warnings.push_back(std::string(t)); });
+    QuestionHook.Set([](std::string_view) { return true; });  // leave the editor
+    Keys().Pause(1).Key(platform::KeyF(2)).Key(platform::kKeyEsc);
+    EXPECT_FALSE(EditAccountingDocument(true)) << at;
+    WarningHook.Reset();
+    QuestionHook.Reset();
+    ASSERT_EQ(warnings.size(), 1u) << at;
+    EXPECT_EQ(PlainMessageText(warnings[0]),
+              PlainMessageText(BoxedLineHook(Utf8ToKamenicky("Doklad číslo : 30")) +
+                               Utf8ToKamenicky("Doklad je uzavřena daňovou nebo účetní uzávěrkou.")))
+        << at;
+    const auto hs = Headers();
+    ASSERT_EQ(hs.size(), 1u) << at;
+    EXPECT_EQ(std::memcmp(&hs[0], &before, sizeof before), 0) << at;  // not written again
+    EXPECT_EQ(Lines().size(), 1u) << at;
+    FreeDocumentEditor();
+  }
+}
+
 TEST_F(DocumentEditor_, SavedCashDocumentUpdatesTheStationsSeries) {
   OpenPair();
   TDocumentWorkArea& w = DocumentWorkArea();
