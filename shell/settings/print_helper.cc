@@ -403,22 +403,29 @@ int RunPrintHelper(const std::string& commandFile) {
     return 0;
   }
   std::error_code ec;
-  // The print file is in the program's own code page; CUPS reads text as
-  // UTF-8, so the job is a converted copy.
   bool readOk = false;
   const std::string kam = ReadAll(NativePath(file), readOk);
   if (!readOk) {
     WriteAnswer(answer, {"5002", K("Soubor pro tisk nelze přečíst: "_kam) + file});
     return 0;
   }
-  const std::string path = answer + ".TXT";
-  WriteAll(path, CupsTextJob(kam));
+  const std::string queue = KamenickyToUtf8(printer);
   std::vector<std::string> argv = {lp};
-  if (!printer.empty()) argv.insert(argv.end(), {"-d", printer});
-  for (std::string& o : TextJobWidthOptions(kam)) argv.push_back(std::move(o));
-  argv.push_back(path);
+  if (!queue.empty()) argv.insert(argv.end(), {"-d", queue});
+  // A raw queue takes the file as the program wrote it: the printer
+  // definition's codes and the printer's code page. A queue that renders
+  // its jobs reads text as UTF-8, so it gets a converted copy.
+  std::string path;
+  if (IsRawCupsQueue(CupsDestination(queue))) {
+    argv.insert(argv.end(), {"-o", "raw", fs::absolute(NativePath(file), ec).string()});
+  } else {
+    path = answer + ".TXT";
+    WriteAll(path, CupsTextJob(kam));
+    for (std::string& o : TextJobWidthOptions(kam)) argv.push_back(std::move(o));
+    argv.push_back(path);
+  }
   const TCupsPrintResult r = PrintOnCups(argv, scratch);
-  fs::remove(path, ec);
+  if (!path.empty()) fs::remove(path, ec);
   const std::string where = printer.empty() ? K("Výchozí tiskárna"_kam) : printer;
   switch (r.outcome) {
     case TCupsPrintResult::coPrinted: WriteAnswer(answer, {"1001", where}); break;
