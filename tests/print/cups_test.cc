@@ -310,7 +310,12 @@ TEST_F(CupsTest, EpsonReportOnARawWindowsPrinterKeepsTheCodes) {
   PrintInvoiceReportWithEpsonCodesThroughTheHelper("ORBRAW");
   if (HasFatalFailure()) return;
   auto l2 = [](std::string_view kam) { return common::ConvertToCodePage(common::cpLatin2, kam); };
-  const std::string expected = std::string("\x1b@\x1bP\x0f\x1b" "E") + l2("Přehled faktur"_kam) + "\x1b" "F\r\n" +
+  const std::string expected = std::string(
+                                   "\x1b@\x1bP\x0f\x1b"
+                                   "E") +
+                               l2("Přehled faktur"_kam) +
+                               "\x1b"
+                               "F\r\n" +
                                "F2026001  1 250,00 K" + l2("č"_kam) + "\r\nF2026002    990,00 K" + l2("č"_kam) +
                                "\r\n\x0c\x1b-" + std::string(1, '\x01') + "Celkem    2 240,00 K" + l2("č"_kam) +
                                "\x1b-" + std::string(1, '\0') + "\r\nKonec\r\n\x1b@";

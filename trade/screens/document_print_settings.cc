@@ -77,8 +77,7 @@ std::string Glyph(const std::string& row, int from, int count) {
 std::string OutputLabel(int output) {
   std::string name = shell::PrintOutputName(output);
   name.resize(std::max<size_t>(name.size(), 8), char(250));
-  std::string label =
-      name + (output == 4 ? std::string(" {Soubor}") : " {" + common::PrinterOutputName(output) + "}");
+  std::string label = name + (output == 4 ? std::string(" {Soubor}") : " {" + common::PrinterOutputName(output) + "}");
   const std::string where = shell::PrintOutputDestination(output);
   if (!where.empty()) label += " " + where;
   return label.substr(0, 35);
