@@ -18,7 +18,6 @@
 #include "common/dates.h"
 #include "common/document_services.h"
 #include "common/number_text.h"
-#include "invoices/core/vat_settings.h"
 #include "partners/core/price_list.h"
 #include "platform/file.h"
 #include "recfile/engine_status.h"
@@ -386,13 +385,7 @@ ui::TFieldValidateProc CheckOf(int n) {
   if (n == 29 || n == 33)
     return [](ui::TEntryField& f, uint8_t& code, std::string& message) {
       const double rate = common::NumberTextValue(f.text);
-      if (common::IsZeroReal(rate)) return true;
-      // The rates valid on the working date, read for the check itself:
-      // nothing else need have loaded the VAT settings first.
-      const bool open = invoices::IsVatSettingsFileOpen();
-      invoices::SelectVatRatesForDate(common::WorkingDate() > 0 ? common::WorkingDate() : common::TodayDate());
-      if (!open) invoices::CloseVatSettingsFile();
-      if (partners::CheckVatRateAllowed(rate, message)) return true;
+      if (common::IsZeroReal(rate) || partners::CheckWorkingDateVatRate(rate, message)) return true;
       code = 10;
       return false;
     };

@@ -5,10 +5,11 @@
 // check has to open what it needs itself. Each row builds its screen as the
 // module builds it, types a code its list does not hold (refused: the
 // list-or-new question, the empty-list question or the warning) and, where
-// the row seeds its list, a code the list holds (accepted without a
-// question).
+// the row seeds its list or names rates in force, the codes the list holds
+// (accepted without a question).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@
 #include "codelists/core/plots.h"
 #include "common/dates.h"
 #include "common/periods.h"
+#include "invoices/core/vat_settings.h"
+#include "partners/core/price_list.h"
+#include "partners/screens/price_list_screens.h"
 #include "records/shell/folders.h"
 #include "program_fixture.h"
 #include "recfile/open_close.h"
@@ -34,6 +38,7 @@
 #include "records/stock/movement_records.h"
 #include "stock/core/movement_documents.h"
 #include "stock/screens/movement_editor.h"
+#include "stock/screens/stock_item_card_form.h"
 #include "trade/books/revenue_posting_checks.h"
 #include "trade/screens/revenue_posting_screen.h"
 #include "ui/entry/entry_loop.h"
@@ -46,11 +51,10 @@ namespace orb::testing {
 namespace {
 
 // The screens of the table.
-enum TScreen { scRevenueLines, scAssetCard, scStockHeader, scStockLine };
+enum TScreen { scRevenueLines, scAssetCard, scStockHeader, scStockLine, scStockCard, scPriceList };
 
-// The lists a row seeds with the code it expects accepted (slNone: the row
-// holds the refusal only; its list's acceptance is held by the list's own
-// tests).
+// The lists a row seeds with the code it expects accepted (slNone: nothing
+// seeded; the row holds the refusal only, or codes the demo unit holds).
 enum TSeedList { slNone, slCostCentre, slPerformance, slMachine, slPlot, slOrder, slOj2 };
 
 struct TCodeFieldRow {
@@ -62,12 +66,20 @@ struct TCodeFieldRow {
   TScreen at;
   int number;  // the field's number on its screen
   TSeedList seed;
-  const char* held;     // a code the seeded list holds
+  const char* held;     // the codes the list holds, separated by commas
   const char* missing;  // a code no list holds
 };
 
 // Written from the descriptions of the screens.
 const TCodeFieldRow kCodeFields[] = {
+    // The VAT rates of the working date (S1: 12 and 21), which these fields
+    // read for themselves: each row starts with no VAT settings selected.
+    {"Skladová položka", "DPH (29)", "VAT rates of the working date", "leaving the field",
+     "rates-in-force message, refused", scStockCard, 29, slNone, "12,21", "13"},
+    {"Skladová položka", "DPH (33)", "VAT rates of the working date", "leaving the field",
+     "rates-in-force message, refused", scStockCard, 33, slNone, "12,21", "13"},
+    {"Ceník", "Daň z přidané hodnoty (9)", "VAT rates of the working date", "leaving the field",
+     "rates-in-force message, refused", scPriceList, 9, slNone, "12,21", "13"},
     // " Zaúčtování tržeb ", line 1 (fields 12 × (line - 1) + column).
     {"Zaúčtování tržeb", "plot", "plots", "leaving the field", "list-or-new question, refused", scRevenueLines,
      trade::rpPlot, slPlot, "12", "1234"},
@@ -208,6 +220,15 @@ TEST_F(CodeFieldsTest, EveryCodeFieldRefusesWhatItsListLacksAndTakesWhatItHolds)
     // The highest user level: the card's checks hold for it too.
     ir.UserLevel = 3;
     for (TSeedList l : {slCostCentre, slPerformance, slMachine, slPlot, slOrder, slOj2}) Seed(l);
+    // The rates of the unit's country since 2024: 12 and 21.
+    invoices::OpenVatSettingsFile();
+    invoices::TVatSettingsRecord vat{};
+    vat.Country = invoices::HomeCountryCode();
+    vat.ValidFrom = common::DMYToDate(1, 1, 2024);
+    vat.ReducedRate = 12;
+    vat.BasicRate = 21;
+    ASSERT_TRUE(recfile::AddRecordWithKeys(invoices::VatSettings().File, reinterpret_cast<const uint8_t*>(&vat)));
+    invoices::CloseVatSettingsFile();
     int questions = 0;
     ui::ListOrNewCodeHook.Set([&](std::string_view) {
       ++questions;
@@ -259,8 +280,24 @@ TEST_F(CodeFieldsTest, EveryCodeFieldRefusesWhatItsListLacksAndTakesWhatItHolds)
           stock::BuildMovementLinePane(local, line, itemName, blocked);
           s = &local;
           break;
+        case scStockCard:
+          invoices::ResetVatSettings();
+          ui::InitEntryScreen(local);
+          stock::card_form::AddCardField(local, row.number, "DPH", 1, 1, 1, 10);
+          s = &local;
+          number = local.last != nullptr ? local.last->number : -1;
+          break;
+        case scPriceList:
+          invoices::ResetVatSettings();
+          partners::OpenPriceListFile();
+          partners::OpenPriceListForm(partners::PriceList().File, true);
+          s = ui::RecordFormScreen(partners::PriceList().File);
+          number = -1;
+          for (ui::TEntryField* p = s != nullptr ? s->first : nullptr; p != nullptr && number < 0; p = p->next)
+            if (p->prompt == " Daň z přidané hodnoty : "_kam) number = p->number;
+          break;
       }
-      ui::TEntryField* f = s != nullptr ? ui::FieldByNumber(*s, number) : nullptr;
+      ui::TEntryField* f = s != nullptr && number >= 0 ? ui::FieldByNumber(*s, number) : nullptr;
       if (f != nullptr && f->validate) {
         f->text = std::string(value);
         f->flags |= ui::effValueDiffers;
@@ -286,6 +323,12 @@ TEST_F(CodeFieldsTest, EveryCodeFieldRefusesWhatItsListLacksAndTakesWhatItHolds)
           ui::DisposeEntryScreen(local);
           stock::CloseMovementHeaders();
           break;
+        case scStockCard: ui::DisposeEntryScreen(local); break;
+        case scPriceList:
+          ui::CloseRecordFormWindow(partners::PriceList().File);
+          ui::DisposeRecordForm(partners::PriceList().File);
+          partners::ClosePriceListFile();
+          break;
       }
       return out;
     };
@@ -295,9 +338,12 @@ TEST_F(CodeFieldsTest, EveryCodeFieldRefusesWhatItsListLacksAndTakesWhatItHolds)
       const TOutcome wrong = type(row, row.missing);
       if (wrong.accepted) failures.push_back(name + ": took " + row.missing + " (" + row.list + ")");
       else if (wrong.questions == 0) failures.push_back(name + ": refused " + row.missing + " without a word");
-      if (row.held != nullptr) {
-        const TOutcome held = type(row, row.held);
-        if (!held.accepted || held.questions != 0) failures.push_back(name + ": refused " + row.held);
+      for (std::string_view held = row.held != nullptr ? row.held : ""; !held.empty();) {
+        const size_t comma = std::min(held.find(','), held.size());
+        const std::string code(held.substr(0, comma));
+        held.remove_prefix(std::min(comma + 1, held.size()));
+        const TOutcome out = type(row, code);
+        if (!out.accepted || out.questions != 0) failures.push_back(name + ": refused " + code);
       }
     }
   });
