@@ -25,8 +25,27 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
+// Accounts of the chart that the posting's account column checks a typed
+// account against.
+void AddChartAccounts(std::initializer_list<std::pair<const char*, const char*>> accounts) {
+  codelists::OpenChartOfAccounts();
+  for (auto [suau, name] : accounts) {
+    codelists::TAccountRecord r{};
+    r.SuAu = suau;
+    r.Name = name;
+    codelists::NormalizeAccountRecord(r);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::Chart().File, reinterpret_cast<const uint8_t*>(&r)));
+  }
+}
+
 class TReceivedLinesTest : public TReceivedTest {
  protected:
+  void TearDown() override {
+    // A test that filled the chart leaves it open; the next one starts
+    // without it.
+    if (codelists::IsChartOpen()) codelists::CloseChartOfAccounts();
+    TReceivedTest::TearDown();
+  }
   TReceivedInvoiceLines& A() { return *ReceivedInvoiceLineArray(); }
   static TReceivedInvoiceKind PerCentKind(std::initializer_list<double> shares) {
     TReceivedInvoiceKind k;
@@ -252,6 +271,7 @@ TEST_F(TReceivedLinesTest, AFailedAddOfARepairPutsTheStoredInvoiceBack) {
 TEST_F(TReceivedLinesTest, PostingAStoredInvoiceOnTheScreen) {
   using namespace platform;
   OpenTables();
+  AddChartAccounts({{"518100", "Sluzby"}});
   WriteReceivedInvoiceSeries({"", "7", "", 0});
   TReceivedInvoiceHeader h = Invoice("12", 250.0);
   ClearReceivedInvoiceLines(A());
@@ -368,6 +388,7 @@ TEST_F(TReceivedLinesTest, PostingKeysOpenTheIntrastatDataAndTheVatClassificatio
 TEST_F(TReceivedLinesTest, TheLinesScrollBelowAFixedHeader) {
   using namespace platform;
   OpenTables();
+  AddChartAccounts({{"518100", "Sluzby"}});
   WriteReceivedInvoiceSeries({"", "7", "", 0});
   TReceivedInvoiceHeader h = Invoice("12", 250.0);
   ClearReceivedInvoiceLines(A());
@@ -418,14 +439,7 @@ TEST_F(TReceivedLinesTest, TheLinesScrollBelowAFixedHeader) {
 TEST_F(TReceivedLinesTest, GeneratedLinesAreDrawnWithTheirAccountNames) {
   using namespace platform;
   OpenTables();
-  codelists::OpenChartOfAccounts();
-  for (auto [suau, name] : {std::pair{"343019", "DPH vstup 19"}, std::pair{"518100", "Sluzby"}}) {
-    codelists::TAccountRecord r{};
-    r.SuAu = suau;
-    r.Name = name;
-    codelists::NormalizeAccountRecord(r);
-    ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::Chart().File, reinterpret_cast<const uint8_t*>(&r)));
-  }
+  AddChartAccounts({{"343019", "DPH vstup 19"}, {"518100", "Sluzby"}});
   WriteReceivedInvoiceSeries({"", "7", "", 0});
   TReceivedInvoiceHeader h = Invoice("12", 1190.0);
   h.ZAKL2DPH = 1000.0;
