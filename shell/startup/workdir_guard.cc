@@ -10,6 +10,7 @@
 #include "platform/file.h"
 #include "recfile/engine_status.h"
 #include "records/shell/command_line.h"
+#include "records/shell/file_names.h"
 #include "records/shell/paths.h"
 #include "records/shell/plain_console.h"
 
@@ -89,6 +90,8 @@ void ReleaseMarker(recfile::TEngineFile& f) {
   recfile::EraseEngineFile(f);
   recfile::ResetEngineStatus();
 }
+
+THook<bool()> WorkingFolderHoldsUnitHook([] { return FileExists(GetFileName(7)); });
 
 std::string SessionFolder() { return ExpandPath("\\!_PROVOZ\\") + "\\"; }
 

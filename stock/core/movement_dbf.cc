@@ -361,7 +361,7 @@ void ImportStockDocumentsDbf(recfile::TRecordFile* headers, recfile::TRecordFile
         ok = true;
       },
       [](const uint8_t* h, const uint8_t* l, bool& ok) { ok = LineBelongsToDocument(HeaderAt(h), LineAt(l)); },
-      nullptr);
+      nullptr, DefineMovementHeaderColumns, DefineMovementLineColumns);
 }
 
 std::string MovementImportProtocolName() { return shell::GetListFolder() + "IMPORZAS" + shell::GetPeriodListExt(); }
