@@ -78,8 +78,7 @@ std::string DbfFileFault(TDbfFile& dbf, const TDbfLayoutProc& layout) {
         want = &e;
         break;
       }
-    if (want != nullptr &&
-        (want->Type() != f.Type() || (f.Type() == 'N' && want->Decimals() != f.Decimals())))
+    if (want != nullptr && (want->Type() != f.Type() || (f.Type() == 'N' && want->Decimals() != f.Decimals())))
       return std::string("pole "_kam) + name + ": " + FieldShape(f) + std::string(" místo "_kam) + FieldShape(*want);
     if (f.Type() == 'N')
       numbers.push_back({&f, want ? want->Length() : f.Length(), want ? want->Decimals() : f.Decimals()});
@@ -93,8 +92,8 @@ std::string DbfFileFault(TDbfFile& dbf, const TDbfLayoutProc& layout) {
       for (const TChecked& c : numbers) {
         const std::string_view text = dbf.DbfFieldBytes(c.field);
         if (IsDbfNumberText(text, c.field->Decimals()) && DbfNumberFits(text, c.width, c.decimals)) continue;
-        fault = std::string("záznam "_kam) + std::to_string(record) + ", pole " + c.field->Name() + " [" +
-                Shown(text) + "]";
+        fault = std::string("záznam "_kam) + std::to_string(record) + ", pole " + c.field->Name() + " [" + Shown(text) +
+                "]";
         break;
       }
     }

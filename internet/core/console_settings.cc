@@ -65,7 +65,8 @@ TConsoleSize ConsoleSizeFromEnvironment(const char* columns, const char* rows) {
 }
 
 TConsoleSize ConsoleWindowSize(TConsoleSize largest, bool firstStart) {
-  TConsoleSize s{std::clamp(largest.columns, 80, kLargestConsoleSide), std::clamp(largest.rows, 25, kLargestConsoleSide)};
+  TConsoleSize s{std::clamp(largest.columns, 80, kLargestConsoleSide),
+                 std::clamp(largest.rows, 25, kLargestConsoleSide)};
   if (firstStart) s = {std::min(s.columns, 200), std::min(s.rows, 200)};
   return s;
 }

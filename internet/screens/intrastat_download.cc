@@ -23,9 +23,9 @@ std::string IntrastatQuery(common::TDayNumber date) {
 std::string MissingIntrastatListFile(const std::string& archive) {
   // The text file of every list the update replaces, as the archive names
   // them.
-  static constexpr std::string_view kListFiles[] = {
-      "CIS_KN8.TXT",      "CIS_ZEME.TXT",     "CIS_NUTS.TXT", "CIS_TRANS.TXT", "CIS_KODPOHYBU.TXT",
-      "CIS_STATZNAK.TXT", "CIS_MERJ.TXT",     "CIS_DRUDO.TXT", "CIS_DODP.TXT"};
+  static constexpr std::string_view kListFiles[] = {"CIS_KN8.TXT",   "CIS_ZEME.TXT",      "CIS_NUTS.TXT",
+                                                    "CIS_TRANS.TXT", "CIS_KODPOHYBU.TXT", "CIS_STATZNAK.TXT",
+                                                    "CIS_MERJ.TXT",  "CIS_DRUDO.TXT",     "CIS_DODP.TXT"};
   auto upper = [](std::string_view t) {
     std::string u(t);
     for (char& c : u) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -33,7 +33,8 @@ std::string MissingIntrastatListFile(const std::string& archive) {
   };
   std::set<std::string> names;
   TZipSearch search;
-  for (int32_t r = FindFirstZipEntry(search, archive); r == 0; r = FindNextZipEntry(search)) names.insert(upper(search.entry.name));
+  for (int32_t r = FindFirstZipEntry(search, archive); r == 0; r = FindNextZipEntry(search))
+    names.insert(upper(search.entry.name));
   EndZipSearch(search);
   for (std::string_view f : kListFiles)
     if (!names.count(std::string(f))) return std::string(f);

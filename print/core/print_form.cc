@@ -66,7 +66,6 @@ uint8_t CodePageOfName(std::string_view v, bool& ok) {
   return 0;
 }
 
-
 std::string WithSlash(std::string f) {
   if (!f.empty() && f.back() != '/' && f.back() != '\\') f += '/';
   return f;

@@ -18,11 +18,11 @@ TEST(DbfCheck, NumberTextsByDbaseRules) {
     uint8_t decimals;
     bool number;
   } cases[] = {
-      {"", 2, true},        {"      ", 2, true},  {"   12.50", 2, true}, {"-12.5", 2, true},  {"12", 2, true},
-      {"12   ", 0, true},   {".5", 2, true},      {"5.", 2, true},       {"-", 2, false},     {"nan", 2, false},
-      {"inf", 2, false},    {"0x10", 0, false},   {"1.2.3", 2, false},   {"--5", 0, false},   {"1e308", 0, false},
-      {"+5", 0, false},     {"12.345", 2, false}, {"1.5", 0, false},     {"1 2", 0, false},   {".", 2, false},
-      {"\xe9\xe9", 0, false}, {"*****", 0, false}, {"- 5", 0, false},
+      {"", 2, true},          {"      ", 2, true},  {"   12.50", 2, true}, {"-12.5", 2, true}, {"12", 2, true},
+      {"12   ", 0, true},     {".5", 2, true},      {"5.", 2, true},       {"-", 2, false},    {"nan", 2, false},
+      {"inf", 2, false},      {"0x10", 0, false},   {"1.2.3", 2, false},   {"--5", 0, false},  {"1e308", 0, false},
+      {"+5", 0, false},       {"12.345", 2, false}, {"1.5", 0, false},     {"1 2", 0, false},  {".", 2, false},
+      {"\xe9\xe9", 0, false}, {"*****", 0, false},  {"- 5", 0, false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsDbfNumberText(c.text, c.decimals), c.number) << "[" << c.text << "]";
 }
@@ -33,9 +33,15 @@ TEST(DbfCheck, ANumberFitsTheWholePlacesOfItsField) {
     uint8_t width, decimals;
     bool fits;
   } cases[] = {
-      {"999999999.99", 12, 2, true}, {"-99999999.99", 12, 2, true}, {"1000000000.00", 12, 2, false},
-      {"-999999999.99", 12, 2, false}, {"00000000000000001.00", 12, 2, true}, {"255", 3, 0, true},
-      {"1000", 3, 0, false},          {"0.5", 3, 2, true},           {"", 5, 0, true},
+      {"999999999.99", 12, 2, true},
+      {"-99999999.99", 12, 2, true},
+      {"1000000000.00", 12, 2, false},
+      {"-999999999.99", 12, 2, false},
+      {"00000000000000001.00", 12, 2, true},
+      {"255", 3, 0, true},
+      {"1000", 3, 0, false},
+      {"0.5", 3, 2, true},
+      {"", 5, 0, true},
   };
   for (const auto& c : cases)
     EXPECT_EQ(DbfNumberFits(c.text, c.width, c.decimals), c.fits)

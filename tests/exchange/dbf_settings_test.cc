@@ -263,8 +263,8 @@ TEST_F(DbfSettingsTest, ATypedNameThatLeavesTheFolderKeepsTheDialogOpen) {
   const struct {
     const char* header;
     const char* lines;
-  } cases[] = {{"..\\..\\PWN1.DBF", ""}, {"../../PWN2.DBF", ""}, {"C:PWN.DBF", ""}, {"PRN.DBF", ""},
-               {"DOKH.DBF", "..\\R.DBF"}};
+  } cases[] = {
+      {"..\\..\\PWN1.DBF", ""}, {"../../PWN2.DBF", ""}, {"C:PWN.DBF", ""}, {"PRN.DBF", ""}, {"DOKH.DBF", "..\\R.DBF"}};
   for (const auto& c : cases) {
     warnings.clear();
     int asked = 0;

@@ -47,9 +47,11 @@ TEST_F(ConsoleSettingsTest, TheTerminalSizeFromTheEnvironmentIsBounded) {
     const char *columns, *rows;
     TConsoleSize size;
   } const cases[] = {
-      {"132", "43", {132, 43}},          {nullptr, nullptr, {80, 25}},   {"", "", {80, 25}},
-      {"99999999999", "4294967321", {80, 25}}, {"70000", "32768", {80, 25}}, {"32767", "1", {32767, 1}},
-      {"-5", "0", {80, 25}},             {"80x", " 50", {80, 25}},       {"+100", "1e3", {80, 25}},
+      {"132", "43", {132, 43}},     {nullptr, nullptr, {80, 25}},
+      {"", "", {80, 25}},           {"99999999999", "4294967321", {80, 25}},
+      {"70000", "32768", {80, 25}}, {"32767", "1", {32767, 1}},
+      {"-5", "0", {80, 25}},        {"80x", " 50", {80, 25}},
+      {"+100", "1e3", {80, 25}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ConsoleSizeFromEnvironment(c.columns, c.rows), c.size)

@@ -198,8 +198,8 @@ TEST_F(HttpClientTest, ASilentServerOrEscEndsTheDownloadAndLeavesNoPartialFile) 
        "127.0.0.1"},
       {"Esc", true, "", "Přenos dat byl přerušen."},
       {"silent after the status line", false, "HTTP/1.1 200 OK\r\n", "Chyba čtení z Internetu.", true},
-      {"silent after the headers", false, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n",
-       "Chyba čtení z Internetu.", true},
+      {"silent after the headers", false, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n", "Chyba čtení z Internetu.",
+       true},
       {"ended after the status line", false, "HTTP/1.1 200 OK\r\n", "Chyba čtení z Internetu."},
   };
   // The wait box takes the keys of the keyboard.
