@@ -91,7 +91,11 @@ void ReleaseMarker(recfile::TEngineFile& f) {
   recfile::ResetEngineStatus();
 }
 
-THook<bool()> WorkingFolderHoldsUnitHook([] { return FileExists(GetFileName(7)); });
+THook<bool()> WorkingFolderHoldsUnitHook([] {
+  // A unit whose user file a running restore has not brought back yet still
+  // has its session folder, where the guard tells why the start stops.
+  return FileExists(GetFileName(7)) || FolderExists(ExpandPath("\\!_PROVOZ\\"));
+});
 
 std::string SessionFolder() { return ExpandPath("\\!_PROVOZ\\") + "\\"; }
 

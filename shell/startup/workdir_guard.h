@@ -37,9 +37,9 @@ inline constexpr uint16_t kErrFileNotFound = 9903;
 std::string SessionFolder();
 
 // Whether the working folder holds an accounting unit: its user file
-// (GetFileName(7)) is there. The start-up asks before the session folder is
-// made, so that a folder without a unit gets nothing of the program's.
-// Tests store their own answer.
+// (GetFileName(7)) or its session folder is there. The start-up asks before
+// the session folder is made, so that a folder without a unit gets nothing
+// of the program's. Tests store their own answer.
 extern THook<bool()> WorkingFolderHoldsUnitHook;
 
 // Decides and takes the session (the run marker). Shows the refusal and
