@@ -251,6 +251,33 @@ std::vector<std::string> SetupInfLines(std::string_view text) {
   return lines;
 }
 
+bool TargetWithinInstallFolders(const TInstallState& state, std::string_view target) {
+  // The parts of a name, "/" and "\\" alike, upper-cased; an empty part
+  // (a doubled separator) says nothing.
+  auto parts = [](std::string_view name) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= name.size()) {
+      size_t end = start;
+      while (end < name.size() && !IsSeparator(name[end])) ++end;
+      std::string part(name.substr(start, end - start));
+      for (char& c : part) c = char(std::toupper(static_cast<unsigned char>(c)));
+      if (!part.empty() && part != ".") out.push_back(part);
+      start = end + 1;
+    }
+    return out;
+  };
+  const std::vector<std::string> t = parts(target);
+  if (std::find(t.begin(), t.end(), "..") != t.end()) return false;
+  const bool absolute = !target.empty() && IsSeparator(target[0]);
+  for (const std::string& folder : {state.programFolder, state.dataFolder}) {
+    if (folder.empty() || IsSeparator(folder[0]) != absolute) continue;
+    const std::vector<std::string> f = parts(folder);
+    if (f.size() <= t.size() && std::equal(f.begin(), f.end(), t.begin())) return true;
+  }
+  return false;
+}
+
 void ApplySetupInfWord(TInstallState& state, std::string_view word, int number) {
   const std::string w(word);
   if (number == 1) {
@@ -260,13 +287,22 @@ void ApplySetupInfWord(TInstallState& state, std::string_view word, int number) 
     size_t at = w.find("@PROG");
     const bool program = at != std::string::npos;
     if (!program) at = w.find("@DATA");
+    std::string target;
     if (at == std::string::npos) {
-      state.targetFolder = Cut(w, kMaxTarget);
+      target = Cut(w, kMaxTarget);
+    } else {
+      std::string rest = w.substr(at + 5);
+      if (!rest.empty() && IsSeparator(rest[0])) rest.erase(0, 1);
+      target = Cut((program ? state.programFolder : state.dataFolder) + rest, kMaxTarget);
+    }
+    // A list on a medium comes from outside: it may unpack only into the
+    // folders of this installation.
+    if (!TargetWithinInstallFolders(state, target)) {
+      state.refusedTarget = target;
+      state.targetFolder.clear();
       return;
     }
-    std::string rest = w.substr(at + 5);
-    if (!rest.empty() && IsSeparator(rest[0])) rest.erase(0, 1);
-    state.targetFolder = Cut((program ? state.programFolder : state.dataFolder) + rest, kMaxTarget);
+    state.targetFolder = target;
   }
 }
 

@@ -18,6 +18,7 @@ struct TInstallState {
   bool monochrome = false;
   bool programArchive = false;            // the list names the program's archive
   std::string archivePath, targetFolder;  // of the list line at hand
+  std::string refusedTarget;              // a list line's target outside the installation's folders
   std::string installFolder;              // where split archives are joined
 };
 
@@ -87,11 +88,16 @@ bool ArchiveNameMatches(std::string_view pattern, std::string_view name);
 // The program's archives: ORB.LZH, ORB_MAJ.LZH, ORB_PM.LZH and the Linux
 // build's ORB_32.LZH (case-blind, anywhere in the word).
 bool IsProgramArchiveName(std::string_view word);
+// The target lies in the program folder or the data folder or below one of
+// them (parts compared case-blind, "/" and "\" alike), with no ".." part.
+bool TargetWithinInstallFolders(const TInstallState& state, std::string_view target);
 // Word 1: the archive (source folder + word, at most 127), and the program
 // archive's flag (IsProgramArchiveName); word 2: the target
 // folder (after @PROG or @DATA the program or data folder + the rest, one
-// leading separator dropped; else the word itself; at most 79). Later
-// words are ignored.
+// leading separator dropped; else the word itself; at most 79). A target
+// outside the installation's folders (TargetWithinInstallFolders) is not
+// taken: it goes to refusedTarget and the target is empty. Later words are
+// ignored.
 void ApplySetupInfWord(TInstallState& state, std::string_view word, int number);
 // The words of a kept line, each applied; a line without a second word
 // keeps the target of the line before.

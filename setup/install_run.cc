@@ -217,6 +217,12 @@ bool ReadSetupInf(TInstallState& state, const TSetupConsole& console, int& exitC
   text << in.rdbuf();
   for (const std::string& line : SetupInfLines(text.str())) {
     ApplySetupInfLine(state, line);
+    if (!state.refusedTarget.empty()) {
+      console.warning(Boxed("Informace pro instalaci") + std::string("Soubor  : "_kam) + path +
+                      std::string("~Cílový adresář ["_kam) + state.refusedTarget +
+                      std::string("] neleží v adresáři programu ani dat.~Instalace byla přerušena."_kam));
+      return false;
+    }
     bool aborted = false;
     if (!ExtractArchive(state, console, aborted, exitCode)) return false;
   }

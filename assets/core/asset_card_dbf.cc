@@ -18,6 +18,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "common/amounts.h"
+#include "common/typed_file_names.h"
 #include "common/ini_file.h"
 #include "common/number_text.h"
 #include "common/periods.h"
@@ -479,7 +480,7 @@ void LoadAssetExportConditions(TAssetExportConditions& c) {
   common::LoadIniFile(ini, exchange::kDbfExchangeIniName);
   const std::string file =
       common::TrimText(common::ReadIniValue(ini, kAssetExportSection, "JmenoSouboruProExport", ""));
-  if (!file.empty() && exchange::IsExchangeFileName(file)) c.fileName = file.substr(0, 12);
+  if (common::IsPlainFileName(file)) c.fileName = file.substr(0, 12);
   const std::string folder = common::ReadIniValue(ini, kAssetExportSection, "CestaSouboruProExport", "");
   if (!common::TrimText(folder).empty()) c.folder = folder.substr(0, 79);
   const std::string type = common::TrimText(common::ReadIniValue(ini, kAssetExportSection, "TypExportu", "0"));
@@ -512,11 +513,7 @@ bool EditAssetExportConditions(TAssetExportConditions& c) {
     c.fileName = common::TrimText(c.fileName);
     // The file is one of the chosen folder: a name with a folder, a drive
     // or ".." in it, or a device name, is refused and the dialog stays.
-    if (c.fileName.empty() || !exchange::IsExchangeFileName(c.fileName)) {
-      WarningHook(HighlightedLineHook("Export"_kam) + std::string("Jméno souboru [\x01"_kam) + c.fileName +
-                  std::string("\x01] není jméno souboru ve zvoleném adresáři."_kam));
-      continue;
-    }
+    if (!common::AcceptTypedFileName("Export", c.fileName)) continue;
     c.fullPath = FolderOf(c) + c.fileName;
     if (!exchange::PrepareTargetDiskHook(c.fullPath)) continue;
     const size_t at = c.fullPath.find_last_of("\\/");
@@ -666,7 +663,8 @@ void ImportAssetCardsOwnDbf() {
   {
     THookScope<bool(TDbfFile&, const uint8_t*, TDbfFile*, int32_t, int32_t)> accept(exchange::DbfImportAcceptHook,
                                                                                     AcceptImportedCard);
-    exchange::ImportFromDbf(file, 1, DefaultCardDbfName(file->Name), "majetku", "99999999", ReadOwnCardDbfRecord);
+    exchange::ImportFromDbf(file, 1, DefaultCardDbfName(file->Name), "majetku", "99999999", ReadOwnCardDbfRecord,
+                            DefineOwnCardDbfFields);
   }
   gPending = nullptr;
   WriteImportReceipts(pending);
@@ -907,7 +905,8 @@ void ExportAssetCardsGeneralDbf() {
 void ImportAssetCardsGeneralDbf() {
   recfile::TRecordFile* file = AssetState().File;
   if (file == nullptr) return;
-  exchange::ImportFromDbf(file, 1, kGeneralCardDbfName, "majetku", "99999999", ReadGeneralCardDbfRecord);
+  exchange::ImportFromDbf(file, 1, kGeneralCardDbfName, "majetku", "99999999", ReadGeneralCardDbfRecord,
+                          DefineGeneralCardDbfFields);
 }
 
 void FinishAssetCardImport() {

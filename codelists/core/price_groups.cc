@@ -6,6 +6,7 @@
 #include "base/kamenicky.h"
 #include "common/ini_file.h"
 #include "common/number_text.h"
+#include "common/typed_file_names.h"
 
 namespace orb::codelists {
 
@@ -28,21 +29,9 @@ std::string CorrectionText(double v) {
 
 }  // namespace
 
-bool IsPlainSettingsFileName(std::string_view name) {
-  if (name.empty() || name.find_first_of("/\\:") != std::string_view::npos) return false;
-  if (name.find("..") != std::string_view::npos) return false;
-  std::string base(name.substr(0, name.find('.')));
-  for (char& c : base) c = char(std::toupper(static_cast<unsigned char>(c)));
-  static constexpr std::string_view kDevices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",
-                                                  "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
-  for (std::string_view d : kDevices)
-    if (base == d) return false;
-  return true;
-}
-
 void LoadPriceGroups(std::string_view fileName, PPriceGroupTable& table) {
   table.reset();
-  if (!IsPlainSettingsFileName(fileName)) return;
+  if (!common::IsPlainFileName(fileName)) return;
   common::TIniFile ini;
   common::LoadIniFile(ini, fileName);
   if (!ini.Loaded()) return;
@@ -76,7 +65,7 @@ void LoadPriceGroups(std::string_view fileName, PPriceGroupTable& table) {
 void FreePriceGroups(PPriceGroupTable& table) { table.reset(); }
 
 void SavePriceGroups(const PPriceGroupTable& table, std::string_view fileName) {
-  if (!table || !IsPlainSettingsFileName(fileName)) return;
+  if (!table || !common::IsPlainFileName(fileName)) return;
   common::TIniFile ini;
   common::LoadIniFile(ini, fileName);
   if (!ini.Loaded()) return;

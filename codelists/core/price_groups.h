@@ -35,8 +35,6 @@ void FreePriceGroups(PPriceGroupTable& table);
 void SavePriceGroups(const PPriceGroupTable& table, std::string_view fileName);
 bool PriceGroupIndex(const PPriceGroupTable& table, int stockGroup, int customerGroup, int& index);
 bool GetPriceGroupCorrection(const PPriceGroupTable& table, int stockGroup, int customerGroup, double& correction);
-// A name that may stand for the file: a plain file name.
-bool IsPlainSettingsFileName(std::string_view name);
 
 // The print of the table into CEN_KORE.LST of the list folder, shown at
 // the end.

@@ -23,6 +23,7 @@
 #include "common/report_hooks.h"
 #include "ui/entry/entry_draw.h"
 #include "common/document_services.h"
+#include "common/typed_file_names.h"
 #include "ui/kit/colors.h"
 #include "ui/lists/browser_rows.h"
 #include "ui/lists/record_form.h"
@@ -547,7 +548,7 @@ bool OpenCodeListTextFile(recfile::TRecordFile* file, std::string_view textFile,
     if (folder.empty()) folder = shell::GetWorkingFolder();
   }
   // The name of the file is a plain name of the chosen folder.
-  if (!exchange::IsExchangeFileName(common::TrimText(fileName))) {
+  if (!common::IsPlainFileName(fileName)) {
     common::SmallDialogSources().reportFileError("Výstup sestav"_kam, fileName, 2);
     return false;
   }

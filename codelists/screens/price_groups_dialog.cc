@@ -14,6 +14,7 @@
 #include "common/number_text.h"
 #include "common/page_header.h"
 #include "common/report_hooks.h"
+#include "common/typed_file_names.h"
 #include "exchange/screens/file_picker.h"
 #include "platform/console.h"
 #include "platform/keys.h"
@@ -141,7 +142,7 @@ bool CheckSettingsFileName(TDialogRun& run, ui::TEntryField& field, uint8_t& cod
     message = ui::FormatBoxedLine("Chyba jména souboru"_kam) + std::string("Jméno souboru nesmí obsahovat mezeru."_kam);
     return false;
   }
-  if (!IsPlainSettingsFileName(name)) return restore();
+  if (!common::IsPlainFileName(name)) return restore();
   if (!SettingsFileExists(name) &&
       !WarningQuestionHook(ui::FormatBoxedLine(name) + std::string("Soubor nebyl nalezen.~"_kam) + "\x01" +
                            std::string("Chcete vytvořit nový?"_kam)))
@@ -324,7 +325,7 @@ void EditPriceGroupCorrections() {
     if (!RunCorrectionsDialog(run)) return;
     // The file-name field has checked the name (and asked for a missing file).
     std::string chosen = common::TrimText(run.fileName);
-    if (!IsPlainSettingsFileName(chosen)) chosen = t.FileName;
+    if (!common::IsPlainFileName(chosen)) chosen = t.FileName;
     const bool otherFile = chosen != t.FileName;
     TakeValues(run);
     run.reload = otherFile || t.EditedStockCount != t.StockCount || t.EditedCustomerCount != t.CustomerCount;

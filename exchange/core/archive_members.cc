@@ -27,6 +27,9 @@ bool ListZipMembers(const std::string& bytes, std::vector<std::string>& members)
       break;
     }
   if (end == std::string::npos) return false;
+  // The end record and its comment close the file: bytes after them are
+  // another archive that some archiver might read instead.
+  if (end + 22 + Le16(bytes, end + 20) != bytes.size()) return false;
   const uint16_t count = Le16(bytes, end + 10);
   size_t at = Le32(bytes, end + 16);
   for (uint16_t i = 0; i < count; ++i) {
@@ -88,6 +91,15 @@ bool ListLzhMembers(const std::string& bytes, std::vector<std::string>& members)
     if (next <= at || next > bytes.size()) return false;
     at = next;
   }
+  // After the end mark nothing but zero bytes: what follows would be
+  // another archive, which an archiver that looks from the end (a ZIP
+  // reader) would unpack in place of the members listed here.
+  if (std::any_of(bytes.begin() + std::ptrdiff_t(at), bytes.end(), [](char c) { return c != 0; })) return false;
+  // Nor may a ZIP end record stand among the last bytes, where such a
+  // reader looks for one, even inside a member.
+  const size_t lowest = bytes.size() > 65557 ? bytes.size() - 65557 : 0;
+  for (size_t i = lowest; i + 4 <= bytes.size(); ++i)
+    if (Le32(bytes, i) == 0x06054B50u) return false;
   return true;
 }
 
@@ -118,9 +130,10 @@ bool ListArchiveMembers(const std::string& nativePath, std::vector<std::string>&
   in.seekg(0);
   ss << in.rdbuf();
   const std::string bytes = ss.str();
-  // Known by what it holds: a ZIP archive from its first byte, or LZH
-  // headers; anything else (a ZIP behind other bytes, which the archiver
-  // might still unpack, an empty or unknown file) is not let through.
+  // Known by what it holds: a ZIP archive from its first byte to its end
+  // record, or LZH headers up to their end mark; anything else (a ZIP
+  // behind other bytes, which the archiver might still unpack, a file that
+  // holds two archives, an empty or unknown file) is not let through.
   bool ok = false;
   if (zip) ok = ListZipMembers(bytes, members);
   else ok = ListLzhMembers(bytes, members);

@@ -14,8 +14,10 @@ bool UnsafeMemberName(std::string_view name);
 // The member names of an archive (LZH or ZIP) read by the program's own
 // readers, the kind known by the content (a ZIP from its first byte, LZH
 // headers with their method mark); false when it cannot be read, is of
-// neither kind or holds no member, or a member would land outside the folder
-// it is unpacked into (an absolute name, a drive, a ".." part).
+// neither kind or holds no member, holds more than the one archive (bytes
+// after a ZIP's end record or after the LZH end mark, a ZIP end record in
+// an LZH's last 64 KB), or a member would land outside the folder it is
+// unpacked into (an absolute name, a drive, a ".." part).
 bool ListArchiveMembers(const std::string& nativePath, std::vector<std::string>& members);
 
 }  // namespace orb::exchange

@@ -10,6 +10,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "exchange/core/dbf_check.h"
 #include "exchange/core/import_marks.h"
 #include "recfile/error_texts.h"
 #include "recfile/deferred_keys.h"
@@ -21,6 +22,7 @@
 #include "records/shell/paths.h"
 #include "common/dates.h"
 #include "common/number_text.h"
+#include "common/typed_file_names.h"
 
 namespace orb::exchange {
 namespace {
@@ -131,6 +133,18 @@ void MarkExportSummaryDue() {
 }
 void EndExportSummary() { g_state.Summary.reset(); }
 
+namespace {
+
+// The file names an action file gives are typed names as well: one that
+// would leave the action's folder ends the run before a file is touched.
+bool BatchNamesPlain(const TBatchDbfParams& batch, std::string_view title) {
+  for (const std::string* name : {&batch.FileName, &batch.LinesFileName, &batch.TextLinesFileName})
+    if (!name->empty() && !common::AcceptTypedFileName(title, *name)) return false;
+  return true;
+}
+
+}  // namespace
+
 void ReportExchangeError(std::string_view title, std::string_view fileName, std::string_view folder,
                          int32_t errorNumber, std::string_view detail) {
   std::string error;
@@ -211,6 +225,10 @@ void ExportRecordsToDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile* 
   TBatchDbfParams* batch = g_state.BatchDbfParams;
   std::string picture(keyPicture);
   if (batch != nullptr) {
+    if (!BatchNamesPlain(*batch, "Export souboru"_kam)) {
+      g_state.DbfExchangeStatus = kExchangeFailed;
+      return;
+    }
     run.fromBatch = true;
     run.from = batch->From;
     run.to = batch->To;
@@ -469,7 +487,8 @@ void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile
                           const TDbfReadRecordProc& readRecord, const TDbfReadRecordProc& readLine,
                           const TDbfLineCountProc& lineCount, const TDbfLineKeyTextProc& lineKeyText,
                           const TDbfRenumberProc& renumber, const TDbfSetLineKeyProc& setLineKey,
-                          const TDbfLineBelongsProc& lineBelongs, const TDbfMergeProc& merge) {
+                          const TDbfLineBelongsProc& lineBelongs, const TDbfMergeProc& merge,
+                          const TDbfDefineFieldsProc& layout, const TDbfDefineFieldsProc& lineLayout) {
   // 1. Status; exclusive access when the settings ask for it
   // ("ImportDbfVyhrazen", in network mode only).
   g_state.DbfExchangeStatus = kExchangeDone;
@@ -491,6 +510,11 @@ void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile
   TRunSettings run;
   TBatchDbfParams* batch = g_state.BatchDbfParams;
   if (batch != nullptr) {
+    if (!BatchNamesPlain(*batch, "Import souboru"_kam)) {
+      g_state.DbfExchangeStatus = kExchangeFailed;
+      g_state.KeyAllowsDuplicatesKnown = false;
+      return;
+    }
     run.fromBatch = true;
     run.from = batch->From;
     run.to = batch->To;
@@ -556,6 +580,30 @@ void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile
       linesDbf.reset();
       dbf.reset();
       ReportExchangeError(title, textsName, run.folder, e, why);
+      g_state.DbfExchangeStatus = kExchangeFailed;
+      g_state.KeyAllowsDuplicatesKnown = false;
+      return;
+    }
+  }
+  // Every file whole before anything of it is taken, for a module that
+  // gives the layout it reads its files by.
+  if (layout) {
+    const TDbfDefineFieldsProc textLayout = [](TDbfFile& d) { TextLineDbfHooks.DefineFields(d); };
+    const struct {
+      TDbfFile* dbf;
+      const std::string* name;
+      const TDbfDefineFieldsProc* layout;
+    } files[] = {{dbf.get(), &headerName, &layout},
+                 {linesDbf.get(), &linesName, &lineLayout},
+                 {textsDbf.get(), &textsName, &textLayout}};
+    for (const auto& f : files) {
+      if (f.dbf == nullptr || !*f.layout) continue;
+      const std::string fault = DbfFileFault(*f.dbf, *f.layout);
+      if (fault.empty()) continue;
+      textsDbf.reset();
+      linesDbf.reset();
+      dbf.reset();
+      ReportExchangeError(title, *f.name, run.folder, kDbfNotDbaseError, fault);
       g_state.DbfExchangeStatus = kExchangeFailed;
       g_state.KeyAllowsDuplicatesKnown = false;
       return;
@@ -832,16 +880,17 @@ void ExportToDbfEx(recfile::TRecordFile* file, int keyFirst, int keyLast, std::s
 }
 
 void ImportFromDbf(recfile::TRecordFile* file, int keyNo, std::string_view dbfName, std::string_view keyCaption,
-                   std::string_view keyPicture, const TDbfReadRecordProc& readRecord) {
-  ImportFromDbfEx(file, keyNo, dbfName, keyCaption, keyPicture.substr(0, 16), readRecord, nullptr, nullptr);
+                   std::string_view keyPicture, const TDbfReadRecordProc& readRecord,
+                   const TDbfDefineFieldsProc& layout) {
+  ImportFromDbfEx(file, keyNo, dbfName, keyCaption, keyPicture.substr(0, 16), readRecord, nullptr, nullptr, layout);
 }
 
 void ImportFromDbfEx(recfile::TRecordFile* file, int keyNo, std::string_view dbfName, std::string_view keyCaption,
                      std::string_view keyPicture, const TDbfReadRecordProc& readRecord, const TDbfKeyTextProc& keyText,
-                     const TDbfMergeProc& merge) {
+                     const TDbfMergeProc& merge, const TDbfDefineFieldsProc& layout) {
   std::string name(dbfName.substr(0, 12)), lines;
   ImportRecordsFromDbf(file, nullptr, keyNo, 0, name, lines, keyCaption, keyPicture, keyText, readRecord, nullptr,
-                       nullptr, nullptr, nullptr, nullptr, nullptr, merge);
+                       nullptr, nullptr, nullptr, nullptr, nullptr, merge, layout);
 }
 
 }  // namespace orb::exchange

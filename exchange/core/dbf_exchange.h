@@ -149,13 +149,20 @@ void ExportRecordsToDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile* 
                         const TDbfFillRecordProc& fillRecord, const TDbfFillRecordProc& fillLine,
                         const TDbfLineCountProc& lineCount, const TDbfLineKeyTextProc& lineKeyText);
 
+// An import given the layout of its files (the fields the module writes
+// them with) first checks each DBF it opened (dbf_check.h): the header and
+// lines files against their layouts, the text-lines file against the text
+// lines' fields, and the numbers of every record. A file with a fault is
+// refused as a whole with error 601 and the fault; nothing is imported.
 void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile* linesFile, int keyNo, int linesKeyNo,
                           std::string& dbfName, std::string& linesDbfName, std::string_view keyCaption,
                           std::string_view keyPicture, const TDbfKeyTextProc& keyText,
                           const TDbfReadRecordProc& readRecord, const TDbfReadRecordProc& readLine,
                           const TDbfLineCountProc& lineCount, const TDbfLineKeyTextProc& lineKeyText,
                           const TDbfRenumberProc& renumber, const TDbfSetLineKeyProc& setLineKey,
-                          const TDbfLineBelongsProc& lineBelongs, const TDbfMergeProc& merge);
+                          const TDbfLineBelongsProc& lineBelongs, const TDbfMergeProc& merge,
+                          const TDbfDefineFieldsProc& layout = nullptr,
+                          const TDbfDefineFieldsProc& lineLayout = nullptr);
 
 // The single-table forms.
 void ExportToDbf(recfile::TRecordFile* file, int keyNo, std::string_view dbfName, std::string_view keyCaption,
@@ -165,10 +172,11 @@ void ExportToDbfEx(recfile::TRecordFile* file, int keyFirst, int keyLast, std::s
                    std::string_view keyCaption, std::string_view keyPicture, const TDbfDefineFieldsProc& defineFields,
                    const TDbfFillRecordProc& fillRecord, const TDbfKeyTextProc& keyText);
 void ImportFromDbf(recfile::TRecordFile* file, int keyNo, std::string_view dbfName, std::string_view keyCaption,
-                   std::string_view keyPicture, const TDbfReadRecordProc& readRecord);
+                   std::string_view keyPicture, const TDbfReadRecordProc& readRecord,
+                   const TDbfDefineFieldsProc& layout = nullptr);
 void ImportFromDbfEx(recfile::TRecordFile* file, int keyNo, std::string_view dbfName, std::string_view keyCaption,
                      std::string_view keyPicture, const TDbfReadRecordProc& readRecord, const TDbfKeyTextProc& keyText,
-                     const TDbfMergeProc& merge);
+                     const TDbfMergeProc& merge, const TDbfDefineFieldsProc& layout = nullptr);
 
 void BeginExportSummary();
 void MarkExportSummaryDue();

@@ -9,6 +9,7 @@
 #include "records/shell/paths.h"
 #include "common/ini_file.h"
 #include "common/number_text.h"
+#include "common/typed_file_names.h"
 
 namespace orb::exchange {
 namespace {
@@ -110,21 +111,6 @@ std::string DbfExchangeSectionName(std::string_view title, bool isExport) {
   return std::string(title) + (isExport ? "-Export" : "-Import");
 }
 
-bool IsExchangeFileName(std::string_view name) {
-  const std::string n = common::TrimText(name);
-  if (n.empty()) return true;  // the caller's default is used
-  if (n.find_first_of("\\/:") != std::string::npos || n.find("..") != std::string::npos) return false;
-  std::string stem = n.substr(0, n.find('.'));
-  for (char& c : stem) c = char(std::toupper(static_cast<unsigned char>(c)));
-  static constexpr std::string_view kDevices[] = {"CON", "PRN", "AUX", "NUL", "CLOCK$"};
-  for (std::string_view d : kDevices)
-    if (stem == d) return false;
-  if (stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) && stem[3] >= '1' &&
-      stem[3] <= '9')
-    return false;
-  return true;
-}
-
 void ReadDbfExchangeSettings(std::string_view section, TDbfExchangeSettings& s, std::string_view defaultFileName,
                              std::string_view defaultLinesFileName, std::string_view defaultFolder,
                              std::string_view defaultFrom, std::string_view defaultTo) {
@@ -136,7 +122,7 @@ void ReadDbfExchangeSettings(std::string_view section, TDbfExchangeSettings& s, 
     // it, "..", or a device name keeps the caller's name.
     auto stored = [&](std::string_view key, std::string_view def) {
       std::string name = Cut(common::ReadIniValue(ini, section, key, def), 12);
-      return IsExchangeFileName(name) ? name : Cut(def, 12);
+      return common::TrimText(name).empty() || common::IsPlainFileName(name) ? name : Cut(def, 12);
     };
     if (!defaultLinesFileName.empty()) {
       s.fileName = stored("Soubor hlaviček"_kam, defaultFileName);
@@ -219,6 +205,10 @@ bool EditDbfExchangeSettings(std::string_view title, std::string_view keyCaption
   for (;;) {
     if (!DbfExchangeDialogHook(s)) return false;
     ApplyRangeDefaults(s);
+    // The typed names are files of the chosen folder: one that would leave
+    // it (a folder part, "..", a drive) or name a device keeps the dialog.
+    if (!common::AcceptTypedFileName(s.title, s.fileName)) continue;
+    if (s.HasLinesFile() && !common::AcceptTypedFileName(s.title, s.linesFileName)) continue;
     if (s.importChoiceSet == 1) s.importMode = imAddAll;
     if (s.importChoiceSet == 2 && s.importMode >= imRenumber) s.importMode = imUpdate;
     if (s.importChoiceSet == 3 && s.importMode >= imAddAll) s.importMode = imUpdate;

@@ -77,10 +77,6 @@ extern THook<bool(std::string_view fullPath)> PrepareTargetDiskHook;
 // the key kind, and both ends are normalised to the picture's width.
 void ApplyRangeDefaults(TDbfExchangeSettings& settings);
 
-// A file name stored in DBF_EXIM.INI names a file of the exchange folder:
-// false for a name with a folder or drive in it, "..", or a device name
-// (CON, PRN, AUX, NUL, CLOCK$, COM1..COM9, LPT1..LPT9, with any extension).
-bool IsExchangeFileName(std::string_view name);
 void ReadDbfExchangeSettings(std::string_view sectionName, TDbfExchangeSettings& settings,
                              std::string_view defaultFileName, std::string_view defaultLinesFileName,
                              std::string_view defaultFolder, std::string_view defaultFrom, std::string_view defaultTo);

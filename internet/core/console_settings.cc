@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
@@ -43,20 +44,29 @@ void WritePalette(TNTRegistry& r) {
   for (const auto& p : kPalette) r.WriteInteger(p.name, int32_t(p.colour));
 }
 
-// The largest window: the terminal's size as the program found it.
-TConsoleSize LargestWindow() {
-  TConsoleSize s;
-  const char* cols = std::getenv("COLUMNS");
-  const char* rows = std::getenv("LINES");
-  if (cols && std::atoi(cols) > 0) s.columns = std::atoi(cols);
-  if (rows && std::atoi(rows) > 0) s.rows = std::atoi(rows);
-  return s;
+// A size the environment gives: a whole number from 1 to the largest a
+// window value holds, else none (0).
+int SizeOfText(const char* text) {
+  if (text == nullptr || *text < '0' || *text > '9') return 0;
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(text, &end, 10);
+  if (errno != 0 || *end != 0 || v < 1 || v > kLargestConsoleSide) return 0;
+  return int(v);
 }
 
 }  // namespace
 
+TConsoleSize ConsoleSizeFromEnvironment(const char* columns, const char* rows) {
+  TConsoleSize s;
+  if (const int c = SizeOfText(columns)) s.columns = c;
+  if (const int r = SizeOfText(rows)) s.rows = r;
+  return s;
+}
+
 TConsoleSize ConsoleWindowSize(TConsoleSize largest, bool firstStart) {
-  TConsoleSize s{std::max(largest.columns, 80), std::max(largest.rows, 25)};
+  TConsoleSize s{std::clamp(largest.columns, 80, kLargestConsoleSide),
+                 std::clamp(largest.rows, 25, kLargestConsoleSide)};
   if (firstStart) s = {std::min(s.columns, 200), std::min(s.rows, 200)};
   return s;
 }
@@ -130,7 +140,8 @@ void UpdateStartCounterAtStart() {
   try {
     // On a terminal the first-start values take effect nowhere, so the
     // other build's box announcing them after a restart is not shown.
-    UpdateStartCounter(StartupTitle(), common::ProgramVersionNumber(), LargestWindow());
+    UpdateStartCounter(StartupTitle(), common::ProgramVersionNumber(),
+                       ConsoleSizeFromEnvironment(std::getenv("COLUMNS"), std::getenv("LINES")));
   } catch (const platform::ERegistryException& e) {
     WarningHook(std::string("Nastavení programu nelze uložit~Soubor : "_kam) + platform::KeyStoreFolder() +
                 "~Chyba : " + e.what());

@@ -17,9 +17,18 @@ struct TConsoleSize {
   bool operator==(const TConsoleSize&) const = default;
 };
 
+// The largest side a window value carries (rows and columns share one
+// 32-bit value, 16 bits each).
+inline constexpr int kLargestConsoleSide = 32767;
+
 // The window size written for the largest window the screen allows: at
-// least 80 columns and 25 rows, and on the first start at most 200 of each.
+// least 80 columns and 25 rows, at most kLargestConsoleSide, and on the
+// first start at most 200 of each.
 TConsoleSize ConsoleWindowSize(TConsoleSize largest, bool firstStart);
+
+// The terminal's size as the environment gives it (COLUMNS, LINES): each a
+// whole number from 1 to kLargestConsoleSide, else 80 columns and 25 rows.
+TConsoleSize ConsoleSizeFromEnvironment(const char* columns, const char* rows);
 
 // "Console\" and the start-up title with each "\" turned into "_".
 std::string ConsoleSubkeyName(std::string_view startTitle);

@@ -367,6 +367,11 @@ std::string HttpGetToFile(std::string_view outFile, std::string_view agent, std:
   } else if (accepted) {
     ok = true;
   }
+  // An answer that stopped after its status line or in its headers (the
+  // server went silent, or closed) has told nothing of its own: the user
+  // still learns that the reading failed. An answer whose headers came
+  // whole without a length is a refusal, which says what its server said.
+  if (!ok && message.empty() && !a.headersDone) message = "Chyba čtení z Internetu."_kam;
   if (ok) {
     platform::DeleteFile(outFile);
     if (platform::RenameFile(part, outFile) != platform::deNone) {

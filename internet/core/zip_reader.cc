@@ -687,6 +687,13 @@ int32_t ExtractZipMember(std::string_view archive, const std::string& outputPath
   const uint32_t stamp = Le32(h + 10);
   uint32_t expectedCrc = Le32(h + 14), compressed = Le32(h + 18), uncompressed = Le32(h + 22);
   const bool descriptor = (flags & 8) != 0;
+  // The member is held to the sizes its directory entry states: a local
+  // header that states others is not the member the directory lists, and
+  // nothing of it is written. A stream's header states no compressed size
+  // (its data descriptor does); the directory's sizes are taken below.
+  if (entry && !(descriptor && compressed == 0) &&
+      (compressed != entry->compressedSize || uncompressed != entry->uncompressedSize))
+    return zipNotZip;
   if (descriptor && method != 0 && compressed == 0) {
     // The sizes follow the data: the central directory states them, and the
     // member is held to them (without the directory entry the data must end

@@ -1,5 +1,8 @@
 #include "internet/screens/intrastat_download.h"
 
+#include <cctype>
+#include <set>
+
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/progress.h"
@@ -15,6 +18,27 @@ namespace orb::internet {
 
 std::string IntrastatQuery(common::TDayNumber date) {
   return "ws_intras.php?DATUM=" + EncodeFormValue(common::DateToText("RRRRmmdd", date));
+}
+
+std::string MissingIntrastatListFile(const std::string& archive) {
+  // The text file of every list the update replaces, as the archive names
+  // them.
+  static constexpr std::string_view kListFiles[] = {"CIS_KN8.TXT",   "CIS_ZEME.TXT",      "CIS_NUTS.TXT",
+                                                    "CIS_TRANS.TXT", "CIS_KODPOHYBU.TXT", "CIS_STATZNAK.TXT",
+                                                    "CIS_MERJ.TXT",  "CIS_DRUDO.TXT",     "CIS_DODP.TXT"};
+  auto upper = [](std::string_view t) {
+    std::string u(t);
+    for (char& c : u) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return u;
+  };
+  std::set<std::string> names;
+  TZipSearch search;
+  for (int32_t r = FindFirstZipEntry(search, archive); r == 0; r = FindNextZipEntry(search))
+    names.insert(upper(search.entry.name));
+  EndZipSearch(search);
+  for (std::string_view f : kListFiles)
+    if (!names.count(std::string(f))) return std::string(f);
+  return {};
 }
 
 void UpdateIntrastatCodeListsOnline() {
@@ -53,6 +77,13 @@ void UpdateIntrastatCodeListsOnline() {
   if (const int32_t code = ExtractZipArchive(archive, shell::GetTempFolder()); code != zipOk) {
     WarningHook(BoxedLineHook(title) + std::string("Stažený archiv \x01INTRAS.ZIP\x01 nelze rozbalit (chyba "_kam) +
                 std::to_string(code) + std::string(").~Číselníky zůstaly beze změny."_kam));
+    return;
+  }
+  // An archive without the file of every list would leave a list erased
+  // and empty: it ends the action before any list is touched.
+  if (const std::string missing = MissingIntrastatListFile(archive); !missing.empty()) {
+    WarningHook(BoxedLineHook(title) + std::string("Stažený archiv \x01INTRAS.ZIP\x01 neobsahuje soubor \x01"_kam) +
+                missing + std::string("\x01.~Číselníky zůstaly beze změny."_kam));
     return;
   }
   WaitBoxHook(title + " - import v TXT tvaru ... ");

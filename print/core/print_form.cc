@@ -16,6 +16,7 @@
 #include "common/codepage.h"
 #include "common/number_text.h"
 #include "common/paths.h"
+#include "common/typed_file_names.h"
 #include "common/document_services.h"
 
 namespace orb::print {
@@ -63,11 +64,6 @@ uint8_t CodePageOfName(std::string_view v, bool& ok) {
   if (v == "WIN") return common::cpWindows;
   ok = false;
   return 0;
-}
-
-// A plain file name: no folder part, no drive, no "..".
-bool IsPlainName(std::string_view n) {
-  return !n.empty() && n.find_first_of("\\/:") == std::string_view::npos && n.find("..") == std::string_view::npos;
 }
 
 std::string WithSlash(std::string f) {
@@ -181,7 +177,7 @@ TFormReader::TLineResult TFormReader::PrinterLine(const std::string& line) {
   } else if (key == "NAZEVSOUB") {
     // The print goes to a file of the output folder (never a device or a
     // path a form chooses).
-    if (!IsPlainName(value)) return Fail(line);
+    if (!common::IsPlainFileName(value)) return Fail(line);
     fo.portText = value.substr(0, 67);
     out.PrinterNumber = 4;
   } else if (key == "ADRESAR") {
@@ -189,7 +185,7 @@ TFormReader::TLineResult TFormReader::PrinterLine(const std::string& line) {
     if (!ResolveInsideFolder(shell::GetOutputFolder(), value, true, path)) return Fail(line);
     fo.outputFolder = path;
   } else if (key == "DEFINSOUB") {
-    if (!IsPlainName(value)) return Fail(line);
+    if (!common::IsPlainFileName(value)) return Fail(line);
     out.PrinterDefFileName = (WithSlash(shell::GetPrinterDefFolder()) + value).substr(0, 67);
   } else if (key == "POPISSOUB") {
     fo.printerName = value.substr(0, 24);
@@ -211,7 +207,7 @@ TFormReader::TLineResult TFormReader::PrinterLine(const std::string& line) {
   } else if (key == "TXT_RADKY") {
     if (IsNumber(value) && std::atol(value.c_str()) >= 2) fo.textLines = uint16_t(std::atol(value.c_str()));
   } else if (key == "XNAZEVSOUB") {
-    if (!IsPlainName(value)) return Fail(line);
+    if (!common::IsPlainFileName(value)) return Fail(line);
     const std::string folder =
         fo.templateData.empty() ? WithSlash(shell::GetOutputFolder()) : FolderOf(fo.templateData);
     fo.templateData = folder + value;
@@ -245,7 +241,7 @@ TFormReader::TLineResult TFormReader::ExportLine(const std::string& line) {
   } else if (key == "PODATHLASENI") {
     b.reportWhenDone = value == "ANO" || value == "1";
   } else if (key == "JMENOSOUBORU" || key == "JMENOSOUBORUH" || key == "JMENOSOUBORUR" || key == "JMENOSOUBORUT") {
-    if (!value.empty() && !IsPlainName(value)) return Fail(line);
+    if (!value.empty() && !common::IsPlainFileName(value)) return Fail(line);
     std::string& t = key == "JMENOSOUBORUR" ? b.linesFile : key == "JMENOSOUBORUT" ? b.textsFile : b.headerFile;
     t = value.substr(0, 12);
   } else if (key == "ADRESARSOUBORU") {

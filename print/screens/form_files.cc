@@ -23,6 +23,7 @@
 #include "records/shell/folders.h"
 #include "shell/users/access_rights.h"
 #include "common/document_services.h"
+#include "common/typed_file_names.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_window.h"
@@ -47,11 +48,6 @@ std::string Upper(std::string s) {
 
 std::vector<std::string> MatchingNames(const std::string& folder, const std::string& pattern) {
   return MatchingFormFileNames(folder, pattern);
-}
-
-// A typed name: a plain file name, no folder part, no "." or "..".
-bool PlainName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/:") == std::string_view::npos;
 }
 
 std::string TrimText(std::string_view s) {
@@ -193,7 +189,7 @@ void TManager::Copy() {
   std::string newName = original;
   while (DefaultCopyName(original, newName)) {
     const std::string target = Upper(TrimText(newName));
-    if (!PlainName(target)) {
+    if (!common::IsPlainFileName(target)) {
       WarningHook(std::string("Jméno souboru~"_kam) + target);
       continue;
     }

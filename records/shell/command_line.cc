@@ -1,5 +1,6 @@
 #include "records/shell/command_line.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "base/halt.h"
@@ -40,7 +41,10 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // The station number of /N, /L and /E.
 void ParseStation(std::string_view p, char letter) {
   TStartOptions& o = State().options;
-  std::string taken(p.size() > 3 ? p.substr(2, 2) : p.substr(2, 1));
+  // One or two digits name the station; a third digit is not dropped (/L123
+  // would be station 12 on someone else's files), it makes the number one
+  // out of range.
+  std::string taken(p.size() > 4 ? p.substr(2) : p.size() > 3 ? p.substr(2, 2) : p.substr(2, 1));
   if (taken.empty()) {
     // A bare /E keeps station 0; /N and /L need a number unless /E came first.
     if (letter == 'E' || o.StationWithoutNetwork) return;
@@ -49,9 +53,9 @@ void ParseStation(std::string_view p, char letter) {
   if (!IsDigit(taken[0])) UnknownParameter(p);
   for (char c : taken)
     if (!IsDigit(c)) UnknownParameter(taken);
-  int number = std::stoi(taken);
+  const int number = taken.size() > 2 ? kMaxStationNumber + 1 : std::stoi(taken);
   PlainLineEnd();
-  PlainWriteLn(pcLightRed, "Stanice : [" + std::to_string(number) + "]");
+  PlainWriteLn(pcLightRed, "Stanice : [" + (taken.size() > 2 ? taken : std::to_string(number)) + "]");
   o.StationSuffix = taken.size() == 1 ? "0" + taken : taken;
   int lowest = o.StationWithoutNetwork ? 0 : 1;
   if (number < lowest || number > kMaxStationNumber) {
@@ -72,6 +76,21 @@ void SetEdition(TEdition edition, std::string_view name) {
   o.ProgramTitle.replace(1, 7, padded);
 }
 
+// On Linux the root folder is "/" (a DOS root is "C:\", shorter than four
+// characters). The current folder is tested at the banner, a /B= folder
+// when it is taken: the folder it resolves to, so that "/B=/" or
+// "/B=../../.." that leads there is refused as well.
+void RefuseRootFolder(const std::string& folder) {
+  char* real = realpath(NativePath(folder).c_str(), nullptr);
+  const bool root = folder == "/" || (real != nullptr && std::string(real) == "/");
+  std::free(real);
+  if (!root) return;
+  PlainLineEnd();
+  PlainWriteLn(pcHighlight, "Pracovní adresár nesmí byt korenovy [ROOT]."_kam);
+  PlainKeyPrompt();
+  Halt(603);
+}
+
 void Banner() {
   const auto& params = State().params;
   PlainClear();
@@ -88,14 +107,7 @@ void Banner() {
   PlainWriteLn(pcGreen, "]");
   std::string current = CurrentFolderText();
   PlainWriteLn(pcGreen, std::string("Pracovní adresár: ["_kam) + current + "]");
-  // On Linux the root folder is "/" (a DOS root is "C:\", shorter than four
-  // characters). The test uses the current folder, never the /B= folder.
-  if (current == "/") {
-    PlainLineEnd();
-    PlainWriteLn(pcHighlight, "Pracovní adresár nesmí byt korenovy [ROOT]."_kam);
-    PlainKeyPrompt();
-    Halt(603);
-  }
+  RefuseRootFolder(current);
 }
 
 // Room that the longest name the program makes below the working folder
@@ -138,6 +150,7 @@ void ParseSwitch(const std::string& p) {
         PlainKeyPrompt();
         Halt(600);
       }
+      RefuseRootFolder(folder);
       std::string native = NativePath(folder);
       if (!native.empty() && native[0] != '/') folder = CurrentFolderText() + "/" + folder;
       o.WorkingFolder = folder;

@@ -13,6 +13,7 @@
 #include "records/shell/command_line.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
+#include "records/shell/user_record.h"
 #include "records/shell/paths.h"
 #include "records/shell/plain_console.h"
 #include "shell/settings/print_helper.h"
@@ -238,6 +239,9 @@ void SetUpEnvironment() {
 
   // The guard comes before the records: while a backup or a restore runs the
   // records may be half written, and the user must see why the start stops.
+  // A folder that holds no unit (no user file) ends as the reading of the
+  // user file would end there (605), before the session folder is made.
+  if (!WorkingFolderHoldsUnitHook()) LoadUserRecord();
   if (!OpenProgramSession()) Halt(606);
 
   LoadInstallationFilesHook();

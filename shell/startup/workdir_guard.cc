@@ -10,6 +10,7 @@
 #include "platform/file.h"
 #include "recfile/engine_status.h"
 #include "records/shell/command_line.h"
+#include "records/shell/file_names.h"
 #include "records/shell/paths.h"
 #include "records/shell/plain_console.h"
 
@@ -89,6 +90,12 @@ void ReleaseMarker(recfile::TEngineFile& f) {
   recfile::EraseEngineFile(f);
   recfile::ResetEngineStatus();
 }
+
+THook<bool()> WorkingFolderHoldsUnitHook([] {
+  // A unit whose user file a running restore has not brought back yet still
+  // has its session folder, where the guard tells why the start stops.
+  return FileExists(GetFileName(7)) || FolderExists(ExpandPath("\\!_PROVOZ\\"));
+});
 
 std::string SessionFolder() { return ExpandPath("\\!_PROVOZ\\") + "\\"; }
 

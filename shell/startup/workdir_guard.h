@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/hooks.h"
 #include "recfile/engine_file.h"
 
 namespace orb::shell {
@@ -34,6 +35,12 @@ inline constexpr uint16_t kErrFileNotFound = 9903;
 
 // The session folder with a trailing backslash.
 std::string SessionFolder();
+
+// Whether the working folder holds an accounting unit: its user file
+// (GetFileName(7)) or its session folder is there. The start-up asks before
+// the session folder is made, so that a folder without a unit gets nothing
+// of the program's. Tests store their own answer.
+extern THook<bool()> WorkingFolderHoldsUnitHook;
 
 // Decides and takes the session (the run marker). Shows the refusal and
 // returns false when refused; ends the program with 503 when the session

@@ -360,8 +360,8 @@ void ImportStockDocumentsDbf(recfile::TRecordFile* headers, recfile::TRecordFile
         reinterpret_cast<TStockMovementLine*>(l)->CISVETY = key.substr(0, std::min<size_t>(key.size(), 8));
         ok = true;
       },
-      [](const uint8_t* h, const uint8_t* l, bool& ok) { ok = LineBelongsToDocument(HeaderAt(h), LineAt(l)); },
-      nullptr);
+      [](const uint8_t* h, const uint8_t* l, bool& ok) { ok = LineBelongsToDocument(HeaderAt(h), LineAt(l)); }, nullptr,
+      DefineMovementHeaderColumns, DefineMovementLineColumns);
 }
 
 std::string MovementImportProtocolName() { return shell::GetListFolder() + "IMPORZAS" + shell::GetPeriodListExt(); }

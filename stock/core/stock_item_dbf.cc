@@ -448,7 +448,8 @@ void ExportStockItemsDbf() {
 void ImportStockItemsDbf() {
   recfile::TRecordFile* file = StockItems().File;
   if (file == nullptr) return;
-  exchange::ImportFromDbfEx(file, 2, kStockItemDbfName, "skladu", "99999", ReadRow, StoreKey, MergeRow);
+  exchange::ImportFromDbfEx(file, 2, kStockItemDbfName, "skladu", "99999", ReadRow, StoreKey, MergeRow,
+                            DefineStockItemColumns);
 }
 
 recfile::PRecordFile& StockCardsExportFile() {

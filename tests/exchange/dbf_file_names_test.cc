@@ -8,22 +8,46 @@
 #include "exchange/exchange_util.h"
 #include "records/shell/paths.h"
 #include "common/ini_file.h"
+#include "common/typed_file_names.h"
 
 namespace orb::exchange {
 namespace {
 
 using namespace orb::exchange::testing;
 
-TEST(DbfFileNames, AStoredNameOutsideTheExchangeFolderIsRefused) {
+// The one rule of a typed file name (common/paths.h), the way the exchange
+// settings and dialogs take it.
+TEST(DbfFileNames, ANameOutsideTheChosenFolderIsRefused) {
   struct {
     std::string_view name;
     bool accepted;
-  } cases[] = {{"STROJ.DBF", true}, {"stroj.dbf", true}, {"", true},         {"..\\F.DBF", false},
-               {"../F.DBF", false}, {"C:F.DBF", false},  {"\\F.DBF", false}, {"SUB/F.DBF", false},
-               {"PRN", false},      {"prn.dbf", false},  {"CON.DBF", false}, {"NUL", false},
-               {"COM1.DBF", false}, {"lpt9", false},     {"CLOCK$", false},  {"COM.DBF", true},
-               {"LPT10.DBF", true}, {"AUXX.DBF", true},  {"KON.DBF", true},  {"..", false}};
-  for (const auto& c : cases) EXPECT_EQ(IsExchangeFileName(c.name), c.accepted) << c.name;
+  } cases[] = {{"STROJ.DBF", true},
+               {"stroj.dbf", true},
+               {"", false},
+               {"..\\F.DBF", false},
+               {"../F.DBF", false},
+               {"C:F.DBF", false},
+               {"\\F.DBF", false},
+               {"SUB/F.DBF", false},
+               {"PRN", false},
+               {"prn.dbf", false},
+               {"CON.DBF", false},
+               {"NUL", false},
+               {"COM1.DBF", false},
+               {"lpt9", false},
+               {"CLOCK$", false},
+               {"COM.DBF", true},
+               {"LPT10.DBF", true},
+               {"AUXX.DBF", true},
+               {"KON.DBF", true},
+               {"..", false},
+               {"..\\..\\PWN1.DBF", false},
+               {"../../PWN2.DBF", false},
+               {" STROJ.DBF ", true},
+               {".", false},
+               {"   ", false},
+               {"A..DBF", false}};
+  for (const auto& c : cases) EXPECT_EQ(common::IsPlainFileName(c.name), c.accepted) << c.name;
 }
 
 TEST(DbfFileNames, TheSettingsKeepTheCallersNameForARefusedOne) {

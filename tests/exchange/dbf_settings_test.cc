@@ -254,5 +254,37 @@ TEST_F(DbfSettingsTest, RefusedTargetKeepsTheDialogOpen) {
   EXPECT_EQ(target, dir.path() + "\\A.DBF");
 }
 
+// A typed name that would leave the chosen folder, or name a device, keeps
+// the dialog open with a warning that names it, whichever of the two names
+// it is, until the user types a name of the folder.
+TEST_F(DbfSettingsTest, ATypedNameThatLeavesTheFolderKeepsTheDialogOpen) {
+  std::vector<std::string> warnings;
+  WarningHook.Set([&](std::string_view t) { warnings.emplace_back(t); });
+  const struct {
+    const char* header;
+    const char* lines;
+  } cases[] = {
+      {"..\\..\\PWN1.DBF", ""}, {"../../PWN2.DBF", ""}, {"C:PWN.DBF", ""}, {"PRN.DBF", ""}, {"DOKH.DBF", "..\\R.DBF"}};
+  for (const auto& c : cases) {
+    warnings.clear();
+    int asked = 0;
+    DbfExchangeDialogHook.Set([&](TDbfExchangeSettings& s) {
+      ++asked;
+      s.fileName = asked == 1 ? c.header : "GOOD.DBF";
+      if (s.HasLinesFile()) s.linesFileName = asked == 1 ? c.lines : "GOODR.DBF";
+      return true;
+    });
+    std::string from, to, file = "DOKH.DBF", lines = *c.lines ? "DOKR.DBF" : "", folder = "a/b/";
+    TImportMode mode = imUpdate;
+    ASSERT_TRUE(EditDbfExchangeSettings(title, caption, from, to, "99", file, lines, folder, mode, true, false))
+        << c.header;
+    EXPECT_EQ(asked, 2) << c.header;
+    ASSERT_EQ(warnings.size(), 1u) << c.header;
+    EXPECT_NE(warnings[0].find("] není jméno souboru ve zvoleném adresáři."_kam), std::string::npos) << c.header;
+    EXPECT_NE(warnings[0].find(*c.lines ? c.lines : c.header), std::string::npos) << c.header;
+    EXPECT_EQ(file, "GOOD.DBF") << c.header;
+  }
+}
+
 }  // namespace
 }  // namespace orb::exchange

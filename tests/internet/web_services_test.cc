@@ -468,15 +468,23 @@ class IntrastatDownloadTest : public WebServicesTest {
     vat::ImportIntrastatCodeListsUnattended();
     fs::remove(shell::NativePath(shell::GetTempFolder()) + "/CIS_KN8.TXT");
   }
-  // An archive of the lists, made by zip from files in the Windows code page.
-  std::string ListsArchive() {
+  // An archive of the lists, made by zip from files in the Windows code
+  // page: goods codes and transactions filled, every other list's file
+  // empty; `leaveOut` names a file the archive does not hold.
+  std::string ListsArchive(const std::string& leaveOut = "") {
     const fs::path folder = fs::path(::testing::TempDir()) / ("intras_" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
+    std::string names;
+    for (const char* name : {"CIS_KN8.TXT", "CIS_ZEME.TXT", "CIS_NUTS.TXT", "CIS_TRANS.TXT", "CIS_KODPOHYBU.TXT",
+                             "CIS_STATZNAK.TXT", "CIS_MERJ.TXT", "CIS_DRUDO.TXT", "CIS_DODP.TXT"}) {
+      if (name == leaveOut) continue;
+      std::ofstream(folder / name, std::ios::binary);
+      names += std::string(" ") + name;
+    }
     std::ofstream(folder / "CIS_KN8.TXT", std::ios::binary) << Iconv("01012100|KUS|Koně plemenní\n22030001|L|Pivo\n");
     std::ofstream(folder / "CIS_TRANS.TXT", std::ios::binary) << Iconv("1|Koupě\n");
-    EXPECT_EQ(std::system(("cd '" + folder.string() + "' && zip -q -9 INTRAS.ZIP CIS_KN8.TXT CIS_TRANS.TXT").c_str()),
-              0);
+    EXPECT_EQ(std::system(("cd '" + folder.string() + "' && zip -q -9 INTRAS.ZIP" + names).c_str()), 0);
     const std::string bytes = ReadFile((folder / "INTRAS.ZIP").string());
     fs::remove_all(folder);
     return bytes;
@@ -522,6 +530,12 @@ TEST_F(IntrastatDownloadTest, NeARefusedDateOrABadArchiveLeaveEveryListAsItWas) 
        "Pro zadané datum nejsou číselníky k dispozici~\x01", true},
       {"not an archive", true, TLocalHttpServer::Answer("HTTP/1.1 200 OK", "", "this is no archive"), true,
        "Stažený archiv \x01INTRAS.ZIP\x01 nelze rozbalit (chyba 4).~Číselníky zůstaly beze změny.", false},
+      // The goods codes are in it, the transport kinds are not: no list is
+      // erased, the goods codes neither.
+      {"a list missing", true, TLocalHttpServer::Answer("HTTP/1.1 200 OK", "", ListsArchive("CIS_DRUDO.TXT")), true,
+       "Stažený archiv \x01INTRAS.ZIP\x01 neobsahuje soubor \x01"
+       "CIS_DRUDO.TXT\x01.~Číselníky zůstaly beze změny.",
+       false},
   };
   for (const auto& c : cases) {
     TLocalHttpServer server([&](const TSeenRequest&) { return c.answer; });

@@ -200,8 +200,10 @@ TEST_F(DataBackupTest, AForeignArchiveWithAPathOutsideItsFolderIsRefused) {
 }
 
 // The archive check knows an archive by what it holds: a ZIP behind one
-// leading byte (which an archiver may still unpack), an empty or unknown
-// file are refused; real ZIP and LZH archives pass.
+// leading byte (which an archiver may still unpack), a file that holds an
+// archive and then another (the lister would see the first one's members,
+// unzip unpack the second one's), an empty or unknown file are refused;
+// real ZIP and LZH archives pass.
 TEST_F(DataBackupTest, AnArchiveOfNoKnownKindIsRefusedByItsContent) {
   Write(dir / "one.txt", "x");
   ASSERT_EQ(
@@ -214,10 +216,22 @@ TEST_F(DataBackupTest, AnArchiveOfNoKnownKindIsRefusedByItsContent) {
   EXPECT_TRUE(ListArchiveMembers((dir / "good.lzh").string(), m));
   EXPECT_EQ(m, std::vector<std::string>{"one.txt"});
   const std::string zip = Bytes((dir / "good.zip").string());
+  const std::string lzh = Bytes((dir / "good.lzh").string());
+  // A ZIP of a member the LZH does not list: unzip finds it from the end.
+  Write(dir / "hidden.dat", "never listed");
+  ASSERT_EQ(std::system(("cd '" + dir.string() + "' && zip -q hidden.zip hidden.dat").c_str()), 0);
+  const std::string hidden = Bytes((dir / "hidden.zip").string());
+  Write(dir / "two.arc", lzh + hidden);
+  ASSERT_EQ(std::system(("cd '" + dir.string() + "' && unzip -l two.arc 2>/dev/null | grep -q hidden.dat").c_str()), 0)
+      << "unzip reads the ZIP behind the LZH";
   const struct {
     const char* name;
     std::string bytes;
-  } refused[] = {{"zero byte before a ZIP", std::string(1, '\0') + zip},
+  } refused[] = {{"an LZH followed by a ZIP", lzh + hidden},
+                 {"a ZIP followed by an LZH", zip + lzh},
+                 {"a ZIP followed by a byte", zip + "X"},
+                 {"an LZH followed by a byte", lzh + "X"},
+                 {"zero byte before a ZIP", std::string(1, '\0') + zip},
                  {"other byte before a ZIP", "X" + zip},
                  {"empty file", ""},
                  {"only the end mark", std::string(1, '\0')},

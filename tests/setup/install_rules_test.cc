@@ -138,14 +138,14 @@ TEST(SetupInf, LinesGiveArchivesAndTargets) {
        true},
       // A line beginning with a blank is skipped; the first line's target is
       // empty when it names none.
-      {"HELP.LZH\n   FRM.LZH @DATA\nFRM.LZH /var/frm extra words\n",
-       {{"/src/HELP.LZH", ""}, {"/src/FRM.LZH", "/var/frm"}},
+      {"HELP.LZH\n   FRM.LZH @DATA\nFRM.LZH /srv/data/frm extra words\n",
+       {{"/src/HELP.LZH", ""}, {"/src/FRM.LZH", "/srv/data/frm"}},
        false},
       // "@END" anywhere, inside a word too, ends the list.
       {"DOC.LZH @DATA\\DOC\nXX@ENDYY\nOLD.LZH @DATA\n", {{"/src/DOC.LZH", "/srv/data/DOC"}}, false},
       // An empty line ends it as well.
       {"DOC.LZH @DATA\n\nOLD.LZH @DATA\n", {{"/src/DOC.LZH", "/srv/data/"}}, false},
-      {"orb.lzh @prog\nORB.LZH @PROG/bin\n", {{"/src/orb.lzh", "@prog"}, {"/src/ORB.LZH", "/opt/orb/bin"}}, true},
+      {"ORB.LZH @PROG/bin\n", {{"/src/ORB.LZH", "/opt/orb/bin"}}, true},
   };
   for (const auto& c : cases) {
     TInstallState s;
@@ -160,6 +160,28 @@ TEST(SetupInf, LinesGiveArchivesAndTargets) {
       EXPECT_EQ(s.targetFolder, c.rows[i].target) << c.text << " line " << i;
     }
     EXPECT_EQ(s.programArchive, c.programArchive) << c.text;
+  }
+
+  // A target outside the program and data folders is not taken, whichever
+  // way the word names it: the target is empty and the word is kept for
+  // the installer's warning.
+  for (const char* word : {"/etc", "/var/frm", "@prog", "FRM", "@DATA\\..\\..\\etc", "@PROG/../../root/.ssh",
+                           "/opt/orbit", "/srv/data/../../etc", "\\\\server\\share"}) {
+    TInstallState s;
+    s.sourceFolder = "/src/";
+    s.programFolder = "/opt/orb/";
+    s.dataFolder = "/srv/data/";
+    ApplySetupInfLine(s, std::string("FRM.LZH ") + word);
+    EXPECT_EQ(s.targetFolder, "") << word;
+    EXPECT_FALSE(s.refusedTarget.empty()) << word;
+  }
+  for (const char* word : {"/opt/orb", "/OPT/ORB/BIN", "\\srv\\data\\FRM", "@DATA\\FRM\\.\\X"}) {
+    TInstallState s;
+    s.programFolder = "/opt/orb/";
+    s.dataFolder = "/srv/data/";
+    ApplySetupInfLine(s, std::string("FRM.LZH ") + word);
+    EXPECT_TRUE(s.refusedTarget.empty()) << word;
+    EXPECT_NE(s.targetFolder, "") << word;
   }
 
   // At most 50 lines are kept.

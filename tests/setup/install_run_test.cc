@@ -143,6 +143,18 @@ TEST_F(InstallRunTest, WhatStopsTheListHasItsMessageAndExitCode) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_THAT(messages[0], HasSubstr("[\x01/usr/\x01] nelze instalovat"));
 
+  // A list whose target leaves the installation's folders ends the run
+  // before that archive is unpacked, with the target named.
+  Archive("EVIL.LZH", {{"PWN.TXT", "pwn"}});
+  for (const std::string& target : {(root / "elsewhere").string(), std::string("@DATA/../elsewhere")}) {
+    std::ofstream(root / "src" / "SETUP.INF") << "EVIL.LZH " + target + "\n";
+    messages.clear();
+    EXPECT_EQ(Run(), 1) << target;
+    ASSERT_FALSE(messages.empty()) << target;
+    EXPECT_THAT(messages[0], HasSubstr("] neleží v adresáři programu ani dat.")) << target;
+    EXPECT_FALSE(fs::exists(root / "elsewhere" / "PWN.TXT")) << target;
+  }
+
   // A file that is no LZH archive ends the run.
   std::ofstream(root / "src" / "BAD.LZH") << std::string(3000, 'x');
   std::ofstream(root / "src" / "SETUP.INF") << "BAD.LZH @DATA\n";

@@ -6,6 +6,7 @@
 #include "assets/core/asset_card_dbf.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -345,6 +346,64 @@ TEST_F(CardDbfTest, AFileThatIsNoDbaseFileIsRefusedAndWritesNothing) {
   // After a failed import the state is not touched.
   FinishAssetCardImport();
   EXPECT_FALSE(AssetUpdateFlagExists());
+}
+
+// The own layout's file of one card, changed as a damaged or hostile file
+// is: a number that is none, one that does not fit MAPROCVYU N(6,2), a
+// field's type or decimals. Each is refused as a whole (601 with the record
+// or the field) and leaves neither a card nor a receipt.
+TEST_F(CardDbfTest, AnOwnFileWithABadNumberOrAnotherLayoutIsRefusedWhole) {
+  Add(FullCard("321"));
+  ExportAssetCardsOwnDbf();
+  ASSERT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone);
+  const std::string path = shell::NativePath(folder + DefaultCardDbfName(AssetState().File->Name));
+  std::string good;
+  {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    good = ss.str();
+  }
+  ASSERT_GT(good.size(), 64u) << path;
+  const struct {
+    const char* name;
+    const char* change;  // "T<letter>" type, "D<digit>" decimals, else the value's text
+    const char* fault;
+  } cases[] = {
+      {"MAPROCVYU", "inf", "záznam 1, pole MAPROCVYU [inf]"},
+      {"MAPROCVYU", "1.2.3", "záznam 1, pole MAPROCVYU [1.2.3]"},
+      {"MADZUSTCEN", "-", "záznam 1, pole MADZUSTCEN [-]"},
+      {"MAPROCVYU", "Tc", "pole MAPROCVYU: C místo N(6,2)"},
+      {"MAPROCVYU", "D1", "pole MAPROCVYU: N(6,1) místo N(6,2)"},
+  };
+  for (const auto& c : cases) {
+    std::string bytes = good;
+    // The field's descriptor and where its value stands in record 1.
+    const size_t header = uint8_t(good[8]) | uint8_t(good[9]) << 8;
+    const std::string stored = std::string(c.name) + std::string(1, '\0');
+    size_t descriptor = 32, value = header + 1, width = 0;
+    for (; descriptor + 32 <= header; descriptor += 32) {
+      width = uint8_t(good[descriptor + 16]);
+      if (good.compare(descriptor, stored.size(), stored) == 0) break;
+      value += width;
+    }
+    ASSERT_LT(descriptor + 32, header) << c.name;
+    if (c.change[0] == 'T' && c.change[1] >= 'a') bytes[descriptor + 11] = char(std::toupper(c.change[1]));
+    else if (c.change[0] == 'D' && std::isdigit(c.change[1])) bytes[descriptor + 17] = char(c.change[1] - '0');
+    else {
+      std::string text(c.change);
+      bytes.replace(value, width, std::string(width - text.size(), ' ') + text);
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    EmptyCards();
+    warnings.clear();
+    ImportAssetCardsOwnDbf();
+    EXPECT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeFailed) << c.change;
+    ASSERT_FALSE(warnings.empty()) << c.change;
+    EXPECT_NE(warnings[0].find(c.fault), std::string::npos) << warnings[0];
+    EXPECT_EQ(recfile::UsedRecordCount(AssetState().File), 0) << c.change;
+    EXPECT_TRUE(Movements().empty()) << c.change;
+  }
 }
 
 TEST_F(CardDbfTest, ExportConditionsAreRememberedAndTheFileStaysInItsFolder) {

@@ -32,12 +32,30 @@ TEST_F(ConsoleSettingsTest, WindowSizeRules) {
     TConsoleSize written;
   } cases[] = {
       {{240, 90}, true, {200, 90}}, {{240, 90}, false, {240, 90}},  {{64, 20}, true, {80, 25}},
-      {{64, 20}, false, {80, 25}},  {{300, 250}, true, {200, 200}},
+      {{64, 20}, false, {80, 25}},  {{300, 250}, true, {200, 200}}, {{70000, 40000}, false, {32767, 32767}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ConsoleWindowSize(c.largest, c.firstStart), c.written)
         << c.largest.columns << "x" << c.largest.rows << (c.firstStart ? " first" : "");
   EXPECT_EQ(ConsoleSubkeyName("C:\\ORB\\ORB_32.EXE"), "Console\\C:_ORB_ORB_32.EXE");
+}
+
+// COLUMNS and LINES are taken only as whole numbers a window value can
+// carry; anything else leaves 80 by 25.
+TEST_F(ConsoleSettingsTest, TheTerminalSizeFromTheEnvironmentIsBounded) {
+  struct {
+    const char *columns, *rows;
+    TConsoleSize size;
+  } const cases[] = {
+      {"132", "43", {132, 43}},     {nullptr, nullptr, {80, 25}},
+      {"", "", {80, 25}},           {"99999999999", "4294967321", {80, 25}},
+      {"70000", "32768", {80, 25}}, {"32767", "1", {32767, 1}},
+      {"-5", "0", {80, 25}},        {"80x", " 50", {80, 25}},
+      {"+100", "1e3", {80, 25}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ConsoleSizeFromEnvironment(c.columns, c.rows), c.size)
+        << (c.columns ? c.columns : "-") << " " << (c.rows ? c.rows : "-");
 }
 
 TEST_F(ConsoleSettingsTest, TheFirstStartWritesTheDefaultsOnceAndEveryStartCounts) {

@@ -180,9 +180,10 @@ TEST_F(HttpClientTest, ADownloadFollowsTheProtocolAndLeavesNoPartialFile) {
   }
 }
 
-// A server that never answers does not hold the program: the download ends
-// after the stall time, and Esc in the wait box ends it at once; either way
-// the old file is emptied and no part of the download stays.
+// A server that never answers, or stops after its status line or its
+// headers, does not hold the program: the download ends after the stall
+// time with a text that says so, and Esc in the wait box ends it at once;
+// either way the old file is emptied and no part of the download stays.
 TEST_F(HttpClientTest, ASilentServerOrEscEndsTheDownloadAndLeavesNoPartialFile) {
   HttpLimits().stallSeconds = 1;
   struct {
@@ -190,22 +191,28 @@ TEST_F(HttpClientTest, ASilentServerOrEscEndsTheDownloadAndLeavesNoPartialFile) 
     bool cancel;
     std::string answer;
     std::string message;  // UTF-8
+    bool hold = false;    // the answer is sent and then nothing more
   } const cases[] = {
       {"silent from the start", false, "",
        "\x03"
        "127.0.0.1"},
       {"Esc", true, "", "Přenos dat byl přerušen."},
+      {"silent after the status line", false, "HTTP/1.1 200 OK\r\n", "Chyba čtení z Internetu.", true},
+      {"silent after the headers", false, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n", "Chyba čtení z Internetu.",
+       true},
+      {"ended after the status line", false, "HTTP/1.1 200 OK\r\n", "Chyba čtení z Internetu."},
   };
   // The wait box takes the keys of the keyboard.
   platform::THeadlessConsole console;
   platform::InitConsole(&console, 80, 25);
   for (const auto& c : cases) {
     if (c.cancel) console.Key(platform::kKeyEsc);
-    // The server holds the connection and sends nothing.
+    // The server holds the connection and sends nothing (or nothing more).
     TLocalHttpServer server([&](const TSeenRequest&) {
-      std::this_thread::sleep_for(std::chrono::seconds(3));
+      if (c.answer.empty()) std::this_thread::sleep_for(std::chrono::seconds(3));
       return c.answer;
     });
+    server.holdAfterAnswer = c.hold;
     const fs::path out = folder / "INTRAS.ZIP";
     std::ofstream(out) << "old contents";
     bool ok = true;

@@ -66,6 +66,10 @@ class TLocalHttpServer {
   TLocalHttpServer(const TLocalHttpServer&) = delete;
   TLocalHttpServer& operator=(const TLocalHttpServer&) = delete;
 
+  // Set before the request: the answer is sent and the connection kept
+  // open without another byte until the client gives up.
+  std::atomic<bool> holdAfterAnswer{false};
+
   uint16_t Port() const { return port_; }
   // "127.0.0.1:port", the form of a server setting with its port.
   std::string Host() const { return "127.0.0.1:" + std::to_string(port_); }
@@ -147,7 +151,9 @@ class TLocalHttpServer {
       if (n <= 0) break;
       done += size_t(n);
     }
-    shutdown(c, SHUT_WR);
+    // A held connection stays open after the answer, as a server that has
+    // stopped sending.
+    if (!holdAfterAnswer) shutdown(c, SHUT_WR);
     // The client reads to the end; wait until it has closed its side.
     while (read(c, buf, sizeof buf) > 0) {}
   }

@@ -5,9 +5,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -222,6 +224,54 @@ open(sys.argv[1], "wb").write(local + body + desc + central + end)
     EXPECT_EQ(ExtractZipArchive((root / "bomb.zip").string(), (root / "out").string()), zipNotZip) << kind;
     EXPECT_TRUE(fs::is_empty(root / "out")) << kind;
   }
+}
+
+// A member whose local header states other sizes than its directory entry
+// (here 0xFFFFFFFF, with the directory's 1,000 bytes) is held to the
+// directory: it is refused before anything is written, where the local
+// sizes would let a few kilobytes write megabytes. The file-size limit of
+// the test makes a write of more than 64 KB fail, so a reader that writes
+// the member ends with another code than 4.
+TEST_F(ZipReaderTest, AMemberIsHeldToTheSizesOfItsDirectoryEntry) {
+  const char* maker = R"PY(
+import struct, sys, zlib
+kind = sys.argv[2]
+data = bytes(4 * 1024 * 1024) if kind == "bomb" else b"a" * 1000
+comp = zlib.compressobj(9, zlib.DEFLATED, -15)
+body = comp.compress(data) + comp.flush()
+name = b"LISTS.TXT"
+crc = zlib.crc32(data)
+local_c, local_u = (0xFFFFFFFF, 0xFFFFFFFF) if kind != "honest" else (len(body), len(data))
+local = struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, 0, 8, 0, 0x21, crc, local_c, local_u, len(name), 0) + name
+central = struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 20, 20, 0, 8, 0, 0x21, crc, len(body), 1000,
+                      len(name), 0, 0, 0, 0, 0, 0) + name
+offset = len(local) + len(body)
+end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 1, 1, len(central), offset, 0)
+open(sys.argv[1], "wb").write(local + body + central + end)
+)PY";
+  WriteFile(root / "make_lying.py", maker);
+  struct rlimit old {};
+  getrlimit(RLIMIT_FSIZE, &old);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  const struct {
+    const char* kind;
+    int32_t code;
+    std::string bytes;
+  } cases[] = {{"honest", zipOk, std::string(1000, 'a')}, {"lying", zipNotZip, ""}, {"bomb", zipNotZip, ""}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(Shell(root, std::string("python3 make_lying.py lying.zip ") + c.kind), 0) << c.kind;
+    fs::remove_all(root / "out");
+    fs::create_directories(root / "out");
+    struct rlimit small = old;
+    small.rlim_cur = 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const int32_t code = ExtractZipArchive((root / "lying.zip").string(), (root / "out").string());
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(code, c.code) << c.kind;
+    if (c.bytes.empty()) EXPECT_TRUE(fs::is_empty(root / "out")) << c.kind;
+    else EXPECT_EQ(ReadFile(root / "out" / "LISTS.TXT"), c.bytes) << c.kind;
+  }
+  std::signal(SIGXFSZ, oldHandler);
 }
 
 // The old methods, from archives written by the encoders of

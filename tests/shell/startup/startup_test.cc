@@ -21,6 +21,7 @@
 #include "records/shell/program_log.h"
 #include "records/shell/services.h"
 #include "records/shell/shell_util.h"
+#include "shell/startup/workdir_guard.h"
 #include "common/devices/serial_ports.h"
 
 namespace orb::shell {
@@ -34,8 +35,12 @@ class StartupTest : public ::testing::Test {
     PlainReadKeyHook.Set([] { return uint16_t(0x1C0D); });
     WarningHook.Set([this](std::string_view t) { warnings_.emplace_back(t); });
     ReportHook.Set([this](std::string_view t) { warnings_.emplace_back(t); });
+    // The folder stands for a unit; the test of the check itself puts the
+    // real one back.
+    WorkingFolderHoldsUnitHook.Set([] { return true; });
   }
   void TearDown() override {
+    WorkingFolderHoldsUnitHook.Reset();
     ClearModuleInits();
     ResetServices();
     ResetPlainConsole();
@@ -229,6 +234,19 @@ TEST_F(StartupTest, GuardIsReadBeforeTheRecords) {
   platform::CloseFile(restore);
   EXPECT_FALSE(loaded);
   EXPECT_NE(screen_.find("Chyba   : [2]"), std::string::npos) << screen_;
+}
+
+// A working folder without a unit (no user file) ends with 605 and the
+// user file's message before anything is made in it: no session folder.
+TEST_F(StartupTest, AFolderWithoutAUnitGetsNoSessionFolder) {
+  WorkingFolderHoldsUnitHook.Reset();
+  bool loaded = false;
+  LoadInstallationFilesHook.Set([&] { loaded = true; });
+  EXPECT_EQ(Run({}), 605);
+  EXPECT_FALSE(loaded);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "!_PROVOZ"));
+  EXPECT_NE(screen_.find("] nelze otevrít."), std::string::npos) << screen_;
+  EXPECT_TRUE(std::filesystem::is_empty(dir_.path())) << screen_;
 }
 
 TEST_F(StartupTest, ListFilesGoAtExitWhenTheSettingAsks) {

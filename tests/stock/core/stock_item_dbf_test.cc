@@ -14,6 +14,7 @@
 #include "platform/file.h"
 #include "recfile/engine_file.h"
 #include "recfile/marks.h"
+#include "recfile/open_close.h"
 #include "records/stock/stock_measures.h"
 #include "trade/core/document_dbf.h"
 #include "stock_dbf_fixture.h"
@@ -126,6 +127,54 @@ TEST_F(StockItemDbfTest, ImportOntoAnExistingItemKeepsItsStateAndTakesItsData) {
   const TStockItem b = Card("B2");
   EXPECT_DOUBLE_EQ(double(b.AKTUMNOZS), 5.0);
   EXPECT_EQ(b.POCETDOKL, 1);
+}
+
+// A file with a number that is none by dBASE's rules, one that does not fit
+// its field of MAT.DBF, or a field whose type or decimals differ from MAT.DBF
+// is refused as a whole: error 601 with the record or the field, status 2,
+// and not even the sound first item is imported. The same file with a
+// sound price is taken.
+TEST_F(StockItemDbfTest, AFileWithABadNumberOrAnotherLayoutIsRefusedWhole) {
+  const std::string wide = std::string(16, '9') + ".00";
+  const struct {
+    std::string kind, value;
+    std::string fault;  // UTF-8; "" for a file that is taken
+  } cases[] = {
+      {"price", "-", "záznam 2, pole JEDNCENA [-]"},
+      {"price", "nan", "záznam 2, pole JEDNCENA [nan]"},
+      {"price", "inf", "záznam 2, pole JEDNCENA [inf]"},
+      {"price", "0x10", "záznam 2, pole JEDNCENA [0x10]"},
+      {"price", "1.2.3", "záznam 2, pole JEDNCENA [1.2.3]"},
+      {"price", "--5", "záznam 2, pole JEDNCENA [--5]"},
+      {"price", "1e308", "záznam 2, pole JEDNCENA [1e308]"},
+      {"price", "12.345", "záznam 2, pole JEDNCENA [12.345]"},
+      {"price", "+5.00", "záznam 2, pole JEDNCENA [+5.00]"},
+      {"price", "éé", "záznam 2, pole JEDNCENA [??]"},  // two bytes 0xE9
+      {"wide", wide, "záznam 2, pole JEDNCENA [" + wide + "]"},
+      {"type", "C", "pole JEDNCENA: C místo N(12,2)"},
+      {"decimals", "3", "pole JEDNCENA: N(12,3) místo N(12,2)"},
+      {"price", "-12345678.50", ""},
+      {"price", "", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string what = c.kind + " [" + c.value + "]";
+    std::filesystem::remove(dir + "/MAT.DBF");
+    RunPython({Source("stock/fixtures/mat_dbf_hostile.py"), dir + "/MAT.DBF", c.kind, c.value});
+    warnings.clear();
+    ImportStockItemsDbf();
+    if (c.fault.empty()) {
+      EXPECT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone)
+          << what << ": " << (warnings.empty() ? "" : warnings.back());
+      EXPECT_EQ(recfile::UsedRecordCount(Items()), 2) << what;
+      continue;
+    }
+    EXPECT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeFailed) << what;
+    EXPECT_EQ(recfile::UsedRecordCount(Items()), 0) << what;
+    ASSERT_FALSE(warnings.empty()) << what;
+    const std::string& warning = warnings.back();  // UTF-8
+    EXPECT_NE(warning.find("601 : "), std::string::npos) << warning;
+    EXPECT_NE(warning.find(c.fault), std::string::npos) << what << ": " << warning;
+  }
 }
 
 TEST_F(StockItemDbfTest, ImportKeepsTheConfiguredLengthOfALongerItemNumber) {
