@@ -362,5 +362,48 @@ TEST_F(MovementAnalysisTest, APeriodOverTwoYearsAveragesThePricesAndQuantitiesAn
   EXPECT_NEAR(double(r.PRUMMNOZS), (first + second) / 2, 1e-6);
 }
 
+// A history line missing in the first year of two: that year's item is
+// left unwritten and the protocol names it; the second year is analysed all
+// the same, and nothing is stored as a run.
+TEST_F(MovementAnalysisTest, AMissingLineInOneYearLeavesTheLaterYearsAnalysed) {
+  auto day = [](int d, int m, int y) { return common::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); };
+  auto store = [](int document, uint8_t type, double quantity, double value, int32_t date, double sale) {
+    TStockMovementLine l = Line(document, type, quantity, value);
+    l.SKLPOL = NormalizeStockItemNumber("R");
+    l.DATPOHYB = date;
+    l.REALIZCENA = sale;
+    double q = 0;
+    ASSERT_TRUE(StoreMovementLine(l, false, q)) << document;
+  };
+  CloseFiles();
+  {
+    const shell::TPeriodScope year("03-23");
+    OpenFiles();
+    AddItem("R", 0, 0);
+    store(1, 1, 10, 100, day(1, 12, 2023), 0);
+    ChangeCard("R", [](TStockItem& c) { c.POCETDOKL = 2; });  // its second line is missing
+    CloseFiles();
+  }
+  OpenFiles();
+  AddItem("R", 6, 60);
+  store(1, 2, 2, 0, day(2, 1, 2024), 30);
+  TStockAnalysisSettings s;
+  s.From = day(1, 12, 2023);
+  s.To = day(10, 1, 2024);
+  NormalizeStockAnalysisSettings(s);
+  std::vector<std::string> errors;
+  EXPECT_FALSE(RunStockMovementAnalysis(s, errors));
+  EXPECT_NE(protocol.find("14] - chybí věta pohybu číslo : {2}, rok 2023"), std::string::npos) << protocol;
+  const TStockItem r = Card("R");
+  EXPECT_EQ(r.ABC_OK, 1);
+  EXPECT_EQ(r.DOKPRIJEM, 0);
+  EXPECT_EQ(r.DOKVYDEJ, 1);
+  EXPECT_NEAR(double(r.SUMVYDEJ), 2, 1e-9);
+  EXPECT_NEAR(double(r.SUMPRODEH), 60, 1e-6);
+  TStockAnalysisSettings stored;
+  LoadStockAnalysisSettings(stored);
+  EXPECT_EQ(stored.Processed, 0);
+}
+
 }  // namespace
 }  // namespace orb::stock::test
