@@ -235,8 +235,10 @@ TEST_F(DaxoImportTest, TheCommandIsOffUnlessTheInstallationHasIt) {
   ReportHook.Reset();
   // The notice's mark-up: the sentence in colour 1 with the program's file
   // in colour 4, the thanks in colour 3.
-  const std::string notice = "\x01" + std::string("Tato služba je dostupná pouze v 16-ti bitové verzi programu "
-                                                  "Orbanex, soubor "_kam) +
+  const std::string notice = "\x01" +
+                             std::string(
+                                 "Tato služba je dostupná pouze v 16-ti bitové verzi programu "
+                                 "Orbanex, soubor "_kam) +
                              "\x04ORB_PM.EXE\x04\x01~~" + std::string("Obraťte se, prosím, na svého dealera."_kam) +
                              "~~\x03" + std::string("Děkujeme"_kam) + "\x03.";
   ASSERT_GE(raw.size(), notice.size());

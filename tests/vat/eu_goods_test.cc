@@ -92,7 +92,8 @@ TEST_F(EuGoodsTest, AMissingInvoiceLineLeavesTheListUnshownAndTheSalesListWarned
   TEcSalesListPrint module;
   const std::string forms = Native(shell::GetFormsFolder());
   std::filesystem::create_directories(forms);
-  std::ofstream(forms + "/PRN-DPHS.F01", std::ios::binary) << "Fixture\r\n[ZAHLAVI]\r\nA<@R01S5         >\r\n[KONEC]\r\n";
+  std::ofstream(forms + "/PRN-DPHS.F01", std::ios::binary)
+      << "Fixture\r\n[ZAHLAVI]\r\nA<@R01S5         >\r\n[KONEC]\r\n";
   print::TFormList list{{"PRN-DPHS.F01"}};
   const std::string file = Native(shell::GetListFolder() + "OUT.LST");
   print::PrintWithForm(false, shell::GetFormsFolder() + "PRN-DPHS", list, file, module, false, 1, false);

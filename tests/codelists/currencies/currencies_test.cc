@@ -577,14 +577,9 @@ TEST_F(CurrenciesTest, TheFormsFieldsTakeTheirPictures) {
   const struct {
     const char* prompt;
     std::string picture;
-  } fields[] = {{"       Měna : ", "!AA"},
-                {"Číselný kód : ", "###"},
-                {" Název měny : ", std::string(40, 'X')},
-                {"   Množství : ", "####"},
-                {"   Platí do : ", ""},
-                {" Převést na : ", "!AA"},
-                {" Koeficient : ", "9999.999999"},
-                {"   Poznámka : ", "#"}};
+  } fields[] = {{"       Měna : ", "!AA"},         {"Číselný kód : ", "###"}, {" Název měny : ", std::string(40, 'X')},
+                {"   Množství : ", "####"},        {"   Platí do : ", ""},    {" Převést na : ", "!AA"},
+                {" Koeficient : ", "9999.999999"}, {"   Poznámka : ", "#"}};
   ASSERT_EQ(shown.size(), std::size(fields));
   for (size_t i = 0; i < shown.size(); ++i) {
     EXPECT_EQ(shown[i].first, fields[i].prompt) << i;
