@@ -442,6 +442,16 @@ void QuarterSideOfEuEntry(std::string_view p, int& first, int& last) {
   }
 }
 
+void QuarterPeriodRange(std::string_view p, std::string& from, std::string& to) {
+  from = to = std::string(p);
+  const int q = QuarterOfPeriod(p);
+  if (q <= 0) return;
+  int first = 1, last = 3;
+  QuarterSideOfEuEntry(p, first, last);
+  SetPeriodMonth((q - 1) * 3 + first, from);
+  SetPeriodMonth((q - 1) * 3 + last, to);
+}
+
 bool IsVat2001Rules() {
   switch (PeriodSettings.dph2001) {
     case 0: return false;

@@ -106,6 +106,10 @@ std::string PeriodBeforeEuEntry();
 bool IsEuEntryYear(std::string_view p);
 bool IsEuEntryYearPeriod();
 void QuarterSideOfEuEntry(std::string_view p, int& first, int& last);
+// The first and last period of p's quarter to report: its months 1 and 3,
+// or only those before or only those from the EU entry date when that date
+// splits the quarter (the side that holds p). Outside a quarter both are p.
+void QuarterPeriodRange(std::string_view p, std::string& from, std::string& to);
 bool IsVat2001Rules();
 bool IsSkkBeforeVat2001();
 // The period text of a received-invoice header record (the 647-byte record,

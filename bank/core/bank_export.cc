@@ -232,18 +232,35 @@ std::string FilterAllowedCharacters(std::string_view text, const TCharacterSet& 
 bool ReadDefinitionFile(std::string_view fileName, std::vector<std::string>& lines, std::string_view title) {
   lines.clear();
   const std::string path = shell::GetFormsFolder() + std::string(fileName);
-  std::ifstream in(shell::NativePath(path), std::ios::binary);
-  if (common::TrimText(fileName).empty() || !in) {
+  platform::TFileHandle h = platform::InvalidFileHandle;
+  if (common::TrimText(fileName).empty() || platform::OpenFile(path, true, true, h) != platform::deNone) {
     ReportBankExportFileError(title, path);
     return false;
   }
-  std::string line;
-  while (std::getline(in, line)) {
+  // The file in blocks; a read error ends the reading with the lines read
+  // whole before it.
+  std::string data;
+  platform::TDosError error = platform::deNone;
+  for (char block[4096];;) {
+    size_t done = 0;
+    error = platform::ReadAt(h, data.size(), block, sizeof block, done);
+    data.append(block, done);
+    if (error != platform::deNone || done < sizeof block) break;
+  }
+  platform::CloseFile(h);
+  if (error != platform::deNone) data.erase(data.rfind('\n') == std::string::npos ? 0 : data.rfind('\n') + 1);
+  size_t from = 0;
+  while (from < data.size()) {
+    size_t end = data.find('\n', from);
+    if (end == std::string::npos) end = data.size();
+    std::string line = data.substr(from, end - from);
+    from = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const int kind = common::ClassifyConfigLine(line);
-    if (kind == 2) break;
+    if (kind == 2) return true;  // "[Konec]": what follows is never read
     if (kind == 0) lines.push_back(line);
   }
+  if (error != platform::deNone) ReportBankExportFileError(title, path, error);
   return true;
 }
 
@@ -548,9 +565,9 @@ std::string BankTransferFolder() {
   return closing::DriveRoot(drive);
 }
 
-void ReportBankExportFileError(std::string_view title, std::string_view path) {
+void ReportBankExportFileError(std::string_view title, std::string_view path, int error) {
   common::TSmallDialogSources& s = common::SmallDialogSources();
-  if (s.reportFileError(title, path, 2)) return;
+  if (s.reportFileError(title, path, error)) return;
   WarningHook(BoxedLineHook(title) + std::string("Chyba souboru "_kam) + std::string(path));
 }
 

@@ -89,8 +89,9 @@ int CountGroupRows(const std::vector<TExportRow>& rows, size_t from, int maximum
 bool BuildExportFileName(TBankAccountRecord& account, int32_t issueDate, std::string& fileName, int& fileNumber);
 
 // The warning that a file of the export cannot be written or read (the
-// small dialogs' file error when they show one).
-void ReportBankExportFileError(std::string_view title, std::string_view path);
+// small dialogs' file error when they show one), with the DOS error: 2
+// (not found) unless another is given.
+void ReportBankExportFileError(std::string_view title, std::string_view path, int error = 2);
 
 // The folder that stands for the diskette of the delivery and of the
 // import: the folder of the settings' diskette drive (A or B, DISKY.INI).

@@ -230,7 +230,7 @@ void AccumulateAccountingDocumentGroup(uint8_t slot, std::string_view key) { Acc
 void FillAccountingDocumentJob(recfile::TRecordFile* headerFile, recfile::TRecordFile* lineFile) {
   print::TReportJob& job = print::ReportJob();
   job.AccessActionNumber = kAccountingDocumentCommand;
-  job.OutputFileName = CatalogueOutputFileName(ledger::kDocumentHeaderFileCode, false);
+  job.OutputFileName = CatalogueOutputFileName(ledger::kDocumentHeaderFileCode);
   job.MainFile = headerFile;
   job.MainRecord = ledger::Bytes(gBuffers.header);
   job.LineFile = lineFile;

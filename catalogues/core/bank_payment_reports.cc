@@ -146,7 +146,7 @@ void AccumulateBankPaymentGroup(uint8_t slot, std::string_view key) { Accumulate
 void FillBankPaymentJob(recfile::TRecordFile* headerFile, recfile::TRecordFile* lineFile) {
   print::TReportJob& job = print::ReportJob();
   job.AccessActionNumber = kBankPaymentCommand;
-  job.OutputFileName = CatalogueOutputFileName(bank::kBankHeaderFileCode, false);
+  job.OutputFileName = CatalogueOutputFileName(bank::kBankHeaderFileCode);
   job.MainFile = headerFile;
   job.MainRecord = reinterpret_cast<uint8_t*>(&gBuffers.header);
   job.LineFile = lineFile;

@@ -661,7 +661,9 @@ void AccumulateGroup(uint8_t slot, std::string_view key) {
   }
   std::vector<double> sums(size_t(cat.sumCount), 0.0);
   if (cat.recordSums) cat.recordSums(sums);
-  if (g.RecordCount > 0 && GroupKeyOf(slot) == k && print::AcceptGroupKey(k)) {
+  // The group records start zero-filled: a first record whose key is empty
+  // joins that record's empty key like any record of a running group.
+  if (GroupKeyOf(slot) == k && print::AcceptGroupKey(k)) {
     for (int i = 1; i <= cat.sumCount; ++i)
       GroupSum(slot, i) = TReal48(GroupSum(slot, i).ToDouble() + sums[size_t(i - 1)]);
     ++g.RepeatCount;
@@ -691,10 +693,8 @@ void SetFieldText(uint8_t* record, const TFieldRef& f, std::string_view text) {
   std::memmove(p + 1, text.data(), n);
 }
 
-std::string CatalogueOutputFileName(uint8_t fileCode, bool cut) {
-  const std::string name =
-      shell::GetListFolder() + shell::FileNamePart(shell::GetFileName(fileCode)) + shell::GetPeriodListExt();
-  return cut ? name.substr(0, 60) : name;
+std::string CatalogueOutputFileName(uint8_t fileCode) {
+  return shell::GetListFolder() + shell::FileNamePart(shell::GetFileName(fileCode)) + shell::GetPeriodListExt();
 }
 
 }  // namespace orb::catalogues

@@ -258,8 +258,7 @@ TReal48& GroupSum(uint8_t slot, int sum);
 std::string FieldText(const uint8_t* record, const TFieldRef& f);
 void SetFieldText(uint8_t* record, const TFieldRef& f, std::string_view text);
 // The output file of a report over the data file of a code: the list
-// folder, the file's name part, the period's list extension, at most 60
-// characters unless cut is false.
-std::string CatalogueOutputFileName(uint8_t fileCode, bool cut = true);
+// folder, the file's name part, the period's list extension, whole.
+std::string CatalogueOutputFileName(uint8_t fileCode);
 
 }  // namespace orb::catalogues

@@ -204,8 +204,7 @@ void CardSums(std::vector<double>& s) {
 void FillJob(uint16_t command, int fileCode, recfile::TRecordFile* file) {
   print::TReportJob& job = print::ReportJob();
   job.AccessActionNumber = command;
-  job.OutputFileName =
-      (shell::GetListFolder() + smallassets::SmallAssetFileName(fileCode) + shell::GetPeriodListExt()).substr(0, 60);
+  job.OutputFileName = shell::GetListFolder() + smallassets::SmallAssetFileName(fileCode) + shell::GetPeriodListExt();
   job.MainFile = file;
   job.MainRecord = reinterpret_cast<uint8_t*>(&gBuffer);
   job.LineFile = nullptr;

@@ -490,7 +490,7 @@ void NormalizeStockItemConditions() { NormaliseBounds(); }
 void FillStockItemJob(recfile::TRecordFile* items) {
   print::TReportJob& job = print::ReportJob();
   job.AccessActionNumber = kStockItemCommand;
-  job.OutputFileName = (shell::GetListFolder() + "MAT" + shell::GetPeriodListExt()).substr(0, 60);
+  job.OutputFileName = shell::GetListFolder() + "MAT" + shell::GetPeriodListExt();
   job.MainFile = items;
   job.MainRecord = ItemBytes();
   job.LineFile = nullptr;

@@ -557,7 +557,7 @@ void NormaliseStockMovementConditions() { NormaliseBounds(); }
 void FillStockMovementJob(recfile::TRecordFile* headers, recfile::TRecordFile* lines) {
   print::TReportJob& job = print::ReportJob();
   job.AccessActionNumber = kStockMovementCommand;
-  job.OutputFileName = (shell::GetListFolder() + "POH" + shell::GetPeriodListExt()).substr(0, 60);
+  job.OutputFileName = shell::GetListFolder() + "POH" + shell::GetPeriodListExt();
   job.MainFile = headers;
   job.MainRecord = HeaderBytes();
   job.LineFile = lines;

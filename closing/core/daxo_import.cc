@@ -280,8 +280,8 @@ void ImportDaxoLedgerFiles() {
   if (!DaxoImportAvailable()) {
     ReportHook(BoxedLineHook(kTitle) + "\x01" +
                std::string("Tato služba je dostupná pouze v 16-ti bitové verzi programu Orbanex, soubor "_kam) +
-               "\x02ORB_PM.EXE\x02\x01~~" + std::string("Obraťte se, prosím, na svého dealera."_kam) + "~~\x01" +
-               std::string("Děkujeme"_kam) + "\x01.");
+               "\x04ORB_PM.EXE\x04\x01~~" + std::string("Obraťte se, prosím, na svého dealera."_kam) + "~~\x03" +
+               std::string("Děkujeme"_kam) + "\x03.");
     return;
   }
   std::string folder = std::string(1, TransferDrives().CurrentDrive) + ":\\DAXO_93\\UC\\MAT\\";

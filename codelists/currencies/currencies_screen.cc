@@ -138,7 +138,7 @@ void BuildCurrencyEntryScreen(recfile::TRecordFile* table, int x1, int y1, int x
   ui::SetDefaultRequired(true);
   ui::AddStringField(*s, "       Měna : "_kam, 1, 1, "!AA", 1, 15, 3, 0, nullptr, gForm.code);
   if (!paneMode) ui::SetFieldProtection(*s, s->last->number, true);
-  ui::AddStringField(*s, "Číselný kód : "_kam, 2, 1, "999", 2, 15, 3, 0, nullptr, gForm.number);
+  ui::AddStringField(*s, "Číselný kód : "_kam, 2, 1, "###", 2, 15, 3, 0, nullptr, gForm.number);
   ui::AddStringField(*s, " Název měny : "_kam, 3, 1, std::string(40, 'X'), 3, 15, 30, 0, nullptr, gForm.name);
   ui::SetDefaultRequired(false);
   ui::AddRealField(*s, "   Množství : "_kam, 4, 1, "####", 4, 15, 0, 0, 9999, 0, gForm.quantity);

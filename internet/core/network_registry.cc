@@ -116,8 +116,7 @@ std::string NetworkRegistryProtocolName() { return shell::GetListFolder() + "SET
 
 bool ApplyNetworkRegistrySettings(bool protocol) {
   if (protocol) {
-    print::ReportOutput().ReportFileName = NetworkRegistryProtocolName().substr(0, 67);
-    if (print::OpenReportOutput(print::EmptyProcedure)) return false;
+    if (print::OpenReportOutputFile(NetworkRegistryProtocolName(), print::EmptyProcedure)) return false;
     common::PrintPageHeaderWide("Nastavení registru"_kam, "", "");
   }
   TNTRegistry registry;

@@ -506,8 +506,7 @@ void PrintWithForm(bool hasSelection, std::string_view mask, TFormList& forms, s
   TFormOutputSettings& fo = FormOutputSettings();
   CurrentPrintForm().kind = okForm;
   module.BeforePrint();
-  out.ReportFileName = std::string(outputFile.substr(0, 67));
-  OpenReportOutput(EmptyProcedure);
+  OpenReportOutputFile(outputFile, EmptyProcedure);
   const uint16_t savedLength = out.PageLength;
   const std::string savedDef = out.PrinterDefFileName;
   const uint8_t savedPrinter = out.PrinterNumber;

@@ -178,7 +178,7 @@ TFormReader::TLineResult TFormReader::PrinterLine(const std::string& line) {
     // The print goes to a file of the output folder (never a device or a
     // path a form chooses).
     if (!common::IsPlainFileName(value)) return Fail(line);
-    fo.portText = value.substr(0, 67);
+    fo.portText = value;
     out.PrinterNumber = 4;
   } else if (key == "ADRESAR") {
     std::string path;
@@ -186,7 +186,7 @@ TFormReader::TLineResult TFormReader::PrinterLine(const std::string& line) {
     fo.outputFolder = path;
   } else if (key == "DEFINSOUB") {
     if (!common::IsPlainFileName(value)) return Fail(line);
-    out.PrinterDefFileName = (WithSlash(shell::GetPrinterDefFolder()) + value).substr(0, 67);
+    out.PrinterDefFileName = WithSlash(shell::GetPrinterDefFolder()) + value;
   } else if (key == "POPISSOUB") {
     fo.printerName = value.substr(0, 24);
   } else if (key == "EXPROGRAM") {

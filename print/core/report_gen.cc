@@ -360,7 +360,7 @@ void PrintReportData() {
   job.RecordsTotal = s.SortFile ? recfile::UsedRecordCount(s.SortFile) : 0;
   job.Aborted = false;
   if (Def().Options.MaxPageLines != 0) out.PageLength = Def().Options.MaxPageLines;
-  out.ReportFileName = Cut(job.OutputFileName, 67);
+  out.ReportFileName = job.OutputFileName;
   out.PageEndProc = WriteReportFormFooter;
   out.FooterLines = ReportFormFooterLines();
   auto restore = [&] {

@@ -83,6 +83,11 @@ void ResetPageCounters() {
   g_output.PageCounter = 1;
 }
 
+bool OpenReportOutputFile(std::string_view name, TProc headerProc) {
+  g_output.ReportFileName = std::string(name);
+  return OpenReportOutput(headerProc);
+}
+
 bool OpenReportOutput(TProc headerProc) {
   g_output.PageHeaderProc = headerProc ? headerProc : EmptyProcedure;
   if (g_output.file >= 0) {

@@ -28,8 +28,10 @@ using TProc = void (*)();
 void EmptyProcedure();
 
 struct TReportOutputState {
-  std::string ReportFileName;      // at most 67
-  std::string PrinterDefFileName;  // at most 67
+  // Whole names, never cut: a name too long for the file system fails its
+  // open with the file error, it never writes to a shorter name.
+  std::string ReportFileName;
+  std::string PrinterDefFileName;
   uint16_t LineCounter = 1;
   int16_t PageCounter = 1;
   uint16_t FooterLines = 0;
@@ -55,6 +57,10 @@ void ResetReportOutput();
 // ---- Opening and closing ----
 // True when it failed (reported under "Výstup sestav").
 bool OpenReportOutput(TProc headerProc);
+// Names the report file by its whole name and opens it: every report whose
+// name is built from folders opens through here, so the file written is the
+// file the viewer is asked to show.
+bool OpenReportOutputFile(std::string_view name, TProc headerProc);
 bool CloseReportOutput();
 void ResetPageCounters();
 

@@ -530,8 +530,7 @@ void PrintEditedText(const std::vector<std::string>& lines, std::string_view fil
   std::string name = NamePart(fileName);
   name = name.substr(0, name.find('.'));
   TReportOutputState& out = ReportOutput();
-  out.ReportFileName = InFolder(shell::GetListFolder(), name + ".LST").substr(0, 67);
-  if (OpenReportOutput(EmptyProcedure) || out.OutputFailed) return;
+  if (OpenReportOutputFile(InFolder(shell::GetListFolder(), name + ".LST"), EmptyProcedure) || out.OutputFailed) return;
   progress::Open("Tisk");
   const std::vector<std::string> print = EditedTextPrintLines(lines);
   for (size_t i = 0; i < print.size(); ++i) {

@@ -36,7 +36,7 @@ void TakePrinterSettings(const shell::TPrinterSettings& p) {
   TReportOutputState& o = ReportOutput();
   if (p.pageLength > 0) o.PageLength = p.pageLength;
   o.PrinterNumber = (p.slot >= 1 && p.slot <= 4) ? p.slot : 1;
-  o.PrinterDefFileName = p.definitionFile.substr(0, 67);
+  o.PrinterDefFileName = p.definitionFile;
   common::CodePageSettings().printer = p.outputKind;
   TViewerSettings& v = ViewerSettings();
   v.WindowsPrinterOutput = o.PrinterNumber <= 3 && p.slotOption != 0;
@@ -64,8 +64,7 @@ void InstallReportHooks() {
   common::PrintFailedHook.Set([] { return ReportOutput().OutputFailed || ReportOutput().file < 0; });
 
   ui::ListReportHooks.Open.Set([](std::string_view name, recfile::TPlainProc header) {
-    ReportOutput().ReportFileName = std::string(name.substr(0, 67));
-    return !OpenReportOutput(header ? header : EmptyProcedure);
+    return !OpenReportOutputFile(name, header ? header : EmptyProcedure);
   });
   ui::ListReportHooks.Close.Set([] { CloseReportOutput(); });
   ui::ListReportHooks.View.Set([](std::string_view name) { ViewReport(name); });

@@ -189,12 +189,9 @@ void FilterSaldoItems(TSaldoListing& l) {
         !codelists::AccountInSetExpression(common::TrimText(r.FAKT.view()), l.conditions.invoiceNumbers))
       continue;
     const int side = SaldoEntrySide(l, r.SuAu.view());
-    if (side == -2) {
-      WarningHook(std::string("Účet ["_kam) + r.SuAu.str() + std::string("] je v množině pohledávek ["_kam) +
-                  l.conditions.receivableAccounts + std::string("] i v množině závazků ["_kam) +
-                  l.conditions.payableAccounts + "].");
-      return;
-    }
+    // An account in both sets ends the listing: failed stays set, so no
+    // report is made, and nothing is said.
+    if (side == -2) return;
     if (side < 0) continue;
     const uint8_t payment = SaldoPaymentFlag(r, side);
     if (l.conditions.listing != sllDevelopment && payment == 1 && r.DATUM.Get() > l.conditions.listingDate) continue;

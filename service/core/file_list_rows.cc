@@ -50,7 +50,7 @@ int ReadFileListRows(std::string_view mask, std::vector<TFileListRow>& rows, std
   rows.clear();
   failedName.clear();
   int result = 0;
-  for (const std::string& name : shell::FilesOfMask(mask.substr(0, 67))) {
+  for (const std::string& name : shell::FilesOfMask(mask)) {
     std::string line;
     if (const int err = FirstLine(name, line); err != 0) {
       failedName = name;

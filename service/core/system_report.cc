@@ -61,9 +61,7 @@ std::vector<std::string> SystemInfoLines(const platform::TSystemFacts& facts, co
 }
 
 bool WriteSystemInfoReport(const platform::TSystemFacts& facts, const std::string& machine) {
-  print::TReportOutputState& out = print::ReportOutput();
-  out.ReportFileName = SystemInfoReportName().substr(0, 67);
-  if (print::OpenReportOutput(print::EmptyProcedure)) return false;
+  if (print::OpenReportOutputFile(SystemInfoReportName(), print::EmptyProcedure)) return false;
   common::PrintPageHeaderNarrow("Informace o systému"_kam, "", "");
   for (const std::string& line : ReportLines(facts, machine)) {
     if (!line.empty() && line[0] == kHeading) print::WriteReportLineEmphasized(line.substr(1));

@@ -312,7 +312,7 @@ void ApplyPrinterSettings() {
   const int slot = (p.slot >= 1 && p.slot <= 4) ? p.slot : 1;
   p.slotOption = reinterpret_cast<const uint8_t*>(&r)[1389 + slot];
   const TPrinterSlot& s = r.PrinterSlots[slot - 1];
-  p.definitionFile = (GetPrinterDefFolder() + s.LptDefSoubor.str() + ".DFP").substr(0, 67);
+  p.definitionFile = GetPrinterDefFolder() + s.LptDefSoubor.str() + ".DFP";
   p.outputKind = s.LptVystKod;
   p.reaction = s.LptReakce;
   AppliedSettings().printer = p;

@@ -470,7 +470,9 @@ bool RunStockMovementAnalysis(const TStockAnalysisSettings& s, std::vector<std::
   // an earlier year did not know starts from its own first year, not from
   // the results of an earlier run).
   std::vector<bool> analysed(size_t(std::max(0, slots)) + 1, false);
-  for (int y = y1; y <= y2 && !failed; ++y) {
+  // A year whose pass fails (a missing history line) stops that year's
+  // items; the later years still run. Esc stops every year.
+  for (int y = y1; y <= y2 && !progress::Interrupted(); ++y) {
     progress::SetLine3("[" + std::to_string(y) + "]");
     // Another year of the period: its stock items (for their update
     // counters) and its movement lines beside this year's files.

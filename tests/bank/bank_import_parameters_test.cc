@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "bank/screens/bank_import_parameters.h"
+#include "common/document_services.h"
+#include "platform/file_system.h"
 #include "bank_fixture.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
@@ -180,6 +182,49 @@ TEST_F(BankImportParametersTest, AKonecLineEndsBothReaders) {
   EXPECT_EQ(p.RecordStructure, 0);
   EXPECT_EQ(p.ContinuityOff, 0);
   EXPECT_EQ(Rows(form).Count, 1);
+}
+
+// A file whose reads fail from a byte on (a disk error in the middle).
+class TReadsFailFrom : public platform::TFileSystem {
+ public:
+  explicit TReadsFailFrom(off_t from) : from_(from) {}
+  ssize_t PRead(int fd, void* buf, size_t n, off_t pos) override {
+    return pos >= from_ ? -EIO : platform::TFileSystem::PRead(fd, buf, n, pos);
+  }
+
+ private:
+  off_t from_;
+};
+
+// A read error inside the form shows the file-error box with the error and
+// ends both readers with the lines read before it.
+TEST_F(BankImportParametersTest, AReadErrorInsideTheFormEndsTheReadingWithTheErrorBox) {
+  std::string form = "[Imp_Parametry]\r\nFormatUctu=Vnitrni\r\n[Imp_TypA]\r\n'A'=P,1,1\r\n!KonecSekce\r\n";
+  while (form.size() < 5000) form += "; komentar ..........................................\r\n";
+  form += "[Imp_Parametry]\r\nStruktZaznamu=SHlavickami\r\n!KonecSekce\r\n[Imp_TypB]\r\n'B'=P,1,1\r\n";
+  WriteForm(form);
+  std::vector<int> errors;
+  common::SmallDialogSources().reportFileError.Set([&](std::string_view, std::string_view, int e) {
+    errors.push_back(e);
+    return true;
+  });
+  TReadsFailFrom failing(4096);
+  TBankImportParameters p;
+  TImportDefinitionTable t;
+  {
+    const platform::TFileSystemScope scope(failing);
+    EXPECT_TRUE(ReadBankImportParameters("BANKY_EI.F01", p, work));
+    ReadImportRowDefinitions("BANKY_EI.F01", "[Imp_Typ", t);
+  }
+  common::SmallDialogSources().reportFileError.Reset();
+  EXPECT_EQ(errors, (std::vector<int>{platform::deDriveNotReady, platform::deDriveNotReady}));
+  EXPECT_EQ(p.AccountFormat, 0);    // read before the error
+  EXPECT_EQ(p.RecordStructure, 1);  // after it: the default
+  EXPECT_EQ(t.Count, 1);
+  // The whole file reads as before.
+  warnings.clear();
+  EXPECT_EQ(Read(form).RecordStructure, 0);
+  EXPECT_TRUE(warnings.empty());
 }
 
 TEST_F(BankImportParametersTest, RowErrorsAreWarnedAndTheRestIsRead) {

@@ -229,11 +229,21 @@ TEST_F(DaxoImportTest, TheFolderAndNameComeFromTheExchangeDialog) {
 
 TEST_F(DaxoImportTest, TheCommandIsOffUnlessTheInstallationHasIt) {
   EXPECT_FALSE(DaxoImportAvailable());
+  std::string raw;
+  ReportHook.Set([&](std::string_view t) { raw = t; });
   ImportDaxoLedgerFiles();
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_NE(reports[0].find("Tato služba je dostupná pouze v 16-ti bitové verzi programu Orbanex, soubor ORB_PM.EXE"),
-            std::string::npos)
-      << reports[0];
+  ReportHook.Reset();
+  // The notice's mark-up: the sentence in colour 1 with the program's file
+  // in colour 4, the thanks in colour 3.
+  const std::string notice = "\x01" +
+                             std::string(
+                                 "Tato služba je dostupná pouze v 16-ti bitové verzi programu "
+                                 "Orbanex, soubor "_kam) +
+                             "\x04ORB_PM.EXE\x04\x01~~" + std::string("Obraťte se, prosím, na svého dealera."_kam) +
+                             "~~\x03" + std::string("Děkujeme"_kam) + "\x03.";
+  ASSERT_GE(raw.size(), notice.size());
+  EXPECT_EQ(raw.substr(raw.size() - notice.size()), notice);
+  EXPECT_EQ(raw.substr(0, raw.size() - notice.size()), BoxedLineHook(std::string("Import souborů DAXO"_kam)));
   EXPECT_EQ(DaxoMatrixFileName(), "UA000010.MY3");
 }
 

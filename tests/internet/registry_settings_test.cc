@@ -80,6 +80,18 @@ const std::vector<std::string> kValueLines = {
     "\"UseOpportunisticLocking\"=dword:00000000", "\"UseLockReadUnlock\"=dword:00000000",
     "\"UseUnlockBehind\"=dword:00000000",         "\"CacheFileTimeout\"=dword:00000001"};
 
+// On a unit whose list folder path passes 57 characters the protocol is
+// written to the whole name, the one the viewer opens.
+TEST_F(RegistrySettingsTest, ALongListFolderGetsTheWholeProtocolName) {
+  shell::Naming().Folders.InsPathLst = dir.string() + "\\" + std::string(60, 'L');
+  ScriptAnswers({true, false});
+  ShowRegistrySettings();
+  const std::string name = shell::GetListFolder() + "SETNET.LST";
+  ASSERT_GT(name.size(), 67u);
+  ASSERT_EQ(viewed, std::vector<std::string>{name});
+  EXPECT_NE(KamenickyToUtf8(Bytes(name)).find("Nastavení registru"), std::string::npos);
+}
+
 TEST_F(RegistrySettingsTest, TheFirstRunBacksUpTheKeysThatExistAndEveryRunWritesTheValues) {
   {
     TNTRegistry r;

@@ -96,6 +96,21 @@ TEST_F(FormEditorScreenTest, CtrlPBoldIsStoredAsControlBytesAndPrintsAsTheTagPai
   EXPECT_EQ(ReadWholeFile(platform::NativeFileName(viewed)), "^28tucne^29\r\ntag ^18 typed\r\n");
 }
 
+// A list folder whose path passes 57 characters: the print of the text goes
+// to its whole name, the one the viewer opens.
+TEST_F(FormEditorScreenTest, ThePrintOfATextGoesWholeIntoALongListFolder) {
+  shell::Naming().Folders.InsPathLst = dir.path() + "\\" + std::string(60, 'L');
+  std::string viewed;
+  ViewerScreen().Show.Set([&](std::string_view f) { viewed = f; });
+  PrintEditedText({"radek"}, Path("DOPIS.TXT"), "");
+  ViewerScreen().Show.Reset();
+  const std::string expected = shell::GetListFolder() + "DOPIS.LST";
+  shell::ResetNaming();
+  ASSERT_GT(expected.size(), 67u);
+  EXPECT_EQ(viewed, expected);
+  EXPECT_EQ(ReadWholeFile(platform::NativeFileName(expected)), "radek\r\n");
+}
+
 TEST_F(FormEditorScreenTest, MemoIniPutsTheCursorBackAndKeepsTheInsertMode) {
   WriteWholeFile(Path("A.TXT"), "one\r\ntwo\r\nthree");
   Keys().Keys({kKeyDown, kKeyDown, kKeyEnd, kKeyEsc});

@@ -2,6 +2,8 @@
 // reach the report output and the viewer.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "print_util.h"
 #include "recfile/rebuild.h"
 #include "shell/settings/apply_settings.h"
@@ -50,6 +52,26 @@ TEST_F(ReportInitTest, ListReportsWriteThroughTheReportOutput) {
   EXPECT_FALSE(ui::ListReportHooks.Open(Path("no/such/LIST.LST"), nullptr));
   EXPECT_TRUE(common::PrintFailed());
   EXPECT_EQ(fileErrors.size(), 1u);
+}
+
+// Names longer than the old 67 characters go whole to the report output:
+// the list is written where the viewer will look for it, and the printer
+// definition is read from the folder it stands in.
+TEST_F(ReportInitTest, LongNamesReachTheOutputWhole) {
+  const std::string folder = Path(std::string(60, 'L'));
+  std::filesystem::create_directories(folder);
+  const std::string name = folder + "/SETNET.LST";
+  ASSERT_GT(name.size(), 67u);
+  ASSERT_TRUE(ui::ListReportHooks.Open(name, nullptr));
+  EXPECT_EQ(common::CurrentReportName(), name);
+  common::WriteReportLine("radek");
+  ui::ListReportHooks.Close();
+  EXPECT_EQ(ReadWholeFile(name), "radek\r\n");
+  shell::TPrinterSettings p;
+  p.slot = 1;
+  p.definitionFile = "C:\\" + std::string(70, 'D') + "\\PN_EPSON.DFP";
+  shell::PrinterSettingsHook(p);
+  EXPECT_EQ(ReportOutput().PrinterDefFileName, p.definitionFile);
 }
 
 TEST_F(ReportInitTest, PrinterSlotReachesTheOutputAndTheViewer) {

@@ -231,11 +231,13 @@ TEST_F(SaldoListingTest, ByInvoicesKeepsReceivableAndPayableGroupsApart) {
   EXPECT_NE(all.find("třídění podle čísla faktury, neuhrazené faktury"), std::string::npos) << all;
 }
 
-TEST_F(SaldoListingTest, AnAccountInBothSetsEndsTheListingWithAWarning) {
+TEST_F(SaldoListingTest, AnAccountInBothSetsEndsTheListingWithoutAMessage) {
   WriteSaldoFile(PeriodSaldo(), ThreeInvoices());
   TSaldoListing l(slsBoth, sllDueDate);
   std::vector<std::string> seen;
-  WarningHook.Set([&](std::string_view t) { seen.push_back(PlainMessageText(t)); });
+  const auto record = [&](std::string_view t) { seen.push_back(PlainMessageText(t)); };
+  WarningHook.Set(record);
+  ReportHook.Set(record);
   l.conditions.receivableAccounts = "3";
   l.conditions.payableAccounts = "311";
   l.conditions.invoiceNumbers = "1..9999999999";
@@ -247,11 +249,9 @@ TEST_F(SaldoListingTest, AnAccountInBothSetsEndsTheListingWithAWarning) {
   l.CloseSaldoListingSortFile();
   CloseSaldo();
   EXPECT_TRUE(l.failed);
-  ASSERT_EQ(seen.size(), 1u);
-  EXPECT_NE(seen[0].find("Účet [311000]"), std::string::npos) << seen[0];
-  EXPECT_NE(seen[0].find("[3]"), std::string::npos) << seen[0];
-  EXPECT_NE(seen[0].find("[311]"), std::string::npos) << seen[0];
+  EXPECT_TRUE(seen.empty()) << seen[0];
   WarningHook.Reset();
+  ReportHook.Reset();
 }
 
 TEST_F(SaldoListingTest, SettingsFilesKeepTheConditions) {

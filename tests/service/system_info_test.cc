@@ -38,6 +38,16 @@ class SystemInfoTest : public ServiceTest {
   std::vector<std::string> viewed;
 };
 
+// A list folder whose path passes 57 characters: the report is written to
+// the whole name the viewer opens.
+TEST_F(SystemInfoTest, ALongListFolderTakesTheWholeReportName) {
+  shell::Naming().Folders.InsPathLst = dir.string() + "\\" + std::string(60, 'L');
+  const std::string name = SystemInfoReportName();
+  ASSERT_GT(name.size(), 67u);
+  ASSERT_TRUE(WriteSystemInfoReport(f, "pokladna"));
+  EXPECT_NE(KamenickyToUtf8(Bytes(name)).find("Počítač : pokladna"), std::string::npos);
+}
+
 TEST_F(SystemInfoTest, TheReportGoesToSysInfoOfTheListFolderAndIsShown) {
   ShowSystemInfo();
   const std::string name = SystemInfoReportName();

@@ -79,25 +79,30 @@ TEST_F(EuGoodsTest, DeliveryLinesOfOneInvoiceMakeOneRecordAndASingleLineKeepsIts
   EXPECT_TRUE(Has("******** CELKEM ZA SESTAVU      2             570,50 "));
 }
 
-TEST_F(EuGoodsTest, AMissingInvoiceLineLeavesTheListUnshownAndTheSalesListUnprinted) {
+// A missing invoice line: the list of deliveries is not shown; the EC sales
+// list warns that it is incomplete and prints what was collected.
+TEST_F(EuGoodsTest, AMissingInvoiceLineLeavesTheListUnshownAndTheSalesListWarnedAndPrinted) {
   const auto h = Issued("60", "DE777", 2);
   StoreIssued({h}, {Line(h, 1, 8, 100, "Jen prvni")});
   const TEuGoodsOutcome out = ReportEuGoodsMovement(egkDeliveries, "03-05", "03-05", WithDocuments());
   EXPECT_TRUE(out.incomplete);
   EXPECT_TRUE(viewed.empty());
   EXPECT_TRUE(out.listFile.empty());
+  warnings.clear();
   TEcSalesListPrint module;
   const std::string forms = Native(shell::GetFormsFolder());
   std::filesystem::create_directories(forms);
-  std::ofstream(forms + "/PRN-DPHS.F01", std::ios::binary) << "Fixture\r\n[ZAHLAVI]\r\nA<@R01S5   >\r\n[KONEC]\r\n";
+  std::ofstream(forms + "/PRN-DPHS.F01", std::ios::binary)
+      << "Fixture\r\n[ZAHLAVI]\r\nA<@R01S5         >\r\n[KONEC]\r\n";
   print::TFormList list{{"PRN-DPHS.F01"}};
   const std::string file = Native(shell::GetListFolder() + "OUT.LST");
   print::PrintWithForm(false, shell::GetFormsFolder() + "PRN-DPHS", list, file, module, false, 1, false);
   EXPECT_TRUE(module.Outcome().incomplete);
-  EXPECT_EQ(Read(file).find("A<"), std::string::npos);
-  // The record layer reports the missing line; no 40-row warning follows.
-  ASSERT_FALSE(warnings.empty());
-  for (const std::string& w : warnings) EXPECT_EQ(w.find("maximálně 40"_kam), std::string::npos) << w;
+  ASSERT_EQ(module.Rows().size(), 1u);  // the line read before the missing one
+  EXPECT_NE(Read(file).find("A<       100     >"), std::string::npos) << Read(file);
+  // The record layer reports the missing line, then the list's warning.
+  ASSERT_GE(warnings.size(), 2u);
+  EXPECT_NE(warnings.back().find("maximálně 40 řádků - t.j. dva listy..."_kam), std::string::npos) << warnings.back();
 }
 
 TEST_F(EuGoodsTest, AcquisitionsComeFromRegisteredSuppliersOfOtherMemberStates) {
@@ -201,6 +206,30 @@ TEST_F(EcSalesListTest, TwoInvoicesToOneCustomerMakeOneRowAndTheHeaderComesFromT
   EXPECT_EQ(missing, "");
   EXPECT_FALSE(module.Variable("NECO", 0, "", missing));
   EXPECT_TRUE(warnings.empty());
+}
+
+// The quarter that the EU entry date (1 May 2004) splits: the list of a
+// period before it takes the months before it, one from it on the months
+// from it on.
+TEST_F(EcSalesListTest, AQuarterSplitByTheEuEntryTakesTheSideOfTheCurrentPeriod) {
+  SetPeriod("05-04");
+  auto april = Issued("70", "DE400", 1), june = Issued("71", "DE600", 1);
+  april.OBDOBI = "04-04";
+  april.DENPOVIN = D(15, 4, 2004);
+  june.OBDOBI = "06-04";
+  june.DENPOVIN = D(15, 6, 2004);
+  StoreIssued({april, june}, {Line(april, 1, 8, 10, "A"), Line(june, 1, 8, 20, "B")});
+  const struct {
+    const char* period;
+    const char* vatId;
+  } cases[] = {{"04-04", "400"}, {"05-04", "600"}, {"06-04", "600"}};
+  for (const auto& c : cases) {
+    SetPeriod(c.period);
+    TEcSalesListPrint module;
+    Print(module, "A<@R01S2>\r\n");
+    ASSERT_EQ(module.Rows().size(), 1u) << c.period;
+    EXPECT_EQ(module.Rows()[0].vatId, c.vatId) << c.period;
+  }
 }
 
 TEST_F(EcSalesListTest, FortyGroupsFitTheFortyFirstBringsTheWarning) {

@@ -237,7 +237,12 @@ void ScrollToCurrentField(TEntryScreen& s, bool redraw) {
   const bool delim = Delimited(s);
   int target = f.fieldColumn - (delim ? 1 : 0);
   int right = f.fieldColumn + f.width - 1 + (delim ? 1 : 0);
-  if (!f.prompt.empty() && f.promptRow == f.fieldRow && right - f.promptColumn + 1 <= cols) target = f.promptColumn;
+  // The view aims at the prompt when prompt and field fit the window's width
+  // together, whether the prompt stands on the field's row or above it; a
+  // prompt right of the field keeps the field's own column.
+  if (!f.prompt.empty() && f.promptColumn < target &&
+      std::max(right, f.promptColumn + int(f.prompt.size()) - 1) - f.promptColumn + 1 <= cols)
+    target = f.promptColumn;
   const int oldRow = s.viewRow;
   int vr = s.viewRow;
   if ((f.flags & effOnFirstRow) && f.fieldRow <= rows) {

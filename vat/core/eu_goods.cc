@@ -508,14 +508,7 @@ void SaveEuGoodsOptions(TEuGoodsKind kind, const TEuGoodsOptions& o) {
 }
 
 void DefaultEuGoodsRange(std::string& from, std::string& to) {
-  const std::string& current = common::PeriodSettings.ucetniObdobi;
-  from = to = current;
-  const int q = common::QuarterOfPeriod(current);
-  if (q <= 0) return;
-  int first = 1, last = 3;
-  common::QuarterSideOfEuEntry(current, first, last);
-  common::SetPeriodMonth((q - 1) * 3 + first, from);
-  common::SetPeriodMonth((q - 1) * 3 + last, to);
+  common::QuarterPeriodRange(common::PeriodSettings.ucetniObdobi, from, to);
 }
 
 std::string EuGoodsFileName(TEuGoodsKind kind) {
@@ -584,29 +577,27 @@ void TEcSalesListPrint::BeforePrint() {
   run.kind = egkDeliveries;
   run.ecMode = true;
   run.rows = &rows_;
-  run.from = run.to = p;
-  if (quarter_ > 0) {
-    common::SetPeriodMonth((quarter_ - 1) * 3 + 1, run.from);
-    common::SetPeriodMonth((quarter_ - 1) * 3 + 3, run.to);
-  }
+  // The months of the quarter on the current period's side of the EU entry.
+  common::QuarterPeriodRange(p, run.from, run.to);
   OpenPartners(egkDeliveries);
   OpenEuGoodsFile(run);
   CollectDeliveriesFromFiles(run);
   progress::Open("DPH");
-  if (!run.outcome.incomplete && !run.outcome.aborted)
-    WalkEuGoodsFile(run, [&](const TEuGoodsRecord& r) { AccumulateEuGoodsGroups(run, r); });
+  if (!run.outcome.aborted) WalkEuGoodsFile(run, [&](const TEuGoodsRecord& r) { AccumulateEuGoodsGroups(run, r); });
   progress::Close();
   CloseEuGoodsFile(run);
   ClosePartners(egkDeliveries);
   for (TEcSalesListRow& row : rows_) row.value = RoundEcSalesValue(row.value);
   outcome_ = run.outcome;
-  if (outcome_.overflow)
+  // Rows beyond the 40th, a failed read or a missing invoice line: the list
+  // is incomplete and says so before it prints what was collected.
+  if (outcome_.overflow || outcome_.incomplete)
     WarningHook("Souhrnné hlášení k dani z přidané hodnoty může obsahovat maximálně 40 řádků - t.j. dva listy..."_kam);
 }
 
 bool TEcSalesListPrint::Document(int32_t, std::string&, int32_t& items) {
-  // An incomplete collection prints nothing.
-  if (outcome_.incomplete || outcome_.aborted) return false;
+  // A collection broken off with Esc prints nothing.
+  if (outcome_.aborted) return false;
   items = int32_t(rows_.size());
   return true;
 }

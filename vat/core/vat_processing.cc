@@ -441,15 +441,7 @@ bool TakeVatDocument(recfile::TRecordFile* file, uint8_t* record, uint8_t& mark,
 TVatProcessingRange DefaultVatProcessingRange() {
   TVatProcessingRange r;
   r.from = r.to = Current();
-  if (Quarterly()) {
-    int first = 1, last = 3;
-    common::QuarterSideOfEuEntry(Current(), first, last);
-    const int q = common::QuarterOfPeriod(Current());
-    if (q > 0) {
-      r.from = WithMonth(Current(), (q - 1) * 3 + first);
-      r.to = WithMonth(Current(), (q - 1) * 3 + last);
-    }
-  }
+  if (Quarterly()) common::QuarterPeriodRange(Current(), r.from, r.to);
   return r;
 }
 

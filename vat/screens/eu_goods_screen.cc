@@ -70,10 +70,7 @@ void RunEcSalesList() {
   TEcSalesListPrint module;
   const std::string output = shell::GetListFolder() + "PRN-DPHS" + shell::GetPeriodListExt();
   print::ChooseFormAndPrint(shell::GetFormsFolder() + "PRN-DPHS", output, module, true);
-  if (module.Outcome().incomplete || module.Outcome().aborted) {
-    platform::DeleteFile(output);
-    if (module.Outcome().incomplete) WarningHook("Data nejsou úplná, sestava nebyla vytvořena."_kam);
-  }
+  if (module.Outcome().aborted) platform::DeleteFile(output);
 }
 
 void EuGoodsMovementMenu() {

@@ -240,6 +240,39 @@ TEST_F(ColumnKindsTest, OwnGroupSumTextsShowTheKeyAndTheMark) {
   EXPECT_EQ(Ask(fKindName, print::crSumText), "-----------");
 }
 
+// The group records start zero-filled, their keys empty: a first record
+// whose group value is empty joins that record (its three counters become
+// 1), so its group is one of more than one record and gets its subtotal
+// when the next key arrives; a first record with a key starts its group, and
+// a group of one record gets no line.
+TEST_F(ColumnKindsTest, AFirstRecordWithAnEmptyKeyJoinsTheZeroFilledGroup) {
+  const uint8_t slot = CurrentCatalogue()->fieldSlotMap[fName];
+  struct TCase {
+    const char* first;
+    int subtotals;  // when the second record's key arrives
+    int32_t repeat;
+  } cases[] = {{"", 1, 1}, {"Ab", 0, 0}};
+  print::ReportGen().CurrentDefinition.Options.SingleSubtotal = 0;
+  for (const TCase& c : cases) {
+    print::FreeAccumulators();
+    print::AllocateAccumulators();
+    int subtotals = 0;
+    print::ReportJob().SumLineProc = [&] { ++subtotals; };
+    r.Name = c.first;
+    print::ReportJob().RecordsDone = 1;
+    Ask(fName, print::crGroupStep);
+    EXPECT_EQ(GroupRecord(slot).RecordCount, 1) << c.first;
+    EXPECT_EQ(GroupRecord(slot).ItemCount, 1) << c.first;
+    EXPECT_EQ(GroupRecord(slot).RepeatCount, c.repeat) << c.first;
+    r.Name = "Cd";
+    print::ReportJob().RecordsDone = 2;
+    Ask(fName, print::crGroupStep);
+    EXPECT_EQ(subtotals, c.subtotals) << c.first;
+    EXPECT_EQ(GroupKeyOf(slot), "Cd");
+  }
+  print::ReportJob().SumLineProc = nullptr;
+}
+
 TEST_F(ColumnKindsTest, ConditionsCompareByTheirKind) {
   TColumnBounds* b = CurrentCatalogue()->bounds.data();
   ExpectConditions({

@@ -552,6 +552,43 @@ TEST_F(CurrenciesTest, TheListPrintsHeadTheirColumnsWithAnEmphasisedTitleLine) {
   }
 }
 
+// The currency form's fields in their order, each with the picture its
+// value is typed through: the numeric code takes digits, blanks, signs and
+// points ("###"), not digits alone.
+TEST_F(CurrenciesTest, TheFormsFieldsTakeTheirPictures) {
+  using namespace platform;
+  OpenCurrencies();
+  // The form's fields as they stand while the form is edited (the hint of
+  // the target currency's field).
+  std::vector<std::pair<std::string, std::string>> shown;
+  MessageLineHook.Set([&](std::string_view) {
+    const ui::TEntryScreen* form = ui::RecordFormScreen(CurrencyList().File);
+    if (form == nullptr || !shown.empty()) return;
+    for (const ui::TEntryField* f = form->first; f != nullptr; f = f->next)
+      shown.emplace_back(KamenickyToUtf8(f->prompt), f->picture);
+  });
+  Keys().Pause(1).Pause(1).Type("USD").Key(kKeyEnd);
+  for (int i = 0; i < 3; ++i) Keys().Key(kKeyBackspace);
+  Keys().Type("840").Type("Dolar").Key(kKeyEnter).Key(kKeyEnter).Key(kKeyEnter).Key(kKeyEsc).Key(kKeyEsc);
+  EditCurrencyRecord(CurrencyList().File, true, false);
+  MessageLineHook.Reset();
+  // The date field's picture is the long date picture, held in the date
+  // editor's own form.
+  const struct {
+    const char* prompt;
+    std::string picture;
+  } fields[] = {{"       Měna : ", "!AA"},         {"Číselný kód : ", "###"}, {" Název měny : ", std::string(40, 'X')},
+                {"   Množství : ", "####"},        {"   Platí do : ", ""},    {" Převést na : ", "!AA"},
+                {" Koeficient : ", "9999.999999"}, {"   Poznámka : ", "#"}};
+  ASSERT_EQ(shown.size(), std::size(fields));
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i].first, fields[i].prompt) << i;
+    if (!fields[i].picture.empty()) {
+      EXPECT_EQ(shown[i].second, fields[i].picture) << fields[i].prompt;
+    }
+  }
+}
+
 TEST_F(CurrenciesTest, TheFormEditsTheNoteAndPrintsItself) {
   using namespace platform;
   ui::PrintRecordFormHook.Set(print::PrintRecordForm);

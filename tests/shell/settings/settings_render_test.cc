@@ -333,7 +333,7 @@ TEST_F(SettingsRenderTest, ProtocolGoesThroughTheReportOutputAndTheViewer) {
   common::WriteReportTitleLineHook.Set([&](std::string_view t) { titles.push_back(KamenickyToUtf8(t)); });
   common::PrintFailedHook.Set([] { return false; });
   PrintInstallProtocol();
-  EXPECT_EQ(opened, GetInstallProtocolName().substr(0, 67));
+  EXPECT_EQ(opened, GetInstallProtocolName());
   EXPECT_EQ(viewed, opened);
   ASSERT_FALSE(written.empty());
   EXPECT_EQ(written, InstallProtocolLines(MainMenu()));

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "base/progress.h"
 #include "base/tool_run.h"
@@ -74,6 +75,35 @@ class MovementAnalysisTest : public TStockFilesTest {
     std::vector<std::string> errors;
     EXPECT_TRUE(StockMovementAnalysisPass(r, s, item, Lines(), item.POCETDOKL, falling, "2024", errors));
     return r;
+  }
+  static int32_t Date(int d, int m, int y) { return common::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); }
+  // A line of item "R" on a date, with its selling price.
+  static void StoreSale(int document, uint8_t type, double quantity, double value, int32_t date, double sale) {
+    TStockMovementLine l = Line(document, type, quantity, value);
+    l.SKLPOL = NormalizeStockItemNumber("R");
+    l.DATPOHYB = date;
+    l.REALIZCENA = sale;
+    double q = 0;
+    ASSERT_TRUE(StoreMovementLine(l, false, q)) << document;
+  }
+  // The stock files of 2023 beside this year's, filled by fill.
+  void In2023(const std::function<void()>& fill) {
+    CloseFiles();
+    {
+      const shell::TPeriodScope year("03-23");
+      OpenFiles();
+      fill();
+      CloseFiles();
+    }
+    OpenFiles();
+  }
+  // From 1 December 2023 to 10 January 2024.
+  static TStockAnalysisSettings OverTwoYears() {
+    TStockAnalysisSettings s;
+    s.From = Date(1, 12, 2023);
+    s.To = Date(10, 1, 2024);
+    NormalizeStockAnalysisSettings(s);
+    return s;
   }
   std::string protocol;
 };
@@ -317,33 +347,16 @@ TEST_F(MovementAnalysisTest, WithCancelledOrdersAnalysedTheRunRecountsThemFirst)
 }
 
 TEST_F(MovementAnalysisTest, APeriodOverTwoYearsAveragesThePricesAndQuantitiesAndAddsTheTotals) {
-  auto day = [](int d, int m, int y) { return common::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); };
-  auto store = [](int document, uint8_t type, double quantity, double value, int32_t date, double sale) {
-    TStockMovementLine l = Line(document, type, quantity, value);
-    l.SKLPOL = NormalizeStockItemNumber("R");
-    l.DATPOHYB = date;
-    l.REALIZCENA = sale;
-    double q = 0;
-    ASSERT_TRUE(StoreMovementLine(l, false, q)) << document;
-  };
   // 2023: 10 received at 10.00, 4 sold at 20.00.
-  CloseFiles();
-  {
-    const shell::TPeriodScope year("03-23");
-    OpenFiles();
+  In2023([this] {
     AddItem("R", 0, 0);
-    store(1, 1, 10, 100, day(1, 12, 2023), 0);
-    store(2, 2, 4, 0, day(5, 12, 2023), 20);
-    CloseFiles();
-  }
+    StoreSale(1, 1, 10, 100, Date(1, 12, 2023), 0);
+    StoreSale(2, 2, 4, 0, Date(5, 12, 2023), 20);
+  });
   // 2024 opens with the 6 left; 2 sold at 30.00.
-  OpenFiles();
   AddItem("R", 6, 60);
-  store(1, 2, 2, 0, day(2, 1, 2024), 30);
-  TStockAnalysisSettings s;
-  s.From = day(1, 12, 2023);
-  s.To = day(10, 1, 2024);
-  NormalizeStockAnalysisSettings(s);
+  StoreSale(1, 2, 2, 0, Date(2, 1, 2024), 30);
+  const TStockAnalysisSettings s = OverTwoYears();
   std::vector<std::string> errors;
   ASSERT_TRUE(RunStockMovementAnalysis(s, errors)) << ::testing::PrintToString(errors);
   const TStockItem r = Card("R");
@@ -360,6 +373,32 @@ TEST_F(MovementAnalysisTest, APeriodOverTwoYearsAveragesThePricesAndQuantitiesAn
   // card (6) and its own lines, weighted by the days they count of 41.
   const double first = 6 + 41.0 / 41 * 10 - 36.0 / 41 * 4, second = 6 - 8.0 / 41 * 2;
   EXPECT_NEAR(double(r.PRUMMNOZS), (first + second) / 2, 1e-6);
+}
+
+// A history line missing in the first year of two: that year's item is
+// left unwritten and the protocol names it; the second year is analysed all
+// the same, and nothing is stored as a run.
+TEST_F(MovementAnalysisTest, AMissingLineInOneYearLeavesTheLaterYearsAnalysed) {
+  In2023([this] {
+    AddItem("R", 0, 0);
+    StoreSale(1, 1, 10, 100, Date(1, 12, 2023), 0);
+    ChangeCard("R", [](TStockItem& c) { c.POCETDOKL = 2; });  // its second line is missing
+  });
+  AddItem("R", 6, 60);
+  StoreSale(1, 2, 2, 0, Date(2, 1, 2024), 30);
+  const TStockAnalysisSettings s = OverTwoYears();
+  std::vector<std::string> errors;
+  EXPECT_FALSE(RunStockMovementAnalysis(s, errors));
+  EXPECT_NE(protocol.find("14] - chybí věta pohybu číslo : {2}, rok 2023"), std::string::npos) << protocol;
+  const TStockItem r = Card("R");
+  EXPECT_EQ(r.ABC_OK, 1);
+  EXPECT_EQ(r.DOKPRIJEM, 0);
+  EXPECT_EQ(r.DOKVYDEJ, 1);
+  EXPECT_NEAR(double(r.SUMVYDEJ), 2, 1e-9);
+  EXPECT_NEAR(double(r.SUMPRODEH), 60, 1e-6);
+  TStockAnalysisSettings stored;
+  LoadStockAnalysisSettings(stored);
+  EXPECT_EQ(stored.Processed, 0);
 }
 
 }  // namespace

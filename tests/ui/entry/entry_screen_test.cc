@@ -175,6 +175,32 @@ TEST_F(EntryScreenTest, DrawingMasksPadsControlsAndVirtualScreens) {
   }
 }
 
+// Sideways scrolling of a form wider than its window (38 inner columns):
+// coming back from a field far right, the view aims at the prompt's column
+// when prompt and field fit the width together, on the field's row or on the
+// row above it.
+TEST_F(EntryScreenTest, TheViewScrollsBackToThePromptAboveOrBesideTheField) {
+  TEntryScreen s;
+  Init(s);
+  SetEntryWindow(s, 1, 1, 40, 10, 1, 0x07, 0x07);
+  std::string far, above, beside;
+  AddStringField(s, "", 1, 1, "", 1, 90, 5, 0, nullptr, far);
+  AddStringField(s, "Cena", 2, 41, "", 3, 50, 10, 0, nullptr, above);
+  AddStringField(s, "Kus", 4, 41, "", 4, 50, 10, 0, nullptr, beside);
+  s.current = FieldByNumber(s, 0);
+  DrawEntryScreen(s);
+  ASSERT_EQ(s.virtualState, 1);
+  for (int field : {1, 2}) {
+    s.current = FieldByNumber(s, 0);
+    ScrollToCurrentField(s, false);
+    EXPECT_EQ(s.viewColumn, 94 - 38) << field;
+    s.current = FieldByNumber(s, field);
+    ScrollToCurrentField(s, false);
+    EXPECT_EQ(s.viewColumn, 40) << field;  // column 41, the prompt's, is the first shown
+  }
+  DisposeEntryScreen(s);
+}
+
 // A form in a window placed low on a 94x40 screen: on a new 80x25 screen the
 // window moves up to fit and the form's fields are drawn in it there, and
 // not where the window stood before.
