@@ -137,9 +137,9 @@ bool TakeOverStoppedWriter(TRecordFile* t) {
 }
 
 bool ReadFoundStoppedWriter(TRecordFile* t) {
-  if (t == nullptr || t->Magic != RecordFileOpenMagic || t->Block == nullptr || t->WriteNesting != 0 ||
-      !EngineFileBlockIsOpen(t->Block) || EngineWriterStopped(t->Block) == kNoWriterStopped)
-    return false;
+  // The usual answer first, from one field of the block.
+  if (t == nullptr || t->Block == nullptr || EngineWriterStopped(t->Block) == kNoWriterStopped) return false;
+  if (t->Magic != RecordFileOpenMagic || t->WriteNesting != 0 || !EngineFileBlockIsOpen(t->Block)) return false;
   if (!TakeOverStoppedWriter(t)) return false;
   t->WriteNesting = 1;
   EndRecordFileWrite(t);

@@ -26,6 +26,7 @@
 #include "recfile/lock_retries.h"
 #include "recfile/record_layer_fixture.h"
 #include "recfile/save_unit.h"
+#include "recfile/shared_access.h"
 #include "recfile/stop_file_system.h"
 
 namespace orb::recfile::testing {
@@ -122,11 +123,10 @@ class StoppedWriterTest : public RecordLayerTest {
     LockRetryHooks.Tone.Set([](int, int) { platform::Clock().SleepMs(1); });
     ResetSaveUnits();
     SaveUnitSettings().JournalFolder = dir;
-    PRecordFile t = nullptr;
-    OpenSharedPartners(t, "ACCOUNTS");
-    for (int i = 1; i <= kAccounts; ++i) Add(t, Account(i, 0));
-    CloseRecordFile(t);
-    DisposeRecordFile(t);
+    OpenSharedPartners(table, "ACCOUNTS");
+    for (int i = 1; i <= kAccounts; ++i) Add(table, Account(i, 0));
+    CloseRecordFile(table);
+    DisposeRecordFile(table);
   }
   void TearDown() override {
     ResetSaveUnits();
@@ -134,6 +134,7 @@ class StoppedWriterTest : public RecordLayerTest {
     RecordLayerTest::TearDown();
   }
   void OpenAccounts(PRecordFile& t) { OpenSharedPartners(t, "ACCOUNTS"); }
+  PRecordFile table = nullptr;
   // A station of its own (a child process): opens the table, saves with
   // its seed until a byte arrives on `until` (or `saves` saves are done
   // when until is -1). Exit status 0 when every save after the byte and
@@ -178,11 +179,10 @@ class StoppedWriterTest : public RecordLayerTest {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "survivor: " << (WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status)) : "killed by a signal");
     // The next open.
-    PRecordFile t = nullptr;
-    OpenAccounts(t);
-    EXPECT_EQ(SumOfBalances(t), 0);
-    CloseRecordFile(t);
-    DisposeRecordFile(t);
+    OpenAccounts(table);
+    EXPECT_EQ(SumOfBalances(table), 0);
+    CloseRecordFile(table);
+    DisposeRecordFile(table);
     EXPECT_TRUE(SaveUnitJournals(dir).empty());
   }
 };
@@ -222,14 +222,14 @@ TEST_F(StoppedWriterTest, AStationStartingWhileAWriterStoppedOrAnotherRecoversOp
       DescribePartners(t, "ACCOUNTS");
       t->Shared = 1;
       if (!OpenRecordFile(t)) _exit(30);
+      // Idle as the program waits for a key: no read lease kept.
+      EndReadLeases();
       if (write(held[1], "o", 1) != 1 || !WaitForByte(hold[0])) _exit(31);
       if (otherRecovers) {
         BeginRecordFileWrite(t);
         if (!EngineStatus().ok) _exit(32);
         if (write(held[1], "w", 1) != 1 || !WaitForByte(hold[0])) _exit(33);
         EndRecordFileWrite(t);
-      } else if (!WaitForByte(hold[0])) {
-        _exit(34);
       }
       _exit(SumOfBalances(t) == 0 && CloseRecordFile(t) ? 0 : 35);
     }
@@ -293,11 +293,10 @@ TEST_F(StoppedWriterTest, AStationStartingWhileAWriterStoppedOrAnotherRecoversOp
       close(p[0]);
       close(p[1]);
     }
-    PRecordFile t = nullptr;
-    OpenAccounts(t);
-    EXPECT_EQ(SumOfBalances(t), 0);
-    CloseRecordFile(t);
-    DisposeRecordFile(t);
+    OpenAccounts(table);
+    EXPECT_EQ(SumOfBalances(table), 0);
+    CloseRecordFile(table);
+    DisposeRecordFile(table);
     EXPECT_TRUE(SaveUnitJournals(dir).empty());
     // What was rolled back is kept for the next start, naming the table.
     const std::vector<TRecoveryNote> notes = RecoveryNotes(dir);
