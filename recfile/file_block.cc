@@ -135,6 +135,7 @@ bool OpenDataAndIndex(TFileBlock& fb, const TNames& names, bool shared, bool rea
     // the table over at once (its first write lock repairs it).
     if (!(shared && !readOnly && Engine.openPastStoppedWriter)) return Fail(10010);
     fb.writerStopped = kWriterStoppedMidChange;
+    Engine.writerStoppedSeen = true;
   }
   fb.changed = 0;
   return true;

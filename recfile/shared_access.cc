@@ -487,6 +487,7 @@ bool CheckChangeFlag(TFileBlock& fb, bool reloadData = false) {
   }
   if (flag != 0) {
     fb.writerStopped = kWriterStoppedMidChange;
+    Engine.writerStoppedSeen = true;
     // The next lock reads the flag again, whatever the rows say by then;
     // only a take-over goes past it.
     if (!fb.network->takingOver) {
@@ -545,7 +546,10 @@ bool BringUpToDate(TFileBlock& fb, bool underWriteLock) {
   fb.saveMode = wasSave;
   // Its indexes are whole again; what it saved in units of several changes
   // is the record layer's to roll back.
-  if (ok && fb.writerStopped == kNoWriterStopped) fb.writerStopped = kWriterStoppedRolledBack;
+  if (ok && fb.writerStopped == kNoWriterStopped) {
+    fb.writerStopped = kWriterStoppedRolledBack;
+    Engine.writerStoppedSeen = true;
+  }
   if (!ok) n.reloadEverything = 1;
   n.row0.clear();
   if (ok && underWriteLock && fb.saveMode) {
@@ -938,7 +942,8 @@ bool EngineLockFileWrite(TFileBlock* fb) {
 }
 
 TStoppedWriter EngineWriterStopped(const TFileBlock* fb) {
-  return fb != nullptr ? TStoppedWriter(fb->writerStopped) : kNoWriterStopped;
+  if (!Engine.writerStoppedSeen || fb == nullptr || !EngineFileBlockIsOpen(fb)) return kNoWriterStopped;
+  return TStoppedWriter(fb->writerStopped);
 }
 
 void EngineForgetStoppedWriter(TFileBlock* fb) {

@@ -88,6 +88,7 @@ enum TStoppedWriter : uint8_t {
   kWriterStoppedRolledBack = 1,
   kWriterStoppedMidChange = 2,
 };
+// (Nothing for a block that is not open.)
 TStoppedWriter EngineWriterStopped(const TFileBlock* fb);
 void EngineForgetStoppedWriter(TFileBlock* fb);
 // The write lock over a stopped writer's change flag: as EngineLockFileWrite,

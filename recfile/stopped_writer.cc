@@ -137,9 +137,8 @@ bool TakeOverStoppedWriter(TRecordFile* t) {
 }
 
 bool ReadFoundStoppedWriter(TRecordFile* t) {
-  // The usual answer first, from one field of the block.
-  if (t == nullptr || t->Block == nullptr || EngineWriterStopped(t->Block) == kNoWriterStopped) return false;
-  if (t->Magic != RecordFileOpenMagic || t->WriteNesting != 0 || !EngineFileBlockIsOpen(t->Block)) return false;
+  if (t == nullptr || t->Magic != RecordFileOpenMagic || t->WriteNesting != 0) return false;
+  if (EngineWriterStopped(t->Block) == kNoWriterStopped) return false;
   if (!TakeOverStoppedWriter(t)) return false;
   t->WriteNesting = 1;
   EndRecordFileWrite(t);
