@@ -128,6 +128,13 @@ bool MarkFileBlockChanged(TFileBlock& fb) {
   return true;
 }
 
+bool EngineMarkChanging(TFileBlock* fb) {
+  TEngineCall call(fb, kFlagsRecordChange);
+  if (!call) return false;
+  if (fb->network == nullptr || fb->saveMode || fb->readOnly) return true;
+  return MarkFileBlockChanged(*fb);
+}
+
 bool CommitChangeFlagFirst(TFileBlock& fb) {
   if (!fb.changed || fb.changeFlagCommitted || fb.saveMode || fb.network) return true;
   CommitEngineFile(fb.data, false);

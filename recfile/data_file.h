@@ -49,6 +49,11 @@ bool FreeSlot(TFileBlock& fb, int k, int32_t slot);
 // Sets the block's changed flag on its first change and writes the header's
 // change flag (byte 20) to the data file.
 bool MarkFileBlockChanged(TFileBlock& fb);
+// The change flag of a shared block set on the disk now, before its first
+// change (the block holds the write lock): a save unit does so when it
+// takes a table in, so that a writer stopped after its journal names the
+// table and before the table changed is still found by the next lock.
+bool EngineMarkChanging(TFileBlock* fb);
 
 // Before the first index page or header of a change reaches the index
 // file, the data file with the change flag 1 is committed (once per change

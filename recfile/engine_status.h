@@ -55,6 +55,14 @@ struct TEngineState {
   bool sharedCommitSwitch = true;       // commit shared files after changes
   bool changeFlagCommitSwitch = false;  // commit the data file right after its change flag
   bool regionLockSwitch = false;        // lock the bytes of every shared read and write
+  // A writable open of a network-shared file whose change flag a stopped
+  // writer left set is not refused (10010): the block notes the stopped
+  // writer and its first write lock takes the table over (the record
+  // layer's open sets this; EngineTakeOverStoppedWriter).
+  bool openPastStoppedWriter = false;
+  // Some block of this run found a stopped writer (it stays on): until
+  // then no block needs to be asked about one.
+  bool writerStoppedSeen = false;
   uint32_t LockWaitTime = 768;          // ms
   uint16_t LockAttempts = 4;
   uint32_t RecoveryDelay = 64;  // ms

@@ -128,7 +128,15 @@ bool OpenDataAndIndex(TFileBlock& fb, const TNames& names, bool shared, bool rea
     if (size < 0) return false;
     if (size < (int64_t(fb.rows) + 1) * fb.rowSize) return Fail(10120);
   }
-  if (changeFlag != 0) return Fail(10010);
+  fb.writerStopped = 0;
+  if (changeFlag != 0) {
+    // Under a network kind the open guard shuts out every writer, so a set
+    // flag was left by one that stopped: refused, unless the opener takes
+    // the table over at once (its first write lock repairs it).
+    if (!(shared && !readOnly && Engine.openPastStoppedWriter)) return Fail(10010);
+    fb.writerStopped = kWriterStoppedMidChange;
+    Engine.writerStoppedSeen = true;
+  }
   fb.changed = 0;
   return true;
 }

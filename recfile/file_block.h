@@ -88,6 +88,10 @@ struct TFileBlock {
   // The change flag written by the first change is on the disk (committed),
   // so index pages of the change may follow it there.
   uint8_t changeFlagCommitted = 0;
+  // A writer of another station stopped while it held the write lock: its
+  // lock is gone and what it began is found by this block's open or lock
+  // (TStoppedWriter); cleared when the table was taken over.
+  uint8_t writerStopped = 0;
   uint8_t readOnly = 0;
   uint8_t saveMode = 0;
   TNetworkBlock* network = nullptr;

@@ -20,6 +20,8 @@
 #include "recfile/file_stream.h"
 #include "recfile/marks.h"
 #include "recfile/rebuild.h"
+#include "recfile/shared_access.h"
+#include "recfile/stopped_writer.h"
 #include "recfile/record_ops.h"
 #include "recfile/save_unit.h"
 
@@ -136,8 +138,13 @@ std::string ShownName(const TRecordFile* table) { return ExpandFileName(DataFile
 void OpenBlockInRetry(TRecordFile* table, std::string_view path) {
   table->RetryElapsed = 0;
   while (true) {
+    // A writable open takes over a table whose writer stopped in the middle
+    // of a change (the block notes it; TakeOverStoppedWriter) instead of
+    // asking for a rebuild that needs every other station to close it.
+    Engine.openPastStoppedWriter = table->ReadOnly == 0 && table->AllReadOnly == 0;
     EngineOpenFileBlock(table->Block, path, table->ReadOnly != 0, table->AllReadOnly != 0,
                         table->SaveMode != 0 && table->ReadOnly == 0, table->Shared != 0);
+    Engine.openPastStoppedWriter = false;
     if (EngineStatus().ok || EngineErrorClass() != ecLocked) return;
     if (!RetryAfterLockFailure(table)) return;
   }
@@ -395,6 +402,15 @@ bool OpenRecordFile(PRecordFile& table) {
   }
   SwitchResumeOn(table);
   ResetEngineStatus();
+  // A writer of another station that stopped in the middle of a change is
+  // taken over (the table repaired and its unit rolled back) before the
+  // table is read.
+  if (EngineWriterStopped(table->Block) != kNoWriterStopped) {
+    if (!TakeOverStoppedWriter(table)) StopTable();
+    table->WriteNesting = 1;
+    EndRecordFileWrite(table);
+    if (!EngineStatus().ok) StopTable();
+  }
   // A save that a stopped writer left half-done is rolled back before the
   // table is read; a table whose roll-back did not come about (another
   // station kept its turn too long, or the roll-back failed) is not worked
@@ -509,7 +525,9 @@ bool EraseRecordFileSet(std::string_view name) {
 
 bool FlushRecordFile(TRecordFile* table) {
   if (table == nullptr || table->Magic != RecordFileOpenMagic) return true;
-  return RunWriteOp(table, [&] { EngineFlush(table->Block); });
+  return RunWriteOp(table, [&] {
+    if (EngineFlush(table->Block)) KeepSaveUnitTableMarked(table);
+  });
 }
 
 bool StartRecordFileWriteBack(TRecordFile* table) {

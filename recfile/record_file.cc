@@ -11,6 +11,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/lock_retries.h"
 #include "recfile/shared_access.h"
+#include "recfile/stopped_writer.h"
 #include "recfile/record_ops.h"
 
 namespace orb::recfile {
@@ -177,9 +178,15 @@ void BeginRecordFileWrite(TRecordFile* table) {
     while (true) {
       ResetEngineStatus();
       if (!LockTableWriteHook(table) && EngineStatus().ok) SetEngineError(10140);
-      if (EngineStatus().ok) break;
+      if (EngineStatus().ok || EngineWriterStopped(table->Block) != kNoWriterStopped) break;
       table->RetryElapsed = 65535;
       if (EngineErrorClass() != ecLocked || !RetryAfterLockFailure(table)) break;
+    }
+    // The lock found a writer that stopped in the middle of a change: the
+    // table is repaired and its unit rolled back before this section writes.
+    if (EngineWriterStopped(table->Block) != kNoWriterStopped) {
+      ResetEngineStatus();
+      if (!TakeOverStoppedWriter(table) && EngineStatus().ok) SetEngineError(10010);
     }
   }
   if (EngineStatus().ok) {

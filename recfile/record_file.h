@@ -262,11 +262,18 @@ namespace orb::recfile {
 
 // The read-type pattern: RetryElapsed := 0, then the engine call repeated
 // while the retry decision says so. Answers the call's last result.
+// After an engine call of the read-type pattern: when its lock found that
+// a writer of another station stopped in the middle of a change (its lock
+// gone, its half-done state left), the table is taken over and released
+// again (recfile/stopped_writer.h) and the answer is true: the call is made
+// again on the recovered table.
+bool ReadFoundStoppedWriter(TRecordFile* table);
+
 template <typename F>
 auto RunReadOp(TRecordFile* table, F&& engineCall) {
   table->RetryElapsed = 0;
   auto result = engineCall();
-  while (RetryAfterLockFailure(table)) result = engineCall();
+  while (ReadFoundStoppedWriter(table) || RetryAfterLockFailure(table)) result = engineCall();
   return result;
 }
 

@@ -1,5 +1,6 @@
 #include "recfile/save_unit.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
 
@@ -37,6 +38,7 @@ constexpr uint8_t kRecoveredRecord = 3;
 constexpr int32_t kJournalWriteError = 10075;
 constexpr int kRecoveryTurnAttempts = 200;
 constexpr uint32_t kRecoveryTurnWaitMs = 10;
+constexpr int kDyingWriterAttempts = 300;
 
 uint32_t Sum(const uint8_t* p, size_t n) {
   uint32_t h = 2166136261u;
@@ -502,6 +504,10 @@ bool CollectChange(TRecordFile* t, const uint8_t* oldRecord, const uint8_t* newR
     if (!EngineStatus().ok) return false;
     u.tables.push_back({t, t->Block, uint16_t(u.tables.size() + 1), true});
     e = &u.tables.back();
+    // The table's change flag on the disk before the journal names it: a
+    // writer stopped from here on is found by the next station's lock,
+    // which rolls the unit back before it writes (save_unit.h).
+    if (!EngineMarkChanging(t->Block)) return false;
   }
   if (!e->recorded && std::find(out.tables.begin(), out.tables.end(), e->id) == out.tables.end()) {
     const std::string path = TablePath(t);
@@ -598,7 +604,110 @@ std::vector<std::string> SaveUnitJournals(std::string_view folder) {
   return out;
 }
 
-void RecoverSaveUnits(TRecordFile* t) {
+namespace {
+
+constexpr std::string_view kNotesName = "SAVEUNIT.OBN";
+
+std::string NotesFileIn(std::string_view folder) {
+  return (folder.empty() ? std::string(".") : std::string(folder)) + "/" + std::string(kNotesName);
+}
+
+bool OpenNotes(const std::string& name, pf::TFileHandle& h) {
+  if (pf::OpenFile(name, false, true, h) == pf::deNone) return true;
+  pf::TFileHandle made = pf::InvalidFileHandle;
+  if (pf::CreateNewFile(name, made) == pf::deNone) pf::CloseFile(made);
+  return pf::OpenFile(name, false, true, h) == pf::deNone;
+}
+
+std::string Two(int v) {
+  char b[8];
+  std::snprintf(b, sizeof b, "%02d", v % 100);
+  return b;
+}
+
+}  // namespace
+
+void NoteTableRecovered(TRecordFile* t, std::string_view what) {
+  if (t == nullptr || t->Block == nullptr) return;
+  const std::string path = TablePath(t);
+  const pf::TLocalTime now = pf::Clock().Now();
+  const std::string line = Two(now.day) + "." + Two(now.month) + "." + std::to_string(now.year) + " " +
+                           Two(now.hour) + ":" + Two(now.minute) + ":" + Two(now.second) + "\t" + path + "\t" +
+                           std::string(what) + "\r\n";
+  pf::TFileHandle h = pf::InvalidFileHandle;
+  if (!OpenNotes(NotesFileIn(FolderOf(path)), h)) return;
+  // Stations that recover at once take turns (byte 0, as for a journal).
+  if (TakeRecoveryTurn(h)) {
+    uint64_t size = 0;
+    if (pf::GetFileSize(h, size) == pf::deNone && WriteAll(h, size, line)) pf::CommitFile(h);
+    pf::UnlockRange(h, 0, 1);
+  }
+  pf::CloseFile(h);
+}
+
+std::vector<TRecoveryNote> RecoveryNotes(std::string_view folder) {
+  std::vector<TRecoveryNote> notes;
+  pf::TFileHandle h = pf::InvalidFileHandle;
+  if (pf::OpenFile(NotesFileIn(folder), true, true, h) != pf::deNone) return notes;
+  const std::string bytes = ReadJournal(h);
+  pf::CloseFile(h);
+  size_t at = 0;
+  while (at < bytes.size()) {
+    size_t end = bytes.find('\n', at);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t a = line.find('\t');
+    const size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
+    if (b == std::string::npos) continue;  // cut short by a stop
+    notes.push_back({line.substr(0, a), line.substr(a + 1, b - a - 1), line.substr(b + 1)});
+  }
+  return notes;
+}
+
+void ForgetRecoveryNotes(std::string_view folder) { pf::DeleteFile(NotesFileIn(folder)); }
+
+namespace {
+
+// Opens a journal whose writer is gone (shared: refused while the writer
+// holds it). waitForDying: the caller holds the table's write lock and
+// found that a writer stopped; a journal still held that names the table
+// belongs to that writer, whose files the system is still closing (the
+// locks of one process do not all go at the same instant), so its open is
+// waited for. A journal held by a writer that lives is left alone.
+bool OpenGoneWritersJournal(const std::string& name, const std::string& path, bool waitForDying,
+                            pf::TFileHandle& h) {
+  h = pf::InvalidFileHandle;
+  pf::TDosError e = pf::OpenFile(name, false, true, h);
+  if (e == pf::deNone) return true;
+  if (!waitForDying || e != pf::deSharingViolation) return false;
+  // Looked at without taking it: its writer holds it.
+  std::string bytes;
+  const int fd = pf::FileSystem().Open(pf::NativeFileName(name).c_str(), O_RDONLY | O_CLOEXEC, 0);
+  if (fd < 0) return false;
+  char buf[65536];
+  for (off_t at = 0;;) {
+    const ssize_t got = pf::FileSystem().PRead(fd, buf, sizeof buf, at);
+    if (got <= 0) break;
+    bytes.append(buf, size_t(got));
+    at += got;
+  }
+  pf::FileSystem().Close(fd);
+  const std::vector<TJournalTable> journal = ParseJournal(bytes);
+  if (!std::any_of(journal.begin(), journal.end(),
+                   [&](const TJournalTable& jt) { return !jt.recovered && jt.path == path; }))
+    return false;
+  for (int attempt = 0; attempt < kDyingWriterAttempts; ++attempt) {
+    pf::Clock().SleepMs(kRecoveryTurnWaitMs);
+    if (pf::OpenFile(name, false, true, h) == pf::deNone) return true;
+  }
+  return false;
+}
+
+// Rolls back what journals of writers that are gone hold of the table;
+// the tables' names of what was rolled back go to rolledBack.
+void RecoverJournalsOf(TRecordFile* t, bool waitForDying, std::vector<std::string>* rolledBack) {
   TUnitState& u = Unit();
   if (t == nullptr || t->Block == nullptr || t->ReadOnly || t->Temporary || u.recovering) return;
   const TEngineStatus kept = EngineStatus();
@@ -609,7 +718,7 @@ void RecoverSaveUnits(TRecordFile* t) {
       // A writer holds its journal exclusively: a shared open is refused
       // while it lives. Stations that recover take turns on byte 0.
       pf::TFileHandle h = pf::InvalidFileHandle;
-      if (pf::OpenFile(name, false, true, h) != pf::deNone) continue;
+      if (!OpenGoneWritersJournal(name, path, waitForDying, h)) continue;
       if (!TakeRecoveryTurn(h)) {
         pf::CloseFile(h);
         continue;
@@ -656,6 +765,8 @@ void RecoverSaveUnits(TRecordFile* t) {
         }
         ProgramLogHook(std::string("Obnova uložení ["_kam) + name + "]: " + t->Name +
                        std::string(" vrácen do stavu před uložením"_kam));
+        NoteTableRecovered(t, std::string("uložení přerušené koncem stanice vráceno"_kam));
+        if (rolledBack != nullptr) rolledBack->push_back(name);
       }
       const bool all =
           !failed && std::all_of(journal.begin(), journal.end(), [](const TJournalTable& jt) { return jt.recovered; });
@@ -668,6 +779,24 @@ void RecoverSaveUnits(TRecordFile* t) {
       if (emptied) pf::DeleteFile(name);
     }
   }
+  EngineStatus() = kept;
+}
+
+}  // namespace
+
+void RecoverSaveUnits(TRecordFile* t) { RecoverJournalsOf(t, false, nullptr); }
+
+std::vector<std::string> RecoverStoppedWritersUnits(TRecordFile* t) {
+  std::vector<std::string> done;
+  RecoverJournalsOf(t, true, &done);
+  return done;
+}
+
+void KeepSaveUnitTableMarked(TRecordFile* t) {
+  if (t == nullptr || t->Block == nullptr || UnitTableOf(t) == nullptr) return;
+  const TEngineStatus kept = EngineStatus();
+  EngineMarkChanging(t->Block);
+  if (kept.ok && !EngineStatus().ok) return;
   EngineStatus() = kept;
 }
 

@@ -85,6 +85,33 @@ void NoteSaveUnitTableClosing(TRecordFile* table);
 // fails is reported and its journal kept.
 void RecoverSaveUnits(TRecordFile* table);
 
+// The same for a table whose write lock this station has just taken over
+// a writer that stopped (TakeOverStoppedWriter): a journal that names the
+// table and is still held belongs to that writer, whose files the system
+// is still closing, and is waited for. The journals rolled back, by name.
+std::vector<std::string> RecoverStoppedWritersUnits(TRecordFile* table);
+
+// Called by FlushRecordFile: a flush inside a unit writes the table out and
+// clears its change flag; a table of the unit gets it set again, so that a
+// writer stopped later in the unit is still found by the next lock.
+void KeepSaveUnitTableMarked(TRecordFile* table);
+
+// What a recovery did to a table, kept for the user beside the table in
+// SAVEUNIT.OBN (one line each: time "DD.MM.YYYY HH:MM:SS", TAB, the data
+// file's absolute path, TAB, what was done in Kamenický, CR LF), so that
+// the program's next start can name the table in a box. The program log
+// gets a line at the moment too (the caller's).
+struct TRecoveryNote {
+  std::string time;
+  std::string tablePath;
+  std::string what;
+};
+void NoteTableRecovered(TRecordFile* table, std::string_view what);
+// The notes kept in a folder (a unit's working folder), oldest first.
+std::vector<TRecoveryNote> RecoveryNotes(std::string_view folder);
+// Deletes them once they were shown.
+void ForgetRecoveryNotes(std::string_view folder);
+
 // True when a journal whose writer is gone holds key groups of the table
 // that are not rolled back yet. A read-only open cannot roll them back
 // itself: OpenRecordFile does it through a short writable open of the same

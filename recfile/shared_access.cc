@@ -486,9 +486,14 @@ bool CheckChangeFlag(TFileBlock& fb, bool reloadData = false) {
     flag = h.changed;
   }
   if (flag != 0) {
-    // The next lock reads the flag again, whatever the rows say by then.
-    fb.network->reloadEverything = 1;
-    return Fail(10010);
+    fb.writerStopped = kWriterStoppedMidChange;
+    Engine.writerStoppedSeen = true;
+    // The next lock reads the flag again, whatever the rows say by then;
+    // only a take-over goes past it.
+    if (!fb.network->takingOver) {
+      fb.network->reloadEverything = 1;
+      return Fail(10010);
+    }
   }
   if (!reloadData) return true;
   DropDataCache(fb);
@@ -539,6 +544,12 @@ bool BringUpToDate(TFileBlock& fb, bool underWriteLock) {
   fb.saveMode = 1;
   if (ok) ok = RecoverFromJournal(fb);  // reads the headers again itself
   fb.saveMode = wasSave;
+  // Its indexes are whole again; what it saved in units of several changes
+  // is the record layer's to roll back.
+  if (ok && fb.writerStopped == kNoWriterStopped) {
+    fb.writerStopped = kWriterStoppedRolledBack;
+    Engine.writerStoppedSeen = true;
+  }
   if (!ok) n.reloadEverything = 1;
   n.row0.clear();
   if (ok && underWriteLock && fb.saveMode) {
@@ -927,6 +938,53 @@ bool EngineLockFileWrite(TFileBlock* fb) {
   }
   n.writeLocked = 1;
   for (TKeyInfo& k : fb->keys) k.changedSincePublish = 0;
+  return true;
+}
+
+TStoppedWriter EngineWriterStopped(const TFileBlock* fb) {
+  if (!Engine.writerStoppedSeen || fb == nullptr || !EngineFileBlockIsOpen(fb)) return kNoWriterStopped;
+  return TStoppedWriter(fb->writerStopped);
+}
+
+void EngineForgetStoppedWriter(TFileBlock* fb) {
+  if (fb != nullptr) fb->writerStopped = kNoWriterStopped;
+}
+
+bool EngineTakeOverStoppedWriter(TFileBlock* fb) {
+  TEngineCall call(fb, 0);
+  if (!call) return false;
+  if (!fb->network || fb->network->noLocking) return true;
+  TNetworkBlock& n = *fb->network;
+  if (n.writeLocked) return true;
+  // Everything as the files hold it now, whatever the rows say.
+  n.reloadEverything = 1;
+  n.takingOver = 1;
+  const bool ok = EngineLockFileWrite(fb);
+  n.takingOver = 0;
+  if (!ok) return false;
+  if (fb->writerStopped == kWriterStoppedMidChange) {
+    // The flag is set on the disk already; the release clears it after
+    // every header is written and every station told.
+    fb->changed = 1;
+    n.publishEverything = 1;
+    for (TKeyInfo& k : fb->keys) k.dirty = 1;
+  }
+  return true;
+}
+
+bool EngineAbandonWriteLock(TFileBlock* fb) {
+  TEngineCall call(fb, 0);
+  if (!call) return false;
+  if (!fb->network || !fb->network->writeLocked) return true;
+  DropFileBlockPages(*fb);
+  DropDataCache(*fb);
+  fb->changed = 0;
+  fb->network->publishEverything = 0;
+  fb->network->dataWritten = 0;
+  fb->network->reloadEverything = 1;
+  for (TKeyInfo& k : fb->keys) k.dirty = 0;
+  if (!UnlockAllRows(*fb)) return false;
+  fb->network->writeLocked = 0;
   return true;
 }
 

@@ -19,6 +19,7 @@ struct TNetworkBlock {
   uint8_t noLocking = 0;          // opened all-read-only: no lock is taken
   uint8_t reloadEverything = 0;   // the last marks could not be applied
   uint8_t publishEverything = 0;  // the next publication marks every header
+  uint8_t takingOver = 0;         // a write lock taken over a stopped writer's change flag
   uint8_t dataWritten = 0;        // the data file was written since the last publication
   int32_t rowsSize = 0;           // dialog size - 3
   uint16_t rowSize = 0;           // R
@@ -76,6 +77,29 @@ bool EngineRecordLockedHere(TFileBlock* fb, int32_t record);
 // Whether another station marked index n changed for this station since it
 // last looked (only while the block holds no lock).
 bool IndexChangedFlag(TFileBlock* fb, int n);
+
+// What the block's open or last lock found of a writer that stopped while
+// it held the write lock (its lock is gone with it): nothing, its save-mode
+// journal rolled back by the engine (the indexes are whole), or its change
+// flag set (data and indexes as it left them: the indexes must be built
+// again from the records).
+enum TStoppedWriter : uint8_t {
+  kNoWriterStopped = 0,
+  kWriterStoppedRolledBack = 1,
+  kWriterStoppedMidChange = 2,
+};
+// (Nothing for a block that is not open.)
+TStoppedWriter EngineWriterStopped(const TFileBlock* fb);
+void EngineForgetStoppedWriter(TFileBlock* fb);
+// The write lock over a stopped writer's change flag: as EngineLockFileWrite,
+// but the flag does not refuse it, every header is read again and every
+// cached page and record dropped. When the flag was set the block counts as
+// changed with every header to be published, so the release writes every
+// header, tells every station that everything changed and clears the flag.
+bool EngineTakeOverStoppedWriter(TFileBlock* fb);
+// Gives the write lock up without publishing anything (a take-over whose
+// repair failed): the change flag stays set on the disk for the rebuild.
+bool EngineAbandonWriteLock(TFileBlock* fb);
 
 // The station slot of a shared block (0 when none).
 int StationSlotOf(const TFileBlock* fb);
