@@ -335,8 +335,7 @@ void WriteDemoVatPayer(int station, bool stockPosted) {
   if (station > 1) {
     const std::string first = shell::GetWorkingFolder() + "ORB.&01";
     std::error_code ec;
-    if (shell::FileExists(first) &&
-        std::filesystem::copy_file(shell::NativePath(first), shell::NativePath(own), ec))
+    if (shell::FileExists(first) && std::filesystem::copy_file(shell::NativePath(first), shell::NativePath(own), ec))
       CopyDemoNumberSeries("01", o.StationSuffix);
   }
   // The stock item mask sets its derived length as the program's start does.
@@ -406,12 +405,36 @@ void WriteDemoPaymentOrderForms() {
       // bank's fixed-position GPC layout, a header line (074) and an item
       // line (075) a payment.
       {"BANKY_EI.F01",
-       {"Výpis GPC"_kam, "[Imp_Parametry]", "StruktZaznamu=SHlavickami", "!KonecSekce", "[Imp_TypHlavicka]",
-        "'074'=P,3,1", "@CUPK=P,16,4", "@NUCPK=P,20,20", "@DZUST=P,6,40,'ddmmrr'", "@STZUST=P,14,46",
-        "@ZNSTZUST=P,1,60", "@NOZUST=P,14,61", "@ZNNOZUST=P,1,75", "@OBRDEB=P,14,76", "@ZNOBRDEB=P,1,90",
-        "@OBRKRE=P,14,91", "@ZNOBRKRE=P,1,105", "@PORCIS=P,3,106", "@DVYST=P,6,109,'ddmmrr'", "!KonecSekce",
-        "[Imp_TypPolozka]", "'075'=P,3,1", "@CUPK=P,16,4", "@CUPJ=P,16,20", "@POLKC=P,12,49", "@KODUCTO=P,1,61",
-        "@VSPK=P,10,62", "@DSPL=P,6,123,'ddmmrr'", "@DUDAJ=P,20,98", "!KonecSekce"}},
+       {"Výpis GPC"_kam,
+        "[Imp_Parametry]",
+        "StruktZaznamu=SHlavickami",
+        "!KonecSekce",
+        "[Imp_TypHlavicka]",
+        "'074'=P,3,1",
+        "@CUPK=P,16,4",
+        "@NUCPK=P,20,20",
+        "@DZUST=P,6,40,'ddmmrr'",
+        "@STZUST=P,14,46",
+        "@ZNSTZUST=P,1,60",
+        "@NOZUST=P,14,61",
+        "@ZNNOZUST=P,1,75",
+        "@OBRDEB=P,14,76",
+        "@ZNOBRDEB=P,1,90",
+        "@OBRKRE=P,14,91",
+        "@ZNOBRKRE=P,1,105",
+        "@PORCIS=P,3,106",
+        "@DVYST=P,6,109,'ddmmrr'",
+        "!KonecSekce",
+        "[Imp_TypPolozka]",
+        "'075'=P,3,1",
+        "@CUPK=P,16,4",
+        "@CUPJ=P,16,20",
+        "@POLKC=P,12,49",
+        "@KODUCTO=P,1,61",
+        "@VSPK=P,10,62",
+        "@DSPL=P,6,123,'ddmmrr'",
+        "@DUDAJ=P,20,98",
+        "!KonecSekce"}},
   });
 }
 

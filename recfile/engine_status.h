@@ -63,7 +63,7 @@ struct TEngineState {
   // Some block of this run found a stopped writer (it stays on): until
   // then no block needs to be asked about one.
   bool writerStoppedSeen = false;
-  uint32_t LockWaitTime = 768;          // ms
+  uint32_t LockWaitTime = 768;  // ms
   uint16_t LockAttempts = 4;
   uint32_t RecoveryDelay = 64;  // ms
 

@@ -631,9 +631,9 @@ void NoteTableRecovered(TRecordFile* t, std::string_view what) {
   if (t == nullptr || t->Block == nullptr) return;
   const std::string path = TablePath(t);
   const pf::TLocalTime now = pf::Clock().Now();
-  const std::string line = Two(now.day) + "." + Two(now.month) + "." + std::to_string(now.year) + " " +
-                           Two(now.hour) + ":" + Two(now.minute) + ":" + Two(now.second) + "\t" + path + "\t" +
-                           std::string(what) + "\r\n";
+  const std::string line = Two(now.day) + "." + Two(now.month) + "." + std::to_string(now.year) + " " + Two(now.hour) +
+                           ":" + Two(now.minute) + ":" + Two(now.second) + "\t" + path + "\t" + std::string(what) +
+                           "\r\n";
   pf::TFileHandle h = pf::InvalidFileHandle;
   if (!OpenNotes(NotesFileIn(FolderOf(path)), h)) return;
   // Stations that recover at once take turns (byte 0, as for a journal).
@@ -676,8 +676,7 @@ namespace {
 // belongs to that writer, whose files the system is still closing (the
 // locks of one process do not all go at the same instant), so its open is
 // waited for. A journal held by a writer that lives is left alone.
-bool OpenGoneWritersJournal(const std::string& name, const std::string& path, bool waitForDying,
-                            pf::TFileHandle& h) {
+bool OpenGoneWritersJournal(const std::string& name, const std::string& path, bool waitForDying, pf::TFileHandle& h) {
   h = pf::InvalidFileHandle;
   pf::TDosError e = pf::OpenFile(name, false, true, h);
   if (e == pf::deNone) return true;

@@ -301,8 +301,8 @@ bool WithVatRatesOfDate(int32_t date, const std::function<bool()>& check) {
   const auto basic = ins.VatStandardRate;
   uint8_t rounding[sizeof ins.VatRoundingFlags];
   std::memcpy(rounding, ins.VatRoundingFlags, sizeof rounding);
-  const auto in5 = ins.UcDPH_Tuz5in, in23 = ins.SuAuDphTuz23in, imp5 = ins.SuAuDphZah5in,
-             imp23 = ins.SuAuDphZah23in, out5 = ins.SuAuDphTuz5out, out23 = ins.SuAuDphTuz23out;
+  const auto in5 = ins.UcDPH_Tuz5in, in23 = ins.SuAuDphTuz23in, imp5 = ins.SuAuDphZah5in, imp23 = ins.SuAuDphZah23in,
+             out5 = ins.SuAuDphTuz5out, out23 = ins.SuAuDphTuz23out;
   SelectVatRatesForDate(date);
   const bool result = check();
   CurrentVatSetting() = current;

@@ -316,7 +316,6 @@ void BuildForm(recfile::TRecordFile* table, int left, int right, const ui::TDial
   ui::DrawEntryScreen(*s);
 }
 
-
 std::string RowText(const uint8_t* p, int order) {
   const TPriceListRecord& r = Rec(p);
   if (order == 1) return " " + r.CisCenik.str() + " " + r.NazCenik.str();
@@ -441,8 +440,8 @@ uint8_t EditPriceListRecord(recfile::TRecordFile* file, bool separateWindow, boo
   TPriceListState& s = PriceList();
   file->PrepareForm = LoadForm;
   const TPriceListForm kept = gForm;
-  const uint8_t result =
-      ui::EditRecordForm(file, separateWindow, existing, NewPriceListRecord, OpenPriceListForm, Bytes(s.Saved), Bytes(s.Record));
+  const uint8_t result = ui::EditRecordForm(file, separateWindow, existing, NewPriceListRecord, OpenPriceListForm,
+                                            Bytes(s.Saved), Bytes(s.Record));
   gForm = kept;
   return result;
 }

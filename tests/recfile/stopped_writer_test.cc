@@ -169,8 +169,7 @@ class StoppedWriterTest : public RecordLayerTest {
       _exit(Station(seed * 2 + 1, go[0], 0, kSavesAfterKill));
     }
     close(go[0]);
-    const TStoppedRun victim =
-        RunStoppedAt(killAt, false, [&](int) { return Station(seed * 2, -1, kVictimSaves, 0); });
+    const TStoppedRun victim = RunStoppedAt(killAt, false, [&](int) { return Station(seed * 2, -1, kVictimSaves, 0); });
     EXPECT_TRUE(victim.killed || victim.completed) << "victim's exit " << victim.exitStatus;
     ASSERT_EQ(write(go[1], "k", 1), 1);
     close(go[1]);
@@ -197,8 +196,8 @@ TEST_F(StoppedWriterTest, TheSurvivorOfTwoSavingStationsRecoversEveryKillAndSave
   }
   // Early (before and inside the first unit's journal), in the middle of a
   // save's record writes, its publication, the journal's removal, and late.
-  const std::pair<uint32_t, int> cases[] = {{1, 3},   {2, 9},   {3, 17},  {4, 26},  {5, 40},  {6, 57},
-                                            {7, 88},  {8, 131}, {9, 203}, {10, 311}, {11, 467}, {12, 701}};
+  const std::pair<uint32_t, int> cases[] = {{1, 3},  {2, 9},   {3, 17},  {4, 26},   {5, 40},   {6, 57},
+                                            {7, 88}, {8, 131}, {9, 203}, {10, 311}, {11, 467}, {12, 701}};
   for (const auto& [seed, killAt] : cases) KillOneOfTwo(seed, killAt);
 }
 
