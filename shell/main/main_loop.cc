@@ -1,6 +1,7 @@
 #include "shell/main/main_loop.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "base/stand_ins.h"
+#include "recfile/save_unit.h"
 #include "platform/file.h"
 #include "platform/keys.h"
 #include "platform/system_info.h"
@@ -776,6 +778,34 @@ void CheckBankForms() {
   r.FrmBankyOK = again ? 0 : 1;
 }
 
+// Tables whose interrupted save another station (or this one, in an
+// earlier run) rolled back or whose indexes were built again: the record
+// layer notes them beside the table, and the first start after it names
+// them in a box, so that the user looks at the last documents saved there.
+// The unit's folder and the folders inside it (periods, assets) are read.
+void ShowRecoveredTables() {
+  const std::string root = NativePath(GetWorkingFolder());
+  std::vector<std::string> folders{root};
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(root, ec))
+    if (e.is_directory(ec)) folders.push_back(e.path().string());
+  std::string text;
+  int shown = 0;
+  for (const std::string& folder : folders) {
+    const std::vector<recfile::TRecoveryNote> notes = recfile::RecoveryNotes(folder);
+    for (const recfile::TRecoveryNote& n : notes) {
+      if (++shown > 8) continue;
+      text += "\x01" + std::filesystem::path(n.tablePath).filename().string() + "\x01 " + n.time + "~" + n.what + "~";
+    }
+    if (!notes.empty()) recfile::ForgetRecoveryNotes(folder);
+  }
+  if (shown == 0) return;
+  if (shown > 8) text += "...~";
+  ProgramLogHook(std::string("Obnova souborů po přerušeném uložení: "_kam) + std::to_string(shown));
+  WarningHook(Boxed("Obnova souborů po přerušeném uložení"_kam,
+                    text + std::string("~\x02Zkontrolujte doklady uložené naposledy do těchto souborů.\x02"_kam)));
+}
+
 }  // namespace
 
 void MainLoop() {
@@ -810,6 +840,7 @@ void MainLoop() {
   RefreshMainMenu();
   ui::SetMenuPosition(MainMenu(), remembered ? remembered : 2);
   CheckBankForms();
+  ShowRecoveredTables();
   // The previous run ended inside this command: it starts again at once.
   if (runAgain) platform::StuffKey(kEnter);
   // Only an end the user chose inside a command (Alt+X, an end request, a

@@ -486,6 +486,35 @@ TEST_F(MainLoopTest, BankFormsAreCheckedUntilTheUserSaysNotTo) {
   }
 }
 
+TEST_F(MainLoopTest, TablesRecoveredAfterAStationEndedMidSaveAreNamedOnceAtTheNextStart) {
+  // The record layer notes a recovered table beside it (the unit's folder
+  // or a folder inside it); the next start names each in one box, logs it
+  // and forgets the notes.
+  InstallationRecord().FrmBankyOK = 1;
+  const std::filesystem::path period = dir / "DATA1226";
+  std::filesystem::create_directories(period);
+  std::ofstream(period / "SAVEUNIT.OBN", std::ios::binary)
+      << "31.12.2026 10:11:12\t" << (period / "SK_POH26.DAT").string()
+      << "\tvraceno\r\n";
+  warnings.clear();
+  con.Keys({kEsc, kEsc});
+  ScriptAnswers({true, false});
+  EXPECT_EQ(RunLoop(), -1);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("SK_POH26.DAT 31.12.2026 10:11:12"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("Zkontrolujte doklady"), std::string::npos) << warnings[0];
+  EXPECT_FALSE(std::filesystem::exists(period / "SAVEUNIT.OBN"));
+
+  // Shown once: the next start has nothing to say.
+  warnings.clear();
+  ResetMainLoop();
+  InstallMainLoop();
+  con.Keys({kEsc, kEsc});
+  ScriptAnswers({true, false});
+  EXPECT_EQ(RunLoop(), -1);
+  EXPECT_TRUE(warnings.empty());
+}
+
 TEST_F(MainLoopTest, F9EditsTheNoteSheetInTheBuiltInEditor) {
   // F9 opens "LISTEK.T00" titled; the text typed is saved with F2 and the
   // editor left with Esc; the note panel then shows it.
