@@ -46,6 +46,10 @@
 #include "codelists/core/warehouses.h"
 #include "records/invoices/document_line.h"
 #include "invoices/core/received_invoice.h"
+#include "invoices/screens/received_invoice_rules.h"
+#include "bank/core/statement_entry.h"
+#include "bank/core/statement_save.h"
+#include "trade/screens/document_setup.h"
 #include "ledger/core/accounting_documents.h"
 #include "partners/core/customers.h"
 #include "platform/console.h"
@@ -55,15 +59,18 @@
 #include "records/shell/services.h"
 #include "records/stock/posting_rules.h"
 #include "records/stock/stock_item.h"
+#include "records/stock/item_numbers.h"
 #include "shell/startup/startup.h"
 #include "smallassets/core/small_asset_period.h"
 #include "smallassets/core/small_asset_posting_rules.h"
 #include "smallassets/core/small_asset_tables.h"
 #include "records/smallassets/small_asset_records.h"
 #include "stock/core/posting_rules.h"
+#include "stock/core/sale_prices.h"
 #include "trade/core/document_files.h"
 #include "trade/core/record_helpers.h"
 #include "ui/kit/colors.h"
+#include "ui/tools/number_series.h"
 #include "ui/kit/kit_window.h"
 
 namespace orb::apps {
@@ -274,8 +281,41 @@ namespace {
 // stock posting rules expect, and orders and delivery notes are in use.
 void UseDemoTradeSwitches(shell::TInstallationRecord& r) {
   r.UctovatSklady = 1;
+  // The small-asset purchase kind posts on 501000 / 321000: the monthly run
+  // takes the small-asset postings into the ledger.
+  r.UctovatDKP = 1;
   r.PovinyObjedna = 1;
   r.PovinyDodList = 1;
+}
+
+}  // namespace
+
+namespace {
+
+// The number series of one station given to another: each record of the
+// register stored again under the other station's number.
+void CopyDemoNumberSeries(std::string_view from, std::string_view to) {
+  ui::OpenNumberSeriesFile(0);
+  if (!ui::IsNumberSeriesOpen()) return;
+  recfile::TRecordFile* t = ui::NumberSeriesState.File;
+  std::vector<ui::TNumberSeries> copies;
+  ui::TNumberSeries r{};
+  int32_t number = 0;
+  std::string key;
+  recfile::ClearKeyPosition(t, 1);
+  while (recfile::ReadNextByKey(t, Bytes(&r), 1, number, key))
+    if (r.station.view() == from) copies.push_back(r);
+  recfile::ResetEngineStatus();
+  for (ui::TNumberSeries& c : copies) {
+    c.station = to;
+    ui::NormalizeNumberSeries(c);
+    ui::TNumberSeries probe = c;
+    if (recfile::ReadRecordByMainKey(t, Bytes(&probe))) continue;
+    recfile::ResetEngineStatus();
+    recfile::AddRecordWithKeys(t, Bytes(&c));
+  }
+  recfile::ResetEngineStatus();
+  ui::CloseNumberSeriesFile();
 }
 
 }  // namespace
@@ -287,7 +327,20 @@ void WriteDemoVatPayer(int station, bool stockPosted) {
     o.StationSuffix = n.size() == 1 ? "0" + n : n;
     o.StationNumber = uint8_t(station);
   }
-  if (shell::FileExists(shell::GetFileName(6))) return;
+  const std::string own = shell::GetFileName(6);
+  if (shell::FileExists(own)) return;
+  // A station joining a demo unit starts where the unit's first station
+  // stands: its settings (the switches, the numbers its documents reached)
+  // and its number series.
+  if (station > 1) {
+    const std::string first = shell::GetWorkingFolder() + "ORB.&01";
+    std::error_code ec;
+    if (shell::FileExists(first) &&
+        std::filesystem::copy_file(shell::NativePath(first), shell::NativePath(own), ec))
+      CopyDemoNumberSeries("01", o.StationSuffix);
+  }
+  // The stock item mask sets its derived length as the program's start does.
+  shell::ApplyStockItemNumberMaskHook.Set([](shell::TInstallationRecord& r) { stock::ApplyStockItemNumberMask(r); });
   shell::LoadInstallationFiles(false);
   shell::InstallationRecord().PlatceSpotDane = 1;
   if (stockPosted) UseDemoTradeSwitches(shell::InstallationRecord());
@@ -349,6 +402,16 @@ void WriteDemoPaymentOrderForms() {
         "Na účet                Částka           KS    VS         SS"_kam, "!",
         "@UCET          @KCS           @KS  @VARS      @SPECIF", "", "Celkem : @CELKEM"_kam,
         "V @OBEC                    dne @DNE"_kam, "'###,###,###.##'", "'0'", "'dd.mm.rrrr'", "'dd.mm.rrrr'"}},
+      // The data-link form of the bank account: its statements in the
+      // bank's fixed-position GPC layout, a header line (074) and an item
+      // line (075) a payment.
+      {"BANKY_EI.F01",
+       {"Výpis GPC"_kam, "[Imp_Parametry]", "StruktZaznamu=SHlavickami", "!KonecSekce", "[Imp_TypHlavicka]",
+        "'074'=P,3,1", "@CUPK=P,16,4", "@NUCPK=P,20,20", "@DZUST=P,6,40,'ddmmrr'", "@STZUST=P,14,46",
+        "@ZNSTZUST=P,1,60", "@NOZUST=P,14,61", "@ZNNOZUST=P,1,75", "@OBRDEB=P,14,76", "@ZNOBRDEB=P,1,90",
+        "@OBRKRE=P,14,91", "@ZNOBRKRE=P,1,105", "@PORCIS=P,3,106", "@DVYST=P,6,109,'ddmmrr'", "!KonecSekce",
+        "[Imp_TypPolozka]", "'075'=P,3,1", "@CUPK=P,16,4", "@CUPJ=P,16,20", "@POLKC=P,12,49", "@KODUCTO=P,1,61",
+        "@VSPK=P,10,62", "@DSPL=P,6,123,'ddmmrr'", "@DUDAJ=P,20,98", "!KonecSekce"}},
   });
 }
 
@@ -525,6 +588,7 @@ void WriteDemoStock() {
       i.POCHODNOTA = i.AKTUHODNOT = quantity * price;
       i.JEDNCENA = i.UPRJEDCENA = sale;
       i.SAZBADPH = 21.0;
+      stock::ComputeGrossSalePrice(i);
       stock::NormalizeStockItemRecord(i);
       Add(stock::StockItems().File, &i);
     };
@@ -799,6 +863,9 @@ void WriteDemoCustomersAndInvoices() {
       recfile::ResetEngineStatus();
       recfile::AddRecordWithKeys(header, trade::HeaderBytes(h));
       recfile::ResetEngineStatus();
+      // The next new invoice is proposed after this one.
+      trade::RememberDocumentDefaults(header, 0, h, true);
+      recfile::ResetEngineStatus();
     };
     invoice(1, "1", "Alfa s.r.o.", 10, 20);
     invoice(2, "2", "Beta a.s.", 4, 50);
@@ -842,22 +909,40 @@ void WriteDemoReceivedAndPaid() {
       invoices::NormalizeReceivedInvoiceLine(l);
       Add(r.Lines, &l);
     }
+    invoices::StoreReceivedInvoiceNumberSeries(h);
+    recfile::ResetEngineStatus();
   }
-  invoices::CloseReceivedInvoiceFiles();
 
+  // The statement that pays the invoice goes in as the statement entry
+  // stores it: the payment reaches the invoice (or the mikrosaldo), the
+  // bank account takes the statement as its last one, so the next
+  // statement follows it.
+  bank::OpenBankAccountFile();
   if (bank::OpenBankDocumentFiles()) {
-    if (recfile::KeyCount(bank::GetBankContext().HeaderFile, 1) == 0) {
-      bank::TBankDocumentHeader h{};
+    bank::TBankContext& c = bank::GetBankContext();
+    if (recfile::KeyCount(c.HeaderFile, 1) == 0) {
+      bank::TBankAccountRecord account{};
+      const bool known = bank::IsBankAccountFileOpen() && recfile::KeyCount(bank::BankAccounts().File, 1) > 0 &&
+                         bank::FindBankAccount("0100", "19-2000145399", account);
+      recfile::ResetEngineStatus();
+      bank::TBankDocumentHeader& h = c.Header;
+      h = bank::TBankDocumentHeader{};
       h.DOKLAD = "601";
       h.DATZUST = PeriodDay(20);
-      h.SUAU = "221000";
+      h.PORADOVECI = "1";
+      h.SDOKLAD = "0";
+      h.SPORADOVEC = "0";
+      h.KODBANKY = known ? account.KodBanky.view() : std::string_view("0100");
+      h.UCETBANKY = known ? account.CisloUctu.view() : std::string_view("19-2000145399");
       h.NAZEVUCTU = "Běžný účet"_kam;
+      h.NAZEVBANKY = "Banka"_kam;
+      h.SUAU = "221000";
       h.KODMENY = "CZK";
       h.KURZMENY = 1.0;
       h.OBDOBI = PeriodText();
-      h.POCETVET = 1;
-      bank::NormalizeBankDocumentHeader(h);
-      Add(bank::GetBankContext().HeaderFile, &h);
+      h.DEBET = -1210.0;
+      h.ZUSTATEK = -1210.0;
+      h.TYPDAT = 1;
       bank::TBankDocumentLine l{};
       l.DOKLADPORADI = bank::BankLineKey(h.DOKLAD.view(), 1);
       l.DRUHUHRADY = 1;
@@ -870,10 +955,15 @@ void WriteDemoReceivedAndPaid() {
       l.DATUHRADY = PeriodDay(20);
       l.TYPDAT = 1;
       bank::NormalizeBankDocumentLine(l);
-      Add(bank::GetBankContext().LineFile, &l);
+      bank::ResetStatementEntry();
+      bank::StatementEntry().Items.push_back(bank::LineToPaymentItem(h, l));
+      bank::SaveStatement();
+      recfile::ResetEngineStatus();
     }
     bank::CloseBankDocumentFiles();
   }
+  if (bank::IsBankAccountFileOpen()) bank::CloseBankAccountFile();
+  invoices::CloseReceivedInvoiceFiles();
 
   if (ledger::OpenAccountingDocumentFiles() == 0) {
     if (recfile::KeyCount(ledger::DocumentWorkArea().HeaderFile, 1) == 0) {
@@ -883,7 +973,7 @@ void WriteDemoReceivedAndPaid() {
         std::vector<std::pair<const char*, double>> lines;
       };
       const TDoc docs[] = {{"1", "701", "211000", 0, 605, {{"501000", 500}, {"343021", 105}}},
-                           {"2", "702", "221000", 3000, 0, {{"602000", 3000}}}};
+                           {"2", "801", "221000", 3000, 0, {{"602000", 3000}}}};
       for (const TDoc& d : docs) {
         ledger::TAccountingDocumentHeader h{};
         h.CISLOVETY = d.internal;
@@ -901,6 +991,16 @@ void WriteDemoReceivedAndPaid() {
         h.POCETRADKU = uint8_t(d.lines.size());
         ledger::NormalizeDocumentHeader(h);
         Add(ledger::DocumentWorkArea().HeaderFile, &h);
+        // The next new cash document (the cash account) and accounting
+        // document follow the demo's own.
+        shell::TInstallationRecord& ins = shell::InstallationRecord();
+        if (d.account == std::string_view("211000")) {
+          ins.PosledniDoklad_UD_P = h.DOKLAD.view();
+          ins.SuAuR_UD_P = h.SUAUR.view();
+        } else {
+          ins.PosledniDoklad_UD = h.DOKLAD.view();
+          ins.SuAuR_UD = h.SUAUR.view();
+        }
         for (size_t i = 0; i < d.lines.size(); ++i) {
           ledger::TAccountingDocumentLine l{};
           l.RADEKCISLO = ledger::DocumentLineKey(h.CISLOVETY.view(), int(i) + 1);
@@ -912,6 +1012,7 @@ void WriteDemoReceivedAndPaid() {
       }
     }
     ledger::CloseAccountingDocumentFiles();
+    shell::SaveInstallationRecord();
   }
 }
 
@@ -925,7 +1026,7 @@ void WriteDemoLists() {
   WriteDemoReceivedAndPaid();
 }
 
-bool WriteDemoListsInProgram(const std::string& folder) {
+bool WriteDemoListsInProgram(const std::string& folder, int station) {
   // The program's own start-up, run without a screen in the unit, names
   // the files of the unit's period and yearly lists as it names them when
   // a user works; the records go in instead of the main loop.
@@ -938,7 +1039,10 @@ bool WriteDemoListsInProgram(const std::string& folder) {
   shell::PlainReadKeyHook.Set([] { return uint16_t(0x1C0D); });
   RegisterProgramModules(true);
   shell::AddModuleInit(shell::isMainScreen, "demo lists", [] { shell::MainLoopHook.Set(WriteDemoLists); });
+  // As the station the unit is made for: what its documents leave for the
+  // next one (the next numbers, the series) is that station's.
   std::vector<std::string> args = {"orb_32", "/B=" + folder};
+  if (station > 0) args.push_back("/L" + std::to_string(station));
   std::vector<char*> av;
   for (auto& a : args) av.push_back(a.data());
   const int code = shell::RunProgram(int(av.size()), av.data());

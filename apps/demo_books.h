@@ -46,7 +46,7 @@ void WriteDemoTradePrintForms();
 void WriteDemoLists();
 // WriteDemoLists in the program's own start-up run without a screen in the
 // unit folder; false when the program did not end normally.
-bool WriteDemoListsInProgram(const std::string& folder);
+bool WriteDemoListsInProgram(const std::string& folder, int station = 0);
 
 // The station's installation record and, for a unit made now, the chart
 // with its synthetic accounts and the rest of the above but the lists;

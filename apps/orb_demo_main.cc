@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orb_demo: %s\n", why.c_str());
     return 1;
   }
-  if (lists && newUnit && !apps::WriteDemoListsInProgram(folder)) {
+  if (lists && newUnit && !apps::WriteDemoListsInProgram(folder, station)) {
     std::fprintf(stderr, "orb_demo: the program did not start in the unit to write its lists\n");
     return 1;
   }

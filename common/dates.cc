@@ -142,18 +142,13 @@ void DateDiff(TDayNumber date1, TDayNumber date2, int16_t& days, int16_t& months
   DateToDMY(date1, d1, m1, y1);
   DateToDMY(date2, d2, m2, y2);
   if (d2 < d1) {
-    // Borrow the month before the later date's month and count the days from
-    // the earlier date's day in it (its last day when it is shorter).
     if (--m2 < 1) {
       m2 = 12;
       --y2;
     }
-    int16_t dim = DaysInMonth(m2, y2);
-    int16_t anchor = d1 < dim ? d1 : dim;
-    days = int16_t(d2 + dim - anchor);
-  } else {
-    days = int16_t(d2 - d1);
+    d2 = int16_t(d2 + DaysInMonth(m2, y2));
   }
+  days = int16_t(d2 - d1);
   if (m2 < m1) {
     m2 += 12;
     --y2;
@@ -184,15 +179,15 @@ TDayNumber WeekStart(TDayNumber date) {
 
 int WeekNumber(TDayNumber date) {
   if (date <= 0 || date > kLastDayNumber) return 0;
-  // The ISO week belongs to the year of its Thursday; week 1 holds that
-  // year's first Thursday.
-  TDayNumber thursday = date + (4 - IsoDayOfWeek(date));
-  if (thursday < 1) return 52;  // 2 January 1600: the last week of 1599
-  if (thursday > kLastDayNumber) return 1;
   int16_t d, m, y;
-  DateToDMY(thursday, d, m, y);
-  TDayNumber jan1 = (y == 1600) ? 0 : DMYToDate(1, 1, y);
-  return int((thursday - jan1) / 7 + 1);
+  DateToDMY(date, d, m, y);
+  // 1 January 1600 is day 0, which as a date means none: its weekday
+  // (a Saturday) is counted from the day number itself.
+  const TDayNumber jan1 = DMYToDate(1, 1, y);
+  const int jan1Weekday = int((jan1 + 6) % 7);  // 0 Sunday .. 6 Saturday
+  const TDayNumber firstSunday = jan1 + (jan1Weekday == 0 ? 0 : 7 - jan1Weekday);
+  const int week = date <= firstSunday ? 1 : int((date - firstSunday - 1) / 7 + 2);
+  return week > 52 ? 1 : week;
 }
 
 std::string MonthName(int month) {
@@ -259,7 +254,7 @@ void TimeToHMS(TTimeOfDay time, uint8_t& hours, uint8_t& minutes, uint8_t& secon
 }
 
 bool ValidTime(int hours, int minutes, int seconds) {
-  return hours >= 0 && hours <= 23 && minutes >= 0 && minutes <= 59 && seconds >= 0 && seconds <= 59;
+  return hours >= 0 && hours <= 23 && minutes >= 0 && minutes <= 60 && seconds >= 0 && seconds <= 60;
 }
 
 TTimeOfDay CurrentTime() {

@@ -62,19 +62,20 @@ void DateToDMY(TDayNumber date, int16_t& day, int16_t& month, int16_t& year);
 TDayNumber IncDate(TDayNumber date, int16_t days, int16_t months, int16_t years);
 
 // The calendar difference from the earlier to the later date. When the later
-// date's day is below the earlier one's, one month is borrowed and the days
-// are counted from the earlier date's day in the borrowed month (the month's
-// last day when the month is shorter), so the days are never negative:
-// 31.1.2023 to 1.3.2023 is 1 month and 1 day.
+// date's day is below the earlier one's, the month before the later date's
+// month is borrowed and its length added to the later day; a borrowed month
+// shorter than the day difference leaves the days negative, as IncDate
+// counts: 31.1.2023 to 1.3.2023 is 1 month less 2 days (31.1.2023 plus one
+// month is 3.3.2023).
 void DateDiff(TDayNumber date1, TDayNumber date2, int16_t& days, int16_t& months, int16_t& years);
 
 int DayOfWeek(TDayNumber date);  // 0 Sunday..6 Saturday; 7 for 0
 int DayOfWeekDMY(int16_t day, int16_t month, int16_t year);
 int IsoDayOfWeek(TDayNumber date);      // 1 Monday..7 Sunday; 1 for 0
 TDayNumber WeekStart(TDayNumber date);  // Monday; a Sunday gives the next one; 0 for 0
-// ISO 8601 week number 1..53 (the first week holds the year's first
-// Thursday; early January days may belong to week 52 or 53 of the year
-// before, late December days to week 1 of the next). 0 for the date 0.
+// Week number 1..52: the first week runs from 1 January to the first Sunday
+// (1 January alone when it is a Sunday), every later week from Monday to
+// Sunday, and a 53rd week counts as week 1 of the next year. 0 for the date 0.
 int WeekNumber(TDayNumber date);
 
 std::string MonthName(int month);  // 8 characters, "????????" outside 1..12
@@ -94,7 +95,8 @@ int16_t WorkingYear();
 
 TTimeOfDay HMSToTime(uint8_t hours, uint8_t minutes, uint8_t seconds);
 void TimeToHMS(TTimeOfDay time, uint8_t& hours, uint8_t& minutes, uint8_t& seconds);
-// Hours 0..23, minutes and seconds 0..59.
+// Hours 0..23, minutes and seconds 0..60 (a 60 carries into the next unit
+// through HMSToTime).
 bool ValidTime(int hours, int minutes, int seconds);
 TTimeOfDay CurrentTime();
 void TimeDiff(TTimeOfDay time1, TTimeOfDay time2, uint8_t& hours, uint8_t& minutes, uint8_t& seconds);

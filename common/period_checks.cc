@@ -164,6 +164,12 @@ bool CheckPeriodOpen(std::string_view p) {
   return CheckClosed(0, p, IsClosedByAccounting(p), PeriodCheckHooks().InsOznacVetyUcetUza());
 }
 
+bool CheckPeriodOpenAtSave(std::string_view p, bool closedAtStart) {
+  const bool isProtected = PeriodCheckHooks().InsOznacVetyUcetUza();
+  if (!isProtected && closedAtStart) return false;
+  return CheckClosed(0, p, IsClosedByAccounting(p), isProtected);
+}
+
 bool CheckPeriodOpenVat(std::string_view p) {
   return CheckClosed(1, p, IsClosedByVat(p), PeriodCheckHooks().InsOznacVetyDphUza());
 }

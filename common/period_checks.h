@@ -88,6 +88,14 @@ std::string ClosedPeriodMessage(int kind, std::string_view p, bool isProtected);
 // True when the period is refused (closed and protected, or the user said No).
 bool CheckPeriodOpen(std::string_view p);
 bool CheckPeriodOpenVat(std::string_view p);
+// The same check at the save of a document, on the closing state as it
+// stands on disk now: a period that another station closed while this one
+// had the document open is caught before anything is written. A closed
+// period is refused while the installation protects it; without the
+// protection the user is asked, unless the period was closed already when
+// the document was begun (closedAtStart: the entry's own check asked, or
+// the user edits a document of a period he knew closed).
+bool CheckPeriodOpenAtSave(std::string_view p, bool closedAtStart);
 void ResetDataProtectionState();
 
 bool IsPeriodNumberUsable(int16_t periodNumber);

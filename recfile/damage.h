@@ -18,7 +18,11 @@ bool IsDamageError(int32_t error);
 void AskToRebuildDamagedIndex(TRecordFile* table);
 
 // A block just opened has no index given keys one by one yet (a read
-// through such an index does not compare the records with their keys).
+// through such an index does not compare the records with their keys), and
+// no walk has counted its keys (walk_census.h).
 void ForgetHandKeyedIndexes(const TFileBlock* block);
+// Whether index i of the block was given keys one by one since it was
+// opened.
+bool IsHandKeyedIndex(const TFileBlock* block, int index);
 
 }  // namespace orb::recfile

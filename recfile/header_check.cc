@@ -14,6 +14,7 @@
 #include "recfile/file_block.h"
 #include "recfile/open_close.h"
 #include "recfile/rebuild.h"
+#include "recfile/walk_census.h"
 
 namespace orb::recfile {
 namespace {
@@ -73,6 +74,7 @@ void OpenBlockInRetry(TRecordFile* table, int32_t expectedLength) {
 
 bool RebuildOpenTable(TRecordFile* table) {
   if (!IsRecordFileAllocated(table)) return false;
+  ForgetWalkCensus(table->Block);
   if (table->Magic == RecordFileOpenMagic && EngineFileBlockIsOpen(table->Block)) {
     RunReadOp(table, [&] { return EngineCloseFileBlock(table->Block); });
     if (!EngineStatus().ok) {

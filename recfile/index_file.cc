@@ -99,6 +99,12 @@ bool TakeIndexHeader(TFileBlock& fb, int index, const TIndexHeader& h) {
   // pages only with a chain head and never more than the index has, no
   // count below 0.
   if (freeCount < 0 || freeCount > highest || (first == -1) != (freeCount == 0) || keyCount < 0) return Fail(10120);
+  // Every page is in the tree or in the free chain: an index without a root
+  // has all its pages free (deleting the last key frees the root), one with
+  // a root has pages in use, and those pages hold at most a full page of
+  // keys each. A header cut to an empty index over pages in use hides them.
+  const int32_t inTree = highest - freeCount;
+  if ((root == 0) != (inTree == 0) || int64_t(keyCount) > int64_t(inTree) * n) return Fail(10120);
   ki.firstFree = first;
   ki.freeCount = freeCount;
   ki.highest = highest;

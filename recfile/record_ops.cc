@@ -20,6 +20,7 @@
 #include "recfile/open_close.h"
 #include "recfile/damage.h"
 #include "recfile/save_unit.h"
+#include "recfile/walk_census.h"
 
 namespace orb::recfile {
 namespace {
@@ -62,15 +63,18 @@ std::unordered_map<const TFileBlock*, uint64_t>& HandKeyedIndexes() {
 }
 }  // namespace
 
-void ForgetHandKeyedIndexes(const TFileBlock* block) { HandKeyedIndexes().erase(block); }
+void ForgetHandKeyedIndexes(const TFileBlock* block) {
+  HandKeyedIndexes().erase(block);
+  ForgetWalkCensus(block);
+}
 
-namespace {
-
-bool IsHandKeyed(const TFileBlock* fb, int index) {
+bool IsHandKeyedIndex(const TFileBlock* fb, int index) {
   const auto& marks = HandKeyedIndexes();
   const auto it = marks.find(fb);
   return it != marks.end() && index < 64 && (it->second >> index & 1) != 0;
 }
+
+namespace {
 
 // Whether a record reached through key `key` of index i is the one the key
 // names: a live record whose own key of the index is that key (as stored:
@@ -78,7 +82,7 @@ bool IsHandKeyed(const TFileBlock* fb, int index) {
 // index is not in it, unless the table's builder makes no key of any index
 // (a work table whose keys are all added by hand).
 bool RecordHasKey(TRecordFile* t, const uint8_t* record, int index, std::string_view key) {
-  if (IsHandKeyed(t->Block, index)) return true;
+  if (IsHandKeyedIndex(t->Block, index)) return true;
   const TEngineStatus kept = EngineStatus();
   std::string own;
   BuildKeyString(own, t->KeyBuilder, record, index);
@@ -479,9 +483,19 @@ bool ReadNextByKey(TRecordFile* t, uint8_t* buffer, int index, int32_t& number, 
   // key that led to it (damage offers the rebuild), unless the table's keys
   // follow a setting of the moment they were made: a walk under another
   // setting meets records whose key is built otherwise now.
-  if (!NextKeyEntry(t, key, number, index)) return false;
+  if (!NextKeyEntry(t, key, number, index)) {
+    // The end of a walk that read every record: an index holding fewer
+    // keys than those records make is damage (walk_census.h).
+    if (EngineStatus().error == 10250 && !t->KeysFollowSetting && WalkFoundKeysMissing(t, index)) {
+      SetEngineError(10010);
+      DamageInKeyedRead(t);
+    }
+    return false;
+  }
   if (t->KeysFollowSetting) return ReadRecordAt(t, buffer, number) || DamageInKeyedRead(t);
-  return ReadRecordOfKey(t, buffer, number, index, key);
+  if (!ReadRecordOfKey(t, buffer, number, index, key)) return false;
+  CountWalkedRecord(t, index, buffer);
+  return true;
 }
 
 bool FindByKeyFromRecord(TRecordFile* t, const uint8_t* record, int index) {

@@ -24,12 +24,21 @@
 #include "codelists/core/code_list.h"
 #include "codelists/core/dimension_texts.h"
 #include "codelists/screens/code_list_browse.h"
+#include "codelists/screens/cost_centres_screen.h"
+#include "codelists/screens/machines_screen.h"
+#include "codelists/screens/oj2_units_screen.h"
+#include "codelists/screens/orders_screen.h"
+#include "codelists/screens/performances_screen.h"
+#include "codelists/screens/plots_screen.h"
 #include "codelists/screens/stock_list_screens.h"
 #include "common/codepage.h"
 #include "common/date_text.h"
+#include "common/group_totals.h"
 #include "common/number_text.h"
 #include "common/periods.h"
 #include "common/report_hooks.h"
+#include "partners/screens/small_lists.h"
+#include "partners/screens/supplier_register.h"
 #include "platform/console.h"
 #include "recfile/header_check.h"
 #include "recfile/key_encoders.h"
@@ -60,8 +69,6 @@ using namespace card_form;
 namespace {
 
 int32_t CurrentPeriodNumber() { return AssetPeriodNumber(shell::Naming().UcetniObdobi); }
-
-bool ImmediateChecks() { return shell::InstallationRecord().UserLevel < 2; }
 
 // ---- The card entry screen --------------------------------------------------------
 
@@ -374,7 +381,8 @@ constexpr TLayoutField kLayout[kLayoutTags] = {{"Typ majetku   "_kam, {2, 3, 2, 
 // Answers whether a field was added.
 bool AddCardField(ui::TEntryScreen& s, int tag, std::string_view prompt, const TPlace& p) {
   TAssetCard& c = Card();
-  TAssetFormFields f{s, gText, gDate, ImmediateChecks()};
+  // The card's field checks hold for every user level.
+  TAssetFormFields f{s, gText, gDate, true};
   const int pr = p.promptRow, pc = p.promptColumn, fr = p.row, fc = p.column;
   const std::string date = common::LongDatePicture();
   const std::string amount13 = AmountPicture(13), amount12 = AmountPicture(12);
@@ -382,6 +390,11 @@ bool AddCardField(ui::TEntryScreen& s, int tag, std::string_view prompt, const T
     ui::AddActionField(s, caption, pr, pc, "X", fr, fc, int(caption.size()), 0);
   };
   constexpr int kDimensionWidths[6] = {5, 4, 4, 6, 4, 5};
+  // Cost centre, performance, machine, OJ2, order, plot.
+  static const ui::TFieldValidateProc kDimensionChecks[6] = {
+      codelists::ValidateCostCentreCode, codelists::ValidateLinkedPerformanceCode,
+      codelists::ValidateMachineCode,    codelists::ValidateOj2Code,
+      codelists::ValidateOrderCode,      codelists::ValidatePlotCode};
   const uint16_t before = s.fieldCount;
   switch (tag) {
     case 0: f.Byte(prompt, pr, pc, fr, fc, "9", c.MATYPMAJET, ValidateAssetKind); break;
@@ -433,10 +446,10 @@ bool AddCardField(ui::TEntryScreen& s, int tag, std::string_view prompt, const T
     case 41:
     case 42:
     case 43:
-    case 44: f.Digits(tag, prompt, pr, pc, fr, fc, kDimensionWidths[tag - 39]); break;
+    case 44: f.Digits(tag, prompt, pr, pc, fr, fc, kDimensionWidths[tag - 39], kDimensionChecks[tag - 39]); break;
     case 45: f.Digits(45, prompt, pr, pc, fr, fc, 6, ValidateAssetLocation); break;
-    case 46:
-    case 47:
+    case 46: f.Digits(46, prompt, pr, pc, fr, fc, 6, partners::PickWorker); break;
+    case 47: f.Digits(47, prompt, pr, pc, fr, fc, 6, partners::ValidateSupplierNumber); break;
     case 55:
     case 56:
     case 57:
@@ -929,12 +942,30 @@ bool BrowseAssetState(int bottomRow, bool pickMode) {
 }
 
 void AssetStateCommand() {
-  if (!OpenAssetState(1, false, 0)) return;
+  // The lists the card's names and checks read: the dimensions, workers and
+  // suppliers, the classification, the depreciation groups and plans and the
+  // card's other code lists, with the annual archive and the movements.
+  common::OpenSharedCodeLists();
+  if (!OpenAssetState(1, false, 0)) {
+    common::CloseSharedCodeLists();
+    return;
+  }
+  partners::OpenWorkerFile();
+  using Id = TAssetListId;
+  const Id lists[] = {Id::Classification, Id::TaxGroups, Id::Plans, Id::Locations, Id::Acquisition, Id::Disposal};
+  for (Id id : lists) OpenAssetList(id);
+  partners::OpenSupplierFile();
   OpenAnnualDepreciation();
+  OpenAssetMovements();
   if (recfile::UsedRecordCount(S().File) == 0) EmptyStateNotice();
   else BrowseAssetState(12, false);
+  CloseAssetMovements();
   CloseAnnualDepreciation();
+  partners::CloseSupplierFile();
+  for (Id id : lists) CloseAssetList(id);
+  partners::CloseWorkerFile();
   CloseAssetState();
+  common::CloseSharedCodeLists();
 }
 
 }  // namespace orb::assets

@@ -778,8 +778,9 @@ std::string& TaxGroupIncrease() {
   return increase;
 }
 
-bool ValidateAssetListCode(Id id, ui::TEntryField& field, uint8_t& code, std::string& message) {
-  if (!IsAssetListOpen(id)) return true;
+namespace {
+
+bool LookUpAssetListCode(Id id, ui::TEntryField& field, uint8_t& code, std::string& message) {
   codelists::TListLookup l;
   l.file = L(id).File;
   l.record = L(id).Current();
@@ -804,6 +805,17 @@ bool ValidateAssetListCode(Id id, ui::TEntryField& field, uint8_t& code, std::st
     return EditAssetListRecord(id, dialog, existing);
   };
   return codelists::ValidateListCode(field, code, message, l);
+}
+
+}  // namespace
+
+bool ValidateAssetListCode(Id id, ui::TEntryField& field, uint8_t& code, std::string& message) {
+  // A list that no command has open is opened for the check alone.
+  const bool opened = !IsAssetListOpen(id);
+  if (opened) OpenAssetList(id);
+  const bool accepted = LookUpAssetListCode(id, field, code, message);
+  if (opened) CloseAssetList(id);
+  return accepted;
 }
 
 bool ValidateAssetLocation(ui::TEntryField& f, uint8_t& c, std::string& m) {

@@ -753,16 +753,6 @@ void RunSplitCardDialog(bool separation) {
   ui::DisposeWindow(w);
 }
 
-// The manufacturer or supplier: a supplier of the supplier register, the
-// register opened for the check when it is not open.
-bool CheckSupplier(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  const bool opened = !partners::IsSupplierFileOpen();
-  if (opened) partners::OpenSupplierFile();
-  const bool accepted = partners::ValidateSupplierNumber(field, code, message);
-  if (opened) partners::CloseSupplierFile();
-  return accepted;
-}
-
 }  // namespace
 
 std::string MovementInventoryKeyHints() {
@@ -780,14 +770,14 @@ void AddMovementCostFields(TAssetFormFields& f) {
   f.Digits(47, dim(4, 5), 19, 9, 20, 10, 4, codelists::ValidateLinkedPerformanceCode);      // 47
   f.Digits(48, dim(6, 5), 19, 15, 20, 16, 4, codelists::ValidateMachineCode);               // 48
   f.Digits(49, Fit(codelists::CapitalizeFirst(codelists::GetDimensionCaption(8)), 10) + "  ", 21, 3, 21, 14, 6,
-           codelists::ValidateOj2Code);                                                // 49
-  f.Digits(50, dim(5, 7) + "      ", 22, 3, 22, 16, 4, codelists::ValidateOrderCode);  // 50
-  f.Digits(51, dim(7, 7) + "      ", 23, 3, 23, 15, 5, codelists::ValidatePlotCode);   // 51
-  f.Digits(52, "Umístění           "_kam, 19, 22, 19, 41, 6, ValidateAssetLocation);   // 52
-  f.Digits(53, "Odp.pracovník       "_kam, 20, 22, 20, 41, 6, partners::PickWorker);   // 53
-  f.Digits(54, "Výrobce/Dodavatel   "_kam, 21, 22, 21, 41, 6, CheckSupplier);          // 54
-  f.Digits(55, "Rok výroby            "_kam, 22, 22, 22, 43, 4);                       // 55
-  f.Text(56, "Výr.číslo    "_kam, 23, 22, 23, 33, 14, "");                             // 56
+           codelists::ValidateOj2Code);                                                           // 49
+  f.Digits(50, dim(5, 7) + "      ", 22, 3, 22, 16, 4, codelists::ValidateOrderCode);             // 50
+  f.Digits(51, dim(7, 7) + "      ", 23, 3, 23, 15, 5, codelists::ValidatePlotCode);              // 51
+  f.Digits(52, "Umístění           "_kam, 19, 22, 19, 41, 6, ValidateAssetLocation);              // 52
+  f.Digits(53, "Odp.pracovník       "_kam, 20, 22, 20, 41, 6, partners::PickWorker);              // 53
+  f.Digits(54, "Výrobce/Dodavatel   "_kam, 21, 22, 21, 41, 6, partners::ValidateSupplierNumber);  // 54
+  f.Digits(55, "Rok výroby            "_kam, 22, 22, 22, 43, 4);                                  // 55
+  f.Text(56, "Výr.číslo    "_kam, 23, 22, 23, 33, 14, "");                                        // 56
 }
 
 namespace {

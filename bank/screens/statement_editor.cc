@@ -27,6 +27,8 @@
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
 #include "records/shell/paths.h"
+#include "common/period_checks.h"
+#include "common/periods.h"
 #include "common/amounts.h"
 #include "common/date_text.h"
 #include "common/number_text.h"
@@ -110,6 +112,7 @@ struct TEditorState {
   // taken when the whole-file import was confirmed.
   bool importActive = false;
   uint32_t keyMark = 0;
+  bool closedAtStart = false;  // the period was closed when the editor began
   std::string accountOnEntry, codeOnEntry, symbolOnEntry, accountFieldOnEntry;
   ui::TEntryScreen* header = nullptr;  // the header screen, shown while the lines are edited
 };
@@ -744,6 +747,12 @@ void SaveAndContinue(ui::TEntryScreen& header, int& headerStart, uint8_t command
     gEd->keyMark = platform::KeysReadCount();
     if (!c.WholeFileImport) return;
   }
+  // Another station may have closed the period since the editor began: its
+  // closing is read again now, last before the writes.
+  if (common::CheckPeriodOpenAtSave(common::PeriodSettings.ucetniObdobi, gEd->closedAtStart)) {
+    c.WholeFileImport = false;
+    return;
+  }
   SortPaymentItems(c.Header.ICOZAPOCET.view());
   if (!SaveStatement()) {
     c.WholeFileImport = false;
@@ -810,6 +819,7 @@ void BankStatementEditor(uint8_t startKind) {
   TEditorState ed;
   gEd = &ed;
   ed.startKind = startKind;
+  ed.closedAtStart = common::IsClosedByAccounting(common::PeriodSettings.ucetniObdobi);
   TBankContext& c = GetBankContext();
   const ui::TDialogColors& colours = ui::ColorSets().DialogColors;
   // Across the screen between the top status line and the hint lines.

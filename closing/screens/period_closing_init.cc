@@ -3,6 +3,7 @@
 #include "closing/core/monthly_processing.h"
 #include "closing/core/period_closing.h"
 #include "closing/core/year_end.h"
+#include "closing/screens/closing_stations.h"
 #include "closing/screens/processing_overview.h"
 #include "records/shell/install_record.h"
 #include "ledger/screens/period_table_choice.h"
@@ -34,7 +35,10 @@ void InitClosingUnit() {
   ClosingMarkHooks.AskRange.Set(
       [](std::string_view title, common::TPeriodRange& range) { return ui::EditPeriodRange(title, range, 0); });
 
-  shell::RegisterModuleEntry("ClosePeriod", [](const shell::TCommandCall&) { ClosePeriod(); });
+  shell::RegisterModuleEntry("ClosePeriod", [](const shell::TCommandCall&) {
+    WarnOfStationsAtClosing();
+    ClosePeriod();
+  });
   shell::RegisterModuleEntry("CancelPeriodClosing", [](const shell::TCommandCall& c) {
     UpdateClosingMarks(c.args.substr(0, 1) == "1", c.args.substr(2, 1) == "1");
   });

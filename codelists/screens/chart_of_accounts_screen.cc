@@ -1,4 +1,5 @@
 #include "codelists/screens/chart_of_accounts_screen.h"
+#include "codelists/screens/cost_centres_lists_screen.h"
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -278,7 +279,8 @@ bool ValidateAccountCode(ui::TEntryField& field, uint8_t& code, std::string& mes
 }
 
 bool ValidateAccountCodeIfGiven(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  if (common::IsBlankOrZero(common::TrimText(field.text)) || !IsChartOpen()) return true;
+  if (common::IsBlankOrZero(common::TrimText(field.text))) return true;
+  const TListOpenForCheck open(IsChartOpen, OpenChartOfAccounts, CloseChartOfAccounts);
   return ValidateAccountCode(field, code, message);
 }
 

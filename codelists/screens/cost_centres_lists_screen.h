@@ -37,4 +37,22 @@ struct TDimensionLookup {
 };
 bool LookupDimensionCode(const TDimensionLookup& l, ui::TEntryField& field, uint8_t& code, std::string& message);
 
+// A code list a field check opens itself while no command has it open (so
+// the check does not depend on what ran before it), closed again when the
+// check ends.
+class TListOpenForCheck {
+ public:
+  TListOpenForCheck(bool (*isOpen)(), void (*open)(), void (*close)()) : close_(isOpen() ? nullptr : close) {
+    if (close_ != nullptr) open();
+  }
+  ~TListOpenForCheck() {
+    if (close_ != nullptr) close_();
+  }
+  TListOpenForCheck(const TListOpenForCheck&) = delete;
+  TListOpenForCheck& operator=(const TListOpenForCheck&) = delete;
+
+ private:
+  void (*close_)();
+};
+
 }  // namespace orb::codelists

@@ -218,8 +218,7 @@ uint8_t EditCostCentreRecord(recfile::TRecordFile* file, bool separateWindow, bo
 
 bool ValidateCostCentreCode(ui::TEntryField& field, uint8_t& code, std::string& message) {
   if (DimensionCheckSkipped(shell::InstallationRecord().PovinyStred)) return true;
-  const bool opened = !IsCostCentreListOpen();
-  if (opened) OpenCostCentres();
+  const TListOpenForCheck open(IsCostCentreListOpen, OpenCostCentres, CloseCostCentres);
   TCostCentreListState& s = CostCentreList();
   TDimensionLookup l;
   l.file = s.File;
@@ -230,9 +229,7 @@ bool ValidateCostCentreCode(ui::TEntryField& field, uint8_t& code, std::string& 
   l.edit = [](recfile::TRecordFile* list, bool dialog, bool existing) {
     return EditCostCentreRecord(list, dialog, existing);
   };
-  const bool accepted = LookupDimensionCode(l, field, code, message);
-  if (opened) CloseCostCentres();
-  return accepted;
+  return LookupDimensionCode(l, field, code, message);
 }
 
 void RunCostCentreListCommand() { BrowseCostCentres(CostCentreList().File, false); }

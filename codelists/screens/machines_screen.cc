@@ -9,6 +9,7 @@
 #include "codelists/core/cost_centres.h"
 #include "codelists/core/performances.h"
 #include "codelists/core/dimension_texts.h"
+#include "codelists/screens/cost_centres_lists_screen.h"
 #include "codelists/screens/cost_centres_screen.h"
 #include "codelists/screens/performances_screen.h"
 #include "exchange/core/dbf_exchange.h"
@@ -204,6 +205,7 @@ bool ValidateMachineCode(ui::TEntryField& field, uint8_t& code, std::string& mes
   if (shell::InstallationRecord().ZakazKontrolyUctovani != 0 && !MachinesOn()) return true;
   // An empty field that need not be filled is accepted as it is.
   if ((field.options & ui::efoRequired) == 0 && common::TrimText(field.text).empty()) return true;
+  const TListOpenForCheck open(IsMachineListOpen, OpenMachineList, CloseMachineList);
   TMachineListState& s = MachineList();
   return ui::LookupCodeValue(
       s.File, Bytes(s.Record), SetMachineLookupKey,

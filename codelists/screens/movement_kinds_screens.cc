@@ -10,6 +10,7 @@
 #include "codelists/core/dimension_texts.h"
 #include "codelists/core/material_groups.h"
 #include "codelists/screens/movement_kinds_screens.h"
+#include "codelists/screens/cost_centres_lists_screen.h"
 #include "codelists/screens/set_fields.h"
 #include "codelists/screens/stock_list_screens.h"
 #include "recfile/engine_status.h"
@@ -364,6 +365,7 @@ uint8_t EditMovementKindRecord(recfile::TRecordFile* file, bool separateWindow, 
 }
 
 bool ValidateMovementKindCode(ui::TEntryField& field, uint8_t& code, std::string& message) {
+  const TListOpenForCheck open(IsMovementKindListOpen, OpenMovementKinds, CloseMovementKinds);
   TListLookup l;
   l.file = MovementKindList().File;
   l.record = Bytes(MovementKindList().Record);

@@ -158,6 +158,7 @@ uint8_t EditOj2Record(recfile::TRecordFile* file, bool separateWindow, bool exis
 
 bool ValidateOj2Code(ui::TEntryField& field, uint8_t& code, std::string& message) {
   if (DimensionCheckSkipped(shell::InstallationRecord().PovinyOJ2)) return true;
+  const TListOpenForCheck open(IsOj2ListOpen, OpenOj2List, CloseOj2List);
   TOj2ListState& s = Oj2List();
   TDimensionLookup l;
   l.file = s.File;

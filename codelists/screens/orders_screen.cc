@@ -182,6 +182,7 @@ uint8_t EditOrderRecord(recfile::TRecordFile* file, bool separateWindow, bool ex
 
 bool ValidateOrderCode(ui::TEntryField& field, uint8_t& code, std::string& message) {
   if (DimensionCheckSkipped(shell::InstallationRecord().PovinyZakaz)) return true;
+  const TListOpenForCheck open(IsOrderListOpen, OpenOrderList, CloseOrderList);
   TOrderListState& s = OrderList();
   TDimensionLookup l;
   l.file = s.File;

@@ -156,6 +156,8 @@ uint8_t EditPerformanceRecord(recfile::TRecordFile* file, bool separateWindow, b
 bool ValidateLinkedPerformanceCode(ui::TEntryField& field, uint8_t& code, std::string& message) {
   const uint8_t on = shell::InstallationRecord().PovinyVykon;
   if (DimensionCheckSkipped(on)) return true;
+  const TListOpenForCheck open(IsPerformanceListOpen, OpenPerformanceList, ClosePerformanceList);
+  const TListOpenForCheck centres(IsCostCentreListOpen, OpenCostCentres, CloseCostCentres);
   TPerformanceListState& s = PerformanceList();
   TDimensionLookup l;
   l.file = s.File;

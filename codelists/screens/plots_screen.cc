@@ -211,6 +211,7 @@ uint8_t EditPlotRecord(recfile::TRecordFile* file, bool separateWindow, bool exi
 
 bool ValidatePlotCode(ui::TEntryField& field, uint8_t& code, std::string& message) {
   if (DimensionCheckSkipped(shell::InstallationRecord().PovinyPozem)) return true;
+  const TListOpenForCheck open(IsPlotListOpen, OpenPlotList, ClosePlotList);
   TPlotListState& s = PlotList();
   TDimensionLookup l;
   l.file = s.File;

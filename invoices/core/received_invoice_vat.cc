@@ -271,9 +271,15 @@ bool CheckReceivedInvoiceBeforeSave(const TReceivedInvoiceHeader& header, bool n
                 "Chybí daňové identifikační číslo.~~\x01"
                 "Dodavatel je "_kam) +
             std::string(h.TYPSUBJDPH == 0 ? "tuzemský plátce DPH."_kam : "osoba registrovaná k dani v EU."_kam);
-        if (!common::TrimText(h.H_KOD_ZEME.view()).empty())
+        if (!common::TrimText(h.H_KOD_ZEME.view()).empty()) {
+          // The invoice module keeps no country list open: the name is read
+          // from the list opened for it.
+          const bool wasOpen = partners::IsCountryFileOpen();
+          if (!wasOpen) partners::OpenCountryFile();
           text += std::string("\x01~~Země : \x02"_kam) +
                   common::TrimText(partners::GetCountryName(h.H_KOD_ZEME.view())) + "\x02";
+          if (!wasOpen) partners::CloseCountryFile();
+        }
         return error(rfDic, text);
       }
       if (h.PRIZNATDPH != 0 && ReceivedInvoiceTotalVat(h) == 0)

@@ -290,6 +290,37 @@ int32_t SelectVatRatesForDocument(int32_t taxableSupplyDate, int32_t issueDate) 
   return n;
 }
 
+bool WithVatRatesOfDate(int32_t date, const std::function<bool()>& check) {
+  TVatSettingsState& s = VatSettings();
+  shell::TInstallationRecord& ins = shell::InstallationRecord();
+  const bool open = IsVatSettingsFileOpen();
+  const TCurrentVatSetting current = CurrentVatSetting();
+  const bool afterEu = s.AfterEuAccession;
+  const auto validFrom = ins.VatValidFrom;
+  const auto reduced = ins.VatReducedRate;
+  const auto basic = ins.VatStandardRate;
+  uint8_t rounding[sizeof ins.VatRoundingFlags];
+  std::memcpy(rounding, ins.VatRoundingFlags, sizeof rounding);
+  const auto in5 = ins.UcDPH_Tuz5in, in23 = ins.SuAuDphTuz23in, imp5 = ins.SuAuDphZah5in,
+             imp23 = ins.SuAuDphZah23in, out5 = ins.SuAuDphTuz5out, out23 = ins.SuAuDphTuz23out;
+  SelectVatRatesForDate(date);
+  const bool result = check();
+  CurrentVatSetting() = current;
+  s.AfterEuAccession = afterEu;
+  ins.VatValidFrom = validFrom;
+  ins.VatReducedRate = reduced;
+  ins.VatStandardRate = basic;
+  std::memcpy(ins.VatRoundingFlags, rounding, sizeof rounding);
+  ins.UcDPH_Tuz5in = in5;
+  ins.SuAuDphTuz23in = in23;
+  ins.SuAuDphZah5in = imp5;
+  ins.SuAuDphZah23in = imp23;
+  ins.SuAuDphTuz5out = out5;
+  ins.SuAuDphTuz23out = out23;
+  if (!open) CloseVatSettingsFile();
+  return result;
+}
+
 void SelectVatRatesForCurrentPeriod() {
   const std::string& period = common::PeriodSettings.ucetniObdobi;
   // The closing periods 13 and 14 begin with December.

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -81,6 +82,11 @@ int32_t SelectVatRatesForDate(int32_t date);
 // A document's setting: its taxable-supply date, its issue date when that is
 // 0; the record number is kept as the setting in use.
 int32_t SelectVatRatesForDocument(int32_t taxableSupplyDate, int32_t issueDate);
+// Runs `check` with the setting valid on `date` selected (the file opened
+// for it when it is closed) and gives back the selection as it was: the
+// current setting, the installation's copy of it and the file's state. The
+// result is the check's.
+bool WithVatRatesOfDate(int32_t date, const std::function<bool()>& check);
 // The main loop's selection after every command: the first day of the
 // current period; the file is closed again.
 void SelectVatRatesForCurrentPeriod();

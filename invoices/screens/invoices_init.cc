@@ -1,4 +1,5 @@
 #include "invoices/screens/invoices_init.h"
+#include "common/dates.h"
 
 #include "base/stand_ins.h"
 #include "invoices/core/document_reversal.h"
@@ -96,6 +97,10 @@ void InitInvoicesModule() {
     if (NormalizeLineVatRate(rate)) return true;
     message = VatRateNotAllowedText();
     return false;
+  });
+  partners::CheckWorkingDateVatRate.Set([](double rate, std::string& message) {
+    const int32_t date = common::WorkingDate() > 0 ? common::WorkingDate() : common::TodayDate();
+    return WithVatRatesOfDate(date, [&] { return partners::CheckVatRateAllowed(rate, message); });
   });
   partners::ZeroVatTypeText.Set([](uint8_t& code, int step, int width) {
     std::string text;

@@ -41,6 +41,7 @@
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/field_pictures.h"
+#include "common/period_checks.h"
 #include "ui/entry/period_checks.h"
 #include "ui/kit/status_line.h"
 #include "ui/lists/browser_rows.h"
@@ -74,7 +75,8 @@ struct TEditor {
   bool existing = false;
   bool running = false;
   bool hooked = false;
-  bool hlasenifu = false;  // the yes/no field of HLASENIFU
+  bool hlasenifu = false;      // the yes/no field of HLASENIFU
+  bool closedAtStart = false;  // the period was closed when the document was begun
   int headerField = 0, lineField = 0;
   double reduced = 0, basic = 0;
   uint8_t pageDownCommand = 34, pageUpCommand = 33;
@@ -565,6 +567,9 @@ bool SaveFromEditor(bool& inHeader) {
     }
     return false;
   }
+  // The period may have been closed by another station since the document
+  // was begun: its closing is read again now, last before the writes.
+  if (common::CheckPeriodOpenAtSave(common::PeriodSettings.ucetniObdobi, e.closedAtStart)) return false;
   if (!e.existing && !e.hooked && mode == 1 && codelists::IsCashAccount(h.SUAUR.view())) UpdateCashDocumentSeries(w);
   if (!SaveDocument(mode, e.existing)) return false;
   shell::MarkInUseTableChanged();
@@ -727,6 +732,7 @@ bool EditAccountingDocument(bool existing) {
   MessageLineHook("");
   e.existing = existing;
   e.hooked = static_cast<bool>(DocumentEntryHook());
+  e.closedAtStart = common::IsClosedByAccounting(common::PeriodSettings.ucetniObdobi);
   if (existing) {
     file->UpdateMode = 1;
     RememberDocumentAsRead(w, h);
@@ -823,6 +829,13 @@ bool EditAccountingDocument(bool existing) {
         if (QuestionHook("Ukončit zpracování dokladů ?"_kam)) leave = true;
         break;
       case kCmdF2: {
+        // A document marked by a closing is only viewed: its save is refused
+        // with the reason, and nothing is deleted or written.
+        if (readOnly) {
+          WarningHook(BoxedLineHook(std::string("Doklad číslo : "_kam) + common::TrimText(h.DOKLAD.view())) +
+                      std::string("Doklad je uzavřena daňovou nebo účetní uzávěrkou."_kam));
+          break;
+        }
         // The save prepares the next new document (existing goes off): an
         // edited or hooked document leaves by what it was before the save.
         const bool leaves = e.existing || e.hooked;

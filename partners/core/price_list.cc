@@ -53,6 +53,8 @@ TPriceListState& PriceList() {
 // ---- Hooks --------------------------------------------------------------------
 
 THook<bool(double, std::string&)> CheckVatRateAllowed{[](double, std::string&) { return true; }};
+THook<bool(double, std::string&)> CheckWorkingDateVatRate{
+    [](double rate, std::string& message) { return CheckVatRateAllowed(rate, message); }};
 THook<bool(uint8_t&)> PickZeroVatType{
     [](uint8_t&) {
       WriteProgramLogLine("Typ nulové sazby DPH - výběr neproveden: číselník DPH není k dispozici"_kam);
@@ -74,6 +76,7 @@ THook<bool(double&, double&)> AskVatRateChange{
 
 void ResetPriceListHooks() {
   CheckVatRateAllowed.Reset();
+  CheckWorkingDateVatRate.Reset();
   PickZeroVatType.Reset();
   ZeroVatTypeText.Reset();
   ReleaseZeroVatType.Reset();

@@ -27,9 +27,13 @@ TPriceListState& PriceList();
 
 // ---- Services of other subsystems --------------------------------------------
 
-// The VAT settings valid on the working date: true when the rate is one of
-// them; otherwise message says which rates are allowed.
+// The VAT settings selected now (a document's, the period's): true when the
+// rate is one of them; otherwise message says which rates are allowed.
 extern THook<bool(double rate, std::string& message)> CheckVatRateAllowed;
+// The same against the settings valid on the working date, selected for the
+// check alone (nothing need have loaded them first) and the previous
+// selection given back.
+extern THook<bool(double rate, std::string& message)> CheckWorkingDateVatRate;
 // The zero-VAT type window " Typ pro nulové DPH " beside the type field
 // while it is current, opened with the current code; true when a code was
 // chosen into code (the invoices' window only describes the types: the

@@ -191,7 +191,7 @@ std::string FieldHint(int n) {
 // The rate must be one the VAT settings allow on the working date.
 bool ValidateVatRate(ui::TEntryField& field, uint8_t& code, std::string& message) {
   const double rate = common::TextToReal(common::TrimText(field.text));
-  if (CheckVatRateAllowed(rate, message)) return true;
+  if (CheckWorkingDateVatRate(rate, message)) return true;
   code = 1;
   return false;
 }
@@ -316,11 +316,6 @@ void BuildForm(recfile::TRecordFile* table, int left, int right, const ui::TDial
   ui::DrawEntryScreen(*s);
 }
 
-void OpenForm(recfile::TRecordFile* table, bool paneMode) {
-  if (table->Form != nullptr) return;
-  if (paneMode) BuildForm(table, 32, 80, ui::ColorSets().FormColors);
-  else BuildForm(table, 16, 64, ui::ColorSets().DialogColors);
-}
 
 std::string RowText(const uint8_t* p, int order) {
   const TPriceListRecord& r = Rec(p);
@@ -388,13 +383,19 @@ TLinkedDimensionLocks LinkedDimensionLocks(const TPriceListRecord& r, int field)
   return locks;
 }
 
+void OpenPriceListForm(recfile::TRecordFile* table, bool paneMode) {
+  if (table->Form != nullptr) return;
+  if (paneMode) BuildForm(table, 32, 80, ui::ColorSets().FormColors);
+  else BuildForm(table, 16, 64, ui::ColorSets().DialogColors);
+}
+
 bool BrowsePriceList(recfile::TRecordFile* file, bool selectMode) {
   TPriceListState& s = PriceList();
   if (!codelists::StartListBrowse(file, LoadForm, s.MarkCount)) return true;
   const TPriceListForm kept = gForm;
   gForm = TPriceListForm{};
   codelists::TListBrowse b;
-  b.form = OpenForm;
+  b.form = OpenPriceListForm;
   b.left = 1, b.top = 2, b.right = 31, b.bottom = 23;
   b.rowText = [](const uint8_t* r, int order) { return RowText(r, order == 1 ? 1 : 2); };
   b.heading = [](int order) {
@@ -441,7 +442,7 @@ uint8_t EditPriceListRecord(recfile::TRecordFile* file, bool separateWindow, boo
   file->PrepareForm = LoadForm;
   const TPriceListForm kept = gForm;
   const uint8_t result =
-      ui::EditRecordForm(file, separateWindow, existing, NewPriceListRecord, OpenForm, Bytes(s.Saved), Bytes(s.Record));
+      ui::EditRecordForm(file, separateWindow, existing, NewPriceListRecord, OpenPriceListForm, Bytes(s.Saved), Bytes(s.Record));
   gForm = kept;
   return result;
 }

@@ -28,6 +28,9 @@ struct TLinkedDimensionLocks {
   int change[5] = {-1, -1, -1, -1, -1};
 };
 TLinkedDimensionLocks LinkedDimensionLocks(const TPriceListRecord& r, int field);
+// The item form over the open price list (`table`) as the list shows it
+// beside itself (paneMode) or alone; nothing when the table has its form.
+void OpenPriceListForm(recfile::TRecordFile* table, bool paneMode);
 bool BrowsePriceList(recfile::TRecordFile* file, bool selectMode);
 uint8_t EditPriceListRecord(recfile::TRecordFile* file, bool separateWindow, bool existing);
 // The check of an item-number field: the item read into the work record, or

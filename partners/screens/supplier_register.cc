@@ -513,7 +513,12 @@ bool LookUpSupplier(int index, ui::TEntryField& field, uint8_t& code, std::strin
 }  // namespace
 
 bool ValidateSupplierNumber(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  return LookUpSupplier(1, field, code, message);
+  // The register is opened for the check when no command has it open.
+  const bool opened = !IsSupplierFileOpen();
+  if (opened) OpenSupplierFile();
+  const bool accepted = LookUpSupplier(1, field, code, message);
+  if (opened) CloseSupplierFile();
+  return accepted;
 }
 
 bool PickSupplier(ui::TEntryField& field, uint8_t& code, std::string& message) {

@@ -57,8 +57,8 @@ uint8_t EditSupplierRecord(recfile::TRecordFile* file, bool separateWindow, bool
 void RunSuppliersCommand();
 
 // Entry-field checks: a supplier number by key 1; an IČ by key 4 (nines
-// only pass without a lookup; the file opened and closed when it is not
-// open).
+// only pass without a lookup). Both open and close the file when it is not
+// open.
 bool ValidateSupplierNumber(ui::TEntryField& field, uint8_t& code, std::string& message);
 bool PickSupplier(ui::TEntryField& field, uint8_t& code, std::string& message);
 

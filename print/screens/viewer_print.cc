@@ -168,6 +168,14 @@ bool SendToPort(int slot, std::string_view device, const std::string& spool, std
   return ok;
 }
 
+// Whether the Windows printer of slot 1..3 is a raw CUPS queue.
+bool WindowsPrinterGoesRaw(int slot) {
+  if (slot < 1 || slot > 3) return false;
+  const std::string name = TrimSpaces(shell::PrintHelper().WindowsPrinterNames[size_t(slot - 1)]);
+  const std::string queue = shell::CupsDestination(KamenickyToUtf8(name));
+  return !queue.empty() && shell::IsRawCupsQueue(queue);
+}
+
 // The title of a print's messages: a running print form's printer name,
 // else the Windows printer of the slot while the print goes there.
 std::string PrinterName() {
@@ -250,7 +258,13 @@ void PrintTextFile() {
   // printer; a queue that renders its jobs (a PDF or driverless printer)
   // takes the report as plain text with its page feeds.
   const int slot = toFile ? 0 : DeviceSlot(device);
-  const bool plainText = !SlotQueue(slot).empty() && !shell::IsRawCupsQueue(SlotQueue(slot));
+  // A Windows printer is a CUPS destination as well (the print program
+  // hands the file to lp): the slot's printer name, or the spooler's
+  // default destination for an empty name. The print program sends a raw
+  // queue the file as it stands and renders text for any other.
+  const bool windowsRaw = toFile && s.WindowsPrinterOutput && WindowsPrinterGoesRaw(savedPrinter);
+  const bool plainText = (!SlotQueue(slot).empty() && !shell::IsRawCupsQueue(SlotQueue(slot))) ||
+                         (toFile && s.WindowsPrinterOutput && !windowsRaw);
   if (plainText) UsePlainTextPrinterCodes();
   const std::string portExt = Extension(PrintPort());
 
@@ -301,7 +315,7 @@ void PrintTextFile() {
         v->dataHandedOut = true;
       }
       if (!plainText && line.find("var Cp895") == std::string::npos) line = common::ConvertForPrinter(line);
-    } else if (!s.WindowsPrinterOutput && !plainText) {
+    } else if (!plainText && (!s.WindowsPrinterOutput || windowsRaw)) {
       line = common::ConvertForPrinter(line);
     }
     write(line);

@@ -12,6 +12,8 @@
 #include "records/shell/command_line.h"
 #include "common/periods.h"
 #include "records/shell/file_names.h"
+#include "records/shell/global_settings.h"
+#include "records/shell/install_record.h"
 #include "records/shell/paths.h"
 #include "common/number_text.h"
 
@@ -49,9 +51,14 @@ std::string FixedFolder(std::string_view text) {
   return path + "\\";
 }
 
-// A folder with a setting (steps 1 to 5 of the setting folders).
+using TRecordFolder = TStr<25> TInstallationRecord::*;
+
+// A folder with a setting (steps 1 to 5 of the setting folders). The setting
+// of the installation record is given as well: the default that replaces an
+// unusable folder goes into the record, which is saved with it, so the
+// warning is not shown again at the next save or start.
 std::string SettingFolder(std::string& setting, std::string_view def, bool station, size_t maximum,
-                          bool dotStation = false) {
+                          TRecordFolder recordField = nullptr, bool dotStation = false) {
   const std::string& st = StationSuffix();
   auto decorate = [&](std::string text) {
     if (st == "00") return text;
@@ -65,6 +72,7 @@ std::string SettingFolder(std::string& setting, std::string_view def, bool stati
   if (!CreateDirectoryPath(path)) {
     WarningHook(BoxedLineHook(path) + std::string("Adresář nelze použít. Bude nastaven standardní adresář."_kam));
     setting = std::string(def.substr(0, maximum));
+    if (recordField) InstallationRecord().*recordField = setting;
     path = ExpandPath(decorate(std::string(def)));
   }
   return WithBackslash(path);
@@ -168,19 +176,44 @@ std::string ApplyYearSuffix(std::string_view twoLetters) {
 
 // Setting folders -----------------------------------------------------------
 
-std::string GetDocFolder() { return SettingFolder(State().Folders.InsPathDoc, "\\DOC", false, 25); }
-std::string GetLegislationFolder() { return SettingFolder(State().Folders.InsPathLeg, "\\LEG", false, 25); }
-std::string GetFormsFolder() { return SettingFolder(State().Folders.InsPathFrm, "\\FRM", false, 25); }
-std::string GetPrinterDefFolder() { return SettingFolder(State().Folders.InsPathDfp, "\\DFP", false, 25); }
-std::string GetTempFolder() { return SettingFolder(State().Folders.InsPathTmp, "\\TMP", false, 25); }
-std::string GetListFolder() { return SettingFolder(State().Folders.InsPathLst, "\\LST", true, 25); }
-std::string GetExportImportFolder() { return SettingFolder(State().Folders.InsPathEI_, "\\EI_", true, 25); }
-std::string GetOutputFolder() { return SettingFolder(State().Folders.InsPathPrn, "\\OUT", false, 25); }
-std::string GetIniFolder() { return SettingFolder(State().Folders.InsPathIni, "\\INI", true, 25); }
-std::string GetTrashFolder() { return SettingFolder(State().Folders.InsPathSmeti, "\\!_SMETI", false, 25); }
-std::string GetArchiveFolder() { return SettingFolder(State().Folders.InsPathArchiv, "\\!_ARCHIV", false, 25); }
+std::string GetDocFolder() {
+  return SettingFolder(State().Folders.InsPathDoc, "\\DOC", false, 25, &TInstallationRecord::InsPathDoc);
+}
+std::string GetLegislationFolder() {
+  return SettingFolder(State().Folders.InsPathLeg, "\\LEG", false, 25, &TInstallationRecord::InsPathLeg);
+}
+std::string GetFormsFolder() {
+  return SettingFolder(State().Folders.InsPathFrm, "\\FRM", false, 25, &TInstallationRecord::InsPathFrm);
+}
+std::string GetPrinterDefFolder() {
+  return SettingFolder(State().Folders.InsPathDfp, "\\DFP", false, 25, &TInstallationRecord::InsPathDfp);
+}
+std::string GetTempFolder() {
+  return SettingFolder(State().Folders.InsPathTmp, "\\TMP", false, 25, &TInstallationRecord::InsPathTmp);
+}
+std::string GetListFolder() {
+  return SettingFolder(State().Folders.InsPathLst, "\\LST", true, 25, &TInstallationRecord::InsPathLst);
+}
+std::string GetExportImportFolder() {
+  return SettingFolder(State().Folders.InsPathEI_, "\\EI_", true, 25, &TInstallationRecord::InsPathEI_);
+}
+std::string GetOutputFolder() {
+  return SettingFolder(State().Folders.InsPathPrn, "\\OUT", false, 25, &TInstallationRecord::InsPathPrn);
+}
+std::string GetIniFolder() {
+  return SettingFolder(State().Folders.InsPathIni, "\\INI", true, 25, &TInstallationRecord::InsPathIni);
+}
+std::string GetTrashFolder() {
+  return SettingFolder(State().Folders.InsPathSmeti, "\\!_SMETI", false, 25, &TInstallationRecord::InsPathSmeti);
+}
+std::string GetArchiveFolder() {
+  return SettingFolder(State().Folders.InsPathArchiv, "\\!_ARCHIV", false, 25, &TInstallationRecord::InsPathArchiv);
+}
 std::string GetStatementDataFolder() {
-  return SettingFolder(State().Folders.AdresarRB_Data, "\\RB_DATA", false, 64, true);
+  std::string folder = SettingFolder(State().Folders.AdresarRB_Data, "\\RB_DATA", false, 64, nullptr, true);
+  // A default that replaced the register's folder stays in the program's copy.
+  GlobalSettings().AdresarRB_Data = State().Folders.AdresarRB_Data;
+  return folder;
 }
 std::string GetOrdersFolder() {
   std::string none;

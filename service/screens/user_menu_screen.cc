@@ -201,6 +201,8 @@ bool QuickStartFromUserMenu() {
   if (BrowseUserMenu(f, true)) return false;
   const uint16_t command = UserMenu().Record.Akce;
   if (command == 0) return false;
+  // The user's rights hold here as in the menu the command comes from.
+  if (shell::RefuseMenuCommand(command)) return false;
   // The dispatcher counts the start as it counts every menu command.
   shell::RedrawMainMenu();
   shell::CommandDispatcher(command);

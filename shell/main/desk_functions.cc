@@ -328,6 +328,8 @@ void ShowHeldKeyHints(bool alt) {
   h.pinned = true;
 }
 
+bool HeldKeyHintsPinned() { return S().hints.pinned; }
+
 void CloseHintWindows() {
   THintState& h = S().hints;
   h.pinned = false;

@@ -55,6 +55,8 @@ void CloseHintWindows();
 // each until the next key.
 constexpr uint16_t kKeyAltHints = platform::KeyShiftF(1), kKeyCtrlHints = platform::KeyShiftF(2);
 void ShowHeldKeyHints(bool alt);
+// Whether the hints stand shown on their key (they go with the next key).
+bool HeldKeyHintsPinned();
 
 // Main-menu exit codes 14..27 (the caller rebuilds the menu afterwards).
 void MainMenuExitAction(uint8_t exitCode);

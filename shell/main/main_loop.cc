@@ -639,10 +639,14 @@ uint16_t IdleLoopFor(TIdleFor who) {
       if (platform::KeyPressed()) break;
       platform::WaitForInput(100);
     }
+    const bool hintsPinned = HeldKeyHintsPinned();
     CloseHintWindows();
     uint16_t key = ReadKeyFiltered();
     ScreenSaverActivity();
     if (key == 0) continue;
+    // Esc takes down the hints that Shift+F1 or Shift+F2 showed, and only
+    // them: the menu under them never sees it.
+    if (hintsPinned && key == platform::kKeyEsc) continue;
     if (OfferSpecialCharacters(key)) continue;
     if (key == kKeyAltHints || key == kKeyCtrlHints) {
       ShowHeldKeyHints(key == kKeyAltHints);
@@ -871,6 +875,13 @@ void MainLoop() {
   if (QuestionHook(Boxed(ProgramTitleText(), "~Přejete si ještě provést zálohování dat■?"_kam)) && DataBackupHook())
     WriteProgramLogLine("*** Záloha dat "_kam);
   else WriteProgramLogLine("*** Nebylo zálohováno ! "_kam);
+}
+
+bool RefuseMenuCommand(uint16_t command) {
+  const ui::TMenuItem* it = ui::FindMenuItem(MainMenu(), command);
+  if (GetAccessRight(command) != atDenied && !(it && (it->access == atDenied || !it->enabled))) return false;
+  ReportAccessDenied();
+  return true;
 }
 
 void InstallMainLoop() {

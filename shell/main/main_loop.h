@@ -92,6 +92,11 @@ void ConfirmScreenMode();
 // Logs the chosen menu command; true when it must not run.
 bool LogMenuCommand(uint16_t command);
 void ReportAccessDenied();
+// A command started from elsewhere than the main menu (the user menu) is
+// refused as the menu refuses its item: the user's access type 255, or an
+// item denied or disabled in the current menu. Shows the refusal; true when
+// the command must not run.
+bool RefuseMenuCommand(uint16_t command);
 // Row 1: date, period and time (a busy macro's status instead).
 void ShowStatusLine();
 // The program's title without blanks around it (the edition's name in a

@@ -133,7 +133,9 @@ void BuildTree(const std::vector<TMenuEntry>& tree) {
     texts[i] = text;
     // Pull-down items are padded to their menu's width: the settings values
     // are written over their ends.
-    if (e.depth > 1) PadPullDownItem(text, open.back().width);
+    // An item that opens a submenu keeps its last column for the mark "»",
+    // so a value written over its end stays whole.
+    if (e.depth > 1) PadPullDownItem(text, open.back().width - (e.sub ? 1 : 0));
     if (!TakeMenuBlock(sizeof(ui::TMenuItem) + text.size() + hint.size())) return;
     ui::TMenuItem& item = ui::AddMenuItem(m, text, e.row, 1, e.command, hint);
     if (disabled) item.enabled = false;

@@ -164,7 +164,7 @@ std::string IppRequest(unsigned operation, std::string_view targetName, std::str
   b += char(tagOperation);
   PutAttribute(b, tagCharset, "attributes-charset", "utf-8");
   PutAttribute(b, tagLanguage, "attributes-natural-language", "en");
-  PutAttribute(b, tagUri, targetName, targetUri);
+  if (!targetName.empty()) PutAttribute(b, tagUri, targetName, targetUri);
   PutAttribute(b, tagName, "requesting-user-name", UserName());
   for (size_t i = 0; i < wanted.size(); ++i)
     PutAttribute(b, tagKeyword, i == 0 ? "requested-attributes" : "", wanted[i]);
@@ -314,6 +314,15 @@ bool CupsJobStatus(int jobId, TCupsJobStatus& s) {
   if (auto it = a.find("job-printer-state-message"); it != a.end() && !it->second.empty())
     s.message = it->second[0].bytes;
   return s.state != 0;
+}
+
+std::string CupsDestination(std::string_view queue) {
+  if (!queue.empty()) return std::string(queue);
+  // CUPS-Get-Default: the spooler's default destination.
+  TIppAttributes a;
+  if (!IppCall(IppRequest(0x4001, "", "", {"printer-name"}), a)) return {};
+  auto it = a.find("printer-name");
+  return it == a.end() || it->second.empty() ? std::string() : it->second[0].bytes;
 }
 
 bool IsRawCupsQueue(std::string_view queue) {

@@ -39,6 +39,11 @@ struct TCupsJobStatus {
 bool CupsPrinterMakeAndModel(std::string_view queue, std::string& makeAndModel);
 bool CupsJobStatus(int jobId, TCupsJobStatus& status);
 
+// The destination a job for `queue` (UTF-8) goes to: the queue itself, or
+// the spooler's default destination when it is empty; empty when there is
+// none or the spooler cannot be reached.
+std::string CupsDestination(std::string_view queue);
+
 // A queue without a driver ("Local Raw Printer") passes a job to the
 // device unchanged: only there do a printer definition's control codes
 // reach a printer that understands them. False also when the spooler does

@@ -21,11 +21,9 @@
 #include "records/shell/install_record.h"
 #include "records/shell/paths.h"
 #include "shell/settings/cups_jobs.h"
+#include "shell/settings/settings_dialogs.h"
 #include "common/codepage.h"
 #include "common/ini_file.h"
-#include "ui/kit/hint_lines.h"
-#include "ui/kit/kit_pick.h"
-#include "ui/kit/key_tables.h"
 #include "common/number_text.h"
 #include "ui/kit/programs.h"
 #include "platform/clock.h"
@@ -121,24 +119,23 @@ std::string DefaultHelperPath() {
   return ui::FindProgram("orb_print");
 }
 
+// The printers as a menu of the screen kit, like the choice of the print
+// output: the menu's colours, the current item highlighted.
 int DefaultPrinterMenu(const std::vector<std::string>& items, int start) {
-  ui::TPickList p;
-  p.left = 10;
-  p.top = 10;
-  size_t w = 24;
-  for (const std::string& s : items) w = std::max(w, s.size() + 2);
-  p.right = p.left + int(w) + 1;
-  p.bottom = p.top + int(items.size()) + 1;
-  p.title = K(" Dostupné tiskárny "_kam);
-  p.items = int(items.size());
-  p.choice = start + 1;
-  p.line = [&](int i) { return ui::TPickItem{items[size_t(i - 1)]}; };
-  ui::ShowKeyHintsAlt(
-      K("\x01"
-        "Enter\x02-Potvrzení \x01"
-        "ESC\x02-Únik beze změny"_kam));
-  if (!ui::RunPickList(p) || p.command != ui::pkSelect) return -1;
-  return p.choice - 1;
+  TChoiceMenu m;
+  m.title = K("Dostupné tiskárny"_kam);
+  m.column = 10;
+  m.row = 10;
+  m.hintRow = 25;
+  for (size_t i = 0; i < items.size(); ++i) {
+    TChoiceItem it;
+    it.text = items[i];
+    it.value = int(i);
+    m.items.push_back(it);
+  }
+  int chosen = start;
+  if (!RunChoiceMenu(m, chosen)) return -1;
+  return chosen;
 }
 
 // The answer file of the helper, in the Windows code page.
@@ -403,22 +400,29 @@ int RunPrintHelper(const std::string& commandFile) {
     return 0;
   }
   std::error_code ec;
-  // The print file is in the program's own code page; CUPS reads text as
-  // UTF-8, so the job is a converted copy.
   bool readOk = false;
   const std::string kam = ReadAll(NativePath(file), readOk);
   if (!readOk) {
     WriteAnswer(answer, {"5002", K("Soubor pro tisk nelze přečíst: "_kam) + file});
     return 0;
   }
-  const std::string path = answer + ".TXT";
-  WriteAll(path, CupsTextJob(kam));
+  const std::string queue = KamenickyToUtf8(printer);
   std::vector<std::string> argv = {lp};
-  if (!printer.empty()) argv.insert(argv.end(), {"-d", printer});
-  for (std::string& o : TextJobWidthOptions(kam)) argv.push_back(std::move(o));
-  argv.push_back(path);
+  if (!queue.empty()) argv.insert(argv.end(), {"-d", queue});
+  // A raw queue takes the file as the program wrote it: the printer
+  // definition's codes and the printer's code page. A queue that renders
+  // its jobs reads text as UTF-8, so it gets a converted copy.
+  std::string path;
+  if (IsRawCupsQueue(CupsDestination(queue))) {
+    argv.insert(argv.end(), {"-o", "raw", fs::absolute(NativePath(file), ec).string()});
+  } else {
+    path = answer + ".TXT";
+    WriteAll(path, CupsTextJob(kam));
+    for (std::string& o : TextJobWidthOptions(kam)) argv.push_back(std::move(o));
+    argv.push_back(path);
+  }
   const TCupsPrintResult r = PrintOnCups(argv, scratch);
-  fs::remove(path, ec);
+  if (!path.empty()) fs::remove(path, ec);
   const std::string where = printer.empty() ? K("Výchozí tiskárna"_kam) : printer;
   switch (r.outcome) {
     case TCupsPrintResult::coPrinted: WriteAnswer(answer, {"1001", where}); break;

@@ -112,6 +112,18 @@ std::string PrintOutputName(int slot) {
   return {};
 }
 
+std::string PrintOutputDestination(int slot) {
+  if (slot == 4) return common::TrimText(R().InsOutFName.str());
+  if (slot < 1 || slot > 3) return {};
+  if (SlotUsesPrintProgram(slot)) {
+    const std::string name = common::TrimText(PrintHelper().WindowsPrinterNames[size_t(slot - 1)]);
+    return name.empty() ? std::string("výchozí tiskárna"_kam) : name;
+  }
+  const std::string port = "LPT" + std::to_string(slot);
+  const std::string queue = common::TrimText(GlobalText("Tisk", port + "_Fronta"));
+  return queue.empty() ? common::TrimText(GlobalText("Tisk", port + "_Zarizeni")) : queue;
+}
+
 bool OutputDeviceDialog(int column, int row, int hintRow, uint8_t& slot) {
   TChoiceMenu m;
   m.title = K("Výstup tisku"_kam);

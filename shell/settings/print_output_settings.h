@@ -20,6 +20,11 @@ namespace orb::shell {
 std::string PrintOutputName(int slot);
 // Whether slot 1..3 prints through the outside print program.
 bool SlotUsesPrintProgram(int slot);
+// Where the slot's print goes (Kamenický): the printer of a slot that prints
+// through the print program ("výchozí tiskárna" for the default one), else
+// the CUPS queue or the device path of the port; the file name of slot 4.
+// Empty when nothing is set.
+std::string PrintOutputDestination(int slot);
 
 // The menu "Výstup tisku" at the place given; slot in/out. True when a slot
 // was taken.

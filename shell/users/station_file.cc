@@ -679,6 +679,13 @@ std::vector<TStationRecord> ReadStationRecords() {
   return list;
 }
 
+std::vector<TStationRecord> OtherStationsAtWork() {
+  std::vector<TStationRecord> others;
+  for (const TStationRecord& r : ReadStationRecords())
+    if (r.LoggedIn && r.Station.view() != StationSuffix() && StationAliveHook(r.Station.view())) others.push_back(r);
+  return others;
+}
+
 void InstallStationServices() {
   InitStationFileHook.Set(InitStationFile);
   LoginStationHook.Set(LoginStation);

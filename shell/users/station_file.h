@@ -179,6 +179,9 @@ bool InUseTableChangedSinceLastLook();
 
 // The records of the file, as stored (live records only), for the list.
 std::vector<TStationRecord> ReadStationRecords();
+// The records of the other stations logged in now whose run is there
+// (StationAliveHook), in the order of the file.
+std::vector<TStationRecord> OtherStationsAtWork();
 // A station's record by key 1 (logged-in) or 6 (every record).
 bool ReadStationRecord(std::string_view station, int key, TStationRecord& r);
 

@@ -32,8 +32,11 @@
 #include "platform/keys.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
+#include "partners/screens/supplier_register.h"
+#include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
 #include "records/stock/item_numbers.h"
+#include "stock/screens/stock_item_card.h"
 #include "stock/screens/stock_item_list.h"
 #include "stock/core/item_number_texts.h"
 #include "stock/core/movement_documents.h"
@@ -43,6 +46,7 @@
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/field_pictures.h"
+#include "ui/entry/period_checks.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_window.h"
@@ -387,6 +391,38 @@ double RoundedValue(double v) {
   return v;
 }
 
+// After the target store or item of a transfer: while the global setting
+// asks for it, the target item must have its card in the target store; a
+// missing card is offered as a new one, and the cursor stays in the field
+// either way.
+bool TransferTargetHasCard(const TStockMovementLine& l) {
+  if (!shell::GlobalSwitch("Zasoby_SkladoveKarty", "KontrolaPrevoduNaSklKarty")) return true;
+  const std::string store = common::TrimText(l.NSKLAD.view()), target = common::TrimText(l.NSKLPOL.view());
+  if (common::IsBlankOrZero(store) || common::IsBlankOrZero(target)) return true;
+  TStockMovementLine probe{};
+  probe.SKLAD = l.NSKLAD;
+  probe.SKLPOL = l.NSKLPOL;
+  TStockItem item{};
+  int32_t n = 0;
+  if (StockItems().File != nullptr && FindStockItemOfLine(StockItems().File, item, probe, n)) return true;
+  recfile::ResetEngineStatus();
+  const std::string question = std::string("Karta položky pro převod není v číselníku"_kam) + "~Sklad   [\x02" +
+                               l.NSKLAD.str() + "\x02]~" + "Položka [\x02" + l.NSKLPOL.str() + "\x02]~" +
+                               std::string("~\x03Chcete vytvořit novou skladovou kartu?"_kam);
+  if (QuestionHook(question) && StockItems().File != nullptr) {
+    // The item buffer is the card's: it is given back as it was.
+    const TStockItemFileState kept = StockItems();
+    TStockItem card{};
+    card.SKLAD = l.NSKLAD;
+    card.SKLPOL = l.NSKLPOL;
+    if (D().Kind.ExportPrev) card.STANICE = 99;
+    EditStockItemCard(scmNew, card);
+    StockItems().Current = kept.Current;
+    StockItems().Second = kept.Second;
+  }
+  return false;
+}
+
 void LinePostEdit(ui::TEntryScreen& s) {
   if (s.current == nullptr) return;
   const uint8_t command = ui::LastEntryCommand();
@@ -474,6 +510,7 @@ void LinePostEdit(ui::TEntryScreen& s) {
   const bool toStore = Allowed(codelists::mkRNSklad), toItem = Allowed(codelists::mkRNSklPol);
   if (toItem && !toStore) l.NSKLAD = l.SKLAD;
   if (toStore && !toItem) l.NSKLPOL = l.SKLPOL;
+  if ((n == 3 || n == 4) && !TransferTargetHasCard(l)) ui::LastEntryCommand() = 0;
   if (d.Kind.ExportPrev && !d.Work.EditingLine) {
     if (!HasLines()) d.Header.SKLAD = std::atoi(common::TrimText(l.NSKLAD.view()).c_str());
     else l.NSKLAD = common::RightAlignNumberOrZero(std::to_string(d.Header.SKLAD), 5);
@@ -492,14 +529,14 @@ void BuildHeaderPane(ui::TEntryScreen& s) {
   ui::ApplyEntryColors(s, ui::ColorSets().DocFormColors);
   ui::SetEntryWindow(s, 2, 3, 79, 6, 0, Colour(0), Colour(1));
   ui::SetWrapMode(s, 2);
-  AddText(s, "Období"_kam, 1, 2, "99-99", 2, 2, 5, nullptr, h.OBDOBI);
+  AddText(s, "Období"_kam, 1, 2, "99-99", 2, 2, 5, ui::ValidatePeriodField, h.OBDOBI);
   AddPackedDate(s, "Uzávěrka"_kam, 1, 9, common::ShortDatePicture(), 2, 9, &h.DATUZA);
   AddText(s, "DP", 1, 18, "99", 2, 18, 2, codelists::ValidateMovementKindCode, h.CISDRPOH);
   ui::AddStringField(s, "Název pohybu         "_kam, 1, 21, std::string(21, 'X'), 2, 21, 21, 0, nullptr, E().kindName);
   AddText(s, "Doklad", 1, 43, Digits(6), 2, 43, 6, nullptr, h.DOKLAD);
   AddPackedDate(s, "Datum", 1, 50, common::LongDatePicture(), 2, 50, &h.DATPOHYB);
   AddText(s, "Faktura", 1, 61, Digits(10), 2, 61, 10, nullptr, h.FAKTURA);
-  AddText(s, "Dodava", 1, 72, Digits(6), 2, 72, 6, nullptr, h.PARTNER);
+  AddText(s, "Dodava", 1, 72, Digits(6), 2, 72, 6, partners::ValidateSupplierNumber, h.PARTNER);
   AddText(s, "Číslo dodávky "_kam, 3, 2, std::string(15, 'X'), 4, 2, 15, nullptr, h.DODAVKA);
   AddText(s, "Evid.doklad", 3, 19, Digits(6), 4, 23, 6, nullptr, h.EV_DOKLAD);
   AddText(s, "Převod"_kam, 3, 31, Digits(6), 4, 31, 6, nullptr, h.PAROVACI);
@@ -523,6 +560,13 @@ void BuildLinePane(ui::TEntryScreen& s) {
 }
 
 }  // namespace
+
+void BuildMovementHeaderPane(ui::TEntryScreen& s) {
+  // The pane's shown texts live in the editor's work, made here when the
+  // editor is not running.
+  if (!gEditor) gEditor = std::make_unique<TEditor>();
+  BuildHeaderPane(s);
+}
 
 void BuildMovementLinePane(ui::TEntryScreen& s, TStockMovementLine& l, std::string& itemName, bool& blocked) {
   const int itemWidth = std::max(1, int(StockItemNumberLength()));

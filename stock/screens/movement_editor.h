@@ -32,6 +32,10 @@ extern THook<bool(TStockMovementLine& line, TStockItem& item)> StockItemPickHook
 // points at the record's int32 field).
 void ConvertPackedDate(ui::TEntryField& field, bool toVariable);
 
+// The header pane over MovementDocument().Header with its field checks and
+// procedures, on an initialised screen of its own (the editor's, tests).
+void BuildMovementHeaderPane(ui::TEntryScreen& s);
+
 // The fields of the line pane over `line` (store, item, the item's name
 // beside it, the target store and item of a transfer, quantity, price,
 // value, side costs, the side-cost block and the six dimensions) on an

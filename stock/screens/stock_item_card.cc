@@ -385,7 +385,7 @@ ui::TFieldValidateProc CheckOf(int n) {
   if (n == 29 || n == 33)
     return [](ui::TEntryField& f, uint8_t& code, std::string& message) {
       const double rate = common::NumberTextValue(f.text);
-      if (common::IsZeroReal(rate) || partners::CheckVatRateAllowed(rate, message)) return true;
+      if (common::IsZeroReal(rate) || partners::CheckWorkingDateVatRate(rate, message)) return true;
       code = 10;
       return false;
     };

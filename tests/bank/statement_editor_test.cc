@@ -3,6 +3,10 @@
 // received invoice, saved with F2; the stored statement, the invoice's paid
 // amount and the bank account read back.
 #include "bank/screens/statement_editor.h"
+
+#include <fstream>
+
+#include "common/period_checks.h"
 #include "ledger/core/accounting_documents.h"
 #include "statement_fixture.h"
 #include "ui/entry/entry_screen.h"
@@ -178,6 +182,27 @@ TEST_F(StoredStatementEditorTest, AStatementLockedByTheClosingIsShownButNotSaved
   EXPECT_EQ(Keys().Pending(), 0u) << Screen();
   ASSERT_FALSE(warnings.empty());
   EXPECT_EQ(warnings.back(), "Doklad je blokován účetní uzávěrkou.");
+  ExpectFirstStatementPaying("2024001", 1000.0);
+}
+
+// The period closed (by another station) while the statement stands in the
+// editor: the save reads the closing again and, under the protection, is
+// refused with the closed period's message; the editor stays on the
+// statement and the stored one is as it was.
+TEST_F(StoredStatementEditorTest, AStatementOfAClosedPeriodIsNotSaved) {
+  const std::string marker = dir / "UZA_0324.TXT";
+  THookScope<std::string()> name(common::PeriodCheckHooks().AccountingClosingMarkerName, [&] { return marker; });
+  THookScope<bool()> protection(common::PeriodCheckHooks().InsOznacVetyUcetUza, [] { return true; });
+  std::ofstream(marker) << "x";
+  Keys().Key(KeyF(4));  // from the header to the line list
+  L(KeyF(2));           // refused: the editor stays
+  L(kKeyEsc);           // back to the header
+  Keys().Key(kKeyEsc);  // leave: yes
+  BankStatementEditor(1);
+  EXPECT_EQ(Keys().Pending(), 0u) << Screen();
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_THAT(warnings.back(), HasSubstr("Období [03-2024] je již uzavřeno."));
+  EXPECT_THAT(warnings.back(), HasSubstr("Použijte jiné období."));
   ExpectFirstStatementPaying("2024001", 1000.0);
 }
 

@@ -105,8 +105,9 @@ TEST_F(DateText, Times) {
   } cases[] = {
       {"hh:mm", "  :  ", 0},  // blank fields take their default 0
       {"hh:mm:ss", "23:59:59", 86399},
-      {"hh:mm:ss", "23:60:00", -1},  // minutes are 0..59
-      {"hh:mm:ss", "23:00:60", -1},
+      {"hh:mm:ss", "23:60:00", 0},  // a 60 is accepted and carries: past midnight
+      {"hh:mm:ss", "23:00:60", 23 * 3600 + 60},
+      {"hh:mm:ss", "23:61:00", -1},
       {"hh:mm:ss", "24:00:00", -1},
       {"hh:mm:ss", "1x:00:00", -1},
       {"hh:mm te", "12:30 am", 1800},

@@ -26,6 +26,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import received_invoices_test as received  # noqa: E402
 from orb_stations import start_station  # noqa: E402
+from tmux_driver import TmuxSession  # noqa: E402
 from record_bytes import live_records, pascal, real48  # noqa: E402
 
 PROGRAM = None
@@ -46,6 +47,35 @@ def filled_unit():
     unit = tempfile.mkdtemp(prefix="orb_e2e_lists_")
     subprocess.run([DEMO, "--books", "--lists", unit, "1"], check=True, timeout=120, capture_output=True)
     return unit
+
+
+def back_to_menu(t):
+    """Escape out of lists and forms until only the menu stands; a question
+    on the way (leave the documents, leave without saving) is answered with
+    its preselected Ano."""
+    for _ in range(12):
+        lines = t.screen()
+        if any("► Ano ◄" in l for l in lines):
+            t.send_keys("Enter")
+        elif "Vstupy  Výstupy" in lines[1] and not any("║" in l for l in lines):
+            return
+        else:
+            t.send_keys("Escape")
+        t.wait_until(lambda ls, b=lines: ls[1:-1] != b[1:-1], "the screen changed")
+    raise AssertionError("the menu was not reached:\n" + t.framed(t.screen()))
+
+
+def open_inputs(t, item, sub, shown):
+    """Vstupy, the item's pull-down, its entry command: a screen with shown."""
+    t.send_keys("Escape")
+    t.wait_until(lambda ls: "Vstupy  Výstupy" in ls[1], "the menu bar")
+    t.send_keys("Home")
+    t.send_keys("Down")
+    t.wait_for("1. Přijaté faktury")
+    t.send_keys(item)
+    t.wait_until(lambda ls: sum(l.count("┌") for l in ls) >= 2, "the pull-down of " + item)
+    t.send_keys(sub)
+    return t.wait_for(shown)
 
 
 class DemoBooks(unittest.TestCase):
@@ -151,6 +181,78 @@ class DemoBooks(unittest.TestCase):
             t.send_keys("Escape")
             lines = t.wait_until(lambda ls: not any("Skladové karty: seznam" in l for l in ls), "the help closed")
             self.assertTrue(any("Hřebíky" in l for l in lines), t.framed(lines))
+        finally:
+            t.close()
+
+    def test_the_alt_help_and_the_asset_state_show_what_the_unit_holds(self):
+        shutil.rmtree(self.unit, ignore_errors=True)
+        self.unit = filled_unit()
+        t = start_station(PROGRAM, self.unit, 1)
+        try:
+            # Right after the start the Alt-key help shows the rates in force
+            # on the working date.
+            t.send_keys("S-F1")
+            lines = t.wait_for("Alt + klávesa")
+            self.assertTrue(any("Y - Základ pro 12% DPH z částky s daní" in l for l in lines), t.framed(lines))
+            self.assertTrue(any("Z - Základ pro 21% DPH z částky s daní" in l for l in lines), t.framed(lines))
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any("Alt + klávesa" in l for l in ls), "the help closed")
+            # Vstupy > Majetek > Stav majetku: the card under the list names
+            # its classification and its tax depreciation group ("Stroje").
+            t.send_keys("8")
+            t.wait_for("1. Stav")
+            t.send_keys("1")
+            lines = t.wait_for("Položka majetku")
+            self.assertTrue(any("S K P  31-00-00  Stroje" in l for l in lines), t.framed(lines))
+            self.assertTrue(any("OS 1  Stroje" in l for l in lines), t.framed(lines))
+            self.assertFalse(any("Nezařazeno" in l or "Neodpisuje se" in l for l in lines), t.framed(lines))
+        finally:
+            t.close()
+
+    def test_a_new_document_of_each_kind_is_proposed_after_the_demos_own(self):
+        """A first start of make run's station shows no box but the menu;
+        each new document takes the number after the demo's (cash 701,
+        accounting 801, statement 601, invoices 2600002 issued and 2600001
+        received); the received invoice stands paid by the statement, which
+        shows its bank account and movement."""
+        shutil.rmtree(self.unit, ignore_errors=True)
+        self.unit = filled_unit()
+        t = TmuxSession(["sh", "-c", '"$0" /L1', PROGRAM], cols=80, rows=25, cwd=self.unit,
+                        env={"ASAN_OPTIONS": "detect_leaks=0"}, timeout=60.0)
+        t.start()
+        try:
+            lines = t.wait_for("1. Přijaté faktury")
+            self.assertFalse(any("Chybí" in l for l in lines), t.framed(lines))
+            back_to_menu(t)
+            for item, shown, new in (("4", "Pokladní doklady", "Doklad : [   702]"),
+                                     ("5", "Účetní doklady", "Doklad : [   802]")):
+                open_inputs(t, item, "1", shown)
+                t.send_keys("F3")
+                lines = t.wait_for(new)
+                self.assertFalse(any("Chybí" in l for l in lines), t.framed(lines))
+                back_to_menu(t)
+            lines = open_inputs(t, "3", "1", "Doklady - úhrady banky")
+            self.assertTrue(any("601" in l and "19-2000145399" in l and "-1210.00" in l for l in lines),
+                            t.framed(lines))
+            t.send_keys("F3")
+            t.wait_for("Číslo účtu u peněžního ústavu")
+            t.send_text("19-2000145399")
+            t.send_keys("Enter")
+            t.send_text("0100")
+            t.wait_for("19-2000145399/0100  Běžný účet")
+            t.send_keys("Enter")
+            t.wait_for("Doklad :[   602]")
+            back_to_menu(t)
+            open_inputs(t, "2", "2", "Vystavené faktury")
+            t.send_keys("F3")
+            t.wait_for("Doklad    2600003")
+            back_to_menu(t)
+            lines = open_inputs(t, "1", "1", "Dodavatelské faktury")
+            self.assertTrue(any("Úhrada celkem   :       1.210,--" in l for l in lines), t.framed(lines))
+            self.assertTrue(any("2600001" in l and "1.210,--" in l and " U " in l for l in lines), t.framed(lines))
+            t.send_keys("F3")
+            t.wait_for("Faktura :    2600002")
+            back_to_menu(t)
         finally:
             t.close()
 

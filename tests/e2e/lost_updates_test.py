@@ -11,14 +11,13 @@ cash document, a received invoice and a bank statement.
 
 import datetime
 import os
-import shutil
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from accounting_documents_test import hint, saved_past_vat_question, type_document_text, type_first_cash_document  # noqa: E402
 from bank_documents_test import type_first_statement  # noqa: E402
-from orb_stations import network_unit, start_station  # noqa: E402
+from orb_stations import close_stations, network_unit, start_two_stations  # noqa: E402
 from tmux_driver import WaitTimeout  # noqa: E402
 import received_invoices_test as received  # noqa: E402
 
@@ -32,13 +31,10 @@ INVOICE_KEYS = "F3-Nový F4-Oprav "
 class LostUpdates(unittest.TestCase):
     def setUp(self):
         self.unit = network_unit(DEMO, "orb_e2e_lost_")
-        self.first = start_station(PROGRAM, self.unit, 1)
-        self.second = start_station(PROGRAM, self.unit, 2)
+        self.first, self.second = start_two_stations(PROGRAM, self.unit)
 
     def tearDown(self):
-        self.first.close()
-        self.second.close()
-        shutil.rmtree(self.unit, ignore_errors=True)
+        close_stations(self.unit, self.first, self.second)
 
     @staticmethod
     def answer_vat_difference(t, then):

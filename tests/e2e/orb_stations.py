@@ -22,14 +22,20 @@ def start_station(program, unit, number):
     argv = ["sh", "-c", '"$0" /L%d; echo $? > .status%d' % (number, number), program]
     t = TmuxSession(argv, cols=80, rows=25, cwd=unit, env={"ASAN_OPTIONS": "detect_leaks=0"}, timeout=60.0)
     t.start()
-    lines = t.wait_until(lambda ls: any(BANK_FORMS in l or "1. Přijaté faktury" in l for l in ls),
-                         "the menu of station %d" % number)
+    past_bank_forms(t, "1. Přijaté faktury", "the menu of station %d" % number)
+    return t
+
+
+def past_bank_forms(t, menu_text, what="the main menu"):
+    """Waits for the main menu; a unit without the bank's data-link forms
+    first shows their warning (a demo unit with books ships them), which
+    is answered not to check again."""
+    lines = t.wait_until(lambda ls: any(BANK_FORMS in l or menu_text in l for l in ls), what)
     if any(BANK_FORMS in l for l in lines):
         t.send_keys("Enter")
         t.wait_for("Kontrolovat formuláře i při příštím spuštění")
         t.send_keys("n")
-        t.wait_for("1. Přijaté faktury")
-    return t
+        t.wait_until(lambda ls: any(menu_text in l for l in ls) and not any(BANK_FORMS in l for l in ls), what)
 
 
 def start_asset_edition(program, unit):
@@ -38,24 +44,37 @@ def start_asset_edition(program, unit):
     t = TmuxSession([program, "/MAJ"], cols=80, rows=25, cwd=unit, env={"ASAN_OPTIONS": "detect_leaks=0"},
                     timeout=60.0)
     t.start()
-    t.wait_for(BANK_FORMS)
-    t.send_keys("Enter")
-    t.wait_for("Kontrolovat formuláře i při příštím spuštění")
-    t.send_keys("n")
-    t.wait_until(lambda ls: any("Majetek 17.00" in l for l in ls) and not any(BANK_FORMS in l for l in ls),
-                 "the main menu")
+    past_bank_forms(t, "Majetek 17.00")
     return t
 
 
-def network_unit(demo, prefix, stations=(1, 2)):
+def network_unit(demo, prefix, stations=(1, 2), install_switch=None, switches=()):
     """A fresh demo unit in a temporary folder with the network files of the
     given stations (records in use not marked, as in a fresh installation);
-    the caller removes the folder."""
+    the caller removes the folder. Switches (name, "0" or "1") are set by the
+    install_switch tool in the installation record, which every station
+    then starts from."""
     unit = tempfile.mkdtemp(prefix=prefix)
     subprocess.run([demo, unit], check=True, timeout=30)
+    for name, value in switches:
+        subprocess.run([install_switch, unit, name, value], check=True, timeout=60)
+    kinds = "$&" if switches else "$"
     for n in stations:
-        shutil.copy(os.path.join(unit, "ORB.$NS"), os.path.join(unit, "ORB.$%02d" % n))
+        for kind in kinds:
+            shutil.copy(os.path.join(unit, "ORB.%sNS" % kind), os.path.join(unit, "ORB.%s%02d" % (kind, n)))
     return unit
+
+
+def start_two_stations(program, unit):
+    """Stations /L1 and /L2 in unit, each up to its main menu."""
+    return start_station(program, unit, 1), start_station(program, unit, 2)
+
+
+def close_stations(unit, *stations):
+    """Ends the stations' sessions and removes the unit."""
+    for t in stations:
+        t.close()
+    shutil.rmtree(unit, ignore_errors=True)
 
 
 def protected_network_unit(demo, register_value, prefix, stations=(1, 2)):
@@ -72,11 +91,7 @@ def start_program(program, unit, cols=80, rows=25):
     first start answered."""
     t = TmuxSession([program], cols=cols, rows=rows, cwd=unit, env={"ASAN_OPTIONS": "detect_leaks=0"}, timeout=60.0)
     t.start()
-    t.wait_for(BANK_FORMS)
-    t.send_keys("Enter")
-    t.wait_for("Kontrolovat formuláře i při příštím spuštění")
-    t.send_keys("n")
-    t.wait_for("1. Přijaté faktury")
+    past_bank_forms(t, "1. Přijaté faktury")
     return t
 
 

@@ -112,6 +112,16 @@ class ProgramRun(unittest.TestCase):
             t.send_keys("S-F2")
             lines = t.wait_for("F1-Diakritika")
             self.assertFalse(any(" Alt + klávesa " in l for l in lines), t.framed(lines))
+            # Esc takes the hints down and reaches nothing under them: the
+            # pull-down stays and no question to end the program comes.
+            t.send_keys("Escape")
+            lines = t.wait_until(lambda ls: not any("F1-Diakritika" in l for l in ls), "the hints taken down")
+            t.send_keys("S-F1")
+            t.wait_for(" Alt + klávesa ")
+            t.send_keys("Escape")
+            lines = t.wait_until(lambda ls: not any(" Alt + klávesa " in l for l in ls), "the Alt window closed")
+            self.assertTrue(bar_ready(lines), t.framed(lines))
+            self.assertFalse(any("ukončit práci s programem" in l for l in lines), t.framed(lines))
             t.send_keys("F1")
             lines = t.wait_for("F1-Seznam Alt_F1-Předchozí nápověda")
             lines = t.wait_for("Položky nabídky:")

@@ -42,6 +42,7 @@ from decimal import ROUND_HALF_UP, Decimal
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import period_closing_test as closing  # noqa: E402
 import received_invoices_test as received  # noqa: E402
+from dkp_steps import hint as dkp_hint, leave_movement_list, type_receipt  # noqa: E402
 from orb_stations import start_station  # noqa: E402
 from record_bytes import live_records, pascal, real48  # noqa: E402
 from stock_reports_test import document as movement_document  # noqa: E402
@@ -109,7 +110,7 @@ class TraderMonth(closing.PeriodClosing):
         t.send_keys("F2")
         t.wait_for(" Přijatá faktura - pořízení ")
         t.send_keys("F2")
-        t.wait_until(lambda ls: any("Faktura :          2" in l for l in ls), "the next new invoice")
+        t.wait_until(lambda ls: any("Faktura :    2600003" in l for l in ls), "the next new invoice")
         t.send_keys("Escape")
         t.wait_for("Ukončit pořizování přijaté faktury ?")
         t.send_keys("Enter")  # Ano
@@ -241,18 +242,38 @@ class TraderMonth(closing.PeriodClosing):
         t.send_keys("Escape")
         t.wait_until(lambda ls: ls[1:-1] != before[1:-1], "a pull-down closed")
 
+    def small_asset_purchase(self, t):
+        """Vstupy, 9, 2: a purchase (kind 1, posted on 501000 / 321000) of 3
+        pieces "Stul" at 500.00 stored, the register updated on leaving."""
+        self.pull_down(t, "9. Drobný majetek")
+        t.send_keys("9")
+        t.wait_until(lambda ls: any("─Drobný majetek─" in l for l in ls), "the small-asset pull-down")
+        t.send_keys("2")
+        # The empty list offers an import, then new documents.
+        t.wait_for("Chcete importovat data ?")
+        t.send_keys("n")
+        t.wait_for("Chcete pořizovat nové záznamy?")
+        t.send_keys("Enter")
+        t.wait_until(lambda ls: any("Doklad pohybu drobného majetku" in l for l in ls)
+                     and dkp_hint("Číslo druhu pohybu")(ls), "the new document")
+        type_receipt(t, "10", "Stul", "3", "500", "1,500.00")
+        t.send_keys("F2")
+        t.wait_until(lambda ls: any("Stul" in l and "1,500.00" in l for l in ls[2:7])
+                     and dkp_hint("Číslo druhu pohybu")(ls), "the stored document and the next new one")
+        leave_movement_list(t, "a")
+
     def revenue_posting(self, t, rows):
-        """Vstupy, 2, 5, F5 on the first rows of the list (the new invoices
-        before the demo's): the revenue account 604000."""
+        """Vstupy, 2, 5, F5 on the last rows of the list (the new invoices,
+        numbered after the demo's): the revenue account 604000."""
         self.pull_down(t, "2. Vystavené faktury")
         t.send_keys("2")
         t.wait_for("5. Zaúčtování tržeb")
         t.send_keys("5")
         t.wait_for("Zaúčtování vystavených faktur")
-        t.send_keys("Home")
+        t.send_keys("End")
         for row in range(rows):
             if row:
-                t.send_keys("Down")
+                t.send_keys("Up")
             t.send_keys("F5")
             t.wait_for("Zaúčtování tržeb")
             self.form.enter_until(t, "Účet tržeb")
@@ -276,6 +297,7 @@ class TraderMonth(closing.PeriodClosing):
             self.delivery_note(t, "2")
             self.order(t, "4")
             self.revenue_posting(t, 3)
+            self.small_asset_purchase(t)
             self.process(t, shown)
             lines = t.wait_for("Stiskněte jakoukoliv klávesu")
             self.processed(t)
@@ -316,20 +338,23 @@ class TraderMonth(closing.PeriodClosing):
             "504000": (sum(issues), Decimal(0)),
             "604000": (Decimal(0), demo_sales + sum(bases)),
             "311000": (demo_sales + demo_vat + sum(bases) + sum(vats), Decimal(0)),
-            "501000": (Decimal("1000.00") * 2 + Decimal("500.00"), Decimal(0)),
+            # both received invoices, the cash document and the small-asset
+            # purchase (its kind posts on 501000 / 321000)
+            "501000": (Decimal("1000.00") * 2 + Decimal("500.00") + Decimal("1500.00"), Decimal(0)),
         }
         self.maxDiff = None
         self.assertEqual({a: turnover.get(a) for a in expected}, expected)
         # The VAT of the sales on the output account, the receipt and both
         # received invoices on the supplier's account.
         self.assertEqual(turnover["343021"][1], demo_vat + sum(vats))
-        self.assertEqual(turnover["321000"][1], Decimal("1210.00") * 2 + Decimal("40.00"))
+        self.assertEqual(turnover["321000"][1], Decimal("1210.00") * 2 + Decimal("40.00") + Decimal("1500.00"))
         # The saldokonto holds the three new invoices on the customer's account,
         # each its total, unpaid; the run found nothing wrong.
         saldo = closing.saldo_entries(os.path.join(self.unit, "DATA" + suffix, "SALD%s.DAT" % suffix))
         customer = {e[1]: (Decimal(str(e[2])), Decimal(str(e[3]))) for e in saldo if e[0] == "311000"}
-        self.assertEqual({n: customer.get(n) for n in ("1", "2", "3")},
-                         {str(n + 1): (bases[n] + vats[n], Decimal(0)) for n in range(3)})
+        # The new invoices follow the demo's 2600001 and 2600002.
+        self.assertEqual({n: customer.get(n) for n in ("2600003", "2600004", "2600005")},
+                         {str(2600003 + n): (bases[n] + vats[n], Decimal(0)) for n in range(3)})
         self.assertFalse(os.path.exists(os.path.join(self.unit, "DATA" + suffix, "ERR_%s.TXT" % suffix)))
 
 

@@ -44,8 +44,9 @@ TEST_F(InvoicesInitTest, TheDeskToolsShowTheRatesOfThePeriodSelectedAfterAComman
   EXPECT_EQ(ui::CalculatorVatRateHook(1), 19);
   EXPECT_EQ(ui::CalculatorVatRateTextHook(0), "05%");
   EXPECT_EQ(ui::CalculatorVatRateTextHook(1), "19%");
-  // The Alt help selects the setting of the working date itself.
-  ui::AltHelpSources().workingDate.Set([] { return int32_t(D(1, 2, 2014)); });
+  // The Alt help selects the setting of the program's working date itself,
+  // with nothing but the module's start-up wired.
+  common::SetWorkingDate(D(1, 2, 2014));
   std::vector<std::string> lines;
   for (const std::string& l : ui::AltKeyHelpTexts()) lines.push_back(KamenickyToUtf8(l));
   EXPECT_THAT(lines, Contains(HasSubstr("Základ pro 15% DPH z částky s daní")));

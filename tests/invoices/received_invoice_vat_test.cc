@@ -9,6 +9,7 @@
 
 #include "invoices/core/invoice_arithmetic.h"
 #include "invoices/received_fixture.h"
+#include "partners/core/countries.h"
 #include "invoices/screens/received_invoice_form.h"
 
 namespace orb::invoices::test {
@@ -192,6 +193,30 @@ TEST_F(TReceivedVatTest, SaveChecksInTheirOrder) {
       EXPECT_THAT(shown[0], HasSubstr("Fakturu nelze uložit"));
     }
   }
+}
+
+// The missing-DIČ error of a supplier from another country names the
+// country from the country list, which the invoice module does not keep
+// open itself.
+TEST_F(TReceivedVatTest, TheMissingDicErrorNamesTheSuppliersCountry) {
+  OpenTables();
+  partners::OpenCountryFile();  // an empty list: the EU fill is declined
+  ASSERT_TRUE(partners::ImportCountryLine(std::string("276|DE|Německo"_kam), "", "ZZ"));
+  partners::CloseCountryFile();
+  TReceivedInvoiceHeader h = Invoice("7", 1190.0);
+  h.ZDPH_ZS_1 = 1000.0;
+  h.HDPH_ZS_1 = 190.0;
+  h.DIC_DODA = "";
+  h.TYPSUBJDPH = 3;
+  h.H_KOD_ZEME = "DE";
+  warnings.clear();
+  int field = -1;
+  EXPECT_FALSE(CheckReceivedInvoiceBeforeSave(h, true, ReceivedInvoiceFiles().Header, field));
+  EXPECT_EQ(field, rfDic);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr("osoba registrovaná k dani v EU."));
+  EXPECT_THAT(warnings[0], HasSubstr("Země : Německo"));
+  EXPECT_FALSE(partners::IsCountryFileOpen());
 }
 
 TEST_F(TReceivedVatTest, VatToleranceAndTheCoefficientSplit) {

@@ -45,6 +45,7 @@
 #include "common/date_text.h"
 #include "common/enum_names.h"
 #include "common/number_text.h"
+#include "common/period_checks.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/colors.h"
 #include "ui/lists/browse_loop.h"
@@ -808,6 +809,128 @@ TEST_F(DocumentTakeBack_, ASaveOfADocumentWhoseLineChangedElsewhereIsRefused) {
   ASSERT_EQ(Lines().size(), 2u);
   EXPECT_EQ(common::TrimText(Lines()[0].TEXTRADKU.view()), "Stanice 1");
   EXPECT_EQ(common::TrimText(Lines()[1].TEXTRADKU.view()), "Stanice 2");
+}
+
+// Another station closes the period while this one has a document of it in
+// the editor (here: while the save asks about the amount not accounted
+// for): the save reads the closing again and, under the protection, is
+// refused with the closed period's message, nothing written, the change
+// kept in the editor; without the protection the user is asked and No
+// writes nothing. A period the user knew closed when he opened the
+// document is not asked about again without the protection.
+TEST_F(DocumentEditor_, ASaveIntoAPeriodClosedMeanwhileReadsTheClosingAgain) {
+  const auto dir = std::filesystem::temp_directory_path() / ("uza_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string marker = (dir / "UZA_0324.TXT").string();
+  common::PeriodCheckHooks().AccountingClosingMarkerName.Set([&] { return marker; });
+  struct {
+    bool isProtected, closedBefore;
+    bool saved;
+    const char* refusal;  // the warning, or the question answered No
+  } cases[] = {
+      {true, false, false, "warning"},
+      {true, true, false, "warning"},
+      {false, false, false, "question"},
+      {false, true, true, ""},
+  };
+  for (const auto& c : cases) {
+    const std::string at = std::to_string(&c - cases);
+    std::filesystem::remove(marker);
+    if (&c == cases) {
+      OpenPair();
+      DocumentMode() = 2;
+    }
+    for (TAccountingDocumentHeader h : Headers()) {
+      int32_t number = 0;
+      ASSERT_TRUE(recfile::FindKeyExact(DocumentWorkArea().HeaderFile, h.CISLOVETY.view(), number, 3));
+      ASSERT_TRUE(DeleteDocumentWithLines(DocumentWorkArea().HeaderFile, Bytes(h), number));
+    }
+    AddDocument(Header(4, "30", 50, 0, 0), {30});
+    DocumentWorkArea().Header = Headers()[0];
+    AllocDocumentEditor();
+    if (c.closedBefore) std::ofstream(marker) << "x";
+    const bool isProtected = c.isProtected;
+    common::PeriodCheckHooks().InsOznacVetyUcetUza.Set([isProtected] { return isProtected; });
+    std::vector<std::string> warnings, closedQuestions;
+    WarningHook.Set([&](std::string_view t) { warnings.push_back(std::string(t)); });
+    QuestionHook.Set([&](std::string_view t) {
+      const std::string plain = PlainMessageText(t);
+      if (plain.find("Uložit doklad na disk?") != std::string::npos) {
+        std::ofstream(marker) << "x";  // the other station's closing
+        return true;
+      }
+      if (plain.find("je již uzavřeno") != std::string::npos) {
+        closedQuestions.push_back(std::string(t));
+        return false;
+      }
+      return true;  // leave the editor
+    });
+    Keys().Pause(1).Key(kClear).Type("31").Key(kEnter).Key(platform::KeyF(2));
+    if (!c.saved) Keys().Key(platform::kKeyEsc);
+    EXPECT_EQ(EditAccountingDocument(true), c.saved) << at;
+    WarningHook.Reset();
+    QuestionHook.Reset();
+    const auto hs = Headers();
+    ASSERT_EQ(hs.size(), 1u) << at;
+    EXPECT_EQ(common::TrimText(hs[0].DOKLAD.view()), c.saved ? "31" : "30") << at;
+    EXPECT_EQ(Lines().size(), 1u) << at;
+    if (std::string(c.refusal) == "warning") {
+      ASSERT_EQ(warnings.size(), 1u) << at;
+      EXPECT_EQ(warnings[0], common::ClosedPeriodMessage(0, "03-24", true)) << at;
+    } else {
+      EXPECT_TRUE(warnings.empty()) << at << " " << warnings[0];
+    }
+    if (std::string(c.refusal) == "question") {
+      ASSERT_EQ(closedQuestions.size(), 1u) << at;
+      EXPECT_EQ(closedQuestions[0], common::ClosedPeriodMessage(0, "03-24", false)) << at;
+    } else {
+      EXPECT_TRUE(closedQuestions.empty()) << at;
+    }
+    FreeDocumentEditor();
+  }
+  common::PeriodCheckHooks().InsOznacVetyUcetUza.Reset();
+  common::PeriodCheckHooks().AccountingClosingMarkerName.Reset();
+  std::filesystem::remove_all(dir);
+}
+
+// A document marked by a closing (its closing number, or the VAT closing
+// mark) is only viewed: F2 says why it is not saved and leaves the stored
+// document as it was, not deleted and written again.
+TEST_F(DocumentEditor_, F2OnALockedDocumentSaysWhyAndWritesNothing) {
+  OpenPair();
+  DocumentMode() = 2;
+  for (int lock = 0; lock < 2; ++lock) {
+    const std::string at = lock == 0 ? "CISUZA" : "UZAVERKADP";
+    for (TAccountingDocumentHeader h : Headers()) {
+      int32_t number = 0;
+      ASSERT_TRUE(recfile::FindKeyExact(DocumentWorkArea().HeaderFile, h.CISLOVETY.view(), number, 3));
+      ASSERT_TRUE(DeleteDocumentWithLines(DocumentWorkArea().HeaderFile, Bytes(h), number));
+    }
+    TAccountingDocumentHeader stored = Header(4, "30", 50, 0, 0);
+    if (lock == 0) stored.CISUZA = 2;
+    else stored.UZAVERKADP = 1;
+    AddDocument(stored, {50});
+    const TAccountingDocumentHeader before = Headers()[0];
+    DocumentWorkArea().Header = before;
+    AllocDocumentEditor();
+    std::vector<std::string> warnings;
+    WarningHook.Set([&](std::string_view t) { warnings.push_back(std::string(t)); });
+    QuestionHook.Set([](std::string_view) { return true; });  // leave the editor
+    Keys().Pause(1).Key(platform::KeyF(2)).Key(platform::kKeyEsc);
+    EXPECT_FALSE(EditAccountingDocument(true)) << at;
+    WarningHook.Reset();
+    QuestionHook.Reset();
+    ASSERT_EQ(warnings.size(), 1u) << at;
+    EXPECT_EQ(PlainMessageText(warnings[0]),
+              PlainMessageText(BoxedLineHook(Utf8ToKamenicky("Doklad číslo : 30")) +
+                               Utf8ToKamenicky("Doklad je uzavřena daňovou nebo účetní uzávěrkou.")))
+        << at;
+    const auto hs = Headers();
+    ASSERT_EQ(hs.size(), 1u) << at;
+    EXPECT_EQ(std::memcmp(&hs[0], &before, sizeof before), 0) << at;  // not written again
+    EXPECT_EQ(Lines().size(), 1u) << at;
+    FreeDocumentEditor();
+  }
 }
 
 TEST_F(DocumentEditor_, SavedCashDocumentUpdatesTheStationsSeries) {

@@ -73,6 +73,21 @@ class CupsTest : public PrintFixture {
     PrintTextFile();
   }
 
+  // The same on the Windows printer `queue` of slot 1 (empty: the default
+  // destination) through the print program, which says it sent the job.
+  void PrintInvoiceReportWithEpsonCodesThroughTheHelper(const std::string& queue) {
+    testing::PrintThroughTheHelper(queue, dir.path());
+    if (HasFatalFailure()) return;
+    ReportOutput().PrinterDefFileName = testing::SourcePath("print/definitions/PN_EPSON.DFP");
+    WriteInvoiceReport();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(LoadViewerFile(Path("FAKTURY.LST")));
+    PrintTextFile();
+    shell::ResetPrintHelper();
+    ASSERT_EQ(reports.size(), 1u) << (warnings.empty() ? "" : warnings[0]);
+    EXPECT_NE(reports[0].find("Tisková úloha odeslána na tiskárnu"_kam), std::string::npos) << reports[0];
+  }
+
   orb::testing::TPrivateCups cups;
 };
 
@@ -262,6 +277,51 @@ TEST_F(CupsTest, EpsonReportOnAPdfQueueGoesAsPlainText) {
   if (lines[4] == "Konec") {
     for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], expected[i]);
   }
+}
+
+// A Windows printer that renders its jobs, here the spooler's default
+// destination: the print program's job is the report's text in UTF-8 with
+// its page feed, and not one letter of the Epson codes (ESC @, ESC P, ESC E,
+// ESC - 1 would leave "@", "P", "E", "-").
+TEST_F(CupsTest, EpsonReportOnAWindowsPrinterThatRendersIsPlainText) {
+  cups.AddPdfQueue("ORBPDF");
+  if (HasFatalFailure()) return;
+  auto r = orb::testing::RunTool({"lpadmin", "-d", "ORBPDF"}, "");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(shell::CupsDestination(""), "ORBPDF");
+  PrintInvoiceReportWithEpsonCodesThroughTheHelper("");
+  if (HasFatalFailure()) return;
+  const auto jobs = SpooledJobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(ReadWholeFile(jobs[0]),
+            "Přehled faktur\r\nF2026001  1 250,00 Kč\r\nF2026002    990,00 Kč\r\n\fCelkem    2 240,00 Kč\r\n"
+            "Konec\r\n");
+  EXPECT_EQ(cups.PdfJobPages(), 2);
+}
+
+// A raw Windows printer: the job is the file as the viewer wrote it, the
+// definition's codes byte for byte (reset, pica, SI for condensed print,
+// emphasis, underline, the page feed, the reset at the end) and the text in
+// the printer's code page.
+TEST_F(CupsTest, EpsonReportOnARawWindowsPrinterKeepsTheCodes) {
+  AddQueue("ORBRAW", Path("out/raw.prn"), "");
+  if (HasFatalFailure()) return;
+  common::CodePageSettings().printer = common::cpLatin2;
+  PrintInvoiceReportWithEpsonCodesThroughTheHelper("ORBRAW");
+  if (HasFatalFailure()) return;
+  auto l2 = [](std::string_view kam) { return common::ConvertToCodePage(common::cpLatin2, kam); };
+  const std::string expected = std::string(
+                                   "\x1b@\x1bP\x0f\x1b"
+                                   "E") +
+                               l2("Přehled faktur"_kam) +
+                               "\x1b"
+                               "F\r\n" +
+                               "F2026001  1 250,00 K" + l2("č"_kam) + "\r\nF2026002    990,00 K" + l2("č"_kam) +
+                               "\r\n\x0c\x1b-" + std::string(1, '\x01') + "Celkem    2 240,00 K" + l2("č"_kam) +
+                               "\x1b-" + std::string(1, '\0') + "\r\nKonec\r\n\x1b@";
+  const auto jobs = SpooledJobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(ReadWholeFile(jobs[0]), expected);
 }
 
 // A job CUPS does not print is not announced as taken or sent: on a queue

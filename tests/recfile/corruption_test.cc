@@ -229,21 +229,23 @@ class Corruption : public RebuildTest {
         return {};
       }
       if (!missing.empty()) {
-        // A record whose bytes gained a key the index never had (an empty
-        // key field changed, a deleted slot's mark cleared) is damage of
-        // the data file that no read through the index meets; with the
-        // index file whole it is counted apart.
-        if (!dataOnly)
-          return "index " + std::to_string(i) + " lacks the key of record " + std::to_string(missing.front().second);
-        ++keysMissingAfterDataDamage;
-        return {};
+        // A deleted slot whose link became 0 reads as a record here, but
+        // the data file counts it free and no read of the program meets
+        // it: counted apart. Any other record must be in the index.
+        const int32_t slot = missing.front().second;
+        if (dataOnly && std::find(freeInBase.begin(), freeInBase.end(), slot) != freeInBase.end()) {
+          ++freeSlotsReadAsRecords;
+          return {};
+        }
+        return "index " + std::to_string(i) + " lacks the key of record " + std::to_string(slot);
       }
     }
     return {};
   }
   void RandomDamage(int tables, uint32_t seed);
-  bool dataOnly = false;  // the damage left the index file as it was
-  int keysMissingAfterDataDamage = 0;
+  bool dataOnly = false;                        // the damage left the index file as it was
+  const std::vector<int32_t> freeInBase{4, 9};  // the slots deleted in the base table
+  int freeSlotsReadAsRecords = 0;
   int walkedUnderAnotherKey = 0;  // tables where a walk met a record under another key
 
   TFiles base;
@@ -264,6 +266,9 @@ std::string SetLe32(std::string bytes, size_t at, int32_t v) {
   PutLE32(reinterpret_cast<uint8_t*>(bytes.data()) + at, uint32_t(v));
   return bytes;
 }
+
+// The header of index 3 (the city) in row 0 of the index file.
+const size_t kThirdHeader = size_t(IndexPageLength(8) + IndexPageLength(20));
 
 // Chosen damage with the outcome it must have.
 TEST_F(Corruption, ChosenDamageToTheDataFile) {
@@ -320,6 +325,11 @@ TEST_F(Corruption, ChosenDamageToTheIndexFile) {
       {"duplicates flag of index 2", Flip(base.ix, size_t(IndexPageLength(8) + 20), 0x01), oRebuilt},
       {"key count of index 1", Flip(base.ix, 22, 0x01), oRebuilt},
       {"root of index 1", Flip(base.ix, 17), oRebuilt},
+      // A header that reads as an empty index over a page in use, and one
+      // that counts more keys than its one page holds.
+      {"root and key count of index 3 zeroed", SetLe32(SetLe32(base.ix, kThirdHeader + 16, 0), kThirdHeader + 22, 0),
+       oRebuilt},
+      {"key count of index 3 past its page", SetLe32(base.ix, kThirdHeader + 22, 63), oRebuilt},
       {"index file cut", base.ix.substr(0, base.ix.size() / 2), oRebuilt},
       {"index file missing", std::string(), oRebuilt},
   };
@@ -423,6 +433,65 @@ TEST_F(Corruption, AReadThroughAKeyMeetsARecordThatCarriesAnotherKey) {
   while (ReadNextByKey(table, Img(rec), 1, n, key)) ++read;
   EXPECT_EQ(EngineStatus().error, 10250);
   EXPECT_EQ(read, int(expected.records.size()));
+  EXPECT_TRUE(questions.empty());
+  Finish();
+}
+
+// A blank city (record 2) filled in the data file: the record makes a key
+// of index 3 that the index never had, so no read through index 3 meets
+// it. A walk that reads every record (through index 1 or 2) counts more
+// records with a city than index 3 holds keys: damage at its end, the
+// rebuild offered and made. Healthy tables ask nothing, also when a record
+// loses its city under the walk.
+TEST_F(Corruption, AWalkOverEveryRecordFindsAKeyMissingFromAnOptionalIndex) {
+  std::string filled = base.dat;
+  filled.replace(size_t(2 * kPartnerLength + 32), 6, "KOLIN ");
+  auto walk = [&](int index, const std::function<void(int32_t)>& afterEach = nullptr) {
+    std::string rec(kPartnerLength, '\0'), key;
+    int32_t n = 0;
+    ClearKeyPosition(table, index);
+    int read = 0;
+    while (ReadNextByKey(table, Img(rec), index, n, key)) {
+      ++read;
+      if (afterEach) afterEach(n);
+    }
+    return read;
+  };
+  for (int index : {1, 2}) {
+    SCOPED_TRACE(index);
+    ASSERT_EQ(Attempt({filled, base.ix}), oUndetected);
+    EXPECT_EQ(walk(3), 7);  // the cities the index holds, without a word
+    EXPECT_TRUE(questions.empty());
+    walk(index);
+    EXPECT_EQ(EngineStatus().error, 10010);
+    ResetEngineStatus();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(Contains(questions[0], Kam("Zkusit rekonstrukci dat?")));
+    EXPECT_GT(progressWindows, 0);
+    snapshot = Snapshot(table);
+    ExpectConsistent();
+    EXPECT_EQ(walk(3), 8);
+    Finish();
+  }
+
+  // Whole tables: every walk ends at the end and asks nothing.
+  ASSERT_EQ(Attempt(base), oUnchanged);
+  for (int index : {1, 2, 3}) {
+    walk(index);
+    EXPECT_EQ(EngineStatus().error, 10250);
+  }
+  // Record 1 (the first of index 1) loses its city once the walk has
+  // counted it: the walk then proves nothing and says nothing.
+  std::string before(kPartnerLength, '\0');
+  ASSERT_TRUE(ReadRecordAt(table, Img(before), 1));
+  walk(1, [&](int32_t n) {
+    if (n != 1) return;
+    std::string now = before;
+    now.replace(32, 6, "      ");
+    ASSERT_TRUE(UpdateRecord(table, Img(before), Img(now), 1));
+  });
+  EXPECT_EQ(EngineStatus().error, 10250);
+  EXPECT_EQ(KeyCount(table, 3), 6);
   EXPECT_TRUE(questions.empty());
   Finish();
 }
@@ -582,9 +651,8 @@ void Corruption::RandomDamage(int tables, uint32_t seed) {
     if (HasFailure()) break;  // one damaged table is enough to look at
   }
   std::cout << "[ keyed reads ] tables " << tables << "  rebuild offered or stopped " << offered << "  consistent "
-            << consistent << "  inconsistent " << inconsistent
-            << "  (of the consistent: a record's key missing after damage to the data file alone "
-            << keysMissingAfterDataDamage << ", a walk meeting a record under another key " << walkedUnderAnotherKey
+            << consistent << "  inconsistent " << inconsistent << "  (of the consistent: a free slot read as a record "
+            << freeSlotsReadAsRecords << ", a walk meeting a record under another key " << walkedUnderAnotherKey
             << ")\n";
   EXPECT_EQ(inconsistent, 0);
 }

@@ -18,6 +18,12 @@
 #include "service/screens/service_init.h"
 #include "service/screens/user_menu_screen.h"
 #include "shell/main/menu_tree.h"
+#include "shell/users/access_rights.h"
+#include "ui/lists/browse_access.h"
+#include "ui/lists/browse_commands.h"
+#include "ui/lists/browse_loop.h"
+#include "ui/lists/browser_rows.h"
+#include "ui/lists/record_form.h"
 #include "service/service_fixture.h"
 
 namespace orb::service::test {
@@ -144,6 +150,46 @@ TEST_F(UserMenuTest, ACommandStartedThroughTheDispatcherIsCounted) {
   shell::LogMenuCommandHook.Reset();
   shell::RecordMenuItemUseHook.Reset();
   shell::ClearModuleEntries();
+}
+
+// A command picked in the quick start of the user menu runs only when the
+// logged-in user may run it, as the menu item would: a denied command shows
+// the refusal and is not dispatched; allowed again, it runs.
+TEST_F(UserMenuTest, AQuickStartRefusesACommandTheUserMayNotRun) {
+  ui::ResetBrowseAccess();
+  ui::ResetRecordForm();
+  ui::ResetBrowseRowsState();
+  ui::ResetBrowseHooks();
+  ui::SetStandardBrowseHooks();
+  ui::ResetBrowseLoop();
+  ui::ResetBrowseCommands();
+  ASSERT_TRUE(ui::SetBrowseKeyCommands());
+  InitServiceModule();
+  OpenUserMenuFile();
+  shell::RecordMenuItemUseHook(493, "Servis, Test disku");
+  int ran = 0;
+  shell::RegisterModuleEntry("RunDiskSpeedTest", [&](const shell::TCommandCall&) { ++ran; });
+  shell::AllocRightsTable();
+  uint8_t rights[shell::kUserRightsBytes] = {};
+  rights[493 - 1] = shell::atDenied;
+  shell::LoadRightsTable(rights);
+  Keys().Key(platform::kKeyEnter);
+  EXPECT_FALSE(QuickStartFromUserMenu());
+  EXPECT_EQ(ran, 0);
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_NE(warnings.back().find("Pro provedení akce nemáte oprávnění"), std::string::npos);
+  shell::ClearRightsTable();
+  Keys().Key(platform::kKeyEnter);
+  EXPECT_TRUE(QuickStartFromUserMenu());
+  EXPECT_EQ(ran, 1);
+  shell::ResetRightsTable();
+  shell::RecordMenuItemUseHook.Reset();
+  shell::ClearModuleEntries();
+  ui::ResetBrowseAccess();
+  ui::ResetRecordForm();
+  ui::ResetBrowseLoop();
+  ui::ResetBrowseCommands();
+  ui::ResetBrowseHooks();
 }
 
 // The command field of the form " Akce ": the number of an item that starts

@@ -25,6 +25,7 @@
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/colors.h"
+#include "ui/kit/kit_window.h"
 #include "ui/kit/status_line.h"
 
 namespace orb::trade {
@@ -70,11 +71,30 @@ std::string Glyph(const std::string& row, int from, int count) {
   return g;
 }
 
+// An output as its radio item names it: the slot's name, its output name
+// and where its print goes (the printer, the CUPS queue, the device or the
+// file), in at most 35 characters.
 std::string OutputLabel(int output) {
   std::string name = shell::PrintOutputName(output);
-  name.resize(std::max<size_t>(name.size(), 25), char(250));
-  name.resize(25);
-  return name + (output == 4 ? std::string(" {Soubor}") : " {" + common::PrinterOutputName(output) + "}");
+  name.resize(std::max<size_t>(name.size(), 8), char(250));
+  std::string label = name + (output == 4 ? std::string(" {Soubor}") : " {" + common::PrinterOutputName(output) + "}");
+  const std::string where = shell::PrintOutputDestination(output);
+  if (!where.empty()) label += " " + where;
+  return label.substr(0, 35);
+}
+
+// A frame round a group of a dialog's fields, in the entry screen's own
+// columns and rows, with its title in the top edge.
+struct TFieldGroupFrame {
+  int left, top, right, bottom;
+  std::string_view title;
+};
+
+void DrawFieldGroupFrames(const ui::TEntryScreen& s, std::initializer_list<TFieldGroupFrame> frames) {
+  const ui::TDialogColors& c = ui::ColorSets().DialogColors;
+  for (const TFieldGroupFrame& f : frames)
+    ui::DrawFrame(ui::EntryScreenColumn(s, f.left), ui::EntryScreenRow(s, f.top), ui::EntryScreenColumn(s, f.right),
+                  ui::EntryScreenRow(s, f.bottom), ui::kSingleFrame, c[0], c[0], f.title);
 }
 
 void DrawCashAmounts(ui::TEntryScreen& s, const TDocumentPrintSettings& p) {
@@ -109,6 +129,11 @@ void AddOutputRadios(ui::TEntryScreen& s, int first, std::array<bool, 4>& output
         },
         &outputs);
   }
+  // A choice unmarks the output marked before: all of them are drawn anew.
+  s.postEdit = [previous = s.postEdit](ui::TEntryScreen& sc) {
+    ui::DrawEntryScreen(sc);
+    if (previous) previous(sc);
+  };
 }
 int ChosenOutput(const std::array<bool, 4>& outputs) {
   for (int o = 1; o <= 4; ++o)
@@ -395,6 +420,9 @@ bool PrintOutputChoice(int32_t& from, int32_t& to, int32_t count, uint8_t needsW
       const int32_t top = std::max<int32_t>(count, 1);
       ui::AddLongIntField(s, " Od řádku : "_kam, 10, 4, "9999999", 10, 16, 0, 1, top, first);
       ui::AddLongIntField(s, " Po řádek : "_kam, 11, 4, "9999999", 11, 16, 0, 1, top, last);
+      s.afterDraw = [](ui::TEntryScreen& sc) {
+        DrawFieldGroupFrames(sc, {{2, 2, 43, 7, " Výstup tisku "_kam}, {2, 9, 25, 12, " Tisk "}});
+      };
       column = 3;
       row = 13;
     };

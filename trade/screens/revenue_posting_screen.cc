@@ -15,6 +15,10 @@
 #include "codelists/screens/chart_of_accounts_screen.h"
 #include "codelists/core/code_list.h"
 #include "codelists/screens/cost_centres_screen.h"
+#include "codelists/screens/machines_screen.h"
+#include "codelists/screens/orders_screen.h"
+#include "codelists/screens/performances_screen.h"
+#include "codelists/screens/plots_screen.h"
 #include "codelists/core/dimension_texts.h"
 #include "codelists/core/linked_dimensions.h"
 #include "codelists/core/machines.h"
@@ -282,9 +286,13 @@ void BuildLineScreen(TRevenuePostingForm& f) {
     TDocumentLine& l = f.Doc.Lines[size_t(i)];
     for (int col = 0; col < 9; ++col) {
       const std::string picture = cols[col].picture != nullptr ? std::string(cols[col].picture) : stockPicture;
+      // The dimensions in use and the account are looked up in their lists.
+      static const ui::TFieldValidateProc kDimensionChecks[5] = {
+          codelists::ValidatePlotCode, codelists::ValidateOrderCode, codelists::ValidateMachineCode,
+          codelists::ValidateCostCentreCode, codelists::ValidateLinkedPerformanceCode};
       ui::TFieldValidateProc check;
       if (col == rpAccount) check = codelists::ValidateAccountCodeIfGiven;
-      if (col == rpCentre && PostingColumnKept(col)) check = codelists::ValidateCostCentreCode;
+      if (col <= rpPerformance && PostingColumnKept(col)) check = kDimensionChecks[col];
       ui::AddStringField(s, "", row, cols[col].at, picture, row, cols[col].at, cols[col].width, 0, check, t.Codes[col]);
     }
     ui::AddRealField(s, "", row, 52, "######", row, 52, 0, -1e6, 1e6, 0, l.KUSY);

@@ -11,6 +11,7 @@
 
 #include "base/hooks.h"
 #include "base/pstring.h"
+#include "common/dates.h"
 
 namespace orb::ui {
 
@@ -54,7 +55,8 @@ void SetStatementCharacterDefaults(TStatementCharacters& c);
 
 // What the Alt-key help lines read of the shell and the VAT settings. Each
 // default is that of a fresh station: full access, no phrases mode, no VAT
-// rates loaded (the rate texts are blanks), printer port 1.
+// rates loaded (the rate texts are blanks), printer port 1. The date whose
+// rates the lines show is the program's working date.
 struct TAltHelpSources {
   THook<uint8_t(int16_t command)> accessRight{[](int16_t) { return uint8_t(0); },
                                               TStandIn{"AltHelpSources().accessRight", "shell"}};
@@ -62,7 +64,7 @@ struct TAltHelpSources {
   THook<void(int32_t dayNumber)> selectVatRatesForDate{[](int32_t) {}};
   THook<std::string()> reducedVatRate{[] { return std::string(3, ' '); }};
   THook<std::string()> basicVatRate{[] { return std::string(3, ' '); }};
-  THook<int32_t()> workingDate{[] { return int32_t(0); }};
+  THook<int32_t()> workingDate{[] { return int32_t(common::WorkingDate()); }};
   THook<int()> printerPort{[] { return 1; }};
 };
 TAltHelpSources& AltHelpSources();

@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "base/kamenicky.h"
@@ -173,10 +172,9 @@ void ErrorSound() {
   platform::NoSound();
 }
 
+// The amount's decimal text with 2 decimals (a half rounds away from zero).
 std::string TwoDecimals(double v) {
-  char b[64];
-  std::snprintf(b, sizeof b, "%.2f", v);
-  std::string s = Trim(b);
+  std::string s = Trim(RealToDecimalText(v, 0, 2));
   if (s.size() > 15) s.resize(15);
   return s;
 }
@@ -284,9 +282,7 @@ void RecalculateCalculator() {
   }
   g_calc.total = TReal48(total);
   if (g_calc.screen != nullptr) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%11.2f", total);
-    std::string line = std::string("\x10 Celkem :  ") + b + "  \x11";
+    const std::string line = std::string("\x10 Celkem :  ") + RealToDecimalText(total, 11, 2) + "  \x11";
     platform::FastWrite(g_calc.windowLeft + 25, g_calc.windowBottom, line, 240);
     DrawEntryScreen(*g_calc.screen);
   }

@@ -8,6 +8,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "records/shell/command_line.h"
+#include "records/shell/install_record.h"
 #include "records/shell/paths.h"
 #include "records/shell/shell_util.h"
 
@@ -24,6 +25,7 @@ class FoldersTest : public ::testing::Test {
     WarningHook.Set([this](std::string_view t) { warnings_.emplace_back(t); });
   }
   void TearDown() override {
+    ResetInstallationState();
     ResetStartOptions();
     ResetNaming();
     ResetProgramHooks();
@@ -62,6 +64,21 @@ TEST_F(FoldersTest, UnusableSettingFallsBackToTheDefaultOnceWithAWarning) {
   size_t shown = warnings_.size();
   EXPECT_EQ(GetTempFolder(), W() + "TMP\\");
   EXPECT_TRUE(test::Exists(dir_ / "TMP"));
+  EXPECT_EQ(warnings_.size(), shown);
+}
+
+TEST_F(FoldersTest, UnusableFolderSettingIsReplacedInTheInstallationRecord) {
+  // The default that replaced the setting must survive the next publication
+  // of the record (every save does one), or the warning comes back.
+  test::WriteFile(dir_ / "soubor", "x");
+  InstallationRecord().InsPathLst = "\\soubor\\L";
+  PublishInstallationSettings();
+  EXPECT_EQ(GetListFolder(), W() + "LST\\");
+  EXPECT_EQ(InstallationRecord().InsPathLst.str(), "\\LST");
+  const size_t shown = warnings_.size();
+  ASSERT_GT(shown, 0u);
+  PublishInstallationSettings();
+  EXPECT_EQ(GetListFolder(), W() + "LST\\");
   EXPECT_EQ(warnings_.size(), shown);
 }
 

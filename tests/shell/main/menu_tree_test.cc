@@ -326,6 +326,27 @@ TEST_F(MenuTreeTest, ValuesAtTheEndOfItemsLeaveTheirTextWhole) {
   EXPECT_GE(checked, 2);
 }
 
+// An item that opens a submenu shows "»" in place of its last column: that
+// column holds a blank whatever value is written over the item's end, so the
+// ")" of a value in parentheses ("3. Formát - datum", "4. Třídit podle")
+// stays visible.
+TEST_F(MenuTreeTest, TheSubmenuMarkCoversNoCharacterOfTextOrValue) {
+  InstallationRecord().FormatDatumu = 2;
+  InstallationRecord().TrideniPrikazu = 1;
+  Build();
+  int checked = 0;
+  Walk(MainMenu().root, [&](const ui::TMenuItem& it, const ui::TSubMenu& s) {
+    if (!it.sub || s.horizontal) return;
+    std::string shown = SettingValueText(it.text, it.command);
+    shown.resize(size_t(s.width), ' ');
+    ++checked;
+    EXPECT_EQ(shown.back(), ' ') << it.command << ": " << shown;
+  });
+  EXPECT_GT(checked, 50);
+  EXPECT_NE(SettingValueText(Item(784).text, 784).find(" (DD-MM-RR)"), std::string::npos);
+  EXPECT_NE(SettingValueText(Item(536).text, 536).find("(čísla faktury)"_kam), std::string::npos);
+}
+
 TEST_F(MenuTreeTest, BuildingStopsWhereTheHeapRunsOut) {
   auto commands = [] {
     std::vector<uint32_t> out;

@@ -150,6 +150,47 @@ TEST_F(PeriodChecksTest, AccountingClosingIsAMarkerFile) {
   std::filesystem::remove_all(dir);
 }
 
+// The check at a save reads the marker as it stands now: a period closed
+// since the document was begun is refused under protection, asked about
+// without it; one the user knew closed at the start is not asked again
+// without protection and still refused with it.
+TEST_F(PeriodChecksTest, TheSaveCheckReadsTheClosingAsItStandsNow) {
+  auto dir = std::filesystem::temp_directory_path() / ("uzs_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string marker = (dir / "UZA_0524.TXT").string();
+  PeriodCheckHooks().AccountingClosingMarkerName.Set([&] { return marker; });
+  struct {
+    bool closedNow, closedAtStart, isProtected, answer;
+    bool refused;
+    size_t warnings, questions;
+  } cases[] = {
+      {false, false, true, true, false, 0, 0}, {false, true, true, true, false, 0, 0},
+      {true, false, true, true, true, 1, 0},   {true, true, true, true, true, 1, 0},
+      {true, false, false, true, false, 0, 1}, {true, false, false, false, true, 0, 1},
+      {true, true, false, false, false, 0, 0}, {false, false, false, false, false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(marker);
+    if (c.closedNow) std::ofstream(marker) << "x";
+    const bool isProtected = c.isProtected;
+    PeriodCheckHooks().InsOznacVetyUcetUza.Set([isProtected] { return isProtected; });
+    warnings.clear();
+    if (c.questions) ScriptAnswers({c.answer});
+    const size_t asked = AskedQuestions().size();
+    const std::string at = std::to_string(&c - cases);
+    EXPECT_EQ(CheckPeriodOpenAtSave("05-24", c.closedAtStart), c.refused) << at;
+    ASSERT_EQ(warnings.size(), c.warnings) << at;
+    if (c.warnings) {
+      EXPECT_EQ(warnings[0], ClosedPeriodMessage(0, "05-24", true)) << at;
+    }
+    ASSERT_EQ(AskedQuestions().size() - asked, c.questions) << at;
+    if (c.questions) {
+      EXPECT_EQ(AskedQuestions().back(), ClosedPeriodMessage(0, "05-24", false)) << at;
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(PeriodChecksTest, NoMarkerNameMeansNothingIsClosed) {
   PeriodCheckHooks().InsOznacVetyUcetUza.Set([] { return true; });
   EXPECT_FALSE(IsClosedByAccounting("05-24"));

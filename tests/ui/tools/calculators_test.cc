@@ -132,6 +132,21 @@ TEST_F(CalculatorsTest, TableTypesTheTotalAndKeepsTheRows) {
   EXPECT_EQ(CalculatorState().rows[1], "A*2");
 }
 
+// The total is typed as the program writes an amount with 2 decimals: a
+// total that stands exactly on a half of a hundredth goes away from zero.
+TEST_F(CalculatorsTest, ATotalOnAHalfHundredthIsTypedRoundedAwayFromZero) {
+  const struct {
+    const char* row;
+    const char* typed;
+  } cases[] = {{"1/8", "^Y0.13"}, {"-1/8", "^Y-0.13"}, {"2.375", "^Y2.38"}, {"1/3", "^Y0.33"}};
+  for (const auto& c : cases) {
+    std::filesystem::remove(kCalculatorFileName);  // the table starts empty
+    Keys().Type(c.row).Key(KeyF(2));
+    CalculatorCommand();
+    EXPECT_EQ(Typed(), c.typed) << c.row;
+  }
+}
+
 TEST_F(CalculatorsTest, ExampleAndClearKeys) {
   Keys().Key(KeyF(3)).Key(KeyF(2));
   LoadCalculator();

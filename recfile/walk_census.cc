@@ -1,0 +1,120 @@
+#include "recfile/walk_census.h"
+
+#include <array>
+#include <unordered_map>
+
+#include "recfile/damage.h"
+#include "recfile/engine_status.h"
+#include "recfile/file_block.h"
+
+namespace orb::recfile {
+namespace {
+
+// What a walk under way has counted.
+struct TCensus {
+  int index = 0;
+  int8_t direction = 0;
+  int32_t seen = 0;  // records read by the walk
+  // Everything that changes the table's records or keys, when the walk
+  // began.
+  uint64_t stamp = 0;
+  // The indexes counted (bit k: index k): those that hold a key only for
+  // the records that make one.
+  uint64_t counted = 0;
+  std::array<int32_t, kMaxIndexes + 1> keys{};  // records that make a key of index k
+};
+
+std::unordered_map<const void*, TCensus>& Censuses() {
+  static std::unordered_map<const void*, TCensus> censuses;
+  return censuses;
+}
+
+// Changes here (every change of a tree, header read again and record
+// written) and the data file's counters.
+uint64_t ChangeStamp(const TFileBlock& fb) {
+  uint64_t s = fb.slotWrites;
+  for (int k = 1; k <= fb.indexCount; ++k) s = s * 31 + fb.keys[size_t(k)].treeChanges;
+  s = s * 31 + uint32_t(fb.keys[0].highest);
+  return s * 31 + uint32_t(fb.keys[0].freeCount);
+}
+
+// The indexes whose keys a walk through `index` counts: the others that
+// may lack a record's key (a complete index has one for every record, and
+// the open compares its count with the records).
+uint64_t CountedIndexes(TRecordFile* t, int index) {
+  if (t->IndexCount < 2 || t->IndexCount > kMaxIndexes) return 0;
+  const TKeyDescriptors d = TableKeyDescriptors(t);
+  uint64_t counted = 0;
+  for (int k = 1; k <= t->IndexCount; ++k)
+    if (k != index && d[size_t(k)].complete == 0) counted |= uint64_t(1) << k;
+  return counted;
+}
+
+}  // namespace
+
+void CountWalkedRecord(TRecordFile* t, int index, const uint8_t* record) {
+  TFileBlock* fb = t->Block;
+  if (fb == nullptr || index < 1 || index > fb->indexCount) return;
+  const TKeyInfo& ki = fb->keys[size_t(index)];
+  auto& censuses = Censuses();
+  auto it = censuses.find(fb);
+  if (ki.walked == 1) {
+    // The first record of a walk from an end. An index given keys by hand
+    // may name a record twice and another not at all: its walk counts
+    // nothing.
+    const uint64_t counted = IsHandKeyedIndex(fb, index) ? 0 : CountedIndexes(t, index);
+    if (counted == 0) {
+      if (it != censuses.end()) censuses.erase(it);
+      return;
+    }
+    TCensus c;
+    c.index = index;
+    c.direction = ki.walkDirection;
+    c.stamp = ChangeStamp(*fb);
+    c.counted = counted;
+    it = censuses.insert_or_assign(fb, c).first;
+  } else if (it == censuses.end()) {
+    return;
+  } else if (ki.walked < 2 || it->second.index != index || it->second.direction != ki.walkDirection ||
+             it->second.seen != ki.walked - 1) {
+    // A step of this walk that came another way, or another walk.
+    censuses.erase(it);
+    return;
+  }
+  TCensus& c = it->second;
+  ++c.seen;
+  const TEngineStatus kept = EngineStatus();
+  std::string key;
+  for (int k = 1; k <= t->IndexCount; ++k) {
+    if ((c.counted >> k & 1) == 0) continue;
+    BuildKeyString(key, t->KeyBuilder, record, k);
+    if (!key.empty()) ++c.keys[size_t(k)];
+  }
+  EngineStatus() = kept;
+}
+
+bool WalkFoundKeysMissing(TRecordFile* t, int index) {
+  TFileBlock* fb = t->Block;
+  auto& censuses = Censuses();
+  const auto it = censuses.find(fb);
+  if (it == censuses.end()) return false;
+  const TCensus c = it->second;
+  censuses.erase(it);
+  // Keys gathered for adding later are not in the counts yet.
+  if (c.index != index || fb->deferredKeys != nullptr || c.stamp != ChangeStamp(*fb)) return false;
+  // The walk read as many records as its index holds keys (the engine
+  // compares them at the end) and as the data file holds live records.
+  const TKeyInfo& data = fb->keys[0];
+  if (c.seen != fb->keys[size_t(index)].keyCount || c.seen != data.highest - data.freeCount) return false;
+  for (int k = 1; k <= t->IndexCount; ++k) {
+    if ((c.counted >> k & 1) == 0 || IsHandKeyedIndex(fb, k)) continue;
+    // Every record that makes a key is in an entry of the index, one entry
+    // each: fewer entries leave records out of the index.
+    if (c.keys[size_t(k)] > fb->keys[size_t(k)].keyCount) return true;
+  }
+  return false;
+}
+
+void ForgetWalkCensus(const void* block) { Censuses().erase(block); }
+
+}  // namespace orb::recfile
