@@ -142,8 +142,14 @@ class StockKilledStation(unittest.TestCase):
             for name in (".saving%d" % n, ".stop%d" % n):
                 if os.path.exists(os.path.join(self.unit, name)):
                     os.remove(os.path.join(self.unit, name))
-        stations = {n: self.start(n) for n in (1, 2)}
+        # One station starts once the other saves: two start-ups at the same
+        # moment may meet on the unit's start-up files, whose box would wait
+        # for a key.
+        stations = {survivor: self.start(survivor)}
         try:
+            wait_for("the first save of station %d" % survivor, lambda: saved(report(self.unit, survivor)) >= 1,
+                     stations.values())
+            stations[victim] = self.start(victim)
             wait_for("%d saves of station %d" % (before, victim),
                      lambda: saved(report(self.unit, victim)) >= before, stations.values())
             # The moment of the kill, drawn within a save or two (not a wait
