@@ -108,7 +108,7 @@ class StockKilledStation(unittest.TestCase):
 
     def start(self, station):
         return subprocess.Popen([STATION, self.unit, str(station), "0"], cwd=self.unit, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.PIPE, text=True, env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+                                stderr=subprocess.PIPE, text=True, errors="replace", env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
 
     def files(self, prefix):
         found = glob.glob(os.path.join(self.unit, prefix + "[0-9][0-9].DAT"))
