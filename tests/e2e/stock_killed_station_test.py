@@ -37,9 +37,9 @@ from decimal import Decimal
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from record_bytes import live_records, pascal, real48  # noqa: E402
+from stock_stations_test import movement_lines  # noqa: E402
 
 DEMO = STATION = None
-LINE_LENGTH = 346
 HEADER_LENGTH = 156
 STOCK_ITEM_LENGTH = 1024
 # (seed, station killed, its saved documents before the kill can come):
@@ -79,19 +79,6 @@ def wait_for(what, test, processes):
         time.sleep(0.01)
 
 
-def movement_lines(path):
-    """The stored movement lines of item 1 of warehouse 1: (update order,
-    type, quantity, value, side costs, document)."""
-    out = []
-    for r in live_records(path, LINE_LENGTH):
-        if pascal(r, 17).strip() != "1" or pascal(r, 23).rstrip("0") != "1":
-            continue
-        out.append((int.from_bytes(r[145:149], "little", signed=True), r[13], Decimal(str(round(real48(r[39:45]), 3))),
-                    Decimal(str(round(real48(r[51:57]), 2))), Decimal(str(round(real48(r[57:63]), 2))),
-                    pascal(r, 175)))
-    return sorted(out)
-
-
 class StockKilledStation(unittest.TestCase):
     def setUp(self):
         self.unit = tempfile.mkdtemp(prefix="orb_e2e_stock_killed_")
@@ -118,10 +105,10 @@ class StockKilledStation(unittest.TestCase):
     def check_books(self, what):
         cards = {pascal(r, 13).rstrip("0"): r for r in live_records(self.files("SK_MAT"), STOCK_ITEM_LENGTH)}
         card = cards["1"]
-        lines = movement_lines(self.files("SK_POR"))
+        lines = movement_lines(self.files("SK_POR"), "1", "1")
         quantity = Decimal(str(round(real48(card[68:74]), 3)))
         value = Decimal(str(round(real48(card[80:86]), 2)))
-        for order, kind, q, v, side, document in lines:
+        for order, kind, q, v, side, key in lines:
             self.assertEqual(kind, 1, (what, lines))
             quantity, value = quantity + q, value + v + side
         self.assertEqual([l[0] for l in lines], list(range(1, len(lines) + 1)), (what, lines))
@@ -130,7 +117,8 @@ class StockKilledStation(unittest.TestCase):
         self.assertEqual(stored, (quantity, value), what)
         counted = {}
         for l in lines:
-            counted[l[5]] = counted.get(l[5], 0) + 1
+            # The line's key: the document's number and the line's.
+            counted[l[5][:6]] = counted.get(l[5][:6], 0) + 1
         headers = {pascal(r, 17): r[79] for r in live_records(self.files("SK_POH"), HEADER_LENGTH)}
         self.assertEqual({d: n for d, n in headers.items() if n}, counted, what)
         return len(lines)
