@@ -22,6 +22,7 @@
 #include "recfile/error_report.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "recfile/save_unit.h"
 #include "records/shell/command_line.h"
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
@@ -617,18 +618,28 @@ bool SaveMovementLine(TMovementDocument& d) {
   d.Work.LineSaved = false;
   if (d.Header.DATUZA > 0) return false;
   if (!CheckMovementLine(d)) return false;
+  // The header, the line and the stock card are one save unit: a station
+  // stopped half-way leaves none of it (a header without its line would
+  // hold the document's number, a card moved without its line would not be
+  // the replay of its lines). What a refused store put back by hand is
+  // kept.
+  recfile::TSaveUnit unit;
   WaitBoxHook("Ukládám řádek dokladu pohybu na disk"_kam);
   LineFromHeader(d.Line, d.Header);
   d.Line.ZPRACOVANO = 0;
   d.Header.ZPRACOVANO = 0;
   const bool stored = d.Work.EditingLine ? StoreEditedLine(d) : StoreNewLine(d);
   CloseWindowHook();
-  if (!stored) return false;
+  if (!stored) {
+    unit.End(true);
+    return false;
+  }
   d.Work.LineSaved = true;
   d.Work.Changed = true;
   FlushStockFiles();
   RecountDocumentTotals(d);
   RewriteHeader(d);
+  if (!unit.End(true)) return false;
   const uint8_t type = d.Header.TYPPOHYBU;
   NewMovementLine(d, type == 1);
   return true;
@@ -636,6 +647,8 @@ bool SaveMovementLine(TMovementDocument& d) {
 
 bool SaveMovementDocument(TMovementDocument& d) {
   if (!LockStockFiles(Headers(), Lines(), Items())) return false;
+  // The header and its lines marked processed in one save unit.
+  recfile::TSaveUnit unit;
   bool ok = CheckDocumentTotals(d);
   if (ok && !d.Work.ExistingDocument) {
     RegisterStockDocumentNumber(d.Header, &d.Work);
@@ -664,6 +677,7 @@ bool SaveMovementDocument(TMovementDocument& d) {
     shell::SaveInstallationFilesHook();
     CloseWindowHook();
   }
+  if (!unit.End(true)) ok = false;
   UnlockStockFiles(Headers(), Lines(), Items());
   return ok;
 }
