@@ -48,24 +48,15 @@ const TFormRow kForms[] = {
     {"ReceivedInvoiceKind", 427, AddReceivedInvoiceKinds, "7", {kKeyEnter}, kRecordQuestion},
 };
 
-class FormLeavingTest : public TProgramTest {
+class FormLeavingTest : public TListProgramTest {
  protected:
-  void TearDown() override {
-    ForgetVatSettingsFile();
-    shell::ResetMenuTree();
-    TProgramTest::TearDown();
-  }
   // The questions asked while the form opened from its list with F3 and
   // left with Esc, after the keys typed there.
   std::vector<std::string> Leave(const TFormRow& row, bool changed) {
     std::vector<std::string> questions;
     const int code = Run([&] {
       row.records();
-      QuestionHook.Set([&questions](std::string_view t) {
-        questions.push_back(PlainMessageText(t));
-        return true;
-      });
-      WarningQuestionHook.Set(IgnoreCountryFill);
+      RecordQuestions(questions);
       Press({KeyF(3)});
       if (changed) {
         PressText(row.typed);
@@ -110,11 +101,7 @@ TEST_F(FormLeavingTest, TheCardsZeroVatKindsShowWhileTheirFieldIsCurrent) {
   std::vector<std::string> questions;
   const int code = Run([&] {
     AddStockItems();
-    QuestionHook.Set([&questions](std::string_view t) {
-      questions.push_back(PlainMessageText(t));
-      return true;
-    });
-    WarningQuestionHook.Set(IgnoreCountryFill);
+    RecordQuestions(questions);
     const std::string kindField = stock::StockCardVariableDescription(32);
     const std::string priceLevels = stock::StockCardVariableDescription(27);
     bool passed = false, left = false;

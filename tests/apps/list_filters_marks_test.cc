@@ -49,14 +49,7 @@ const TListRow kLists[] = {
 };
 
 // One run of the program a list.
-class ListFiltersMarksTest : public TProgramTest, public ::testing::WithParamInterface<TListRow> {
- protected:
-  void TearDown() override {
-    ForgetVatSettingsFile();
-    shell::ResetMenuTree();
-    TProgramTest::TearDown();
-  }
-};
+class ListFiltersMarksTest : public TListProgramTest, public ::testing::WithParamInterface<TListRow> {};
 
 TEST_P(ListFiltersMarksTest, FilterTextAndMarkCount) {
   const TListRow& row = GetParam();
@@ -64,11 +57,7 @@ TEST_P(ListFiltersMarksTest, FilterTextAndMarkCount) {
   std::vector<std::string> questions;
   const int code = Run([&] {
     row.records();
-    QuestionHook.Set([&questions](std::string_view t) {
-      questions.push_back(PlainMessageText(t));
-      return true;
-    });
-    WarningQuestionHook.Set(IgnoreCountryFill);
+    RecordQuestions(questions);
     Press({KeyF(2)});
     PressText(Utf8ToKamenicky(row.filter));
     con.Call([&] { dialog = ScreenText(); });

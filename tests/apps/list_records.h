@@ -1,15 +1,18 @@
-// Two records in each of the lists the list and form tests open in the real
-// program: customers, suppliers, stock items (with the stock unit records),
-// movement documents, received invoices and their kinds. Called with the
-// program started in the unit, so the records go into its files.
+// The list and form tests of the real program: two records in each of the
+// lists they open (customers, suppliers, stock items with the stock unit
+// records, movement documents, received invoices and their kinds; called
+// with the program started in the unit, so the records go into its files),
+// the questions of a run, and the fixture.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/kamenicky.h"
+#include "base/program_hooks.h"
 #include "common/dates.h"
 #include "common/periods.h"
 #include "invoices/core/received_invoice.h"
@@ -23,6 +26,8 @@
 #include "records/shell/file_names.h"
 #include "records/stock/movement_records.h"
 #include "records/stock/stock_item.h"
+#include "program_fixture.h"
+#include "shell/main/menu_tree.h"
 #include "stock_unit_records.h"
 
 namespace orb::testing {
@@ -35,9 +40,16 @@ inline void ForgetVatSettingsFile() {
   invoices::ResetVatSettings();
 }
 
-// The customer list offers to fill the EU countries into an empty country
-// list when it opens: refused, as in a unit that keeps its own.
-inline bool IgnoreCountryFill(std::string_view) { return false; }
+// The questions of the program's run, answered "Ano", kept as plain text.
+// The customer list's offer to fill the EU countries into an empty country
+// list when it opens is refused, as in a unit that keeps its own.
+inline void RecordQuestions(std::vector<std::string>& questions) {
+  QuestionHook.Set([&questions](std::string_view t) {
+    questions.push_back(PlainMessageText(t));
+    return true;
+  });
+  WarningQuestionHook.Set([](std::string_view) { return false; });
+}
 
 template <typename T>
 inline const uint8_t* Bytes(const T& r) {
@@ -130,5 +142,15 @@ inline void AddReceivedInvoiceKinds() {
   }
   invoices::CloseReceivedInvoiceKindFile();
 }
+
+// The program run of the list and form tests, on a fresh demo unit.
+class TListProgramTest : public TProgramTest {
+ protected:
+  void TearDown() override {
+    ForgetVatSettingsFile();
+    shell::ResetMenuTree();
+    TProgramTest::TearDown();
+  }
+};
 
 }  // namespace orb::testing
