@@ -732,18 +732,6 @@ bool LookUpSupplierOfBankDetails(std::string_view account, std::string_view bank
   return ok;
 }
 
-namespace {
-// The header against its before image as both would be stored: the form
-// edits some texts without their stored padding, which alone is no change.
-bool HeaderChanged(const TReceivedInvoiceHeader& h, const TReceivedInvoiceHeader& before) {
-  TReceivedInvoiceHeader now = h, was = before;
-  NormalizeReceivedInvoiceHeader(now);
-  NormalizeReceivedInvoiceHeader(was);
-  return std::memcmp(&now, &was, sizeof now) != 0;
-}
-
-}  // namespace
-
 bool EditReceivedInvoice(recfile::TRecordFile* headerTable, int mode) {
   TFormState state;
   TFormState* const kept = gForm;
@@ -850,7 +838,7 @@ bool EditReceivedInvoice(recfile::TRecordFile* headerTable, int mode) {
     }
     if (cmd == ui::ecCancel || cmd == ui::ecDone) {
       result = false;
-      if (!HeaderChanged(h, before) ||
+      if (std::memcmp(&h, &before, sizeof h) == 0 ||
           QuestionHook(BoxedLineHook(std::string("Hotovo ?")) +
                        std::string("Ukončit pořizování přijaté faktury ?"_kam)))
         break;
