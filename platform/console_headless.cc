@@ -59,13 +59,32 @@ THeadlessConsole& THeadlessConsole::Resize(int columns, int rows) {
   return *this;
 }
 
+THeadlessConsole& THeadlessConsole::Call(std::function<void()> f) {
+  TEntry e{TEntry::kCall};
+  e.call = std::move(f);
+  script_.push_back(std::move(e));
+  return *this;
+}
+
 void THeadlessConsole::RanOut(const char* why) {
   std::fprintf(stderr, "headless console: %s\n", why);
   Halt(kKeyScriptRanOut);
 }
 
 bool THeadlessConsole::Poll(TConsoleEvent& ev, int waitMs) {
-  while (!script_.empty() && script_.front().kind == TEntry::kPause) {
+  while (!script_.empty() && (script_.front().kind == TEntry::kPause || script_.front().kind == TEntry::kCall)) {
+    if (script_.front().kind == TEntry::kCall) {
+      // The call runs when the program waits for its next input; a look for
+      // input in passing (a check for Esc while it draws) comes too early,
+      // unless the program does nothing else for a long while.
+      if (waitMs == 0 && ++emptyPolls_ < kCallPollLimit) return false;
+      emptyPolls_ = 0;
+      // Taken off first: the call may add to the script.
+      std::function<void()> call = std::move(script_.front().call);
+      script_.pop_front();
+      call();
+      continue;
+    }
     // The program looks for input while the user waits: the time passes.
     clock_.Advance(script_.front().ms);
     script_.pop_front();

@@ -21,6 +21,7 @@ namespace orb::platform {
 
 inline constexpr int kKeyScriptRanOut = 254;
 inline constexpr int kIdlePollLimit = 100000;
+inline constexpr int kCallPollLimit = 1000;
 
 class THeadlessConsole : public TConsoleBackend {
  public:
@@ -42,6 +43,9 @@ class THeadlessConsole : public TConsoleBackend {
   THeadlessConsole& Mouse(uint8_t buttons, int column, int row);
   // The device changes its size.
   THeadlessConsole& Resize(int columns, int rows);
+  // Runs f when the program comes to this place of the script, looking for
+  // its next input: a test's look at the screen between two keys.
+  THeadlessConsole& Call(std::function<void()> f);
   size_t Pending() const { return script_.size(); }
 
   // Observations ----------------------------------------------------------
@@ -91,11 +95,12 @@ class THeadlessConsole : public TConsoleBackend {
 
  private:
   struct TEntry {
-    enum Kind : uint8_t { kKey, kPause, kMouse, kResize } kind;
+    enum Kind : uint8_t { kKey, kPause, kMouse, kResize, kCall } kind;
     uint16_t key = 0, flags = 0xFFFF;
     uint32_t ms = 0;
     uint8_t buttons = 0;
     int column = 0, row = 0;
+    std::function<void()> call = nullptr;
   };
   [[noreturn]] void RanOut(const char* why);
 

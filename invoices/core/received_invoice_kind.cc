@@ -1,5 +1,6 @@
 #include "invoices/core/received_invoice_kind.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "base/halt.h"
@@ -127,7 +128,19 @@ std::string KindHeading(int order) {
                     : std::string(" NÁZEV DRUHU PŘIJATÉ FAKTURY    DPF "_kam);
 }
 
-void CountReceivedInvoiceKindMark(bool marked) { ReceivedInvoiceKindMarkCount() += marked ? 1 : -1; }
+std::string ReceivedInvoiceKindMarkText(int32_t count) {
+  const char ending = count == 1 ? 'a' : (count >= 2 && count <= 4 ? 'y' : ' ');
+  char b[8];
+  std::snprintf(b, sizeof b, "%4d", int(count));
+  return std::string(" Vybráno : "_kam) + b + std::string(" vět"_kam) + ending;
+}
+
+// The count follows every mark on the list's frame.
+void CountReceivedInvoiceKindMark(bool marked) {
+  int32_t& count = ReceivedInvoiceKindMarkCount();
+  count += marked ? 1 : -1;
+  codelists::ShowBrowseFrameInfo(ReceivedInvoiceKindFile().File, ReceivedInvoiceKindMarkText(count), count > 0);
+}
 void ResetReceivedInvoiceKindMarks() { ReceivedInvoiceKindMarkCount() = 0; }
 
 void PrintReceivedInvoiceKindListHeader() {

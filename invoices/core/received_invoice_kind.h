@@ -31,6 +31,9 @@ int32_t& ReceivedInvoiceKindMarkCount();
 // The list's marks, its print (page header "Druhy faktur" 70 wide, the
 // column header emphasised, one row text a kind).
 void CountReceivedInvoiceKindMark(bool marked);
+// The frame text of the count: " Vybráno : " + the count in 4 + " věta",
+// " věty" (2 to 4) or " vět ".
+std::string ReceivedInvoiceKindMarkText(int32_t count);
 void ResetReceivedInvoiceKindMarks();
 void PrintReceivedInvoiceKindListHeader();
 bool PrintReceivedInvoiceKindListLine(recfile::TRecordFile* file, const uint8_t* record);

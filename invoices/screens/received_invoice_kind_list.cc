@@ -260,13 +260,6 @@ void StoreForm() {
   }
 }
 
-std::string KindMarkText(int32_t count) {
-  const char ending = count == 1 ? 'a' : (count >= 2 && count <= 4 ? 'y' : ' ');
-  char b[8];
-  std::snprintf(b, sizeof b, "%4d", int(count));
-  return std::string(" Vybráno : "_kam) + b + std::string(" vět"_kam) + ending;
-}
-
 std::string AmountText(double v) {
   if (v == 0) return std::string(14, '\xC4');
   return common::FormatNumberPicture("###,###,###.##", v);
@@ -594,7 +587,7 @@ bool BrowseReceivedInvoiceKinds(recfile::TRecordFile* file, bool selectMode) {
   b.newRecord = NewKindRecord;
   b.sort = ChooseKindOrder;
   b.markCount = &ReceivedInvoiceKindMarkCount();
-  b.frameText = KindMarkText;
+  b.frameText = ReceivedInvoiceKindMarkText;
   ui::BeforeSaveHook.Set(BeforeKindSave);
   const TFillKeyScope fillKey;
   const bool result = codelists::BrowseCodeList(file, selectMode, b, Bytes(f.Saved), Bytes(f.Record));

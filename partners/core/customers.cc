@@ -166,6 +166,24 @@ bool ConvertCustomerRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t&
   return true;
 }
 
+bool CustomerTextFilter(const TCustomerRecord& r, std::string_view filter) {
+  return codelists::TextsHaveText(
+      {r.NazOdbe1.view(),  r.NazOdbe2.view(), r.Adresa1.view(),  r.Adresa2.view(),   r.IcoOdber.view(),
+       r.SuAuOdbe.view(),  r.KonPrij1.view(), r.KonPrij2.view(), r.Prijemc1.view(),  r.Prijemc2.view(),
+       r.Psc.view(),       r.DicOdber.view(), r.Oblast.view(),   r.SZastupce.view(), r.STelefon.view(),
+       r.OZastupce.view(), r.NazOdbe3.view(), r.Varovani.view(), r.Poznamka.view(),  r.Pole[0].view(),
+       r.Pole[1].view(),   r.Pole[2].view(),  r.Pole[3].view(),  r.Pole[4].view(),   r.Pole[5].view(),
+       r.ObecKPrij.view(), r.Email.view(),    r.Www.view(),      r.UcetBa.view()},
+      filter);
+}
+
+namespace {
+// The list's F2 filter: the customer holds the text filter's text.
+bool CustomerHasBrowseText(const uint8_t* record) {
+  return CustomerTextFilter(*reinterpret_cast<const TCustomerRecord*>(record), codelists::BrowseSearchTextHook());
+}
+}  // namespace
+
 void SetupCustomerFile(recfile::PRecordFile& file) {
   codelists::TCodeListSetup c;
   c.title = "Odběratelé"_kam;
@@ -178,6 +196,7 @@ void SetupCustomerFile(recfile::PRecordFile& file) {
   c.markCounter = CustomerTableHooks().AfterMark;
   c.markCounterReset = CustomerTableHooks().ResetMarks;
   c.convert = ConvertCustomerRecord;
+  c.rowFilter = CustomerHasBrowseText;
   c.dbfExport = CustomerTableHooks().DbfExport;
   c.dbfImport = CustomerTableHooks().DbfImport;
   c.accessCommand = kCustomerAccessCommand;

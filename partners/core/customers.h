@@ -44,6 +44,9 @@ void BuildCustomerKey(std::string& result, const uint8_t* record, int keyNumber)
 void DescribeCustomerKeys(recfile::TKeyDescriptors& keys);
 bool ConvertCustomerRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
 void SetupCustomerFile(recfile::PRecordFile& file);
+// The text filter of the customer list: the filter text (upper-cased both)
+// found in one of the listed fields.
+bool CustomerTextFilter(const TCustomerRecord& r, std::string_view filter);
 
 // Opens ODBERATE (the analysis settings are reloaded first); a failed open
 // ends the program with 501.

@@ -202,20 +202,6 @@ TCustomerInfoLine CustomerListInfo(int key, const TPartnerAnalysisSettings& sett
   return info;
 }
 
-bool CustomerTextFilter(const TCustomerRecord& r, std::string_view filter) {
-  const std::string wanted = common::KamUpCaseText(filter);
-  const std::string_view fields[] = {
-      r.NazOdbe1.view(),  r.NazOdbe2.view(), r.Adresa1.view(),  r.Adresa2.view(),   r.IcoOdber.view(),
-      r.SuAuOdbe.view(),  r.KonPrij1.view(), r.KonPrij2.view(), r.Prijemc1.view(),  r.Prijemc2.view(),
-      r.Psc.view(),       r.DicOdber.view(), r.Oblast.view(),   r.SZastupce.view(), r.STelefon.view(),
-      r.OZastupce.view(), r.NazOdbe3.view(), r.Varovani.view(), r.Poznamka.view(),  r.Pole[0].view(),
-      r.Pole[1].view(),   r.Pole[2].view(),  r.Pole[3].view(),  r.Pole[4].view(),   r.Pole[5].view(),
-      r.ObecKPrij.view(), r.Email.view(),    r.Www.view(),      r.UcetBa.view()};
-  for (std::string_view f : fields)
-    if (common::KamUpCaseText(f).find(wanted) != std::string::npos) return true;
-  return false;
-}
-
 bool IsCustomerIndexEmpty(recfile::TRecordFile* file, int key) {
   if (file == nullptr || file->Magic != recfile::RecordFileOpenMagic) return true;
   recfile::ClearKeyPosition(file, key);
@@ -340,6 +326,10 @@ int ApplyCustomerBulkChange(const TCustomerRecord& templateRecord, const std::ve
   return gBulkUpdated;
 }
 
+namespace {
+void DrawCustomerInfo(recfile::TRecordFile* file);
+}  // namespace
+
 void CustomerAfterMark(bool marked) {
   TCustomerFileState& s = CustomerFile();
   if (s.File == nullptr) return;
@@ -348,6 +338,7 @@ void CustomerAfterMark(bool marked) {
   if (s.File->CurrentRecord > 0 && recfile::ReadRecordAt(s.File, RecordBytes(r), s.File->CurrentRecord))
     AddMarkedCustomerSums(r, marked);
   recfile::EngineStatus() = kept;
+  DrawCustomerInfo(s.File);  // the sums on the list's frame follow the mark
 }
 
 namespace {

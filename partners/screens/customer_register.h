@@ -52,9 +52,6 @@ struct TCustomerInfoLine {
 };
 TCustomerInfoLine CustomerListInfo(int key, const TPartnerAnalysisSettings& settings);
 
-// The filter text (upper-cased both) found in one of the listed fields.
-bool CustomerTextFilter(const TCustomerRecord& r, std::string_view filter);
-
 // The caption of own selection i (0 ... 9): blank becomes "Výběr." + digit.
 std::string SelectionCaption(const TPartnerAnalysisSettings& s, int i);
 // The own selections offered in menu B: (selection 0 ... 4, item text)

@@ -429,6 +429,29 @@ void CorrectDocuments(recfile::TRecordFile* file, uint8_t mode) {
   recfile::ResetEngineStatus();
 }
 
+// The list's F2 filter: the document holds the text filter's text in one
+// of its numbers, its period, kind, partner or delivery.
+bool HeaderHasBrowseText(const uint8_t* record) {
+  const TStockMovementHeader h = MovementHeaderOf(record);
+  return codelists::TextsHaveBrowseText({h.OBDOBI.view(), h.CISDRPOH.view(), h.DOKLAD.view(), h.PARTNER.view(),
+                                         h.DODAVKA.view(), h.K_DOKLADU.view(), h.CISDRPOHPR.view(),
+                                         h.DOKLADPREV.view(), h.EV_DOKLAD.view(), h.FAKTURA.view(),
+                                         h.PAROVACI.view(), h.DOKLADROZP.view()});
+}
+
+// The count of marked documents, shown on the list's frame after every mark.
+recfile::TRecordFile* gMarkedIn = nullptr;
+int32_t gMarked = 0;
+std::string MarkedText(int32_t count) { return "[" + std::to_string(count) + "]"; }
+void CountDocumentMark(bool marked) {
+  gMarked = std::max<int32_t>(0, gMarked + (marked ? 1 : -1));
+  codelists::ShowBrowseFrameInfo(gMarkedIn, MarkedText(gMarked), gMarked > 0);
+}
+void ClearDocumentMarks() {
+  gMarked = 0;
+  codelists::ShowBrowseFrameInfo(gMarkedIn, MarkedText(0), false);
+}
+
 bool DeleteTest(const uint8_t* record) { return CheckDocumentDeletable(MovementHeaderOf(record)); }
 bool DeleteDocument(recfile::TRecordFile* table, uint8_t* record, int32_t number) {
   return DeleteMovementDocument(table, record, number);
@@ -458,8 +481,16 @@ void StockMovementDocumentsBrowser(recfile::TRecordFile* headers, uint8_t mode) 
   }
   const auto keptDeleteTest = headers->CanDelete;
   const auto keptDeleteMethod = headers->DeleteMethod;
+  const auto keptFilter = headers->MarkTest;
+  const auto keptAfterMark = headers->AfterMark;
+  const auto keptRefresh = headers->Refresh;
   headers->CanDelete = mode == 0 ? DeleteTest : +[](const uint8_t*) { return true; };
   headers->DeleteMethod = DeleteDocument;
+  headers->MarkTest = HeaderHasBrowseText;
+  headers->AfterMark = CountDocumentMark;
+  headers->Refresh = ClearDocumentMarks;
+  gMarkedIn = headers;
+  gMarked = 0;
   CheckMovementDocumentsKey(headers, MovementDocument().Header);
   codelists::TListBrowse b;
   b.left = 1, b.top = 2, b.right = 80, b.bottom = kListBottom;
@@ -469,6 +500,8 @@ void StockMovementDocumentsBrowser(recfile::TRecordFile* headers, uint8_t mode) 
   b.sort = ChooseOrder;
   b.searchForm = BuildSearchForm;
   b.searchKey = BuildSearchKey;
+  b.markCount = &gMarked;
+  b.frameText = MarkedText;
   const auto outer = ui::BrowseCommandHook.Get();
   THookScope<bool(recfile::TRecordFile*)> commands(ui::BrowseCommandHook, [outer, mode](recfile::TRecordFile* f) {
     if (!outer(f)) return false;
@@ -516,6 +549,11 @@ void StockMovementDocumentsBrowser(recfile::TRecordFile* headers, uint8_t mode) 
                             reinterpret_cast<uint8_t*>(&MovementDocument().Header));
   headers->CanDelete = keptDeleteTest;
   headers->DeleteMethod = keptDeleteMethod;
+  headers->MarkTest = keptFilter;
+  headers->AfterMark = keptAfterMark;
+  headers->Refresh = keptRefresh;
+  gMarkedIn = nullptr;
+  gMarked = 0;
 }
 
 }  // namespace orb::stock

@@ -37,6 +37,7 @@
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_window.h"
 #include "ui/kit/status_line.h"
+#include "ui/lists/record_form.h"
 #include "stock/screens/stock_item_card_form.h"
 
 namespace orb::stock {
@@ -555,6 +556,9 @@ void StockCardPreEdit(ui::TEntryScreen& s) {
     ui::LastEntryCommand() = command;
     RedrawCard(s);
   }
+  // The zero-VAT supply kinds beside their field while it is current; the
+  // field steps through them.
+  if (n == 32) partners::PickZeroVatType(c.item.PRIZNAKPLN);
   if (c.editBan.test(size_t(n & 0xFF)) && n < 256) ui::ChangeFieldProtection(s, s.current->number, true);
 }
 
@@ -568,8 +572,7 @@ void StockCardPostEdit(ui::TEntryScreen& s) {
     changed = changed || !common::RealsEqual(double(c.calculatorAtFieldStart[n - 149]), c.values.number[n]);
   if ((n >= 158 && n <= 167) || (n >= 178 && n <= 187)) changed = changed || c.shownAtFieldStart != c.values.number[n];
   StockCardAfterField(c.item, c.values, n, changed, c.settings);
-  if (n == 32 && ui::LastEntryCommand() != ui::ecPlus && ui::LastEntryCommand() != ui::ecMinus)
-    partners::PickZeroVatType(c.item.PRIZNAKPLN);
+  if (n == 32) partners::ReleaseZeroVatType();
   if (n == 228) AdjustStockItemForm(s);
   const uint8_t command = ui::LastEntryCommand();
   if (command != ui::ecPlus && command != ui::ecMinus) {
@@ -624,6 +627,16 @@ void BuildCard(ui::TEntryScreen& s) {
   if (formNumber != 0xFFFF) layout = formNumber <= 3 ? formNumber : 0;
   c.layout = layout > 3 ? 0 : layout;
   BuildLayout(s, c.layout);
+}
+
+// The card's record against the one it was shown with, both normalised: the
+// recomputations that leaving a field runs change no byte of an untouched
+// record.
+bool CardChanged(const TCardState& c) {
+  TStockItem shown = c.asRead, now = c.item;
+  NormalizeStockItemRecord(shown);
+  NormalizeStockItemRecord(now);
+  return std::memcmp(&shown, &now, sizeof(TStockItem)) != 0;
 }
 
 bool StoreCard(TCardState& c) {
@@ -707,7 +720,15 @@ bool EditStockItemCard(TStockItemCardMode mode, TStockItem& item, const TStockIt
   bool stored = false;
   for (;;) {
     const uint8_t command = ui::EditEntryScreen(s, start, mode == scmView);
-    if (mode == scmView || command == ui::ecCancel || command == ui::ecLeaveNoStore) break;
+    if (mode == scmView || command == ui::ecLeaveNoStore) break;
+    if (command == ui::ecCancel || command == ui::ecDone) {
+      // A card changed since it was shown is left only when the user says
+      // so; an untouched one goes at once.
+      StoreValues(c);
+      if (!CardChanged(c) || ui::ConfirmDiscardRecordEdit(StockItems().File)) break;
+      start = s.current != nullptr ? s.current->number : 0;
+      continue;
+    }
     if (command == kActionCommand && s.current != nullptr) {
       // Enter on the price-levels action (its dialog done): the card goes on
       // with the next field it can edit.
@@ -729,6 +750,7 @@ bool EditStockItemCard(TStockItemCardMode mode, TStockItem& item, const TStockIt
     shell::InstallationRecord().gKalkPole = c.values.calculatorField;
     RememberedCalculatorValue() = c.values.calculatorValue;
   }
+  partners::ReleaseZeroVatType();
   ui::DisposeEntryScreen(s);
   ui::EraseTopWindow();
   ui::DisposeWindow(w);

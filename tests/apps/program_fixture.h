@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "apps/program_modules.h"
@@ -18,6 +20,7 @@
 #include "base/program_hooks.h"
 #include "codelists/core/global_register.h"
 #include "platform/console.h"
+#include "platform/console_glyphs.h"
 #include "platform/console_headless.h"
 #include "recfile/open_close.h"
 #include "recfile/record_file.h"
@@ -87,6 +90,23 @@ class TProgramTest : public ::testing::Test {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     return shell::RunProgram(int(argv.size()), argv.data());
+  }
+  // Keys pressed as the user presses them: each when the program waits for
+  // its next key, so that a flush of the type-ahead (a form that opens)
+  // does not take the ones after it.
+  void Press(std::initializer_list<uint16_t> keys) {
+    for (uint16_t k : keys) con.Call([] {}).Key(k);
+  }
+  void PressText(std::string_view text) {
+    for (char ch : text) con.Call([] {}).Type(std::string_view(&ch, 1));
+  }
+  // The screen's text, rows ended with a line feed, in UTF-8.
+  static std::string ScreenText() {
+    std::string all;
+    for (int row = 1; row <= platform::ScreenRows(); ++row)
+      all += platform::CellBytesToUtf8(platform::gsKamenicky, platform::ReadScreenText(1, row, platform::ScreenColumns())) +
+             "\n";
+    return all;
   }
   platform::THeadlessConsole con;
   std::string unit;

@@ -173,8 +173,10 @@ TEST_F(StockItemCardTest, ABlankItemNumberIsRefusedNotStoredAsZero) {
   Keys().Type("1").Key(kKeyEnter).Type("2").Key(kKeyEnter).Type("ABC").Key(kKeyEnter);
   Keys().Key(KeyF(2)).Key(kKeyEsc);
   Before(10, [&] { atNumber = Screen(); });
+  ScriptAnswers({true});  // leave the changed card without saving
   TStockItem item{};
   EXPECT_FALSE(EditStockItemCard(scmNew, item));
+  EXPECT_EQ(PendingAnswers(), 0u);
   EXPECT_THAT(atNumber, Not(HasSubstr("ABC")));
   EXPECT_TRUE(Stored(StockItems().File).empty());
 }
@@ -245,7 +247,9 @@ TEST_F(StockItemCardTest, ConfirmingChecksTheWebCategoryAndMovedItemsKeepTheirKe
   NormalizeStockItemRecord(shop);
   ASSERT_TRUE(recfile::AddRecordWithKeys(StockItems().File, reinterpret_cast<uint8_t*>(&shop)));
   Keys().Key(KeyF(2)).Key(kKeyEsc);
+  ScriptAnswers({true});  // the confirmation stamped the card: leave it unsaved
   EXPECT_FALSE(EditStockItemCard(scmEdit, shop));
+  EXPECT_EQ(PendingAnswers(), 0u);
   ASSERT_FALSE(warnings.empty());
   EXPECT_THAT(warnings.back(), HasSubstr("Chybí kategorie zboží"));
 
@@ -414,8 +418,10 @@ TEST_F(StockItemCardStationsTest, ARefusedWriteLeavesNoGhostRecord) {
     const TStockItem theirs = Item("1", "F1", "Stanice 2");
     ASSERT_TRUE(recfile::AddRecordWithKeys(other, reinterpret_cast<const uint8_t*>(&theirs)));
   });
+  ScriptAnswers({true});  // leave the changed card without saving
   TStockItem mine{};
   EXPECT_FALSE(EditStockItemCard(scmNew, mine));
+  EXPECT_EQ(PendingAnswers(), 0u);
   EXPECT_FALSE(warnings.empty());
   std::vector<TStockItem> stored = Stored(StockItems().File);
   ASSERT_EQ(stored.size(), 1u);
@@ -439,7 +445,9 @@ TEST_F(StockItemCardStationsTest, ARefusedWriteLeavesNoGhostRecord) {
                                       reinterpret_cast<const uint8_t*>(&changed), n));
   });
   TStockItem edited = asRead;
+  ScriptAnswers({true});  // leave the refused edit without saving
   EXPECT_FALSE(EditStockItemCard(scmEdit, edited));
+  EXPECT_EQ(PendingAnswers(), 0u);
   ASSERT_FALSE(log.empty());
   EXPECT_THAT(log.back(), HasSubstr("[8101]"));
   EXPECT_FALSE(warnings.empty());

@@ -282,7 +282,10 @@ bool AskFilterText() {
   DisplayWindow(w);
   std::string& text = BrowseRowsState().TextFilterSearch;
   bool cancelled = false;
-  EditSingleField("", 2, 8, 50, std::string(50, 'X'), 0, cancelled, text);
+  // The field at row 2, column 8 of the window: entry fields stand at
+  // screen places.
+  const TWindowArea in = w->Inner();
+  EditSingleField("", in.top + 1, in.left + 7, 50, std::string(50, 'X'), 0, cancelled, text);
   DisposeWindow(w);
   text = KamUpCaseText(text);
   if (text.size() > 50) text.resize(50);

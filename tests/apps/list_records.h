@@ -1,0 +1,156 @@
+// The list and form tests of the real program: two records in each of the
+// lists they open (customers, suppliers, stock items with the stock unit
+// records, movement documents, received invoices and their kinds; called
+// with the program started in the unit, so the records go into its files),
+// the questions of a run, and the fixture.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "common/dates.h"
+#include "common/periods.h"
+#include "invoices/core/received_invoice.h"
+#include "invoices/core/received_invoice_kind.h"
+#include "invoices/core/vat_settings.h"
+#include "partners/core/customers.h"
+#include "partners/core/suppliers.h"
+#include "recfile/engine_status.h"
+#include "recfile/record_file.h"
+#include "recfile/record_ops.h"
+#include "records/shell/file_names.h"
+#include "records/stock/movement_records.h"
+#include "records/stock/stock_item.h"
+#include "program_fixture.h"
+#include "shell/main/menu_tree.h"
+#include "stock_unit_records.h"
+
+namespace orb::testing {
+
+// The received-invoice form keeps the VAT settings open to the program's
+// end, whose engine shutdown takes their file: the next program run of the
+// test process starts without them.
+inline void ForgetVatSettingsFile() {
+  recfile::DisposeRecordFile(invoices::VatSettings().File);
+  invoices::ResetVatSettings();
+}
+
+// The questions of the program's run, answered "Ano", kept as plain text.
+// The customer list's offer to fill the EU countries into an empty country
+// list when it opens is refused, as in a unit that keeps its own.
+inline void RecordQuestions(std::vector<std::string>& questions) {
+  QuestionHook.Set([&questions](std::string_view t) {
+    questions.push_back(PlainMessageText(t));
+    return true;
+  });
+  WarningQuestionHook.Set([](std::string_view) { return false; });
+}
+
+template <typename T>
+inline const uint8_t* Bytes(const T& r) {
+  return reinterpret_cast<const uint8_t*>(&r);
+}
+
+inline void AddCustomers() {
+  partners::OpenCustomerFile();
+  for (auto [number, name] : {std::pair{"1", "Alfa a.s."}, std::pair{"2", "Beta s.r.o."}}) {
+    partners::TCustomerRecord r{};
+    r.CislOdbe = number;
+    r.NazOdbe1 = name;
+    r.IcoOdber = number;
+    partners::NormalizeCustomerRecord(r);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(partners::CustomerFile().File, Bytes(r)));
+  }
+  partners::CloseCustomerFile();
+}
+
+inline void AddSuppliers() {
+  partners::OpenSupplierFile();
+  for (auto [number, name] : {std::pair{"1", "Alfa a.s."}, std::pair{"2", "Beta s.r.o."}}) {
+    partners::InitNewSupplierRecord();
+    partners::TSupplierRecord& r = partners::SupplierFile().Record;
+    r.CisDoda = number;
+    r.NazDoda1 = name;
+    partners::NormalizeSupplierRecord(r);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(partners::SupplierFile().File, Bytes(r)));
+  }
+  partners::CloseSupplierFile();
+}
+
+inline void AddStockItems() {
+  ASSERT_TRUE(AddStockUnitRecords());  // item 1 "Hřebíky"
+  stock::OpenStockItemFile();
+  stock::TStockItem item{};
+  item.SKLAD = "1";
+  item.SKLPOL = "2";
+  item.NAZEVPOL = "Šrouby"_kam;
+  stock::NormalizeStockItemRecord(item);
+  EXPECT_TRUE(recfile::AddRecordWithKeys(stock::StockItems().File, Bytes(item)));
+  stock::CloseStockItemFile();
+}
+
+inline void AddMovementDocuments() {
+  ASSERT_TRUE(AddStockUnitRecords());
+  stock::OpenMovementHeaders();
+  for (auto [number, invoice] : {std::pair{"1", "4711"}, std::pair{"2", "5822"}}) {
+    stock::TStockMovementHeader h{};
+    h.OBDOBI = common::PeriodSettings.ucetniObdobi;
+    h.CISDRPOH = "10";
+    h.TYPPOHYBU = 1;
+    h.DOKLAD = number;
+    h.FAKTURA = invoice;
+    h.DATPOHYB = common::WorkingDate();
+    h.ZPRACOVANO = 1;
+    stock::NormalizeMovementHeader(h);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(stock::MovementHeaders().File, Bytes(h)));
+  }
+  stock::CloseMovementHeaders();
+}
+
+inline void AddReceivedInvoices() {
+  invoices::OpenReceivedInvoiceFiles(shell::GetFileName(invoices::kReceivedInvoiceHeaderFileCode),
+                                     shell::GetFileName(invoices::kReceivedInvoiceLineFileCode));
+  for (auto [number, supplier] : {std::pair{"17", "Alfa a.s."}, std::pair{"18", "Beta s.r.o."}}) {
+    invoices::TReceivedInvoiceHeader h{};
+    h.CISLOFA = number;
+    h.VARSYMB = number;
+    h.OBDOBI = common::PeriodSettings.ucetniObdobi;
+    h.NAZEDODA = supplier;
+    h.FAKTKCS = TReal48(100.0);
+    h.DENSPLAT = common::WorkingDate();
+    invoices::NormalizeReceivedInvoiceHeader(h);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(invoices::ReceivedInvoiceFiles().Header, Bytes(h)));
+  }
+  recfile::ResetEngineStatus();
+  invoices::CloseReceivedInvoiceFiles();
+}
+
+inline void AddReceivedInvoiceKinds() {
+  invoices::OpenReceivedInvoiceKindFile();
+  for (auto [code, name] : {std::pair{"1", "Alfa služby"}, std::pair{"2", "Beta materiál"}}) {
+    invoices::TReceivedInvoiceKind k;
+    invoices::InitReceivedInvoiceKind(k);
+    k.Code = code;
+    k.Name = Utf8ToKamenicky(name);
+    invoices::NormalizeReceivedInvoiceKind(k);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(invoices::ReceivedInvoiceKindFile().File, Bytes(k)));
+  }
+  invoices::CloseReceivedInvoiceKindFile();
+}
+
+// The program run of the list and form tests, on a fresh demo unit.
+class TListProgramTest : public TProgramTest {
+ protected:
+  void TearDown() override {
+    ForgetVatSettingsFile();
+    shell::ResetMenuTree();
+    TProgramTest::TearDown();
+  }
+};
+
+}  // namespace orb::testing
