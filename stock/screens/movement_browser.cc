@@ -434,9 +434,8 @@ void CorrectDocuments(recfile::TRecordFile* file, uint8_t mode) {
 bool HeaderHasBrowseText(const uint8_t* record) {
   const TStockMovementHeader h = MovementHeaderOf(record);
   return codelists::TextsHaveBrowseText({h.OBDOBI.view(), h.CISDRPOH.view(), h.DOKLAD.view(), h.PARTNER.view(),
-                                         h.DODAVKA.view(), h.K_DOKLADU.view(), h.CISDRPOHPR.view(),
-                                         h.DOKLADPREV.view(), h.EV_DOKLAD.view(), h.FAKTURA.view(),
-                                         h.PAROVACI.view(), h.DOKLADROZP.view()});
+                                         h.DODAVKA.view(), h.K_DOKLADU.view(), h.CISDRPOHPR.view(), h.DOKLADPREV.view(),
+                                         h.EV_DOKLAD.view(), h.FAKTURA.view(), h.PAROVACI.view(), h.DOKLADROZP.view()});
 }
 
 // The count of marked documents, shown on the list's frame after every mark.

@@ -86,7 +86,8 @@ TEST_P(FormLeavingTableTest, EscAsksOnlyWhenTheNewRecordChanged) {
   EXPECT_NE(asked[0].find(row.question), std::string::npos) << asked[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, FormLeavingTableTest, ::testing::Combine(::testing::ValuesIn(kForms), ::testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(Forms, FormLeavingTableTest,
+                         ::testing::Combine(::testing::ValuesIn(kForms), ::testing::Bool()),
                          [](const ::testing::TestParamInfo<std::tuple<TFormRow, bool>>& info) {
                            return std::string(std::get<0>(info.param).name) +
                                   (std::get<1>(info.param) ? "Changed" : "Untouched");

@@ -104,7 +104,8 @@ class TProgramTest : public ::testing::Test {
   static std::string ScreenText() {
     std::string all;
     for (int row = 1; row <= platform::ScreenRows(); ++row)
-      all += platform::CellBytesToUtf8(platform::gsKamenicky, platform::ReadScreenText(1, row, platform::ScreenColumns())) +
+      all += platform::CellBytesToUtf8(platform::gsKamenicky,
+                                       platform::ReadScreenText(1, row, platform::ScreenColumns())) +
              "\n";
     return all;
   }

@@ -108,47 +108,47 @@ int main(int argc, char** argv) {
     return 1;
   }
   int saved = 0, failed = 0;
-  const int code = testing::RunProgramHeadlessInUnit(
-      argv[1],
-      [&] {
-        // A box would wait for a key no one presses: its text is kept for
-        // the report. A lock held too long is waited for again.
-        auto keep = [](std::string_view t) {
-          lastMessage = std::string(t);
-          std::fprintf(stderr, "box: %s\n", lastMessage.c_str());
-        };
-        WarningHook.Set(keep);
-        ReportHook.Set(keep);
-        QuestionHook.Set([](std::string_view) { return true; });
-        WarningQuestionHook.Set([](std::string_view) { return false; });
-        codelists::OpenMovementKinds();
-        stock::OpenStockPostingRules();
-        stock::OpenStockItemFile();
-        stock::OpenMovementHeaders();
-        stock::OpenMovementLines();
-        for (int n = 1; documents == 0 || n <= documents; ++n) {
-          if (std::filesystem::exists(stop)) break;
-          lastMessage.clear();
-          TOutcome outcome = SaveReceipt(station, n);
-          for (int again = 0; outcome == NumberRefused && again < 3; ++again) {
-            Report("retried " + std::to_string(n));
-            outcome = SaveReceipt(station, n);
-          }
-          if (outcome == Saved) {
-            ++saved;
-            Report("saved " + std::to_string(saved));
-          } else {
-            ++failed;
-            Report("failed " + std::to_string(n) + " " + lastMessage);
-          }
-        }
-        stock::CloseMovementLines();
-        stock::CloseMovementHeaders();
-        stock::CloseStockItemFile();
-        stock::CloseStockPostingRules();
-        codelists::CloseMovementKinds();
-      },
-      {"/L" + std::to_string(station)});
+  const int code =
+      testing::RunProgramHeadlessInUnit(argv[1],
+                                        [&] {
+                                          // A box would wait for a key no one presses: its text is kept for
+                                          // the report. A lock held too long is waited for again.
+                                          auto keep = [](std::string_view t) {
+                                            lastMessage = std::string(t);
+                                            std::fprintf(stderr, "box: %s\n", lastMessage.c_str());
+                                          };
+                                          WarningHook.Set(keep);
+                                          ReportHook.Set(keep);
+                                          QuestionHook.Set([](std::string_view) { return true; });
+                                          WarningQuestionHook.Set([](std::string_view) { return false; });
+                                          codelists::OpenMovementKinds();
+                                          stock::OpenStockPostingRules();
+                                          stock::OpenStockItemFile();
+                                          stock::OpenMovementHeaders();
+                                          stock::OpenMovementLines();
+                                          for (int n = 1; documents == 0 || n <= documents; ++n) {
+                                            if (std::filesystem::exists(stop)) break;
+                                            lastMessage.clear();
+                                            TOutcome outcome = SaveReceipt(station, n);
+                                            for (int again = 0; outcome == NumberRefused && again < 3; ++again) {
+                                              Report("retried " + std::to_string(n));
+                                              outcome = SaveReceipt(station, n);
+                                            }
+                                            if (outcome == Saved) {
+                                              ++saved;
+                                              Report("saved " + std::to_string(saved));
+                                            } else {
+                                              ++failed;
+                                              Report("failed " + std::to_string(n) + " " + lastMessage);
+                                            }
+                                          }
+                                          stock::CloseMovementLines();
+                                          stock::CloseMovementHeaders();
+                                          stock::CloseStockItemFile();
+                                          stock::CloseStockPostingRules();
+                                          codelists::CloseMovementKinds();
+                                        },
+                                        {"/L" + std::to_string(station)});
   Report("done " + std::to_string(saved) + " " + std::to_string(failed));
   close(report);
   if (code != 0) std::fprintf(stderr, "stock_saving_station: the program ended with %d\n", code);

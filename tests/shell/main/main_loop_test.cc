@@ -494,8 +494,7 @@ TEST_F(MainLoopTest, TablesRecoveredAfterAStationEndedMidSaveAreNamedOnceAtTheNe
   const std::filesystem::path period = dir / "DATA1226";
   std::filesystem::create_directories(period);
   std::ofstream(period / "SAVEUNIT.OBN", std::ios::binary)
-      << "31.12.2026 10:11:12\t" << (period / "SK_POH26.DAT").string()
-      << "\tvraceno\r\n";
+      << "31.12.2026 10:11:12\t" << (period / "SK_POH26.DAT").string() << "\tvraceno\r\n";
   warnings.clear();
   con.Keys({kEsc, kEsc});
   ScriptAnswers({true, false});
