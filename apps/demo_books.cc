@@ -334,8 +334,7 @@ void WriteDemoVatPayer(int station, bool stockPosted) {
   // and its number series.
   if (station > 1) {
     const std::string first = shell::GetWorkingFolder() + "ORB.&01";
-    std::error_code ec;
-    if (shell::FileExists(first) && std::filesystem::copy_file(shell::NativePath(first), shell::NativePath(own), ec))
+    if (shell::FileExists(first) && platform::CopyFile(first, own, true) == platform::deNone)
       CopyDemoNumberSeries("01", o.StationSuffix);
   }
   // The stock item mask sets its derived length as the program's start does.

@@ -303,9 +303,11 @@ void HintIdleStep() {
   }
   if (alt && !h.altShown) {
     platform::SaveRect(1, R, C, R, h.altRow);
+    // The window's texts read the VAT rates in force, whose loading may
+    // clear the message row: the hint line is written after it.
+    if (!InstallationRecord().InsZakazHelpProAlt) ShowAltWindow();
     ui::WriteHintLine(AltHintText(), R, ui::ColorSets().HintColors);
     h.altShown = true;
-    if (!InstallationRecord().InsZakazHelpProAlt) ShowAltWindow();
   } else if (!alt && h.altShown) {
     CloseHintWindows();
   }
@@ -317,9 +319,9 @@ void ShowHeldKeyHints(bool alt) {
   const int C = platform::ScreenColumns(), R = platform::ScreenRows();
   if (alt) {
     platform::SaveRect(1, R, C, R, h.altRow);
+    if (!InstallationRecord().InsZakazHelpProAlt) ShowAltWindow();
     ui::WriteHintLine(AltHintText(), R, ui::ColorSets().HintColors);
     h.altShown = true;
-    if (!InstallationRecord().InsZakazHelpProAlt) ShowAltWindow();
   } else {
     platform::SaveRect(1, R, C, R, h.ctrlRow);
     ui::WriteHintLine(CtrlHintText(), R, ui::ColorSets().HintColors);

@@ -784,20 +784,23 @@ void CheckBankForms() {
 // them in a box, so that the user looks at the last documents saved there.
 // The unit's folder and the folders inside it (periods, assets) are read.
 void ShowRecoveredTables() {
-  const std::string root = NativePath(GetWorkingFolder());
+  std::string folder = GetWorkingFolder();
+  while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+  if (folder.empty()) return;
+  const std::string root = NativePath(folder);
   std::vector<std::string> folders{root};
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(root, ec))
     if (e.is_directory(ec)) folders.push_back(e.path().string());
   std::string text;
   int shown = 0;
-  for (const std::string& folder : folders) {
-    const std::vector<recfile::TRecoveryNote> notes = recfile::RecoveryNotes(folder);
+  for (const std::string& f : folders) {
+    const std::vector<recfile::TRecoveryNote> notes = recfile::RecoveryNotes(f);
     for (const recfile::TRecoveryNote& n : notes) {
       if (++shown > 8) continue;
       text += "\x01" + std::filesystem::path(n.tablePath).filename().string() + "\x01 " + n.time + "~" + n.what + "~";
     }
-    if (!notes.empty()) recfile::ForgetRecoveryNotes(folder);
+    if (!notes.empty()) recfile::ForgetRecoveryNotes(f);
   }
   if (shown == 0) return;
   if (shown > 8) text += "...~";

@@ -29,6 +29,12 @@ def open_first_document(t):
     """From the main menu, command 249 over an empty movement file: the
     import declined, a new document open on its movement kind."""
     t.press_until("Enter", lambda ls: any("2. Pohyb drobného majetku" in l for l in ls), "the inputs")
+    new_document_in_empty_list(t)
+
+
+def new_document_in_empty_list(t):
+    """Command 249 chosen over an empty movement file: the import declined,
+    a new document open on its movement kind."""
     t.send_keys("2")
     # The empty list offers an import, then new documents.
     t.wait_for("Chcete importovat data ?")

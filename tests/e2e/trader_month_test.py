@@ -42,7 +42,7 @@ from decimal import ROUND_HALF_UP, Decimal
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import period_closing_test as closing  # noqa: E402
 import received_invoices_test as received  # noqa: E402
-from dkp_steps import hint as dkp_hint, leave_movement_list, type_receipt  # noqa: E402
+from dkp_steps import hint as dkp_hint, leave_movement_list, new_document_in_empty_list, type_receipt  # noqa: E402
 from orb_stations import start_station  # noqa: E402
 from record_bytes import live_records, pascal, real48  # noqa: E402
 from stock_reports_test import document as movement_document  # noqa: E402
@@ -248,14 +248,7 @@ class TraderMonth(closing.PeriodClosing):
         self.pull_down(t, "9. Drobný majetek")
         t.send_keys("9")
         t.wait_until(lambda ls: any("─Drobný majetek─" in l for l in ls), "the small-asset pull-down")
-        t.send_keys("2")
-        # The empty list offers an import, then new documents.
-        t.wait_for("Chcete importovat data ?")
-        t.send_keys("n")
-        t.wait_for("Chcete pořizovat nové záznamy?")
-        t.send_keys("Enter")
-        t.wait_until(lambda ls: any("Doklad pohybu drobného majetku" in l for l in ls)
-                     and dkp_hint("Číslo druhu pohybu")(ls), "the new document")
+        new_document_in_empty_list(t)
         type_receipt(t, "10", "Stul", "3", "500", "1,500.00")
         t.send_keys("F2")
         t.wait_until(lambda ls: any("Stul" in l and "1,500.00" in l for l in ls[2:7])
