@@ -20,6 +20,7 @@ When cupsd cannot be started the test is skipped and the script ends with
 
 import glob
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -60,6 +61,12 @@ def dfp_codes(path):
         if out:
             codes[n] = bytes(out)
     return codes
+
+
+def untimed(line):
+    """A report line with the time of its run taken out: the two queues'
+    jobs are printed a while apart, and the listing kept is the last one."""
+    return re.sub(rb"\d\d:\d\d hod", b"hh:mm hod", line)
 
 
 def expand(line, codes):
@@ -252,7 +259,7 @@ class CupsPrint(DemoUnitTest):
         self.assertEqual(len(printed), len(report))
         plain = {15: b"\x0c"}
         for i in ascii_lines:
-            self.assertEqual(printed[i], expand(report[i], plain), i)
+            self.assertEqual(untimed(printed[i]), untimed(expand(report[i], plain)), i)
         self.assertTrue(printed[0].startswith(b"-" * 80), printed[0])
         self.assertTrue(poll(lambda: os.path.getsize(self.cups.path("out/orbpdf.pdf")) > 4))
         with open(self.cups.path("out/orbpdf.pdf"), "rb") as f:
@@ -266,7 +273,7 @@ class CupsPrint(DemoUnitTest):
         body = raw_job[len(codes[1]):-len(codes[13]) - 2].split(b"\r\n")
         self.assertEqual(len(body), len(report))
         for i in ascii_lines:
-            self.assertEqual(body[i], expand(report[i], codes), i)
+            self.assertEqual(untimed(body[i]), untimed(expand(report[i], codes)), i)
         self.assertEqual(body[0], b"\x12\x1bP\x1bE" + b"-" * 80 + b"\x1bF")
         self.assertIn("Uzavření období".encode("cp852"), raw_job)
         self.assertNotIn("Uzavření období".encode("utf-8"), raw_job)
