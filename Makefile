@@ -33,8 +33,13 @@ deps:
 # A compiler cache, where the machine has one, makes rebuilds of other checkouts cheap.
 LAUNCHER := $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
+# The tests' build keeps the line tables of its debug information only, which the sanitizers'
+# reports need (DEBUG_INFO=full keeps all of it, for a debugger).
+DEBUG_INFO ?= lines
+
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DORB_SANITIZE=ON -DORB_SHARED_LIBS=ON -DORB_WERROR=ON $(LAUNCHER)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DORB_SANITIZE=ON -DORB_SHARED_LIBS=ON -DORB_WERROR=ON \
+	  -DORB_DEBUG_INFO=$(DEBUG_INFO) $(LAUNCHER)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
