@@ -785,6 +785,16 @@ bool EditReceivedInvoice(recfile::TRecordFile* headerTable, int mode) {
   ApplyAccess(*s);
   DrawVatLabels(*s);
   RedrawForm(*s);
+  // The header as the form's fields store it before any key: the fields pad and normalise what they
+  // show, so an untouched form is told by this copy, not by the header as it was prepared.
+  const auto asStored = [&h] {
+    const TReceivedInvoiceHeader prepared = h;
+    StoreVars();
+    const TReceivedInvoiceHeader stored = h;
+    h = prepared;
+    return stored;
+  };
+  TReceivedInvoiceHeader untouched = asStored();
   bool result = true;
   int current = 0;
   for (;;) {
@@ -801,6 +811,9 @@ bool EditReceivedInvoice(recfile::TRecordFile* headerTable, int mode) {
         else PrepareNextReceivedInvoice(h, headerTable);
         before = h;
         state.supplierTriple = SupplierTriple(h);
+        RedrawForm(*s);
+        untouched = asStored();
+        continue;
       } else if (field >= 0) {
         current = field;
         ApplyAccess(*s);
@@ -838,7 +851,7 @@ bool EditReceivedInvoice(recfile::TRecordFile* headerTable, int mode) {
     }
     if (cmd == ui::ecCancel || cmd == ui::ecDone) {
       result = false;
-      if (std::memcmp(&h, &before, sizeof h) == 0 ||
+      if (std::memcmp(&h, &before, sizeof h) == 0 || std::memcmp(&h, &untouched, sizeof h) == 0 ||
           QuestionHook(BoxedLineHook(std::string("Hotovo ?")) +
                        std::string("Ukončit pořizování přijaté faktury ?"_kam)))
         break;

@@ -44,6 +44,7 @@ const TFormRow kForms[] = {
     // The number, then past the account to the DIČ.
     {"SupplierCard", 411, AddSuppliers, "7", {kKeyEnter, kKeyEnter}, kRecordQuestion},
     {"StockItemCard", 125, AddStockItems, "1", {kKeyEnter}, kRecordQuestion},
+    {"ReceivedInvoice", 3, AddReceivedInvoices, "99", {kKeyEnter}, "Ukončit pořizování přijaté faktury ?"},
     {"ReceivedInvoiceKind", 427, AddReceivedInvoiceKinds, "7", {kKeyEnter}, kRecordQuestion},
 };
 

@@ -38,8 +38,8 @@ TEST_F(TReceivedModuleScreenTest, AnInvoiceIsEnteredFromTheEmptyList) {
   using namespace platform;
   OpenTables();
   ReceivedInvoiceFiles().Header->Description = "Dodavatelské faktury"_kam;
-  // New records: yes; save an invoice of no amount: no; end the entry: yes.
-  answers = {true, false, true, true};
+  // New records: yes; save an invoice of no amount: no.
+  answers = {true, false};
   Keys().Key(KeyF(2));  // refused: no due date; the cursor goes there
   Keys().Type("29032006");
   Keys().Key(kKeyEnter);
@@ -49,7 +49,7 @@ TEST_F(TReceivedModuleScreenTest, AnInvoiceIsEnteredFromTheEmptyList) {
   Keys().Key(kKeyEnter);
   Keys().Key(KeyF(2));  // saved; the next new invoice
   Keys().Key(kKeyEsc);
-  L(kKeyEsc).L(kKeyEsc);  // the list left
+  L(kKeyEsc);  // the list left
   ReceivedInvoicesModule(rmEntry, ReceivedInvoiceFiles().Header);
 
   EXPECT_THAT(said.at(0), HasSubstr("Chcete pořizovat nové záznamy?")) << said.at(0);
