@@ -191,8 +191,7 @@ class LostUpdates(unittest.TestCase):
         first.send_keys("F2")
         first.wait_for("Faktura :          2")
         first.send_keys("Escape")
-        first.wait_for("Ukončit pořizování přijaté faktury ?")
-        first.send_keys("a")
+        # Nothing changed: Esc leaves the form without its question.
         first.wait_until(lambda ls: any("1.234,56" in l for l in ls) and any(INVOICE_KEYS in l for l in ls[-3:]),
                          "the list at station 1")
         self.edit_invoice_name(first, "Dodavatel jedna")

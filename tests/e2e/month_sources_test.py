@@ -215,8 +215,7 @@ class MonthSources(month_books.MonthBooks):
         t.send_keys("F2")
         t.wait_for("Faktura :          2")  # saved: the next new invoice
         t.send_keys("Escape")
-        t.wait_for("Ukončit pořizování přijaté faktury ?")
-        t.send_keys("a")
+        # Nothing changed: Esc leaves the form without its question.
         t.wait_for("   2024001 Dodavatel")
         t.send_keys("Escape")
         t.wait_for("4. Zaúčtování nákladů")

@@ -282,8 +282,7 @@ class ClosedDocuments(PeriodClosing):
         t.wait_for(" Přijatá faktura - oprava ")
         hint(t, first_hint)
         t.send_keys("Escape")
-        t.wait_for("Ukončit pořizování přijaté faktury ?")
-        t.send_keys("a")
+        # Nothing changed: Esc leaves the form without its question.
         t.wait_until(lambda ls: not any(" Přijatá faktura - oprava " in l for l in ls), "the form closed")
         t.wait_for(INVOICE_ROW)
 

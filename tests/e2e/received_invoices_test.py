@@ -63,8 +63,7 @@ def type_first_invoice(t):
     t.send_keys("F2")
     t.wait_for("Faktura :          2")  # the next new invoice
     t.send_keys("Escape")
-    t.wait_for("Ukončit pořizování přijaté faktury ?")
-    t.send_keys("a")
+    # Nothing changed: Esc leaves the form without its question.
     return t.wait_for(ROW)
 
 
@@ -287,8 +286,7 @@ class ReceivedInvoices(unittest.TestCase):
             t.send_keys("F2")
             t.wait_for("Faktura :          2")  # saved: the next new invoice
             t.send_keys("Escape")
-            t.wait_for("Ukončit pořizování přijaté faktury ?")
-            t.send_keys("a")
+            # Nothing changed: Esc leaves the form without its question.
             t.wait_for(" Dodavatelské faktury - pořízení a oprava ")
             t.send_keys("Escape")
             t.wait_for("2. Výpisy sestav")

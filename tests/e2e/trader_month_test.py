@@ -112,8 +112,7 @@ class TraderMonth(closing.PeriodClosing):
         t.send_keys("F2")
         t.wait_until(lambda ls: any("Faktura :    2600003" in l for l in ls), "the next new invoice")
         t.send_keys("Escape")
-        t.wait_for("Ukončit pořizování přijaté faktury ?")
-        t.send_keys("Enter")  # Ano
+        # Nothing changed: Esc leaves the form without its question.
         t.wait_until(lambda ls: not any(" Přijatá faktura - pořízení " in l for l in ls)
                      and any("F3-Nový" in l for l in ls), "the list")
         t.send_keys("Escape")
