@@ -24,6 +24,7 @@
 #include "shell/startup/unit_selection.h"
 #include "records/shell/services.h"
 #include "shell/users/users.h"
+#include "recfile/marks.h"
 #include "recfile/user_env.h"
 #include "ui/kit/colors.h"
 #include "common/date_text.h"
@@ -390,7 +391,10 @@ bool RunFolderEdit(const TFolderCommand& f) {
   edit.offset = f.offset;
   edit.length = 25;
   edit.picture = std::string(25, '!');
-  if (f.command == 743) CloseSessionFilesHook();
+  // The selection file lies in the work-file folder: it is closed for the
+  // edit and made anew in the folder the setting names afterwards. The
+  // other files of the session stay open.
+  if (f.command == 743 && recfile::SelectionState.SelectionOpen) recfile::CloseSelectionFile();
   const bool confirmed = EditSettingHook(edit);
   MessageLineHook("");
   if (confirmed) {
@@ -423,9 +427,7 @@ void ChangeCurrentUser() {
   RedrawMainMenu();
   recfile::CloseStationDiskFile();
   recfile::OpenStationDiskFile();
-  const TLoginValues& v = LoginValues();
-  if (!v.IsAdministrator && !common::TrimText(v.CurrentUserName).empty())
-    InstallationRecord().Vystavil = v.CurrentUserName.substr(0, 20);
+  TakeIssuerFromLogin();
 }
 
 namespace {

@@ -245,6 +245,12 @@ TEST_F(ParseCommandLineTest, EditionSwitchesRenameTheTitle) {
   ASSERT_EQ(Parse({"/DKP"}), 0) << out_;
   EXPECT_EQ(StartOptions().Edition, edSmallAssets);
   EXPECT_EQ(StartOptions().ProgramTitle, " DKP     17.00");
+  // Both given: the fixed-assets edition wins in either order.
+  for (const auto& order : {std::vector<std::string>{"/MAJ", "/DKP"}, std::vector<std::string>{"/DKP", "/MAJ"}}) {
+    ASSERT_EQ(Parse(order), 0) << out_;
+    EXPECT_EQ(StartOptions().Edition, edFixedAssets) << order[0];
+    EXPECT_EQ(StartOptions().ProgramTitle, " Majetek 17.00") << order[0];
+  }
 }
 
 // The common utilities build their names on the same working folder: the

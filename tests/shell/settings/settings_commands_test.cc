@@ -19,7 +19,9 @@
 #include "shell/settings/settings_render.h"
 #include "shell/users/users.h"
 #include "recfile/record_ops.h"
+#include "recfile/marks.h"
 #include "recfile/user_env.h"
+#include "records/shell/folders.h"
 #include "shell/users/station_fixture.h"
 #include "platform/console.h"
 #include "platform/console_headless.h"
@@ -503,6 +505,31 @@ TEST_F(ChangeUserTest, NamedUserBecomesTheIssuerAndAWrongCodeChangesNothing) {
   Type("12");
   EXPECT_TRUE(SettingsCommand(759));
   EXPECT_EQ(KamenickyToUtf8(common::TrimText(InstallationRecord().Vystavil.view())), "Novák");
+}
+
+// A new work-file folder takes the selection file with it; the user's
+// environment file, open beside it, stays open.
+TEST_F(ChangeUserTest, NewWorkFileFolderMovesOnlyTheSelectionFile) {
+  recfile::SelectionFileHook.Set(GetSelectionFileName);
+  ApplyInstallationRecordHook.Set(PublishInstallationSettings);
+  recfile::OpenStationDiskFile();
+  recfile::OpenSelectionFile();
+  ASSERT_TRUE(recfile::UserEnvState.UserEnvironmentOpen);
+  EditSettingHook.Set([](const TSettingEdit& e) {
+    EXPECT_EQ(e.offset, OFS(InsPathTmp));
+    EXPECT_FALSE(recfile::SelectionState.SelectionOpen);
+    InstallationRecord().InsPathTmp = "\\TMP2";
+    return true;
+  });
+  EXPECT_TRUE(SettingsCommand(743));
+  EXPECT_TRUE(recfile::UserEnvState.UserEnvironmentOpen);
+  ASSERT_TRUE(recfile::SelectionState.SelectionOpen);
+  EXPECT_NE(recfile::SelectionState.Selection->Name.find("TMP2"), std::string::npos)
+      << recfile::SelectionState.Selection->Name;
+  recfile::CloseSelectionFile();
+  recfile::SelectionFileHook.Reset();
+  ApplyInstallationRecordHook.Reset();
+  EditSettingHook.Reset();
 }
 
 }  // namespace
