@@ -33,7 +33,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }
 
 [[noreturn]] void MissingStationNumber() {
-  PlainLineEnd();
   PlainWriteLn(pcHighlight, "Chybí císlo stanice !"_kam);
   ShowCommandLineHelp();
 }

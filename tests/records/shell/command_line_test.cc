@@ -176,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TParseCase{{"/L050"}, 601, "Císlo stanice [050]", 0, 0, "00"},
                       TParseCase{{"/E", "/L123"}, 601, "Císlo stanice [123]", 0, 0, "00"},
                       TParseCase{{"/N12X"}, 601, "Neznámy parametr : [12X]", 0, 0, "00"},
-                      TParseCase{{"/N"}, 601, "Chybí císlo stanice !", 0, 0, "00"},
+                      // Right below the banner's last line, with no empty line between.
+                      TParseCase{{"/N"}, 601, "]\nChybí císlo stanice !\n\nPrípustné", 0, 0, "00"},
                       TParseCase{{"/N0"}, 601, "Císlo stanice [00]", 0, 0, "00"},
                       TParseCase{{"/E", "/N0"}, 0, "Stanice : [0]", nkNone, 0, "00"},
                       TParseCase{{"/E5"}, 0, "Stanice : [5]", nkNone, 5, "05"},
