@@ -31,6 +31,7 @@
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
+#include "ui/entry/message_boxes.h"
 #include "ui/kit/kit_window.h"
 #include "ui/kit/status_line.h"
 #include "ui/entry/period_checks.h"
@@ -378,6 +379,8 @@ bool RunEdit(const TEditCommand& e) {
     SetTextAt(e.offset, edit.length, v);
   }
   if (e.command == 767 || e.command == 770 || e.save) SaveInstallationFilesHook();
+  // The message boxes type their texts with the new delay at once.
+  if (e.command == 767) ui::MessageBoxState().TypingDelay = InstallationRecord().ZpozdeniVypisu;
   if (e.offset == OFS(PocetMistMnozstvi)) ApplyNumberFormats();
   RefreshMenuValues();
   return true;

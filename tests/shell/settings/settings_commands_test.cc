@@ -29,6 +29,7 @@
 #include "common/amount_pictures.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
+#include "ui/entry/message_boxes.h"
 #include "ui/entry/field_pictures.h"
 #include "ui/kit/key_tables.h"
 #include "ui/kit/kit_menu.h"
@@ -218,6 +219,28 @@ TEST_F(SettingsCommandsTest, MicroSaldoSwitchNeedsTheAdministratorPassword) {
   EXPECT_TRUE(SettingsCommand(729));
   EXPECT_EQ(InstallationRecord().InsMSaldo, 0);
   EXPECT_EQ(saves, 0);
+}
+
+// The character delay of the messages: a confirmed value is typed with at
+// once (the sample message of 768 shows it), one left with Esc changes
+// nothing.
+TEST_F(SettingsCommandsTest, MessageDelayTakesEffectWhenConfirmed) {
+  ui::ResetMessageBoxState();
+  uint8_t typed = 0;
+  bool confirm = false;
+  EditSettingHook.Set([&](const TSettingEdit& e) {
+    EXPECT_EQ(e.offset, OFS(ZpozdeniVypisu));
+    if (confirm) InstallationRecord().ZpozdeniVypisu = typed;
+    return confirm;
+  });
+  typed = 40;
+  ASSERT_TRUE(SettingsCommand(767));
+  EXPECT_EQ(ui::MessageBoxState().TypingDelay, 0);
+  confirm = true;
+  ASSERT_TRUE(SettingsCommand(767));
+  EXPECT_EQ(ui::MessageBoxState().TypingDelay, 40);
+  EXPECT_EQ(saves, 1);
+  ui::ResetMessageBoxState();
 }
 
 TEST_F(SettingsCommandsTest, EditorsKeepToTheValidationRangeAndSaveOnlyWhenConfirmed) {
