@@ -33,7 +33,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }
 
 [[noreturn]] void MissingStationNumber() {
-  PlainLineEnd();
   PlainWriteLn(pcHighlight, "Chybí císlo stanice !"_kam);
   ShowCommandLineHelp();
 }
@@ -67,8 +66,11 @@ void ParseStation(std::string_view p, char letter) {
   o.StationNumber = uint8_t(number);
 }
 
+// Both edition switches given: the fixed-assets edition wins, in the menu
+// and in the title, whichever came first.
 void SetEdition(TEdition edition, std::string_view name) {
   TStartOptions& o = State().options;
+  if (o.Edition == edFixedAssets) return;
   o.Edition = edition;
   std::string padded(name);
   padded.resize(7, ' ');

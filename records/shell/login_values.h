@@ -15,4 +15,9 @@ struct TLoginValues {
 };
 TLoginValues& LoginValues();
 
+// After a login: a user who is not the system administrator and has a name
+// becomes the issuer ("Vystavil", at most 20 characters) of what is written
+// from now on.
+void TakeIssuerFromLogin();
+
 }  // namespace orb::shell

@@ -24,12 +24,14 @@
 #include "shell/startup/unit_selection.h"
 #include "records/shell/services.h"
 #include "shell/users/users.h"
+#include "recfile/marks.h"
 #include "recfile/user_env.h"
 #include "ui/kit/colors.h"
 #include "common/date_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
+#include "ui/entry/message_boxes.h"
 #include "ui/kit/kit_window.h"
 #include "ui/kit/status_line.h"
 #include "ui/entry/period_checks.h"
@@ -377,6 +379,8 @@ bool RunEdit(const TEditCommand& e) {
     SetTextAt(e.offset, edit.length, v);
   }
   if (e.command == 767 || e.command == 770 || e.save) SaveInstallationFilesHook();
+  // The message boxes type their texts with the new delay at once.
+  if (e.command == 767) ui::MessageBoxState().TypingDelay = InstallationRecord().ZpozdeniVypisu;
   if (e.offset == OFS(PocetMistMnozstvi)) ApplyNumberFormats();
   RefreshMenuValues();
   return true;
@@ -390,7 +394,10 @@ bool RunFolderEdit(const TFolderCommand& f) {
   edit.offset = f.offset;
   edit.length = 25;
   edit.picture = std::string(25, '!');
-  if (f.command == 743) CloseSessionFilesHook();
+  // The selection file lies in the work-file folder: it is closed for the
+  // edit and made anew in the folder the setting names afterwards. The
+  // other files of the session stay open.
+  if (f.command == 743 && recfile::SelectionState.SelectionOpen) recfile::CloseSelectionFile();
   const bool confirmed = EditSettingHook(edit);
   MessageLineHook("");
   if (confirmed) {
@@ -423,9 +430,7 @@ void ChangeCurrentUser() {
   RedrawMainMenu();
   recfile::CloseStationDiskFile();
   recfile::OpenStationDiskFile();
-  const TLoginValues& v = LoginValues();
-  if (!v.IsAdministrator && !common::TrimText(v.CurrentUserName).empty())
-    InstallationRecord().Vystavil = v.CurrentUserName.substr(0, 20);
+  TakeIssuerFromLogin();
 }
 
 namespace {

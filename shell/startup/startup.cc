@@ -13,6 +13,7 @@
 #include "records/shell/command_line.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
+#include "records/shell/login_values.h"
 #include "records/shell/user_record.h"
 #include "records/shell/paths.h"
 #include "records/shell/plain_console.h"
@@ -22,6 +23,7 @@
 #include "shell/startup/workdir_guard.h"
 #include "shell/users/admin_password.h"
 #include "shell/users/records_in_use.h"
+#include "platform/console.h"
 #include "platform/file.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
@@ -181,6 +183,12 @@ void ExitHandler() {
   const TStartOptions& o = StartOptions();
   // Network with record protection: this station's in-use marks go.
   if (o.NetworkKind != nkNone && o.RecordProtection && StationFileOpenHook()) ClearInUseMarksHook();
+  // The customer display says the till is closed; its port is closed later
+  // in the exit chain, after the text had its time to go out.
+  if (o.CustomerDisplay && CustomerDisplayPort() != nullptr) {
+    ui::DisplayText("Pokladna uzavrena.");
+    platform::Delay(200);
+  }
   if (NormalEnd(code)) EngineFlushAllHook();
   ClearBackupMarker();
   if (!NormalEnd(code)) {
@@ -308,6 +316,7 @@ void SetUpEnvironment() {
   }
   if (o.CustomerDisplay) OpenCustomerDisplay(o.CustomerDisplayPort);
   s.phase = 255;
+  TakeIssuerFromLogin();
   // In a network the browse rows show the records other stations edit.
   if (network) InstallInUseRowTest();
 }

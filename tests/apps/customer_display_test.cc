@@ -1,6 +1,7 @@
 // The customer display at the program's start: the start switch /T1 opens
 // COM1 at 9600 8N1 and greets on the display; a port that can't be opened
-// is shown in a warning and the program goes on without the display.
+// is shown in a warning and the program goes on without the display. At
+// the end the display says that the till is closed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -44,6 +45,8 @@ TEST_F(CustomerDisplayStart, TheDisplayPortOpensAndGreets) {
   EXPECT_TRUE(warnings.empty());
   // The display's reset sequence, then the greeting.
   EXPECT_EQ(shown, std::string("\x04\x01\x43\x31\x58\x17", 6) + "Dobry den ...");
+  // At the end the display says the till is closed before its port goes.
+  EXPECT_EQ(pty.DeviceReads(24, [] {}), std::string("\x04\x01\x43\x31\x58\x17", 6) + "Pokladna uzavrena.");
 }
 
 TEST_F(CustomerDisplayStart, APortThatCannotBeOpenedIsShownAndTheProgramGoesOn) {

@@ -176,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TParseCase{{"/L050"}, 601, "Císlo stanice [050]", 0, 0, "00"},
                       TParseCase{{"/E", "/L123"}, 601, "Císlo stanice [123]", 0, 0, "00"},
                       TParseCase{{"/N12X"}, 601, "Neznámy parametr : [12X]", 0, 0, "00"},
-                      TParseCase{{"/N"}, 601, "Chybí císlo stanice !", 0, 0, "00"},
+                      // Right below the banner's last line, with no empty line between.
+                      TParseCase{{"/N"}, 601, "]\nChybí císlo stanice !\n\nPrípustné", 0, 0, "00"},
                       TParseCase{{"/N0"}, 601, "Císlo stanice [00]", 0, 0, "00"},
                       TParseCase{{"/E", "/N0"}, 0, "Stanice : [0]", nkNone, 0, "00"},
                       TParseCase{{"/E5"}, 0, "Stanice : [5]", nkNone, 5, "05"},
@@ -245,6 +246,12 @@ TEST_F(ParseCommandLineTest, EditionSwitchesRenameTheTitle) {
   ASSERT_EQ(Parse({"/DKP"}), 0) << out_;
   EXPECT_EQ(StartOptions().Edition, edSmallAssets);
   EXPECT_EQ(StartOptions().ProgramTitle, " DKP     17.00");
+  // Both given: the fixed-assets edition wins in either order.
+  for (const auto& order : {std::vector<std::string>{"/MAJ", "/DKP"}, std::vector<std::string>{"/DKP", "/MAJ"}}) {
+    ASSERT_EQ(Parse(order), 0) << out_;
+    EXPECT_EQ(StartOptions().Edition, edFixedAssets) << order[0];
+    EXPECT_EQ(StartOptions().ProgramTitle, " Majetek 17.00") << order[0];
+  }
 }
 
 // The common utilities build their names on the same working folder: the

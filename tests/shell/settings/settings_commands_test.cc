@@ -19,7 +19,9 @@
 #include "shell/settings/settings_render.h"
 #include "shell/users/users.h"
 #include "recfile/record_ops.h"
+#include "recfile/marks.h"
 #include "recfile/user_env.h"
+#include "records/shell/folders.h"
 #include "shell/users/station_fixture.h"
 #include "platform/console.h"
 #include "platform/console_headless.h"
@@ -27,6 +29,7 @@
 #include "common/amount_pictures.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
+#include "ui/entry/message_boxes.h"
 #include "ui/entry/field_pictures.h"
 #include "ui/kit/key_tables.h"
 #include "ui/kit/kit_menu.h"
@@ -216,6 +219,28 @@ TEST_F(SettingsCommandsTest, MicroSaldoSwitchNeedsTheAdministratorPassword) {
   EXPECT_TRUE(SettingsCommand(729));
   EXPECT_EQ(InstallationRecord().InsMSaldo, 0);
   EXPECT_EQ(saves, 0);
+}
+
+// The character delay of the messages: a confirmed value is typed with at
+// once (the sample message of 768 shows it), one left with Esc changes
+// nothing.
+TEST_F(SettingsCommandsTest, MessageDelayTakesEffectWhenConfirmed) {
+  ui::ResetMessageBoxState();
+  uint8_t typed = 0;
+  bool confirm = false;
+  EditSettingHook.Set([&](const TSettingEdit& e) {
+    EXPECT_EQ(e.offset, OFS(ZpozdeniVypisu));
+    if (confirm) InstallationRecord().ZpozdeniVypisu = typed;
+    return confirm;
+  });
+  typed = 40;
+  ASSERT_TRUE(SettingsCommand(767));
+  EXPECT_EQ(ui::MessageBoxState().TypingDelay, 0);
+  confirm = true;
+  ASSERT_TRUE(SettingsCommand(767));
+  EXPECT_EQ(ui::MessageBoxState().TypingDelay, 40);
+  EXPECT_EQ(saves, 1);
+  ui::ResetMessageBoxState();
 }
 
 TEST_F(SettingsCommandsTest, EditorsKeepToTheValidationRangeAndSaveOnlyWhenConfirmed) {
@@ -503,6 +528,31 @@ TEST_F(ChangeUserTest, NamedUserBecomesTheIssuerAndAWrongCodeChangesNothing) {
   Type("12");
   EXPECT_TRUE(SettingsCommand(759));
   EXPECT_EQ(KamenickyToUtf8(common::TrimText(InstallationRecord().Vystavil.view())), "Novák");
+}
+
+// A new work-file folder takes the selection file with it; the user's
+// environment file, open beside it, stays open.
+TEST_F(ChangeUserTest, NewWorkFileFolderMovesOnlyTheSelectionFile) {
+  recfile::SelectionFileHook.Set(GetSelectionFileName);
+  ApplyInstallationRecordHook.Set(PublishInstallationSettings);
+  recfile::OpenStationDiskFile();
+  recfile::OpenSelectionFile();
+  ASSERT_TRUE(recfile::UserEnvState.UserEnvironmentOpen);
+  EditSettingHook.Set([](const TSettingEdit& e) {
+    EXPECT_EQ(e.offset, OFS(InsPathTmp));
+    EXPECT_FALSE(recfile::SelectionState.SelectionOpen);
+    InstallationRecord().InsPathTmp = "\\TMP2";
+    return true;
+  });
+  EXPECT_TRUE(SettingsCommand(743));
+  EXPECT_TRUE(recfile::UserEnvState.UserEnvironmentOpen);
+  ASSERT_TRUE(recfile::SelectionState.SelectionOpen);
+  EXPECT_NE(recfile::SelectionState.Selection->Name.find("TMP2"), std::string::npos)
+      << recfile::SelectionState.Selection->Name;
+  recfile::CloseSelectionFile();
+  recfile::SelectionFileHook.Reset();
+  ApplyInstallationRecordHook.Reset();
+  EditSettingHook.Reset();
 }
 
 }  // namespace

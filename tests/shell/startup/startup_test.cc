@@ -17,6 +17,8 @@
 #include "recfile/marks.h"
 #include "recfile/user_env.h"
 #include "records/shell/command_line.h"
+#include "records/shell/install_record.h"
+#include "records/shell/login_values.h"
 #include "records/shell/plain_console.h"
 #include "records/shell/program_log.h"
 #include "records/shell/services.h"
@@ -261,6 +263,33 @@ TEST_F(StartupTest, ListFilesGoAtExitWhenTheSettingAsks) {
   EXPECT_FALSE(test::Exists(dir_ / "LST/KNIHA_OF.L{5"));
   EXPECT_FALSE(test::Exists(dir_ / "LST/$DENIK01.LZC"));
   EXPECT_TRUE(test::Exists(dir_ / "LST/POZNAMKA.TXT"));
+}
+
+// The user who logged in at the start issues what is written from then on;
+// the system administrator and a user without a name leave the issuer as
+// it was.
+TEST_F(StartupTest, TheLoggedInUserBecomesTheIssuer) {
+  struct {
+    const char* name;
+    bool administrator;
+    std::string issuer;
+  } const cases[] = {{"Jana Nováková z účtárny a skladu", false, "Jana Nováková z účtá"},
+                     {"Správce", true, "dříve"},
+                     {"   ", false, "dříve"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InstallationRecord().Vystavil = "dříve"_kam;
+    UserLoginHook.Set([&] {
+      LoginValues() = TLoginValues{7, Utf8ToKamenicky(c.name), c.administrator};
+      return true;
+    });
+    std::string seen;
+    MainLoopHook.Set([&] { seen = KamenickyToUtf8(InstallationRecord().Vystavil.view()); });
+    EXPECT_EQ(Run({}), 0);
+    EXPECT_EQ(seen, c.issuer);
+  }
+  LoginValues() = TLoginValues{};
+  ResetInstallationState();
 }
 
 TEST_F(StartupTest, FailedUserLoginEndsWith504) {
