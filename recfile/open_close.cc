@@ -328,6 +328,16 @@ bool IsDamageError(int32_t e) {
   return e == 10010 || e == 10011 || e == 10060 || e == 10070 || e == 10120 || e == 10121 || e == 10122;
 }
 
+namespace {
+
+// The open also checks the information record itself: a record length no
+// data file can have (10020) or counters that contradict each other
+// (10170) are damage of that record, which the rebuild mends as it mends
+// a damaged index; without it the table could never be opened again.
+bool IsOpenDamageError(int32_t e) { return IsDamageError(e) || e == 10020 || e == 10170; }
+
+}  // namespace
+
 bool OpenRecordFile(PRecordFile& table) {
   if (table == nullptr || table->Magic != RecordFileClosedMagic) {
     WarningHook(BoxedLineHook(S("Chyba otevření souboru"_kam)) + S("Soubor nemá alokovanou paměť ..."_kam));
@@ -379,7 +389,7 @@ bool OpenRecordFile(PRecordFile& table) {
       if (!CreateRecordFile(table)) StopTable();
       continue;
     }
-    if (IsDamageError(e)) {
+    if (IsOpenDamageError(e)) {
       AskToRebuildDamagedIndex(table);
       if (!ExclusiveAccessHook(table)) StopTable();
       if (!RebuildRecordFileHook(table)) StopTable();
@@ -568,7 +578,9 @@ bool ClearReadOnlyAttributes(std::string_view dataFilePath) {
   const TFileExtensions& e = FileExtensions();
   for (const std::string& ext : {e.data, e.index, e.dialog}) {
     const std::string file = MakeFileName(dataFilePath, ext);
-    if (ClearReadOnlyAttributeHook(file)) {
+    // The attribute's service answers true also for a file it had nothing
+    // to clear on: only a file that carried the attribute counts as changed.
+    if (HasReadOnlyAttribute(file) && ClearReadOnlyAttributeHook(file)) {
       changed = true;
       WriteProgramLogLine(S("Zrušen atribut jen pro čtení : "_kam) + file);
     }

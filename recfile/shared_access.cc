@@ -804,9 +804,23 @@ bool CloseShared(TFileBlock& fb) {
   return true;
 }
 
+// An explicit flush commits the files whatever the shared-commit switch
+// says (the switch spares only the commits after each change): the index
+// file first, then the data file whose header now says the table is whole,
+// then the marks.
 bool FlushShared(TFileBlock& fb) {
   if (!fb.network->writeLocked) return true;
-  return PublishChanges(fb);
+  const bool changed = fb.changed != 0;
+  if (!PublishChanges(fb)) return false;
+  if (Engine.sharedCommitSwitch) return true;
+  const bool network = Engine.networkKind != nkNone;
+  if (changed && fb.indexCount > 0) {
+    CommitEngineFile(fb.index, network);
+    if (!StatusOk()) return false;
+  }
+  CommitEngineFile(fb.data, network);
+  if (!StatusOk()) return false;
+  return !changed || CommitDialogFile(fb);
 }
 
 bool HoldsWriteLock(const TFileBlock& fb) { return fb.network->writeLocked || fb.network->noLocking; }

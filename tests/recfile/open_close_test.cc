@@ -155,6 +155,52 @@ TEST_F(OpenClose, ADamagedTableIsRebuiltAfterOneQuestion) {
   EXPECT_EQ(AskedQuestions().size(), 1u) << "no second question";
 }
 
+// An information record whose counters contradict each other, or whose
+// record length no data file can have, is damage as a damaged index is:
+// the rebuild is offered, mends it, and the records and keys stay.
+TEST_F(OpenClose, ADamagedInformationRecordIsRebuiltAfterTheQuestion) {
+  struct TCase {
+    const char* what;
+    long pos;
+    std::string bytes;
+    const char* text;
+  };
+  const TCase cases[] = {
+      {"first free past the highest slot", 0, std::string("\x09\0\0\0", 4),
+       "Poškozená informační věta, blok souboru není konzistentní"},
+      {"record length 5", 12, std::string("\x05\0\0\0", 4), "Chybná délka záznamu"},
+  };
+  int n = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "INFO" + std::to_string(++n);
+    PRecordFile& made = Slot();
+    OpenPartners(made, name);
+    Add(made, Partner("P1", "Alfa", "Brno"));
+    Add(made, Partner("P2", "Beta", "Cheb"));
+    const TTableSnapshot before = Snapshot(made);
+    ASSERT_TRUE(CloseRecordFile(made));
+    {
+      std::fstream f(Path(name + ".DAT"), std::ios::binary | std::ios::in | std::ios::out);
+      f.seekp(c.pos);
+      f.write(c.bytes.data(), std::streamsize(c.bytes.size()));
+    }
+    RecordLayer.AskBeforeRebuild = true;
+    ScriptAnswers({true});
+    const size_t asked = AskedQuestions().size();
+    PRecordFile& t = Slot();
+    DescribePartners(t, name);
+    ASSERT_EQ(OpenHaltCode(t), 0);
+    ASSERT_EQ(AskedQuestions().size(), asked + 1);
+    const std::string& question = AskedQuestions().back();
+    EXPECT_TRUE(Contains(question, Kam(c.text))) << question;
+    EXPECT_TRUE(Contains(question, "Zkusit rekonstrukci dat?"));
+    ASSERT_EQ(t->Magic, RecordFileOpenMagic);
+    EXPECT_EQ(Snapshot(t), before);
+    ASSERT_TRUE(CloseRecordFile(t));
+  }
+}
+
 TEST_F(OpenClose, ARefusedRebuildEndsTheProgram) {
   PRecordFile& t = Slot();
   DescribePartners(t, "DAMAGED");
@@ -190,6 +236,24 @@ TEST_F(OpenClose, ARefusedOpenClearsOnlyTheTablesOwnReadOnlyFilesAfterAsking) {
   EXPECT_EQ(Mode("OTHER.DAT"), 0444u) << "a file of another table is left alone";
   ASSERT_EQ(logLines.size(), 1u);
   EXPECT_TRUE(Contains(logLines[0], "LOCKED.DAT"));
+
+  // The attribute's own service answers true for every file it could look
+  // at, changed or not: only the file that was read-only counts and is
+  // logged.
+  ClearReadOnlyAttributeHook.Set([&](std::string_view file) {
+    const std::string name(file);
+    struct stat st;
+    if (stat(name.c_str(), &st) != 0) return false;
+    return chmod(name.c_str(), st.st_mode | S_IWUSR) == 0;
+  });
+  logLines.clear();
+  EXPECT_FALSE(ClearReadOnlyAttributes(Path("LOCKED.DAT")));
+  EXPECT_TRUE(logLines.empty());
+  chmod(Path("LOCKED.IX").c_str(), 0444);
+  EXPECT_TRUE(ClearReadOnlyAttributes(Path("LOCKED.DAT")));
+  EXPECT_EQ(Mode("LOCKED.IX") & 0200, 0200u);
+  ASSERT_EQ(logLines.size(), 1u);
+  EXPECT_TRUE(Contains(logLines[0], "LOCKED.IX"));
 }
 
 TEST_F(OpenClose, ARefusedOpenWithoutReadOnlyFilesOrWithANoEndsTheProgram) {

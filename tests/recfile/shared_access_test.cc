@@ -145,6 +145,46 @@ TEST_F(Shared, PublicationsUnderOneWriteLockAddTheirMarksUp) {
   EXPECT_TRUE(EngineCloseFileBlock(b));
 }
 
+// The files a run commits, by their last names, in order.
+class TSyncLog : public platform::TFileSystem {
+ public:
+  std::vector<std::string> synced;
+  int DataSync(int fd) override {
+    std::error_code e;
+    synced.push_back(std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), e).filename().string());
+    return platform::TFileSystem::DataSync(fd);
+  }
+};
+
+// An explicit flush of a shared table under its write lock commits the
+// files also while the shared-commit switch leaves the commits after each
+// change to the file server: the index file, then the data file, then the
+// marks. With nothing changed since, only the data file.
+TEST_F(Shared, AFlushCommitsTheFilesAlsoWithTheSharedCommitSwitchOff) {
+  SetEngineCacheSwitch(false);
+  TFileBlock* a = OpenShared();
+  ASSERT_NE(a, nullptr);
+  ASSERT_TRUE(EngineLockFileWrite(a)) << Error();
+  const std::string rec = Record(kLen, KeyOf("A", 1));
+  int32_t r = 0;
+  ASSERT_NE(EngineAddRecord(a, r, rec.data()), 0) << Error();
+  ASSERT_TRUE(EngineAddKey(a, 1, r, KeyOf("A", 1))) << Error();
+  TSyncLog log;
+  {
+    platform::TFileSystemScope scope(log);
+    ASSERT_TRUE(EngineFlush(a)) << Error();
+    EXPECT_EQ(log.synced, (std::vector<std::string>{"T.IX", "T.DAT", "T.DIA"}));
+    log.synced.clear();
+    ASSERT_TRUE(EngineFlush(a)) << Error();
+    EXPECT_EQ(log.synced, std::vector<std::string>{"T.DAT"});
+    log.synced.clear();
+    ASSERT_TRUE(EngineUnlockFile(a)) << Error();
+    EXPECT_TRUE(log.synced.empty()) << "the release leaves the commits to the file server";
+  }
+  EXPECT_EQ(Bytes("T.DAT")[20], 0) << "the change flag cleared";
+  EXPECT_TRUE(EngineCloseFileBlock(a));
+}
+
 TEST_F(Shared, AnotherStationsChangeDropsOnlyThePagesOfTheChangedIndex) {
   TFileBlock* a = OpenShared();
   TFileBlock* b = OpenShared();
