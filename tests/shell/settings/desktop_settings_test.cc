@@ -9,6 +9,10 @@
 #include "base/program_hooks.h"
 #include "records/shell/install_record.h"
 #include "records/shell/services.h"
+#include "records/shell/folders.h"
+#include "records/shell/shell_util.h"
+#include "common/paths.h"
+#include "ui/kit/programs.h"
 
 namespace orb::shell {
 namespace {
@@ -69,6 +73,25 @@ TEST_F(DesktopSettingsTest, DefaultsSelectThemeOneAndRestoreAllThemes) {
   EXPECT_EQ(std::memcmp(&fresh, &DesktopThemes(), sizeof fresh), 0);
   // "Výchozí" reopens without pressing.
   EXPECT_EQ(opens[1], (std::pair<int, bool>{dbDefaults, false}));
+}
+
+TEST_F(DesktopSettingsTest, LoadPicksAThemeFileOfTheWorkingFolderAndKeepsItsName) {
+  test::TTempFolder unit;
+  common::ProgramDirectoryOptionHook.Set([&] { return unit.path(); });
+  test::WriteFile(unit / "F_DMOJE.INI", "[MOTIV_2]\r\nPlochaBarva=$1F\r\n");
+  std::string mask;
+  ui::PickFileHook.Set([&](std::string_view m, std::string& name) {
+    mask = std::string(m);
+    name = unit / "F_DMOJE.INI";  // the picker answers with the folder
+    return true;
+  });
+  buttons = {dbLoad, dbBack};
+  RunDesktopSettings();
+  EXPECT_EQ(mask, GetWorkingFolder() + "F_D*.INI");
+  EXPECT_EQ(InstallationRecord().DesktopFileName.str(), "F_DMOJE.INI");
+  EXPECT_EQ(DesktopThemes().themes[1].PlochaBarva, 31);
+  ui::PickFileHook.Reset();
+  common::ProgramDirectoryOptionHook.Reset();
 }
 
 TEST_F(DesktopSettingsTest, SaveNameTurnsBlanksIntoUnderscores) {
