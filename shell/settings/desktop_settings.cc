@@ -202,7 +202,11 @@ void ApplyQuickWindowsSettings() {
   TInstallationRecord& r = R();
   // 0, 1: the console window's size and palette belong to the Windows console.
   if (q[2]) ui::RestoreStandardPalette();
-  if (q[3]) r.InsVideoMode = 13;
+  if (q[3]) {
+    // The screen takes the console window's size at once.
+    r.InsVideoMode = 13;
+    ApplyConfiguredTextMode();
+  }
   if (q[4]) {
     r.CrtVystKod = 2;
     r.InsUseSpecChar = 0;

@@ -13,6 +13,9 @@
 #include "records/shell/shell_util.h"
 #include "common/paths.h"
 #include "ui/kit/programs.h"
+#include "ui/kit/text_modes.h"
+#include "platform/console.h"
+#include "platform/console_headless.h"
 
 namespace orb::shell {
 namespace {
@@ -114,6 +117,25 @@ TEST_F(DesktopSettingsTest, QuickSetUpWithOnlySoundsOffChangesNothingElse) {
   const uint8_t* now = reinterpret_cast<const uint8_t*>(&InstallationRecord());
   const size_t sound = offsetof(TInstallationRecord, ZakazSignalizace);
   for (size_t i = 0; i < kInstallationRecordSize; ++i) ASSERT_EQ(now[i], i == sound ? 1 : before[i]) << i;
+}
+
+TEST_F(DesktopSettingsTest, QuickSetUpInheritingTheWindowTakesItsSizeAtOnce) {
+  platform::THeadlessConsole console{80, 25};
+  platform::InitConsole(&console, 80, 25);
+  ui::ResetTextModes();
+  InstallationRecord().InsVideoMode = 1;
+  ui::SetTextMode(1);
+  QuickWindowsDialogHook.Set([](std::array<bool, kQuickWindowsChoices>& q) {
+    q.fill(false);
+    q[3] = true;
+    return true;
+  });
+  buttons = {dbWindows, dbBack};
+  RunDesktopSettings();
+  EXPECT_EQ(InstallationRecord().InsVideoMode, 13);
+  EXPECT_EQ(ui::CurrentTextMode(), 13);
+  ui::ResetTextModes();
+  platform::ResetConsole();
 }
 
 TEST_F(DesktopSettingsTest, MenusOfTheDialog) {
