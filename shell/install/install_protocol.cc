@@ -63,8 +63,9 @@ void PrintInstallProtocol() {
     BuildMainMenu();
     EnableMenuCommands();
   }
-  std::string file = GetInstallProtocolName();
-  if (file.size() > 67) file.resize(67);
+  // The whole name: a cut one would name another file, perhaps in another
+  // folder.
+  const std::string file = GetInstallProtocolName();
   if (!ui::ListReportHooks.Open(file, ProtocolPageHeader)) {
     orb::WriteProgramLogLine(std::string("Instalační protokol - neprovedeno: výstup sestavy nelze otevřít"_kam));
     return;

@@ -124,7 +124,8 @@ void SetKeyValue(TColourTheme& t, const TThemeKey& k, std::string_view v) {
   uint8_t* b = reinterpret_cast<uint8_t*>(&t) + k.offset;
   switch (k.form) {
     case kfText: t.NazevMotivu = v; break;
-    case kfBool: *b = common::IsYesText(common::TrimText(v)) ? 1 : 0; break;
+    // Exactly "ANO" in any letter case; "ANOx" is not a yes.
+    case kfBool: *b = common::KamUpCaseText(common::TrimText(v)) == "ANO" ? 1 : 0; break;
     case kfHex: *b = HexColour(v); break;
     case kfNumber: *b = DecimalByte(v); break;
   }

@@ -6,6 +6,7 @@
 #include "base/program_hooks.h"
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
+#include "records/shell/paths.h"
 #include "shell/main/dispatcher.h"
 #include "shell/main/main_loop.h"
 #include "shell/settings/settings_screens.h"
@@ -138,9 +139,12 @@ bool DesktopButton(int button) {
       return Reopen(button, false);
     case dbApply: return Reopen(button, false);
     case dbLoad: {
+      // The theme files of the working folder, where "Ulož" writes them; the
+      // picker gives the chosen file with its folder, the record keeps its
+      // name (12 characters).
       std::string name = R().DesktopFileName.str();
-      if (!ui::PickFileHook("F_D*.INI", name)) return false;
-      R().DesktopFileName = name.substr(0, 12);
+      if (!ui::PickFileHook(GetWorkingFolder() + "F_D*.INI", name)) return false;
+      R().DesktopFileName = FileNamePart(name).substr(0, 12);
       LoadDesktopThemes(name);
       return Reopen(button, false);
     }
@@ -198,7 +202,11 @@ void ApplyQuickWindowsSettings() {
   TInstallationRecord& r = R();
   // 0, 1: the console window's size and palette belong to the Windows console.
   if (q[2]) ui::RestoreStandardPalette();
-  if (q[3]) r.InsVideoMode = 13;
+  if (q[3]) {
+    // The screen takes the console window's size at once.
+    r.InsVideoMode = 13;
+    ApplyConfiguredTextMode();
+  }
   if (q[4]) {
     r.CrtVystKod = 2;
     r.InsUseSpecChar = 0;

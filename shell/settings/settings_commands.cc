@@ -675,7 +675,11 @@ bool PrinterSettingsCommand(uint16_t command) {
       e.max = 99;
       double lo = 0, hi = 0;
       if (InstallVariableBounds(e.offset, lo, hi)) e.min = lo, e.max = hi;
-      if (EditSettingHook(e)) ApplyInstallationRecordHook();
+      // The entry-line editor's confirmed value is saved, as every such edit.
+      if (EditSettingHook(e)) {
+        ApplyInstallationRecordHook();
+        SaveInstallationFilesHook();
+      }
       return true;
     }
     case 502:

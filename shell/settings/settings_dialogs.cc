@@ -63,6 +63,22 @@ int DefaultChoiceMenu(const TChoiceMenu& c) {
     row += c.items[i].gapAfter ? 2 : 1;
   }
   m.root.current = c.start;
+  // The sample beside the menu follows the cursor; what lay under it comes
+  // back when the menu closes, whichever way it ends.
+  struct TSampleArea {
+    const TChoiceMenu& c;
+    platform::TScreenBuffer under;
+    explicit TSampleArea(const TChoiceMenu& menu) : c(menu) {
+      if (c.sample) platform::SaveRect(c.sampleLeft, c.sampleTop, c.sampleRight, c.sampleBottom, under);
+    }
+    ~TSampleArea() {
+      if (c.sample) platform::RestoreRect(c.sampleLeft, c.sampleTop, under);
+    }
+  } sampleArea(c);
+  if (c.sample)
+    m.cursorMoved = [&c](uint32_t command) {
+      if (command >= 1 && command <= c.items.size()) c.sample(c.items[command - 1].value);
+    };
   const std::string hint =
       K("\x01"
         "Enter\x02-Potvrzení \x01"
@@ -164,7 +180,35 @@ TChoiceMenu ColourSchemeMenu(std::string_view title) {
   m.row = 8;
   for (int s = 0; s <= 8; ++s)
     m.items.push_back(Item(std::to_string(s + 1) + ". " + ui::ColorSchemeName(uint8_t(s)), s, s % 2 == 1));
+  m.sample = [](int value) { DrawColourSchemeSample(uint8_t(value)); };
+  m.sampleLeft = 3;
+  m.sampleTop = 3;
+  m.sampleRight = 19;
+  m.sampleBottom = 11;
   return m;
+}
+
+void DrawColourSchemeSample(uint8_t scheme) {
+  ui::TColorScheme s = scheme;
+  ui::TDialogColors dialog{};
+  ui::FillDialogColors(s, dialog);
+  s = scheme;
+  ui::TBrowseColors list{};
+  ui::FillBrowseColors(s, list);
+  ui::TMenuColors menu{};
+  ui::FillMenuColors(scheme, menu);
+  // The window: its area, its frame and title in the dialog colours.
+  for (int row = 4; row <= 10; ++row) platform::FastWrite(4, row, std::string(15, ' '), dialog[0]);
+  ui::DrawFrame(3, 3, 19, 11, ui::kDoubleFrame, dialog[1], dialog[2], " Test ");
+  // A menu line: the cursor's item and a plain one.
+  platform::FastWrite(4, 4, " Menu ", menu[4]);
+  platform::FastWrite(10, 4, " Vstupy  ", menu[3]);
+  // The inner window with a list row and an entry field.
+  ui::DrawFrame(5, 6, 17, 10, ui::kSingleFrame, dialog[1], dialog[2], " Okno ");
+  platform::FastWrite(6, 7, "Seznam : ", list[5]);
+  platform::FastWrite(15, 7, "  ", list[3]);
+  platform::FastWrite(6, 9, "Vstupy : ", dialog[10]);
+  platform::FastWrite(15, 9, "  ", dialog[5]);
 }
 
 TChoiceMenu ResolutionMenu() {

@@ -5,6 +5,7 @@
 // Space and leaves everything unchanged with Esc.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,11 @@ struct TChoiceMenu {
   std::vector<TChoiceItem> items;
   int start = 0;     // index of the starting item
   int hintRow = 24;  // 24: the bottom row, 25: the alternative hint line
+  // Shown while the cursor stands on an item, with the item's value (the
+  // colour-scheme menu draws its sample); the screen under the sample is
+  // restored when the menu closes. Empty: nothing is shown.
+  std::function<void(int value)> sample;
+  int sampleLeft = 0, sampleTop = 0, sampleRight = 0, sampleBottom = 0;
 };
 
 // Runs a choice menu: the index of the item taken, or -1 after Esc. The
@@ -88,6 +94,10 @@ TChoiceMenu KeyDelayMenu();
 TChoiceMenu UserLevelMenu();
 TChoiceMenu HeaderCharsMenu();
 TChoiceMenu ColourSchemeMenu(std::string_view title);
+// The sample of a colour scheme left of its menu: the window "Test" in
+// columns 3-19, rows 3-11, with a menu line, the inner window "Okno" and
+// the texts "Seznam : " and "Vstupy : " in the scheme's colours.
+void DrawColourSchemeSample(uint8_t scheme);
 TChoiceMenu ResolutionMenu();
 TChoiceMenu FontMenu();
 TChoiceMenu NumberFormatMenu();

@@ -12,6 +12,7 @@
 
 #include "platform/file.h"
 #include "base/kamenicky.h"
+#include "base/progress.h"
 #include "base/program_hooks.h"
 #include "platform/console.h"
 #include "records/shell/command_line.h"
@@ -84,6 +85,9 @@ void SearchFolder(const fs::path& folder, std::vector<TUnitRow>& out) {
       std::string name(buf + 31, n);
       name.resize(35, ' ');
       out.push_back(TUnitRow{name, folder.string().substr(0, 79)});
+      // A key pressed meanwhile asks whether to stop: yes leaves this folder
+      // and its subfolders, the walk goes on with the rest.
+      if (progress::AskInterruptOnKey()) return;
     }
   }
   WaitBoxHook(K(" Prohlídka disků "_kam) + "~" + folder.string().substr(0, 65));
@@ -382,7 +386,7 @@ std::string UnitRowText(const TUnitRow& row, size_t longestName, bool folderColu
   std::string t = std::string(1, row.marked ? '\x10' : ' ') + row.name + " " + (row.current ? "\xfb" : " ");
   if (longestName > 1 && t.size() < longestName - 1) t.resize(longestName - 1, ' ');
   t += row.marked ? '\x11' : ' ';
-  if (folderColumn) return "\x01" + t + "\x01 \x01" + row.folder.substr(0, 60);
+  if (folderColumn) return "\x01" + t + "\x02 \x01" + row.folder.substr(0, 60);
   return t + " ";
 }
 

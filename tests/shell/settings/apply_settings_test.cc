@@ -182,12 +182,13 @@ TEST_F(ApplySettingsTest, SavedThemesReadBackEqual) {
 
 TEST_F(ApplySettingsTest, ValueFormsOfTheDesktopFile) {
   WriteFile(Desk(),
-            "[MOTIV_2]\r\nOkno_Special=ne\r\nOkno_Vnitrni=ano\r\nPaleta_HlMenu=x\r\nPaleta_Seznam=10\r\n"
-            "PlochaBarva=7F\r\nNazevMotivu=Jin\x82\r\n");
+            "[MOTIV_2]\r\nOkno_Special=ne\r\nOkno_Vnitrni=ano\r\nOkno_Odliseni=Anonym\r\n"
+            "Paleta_HlMenu=x\r\nPaleta_Seznam=10\r\nPlochaBarva=7F\r\nNazevMotivu=Jin\x82\r\n");
   LoadDesktopThemes(Desk());
   const TColourTheme& t = DesktopThemes().themes[1];
   EXPECT_EQ(t.Okno_Special, 0);
   EXPECT_EQ(t.Okno_Vnitrni, 1);
+  EXPECT_EQ(t.Okno_Odliseni, 0);   // only "ANO" itself is a yes
   EXPECT_EQ(t.Paleta_HlMenu, 0);   // not a number
   EXPECT_EQ(t.Paleta_Seznam, 10);  // decimal
   EXPECT_EQ(t.PlochaBarva, 0x7F);

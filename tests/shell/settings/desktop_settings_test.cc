@@ -9,6 +9,13 @@
 #include "base/program_hooks.h"
 #include "records/shell/install_record.h"
 #include "records/shell/services.h"
+#include "records/shell/folders.h"
+#include "records/shell/shell_util.h"
+#include "common/paths.h"
+#include "ui/kit/programs.h"
+#include "ui/kit/text_modes.h"
+#include "platform/console.h"
+#include "platform/console_headless.h"
 
 namespace orb::shell {
 namespace {
@@ -71,6 +78,25 @@ TEST_F(DesktopSettingsTest, DefaultsSelectThemeOneAndRestoreAllThemes) {
   EXPECT_EQ(opens[1], (std::pair<int, bool>{dbDefaults, false}));
 }
 
+TEST_F(DesktopSettingsTest, LoadPicksAThemeFileOfTheWorkingFolderAndKeepsItsName) {
+  test::TTempFolder unit;
+  common::ProgramDirectoryOptionHook.Set([&] { return unit.path(); });
+  test::WriteFile(unit / "F_DMOJE.INI", "[MOTIV_2]\r\nPlochaBarva=$1F\r\n");
+  std::string mask;
+  ui::PickFileHook.Set([&](std::string_view m, std::string& name) {
+    mask = std::string(m);
+    name = unit / "F_DMOJE.INI";  // the picker answers with the folder
+    return true;
+  });
+  buttons = {dbLoad, dbBack};
+  RunDesktopSettings();
+  EXPECT_EQ(mask, GetWorkingFolder() + "F_D*.INI");
+  EXPECT_EQ(InstallationRecord().DesktopFileName.str(), "F_DMOJE.INI");
+  EXPECT_EQ(DesktopThemes().themes[1].PlochaBarva, 31);
+  ui::PickFileHook.Reset();
+  common::ProgramDirectoryOptionHook.Reset();
+}
+
 TEST_F(DesktopSettingsTest, SaveNameTurnsBlanksIntoUnderscores) {
   EXPECT_EQ(DesktopSaveName("MY DESK"), "MY_DESK.INI");
   EXPECT_EQ(DesktopSaveName("A B.INI"), "A_B.INI");
@@ -91,6 +117,25 @@ TEST_F(DesktopSettingsTest, QuickSetUpWithOnlySoundsOffChangesNothingElse) {
   const uint8_t* now = reinterpret_cast<const uint8_t*>(&InstallationRecord());
   const size_t sound = offsetof(TInstallationRecord, ZakazSignalizace);
   for (size_t i = 0; i < kInstallationRecordSize; ++i) ASSERT_EQ(now[i], i == sound ? 1 : before[i]) << i;
+}
+
+TEST_F(DesktopSettingsTest, QuickSetUpInheritingTheWindowTakesItsSizeAtOnce) {
+  platform::THeadlessConsole console{80, 25};
+  platform::InitConsole(&console, 80, 25);
+  ui::ResetTextModes();
+  InstallationRecord().InsVideoMode = 1;
+  ui::SetTextMode(1);
+  QuickWindowsDialogHook.Set([](std::array<bool, kQuickWindowsChoices>& q) {
+    q.fill(false);
+    q[3] = true;
+    return true;
+  });
+  buttons = {dbWindows, dbBack};
+  RunDesktopSettings();
+  EXPECT_EQ(InstallationRecord().InsVideoMode, 13);
+  EXPECT_EQ(ui::CurrentTextMode(), 13);
+  ui::ResetTextModes();
+  platform::ResetConsole();
 }
 
 TEST_F(DesktopSettingsTest, MenusOfTheDialog) {

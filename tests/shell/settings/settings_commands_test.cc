@@ -418,6 +418,7 @@ TEST_F(SettingsCommandsTest, PrinterCommandsOfTheSettingsRangeReachTheirDialogs)
 
   EXPECT_FALSE(CommandDispatcher(501));
   EXPECT_EQ(edited, std::vector<uint16_t>{OFS(DelkaStranyTisku)});
+  EXPECT_EQ(saves, 0);  // left with Esc
   EXPECT_FALSE(CommandDispatcher(502));
   EXPECT_EQ(choices, std::vector<std::string>{"Výstup tisku"});
   {
@@ -437,6 +438,14 @@ TEST_F(SettingsCommandsTest, PrinterCommandsOfTheSettingsRangeReachTheirDialogs)
   }
   EXPECT_TRUE(reports.empty()) << reports[0];
   EXPECT_EQ(saves, 0);
+
+  // A confirmed page length is applied and saved.
+  EditSettingHook.Set([](const TSettingEdit&) { return true; });
+  applies = 0;
+  EXPECT_FALSE(CommandDispatcher(501));
+  EXPECT_EQ(applies, 1);
+  EXPECT_EQ(saves, 1);
+  saves = 0;
 
   // A number of the settings range that no settings command takes (738 only
   // shows the working folder) is reserved like any other.

@@ -481,3 +481,56 @@ TEST(NumberFormatMenuTest, EachSampleShowsItsOwnFormatAndTheFormatInUseStays) {
 
 }  // namespace
 }  // namespace orb::shell
+
+// ---- The colour-scheme menu's sample ----------------------------------------
+
+namespace orb::shell {
+namespace {
+
+TEST(ColourSchemeMenuTest, TheSampleFollowsTheCursorAndWhatLayUnderItComesBack) {
+  SetHaltThrows(true);
+  ResetProgramHooks();
+  ResetInstallationState();
+  platform::THeadlessConsole console{80, 25};
+  platform::InitConsole(&console, 80, 25);
+  ui::ResetWindows();
+  ui::ResetColorSets();
+  for (int r = 3; r <= 11; ++r) platform::FastWrite(3, r, std::string(17, 'x'), 0x07);
+  // The sample's cells as the menu waits for each key: the list row's and
+  // the entry field's colour, the window's title.
+  struct TSeen {
+    std::string title;
+    uint8_t listAttr, fieldAttr;
+  };
+  std::vector<TSeen> seen;
+  const std::vector<uint16_t> keys = {platform::kKeyDown, platform::kKeyDown, platform::kKeyEsc};
+  ui::SetMenuKeyReader([&] {
+    seen.push_back({platform::ReadScreenText(3, 3, 17), platform::GetCell(6, 7).attr, platform::GetCell(6, 9).attr});
+    return keys[std::min(seen.size(), keys.size()) - 1];
+  });
+  uint8_t scheme = 2;
+  EXPECT_FALSE(ColourSchemeChoice(scheme, " Menu "));
+  ui::SetMenuKeyReader(nullptr);
+  EXPECT_EQ(scheme, 2);
+  ASSERT_EQ(seen.size(), 3u);
+  auto expected = [](uint8_t s) {
+    ui::TColorScheme a = s, b = s;
+    ui::TBrowseColors list{};
+    ui::TDialogColors dialog{};
+    ui::FillBrowseColors(a, list);
+    ui::FillDialogColors(b, dialog);
+    return std::pair<uint8_t, uint8_t>{list[5], dialog[10]};
+  };
+  EXPECT_NE(seen[0].title.find(" Test "), std::string::npos);
+  EXPECT_EQ(std::make_pair(seen[0].listAttr, seen[0].fieldAttr), expected(2));  // the current scheme first
+  EXPECT_EQ(std::make_pair(seen[2].listAttr, seen[2].fieldAttr), expected(4));  // two items down
+  EXPECT_NE(expected(2), expected(4));
+  // Closed: the screen under the sample is as it was.
+  for (int r = 3; r <= 11; ++r) EXPECT_EQ(platform::ReadScreenText(3, r, 17), std::string(17, 'x')) << r;
+  ui::ResetWindows();
+  platform::ResetConsole();
+  ResetProgramHooks();
+}
+
+}  // namespace
+}  // namespace orb::shell

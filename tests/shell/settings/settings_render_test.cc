@@ -372,6 +372,15 @@ TEST_F(SettingsRenderTest, ProtocolCancelledOrWithoutOutput) {
   EXPECT_FALSE(viewed);
   EXPECT_NE(platform::OpenFile(file, true, true, h), platform::TDosError(0));
 
+  // A unit folder deep in the tree: the protocol keeps its whole name.
+  test::TTempFolder deep;
+  const std::string longFolder = deep / std::string(70, 'd');
+  std::filesystem::create_directories(longFolder);
+  common::ProgramDirectoryOptionHook.Set([longFolder] { return longFolder; });
+  ASSERT_GT(GetInstallProtocolName().size(), 67u);
+  PrintInstallProtocol();
+  EXPECT_EQ(opened, GetInstallProtocolName());
+
   // Other commands still reach the routine stored before.
   bool before = false;
   SettingsDialogHook.Set([&](uint16_t c) {

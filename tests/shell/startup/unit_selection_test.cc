@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "base/progress.h"
 #include "platform/console.h"
 #include "platform/console_headless.h"
 #include "platform/keys.h"
@@ -112,6 +113,33 @@ TEST_F(UnitSelectionTest, SearchStaysInsideTheRootsAndNeedsBothFiles) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"Alfa", "Beta"}));
   EXPECT_EQ(found[0].name.size(), 35u);
+}
+
+TEST_F(UnitSelectionTest, AKeyDuringTheSearchLeavesTheFolderOfTheUnitJustFound) {
+  TTempFolder root;
+  MakeUnit(root.path(), "Koren");
+  MakeUnit(root / "A", "Alfa");
+  MakeUnit(root / "B", "Beta");
+  int asked = 0;
+  progress::Hooks().AskInterruptOnKey.Set([&] { return ++asked == 1; });
+  std::vector<TUnitRow> found = SearchUnitFolders({root.path()});
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(common::TrimText(found[0].name), "Koren");
+  EXPECT_EQ(asked, 1);
+  // Answered no: the walk goes on into the subfolders.
+  found = SearchUnitFolders({root.path()});
+  EXPECT_EQ(found.size(), 3u);
+  EXPECT_EQ(asked, 4);
+  progress::Hooks().AskInterruptOnKey.Reset();
+}
+
+TEST_F(UnitSelectionTest, RowTextOfTheFolderColumn) {
+  TUnitRow row{"Alfa", "/data/ALFA"};
+  row.current = true;
+  // The name part in the first colour, then the second one, the folder in
+  // the first again.
+  EXPECT_EQ(UnitRowText(row, 10, true), "\x01 Alfa \xfb   \x02 \x01/data/ALFA");
+  EXPECT_EQ(UnitRowText(row, 10, false), " Alfa \xfb    ");
 }
 
 TEST_F(UnitSelectionTest, MissingListIsBuiltFromTheConfiguredRoots) {
