@@ -27,21 +27,44 @@ bool IsFolder(const std::string& native) {
   return stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(native.c_str(), X_OK) == 0;
 }
 
-void ShowFolderError(std::string_view title, std::string_view path, int dosError) {
-  std::string text = BoxedLineHook(title);
-  text += "Adresář : "_kam;
-  text += platform::ShownPath(path);
-  text += "~";
-  text += "Chyba : "_kam;
-  text += std::to_string(dosError);
-  text += " - ";
-  text += recfile::DosErrorText(dosError);
-  WarningHook(text);
+constexpr char kNameLineBreak = '\x0B';
+
+size_t NameStart(std::string_view name) {
+  size_t at = name.find_last_of("\\/:");
+  return at == std::string_view::npos ? 0 : at + 1;
 }
 
 }  // namespace
 
 THook<std::string()> ProgramDirectoryOptionHook{[] { return std::string(); }};
+
+std::string FileErrorText(std::string_view caption, std::string_view fileName, int errorCode) {
+  const char saved = MessageGlobals.MessageLineBreak;
+  MessageGlobals.MessageLineBreak = kNameLineBreak;
+  std::string text = BoxedLineHook(caption);
+  MessageGlobals.MessageLineBreak = saved;
+  if (!fileName.empty()) {
+    const size_t at = NameStart(fileName);
+    text += std::string("Soubor  : \x01"_kam) + std::string(fileName.substr(at)) + "\x01" + kNameLineBreak;
+    text += std::string("Adresář : \x01"_kam) + std::string(fileName.substr(0, at)) + "\x01" + kNameLineBreak;
+  }
+  text += kNameLineBreak;
+  text += "Chyba   : \x01" + std::to_string(errorCode) + "\x01" + kNameLineBreak;
+  text += kNameLineBreak;
+  text += "\x02" + recfile::DosErrorText(errorCode);
+  return text;
+}
+
+bool ReportFileError(std::string_view caption, std::string_view fileName, int errorCode) {
+  if (errorCode == 0) return false;
+  const std::string text = FileErrorText(caption, fileName, errorCode);
+  const TMessageGlobals saved = MessageGlobals;
+  MessageGlobals.MessageLineBreak = kNameLineBreak;
+  MessageGlobals.MessageBoxHeightStep = fileName.empty() ? 1 : 2;
+  WarningHook(text);
+  MessageGlobals = saved;
+  return true;
+}
 
 std::string CurrentDirectory() { return platform::CurrentFolder(); }
 
@@ -125,12 +148,12 @@ bool CreateDirectoryPath(std::string_view path) {
     if (IsFolder(native)) continue;
     const int made = mkdir(native.c_str(), 0777) == 0 ? 0 : errno;
     if (made != 0 && !(made == EEXIST && IsFolder(native))) {
-      ShowFolderError("Vytvoření adresáře"_kam, prefix,
+      ReportFileError("Vytvoření adresáře"_kam, platform::ShownPath(prefix),
                       made == EEXIST ? platform::deAccessDenied : platform::DosErrorFromErrno(made));
       return false;
     }
     if (!IsFolder(NativeName(prefix))) {
-      ShowFolderError("Nastavení adresáře"_kam, prefix, platform::deAccessDenied);
+      ReportFileError("Nastavení adresáře"_kam, platform::ShownPath(prefix), platform::deAccessDenied);
       return false;
     }
   }

@@ -41,6 +41,16 @@ std::string ShortenPath(std::string_view path, size_t maxLength);
 // when the path does not end with one): n = 1 gives "C:\DATA" of
 // "C:\DATA\UNIT\".
 std::string PathPrefix(std::string_view path, int n);
+// The file-error box every module shows: the caption framed, "Soubor  : "
+// and "Adresář : " with the name's parts (when a name is given),
+// "Chyba   : " with the code and the DOS text of the code. A "~" in a name
+// is shown, not taken as a line break (the box breaks lines at byte 0Bh).
+// Code 0 shows nothing and answers false; otherwise true. Nothing goes to
+// the program log.
+bool ReportFileError(std::string_view caption, std::string_view fileName, int errorCode);
+// The box's text, as ReportFileError shows it (line break byte 0Bh).
+std::string FileErrorText(std::string_view caption, std::string_view fileName, int errorCode);
+
 // The folder exists and may be entered.
 bool DirectoryExists(std::string_view dir);
 // Makes every missing level of the path, top down. A level that cannot be

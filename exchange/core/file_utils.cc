@@ -22,8 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kNameLineBreak = '\x0B';
-
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 size_t NameStart(std::string_view name) {
@@ -89,34 +87,6 @@ bool ClearFolder(const fs::path& folder) {
 THook<std::string(char)> TransferDriveFolderHook(DefaultTransferDriveFolder);
 
 // ---- Errors ----
-
-std::string FileErrorText(std::string_view caption, std::string_view fileName, int errorCode) {
-  const char saved = MessageGlobals.MessageLineBreak;
-  MessageGlobals.MessageLineBreak = kNameLineBreak;
-  std::string text = BoxedLineHook(caption);
-  MessageGlobals.MessageLineBreak = saved;
-  if (!fileName.empty()) {
-    const size_t at = NameStart(fileName);
-    text += std::string("Soubor  : \x01"_kam) + std::string(fileName.substr(at)) + "\x01" + kNameLineBreak;
-    text += std::string("Adresář : \x01"_kam) + std::string(fileName.substr(0, at)) + "\x01" + kNameLineBreak;
-  }
-  text += kNameLineBreak;
-  text += "Chyba   : \x01" + std::to_string(errorCode) + "\x01" + kNameLineBreak;
-  text += kNameLineBreak;
-  text += "\x02" + recfile::DosErrorText(errorCode);
-  return text;
-}
-
-bool ReportFileError(std::string_view caption, std::string_view fileName, int errorCode) {
-  if (errorCode == 0) return false;
-  const std::string text = FileErrorText(caption, fileName, errorCode);
-  const TMessageGlobals saved = MessageGlobals;
-  MessageGlobals.MessageLineBreak = kNameLineBreak;
-  MessageGlobals.MessageBoxHeightStep = fileName.empty() ? 1 : 2;
-  WarningHook(text);
-  MessageGlobals = saved;
-  return true;
-}
 
 bool ReportMissingFile(std::string_view caption, std::string_view fileName) {
   if (shell::FileExists(fileName)) return false;

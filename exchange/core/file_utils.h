@@ -21,19 +21,15 @@
 
 #include "base/hooks.h"
 #include "base/program_hooks.h"
+#include "common/paths.h"
 
 namespace orb::exchange {
 
 // ---- Errors ----
 
-// The file-error box: the caption framed, "Soubor  : " and "Adresář : "
-// with the name's parts (when a name is given), "Chyba   : " with the code
-// and the DOS text of the code. A "~" in a name is shown, not taken as a
-// line break (the box breaks lines at byte 0Bh). Code 0 shows nothing and
-// answers false; otherwise true. Nothing goes to the program log.
-bool ReportFileError(std::string_view caption, std::string_view fileName, int errorCode);
-// The box's text, as ReportFileError shows it (line break byte 0Bh).
-std::string FileErrorText(std::string_view caption, std::string_view fileName, int errorCode);
+// The file-error box (common/paths.h).
+using common::FileErrorText;
+using common::ReportFileError;
 // A missing file is shown as error 2 (true); false when the file exists.
 bool ReportMissingFile(std::string_view caption, std::string_view fileName);
 

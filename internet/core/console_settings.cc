@@ -149,8 +149,12 @@ void UpdateStartCounterAtStart() {
 }
 
 void SetConsoleTitleText() {
+  WriteConsoleTitle(ConsoleTitleText(shell::UserRecord().Nazev1.str(), shell::StationNumber()));
+}
+
+void WriteConsoleTitle(std::string_view text) {
   if (!isatty(STDOUT_FILENO)) return;
-  const std::string title = KamenickyToUtf8(ConsoleTitleText(shell::UserRecord().Nazev1.str(), shell::StationNumber()));
+  const std::string title = KamenickyToUtf8(text);
   std::string sequence = "\x1b]0;";
   for (char c : title)
     if (uint8_t(c) >= 0x20 && c != 0x7F) sequence += c;

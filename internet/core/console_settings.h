@@ -56,5 +56,8 @@ std::string ConsoleTitleText(std::string_view unitName, int station);
 // from the user and installation records.
 void UpdateStartCounterAtStart();
 void SetConsoleTitleText();
+// Writes a Kamenický text as the terminal's title (nothing when the output
+// is no terminal); the progress window shows its percentage this way.
+void WriteConsoleTitle(std::string_view text);
 
 }  // namespace orb::internet

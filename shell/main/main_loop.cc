@@ -44,6 +44,7 @@
 #include "common/dates.h"
 #include "ui/entry/editing_count.h"
 #include "ui/entry/entry_screen.h"
+#include "ui/entry/message_boxes.h"
 #include "ui/kit/character_table.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/key_tables.h"
@@ -616,7 +617,8 @@ uint16_t IdleLoopFor(TIdleFor who) {
       HintIdleStep();
       ScreenSaverIdleStep();
       if (S().lastDiaryMs == 0) S().lastDiaryMs = now;
-      if (!MacroBusy() && !S().diarySuppressed && now - S().lastDiaryMs >= kDiaryCheckPeriodMs) {
+      if (!MacroBusy() && !S().diarySuppressed && !ui::MessageBoxState().ReminderCheckOff &&
+          now - S().lastDiaryMs >= kDiaryCheckPeriodMs) {
         S().lastDiaryMs = now;
         S().diarySuppressed = true;
         TimedDiaryCheckHook();

@@ -273,6 +273,7 @@ void SetUpEnvironment() {
   // window puts it back when it closes.
   internet::SetConsoleTitleText();
   ui::ProgressState().ConsoleTitleHook = internet::SetConsoleTitleText;
+  ui::ProgressState().ConsoleProgressTitleHook = internet::WriteConsoleTitle;
   ui::BindEntryScreenKeys();
   ui::SetBrowseKeyCommands();  // the browser's command keys (F2..F10, +, -, ...)
   CreateAccessRightsTableHook(838);

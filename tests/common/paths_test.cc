@@ -12,6 +12,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "platform/dos_error.h"
 
 namespace orb::common {
 namespace {
@@ -87,7 +88,15 @@ TEST_F(Paths, AFolderThatCannotBeMadeShowsTheBox) {
   std::ofstream(dir + "/file") << "x";
   EXPECT_FALSE(CreateDirectoryPath(dir + "/file/sub"));
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("Vytvoření adresáře"_kam), std::string::npos);
+  // The file-error box: the level that could not be made (a file stands
+  // there), its folder, the DOS error with its text.
+  EXPECT_EQ(warnings[0], FileErrorText("Vytvoření adresáře"_kam, dir + "/file", platform::deAccessDenied));
+  EXPECT_NE(warnings[0].find("Soubor  : \x01"
+                             "file\x01"),
+            std::string::npos);
+  EXPECT_NE(warnings[0].find("Chyba   : \x01"
+                             "5\x01"),
+            std::string::npos);
 }
 
 TEST_F(Paths, DiskIdentityIsTheDeviceOfTheProgramFolder) {

@@ -81,8 +81,8 @@ std::string BoxTitle() {
   if (!MessageTitleHook()) return {};
   std::string t = " " + TrimBlanks(OperatorNameHook()) + " (" + std::string(UserLevelName(CurrentUserLevel())) + ") ";
   if (t.size() > 50) t.resize(50);
-  // The dialog runner puts one blank on each side of a title itself.
-  return TrimBlanks(t);
+  // The dialog runner adds one blank more on each side.
+  return t;
 }
 
 }  // namespace
@@ -260,6 +260,8 @@ void ShowDialog(TMessageKind kind, std::string_view text, uint8_t& answer) {
   const std::string title = BoxTitle();
   platform::FlushKeyboard();
   const uint8_t savedCommand = LastEntryCommand();
+  const bool savedReminderOff = gState.ReminderCheckOff;
+  gState.ReminderCheckOff = true;
   // The hint and message rows under the box's own key hints come back when
   // it closes: the screen that asked keeps its hints.
   const int screenRows = platform::ScreenRows();
@@ -304,6 +306,7 @@ void ShowDialog(TMessageKind kind, std::string_view text, uint8_t& answer) {
   platform::RestoreBottomRows(hintRows);
 
   LastEntryCommand() = savedCommand;
+  gState.ReminderCheckOff = savedReminderOff;
   ds.DialogRedrawsStatusLine = true;
   (void)savedRedraw;
   ds.DialogStartField = savedStart;

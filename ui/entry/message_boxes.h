@@ -39,6 +39,9 @@ enum TMessageKind : uint8_t {
 // The message unit's program-wide values beside MessageGlobals.
 struct TMessageBoxState {
   uint16_t TypingDelay = 0;  // ms a character while a message is typed (0: at once)
+  // Set while a box waits for its answer: the program shell's periodic
+  // reminder check stays away, so that no reminder opens over the box.
+  bool ReminderCheckOff = false;
 };
 TMessageBoxState& MessageBoxState();
 void ResetMessageBoxState();

@@ -193,6 +193,13 @@ void ShowProgress(uint32_t done, uint32_t total) {
     WriteAt(w, 10, 8, b, pc[7]);
   }
   MessageLineHook("ESC - přerušení práce programu ..."_kam);
+  // The console's title follows: the percentage and a bar of up to five ">".
+  if (gProgress.ConsoleProgressTitleHook) {
+    std::snprintf(b, sizeof b, "%3.2f%% ", percent);
+    std::string title = b;
+    title.append(size_t(std::lround(percent * 5 / 100)), '>');
+    gProgress.ConsoleProgressTitleHook(title);
+  }
 }
 
 void StepProgress(uint32_t& counter, uint32_t total) {

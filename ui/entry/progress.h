@@ -37,6 +37,9 @@ struct TProgressState {
   std::function<void()> ProgressIdleHook;  // none
   // Puts the program's usual console title back (Win32 integration); none.
   std::function<void()> ConsoleTitleHook;
+  // Shows a text as the console title (Win32 integration); each drawn update
+  // writes its percentage there. None.
+  std::function<void(std::string_view)> ConsoleProgressTitleHook;
   uint32_t stepCounter = 0;  // the record layer's steps without a total
 };
 TProgressState& ProgressState();

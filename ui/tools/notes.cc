@@ -219,11 +219,11 @@ bool EditRecordNote(PRecordFile& file, std::string_view ownerKey) {
       " \x01"
       "ESC\x02-" +
       std::string("Únik"_kam));
-  const uint8_t cmd = EditMemo(g_notes.text.data(), kNoteTextSize, 2, 16, 79, 22, colours[0]);
+  // The note is kept however the editor is left: F2 and Esc alike.
+  EditMemo(g_notes.text.data(), kNoteTextSize, 2, 16, 79, 22, colours[0]);
   EraseTopWindow();
   DisposeWindow(w);
   ShowKeyHints("");
-  if (cmd == meEscape) return false;
   return SaveRecordNote(file, ownerKey);
 }
 

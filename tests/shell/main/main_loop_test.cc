@@ -28,6 +28,7 @@
 #include "ui/kit/kit_window.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
+#include "ui/entry/message_boxes.h"
 #include "ui/entry/small_helpers.h"
 #include "common/periods.h"
 #include "ui/tools/calendar.h"
@@ -1169,6 +1170,29 @@ TEST_F(MainLoopTest, TheStatusLineClockRunsFromTheIdleStepOncePerPeriod) {
     EXPECT_EQ(platform::ReadScreenText(1, 1, 4) != "@@@@", c.redrawn);
   }
   GlobalSettings().System_PeriodaProcesu = saved;
+}
+
+// The diary's timed reminder comes from the idle wait once its period has
+// passed, but never over a question box waiting for its answer; it goes on
+// once the box is closed.
+TEST_F(MainLoopTest, TimedRemindersStayAwayWhileAMessageBoxWaits) {
+  int checks = 0;
+  TimedDiaryCheckHook.Set([&checks] { ++checks; });
+  SetIdleHook(krMainIdle);   // the box reads its keys in the idle wait
+  con.Pause(1).Keys({'a'});  // the idle wait starts counting the period
+  EXPECT_EQ(MainIdleLoop(), 'a');
+  con.Pause(6000).Keys({'b'});
+  EXPECT_EQ(MainIdleLoop(), 'b');
+  EXPECT_EQ(checks, 1);
+  // The question waits twice the period for its answer.
+  con.Pause(12000).Call([] {}).Key(kEnter);
+  EXPECT_TRUE(ui::AskYesNo("Pokra\x87ovat?"));
+  EXPECT_EQ(checks, 1);
+  EXPECT_FALSE(ui::MessageBoxState().ReminderCheckOff);
+  con.Pause(6000).Keys({'c'});
+  EXPECT_EQ(MainIdleLoop(), 'c');
+  EXPECT_EQ(checks, 2);
+  ui::SetEntryKeyReader(nullptr);
 }
 
 }  // namespace

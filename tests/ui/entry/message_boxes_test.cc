@@ -324,9 +324,9 @@ TEST_F(MessageBoxScreenTest, TallerBoxTitleAndTheVariablesPutBack) {
     if (text[size_t(r)].rfind("░░░░└", 0) == 0) bottom = r + 1;
   }
   ASSERT_EQ(bottom - top + 1, 17);
-  EXPECT_NE(
-      text[size_t(top - 1)].find(" Novák (" + KamenickyToUtf8(std::string(UserLevelName(CurrentUserLevel()))) + ") "),
-      std::string::npos)
+  EXPECT_NE(text[size_t(top - 1)].find("─  Novák (" + KamenickyToUtf8(std::string(UserLevelName(CurrentUserLevel()))) +
+                                       ")  ─"),
+            std::string::npos)
       << text[size_t(top - 1)];
   // The button on inner row 8 + 6.
   EXPECT_NE(text[size_t(top + 14 - 1)].find("Beru na vědomí"), std::string::npos);

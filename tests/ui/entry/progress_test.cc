@@ -84,6 +84,29 @@ TEST_F(ProgressTest, WindowLayoutAndTimeEstimates) {
   EXPECT_EQ(TopWindow(), nullptr);
 }
 
+// Each drawn update shows its percentage in the console's title, the usual
+// title comes back when the window closes.
+TEST_F(ProgressTest, ConsoleTitleShowsThePercentage) {
+  std::vector<std::string> titles;
+  int restored = 0;
+  ProgressState().ConsoleProgressTitleHook = [&](std::string_view t) { titles.emplace_back(t); };
+  ProgressState().ConsoleTitleHook = [&] { ++restored; };
+  OpenProgressWindow("X");
+  const struct {
+    uint32_t done, total;
+    const char* title;
+  } cases[] = {{250, 1000, "25.00% >"}, {1, 2, "50.00% >>>"}, {9, 10, "90.00% >>>>>"}, {12, 10, "100.00% >>>>>"}};
+  for (const auto& c : cases) {
+    At(10, 0, 10);
+    ShowProgress(c.done, c.total);
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(titles.back(), c.title);
+  }
+  EXPECT_EQ(titles.size(), 4u);
+  CloseProgressWindow();
+  EXPECT_EQ(restored, 1);
+}
+
 TEST_F(ProgressTest, UpdatesAtMostOncePerIntervalAndNothingForZeroCounts) {
   OpenProgressWindow("X");
   std::vector<std::string> lines;

@@ -144,18 +144,20 @@ TEST_F(NotesTest, AFailedSaveKeepsTheStoredNote) {
   EXPECT_EQ(NoteText(), std::string(200, 's'));
 }
 
-TEST_F(NotesTest, EscDiscardsTheEditAndF2SavesIt) {
+TEST_F(NotesTest, TheEditIsSavedWhetherF2OrEscLeavesIt) {
   testing::THeadlessScreen screen;
   SetNoteText("puvodni");
   SaveRecordNote(NotesState().file, "K");
   screen.console.Type("XY").Key(platform::kKeyEsc);
-  EXPECT_FALSE(EditRecordNote(NotesState().file, "K"));
-  LoadRecordNote(NotesState().file, "K");
-  EXPECT_EQ(NoteText(), "puvodni");
-  screen.console.Type("XY").Key(platform::KeyF(2));
   EXPECT_TRUE(EditRecordNote(NotesState().file, "K"));
+  ClearNoteText();
   LoadRecordNote(NotesState().file, "K");
   EXPECT_EQ(NoteText(), "XYpuvodni");
+  screen.console.Type("Z").Key(platform::KeyF(2));
+  EXPECT_TRUE(EditRecordNote(NotesState().file, "K"));
+  ClearNoteText();
+  LoadRecordNote(NotesState().file, "K");
+  EXPECT_EQ(NoteText(), "ZXYpuvodni");
   EXPECT_EQ(WindowCount(), 0);
 }
 
