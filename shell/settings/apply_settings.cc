@@ -15,6 +15,7 @@
 #include "common/enum_names.h"
 #include "common/ini_file.h"
 #include "ui/kit/keyboard.h"
+#include "ui/entry/message_boxes.h"
 #include "ui/kit/text_modes.h"
 #include "ui/tools/help_viewer.h"
 #include "common/number_text.h"
@@ -335,6 +336,8 @@ void ApplyInstallationRecord(TInstallationRecord& r) {
   ui::ScreenSaverColor() = r.AttrProZhasnuti;
   a.soundOn = r.ZakazSignalizace == 0;
   a.listLineDelay = r.ZpozdeniVypisu;
+  // The message boxes type their text with this delay, from the start as after command 767.
+  ui::MessageBoxState().TypingDelay = r.ZpozdeniVypisu;
   a.helpChoice = r.InsHelpChoice.Get();
   ui::HelpState().listChoice = std::max<int>(1, a.helpChoice);
   a.keyboardType = r.InsKeyb_WordType;

@@ -9,6 +9,7 @@
 #include "common/amount_pictures.h"
 #include "common/amounts.h"
 #include "ui/kit/colors.h"
+#include "ui/entry/message_boxes.h"
 #include "common/ini_file.h"
 
 namespace orb::shell::test {
@@ -48,6 +49,7 @@ TEST_F(ApplySettingsTest, RecordReachesTheEngineThePrinterAndTheProgramValues) {
   r.PrintOutput1393 = 9;
   r.CrtVystKod = 1;
   r.ZakazSignalizace = 1;
+  r.ZpozdeniVypisu = 7;
   r.UserLevel = 3;
   r.InsBankaTxtStrany = 1;
   r.SumBankaStrana = 0;
@@ -61,6 +63,8 @@ TEST_F(ApplySettingsTest, RecordReachesTheEngineThePrinterAndTheProgramValues) {
   EXPECT_EQ(a.netCheckTicks, 36u);  // 2000 ms / 55
   EXPECT_EQ(a.inputFillChar, char(250));
   EXPECT_FALSE(a.soundOn);
+  EXPECT_EQ(ui::MessageBoxState().TypingDelay, 7);
+  ui::MessageBoxState().TypingDelay = 0;
   EXPECT_EQ(a.userLevelName, "expert");
   EXPECT_EQ(r.SumBankaStrana, 1);
   EXPECT_EQ(r.PrintOutput1393, 0);
