@@ -649,8 +649,7 @@ void RebuildRecordFile(TRecordFile* table) {
   if (Exists(n.err)) {
     MessageGlobals.MessageBoxHeightStep = int16_t(MessageGlobals.MessageBoxHeightStep + 1);
     const std::string q = BoxedLineHook(table->Description) + S("Při rekonstrukci souboru ["_kam) + table->Name +
-                          S("] byly vyřazeny vadné věty. ~"_kam) + S("Jsou zapsány v souboru \x01"_kam) +
-                          ExpandFileName(n.err) + "\x01~" +
+                          S("] byly vyřazeny vadné věty. ~"_kam) +
                           S("~\x03"
                             "Chcete vědět jaké ?"_kam);
     if (QuestionHook(q)) ViewReportHook(n.err);

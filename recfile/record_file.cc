@@ -174,13 +174,15 @@ void BeginRecordFileWrite(TRecordFile* table) {
   if (shared && table->WriteNesting == 0) {
     // A lock that cannot be had asks at once; "Opakovat akci?" answered yes
     // tries the lock again (as long as the user says yes), so that the
-    // change the section was opened for is not dropped silently.
+    // change the section was opened for is not dropped silently. Any other
+    // failure of the lock (a read error while the table is brought up to
+    // date) is reported by the retry decision and not tried again.
     while (true) {
       ResetEngineStatus();
       if (!LockTableWriteHook(table) && EngineStatus().ok) SetEngineError(10140);
       if (EngineStatus().ok || EngineWriterStopped(table->Block) != kNoWriterStopped) break;
       table->RetryElapsed = 65535;
-      if (EngineErrorClass() != ecLocked || !RetryAfterLockFailure(table)) break;
+      if (!RetryAfterLockFailure(table)) break;
     }
     // The lock found a writer that stopped in the middle of a change: the
     // table is repaired and its unit rolled back before this section writes.

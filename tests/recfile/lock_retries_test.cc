@@ -172,6 +172,31 @@ TEST_F(LockRetries, AWriteSectionAsksAgainWhileTheUserSaysYes) {
   }
 }
 
+// A write lock that fails for another reason than a lock held elsewhere
+// (a read error while the table is brought up to date) is reported once and
+// not tried again; the write it was taken for fails.
+TEST_F(LockRetries, AWriteLockFailingOtherwiseIsReportedOnce) {
+  RestartEngine(nkDosRegions);
+  PRecordFile& t = Slot();
+  OpenSharedPartners(t, "SHARED");
+  ASSERT_TRUE(IsRecordFileShared(t));
+  int tries = 0;
+  LockTableWriteHook.Set([&](TRecordFile*) {
+    ++tries;
+    SetEngineError(10075);
+    return false;
+  });
+  std::string rec = Partner("P1", "Novák");
+  EXPECT_FALSE(AddRecordWithKeys(t, Img(rec)));
+  EXPECT_EQ(EngineStatus().error, 10075);
+  EXPECT_EQ(tries, 1);
+  EXPECT_TRUE(AskedQuestions().empty());
+  ASSERT_EQ(warnings.size(), 1u) << "the failure is shown";
+  EXPECT_NE(warnings[0].find("10075"), std::string::npos);
+  EXPECT_EQ(t->WriteNesting, 0);
+  LockTableWriteHook.Reset();
+}
+
 TEST_F(LockRetries, OtherErrorsAreNotRetried) {
   SetEngineError(10200);  // not found
   EXPECT_FALSE(RetryAfterLockFailure(*table));

@@ -67,9 +67,9 @@ TEST_F(Rebuild, ADuplicateUniqueKeyGoesToTheLogWithItsBytes) {
   EXPECT_EQ(st.st_mode & 0777, 0600u) << "the log holds raw records";
 
   ASSERT_EQ(AskedQuestions().size(), 1u);
-  EXPECT_TRUE(Contains(AskedQuestions()[0], Kam("byly vyřazeny vadné věty.")));
-  EXPECT_TRUE(Contains(AskedQuestions()[0], Path("SMALL.ERR"))) << "the message says where the log is";
-  EXPECT_TRUE(Contains(AskedQuestions()[0], Kam("Chcete vědět jaké ?")));
+  EXPECT_EQ(AskedQuestions()[0], BoxedLineHook(t->Description) + Kam("Při rekonstrukci souboru [") + t->Name +
+                                     Kam("] byly vyřazeny vadné věty. ~~\x03"
+                                         "Chcete vědět jaké ?"));
   ASSERT_EQ(viewed.size(), 1u);
   EXPECT_TRUE(Contains(viewed[0], "SMALL.ERR"));
 

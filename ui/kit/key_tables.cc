@@ -115,7 +115,6 @@ uint8_t ReadCommand(const TKeyTable& table, const TKeyReader& reader, uint16_t& 
   for (;;) {
     uint16_t k = reader();
     lastKey = k;
-    if (k == 0) return 0;
     if (n > 6) return 0;
     if ((k & 0xFF) == 0) {
       keys[n++] = 0;

@@ -28,7 +28,8 @@ using TKeyReader = std::function<uint16_t()>;
 
 // Reads keys until they match an entry: the entry's command; 1 for a typed
 // character (one key byte 32..255 other than 127) that matches nothing; 0 for
-// anything else and for a key word of 0. lastKey is the last key read.
+// anything else. A key word of 0 is the key bytes 0 0 (a table may bind it;
+// the record browser ends on it). lastKey is the last key read.
 uint8_t ReadCommand(const TKeyTable& table, const TKeyReader& reader, uint16_t& lastKey);
 // 0 no entry starts with these bytes, 1 they agree with an entry over the
 // shorter length without being it, 2 exact (command and entry position set).

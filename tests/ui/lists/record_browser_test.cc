@@ -363,6 +363,7 @@ TEST_F(RecordBrowserTest, KeyTableBindings) {
       {"Ctrl+Q Ctrl+C is End, then Enter", {0x0011, 0x0003, kKeyEnter}, 2, 100},
       {"Ctrl+C pages down, Space chooses", {0x0003, ' '}, 2, 21},
       {"Ins chooses", {kKeyIns}, 2, 1},
+      {"the key word 0 quits", {0x0000}, 4, 0},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
