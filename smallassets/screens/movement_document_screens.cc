@@ -339,11 +339,6 @@ void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDial
   ui::DrawEntryScreen(*s);
 }
 
-void OpenForm(recfile::TRecordFile* table, bool) {
-  if (table->Form != nullptr) return;
-  BuildForm(table, 9, 24, ui::ColorSets().FormColors);
-}
-
 void ShowSaveError(std::string_view message) {
   ReportHook(BoxedLineHook("Chyba při ukládání"_kam) + std::string(message));
 }
@@ -518,6 +513,11 @@ bool ListCommand(recfile::TRecordFile* table) {
 
 }  // namespace
 
+void OpenSmallAssetMovementForm(recfile::TRecordFile* table, bool) {
+  if (table->Form != nullptr) return;
+  BuildForm(table, 9, 24, ui::ColorSets().FormColors);
+}
+
 bool SmallAssetMovementCardForCorrection() {
   if (FindTargetCard(Doc())) return true;
   ReportHook(BoxedLineHook("Pohyb dr.majetku") +
@@ -676,7 +676,7 @@ int SmallAssetMovementList() {
     return table == T().File ? BeforeSave(table) : outerSave(table);
   });
   codelists::TListBrowse b;
-  b.form = OpenForm;
+  b.form = OpenSmallAssetMovementForm;
   b.left = 1, b.top = 2, b.right = 80, b.bottom = 8;
   b.rowText = [](const uint8_t* r, int order) {
     return SmallAssetMovementRow(*reinterpret_cast<const TSmallAssetMovement*>(r), order);
