@@ -30,11 +30,13 @@
 #include "codelists/core/orders.h"
 #include "codelists/core/performances.h"
 #include "codelists/core/plots.h"
+#include "codelists/core/warehouses.h"
 #include "common/dates.h"
 #include "common/group_totals.h"
 #include "common/periods.h"
 #include "invoices/core/vat_settings.h"
 #include "partners/core/price_list.h"
+#include "partners/core/customers.h"
 #include "partners/core/price_corrections.h"
 #include "partners/core/suppliers.h"
 #include "partners/screens/packaging.h"
@@ -86,7 +88,18 @@ enum TScreen {
 
 // The lists a row seeds with the code it expects accepted (slNone: nothing
 // seeded; the row holds the refusal only, or codes the demo unit holds).
-enum TSeedList { slNone, slCostCentre, slPerformance, slMachine, slPlot, slOrder, slOj2 };
+enum TSeedList {
+  slNone,
+  slCostCentre,
+  slPerformance,
+  slMachine,
+  slPlot,
+  slOrder,
+  slOj2,
+  slPriceList,
+  slWarehouse,
+  slCustomer
+};
 
 // What a code the list lacks gets: a question or a warning, the pick list
 // of the values allowed (left with Esc), or nothing at all (a user level
@@ -235,19 +248,19 @@ const TCodeFieldRow kCodeFields[] = {
     {"Doklad pohybu drobného majetku", "cost centre (23)", "cost centres", "leaving the field",
      "list-or-new question, refused", scSmallAssetMovement, 23, slCostCentre, "12", "1234"},
     // " Cenové korekce " (command 419).
-    {"Cenové korekce", "Ceník (0)", "invoicing price list", "leaving the field", "empty-list question, refused",
-     scPriceCorrection, 0, slNone, nullptr, "999"},
-    {"Cenové korekce", "Sklad (2)", "warehouses", "leaving the field", "empty-list question, refused",
-     scPriceCorrection, 2, slNone, nullptr, "99998"},
+    {"Cenové korekce", "Ceník (0)", "invoicing price list", "leaving the field", "list-or-new question, refused",
+     scPriceCorrection, 0, slPriceList, "12", "999"},
+    {"Cenové korekce", "Sklad (2)", "warehouses", "leaving the field", "list-or-new question, refused",
+     scPriceCorrection, 2, slWarehouse, "1", "99998"},
     {"Cenové korekce", "Položka (3)", "stock items", "leaving the field", "empty-list question, refused",
      scPriceCorrection, 3, slNone, nullptr, "999"},
-    {"Cenové korekce", "Číslo odběratele (5)", "customers", "leaving the field", "empty-list question, refused",
-     scPriceCorrection, 5, slNone, nullptr, "999"},
+    {"Cenové korekce", "Číslo odběratele (5)", "customers", "leaving the field", "list-or-new question, refused",
+     scPriceCorrection, 5, slCustomer, "12", "999"},
     // " Typ obalu " (command 420).
-    {"Typ obalu", "Ceník (0)", "invoicing price list", "leaving the field", "empty-list question, refused", scPackaging,
-     0, slNone, nullptr, "999"},
-    {"Typ obalu", "Sklad (1)", "warehouses", "leaving the field", "empty-list question, refused", scPackaging, 1,
-     slNone, nullptr, "99998"},
+    {"Typ obalu", "Ceník (0)", "invoicing price list", "leaving the field", "list-or-new question, refused",
+     scPackaging, 0, slPriceList, "12", "999"},
+    {"Typ obalu", "Sklad (1)", "warehouses", "leaving the field", "list-or-new question, refused", scPackaging, 1,
+     slWarehouse, "1", "99998"},
     {"Typ obalu", "Položka (2)", "stock items", "leaving the field", "empty-list question, refused", scPackaging, 2,
      slNone, nullptr, "999"},
 };
@@ -258,7 +271,8 @@ void AddRecord(recfile::TRecordFile* f, R& r, void (*normalize)(R&)) {
   ASSERT_TRUE(recfile::AddRecordWithKeys(f, reinterpret_cast<const uint8_t*>(&r)));
 }
 
-// Code "12" into a dimension list (opened and closed for it).
+// Code "12" into a dimension list, the price list or the customers, code
+// "1" into the warehouses (each opened and closed for it).
 void Seed(TSeedList list) {
   using namespace codelists;
   switch (list) {
@@ -310,6 +324,31 @@ void Seed(TSeedList list) {
       CloseOj2List();
       break;
     }
+    case slPriceList: {
+      partners::OpenPriceListFile();
+      partners::TPriceListRecord r{};
+      r.CisCenik = "12";
+      AddRecord(partners::PriceList().File, r, partners::NormalizePriceListRecord);
+      partners::ClosePriceListFile();
+      break;
+    }
+    case slWarehouse: {
+      OpenWarehouses();
+      TWarehouseRecord r{};
+      r.CisSklad = "1";
+      r.CisStred = "0";
+      AddRecord(WarehouseList().File, r, NormalizeWarehouseRecord);
+      CloseWarehouses();
+      break;
+    }
+    case slCustomer: {
+      ASSERT_TRUE(partners::OpenCustomerFile());
+      partners::TCustomerRecord r{};
+      r.CislOdbe = "12";
+      AddRecord(partners::CustomerFile().File, r, partners::NormalizeCustomerRecord);
+      partners::CloseCustomerFile();
+      break;
+    }
     case slNone: break;
   }
 }
@@ -333,7 +372,9 @@ TEST_F(CodeFieldsTest, EveryCodeFieldRefusesWhatItsListLacksAndTakesWhatItHolds)
     ir.ZakazKontrolyUctovani = 0;
     // The highest user level: the card's checks hold for it too.
     ir.UserLevel = 3;
-    for (TSeedList l : {slCostCentre, slPerformance, slMachine, slPlot, slOrder, slOj2}) Seed(l);
+    for (TSeedList l :
+         {slCostCentre, slPerformance, slMachine, slPlot, slOrder, slOj2, slPriceList, slWarehouse, slCustomer})
+      Seed(l);
     // The rates of the unit's country since 2024: 12 and 21.
     invoices::OpenVatSettingsFile();
     invoices::TVatSettingsRecord vat{};
