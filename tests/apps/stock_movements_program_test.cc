@@ -65,6 +65,22 @@ class StockMovementsProgramTest : public TProgramTest {
       con.Key(kKeyEnter).Key(KeyF(2));
     }
   }
+  // The editor on a new document of the kind over the files the documents
+  // list opens; the keys pressed are used up.
+  void EditNewDocument(std::string_view kind) {
+    codelists::OpenMovementKinds();
+    stock::OpenStockPostingRules();
+    stock::OpenStockItemFile();
+    stock::OpenMovementHeaders();
+    stock::OpenMovementLines();
+    stock::StockMovementEditor(false, kind);
+    EXPECT_EQ(con.Pending(), 0u);
+    stock::CloseMovementLines();
+    stock::CloseMovementHeaders();
+    stock::CloseStockItemFile();
+    stock::CloseStockPostingRules();
+    codelists::CloseMovementKinds();
+  }
   // A transfer (kind 70: an issue into a target store and item) of item 1
   // from warehouse 1 to item 5 of warehouse 2, which has no card: the target
   // store and item are typed, then Enter twice in the target item; Esc to
@@ -86,22 +102,9 @@ class StockMovementsProgramTest : public TProgramTest {
     int asked = 0;
     const int code = RunAlone([&] {
       ASSERT_TRUE(AddStockUnitRecords(10, 100.00));
-      codelists::OpenWarehouses();
-      codelists::TWarehouseRecord w{};
-      w.CisSklad = "2";
-      w.NazSklad = "Prodejna";
-      w.CisStred = "0";
-      codelists::NormalizeWarehouseRecord(w);
-      ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::WarehouseList().File, reinterpret_cast<const uint8_t*>(&w)));
-      codelists::CloseWarehouses();
+      ASSERT_TRUE(AddWarehouse("2", "Prodejna"));
       if (targetCard) {
-        stock::OpenStockItemFile();
-        stock::TStockItem item{};
-        item.SKLAD = "2";
-        item.SKLPOL = "5";
-        stock::NormalizeStockItemRecord(item);
-        ASSERT_TRUE(recfile::AddRecordWithKeys(stock::StockItems().File, reinterpret_cast<const uint8_t*>(&item)));
-        stock::CloseStockItemFile();
+        ASSERT_TRUE(AddStockItem("2", "5", "Hřebíky"_kam));
       }
       codelists::OpenMovementKinds();
       codelists::TMovementKindRecord k{};
@@ -114,10 +117,7 @@ class StockMovementsProgramTest : public TProgramTest {
       codelists::MovementKindFlag(k, codelists::mkRNSklPol) = 1;
       codelists::NormalizeMovementKindRecord(k);
       ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::MovementKindList().File, reinterpret_cast<const uint8_t*>(&k)));
-      stock::OpenStockPostingRules();
-      stock::OpenStockItemFile();
-      stock::OpenMovementHeaders();
-      stock::OpenMovementLines();
+      codelists::CloseMovementKinds();
       QuestionHook.Set([&asked](std::string_view text) {
         if (text.find("Karta položky pro převod není v číselníku"_kam) != std::string_view::npos) ++asked;
         return false;
@@ -131,13 +131,7 @@ class StockMovementsProgramTest : public TProgramTest {
       con.Key(kKeyEnter);
       Field("5");
       con.Key(kKeyEnter).Key(kKeyEnter).Key(kKeyEsc).Key(kKeyEsc);
-      stock::StockMovementEditor(false, "70");
-      EXPECT_EQ(con.Pending(), 0u);
-      stock::CloseMovementLines();
-      stock::CloseMovementHeaders();
-      stock::CloseStockItemFile();
-      stock::CloseStockPostingRules();
-      codelists::CloseMovementKinds();
+      EditNewDocument("70");
     });
     EXPECT_EQ(code, 0);
     return asked;
@@ -241,23 +235,12 @@ TEST_F(StockMovementsProgramTest, AReceiptAndAnIssueReachTheCardWithTheirNumbers
 TEST_F(StockMovementsProgramTest, TheEditorStartsOnANewDocumentOfAGivenKind) {
   const int code = RunAlone([&] {
     ASSERT_TRUE(AddStockUnitRecords(10, 100.00));
-    codelists::OpenMovementKinds();
-    stock::OpenStockPostingRules();
-    stock::OpenStockItemFile();
-    stock::OpenMovementHeaders();
-    stock::OpenMovementLines();
     // F6 from the number to the first line; the issue of 4 stored with
     // Enter; Esc to the lines, F2 saves, Esc leaves the next new document.
     con.Key(KeyF(6));
     Line("4");
     con.Key(kKeyEsc).Key(KeyF(2)).Key(kKeyEsc);
-    stock::StockMovementEditor(false, "50");
-    EXPECT_EQ(con.Pending(), 0u);
-    stock::CloseMovementLines();
-    stock::CloseMovementHeaders();
-    stock::CloseStockItemFile();
-    stock::CloseStockPostingRules();
-    codelists::CloseMovementKinds();
+    EditNewDocument("50");
     const auto headers = Headers();
     ASSERT_EQ(headers.size(), 1u);
     EXPECT_EQ(headers[0].CISDRPOH.str(), "50");
