@@ -8,11 +8,13 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/cost_centres.h"
 #include "codelists/core/dimension_texts.h"
 #include "codelists/screens/cost_centres_screen.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/stock_list_screens.h"
+#include "codelists/core/synthetic_accounts.h"
 #include "common/amount_pictures.h"
 #include "common/date_text.h"
 #include "common/dates.h"
@@ -721,6 +723,10 @@ void SmallAssetMovementsCommand() {
   OpenLocation3();
   OpenSmallAssetMovementKinds();
   partners::OpenWorkerFile();
+  // The cost centres the form names and checks, and the accounts.
+  codelists::OpenCostCentres();
+  codelists::OpenChartOfAccounts();
+  codelists::OpenSyntheticAccounts();
   ui::OpenNotesFile(SmallAssetFileName(19));
   OpenSmallAssetPostingRules();
   OpenSmallAssetMovements();
@@ -741,6 +747,9 @@ void SmallAssetMovementsCommand() {
   CloseSmallAssetMovements();
   CloseSmallAssetPostingRules();
   ui::FreeNoteBuffers();
+  codelists::CloseSyntheticAccounts();
+  codelists::CloseChartOfAccounts();
+  codelists::CloseCostCentres();
   partners::CloseWorkerFile();
   CloseSmallAssetMovementKinds();
   CloseLocation3();

@@ -24,12 +24,14 @@
 #include "assets/core/asset_movements.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/cost_centres.h"
 #include "codelists/core/machines.h"
 #include "codelists/core/oj2_units.h"
 #include "codelists/core/orders.h"
 #include "codelists/core/performances.h"
 #include "codelists/core/plots.h"
+#include "codelists/core/synthetic_accounts.h"
 #include "codelists/core/warehouses.h"
 #include "common/dates.h"
 #include "common/group_totals.h"
@@ -486,6 +488,9 @@ TEST_F(CodeFieldsTest, EveryCodeFieldRefusesWhatItsListLacksAndTakesWhatItHolds)
           smallassets::OpenLocation3();
           smallassets::OpenSmallAssetMovementKinds();
           partners::OpenWorkerFile();
+          codelists::OpenCostCentres();
+          codelists::OpenChartOfAccounts();
+          codelists::OpenSyntheticAccounts();
           ui::OpenNotesFile(smallassets::SmallAssetFileName(19));
           smallassets::OpenSmallAssetPostingRules();
           smallassets::OpenSmallAssetMovements();
@@ -568,6 +573,9 @@ TEST_F(CodeFieldsTest, EveryCodeFieldRefusesWhatItsListLacksAndTakesWhatItHolds)
           smallassets::CloseSmallAssetMovements();
           smallassets::CloseSmallAssetPostingRules();
           ui::FreeNoteBuffers();
+          codelists::CloseSyntheticAccounts();
+          codelists::CloseChartOfAccounts();
+          codelists::CloseCostCentres();
           partners::CloseWorkerFile();
           smallassets::CloseSmallAssetMovementKinds();
           smallassets::CloseLocation3();
