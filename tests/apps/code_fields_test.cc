@@ -21,6 +21,7 @@
 #include "assets/screens/asset_card_screens.h"
 #include "assets/screens/asset_movement_form.h"
 #include "assets/core/asset_code_lists.h"
+#include "assets/core/asset_movement_kinds.h"
 #include "assets/core/asset_movements.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -100,7 +101,11 @@ enum TSeedList {
   slOj2,
   slPriceList,
   slWarehouse,
-  slCustomer
+  slCustomer,
+  slAssetLists,  // the fixed-asset and small-asset lists of a code and a name
+  slAssetMovementKind,
+  slSmallAssetMovementKind,
+  slLocation3
 };
 
 // What a code the list lacks gets: a question or a warning, the pick list
@@ -159,16 +164,16 @@ const TCodeFieldRow kCodeFields[] = {
      slOrder, "12", "555"},
     {"Položka majetku", "plot (44)", "plots", "leaving the field", "list-or-new question, refused", scAssetCard, 44,
      slPlot, "12", "555"},
-    {"Položka majetku", "Umístění (45)", "asset locations", "leaving the field", "empty-list question, refused",
-     scAssetCard, 45, slNone, nullptr, "555"},
+    {"Položka majetku", "Umístění (45)", "asset locations", "leaving the field", "list-or-new question, refused",
+     scAssetCard, 45, slAssetLists, "12", "555"},
     {"Položka majetku", "Odp.pracovník (46)", "workers", "leaving the field", "empty-list question, refused",
      scAssetCard, 46, slNone, nullptr, "555"},
     {"Položka majetku", "Výrobce/Dodavatel (47)", "suppliers", "leaving the field", "empty-list question, refused",
      scAssetCard, 47, slNone, nullptr, "999"},
     {"Položka majetku", "Způsob nabytí (13)", "acquisition methods", "leaving the field",
-     "list-or-new question, refused", scAssetCard, 13, slNone, nullptr, "98"},
+     "list-or-new question, refused", scAssetCard, 13, slAssetLists, "12", "98"},
     {"Položka majetku", "Důvod vyřazení (19)", "disposal reasons", "leaving the field", "list-or-new question, refused",
-     scAssetCard, 19, slNone, nullptr, "98"},
+     scAssetCard, 19, slAssetLists, "12", "98"},
     // The stock movement document's header pane.
     {"Pohyb zásob", "Období (0)", "period check", "leaving the field", "warning, refused", scStockHeader, 0, slNone,
      nullptr, "13-24"},
@@ -191,8 +196,8 @@ const TCodeFieldRow kCodeFields[] = {
      scStockLine, 14, slCostCentre, "12", "1234"},
     // " Doklad pohybu majetku " (field numbers of the form): its checks are
     // the immediate ones of the levels Začátečník and Pokročilý.
-    {"Doklad pohybu majetku", "DP (2)", "asset movement kinds", "leaving the field", "empty-list question, refused",
-     scAssetMovement, 2, slNone, nullptr, "98", rfWord, 1},
+    {"Doklad pohybu majetku", "DP (2)", "asset movement kinds", "leaving the field", "list-or-new question, refused",
+     scAssetMovement, 2, slAssetMovementKind, "12", "98", rfWord, 1},
     {"Doklad pohybu majetku", "Typ majetku (7)", "asset kinds 0..3", "leaving the field", "pick list, refused",
      scAssetMovement, 7, slNone, "0,1,2,3", "7", rfPickList, 1},
     {"Doklad pohybu majetku", "S K P (9)", "classification", "leaving the field", "empty-list question, refused",
@@ -202,9 +207,9 @@ const TCodeFieldRow kCodeFields[] = {
     {"Doklad pohybu majetku", "Procento navýšení odpisu (19)", "00, 10, 15, 20", "leaving the field",
      "pick list, refused", scAssetMovement, 19, slNone, "00,10,15,20", "05", rfPickList, 1},
     {"Doklad pohybu majetku", "Způsob nabytí (20)", "acquisition methods", "leaving the field",
-     "list-or-new question, refused", scAssetMovement, 20, slNone, nullptr, "98", rfWord, 1},
+     "list-or-new question, refused", scAssetMovement, 20, slAssetLists, "12", "98", rfWord, 1},
     {"Doklad pohybu majetku", "Důvod vyřazení (26)", "disposal reasons", "leaving the field",
-     "list-or-new question, refused", scAssetMovement, 26, slNone, nullptr, "98", rfWord, 1},
+     "list-or-new question, refused", scAssetMovement, 26, slAssetLists, "12", "98", rfWord, 1},
     {"Doklad pohybu majetku", "Typ odpisu (28)", "accounting depreciation types 0..4", "leaving the field",
      "pick list, refused", scAssetMovement, 28, slNone, "0,1,2,3,4", "7", rfPickList, 1},
     {"Doklad pohybu majetku", "Odpisový plán (32)", "accounting depreciation plans", "leaving the field",
@@ -223,8 +228,8 @@ const TCodeFieldRow kCodeFields[] = {
      scAssetMovement, 50, slOrder, "12", "555", rfWord, 1},
     {"Doklad pohybu majetku", "plot (51)", "plots", "leaving the field", "list-or-new question, refused",
      scAssetMovement, 51, slPlot, "12", "555", rfWord, 1},
-    {"Doklad pohybu majetku", "Umístění (52)", "asset locations", "leaving the field", "empty-list question, refused",
-     scAssetMovement, 52, slNone, nullptr, "555", rfWord, 1},
+    {"Doklad pohybu majetku", "Umístění (52)", "asset locations", "leaving the field", "list-or-new question, refused",
+     scAssetMovement, 52, slAssetLists, "12", "555", rfWord, 1},
     {"Doklad pohybu majetku", "Odp.pracovník (53)", "workers", "leaving the field", "empty-list question, refused",
      scAssetMovement, 53, slNone, nullptr, "555", rfWord, 1},
     {"Doklad pohybu majetku", "Výrobce/Dodavatel (54)", "suppliers", "leaving the field",
@@ -236,17 +241,17 @@ const TCodeFieldRow kCodeFields[] = {
      nullptr, "555", rfTaken, 3},
     // " Doklad pohybu drobného majetku ": its look-ups hold for every level.
     {"Doklad pohybu drobného majetku", "DP (2)", "small-asset movement kinds", "leaving the field",
-     "empty-list question, refused", scSmallAssetMovement, 2, slNone, nullptr, "98"},
+     "list-or-new question, refused", scSmallAssetMovement, 2, slSmallAssetMovementKind, "12", "98"},
     {"Doklad pohybu drobného majetku", "Druh (9)", "small-asset kinds", "leaving the field",
-     "empty-list question, refused", scSmallAssetMovement, 9, slNone, nullptr, "98"},
+     "list-or-new question, refused", scSmallAssetMovement, 9, slAssetLists, "12", "98"},
     {"Doklad pohybu drobného majetku", "Odpověd.osoba (15)", "workers", "leaving the field",
      "empty-list question, refused", scSmallAssetMovement, 15, slNone, nullptr, "555"},
     {"Doklad pohybu drobného majetku", "Umístění 1 (17)", "locations 1", "leaving the field",
-     "empty-list question, refused", scSmallAssetMovement, 17, slNone, nullptr, "98"},
+     "list-or-new question, refused", scSmallAssetMovement, 17, slAssetLists, "12", "98"},
     {"Doklad pohybu drobného majetku", "Umístění 2 (19)", "locations 2", "leaving the field",
-     "empty-list question, refused", scSmallAssetMovement, 19, slNone, nullptr, "998"},
+     "list-or-new question, refused", scSmallAssetMovement, 19, slAssetLists, "12", "998"},
     {"Doklad pohybu drobného majetku", "Umístění 3 (21)", "locations 3", "leaving the field",
-     "empty-list question, refused", scSmallAssetMovement, 21, slNone, nullptr, "998"},
+     "list-or-new question, refused", scSmallAssetMovement, 21, slLocation3, "12", "998"},
     {"Doklad pohybu drobného majetku", "cost centre (23)", "cost centres", "leaving the field",
      "list-or-new question, refused", scSmallAssetMovement, 23, slCostCentre, "12", "1234"},
     // " Cenové korekce " (command 419).
@@ -273,8 +278,9 @@ void AddRecord(recfile::TRecordFile* f, R& r, void (*normalize)(R&)) {
   ASSERT_TRUE(recfile::AddRecordWithKeys(f, reinterpret_cast<const uint8_t*>(&r)));
 }
 
-// Code "12" into a dimension list, the price list or the customers, code
-// "1" into the warehouses (each opened and closed for it).
+// Code "12" into a dimension list, the price list, the customers or the
+// asset and small-asset lists, code "1" into the warehouses (each opened and
+// closed for it).
 void Seed(TSeedList list) {
   using namespace codelists;
   switch (list) {
@@ -351,6 +357,44 @@ void Seed(TSeedList list) {
       partners::CloseCustomerFile();
       break;
     }
+    case slAssetLists:
+      for (assets::TAssetListId id :
+           {assets::TAssetListId::Locations, assets::TAssetListId::Acquisition, assets::TAssetListId::Disposal,
+            assets::TAssetListId::Location1, assets::TAssetListId::Location2, assets::TAssetListId::Kinds}) {
+        const assets::TCodeListLayout& layout = assets::SimpleListInfo(id).layout;
+        std::vector<uint8_t> r(layout.recordLength, 0);
+        assets::SetCodeListCode(r.data(), layout, "12");
+        assets::NormalizeCodeListRecord(r.data(), layout);
+        assets::OpenAssetList(id);
+        ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetList(id).File, r.data()));
+        assets::CloseAssetList(id);
+      }
+      break;
+    case slAssetMovementKind: {
+      assets::OpenAssetMovementKinds();
+      assets::TAssetMovementKind r{};
+      r.Number = "12";
+      AddRecord(assets::AssetMovementKindFile(), r, assets::NormalizeAssetMovementKind);
+      assets::CloseAssetMovementKinds();
+      break;
+    }
+    case slSmallAssetMovementKind: {
+      smallassets::OpenSmallAssetMovementKinds();
+      smallassets::TSmallAssetMovementKind r{};
+      r.Code = "12";
+      AddRecord(smallassets::SmallAssetMovementKinds().File, r, smallassets::NormaliseSmallAssetMovementKind);
+      smallassets::CloseSmallAssetMovementKinds();
+      break;
+    }
+    case slLocation3: {
+      smallassets::OpenLocation3();
+      std::vector<uint8_t> r(sizeof(smallassets::TLocationRecord), 0);
+      assets::SetCodeListCode(r.data(), smallassets::kLocation3Layout, "12");
+      assets::NormalizeCodeListRecord(r.data(), smallassets::kLocation3Layout);
+      ASSERT_TRUE(recfile::AddRecordWithKeys(smallassets::SmallAssetLocations3().File, r.data()));
+      smallassets::CloseLocation3();
+      break;
+    }
     case slNone: break;
   }
 }
@@ -374,8 +418,8 @@ TEST_F(CodeFieldsTest, EveryCodeFieldRefusesWhatItsListLacksAndTakesWhatItHolds)
     ir.ZakazKontrolyUctovani = 0;
     // The highest user level: the card's checks hold for it too.
     ir.UserLevel = 3;
-    for (TSeedList l :
-         {slCostCentre, slPerformance, slMachine, slPlot, slOrder, slOj2, slPriceList, slWarehouse, slCustomer})
+    for (TSeedList l : {slCostCentre, slPerformance, slMachine, slPlot, slOrder, slOj2, slPriceList, slWarehouse,
+                        slCustomer, slAssetLists, slAssetMovementKind, slSmallAssetMovementKind, slLocation3})
       Seed(l);
     // The rates of the unit's country since 2024: 12 and 21.
     invoices::OpenVatSettingsFile();
