@@ -87,6 +87,9 @@ void ExportPriceCorrectionsDbf(recfile::TRecordFile* file);
 void ImportPriceCorrectionsDbf(recfile::TRecordFile* file);
 
 bool BrowsePriceCorrections(recfile::TRecordFile* file, bool selectMode);
+// The form " Cenové korekce " over the open file: below the list's rows
+// (pane) or centred.
+void OpenPriceCorrectionForm(recfile::TRecordFile* table, bool paneMode);
 // The check of a save: refused with a warning while the customer is empty.
 bool PriceCorrectionSaveAllowed(const TPriceCorrectionRecord& r);
 

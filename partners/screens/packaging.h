@@ -63,5 +63,8 @@ std::string PackagingListHeader();
 std::string PackagingItemName(TPackagingRecord& r);
 
 bool BrowsePackagingTypes(recfile::TRecordFile* file, bool selectMode);
+// The form " Typ obalu " over the open file: below the list's rows (pane)
+// or centred.
+void OpenPackagingForm(recfile::TRecordFile* table, bool paneMode);
 
 }  // namespace orb::partners

@@ -111,13 +111,13 @@ void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDial
   ui::DrawEntryScreen(*s);
 }
 
-void OpenForm(recfile::TRecordFile* table, bool paneMode) {
+}  // namespace
+
+void OpenPackagingForm(recfile::TRecordFile* table, bool paneMode) {
   if (table->Form != nullptr) return;
   if (paneMode) BuildForm(table, codelists::PaneFormTop(table, 22) - 6, 22, ui::ColorSets().FormColors, 5, 75);
   else BuildForm(table, 9, 15, ui::ColorSets().DialogColors, 17, 63);
 }
-
-}  // namespace
 
 bool BrowsePackagingTypes(recfile::TRecordFile* file, bool selectMode) {
   TPackagingState& s = Packaging();
@@ -125,7 +125,7 @@ bool BrowsePackagingTypes(recfile::TRecordFile* file, bool selectMode) {
   const TPackagingForm kept = gForm;
   gForm = TPackagingForm{};
   codelists::TListBrowse b;
-  b.form = OpenForm;
+  b.form = OpenPackagingForm;
   b.left = 5, b.top = 3, b.right = 75, b.bottom = 15;
   b.rowText = [](const uint8_t* p, int) {
     TPackagingRecord r = Rec(p);

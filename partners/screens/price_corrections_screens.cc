@@ -184,12 +184,6 @@ void BuildForm(recfile::TRecordFile* table, int left, int top, int right, int bo
   ui::DrawEntryScreen(*s);
 }
 
-void OpenForm(recfile::TRecordFile* table, bool paneMode) {
-  if (table->Form != nullptr) return;
-  if (paneMode) BuildForm(table, 5, codelists::PaneFormTop(table, 22) - 9, 75, 22, ui::ColorSets().FormColors);
-  else BuildForm(table, 17, 9, 63, 18, ui::ColorSets().DialogColors);
-}
-
 // Key 5 shows only corrections of a price group: with none, the list falls
 // back to key 1.
 bool AnyPriceGroupCorrection(recfile::TRecordFile* file) {
@@ -219,6 +213,12 @@ void SelectCorrectionsByCustomer(recfile::TRecordFile* file) {
 
 }  // namespace
 
+void OpenPriceCorrectionForm(recfile::TRecordFile* table, bool paneMode) {
+  if (table->Form != nullptr) return;
+  if (paneMode) BuildForm(table, 5, codelists::PaneFormTop(table, 22) - 9, 75, 22, ui::ColorSets().FormColors);
+  else BuildForm(table, 17, 9, 63, 18, ui::ColorSets().DialogColors);
+}
+
 // F2 saves only a correction that names its customer; the form stays on
 // the customer's field.
 bool CheckCorrectionBeforeSave(recfile::TRecordFile* table) {
@@ -236,7 +236,7 @@ bool BrowsePriceCorrections(recfile::TRecordFile* file, bool selectMode) {
   gForm = TCorrectionForm{};
   if (file->CurrentKey == 5 && !AnyPriceGroupCorrection(file)) file->CurrentKey = 1;
   codelists::TListBrowse b;
-  b.form = OpenForm;
+  b.form = OpenPriceCorrectionForm;
   b.left = 5, b.top = 3, b.right = 75, b.bottom = 12;
   b.rowText = [](const uint8_t* r, int) { return PriceCorrectionRow(Rec(r), PriceCorrections().File->CurrentKey); };
   b.heading = [](int) { return PriceCorrectionHeader(PriceCorrections().File->CurrentKey); };

@@ -8,11 +8,13 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/cost_centres.h"
 #include "codelists/core/dimension_texts.h"
 #include "codelists/screens/cost_centres_screen.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/stock_list_screens.h"
+#include "codelists/core/synthetic_accounts.h"
 #include "common/amount_pictures.h"
 #include "common/date_text.h"
 #include "common/dates.h"
@@ -339,11 +341,6 @@ void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDial
   ui::DrawEntryScreen(*s);
 }
 
-void OpenForm(recfile::TRecordFile* table, bool) {
-  if (table->Form != nullptr) return;
-  BuildForm(table, 9, 24, ui::ColorSets().FormColors);
-}
-
 void ShowSaveError(std::string_view message) {
   ReportHook(BoxedLineHook("Chyba při ukládání"_kam) + std::string(message));
 }
@@ -518,6 +515,11 @@ bool ListCommand(recfile::TRecordFile* table) {
 
 }  // namespace
 
+void OpenSmallAssetMovementForm(recfile::TRecordFile* table, bool) {
+  if (table->Form != nullptr) return;
+  BuildForm(table, 9, 24, ui::ColorSets().FormColors);
+}
+
 bool SmallAssetMovementCardForCorrection() {
   if (FindTargetCard(Doc())) return true;
   ReportHook(BoxedLineHook("Pohyb dr.majetku") +
@@ -676,7 +678,7 @@ int SmallAssetMovementList() {
     return table == T().File ? BeforeSave(table) : outerSave(table);
   });
   codelists::TListBrowse b;
-  b.form = OpenForm;
+  b.form = OpenSmallAssetMovementForm;
   b.left = 1, b.top = 2, b.right = 80, b.bottom = 8;
   b.rowText = [](const uint8_t* r, int order) {
     return SmallAssetMovementRow(*reinterpret_cast<const TSmallAssetMovement*>(r), order);
@@ -721,6 +723,10 @@ void SmallAssetMovementsCommand() {
   OpenLocation3();
   OpenSmallAssetMovementKinds();
   partners::OpenWorkerFile();
+  // The cost centres the form names and checks, and the accounts.
+  codelists::OpenCostCentres();
+  codelists::OpenChartOfAccounts();
+  codelists::OpenSyntheticAccounts();
   ui::OpenNotesFile(SmallAssetFileName(19));
   OpenSmallAssetPostingRules();
   OpenSmallAssetMovements();
@@ -741,6 +747,9 @@ void SmallAssetMovementsCommand() {
   CloseSmallAssetMovements();
   CloseSmallAssetPostingRules();
   ui::FreeNoteBuffers();
+  codelists::CloseSyntheticAccounts();
+  codelists::CloseChartOfAccounts();
+  codelists::CloseCostCentres();
   partners::CloseWorkerFile();
   CloseSmallAssetMovementKinds();
   CloseLocation3();

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "recfile/record_file.h"
 #include "records/smallassets/small_asset_movements.h"
 #include "ui/entry/entry_screen.h"
 
@@ -29,6 +30,9 @@ void AskForMissingSmallAssetRule(std::string_view dp, std::string_view kind);
 bool SmallAssetMovementCardForCorrection();
 // The document list over the open files; 1 after Esc.
 int SmallAssetMovementList();
+// The entry screen " Doklad pohybu drobného majetku " over the open
+// movement table, below the list's rows (the list's form).
+void OpenSmallAssetMovementForm(recfile::TRecordFile* table, bool pane);
 // Commands 249 and 278.
 void SmallAssetMovementsCommand();
 void SmallAssetPostingRulesCommand();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
@@ -88,6 +89,9 @@ struct TEditor {
   int listFirst = 1, listCursor = 1;
   uint8_t pageDownCommand = 34, pageUpCommand = 33;
   int rows = 25;
+  // The line field a refused value keeps the cursor in (-1: none): the
+  // entry loop moves on after Enter, the line's pre-edit brings it back.
+  int stayField = -1;
 };
 std::unique_ptr<TEditor> gEditor;
 TEditor& E() { return *gEditor; }
@@ -379,8 +383,22 @@ bool FindItemOfLineByEan(const TStockMovementLine& l, TStockItem& item) {
   return PickStockItem(item, true);
 }
 
+// A value the line's checks refused after the field was left: the command
+// is cancelled and the cursor stays in the field.
+void StayInLineField(const ui::TEntryScreen& s) {
+  ui::LastEntryCommand() = 0;
+  if (s.current != nullptr) E().stayField = s.current->number;
+}
+
 void LinePreEdit(ui::TEntryScreen& s) {
   if (s.current == nullptr) return;
+  const int stay = std::exchange(E().stayField, -1);
+  if (stay >= 0 && stay != s.current->number) {
+    if (ui::TEntryField* f = ui::FieldByNumber(s, stay); f != nullptr) {
+      s.current = f;  // the loop enters this field anew
+      return;
+    }
+  }
   if (s.current->number == 1) D().Line.SKLAD = common::RightAlignNumberOrZero(D().Line.SKLAD.view(), 5);
   ui::ShowKeyHints(EditorLineKeyBar(HasLines()));
   MessageLineHook(LineFieldHint(s.current->number));
@@ -399,12 +417,13 @@ bool TransferTargetHasCard(const TStockMovementLine& l) {
   if (!shell::GlobalSwitch("Zasoby_SkladoveKarty", "KontrolaPrevoduNaSklKarty")) return true;
   const std::string store = common::TrimText(l.NSKLAD.view()), target = common::TrimText(l.NSKLPOL.view());
   if (common::IsBlankOrZero(store) || common::IsBlankOrZero(target)) return true;
-  TStockMovementLine probe{};
-  probe.SKLAD = l.NSKLAD;
-  probe.SKLPOL = l.NSKLPOL;
+  // The card by key 2 (store, item), quietly: a missing one is what the
+  // question asks about.
   TStockItem item{};
-  int32_t n = 0;
-  if (StockItems().File != nullptr && FindStockItemOfLine(StockItems().File, item, probe, n)) return true;
+  item.SKLAD = l.NSKLAD;
+  item.SKLPOL = NormalizeStockItemNumber(l.NSKLPOL.view());
+  if (StockItems().File != nullptr && recfile::ReadRecordByKey(StockItems().File, reinterpret_cast<uint8_t*>(&item), 2))
+    return true;
   recfile::ResetEngineStatus();
   const std::string question = std::string("Karta položky pro převod není v číselníku"_kam) + "~Sklad   [\x02" +
                                l.NSKLAD.str() + "\x02]~" + std::string("Položka [\x02"_kam) + l.NSKLPOL.str() +
@@ -443,7 +462,7 @@ void LinePostEdit(ui::TEntryScreen& s) {
       const bool byEan = ItemEntryByEan();
       const std::string entered = common::TrimText(l.EAN13.view());
       if (!(byEan ? FindItemOfLineByEan(l, item) : StockItemPickHook(l, item))) {
-        ui::LastEntryCommand() = 0;
+        StayInLineField(s);
         break;
       }
       l.SKLPOL = item.SKLPOL;
@@ -483,7 +502,7 @@ void LinePostEdit(ui::TEntryScreen& s) {
         }
         if (d.Work.EditingLine) CopyLineValuesToStockItem(item, d.OldLine);
         if (!CheckIssueQuantity(item, l, type)) {
-          ui::LastEntryCommand() = 0;
+          StayInLineField(s);
           break;
         }
         IssueLineValues(l, item);
@@ -510,7 +529,7 @@ void LinePostEdit(ui::TEntryScreen& s) {
   const bool toStore = Allowed(codelists::mkRNSklad), toItem = Allowed(codelists::mkRNSklPol);
   if (toItem && !toStore) l.NSKLAD = l.SKLAD;
   if (toStore && !toItem) l.NSKLPOL = l.SKLPOL;
-  if ((n == 3 || n == 4) && !TransferTargetHasCard(l)) ui::LastEntryCommand() = 0;
+  if ((n == 3 || n == 4) && !TransferTargetHasCard(l)) StayInLineField(s);
   if (d.Kind.ExportPrev && !d.Work.EditingLine) {
     if (!HasLines()) d.Header.SKLAD = std::atoi(common::TrimText(l.NSKLAD.view()).c_str());
     else l.NSKLAD = common::RightAlignNumberOrZero(std::to_string(d.Header.SKLAD), 5);

@@ -21,6 +21,7 @@
 #include "shell/main/dispatcher.h"
 #include "shell/main/menu_tree.h"
 #include "stock/screens/movement_editor.h"
+#include "codelists/core/global_register.h"
 #include "codelists/core/movement_kinds.h"
 #include "stock/core/posting_rules.h"
 #include "stock_unit_records.h"
@@ -63,6 +64,77 @@ class StockMovementsProgramTest : public TProgramTest {
       Field(value);
       con.Key(kKeyEnter).Key(KeyF(2));
     }
+  }
+  // The editor on a new document of the kind over the files the documents
+  // list opens; the keys pressed are used up.
+  void EditNewDocument(std::string_view kind) {
+    codelists::OpenMovementKinds();
+    stock::OpenStockPostingRules();
+    stock::OpenStockItemFile();
+    stock::OpenMovementHeaders();
+    stock::OpenMovementLines();
+    stock::StockMovementEditor(false, kind);
+    EXPECT_EQ(con.Pending(), 0u);
+    stock::CloseMovementLines();
+    stock::CloseMovementHeaders();
+    stock::CloseStockItemFile();
+    stock::CloseStockPostingRules();
+    codelists::CloseMovementKinds();
+  }
+  // A transfer (kind 70: an issue into a target store and item) of item 1
+  // from warehouse 1 to item 5 of warehouse 2, which has no card: the target
+  // store and item are typed, then Enter twice in the target item; Esc to
+  // the header and Esc out. Answers the questions about the missing card
+  // ("Ne" to each). setting: the register's KontrolaPrevoduNaSklKarty, as
+  // the unit has it when empty; targetCard: item 5 of warehouse 2 has its
+  // card.
+  int TransferTargetQuestions(std::string_view setting, bool targetCard = false) {
+    if (!setting.empty()) {
+      EXPECT_GE(recfile::EngineInit(0, 16), 8);
+      recfile::PRecordFile reg = nullptr;
+      codelists::SetupGlobalRegisterFile(reg, codelists::GetGlobalRegisterFileName());
+      EXPECT_TRUE(recfile::OpenRecordFile(reg));
+      codelists::WriteGlobalRegisterValue(reg, "Zasoby_SkladoveKarty", "KontrolaPrevoduNaSklKarty", setting);
+      recfile::CloseRecordFile(reg);
+      recfile::DisposeRecordFile(reg);
+      recfile::EngineDone();
+    }
+    int asked = 0;
+    const int code = RunAlone([&] {
+      ASSERT_TRUE(AddStockUnitRecords(10, 100.00));
+      ASSERT_TRUE(AddWarehouse("2", "Prodejna"));
+      if (targetCard) {
+        ASSERT_TRUE(AddStockItem("2", "5", "Hřebíky"_kam));
+      }
+      codelists::OpenMovementKinds();
+      codelists::TMovementKindRecord k{};
+      k.CisDrPoh = "70";
+      k.NazDrPoh = "Převod"_kam;
+      k.TypPohybu = 2;
+      k.CisDrPohPr = "10";
+      codelists::SetDefaultFieldAccess(k, 2);
+      codelists::MovementKindFlag(k, codelists::mkRNSklad) = 1;
+      codelists::MovementKindFlag(k, codelists::mkRNSklPol) = 1;
+      codelists::NormalizeMovementKindRecord(k);
+      ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::MovementKindList().File, reinterpret_cast<const uint8_t*>(&k)));
+      codelists::CloseMovementKinds();
+      QuestionHook.Set([&asked](std::string_view text) {
+        if (text.find("Karta položky pro převod není v číselníku"_kam) != std::string_view::npos) ++asked;
+        return false;
+      });
+      con.Key(KeyF(6));
+      Field("1");
+      con.Key(kKeyEnter);
+      Field("1");
+      con.Key(kKeyEnter);
+      Field("2");
+      con.Key(kKeyEnter);
+      Field("5");
+      con.Key(kKeyEnter).Key(kKeyEnter).Key(kKeyEsc).Key(kKeyEsc);
+      EditNewDocument("70");
+    });
+    EXPECT_EQ(code, 0);
+    return asked;
   }
   static stock::TStockItem Card() {
     stock::TStockItem r{};
@@ -163,23 +235,12 @@ TEST_F(StockMovementsProgramTest, AReceiptAndAnIssueReachTheCardWithTheirNumbers
 TEST_F(StockMovementsProgramTest, TheEditorStartsOnANewDocumentOfAGivenKind) {
   const int code = RunAlone([&] {
     ASSERT_TRUE(AddStockUnitRecords(10, 100.00));
-    codelists::OpenMovementKinds();
-    stock::OpenStockPostingRules();
-    stock::OpenStockItemFile();
-    stock::OpenMovementHeaders();
-    stock::OpenMovementLines();
     // F6 from the number to the first line; the issue of 4 stored with
     // Enter; Esc to the lines, F2 saves, Esc leaves the next new document.
     con.Key(KeyF(6));
     Line("4");
     con.Key(kKeyEsc).Key(KeyF(2)).Key(kKeyEsc);
-    stock::StockMovementEditor(false, "50");
-    EXPECT_EQ(con.Pending(), 0u);
-    stock::CloseMovementLines();
-    stock::CloseMovementHeaders();
-    stock::CloseStockItemFile();
-    stock::CloseStockPostingRules();
-    codelists::CloseMovementKinds();
+    EditNewDocument("50");
     const auto headers = Headers();
     ASSERT_EQ(headers.size(), 1u);
     EXPECT_EQ(headers[0].CISDRPOH.str(), "50");
@@ -188,6 +249,22 @@ TEST_F(StockMovementsProgramTest, TheEditorStartsOnANewDocumentOfAGivenKind) {
     EXPECT_NEAR(double(Card().AKTUMNOZS), 6, 1e-9);
   });
   EXPECT_EQ(code, 0);
+}
+
+// The target of a transfer line must have its card: with the check on (a
+// fresh unit) the question comes after the target item, without a report of
+// the record not found, and the cursor stays there, so the second Enter asks
+// again; with the check off, or with the card there, nothing is asked.
+TEST_F(StockMovementsProgramTest, ATransferTargetWithoutACardIsAskedForWhileTheCheckIsOn) {
+  EXPECT_EQ(TransferTargetQuestions(""), 2);
+}
+
+TEST_F(StockMovementsProgramTest, ATransferTargetWithoutACardPassesWhileTheCheckIsOff) {
+  EXPECT_EQ(TransferTargetQuestions("0"), 0);
+}
+
+TEST_F(StockMovementsProgramTest, ATransferTargetWithItsCardPassesTheCheck) {
+  EXPECT_EQ(TransferTargetQuestions("", true), 0);
 }
 
 }  // namespace

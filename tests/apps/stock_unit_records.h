@@ -18,19 +18,47 @@
 
 namespace orb::testing {
 
+// A warehouse of no cost centre.
+inline bool AddWarehouse(std::string_view number, std::string_view name) {
+  codelists::OpenWarehouses();
+  codelists::TWarehouseRecord w{};
+  w.CisSklad = number;
+  w.NazSklad = name;
+  w.CisStred = "0";
+  codelists::NormalizeWarehouseRecord(w);
+  const bool added = recfile::AddRecordWithKeys(codelists::WarehouseList().File, reinterpret_cast<const uint8_t*>(&w));
+  codelists::CloseWarehouses();
+  return added;
+}
+
+// A stock item of a warehouse, with an opening quantity and value when they
+// are given.
+inline bool AddStockItem(std::string_view store, std::string_view number, std::string_view name,
+                         double openingQuantity = 0, double openingValue = 0) {
+  stock::OpenStockItemFile();
+  stock::TStockItem item{};
+  item.SKLAD = store;
+  item.SKLPOL = number;
+  item.NAZEVPOL = name;
+  if (openingQuantity != 0) {
+    item.POCMNOZS = openingQuantity;
+    item.POCHODNOTA = openingValue;
+    item.POCCENA = openingValue / openingQuantity;
+    item.AKTUMNOZS = openingQuantity;
+    item.AKTUHODNOT = openingValue;
+    item.AKTUCENA = openingValue / openingQuantity;
+  }
+  stock::NormalizeStockItemRecord(item);
+  const bool added = recfile::AddRecordWithKeys(stock::StockItems().File, reinterpret_cast<const uint8_t*>(&item));
+  stock::CloseStockItemFile();
+  return added;
+}
+
 inline bool AddStockUnitRecords(double openingQuantity = 0, double openingValue = 0) {
-  bool added = true;
+  bool added = AddWarehouse("1", "Hlavní sklad"_kam);
   auto add = [&added](recfile::TRecordFile* file, const void* record) {
     if (!recfile::AddRecordWithKeys(file, static_cast<const uint8_t*>(record))) added = false;
   };
-  codelists::OpenWarehouses();
-  codelists::TWarehouseRecord w{};
-  w.CisSklad = "1";
-  w.NazSklad = "Hlavní sklad"_kam;
-  w.CisStred = "0";
-  codelists::NormalizeWarehouseRecord(w);
-  add(codelists::WarehouseList().File, &w);
-  codelists::CloseWarehouses();
   codelists::OpenMovementKinds();
   auto kind = [&add](std::string_view number, std::string_view name, uint8_t type) {
     codelists::TMovementKindRecord k{};
@@ -62,22 +90,7 @@ inline bool AddStockUnitRecords(double openingQuantity = 0, double openingValue 
   rule("10", "132000", "321000");
   rule("50", "504000", "132000");
   stock::CloseStockPostingRules();
-  stock::OpenStockItemFile();
-  stock::TStockItem item{};
-  item.SKLAD = "1";
-  item.SKLPOL = "1";
-  item.NAZEVPOL = "Hřebíky"_kam;
-  if (openingQuantity != 0) {
-    item.POCMNOZS = openingQuantity;
-    item.POCHODNOTA = openingValue;
-    item.POCCENA = openingValue / openingQuantity;
-    item.AKTUMNOZS = openingQuantity;
-    item.AKTUHODNOT = openingValue;
-    item.AKTUCENA = openingValue / openingQuantity;
-  }
-  stock::NormalizeStockItemRecord(item);
-  add(stock::StockItems().File, &item);
-  stock::CloseStockItemFile();
+  if (!AddStockItem("1", "1", "Hřebíky"_kam, openingQuantity, openingValue)) added = false;
   return added;
 }
 
