@@ -37,6 +37,8 @@
 #include "shell/users/station_list.h"
 #include "shell/startup/unit_selection.h"
 #include "shell/users/users.h"
+#include "ui/lists/browse_commands.h"
+#include "ui/lists/record_form.h"
 #include "ui/tools/calculators.h"
 #include "ui/tools/calendar.h"
 #include "common/codepage.h"
@@ -936,6 +938,16 @@ void InstallMainLoop() {
   // remembered command.
   MainMenuPositionHook.Set([](uint16_t command) { ui::SetMenuPosition(MainMenu(), command); });
   ui::CalendarFileNameHook.Set(GetCalendarFileName);  // the panel of F12 and the calendar commands
+  // The lists follow the unit's global register: the search dialog without
+  // buttons (FGlobal/Hledani_ExitBezTlacitka 1) and the question before a
+  // copy of a record (HlidatKopiePro_ with this station's number, on unless
+  // the register says 0).
+  ui::QuickSearchSettingHook.Set([] {
+    const auto& v = GlobalSettings().Values;
+    auto it = v.find("FGlobal/Hledani_ExitBezTlacitka");
+    return it != v.end() && common::TrimText(it->second) == "1";
+  });
+  ui::CopyConfirmationHook.Set([] { return GlobalSettings().HlidatKopie; });
   ui::ExternalScreenSaverSettingHook.Set(
       [] { return common::TrimText(InstallationRecord().InsExterniStmivacFN.str()); });
   ui::AltHelpSources().accessRight.Set([](int16_t command) { return uint8_t(GetAccessRight(command)); });

@@ -331,6 +331,10 @@ TEntryCommand EditEntryScreen(TEntryScreen& s, int start, bool readOnly) {
       // check of the whole record refusing a save) keeps the screen open:
       // the edit goes on in the field the procedure made current.
       if (InRange(cmd, 35, 60) && LastEntryCommand() == 0) break;
+      // One that sets it to Enter (a window it opened from a button or a key
+      // of the field, a value it took from a list) has the screen carry on as
+      // after Enter: to the next field, the key not reaching the caller.
+      if (cmd != 64 && cmd != 66 && LastEntryCommand() == ecEnter) cmd = ecEnter;
       // Movement.
       auto beforeFirst = [&] {
         if (s.wrapMode == 1) s.current = LastReachable(s);

@@ -216,6 +216,7 @@ uint8_t TNumberEditor::Run() {
         if (s_.preEdit) s_.preEdit(s_);
         continue;
       }
+      end = CommandAfterCheck(uint8_t(end));
     }
     result = uint8_t(end);
     break;

@@ -70,6 +70,8 @@ int EditorMouseClick(TEntryScreen& s, TEntryField& f) {
   return -1;
 }
 
+uint8_t CommandAfterCheck(uint8_t endCommand) { return LastEntryCommand() == ecEnter ? uint8_t(ecEnter) : endCommand; }
+
 void EditorRefusal(const TEntryScreen& s) {
   if (s.refusalBeep) EntryBeep();
 }
@@ -569,7 +571,7 @@ uint8_t TTextEditor::Run(int cursorStart) {
     if (ok) {
       work_ = f_.text;
       work_.resize(size_t(n_), ' ');
-      result = uint8_t(endCmd);
+      result = CommandAfterCheck(uint8_t(endCmd));
       break;
     }
     LastEntryCommand() = 0;

@@ -45,6 +45,12 @@ void EditorHelp(const TEntryField& f);
 // -1 a click on the current field that the editor handles itself.
 int EditorMouseClick(TEntryScreen& s, TEntryField& f);
 void EditorRefusal(const TEntryScreen& s);
+// The command an edit ends with once the field's check accepted the value.
+// A check may turn the command that leaves the field into Enter (a code
+// lookup does after F5 or F3 took the code from its list or from a new
+// record): the field is then left as by Enter, to the next field, and the
+// key that opened the list does not reach the form as a command of its own.
+uint8_t CommandAfterCheck(uint8_t endCommand);
 void ReportFieldError(TEntryScreen& s, uint8_t code, std::string_view message);
 void SetInsertCursor();
 

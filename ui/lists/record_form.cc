@@ -218,7 +218,7 @@ uint8_t EditRecordForm(TRecordFile* table, bool dialog, bool existing, const TNe
           recfile::MarkInUseTableChangedHook(table);
           if (recfile::StoreEditedRecord(table, saved, record)) {
             commandOut = kFormSaved;
-            if (RecordFormState.LookupInProgress) RecordFormState.PendingFieldFlags = 0x80;
+            if (RecordFormState.LookupInProgress) ForcedFieldFlags() = effChanged;
             result = 0;
             if (!AfterSaveHook(table) || keepValues) break;
             RecordFormState.ClearNewRecord = exit != 48;

@@ -26,9 +26,12 @@ using TFormProc = std::function<void(recfile::TRecordFile* table, bool create)>;
 inline constexpr uint8_t kFormSaved = 56;  // LastEntryCommand after a save
 
 struct TRecordFormState {
-  bool ClearNewRecord = true;      // a new record starts from the new-record procedure
-  bool LookupInProgress = false;   // a code lookup runs the form
-  uint16_t PendingFieldFlags = 0;  // 80h: the field that started the lookup counts as changed
+  bool ClearNewRecord = true;  // a new record starts from the new-record procedure
+  // A code lookup runs the form: a record saved meanwhile makes the field
+  // that started the lookup count as changed when its edit ends
+  // (ForcedFieldFlags 80h), so that the form it stands in takes the code's
+  // record anew even when the code itself stayed.
+  bool LookupInProgress = false;
 };
 extern TRecordFormState RecordFormState;
 // (table) -> false ends the form after a save.

@@ -24,7 +24,9 @@
 #include "records/shell/user_record.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/key_tables.h"
+#include "ui/lists/browse_commands.h"
 #include "ui/lists/record_browser.h"
+#include "ui/lists/record_form.h"
 #include "ui/kit/kit_window.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
@@ -112,6 +114,9 @@ class MainLoopTest : public ::testing::Test {
     platform::ResetConsole();
     ResetInstallationState();
     ServicesReset();
+    // The main loop stored the lists' register settings.
+    ui::QuickSearchSettingHook.Reset();
+    ui::CopyConfirmationHook.Reset();
   }
   static void ServicesReset() { ResetServices(); }
   std::string Log() {
@@ -224,6 +229,21 @@ TEST_F(MainLoopTest, ResizeDuringACommandRedrawsItsScreenAtTheNewSizeAtOnce) {
   EXPECT_EQ(platform::ReadScreenText(70, 2, 9), " Program ");
   EXPECT_EQ(platform::ReadScreenText(94 - 22, 40 - 3, 21), "  Verze: [17.00.P08] ");
   ui::SetTextMode(1);
+}
+
+// The lists follow the unit's global register: a copy of a record is asked
+// about unless the register switches the question off for this station, and
+// the search dialog loses its buttons when the register asks for it.
+TEST_F(MainLoopTest, ListsFollowTheGlobalRegisterForCopiesAndTheSearchDialog) {
+  ResetGlobalSettings();
+  ScriptAnswers({false});
+  EXPECT_FALSE(ui::ConfirmRecordCopy(nullptr)) << "asked, and refused, by default";
+  GlobalSettings().HlidatKopie = false;
+  EXPECT_TRUE(ui::ConfirmRecordCopy(nullptr));
+  EXPECT_FALSE(ui::QuickSearchSettingHook());
+  GlobalSettings().Values["FGlobal/Hledani_ExitBezTlacitka"] = "1";
+  EXPECT_TRUE(ui::QuickSearchSettingHook());
+  ResetGlobalSettings();
 }
 
 TEST_F(MainLoopTest, ModuleNotBuiltGivesItsNoticeAndTheMenuGoesOn) {

@@ -231,6 +231,25 @@ TEST_F(EntryLoopTest, PreEditMovingTheFieldAndPresetCommands) {
   DisposeEntryScreen(s);
 }
 
+// A post-edit procedure steers the screen through the current command: 0
+// keeps a leaving key in the field, Enter has the screen carry on as after
+// Enter (a window the key opened over the form); Esc stays Esc.
+TEST_F(EntryLoopTest, PostEditCommandKeepsTheFieldOrGoesOnAsAfterEnter) {
+  TEntryScreen s;
+  Build(s);
+  TrackFields(s);
+  s.postEdit = [](TEntryScreen& sc) {
+    const uint8_t cmd = LastEntryCommand();
+    if (sc.current->number == 0 && cmd == 41) LastEntryCommand() = 25;  // F5 opened a window
+    if (sc.current->number == 1 && cmd == 42) LastEntryCommand() = 0;   // F6 refused
+    if (sc.current->number == 1 && cmd == 64) LastEntryCommand() = 25;
+  };
+  Keys().Key(KeyF(5)).Key(KeyF(6)).Key(kKeyEsc);
+  EXPECT_EQ(EditEntryScreen(s, 0, false), 64);
+  EXPECT_EQ(visited, (std::vector<int>{0, 1, 1}));
+  DisposeEntryScreen(s);
+}
+
 TEST_F(EntryLoopTest, ActionFieldAndYesNoToggle) {
   TEntryScreen s;
   Init(s);

@@ -170,6 +170,48 @@ TEST_F(CodeLookupTest, EmptyCodeListOffersNewRecords) {
   EXPECT_FALSE(IsAllNines("909"));
 }
 
+// F5 in a code field of a form: the list opens, the user corrects the
+// record under the cursor (F4, F2) and picks it. The field is left as by
+// Enter (F5 does not reach the form as its own command), and it counts as
+// changed although the code stayed, so the form takes the record anew.
+TEST_F(CodeLookupTest, APickFromTheListMovesOnAndASaveMeanwhileCountsAsAChange) {
+  Add(t, Partner("P001", "Alfa"));
+  BuildForm(t);  // the code list's form, as its list keeps it
+  pick = [this](TRecordFile* list, bool) {
+    ++picks;
+    EXPECT_TRUE(ReadRecordAt(list, Img(record), 1));
+    list->CurrentRecord = 1;
+    LoadVars(Img(record));
+    EXPECT_EQ(EditRecordForm(list, false, true, newRecord, formProc, Img(saved), Img(record)), 0);
+    EXPECT_TRUE(ReadRecordAt(list, Img(record), 1));  // Enter in the list reads it again
+    return false;                                     // and picks it
+  };
+  TEntryScreen s;
+  InitEntryScreen(s);
+  std::string partner = "P001", note;
+  AddStringField(
+      s, "Partner", 1, 1, "", 1, 10, 8, 0,
+      [this](TEntryField& f, uint8_t& code, std::string& message) {
+        return LookupCodeValue(t, Img(record), toRecord, toText, pick, addNew, f, code, message);
+      },
+      partner);
+  AddStringField(s, "Pozn", 2, 1, "", 2, 10, 10, 0, nullptr, note);
+  std::vector<std::pair<int, bool>> left;  // field, counted as changed
+  s.postEdit = [&](TEntryScreen& sc) { left.emplace_back(sc.current->number, CurrentFieldChanged(sc)); };
+  Keys().Key(KeyF(5));                                                // the partner field: the list
+  Keys().Pause(1).Key(kKeyEnter).Type("Kovo").Key(KeyF(2)).Pause(1);  // the record corrected and saved
+  Keys().Pause(1).Key(kKeyEsc);                                       // the next field
+  EXPECT_EQ(EditEntryScreen(s, 0, false), ecCancel);
+  EXPECT_EQ(Keys().Pending(), 0u);
+  EXPECT_EQ(picks, 1);
+  EXPECT_EQ(Stored(1), "P001|Kovo");
+  EXPECT_EQ(partner, "P001");
+  ASSERT_FALSE(left.empty());
+  EXPECT_EQ(left[0], std::make_pair(0, true));
+  EXPECT_EQ(s.currentNumber, 1) << "F5 and the pick left the field as Enter does";
+  DisposeEntryScreen(s);
+}
+
 TEST_F(CodeLookupTest, ValueReachedThroughAFieldProcedure) {
   Add(t, Partner("P001", "Alfa"));
   Add(t, Partner("P002", "Beta"));
