@@ -121,9 +121,13 @@ class StockStations(trader.TraderMonth):
                     while any(RETRY in l for l in lines):
                         # The other save held the file longer than the lock
                         # waits: the waiting save is tried again.
+                        # One answer only: the question has to be gone before the next one is
+                        # looked for, or a second key reaches the waiting save as a key
+                        # pressed during its wait.
                         t.send_keys("a")
-                        lines = t.wait_until(lambda ls: any(NEXT in l or TAKEN in l or DUPLICATE in l for l in ls)
-                                             or (any(RETRY in l for l in ls) and ls[1:] != lines[1:]), "the save")
+                        t.wait_until(lambda ls: not any(RETRY in l for l in ls), "the question answered")
+                        lines = t.wait_until(lambda ls: any(NEXT in l or TAKEN in l or DUPLICATE in l or RETRY in l
+                                                            for l in ls), "the save")
                     if any(TAKEN in l or DUPLICATE in l for l in lines):
                         refused.append(t)
                         self.acknowledge_refusal(t, lines)
