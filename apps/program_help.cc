@@ -17,13 +17,17 @@ std::string Trim(std::string_view t) {
   return std::string(t.substr(a, t.find_last_not_of(' ') - a + 1));
 }
 
+// The item as its pull-down shows it: its text completed as the menu
+// builder completes it (the names of the dimension levels).
+std::string ItemText(const shell::TMenuEntry& e) { return Trim(shell::ComposeMenuText(e)); }
+
 // The item's name: its frame title, else its text without the "n. " in
-// front; a name the builder completes from the settings keeps its fixed part.
+// front.
 std::string ItemName(const shell::TMenuEntry& e) {
   if (!e.frameTitle.empty() && e.frameTitle != shell::kScreenSizeTitle) return Trim(e.frameTitle);
-  std::string_view t = e.text;
-  if (t.size() > 3 && t[1] == '.' && t[2] == ' ') t.remove_prefix(3);
-  return Trim(t);
+  const std::string t = ItemText(e);
+  if (t.size() > 3 && t[1] == '.' && t[2] == ' ') return Trim(t.substr(3));
+  return t;
 }
 
 std::string Reference(uint16_t topic, const std::string& text) {
@@ -169,7 +173,7 @@ std::vector<ui::THelpTopicText> ProgramHelpTopics() {
     if (e.sub) {
       t.text += std::string("Položky nabídky:"_kam) + kLine;
       for (size_t j = i + 1; j < tree.size() && tree[j].depth > e.depth; ++j)
-        if (tree[j].depth == e.depth + 1) t.text += "  " + Reference(tree[j].command, ItemName(tree[j])) + kLine;
+        if (tree[j].depth == e.depth + 1) t.text += "  " + Reference(tree[j].command, ItemText(tree[j])) + kLine;
       t.text += kLine;
     }
     if (!path.empty())

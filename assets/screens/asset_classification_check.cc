@@ -80,7 +80,10 @@ bool EnterNewClassification(std::string_view skp) {
 }  // namespace
 
 bool ValidateSkpCode(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  (void)code;
+  // A refused code has been spoken of by the boxes of the check itself (the
+  // access refused, the code not found, the list or the new record's form
+  // left): the entry screen refuses it without a box of its own.
+  code = 10;
   (void)message;
   TAssetListState& s = L(Id::Classification);
   if (!IsAssetListOpen(Id::Classification)) return true;

@@ -475,9 +475,20 @@ void DrawTitles() {
   WriteScreenText(60, 9, text, title);
 }
 
+void RedrawEditorWhole() {
+  DrawEditorFrame();
+  DrawTitles();
+  ui::DrawEntryScreen(E().header);
+  DrawLinesArea();
+}
+
 void OpenEditorWindow() {
   TEditor& e = E();
   if (e.window != nullptr) return;
+  // The lines take the rows down to the window's bottom edge at the size
+  // the screen has now.
+  e.lines.windowBottom = uint8_t(platform::ScreenRows() - 3);
+  e.lines.virtualState = 255;
   const ui::TDialogColors& c = ui::ColorSets().DocFormColors;
   e.window = ui::MakeWindow(1, 2, 80, platform::ScreenRows() - 1, true, true, true, c[0], c[0], c[2], "");
   if (e.window == nullptr || !ui::DisplayWindow(e.window)) {
@@ -598,6 +609,9 @@ void AllocDocumentEditor() {
   for (TAccountingDocumentLine& l : *w.Lines) ClearDocumentLine(l);
   BuildHeaderScreen(gEditor->header);
   BuildLinesScreen(gEditor->lines);
+  // A new screen size draws the whole editor (its frame lines, titles, both
+  // screens) at the size it took.
+  gEditor->header.redraw = gEditor->lines.redraw = [](ui::TEntryScreen&) { RedrawEditorWhole(); };
   w.HeaderScreen = &gEditor->header;
   w.LinesScreen = &gEditor->lines;
   SetDocumentVatDate(common::WorkingDate());

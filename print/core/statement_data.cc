@@ -273,7 +273,7 @@ bool ExportStatementDbf() {
   }
   dbf.DbfDone();
   if (failed()) return false;
-  Message("Export fomruláře"_kam, Str("Formulář uložen do souboru :~"_kam) + "\x01" + file);
+  Message("Export fomruláře"_kam, Str("Formulář uložen do souboru :~"_kam) + "\x01" + platform::ShownPath(file));
   return true;
 }
 

@@ -275,7 +275,8 @@ void ExportViewerDbf() {
     }
   }
   exchange::SetDbfCodePageReference(saved);
-  if (ok && s.ShowOutputMessages) ReportHook(std::string("Export~Výstup uložen do souboru :~\x01"_kam) + name);
+  if (ok && s.ShowOutputMessages)
+    ReportHook(std::string("Export~Výstup uložen do souboru :~\x01"_kam) + platform::ShownPath(name));
 }
 
 }  // namespace orb::print

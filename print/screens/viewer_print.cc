@@ -347,7 +347,7 @@ void PrintTextFile() {
         }
       }
       if (!shown && s.ShowOutputMessages)
-        ReportHook(title + std::string("~Výstup uložen do souboru : ~\x01"_kam) + target);
+        ReportHook(title + std::string("~Výstup uložen do souboru : ~\x01"_kam) + platform::ShownPath(target));
     } else {
       const bool sent = SendToPort(slot, device, target, title, plainText);
       if (sent && !s.DirectOutput) ui::PlayEndOfPrintTune();

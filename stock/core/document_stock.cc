@@ -467,8 +467,11 @@ void PrepareStockMovementDocument(TTradeDocumentStoreRequest& r) {
   if (r.Failed || r.PlainStore || I().Current.TYPFAKT != 0) return;
   if (!StockRecordsKept()) {
     // Stock is not kept here (or its files are not open): the document is
-    // stored without stock movements, and the log says so once per store.
-    if (r.MoveStock && !r.TestOnly && StockItemNumberSettings().StockKept)
+    // stored without stock movements, and the log says so once per store of
+    // a document whose goods would have moved (a corrected document whose
+    // lines and number stay as stored moves none).
+    const bool goodsChanged = r.Operation != 2 || TradeDocumentStockChanged();
+    if (r.MoveStock && !r.TestOnly && StockItemNumberSettings().StockKept && goodsChanged)
       WriteProgramLogLine(std::string("Doklad "_kam) + Trimmed(I().Current.CISLOFA.view()) +
                           std::string(" uložen bez pohybů zásob: soubory zásob nejsou otevřeny"_kam));
     return;

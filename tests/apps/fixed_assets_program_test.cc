@@ -33,6 +33,7 @@
 #include "common/number_text.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/entry/entry_screen.h"
+#include "ui/entry/message_boxes.h"
 #include "ui/lists/code_lookup.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "common/dates.h"
@@ -831,6 +832,43 @@ TEST_F(FixedAssetsProgramTest, AnSkpEntryOfTwoDigitsOffersTheItemsBeginningWithT
     shell::InstallationRecord().UserLevel = 2;
     EXPECT_TRUE(assets::ValidateSkpCode(field, error, message));
     EXPECT_EQ(con.Pending(), 0u);
+    assets::CloseAssetList(assets::TAssetListId::Classification);
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// A code the check refuses after the boxes of its own (the code not found
+// and the list declined; a new record's form left with Esc) is refused with
+// the silent error code: the entry screen shows no box of its own then.
+TEST_F(FixedAssetsProgramTest, AnSkpCodeRefusedAfterTheCheckBoxesGetsNoBoxOfTheEntryScreen) {
+  const int code = RunAssets([&] {
+    SetPeriod("04-25");
+    assets::OpenAssetList(assets::TAssetListId::Classification);
+    AddClassification("0102", 0, "Polozka");
+    int warnings = 0;
+    WarningHook.Set([&warnings](std::string_view) { ++warnings; });
+    QuestionHook.Set([](std::string_view) { return false; });
+    ui::TEntryField field;
+    field.text = "050505";
+    uint8_t error = 0;
+    std::string message;
+    EXPECT_FALSE(assets::ValidateSkpCode(field, error, message));
+    EXPECT_EQ(error, 10);
+    ui::TEntryScreen screen;
+    ui::ShowEntryFieldError(screen, error, message);
+    // The record form for a new code (the entry screen's new-record
+    // command), left with Esc unsaved.
+    QuestionHook.Set([](std::string_view) { return true; });
+    ui::LastEntryCommand() = 39;
+    field.text = "060606";
+    error = 0;
+    con.Key(kKeyEsc);
+    EXPECT_FALSE(assets::ValidateSkpCode(field, error, message));
+    EXPECT_EQ(error, 10);
+    EXPECT_EQ(con.Pending(), 0u);
+    EXPECT_EQ(warnings, 0);
+    QuestionHook.Reset();
+    WarningHook.Reset();
     assets::CloseAssetList(assets::TAssetListId::Classification);
   });
   EXPECT_EQ(code, 0);

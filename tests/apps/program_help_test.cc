@@ -168,5 +168,25 @@ TEST_F(ProgramHelpTest, PullDownsAndItemsReferToEachOther) {
   ASSERT_EQ(GetLE16(help->header.listCount), shell::FullMenuTree().size());
 }
 
+// A pull-down lists its items as the menu shows them: "5. Výsledovky" (318)
+// names the analytic levels its builder puts after the numbers, and its
+// level pull-downs by their items' texts, not by their frame titles.
+TEST_F(ProgramHelpTest, APullDownListsItsItemsAsTheMenuShowsThem) {
+  const std::string text = Text(318);
+  const std::string_view items[] = {"1. Podnik"_kam,        "2. Závod"_kam,           "3. Skupina středisek"_kam,
+                                    "4. Středisko"_kam,     "5. Výkon"_kam,           "6. Zakázka"_kam,
+                                    "7. Stroj"_kam,         "8. Pozemek"_kam,         "9. OJ2"_kam,
+                                    "A. Definovatelné"_kam, "B. Nastavení výpisu"_kam};
+  size_t at = 0;
+  for (std::string_view item : items) {
+    const size_t found = text.find("\x05 " + std::string(item) + " \x05", at);
+    ASSERT_NE(found, std::string::npos) << KamenickyToUtf8(std::string(item)) << "\n" << KamenickyToUtf8(text);
+    at = found;
+  }
+  EXPECT_EQ(text.find("\x05 Výsledovky \x05"_kam), std::string::npos) << KamenickyToUtf8(text);
+  // A level item's own topic is named by its level.
+  EXPECT_EQ(ui::TopicName(help, 319), " Podnik ");
+}
+
 }  // namespace
 }  // namespace orb::apps

@@ -3,6 +3,8 @@
 // control table, the multi-key run with its totals, the stored values
 // record, the form rewrite and the DBF export read back by python3-dbfread.
 #include <gtest/gtest.h>
+
+#include "platform/file.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -596,8 +598,9 @@ TEST_F(StatementComputeTest, DbfExportReadsBackInDbfread) {
   }
   EXPECT_EQ(r.out.find("R 5 "), std::string::npos);
   ASSERT_EQ(warnings_.size(), 1u);
-  EXPECT_EQ(warnings_[0],
-            "Export fomruláře: Formulář uložen do souboru :~\x01" + shell::GetExportImportFolder() + "\\VYSLED.DBF");
+  EXPECT_EQ(warnings_[0], "Export fomruláře: Formulář uložen do souboru :~\x01" +
+                              platform::ShownPath(shell::GetExportImportFolder() + "\\VYSLED.DBF"));
+  EXPECT_EQ(warnings_[0].find('\\'), std::string::npos) << warnings_[0];
 }
 
 TEST_F(StatementComputeTest, DbfExportIntoTheStatementDataFolderWritesTheIdentityFirst) {

@@ -133,6 +133,43 @@ class ScreenResize(DemoUnitTest):
                 finally:
                     t.close()
 
+    def editor_whole(self, ls, cols, rows):
+        """The cash document editor stands whole on the screen of the
+        terminal's size: its frame from the second row to the row above the
+        hint row with no other bottom edge inside it, and every row of its
+        lines drawn (the account and the amount of each), the first line
+        the document's own."""
+        c, r = screen_size(cols, rows)
+        if not (self.whole(ls, cols, rows, EDITOR[:1]) and ls[1].startswith("╔")):
+            return False
+        bottom = ls[r - 2]
+        if not (bottom.startswith("╚") and bottom[:80].endswith("╝")):
+            return False
+        if any(l.startswith("╚") for l in ls[2:r - 2]):
+            return False
+        rows_of_lines = ls[16:r - 2]
+        return (bool(rows_of_lines) and "602000" in rows_of_lines[0] and
+                all(l.startswith("║") and re.search(r"^║\d{6} +\d+\.\d\d ", l) for l in rows_of_lines))
+
+    def test_a_form_over_a_list_is_drawn_whole_at_each_new_size(self):
+        # The first cash document opened again from the list (F4): each
+        # new size, growing and shrinking, draws every row of the editor,
+        # its frame and its lines at that size.
+        t = self.started(80, 25)
+        try:
+            type_first_cash_document(t)
+            t.send_keys("Escape")
+            t.wait_for(QUESTION[0])
+            t.send_keys("a")
+            t.wait_until(lambda ls: all(any(x in l for l in ls) for x in LIST), "the list")
+            t.send_keys("F4")
+            t.wait_for("Doklad : [     1]")
+            for size in ((94, 30), (80, 25), (94, 60), (100, 30), (80, 25), (132, 43)):
+                t.resize(*size)
+                t.wait_until(lambda ls: self.editor_whole(ls, *size), "the editor over the list at %dx%d" % size)
+        finally:
+            t.close()
+
     def shrunk(self, t, state, texts, title, back):
         """Resized from the start size to 80x25: the whole screen at once
         with the window around `title` whole on it, above the hint rows

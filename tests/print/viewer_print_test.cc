@@ -1,6 +1,8 @@
 // Printing from the viewer: the job codes around the lines, ranges, the
 // output of printer 4, HTML, device paths, the DBF export.
 #include <gtest/gtest.h>
+
+#include "platform/file.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,7 +56,9 @@ TEST_F(ViewerPrintTest, JobCodesFirstAndLastAndTheFileOfStarPort) {
             "one\r\ntwox\r\nM");
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].find("Výstup uložen do souboru"_kam), std::string::npos);
-  EXPECT_NE(reports[0].find(shell::GetOutputFolder() + "REP.TXT"), std::string::npos);
+  // The file is named as this system writes its paths: "/" between folders.
+  EXPECT_NE(reports[0].find(platform::ShownPath(shell::GetOutputFolder() + "REP.TXT")), std::string::npos);
+  EXPECT_EQ(reports[0].find('\\'), std::string::npos) << reports[0];
   // The viewed C:\X\REP.LST names the output folder's REP.TXT.
   std::string path, why;
   ASSERT_TRUE(ResolveOutputFile("C:\\OUT\\", "*.TXT", "C:\\X\\REP.LST", path, why));

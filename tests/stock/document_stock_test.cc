@@ -351,5 +351,34 @@ TEST_F(TDocumentStockTest, WithoutStockFilesTheDocumentIsStoredWithoutMovementsA
   EXPECT_TRUE(said);
 }
 
+// A document stored with its stock movements and stored again unchanged
+// while the stock files are closed (the revenue posting keeps them shut)
+// moves nothing, and the log stays silent; a changed one is logged.
+TEST_F(TDocumentStockTest, AnUnchangedDocumentStoredWithoutStockFilesLeavesNoLogLine) {
+  StockOn();
+  const auto [s1, a] = StockKey("1", "A1");
+  Add(s1, a, 10, 10, "Hrebiky");
+  SetLines({{1, Goods("hrebiky", "1", "A1", 4)}});
+  ASSERT_TRUE(Store(Header("52")));
+  ASSERT_NE(Stored("52").SKLADOVAFA, 0);
+  CloseStockFiles();
+  auto said = [this] {
+    bool found = false;
+    for (const auto& l : log) found = found || l.find("bez pohybů zásob") != std::string::npos;
+    return found;
+  };
+  // The document as a form reads it back: its stored lines.
+  TDocumentLine stored{};
+  ASSERT_TRUE(StoredLine("52", 1, stored));
+  SetLines({{1, stored}});
+  log.clear();
+  ASSERT_TRUE(Update(Stored("52")));
+  EXPECT_FALSE(said());
+  stored.FAKTMNOZ = 5;
+  SetLines({{1, stored}});
+  ASSERT_TRUE(Update(Stored("52")));
+  EXPECT_TRUE(said());
+}
+
 }  // namespace
 }  // namespace orb::trade

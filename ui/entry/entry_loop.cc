@@ -1,6 +1,7 @@
 #include "ui/entry/entry_loop.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "base/kamenicky.h"
 #include "platform/console.h"
@@ -11,6 +12,7 @@
 #include "ui/entry/field_pictures.h"
 #include "ui/kit/keyboard.h"
 #include "ui/kit/mouse.h"
+#include "ui/kit/window_followers.h"
 #include "ui/entry/text_editor_field.h"
 
 namespace orb::ui {
@@ -248,6 +250,33 @@ void ComputeNavigation(TEntryScreen& s) {
 
 namespace {
 int g_screensEditing = 0;  // entry screens whose edit runs now (nested)
+
+// The screens whose edit runs now, the innermost last.
+std::vector<TEntryScreen*>& EditedScreens() {
+  static std::vector<TEntryScreen*> screens;
+  return screens;
+}
+
+// After a new screen size moved the windows (and every entry screen followed
+// its own), the screen the user is in draws its form whole at the new size,
+// and its field's editor its text and cursor. The routine follows after
+// every screen's own follower: it goes to the end of the followers each time
+// an edit begins.
+void RedrawEditedScreen(const TWindowMoves&) {
+  if (EditedScreens().empty()) return;
+  TEntryScreen& s = *EditedScreens().back();
+  if (!s.movedBySize) return;
+  s.movedBySize = 0;
+  if (s.redraw) s.redraw(s);
+  else DrawEntryScreen(s);
+  ScrollToCurrentField(s, true);
+  if (EntryState().editingView) EntryState().editingView();
+}
+
+void FollowEditedScreens() {
+  StopFollowingWindows(&EditedScreens());
+  FollowWindows(&EditedScreens(), RedrawEditedScreen);
+}
 }  // namespace
 
 int EntryScreensEditing() { return g_screensEditing; }
@@ -256,11 +285,20 @@ TEntryCommand EditEntryScreen(TEntryScreen& s, int start, bool readOnly) {
   LastEntryCommand() = 0;
   if (!s.first || s.signature != kEntryScreenSignature) return 0;
   struct TEditing {
-    TEditing() { ++g_screensEditing; }
-    ~TEditing() { --g_screensEditing; }
+    explicit TEditing(TEntryScreen& s) {
+      ++g_screensEditing;
+      s.movedBySize = 0;
+      EditedScreens().push_back(&s);
+      FollowEditedScreens();
+    }
+    ~TEditing() {
+      --g_screensEditing;
+      EditedScreens().pop_back();
+      if (EditedScreens().empty()) StopFollowingWindows(&EditedScreens());
+    }
     TEditing(const TEditing&) = delete;
     TEditing& operator=(const TEditing&) = delete;
-  } editing;
+  } editing(s);
   s.readOnly = readOnly ? 1 : 0;
   if (start < 0 || start >= s.fieldCount) start = 0;
   s.current = FieldByNumber(s, start);

@@ -73,16 +73,29 @@ TEntryScreen::~TEntryScreen() {
 namespace {
 
 // The screen's window follows the kit window that holds it when a new screen
-// size moves or cuts that window; a cut window measures the form again.
+// size moves or cuts that window. A screen that reached the window's inner
+// bottom (right) edge grows with a window that grew there, so that the rows
+// the window gained are the form's; a screen of another size measures the
+// form again.
 void FollowEntryWindow(TEntryScreen& s, const TWindowMoves& moves) {
   TWindowArea a{s.windowLeft + 1, s.windowTop + 1, s.windowRight + 1, s.windowBottom + 1};
+  const TWindowArea was = a;
   const int width = a.right - a.left, height = a.bottom - a.top;
   if (!FollowWindowMoves(moves, a)) return;
+  for (const TWindowMove& m : moves) {
+    if (was.left < m.from.left || was.top < m.from.top || was.right > m.from.right || was.bottom > m.from.bottom)
+      continue;
+    if (was.bottom >= m.from.bottom - 1 && m.to.bottom > m.from.bottom)
+      a.bottom = m.to.bottom - (m.from.bottom - was.bottom);
+    if (was.right >= m.from.right - 1 && m.to.right > m.from.right) a.right = m.to.right - (m.from.right - was.right);
+    break;
+  }
   s.windowLeft = uint8_t(a.left - 1);
   s.windowTop = uint8_t(a.top - 1);
   s.windowRight = uint8_t(a.right - 1);
   s.windowBottom = uint8_t(a.bottom - 1);
   if (a.right - a.left != width || a.bottom - a.top != height) s.virtualState = 255;
+  s.movedBySize = 1;
 }
 
 }  // namespace

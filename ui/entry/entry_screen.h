@@ -124,6 +124,12 @@ struct TEntryScreen {
   TEntryScreenProc preEdit, postEdit;
   TEntryErrorProc errorProc;
   TEntryScreenProc afterDraw;
+  // Draws the form whole (its other screens, its panes) when a new screen
+  // size moved or cut the window of this screen while it is edited; none:
+  // the screen alone is drawn again.
+  TEntryScreenProc redraw;
+  // A new screen size moved or cut the screen's window since it was drawn.
+  uint8_t movedBySize = 0;
   int16_t mouseTarget = 0;
   uint8_t readOnly = 0;
   int16_t viewRow = 0, viewColumn = 0;  // 0-based
@@ -173,6 +179,9 @@ struct TEntryState {
   TEntryCommandSets sets;
   std::function<uint16_t()> keyReader;  // the kit's plain key read unless set
   bool mouseHooked = false;
+  // While a field's editor waits for a key: draws the text being edited and
+  // puts the cursor in it again (after the form was drawn anew).
+  std::function<void()> editingView;
   // While a text field waits for a key: how many characters it still takes
   // from its cursor (a phrase typed into it stops there); -1 elsewhere.
   int typedTextRoom = -1;

@@ -112,9 +112,15 @@ uint8_t TNumberEditor::Run() {
     if (IsPictureLetter(f_.picture[i])) lastInput = int(i);
   bool firstKey = true;
   uint8_t result = 0;
+  std::string shown;
+  int offset = 0;
+  const TEditingViewScope view([&] {
+    DrawEditingText(s_, f_, shown, offset);
+    PlaceFieldCursor(s_, f_, lastInput, offset);
+  });
   for (;;) {
-    std::string shown = FormatNumberByPicture(f_.picture, NumberText(), f_.options);
-    int offset = std::max(0, lastInput + 1 - f_.width);
+    shown = FormatNumberByPicture(f_.picture, NumberText(), f_.options);
+    offset = std::max(0, lastInput + 1 - f_.width);
     DrawEditingText(s_, f_, shown, offset);
     PlaceFieldCursor(s_, f_, lastInput, offset);
     uint16_t key = 0;

@@ -34,6 +34,11 @@ TEditorScope::~TEditorScope() {
 
 void SetInsertCursor() { platform::SetCursorShape(EntryState().insertState ? platform::csNormal : platform::csBlock); }
 
+TEditingViewScope::TEditingViewScope(std::function<void()> view) : kept(std::move(EntryState().editingView)) {
+  EntryState().editingView = std::move(view);
+}
+TEditingViewScope::~TEditingViewScope() { EntryState().editingView = std::move(kept); }
+
 uint8_t NextEditorCommand(const TCommandSet& set, uint8_t& preset, uint16_t& lastKey) {
   uint8_t c;
   if (preset) {
@@ -341,6 +346,10 @@ uint8_t TTextEditor::Run(int cursorStart) {
     int saved = EntryState().typedTextRoom;
     ~TRoomScope() { EntryState().typedTextRoom = saved; }
   } room;
+  const TEditingViewScope view([this] {
+    DrawEditingText(s_, f_, work_, offset_);
+    PlaceFieldCursor(s_, f_, cursor_, offset_);
+  });
   for (;;) {
     EntryState().typedTextRoom = TypingRoom();
     if (cursor_ + 1 > offset_ + f_.width) offset_ = cursor_ + 1 - f_.width;

@@ -6,6 +6,7 @@
 // Ctrl+C copies the field's text to the clipboard (ui/kit/clipboard.h),
 // Ctrl+V types the clipboard's text into the field as if typed.
 #pragma once
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -52,6 +53,16 @@ void EditorRefusal(const TEntryScreen& s);
 // key that opened the list does not reach the form as a command of its own.
 uint8_t CommandAfterCheck(uint8_t endCommand);
 void ReportFieldError(TEntryScreen& s, uint8_t code, std::string_view message);
+// While a field's editor runs: how the form shows its text being edited and
+// its cursor again (EntryState().editingView); the outer editor's comes back
+// at the end.
+struct TEditingViewScope {
+  explicit TEditingViewScope(std::function<void()> view);
+  ~TEditingViewScope();
+  TEditingViewScope(const TEditingViewScope&) = delete;
+  TEditingViewScope& operator=(const TEditingViewScope&) = delete;
+  std::function<void()> kept;
+};
 void SetInsertCursor();
 
 }  // namespace orb::ui

@@ -312,6 +312,16 @@ void RedrawScreenAtNewSize(const std::function<void()>& takeNewSize) {
           for (int c = 1; c < newWidth; ++c) PutCell(w.left + c - 1, w.bottom, was(c, oldHeight));
         PutCell(w.right, w.bottom, was(oldWidth, oldHeight));
       }
+      // A window that grew below its old bottom edge: that edge is a row of
+      // the window now, and the edge stands on the new bottom row.
+      const int oldBottom = w.top + oldHeight - 1;
+      if (newHeight > oldHeight && oldBottom <= lastRow && w.bottom <= rows - bandRows) {
+        FillRect(w.left + 1, oldBottom, w.right - 1, oldBottom, ' ', w.windowAttr);
+        PutCell(w.left, oldBottom, TCell{w.frame.c[5], w.frameAttr});
+        PutCell(w.right, oldBottom, TCell{w.frame.c[5], w.frameAttr});
+        for (int c = 1; c <= newWidth; ++c)
+          PutCell(w.left + c - 1, w.bottom, was(c == newWidth ? oldWidth : std::min(c, oldWidth - 1), oldHeight));
+      }
     }
     if (w.shadow) {
       if (w.bottom + 1 <= lastRow) ChangeAttribute(w.right - w.left + 1, w.left + 2, w.bottom + 1, w.shadowAttr);

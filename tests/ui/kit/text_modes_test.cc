@@ -253,6 +253,40 @@ TEST_F(TextModesTest, WindowsPlacedForALargerScreenStandWholeOnASmallerOne) {
   platform::ResetConsole();
 }
 
+// Grown from 80x25 to 80x30, a form whose shadow reaches the bottom rows
+// grows with them: the row of its old bottom edge is a row
+// of the form (blank between its side edges), the bottom edge stands on its
+// new bottom row, and no edge is left inside it.
+TEST_F(TextModesTest, AFormThatGrowsWithTheBottomRowsHasItsBottomEdgeOnItsNewBottomRow) {
+  DesktopRedrawHook.Set([] { platform::FillRect(1, 1, platform::ScreenColumns(), platform::ScreenRows(), '.', 0x17); });
+  platform::THeadlessConsole con(80, 25);
+  platform::InitConsole(&con);
+  platform::SetConsoleResizeHook(TakeDeviceResize);
+  InheritDeviceSize();
+  DesktopRedrawHook();
+  SetWindowShadow(true);
+  TWindow* form = MakeWindow(1, 13, 78, 23, true, true, true, 0x3F, 0x3E, 0x3E, "Formular");
+  ASSERT_TRUE(DisplayWindow(form));
+  WriteInWindow(2, 1, "Pole :", 0x3F);
+  con.Resize(80, 30).Key(0x011B);
+  EXPECT_EQ(platform::ReadKeyWord(), 0x011B);
+  ASSERT_EQ(platform::ScreenRows(), 30);
+  EXPECT_EQ((std::vector<int>{form->left, form->top, form->right, form->bottom}), (std::vector<int>{1, 13, 78, 28}));
+  EXPECT_EQ(platform::ReadScreenText(3, 14, 6), "Pole :");
+  for (int row = 14; row < 28; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(platform::GetCell(1, row).ch, 0xBA);
+    EXPECT_EQ(platform::GetCell(78, row).ch, 0xBA);
+  }
+  EXPECT_EQ(platform::ReadScreenText(2, 23, 76), std::string(76, ' '));
+  EXPECT_EQ(platform::GetCell(1, 28).ch, 0xC8);
+  EXPECT_EQ(platform::GetCell(40, 28).ch, 0xCD);
+  EXPECT_EQ(platform::GetCell(78, 28).ch, 0xBC);
+  SetWindowShadow(false);
+  DesktopRedrawHook.Reset();
+  platform::ResetConsole();
+}
+
 // While a virtual screen is being drawn the new size waits for the next
 // wait that has none.
 TEST_F(TextModesTest, AResizeDuringAVirtualScreenIsTakenAtTheNextWait) {
