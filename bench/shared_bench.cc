@@ -279,6 +279,17 @@ struct TSaveTime {
   double wall = 0, cpu = 0, syncWait = 0, syncs = 0;
 };
 
+// The time per save of kSaves saves begun at t0 (the process's CPU time
+// then c0), with the waits for the disk the syncs counted.
+TSaveTime TimePerSave(Clock::time_point t0, double c0, const orb::bench::TTimedSyncs& syncs) {
+  TSaveTime t;
+  t.wall = Micro(t0, Clock::now(), kSaves);
+  t.cpu = (orb::bench::CpuSeconds(RUSAGE_SELF) - c0) * 1e6 / kSaves;
+  t.syncWait = syncs.Seconds() * 1e6 / kSaves;
+  t.syncs = double(syncs.calls) / kSaves;
+  return t;
+}
+
 // A whole save of an accounting document of kSaveLines lines, as the
 // editor's F2 runs it: the header normalised, the checks before saving
 // (their questions answered yes), the ledger's document save, then the
@@ -314,11 +325,7 @@ TSaveTime RunDocumentSaves() {
     Check(FlushRecordFile(w.HeaderFile), "header flush");
     Check(FlushRecordFile(w.LineFile), "line flush");
   }
-  TSaveTime t;
-  t.wall = Micro(t0, Clock::now(), kSaves);
-  t.cpu = (orb::bench::CpuSeconds(RUSAGE_SELF) - c0) * 1e6 / kSaves;
-  t.syncWait = syncs.Seconds() * 1e6 / kSaves;
-  t.syncs = double(syncs.calls) / kSaves;
+  const TSaveTime t = TimePerSave(t0, c0, syncs);
   orb::ledger::CloseAccountingDocumentFiles();
   return t;
 }
@@ -390,11 +397,7 @@ TSaveTime RunRecordSaves(bool inUnit) {
     Check(FlushRecordFile(w.LineFile), "line flush");
     if (unit) Check(unit->End(true), "save unit");
   }
-  TSaveTime t;
-  t.wall = Micro(t0, Clock::now(), kSaves);
-  t.cpu = (orb::bench::CpuSeconds(RUSAGE_SELF) - c0) * 1e6 / kSaves;
-  t.syncWait = syncs.Seconds() * 1e6 / kSaves;
-  t.syncs = double(syncs.calls) / kSaves;
+  const TSaveTime t = TimePerSave(t0, c0, syncs);
   orb::ledger::CloseAccountingDocumentFiles();
   return t;
 }
