@@ -35,13 +35,13 @@
 // and the peak memories. Before each repetition the files written so far
 // are made durable (syncfs), so that the program's commits wait only for
 // its own writes. hledger runs at a size only where the machine's
-// available memory holds it (its peak at the size before, grown with the
-// lines, within three quarters of MemAvailable); where it does not, the
-// books are checked against the sums of the generated postings alone, and
-// the ratios to hledger are not printed. After the last size each size is
-// set beside the one before: the growth of the import's and the
-// processing's time against the growth of the work (the lines), and of the
-// peak memory.
+// available memory holds it (its peak at the size before grown with the
+// lines, or a first size's lines at 8 KiB each, within three quarters of
+// MemAvailable); where it does not, the books are checked against the sums
+// of the generated postings alone, and the ratios to hledger are not
+// printed. After the last size each size is set beside the one before: the
+// growth of the import's and the processing's time against the growth of
+// the work (the lines), and of the peak memory.
 //
 // ORB_BENCH_DIR is the folder of the work files (default /tmp; /tmp where
 // it is too long for the program's file names),
@@ -735,13 +735,18 @@ long AvailableKiB() {
   return 0;
 }
 
+// hledger's peak memory over the bench's journal, about 7.6 KiB a line on
+// this machine, for a first size.
+constexpr double kHledgerKiBPerLine = 8;
+
 // Whether hledger runs at a size of `lines` lines, after the size before
 // (its figures; none for the first size): its peak there grown with the
-// lines must lie within three quarters of the memory available. The reason
-// where it does not.
+// lines (for a first size kHledgerKiBPerLine a line) must lie within three
+// quarters of the memory available. The reason where it does not.
 bool HledgerFits(int64_t lines, const TSizeFigures* before, std::string& why) {
-  if (before == nullptr || before->hledgerPeakKiB == 0 || before->lines == 0) return true;
-  const double need = double(before->hledgerPeakKiB) * double(lines) / double(before->lines);
+  const bool measured = before != nullptr && before->hledgerPeakKiB > 0 && before->lines > 0;
+  const double need = measured ? double(before->hledgerPeakKiB) * double(lines) / double(before->lines)
+                               : kHledgerKiBPerLine * double(lines);
   const long available = AvailableKiB();
   if (available > 0 && need <= 0.75 * double(available)) return true;
   char b[160];
