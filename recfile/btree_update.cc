@@ -894,13 +894,9 @@ namespace {
 // each, the leaf asked for and marked, the item put, the hint moved on, in
 // one pass. 0 where its first record would not take that path (the add of
 // one key then decides).
-// `failed`: the deferred keys the add of the first record finishes first
-// could not be added, and that add fails (answered as taken).
-size_t FillLeafAfterLast(TFileBlock* fb, int index, std::string_view key, const int32_t* records, size_t count,
-                         bool& failed) {
-  failed = false;
+size_t FillLeafAfterLast(TFileBlock* fb, int index, std::string_view key, const int32_t* records, size_t count) {
   if (count == 0 || fb == nullptr || !EngineStarted() || fb->valid != FileBlockValidityMark || fb->readOnly ||
-      fb->network || fb->saveMode || !fb->changed || index < 1 || index > fb->indexCount)
+      fb->network || fb->saveMode || !fb->changed || index < 1 || index > fb->indexCount || fb->deferredKeys != nullptr)
     return 0;
   TKeyInfo& ki = fb->keys[size_t(index)];
   TKeyBytes k{reinterpret_cast<const uint8_t*>(key.data()), int(std::min(key.size(), size_t(kMaxKeyLength))),
@@ -913,10 +909,6 @@ size_t FillLeafAfterLast(TFileBlock* fb, int index, std::string_view key, const 
     return 0;
   const auto before = FileBlockExtensions().beforeCall;
   if (before) before();
-  if (fb->deferredKeys != nullptr && !FinishDeferredKeys(fb, index)) {
-    failed = true;
-    return 1;
-  }
   // After a reshape the path's pages are asked for first, as the add of
   // one key asks for them.
   if (ki.hintReshaped)
@@ -991,12 +983,7 @@ size_t EngineAddKeyRunInOrder(TFileBlock* fb, int index, std::string_view key, c
       return i + 1;
     }
     ++i;
-    bool failed = false;
-    i += FillLeafAfterLast(fb, index, key, records + i, count - i, failed);
-    if (failed) {
-      ok = false;
-      return i;
-    }
+    i += FillLeafAfterLast(fb, index, key, records + i, count - i);
   }
   return i;
 }

@@ -1,7 +1,6 @@
 #include "recfile/deferred_keys.h"
 
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "platform/background_sync.h"
@@ -23,15 +22,6 @@ constexpr size_t kKeyBatch = 16384;
 struct TDeferredKeys {
   // The runs of the indexes deferred, by index number (empty where live).
   std::vector<std::unique_ptr<TKeyRuns>> runs;
-  // The records of the last key the runs of an index handed on, held until
-  // the next key or the end of the runs: they go into the tree a leaf's
-  // worth at a time (EngineAddKeyRunInOrder), as the adds one by one would
-  // put them there.
-  struct TPending {
-    std::string key;
-    std::vector<int32_t> records;
-  };
-  std::vector<TPending> pending;
   // The index a key is being gathered for: a batch handed on at once (no
   // temporary file) goes to the tree without finishing the index.
   int gathering = 0;
@@ -42,29 +32,6 @@ struct TDeferredKeys {
   bool failed = false;
   TEngineStatus failure;
 };
-
-namespace {
-
-// A failed add remembered, the rest still added; the first one's status is
-// what the finish reports.
-void NoteFailedAdd(TDeferredKeys* d) {
-  if (d->failed) return;
-  d->failed = true;
-  d->failure = EngineStatus();
-}
-
-// The held records of the index's last key into its tree.
-void AddPendingKeys(TFileBlock* fb, TDeferredKeys* d, int index) {
-  TDeferredKeys::TPending& p = d->pending[size_t(index)];
-  for (size_t done = 0; done < p.records.size();) {
-    bool ok = true;
-    done += EngineAddKeyRunInOrder(fb, index, p.key, p.records.data() + done, p.records.size() - done, ok);
-    if (!ok) NoteFailedAdd(d);
-  }
-  p.records.clear();
-}
-
-}  // namespace
 
 bool GatherDeferredKey(TFileBlock* fb, int index, int32_t record, std::string_view key) {
   TDeferredKeys* d = fb->deferredKeys;
@@ -100,9 +67,7 @@ bool FinishDeferredKeys(TFileBlock* fb, int index) {
     // A run of the temporary file that cannot be read back loses keys. A
     // failure of an add made while gathering (a batch handed on at once) is
     // reported here too.
-    const bool finished = runs->Finish();
-    AddPendingKeys(fb, d, int(i));
-    if (!finished && !d->failed) {
+    if (!runs->Finish() && !d->failed) {
       d->failed = true;
       SetEngineError(10060);
       d->failure = EngineStatus();
@@ -139,19 +104,19 @@ bool DeferEqualKeys(TRecordFile* t, bool on) {
   if (fb->network || fb->saveMode || fb->readOnly || SaveUnitOpen() || fb->deferredKeys != nullptr) return true;
   auto d = std::make_unique<TDeferredKeys>();
   d->runs.resize(size_t(fb->indexCount) + 1);
-  d->pending.resize(size_t(fb->indexCount) + 1);
   bool any = false;
   for (int i = 1; i <= fb->indexCount; ++i) {
     if (!fb->keys[size_t(i)].duplicates) continue;
     any = true;
-    // A key's records are held until the next key comes (AddPendingKeys).
+    // A failure is remembered and the rest still added; the first one's
+    // status is what the finish reports.
     TDeferredKeys* keys = d.get();
     d->runs[size_t(i)] = std::make_unique<TKeyRuns>(
         [fb, i, keys](std::string_view key, int32_t record, std::string_view) {
-          TDeferredKeys::TPending& p = keys->pending[size_t(i)];
-          if (!p.records.empty() && key != p.key) AddPendingKeys(fb, keys, i);
-          if (p.records.empty()) p.key.assign(key);
-          p.records.push_back(record);
+          if (!EngineAddKeyInOrder(fb, i, record, key) && !keys->failed) {
+            keys->failed = true;
+            keys->failure = EngineStatus();
+          }
           return true;
         },
         kKeyBatch);
