@@ -91,6 +91,12 @@ clean:
 # The monthly processing's benchmark compares its balances with hledger's.
 BENCH_BUILD ?= bench-build
 BENCH_PACKAGES := hledger
+# The processing's sizes in documents (10000,100000,999999 adds the month of 10^6 documents), its
+# repetitions, and the folders whose files it keeps or compares byte for byte (README, Benchmarks).
+BENCH_DOCUMENTS ?= 10000,100000
+BENCH_REPEAT ?= 3
+BENCH_KEEP ?=
+BENCH_COMPARE ?=
 bench: deps
 	@for p in $(BENCH_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || \
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$p; done
@@ -99,6 +105,7 @@ bench: deps
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target orb_engine_bench orb_shared_bench orb_processing_bench orb_stock_replay_bench orb_stock_check_bench
 	ORB_BENCH_DIR=$(BENCH_BUILD) $(BENCH_BUILD)/bench/orb_engine_bench
 	ORB_BENCH_DIR=$(BENCH_BUILD) $(BENCH_BUILD)/bench/orb_shared_bench
-	ORB_BENCH_DIR=$(BENCH_BUILD) $(BENCH_BUILD)/bench/orb_processing_bench
+	ORB_BENCH_DIR=$(BENCH_BUILD) ORB_BENCH_DOCUMENTS=$(BENCH_DOCUMENTS) ORB_BENCH_REPEAT=$(BENCH_REPEAT) \
+	  ORB_BENCH_KEEP=$(BENCH_KEEP) ORB_BENCH_COMPARE=$(BENCH_COMPARE) $(BENCH_BUILD)/bench/orb_processing_bench
 	ORB_BENCH_DIR=$(BENCH_BUILD) $(BENCH_BUILD)/bench/orb_stock_replay_bench
 	ORB_BENCH_DIR=$(BENCH_BUILD) $(BENCH_BUILD)/bench/orb_stock_check_bench

@@ -34,7 +34,14 @@
 // right after it, then the floors and the list; the medians are printed,
 // and the peak memories. Before each repetition the files written so far
 // are made durable (syncfs), so that the program's commits wait only for
-// its own writes.
+// its own writes. hledger runs at a size only where the machine's
+// available memory holds it (its peak at the size before grown with the
+// lines, or a first size's lines at 8 KiB each, within three quarters of
+// MemAvailable); where it does not, the books are checked against the sums
+// of the generated postings alone, and the ratios to hledger are not
+// printed. After the last size each size is set beside the one before: the
+// growth of the import's and the processing's time against the growth of
+// the work (the lines), and of the peak memory.
 //
 // ORB_BENCH_DIR is the folder of the work files (default /tmp; /tmp where
 // it is too long for the program's file names),
@@ -42,7 +49,10 @@
 // ORB_BENCH_REPEAT the repetitions per size (default 3),
 // ORB_BENCH_PAGES the pages of the list (default 200),
 // ORB_BENCH_KEEP a folder that keeps the files of each size's first run
-// (in <folder>/<documents>), to compare them byte for byte between builds.
+// (in <folder>/<documents>), to compare them byte for byte between builds,
+// ORB_BENCH_COMPARE a folder kept so by another build: each size's first
+// run must leave every file byte for byte as there (the first line of the
+// processing's protocol, which holds the clock time of the run, aside).
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -58,6 +68,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <random>
 #include <sstream>
@@ -123,6 +134,9 @@ using namespace orb;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kAccounts = 2000;
+// The documents of a month at most: their internal numbers (CISLOVETY)
+// have six digits.
+constexpr int kMostDocuments = 999999;
 constexpr uint32_t kSeed = 20240301;
 
 // A console without a device: nothing is shown, no input ever comes.
@@ -222,6 +236,9 @@ int64_t WriteInputs(const std::string& dir, int count) {
   lines.DbfCreate();
   if (head.DbfTakeError() != 0 || lines.DbfTakeError() != 0) Fail("the dBASE files cannot be created");
   std::ofstream j(dir + "/month.journal");
+  // The balance of each account in hundredths, as the postings give it: the
+  // oracle where hledger is not run.
+  std::map<std::string, int64_t> sums;
   int64_t written = 0;
   for (int n = 1; n <= count; ++n) {
     ledger::TAccountingDocumentHeader h{};
@@ -261,12 +278,16 @@ int64_t WriteInputs(const std::string& dir, int count) {
       const std::string& credit = onDebit ? other : controlling;
       j << "2024-03-15 p" << n << '.' << i << "\n    a" << debit << "  " << Cents(a) << "\n    a" << credit << "  "
         << Cents(-a) << "\n\n";
+      sums[debit] += a;
+      sums[credit] -= a;
       ++written;
     }
   }
   head.DbfDone();
   lines.DbfDone();
   if (head.DbfTakeError() != 0 || lines.DbfTakeError() != 0) Fail("the dBASE files cannot be written");
+  std::ofstream sumsOut(dir + "/sums.txt");
+  for (const auto& [account, cents] : sums) sumsOut << account << ' ' << Cents(cents) << '\n';
   recfile::EngineDone();
   platform::ResetConsole();
   return written;
@@ -654,9 +675,20 @@ std::map<std::string, double> HledgerBalances(const std::string& csv) {
   return balances;
 }
 
-// The ledger's balances of a run against hledger's; the number of accounts
-// checked.
-size_t CheckBalances(const std::string& oursFile, const std::map<std::string, double>& oracle, double& md) {
+// The balances of the generated postings by account (sums.txt).
+std::map<std::string, double> PostedSums(const std::string& file) {
+  std::map<std::string, double> sums;
+  std::ifstream in(file);
+  std::string account;
+  double balance = 0;
+  while (in >> account >> balance) sums[account] = balance;
+  return sums;
+}
+
+// The ledger's balances of a run against the oracle's (named `by`); the
+// number of accounts checked.
+size_t CheckBalances(const std::string& oursFile, const std::map<std::string, double>& oracle, double& md,
+                     const std::string& by) {
   std::map<std::string, double> ours;
   std::ifstream in(oursFile);
   in >> md;
@@ -668,11 +700,11 @@ size_t CheckBalances(const std::string& oursFile, const std::map<std::string, do
     const auto it = ours.find(name);
     const double mine = it == ours.end() ? 0 : it->second;
     if (std::fabs(mine - value) > 0.01)
-      Fail("account " + name + ": ledger " + std::to_string(mine) + ", hledger " + std::to_string(value));
+      Fail("account " + name + ": ledger " + std::to_string(mine) + ", " + by + " " + std::to_string(value));
     ++checked;
   }
   for (const auto& [name, value] : ours)
-    if (!oracle.count(name) && std::fabs(value) > 0.01) Fail("account " + name + " is not in hledger's list");
+    if (!oracle.count(name) && std::fabs(value) > 0.01) Fail("account " + name + " is not in the list of " + by);
   return checked;
 }
 
@@ -682,12 +714,94 @@ double Median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-struct TListFigures {
+// What a size gives the rows set beside the next size.
+struct TSizeFigures {
   int documents = 0;
-  double open = 0, page = 0;
+  int64_t lines = 0;
+  double import = 0, processing = 0, importCpu = 0, processingCpu = 0;
+  double open = 0, page = 0;  // the document list
+  long peakKiB = 0;           // ours
+  long hledgerPeakKiB = 0;    // 0 where hledger was not run
 };
 
-TListFigures RunSize(const std::string& base, int documents, int repeat, int pages) {
+// The memory the machine has available now (MemAvailable), in KiB; 0 when
+// it cannot be told.
+long AvailableKiB() {
+  std::ifstream in("/proc/meminfo");
+  std::string name, unit;
+  long kib = 0;
+  while (in >> name >> kib >> unit)
+    if (name == "MemAvailable:") return kib;
+  return 0;
+}
+
+// hledger's peak memory over the bench's journal, about 7.6 KiB a line on
+// this machine, for a first size.
+constexpr double kHledgerKiBPerLine = 8;
+
+// Whether hledger runs at a size of `lines` lines, after the size before
+// (its figures; none for the first size): its peak there grown with the
+// lines (for a first size kHledgerKiBPerLine a line) must lie within three
+// quarters of the memory available. The reason where it does not.
+bool HledgerFits(int64_t lines, const TSizeFigures* before, std::string& why) {
+  const bool measured = before != nullptr && before->hledgerPeakKiB > 0 && before->lines > 0;
+  const double need = measured ? double(before->hledgerPeakKiB) * double(lines) / double(before->lines)
+                               : kHledgerKiBPerLine * double(lines);
+  const long available = AvailableKiB();
+  if (available > 0 && need <= 0.75 * double(available)) return true;
+  char b[160];
+  std::snprintf(b, sizeof b, "it would take about %.1f GiB, the machine has %.1f GiB available", need / 1048576,
+                double(available) / 1048576);
+  why = b;
+  return false;
+}
+
+// Whether the two files hold the same bytes, read 1 MiB at a time; with
+// `protocol` the first line of each aside.
+bool SameBytes(const std::string& a, const std::string& b, bool protocol) {
+  std::ifstream in[2] = {std::ifstream(a, std::ios::binary), std::ifstream(b, std::ios::binary)};
+  if (protocol)
+    for (std::ifstream& f : in) f.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  std::vector<char> buffer[2] = {std::vector<char>(size_t(1) << 20), std::vector<char>(size_t(1) << 20)};
+  for (;;) {
+    for (int i = 0; i < 2; ++i) in[i].read(buffer[i].data(), std::streamsize(buffer[i].size()));
+    if (in[0].gcount() != in[1].gcount() ||
+        !std::equal(buffer[0].begin(), buffer[0].begin() + in[0].gcount(), buffer[1].begin()))
+      return false;
+    if (in[0].gcount() == 0 || !in[0] || !in[1]) return in[0].eof() == in[1].eof();
+  }
+}
+
+// What a comparison of two folders found: the number of files, and the
+// first that differs (empty when none does).
+struct TComparison {
+  int files = 0;
+  char differs[200] = {};
+};
+
+// The regular files under the folder, byte for byte as those under the
+// other (the first line of the processing's protocol aside, which holds
+// the clock time of the run).
+TComparison CompareFolders(const std::string& dir, const std::string& other) {
+  std::vector<std::string> names[2];
+  for (int side = 0; side < 2; ++side) {
+    const std::string& root = side == 0 ? dir : other;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+      if (e.is_regular_file()) names[side].push_back(std::filesystem::relative(e.path(), root).string());
+    std::sort(names[side].begin(), names[side].end());
+  }
+  TComparison c;
+  c.files = int(names[0].size());
+  std::string differs;
+  if (names[0] != names[1]) differs = "not the same files";
+  for (const std::string& name : names[0])
+    if (differs.empty() && !SameBytes(dir + "/" + name, other + "/" + name, name.find("ZPR_") != std::string::npos))
+      differs = name;
+  std::snprintf(c.differs, sizeof c.differs, "%s", differs.c_str());
+  return c;
+}
+
+TSizeFigures RunSize(const std::string& base, int documents, int repeat, int pages, const TSizeFigures* before) {
   const std::string inputs = base + "/inputs";
   std::filesystem::remove_all(base);
   std::filesystem::create_directories(inputs);
@@ -695,6 +809,10 @@ TListFigures RunSize(const std::string& base, int documents, int repeat, int pag
   const std::string journal = inputs + "/month.journal";
   std::printf("documents %d, lines %lld, accounts %d (medians of %d paired runs)\n", documents, (long long)lines,
               kAccounts, repeat);
+  std::string whyNot;
+  const bool hledger = HledgerFits(lines, before, whyNot);
+  if (!hledger) std::printf("  hledger: not run at this size (%s)\n", whyNot.c_str());
+  const std::map<std::string, double> posted = PostedSums(inputs + "/sums.txt");
   std::vector<double> imports, runs, both, oracle, opens, importCpu, runCpu, bothCpu, oracleCpu;
   std::vector<double> floorImport, floorRun, floorBoth, floorImportCpu, floorRunCpu, floorBothCpu;
   std::vector<double> listOpens, listPages, importSync, runSync;
@@ -702,6 +820,7 @@ TListFigures RunSize(const std::string& base, int documents, int repeat, int pag
   long ourPeak = 0, hledgerPeak = 0, listPeak = 0;
   size_t checked = 0;
   double md = 0;
+  std::string compared;
   for (int r = 0; r < repeat; ++r) {
     const std::string dir = base + "/run" + std::to_string(r), floor = base + "/floor";
     std::filesystem::create_directories(dir);
@@ -713,8 +832,23 @@ TListFigures RunSize(const std::string& base, int documents, int repeat, int pag
       std::filesystem::create_directories(kept);
       std::filesystem::copy(dir, kept, std::filesystem::copy_options::recursive);
     }
-    const THledgerRun h = RunHledger(journal, dir + "/balances.csv");
-    checked = CheckBalances(dir + "/ours.txt", HledgerBalances(dir + "/balances.csv"), md);
+    if (const char* other = std::getenv("ORB_BENCH_COMPARE"); other && *other && r == 0) {
+      const std::string kept = std::string(other) + "/" + std::to_string(documents);
+      if (!std::filesystem::is_directory(kept)) Fail("no files kept in " + kept + " to compare with");
+      // In a process of its own, as every step: the bench's own memory
+      // stays as it was for the steps after it.
+      const TComparison c = InChild<TComparison>([&] { return CompareFolders(dir, kept); });
+      if (c.differs[0] != 0) Fail("the run's files differ from those in " + kept + ": " + c.differs);
+      compared = std::to_string(c.files) + " files byte for byte as in " + kept;
+    }
+    checked = CheckBalances(dir + "/ours.txt", posted, md, "the postings' sums");
+    if (hledger) {
+      const THledgerRun h = RunHledger(journal, dir + "/balances.csv");
+      checked = CheckBalances(dir + "/ours.txt", HledgerBalances(dir + "/balances.csv"), md, "hledger");
+      oracle.push_back(h.seconds);
+      oracleCpu.push_back(h.cpu);
+      hledgerPeak = std::max(hledgerPeak, h.peakKiB);
+    }
     std::filesystem::remove_all(floor);
     std::filesystem::create_directories(floor);
     const TFloorRun f = InChild<TFloorRun>([&] { return RunFloor(inputs, dir, floor); });
@@ -727,8 +861,6 @@ TListFigures RunSize(const std::string& base, int documents, int repeat, int pag
     importCpu.push_back(ours.importCpu);
     runCpu.push_back(ours.processingCpu);
     bothCpu.push_back(ours.importCpu + ours.processingCpu);
-    oracle.push_back(h.seconds);
-    oracleCpu.push_back(h.cpu);
     floorImport.push_back(f.importWall);
     floorRun.push_back(f.processingWall);
     floorBoth.push_back(f.importWall + f.processingWall);
@@ -742,26 +874,29 @@ TListFigures RunSize(const std::string& base, int documents, int repeat, int pag
     listOpens.push_back(list.open);
     listPages.push_back(list.page);
     ourPeak = std::max(ourPeak, ours.peakKiB);
-    hledgerPeak = std::max(hledgerPeak, h.peakKiB);
     listPeak = std::max(listPeak, list.peakKiB);
     std::filesystem::remove_all(dir);
   }
-  const double hl = Median(oracle), hlCpu = Median(oracleCpu);
   const auto row = [](const char* what, double wall, double cpu) {
     std::printf("  %s %9.3f   %9.3f\n", Padded(what, 26).c_str(), wall, cpu);
   };
-  std::printf("  the books agree with hledger on all %zu accounts; level-1 MD = DAL = %.2f\n", checked, md);
+  std::printf("  the books agree with %s on all %zu accounts; level-1 MD = DAL = %.2f\n",
+              hledger ? "hledger" : "the postings' sums", checked, md);
+  if (!compared.empty()) std::printf("  %s\n", compared.c_str());
   std::printf("  %s    wall s       cpu s\n", Padded("", 26).c_str());
   row("import (dBASE)", Median(imports), Median(importCpu));
   row("monthly processing", Median(runs), Median(runCpu));
   row("import + processing", Median(both), Median(bothCpu));
-  row("hledger -f journal bal", hl, hlCpu);
+  if (hledger) row("hledger -f journal bal", Median(oracle), Median(oracleCpu));
   row("floor of the import", Median(floorImport), Median(floorImportCpu));
   row("floor of the processing", Median(floorRun), Median(floorRunCpu));
   row("floor of both", Median(floorBoth), Median(floorBothCpu));
-  row("import \u00f7 hledger", Median(imports) / hl, Median(importCpu) / hlCpu);
-  row("processing \u00f7 hledger", Median(runs) / hl, Median(runCpu) / hlCpu);
-  row("both \u00f7 hledger", Median(both) / hl, Median(bothCpu) / hlCpu);
+  if (hledger) {
+    const double hl = Median(oracle), hlCpu = Median(oracleCpu);
+    row("import \u00f7 hledger", Median(imports) / hl, Median(importCpu) / hlCpu);
+    row("processing \u00f7 hledger", Median(runs) / hl, Median(runCpu) / hlCpu);
+    row("both \u00f7 hledger", Median(both) / hl, Median(bothCpu) / hlCpu);
+  }
   row("import \u00f7 floor", Median(imports) / Median(floorImport), Median(importCpu) / Median(floorImportCpu));
   row("processing \u00f7 floor", Median(runs) / Median(floorRun), Median(runCpu) / Median(floorRunCpu));
   row("both \u00f7 floor", Median(both) / Median(floorBoth), Median(bothCpu) / Median(floorBothCpu));
@@ -769,13 +904,42 @@ TListFigures RunSize(const std::string& base, int documents, int repeat, int pag
       "  of the wall time, waits for the disk (fdatasync): import %d \u00d7 %.3f s, processing %d \u00d7 %.3f s\n",
       importSyncs, Median(importSync), runSyncs, Median(runSync));
   std::printf("  opening the document files %8.1f ms\n", Median(opens) * 1000);
-  const TListFigures list{documents, Median(listOpens), Median(listPages)};
-  std::printf("  document list: opening %8.2f ms, one PgDn %8.3f ms (median of %d pages)\n", list.open * 1000,
-              list.page * 1000, pages);
-  std::printf("  peak memory: ours %ld KiB, the list %ld KiB, hledger %ld KiB\n", ourPeak, listPeak, hledgerPeak);
+  TSizeFigures figures;
+  figures.documents = documents;
+  figures.lines = lines;
+  figures.import = Median(imports);
+  figures.processing = Median(runs);
+  figures.importCpu = Median(importCpu);
+  figures.processingCpu = Median(runCpu);
+  figures.open = Median(listOpens);
+  figures.page = Median(listPages);
+  figures.peakKiB = ourPeak;
+  figures.hledgerPeakKiB = hledgerPeak;
+  std::printf("  document list: opening %8.2f ms, one PgDn %8.3f ms (median of %d pages)\n", figures.open * 1000,
+              figures.page * 1000, pages);
+  if (hledger)
+    std::printf("  peak memory: ours %ld KiB, the list %ld KiB, hledger %ld KiB\n", ourPeak, listPeak, hledgerPeak);
+  else std::printf("  peak memory: ours %ld KiB, the list %ld KiB\n", ourPeak, listPeak);
   std::fflush(stdout);
   std::filesystem::remove_all(base);
-  return list;
+  return figures;
+}
+
+// Each size beside the one before: how the times and the peak memory grew
+// against the work (the lines).
+void PrintGrowth(const std::vector<TSizeFigures>& sizes) {
+  for (size_t i = 1; i < sizes.size(); ++i) {
+    const TSizeFigures &a = sizes[i - 1], &b = sizes[i];
+    std::printf(
+        "%d documents beside %d: the lines %.2f\u00d7; import %.2f\u00d7 wall, %.2f\u00d7 cpu; processing "
+        "%.2f\u00d7 wall, %.2f\u00d7 cpu; peak memory %.2f\u00d7\n",
+        b.documents, a.documents, double(b.lines) / double(a.lines), b.import / a.import, b.importCpu / a.importCpu,
+        b.processing / a.processing, b.processingCpu / a.processingCpu, double(b.peakKiB) / double(a.peakKiB));
+  }
+  if (sizes.size() > 1 && sizes.front().open > 0 && sizes.front().page > 0)
+    std::printf("the document list at %d beside %d documents: opening %.2f\u00d7, one PgDn %.2f\u00d7\n",
+                sizes.back().documents, sizes.front().documents, sizes.back().open / sizes.front().open,
+                sizes.back().page / sizes.front().page);
 }
 
 }  // namespace
@@ -786,7 +950,7 @@ int main() {
   const char* repeat = std::getenv("ORB_BENCH_REPEAT");
   std::string root = std::filesystem::absolute(std::string(base ? base : "/tmp") + "/orb_processing_bench");
   // The program names its files by paths of at most 67 characters: the
-  // link file of a run, <root>/100000/run0\DATA0324\SPOJ0324, leaves the
+  // link file of a run, <root>/999999/run0\DATA0324\SPOJ0324, leaves the
   // root 37 of them.
   if (root.size() > 37) {
     std::printf("(%s is too long a folder for the program's file names: /tmp is used)\n", root.c_str());
@@ -798,13 +962,14 @@ int main() {
   std::stringstream list(sizes ? sizes : "10000,100000");
   std::string size;
   std::printf("the monthly books beside hledger: import, processing and both, parse included on both sides\n");
-  std::vector<TListFigures> lists;
+  std::vector<TSizeFigures> figures;
   while (std::getline(list, size, ','))
-    if (const int n = std::atoi(size.c_str()); n > 0)
-      lists.push_back(RunSize(root + "/" + std::to_string(n), n, repetitions, pages));
-  if (lists.size() > 1 && lists.front().open > 0 && lists.front().page > 0)
-    std::printf("the document list at %d beside %d documents: opening %.2f\u00d7, one PgDn %.2f\u00d7\n",
-                lists.back().documents, lists.front().documents, lists.back().open / lists.front().open,
-                lists.back().page / lists.front().page);
+    if (const int n = std::atoi(size.c_str()); n > kMostDocuments)
+      Fail("a month holds at most " + std::to_string(kMostDocuments) + " documents, not " + size +
+           " (the documents' internal numbers have six digits)");
+    else if (n > 0)
+      figures.push_back(
+          RunSize(root + "/" + std::to_string(n), n, repetitions, pages, figures.empty() ? nullptr : &figures.back()));
+  PrintGrowth(figures);
   return 0;
 }

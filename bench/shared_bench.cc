@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -59,6 +60,8 @@
 #include "recfile/file_block.h"
 #include "recfile/keyed_read.h"
 #include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "recfile/save_unit.h"
 #include "recfile/shared_access.h"
 
 namespace {
@@ -276,6 +279,17 @@ struct TSaveTime {
   double wall = 0, cpu = 0, syncWait = 0, syncs = 0;
 };
 
+// The time per save of kSaves saves begun at t0 (the process's CPU time
+// then c0), with the waits for the disk the syncs counted.
+TSaveTime TimePerSave(Clock::time_point t0, double c0, const orb::bench::TTimedSyncs& syncs) {
+  TSaveTime t;
+  t.wall = Micro(t0, Clock::now(), kSaves);
+  t.cpu = (orb::bench::CpuSeconds(RUSAGE_SELF) - c0) * 1e6 / kSaves;
+  t.syncWait = syncs.Seconds() * 1e6 / kSaves;
+  t.syncs = double(syncs.calls) / kSaves;
+  return t;
+}
+
 // A whole save of an accounting document of kSaveLines lines, as the
 // editor's F2 runs it: the header normalised, the checks before saving
 // (their questions answered yes), the ledger's document save, then the
@@ -311,11 +325,7 @@ TSaveTime RunDocumentSaves() {
     Check(FlushRecordFile(w.HeaderFile), "header flush");
     Check(FlushRecordFile(w.LineFile), "line flush");
   }
-  TSaveTime t;
-  t.wall = Micro(t0, Clock::now(), kSaves);
-  t.cpu = (orb::bench::CpuSeconds(RUSAGE_SELF) - c0) * 1e6 / kSaves;
-  t.syncWait = syncs.Seconds() * 1e6 / kSaves;
-  t.syncs = double(syncs.calls) / kSaves;
+  const TSaveTime t = TimePerSave(t0, c0, syncs);
   orb::ledger::CloseAccountingDocumentFiles();
   return t;
 }
@@ -350,6 +360,46 @@ double RunStatementSaves() {
   const double us = Micro(t0, Clock::now(), kSaves);
   orb::bank::CloseBankDocumentFiles();
   return us;
+}
+
+// The writes of a document of kSaveLines lines without the editor's
+// checks: its header and lines added with their keys, then both files
+// flushed; each save inside a save unit of its own (inUnit) or outside
+// any. Per save over kSaves new documents in the folder entered.
+TSaveTime RunRecordSaves(bool inUnit) {
+  Check(orb::ledger::OpenAccountingDocumentFiles() == 0, "document files");
+  orb::ledger::TDocumentWorkArea& w = orb::ledger::DocumentWorkArea();
+  orb::bench::TTimedSyncs syncs;
+  const orb::platform::TFileSystemScope timedSyncs(syncs);
+  const double c0 = orb::bench::CpuSeconds(RUSAGE_SELF);
+  const auto t0 = Clock::now();
+  for (int d = 1; d <= kSaves; ++d) {
+    std::optional<orb::recfile::TSaveUnit> unit;
+    if (inUnit) unit.emplace();
+    orb::ledger::TAccountingDocumentHeader h{};
+    h.CISLOVETY = std::to_string(d);
+    h.DOKLAD = std::to_string(d);
+    h.SUAUR = "211000";
+    h.KC_DAL = kSaveLines * 100.0;
+    h.POCETRADKU = uint8_t(kSaveLines);
+    h.DATVYST = orb::common::DMYToDate(15, 3, 2024);
+    orb::ledger::NormalizeDocumentHeader(h);
+    Check(AddRecordWithKeys(w.HeaderFile, orb::ledger::Bytes(h)), "header add");
+    for (int i = 1; i <= kSaveLines; ++i) {
+      orb::ledger::TAccountingDocumentLine l{};
+      l.RADEKCISLO = orb::ledger::DocumentLineKey(h.CISLOVETY.view(), i);
+      l.SUAUS = "518000";
+      l.CASTKA = 100.0;
+      orb::ledger::NormalizeDocumentLine(l);
+      Check(AddRecordWithKeys(w.LineFile, orb::ledger::Bytes(l)), "line add");
+    }
+    Check(FlushRecordFile(w.HeaderFile), "header flush");
+    Check(FlushRecordFile(w.LineFile), "line flush");
+    if (unit) Check(unit->End(true), "save unit");
+  }
+  const TSaveTime t = TimePerSave(t0, c0, syncs);
+  orb::ledger::CloseAccountingDocumentFiles();
+  return t;
 }
 
 struct TSaveTimes {
@@ -490,6 +540,20 @@ void RunSaveRows(const std::string& tmpl) {
   saveRow("1 station, shared", together.document, alone.document);
   std::printf("a bank statement save of 10 lines: exclusive %.1f us, shared %.1f us, ratio %.2fx\n", alone.statement,
               together.statement, together.statement / alone.statement);
+
+  // The same writes inside a save unit and outside one, each in a folder of
+  // its own, exclusive: what the unit's journal costs a save.
+  TSaveTime plain, inUnit;
+  for (const bool unit : {false, true}) {
+    EnterSaveFolder(tmpl + (unit ? "/unit" : "/plain"), false);
+    (unit ? inUnit : plain) = RunRecordSaves(unit);
+    LeaveSaveFolder();
+  }
+  std::printf("\nthe writes of a 10-line document (header and lines added, both files flushed; %d saves)\n", kSaves);
+  std::printf("%-28s %10s %10s %10s %10s %10s %6s %10s %10s\n", "us per save", "wall", "ratio", "CPU", "ratio",
+              "disk wait", "syncs", "wall-wait", "ratio");
+  saveRow("outside a save unit", plain, plain);
+  saveRow("inside a save unit", inUnit, plain);
 
   // The same whole document save on a folder seen through FUSE beside the
   // local disk's (the ratios there are to the same mode on the local disk).

@@ -96,6 +96,14 @@ bool EngineAddKey(TFileBlock* fb, int index, int32_t record, std::string_view ke
 // index file's bytes are the adds one by one. Any other key, or a table
 // shared or in save mode, takes EngineAddKey.
 bool EngineAddKeyInOrder(TFileBlock* fb, int index, int32_t record, std::string_view key);
+// EngineAddKeyInOrder of one key for `count` records in ascending order:
+// after the first add of the key, the records that follow it into the
+// leaf, which has room, go in there at once; each other one takes
+// EngineAddKeyInOrder. The tree, the page cache's steps and the index
+// file's bytes are the adds one by one. Stops at the first add that fails
+// (ok false, its status kept); answers the records taken, that one too.
+size_t EngineAddKeyRunInOrder(TFileBlock* fb, int index, std::string_view key, const int32_t* records, size_t count,
+                              bool& ok);
 bool EngineDeleteKey(TFileBlock* fb, int index, int32_t record, std::string_view key);
 // Whether a full page whose new item goes after its last one (keys added
 // in order) splits or shares its items with its left sibling in place (on,

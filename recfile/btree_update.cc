@@ -886,6 +886,108 @@ bool EngineAddKeyInOrder(TFileBlock* fb, int index, int32_t record, std::string_
   return true;
 }
 
+namespace {
+
+// The records after the first of a run of one key that go into the hinted
+// leaf after the key the last add put there (with its record just below
+// theirs), as many as it has room for: what EngineAddKeyInOrder does for
+// each, the leaf asked for and marked, the item put, the hint moved on, in
+// one pass. 0 where its first record would not take that path (the add of
+// one key then decides).
+size_t FillLeafAfterLast(TFileBlock* fb, int index, std::string_view key, const int32_t* records, size_t count) {
+  if (count == 0 || fb == nullptr || !EngineStarted() || fb->valid != FileBlockValidityMark || fb->readOnly ||
+      fb->network || fb->saveMode || !fb->changed || index < 1 || index > fb->indexCount || fb->deferredKeys != nullptr)
+    return 0;
+  TKeyInfo& ki = fb->keys[size_t(index)];
+  TKeyBytes k{reinterpret_cast<const uint8_t*>(key.data()), int(std::min(key.size(), size_t(kMaxKeyLength))),
+              records[0]};
+  if (k.len > ki.keyLength || !FollowsLastInsert(*fb, ki, k, ki.treeChanges + 1)) return 0;
+  // The last add left its key in the hint, as the leaf's last item: the
+  // run's records follow it there (told before any page is asked for).
+  if (ki.hintSlot != ki.hintCount || ki.hintLast.len != k.len ||
+      std::memcmp(ki.hintLast.key, k.bytes, size_t(k.len)) != 0)
+    return 0;
+  const auto before = FileBlockExtensions().beforeCall;
+  if (before) before();
+  // After a reshape the path's pages are asked for first, as the add of
+  // one key asks for them.
+  if (ki.hintReshaped)
+    for (int d = 0; d < ki.hintDepth; ++d)
+      if (!GetIndexPage(*fb, ki.hintPath[size_t(d)], index)) {
+        ResetEngineStatus();
+        return 0;
+      }
+  TIndexPage* leaf = GetIndexPage(*fb, ki.hintLeaf, index);
+  if (leaf == nullptr || SlotAfterLast(ki, k, *leaf) != leaf->count) {
+    ResetEngineStatus();
+    return 0;
+  }
+  // The records the leaf takes: below the bound of the path, each above the
+  // one before.
+  const size_t room = size_t(kItemsPerPage - leaf->count);
+  size_t n = 1;
+  auto belowBound = [&](int32_t record) {
+    if (!ki.hintBounded) return true;
+    const TPageItem& b = ki.hintBound;
+    const int c = CompareKeyBytes(k.bytes, k.len, b.key, b.len);
+    if (c != 0 || !ki.duplicates) return c < 0;
+    return record < b.record;
+  };
+  while (n < std::min(room, count) && records[n] > records[n - 1]) ++n;
+  while (n > 0 && !belowBound(records[n - 1])) --n;
+  if (n == 0) return 0;
+  ReserveIndexPage(leaf, leaf->count + int(n));
+  const size_t stride = size_t(leaf->stride), keyBytes = stride - 9;
+  uint8_t* first = leaf->at(leaf->count + 1);
+  PutLE32(first, uint32_t(records[0]));
+  PutLE32(first + 4, 0);
+  first[8] = uint8_t(k.len);
+  if (k.len > 0) std::memcpy(first + 9, k.bytes, size_t(k.len));
+  std::memset(first + 9 + k.len, 0, keyBytes - size_t(k.len));
+  for (size_t i = 1; i < n; ++i) {
+    // Each add after the first asks for the leaf again and enters the
+    // engine as its call would.
+    if (before) before();
+    GetIndexPageAgain(*fb, ki.hintLeaf, index, leaf);
+    uint8_t* at = first + i * stride;
+    std::memcpy(at, first, stride);
+    PutLE32(at, uint32_t(records[i]));
+  }
+  ResetEngineStatus();
+  MarkPageDirty(leaf);
+  leaf->count = uint16_t(leaf->count + n);
+  ki.treeChanges += uint32_t(n);
+  ki.cursorValid = 0;
+  ki.keyCount += int32_t(n);
+  ki.dirty = 1;
+  ki.hintSlot = leaf->count;
+  ki.hintCount = leaf->count;
+  ki.hintLast.record = records[n - 1];
+  ki.hintLast.child = 0;
+  ki.hintLast.len = uint8_t(k.len);
+  std::memcpy(ki.hintLast.key, first + 9, keyBytes);
+  ki.hintStamp = ki.treeChanges;
+  ki.hintReshaped = 0;
+  return n;
+}
+
+}  // namespace
+
+size_t EngineAddKeyRunInOrder(TFileBlock* fb, int index, std::string_view key, const int32_t* records, size_t count,
+                              bool& ok) {
+  ok = true;
+  size_t i = 0;
+  while (i < count) {
+    if (!EngineAddKeyInOrder(fb, index, records[i], key)) {
+      ok = false;
+      return i + 1;
+    }
+    ++i;
+    i += FillLeafAfterLast(fb, index, key, records + i, count - i);
+  }
+  return i;
+}
+
 bool EngineDeleteKey(TFileBlock* fb, int index, int32_t record, std::string_view key) {
   TEngineCall call(fb, IndexFlags(kFlagsKeyChange, index));
   if (!call) return false;

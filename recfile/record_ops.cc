@@ -393,6 +393,30 @@ bool TKeysInOrder::Add(std::string_view key, int32_t number) {
   ResetEngineStatus();
   EngineAddKeyInOrder(table_->Block, index_, number, key.substr(0, std::min(key.size(), size_t(kMaxKeyText))));
   if (EngineStatus().ok) return true;
+  ReportHeldFailure();
+  return false;
+}
+
+size_t TKeysInOrder::AddRun(std::string_view key, const int32_t* numbers, size_t count, bool& failed) {
+  failed = false;
+  if (count == 0) return 0;
+  if (!Add(key, numbers[0])) {
+    failed = true;
+    return 1;
+  }
+  if (!held_) return 1;
+  ResetEngineStatus();
+  bool ok = true;
+  const size_t done = EngineAddKeyRunInOrder(
+      table_->Block, index_, key.substr(0, std::min(key.size(), size_t(kMaxKeyText))), numbers + 1, count - 1, ok);
+  if (!ok) {
+    ReportHeldFailure();
+    failed = true;
+  }
+  return 1 + done;
+}
+
+void TKeysInOrder::ReportHeldFailure() {
   // Reported as the write section of the key alone reports it: after the
   // section's end.
   const TEngineStatus failure = EngineStatus();
@@ -403,7 +427,6 @@ bool TKeysInOrder::Add(std::string_view key, int32_t number) {
   BeginRecordFileWrite(table_);
   held_ = EngineStatus().ok;
   EngineStatus() = failure;
-  return false;
 }
 
 TKeysInOrder::~TKeysInOrder() {

@@ -64,8 +64,17 @@ class TKeysInOrder {
   TKeysInOrder(const TKeysInOrder&) = delete;
   TKeysInOrder& operator=(const TKeysInOrder&) = delete;
   bool Add(std::string_view key, int32_t number);
+  // Add of one key for records in ascending order (a run of equal keys):
+  // those that follow the one before into its leaf go in there at once
+  // (EngineAddKeyRunInOrder). Stops after the first record whose add fails
+  // (reported as Add reports it; `failed` set); answers the records
+  // handled, that one too.
+  size_t AddRun(std::string_view key, const int32_t* numbers, size_t count, bool& failed);
 
  private:
+  // The failure of a key added inside the held section, reported.
+  void ReportHeldFailure();
+
   TRecordFile* table_;
   int index_;
   bool started_ = false, held_ = false;

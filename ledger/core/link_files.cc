@@ -498,21 +498,43 @@ struct TDeferredLinkKeys::TKeyBuckets {
     for (const uint32_t i : order) {
       const TKey& k = keys[i];
       const std::string_view key = KeyOf(k);
-      uint32_t r = k.first;
-      take(key, r);
-      for (uint32_t at = k.firstBlock; at != kEnd; at = Block(at).next) {
-        const TBlock& b = Block(at);
-        uint32_t d = 0;
-        unsigned bits = 0;
-        for (size_t j = 0; j < b.used; ++j) {
-          d |= uint32_t(b.bytes[j] & 0x7F) << bits;
-          bits += 7;
-          if (b.bytes[j] & 0x80) continue;
-          r += d;
-          take(key, r);
-          d = 0;
-          bits = 0;
-        }
+      PlacesOf(k, [&](uint32_t r) { take(key, r); });
+    }
+  }
+  // The keys in key order to `take`, each with the records of its places
+  // (from the deferral's first record `first`) in record order at once.
+  template <typename TTake>
+  void HandOnRuns(int32_t first, TTake&& take) const {
+    std::vector<uint32_t> order(keys.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return KeyOf(keys[a]) < KeyOf(keys[b]); });
+    std::vector<int32_t> records;
+    for (const uint32_t i : order) {
+      const TKey& k = keys[i];
+      records.clear();
+      PlacesOf(k, [&](uint32_t r) { records.push_back(first + int32_t(r)); });
+      take(KeyOf(k), records.data(), records.size());
+    }
+  }
+
+ private:
+  // The key's record places in record order to `take`.
+  template <typename TTake>
+  void PlacesOf(const TKey& k, TTake&& take) const {
+    uint32_t r = k.first;
+    take(r);
+    for (uint32_t at = k.firstBlock; at != kEnd; at = Block(at).next) {
+      const TBlock& b = Block(at);
+      uint32_t d = 0;
+      unsigned bits = 0;
+      for (size_t j = 0; j < b.used; ++j) {
+        d |= uint32_t(b.bytes[j] & 0x7F) << bits;
+        bits += 7;
+        if (b.bytes[j] & 0x80) continue;
+        r += d;
+        take(r);
+        d = 0;
+        bits = 0;
       }
     }
   }
@@ -599,9 +621,20 @@ bool TDeferredLinkKeys::Finish() {
     // Every record since the first came through AppendLinkRecord: the keys
     // taken are all there are.
     if (buckets) {
+      // Each key's records go in as one run: a leaf takes those that fill
+      // it at once.
       bool added = true;
-      buckets->HandOn(
-          true, [&](std::string_view key, uint32_t r) { AddIndexKey(adds, file, key, first_ + int32_t(r), added); });
+      buckets->HandOnRuns(first_, [&](std::string_view key, const int32_t* records, size_t count) {
+        for (size_t done = 0; done < count;) {
+          bool failed = false;
+          done += adds.AddRun(key, records + done, count - done, failed);
+          if (failed) {
+            recfile::ReportRecordFileError(file);
+            recfile::ResetEngineStatus();
+            added = false;
+          }
+        }
+      });
       ok = added;
     } else {
       ok = keys->Finish() && keyed_;

@@ -25,6 +25,32 @@ class RecordOps : public RecordLayerTest {
   // Every operation leaves the write sections closed.
   void ExpectBalanced() { EXPECT_EQ(t->WriteNesting, 0) << "write nesting"; }
   PRecordFile t = nullptr;
+
+  // What one way of adding keys in order left: each key's answer, the
+  // reports (the table's name as T) and the index file.
+  struct TKeyAdds {
+    std::vector<bool> answers;
+    std::vector<std::string> told;
+    std::string index;
+  };
+  // The table `name` after its keys were added: its sections closed, its
+  // trees sound, the reports and the index file taken.
+  void TakeKeyAdds(PRecordFile& f, const std::string& name, TKeyAdds& way) {
+    EXPECT_EQ(f->WriteNesting, 0);
+    ExpectTreesSound(f);
+    for (std::string w : warnings) way.told.push_back(w.replace(w.find(name), name.size(), "T"));
+    ASSERT_TRUE(CloseRecordFile(f));
+    way.index = FileBytes(name + ".IX");
+  }
+  // The second way gave what the first gave, with `failures` keys refused
+  // and reported.
+  static void ExpectSameKeyAdds(const TKeyAdds (&ways)[2], size_t failures) {
+    EXPECT_EQ(ways[1].answers, ways[0].answers);
+    EXPECT_EQ(size_t(std::count(ways[0].answers.begin(), ways[0].answers.end(), false)), failures);
+    EXPECT_EQ(ways[1].told, ways[0].told);
+    EXPECT_EQ(ways[0].told.size(), failures);
+    EXPECT_TRUE(ways[1].index == ways[0].index) << "the index files";
+  }
 };
 
 TEST_F(RecordOps, AddReadsBackByEveryKeyAndFollowsTheCurrentRecord) {
@@ -457,9 +483,7 @@ TEST_F(RecordOps, KeysInOrderGiveWhatAddsInOrderOneByOneGive) {
   for (const bool shared : {false, true}) {
     SCOPED_TRACE(shared ? "shared" : "exclusive");
     if (shared) RestartEngine(nkDosRegions);
-    std::vector<bool> answers[2];
-    std::vector<std::string> told[2];
-    std::string index[2];
+    TKeyAdds ways[2];
     for (int way = 0; way < 2; ++way) {
       PRecordFile& f = Slot();
       const std::string name = std::string(shared ? "S" : "X") + (way == 0 ? "ONE" : "ALL");
@@ -469,22 +493,85 @@ TEST_F(RecordOps, KeysInOrderGiveWhatAddsInOrderOneByOneGive) {
       {
         TKeysInOrder adds(f, 2);
         for (const auto& [k, r] : keys)
-          answers[way].push_back(way == 0 ? AddKeyEntryInOrder(f, k, r, 2) : adds.Add(k, r));
+          ways[way].answers.push_back(way == 0 ? AddKeyEntryInOrder(f, k, r, 2) : adds.Add(k, r));
         if (way == 1) {
           EXPECT_EQ(f->WriteNesting, shared ? 0 : 1);
         }
       }
-      EXPECT_EQ(f->WriteNesting, 0);
-      ExpectTreesSound(f);
-      for (std::string w : warnings) told[way].push_back(w.replace(w.find(name), name.size(), "T"));
-      ASSERT_TRUE(CloseRecordFile(f));
-      index[way] = FileBytes(name + ".IX");
+      TakeKeyAdds(f, name, ways[way]);
     }
-    EXPECT_EQ(answers[1], answers[0]);
-    EXPECT_EQ(std::count(answers[0].begin(), answers[0].end(), false), 2);
-    EXPECT_EQ(told[1], told[0]);
-    EXPECT_EQ(told[0].size(), 2u);
-    EXPECT_TRUE(index[1] == index[0]) << "the index files";
+    ExpectSameKeyAdds(ways, 2);
+  }
+}
+
+// Runs of equal keys handed to TKeysInOrder::AddRun give what Add gives
+// record by record: the same answers and reports (a record whose key is
+// there already), the same index file, with keys of the index below the
+// runs, above them (the bound of the leaves filled) and of a run's own key
+// between its records; in a page cache that writes pages between the adds
+// and in one that holds them all, on an exclusive table and on a shared one.
+TEST_F(RecordOps, KeyRunsGiveWhatAddsOneByOneGive) {
+  struct TRun {
+    std::string key;
+    std::vector<int32_t> records;
+  };
+  std::vector<TRun> runs;
+  int32_t next = 10;
+  for (int k = 0; k < 40; ++k) {
+    char key[24];
+    snprintf(key, sizeof key, "Firma %05d", k * 1250 + 1250);
+    TRun run{key, {}};
+    for (int i = 0, n = k == 19 ? 900 : 1 + (k * 37) % 150; i < n; ++i) run.records.push_back(next += 1 + i % 3);
+    runs.push_back(run);
+  }
+  // Keys the index holds before the runs: one below them, one above, one that
+  // a run repeats, and every fifth record of the run of "Firma 25000", whose
+  // leaves the rest of that run fills up to the items above them (the bound
+  // of the path of the same key).
+  std::vector<std::pair<std::string, int32_t>> before = {{"Firma 00000", 1}, {"Firma 99999", 2}, {"Firma 12500", 3}};
+  ASSERT_EQ(runs[19].key, "Firma 25000");
+  ASSERT_EQ(runs[9].key, "Firma 12500");
+  std::vector<int32_t> rest;
+  for (size_t i = 0; i < runs[19].records.size(); ++i)
+    if (i % 5 == 0) before.emplace_back(runs[19].key, runs[19].records[i]);
+    else rest.push_back(runs[19].records[i]);
+  runs[19].records = rest;
+  runs[9].records.insert(runs[9].records.begin(), 3);
+  for (const int cache : {8, 200}) {
+    for (const bool shared : {false, true}) {
+      SCOPED_TRACE(std::to_string(cache) + (shared ? " buffers, shared" : " buffers, exclusive"));
+      buffers = cache;
+      RestartEngine(shared ? nkDosRegions : nkNone);
+      TKeyAdds ways[2];
+      for (int way = 0; way < 2; ++way) {
+        PRecordFile& f = Slot();
+        const std::string name = std::string(shared ? "S" : "X") + std::to_string(cache) + (way == 0 ? "ONE" : "RUN");
+        if (shared) OpenSharedPartners(f, name);
+        else OpenPartners(f, name);
+        for (const auto& [k, r] : before) ASSERT_TRUE(AddKeyEntry(f, k, r, 2));
+        warnings.clear();
+        {
+          TKeysInOrder adds(f, 2);
+          for (const TRun& run : runs) {
+            std::vector<bool>& answers = ways[way].answers;
+            if (way == 0) {
+              for (const int32_t r : run.records) answers.push_back(adds.Add(run.key, r));
+              continue;
+            }
+            for (size_t done = 0; done < run.records.size();) {
+              bool failed = false;
+              const size_t n = adds.AddRun(run.key, run.records.data() + done, run.records.size() - done, failed);
+              ASSERT_GT(n, 0u);
+              answers.insert(answers.end(), n, true);
+              if (failed) answers.back() = false;
+              done += n;
+            }
+          }
+        }
+        TakeKeyAdds(f, name, ways[way]);
+      }
+      ExpectSameKeyAdds(ways, 1);
+    }
   }
 }
 
