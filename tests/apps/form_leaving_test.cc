@@ -10,6 +10,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "codelists/core/synthetic_accounts.h"
 #include "list_records.h"
 #include "platform/keys.h"
 #include "program_fixture.h"
@@ -26,10 +27,13 @@ using platform::kKeyEsc;
 
 constexpr const char* kRecordQuestion = "Chcete opravdu ukončit pořízení záznamu bez uložení na disk?";
 
-// A form of the table: the list it opens from (menu command and records),
-// the text typed into its first field and the keys that store it (ending
-// on a field whose Esc looks nothing up), and the question its description
-// gives for leaving it changed.
+constexpr const char* kNewRecordsOffer = "Chcete pořizovat nové záznamy?";
+
+// A form of the table: the list it opens from (menu command and records;
+// a list left empty offers new records when it opens and the form opens on
+// the offer), the text typed into its first field and the keys that store
+// it (ending on a field whose Esc looks nothing up), and the question its
+// description gives for leaving it changed.
 struct TFormRow {
   const char* name;
   uint32_t command;
@@ -37,15 +41,53 @@ struct TFormRow {
   const char* typed;
   std::vector<uint16_t> store;
   const char* question;
+  bool empty;
 };
 
+void PrintTo(const TFormRow& row, std::ostream* os) { *os << row.name; }
+
+constexpr bool kEmpty = true;
+
+// The synthetic account 501 that the chart's new accounts are checked against.
+void AddSyntheticAccount() {
+  codelists::OpenSyntheticAccounts();
+  codelists::TSyntheticAccountRecord r{};
+  r.Code = "501";
+  r.Name = "Spotřeba materiálu"_kam;
+  EXPECT_TRUE(recfile::AddRecordWithKeys(codelists::SyntheticList().File, Bytes(r)));
+  codelists::CloseSyntheticAccounts();
+}
+
 const TFormRow kForms[] = {
-    {"CustomerCard", 412, AddCustomers, "7", {kKeyEnter}, kRecordQuestion},
+    {"CustomerCard", 412, AddCustomers, "7", {kKeyEnter}, kRecordQuestion, false},
     // The number, then past the account to the DIČ.
-    {"SupplierCard", 411, AddSuppliers, "7", {kKeyEnter, kKeyEnter}, kRecordQuestion},
-    {"StockItemCard", 125, AddStockItems, "1", {kKeyEnter}, kRecordQuestion},
-    {"ReceivedInvoice", 3, AddReceivedInvoices, "99", {kKeyEnter}, "Ukončit pořizování přijaté faktury ?"},
-    {"ReceivedInvoiceKind", 427, AddReceivedInvoiceKinds, "7", {kKeyEnter}, kRecordQuestion},
+    {"SupplierCard", 411, AddSuppliers, "7", {kKeyEnter, kKeyEnter}, kRecordQuestion, false},
+    {"StockItemCard", 125, AddStockItems, "1", {kKeyEnter}, kRecordQuestion, false},
+    {"ReceivedInvoice", 3, AddReceivedInvoices, "99", {kKeyEnter}, "Ukončit pořizování přijaté faktury ?", false},
+    {"ReceivedInvoiceKind", 427, AddReceivedInvoiceKinds, "7", {kKeyEnter}, kRecordQuestion, false},
+    {"SyntheticAccount", 423, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    // An account whose synthetic part is in the synthetic accounts.
+    {"ChartOfAccounts", 425, AddSyntheticAccount, "501", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"CostCentre", 433, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"Performance", 434, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"Machine", 435, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"Plot", 436, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"Order", 437, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"Oj2Unit", 438, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"Currency", 415, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"Warehouse", 156, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"MaterialGroup", 157, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"Unit", 158, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"StockMovementKind", 159, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"PostalCode", 413, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"ConstantSymbol", 414, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"Country", 417, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    // An account number that passes the check sum.
+    {"BankAccount", 441, [] {}, "19", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"BankPostingCode", 428, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"Plant", 432, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"Worker", 439, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"PriceList", 418, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
 };
 
 class FormLeavingTest : public TListProgramTest {
@@ -57,13 +99,24 @@ class FormLeavingTest : public TListProgramTest {
     const int code = Run([&] {
       row.records();
       RecordQuestions(questions);
-      Press({KeyF(3)});
+      // An empty list's offer of new records is taken once, when the list
+      // opens, and refused when the form left it empty again.
+      int offers = 0;
+      QuestionHook.Set([&questions, &offers](std::string_view t) {
+        std::string text = PlainMessageText(t);
+        if (text.find(kNewRecordsOffer) != std::string::npos) return offers++ == 0;
+        questions.push_back(std::move(text));
+        return true;
+      });
+      if (!row.empty) Press({KeyF(3)});
       if (changed) {
         PressText(row.typed);
         for (uint16_t k : row.store) Press({k});
       }
-      // Esc leaves the form, Esc the list.
-      Press({kKeyEsc, kKeyEsc});
+      // Esc leaves the form, Esc the list (an empty one closes on the
+      // refused offer).
+      Press({kKeyEsc});
+      if (!row.empty) Press({kKeyEsc});
       shell::CommandDispatcher(row.command);
       EXPECT_EQ(con.Pending(), 0u) << ScreenText();
     });
@@ -83,7 +136,9 @@ TEST_P(FormLeavingTableTest, EscAsksOnlyWhenTheNewRecordChanged) {
     for (const std::string& q : asked) ADD_FAILURE() << "question: " << q;
     return;
   }
-  ASSERT_EQ(asked.size(), 1u);
+  std::string all;
+  for (const std::string& q : asked) all += q + "\n";
+  ASSERT_EQ(asked.size(), 1u) << all;
   EXPECT_NE(asked[0].find(row.question), std::string::npos) << asked[0];
 }
 
