@@ -12,11 +12,14 @@
 #include "base/program_hooks.h"
 #include "codelists/core/synthetic_accounts.h"
 #include "list_records.h"
+#include "platform/file.h"
 #include "platform/keys.h"
+#include "records/shell/folders.h"
 #include "program_fixture.h"
 #include "shell/main/dispatcher.h"
 #include "shell/main/menu_tree.h"
 #include "stock/core/card_variables.h"
+#include "trade/core/screen_definition.h"
 
 namespace orb::testing {
 namespace {
@@ -28,6 +31,17 @@ using platform::kKeyEsc;
 constexpr const char* kRecordQuestion = "Chcete opravdu ukončit pořízení záznamu bez uložení na disk?";
 
 constexpr const char* kNewRecordsOffer = "Chcete pořizovat nové záznamy?";
+
+// The trade documents' entry screen (the unit's own definition in its
+// forms folder, one for every kind): number and customer, issue and due
+// dates; a line's text and value.
+void WriteTradeDocumentScreens() {
+  std::string text = "Doklad\r\n[FORMULAR_H]\r\n";
+  text += "Doklad @CISFA     Odběratel @CODBE\r\nVystaveno @DATVYSTA  Splatno @DATSPLAT\r\n"_kam;
+  text += "[FORMULAR_R]\r\n@TEXTFA                    Hodnota @CELK\r\n";
+  for (std::string_view name : trade::DefaultTradeScreenDefinitionNames())
+    EXPECT_EQ(platform::ReplaceFileContents(shell::GetFormsFolder() + std::string(name), text), platform::deNone);
+}
 
 // A form of the table: the list it opens from (menu command and records;
 // a list left empty offers new records when it opens and the form opens on
@@ -88,6 +102,26 @@ const TFormRow kForms[] = {
     {"Plant", 432, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
     {"Worker", 439, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
     {"PriceList", 418, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"AssetMovement", 192, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"AssetClassification", 232, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"AssetLocation", 236, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"AssetAcquisition", 237, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"AssetDisposal", 238, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"AssetPlan", 239, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"AssetMovementKind", 233, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"SmallAssetMovementKind", 277, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"SmallAssetPostingRule", 278, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"SmallAssetLocation1", 279, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"SmallAssetLocation2", 280, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"SmallAssetLocation3", 281, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"StockMovementDocument", 126, AddMovementDocuments, "10", {kKeyEnter}, "V dokladu byly zjištěny změny.", false},
+    {"IssuedInvoice", 58, WriteTradeDocumentScreens, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"Calculation", 25, WriteTradeDocumentScreens, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"Offer", 26, WriteTradeDocumentScreens, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"ReceivedOrder", 29, WriteTradeDocumentScreens, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"IssuedOrder", 39, WriteTradeDocumentScreens, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"DeliveryNote", 49, WriteTradeDocumentScreens, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"CashSale", 101, WriteTradeDocumentScreens, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
 };
 
 class FormLeavingTest : public TListProgramTest {
