@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "base/kamenicky.h"
@@ -57,8 +56,6 @@ struct TFormRow {
   const char* question;
   bool empty;
 };
-
-void PrintTo(const TFormRow& row, std::ostream* os) { *os << row.name; }
 
 constexpr bool kEmpty = true;
 
@@ -115,6 +112,9 @@ const TFormRow kForms[] = {
     {"SmallAssetLocation2", 280, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
     {"SmallAssetLocation3", 281, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
     {"StockMovementDocument", 126, AddMovementDocuments, "10", {kKeyEnter}, "V dokladu byly zjištěny změny.", false},
+    {"OrderFormBlock", 440, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"StockSalesPostingGroup", 163, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"KindTree", 160, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
     {"IssuedInvoice", 58, WriteTradeDocumentScreens, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
     {"Calculation", 25, WriteTradeDocumentScreens, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
     {"Offer", 26, WriteTradeDocumentScreens, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
@@ -124,11 +124,22 @@ const TFormRow kForms[] = {
     {"CashSale", 101, WriteTradeDocumentScreens, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
 };
 
+// The lists with records, their first record edited (F4).
+const TFormRow kEditedForms[] = {
+    {"CustomerCard", 412, AddCustomers, "7", {kKeyEnter}, kRecordQuestion, false},
+    {"SupplierCard", 411, AddSuppliers, "7", {kKeyEnter, kKeyEnter}, kRecordQuestion, false},
+    {"StockItemCard", 125, AddStockItems, "2", {kKeyEnter}, kRecordQuestion, false},
+    {"ReceivedInvoice", 3, AddReceivedInvoices, "99", {kKeyEnter}, "Ukončit pořizování přijaté faktury ?", false},
+    {"ReceivedInvoiceKind", 427, AddReceivedInvoiceKinds, "7", {kKeyEnter}, kRecordQuestion, false},
+    {"StockMovementDocument", 126, AddMovementDocuments, "10", {kKeyEnter}, "V dokladu byly zjištěny změny.", false},
+};
+
 class FormLeavingTest : public TListProgramTest {
  protected:
-  // The questions asked while the form opened from its list with F3 and
-  // left with Esc, after the keys typed there.
-  std::vector<std::string> Leave(const TFormRow& row, bool changed) {
+  // The questions asked while the form opened from its list with F3 (or
+  // with F4 on the list's first record, existing) and left with Esc, after
+  // the keys typed there.
+  std::vector<std::string> Leave(const TFormRow& row, bool changed, bool existing = false) {
     std::vector<std::string> questions;
     const int code = Run([&] {
       row.records();
@@ -142,7 +153,8 @@ class FormLeavingTest : public TListProgramTest {
         questions.push_back(std::move(text));
         return true;
       });
-      if (!row.empty) Press({KeyF(3)});
+      if (existing) Press({platform::kKeyHome, KeyF(4)});
+      else if (!row.empty) Press({KeyF(3)});
       if (changed) {
         PressText(row.typed);
         for (uint16_t k : row.store) Press({k});
@@ -159,28 +171,44 @@ class FormLeavingTest : public TListProgramTest {
   }
 };
 
-// A form of the table, left untouched (false) or changed (true).
-class FormLeavingTableTest : public FormLeavingTest,
-                             public ::testing::WithParamInterface<std::tuple<TFormRow, bool>> {};
+// A form of the table on a new record (and, for a list with records, on
+// its first one), left untouched or changed.
+struct TFormCase {
+  TFormRow row;
+  bool changed;
+  bool existing;
+};
 
-TEST_P(FormLeavingTableTest, EscAsksOnlyWhenTheNewRecordChanged) {
-  const auto& [row, changed] = GetParam();
-  const std::vector<std::string> asked = Leave(row, changed);
-  if (!changed) {
+void PrintTo(const TFormCase& c, std::ostream* os) { *os << c.row.name; }
+
+std::vector<TFormCase> FormCases() {
+  std::vector<TFormCase> cases;
+  for (const TFormRow& row : kForms)
+    for (bool changed : {false, true}) cases.push_back({row, changed, false});
+  for (const TFormRow& row : kEditedForms)
+    for (bool changed : {false, true}) cases.push_back({row, changed, true});
+  return cases;
+}
+
+class FormLeavingTableTest : public FormLeavingTest, public ::testing::WithParamInterface<TFormCase> {};
+
+TEST_P(FormLeavingTableTest, EscAsksOnlyWhenTheRecordChanged) {
+  const TFormCase& c = GetParam();
+  const std::vector<std::string> asked = Leave(c.row, c.changed, c.existing);
+  if (!c.changed) {
     for (const std::string& q : asked) ADD_FAILURE() << "question: " << q;
     return;
   }
   std::string all;
   for (const std::string& q : asked) all += q + "\n";
   ASSERT_EQ(asked.size(), 1u) << all;
-  EXPECT_NE(asked[0].find(row.question), std::string::npos) << asked[0];
+  EXPECT_NE(asked[0].find(c.row.question), std::string::npos) << asked[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, FormLeavingTableTest,
-                         ::testing::Combine(::testing::ValuesIn(kForms), ::testing::Bool()),
-                         [](const ::testing::TestParamInfo<std::tuple<TFormRow, bool>>& info) {
-                           return std::string(std::get<0>(info.param).name) +
-                                  (std::get<1>(info.param) ? "Changed" : "Untouched");
+INSTANTIATE_TEST_SUITE_P(Forms, FormLeavingTableTest, ::testing::ValuesIn(FormCases()),
+                         [](const ::testing::TestParamInfo<TFormCase>& info) {
+                           return std::string(info.param.row.name) + (info.param.existing ? "Existing" : "New") +
+                                  (info.param.changed ? "Changed" : "Untouched");
                          });
 
 // The zero-VAT supply kinds of the stock item card (field 32, shown while
