@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "assets/core/asset_movement_kinds.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/synthetic_accounts.h"
 #include "list_records.h"
+#include "partners/core/price_list.h"
 #include "platform/file.h"
 #include "platform/keys.h"
 #include "records/shell/folders.h"
@@ -69,6 +71,29 @@ void AddSyntheticAccount() {
   codelists::CloseSyntheticAccounts();
 }
 
+// The asset movement kind 1 that the posting rules are checked against.
+void AddAssetMovementKind() {
+  assets::OpenAssetMovementKinds();
+  assets::NewAssetMovementKind();
+  assets::TAssetMovementKind& k = assets::AssetMovementKindRecord();
+  k.Name = "Zařazení"_kam;
+  k.Type = 1;
+  EXPECT_TRUE(recfile::AddRecordWithKeys(assets::AssetMovementKindFile(), Bytes(k)));
+  assets::CloseAssetMovementKinds();
+}
+
+// The price-list item 1 that a packaging kind is made for.
+void AddPriceListItem() {
+  partners::OpenPriceListFile();
+  partners::NewPriceListRecord();
+  partners::TPriceListRecord& r = partners::PriceList().Record;
+  r.CisCenik = "1";
+  r.NazCenik = "Servis";
+  partners::NormalizePriceListRecord(r);
+  EXPECT_TRUE(recfile::AddRecordWithKeys(partners::PriceList().File, Bytes(r)));
+  partners::ClosePriceListFile();
+}
+
 const TFormRow kForms[] = {
     {"CustomerCard", 412, AddCustomers, "7", {kKeyEnter}, kRecordQuestion, false},
     // The number, then past the account to the DIČ.
@@ -98,6 +123,8 @@ const TFormRow kForms[] = {
     {"BankPostingCode", 428, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
     {"Plant", 432, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
     {"Worker", 439, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"PackagingType", 420, AddPriceListItem, "1", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"PriceCorrection", 419, AddPriceListItem, "1", {kKeyEnter}, kRecordQuestion, kEmpty},
     {"PriceList", 418, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
     {"AssetMovement", 192, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
     {"AssetClassification", 232, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
@@ -105,6 +132,7 @@ const TFormRow kForms[] = {
     {"AssetAcquisition", 237, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
     {"AssetDisposal", 238, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
     {"AssetPlan", 239, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"AssetPostingRule", 234, AddAssetMovementKind, "1", {kKeyEnter}, kRecordQuestion, kEmpty},
     {"AssetMovementKind", 233, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
     {"SmallAssetMovementKind", 277, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
     {"SmallAssetPostingRule", 278, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
