@@ -32,6 +32,9 @@ using platform::kKeyEsc;
 constexpr const char* kRecordQuestion = "Chcete opravdu ukončit pořízení záznamu bez uložení na disk?";
 
 constexpr const char* kNewRecordsOffer = "Chcete pořizovat nové záznamy?";
+// The small-asset movements offer the recount of the cards when their list
+// closes: refused, it is no question of the form.
+constexpr const char* kSmallAssetUpdate = "Chcete provést aktualizaci drobného majetku?";
 
 // The trade documents' entry screen (the unit's own definition in its
 // forms folder, one for every kind): number and customer, issue and due
@@ -134,6 +137,7 @@ const TFormRow kForms[] = {
     {"AssetPlan", 239, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
     {"AssetPostingRule", 234, AddAssetMovementKind, "1", {kKeyEnter}, kRecordQuestion, kEmpty},
     {"AssetMovementKind", 233, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"SmallAssetMovement", 249, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
     {"SmallAssetMovementKind", 277, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
     {"SmallAssetPostingRule", 278, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
     {"SmallAssetLocation1", 279, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
@@ -178,6 +182,7 @@ class FormLeavingTest : public TListProgramTest {
       QuestionHook.Set([&questions, &offers](std::string_view t) {
         std::string text = PlainMessageText(t);
         if (text.find(kNewRecordsOffer) != std::string::npos) return offers++ == 0;
+        if (text.find(kSmallAssetUpdate) != std::string::npos) return false;
         questions.push_back(std::move(text));
         return true;
       });
