@@ -5,17 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <tuple>
 #include <vector>
 
+#include "assets/core/asset_movement_kinds.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "codelists/core/synthetic_accounts.h"
 #include "list_records.h"
+#include "partners/core/price_list.h"
+#include "platform/file.h"
 #include "platform/keys.h"
+#include "records/shell/folders.h"
 #include "program_fixture.h"
 #include "shell/main/dispatcher.h"
 #include "shell/main/menu_tree.h"
 #include "stock/core/card_variables.h"
+#include "trade/core/screen_definition.h"
 
 namespace orb::testing {
 namespace {
@@ -26,10 +31,27 @@ using platform::kKeyEsc;
 
 constexpr const char* kRecordQuestion = "Chcete opravdu ukončit pořízení záznamu bez uložení na disk?";
 
-// A form of the table: the list it opens from (menu command and records),
-// the text typed into its first field and the keys that store it (ending
-// on a field whose Esc looks nothing up), and the question its description
-// gives for leaving it changed.
+constexpr const char* kNewRecordsOffer = "Chcete pořizovat nové záznamy?";
+// The small-asset movements offer the recount of the cards when their list
+// closes: refused, it is no question of the form.
+constexpr const char* kSmallAssetUpdate = "Chcete provést aktualizaci drobného majetku?";
+
+// The trade documents' entry screen (the unit's own definition in its
+// forms folder, one for every kind): number and customer, issue and due
+// dates; a line's text and value.
+void WriteTradeDocumentScreens() {
+  std::string text = "Doklad\r\n[FORMULAR_H]\r\n";
+  text += "Doklad @CISFA     Odběratel @CODBE\r\nVystaveno @DATVYSTA  Splatno @DATSPLAT\r\n"_kam;
+  text += "[FORMULAR_R]\r\n@TEXTFA                    Hodnota @CELK\r\n";
+  for (std::string_view name : trade::DefaultTradeScreenDefinitionNames())
+    EXPECT_EQ(platform::ReplaceFileContents(shell::GetFormsFolder() + std::string(name), text), platform::deNone);
+}
+
+// A form of the table: the list it opens from (menu command and records;
+// a list left empty offers new records when it opens and the form opens on
+// the offer), the text typed into its first field and the keys that store
+// it (ending on a field whose Esc looks nothing up), and the question its
+// description gives for leaving it changed.
 struct TFormRow {
   const char* name;
   uint32_t command;
@@ -37,33 +59,143 @@ struct TFormRow {
   const char* typed;
   std::vector<uint16_t> store;
   const char* question;
+  bool empty;
 };
 
+constexpr bool kEmpty = true;
+
+// The synthetic account 501 that the chart's new accounts are checked against.
+void AddSyntheticAccount() {
+  codelists::OpenSyntheticAccounts();
+  codelists::TSyntheticAccountRecord r{};
+  r.Code = "501";
+  r.Name = "Spotřeba materiálu"_kam;
+  EXPECT_TRUE(recfile::AddRecordWithKeys(codelists::SyntheticList().File, Bytes(r)));
+  codelists::CloseSyntheticAccounts();
+}
+
+// The asset movement kind 1 that the posting rules are checked against.
+void AddAssetMovementKind() {
+  assets::OpenAssetMovementKinds();
+  assets::NewAssetMovementKind();
+  assets::TAssetMovementKind& k = assets::AssetMovementKindRecord();
+  k.Name = "Zařazení"_kam;
+  k.Type = 1;
+  EXPECT_TRUE(recfile::AddRecordWithKeys(assets::AssetMovementKindFile(), Bytes(k)));
+  assets::CloseAssetMovementKinds();
+}
+
+// The price-list item 1 that a packaging kind is made for.
+void AddPriceListItem() {
+  partners::OpenPriceListFile();
+  partners::NewPriceListRecord();
+  partners::TPriceListRecord& r = partners::PriceList().Record;
+  r.CisCenik = "1";
+  r.NazCenik = "Servis";
+  partners::NormalizePriceListRecord(r);
+  EXPECT_TRUE(recfile::AddRecordWithKeys(partners::PriceList().File, Bytes(r)));
+  partners::ClosePriceListFile();
+}
+
 const TFormRow kForms[] = {
-    {"CustomerCard", 412, AddCustomers, "7", {kKeyEnter}, kRecordQuestion},
+    {"CustomerCard", 412, AddCustomers, "7", {kKeyEnter}, kRecordQuestion, false},
     // The number, then past the account to the DIČ.
-    {"SupplierCard", 411, AddSuppliers, "7", {kKeyEnter, kKeyEnter}, kRecordQuestion},
-    {"StockItemCard", 125, AddStockItems, "1", {kKeyEnter}, kRecordQuestion},
-    {"ReceivedInvoice", 3, AddReceivedInvoices, "99", {kKeyEnter}, "Ukončit pořizování přijaté faktury ?"},
-    {"ReceivedInvoiceKind", 427, AddReceivedInvoiceKinds, "7", {kKeyEnter}, kRecordQuestion},
+    {"SupplierCard", 411, AddSuppliers, "7", {kKeyEnter, kKeyEnter}, kRecordQuestion, false},
+    {"StockItemCard", 125, AddStockItems, "1", {kKeyEnter}, kRecordQuestion, false},
+    {"ReceivedInvoice", 3, AddReceivedInvoices, "99", {kKeyEnter}, "Ukončit pořizování přijaté faktury ?", false},
+    {"ReceivedInvoiceKind", 427, AddReceivedInvoiceKinds, "7", {kKeyEnter}, kRecordQuestion, false},
+    {"SyntheticAccount", 423, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    // An account whose synthetic part is in the synthetic accounts.
+    {"ChartOfAccounts", 425, AddSyntheticAccount, "501", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"CostCentre", 433, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"Performance", 434, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"Machine", 435, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"Plot", 436, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"Order", 437, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"Oj2Unit", 438, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"Currency", 415, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"Warehouse", 156, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"MaterialGroup", 157, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"Unit", 158, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"StockMovementKind", 159, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"PostalCode", 413, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"ConstantSymbol", 414, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"Country", 417, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    // An account number that passes the check sum.
+    {"BankAccount", 441, [] {}, "19", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"BankPostingCode", 428, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"Plant", 432, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"Worker", 439, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"PackagingType", 420, AddPriceListItem, "1", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"PriceCorrection", 419, AddPriceListItem, "1", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"PriceList", 418, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"AssetMovement", 192, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"AssetClassification", 232, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"AssetLocation", 236, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"AssetAcquisition", 237, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"AssetDisposal", 238, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"AssetPlan", 239, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"AssetPostingRule", 234, AddAssetMovementKind, "1", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"AssetMovementKind", 233, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"SmallAssetMovement", 249, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"SmallAssetMovementKind", 277, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"SmallAssetPostingRule", 278, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"SmallAssetLocation1", 279, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"SmallAssetLocation2", 280, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"SmallAssetLocation3", 281, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"StockMovementDocument", 126, AddMovementDocuments, "10", {kKeyEnter}, "V dokladu byly zjištěny změny.", false},
+    {"OrderFormBlock", 440, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"StockSalesPostingGroup", 163, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"KindTree", 160, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"IssuedInvoice", 58, WriteTradeDocumentScreens, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"Calculation", 25, WriteTradeDocumentScreens, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"Offer", 26, WriteTradeDocumentScreens, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"ReceivedOrder", 29, WriteTradeDocumentScreens, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"IssuedOrder", 39, WriteTradeDocumentScreens, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"DeliveryNote", 49, WriteTradeDocumentScreens, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"CashSale", 101, WriteTradeDocumentScreens, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+};
+
+// The lists with records, their first record edited (F4).
+const TFormRow kEditedForms[] = {
+    {"CustomerCard", 412, AddCustomers, "7", {kKeyEnter}, kRecordQuestion, false},
+    {"SupplierCard", 411, AddSuppliers, "7", {kKeyEnter, kKeyEnter}, kRecordQuestion, false},
+    {"StockItemCard", 125, AddStockItems, "2", {kKeyEnter}, kRecordQuestion, false},
+    {"ReceivedInvoice", 3, AddReceivedInvoices, "99", {kKeyEnter}, "Ukončit pořizování přijaté faktury ?", false},
+    {"ReceivedInvoiceKind", 427, AddReceivedInvoiceKinds, "7", {kKeyEnter}, kRecordQuestion, false},
+    {"StockMovementDocument", 126, AddMovementDocuments, "10", {kKeyEnter}, "V dokladu byly zjištěny změny.", false},
 };
 
 class FormLeavingTest : public TListProgramTest {
  protected:
-  // The questions asked while the form opened from its list with F3 and
-  // left with Esc, after the keys typed there.
-  std::vector<std::string> Leave(const TFormRow& row, bool changed) {
+  // The questions asked while the form opened from its list with F3 (or
+  // with F4 on the list's first record, existing) and left with Esc, after
+  // the keys typed there.
+  std::vector<std::string> Leave(const TFormRow& row, bool changed, bool existing = false) {
     std::vector<std::string> questions;
     const int code = Run([&] {
       row.records();
       RecordQuestions(questions);
-      Press({KeyF(3)});
+      // An empty list's offer of new records is taken once, when the list
+      // opens, and refused when the form left it empty again.
+      int offers = 0;
+      QuestionHook.Set([&questions, &offers](std::string_view t) {
+        std::string text = PlainMessageText(t);
+        if (text.find(kNewRecordsOffer) != std::string::npos) return offers++ == 0;
+        if (text.find(kSmallAssetUpdate) != std::string::npos) return false;
+        questions.push_back(std::move(text));
+        return true;
+      });
+      if (existing) Press({platform::kKeyHome, KeyF(4)});
+      else if (!row.empty) Press({KeyF(3)});
       if (changed) {
         PressText(row.typed);
         for (uint16_t k : row.store) Press({k});
       }
-      // Esc leaves the form, Esc the list.
-      Press({kKeyEsc, kKeyEsc});
+      // Esc leaves the form, Esc the list (an empty one closes on the
+      // refused offer).
+      Press({kKeyEsc});
+      if (!row.empty) Press({kKeyEsc});
       shell::CommandDispatcher(row.command);
       EXPECT_EQ(con.Pending(), 0u) << ScreenText();
     });
@@ -72,26 +204,44 @@ class FormLeavingTest : public TListProgramTest {
   }
 };
 
-// A form of the table, left untouched (false) or changed (true).
-class FormLeavingTableTest : public FormLeavingTest,
-                             public ::testing::WithParamInterface<std::tuple<TFormRow, bool>> {};
+// A form of the table on a new record (and, for a list with records, on
+// its first one), left untouched or changed.
+struct TFormCase {
+  TFormRow row;
+  bool changed;
+  bool existing;
+};
 
-TEST_P(FormLeavingTableTest, EscAsksOnlyWhenTheNewRecordChanged) {
-  const auto& [row, changed] = GetParam();
-  const std::vector<std::string> asked = Leave(row, changed);
-  if (!changed) {
+void PrintTo(const TFormCase& c, std::ostream* os) { *os << c.row.name; }
+
+std::vector<TFormCase> FormCases() {
+  std::vector<TFormCase> cases;
+  for (const TFormRow& row : kForms)
+    for (bool changed : {false, true}) cases.push_back({row, changed, false});
+  for (const TFormRow& row : kEditedForms)
+    for (bool changed : {false, true}) cases.push_back({row, changed, true});
+  return cases;
+}
+
+class FormLeavingTableTest : public FormLeavingTest, public ::testing::WithParamInterface<TFormCase> {};
+
+TEST_P(FormLeavingTableTest, EscAsksOnlyWhenTheRecordChanged) {
+  const TFormCase& c = GetParam();
+  const std::vector<std::string> asked = Leave(c.row, c.changed, c.existing);
+  if (!c.changed) {
     for (const std::string& q : asked) ADD_FAILURE() << "question: " << q;
     return;
   }
-  ASSERT_EQ(asked.size(), 1u);
-  EXPECT_NE(asked[0].find(row.question), std::string::npos) << asked[0];
+  std::string all;
+  for (const std::string& q : asked) all += q + "\n";
+  ASSERT_EQ(asked.size(), 1u) << all;
+  EXPECT_NE(asked[0].find(c.row.question), std::string::npos) << asked[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, FormLeavingTableTest,
-                         ::testing::Combine(::testing::ValuesIn(kForms), ::testing::Bool()),
-                         [](const ::testing::TestParamInfo<std::tuple<TFormRow, bool>>& info) {
-                           return std::string(std::get<0>(info.param).name) +
-                                  (std::get<1>(info.param) ? "Changed" : "Untouched");
+INSTANTIATE_TEST_SUITE_P(Forms, FormLeavingTableTest, ::testing::ValuesIn(FormCases()),
+                         [](const ::testing::TestParamInfo<TFormCase>& info) {
+                           return std::string(info.param.row.name) + (info.param.existing ? "Existing" : "New") +
+                                  (info.param.changed ? "Changed" : "Untouched");
                          });
 
 // The zero-VAT supply kinds of the stock item card (field 32, shown while
