@@ -1,8 +1,10 @@
-// The lists' text filter and mark count in the real program, headless, one
-// table of lists: each opens from its menu command on a unit with two
-// records, F2 asks for a text and shows only the record that holds it (the
-// frame shows the text), F2 again shows all, Enter marks the record under
-// the cursor and the list's frame shows the count as the list gives it.
+// The lists' function menu, sort, text filter and mark count in the real
+// program, headless, one table of lists: each opens from its menu command
+// on a unit with two records; F10 opens what the list gives for it, F7 its
+// sort menu (or the next order), F2 asks for a text and shows only the
+// record that holds it (the frame shows the text), F2 again shows all,
+// Enter marks the record under the cursor and the list's frame shows the
+// count as the list gives it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -24,11 +26,19 @@ using platform::KeyF;
 using platform::kKeyEnter;
 using platform::kKeyEsc;
 
-// A list of the table: its menu command, the two records, the filter text,
-// a text of the record that holds it and of the one that does not, and the
-// frame's mark count for one marked record (from the list's description;
-// in the narrow list of the invoice kinds the frame's place text covers
-// the count's end).
+// A list of the table: its menu command and its two records, then what its
+// description gives for each of the four behaviours, nullptr where it
+// gives nothing of it (or where the key does something else there):
+// - the text filter: the text, a text of the record that holds it and of
+//   the one that does not;
+// - the mark count: the frame's text for one marked record (in the narrow
+//   lists of the invoice kinds and the countries the frame's place text
+//   covers the count's end);
+// - F10: a text of what the key opens (the list's function menu, titled
+//   "MENU", or the list's own command);
+// - F7: a text of the sort menu (its title and first order, the menu is
+//   left with Esc) or, where F7 switches the order, of the new order's
+//   column heading.
 struct TListRow {
   const char* name;
   uint32_t command;
@@ -37,46 +47,150 @@ struct TListRow {
   const char* hit;
   const char* miss;
   const char* oneMarked;
+  std::vector<const char*> f10;
+  std::vector<const char*> f7;
+  bool f7IsMenu;
 };
 
+const char* const kFunctionMenu = "MENU";
+const char* const kMenuFilterItem = "2. Filtr                  <F2>";
+
 const TListRow kLists[] = {
-    {"Customers", 412, AddCustomers, "ALF", "Alfa a.s.", "Beta s.r.o.", "Výběr [      1]"},
-    {"Suppliers", 411, AddSuppliers, "ALF", "Alfa a.s.", "Beta s.r.o.", " Vybráno : 1    věta"},
-    {"StockItems", 125, AddStockItems, "ŠRO", "Šrouby", "Hřebíky", " Výběr       1 za "},
-    {"MovementDocuments", 126, AddMovementDocuments, "5822", "5822", "4711", "[1]"},
-    {"ReceivedInvoices", 3, AddReceivedInvoices, "ALF", "Alfa a.s.", "Beta s.r.o.", " Výběr : 1    faktura za "},
-    {"ReceivedInvoiceKinds", 427, AddReceivedInvoiceKinds, "ALF", "Alfa služby", "Beta materiál", " Vybráno :    "},
+    {"Customers",
+     412,
+     AddCustomers,
+     "ALF",
+     "Alfa a.s.",
+     "Beta s.r.o.",
+     "Výběr [      1]",
+     {kFunctionMenu, kMenuFilterItem},
+     {"Klíč třídění", "1. IČ", "3. Číslo, všichni odběratelé"},
+     true},
+    {"Suppliers",
+     411,
+     AddSuppliers,
+     "ALF",
+     "Alfa a.s.",
+     "Beta s.r.o.",
+     " Vybráno : 1    věta",
+     {kFunctionMenu, kMenuFilterItem},
+     {" Klíč třídění ", "1. IČ dodavatele", "4. Číslo dodavatele "},
+     true},
+    {"StockItems",
+     125,
+     AddStockItems,
+     "ŠRO",
+     "Šrouby",
+     "Hřebíky",
+     " Výběr       1 za ",
+     {kFunctionMenu, kMenuFilterItem},
+     {" Třídění ", "1. Položka + sklad ", "3. Název položky "},
+     true},
+    {"MovementDocuments",
+     126,
+     AddMovementDocuments,
+     "5822",
+     "5822",
+     "4711",
+     "[1]",
+     {},
+     {" Třídění ", "1. Doklad", "3. Doklad {pouze výdej}"},
+     true},
+    {"ReceivedInvoices",
+     3,
+     AddReceivedInvoices,
+     "ALF",
+     "Alfa a.s.",
+     "Beta s.r.o.",
+     " Výběr : 1    faktura za ",
+     {"Vyberte záznamy pro změnu období"},
+     {" Klíč třídění ", "1. Číslo faktury", "6. IČ dodavatele"},
+     true},
+    {"ReceivedInvoiceKinds",
+     427,
+     AddReceivedInvoiceKinds,
+     "ALF",
+     "Alfa služby",
+     "Beta materiál",
+     " Vybráno :    ",
+     {kFunctionMenu, kMenuFilterItem},
+     {" Třídění ", "1. Druh faktury ", "2. Název druhu faktury"},
+     true},
+    {"Warehouses",
+     156,
+     AddWarehouses,
+     "ALF",
+     "Alfa sklad",
+     "Beta sklad",
+     " Vybráno : 1    vět ",
+     {kFunctionMenu, kMenuFilterItem},
+     {" SKLAD NÁZEV                    SKLADNÍK             STŘED"},
+     false},
+    {"Countries",
+     417,
+     AddCountries,
+     nullptr,
+     nullptr,
+     nullptr,
+     " Vybráno : 1    vět═",
+     {kFunctionMenu, kMenuFilterItem},
+     {" Klíč třídění ", "1. Kód - všechny země", "4. Název země"},
+     true},
 };
 
 // One run of the program a list.
 class ListFiltersMarksTest : public TListProgramTest, public ::testing::WithParamInterface<TListRow> {};
 
-TEST_P(ListFiltersMarksTest, FilterTextAndMarkCount) {
+// The texts of a behaviour missing from a screen.
+void ExpectTexts(const char* what, const std::vector<const char*>& texts, const std::string& screen) {
+  for (const char* t : texts) EXPECT_NE(screen.find(t), std::string::npos) << what << ": " << t << "\n" << screen;
+}
+
+TEST_P(ListFiltersMarksTest, FilterMarksMenuAndSort) {
   const TListRow& row = GetParam();
-  std::string dialog, filtered, marked;
+  std::string menu, sort, dialog, filtered, marked;
   std::vector<std::string> questions;
   const int code = Run([&] {
     row.records();
     RecordQuestions(questions);
-    Press({KeyF(2)});
-    PressText(Utf8ToKamenicky(row.filter));
-    con.Call([&] { dialog = ScreenText(); });
+    if (!row.f10.empty()) {
+      Press({KeyF(10)});
+      con.Call([&] { menu = ScreenText(); });
+      Press({kKeyEsc});
+    }
+    if (!row.f7.empty()) {
+      Press({KeyF(7)});
+      con.Call([&] { sort = ScreenText(); });
+      if (row.f7IsMenu) Press({kKeyEsc});
+    }
+    if (row.filter) {
+      Press({KeyF(2)});
+      PressText(Utf8ToKamenicky(row.filter));
+      con.Call([&] { dialog = ScreenText(); });
+      Press({kKeyEnter});
+      con.Call([&] { filtered = ScreenText(); });
+      Press({KeyF(2)});
+    }
     Press({kKeyEnter});
-    con.Call([&] { filtered = ScreenText(); });
-    Press({KeyF(2), kKeyEnter});
     con.Call([&] { marked = ScreenText(); });
     Press({kKeyEsc});
     shell::CommandDispatcher(row.command);
     EXPECT_EQ(con.Pending(), 0u) << ScreenText();
   });
   EXPECT_EQ(code, 0);
-  // The text is typed into the dialog's field, inside its window.
-  EXPECT_NE(dialog.find(std::string("║       ") + row.filter), std::string::npos) << dialog;
-  EXPECT_NE(filtered.find(row.hit), std::string::npos) << filtered;
-  EXPECT_EQ(filtered.find(row.miss), std::string::npos) << filtered;
-  EXPECT_NE(filtered.find(std::string("F(") + row.filter + ")"), std::string::npos) << filtered;
-  EXPECT_NE(marked.find(row.miss), std::string::npos) << marked;
-  EXPECT_NE(marked.find(row.oneMarked), std::string::npos) << marked;
+  ExpectTexts("F10", row.f10, menu);
+  ExpectTexts("F7", row.f7, sort);
+  if (row.filter) {
+    // The text is typed into the dialog's field, inside its window.
+    EXPECT_NE(dialog.find(std::string("║       ") + row.filter), std::string::npos) << dialog;
+    EXPECT_NE(filtered.find(row.hit), std::string::npos) << filtered;
+    EXPECT_EQ(filtered.find(row.miss), std::string::npos) << filtered;
+    EXPECT_NE(filtered.find(std::string("F(") + row.filter + ")"), std::string::npos) << filtered;
+    EXPECT_NE(marked.find(row.miss), std::string::npos) << marked;
+  }
+  if (row.oneMarked) {
+    EXPECT_NE(marked.find(row.oneMarked), std::string::npos) << marked;
+  }
   for (const std::string& q : questions) ADD_FAILURE() << "question: " << q;
 }
 

@@ -8,16 +8,19 @@
 
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "common/dates.h"
+#include "codelists/core/warehouses.h"
 #include "common/periods.h"
 #include "invoices/core/received_invoice.h"
 #include "invoices/core/received_invoice_kind.h"
 #include "invoices/core/vat_settings.h"
+#include "partners/core/countries.h"
 #include "partners/core/customers.h"
 #include "partners/core/suppliers.h"
 #include "recfile/engine_status.h"
@@ -141,6 +144,35 @@ inline void AddReceivedInvoiceKinds() {
     EXPECT_TRUE(recfile::AddRecordWithKeys(invoices::ReceivedInvoiceKindFile().File, Bytes(k)));
   }
   invoices::CloseReceivedInvoiceKindFile();
+}
+
+inline void AddWarehouses() {
+  codelists::OpenWarehouses();
+  for (auto [number, name] : {std::pair{"1", "Alfa sklad"}, std::pair{"2", "Beta sklad"}}) {
+    codelists::TWarehouseRecord w{};
+    w.CisSklad = number;
+    w.NazSklad = name;
+    codelists::NormalizeWarehouseRecord(w);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(codelists::WarehouseList().File, Bytes(w)));
+  }
+  codelists::CloseWarehouses();
+}
+
+// Two EU countries (the list opens on the order of the EU countries); the
+// offer to fill in the EU countries when the list is empty is refused.
+inline void AddCountries() {
+  WarningQuestionHook.Set([](std::string_view) { return false; });
+  partners::OpenCountryFile();
+  for (auto [number, code, name] : {std::tuple{"40", "AT", "Rakousko"}, std::tuple{"276", "DE", "Německo"}}) {
+    partners::TCountryRecord r{};
+    r.Cislo = number;
+    r.Kod = code;
+    r.Nazev1 = Utf8ToKamenicky(name);
+    r.Eu = 1;
+    partners::NormalizeCountryRecord(r);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(partners::CountryFile().File, Bytes(r)));
+  }
+  partners::CloseCountryFile();
 }
 
 // The program run of the list and form tests, on a fresh demo unit.
