@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,11 @@ using platform::kKeyEsc;
 // gives nothing of it (or where the key does something else there):
 // - the text filter: the text, a text of the record that holds it and of
 //   the one that does not;
+// - the text filter's text on the frame (nullptr: "F(" + the text + ")"; a
+//   narrow window leaves it no room right of its title);
 // - the mark count: the frame's text for one marked record (in the narrow
-//   lists of the invoice kinds and the countries the frame's place text
-//   covers the count's end);
+//   lists the frame's place text covers the count's end, in the units' list
+//   all of it: nullptr there);
 // - F10: a text of what the key opens (the list's function menu, titled
 //   "MENU", or the list's own command);
 // - F7: a text of the sort menu (its title and first order, the menu is
@@ -46,6 +49,7 @@ struct TListRow {
   const char* filter;
   const char* hit;
   const char* miss;
+  const char* filterFrame;
   const char* oneMarked;
   std::vector<const char*> f10;
   std::vector<const char*> f7;
@@ -55,88 +59,35 @@ struct TListRow {
 const char* const kFunctionMenu = "MENU";
 const char* const kMenuFilterItem = "2. Filtr                  <F2>";
 
+// clang-format off
 const TListRow kLists[] = {
-    {"Customers",
-     412,
-     AddCustomers,
-     "ALF",
-     "Alfa a.s.",
-     "Beta s.r.o.",
-     "Výběr [      1]",
-     {kFunctionMenu, kMenuFilterItem},
-     {"Klíč třídění", "1. IČ", "3. Číslo, všichni odběratelé"},
-     true},
-    {"Suppliers",
-     411,
-     AddSuppliers,
-     "ALF",
-     "Alfa a.s.",
-     "Beta s.r.o.",
-     " Vybráno : 1    věta",
-     {kFunctionMenu, kMenuFilterItem},
-     {" Klíč třídění ", "1. IČ dodavatele", "4. Číslo dodavatele "},
-     true},
-    {"StockItems",
-     125,
-     AddStockItems,
-     "ŠRO",
-     "Šrouby",
-     "Hřebíky",
-     " Výběr       1 za ",
-     {kFunctionMenu, kMenuFilterItem},
-     {" Třídění ", "1. Položka + sklad ", "3. Název položky "},
-     true},
-    {"MovementDocuments",
-     126,
-     AddMovementDocuments,
-     "5822",
-     "5822",
-     "4711",
-     "[1]",
-     {},
-     {" Třídění ", "1. Doklad", "3. Doklad {pouze výdej}"},
-     true},
-    {"ReceivedInvoices",
-     3,
-     AddReceivedInvoices,
-     "ALF",
-     "Alfa a.s.",
-     "Beta s.r.o.",
-     " Výběr : 1    faktura za ",
-     {"Vyberte záznamy pro změnu období"},
-     {" Klíč třídění ", "1. Číslo faktury", "6. IČ dodavatele"},
-     true},
-    {"ReceivedInvoiceKinds",
-     427,
-     AddReceivedInvoiceKinds,
-     "ALF",
-     "Alfa služby",
-     "Beta materiál",
-     " Vybráno :    ",
-     {kFunctionMenu, kMenuFilterItem},
-     {" Třídění ", "1. Druh faktury ", "2. Název druhu faktury"},
-     true},
-    {"Warehouses",
-     156,
-     AddWarehouses,
-     "ALF",
-     "Alfa sklad",
-     "Beta sklad",
-     " Vybráno : 1    vět ",
-     {kFunctionMenu, kMenuFilterItem},
-     {" SKLAD NÁZEV                    SKLADNÍK             STŘED"},
-     false},
-    {"Countries",
-     417,
-     AddCountries,
-     nullptr,
-     nullptr,
-     nullptr,
-     " Vybráno : 1    vět═",
-     {kFunctionMenu, kMenuFilterItem},
-     {" Klíč třídění ", "1. Kód - všechny země", "4. Název země"},
-     true},
+    {"Customers", 412, AddCustomers, "ALF", "Alfa a.s.", "Beta s.r.o.", nullptr, "Výběr [      1]",
+     {kFunctionMenu, kMenuFilterItem}, {"Klíč třídění", "1. IČ", "3. Číslo, všichni odběratelé"}, true},
+    {"Suppliers", 411, AddSuppliers, "ALF", "Alfa a.s.", "Beta s.r.o.", nullptr, " Vybráno : 1    věta",
+     {kFunctionMenu, kMenuFilterItem}, {" Klíč třídění ", "1. IČ dodavatele", "4. Číslo dodavatele "}, true},
+    {"Countries", 417, AddCountries, nullptr, nullptr, nullptr, nullptr, " Vybráno : 1    vět═",
+     {kFunctionMenu, kMenuFilterItem}, {" Klíč třídění ", "1. Kód - všechny země", "4. Název země"}, true},
+    {"StockItems", 125, AddStockItems, "ŠRO", "Šrouby", "Hřebíky", nullptr, " Výběr       1 za ",
+     {kFunctionMenu, kMenuFilterItem}, {" Třídění ", "1. Položka + sklad ", "3. Název položky "}, true},
+    {"MovementDocuments", 126, AddMovementDocuments, "5822", "5822", "4711", nullptr, "[1]",
+     {}, {" Třídění ", "1. Doklad", "3. Doklad {pouze výdej}"}, true},
+    {"Warehouses", 156, AddWarehouses, "ALF", "Alfa sklad", "Beta sklad", nullptr, " Vybráno : 1    vět ",
+     {kFunctionMenu, kMenuFilterItem}, {" SKLAD NÁZEV                    SKLADNÍK             STŘED"}, false},
+    {"MaterialGroups", 157, AddMaterialGroups, "ALF", "Alfa kovy", "Beta plasty", nullptr, " Vybráno : 1    věta",
+     {kFunctionMenu, kMenuFilterItem}, {"  NÁZEV MATERIÁLOVÉ SKUPINY       ČÍSLO    ÚČET"}, false},
+    {"Units", 158, AddUnits, "ALF", "Alfa", "Beta", "═F()═", nullptr,
+     {kFunctionMenu, kMenuFilterItem}, {"  MJ  NÁZEV"}, false},
+    {"MovementKinds", 159, AddMovementKinds, nullptr, nullptr, nullptr, nullptr, " Vybráno : 1    v═",
+     {kFunctionMenu, kMenuFilterItem}, {"  DRUH POHYBU                        ČÍSLO "}, false},
+    {"ReceivedInvoices", 3, AddReceivedInvoices, "ALF", "Alfa a.s.", "Beta s.r.o.", nullptr, " Výběr : 1    faktura za ",
+     {"Vyberte záznamy pro změnu období"}, {" Klíč třídění ", "1. Číslo faktury", "6. IČ dodavatele"}, true},
+    {"ReceivedInvoiceKinds", 427, AddReceivedInvoiceKinds, "ALF", "Alfa služby", "Beta materiál", nullptr, " Vybráno :    ",
+     {kFunctionMenu, kMenuFilterItem}, {" Třídění ", "1. Druh faktury ", "2. Název druhu faktury"}, true},
 };
+// clang-format on
+
+// A row is named by its list in the test's messages.
+void PrintTo(const TListRow& row, std::ostream* os) { *os << row.name; }
 
 // One run of the program a list.
 class ListFiltersMarksTest : public TListProgramTest, public ::testing::WithParamInterface<TListRow> {};
@@ -185,7 +136,8 @@ TEST_P(ListFiltersMarksTest, FilterMarksMenuAndSort) {
     EXPECT_NE(dialog.find(std::string("║       ") + row.filter), std::string::npos) << dialog;
     EXPECT_NE(filtered.find(row.hit), std::string::npos) << filtered;
     EXPECT_EQ(filtered.find(row.miss), std::string::npos) << filtered;
-    EXPECT_NE(filtered.find(std::string("F(") + row.filter + ")"), std::string::npos) << filtered;
+    const std::string frame = row.filterFrame ? row.filterFrame : std::string("F(") + row.filter + ")";
+    EXPECT_NE(filtered.find(frame), std::string::npos) << filtered;
     EXPECT_NE(marked.find(row.miss), std::string::npos) << marked;
   }
   if (row.oneMarked) {

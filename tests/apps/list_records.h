@@ -15,6 +15,8 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "common/dates.h"
+#include "codelists/core/material_groups.h"
+#include "codelists/core/units.h"
 #include "codelists/core/warehouses.h"
 #include "common/periods.h"
 #include "invoices/core/received_invoice.h"
@@ -157,6 +159,34 @@ inline void AddWarehouses() {
   }
   codelists::CloseWarehouses();
 }
+
+inline void AddMaterialGroups() {
+  codelists::OpenMaterialGroups();
+  for (auto [number, name] : {std::pair{"1", "Alfa kovy"}, std::pair{"2", "Beta plasty"}}) {
+    codelists::TMaterialGroupRecord g{};
+    g.CisMaSku = number;
+    g.NazMaSku = name;
+    g.SuAu = "112";
+    codelists::NormalizeMaterialGroupRecord(g);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(codelists::MaterialGroupList().File, Bytes(g)));
+  }
+  codelists::CloseMaterialGroups();
+}
+
+inline void AddUnits() {
+  codelists::OpenUnitList();
+  for (auto [number, name] : {std::pair{"1", "Alfa"}, std::pair{"2", "Beta"}}) {
+    codelists::TUnitRecord u{};
+    u.CisMerJed = number;
+    u.NazMerJed = name;
+    codelists::NormalizeUnitRecord(u);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(codelists::UnitList().File, Bytes(u)));
+  }
+  codelists::CloseUnitList();
+}
+
+// The movement kinds 10 "Příjem" and 50 "Výdej" of the stock records.
+inline void AddMovementKinds() { ASSERT_TRUE(AddStockUnitRecords()); }
 
 // Two EU countries (the list opens on the order of the EU countries); the
 // offer to fill in the EU countries when the list is empty is refused.
