@@ -44,6 +44,7 @@ using platform::kKeyEsc;
 //   column heading.
 struct TListRow {
   const char* name;
+  const char* edition;  // the start switch of the program's edition, nullptr: the full one
   uint32_t command;
   std::function<void()> records;
   const char* filter;
@@ -61,27 +62,30 @@ const char* const kMenuFilterItem = "2. Filtr                  <F2>";
 
 // clang-format off
 const TListRow kLists[] = {
-    {"Customers", 412, AddCustomers, "ALF", "Alfa a.s.", "Beta s.r.o.", nullptr, "Výběr [      1]",
+    {"Customers", nullptr, 412, AddCustomers, "ALF", "Alfa a.s.", "Beta s.r.o.", nullptr, "Výběr [      1]",
      {kFunctionMenu, kMenuFilterItem}, {"Klíč třídění", "1. IČ", "3. Číslo, všichni odběratelé"}, true},
-    {"Suppliers", 411, AddSuppliers, "ALF", "Alfa a.s.", "Beta s.r.o.", nullptr, " Vybráno : 1    věta",
+    {"Suppliers", nullptr, 411, AddSuppliers, "ALF", "Alfa a.s.", "Beta s.r.o.", nullptr, " Vybráno : 1    věta",
      {kFunctionMenu, kMenuFilterItem}, {" Klíč třídění ", "1. IČ dodavatele", "4. Číslo dodavatele "}, true},
-    {"Countries", 417, AddCountries, nullptr, nullptr, nullptr, nullptr, " Vybráno : 1    vět═",
+    {"Countries", nullptr, 417, AddCountries, nullptr, nullptr, nullptr, nullptr, " Vybráno : 1    vět═",
      {kFunctionMenu, kMenuFilterItem}, {" Klíč třídění ", "1. Kód - všechny země", "4. Název země"}, true},
-    {"StockItems", 125, AddStockItems, "ŠRO", "Šrouby", "Hřebíky", nullptr, " Výběr       1 za ",
+    {"StockItems", nullptr, 125, AddStockItems, "ŠRO", "Šrouby", "Hřebíky", nullptr, " Výběr       1 za ",
      {kFunctionMenu, kMenuFilterItem}, {" Třídění ", "1. Položka + sklad ", "3. Název položky "}, true},
-    {"MovementDocuments", 126, AddMovementDocuments, "5822", "5822", "4711", nullptr, "[1]",
+    {"MovementDocuments", nullptr, 126, AddMovementDocuments, "5822", "5822", "4711", nullptr, "[1]",
      {}, {" Třídění ", "1. Doklad", "3. Doklad {pouze výdej}"}, true},
-    {"Warehouses", 156, AddWarehouses, "ALF", "Alfa sklad", "Beta sklad", nullptr, " Vybráno : 1    vět ",
+    {"Warehouses", nullptr, 156, AddWarehouses, "ALF", "Alfa sklad", "Beta sklad", nullptr, " Vybráno : 1    vět ",
      {kFunctionMenu, kMenuFilterItem}, {" SKLAD NÁZEV                    SKLADNÍK             STŘED"}, false},
-    {"MaterialGroups", 157, AddMaterialGroups, "ALF", "Alfa kovy", "Beta plasty", nullptr, " Vybráno : 1    věta",
+    {"MaterialGroups", nullptr, 157, AddMaterialGroups, "ALF", "Alfa kovy", "Beta plasty", nullptr, " Vybráno : 1    věta",
      {kFunctionMenu, kMenuFilterItem}, {"  NÁZEV MATERIÁLOVÉ SKUPINY       ČÍSLO    ÚČET"}, false},
-    {"Units", 158, AddUnits, "ALF", "Alfa", "Beta", "═F()═", nullptr,
+    {"Units", nullptr, 158, AddUnits, "ALF", "Alfa", "Beta", "═F()═", nullptr,
      {kFunctionMenu, kMenuFilterItem}, {"  MJ  NÁZEV"}, false},
-    {"MovementKinds", 159, AddMovementKinds, nullptr, nullptr, nullptr, nullptr, " Vybráno : 1    v═",
+    {"MovementKinds", nullptr, 159, AddMovementKinds, nullptr, nullptr, nullptr, nullptr, " Vybráno : 1    v═",
      {kFunctionMenu, kMenuFilterItem}, {"  DRUH POHYBU                        ČÍSLO "}, false},
-    {"ReceivedInvoices", 3, AddReceivedInvoices, "ALF", "Alfa a.s.", "Beta s.r.o.", nullptr, " Výběr : 1    faktura za ",
+    {"AssetMovementKinds", "/MAJ", 233, AddAssetMovementKinds, "ALF", "Alfa nákup", "Beta prodej", nullptr,
+     " Vybráno : 1 věta", {kFunctionMenu, kMenuFilterItem},
+     {" NÁZEV DRUHU POHYBU                 ČÍSLO  ÚČTOVAT JAKO"}, false},
+    {"ReceivedInvoices", nullptr, 3, AddReceivedInvoices, "ALF", "Alfa a.s.", "Beta s.r.o.", nullptr, " Výběr : 1    faktura za ",
      {"Vyberte záznamy pro změnu období"}, {" Klíč třídění ", "1. Číslo faktury", "6. IČ dodavatele"}, true},
-    {"ReceivedInvoiceKinds", 427, AddReceivedInvoiceKinds, "ALF", "Alfa služby", "Beta materiál", nullptr, " Vybráno :    ",
+    {"ReceivedInvoiceKinds", nullptr, 427, AddReceivedInvoiceKinds, "ALF", "Alfa služby", "Beta materiál", nullptr, " Vybráno :    ",
      {kFunctionMenu, kMenuFilterItem}, {" Třídění ", "1. Druh faktury ", "2. Název druhu faktury"}, true},
 };
 // clang-format on
@@ -101,6 +105,7 @@ TEST_P(ListFiltersMarksTest, FilterMarksMenuAndSort) {
   const TListRow& row = GetParam();
   std::string menu, sort, dialog, filtered, marked;
   std::vector<std::string> questions;
+  if (row.edition) extraArgs.push_back(row.edition);
   const int code = Run([&] {
     row.records();
     RecordQuestions(questions);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/kamenicky.h"
+#include "assets/core/asset_movement_kinds.h"
 #include "base/program_hooks.h"
 #include "common/dates.h"
 #include "codelists/core/material_groups.h"
@@ -187,6 +188,18 @@ inline void AddUnits() {
 
 // The movement kinds 10 "Příjem" and 50 "Výdej" of the stock records.
 inline void AddMovementKinds() { ASSERT_TRUE(AddStockUnitRecords()); }
+
+// Two fixed-asset movement kinds, numbered as new kinds are.
+inline void AddAssetMovementKinds() {
+  assets::OpenAssetMovementKinds();
+  for (const char* name : {"Alfa nákup", "Beta prodej"}) {
+    assets::NewAssetMovementKind();
+    assets::TAssetMovementKind& k = assets::AssetMovementKindRecord();
+    k.Name = Utf8ToKamenicky(name);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(assets::AssetMovementKindFile(), Bytes(k)));
+  }
+  assets::CloseAssetMovementKinds();
+}
 
 // Two EU countries (the list opens on the order of the EU countries); the
 // offer to fill in the EU countries when the list is empty is refused.
