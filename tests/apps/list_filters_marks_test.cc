@@ -55,6 +55,9 @@ struct TListRow {
   std::vector<const char*> f10;
   std::vector<const char*> f7;
   bool f7IsMenu;
+  // The question the list asks when it is left (answered "Ne"), nullptr:
+  // none; any other question fails the row.
+  const char* leaveQuestion = nullptr;
 };
 
 const char* const kFunctionMenu = "MENU";
@@ -83,6 +86,10 @@ const TListRow kLists[] = {
     {"AssetMovementKinds", "/MAJ", 233, AddAssetMovementKinds, "ALF", "Alfa nákup", "Beta prodej", nullptr,
      " Vybráno : 1 věta", {kFunctionMenu, kMenuFilterItem},
      {" NÁZEV DRUHU POHYBU                 ČÍSLO  ÚČTOVAT JAKO"}, false},
+    {"SmallAssetDocuments", "/DKP", 249, AddSmallAssetDocuments, nullptr, nullptr, nullptr, nullptr,
+     " Vybráno : 1    věta", {" MENU ", "2. Filtr - výběr . . . <F2>", "8. Jednotlivý výběr <ENTER>"},
+     {" Třídění ", "1. Číslo dokladu", "6. Pořadí aktualizace"}, true,
+     "Chcete provést aktualizaci drobného majetku?"},
     {"ReceivedInvoices", nullptr, 3, AddReceivedInvoices, "ALF", "Alfa a.s.", "Beta s.r.o.", nullptr, " Výběr : 1    faktura za ",
      {"Vyberte záznamy pro změnu období"}, {" Klíč třídění ", "1. Číslo faktury", "6. IČ dodavatele"}, true},
     {"ReceivedInvoiceKinds", nullptr, 427, AddReceivedInvoiceKinds, "ALF", "Alfa služby", "Beta materiál", nullptr, " Vybráno :    ",
@@ -109,6 +116,14 @@ TEST_P(ListFiltersMarksTest, FilterMarksMenuAndSort) {
   const int code = Run([&] {
     row.records();
     RecordQuestions(questions);
+    if (row.leaveQuestion) {
+      QuestionHook.Set([&questions, &row](std::string_view t) {
+        const std::string q = PlainMessageText(t);
+        if (q.find(row.leaveQuestion) != std::string::npos) return false;
+        questions.push_back(q);
+        return true;
+      });
+    }
     if (!row.f10.empty()) {
       Press({KeyF(10)});
       con.Call([&] { menu = ScreenText(); });

@@ -31,6 +31,7 @@
 #include "recfile/record_ops.h"
 #include "records/shell/file_names.h"
 #include "records/stock/movement_records.h"
+#include "smallassets/core/small_asset_movements.h"
 #include "records/stock/stock_item.h"
 #include "program_fixture.h"
 #include "shell/main/menu_tree.h"
@@ -199,6 +200,24 @@ inline void AddAssetMovementKinds() {
     EXPECT_TRUE(recfile::AddRecordWithKeys(assets::AssetMovementKindFile(), Bytes(k)));
   }
   assets::CloseAssetMovementKinds();
+}
+
+// Two small-asset movement documents of the current period.
+inline void AddSmallAssetDocuments() {
+  ASSERT_TRUE(smallassets::OpenSmallAssetMovements());
+  for (auto [number, name] : {std::pair{"     1", "Alfa stůl"}, std::pair{"     2", "Beta židle"}}) {
+    smallassets::TSmallAssetMovement m{};
+    m.Version = 5;
+    m.POOBDOBI = common::PeriodSettings.ucetniObdobi;
+    m.PODDRPO = " 1";
+    m.PODOKLAD = number;
+    m.PODATUMPO = common::WorkingDate();
+    m.POTYPPOHYB = 1;
+    m.DMINVCIS = std::string("0000000") + number[5];
+    m.DMNAZEV = Utf8ToKamenicky(name);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(smallassets::SmallAssetMovements().File, Bytes(m)));
+  }
+  smallassets::CloseSmallAssetMovements();
 }
 
 // Two EU countries (the list opens on the order of the EU countries); the
