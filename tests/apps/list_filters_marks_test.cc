@@ -83,6 +83,8 @@ const TListRow kLists[] = {
      {kFunctionMenu, kMenuFilterItem}, {"  MJ  NÁZEV"}, false},
     {"MovementKinds", nullptr, 159, AddMovementKinds, nullptr, nullptr, nullptr, nullptr, " Vybráno : 1    v═",
      {kFunctionMenu, kMenuFilterItem}, {"  DRUH POHYBU                        ČÍSLO "}, false},
+    {"AssetCards", "/MAJ", 191, AddAssetCards, "ALF", "Alfa soustruh", "Beta lis", nullptr, " Výběr     1 za ",
+     {kFunctionMenu, kMenuFilterItem}, {" Třídění ", "1. Inventární číslo", "2. Název majetku"}, true},
     {"AssetMovementKinds", "/MAJ", 233, AddAssetMovementKinds, "ALF", "Alfa nákup", "Beta prodej", nullptr,
      " Vybráno : 1 věta", {kFunctionMenu, kMenuFilterItem},
      {" NÁZEV DRUHU POHYBU                 ČÍSLO  ÚČTOVAT JAKO"}, false},

@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "base/kamenicky.h"
+#include "assets/core/asset_config.h"
 #include "assets/core/asset_movement_kinds.h"
+#include "assets/core/asset_state.h"
+#include "records/assets/asset_card.h"
 #include "base/program_hooks.h"
 #include "common/dates.h"
 #include "codelists/core/material_groups.h"
@@ -218,6 +221,27 @@ inline void AddSmallAssetDocuments() {
     EXPECT_TRUE(recfile::AddRecordWithKeys(smallassets::SmallAssetMovements().File, Bytes(m)));
   }
   smallassets::CloseSmallAssetMovements();
+}
+
+// Two fixed-asset cards standing from the current period on, the asset
+// data in the current period.
+inline void AddAssetCards() {
+  assets::ReadAssetPeriodSettings();
+  assets::ReadAssetConfiguration();
+  assets::AssetUnitSettings().AssetPeriod = uint16_t(common::PeriodNumber(common::PeriodSettings.ucetniObdobi));
+  assets::WriteAssetConfiguration();
+  ASSERT_TRUE(assets::OpenAssetState(0, true, 0));
+  for (auto [number, name] : {std::pair{"1", "Alfa soustruh"}, std::pair{"2", "Beta lis"}}) {
+    assets::TAssetCard c{};
+    c.CardLayoutVersion = 10;
+    c.MAINVCIS = number;
+    c.MANAZEV = name;
+    c.MAOBDOBIOD = 200001;
+    c.MAOBDOBIDO = 999912;
+    assets::NormalizeAssetCard(c);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(assets::AssetState().File, Bytes(c)));
+  }
+  assets::CloseAssetState();
 }
 
 // Two EU countries (the list opens on the order of the EU countries); the
