@@ -65,6 +65,10 @@ const char* const kMenuFilterItem = "2. Filtr                  <F2>";
 
 // clang-format off
 const TListRow kLists[] = {
+    {"ChartOfAccounts", nullptr, 425, AddAccounts, nullptr, nullptr, nullptr, nullptr, "═ 1  ═",
+     {kFunctionMenu, kMenuFilterItem}, {" TEXT   "}, false},
+    {"CostCentres", nullptr, 433, AddCostCentres, nullptr, nullptr, nullptr, nullptr, "═ 1  ═",
+     {kFunctionMenu, kMenuFilterItem}, {" ČÍSLO  NÁZEV                ░ "}, false},
     {"Customers", nullptr, 412, AddCustomers, "ALF", "Alfa a.s.", "Beta s.r.o.", nullptr, "Výběr [      1]",
      {kFunctionMenu, kMenuFilterItem}, {"Klíč třídění", "1. IČ", "3. Číslo, všichni odběratelé"}, true},
     {"Suppliers", nullptr, 411, AddSuppliers, "ALF", "Alfa a.s.", "Beta s.r.o.", nullptr, " Vybráno : 1    věta",

@@ -19,6 +19,8 @@
 #include "records/assets/asset_card.h"
 #include "base/program_hooks.h"
 #include "common/dates.h"
+#include "codelists/core/chart_of_accounts.h"
+#include "codelists/core/cost_centres.h"
 #include "codelists/core/material_groups.h"
 #include "codelists/core/units.h"
 #include "codelists/core/warehouses.h"
@@ -242,6 +244,31 @@ inline void AddAssetCards() {
     EXPECT_TRUE(recfile::AddRecordWithKeys(assets::AssetState().File, Bytes(c)));
   }
   assets::CloseAssetState();
+}
+
+// Two accounts at the head of the chart.
+inline void AddAccounts() {
+  codelists::OpenChartOfAccounts();
+  for (auto [number, name] : {std::pair{"000001", "Alfa pokladna"}, std::pair{"000002", "Beta banka"}}) {
+    codelists::TAccountRecord a{};
+    a.SuAu = number;
+    a.Name = name;
+    codelists::NormalizeAccountRecord(a);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(codelists::Chart().File, Bytes(a)));
+  }
+  codelists::CloseChartOfAccounts();
+}
+
+inline void AddCostCentres() {
+  codelists::OpenCostCentres();
+  for (auto [number, name] : {std::pair{"1", "Alfa dílna"}, std::pair{"2", "Beta sklad"}}) {
+    codelists::TCostCentreRecord c{};
+    c.CisStred = number;
+    c.NazStred = Utf8ToKamenicky(name);
+    codelists::NormalizeCostCentreRecord(c);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(codelists::CostCentreList().File, Bytes(c)));
+  }
+  codelists::CloseCostCentres();
 }
 
 // Two EU countries (the list opens on the order of the EU countries); the
