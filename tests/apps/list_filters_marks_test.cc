@@ -96,6 +96,8 @@ const TListRow kLists[] = {
      " Vybráno : 1    věta", {" MENU ", "2. Filtr - výběr . . . <F2>", "8. Jednotlivý výběr <ENTER>"},
      {" Třídění ", "1. Číslo dokladu", "6. Pořadí aktualizace"}, true,
      "Chcete provést aktualizaci drobného majetku?"},
+    {"BankAccounts", nullptr, 441, AddBankAccounts, nullptr, nullptr, nullptr, nullptr, " Výběr :1   účet za",
+     {kFunctionMenu, kMenuFilterItem}, {"       ČÍSLO ÚČTU/ KÓD  NÁZEV ÚČTU           NÁZEV BANKY"}, false},
     {"ReceivedInvoices", nullptr, 3, AddReceivedInvoices, "ALF", "Alfa a.s.", "Beta s.r.o.", nullptr, " Výběr : 1    faktura za ",
      {"Vyberte záznamy pro změnu období"}, {" Klíč třídění ", "1. Číslo faktury", "6. IČ dodavatele"}, true},
     {"ReceivedInvoiceKinds", nullptr, 427, AddReceivedInvoiceKinds, "ALF", "Alfa služby", "Beta materiál", nullptr, " Vybráno :    ",

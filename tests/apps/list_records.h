@@ -17,6 +17,7 @@
 #include "assets/core/asset_movement_kinds.h"
 #include "assets/core/asset_state.h"
 #include "records/assets/asset_card.h"
+#include "bank/core/bank_accounts.h"
 #include "base/program_hooks.h"
 #include "common/dates.h"
 #include "codelists/core/chart_of_accounts.h"
@@ -269,6 +270,20 @@ inline void AddCostCentres() {
     EXPECT_TRUE(recfile::AddRecordWithKeys(codelists::CostCentreList().File, Bytes(c)));
   }
   codelists::CloseCostCentres();
+}
+
+inline void AddBankAccounts() {
+  bank::OpenBankAccountFile();
+  for (auto [number, name] : {std::pair{"11", "Alfa provozní"}, std::pair{"22", "Beta úvěrový"}}) {
+    bank::TBankAccountRecord a{};
+    a.KodBanky = "0100";
+    a.CisloUctu = number;
+    a.NazevUctu = Utf8ToKamenicky(name);
+    a.SuAu = "221000";
+    bank::NormalizeBankAccountRecord(a);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(bank::BankAccounts().File, Bytes(a)));
+  }
+  bank::CloseBankAccountFile();
 }
 
 // Two EU countries (the list opens on the order of the EU countries); the
