@@ -794,6 +794,9 @@ namespace {
 bool BrowserCommand(recfile::TRecordFile* table) {
   switch (table->BrowseCommand) {
     case 0:
+      // The browse found no card to show. A menu left with Esc gives 0 too:
+      // the list stays then.
+      if (table->BrowseResult != 1 && recfile::UsedRecordCount(table) > 0) return true;
       EmptyStateNotice();
       table->BrowseCommand = 4;
       return true;

@@ -40,6 +40,13 @@ using codelists::Pad;
 
 namespace {
 
+// The kinds' frame text of the marked kinds: the count as it is, without
+// padding.
+std::string KindMarkText(int32_t count) {
+  const char ending = count == 1 ? 'a' : (count >= 2 && count <= 4 ? 'y' : ' ');
+  return std::string(" Vybráno : "_kam) + std::to_string(count) + std::string(" vět"_kam) + ending;
+}
+
 constexpr TAssetListId kKinds = TAssetListId::MovementKinds;
 constexpr TAssetListId kRules = TAssetListId::PostingRules;
 
@@ -347,7 +354,7 @@ bool BrowseAssetMovementKinds(bool selectMode) {
   b.newRecord = NewKindRecord;
   b.sort = [](recfile::TRecordFile* table) { codelists::ToggleListOrder(table, Kinds().Current()); };
   b.markCount = &s.MarkCount;
-  b.frameText = codelists::SelectedRecordsText;
+  b.frameText = KindMarkText;
   return codelists::BrowseCodeList(s.File, selectMode, b, s.Saved.data(), s.Current());
 }
 
@@ -543,7 +550,7 @@ bool CheckRuleBeforeSave(recfile::TRecordFile* table) {
 // Marks, filter and print of both tables.
 void KindMarked(bool marked) {
   Kinds().MarkCount += marked ? 1 : -1;
-  codelists::ShowSelectedRecords(Kinds().File, Kinds().MarkCount);
+  codelists::ShowBrowseFrameInfo(Kinds().File, KindMarkText(Kinds().MarkCount), Kinds().MarkCount > 0);
 }
 void KindMarksReset() { Kinds().MarkCount = 0; }
 bool KindFilter(const uint8_t* record) {

@@ -27,7 +27,7 @@ const TMaterialGroupRecord& Rec(const uint8_t* p) { return *reinterpret_cast<con
 void OnMaterialGroupMarked(bool marked) {
   TMaterialGroupListState& s = MaterialGroupList();
   s.MarkCount += marked ? 1 : -1;
-  ShowMarkCount(s.File, s.MarkCount);
+  ShowBrowseFrameInfo(s.File, MaterialGroupMarkFrameText(s.MarkCount), s.MarkCount > 0);
 }
 void OnMaterialGroupSelectionReset() { MaterialGroupList().MarkCount = 0; }
 

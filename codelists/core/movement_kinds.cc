@@ -5,6 +5,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "codelists/core/code_list.h"
+#include "codelists/core/material_groups.h"
 #include "common/report_hooks.h"
 #include "common/table_passes.h"
 #include "exchange/core/dbf_exchange.h"
@@ -84,7 +85,7 @@ namespace {
 void OnMovementKindMarked(bool marked) {
   TMovementKindListState& s = MovementKindList();
   s.MarkCount += marked ? 1 : -1;
-  ShowMarkCount(s.File, s.MarkCount);
+  ShowBrowseFrameInfo(s.File, MaterialGroupMarkFrameText(s.MarkCount), s.MarkCount > 0);
 }
 void OnMovementKindSelectionReset() { MovementKindList().MarkCount = 0; }
 }  // namespace

@@ -26,7 +26,7 @@ const TUnitRecord& Rec(const uint8_t* p) { return *reinterpret_cast<const TUnitR
 void OnUnitMarked(bool marked) {
   TUnitListState& s = UnitList();
   s.MarkCount += marked ? 1 : -1;
-  ShowMarkCount(s.File, s.MarkCount);
+  ShowBrowseFrameInfo(s.File, UnitMarkFrameText(s.MarkCount), s.MarkCount > 0);
 }
 void OnUnitSelectionReset() { UnitList().MarkCount = 0; }
 

@@ -35,7 +35,7 @@ std::string StoreNumber(std::string_view number) { return common::RightAlignNumb
 void OnWarehouseMarked(bool marked) {
   TWarehouseListState& s = WarehouseList();
   s.MarkCount += marked ? 1 : -1;
-  ShowMarkCount(s.File, s.MarkCount);
+  ShowBrowseFrameInfo(s.File, WarehouseMarkFrameText(s.MarkCount), s.MarkCount > 0);
 }
 void OnWarehouseSelectionReset() { WarehouseList().MarkCount = 0; }
 

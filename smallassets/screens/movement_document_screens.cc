@@ -450,7 +450,12 @@ bool PrintLine(recfile::TRecordFile* table, const uint8_t* record) {
   return true;
 }
 
-void AfterMark(bool marked) { T().MarkCount += marked ? 1 : -1; }
+// A mark or unmark shows the new count on the list's frame at once: the
+// list is browsed on without drawing its frame again.
+void AfterMark(bool marked) {
+  T().MarkCount += marked ? 1 : -1;
+  codelists::ShowBrowseFrameInfo(T().File, SmallAssetMovementMarkText(T().MarkCount), T().MarkCount > 0);
+}
 
 // The browse's commands the list serves itself.
 bool gInMenuCommand = false;

@@ -1,11 +1,14 @@
-// The lists' text filter and mark count in the real program, headless, one
-// table of lists: each opens from its menu command on a unit with two
-// records, F2 asks for a text and shows only the record that holds it (the
-// frame shows the text), F2 again shows all, Enter marks the record under
-// the cursor and the list's frame shows the count as the list gives it.
+// The lists' function menu, sort, text filter and mark count in the real
+// program, headless, one table of lists: each opens from its menu command
+// on a unit with two records; F10 opens what the list gives for it, F7 its
+// sort menu (or the next order), F2 asks for a text and shows only the
+// record that holds it (the frame shows the text), F2 again shows all,
+// Enter marks the record under the cursor and the list's frame shows the
+// count as the list gives it.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,59 +27,150 @@ using platform::KeyF;
 using platform::kKeyEnter;
 using platform::kKeyEsc;
 
-// A list of the table: its menu command, the two records, the filter text,
-// a text of the record that holds it and of the one that does not, and the
-// frame's mark count for one marked record (from the list's description;
-// in the narrow list of the invoice kinds the frame's place text covers
-// the count's end).
+// A list of the table: its menu command and its two records, then what its
+// description gives for each of the four behaviours, nullptr where it
+// gives nothing of it (or where the key does something else there):
+// - the text filter: the text, a text of the record that holds it and of
+//   the one that does not;
+// - the text filter's text on the frame (nullptr: "F(" + the text + ")"; a
+//   narrow window leaves it no room right of its title);
+// - the mark count: the frame's text for one marked record (in the narrow
+//   lists the frame's place text covers the count's end, in the units' list
+//   all of it: nullptr there);
+// - F10: a text of what the key opens (the list's function menu, titled
+//   "MENU", or the list's own command);
+// - F7: a text of the sort menu (its title and first order, the menu is
+//   left with Esc) or, where F7 switches the order, of the new order's
+//   column heading.
 struct TListRow {
   const char* name;
+  const char* edition;  // the start switch of the program's edition, nullptr: the full one
   uint32_t command;
   std::function<void()> records;
   const char* filter;
   const char* hit;
   const char* miss;
+  const char* filterFrame;
   const char* oneMarked;
+  std::vector<const char*> f10;
+  std::vector<const char*> f7;
+  bool f7IsMenu;
+  // The question the list asks when it is left (answered "Ne"), nullptr:
+  // none; any other question fails the row.
+  const char* leaveQuestion = nullptr;
 };
 
+const char* const kFunctionMenu = "MENU";
+const char* const kMenuFilterItem = "2. Filtr                  <F2>";
+
+// clang-format off
 const TListRow kLists[] = {
-    {"Customers", 412, AddCustomers, "ALF", "Alfa a.s.", "Beta s.r.o.", "Výběr [      1]"},
-    {"Suppliers", 411, AddSuppliers, "ALF", "Alfa a.s.", "Beta s.r.o.", " Vybráno : 1    věta"},
-    {"StockItems", 125, AddStockItems, "ŠRO", "Šrouby", "Hřebíky", " Výběr       1 za "},
-    {"MovementDocuments", 126, AddMovementDocuments, "5822", "5822", "4711", "[1]"},
-    {"ReceivedInvoices", 3, AddReceivedInvoices, "ALF", "Alfa a.s.", "Beta s.r.o.", " Výběr : 1    faktura za "},
-    {"ReceivedInvoiceKinds", 427, AddReceivedInvoiceKinds, "ALF", "Alfa služby", "Beta materiál", " Vybráno :    "},
+    {"ChartOfAccounts", nullptr, 425, AddAccounts, nullptr, nullptr, nullptr, nullptr, "═ 1  ═",
+     {kFunctionMenu, kMenuFilterItem}, {" TEXT   "}, false},
+    {"CostCentres", nullptr, 433, AddCostCentres, nullptr, nullptr, nullptr, nullptr, "═ 1  ═",
+     {kFunctionMenu, kMenuFilterItem}, {" ČÍSLO  NÁZEV                ░ "}, false},
+    {"Customers", nullptr, 412, AddCustomers, "ALF", "Alfa a.s.", "Beta s.r.o.", nullptr, "Výběr [      1]",
+     {kFunctionMenu, kMenuFilterItem}, {"Klíč třídění", "1. IČ", "3. Číslo, všichni odběratelé"}, true},
+    {"Suppliers", nullptr, 411, AddSuppliers, "ALF", "Alfa a.s.", "Beta s.r.o.", nullptr, " Vybráno : 1    věta",
+     {kFunctionMenu, kMenuFilterItem}, {" Klíč třídění ", "1. IČ dodavatele", "4. Číslo dodavatele "}, true},
+    {"Countries", nullptr, 417, AddCountries, nullptr, nullptr, nullptr, nullptr, " Vybráno : 1    vět═",
+     {kFunctionMenu, kMenuFilterItem}, {" Klíč třídění ", "1. Kód - všechny země", "4. Název země"}, true},
+    {"StockItems", nullptr, 125, AddStockItems, "ŠRO", "Šrouby", "Hřebíky", nullptr, " Výběr       1 za ",
+     {kFunctionMenu, kMenuFilterItem}, {" Třídění ", "1. Položka + sklad ", "3. Název položky "}, true},
+    {"MovementDocuments", nullptr, 126, AddMovementDocuments, "5822", "5822", "4711", nullptr, "[1]",
+     {}, {" Třídění ", "1. Doklad", "3. Doklad {pouze výdej}"}, true},
+    {"Warehouses", nullptr, 156, AddWarehouses, "ALF", "Alfa sklad", "Beta sklad", nullptr, " Vybráno : 1    vět ",
+     {kFunctionMenu, kMenuFilterItem}, {" SKLAD NÁZEV                    SKLADNÍK             STŘED"}, false},
+    {"MaterialGroups", nullptr, 157, AddMaterialGroups, "ALF", "Alfa kovy", "Beta plasty", nullptr, " Vybráno : 1    věta",
+     {kFunctionMenu, kMenuFilterItem}, {"  NÁZEV MATERIÁLOVÉ SKUPINY       ČÍSLO    ÚČET"}, false},
+    {"Units", nullptr, 158, AddUnits, "ALF", "Alfa", "Beta", "═F()═", nullptr,
+     {kFunctionMenu, kMenuFilterItem}, {"  MJ  NÁZEV"}, false},
+    {"MovementKinds", nullptr, 159, AddMovementKinds, nullptr, nullptr, nullptr, nullptr, " Vybráno : 1    v═",
+     {kFunctionMenu, kMenuFilterItem}, {"  DRUH POHYBU                        ČÍSLO "}, false},
+    {"AssetCards", "/MAJ", 191, AddAssetCards, "ALF", "Alfa soustruh", "Beta lis", nullptr, " Výběr     1 za ",
+     {kFunctionMenu, kMenuFilterItem}, {" Třídění ", "1. Inventární číslo", "2. Název majetku"}, true},
+    {"AssetMovementKinds", "/MAJ", 233, AddAssetMovementKinds, "ALF", "Alfa nákup", "Beta prodej", nullptr,
+     " Vybráno : 1 věta", {kFunctionMenu, kMenuFilterItem},
+     {" NÁZEV DRUHU POHYBU                 ČÍSLO  ÚČTOVAT JAKO"}, false},
+    {"SmallAssetDocuments", "/DKP", 249, AddSmallAssetDocuments, nullptr, nullptr, nullptr, nullptr,
+     " Vybráno : 1    věta", {" MENU ", "2. Filtr - výběr . . . <F2>", "8. Jednotlivý výběr <ENTER>"},
+     {" Třídění ", "1. Číslo dokladu", "6. Pořadí aktualizace"}, true,
+     "Chcete provést aktualizaci drobného majetku?"},
+    {"BankAccounts", nullptr, 441, AddBankAccounts, nullptr, nullptr, nullptr, nullptr, " Výběr :1   účet za",
+     {kFunctionMenu, kMenuFilterItem}, {"       ČÍSLO ÚČTU/ KÓD  NÁZEV ÚČTU           NÁZEV BANKY"}, false},
+    {"ReceivedInvoices", nullptr, 3, AddReceivedInvoices, "ALF", "Alfa a.s.", "Beta s.r.o.", nullptr, " Výběr : 1    faktura za ",
+     {"Vyberte záznamy pro změnu období"}, {" Klíč třídění ", "1. Číslo faktury", "6. IČ dodavatele"}, true},
+    {"ReceivedInvoiceKinds", nullptr, 427, AddReceivedInvoiceKinds, "ALF", "Alfa služby", "Beta materiál", nullptr, " Vybráno :    ",
+     {kFunctionMenu, kMenuFilterItem}, {" Třídění ", "1. Druh faktury ", "2. Název druhu faktury"}, true},
 };
+// clang-format on
+
+// A row is named by its list in the test's messages.
+void PrintTo(const TListRow& row, std::ostream* os) { *os << row.name; }
 
 // One run of the program a list.
 class ListFiltersMarksTest : public TListProgramTest, public ::testing::WithParamInterface<TListRow> {};
 
-TEST_P(ListFiltersMarksTest, FilterTextAndMarkCount) {
+// The texts of a behaviour missing from a screen.
+void ExpectTexts(const char* what, const std::vector<const char*>& texts, const std::string& screen) {
+  for (const char* t : texts) EXPECT_NE(screen.find(t), std::string::npos) << what << ": " << t << "\n" << screen;
+}
+
+TEST_P(ListFiltersMarksTest, FilterMarksMenuAndSort) {
   const TListRow& row = GetParam();
-  std::string dialog, filtered, marked;
+  std::string menu, sort, dialog, filtered, marked;
   std::vector<std::string> questions;
+  if (row.edition) extraArgs.push_back(row.edition);
   const int code = Run([&] {
     row.records();
     RecordQuestions(questions);
-    Press({KeyF(2)});
-    PressText(Utf8ToKamenicky(row.filter));
-    con.Call([&] { dialog = ScreenText(); });
+    if (row.leaveQuestion) {
+      QuestionHook.Set([&questions, &row](std::string_view t) {
+        const std::string q = PlainMessageText(t);
+        if (q.find(row.leaveQuestion) != std::string::npos) return false;
+        questions.push_back(q);
+        return true;
+      });
+    }
+    if (!row.f10.empty()) {
+      Press({KeyF(10)});
+      con.Call([&] { menu = ScreenText(); });
+      Press({kKeyEsc});
+    }
+    if (!row.f7.empty()) {
+      Press({KeyF(7)});
+      con.Call([&] { sort = ScreenText(); });
+      if (row.f7IsMenu) Press({kKeyEsc});
+    }
+    if (row.filter) {
+      Press({KeyF(2)});
+      PressText(Utf8ToKamenicky(row.filter));
+      con.Call([&] { dialog = ScreenText(); });
+      Press({kKeyEnter});
+      con.Call([&] { filtered = ScreenText(); });
+      Press({KeyF(2)});
+    }
     Press({kKeyEnter});
-    con.Call([&] { filtered = ScreenText(); });
-    Press({KeyF(2), kKeyEnter});
     con.Call([&] { marked = ScreenText(); });
     Press({kKeyEsc});
     shell::CommandDispatcher(row.command);
     EXPECT_EQ(con.Pending(), 0u) << ScreenText();
   });
   EXPECT_EQ(code, 0);
-  // The text is typed into the dialog's field, inside its window.
-  EXPECT_NE(dialog.find(std::string("║       ") + row.filter), std::string::npos) << dialog;
-  EXPECT_NE(filtered.find(row.hit), std::string::npos) << filtered;
-  EXPECT_EQ(filtered.find(row.miss), std::string::npos) << filtered;
-  EXPECT_NE(filtered.find(std::string("F(") + row.filter + ")"), std::string::npos) << filtered;
-  EXPECT_NE(marked.find(row.miss), std::string::npos) << marked;
-  EXPECT_NE(marked.find(row.oneMarked), std::string::npos) << marked;
+  ExpectTexts("F10", row.f10, menu);
+  ExpectTexts("F7", row.f7, sort);
+  if (row.filter) {
+    // The text is typed into the dialog's field, inside its window.
+    EXPECT_NE(dialog.find(std::string("║       ") + row.filter), std::string::npos) << dialog;
+    EXPECT_NE(filtered.find(row.hit), std::string::npos) << filtered;
+    EXPECT_EQ(filtered.find(row.miss), std::string::npos) << filtered;
+    const std::string frame = row.filterFrame ? row.filterFrame : std::string("F(") + row.filter + ")";
+    EXPECT_NE(filtered.find(frame), std::string::npos) << filtered;
+    EXPECT_NE(marked.find(row.miss), std::string::npos) << marked;
+  }
+  if (row.oneMarked) {
+    EXPECT_NE(marked.find(row.oneMarked), std::string::npos) << marked;
+  }
   for (const std::string& q : questions) ADD_FAILURE() << "question: " << q;
 }
 

@@ -8,16 +8,28 @@
 
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "base/kamenicky.h"
+#include "assets/core/asset_config.h"
+#include "assets/core/asset_movement_kinds.h"
+#include "assets/core/asset_state.h"
+#include "records/assets/asset_card.h"
+#include "bank/core/bank_accounts.h"
 #include "base/program_hooks.h"
 #include "common/dates.h"
+#include "codelists/core/chart_of_accounts.h"
+#include "codelists/core/cost_centres.h"
+#include "codelists/core/material_groups.h"
+#include "codelists/core/units.h"
+#include "codelists/core/warehouses.h"
 #include "common/periods.h"
 #include "invoices/core/received_invoice.h"
 #include "invoices/core/received_invoice_kind.h"
 #include "invoices/core/vat_settings.h"
+#include "partners/core/countries.h"
 #include "partners/core/customers.h"
 #include "partners/core/suppliers.h"
 #include "recfile/engine_status.h"
@@ -25,6 +37,7 @@
 #include "recfile/record_ops.h"
 #include "records/shell/file_names.h"
 #include "records/stock/movement_records.h"
+#include "smallassets/core/small_asset_movements.h"
 #include "records/stock/stock_item.h"
 #include "program_fixture.h"
 #include "shell/main/menu_tree.h"
@@ -141,6 +154,153 @@ inline void AddReceivedInvoiceKinds() {
     EXPECT_TRUE(recfile::AddRecordWithKeys(invoices::ReceivedInvoiceKindFile().File, Bytes(k)));
   }
   invoices::CloseReceivedInvoiceKindFile();
+}
+
+inline void AddWarehouses() {
+  codelists::OpenWarehouses();
+  for (auto [number, name] : {std::pair{"1", "Alfa sklad"}, std::pair{"2", "Beta sklad"}}) {
+    codelists::TWarehouseRecord w{};
+    w.CisSklad = number;
+    w.NazSklad = name;
+    codelists::NormalizeWarehouseRecord(w);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(codelists::WarehouseList().File, Bytes(w)));
+  }
+  codelists::CloseWarehouses();
+}
+
+inline void AddMaterialGroups() {
+  codelists::OpenMaterialGroups();
+  for (auto [number, name] : {std::pair{"1", "Alfa kovy"}, std::pair{"2", "Beta plasty"}}) {
+    codelists::TMaterialGroupRecord g{};
+    g.CisMaSku = number;
+    g.NazMaSku = name;
+    g.SuAu = "112";
+    codelists::NormalizeMaterialGroupRecord(g);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(codelists::MaterialGroupList().File, Bytes(g)));
+  }
+  codelists::CloseMaterialGroups();
+}
+
+inline void AddUnits() {
+  codelists::OpenUnitList();
+  for (auto [number, name] : {std::pair{"1", "Alfa"}, std::pair{"2", "Beta"}}) {
+    codelists::TUnitRecord u{};
+    u.CisMerJed = number;
+    u.NazMerJed = name;
+    codelists::NormalizeUnitRecord(u);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(codelists::UnitList().File, Bytes(u)));
+  }
+  codelists::CloseUnitList();
+}
+
+// The movement kinds 10 "Příjem" and 50 "Výdej" of the stock records.
+inline void AddMovementKinds() { ASSERT_TRUE(AddStockUnitRecords()); }
+
+// Two fixed-asset movement kinds, numbered as new kinds are.
+inline void AddAssetMovementKinds() {
+  assets::OpenAssetMovementKinds();
+  for (const char* name : {"Alfa nákup", "Beta prodej"}) {
+    assets::NewAssetMovementKind();
+    assets::TAssetMovementKind& k = assets::AssetMovementKindRecord();
+    k.Name = Utf8ToKamenicky(name);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(assets::AssetMovementKindFile(), Bytes(k)));
+  }
+  assets::CloseAssetMovementKinds();
+}
+
+// Two small-asset movement documents of the current period.
+inline void AddSmallAssetDocuments() {
+  ASSERT_TRUE(smallassets::OpenSmallAssetMovements());
+  for (auto [number, name] : {std::pair{"     1", "Alfa stůl"}, std::pair{"     2", "Beta židle"}}) {
+    smallassets::TSmallAssetMovement m{};
+    m.Version = 5;
+    m.POOBDOBI = common::PeriodSettings.ucetniObdobi;
+    m.PODDRPO = " 1";
+    m.PODOKLAD = number;
+    m.PODATUMPO = common::WorkingDate();
+    m.POTYPPOHYB = 1;
+    m.DMINVCIS = std::string("0000000") + number[5];
+    m.DMNAZEV = Utf8ToKamenicky(name);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(smallassets::SmallAssetMovements().File, Bytes(m)));
+  }
+  smallassets::CloseSmallAssetMovements();
+}
+
+// Two fixed-asset cards standing from the current period on, the asset
+// data in the current period.
+inline void AddAssetCards() {
+  assets::ReadAssetPeriodSettings();
+  assets::ReadAssetConfiguration();
+  assets::AssetUnitSettings().AssetPeriod = uint16_t(common::PeriodNumber(common::PeriodSettings.ucetniObdobi));
+  assets::WriteAssetConfiguration();
+  ASSERT_TRUE(assets::OpenAssetState(0, true, 0));
+  for (auto [number, name] : {std::pair{"1", "Alfa soustruh"}, std::pair{"2", "Beta lis"}}) {
+    assets::TAssetCard c{};
+    c.CardLayoutVersion = 10;
+    c.MAINVCIS = number;
+    c.MANAZEV = name;
+    c.MAOBDOBIOD = 200001;
+    c.MAOBDOBIDO = 999912;
+    assets::NormalizeAssetCard(c);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(assets::AssetState().File, Bytes(c)));
+  }
+  assets::CloseAssetState();
+}
+
+// Two accounts at the head of the chart.
+inline void AddAccounts() {
+  codelists::OpenChartOfAccounts();
+  for (auto [number, name] : {std::pair{"000001", "Alfa pokladna"}, std::pair{"000002", "Beta banka"}}) {
+    codelists::TAccountRecord a{};
+    a.SuAu = number;
+    a.Name = name;
+    codelists::NormalizeAccountRecord(a);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(codelists::Chart().File, Bytes(a)));
+  }
+  codelists::CloseChartOfAccounts();
+}
+
+inline void AddCostCentres() {
+  codelists::OpenCostCentres();
+  for (auto [number, name] : {std::pair{"1", "Alfa dílna"}, std::pair{"2", "Beta sklad"}}) {
+    codelists::TCostCentreRecord c{};
+    c.CisStred = number;
+    c.NazStred = Utf8ToKamenicky(name);
+    codelists::NormalizeCostCentreRecord(c);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(codelists::CostCentreList().File, Bytes(c)));
+  }
+  codelists::CloseCostCentres();
+}
+
+inline void AddBankAccounts() {
+  bank::OpenBankAccountFile();
+  for (auto [number, name] : {std::pair{"11", "Alfa provozní"}, std::pair{"22", "Beta úvěrový"}}) {
+    bank::TBankAccountRecord a{};
+    a.KodBanky = "0100";
+    a.CisloUctu = number;
+    a.NazevUctu = Utf8ToKamenicky(name);
+    a.SuAu = "221000";
+    bank::NormalizeBankAccountRecord(a);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(bank::BankAccounts().File, Bytes(a)));
+  }
+  bank::CloseBankAccountFile();
+}
+
+// Two EU countries (the list opens on the order of the EU countries); the
+// offer to fill in the EU countries when the list is empty is refused.
+inline void AddCountries() {
+  WarningQuestionHook.Set([](std::string_view) { return false; });
+  partners::OpenCountryFile();
+  for (auto [number, code, name] : {std::tuple{"40", "AT", "Rakousko"}, std::tuple{"276", "DE", "Německo"}}) {
+    partners::TCountryRecord r{};
+    r.Cislo = number;
+    r.Kod = code;
+    r.Nazev1 = Utf8ToKamenicky(name);
+    r.Eu = 1;
+    partners::NormalizeCountryRecord(r);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(partners::CountryFile().File, Bytes(r)));
+  }
+  partners::CloseCountryFile();
 }
 
 // The program run of the list and form tests, on a fresh demo unit.

@@ -5,7 +5,11 @@
 #include "codelists/core/material_groups.h"
 #include "codelists/core/units.h"
 
+#include <string>
+#include <vector>
+
 #include "base/kamenicky.h"
+#include "codelists/core/code_list.h"
 #include "dimension_lists_fixture.h"
 
 namespace orb::codelists::test {
@@ -74,6 +78,23 @@ TEST_F(StockListsTest, UnitsWithoutAnIntrastatCodeHoldZzz) {
   EXPECT_EQ(GetUnitName("4"), std::string(10, ' '));
   CloseUnitList();
   EXPECT_EQ(GetUnitName("3"), "??????????");
+}
+
+// Marking in a shown list draws the list's own count text on its frame.
+TEST_F(StockListsTest, MarkingDrawsEachListsOwnCountText) {
+  std::vector<std::string> texts;
+  BrowseFrameInfoHook.Set([&](recfile::TRecordFile*, const std::string& t, bool) { texts.push_back(t); });
+  int window = 0;
+  for (recfile::TRecordFile* f : {MaterialGroupList().File, UnitList().File}) {
+    f->BrowseWindow = &window;  // a browse is shown; the hook draws nothing
+    f->AfterMark(true);
+    f->AfterMark(true);
+    f->AfterMark(false);
+    f->BrowseWindow = nullptr;
+  }
+  BrowseFrameInfoHook.Reset();
+  const std::string one(" Vybráno : 1    věta"_kam), two(" Vybráno : 2    věty"_kam);
+  EXPECT_EQ(texts, (std::vector<std::string>{one, two, one, "[1]", "[2]", "[1]"}));
 }
 
 TEST_F(StockListsTest, SkMatskAndSkMejedComeBack) {

@@ -205,7 +205,7 @@ uint8_t BrowseFunctionMenu(TRecordFile* table) {
   TMenu m;
   InitMenu(m, left, top, false, true);
   m.root.title = "MENU";
-  m.root.width = 27;
+  // As wide as its longest item: the items end in their keys.
   m.colors = ColorSets().MenuColors;
   int row = 0;
   for (const TBrowseMenuItem& item : items) {
