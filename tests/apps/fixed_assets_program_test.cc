@@ -93,6 +93,15 @@ class FixedAssetsProgramTest : public TProgramTest {
     assets::AssetUnitSettings().AssetPeriod = uint16_t(common::PeriodNumber(period));
     assets::WriteAssetConfiguration();
   }
+  // A card added to the live state table.
+  static void AddStateCard(const assets::TAssetCard& card) {
+    recfile::PRecordFile f = nullptr;
+    assets::SetUpAssetCardFile(f, assets::AssetStateFileName());
+    ASSERT_TRUE(recfile::OpenRecordFile(f));
+    EXPECT_TRUE(recfile::AddRecordWithKeys(f, reinterpret_cast<const uint8_t*>(&card)));
+    recfile::CloseRecordFile(f);
+    recfile::DisposeRecordFile(f);
+  }
   // A record of the annual depreciation archive of 2024 (the first year,
   // straight-line): the total tax price and its depreciation before and in
   // that year.
@@ -633,18 +642,13 @@ TEST_F(FixedAssetsProgramTest, TheCardsButtonsShowTheirWholeCaptions) {
   const int code = RunAssets([&] {
     SetPeriod("02-25");
     SetAssetPeriod("02-25");
-    recfile::PRecordFile f = nullptr;
-    assets::SetUpAssetCardFile(f, assets::AssetStateFileName());
-    ASSERT_TRUE(recfile::OpenRecordFile(f));
     assets::TAssetCard card;
     assets::ClearAssetCard(card, false);
     card.MAINVCIS = "       5";
     card.MAOBDOBIOD = 202501;
     card.MAOBDOBIDO = 999912;
     assets::NormalizeAssetCard(card);
-    ASSERT_TRUE(recfile::AddRecordWithKeys(f, reinterpret_cast<const uint8_t*>(&card)));
-    recfile::CloseRecordFile(f);
-    recfile::DisposeRecordFile(f);
+    AddStateCard(card);
     // The screen as the cursor came to the last button.
     std::string screen;
     MessageLineHook.Set([&screen](std::string_view t) {
