@@ -340,13 +340,21 @@ uint16_t ReadKeyWord() {
   while (s.keys.empty()) {
     UpdateConsole();
     if (!s.backend) return 0;  // no input device: nothing will ever come
-    if (!Pump(100) || s.keys.empty()) RunConsoleIdle();
+    if (!Pump(100) || s.keys.empty()) {
+      if (s.backend->InputClosed()) return 0;  // the input ended: nothing more will come
+      RunConsoleIdle();
+    }
   }
   uint16_t k = s.keys.front();
   s.keys.pop_front();
   ++s.keysRead;
   s.lastKey = k;
   return k;
+}
+
+bool KeyInputEnded() {
+  auto& s = S();
+  return s.keys.empty() && (!s.backend || s.backend->InputClosed());
 }
 
 uint32_t KeysReadCount() { return S().keysRead; }

@@ -92,6 +92,9 @@ class TConsoleBackend {
   // A line for the user while the device is handed over, written as the
   // device stands (UTF-8).
   virtual void WriteHandedOver(std::string_view /*utf8*/) {}
+  // The input has ended (end of file on the terminal's input): no key will
+  // ever come.
+  virtual bool InputClosed() { return false; }
 };
 
 // Start and reset ------------------------------------------------------------
@@ -185,7 +188,11 @@ bool KeyPressed();
 // True when a key is in the type-ahead buffer (nothing is taken in).
 bool KeyWaiting();
 // Waits for a key and gives its key word. The idle hook runs while waiting.
+// The key word 0 when there is no input device or its input has ended.
 uint16_t ReadKeyWord();
+// True when no key is waiting and none will come (no input device, or its
+// input has ended).
+bool KeyInputEnded();
 // Shows the screen and waits up to ms milliseconds for one input event (a
 // key, a mouse report, a resize), which is taken in; false when none came.
 // Loops that wait for a key or a click call it instead of spinning.

@@ -92,6 +92,7 @@ bool THeadlessConsole::Poll(TConsoleEvent& ev, int waitMs) {
     if (waitMs == 0) return false;
   }
   if (script_.empty()) {
+    if (inputClosed_) return false;
     if (waitMs > 0) RanOut("the key script ran out while the program waits for a key");
     if (++emptyPolls_ > kIdlePollLimit) RanOut("the key script ran out while the program polls for keys");
     return false;

@@ -47,6 +47,12 @@ class THeadlessConsole : public TConsoleBackend {
   // its next input: a test's look at the screen between two keys.
   THeadlessConsole& Call(std::function<void()> f);
   size_t Pending() const { return script_.size(); }
+  // The input ends after the script (end of file): the program then gets
+  // the key word 0 where the script would have run out.
+  THeadlessConsole& CloseInput() {
+    inputClosed_ = true;
+    return *this;
+  }
 
   // Observations ----------------------------------------------------------
   uint64_t presents() const { return presents_; }
@@ -68,6 +74,7 @@ class THeadlessConsole : public TConsoleBackend {
     if (!handedOver_) ++presents_;
   }
   bool Poll(TConsoleEvent& ev, int waitMs) override;
+  bool InputClosed() override { return inputClosed_ && script_.empty(); }
   uint64_t NowMs() override { return clock_.MonotonicMs(); }
   void SleepMs(uint32_t ms) override {
     clock_.SleepMs(ms);
@@ -116,6 +123,7 @@ class THeadlessConsole : public TConsoleBackend {
   uint64_t handOvers_ = 0, takeBacks_ = 0;
   bool handedOver_ = false;
   std::string handedOverText_;
+  bool inputClosed_ = false;
   std::function<void()> whileHandedOver_;
 };
 

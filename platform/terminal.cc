@@ -270,6 +270,8 @@ bool TTerminalConsole::ReadInput(int waitMs) {
   if (n <= 0) return false;
   char buf[256];
   ssize_t got = ::read(STDIN_FILENO, buf, sizeof buf);
+  // End of file (or a read that can never succeed): the input has ended.
+  if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) inputClosed_ = true;
   if (got <= 0) return false;
   input_.append(buf, size_t(got));
   return true;

@@ -45,6 +45,8 @@ class TTerminalConsole : public TConsoleBackend {
   void HandOver() override;
   void TakeBack() override;
   bool HandedOver() const { return handedOver_; }
+  // Standard input reached its end and everything read from it was given.
+  bool InputClosed() override { return inputClosed_ && input_.empty() && pasted_.empty(); }
 
   // Milliseconds a lone Esc waits for the rest of a sequence.
   static constexpr int kEscapeWaitMs = 40;
@@ -55,6 +57,7 @@ class TTerminalConsole : public TConsoleBackend {
 
   bool started_ = false;
   bool handedOver_ = false;
+  bool inputClosed_ = false;
   std::string input_;
   std::vector<uint16_t> pasted_;  // the keys of a paste still to deliver
   uint8_t buttons_ = 0;

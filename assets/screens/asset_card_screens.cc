@@ -386,9 +386,7 @@ bool AddCardField(ui::TEntryScreen& s, int tag, std::string_view prompt, const T
   const int pr = p.promptRow, pc = p.promptColumn, fr = p.row, fc = p.column;
   const std::string date = common::LongDatePicture();
   const std::string amount13 = AmountPicture(13), amount12 = AmountPicture(12);
-  auto button = [&](std::string_view caption) {
-    ui::AddActionField(s, caption, pr, pc, "X", fr, fc, int(caption.size()), 0);
-  };
+  auto button = [&](std::string_view caption) { AddAssetButton(s, caption, pr, pc); };
   constexpr int kDimensionWidths[6] = {5, 4, 4, 6, 4, 5};
   // Cost centre, performance, machine, OJ2, order, plot.
   static const ui::TFieldValidateProc kDimensionChecks[6] = {

@@ -10,6 +10,7 @@
 
 #include "base/real48.h"
 #include "ui/entry/entry_screen.h"
+#include "ui/entry/field_pictures.h"
 
 namespace orb::assets {
 
@@ -40,6 +41,16 @@ struct TAssetFormFields {
     if (validate && checks) ui::SetFieldValidateProc(screen, screen.last->number, validate);
   }
 };
+
+// A button of the asset forms: an action field standing on its caption and
+// showing the caption as its own text, so that the whole caption stays on
+// the screen (drawn as the current field while the cursor is on it); Enter
+// or the space key chooses it.
+inline void AddAssetButton(ui::TEntryScreen& screen, std::string_view caption, int row, int column) {
+  const int width = int(caption.size());
+  ui::AddActionField(screen, caption, row, column, std::string(size_t(width), 'X'), row, column, width, 0);
+  screen.last->convert = ui::ConvertButtonField;
+}
 
 // A key and its text on the key-hint line.
 inline std::string AssetKeyHint(std::string_view key, std::string_view label) {

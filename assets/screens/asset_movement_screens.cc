@@ -834,17 +834,17 @@ void BuildMovementForm(recfile::TRecordFile* table, int top, int bottom, const u
   f.Real("K poč.roku   "_kam, 15, 22, 15, 35, amount, a.MADOKPR);                                               // 43
   f.Real("Měsíční odpis "_kam, 16, 22, 16, 35, amount, gMonthTax);                                              // 44
   f.Real("Zůstat.cena  "_kam, 17, 22, 17, 35, amount, gResidualTax);                                            // 45
-  AddMovementCostFields(f);                                                          // 46 .. 56
-  f.Date(57, Fit("Pořízení"_kam, 20), 21, 49, 21, 67, date);                         // 57
-  f.Date(58, Fit("Odpisu", 20), 22, 49, 22, 67, date);                               // 58
-  f.Date(59, Fit("Zaúčtování"_kam, 20), 23, 49, 23, 67, date);                       // 59
-  ui::AddActionField(*s, "Poznámka"_kam, 24, 49, "X", 24, 49, 8, 0);                 // 60
-  f.Digits(61, "Stav       ", 25, 3, 25, 14, 6);                                     // 61
-  f.Digits(62, "Korekce stavu      ", 25, 22, 25, 41, 6);                            // 62
-  f.Digits(63, "Oprávky    "_kam, 26, 3, 26, 14, 6);                                 // 63
-  f.Digits(64, "Korekce oprávek    "_kam, 26, 22, 26, 41, 6);                        // 64
-  ui::AddActionField(*s, "Evidence pozemků"_kam, 25, 49, "X", 25, 49, 16, 0);        // 65
-  ui::AddActionField(*s, "Evidence silniční daně"_kam, 26, 49, "X", 26, 49, 22, 0);  // 66
+  AddMovementCostFields(f);                                     // 46 .. 56
+  f.Date(57, Fit("Pořízení"_kam, 20), 21, 49, 21, 67, date);    // 57
+  f.Date(58, Fit("Odpisu", 20), 22, 49, 22, 67, date);          // 58
+  f.Date(59, Fit("Zaúčtování"_kam, 20), 23, 49, 23, 67, date);  // 59
+  AddAssetButton(*s, "Poznámka"_kam, 24, 49);                   // 60
+  f.Digits(61, "Stav       ", 25, 3, 25, 14, 6);                // 61
+  f.Digits(62, "Korekce stavu      ", 25, 22, 25, 41, 6);       // 62
+  f.Digits(63, "Oprávky    "_kam, 26, 3, 26, 14, 6);            // 63
+  f.Digits(64, "Korekce oprávek    "_kam, 26, 22, 26, 41, 6);   // 64
+  AddAssetButton(*s, "Evidence pozemků"_kam, 25, 49);           // 65
+  AddAssetButton(*s, "Evidence silniční daně"_kam, 26, 49);     // 66
   s->preEdit = [](ui::TEntryScreen& e) {
     e.readOnly = Doc().ClosingDate != 0 ? 1 : 0;
     StoreForm();

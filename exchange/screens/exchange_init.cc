@@ -18,6 +18,7 @@
 #include "platform/file.h"
 #include "recfile/open_close.h"
 #include "records/shell/install_record.h"
+#include "records/shell/paths.h"
 #include "shell/main/dispatcher.h"
 #include "shell/main/main_loop.h"
 #include "shell/startup/startup.h"
@@ -32,7 +33,12 @@ void InstallFileUtilities() {
   recfile::ClearReadOnlyAttributeHook.Set(ClearReadOnlyAttribute);
   common::ClearReadOnlyAttributeHook.Set(ClearReadOnlyAttribute);
   shell::EditFileAttributesHook.Set([](const std::string&) { return EditFileAttributes(); });
-  ui::PickFileHook.Set([](std::string_view mask, std::string& name) { return PickFile(mask, name); });
+  // The picker starts on the file the caller names (the name without its
+  // folder), e.g. the current theme file of "Načti".
+  ui::PickFileHook.Set([](std::string_view mask, std::string& name) {
+    const std::string initial = shell::FileNamePart(name);
+    return PickFile(mask, name, initial);
+  });
   // A target on removable media is asked for and tested; the engine itself
   // reports the errors of a fixed folder.
   PrepareTargetDiskHook.Set([](std::string_view path) {

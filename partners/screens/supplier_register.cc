@@ -188,10 +188,13 @@ bool IsSaveCommand(uint8_t command) { return command == 38 || command == 48; }
 
 void PostEditSupplier(ui::TEntryScreen& s) {
   const uint8_t cmd = ui::LastEntryCommand();
-  if (s.current == nullptr || cmd == ui::ecCancel || cmd == ui::ecLeaveNoStore) return;
+  if (s.current == nullptr) return;
   TSupplierFileState& st = SupplierFile();
   const int n = s.current->number;
+  // The account list's limit ends with the account field, however it was
+  // left: Esc included, or the supplier list would go on filtered by it.
   if (n == 1) codelists::ClearAccountBrowseFilter();
+  if (cmd == ui::ecCancel || cmd == ui::ecLeaveNoStore) return;
   StoreForm();
   if (n == 0) {
     std::string number = st.Record.CisDoda.str();

@@ -57,7 +57,9 @@ std::optional<TSaldoInvoiceData> FindSaldoInvoice(char kind, std::string_view in
 std::optional<TSaldoInvoiceData> FindPaymentInvoice(const TSaldoRecord& payment);
 // The foreign-currency data of the entry's invoice in the book of the kind
 // (1 issued, 2 received; ilBooksClosed for any other or without the issued
-// files).
+// files), as the invoice holds them, a home currency or a zero rate too:
+// FindInvoiceForeignData, its only caller, passes on only those of a foreign
+// currency with a rate.
 uint8_t FindInvoiceBookForeignData(uint8_t kind, const TSaldoRecord& entry, TInvoiceForeignData& data);
 // The listing's detail of the invoice: its variable symbol and text, for
 // an issued invoice the customer's telephones from the register.

@@ -643,6 +643,9 @@ uint16_t IdleLoopFor(TIdleFor who) {
         }
       }
       if (platform::KeyPressed()) break;
+      // The input ended (no key will ever come): the key word 0, with which
+      // the screen waiting for it ends.
+      if (platform::KeyInputEnded()) return 0;
       platform::WaitForInput(100);
     }
     const bool hintsPinned = HeldKeyHintsPinned();
@@ -905,8 +908,11 @@ void MainLoop() {
       RefreshMainMenu();
       continue;
     }
+    // Without an input device (its input ended) nobody is there to ask: the
+    // menu left, the program ends.
     if (exitCode == ui::mkQuit)
-      end = QuestionHook(Boxed(ProgramTitleText(), "~Přejete si opravdu ukončit práci s programem ?"_kam));
+      end = platform::KeyInputEnded() ||
+            QuestionHook(Boxed(ProgramTitleText(), "~Přejete si opravdu ukončit práci s programem ?"_kam));
   }
   r.InsAktualniPoziceMenu = 0;
   if (!IsOnlyStation()) return;

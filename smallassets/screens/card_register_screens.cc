@@ -4,6 +4,7 @@
 
 #include "assets/core/asset_code_lists.h"
 #include "assets/screens/asset_code_list_screens.h"
+#include "assets/screens/asset_form_fields.h"
 #include "codelists/screens/cost_centres_screen.h"
 #include "assets/screens/depreciation_screens.h"
 #include "base/kamenicky.h"
@@ -208,7 +209,7 @@ void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDial
       *s, " " + Fit(codelists::GetDimensionCaption(1), 5) + "/" + Fit(codelists::GetDimensionCaption(3), 6) + " :   ",
       8, 34, "99999", 8, 50, 5, 0, codelists::ValidateCostCentreCode, gForm.cost);
   ui::AddStringField(*s, "", 8, 57, std::string(22, 'X'), 8, 57, 22, 0, nullptr, gForm.costName);
-  ui::AddActionField(*s, "P o z n á m k a"_kam, 9, 57, "X", 9, 57, 1, 0);
+  assets::AddAssetButton(*s, "P o z n á m k a"_kam, 9, 57);
   ui::AddDateField(*s, " Datum zařazení  :      "_kam, 10, 2, dateP, 10, 23, 0, 0, 0x7FFFFFFF, gForm.classified);
   ui::AddDateField(*s, " Změny :     "_kam, 10, 34, dateP, 10, 45, 0, 0, 0x7FFFFFFF, gForm.changed);
   ui::AddDateField(*s, " Vyřazení:    "_kam, 10, 56, dateP, 10, 67, 0, 0, 0x7FFFFFFF, gForm.disposed);

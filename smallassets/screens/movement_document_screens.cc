@@ -5,6 +5,7 @@
 
 #include "assets/core/asset_code_lists.h"
 #include "assets/screens/asset_code_list_screens.h"
+#include "assets/screens/asset_form_fields.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -328,7 +329,7 @@ void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDial
       *s, " " + Fit(codelists::GetDimensionCaption(1), 5) + "/" + Fit(codelists::GetDimensionCaption(3), 6) + " :   ",
       11, 34, "99999", 11, 50, 5, 0, codelists::ValidateCostCentreCode, gForm.cost);                             // 23
   ui::AddStringField(*s, "", 11, 57, std::string(22, 'X'), 11, 57, 22, 0, nullptr, gForm.costName);              // 24
-  ui::AddActionField(*s, "P o z n á m k a"_kam, 12, 57, "X", 12, 57, 1, 0);                                      // 25
+  assets::AddAssetButton(*s, "P o z n á m k a"_kam, 12, 57);                                                     // 25
   ui::AddDateField(*s, " Datum zařazení  :      "_kam, 13, 2, dateL, 13, 23, 0, 0, kMaxDate, gForm.classified);  // 26
   ui::AddDateField(*s, " Změny :     "_kam, 13, 34, dateL, 13, 45, 0, 0, kMaxDate, gForm.changed);               // 27
   ui::AddDateField(*s, " Vyřazení:    "_kam, 13, 56, dateL, 13, 67, 0, 0, kMaxDate, gForm.disposed);             // 28

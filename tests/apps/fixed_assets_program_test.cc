@@ -94,6 +94,15 @@ class FixedAssetsProgramTest : public TProgramTest {
     assets::AssetUnitSettings().AssetPeriod = uint16_t(common::PeriodNumber(period));
     assets::WriteAssetConfiguration();
   }
+  // A card added to the live state table.
+  static void AddStateCard(const assets::TAssetCard& card) {
+    recfile::PRecordFile f = nullptr;
+    assets::SetUpAssetCardFile(f, assets::AssetStateFileName());
+    ASSERT_TRUE(recfile::OpenRecordFile(f));
+    EXPECT_TRUE(recfile::AddRecordWithKeys(f, reinterpret_cast<const uint8_t*>(&card)));
+    recfile::CloseRecordFile(f);
+    recfile::DisposeRecordFile(f);
+  }
   // A record of the annual depreciation archive of 2024 (the first year,
   // straight-line): the total tax price and its depreciation before and in
   // that year.
@@ -624,6 +633,40 @@ TEST_F(FixedAssetsProgramTest, TheDataProcessingDepreciatesTheCardsAndTheArchive
     EXPECT_NE(screens[0].find("        5 2024   1   1    100,000.00    40,000.00    20,000.00    40,000.00"),
               std::string::npos)
         << screens[0];
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// The buttons at the foot of the card under the state browser show their
+// whole captions, also while the cursor stands on one of them.
+TEST_F(FixedAssetsProgramTest, TheCardsButtonsShowTheirWholeCaptions) {
+  const int code = RunAssets([&] {
+    SetPeriod("02-25");
+    SetAssetPeriod("02-25");
+    assets::TAssetCard card;
+    assets::ClearAssetCard(card, false);
+    card.MAINVCIS = "       5";
+    card.MAOBDOBIOD = 202501;
+    card.MAOBDOBIDO = 999912;
+    assets::NormalizeAssetCard(card);
+    AddStateCard(card);
+    // The screen as the cursor came to the last button.
+    std::string screen;
+    MessageLineHook.Set([&screen](std::string_view t) {
+      if (screen.empty() && t.find("Evidence silniční daně - stiskni"_kam) != std::string_view::npos) screen = Screen();
+    });
+    // F4 edits the card; Shift+Tab on its first field wraps to the last;
+    // Esc leaves the card, Esc the browser (after the pause the browser's
+    // flush of the keys typed ahead leaves it).
+    con.Keys({KeyF(4), kKeyShiftTab, kKeyEsc}).Pause(1000).Key(kKeyEsc);
+    shell::CommandDispatcher(191);
+    MessageLineHook.Reset();
+    EXPECT_EQ(con.Pending(), 0u);
+    ASSERT_FALSE(screen.empty());
+    // Above the hint line each caption stands whole.
+    const std::string above = screen.substr(0, screen.rfind('\n', screen.size() - 2));
+    for (const char* caption : {"  Poznámka  ", "  Evidence pozemků  ", "  Evidence silniční daně  "})
+      EXPECT_NE(above.find(caption), std::string::npos) << caption << "\n" << screen;
   });
   EXPECT_EQ(code, 0);
 }

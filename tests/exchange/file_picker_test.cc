@@ -12,7 +12,15 @@
 #include "base/tool_run.h"
 #include "exchange/core/disk_copies.h"
 #include "exchange/core/file_utils.h"
+#include "common/document_services.h"
+#include "common/ini_file.h"
+#include "common/period_checks.h"
+#include "exchange/core/dbf_settings.h"
 #include "exchange/media_fixture.h"
+#include "recfile/open_close.h"
+#include "records/shell/install_record.h"
+#include "exchange/screens/exchange_init.h"
+#include "ui/kit/programs.h"
 
 namespace orb::exchange {
 namespace {
@@ -111,6 +119,29 @@ TEST_F(FilePickerTest, TheInitialNameIsMarkedWhateverItsCaseAndStartedOn) {
   std::string chosen;
   EXPECT_EQ(PickFileDialog((root / "data" / "*.DBF").string(), 0x27, chosen, "faktury.dbf"), 0);
   EXPECT_EQ(chosen, (root / "data" / "Faktury.DBF").string());
+}
+
+// The program's file choice (the hook the file utilities install) starts on
+// the file the caller names, given with or without its folder.
+TEST_F(FilePickerTest, TheProgramsFileChoiceStartsOnTheNameGiven) {
+  fs::create_directories(root / "data");
+  for (const char* n : {"F_D1.INI", "F_D2.INI", "F_D3.INI"}) std::ofstream(root / "data" / n) << "x";
+  InstallFileUtilities();
+  for (const std::string& given : {std::string("F_D2.INI"), (root / "data" / "f_d2.ini").string()}) {
+    SCOPED_TRACE(given);
+    Keys({kKeyEnter});
+    std::string name = given;
+    EXPECT_TRUE(ui::PickFileHook((root / "data" / "F_D*.INI").string(), name));
+    EXPECT_EQ(name, (root / "data" / "F_D2.INI").string());
+  }
+  // The program's other file hooks back to their defaults.
+  ui::PickFileHook.Reset();
+  common::SmallDialogSources().reportFileError.Reset();
+  common::PeriodCheckHooks().FileMaskHasMatch.Reset();
+  recfile::ClearReadOnlyAttributeHook.Reset();
+  common::ClearReadOnlyAttributeHook.Reset();
+  shell::EditFileAttributesHook.Reset();
+  PrepareTargetDiskHook.Reset();
 }
 
 TEST_F(FilePickerTest, EnterOnAFolderWalksIntoItAndTheFolderModeGivesTheFolder) {

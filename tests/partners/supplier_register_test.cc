@@ -12,6 +12,7 @@
 #include "records/shell/install_record.h"
 #include "ui/lists/browser_rows.h"
 #include "ui/lists/code_lookup.h"
+#include "ui/lists/record_browser.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/screens/chart_of_accounts_screen.h"
 #include "common/group_totals.h"
@@ -249,6 +250,27 @@ TEST_F(SupplierRegisterTest, TheCardKeepsThePaymentFormInUpperCase) {
   codelists::CloseChartOfAccounts();
   common::ResetStringCache();
   common::ResetAccountSetHooks();
+}
+
+// Esc in the account field lifts the account list's limit again: the
+// supplier list is not left filtered by the accounts' set.
+TEST_F(SupplierRegisterTest, EscInTheAccountFieldLiftsTheAccountListsLimit) {
+  codelists::OpenChartOfAccounts();
+  OpenSupplierFile();
+  recfile::TRecordFile* file = SupplierFile().File;
+  AddTo(file, Supplier("1", "0"));
+  ASSERT_TRUE(recfile::ReadRecordAt(file, RecordBytes(SupplierFile().Record), 1));
+  SupplierFile().Saved = SupplierFile().Record;
+  file->CurrentRecord = 1;
+  // The limit as the account field waits for its key.
+  int limited = -1;
+  Keys().Key(platform::kKeyEnter).Call([&] { limited = codelists::Chart().FilterKind; }).Key(platform::kKeyEsc);
+  EditSupplierRecord(file, true, true);
+  EXPECT_EQ(limited, 24);
+  EXPECT_EQ(codelists::Chart().FilterKind, 0);
+  EXPECT_FALSE(ui::IsSelectionBrowse());
+  CloseSupplierFile();
+  codelists::CloseChartOfAccounts();
 }
 
 // While the card is edited the tax office shows for a natural person only.

@@ -5,6 +5,7 @@
 #include "base/halt.h"
 #include "platform/console_glyphs.h"
 #include "platform/console_headless.h"
+#include "platform/keys.h"
 
 namespace orb::platform {
 namespace {
@@ -75,6 +76,17 @@ TEST_F(ConsoleTest, TypeAheadBufferHoldsFifteenKeysAndDropsTheNext) {
   EXPECT_EQ(ReadKeyWord(), 0x3B00);
   FlushKeyboard();
   EXPECT_FALSE(KeyPressed());
+}
+
+// Once the input has ended the keys read before it still come, then the key
+// word 0, every time, with the input seen as ended.
+TEST_F(ConsoleTest, AnEndedInputGivesItsLastKeysThenTheKeyWordZero) {
+  hl.Key(kKeyEnter).CloseInput();
+  EXPECT_FALSE(KeyInputEnded());
+  EXPECT_EQ(ReadKeyWord(), kKeyEnter);
+  EXPECT_TRUE(KeyInputEnded());
+  EXPECT_EQ(ReadKeyWord(), 0);
+  EXPECT_EQ(ReadKeyWord(), 0);
 }
 
 TEST_F(ConsoleTest, ScriptedKeysArriveInOrderAndDelaysCostVirtualTime) {

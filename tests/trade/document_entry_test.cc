@@ -9,7 +9,9 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "codelists/dimension_lists_fixture.h"
+#include "codelists/screens/chart_of_accounts_screen.h"
 #include "codelists/core/warehouses.h"
 #include "common/amount_pictures.h"
 #include "platform/keys.h"
@@ -18,6 +20,7 @@
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
+#include "ui/lists/record_browser.h"
 #include "partners/core/customers.h"
 #include "partners/core/price_list.h"
 #include "ui/lists/code_lookup.h"
@@ -379,6 +382,20 @@ TEST_F(TDocumentEntryTest, TheVariableSymbolFollowsTheNumberWhenTheSettingSaysSo
   ui::EditEntryScreen(s, 0, false);
   EXPECT_EQ(TradeStoreImages().Current.VARSYMB.str(), "        17");
   EXPECT_EQ(TradeStoreImages().Current.CISLOFA.str(), "        17");
+}
+
+// Esc in the customer's account lifts the account list's limit again.
+TEST_F(TDocumentEntryTest, EscInTheAccountFieldLiftsTheAccountListsLimit) {
+  codelists::OpenChartOfAccounts();
+  ASSERT_TRUE(PrepareTradeDocumentScreen(Definition("SCR_FAKT.F01", "@CISFA @SUAU\n")));
+  ui::TEntryScreen& s = *TradeEntryState().Screen;
+  int limited = -1;
+  Keys().Key(kKeyTab).Call([&] { limited = codelists::Chart().FilterKind; }).Key(kKeyEsc);
+  ui::EditEntryScreen(s, 0, false);
+  EXPECT_EQ(limited, 23);
+  EXPECT_EQ(codelists::Chart().FilterKind, 0);
+  EXPECT_FALSE(ui::IsSelectionBrowse());
+  codelists::CloseChartOfAccounts();
 }
 
 TEST_F(TDocumentEntryTest, ADocumentOfAVatClosingShowsItsNumberButKeepsItsTextChangeable) {

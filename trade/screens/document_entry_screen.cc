@@ -746,6 +746,9 @@ void TradeDocumentPostEdit(ui::TEntryScreen& s) {
   const uint16_t tag = s.current->tag;
   const uint8_t exit = ui::LastEntryCommand();
   if (tag == 77 && exit != kCmdPlus && exit != kCmdMinus) codelists::ClosePaymentFormPanel();
+  // The account list's limit ends with the SUAU field, however it was left
+  // (Esc included), so that no later list stays limited by it.
+  if (tag == 54) codelists::ClearAccountBrowseFilter();
   if (exit == kCmdEsc || exit == kCmdMouseLeave) return;
   if (st.CustomerFieldsProtected) {
     ProtectCustomerFields(s, false);
@@ -792,7 +795,6 @@ void TradeDocumentPostEdit(ui::TEntryScreen& s) {
     if (TradeLineCommand(s, exit)) return;
     TradeLineTagAction(s, tag, changed);
   }
-  if (tag == 54) codelists::ClearAccountBrowseFilter();
   if (!recompute) return;
   if (st.BankPickRequested) {
     st.BankPickRequested = false;

@@ -358,8 +358,8 @@ uint8_t MouseHitTest(TEntryScreen& s) {
   return 0;
 }
 
-void PlaceFieldCursor(TEntryScreen& s, TEntryField& f, int position, int offset) {
-  int col = EntryScreenColumn(s, f.fieldColumn) + position - offset + DialogActive();
+void PlaceFieldCursor(TEntryScreen& s, TEntryField& f, int position, int offset, bool dialogShift) {
+  int col = EntryScreenColumn(s, f.fieldColumn) + position - offset + (dialogShift ? DialogActive() : 0);
   platform::GotoXYAbs(col, EntryScreenRow(s, f.fieldRow));
 }
 

@@ -40,7 +40,9 @@ int EntryScreenRow(const TEntryScreen& s, int row);
 // Draws the field's value in the editing colour from the given text and
 // horizontal offset, and places the cursor (editors).
 void DrawEditingText(TEntryScreen& s, TEntryField& f, std::string_view text, int offset);
-// Places the hardware cursor at a picture position (0-based) of the field.
-void PlaceFieldCursor(TEntryScreen& s, TEntryField& f, int position, int offset);
+// Places the hardware cursor at a picture position (0-based) of the field;
+// with dialogShift one column further right while a dialog runs (the text
+// and custom editors), without it where the position is (the number editor).
+void PlaceFieldCursor(TEntryScreen& s, TEntryField& f, int position, int offset, bool dialogShift = true);
 
 }  // namespace orb::ui

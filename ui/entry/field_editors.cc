@@ -122,7 +122,7 @@ uint8_t TNumberEditor::Run() {
     shown = FormatNumberByPicture(f_.picture, NumberText(), f_.options);
     offset = std::max(0, lastInput + 1 - f_.width);
     DrawEditingText(s_, f_, shown, offset);
-    PlaceFieldCursor(s_, f_, lastInput, offset);
+    PlaceFieldCursor(s_, f_, lastInput, offset, false);
     uint16_t key = 0;
     uint8_t cmd = NextEditorCommand(set, preset, key);
     if ((cmd == ecPlus || cmd == ecMinus) && key != 0 && set.test(1)) cmd = 1;
@@ -300,6 +300,8 @@ uint8_t EditButtonField(TEntryScreen& s, TEntryField& f) {
       preset = 0;
     } else {
       cmd = ReadCommand(EntryKeyTable(), ReadEntryKey, key);
+      // The key word 0 (no input device to read): the button is left as with Esc.
+      if (cmd == 0 && key == 0) cmd = ecCancel;
     }
     if (cmd == 1) {
       char up = KamUpCase(TypedChar(key));

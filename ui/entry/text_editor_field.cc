@@ -47,6 +47,9 @@ uint8_t NextEditorCommand(const TCommandSet& set, uint8_t& preset, uint16_t& las
     lastKey = 0;
   } else {
     c = ReadCommand(EntryKeyTable(), ReadEntryKey, lastKey);
+    // The key word 0: the key reader has nothing more to give (no input
+    // device); the field is left as with Esc, so the screen ends.
+    if (c == 0 && lastKey == 0) return ecCancel;
   }
   c = ShiftArrowCommand(c);
   if (c >= 72 || !set.test(c)) c = 0;

@@ -392,6 +392,9 @@ uint8_t TTextEditor::Edit(int left, int top, int right, int bottom, uint8_t attr
     Draw(left, top, width, height, attr);
     uint16_t last = 0;
     uint8_t cmd = ReadCommand(table, reader, last);
+    // The key word 0: the key reader has nothing more to give (no input
+    // device); the editor is left as with Esc.
+    if (cmd == 0 && last == 0) cmd = meEscape;
     const bool shift = frameDrawing && ShiftPressed();
     std::string& line = lines_[curLine];
     if (shift && cmd >= meLeft && cmd <= meDown) {

@@ -126,6 +126,9 @@ class TMenuRun {
       ReportCursor(cur);
       uint16_t last = 0;
       uint8_t cmd = ReadCommand(MenuKeyTable(), reader, last);
+      // The key word 0: the key reader has nothing more to give (no input
+      // device); the menu is left level by level as with Esc.
+      if (cmd == 0 && last == 0) cmd = mkQuit;
       bool vertical = !cur.horizontal;
       bool underBar = path_.size() >= 2 && path_[path_.size() - 2].sub->horizontal;
       switch (cmd) {

@@ -212,6 +212,9 @@ bool RunPickList(TPickList& p) {
         break;
       }
       case 0:
+        // The key word 0: the key reader has nothing more to give (no input
+        // device); the list is left as with Esc.
+        if (p.lastKey == 0) return finish(pkQuit);
         if (p.lastKey == KeyF(1)) PickHelpHook(0, 0, 0, 0);
         break;
       case pkMouse: break;

@@ -183,6 +183,7 @@ uint16_t ReadKeyOrMouse() {
   for (;;) {
     if (KeyWaiting()) return ReadKeyWord();
     if (MouseEventPending()) return uint16_t(ReadMouseEvent());
+    if (platform::KeyInputEnded()) return 0;  // the input ended: no key will come
     RunConsoleIdle();
     WaitForInput(50);
   }

@@ -589,6 +589,9 @@ bool ShowHelpTopic(THelpFile* help, uint16_t topic) {
     DrawHelpPage(h);
     uint16_t lastKey = 0;
     uint8_t cmd = ReadCommand(HelpKeyTable(), ReadKey, lastKey);
+    // The key word 0: the key reader has nothing more to give (no input
+    // device); the viewer is left as with Esc.
+    if (cmd == 0 && lastKey == 0) cmd = hcQuit;
     switch (cmd) {
       case hcUp: MoveVertically(h, -1); break;
       case hcDown: MoveVertically(h, +1); break;

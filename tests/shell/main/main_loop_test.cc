@@ -162,6 +162,17 @@ TEST_F(MainLoopTest, ChosenCommandReachesTheDispatcherAndEscEndsAfterTheQuestion
   EXPECT_EQ(platform::ReadScreenText(70, 2, 9), " Program ");
 }
 
+// The input ends (end of file) with nothing typed: the menu is left and the
+// program ends without asking whether to end; only the backup is asked (and
+// answered no, as the dead input answers every question).
+TEST_F(MainLoopTest, AnInputThatEndedEndsTheProgramWithoutTheEndQuestion) {
+  con.CloseInput();
+  ScriptAnswers({false});
+  EXPECT_EQ(RunLoop(), -1);
+  ASSERT_EQ(AskedQuestions().size(), 1u);
+  EXPECT_NE(PlainMessageText(AskedQuestions()[0]).find("zálohování dat"), std::string::npos);
+}
+
 // The terminal changes its size while the menu waits: the screen that took
 // the terminal's size follows it and is drawn whole at the new size; a fixed
 // mode keeps its size.

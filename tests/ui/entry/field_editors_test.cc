@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/entry/dialogs.h"
 #include "ui/entry/entry_fixture.h"
 
 namespace orb::ui {
@@ -150,6 +151,72 @@ TEST_F(ButtonTest, HotKeysEnterAndAnimation) {
     Keys().Type("q").Key(kKeyEsc);
     EXPECT_EQ(EditEntryScreen(s, 1, false), 64);
     EXPECT_EQ(visited, (std::vector<int>{1, 1}));
+  }
+}
+
+// One field of each editor's kind at row 1, column 10, with its values.
+enum { kText, kNumber, kCustom, kButton };
+struct TEditorFields {
+  std::string text;
+  int32_t number = 5;
+  uint8_t choice = 0;
+};
+void AddFieldOfKind(TEntryScreen& s, int kind, TEditorFields& v) {
+  if (kind == kText) {
+    AddStringField(s, "Text", 1, 1, "", 1, 10, 5, 0, nullptr, v.text);
+  } else if (kind == kNumber) {
+    SetDefaultNumeric(true);
+    AddLongIntField(s, "Počet"_kam, 1, 1, "#####", 1, 10, 0, 0, 0, v.number);
+    SetDefaultNumeric(false);
+  } else if (kind == kCustom) {
+    AddCustomField(
+        s, "Volba", 1, 1, "XXX", 1, 10, 0, 1, [](void*, int, int, std::string& t) { t = "Ano"; }, &v.choice);
+  } else {
+    AddButtonField(s, "OK", 1, 10, 0, false);
+  }
+}
+
+// While a dialog runs the text and custom editors put the cursor one column
+// right of their input position; the number editor keeps it on its last
+// input position.
+TEST_F(FieldEditorsTest, OnlyTheTextAndCustomEditorsMoveTheCursorInADialog) {
+  for (const int kind : {kText, kNumber, kCustom}) {
+    int column[2] = {-1, -1};
+    for (const uint8_t dialog : {uint8_t(0), uint8_t(1)}) {
+      TEntryScreen s;
+      Init(s);
+      TEditorFields values;
+      AddFieldOfKind(s, kind, values);
+      std::string other;
+      AddStringField(s, "X", 2, 1, "", 2, 10, 3, 0, nullptr, other);
+      DialogActive() = dialog;
+      Keys().Call([&column, dialog] { column[dialog] = WhereXAbs(); }).Key(KeyF(10));
+      EXPECT_EQ(EditEntryScreen(s, 0, false), 37) << kind;
+      DialogActive() = 0;
+      DisposeEntryScreen(s);
+    }
+    EXPECT_EQ(column[1] - column[0], kind == kNumber ? 0 : 1) << kind;
+  }
+}
+
+// A key reader with nothing more to give (the key word 0 every time: no input
+// device) leaves the screen as Esc from every kind of field.
+TEST_F(FieldEditorsTest, TheKeyWordZeroLeavesTheScreenFromEveryEditor) {
+  for (const int kind : {kText, kNumber, kCustom, kButton}) {
+    TEntryScreen s;
+    Init(s);
+    TEditorFields values;
+    AddFieldOfKind(s, kind, values);
+    int reads = 0;
+    SetEntryKeyReader([&]() -> uint16_t {
+      if (++reads <= 50) return 0;
+      ADD_FAILURE() << "the editor goes on reading a dead input";
+      return kKeyEsc;
+    });
+    EXPECT_EQ(EditEntryScreen(s, 0, false), 64) << kind;
+    SetEntryKeyReader(nullptr);
+    EXPECT_EQ(reads, 1) << kind;
+    DisposeEntryScreen(s);
   }
 }
 

@@ -48,6 +48,22 @@ TEST_F(KitEditorTest, TypingLinesAndTheAreaSnapshot) {
   EXPECT_EQ(buf[sizeof buf - 1], 26);
 }
 
+// A key reader with nothing more to give (the key word 0 every time: no input
+// device) leaves the editor as Esc.
+TEST_F(KitEditorTest, TheKeyWordZeroLeavesTheEditor) {
+  Put("ab");
+  int reads = 0;
+  SetMemoKeyReader([&]() -> uint16_t {
+    if (++reads <= 50) return 0;
+    ADD_FAILURE() << "the editor goes on reading a dead input";
+    return kKeyEsc;
+  });
+  EXPECT_EQ(EditMemo(buf, sizeof buf, 1, 1, 20, 5, 0x07), meEscape);
+  SetMemoKeyReader(nullptr);
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(Text(), "ab");
+}
+
 TEST_F(KitEditorTest, JoiningSplittingOverwriteAndDeleteLine) {
   Put("ab\r\ncd\r\nef");
   screen.console.Keys({kKeyDown, kKeyHome, kKeyBackspace});        // join: abcd / ef

@@ -48,6 +48,23 @@ class KitMenuTest : public ::testing::Test {
   THeadlessScreen screen;
 };
 
+// A key reader with nothing more to give (the key word 0 every time: no input
+// device) leaves the menu from an open pull-down, level by level as Esc.
+TEST_F(KitMenuTest, TheKeyWordZeroLeavesTheMenu) {
+  int reads = 0;
+  SetMenuKeyReader([&]() -> uint16_t {
+    if (++reads == 1) return kKeyDown;  // the pull-down opened
+    if (reads <= 50) return 0;
+    ADD_FAILURE() << "the menu goes on reading a dead input";
+    return kKeyEsc;
+  });
+  uint8_t exit = 0;
+  EXPECT_EQ(RunMenu(m, exit), 0u);
+  SetMenuKeyReader(nullptr);
+  EXPECT_EQ(exit, mkQuit);
+  EXPECT_EQ(reads, 3);
+}
+
 TEST_F(KitMenuTest, SnapshotOfAnOpenPullDown) {
   std::vector<std::string> seen, attrs;
   int calls = 0;

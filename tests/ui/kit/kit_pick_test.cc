@@ -42,6 +42,21 @@ class KitPickTest : public ::testing::Test {
   THeadlessScreen screen;
 };
 
+// A key reader with nothing more to give (the key word 0 every time: no input
+// device) leaves the list as Esc.
+TEST_F(KitPickTest, TheKeyWordZeroLeavesTheList) {
+  int reads = 0;
+  SetPickKeyReader([&]() -> uint16_t {
+    if (++reads <= 50) return 0;
+    ADD_FAILURE() << "the list goes on reading a dead input";
+    return kKeyEsc;
+  });
+  EXPECT_TRUE(RunPickList(p));
+  SetPickKeyReader(nullptr);
+  EXPECT_EQ(p.command, pkQuit);
+  EXPECT_EQ(reads, 1);
+}
+
 TEST_F(KitPickTest, SnapshotOfTheWindowItemsAndMarks) {
   std::vector<std::string> seen;
   std::vector<std::string> attrs;

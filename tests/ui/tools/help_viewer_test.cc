@@ -167,6 +167,23 @@ TEST_F(HelpViewerTest, FollowsAReferenceAndGoesBack) {
   CloseHelpFile(h);
 }
 
+// A key reader with nothing more to give (the key word 0 every time: no input
+// device) leaves the viewer as Esc.
+TEST_F(HelpViewerTest, TheKeyWordZeroLeavesTheViewer) {
+  testing::THeadlessScreen screen;
+  THelpFile* h = Open();
+  int reads = 0;
+  HelpState().keyReader = [&]() -> uint16_t {
+    if (++reads <= 50) return 0;
+    ADD_FAILURE() << "the viewer goes on reading a dead input";
+    return kKeyEsc;
+  };
+  EXPECT_TRUE(ShowHelpTopic(h, 1));
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(WindowCount(), 0);
+  CloseHelpFile(h);
+}
+
 TEST_F(HelpViewerTest, PageIndicatorAndPaging) {
   testing::THeadlessScreen screen;
   THelpFile* h = Open(3, 14);
