@@ -22,6 +22,12 @@
 #include "common/dates.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/cost_centres.h"
+#include "codelists/core/machines.h"
+#include "codelists/core/oj2_units.h"
+#include "codelists/core/orders.h"
+#include "codelists/core/performances.h"
+#include "codelists/core/plots.h"
+#include "codelists/core/synthetic_accounts.h"
 #include "codelists/core/material_groups.h"
 #include "codelists/core/units.h"
 #include "codelists/core/warehouses.h"
@@ -32,6 +38,7 @@
 #include "partners/core/countries.h"
 #include "partners/core/customers.h"
 #include "partners/core/suppliers.h"
+#include "partners/screens/small_lists.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_file.h"
 #include "recfile/record_ops.h"
@@ -301,6 +308,115 @@ inline void AddCountries() {
     EXPECT_TRUE(recfile::AddRecordWithKeys(partners::CountryFile().File, Bytes(r)));
   }
   partners::CloseCountryFile();
+}
+
+inline void AddMachines() {
+  codelists::OpenMachineList();
+  for (auto [number, name] : {std::pair{"1", "Alfa lis"}, std::pair{"2", "Beta pila"}}) {
+    codelists::TMachineRecord m{};
+    m.CisStroj = number;
+    m.NazStroj = name;
+    codelists::NormalizeMachineRecord(m);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(codelists::MachineList().File, Bytes(m)));
+  }
+  codelists::CloseMachineList();
+}
+
+inline void AddOj2Units() {
+  codelists::OpenOj2List();
+  for (auto [number, name] : {std::pair{"1", "Alfa provoz"}, std::pair{"2", "Beta správa"}}) {
+    codelists::TOj2Record u{};
+    u.CisOj2 = number;
+    u.NazOj2 = Utf8ToKamenicky(name);
+    codelists::NormalizeOj2Record(u);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(codelists::Oj2List().File, Bytes(u)));
+  }
+  codelists::CloseOj2List();
+}
+
+inline void AddOrders() {
+  codelists::OpenOrderList();
+  for (auto [number, name] : {std::pair{"1", "Alfa stavba"}, std::pair{"2", "Beta oprava"}}) {
+    codelists::TOrderRecord o{};
+    o.CisZakaz = number;
+    o.NazZakaz = name;
+    codelists::NormalizeOrderRecord(o);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(codelists::OrderList().File, Bytes(o)));
+  }
+  codelists::CloseOrderList();
+}
+
+inline void AddPlots() {
+  codelists::OpenPlotList();
+  for (auto [number, name] : {std::pair{"1", "Alfa pole"}, std::pair{"2", "Beta louka"}}) {
+    codelists::TPlotRecord p{};
+    p.CisPozem = number;
+    p.NazPozem = name;
+    codelists::NormalizePlotRecord(p);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(codelists::PlotList().File, Bytes(p)));
+  }
+  codelists::ClosePlotList();
+}
+
+inline void AddPerformances() {
+  codelists::OpenPerformanceList();
+  for (auto [number, name] : {std::pair{"1", "Alfa orba"}, std::pair{"2", "Beta setí"}}) {
+    codelists::TPerformanceRecord p{};
+    p.CisVykon = number;
+    p.NazVykon = Utf8ToKamenicky(name);
+    codelists::NormalizePerformanceRecord(p);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(codelists::PerformanceList().File, Bytes(p)));
+  }
+  codelists::ClosePerformanceList();
+}
+
+// Two account classes at the head of the synthetic accounts.
+inline void AddSyntheticAccounts() {
+  codelists::OpenSyntheticAccounts();
+  for (auto [code, name] : {std::pair{"0", "Alfa třída"}, std::pair{"00", "Beta skupina"}}) {
+    codelists::TSyntheticAccountRecord a{};
+    a.Code = code;
+    a.Name = Utf8ToKamenicky(name);
+    codelists::NormalizeSyntheticRecord(a);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(codelists::SyntheticList().File, Bytes(a)));
+  }
+  codelists::CloseSyntheticAccounts();
+}
+
+inline void AddWorkers() {
+  partners::OpenWorkerFile();
+  for (auto [number, name] : {std::pair{"1", "Alfa Jan"}, std::pair{"2", "Beta Petr"}}) {
+    partners::TWorkerRecord w{};
+    w.Cislo = number;
+    w.Nazev = name;
+    partners::NormalizeWorkerRecord(w);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(partners::WorkerList().File, Bytes(w)));
+  }
+  partners::CloseWorkerFile();
+}
+
+inline void AddPostalCodes() {
+  partners::OpenPostalCodeFile();
+  for (auto [code, town] : {std::pair{"11000", "Alfov"}, std::pair{"60200", "Betov"}}) {
+    partners::TPostalCodeRecord p{};
+    p.Psc = code;
+    p.Obec = town;
+    partners::NormalizePostalCodeRecord(p);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(partners::PostalCodeList().File, Bytes(p)));
+  }
+  partners::ClosePostalCodeFile();
+}
+
+inline void AddPlants() {
+  partners::OpenPlantFile();
+  for (auto [number, name] : {std::pair{"1", "Alfa závod"}, std::pair{"2", "Beta závod"}}) {
+    partners::TPlantRecord p{};
+    p.Cislo = number;
+    p.Nazev = Utf8ToKamenicky(name);
+    partners::NormalizePlantRecord(p);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(partners::PlantList().File, Bytes(p)));
+  }
+  partners::ClosePlantFile();
 }
 
 // The program run of the list and form tests, on a fresh demo unit.
