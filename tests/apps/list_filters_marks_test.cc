@@ -120,6 +120,14 @@ const TListRow kLists[] = {
      {kFunctionMenu, kMenuFilterItem}, {" OBEC                           PSČ"}, false},
     {"Plants", nullptr, 432, AddPlants, nullptr, nullptr, nullptr, nullptr, "═ 1  ═",
      {kFunctionMenu, kMenuFilterItem}, {" ČÍSLO NÁZEV                          "}, false},
+    {"PriceList", nullptr, 418, AddPriceListItems, nullptr, nullptr, nullptr, nullptr, nullptr,
+     {kFunctionMenu, kMenuFilterItem}, {"  ČÍSLO NÁZEV"}, false},
+    {"PriceCorrections", nullptr, 419, AddPriceCorrections, nullptr, nullptr, nullptr, nullptr, " Vybráno : 1    věta",
+     {kFunctionMenu, kMenuFilterItem}, {" Klíč třídění ", "1. Položka ceníku fakturace", "5. Cenová skupina {CS > 0}"}, true},
+    {"Packaging", nullptr, 420, AddPackaging, nullptr, nullptr, nullptr, nullptr, " Vybráno : 1    věta",
+     {kFunctionMenu, kMenuFilterItem}, {"  ČÍSLO NÁZEV POLOŽKY CENÍKU      MNOŽSTVÍ NÁZEV OBALU "}, false},
+    {"ConstantSymbols", nullptr, 414, AddConstantSymbols, nullptr, nullptr, nullptr, nullptr, "═[1═",
+     {kFunctionMenu, kMenuFilterItem}, {"  NÁZEV SYMBOLU          KS "}, false},
 };
 // clang-format on
 

@@ -18,6 +18,7 @@
 #include "assets/core/asset_state.h"
 #include "records/assets/asset_card.h"
 #include "bank/core/bank_accounts.h"
+#include "bank/screens/constant_symbols.h"
 #include "base/program_hooks.h"
 #include "common/dates.h"
 #include "codelists/core/chart_of_accounts.h"
@@ -38,6 +39,9 @@
 #include "partners/core/countries.h"
 #include "partners/core/customers.h"
 #include "partners/core/suppliers.h"
+#include "partners/core/price_corrections.h"
+#include "partners/core/price_list.h"
+#include "partners/screens/packaging.h"
 #include "partners/screens/small_lists.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_file.h"
@@ -417,6 +421,66 @@ inline void AddPlants() {
     EXPECT_TRUE(recfile::AddRecordWithKeys(partners::PlantList().File, Bytes(p)));
   }
   partners::ClosePlantFile();
+}
+
+inline void AddPriceListItems() {
+  partners::OpenPriceListFile();
+  for (auto [number, name] : {std::pair{"1", "Alfa šroub"}, std::pair{"2", "Beta matice"}}) {
+    partners::TPriceListRecord r{};
+    r.CisCenik = number;
+    r.NazCenik = Utf8ToKamenicky(name);
+    r.UcetTrzeb = "604000";
+    partners::NormalizePriceListRecord(r);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(partners::PriceList().File, Bytes(r)));
+  }
+  partners::ClosePriceListFile();
+}
+
+// Corrections of the price-list items 1 and 2 for the customers 1 and 2.
+inline void AddPriceCorrections() {
+  AddCustomers();
+  AddPriceListItems();
+  partners::OpenPriceCorrectionFile();
+  for (const char* number : {"1", "2"}) {
+    partners::TPriceCorrectionRecord r{};
+    r.CisOdber = number;
+    r.CisPol = number;
+    r.Sklad = "0";
+    r.SklPol = "0";
+    r.UpravCenu = 1;
+    partners::NormalizePriceCorrectionRecord(r);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(partners::PriceCorrections().File, Bytes(r)));
+  }
+  partners::ClosePriceCorrectionFile();
+}
+
+// Packages of the price-list items 1 and 2.
+inline void AddPackaging() {
+  AddPriceListItems();
+  partners::OpenPackagingFiles();
+  for (auto [number, name] : {std::pair{"1", "Alfa krabice"}, std::pair{"2", "Beta paleta"}}) {
+    partners::TPackagingRecord r{};
+    r.CisCenik = number;
+    r.Mnozstvi = TReal48(10.0);
+    r.NazObalu = name;
+    r.Sklad = "0";
+    r.SklPol = "0";
+    partners::NormalizePackagingRecord(r);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(partners::Packaging().File, Bytes(r)));
+  }
+  partners::ClosePackagingFiles();
+}
+
+inline void AddConstantSymbols() {
+  bank::OpenConstantSymbolFile();
+  for (auto [symbol, name] : {std::pair{"308", "Alfa služby"}, std::pair{"558", "Beta platba"}}) {
+    bank::TConstantSymbolRecord r{};
+    r.Symbol = symbol;
+    r.Name = Utf8ToKamenicky(name);
+    bank::NormalizeConstantSymbol(r);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(bank::ConstantSymbols().File, Bytes(r)));
+  }
+  bank::CloseConstantSymbolFile();
 }
 
 // The program run of the list and form tests, on a fresh demo unit.
