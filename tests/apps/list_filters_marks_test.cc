@@ -35,8 +35,8 @@ using platform::kKeyEsc;
 // - the text filter's text on the frame (nullptr: "F(" + the text + ")"; a
 //   narrow window leaves it no room right of its title);
 // - the mark count: the frame's text for one marked record (in the narrow
-//   lists the frame's place text covers the count's end, in the units' list
-//   all of it: nullptr there);
+//   lists the frame's place text covers the count's end, in the units' list and
+//   the price list all of it: nullptr there);
 // - F10: a text of what the key opens (the list's function menu, titled
 //   "MENU", or the list's own command);
 // - F7: a text of the sort menu (its title and first order, the menu is
@@ -126,7 +126,7 @@ const TListRow kLists[] = {
      {kFunctionMenu, kMenuFilterItem}, {" Klíč třídění ", "1. Položka ceníku fakturace", "5. Cenová skupina {CS > 0}"}, true},
     {"Packaging", nullptr, 420, AddPackaging, nullptr, nullptr, nullptr, nullptr, " Vybráno : 1    věta",
      {kFunctionMenu, kMenuFilterItem}, {"  ČÍSLO NÁZEV POLOŽKY CENÍKU      MNOŽSTVÍ NÁZEV OBALU "}, false},
-    {"ConstantSymbols", nullptr, 414, AddConstantSymbols, nullptr, nullptr, nullptr, nullptr, "═[1═",
+    {"ConstantSymbols", nullptr, 414, AddConstantSymbols, "308", "Alfa služby", "Beta platba", "F(3)", "═[1═",
      {kFunctionMenu, kMenuFilterItem}, {"  NÁZEV SYMBOLU          KS "}, false},
 };
 // clang-format on
