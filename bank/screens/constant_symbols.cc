@@ -36,6 +36,7 @@ int CurrentOrder(const recfile::TRecordFile* file) { return file != nullptr && f
 void OnSymbolMarked(bool marked) {
   TConstantSymbolState& s = ConstantSymbols();
   s.MarkCount += marked ? 1 : -1;
+  codelists::ShowBrowseFrameInfo(s.File, codelists::BracketedCountText(s.MarkCount), s.MarkCount > 0);
 }
 void OnSymbolSelectionCleared() { ConstantSymbols().MarkCount = 0; }
 
@@ -262,7 +263,7 @@ bool BrowseConstantSymbols(recfile::TRecordFile* file, bool selectMode) {
   b.newRecord = InitNewConstantSymbolRecord;
   b.sort = SwitchSymbolOrder;
   b.markCount = &s.MarkCount;
-  b.frameText = [](int32_t count) { return "[" + std::to_string(count) + "]"; };
+  b.frameText = codelists::BracketedCountText;
   return codelists::BrowseCodeList(file, selectMode, b, RecordBytes(s.Saved), RecordBytes(s.Record));
 }
 

@@ -156,7 +156,7 @@ bool PrintLine(recfile::TRecordFile* file, const uint8_t* record) {
 }  // namespace
 
 void SetupPriceCorrectionFile(recfile::PRecordFile& file) {
-  codelists::TCodeListSetup c = PriceFileSetup<PriceCorrections>(
+  codelists::TCodeListSetup c = PriceFileSetup<PriceCorrections, MarkedRecordsFrameText>(
       "Cenové korekce"_kam, shell::GetWorkingFolderBackslash() + "CENIKSML", 1, kPriceCorrectionKeyCount,
       kPriceCorrectionRecordLength, kPriceCorrectionAccessCommand);
   c.keyBuilder = BuildPriceCorrectionKey;

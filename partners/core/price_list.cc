@@ -197,9 +197,9 @@ bool ConvertPriceListRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t
 }
 
 void SetupPriceListFile(recfile::PRecordFile& file) {
-  codelists::TCodeListSetup c =
-      PriceFileSetup<PriceList>("Ceník fakturace"_kam, shell::GetFileName(kPriceListFileCode), 2, kPriceListKeyCount,
-                                kPriceListRecordLength, kPriceListAccessCommand);
+  codelists::TCodeListSetup c = PriceFileSetup<PriceList, codelists::BracketedCountText>(
+      "Ceník fakturace"_kam, shell::GetFileName(kPriceListFileCode), 2, kPriceListKeyCount, kPriceListRecordLength,
+      kPriceListAccessCommand);
   c.keyBuilder = BuildPriceListKey;
   c.describeKeys = DescribePriceListKeys;
   c.convert = ConvertPriceListRecord;

@@ -81,17 +81,18 @@ std::string StockItemKeyText(std::string_view item);
 
 // The set-up the three price files share: title, file name, keys, record
 // length and conversion, the count of marked records kept in the state that
-// State() returns, and the access command.
-template <auto State>
+// State() returns (shown on the list's frame as FrameText gives it), and the
+// access command.
+template <auto State, auto FrameText>
 void CountPriceFileMarks(bool marked) {
   State().MarkCount += marked ? 1 : -1;
-  codelists::ShowMarkCount(State().File, State().MarkCount);
+  codelists::ShowBrowseFrameInfo(State().File, FrameText(State().MarkCount), State().MarkCount > 0);
 }
 template <auto State>
 void ResetPriceFileMarks() {
   State().MarkCount = 0;
 }
-template <auto State>
+template <auto State, auto FrameText>
 codelists::TCodeListSetup PriceFileSetup(std::string_view title, std::string fileName, uint16_t order, uint16_t keys,
                                          uint16_t length, uint16_t access) {
   codelists::TCodeListSetup c;
@@ -100,7 +101,7 @@ codelists::TCodeListSetup PriceFileSetup(std::string_view title, std::string fil
   c.initialOrder = order;
   c.keyCount = keys;
   c.recordLength = length;
-  c.markCounter = CountPriceFileMarks<State>;
+  c.markCounter = CountPriceFileMarks<State, FrameText>;
   c.markCounterReset = ResetPriceFileMarks<State>;
   c.accessCommand = access;
   return c;

@@ -6,6 +6,7 @@
 #include "base/program_hooks.h"
 #include "codelists/core/code_list.h"
 #include "codelists/screens/stock_list_screens.h"
+#include "partners/core/price_corrections.h"
 #include "partners/core/price_list.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
@@ -99,8 +100,8 @@ bool PrintLine(recfile::TRecordFile*, const uint8_t* record) {
 }  // namespace
 
 void SetupPackagingFile(recfile::PRecordFile& file) {
-  codelists::TCodeListSetup c = PriceFileSetup<Packaging>("Obaly", shell::GetWorkingFolderBackslash() + "CENIKOBA", 1,
-                                                          1, kPackagingRecordLength, kPackagingAccessCommand);
+  codelists::TCodeListSetup c = PriceFileSetup<Packaging, MarkedRecordsFrameText>(
+      "Obaly", shell::GetWorkingFolderBackslash() + "CENIKOBA", 1, 1, kPackagingRecordLength, kPackagingAccessCommand);
   c.keyBuilder = BuildPackagingKey;
   c.describeKeys = DescribePackagingKeys;
   c.convert = ConvertPackagingRecord;

@@ -430,7 +430,7 @@ bool BrowsePriceList(recfile::TRecordFile* file, bool selectMode) {
   b.newRecord = NewPriceListRecord;
   b.sort = [](recfile::TRecordFile* table) { codelists::ToggleListOrder(table, Bytes(PriceList().Record)); };
   b.markCount = &s.MarkCount;
-  b.frameText = [](int32_t count) { return "[" + std::to_string(count) + "]"; };
+  b.frameText = codelists::BracketedCountText;
   const bool result = codelists::BrowseCodeList(file, selectMode, b, Bytes(s.Saved), Bytes(s.Record));
   gForm = kept;
   return result;

@@ -35,8 +35,8 @@ using platform::kKeyEsc;
 // - the text filter's text on the frame (nullptr: "F(" + the text + ")"; a
 //   narrow window leaves it no room right of its title);
 // - the mark count: the frame's text for one marked record (in the narrow
-//   lists the frame's place text covers the count's end, in the units' list
-//   all of it: nullptr there);
+//   lists the frame's place text covers the count's end, in the units' list and
+//   the price list all of it: nullptr there);
 // - F10: a text of what the key opens (the list's function menu, titled
 //   "MENU", or the list's own command);
 // - F7: a text of the sort menu (its title and first order, the menu is
@@ -102,6 +102,32 @@ const TListRow kLists[] = {
      {"Vyberte záznamy pro změnu období"}, {" Klíč třídění ", "1. Číslo faktury", "6. IČ dodavatele"}, true},
     {"ReceivedInvoiceKinds", nullptr, 427, AddReceivedInvoiceKinds, "ALF", "Alfa služby", "Beta materiál", nullptr, " Vybráno :    ",
      {kFunctionMenu, kMenuFilterItem}, {" Třídění ", "1. Druh faktury ", "2. Název druhu faktury"}, true},
+    {"Machines", nullptr, 435, AddMachines, nullptr, nullptr, nullptr, nullptr, "═ 1  ═",
+     {kFunctionMenu, kMenuFilterItem}, {" ČÍSLO   NÁZEV "}, false},
+    {"Oj2Units", nullptr, 438, AddOj2Units, nullptr, nullptr, nullptr, nullptr, " Vybráno : 1    věta",
+     {kFunctionMenu, kMenuFilterItem}, {"  ČÍSLO NÁZEV                         "}, false},
+    {"Orders", nullptr, 437, AddOrders, nullptr, nullptr, nullptr, nullptr, " Vybráno : 1    věta",
+     {kFunctionMenu, kMenuFilterItem}, {" Klíč třídění ", "1. Číslo zakázky", "3. Popis zakázky"}, true},
+    {"Plots", nullptr, 436, AddPlots, nullptr, nullptr, nullptr, nullptr, "[1]",
+     {kFunctionMenu, kMenuFilterItem}, {" ČÍSLO  NÁZEV                "}, false},
+    {"Performances", nullptr, 434, AddPerformances, nullptr, nullptr, nullptr, nullptr, "═ 1  ═",
+     {kFunctionMenu, kMenuFilterItem}, {" ČÍSLO  NÁZEV                      ║"}, false},
+    {"SyntheticAccounts", nullptr, 423, AddSyntheticAccounts, nullptr, nullptr, nullptr, nullptr, "═ 1  ═",
+     {kFunctionMenu, kMenuFilterItem}, {" TEXT                                                         ÚČET"}, false},
+    {"Workers", nullptr, 439, AddWorkers, nullptr, nullptr, nullptr, nullptr, "[1]",
+     {kFunctionMenu, kMenuFilterItem}, {" ČÍSLO  NÁZEV                      ║"}, false},
+    {"PostalCodes", nullptr, 413, AddPostalCodes, nullptr, nullptr, nullptr, nullptr, "[1]",
+     {kFunctionMenu, kMenuFilterItem}, {" OBEC                           PSČ"}, false},
+    {"Plants", nullptr, 432, AddPlants, nullptr, nullptr, nullptr, nullptr, "═ 1  ═",
+     {kFunctionMenu, kMenuFilterItem}, {" ČÍSLO NÁZEV                          "}, false},
+    {"PriceList", nullptr, 418, AddPriceListItems, nullptr, nullptr, nullptr, nullptr, nullptr,
+     {kFunctionMenu, kMenuFilterItem}, {"  ČÍSLO NÁZEV"}, false},
+    {"PriceCorrections", nullptr, 419, AddPriceCorrections, nullptr, nullptr, nullptr, nullptr, " Vybráno : 1    věta",
+     {kFunctionMenu, kMenuFilterItem}, {" Klíč třídění ", "1. Položka ceníku fakturace", "5. Cenová skupina {CS > 0}"}, true},
+    {"Packaging", nullptr, 420, AddPackaging, nullptr, nullptr, nullptr, nullptr, " Vybráno : 1    věta",
+     {kFunctionMenu, kMenuFilterItem}, {"  ČÍSLO NÁZEV POLOŽKY CENÍKU      MNOŽSTVÍ NÁZEV OBALU "}, false},
+    {"ConstantSymbols", nullptr, 414, AddConstantSymbols, "308", "Alfa služby", "Beta platba", "F(3)", "═[1═",
+     {kFunctionMenu, kMenuFilterItem}, {"  NÁZEV SYMBOLU          KS "}, false},
 };
 // clang-format on
 

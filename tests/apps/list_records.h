@@ -18,10 +18,17 @@
 #include "assets/core/asset_state.h"
 #include "records/assets/asset_card.h"
 #include "bank/core/bank_accounts.h"
+#include "bank/screens/constant_symbols.h"
 #include "base/program_hooks.h"
 #include "common/dates.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/cost_centres.h"
+#include "codelists/core/machines.h"
+#include "codelists/core/oj2_units.h"
+#include "codelists/core/orders.h"
+#include "codelists/core/performances.h"
+#include "codelists/core/plots.h"
+#include "codelists/core/synthetic_accounts.h"
 #include "codelists/core/material_groups.h"
 #include "codelists/core/units.h"
 #include "codelists/core/warehouses.h"
@@ -32,6 +39,10 @@
 #include "partners/core/countries.h"
 #include "partners/core/customers.h"
 #include "partners/core/suppliers.h"
+#include "partners/core/price_corrections.h"
+#include "partners/core/price_list.h"
+#include "partners/screens/packaging.h"
+#include "partners/screens/small_lists.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_file.h"
 #include "recfile/record_ops.h"
@@ -301,6 +312,175 @@ inline void AddCountries() {
     EXPECT_TRUE(recfile::AddRecordWithKeys(partners::CountryFile().File, Bytes(r)));
   }
   partners::CloseCountryFile();
+}
+
+inline void AddMachines() {
+  codelists::OpenMachineList();
+  for (auto [number, name] : {std::pair{"1", "Alfa lis"}, std::pair{"2", "Beta pila"}}) {
+    codelists::TMachineRecord m{};
+    m.CisStroj = number;
+    m.NazStroj = name;
+    codelists::NormalizeMachineRecord(m);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(codelists::MachineList().File, Bytes(m)));
+  }
+  codelists::CloseMachineList();
+}
+
+inline void AddOj2Units() {
+  codelists::OpenOj2List();
+  for (auto [number, name] : {std::pair{"1", "Alfa provoz"}, std::pair{"2", "Beta správa"}}) {
+    codelists::TOj2Record u{};
+    u.CisOj2 = number;
+    u.NazOj2 = Utf8ToKamenicky(name);
+    codelists::NormalizeOj2Record(u);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(codelists::Oj2List().File, Bytes(u)));
+  }
+  codelists::CloseOj2List();
+}
+
+inline void AddOrders() {
+  codelists::OpenOrderList();
+  for (auto [number, name] : {std::pair{"1", "Alfa stavba"}, std::pair{"2", "Beta oprava"}}) {
+    codelists::TOrderRecord o{};
+    o.CisZakaz = number;
+    o.NazZakaz = name;
+    codelists::NormalizeOrderRecord(o);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(codelists::OrderList().File, Bytes(o)));
+  }
+  codelists::CloseOrderList();
+}
+
+inline void AddPlots() {
+  codelists::OpenPlotList();
+  for (auto [number, name] : {std::pair{"1", "Alfa pole"}, std::pair{"2", "Beta louka"}}) {
+    codelists::TPlotRecord p{};
+    p.CisPozem = number;
+    p.NazPozem = name;
+    codelists::NormalizePlotRecord(p);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(codelists::PlotList().File, Bytes(p)));
+  }
+  codelists::ClosePlotList();
+}
+
+inline void AddPerformances() {
+  codelists::OpenPerformanceList();
+  for (auto [number, name] : {std::pair{"1", "Alfa orba"}, std::pair{"2", "Beta setí"}}) {
+    codelists::TPerformanceRecord p{};
+    p.CisVykon = number;
+    p.NazVykon = Utf8ToKamenicky(name);
+    codelists::NormalizePerformanceRecord(p);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(codelists::PerformanceList().File, Bytes(p)));
+  }
+  codelists::ClosePerformanceList();
+}
+
+// Two account classes at the head of the synthetic accounts.
+inline void AddSyntheticAccounts() {
+  codelists::OpenSyntheticAccounts();
+  for (auto [code, name] : {std::pair{"0", "Alfa třída"}, std::pair{"00", "Beta skupina"}}) {
+    codelists::TSyntheticAccountRecord a{};
+    a.Code = code;
+    a.Name = Utf8ToKamenicky(name);
+    codelists::NormalizeSyntheticRecord(a);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(codelists::SyntheticList().File, Bytes(a)));
+  }
+  codelists::CloseSyntheticAccounts();
+}
+
+inline void AddWorkers() {
+  partners::OpenWorkerFile();
+  for (auto [number, name] : {std::pair{"1", "Alfa Jan"}, std::pair{"2", "Beta Petr"}}) {
+    partners::TWorkerRecord w{};
+    w.Cislo = number;
+    w.Nazev = name;
+    partners::NormalizeWorkerRecord(w);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(partners::WorkerList().File, Bytes(w)));
+  }
+  partners::CloseWorkerFile();
+}
+
+inline void AddPostalCodes() {
+  partners::OpenPostalCodeFile();
+  for (auto [code, town] : {std::pair{"11000", "Alfov"}, std::pair{"60200", "Betov"}}) {
+    partners::TPostalCodeRecord p{};
+    p.Psc = code;
+    p.Obec = town;
+    partners::NormalizePostalCodeRecord(p);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(partners::PostalCodeList().File, Bytes(p)));
+  }
+  partners::ClosePostalCodeFile();
+}
+
+inline void AddPlants() {
+  partners::OpenPlantFile();
+  for (auto [number, name] : {std::pair{"1", "Alfa závod"}, std::pair{"2", "Beta závod"}}) {
+    partners::TPlantRecord p{};
+    p.Cislo = number;
+    p.Nazev = Utf8ToKamenicky(name);
+    partners::NormalizePlantRecord(p);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(partners::PlantList().File, Bytes(p)));
+  }
+  partners::ClosePlantFile();
+}
+
+inline void AddPriceListItems() {
+  partners::OpenPriceListFile();
+  for (auto [number, name] : {std::pair{"1", "Alfa šroub"}, std::pair{"2", "Beta matice"}}) {
+    partners::TPriceListRecord r{};
+    r.CisCenik = number;
+    r.NazCenik = Utf8ToKamenicky(name);
+    r.UcetTrzeb = "604000";
+    partners::NormalizePriceListRecord(r);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(partners::PriceList().File, Bytes(r)));
+  }
+  partners::ClosePriceListFile();
+}
+
+// Corrections of the price-list items 1 and 2 for the customers 1 and 2.
+inline void AddPriceCorrections() {
+  AddCustomers();
+  AddPriceListItems();
+  partners::OpenPriceCorrectionFile();
+  for (const char* number : {"1", "2"}) {
+    partners::TPriceCorrectionRecord r{};
+    r.CisOdber = number;
+    r.CisPol = number;
+    r.Sklad = "0";
+    r.SklPol = "0";
+    r.UpravCenu = 1;
+    partners::NormalizePriceCorrectionRecord(r);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(partners::PriceCorrections().File, Bytes(r)));
+  }
+  partners::ClosePriceCorrectionFile();
+}
+
+// Packages of the price-list items 1 and 2.
+inline void AddPackaging() {
+  AddPriceListItems();
+  partners::OpenPackagingFiles();
+  for (auto [number, name] : {std::pair{"1", "Alfa krabice"}, std::pair{"2", "Beta paleta"}}) {
+    partners::TPackagingRecord r{};
+    r.CisCenik = number;
+    r.Mnozstvi = TReal48(10.0);
+    r.NazObalu = name;
+    r.Sklad = "0";
+    r.SklPol = "0";
+    partners::NormalizePackagingRecord(r);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(partners::Packaging().File, Bytes(r)));
+  }
+  partners::ClosePackagingFiles();
+}
+
+inline void AddConstantSymbols() {
+  bank::OpenConstantSymbolFile();
+  for (auto [symbol, name] : {std::pair{"308", "Alfa služby"}, std::pair{"558", "Beta platba"}}) {
+    bank::TConstantSymbolRecord r{};
+    r.Symbol = symbol;
+    r.Name = Utf8ToKamenicky(name);
+    bank::NormalizeConstantSymbol(r);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(bank::ConstantSymbols().File, Bytes(r)));
+  }
+  bank::CloseConstantSymbolFile();
 }
 
 // The program run of the list and form tests, on a fresh demo unit.

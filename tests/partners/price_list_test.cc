@@ -439,5 +439,22 @@ TEST_F(PriceListTest, Command418KeepsANewItemAndPrintsThroughTheGenerator) {
   EXPECT_THAT(titles, ::testing::ElementsAre(std::string(" Ceník fakturace "_kam)));
 }
 
+// Marking a record of the list shows the count on its frame in brackets.
+TEST_F(PriceListTest, MarkingShowsTheCountInBrackets) {
+  OpenPriceListFile();
+  std::vector<std::pair<std::string, bool>> shown;
+  codelists::BrowseFrameInfoHook.Set(
+      [&](recfile::TRecordFile*, const std::string& text, bool flag) { shown.emplace_back(text, flag); });
+  int window = 0;
+  PriceList().File->BrowseWindow = &window;  // a list on the screen
+  PriceList().File->AfterMark(true);
+  PriceList().File->AfterMark(true);
+  PriceList().File->AfterMark(false);
+  PriceList().File->BrowseWindow = nullptr;
+  codelists::BrowseFrameInfoHook.Reset();
+  EXPECT_THAT(shown, ::testing::ElementsAre(std::pair{std::string("[1]"), true}, std::pair{std::string("[2]"), true},
+                                            std::pair{std::string("[1]"), true}));
+}
+
 }  // namespace
 }  // namespace orb::partners::test
