@@ -39,9 +39,11 @@
 #include "records/stock/movement_records.h"
 #include "smallassets/core/small_asset_movements.h"
 #include "records/stock/stock_item.h"
+#include "records/trade/document_files.h"
 #include "program_fixture.h"
 #include "shell/main/menu_tree.h"
 #include "stock_unit_records.h"
+#include "trade/core/document_files.h"
 
 namespace orb::testing {
 
@@ -141,6 +143,24 @@ inline void AddReceivedInvoices() {
   }
   recfile::ResetEngineStatus();
   invoices::CloseReceivedInvoiceFiles();
+}
+
+// Two issued invoices of the current period, due on the working date.
+inline void AddIssuedInvoices() {
+  trade::OpenIssuedInvoiceFiles(shell::GetFileName(69), shell::GetFileName(70));
+  for (auto [number, customer] : {std::pair{"17", "Alfa a.s."}, std::pair{"18", "Beta s.r.o."}}) {
+    trade::TTradeDocumentHeader h{};
+    h.CISLOFA = number;
+    h.VARSYMB = number;
+    h.OBDOBI = common::PeriodSettings.ucetniObdobi;
+    h.NAZODBE1 = customer;
+    h.FAKTUKCS = TReal48(100.0);
+    h.DENSPLAT = common::WorkingDate();
+    trade::NormalizeTradeDocumentHeader(h);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(trade::CurrentTradeFiles().Header, Bytes(h)));
+  }
+  recfile::ResetEngineStatus();
+  trade::CloseIssuedInvoiceFiles();
 }
 
 inline void AddReceivedInvoiceKinds() {
