@@ -102,7 +102,7 @@ const TListRow kLists[] = {
      {"Vyberte záznamy pro změnu období"}, {" Klíč třídění ", "1. Číslo faktury", "6. IČ dodavatele"}, true},
     {"ReceivedInvoiceKinds", nullptr, 427, AddReceivedInvoiceKinds, "ALF", "Alfa služby", "Beta materiál", nullptr, " Vybráno :    ",
      {kFunctionMenu, kMenuFilterItem}, {" Třídění ", "1. Druh faktury ", "2. Název druhu faktury"}, true},
-    {"IssuedInvoices", nullptr, 58, AddIssuedInvoices, "ALF", "Alfa a.s.", "Beta s.r.o.", nullptr, nullptr,
+    {"IssuedInvoices", nullptr, 58, AddIssuedInvoices, "ALF", "Alfa a.s.", "Beta s.r.o.", nullptr, " Výběr :    1 / ",
      {"Ve vybraných dokladech nastavit období"}, {" Třídění ", "1. Číslo faktury (všechny)", "6. Text"}, true},
 };
 // clang-format on

@@ -1,6 +1,7 @@
 #include "trade/core/document_files.h"
 
 #include "codelists/core/code_list.h"
+#include "common/number_text.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "trade/core/document_header.h"
@@ -21,15 +22,11 @@ void MarkHook(bool marked) {
   TradeDocumentFrameHook(f);
 }
 
-// The text filter of the lists (F2): the document holds the text in one of
-// its texts, numbers or names and addresses of the customer.
+// The text filter of the lists (F2): the document's full-text search for
+// the filter's text.
 bool HeaderHasFilterText(const uint8_t* record) {
-  const TTradeDocumentHeader& h = *reinterpret_cast<const TTradeDocumentHeader*>(record);
-  return codelists::TextsHaveBrowseText(
-      {h.CISLOFA.view(),  h.VARSYMB.view(),  h.TEXTFAKT.view(), h.CISOBJ.view(),  h.VYSTAVIL.view(), h.CISLODBE.view(),
-       h.NAZODBE1.view(), h.NAZODBE2.view(), h.NAZODBE3.view(), h.ADRESA1.view(), h.ADRESA2.view(),  h.ICOODBER.view(),
-       h.DICODBER.view(), h.SUAUODBE.view(), h.DOKLA143.view(), h.POLE1.view(),   h.POLE2.view(),    h.POLE3.view(),
-       h.POLE4.view(),    h.POLE5.view(),    h.POLE6.view()});
+  const std::string text = common::KamUpCaseText(common::TrimText(codelists::BrowseSearchTextHook()));
+  return TradeDocumentHeaderContains(*reinterpret_cast<const TTradeDocumentHeader*>(record), text);
 }
 
 }  // namespace
