@@ -104,6 +104,9 @@ const TListRow kLists[] = {
      {kFunctionMenu, kMenuFilterItem}, {" Třídění ", "1. Druh faktury ", "2. Název druhu faktury"}, true},
     {"IssuedInvoices", nullptr, 58, AddIssuedInvoices, "ALF", "Alfa a.s.", "Beta s.r.o.", nullptr, " Výběr :    1 / ",
      {"Ve vybraných dokladech nastavit období"}, {" Třídění ", "1. Číslo faktury (všechny)", "6. Text"}, true},
+    {"AccountingDocuments", nullptr, 116, AddAccountingDocuments, nullptr, nullptr, nullptr, nullptr,
+     "[Výběr:1    doklad /", {kFunctionMenu, kMenuFilterItem},
+     {" Třídění ", "1. Doklad                ", "8. Vnitřní číslo dokladu "}, true},
 };
 // clang-format on
 

@@ -27,6 +27,7 @@
 #include "codelists/core/warehouses.h"
 #include "common/periods.h"
 #include "invoices/core/received_invoice.h"
+#include "ledger/core/accounting_documents.h"
 #include "invoices/core/received_invoice_kind.h"
 #include "invoices/core/vat_settings.h"
 #include "partners/core/countries.h"
@@ -161,6 +162,25 @@ inline void AddIssuedInvoices() {
   }
   recfile::ResetEngineStatus();
   trade::CloseIssuedInvoiceFiles();
+}
+
+// Two accounting documents (on an account that is not a cash account) of
+// the current period.
+inline void AddAccountingDocuments() {
+  ASSERT_EQ(ledger::OpenAccountingDocumentFiles(), 0);
+  for (auto [number, text] : {std::pair{"1", "Alfa faktura"}, std::pair{"2", "Beta mzdy"}}) {
+    ledger::TAccountingDocumentHeader d{};
+    d.CISLOVETY = number;
+    d.DOKLAD = number;
+    d.TEXTPLATBY = text;
+    d.SUAUR = "321000";
+    d.KC_MADATI = TReal48(100.0);
+    d.UCETOBDOBI = common::PeriodSettings.ucetniObdobi;
+    d.DATVYST = common::WorkingDate();
+    ledger::NormalizeDocumentHeader(d);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(ledger::DocumentWorkArea().HeaderFile, Bytes(d)));
+  }
+  ledger::CloseAccountingDocumentFiles();
 }
 
 inline void AddReceivedInvoiceKinds() {
