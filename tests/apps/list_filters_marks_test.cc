@@ -107,6 +107,8 @@ const TListRow kLists[] = {
     {"AccountingDocuments", nullptr, 116, AddAccountingDocuments, nullptr, nullptr, nullptr, nullptr,
      "[Výběr:1    doklad /", {kFunctionMenu, kMenuFilterItem},
      {" Třídění ", "1. Doklad                ", "8. Vnitřní číslo dokladu "}, true},
+    {"BankStatements", nullptr, 88, AddBankStatements, nullptr, nullptr, nullptr, nullptr, " Výběr :    1 doklad ",
+     {kFunctionMenu, kMenuFilterItem}, {}, false},
 };
 // clang-format on
 

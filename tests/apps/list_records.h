@@ -18,6 +18,7 @@
 #include "assets/core/asset_state.h"
 #include "records/assets/asset_card.h"
 #include "bank/core/bank_accounts.h"
+#include "records/bank/bank_document_files.h"
 #include "base/program_hooks.h"
 #include "common/dates.h"
 #include "codelists/core/chart_of_accounts.h"
@@ -181,6 +182,22 @@ inline void AddAccountingDocuments() {
     EXPECT_TRUE(recfile::AddRecordWithKeys(ledger::DocumentWorkArea().HeaderFile, Bytes(d)));
   }
   ledger::CloseAccountingDocumentFiles();
+}
+
+// Two bank statements of the current period, without lines.
+inline void AddBankStatements() {
+  ASSERT_TRUE(bank::OpenBankDocumentFiles());
+  for (auto [number, account] : {std::pair{"     1", "11"}, std::pair{"     2", "22"}}) {
+    bank::TBankDocumentHeader h{};
+    h.DOKLAD = number;
+    h.UCETBANKY = account;
+    h.KODBANKY = "0100";
+    h.OBDOBI = common::PeriodSettings.ucetniObdobi;
+    h.DATZUST = common::WorkingDate();
+    EXPECT_TRUE(recfile::AddRecordWithKeys(bank::GetBankContext().HeaderFile, Bytes(h)));
+  }
+  recfile::ResetEngineStatus();
+  bank::CloseBankDocumentFiles();
 }
 
 inline void AddReceivedInvoiceKinds() {
