@@ -58,6 +58,9 @@ struct TListRow {
   // The question the list asks when it is left (answered "Ne"), nullptr:
   // none; any other question fails the row.
   const char* leaveQuestion = nullptr;
+  // The answer to it: "Ano" where it leaves the list, "Ne" where it leaves
+  // the list without the step it offers.
+  bool leaveAnswer = false;
 };
 
 const char* const kFunctionMenu = "MENU";
@@ -109,6 +112,9 @@ const TListRow kLists[] = {
      {" Třídění ", "1. Doklad                ", "8. Vnitřní číslo dokladu "}, true},
     {"BankStatements", nullptr, 88, AddBankStatements, nullptr, nullptr, nullptr, nullptr, " Výběr :    1 doklad ",
      {kFunctionMenu, kMenuFilterItem}, {}, false},
+    {"PaymentOrders", nullptr, 123, AddPaymentOrders, nullptr, nullptr, nullptr, nullptr, " Vybráno :    1 za ",
+     {kFunctionMenu, kMenuFilterItem}, {" Třídění ", "1. Splatnost, všechny záznamy ...", "D. Do banky -> číslo účtu"},
+     true, "Zůstaly ještě označeny některé položky příkazu k úhradě", true},
 };
 // clang-format on
 
@@ -134,7 +140,7 @@ TEST_P(ListFiltersMarksTest, FilterMarksMenuAndSort) {
     if (row.leaveQuestion) {
       QuestionHook.Set([&questions, &row](std::string_view t) {
         const std::string q = PlainMessageText(t);
-        if (q.find(row.leaveQuestion) != std::string::npos) return false;
+        if (q.find(row.leaveQuestion) != std::string::npos) return row.leaveAnswer;
         questions.push_back(q);
         return true;
       });

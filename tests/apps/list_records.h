@@ -18,6 +18,7 @@
 #include "assets/core/asset_state.h"
 #include "records/assets/asset_card.h"
 #include "bank/core/bank_accounts.h"
+#include "bank/core/payment_orders.h"
 #include "records/bank/bank_document_files.h"
 #include "base/program_hooks.h"
 #include "common/dates.h"
@@ -38,6 +39,7 @@
 #include "recfile/record_file.h"
 #include "recfile/record_ops.h"
 #include "records/shell/file_names.h"
+#include "records/shell/install_record.h"
 #include "records/stock/movement_records.h"
 #include "smallassets/core/small_asset_movements.h"
 #include "records/stock/stock_item.h"
@@ -198,6 +200,26 @@ inline void AddBankStatements() {
   }
   recfile::ResetEngineStatus();
   bank::CloseBankDocumentFiles();
+}
+
+// Two payment orders due on the working date, not processed, in the unit's
+// stored payment orders (kept when the installation edits them).
+inline void AddPaymentOrders() {
+  shell::InstallationRecord().InsEditacePrikazu = 1;
+  bank::OpenPaymentOrderFiles();
+  int32_t internal = 0;
+  for (auto [number, recipient] : {std::pair{"     1", "Alfa a.s."}, std::pair{"     2", "Beta s.r.o."}}) {
+    bank::TPaymentOrderRecord r{};
+    r.INTDOKLAD = ++internal;
+    r.DOKLAD = number;
+    r.SUBJPLATBY = recipient;
+    r.CASTKA = TReal48(100.0);
+    r.DATSPLAT = common::WorkingDate();
+    bank::NormalizePaymentOrderRecord(r);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(bank::GetPaymentOrderFile(), Bytes(r)));
+  }
+  recfile::ResetEngineStatus();
+  bank::ClosePaymentOrderFiles();
 }
 
 inline void AddReceivedInvoiceKinds() {
