@@ -115,6 +115,8 @@ const TListRow kLists[] = {
     {"PaymentOrders", nullptr, 123, AddPaymentOrders, nullptr, nullptr, nullptr, nullptr, " Vybráno :    1 za ",
      {kFunctionMenu, kMenuFilterItem}, {" Třídění ", "1. Splatnost, všechny záznamy ...", "D. Do banky -> číslo účtu"},
      true, "Zůstaly ještě označeny některé položky příkazu k úhradě", true},
+    {"Saldokonto", nullptr, 684, AddSaldoEntries, "ALF", "Alfa a.s.", "Beta s.r.o.", nullptr, "  1x         100.00MD",
+     {kFunctionMenu, kMenuFilterItem}, {" Klíč třídění ", "1. SuAu + Faktura", "4. Měna + SuAu + Faktura"}, true},
 };
 // clang-format on
 

@@ -40,6 +40,7 @@
 #include "recfile/record_ops.h"
 #include "records/shell/file_names.h"
 #include "records/shell/install_record.h"
+#include "records/receivables/saldo_files.h"
 #include "records/stock/movement_records.h"
 #include "smallassets/core/small_asset_movements.h"
 #include "records/stock/stock_item.h"
@@ -220,6 +221,28 @@ inline void AddPaymentOrders() {
   }
   recfile::ResetEngineStatus();
   bank::ClosePaymentOrderFiles();
+}
+
+// Two saldokonto entries of the current period.
+inline void AddSaldoEntries() {
+  ASSERT_TRUE(receivables::OpenSaldo());
+  for (auto [invoice, text] : {std::pair{"17", "Alfa a.s."}, std::pair{"18", "Beta s.r.o."}}) {
+    receivables::TSaldoRecord r{};
+    r.SuAu = "311000";
+    r.OBDOBI = common::PeriodSettings.ucetniObdobi;
+    r.TYP = 'V';
+    r.FAKT = invoice;
+    r.VARSYMBOL = invoice;
+    r.DOKLAD = invoice;
+    r.TEXT = text;
+    r.MD = TReal48(100.0);
+    r.DATUM = common::WorkingDate();
+    r.DATUM_EVID = common::WorkingDate();
+    receivables::NormalizeSaldoRecord(r);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(receivables::SaldoFiles().File, Bytes(r)));
+  }
+  recfile::ResetEngineStatus();
+  receivables::CloseSaldo();
 }
 
 inline void AddReceivedInvoiceKinds() {
