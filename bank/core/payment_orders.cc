@@ -16,12 +16,14 @@
 #include "exchange/core/dbf_file.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
+#include "recfile/marks.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "common/amount_pictures.h"
 #include "common/amounts.h"
+#include "common/number_text.h"
 #include "common/codepage.h"
 #include "common/date_text.h"
 #include "common/dates.h"
@@ -51,6 +53,12 @@ void OnPaymentOrderMarked(bool marked) {
   if (!ContextPtr()) return;
   TPaymentOrderContext& c = *ContextPtr();
   c.SelectionSum += (marked ? 1 : -1) * double(c.Current.CASTKA);
+  // The list's frame follows every mark and unmark.
+  if (c.File != nullptr && c.File->BrowseWindow != nullptr && recfile::SelectionState.Selection != nullptr)
+    BankListHooks().ShowFrameInfo(
+        c.File,
+        PaymentOrderSelectionText(recfile::SelectedRecordCount(recfile::SelectionState.Selection), c.SelectionSum),
+        true);
 }
 void OnPaymentOrderSelectionCleared() {
   if (ContextPtr()) ContextPtr()->SelectionSum = 0;
@@ -257,6 +265,13 @@ void ClosePaymentOrderFiles() {
 recfile::TRecordFile* GetPaymentOrderFile() { return PaymentOrderContext().File; }
 
 // ---- Records ---------------------------------------------------------------------------
+
+std::string PaymentOrderSelectionText(int32_t count, double sum) {
+  std::string n = std::to_string(count);
+  if (n.size() < 4) n.insert(0, 4 - n.size(), ' ');
+  return std::string(" Vybráno : "_kam) + n + " za " +
+         common::FormatRealByPicture(common::AmountPrintPicture(), "", sum) + " " + std::string("Kč "_kam);
+}
 
 void NormalizePaymentOrderRecord(TPaymentOrderRecord& r) {
   const shell::TInstallationRecord& ins = shell::InstallationRecord();

@@ -65,6 +65,8 @@ std::string PaymentOrderFileName(bool archive);
 recfile::TRecordFile* GetPaymentOrderFile();
 
 void NormalizePaymentOrderRecord(TPaymentOrderRecord& r);
+// The list's frame: " Vybráno : " + count + " za " + sum + " Kč ".
+std::string PaymentOrderSelectionText(int32_t count, double sum);
 // False, after the warning "Příkaz k úhradě nelze uložit", with the number
 // of the row-editor field to go to.
 bool CheckPaymentOrder(const TPaymentOrderRecord& r, int& field);

@@ -589,13 +589,6 @@ std::string PaymentOrderListRow(const TPaymentOrderRecord& r, int order) {
   }
 }
 
-std::string PaymentOrderSelectionText(int32_t count, double sum) {
-  std::string n = std::to_string(count);
-  if (n.size() < 4) n.insert(0, 4 - n.size(), ' ');
-  return std::string(" Vybráno : "_kam) + n + " za " +
-         common::FormatRealByPicture(common::AmountPrintPicture(), "", sum) + " " + std::string("Kč "_kam);
-}
-
 std::string PaymentOrderListHeading(int order) {
   const std::string due = std::string(" T  SPLATNOST          ČÁSTKA Uh PŘÍJEMCE PLATBY      "_kam) +
                           std::string(10, ' ') + std::string("DŮVOD PLATBY         "_kam) +

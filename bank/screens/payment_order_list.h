@@ -24,8 +24,6 @@ std::string PaymentOrderListHints(bool archive);
 // After a change by another module (the VAT payment): the marks cleared and
 // every unprocessed row due on the payment date marked.
 void MarkPaymentOrdersDueOnPaymentDate(recfile::TRecordFile* file);
-// The list's frame: " Vybráno : " + count + " za " + sum + " Kč ".
-std::string PaymentOrderSelectionText(int32_t count, double sum);
 bool BrowsePaymentOrders();
 // The list, run again on the other file when it ends with the switch request.
 void RunPaymentOrderList();

@@ -171,6 +171,7 @@ bool DocumentHeaderContainsText(const uint8_t* record, std::string_view text) {
 }
 
 THook<bool(const uint8_t*)> DocumentHeaderSearchHook{[](const uint8_t*) { return true; }};
+THook<std::string()> MarkedDocumentsFrameTextHook{[] { return std::string(); }};
 
 namespace {
 
@@ -188,6 +189,8 @@ void OnDocumentMarked(bool marked) {
   w.MarkedSize += sign * (kDocumentHeaderLength + kDocumentLineLength * w.Header.POCETRADKU);
   w.MarkedMd += sign * double(w.Header.KC_MADATI);
   w.MarkedDal += sign * double(w.Header.KC_DAL);
+  const std::string text = MarkedDocumentsFrameTextHook();
+  if (!text.empty()) codelists::ShowBrowseFrameInfo(w.HeaderFile, text, w.MarkedCount > 0);
 }
 
 void OnDocumentMarksReset() {

@@ -74,6 +74,9 @@ bool DocumentHeaderContainsText(const uint8_t* record, std::string_view text);
 // text is the browse list's, so the screens store the routine. Default: every
 // row passes.
 extern THook<bool(const uint8_t* record)> DocumentHeaderSearchHook;
+// The selection line on the list's frame, redrawn after every mark and
+// unmark; the list screen stores its text. Default: nothing drawn.
+extern THook<std::string()> MarkedDocumentsFrameTextHook;
 
 // ---- Normalisation and small routines ----------------------------------------
 

@@ -48,6 +48,7 @@ void InitAccountingDocumentsModule() {
   shell::RegisterModuleStep("GetAccountLinks", [](const shell::TCommandCall&) { return AccountLinksOpen(); });
   RegisterDocumentModuleEntry();
   DocumentHeaderSearchHook.Set(DocumentHeaderContainsSearchText);
+  MarkedDocumentsFrameTextHook.Set(MarkedDocumentsText);
   shell::RegisterModuleEntry("BrowseAccountLinks", [](const shell::TCommandCall&) { RunAccountLinksCommand(); });
 }
 

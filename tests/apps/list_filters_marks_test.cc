@@ -58,6 +58,9 @@ struct TListRow {
   // The question the list asks when it is left (answered "Ne"), nullptr:
   // none; any other question fails the row.
   const char* leaveQuestion = nullptr;
+  // The answer to it: "Ano" where it leaves the list, "Ne" where it leaves
+  // the list without the step it offers.
+  bool leaveAnswer = false;
 };
 
 const char* const kFunctionMenu = "MENU";
@@ -128,6 +131,18 @@ const TListRow kLists[] = {
      {kFunctionMenu, kMenuFilterItem}, {"  ČÍSLO NÁZEV POLOŽKY CENÍKU      MNOŽSTVÍ NÁZEV OBALU "}, false},
     {"ConstantSymbols", nullptr, 414, AddConstantSymbols, "308", "Alfa služby", "Beta platba", "F(3)", "═[1═",
      {kFunctionMenu, kMenuFilterItem}, {"  NÁZEV SYMBOLU          KS "}, false},
+    {"IssuedInvoices", nullptr, 58, AddIssuedInvoices, "ALF", "Alfa a.s.", "Beta s.r.o.", nullptr, " Výběr :    1 / ",
+     {"Ve vybraných dokladech nastavit období"}, {" Třídění ", "1. Číslo faktury (všechny)", "6. Text"}, true},
+    {"AccountingDocuments", nullptr, 116, AddAccountingDocuments, nullptr, nullptr, nullptr, nullptr,
+     "[Výběr:1    doklad /", {kFunctionMenu, kMenuFilterItem},
+     {" Třídění ", "1. Doklad                ", "8. Vnitřní číslo dokladu "}, true},
+    {"BankStatements", nullptr, 88, AddBankStatements, nullptr, nullptr, nullptr, nullptr, " Výběr :    1 doklad ",
+     {kFunctionMenu, kMenuFilterItem}, {}, false},
+    {"PaymentOrders", nullptr, 123, AddPaymentOrders, nullptr, nullptr, nullptr, nullptr, " Vybráno :    1 za ",
+     {kFunctionMenu, kMenuFilterItem}, {" Třídění ", "1. Splatnost, všechny záznamy ...", "D. Do banky -> číslo účtu"},
+     true, "Zůstaly ještě označeny některé položky příkazu k úhradě", true},
+    {"Saldokonto", nullptr, 684, AddSaldoEntries, "ALF", "Alfa a.s.", "Beta s.r.o.", nullptr, "  1x         100.00MD",
+     {kFunctionMenu, kMenuFilterItem}, {" Klíč třídění ", "1. SuAu + Faktura", "4. Měna + SuAu + Faktura"}, true},
 };
 // clang-format on
 
@@ -153,7 +168,7 @@ TEST_P(ListFiltersMarksTest, FilterMarksMenuAndSort) {
     if (row.leaveQuestion) {
       QuestionHook.Set([&questions, &row](std::string_view t) {
         const std::string q = PlainMessageText(t);
-        if (q.find(row.leaveQuestion) != std::string::npos) return false;
+        if (q.find(row.leaveQuestion) != std::string::npos) return row.leaveAnswer;
         questions.push_back(q);
         return true;
       });

@@ -19,6 +19,8 @@
 #include "records/assets/asset_card.h"
 #include "bank/core/bank_accounts.h"
 #include "bank/screens/constant_symbols.h"
+#include "bank/core/payment_orders.h"
+#include "records/bank/bank_document_files.h"
 #include "base/program_hooks.h"
 #include "common/dates.h"
 #include "codelists/core/chart_of_accounts.h"
@@ -34,6 +36,7 @@
 #include "codelists/core/warehouses.h"
 #include "common/periods.h"
 #include "invoices/core/received_invoice.h"
+#include "ledger/core/accounting_documents.h"
 #include "invoices/core/received_invoice_kind.h"
 #include "invoices/core/vat_settings.h"
 #include "partners/core/countries.h"
@@ -47,12 +50,16 @@
 #include "recfile/record_file.h"
 #include "recfile/record_ops.h"
 #include "records/shell/file_names.h"
+#include "records/shell/install_record.h"
+#include "records/receivables/saldo_files.h"
 #include "records/stock/movement_records.h"
 #include "smallassets/core/small_asset_movements.h"
 #include "records/stock/stock_item.h"
+#include "records/trade/document_files.h"
 #include "program_fixture.h"
 #include "shell/main/menu_tree.h"
 #include "stock_unit_records.h"
+#include "trade/core/document_files.h"
 
 namespace orb::testing {
 
@@ -152,6 +159,101 @@ inline void AddReceivedInvoices() {
   }
   recfile::ResetEngineStatus();
   invoices::CloseReceivedInvoiceFiles();
+}
+
+// Two issued invoices of the current period, due on the working date.
+inline void AddIssuedInvoices() {
+  trade::OpenIssuedInvoiceFiles(shell::GetFileName(69), shell::GetFileName(70));
+  for (auto [number, customer] : {std::pair{"17", "Alfa a.s."}, std::pair{"18", "Beta s.r.o."}}) {
+    trade::TTradeDocumentHeader h{};
+    h.CISLOFA = number;
+    h.VARSYMB = number;
+    h.OBDOBI = common::PeriodSettings.ucetniObdobi;
+    h.NAZODBE1 = customer;
+    h.FAKTUKCS = TReal48(100.0);
+    h.DENSPLAT = common::WorkingDate();
+    trade::NormalizeTradeDocumentHeader(h);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(trade::CurrentTradeFiles().Header, Bytes(h)));
+  }
+  recfile::ResetEngineStatus();
+  trade::CloseIssuedInvoiceFiles();
+}
+
+// Two accounting documents (on an account that is not a cash account) of
+// the current period.
+inline void AddAccountingDocuments() {
+  ASSERT_EQ(ledger::OpenAccountingDocumentFiles(), 0);
+  for (auto [number, text] : {std::pair{"1", "Alfa faktura"}, std::pair{"2", "Beta mzdy"}}) {
+    ledger::TAccountingDocumentHeader d{};
+    d.CISLOVETY = number;
+    d.DOKLAD = number;
+    d.TEXTPLATBY = text;
+    d.SUAUR = "321000";
+    d.KC_MADATI = TReal48(100.0);
+    d.UCETOBDOBI = common::PeriodSettings.ucetniObdobi;
+    d.DATVYST = common::WorkingDate();
+    ledger::NormalizeDocumentHeader(d);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(ledger::DocumentWorkArea().HeaderFile, Bytes(d)));
+  }
+  ledger::CloseAccountingDocumentFiles();
+}
+
+// Two bank statements of the current period, without lines.
+inline void AddBankStatements() {
+  ASSERT_TRUE(bank::OpenBankDocumentFiles());
+  for (auto [number, account] : {std::pair{"     1", "11"}, std::pair{"     2", "22"}}) {
+    bank::TBankDocumentHeader h{};
+    h.DOKLAD = number;
+    h.UCETBANKY = account;
+    h.KODBANKY = "0100";
+    h.OBDOBI = common::PeriodSettings.ucetniObdobi;
+    h.DATZUST = common::WorkingDate();
+    EXPECT_TRUE(recfile::AddRecordWithKeys(bank::GetBankContext().HeaderFile, Bytes(h)));
+  }
+  recfile::ResetEngineStatus();
+  bank::CloseBankDocumentFiles();
+}
+
+// Two payment orders due on the working date, not processed, in the unit's
+// stored payment orders (kept when the installation edits them).
+inline void AddPaymentOrders() {
+  shell::InstallationRecord().InsEditacePrikazu = 1;
+  bank::OpenPaymentOrderFiles();
+  int32_t internal = 0;
+  for (auto [number, recipient] : {std::pair{"     1", "Alfa a.s."}, std::pair{"     2", "Beta s.r.o."}}) {
+    bank::TPaymentOrderRecord r{};
+    r.INTDOKLAD = ++internal;
+    r.DOKLAD = number;
+    r.SUBJPLATBY = recipient;
+    r.CASTKA = TReal48(100.0);
+    r.DATSPLAT = common::WorkingDate();
+    bank::NormalizePaymentOrderRecord(r);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(bank::GetPaymentOrderFile(), Bytes(r)));
+  }
+  recfile::ResetEngineStatus();
+  bank::ClosePaymentOrderFiles();
+}
+
+// Two saldokonto entries of the current period.
+inline void AddSaldoEntries() {
+  ASSERT_TRUE(receivables::OpenSaldo());
+  for (auto [invoice, text] : {std::pair{"17", "Alfa a.s."}, std::pair{"18", "Beta s.r.o."}}) {
+    receivables::TSaldoRecord r{};
+    r.SuAu = "311000";
+    r.OBDOBI = common::PeriodSettings.ucetniObdobi;
+    r.TYP = 'V';
+    r.FAKT = invoice;
+    r.VARSYMBOL = invoice;
+    r.DOKLAD = invoice;
+    r.TEXT = text;
+    r.MD = TReal48(100.0);
+    r.DATUM = common::WorkingDate();
+    r.DATUM_EVID = common::WorkingDate();
+    receivables::NormalizeSaldoRecord(r);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(receivables::SaldoFiles().File, Bytes(r)));
+  }
+  recfile::ResetEngineStatus();
+  receivables::CloseSaldo();
 }
 
 inline void AddReceivedInvoiceKinds() {

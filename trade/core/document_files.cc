@@ -1,5 +1,7 @@
 #include "trade/core/document_files.h"
 
+#include "codelists/core/code_list.h"
+#include "common/number_text.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "trade/core/document_header.h"
@@ -20,6 +22,13 @@ void MarkHook(bool marked) {
   TradeDocumentFrameHook(f);
 }
 
+// The text filter of the lists (F2): the document's full-text search for
+// the filter's text.
+bool HeaderHasFilterText(const uint8_t* record) {
+  const std::string text = common::KamUpCaseText(common::TrimText(codelists::BrowseSearchTextHook()));
+  return TradeDocumentHeaderContains(*reinterpret_cast<const TTradeDocumentHeader*>(record), text);
+}
+
 }  // namespace
 
 THook<void(recfile::TRecordFile* header)> TradeDocumentFrameHook{[](recfile::TRecordFile*) {}};
@@ -33,6 +42,7 @@ void AddTradeDocumentProcedures(recfile::TRecordFile* header) {
   header->DeleteMethod = DeleteTradeDocumentHook;
   header->AfterMark = MarkHook;
   header->Refresh = ResetTradeDocumentHookState;
+  header->MarkTest = HeaderHasFilterText;
 }
 
 void InitTradeDocumentHeaderFile(recfile::PRecordFile& file, std::string_view name) {

@@ -190,7 +190,6 @@ void ShowTradeListHints(recfile::TRecordFile* f) {
 
 void DrawTradeListFrame(recfile::TRecordFile* f) {
   if (f == nullptr) return;
-  DrawTradeDocumentFrameInfo(f);
   const TTradeListState& s = TradeListState();
   const int bottom = s.ListBottom;
   const uint8_t frameAttr = f->Colours[5];
@@ -204,6 +203,8 @@ void DrawTradeListFrame(recfile::TRecordFile* f) {
   }
   // The bottom frame between the corners, then the current document's text.
   for (int c = 18; c <= 79; ++c) platform::PutCell(c, bottom, platform::TCell{line, frameAttr});
+  // The selection's count and sum over the frame just drawn.
+  DrawTradeDocumentFrameInfo(f);
   const TTradeDocumentHeader& h = s.Current;
   if (InPickMode()) {
     platform::FastWrite(22, bottom, PickFrameAmountText(h), frameAttr);
