@@ -9,6 +9,7 @@
 #include "recfile/engine_access.h"
 #include "recfile/file_block.h"
 #include "recfile/page_cache.h"
+#include "recfile/shared_access.h"
 
 namespace orb::recfile {
 namespace {
@@ -132,6 +133,7 @@ bool EngineMarkChanging(TFileBlock* fb) {
   TEngineCall call(fb, kFlagsRecordChange);
   if (!call) return false;
   if (fb->network == nullptr || fb->saveMode || fb->readOnly) return true;
+  fb->network->keepChangeFlag = 1;
   return MarkFileBlockChanged(*fb);
 }
 

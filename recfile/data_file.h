@@ -52,7 +52,9 @@ bool MarkFileBlockChanged(TFileBlock& fb);
 // The change flag of a shared block set on the disk now, before its first
 // change (the block holds the write lock): a save unit does so when it
 // takes a table in, so that a writer stopped after its journal names the
-// table and before the table changed is still found by the next lock.
+// table and before the table changed is still found by the next lock. The
+// flag then stays set on the disk until the write lock is released, through
+// every flush of the unit (a writer stopped after a flush is found too).
 bool EngineMarkChanging(TFileBlock* fb);
 
 // Before the first index page or header of a change reaches the index

@@ -602,9 +602,10 @@ bool PublishSaveMode(TFileBlock& fb) {
   return true;
 }
 
-bool PublishChanges(TFileBlock& fb) {
+bool PublishChanges(TFileBlock& fb, bool releasing) {
   if (fb.saveMode) return PublishSaveMode(fb);
   TNetworkBlock& n = *fb.network;
+  const bool keepFlag = n.keepChangeFlag && !releasing;
   if (!fb.changed && !n.publishEverything && !n.dataWritten) return true;
   TChangeSet& set = n.publishSet;  // kept between calls: no allocation per publication
   ChangeSetOf(fb, set);
@@ -623,8 +624,8 @@ bool PublishChanges(TFileBlock& fb) {
   if (!CommitDialogShared(fb)) return false;
   if (fb.changed) {
     if (fb.keys[0].dirty || fb.keys[0].changedSincePublish) {
-      if (!WriteDataHeader(fb, 0)) return false;
-    } else {
+      if (!WriteDataHeader(fb, keepFlag ? 1 : 0)) return false;
+    } else if (!keepFlag) {
       const uint8_t zero = 0;
       if (!DataWrite(fb, kChangeFlagOffset, 1, &zero)) return false;
     }
@@ -634,15 +635,17 @@ bool PublishChanges(TFileBlock& fb) {
     if (!StatusOk()) return false;
   }
   n.dataWritten = 0;
-  fb.changed = 0;
+  // A flag left set stays the block's change: the release clears it.
+  fb.changed = keepFlag && fb.changed ? 1 : 0;
   for (TKeyInfo& k : fb.keys) k.changedSincePublish = 0;
   return true;
 }
 
 bool StepDownFromWrite(TFileBlock& fb) {
-  if (!fb.readOnly && !PublishChanges(fb)) return false;
+  if (!fb.readOnly && !PublishChanges(fb, true)) return false;
   if (!UnlockAllRows(fb)) return false;
   fb.network->writeLocked = 0;
+  fb.network->keepChangeFlag = 0;
   return true;
 }
 
@@ -811,7 +814,7 @@ bool CloseShared(TFileBlock& fb) {
 bool FlushShared(TFileBlock& fb) {
   if (!fb.network->writeLocked) return true;
   const bool changed = fb.changed != 0;
-  if (!PublishChanges(fb)) return false;
+  if (!PublishChanges(fb, false)) return false;
   if (Engine.sharedCommitSwitch) return true;
   const bool network = Engine.networkKind != nkNone;
   if (changed && fb.indexCount > 0) {
@@ -999,6 +1002,7 @@ bool EngineAbandonWriteLock(TFileBlock* fb) {
   for (TKeyInfo& k : fb->keys) k.dirty = 0;
   if (!UnlockAllRows(*fb)) return false;
   fb->network->writeLocked = 0;
+  fb->network->keepChangeFlag = 0;
   return true;
 }
 

@@ -21,10 +21,15 @@ struct TNetworkBlock {
   uint8_t publishEverything = 0;  // the next publication marks every header
   uint8_t takingOver = 0;         // a write lock taken over a stopped writer's change flag
   uint8_t dataWritten = 0;        // the data file was written since the last publication
-  int32_t rowsSize = 0;           // dialog size - 3
-  uint16_t rowSize = 0;           // R
-  uint16_t slot = 0;              // 1 ... stations, 0 when none was claimed
-  uint16_t lastRow = 0;           // rows - 1
+  // The table belongs to a save unit of this station: a publication under
+  // the write lock (a flush) leaves the change flag set, so that a station
+  // that stops before the unit ends is found by the next lock, which rolls
+  // the unit back; the release of the write lock clears it.
+  uint8_t keepChangeFlag = 0;
+  int32_t rowsSize = 0;  // dialog size - 3
+  uint16_t rowSize = 0;  // R
+  uint16_t slot = 0;     // 1 ... stations, 0 when none was claimed
+  uint16_t lastRow = 0;  // rows - 1
   // Save mode: row 0 as it was when the write lock was taken. The dialog
   // file serves as the journal while the lock is held, and row 0 is put
   // back when the rows are written again at the release.

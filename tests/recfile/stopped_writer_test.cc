@@ -23,7 +23,9 @@
 #include "platform/clock.h"
 #include "recfile/btree.h"
 #include "recfile/engine_status.h"
+#include "recfile/file_block.h"
 #include "recfile/lock_retries.h"
+#include "recfile/open_close.h"
 #include "recfile/record_layer_fixture.h"
 #include "recfile/save_unit.h"
 #include "recfile/shared_access.h"
@@ -304,6 +306,77 @@ TEST_F(StoppedWriterTest, AStationStartingWhileAWriterStoppedOrAnotherRecoversOp
     ForgetRecoveryNotes(dir);
     EXPECT_TRUE(RecoveryNotes(dir).empty());
   }
+}
+
+// A save unit that writes its table out in its middle (as a save flushes
+// the files it changed before it goes on): the change flag stays set on the
+// disk through the flush, so a writer killed after it is still found by a
+// station that had the table open all along, which rolls the unit back. A
+// unit that ends leaves the flag clear.
+TEST_F(StoppedWriterTest, AWriterKilledAfterAFlushInsideItsUnitIsRolledBackByAStationThatHadTheTableOpen) {
+  int hold[2], held[2];
+  ASSERT_EQ(pipe(hold), 0);
+  ASSERT_EQ(pipe(held), 0);
+  const pid_t other = fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    PRecordFile t = nullptr;
+    DescribePartners(t, "ACCOUNTS");
+    t->Shared = 1;
+    if (!OpenRecordFile(t)) _exit(30);
+    EndReadLeases();
+    if (write(held[1], "o", 1) != 1 || !WaitForByte(hold[0])) _exit(31);
+    _exit(SumOfBalances(t) == 0 && Transfer(t, 3, 4, 10) && SumOfBalances(t) == 0 && CloseRecordFile(t) ? 0 : 35);
+  }
+  ASSERT_TRUE(WaitForByte(held[0]));
+  const TStoppedRun victim = RunStoppedAt(1 << 30, false, [&](int) {
+    PRecordFile t = nullptr;
+    DescribePartners(t, "ACCOUNTS");
+    t->Shared = 1;
+    if (!OpenRecordFile(t)) return 2;
+    if (!Transfer(t, 1, 5, 100)) return 3;
+    TSaveUnit unit;
+    BeginRecordFileWrite(t);
+    std::string rec = Partner(Code(7), "");
+    int32_t n = 0;
+    if (!ReadRecordByMainKeyRef(t, Img(rec), n)) return 4;
+    std::string changed = Account(7, Balance(rec) - 999);
+    if (!UpdateRecord(t, Img(rec), Img(changed), n)) return 5;
+    // The engine's own flush, the moment before the unit's next change.
+    if (!EngineFlush(t->Block)) return 6;
+    raise(SIGKILL);
+    return 7;
+  });
+  ASSERT_TRUE(victim.killed) << victim.exitStatus;
+  EXPECT_EQ(FileBytes("ACCOUNTS.DAT")[20], 1) << "the flag of the unit's table stays set through its flush";
+  ASSERT_EQ(write(hold[1], "e", 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(other, &status, 0), other);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "other station: " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  for (int* p : {hold, held}) {
+    close(p[0]);
+    close(p[1]);
+  }
+  EXPECT_TRUE(SaveUnitJournals(dir).empty());
+  // A unit that flushes in its middle and ends leaves the flag clear.
+  OpenAccounts(table);
+  {
+    TSaveUnit unit;
+    BeginRecordFileWrite(table);
+    std::string rec = Partner(Code(2), "");
+    int32_t n = 0;
+    ASSERT_TRUE(ReadRecordByMainKeyRef(table, Img(rec), n));
+    std::string changed = Account(2, Balance(rec));
+    ASSERT_TRUE(UpdateRecord(table, Img(rec), Img(changed), n));
+    ASSERT_TRUE(FlushRecordFile(table));
+    EndRecordFileWrite(table);
+    ASSERT_TRUE(unit.End(true));
+  }
+  EXPECT_EQ(FileBytes("ACCOUNTS.DAT")[20], 0);
+  EXPECT_EQ(SumOfBalances(table), 0);
+  CloseRecordFile(table);
+  DisposeRecordFile(table);
 }
 
 }  // namespace
