@@ -63,6 +63,13 @@ def report(unit, station):
         return []
 
 
+def errors(process):
+    """What a station wrote to its error output (a file, so that a station
+    that writes much never waits on a full pipe)."""
+    process.errors.seek(0)
+    return process.errors.read()
+
+
 def saved(lines):
     return sum(1 for l in lines if l.startswith("saved "))
 
@@ -73,7 +80,7 @@ def wait_for(what, test, processes):
     while not test():
         for p in processes:
             if p.poll() is not None:
-                raise AssertionError("%s: station ended with %s:\n%s" % (what, p.returncode, p.stderr.read()))
+                raise AssertionError("%s: station ended with %s:\n%s" % (what, p.returncode, errors(p)))
         if time.monotonic() > deadline:
             raise AssertionError("timed out waiting for " + what)
         time.sleep(0.01)
@@ -94,8 +101,11 @@ class StockKilledStation(unittest.TestCase):
             shutil.rmtree(self.unit, ignore_errors=True)
 
     def start(self, station):
-        return subprocess.Popen([STATION, self.unit, str(station), "0"], cwd=self.unit, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.PIPE, text=True, errors="replace", env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+        out = tempfile.TemporaryFile("w+", errors="replace")
+        p = subprocess.Popen([STATION, self.unit, str(station), "0"], cwd=self.unit, stdout=subprocess.DEVNULL,
+                             stderr=out, env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+        p.errors = out
+        return p
 
     def files(self, prefix):
         found = glob.glob(os.path.join(self.unit, prefix + "[0-9][0-9].DAT"))
@@ -149,13 +159,13 @@ class StockKilledStation(unittest.TestCase):
             wait_for("station %d saving on after the kill" % survivor,
                      lambda: saved(report(self.unit, survivor)) >= at_kill + AFTER_KILL, [stations[survivor]])
             open(os.path.join(self.unit, ".stop%d" % survivor), "w").close()
-            self.assertEqual(stations[survivor].wait(timeout=TIMEOUT), 0, stations[survivor].stderr.read())
+            self.assertEqual(stations[survivor].wait(timeout=TIMEOUT), 0, errors(stations[survivor]))
         finally:
             for p in stations.values():
                 if p.poll() is None:
                     p.kill()
                     p.wait()
-                p.stderr.close()
+                p.errors.close()
         lines = report(self.unit, survivor)
         # A document whose number the other station took first is typed
         # again under the next one; no save fails.
