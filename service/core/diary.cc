@@ -40,10 +40,9 @@ bool IsOpen(const TServiceFileState<R>& s) {
 }
 
 template <class R>
-void CountMark(TServiceFileState<R>& s, bool marked, std::string_view before, std::string_view after) {
+void CountMark(TServiceFileState<R>& s, bool marked) {
   s.MarkCount += marked ? 1 : -1;
-  codelists::ShowBrowseFrameInfo(s.File, std::string(before) + std::to_string(s.MarkCount) + std::string(after),
-                                 s.MarkCount > 0);
+  codelists::ShowBrowseFrameInfo(s.File, DiarySelectionText(s.MarkCount), s.MarkCount > 0);
 }
 
 void DescribeActionKindKeys(recfile::TKeyDescriptors& keys) {
@@ -61,6 +60,10 @@ void DescribeDiaryKeys(recfile::TKeyDescriptors& keys) {
 }
 
 }  // namespace
+
+std::string DiarySelectionText(int32_t count) {
+  return std::string(" Vybráno : "_kam) + std::to_string(count) + std::string(" vět"_kam);
+}
 
 TServiceFileState<TDiaryRecord>& Diary() {
   static TServiceFileState<TDiaryRecord> s;
@@ -142,7 +145,7 @@ void OpenDiaryFile() {
   c.recordLength = sizeof(TDiaryRecord);
   c.keyBuilder = BuildDiaryKey;
   c.describeKeys = DescribeDiaryKeys;
-  c.markCounter = [](bool marked) { CountMark(Diary(), marked, " Vybráno : "_kam, " vět"_kam); };
+  c.markCounter = [](bool marked) { CountMark(Diary(), marked); };
   c.markCounterReset = [] { Diary().MarkCount = 0; };
   c.convert = ConvertDiaryRecord;
   c.accessCommand = kDiaryAccessCommand;
@@ -159,7 +162,7 @@ void OpenActionKindsFile() {
   c.recordLength = sizeof(TActionKindRecord);
   c.keyBuilder = BuildActionKindKey;
   c.describeKeys = DescribeActionKindKeys;
-  c.markCounter = [](bool marked) { CountMark(ActionKinds(), marked, "[", "]"); };
+  c.markCounter = [](bool marked) { CountMark(ActionKinds(), marked); };
   c.markCounterReset = [] { ActionKinds().MarkCount = 0; };
   c.convert = ConvertActionKindRecord;
   c.accessCommand = kActionKindsAccessCommand;

@@ -80,6 +80,10 @@ inline constexpr int kDiaryOpenActionsKey = 5;
 // At most this many actions of one day are listed.
 inline constexpr size_t kDayActionsMax = 50;
 
+// The selection line on the frame of the diary and of the action kinds:
+// " Vybráno : " + the count + " vět".
+std::string DiarySelectionText(int32_t count);
+
 TServiceFileState<TDiaryRecord>& Diary();
 TServiceFileState<TActionKindRecord>& ActionKinds();
 

@@ -306,6 +306,8 @@ void OpenMessageRegister(const std::string& path, const std::string& name) {
   };
   c.markCounterReset = [] { MessageRegister().MarkCount = 0; };
   c.convert = ConvertMessageRecord;
+  // The text filter looks for its text anywhere in the message's image.
+  c.rowFilter = [](const uint8_t* r) { return codelists::RecordImageHasBrowseText(r, sizeof(TMessageRecord)); };
   c.accessCommand = kMessageRegisterCommand;
   OpenServiceFile<TMessageRecord>(s, c, 503);
 }

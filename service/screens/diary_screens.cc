@@ -438,9 +438,7 @@ bool BrowseDiary(recfile::TRecordFile* file, bool selectMode) {
     BuildDiaryKey(table->CurrentKeyText, Raw(Diary().Record), table->CurrentKey);
   };
   b.markCount = &s.MarkCount;
-  b.frameText = [](int32_t count) {
-    return std::string(" Vybráno : "_kam) + std::to_string(count) + std::string(" vět"_kam);
-  };
+  b.frameText = DiarySelectionText;
   return codelists::BrowseCodeList(file, selectMode, b, Raw(s.Saved), Raw(s.Record));
 }
 
@@ -486,7 +484,7 @@ bool BrowseActionKinds(recfile::TRecordFile* file, bool selectMode) {
   b.newRecord = NewActionKindRecord;
   b.sort = [](recfile::TRecordFile* table) { codelists::ToggleListOrder(table, Raw(ActionKinds().Record)); };
   b.markCount = &s.MarkCount;
-  b.frameText = [](int32_t count) { return "[" + std::to_string(count) + "]"; };
+  b.frameText = DiarySelectionText;
   return codelists::BrowseCodeList(file, selectMode, b, Raw(s.Saved), Raw(s.Record));
 }
 

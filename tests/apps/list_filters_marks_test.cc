@@ -15,6 +15,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "list_records.h"
+#include "list_records_misc.h"
 #include "platform/keys.h"
 #include "program_fixture.h"
 #include "shell/main/dispatcher.h"
@@ -61,6 +62,10 @@ struct TListRow {
   // The answer to it: "Ano" where it leaves the list, "Ne" where it leaves
   // the list without the step it offers.
   bool leaveAnswer = false;
+  // Keys that reach the list from what its command opens first (a menu of
+  // registers), and keys that leave what stays open after the list.
+  std::vector<uint16_t> openKeys = {};
+  std::vector<uint16_t> closeKeys = {};
 };
 
 const char* const kFunctionMenu = "MENU";
@@ -143,6 +148,22 @@ const TListRow kLists[] = {
      true, "Zůstaly ještě označeny některé položky příkazu k úhradě", true},
     {"Saldokonto", nullptr, 684, AddSaldoEntries, "ALF", "Alfa a.s.", "Beta s.r.o.", nullptr, "  1x         100.00MD",
      {kFunctionMenu, kMenuFilterItem}, {" Klíč třídění ", "1. SuAu + Faktura", "4. Měna + SuAu + Faktura"}, true},
+    {"PhraseBook", nullptr, 806, AddPhrases, "ALF", "Alfa pozdrav", "Beta podpis", nullptr, " Vybráno : 1    věta",
+     {kFunctionMenu, kMenuFilterItem}, {" Třídění ", "1. Kód fráze  ", "2. Text fráze "}, true},
+    {"MessageRegister", nullptr, 487, AddMessages, "ALF", "Alfa chyba tisku", "Beta námět", nullptr, nullptr,
+     {kFunctionMenu, kMenuFilterItem, "Přečíslování pořadí"},
+     {" Klíč třídění : ", "1. Číslo zprávy", "B. Klíč"}, true, nullptr, false, {kKeyEnter}, {kKeyEsc}},
+    {"Diary", nullptr, 810, AddDiaryActions, nullptr, nullptr, nullptr, nullptr, " Vybráno : 1 vět",
+     {kFunctionMenu, kMenuFilterItem}, {" Klíč třídění ", "1. Termín splnění akce  ", "6. Nesplněné akce"}, true},
+    {"ActionKinds", nullptr, 813, AddActionKinds, nullptr, nullptr, nullptr, nullptr, " Vybráno : 1 vět",
+     {kFunctionMenu, kMenuFilterItem}, {" NÁZEV AKCE                               KÓD"}, false},
+    // The planning calendar is a pick list of days that gives none of the
+    // four: Enter opens the day's schedule, Esc goes back, Esc leaves.
+    {"PlanningCalendar", nullptr, 812, AddDiaryActions, nullptr, nullptr, nullptr, nullptr, nullptr, {}, {}, false,
+     nullptr, false, {}, {kKeyEsc}},
+    {"StationList", nullptr, 779, AddStations, "ALF", "Alfa sklad", "Beta kancelář", nullptr, " Vybráno : 1    věta",
+     {kFunctionMenu, kMenuFilterItem, "Odeslat zprávu . ."},
+     {" Třídění ", "1. Číslo stanice - přihlášené ", "3. Číslo stanice - všechny    "}, true},
 };
 // clang-format on
 
@@ -173,6 +194,7 @@ TEST_P(ListFiltersMarksTest, FilterMarksMenuAndSort) {
         return true;
       });
     }
+    for (uint16_t k : row.openKeys) Press({k});
     if (!row.f10.empty()) {
       Press({KeyF(10)});
       con.Call([&] { menu = ScreenText(); });
@@ -194,6 +216,7 @@ TEST_P(ListFiltersMarksTest, FilterMarksMenuAndSort) {
     Press({kKeyEnter});
     con.Call([&] { marked = ScreenText(); });
     Press({kKeyEsc});
+    for (uint16_t k : row.closeKeys) Press({k});
     shell::CommandDispatcher(row.command);
     EXPECT_EQ(con.Pending(), 0u) << ScreenText();
   });
