@@ -253,6 +253,157 @@ TEST_F(TextModesTest, WindowsPlacedForALargerScreenStandWholeOnASmallerOne) {
   platform::ResetConsole();
 }
 
+// Shrunk from 94x40 to 80x25, then to 88x30 and back to 94x40: each window
+// that the smaller screens moved or cut stands at its own place and size
+// again, showing what it showed there (what the cut hid as well as what was
+// written into it meanwhile), with its window area, the cursor and the
+// followers back with it; erasing the windows shows the screen of that size.
+TEST_F(TextModesTest, WindowsMovedOrCutOnASmallerScreenGoBackToTheirPlaceOnALargerOne) {
+  DesktopRedrawHook.Set([] { platform::FillRect(1, 1, platform::ScreenColumns(), platform::ScreenRows(), '.', 0x17); });
+  platform::THeadlessConsole con(94, 40);
+  platform::InitConsole(&con);
+  platform::SetConsoleResizeHook(TakeDeviceResize);
+  InheritDeviceSize();
+  DesktopRedrawHook();
+  TWindow* list = MakeWindow(3, 4, 92, 37, true, true, true, 0x1F, 0x1E, 0x1E, "Seznam");
+  ASSERT_TRUE(DisplayWindow(list));
+  WriteInWindow(1, 1, "radek 1", 0x1F);
+  WriteInWindow(80, 30, "konec", 0x1F);  // right of column 80, below row 25
+  SetWindowShadow(true);
+  TWindow* form = MakeWindow(30, 28, 70, 35, true, true, true, 0x3F, 0x3E, 0x3E, "Formular");
+  SetWindowShadow(false);
+  ASSERT_TRUE(DisplayWindow(form));
+  WriteInWindow(2, 3, "Pole :", 0x3F);
+  TWindowArea field{40, 31, 49, 31};
+  FollowWindows(&field, [&](const TWindowMoves& moves) { FollowWindowMoves(moves, field); });
+  TWindow* question = MakeWindow(40, 14, 60, 18, true, true, true, 0x4F, 0x4E, 0x4E, "Dotaz");
+  ASSERT_TRUE(DisplayWindow(question));
+  WriteInWindow(2, 2, "Ano/Ne", 0x4F);
+  GotoXY(2, 2);
+  auto resized = [&](int columns, int rows) {
+    con.Resize(columns, rows).Key(0x011B);
+    EXPECT_EQ(platform::ReadKeyWord(), 0x011B);
+    ASSERT_EQ(platform::ScreenColumns(), columns);
+    ASSERT_EQ(platform::ScreenRows(), rows);
+  };
+  resized(80, 25);
+  ASSERT_EQ((std::vector<int>{list->left, list->top, list->right, list->bottom}), (std::vector<int>{1, 2, 80, 23}));
+  // Written on the small screen: into the question, and onto the cut list.
+  WriteInWindow(2, 3, "zmena", 0x4F);
+  platform::FastWrite(5, 10, "novy", 0x1F);
+  resized(88, 30);
+  resized(94, 40);
+  auto area = [](const TWindow* w) { return std::vector<int>{w->left, w->top, w->right, w->bottom}; };
+  auto corners = [](int l, int t, int r, int b) {
+    return std::vector<int>{platform::GetCell(l, t).ch, platform::GetCell(r, t).ch, platform::GetCell(l, b).ch,
+                            platform::GetCell(r, b).ch};
+  };
+  const std::vector<int> framed{0xC9, 0xBB, 0xC8, 0xBC};
+  EXPECT_EQ(area(list), (std::vector<int>{3, 4, 92, 37}));
+  EXPECT_EQ(area(form), (std::vector<int>{30, 28, 70, 35}));
+  EXPECT_EQ(area(question), (std::vector<int>{40, 14, 60, 18}));
+  EXPECT_EQ(corners(3, 4, 92, 37), framed);
+  EXPECT_EQ(corners(30, 28, 70, 35), framed);
+  EXPECT_EQ(corners(40, 14, 60, 18), framed);
+  // The list's edges whole, with nothing of the cut edges left inside it.
+  for (int row = 5; row < 37; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(platform::GetCell(3, row).ch, 0xBA);
+    EXPECT_EQ(platform::GetCell(92, row).ch, 0xBA);
+    EXPECT_EQ(platform::GetCell(80, row).ch, ' ');
+  }
+  for (int c = 4; c < 92; c += 11) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(platform::GetCell(c, 23).ch, ' ');
+    EXPECT_EQ(platform::GetCell(c, 37).ch, 0xCD);
+  }
+  EXPECT_EQ(platform::ReadScreenText(4, 5, 7), "radek 1");
+  EXPECT_EQ(platform::ReadScreenText(83, 34, 5), "konec");
+  EXPECT_EQ(platform::ReadScreenText(7, 12, 4), "novy");
+  EXPECT_EQ(platform::ReadScreenText(32, 31, 6), "Pole :");
+  EXPECT_EQ(platform::GetCell(72, 30).attr, 0x08);  // the form's shadow beside it
+  EXPECT_EQ(platform::ReadScreenText(42, 16, 6), "Ano/Ne");
+  EXPECT_EQ(platform::ReadScreenText(42, 17, 5), "zmena");
+  EXPECT_EQ((std::vector<int>{field.left, field.top, field.right, field.bottom}), (std::vector<int>{40, 31, 49, 31}));
+  EXPECT_EQ(CurrentWindow().left, 41);
+  EXPECT_EQ(CurrentWindow().top, 15);
+  EXPECT_EQ(CurrentWindow().right, 59);
+  EXPECT_EQ(CurrentWindow().bottom, 17);
+  EXPECT_EQ(platform::WhereXAbs(), 42);
+  EXPECT_EQ(platform::WhereYAbs(), 16);
+  EraseTopWindow();
+  EXPECT_EQ(platform::ReadScreenText(42, 16, 6), "      ");
+  EXPECT_EQ(CurrentWindow().left, 31);
+  EXPECT_EQ(CurrentWindow().bottom, 34);
+  EraseTopWindow();
+  EXPECT_EQ(platform::ReadScreenText(32, 31, 6), "      ");
+  EXPECT_EQ(CurrentWindow().right, 91);
+  EXPECT_EQ(CurrentWindow().bottom, 36);
+  EraseTopWindow();
+  EXPECT_EQ(platform::ReadScreenText(83, 34, 5), ".....");
+  StopFollowingWindows(&field);
+  DesktopRedrawHook.Reset();
+  platform::ResetConsole();
+}
+
+// A pane drawn outside the windows (the lines of the current record below a
+// list) is drawn anew by its routine at each new size, the one of a window
+// higher up over the one below, under a form that covers it as well; it is
+// drawn no more once its window is gone.
+TEST_F(TextModesTest, APaneOutsideTheWindowsIsDrawnAnewAtTheNewSize) {
+  DesktopRedrawHook.Set([] { platform::FillRect(1, 1, platform::ScreenColumns(), platform::ScreenRows(), '.', 0x17); });
+  platform::THeadlessConsole con(80, 25);
+  platform::InitConsole(&con);
+  platform::SetConsoleResizeHook(TakeDeviceResize);
+  InheritDeviceSize();
+  DesktopRedrawHook();
+  // The pane: rows 17 to two rows above the bottom, the whole width, its
+  // right edge a bar.
+  auto pane = [](char fill) {
+    const int C = platform::ScreenColumns();
+    for (int row = 17; row <= platform::ScreenRows() - 2; ++row) {
+      platform::FillRect(1, row, C - 1, row, uint8_t(fill), 0x1F);
+      platform::PutCell(C, row, platform::TCell{0xB3, 0x1F});
+    }
+  };
+  TWindow* list = MakeWindow(1, 2, 79, 16, true, true, true, 0x1F, 0x1E, 0x1E, "Seznam");
+  ASSERT_TRUE(DisplayWindow(list));
+  pane('a');
+  int drawn = 0;
+  SetWindowPane(list, [&] {
+    ++drawn;
+    pane('a');
+  });
+  TWindow* inner = MakeWindow(10, 4, 60, 12, true, true, true, 0x1F, 0x1E, 0x1E, "Vnoreny");
+  ASSERT_TRUE(DisplayWindow(inner));
+  SetWindowPane(inner, [&] { pane('b'); });
+  TWindow* form = MakeWindow(1, 2, 80, 24, true, true, true, 0x3F, 0x3E, 0x3E, "Formular");
+  ASSERT_TRUE(DisplayWindow(form));
+  con.Resize(94, 30).Key(0x011B);
+  EXPECT_EQ(platform::ReadKeyWord(), 0x011B);
+  ASSERT_EQ(platform::ScreenColumns(), 94);
+  EXPECT_EQ(drawn, 1);
+  EraseTopWindow();  // the form: the panes as they stand at the new size
+  for (int row = 17; row <= 28; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(platform::ReadScreenText(1, row, 93), std::string(93, 'b'));
+    EXPECT_EQ(platform::GetCell(94, row).ch, 0xB3);
+  }
+  EraseTopWindow();
+  DisposeWindow(inner);
+  con.Resize(80, 25).Key(0x011B);
+  EXPECT_EQ(platform::ReadKeyWord(), 0x011B);
+  EXPECT_EQ(drawn, 2);
+  EXPECT_EQ(platform::ReadScreenText(1, 23, 79), std::string(79, 'a'));
+  EXPECT_EQ(platform::GetCell(80, 23).ch, 0xB3);
+  DisposeWindow(list);
+  con.Resize(94, 30).Key(0x011B);
+  EXPECT_EQ(platform::ReadKeyWord(), 0x011B);
+  EXPECT_EQ(drawn, 2);
+  DesktopRedrawHook.Reset();
+  platform::ResetConsole();
+}
+
 // Grown from 80x25 to 80x30, a form whose shadow reaches the bottom rows
 // grows with them: the row of its old bottom edge is a row
 // of the form (blank between its side edges), the bottom edge stands on its
