@@ -369,8 +369,17 @@ void RedrawScreenAtNewSize(const std::function<void()>& takeNewSize) {
     Covered(w, l, t, r, b);
     const int left = w.save ? l : w.left, top = w.save ? t : w.top;
     if (w.save) {
+      const TScreenBuffer oldCovered = w.covered;
+      const int oldLeft = w.coveredLeft, oldTop = w.coveredTop;
       SaveRect(l, t, r, b, w.covered);
       w.coveredLeft = l, w.coveredTop = t;
+      // On the bottom rows the screen shows them as they were, the window's
+      // own part of them too: under the window lies what lay under it there.
+      for (int row = std::max(t, rows - bandRows + 1); row <= b; ++row)
+        for (int c = l; c <= r; ++c) {
+          const int oldCol = c - oldLeft + 1, oldRow = row - rows + oldRows - oldTop + 1;
+          if (oldCovered.Inside(oldCol, oldRow)) w.covered.At(c - l + 1, row - t + 1) = oldCovered.At(oldCol, oldRow);
+        }
     }
     // The picture's first cell is the window's top left corner; the shadow
     // darkens what lies beside the window now.

@@ -438,6 +438,40 @@ TEST_F(TextModesTest, AFormThatGrowsWithTheBottomRowsHasItsBottomEdgeOnItsNewBot
   platform::ResetConsole();
 }
 
+// A form whose bottom edge stands on the first of the two bottom rows (the
+// message line) grows with them from 80x25 to 94x30 and back: taken off, it
+// leaves on that row what lay under it there, never its own bottom edge.
+TEST_F(TextModesTest, AFormOnTheBottomRowsLeavesWhatLayUnderItThere) {
+  DesktopRedrawHook.Set([] { platform::FillRect(1, 1, platform::ScreenColumns(), platform::ScreenRows(), '.', 0x17); });
+  platform::THeadlessConsole con(80, 25);
+  platform::InitConsole(&con);
+  platform::SetConsoleResizeHook(TakeDeviceResize);
+  InheritDeviceSize();
+  DesktopRedrawHook();
+  auto resized = [&](int columns, int rows) {
+    con.Resize(columns, rows).Key(0x011B);
+    EXPECT_EQ(platform::ReadKeyWord(), 0x011B);
+  };
+  for (const bool back : {false, true}) {
+    SCOPED_TRACE(back);
+    platform::FastWrite(1, 24, "Zprava", 0x30);
+    platform::FastWrite(1, 25, "F1-Pomoc", 0x30);
+    TWindow* form = MakeWindow(1, 2, 80, 24, true, true, true, 0x3F, 0x3E, 0x3E, "Formular");
+    ASSERT_TRUE(DisplayWindow(form));
+    resized(94, 30);
+    if (back) resized(80, 25);
+    const int R = platform::ScreenRows();
+    ASSERT_EQ(form->bottom, R - 1);
+    EXPECT_EQ(platform::GetCell(1, R - 1).ch, 0xC8);
+    DisposeWindow(form);
+    EXPECT_EQ(platform::ReadScreenText(1, R - 1, 8), "Zprava..");
+    EXPECT_EQ(platform::ReadScreenText(1, R, 8), "F1-Pomoc");
+    if (!back) resized(80, 25);
+  }
+  DesktopRedrawHook.Reset();
+  platform::ResetConsole();
+}
+
 // While a virtual screen is being drawn the new size waits for the next
 // wait that has none.
 TEST_F(TextModesTest, AResizeDuringAVirtualScreenIsTakenAtTheNextWait) {
