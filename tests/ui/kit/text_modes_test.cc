@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/kamenicky.h"
 #include "ui/kit/kit_snapshot.h"
 #include "ui/kit/kit_window.h"
@@ -9,6 +11,57 @@
 
 namespace orb::ui {
 namespace {
+
+// A terminal of that size whose resizes the screen follows, dots on the
+// desktop under the windows.
+struct TFollowedTerminal {
+  platform::THeadlessConsole con;
+  TFollowedTerminal(int columns, int rows) : con(columns, rows) {
+    DesktopRedrawHook.Set(
+        [] { platform::FillRect(1, 1, platform::ScreenColumns(), platform::ScreenRows(), '.', 0x17); });
+    platform::InitConsole(&con);
+    platform::SetConsoleResizeHook(TakeDeviceResize);
+    InheritDeviceSize();
+    DesktopRedrawHook();
+  }
+  ~TFollowedTerminal() {
+    DesktopRedrawHook.Reset();
+    platform::ResetConsole();
+  }
+  // Resized with no key pressed: the wait for the next key takes the size.
+  void Resize(int columns, int rows) {
+    con.Resize(columns, rows).Key(0x011B);
+    EXPECT_EQ(platform::ReadKeyWord(), 0x011B);
+    ASSERT_EQ(platform::ScreenColumns(), std::clamp(columns, 80, 94));
+    ASSERT_EQ(platform::ScreenRows(), std::clamp(rows, 25, 60));
+  }
+};
+
+// On a 94x40 screen: a list placed for it, a form low on it (with a shadow
+// where asked) whose field's area follows the windows as an entry screen
+// keeps its own, and a question over the list with the cursor in it.
+struct TThreeWindows {
+  TWindow *list = nullptr, *form = nullptr, *question = nullptr;
+  TWindowArea field{40, 31, 49, 31};
+  explicit TThreeWindows(bool formShadow) {
+    list = MakeWindow(3, 4, 92, 37, true, true, true, 0x1F, 0x1E, 0x1E, "Seznam");
+    EXPECT_TRUE(DisplayWindow(list));
+    WriteInWindow(1, 1, "radek 1", 0x1F);
+    SetWindowShadow(formShadow);
+    form = MakeWindow(30, 28, 70, 35, true, true, true, 0x3F, 0x3E, 0x3E, "Formular");
+    SetWindowShadow(false);
+    EXPECT_TRUE(DisplayWindow(form));
+    WriteInWindow(2, 3, "Pole :", 0x3F);
+    FollowWindows(&field, [this](const TWindowMoves& moves) { FollowWindowMoves(moves, field); });
+    question = MakeWindow(40, 14, 60, 18, true, true, true, 0x4F, 0x4E, 0x4E, "Dotaz");
+    EXPECT_TRUE(DisplayWindow(question));
+    WriteInWindow(2, 2, "Ano/Ne", 0x4F);
+    GotoXY(2, 2);
+  }
+  ~TThreeWindows() { StopFollowingWindows(&field); }
+  TThreeWindows(const TThreeWindows&) = delete;
+  TThreeWindows& operator=(const TThreeWindows&) = delete;
+};
 
 class TextModesTest : public ::testing::Test {
  protected:
@@ -193,28 +246,12 @@ TEST_F(TextModesTest, AWindowMovesUpAndLeftUntilItFitsTheNewScreen) {
 // window areas, the cursor and the followers go with their windows, and
 // erasing the windows shows the new screen.
 TEST_F(TextModesTest, WindowsPlacedForALargerScreenStandWholeOnASmallerOne) {
-  DesktopRedrawHook.Set([] { platform::FillRect(1, 1, platform::ScreenColumns(), platform::ScreenRows(), '.', 0x17); });
-  platform::THeadlessConsole con(94, 40);
-  platform::InitConsole(&con);
-  platform::SetConsoleResizeHook(TakeDeviceResize);
-  InheritDeviceSize();
-  DesktopRedrawHook();
+  TFollowedTerminal terminal(94, 40);
   platform::FastWrite(1, 39, "F1-Pomoc", 0x30);
-  TWindow* list = MakeWindow(3, 4, 92, 37, true, true, true, 0x1F, 0x1E, 0x1E, "Seznam");
-  ASSERT_TRUE(DisplayWindow(list));
-  WriteInWindow(1, 1, "radek 1", 0x1F);
-  TWindow* form = MakeWindow(30, 28, 70, 35, true, true, true, 0x3F, 0x3E, 0x3E, "Formular");
-  ASSERT_TRUE(DisplayWindow(form));
-  WriteInWindow(2, 3, "Pole :", 0x3F);
-  // The form's own coordinates of its field, kept as an entry screen keeps them.
-  TWindowArea field{40, 31, 49, 31};
-  FollowWindows(&field, [&](const TWindowMoves& moves) { FollowWindowMoves(moves, field); });
-  TWindow* question = MakeWindow(40, 14, 60, 18, true, true, true, 0x4F, 0x4E, 0x4E, "Dotaz");
-  ASSERT_TRUE(DisplayWindow(question));
-  WriteInWindow(2, 2, "Ano/Ne", 0x4F);
-  GotoXY(2, 2);
-  con.Resize(80, 25).Key(0x011B);
-  EXPECT_EQ(platform::ReadKeyWord(), 0x011B);
+  TThreeWindows windows(false);
+  TWindow* form = windows.form;
+  TWindowArea& field = windows.field;
+  terminal.Resize(80, 25);
   ASSERT_EQ(platform::ScreenColumns(), 80);
   ASSERT_EQ(platform::ScreenRows(), 25);
   auto corners = [](int l, int t, int r, int b) {
@@ -248,9 +285,6 @@ TEST_F(TextModesTest, WindowsPlacedForALargerScreenStandWholeOnASmallerOne) {
   EraseTopWindow();
   EXPECT_EQ(platform::ReadScreenText(2, 3, 7), ".......");
   EXPECT_EQ(platform::ReadScreenText(1, 24, 8), "F1-Pomoc");
-  StopFollowingWindows(&field);
-  DesktopRedrawHook.Reset();
-  platform::ResetConsole();
 }
 
 // Shrunk from 94x40 to 80x25, then to 88x30 and back to 94x40: each window
@@ -259,40 +293,18 @@ TEST_F(TextModesTest, WindowsPlacedForALargerScreenStandWholeOnASmallerOne) {
 // written into it meanwhile), with its window area, the cursor and the
 // followers back with it; erasing the windows shows the screen of that size.
 TEST_F(TextModesTest, WindowsMovedOrCutOnASmallerScreenGoBackToTheirPlaceOnALargerOne) {
-  DesktopRedrawHook.Set([] { platform::FillRect(1, 1, platform::ScreenColumns(), platform::ScreenRows(), '.', 0x17); });
-  platform::THeadlessConsole con(94, 40);
-  platform::InitConsole(&con);
-  platform::SetConsoleResizeHook(TakeDeviceResize);
-  InheritDeviceSize();
-  DesktopRedrawHook();
-  TWindow* list = MakeWindow(3, 4, 92, 37, true, true, true, 0x1F, 0x1E, 0x1E, "Seznam");
-  ASSERT_TRUE(DisplayWindow(list));
-  WriteInWindow(1, 1, "radek 1", 0x1F);
-  WriteInWindow(80, 30, "konec", 0x1F);  // right of column 80, below row 25
-  SetWindowShadow(true);
-  TWindow* form = MakeWindow(30, 28, 70, 35, true, true, true, 0x3F, 0x3E, 0x3E, "Formular");
-  SetWindowShadow(false);
-  ASSERT_TRUE(DisplayWindow(form));
-  WriteInWindow(2, 3, "Pole :", 0x3F);
-  TWindowArea field{40, 31, 49, 31};
-  FollowWindows(&field, [&](const TWindowMoves& moves) { FollowWindowMoves(moves, field); });
-  TWindow* question = MakeWindow(40, 14, 60, 18, true, true, true, 0x4F, 0x4E, 0x4E, "Dotaz");
-  ASSERT_TRUE(DisplayWindow(question));
-  WriteInWindow(2, 2, "Ano/Ne", 0x4F);
-  GotoXY(2, 2);
-  auto resized = [&](int columns, int rows) {
-    con.Resize(columns, rows).Key(0x011B);
-    EXPECT_EQ(platform::ReadKeyWord(), 0x011B);
-    ASSERT_EQ(platform::ScreenColumns(), columns);
-    ASSERT_EQ(platform::ScreenRows(), rows);
-  };
-  resized(80, 25);
+  TFollowedTerminal terminal(94, 40);
+  TThreeWindows windows(true);
+  TWindow *list = windows.list, *form = windows.form, *question = windows.question;
+  TWindowArea& field = windows.field;
+  platform::FastWrite(83, 34, "konec", 0x1F);  // in the list right of column 80, below row 25
+  terminal.Resize(80, 25);
   ASSERT_EQ((std::vector<int>{list->left, list->top, list->right, list->bottom}), (std::vector<int>{1, 2, 80, 23}));
   // Written on the small screen: into the question, and onto the cut list.
   WriteInWindow(2, 3, "zmena", 0x4F);
   platform::FastWrite(5, 10, "novy", 0x1F);
-  resized(88, 30);
-  resized(94, 40);
+  terminal.Resize(88, 30);
+  terminal.Resize(94, 40);
   auto area = [](const TWindow* w) { return std::vector<int>{w->left, w->top, w->right, w->bottom}; };
   auto corners = [](int l, int t, int r, int b) {
     return std::vector<int>{platform::GetCell(l, t).ch, platform::GetCell(r, t).ch, platform::GetCell(l, b).ch,
@@ -341,9 +353,6 @@ TEST_F(TextModesTest, WindowsMovedOrCutOnASmallerScreenGoBackToTheirPlaceOnALarg
   EXPECT_EQ(CurrentWindow().bottom, 36);
   EraseTopWindow();
   EXPECT_EQ(platform::ReadScreenText(83, 34, 5), ".....");
-  StopFollowingWindows(&field);
-  DesktopRedrawHook.Reset();
-  platform::ResetConsole();
 }
 
 // A pane drawn outside the windows (the lines of the current record below a
@@ -351,12 +360,7 @@ TEST_F(TextModesTest, WindowsMovedOrCutOnASmallerScreenGoBackToTheirPlaceOnALarg
 // higher up over the one below, under a form that covers it as well; it is
 // drawn no more once its window is gone.
 TEST_F(TextModesTest, APaneOutsideTheWindowsIsDrawnAnewAtTheNewSize) {
-  DesktopRedrawHook.Set([] { platform::FillRect(1, 1, platform::ScreenColumns(), platform::ScreenRows(), '.', 0x17); });
-  platform::THeadlessConsole con(80, 25);
-  platform::InitConsole(&con);
-  platform::SetConsoleResizeHook(TakeDeviceResize);
-  InheritDeviceSize();
-  DesktopRedrawHook();
+  TFollowedTerminal terminal(80, 25);
   // The pane: rows 17 to two rows above the bottom, the whole width, its
   // right edge a bar.
   auto pane = [](char fill) {
@@ -379,8 +383,7 @@ TEST_F(TextModesTest, APaneOutsideTheWindowsIsDrawnAnewAtTheNewSize) {
   SetWindowPane(inner, [&] { pane('b'); });
   TWindow* form = MakeWindow(1, 2, 80, 24, true, true, true, 0x3F, 0x3E, 0x3E, "Formular");
   ASSERT_TRUE(DisplayWindow(form));
-  con.Resize(94, 30).Key(0x011B);
-  EXPECT_EQ(platform::ReadKeyWord(), 0x011B);
+  terminal.Resize(94, 30);
   ASSERT_EQ(platform::ScreenColumns(), 94);
   EXPECT_EQ(drawn, 1);
   EraseTopWindow();  // the form: the panes as they stand at the new size
@@ -391,17 +394,13 @@ TEST_F(TextModesTest, APaneOutsideTheWindowsIsDrawnAnewAtTheNewSize) {
   }
   EraseTopWindow();
   DisposeWindow(inner);
-  con.Resize(80, 25).Key(0x011B);
-  EXPECT_EQ(platform::ReadKeyWord(), 0x011B);
+  terminal.Resize(80, 25);
   EXPECT_EQ(drawn, 2);
   EXPECT_EQ(platform::ReadScreenText(1, 23, 79), std::string(79, 'a'));
   EXPECT_EQ(platform::GetCell(80, 23).ch, 0xB3);
   DisposeWindow(list);
-  con.Resize(94, 30).Key(0x011B);
-  EXPECT_EQ(platform::ReadKeyWord(), 0x011B);
+  terminal.Resize(94, 30);
   EXPECT_EQ(drawn, 2);
-  DesktopRedrawHook.Reset();
-  platform::ResetConsole();
 }
 
 // Grown from 80x25 to 80x30, a form whose shadow reaches the bottom rows
@@ -409,18 +408,12 @@ TEST_F(TextModesTest, APaneOutsideTheWindowsIsDrawnAnewAtTheNewSize) {
 // of the form (blank between its side edges), the bottom edge stands on its
 // new bottom row, and no edge is left inside it.
 TEST_F(TextModesTest, AFormThatGrowsWithTheBottomRowsHasItsBottomEdgeOnItsNewBottomRow) {
-  DesktopRedrawHook.Set([] { platform::FillRect(1, 1, platform::ScreenColumns(), platform::ScreenRows(), '.', 0x17); });
-  platform::THeadlessConsole con(80, 25);
-  platform::InitConsole(&con);
-  platform::SetConsoleResizeHook(TakeDeviceResize);
-  InheritDeviceSize();
-  DesktopRedrawHook();
+  TFollowedTerminal terminal(80, 25);
   SetWindowShadow(true);
   TWindow* form = MakeWindow(1, 13, 78, 23, true, true, true, 0x3F, 0x3E, 0x3E, "Formular");
   ASSERT_TRUE(DisplayWindow(form));
   WriteInWindow(2, 1, "Pole :", 0x3F);
-  con.Resize(80, 30).Key(0x011B);
-  EXPECT_EQ(platform::ReadKeyWord(), 0x011B);
+  terminal.Resize(80, 30);
   ASSERT_EQ(platform::ScreenRows(), 30);
   EXPECT_EQ((std::vector<int>{form->left, form->top, form->right, form->bottom}), (std::vector<int>{1, 13, 78, 28}));
   EXPECT_EQ(platform::ReadScreenText(3, 14, 6), "Pole :");
@@ -434,42 +427,29 @@ TEST_F(TextModesTest, AFormThatGrowsWithTheBottomRowsHasItsBottomEdgeOnItsNewBot
   EXPECT_EQ(platform::GetCell(40, 28).ch, 0xCD);
   EXPECT_EQ(platform::GetCell(78, 28).ch, 0xBC);
   SetWindowShadow(false);
-  DesktopRedrawHook.Reset();
-  platform::ResetConsole();
 }
 
 // A form whose bottom edge stands on the first of the two bottom rows (the
 // message line) grows with them from 80x25 to 94x30 and back: taken off, it
 // leaves on that row what lay under it there, never its own bottom edge.
 TEST_F(TextModesTest, AFormOnTheBottomRowsLeavesWhatLayUnderItThere) {
-  DesktopRedrawHook.Set([] { platform::FillRect(1, 1, platform::ScreenColumns(), platform::ScreenRows(), '.', 0x17); });
-  platform::THeadlessConsole con(80, 25);
-  platform::InitConsole(&con);
-  platform::SetConsoleResizeHook(TakeDeviceResize);
-  InheritDeviceSize();
-  DesktopRedrawHook();
-  auto resized = [&](int columns, int rows) {
-    con.Resize(columns, rows).Key(0x011B);
-    EXPECT_EQ(platform::ReadKeyWord(), 0x011B);
-  };
+  TFollowedTerminal terminal(80, 25);
   for (const bool back : {false, true}) {
     SCOPED_TRACE(back);
     platform::FastWrite(1, 24, "Zprava", 0x30);
     platform::FastWrite(1, 25, "F1-Pomoc", 0x30);
     TWindow* form = MakeWindow(1, 2, 80, 24, true, true, true, 0x3F, 0x3E, 0x3E, "Formular");
     ASSERT_TRUE(DisplayWindow(form));
-    resized(94, 30);
-    if (back) resized(80, 25);
+    terminal.Resize(94, 30);
+    if (back) terminal.Resize(80, 25);
     const int R = platform::ScreenRows();
     ASSERT_EQ(form->bottom, R - 1);
     EXPECT_EQ(platform::GetCell(1, R - 1).ch, 0xC8);
     DisposeWindow(form);
     EXPECT_EQ(platform::ReadScreenText(1, R - 1, 8), "Zprava..");
     EXPECT_EQ(platform::ReadScreenText(1, R, 8), "F1-Pomoc");
-    if (!back) resized(80, 25);
+    if (!back) terminal.Resize(80, 25);
   }
-  DesktopRedrawHook.Reset();
-  platform::ResetConsole();
 }
 
 // While a virtual screen is being drawn the new size waits for the next
