@@ -144,6 +144,9 @@ TWindow* MakeWindow(int left, int top, int right, int bottom, bool frame, bool c
 
 bool DisplayWindow(TWindow* w) {
   if (!w || w->shown) return false;
+  // Shown again, it is drawn anew: what it showed before is no more its own.
+  const auto place = S().places.find(w);
+  if (place != S().places.end()) place->second.whole = TScreenBuffer{};
   int l, t, r, b;
   Covered(*w, l, t, r, b);
   w->coveredLeft = l;
@@ -419,6 +422,22 @@ void RedrawScreenAtNewSize(const std::function<void()>& takeNewSize) {
           PutCell(w.left + c - 1, w.bottom, was(c == newWidth ? oldWidth : std::min(c, oldWidth - 1), oldHeight));
       }
     }
+    // A window wider than the picture it keeps (not one of the whole old
+    // screen, which shows the new screen beside it): the columns it gained
+    // are blank, its right edge on its new right column.
+    const bool wholeScreen = Same(from[k], TWindowArea{1, 1, oldColumns, oldRows});
+    if (newWidth > oldWidth && !wholeScreen)
+      for (int row = w.top; row <= std::min(w.bottom, rows - bandRows); ++row)
+        for (int c = w.left + oldWidth - (w.framed ? 1 : 0); c <= w.right; ++c) {
+          TCell cell{' ', w.windowAttr};
+          if (w.framed) {
+            const bool edge = c == w.right;
+            if (row == w.top) cell = TCell{edge ? w.frame.c[2] : w.frame.c[4], w.frameAttr};
+            else if (row == w.bottom) cell = TCell{edge ? w.frame.c[3] : w.frame.c[4], w.frameAttr};
+            else if (edge) cell = TCell{w.frame.c[5], w.frameAttr};
+          }
+          PutCell(c, row, cell);
+        }
     if (w.shadow) {
       if (w.bottom + 1 <= rows - bandRows)
         ChangeAttribute(w.right - w.left + 1, w.left + 2, w.bottom + 1, w.shadowAttr);

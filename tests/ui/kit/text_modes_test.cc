@@ -355,6 +355,40 @@ TEST_F(TextModesTest, WindowsMovedOrCutOnASmallerScreenGoBackToTheirPlaceOnALarg
   EXPECT_EQ(platform::ReadScreenText(83, 34, 5), ".....");
 }
 
+// A window cut on an 80x25 screen and shown there again (drawn anew, its
+// picture at its own size gone): back on 94x40 at its own size, what it
+// shows now stands in it, the rows and columns it gained are blank inside
+// its frame, and the frame stands whole at its own corners.
+TEST_F(TextModesTest, AWindowShownAgainOnASmallerScreenGrowsBackBlankBesideWhatItShows) {
+  TFollowedTerminal terminal(94, 40);
+  TWindow* list = MakeWindow(3, 4, 92, 37, true, true, true, 0x1F, 0x1E, 0x1E, "Seznam");
+  ASSERT_TRUE(DisplayWindow(list));
+  WriteInWindow(80, 30, "konec", 0x1F);
+  terminal.Resize(80, 25);
+  EraseTopWindow();
+  ASSERT_TRUE(DisplayWindow(list));
+  WriteInWindow(1, 1, "znovu", 0x1F);
+  terminal.Resize(94, 40);
+  EXPECT_EQ((std::vector<int>{list->left, list->top, list->right, list->bottom}), (std::vector<int>{3, 4, 92, 37}));
+  EXPECT_EQ(platform::ReadScreenText(4, 5, 5), "znovu");
+  EXPECT_EQ(platform::ReadScreenText(83, 34, 5), "     ");
+  for (int row = 5; row < 37; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(platform::GetCell(3, row).ch, 0xBA);
+    EXPECT_EQ(platform::GetCell(92, row).ch, 0xBA);
+    EXPECT_EQ(platform::ReadScreenText(80, row, 12), std::string(12, ' '));
+  }
+  EXPECT_EQ(platform::GetCell(3, 4).ch, 0xC9);
+  EXPECT_EQ(platform::GetCell(85, 4).ch, 0xCD);
+  EXPECT_EQ(platform::GetCell(92, 4).ch, 0xBB);
+  EXPECT_EQ(platform::GetCell(3, 37).ch, 0xC8);
+  EXPECT_EQ(platform::GetCell(85, 37).ch, 0xCD);
+  EXPECT_EQ(platform::GetCell(92, 37).ch, 0xBC);
+  EXPECT_EQ(platform::ReadScreenText(4, 23, 70), std::string(70, ' '));
+  EraseTopWindow();
+  EXPECT_EQ(platform::ReadScreenText(83, 34, 5), ".....");
+}
+
 // A pane drawn outside the windows (the lines of the current record below a
 // list) is drawn anew by its routine at each new size, the one of a window
 // higher up over the one below, under a form that covers it as well; it is
