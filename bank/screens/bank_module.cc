@@ -35,6 +35,8 @@
 #include "base/progress.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
+#include "ui/kit/kit_window.h"
+#include "ui/kit/window_followers.h"
 #include "common/record_access.h"
 #include "ui/lists/browse_commands.h"
 #include "ui/lists/browse_loop.h"
@@ -76,6 +78,10 @@ void OnBankDocumentRowChanged(int32_t number) {
   recfile::ResetEngineStatus();
   c.StoredHeader = c.Header;
   DrawLinesPanel(c.Header);
+  // A new screen size (with a form over the list, too) draws the lines of
+  // this statement again at that size.
+  ui::SetWindowPane(static_cast<ui::TWindow*>(c.HeaderFile->BrowseWindow),
+                    [header = c.Header] { DrawLinesPanel(header); });
 }
 
 std::string gSearchNumber;

@@ -33,6 +33,7 @@
 #include "ui/lists/browse_access.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_window.h"
+#include "ui/kit/window_followers.h"
 #include "platform/console.h"
 #include "codelists/core/dimension_texts.h"
 #include "ui/entry/entry_screen.h"
@@ -309,6 +310,10 @@ void ReadDocumentForList(int32_t number) {
   recfile::ResetEngineStatus();
   w.Saved = w.Header;
   DrawLinesPanel(w.Header);
+  // A new screen size (with a form over the list, too) draws the lines of
+  // this document again at that size.
+  ui::SetWindowPane(static_cast<ui::TWindow*>(w.HeaderFile->BrowseWindow),
+                    [header = w.Header] { DrawLinesPanel(header); });
 }
 
 // The search dialog's one field by the current key, entered into a zeroed

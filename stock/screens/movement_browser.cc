@@ -38,6 +38,7 @@
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_window.h"
+#include "ui/kit/window_followers.h"
 #include "ui/lists/browse_commands.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/table_passes.h"
@@ -215,6 +216,10 @@ void ReadCurrentDocument(int32_t record) {
   }
   d.OldHeader = d.Header;
   DrawLinesPane(d.Header);
+  // A new screen size (with a form over the list, too) draws the lines of
+  // this document again at that size.
+  ui::SetWindowPane(static_cast<ui::TWindow*>(MovementHeaders().File->BrowseWindow),
+                    [header = d.Header] { DrawLinesPane(header); });
 }
 
 void ChooseOrder(recfile::TRecordFile* file) {

@@ -151,10 +151,34 @@ class ScreenResize(DemoUnitTest):
         return (bool(rows_of_lines) and "602000" in rows_of_lines[0] and
                 all(l.startswith("║") and re.search(r"^║\d{6} +\d+\.\d\d ", l) for l in rows_of_lines))
 
+    def pane_whole(self, ls, cols, rows):
+        """The list's pane of the document's lines stands at the size of the
+        screen, beside the editor where the screen is wider than it: its top
+        line on row 17 and its bottom line on the row above the hint rows
+        reach the screen's right edge."""
+        c, r = screen_size(cols, rows)
+        line = "─" * (c - 80)
+        return len(ls[16]) == c and ls[16][80:] == line and len(ls[r - 3]) == c and ls[r - 3][80:] == line
+
+    def list_whole(self, ls, cols, rows):
+        """The list of cash documents stands whole at the size of the
+        screen: its frame above row 17, its pane of the document's lines
+        from row 17 to the row above the hint rows across the whole width
+        (the title in its top line), and nothing of a form's frame left in
+        it."""
+        c, r = screen_size(cols, rows)
+        pane = ls[16:r - 2]
+        return (self.whole(ls, cols, rows, LIST) and window_around(ls, "Pokladní doklady", 17) is not None and
+                ls[16].startswith("─") and ls[16].endswith("─") and "─ Řádky dokladu ─" in ls[16] and
+                len(ls[16]) == c and ls[r - 3] == "─" * c and
+                not any(ch in l for l in pane for ch in "╔╗╚╝║═"))
+
     def test_a_form_over_a_list_is_drawn_whole_at_each_new_size(self):
         # The first cash document opened again from the list (F4): each
         # new size, growing and shrinking, draws every row of the editor,
-        # its frame and its lines at that size.
+        # its frame and its lines at that size, and the list's pane of the
+        # document's lines beside it at that size; grown once more with the
+        # editor open and the editor left, the list and its pane stand whole.
         t = self.started(80, 25)
         try:
             type_first_cash_document(t)
@@ -166,7 +190,14 @@ class ScreenResize(DemoUnitTest):
             t.wait_for("Doklad : [     1]")
             for size in ((94, 30), (80, 25), (94, 60), (100, 30), (80, 25), (132, 43)):
                 t.resize(*size)
-                t.wait_until(lambda ls: self.editor_whole(ls, *size), "the editor over the list at %dx%d" % size)
+                t.wait_until(lambda ls: self.editor_whole(ls, *size) and self.pane_whole(ls, *size),
+                             "the editor over the list at %dx%d" % size)
+            t.send_keys("Escape")
+            ls = t.wait_until(lambda ls: any(QUESTION[0] in l for l in ls) or self.list_whole(ls, 132, 43),
+                              "the editor left")
+            if any(QUESTION[0] in l for l in ls):
+                t.send_keys("a")
+            t.wait_until(lambda ls: self.list_whole(ls, 132, 43), "the list after the editor at 132x43")
         finally:
             t.close()
 

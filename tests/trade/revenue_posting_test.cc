@@ -20,6 +20,7 @@
 #include "trade/screens/unposted_selection.h"
 #include "common/dates.h"
 #include "ui/entry/entry_loop.h"
+#include "ui/kit/text_modes.h"
 
 namespace orb::trade {
 namespace {
@@ -306,6 +307,53 @@ TEST_F(TRevenuePostingTest, TheVatHeadingFramesBothColumnsToTheWindowEdge) {
   EXPECT_EQ(heading.substr(78, 1), line) << Row(5);
   EXPECT_EQ(under.substr(28, 1), bar) << Row(6);
   EXPECT_EQ(under.substr(54, 1), bar) << Row(6);
+}
+
+// The terminal grows from 80x25 to 94x40 while the header is edited: the
+// form is drawn whole at the new size at once, its frame to the row above
+// the hint rows and every row of the lines (each line's fields down to the
+// new bottom), the header and the VAT heading as they were.
+TEST_F(TRevenuePostingTest, ANewScreenSizeDrawsTheWholeFormAtThatSize) {
+  ui::InheritDeviceSize();
+  platform::SetConsoleResizeHook(ui::TakeDeviceResize);
+  SetUpIssuedInvoicePostingForm();
+  std::vector<std::string> rows;
+  std::vector<std::vector<uint8_t>> colours;
+  QuestionHook.Set([&](std::string_view) {
+    for (int row = 1; row <= ScreenRows(); ++row) {
+      rows.push_back(ReadScreenText(1, row, ScreenColumns()));
+      colours.emplace_back();
+      for (int c = 1; c <= ScreenColumns(); ++c) colours.back().push_back(GetCell(c, row).attr);
+    }
+    return true;
+  });
+  Keys().Resize(94, 40).Key(kKeyEsc);
+  EXPECT_FALSE(PostIssuedInvoice(false));
+  QuestionHook.Reset();
+  platform::SetConsoleResizeHook(nullptr);
+  ui::ResetTextModes();
+  ASSERT_EQ(rows.size(), 40u);
+  const std::string top = rows[1], bottom = rows[38];
+  EXPECT_EQ(top.substr(0, 1), std::string("╔"_kam));
+  EXPECT_EQ(top.substr(79, 1), std::string("╗"_kam));
+  EXPECT_EQ(bottom.substr(0, 1), std::string("╚"_kam));
+  EXPECT_EQ(bottom.substr(79, 1), std::string("╝"_kam));
+  EXPECT_EQ(bottom.substr(40, 1), std::string("═"_kam));
+  for (int row = 3; row <= 38; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(rows[size_t(row - 1)].substr(0, 1), std::string("║"_kam));
+    EXPECT_EQ(rows[size_t(row - 1)].substr(79, 1), std::string("║"_kam));
+  }
+  EXPECT_EQ(rows[4].substr(28, 1), std::string("┌"_kam));
+  // Each line's row below the old bottom (row 23) to the new one looks as
+  // the rows of the lines above do: its fields in their colours at their
+  // columns.
+  EXPECT_NE(rows[22].find("0      0.00       0.00"), std::string::npos);
+  for (int row = 24; row <= 38; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(colours[size_t(row - 1)], colours[22]);
+    EXPECT_EQ(rows[size_t(row - 1)], rows[22]);
+  }
 }
 
 // A new unit may have no customer account yet: an empty account field lets

@@ -73,6 +73,7 @@
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_menu.h"
 #include "ui/kit/kit_window.h"
+#include "ui/kit/window_followers.h"
 #include "ui/lists/browse_commands.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/record_form.h"
@@ -216,7 +217,9 @@ void DrawTradeListFrame(recfile::TRecordFile* f) {
   }
 }
 
-void DrawDetailArea(recfile::TRecordFile* f) {
+namespace {
+
+void DrawDetailAreaOf(const TTradeDocumentHeader& current, recfile::TRecordFile* f) {
   const TTradeListState& s = TradeListState();
   const int n = platform::ScreenRows() - 3 - s.ListBottom;
   if (n <= 0) return;
@@ -227,7 +230,7 @@ void DrawDetailArea(recfile::TRecordFile* f) {
   src.StockLinked = StockLinked();
   src.Padding = Padding();
   const TTradeDocumentKind kind = DocumentKindOfModule(s.ModuleCode);
-  const std::vector<TDetailRow> rows = DetailAreaRows(s.Current, kind, s.ModuleCode, s.View, n, src);
+  const std::vector<TDetailRow> rows = DetailAreaRows(current, kind, s.ModuleCode, s.View, n, src);
   for (int i = 1; i <= int(rows.size()); ++i) {
     const std::vector<uint8_t> attrs = DetailRowAttributes(rows[size_t(i - 1)], i, kind, s.View);
     const std::string& text = rows[size_t(i - 1)].Text;
@@ -239,6 +242,17 @@ void DrawDetailArea(recfile::TRecordFile* f) {
       platform::PutCell(c + 1, s.ListBottom + i, platform::TCell{ch, attr});
     }
   }
+}
+
+}  // namespace
+
+void DrawDetailArea(recfile::TRecordFile* f) {
+  DrawDetailAreaOf(TradeListState().Current, f);
+  // A new screen size (with a form over the list, too) draws the detail of
+  // this document again at that size.
+  if (f != nullptr)
+    ui::SetWindowPane(static_cast<ui::TWindow*>(f->BrowseWindow),
+                      [current = TradeListState().Current, f] { DrawDetailAreaOf(current, f); });
 }
 
 namespace {

@@ -152,6 +152,18 @@ void DrawAll(TRevenuePostingForm& f) {
   DrawTexts(f);
 }
 
+// A new screen size while either screen is edited: the whole form inside its
+// window at the size the window took, as when it was opened.
+void RedrawForm(ui::TEntryScreen&) {
+  if (!gForm) return;
+  TRevenuePostingForm& f = *gForm;
+  if (f.Window != nullptr && f.Window->shown) {
+    const ui::TWindowArea in = f.Window->Inner();
+    platform::FillRect(in.left, in.top, in.right, in.bottom, ' ', f.Window->windowAttr);
+  }
+  DrawAll(f);
+}
+
 // The number fields of the header must not be empty or zero; the invoice
 // number must also be free as the key of a new record (or stay the number
 // of the invoice being corrected).
@@ -261,6 +273,7 @@ void BuildHeaderScreen(TRevenuePostingForm& f) {
   for (int n : {5, 13, 16}) ui::SetFieldProtection(s, n, true);
   s.preEdit = HeaderPreEdit;
   s.postEdit = HeaderPostEdit;
+  s.redraw = RedrawForm;
   s.errorProc = [](ui::TEntryScreen& sc, uint8_t code, std::string_view m) { ui::EntryErrorHook(sc, code, m); };
 }
 
@@ -301,6 +314,7 @@ void BuildLineScreen(TRevenuePostingForm& f) {
   }
   s.preEdit = LinePreEdit;
   s.postEdit = LinePostEdit;
+  s.redraw = RedrawForm;
   s.errorProc = [](ui::TEntryScreen& sc, uint8_t code, std::string_view m) { ui::EntryErrorHook(sc, code, m); };
 }
 

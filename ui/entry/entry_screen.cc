@@ -1,6 +1,7 @@
 #include "ui/entry/entry_screen.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 #include "base/halt.h"
@@ -72,29 +73,53 @@ TEntryScreen::~TEntryScreen() {
 
 namespace {
 
+// The screen's own place: where the program put it last, inside the kit
+// window that held it then, and where a new screen size put it since.
+struct TEntryOwnPlace {
+  bool kept = false;
+  TWindowArea own, holder, placed;
+};
+
+bool Same(const TWindowArea& a, const TWindowArea& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+bool Holds(const TWindowArea& outer, const TWindowArea& a) {
+  return a.left >= outer.left && a.top >= outer.top && a.right <= outer.right && a.bottom <= outer.bottom;
+}
+
 // The screen's window follows the kit window that holds it when a new screen
-// size moves or cuts that window. A screen that reached the window's inner
-// bottom (right) edge grows with a window that grew there, so that the rows
-// the window gained are the form's; a screen of another size measures the
-// form again.
-void FollowEntryWindow(TEntryScreen& s, const TWindowMoves& moves) {
-  TWindowArea a{s.windowLeft + 1, s.windowTop + 1, s.windowRight + 1, s.windowBottom + 1};
-  const TWindowArea was = a;
-  const int width = a.right - a.left, height = a.bottom - a.top;
-  if (!FollowWindowMoves(moves, a)) return;
-  for (const TWindowMove& m : moves) {
-    if (was.left < m.from.left || was.top < m.from.top || was.right > m.from.right || was.bottom > m.from.bottom)
-      continue;
-    if (was.bottom >= m.from.bottom - 1 && m.to.bottom > m.from.bottom)
-      a.bottom = m.to.bottom - (m.from.bottom - was.bottom);
-    if (was.right >= m.from.right - 1 && m.to.right > m.from.right) a.right = m.to.right - (m.from.right - was.right);
-    break;
+// size moves or cuts that window, from the screen's own place in it: a screen
+// cut on a smaller screen has its own size again where its window has room.
+// A screen that reached the window's inner bottom (right) edge grows with a
+// window that grew there, so that the rows the window gained are the form's;
+// a screen of another size measures the form again.
+void FollowEntryWindow(TEntryScreen& s, const TWindowMoves& moves, TEntryOwnPlace& o) {
+  const TWindowArea a{s.windowLeft + 1, s.windowTop + 1, s.windowRight + 1, s.windowBottom + 1};
+  const TWindowMove* holder = nullptr;
+  for (const TWindowMove& m : moves)
+    if (Holds(m.from, a)) {
+      holder = &m;
+      break;
+    }
+  if (holder == nullptr) return;
+  if (!o.kept || !Same(a, o.placed)) {
+    o.kept = true;
+    o.own = a;
+    o.holder = holder->from;
   }
-  s.windowLeft = uint8_t(a.left - 1);
-  s.windowTop = uint8_t(a.top - 1);
-  s.windowRight = uint8_t(a.right - 1);
-  s.windowBottom = uint8_t(a.bottom - 1);
-  if (a.right - a.left != width || a.bottom - a.top != height) s.virtualState = 255;
+  TWindowArea b = o.own;
+  const TWindowMove ownMove{o.holder, holder->to};
+  if (!FollowWindowMoves(TWindowMoves{ownMove}, b)) return;
+  const TWindowArea &own = o.own, &was = o.holder, &to = holder->to;
+  if (own.bottom >= was.bottom - 1 && to.bottom > was.bottom) b.bottom = to.bottom - (was.bottom - own.bottom);
+  if (own.right >= was.right - 1 && to.right > was.right) b.right = to.right - (was.right - own.right);
+  o.placed = b;
+  s.windowLeft = uint8_t(b.left - 1);
+  s.windowTop = uint8_t(b.top - 1);
+  s.windowRight = uint8_t(b.right - 1);
+  s.windowBottom = uint8_t(b.bottom - 1);
+  if (b.right - b.left != a.right - a.left || b.bottom - b.top != a.bottom - a.top) s.virtualState = 255;
   s.movedBySize = 1;
 }
 
@@ -111,7 +136,10 @@ void InitEntryScreen(TEntryScreen& s) {
   s.~TEntryScreen();
   new (&s) TEntryScreen();
   s.signature = kEntryScreenSignature;
-  FollowWindows(&s, [&s](const TWindowMoves& moves) { FollowEntryWindow(s, moves); });
+  // The followers are called through copies: the place is shared by them.
+  FollowWindows(&s, [&s, place = std::make_shared<TEntryOwnPlace>()](const TWindowMoves& moves) {
+    FollowEntryWindow(s, moves, *place);
+  });
   s.highlightedTag = -1;
   s.windowLeft = 0;
   s.windowTop = 0;

@@ -1,6 +1,7 @@
 #include "ui/kit/kit_window.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "common/codepage.h"
@@ -13,10 +14,22 @@ using namespace orb::platform;
 
 namespace {
 
+// What the kit keeps of a window for new screen sizes: its own place (where
+// its owner put it, on a screen of that size), where a new size put it last,
+// its picture at its own size while a smaller screen cuts it, and the pane
+// its owner draws outside it.
+struct TWindowOwnPlace {
+  TWindowArea own, placed;
+  int ownColumns = 0, ownRows = 0;
+  TScreenBuffer whole;
+  std::function<void()> pane;
+};
+
 struct TKitWindowState {
   TFrameChars frame = kDoubleFrame;
   std::vector<TWindow*> stack;
   std::vector<std::unique_ptr<TWindow>> all;
+  std::map<const TWindow*, TWindowOwnPlace> places;
   bool shadow = false;
   uint8_t shadowAttr = 0x08;
   bool areaSet = false;
@@ -121,12 +134,19 @@ TWindow* MakeWindow(int left, int top, int right, int bottom, bool frame, bool c
   TWindowArea in = w->Inner();
   w->cursor = TCursorState{in.left, in.top, CursorShape()};
   TWindow* p = w.get();
+  TWindowOwnPlace& place = S().places[p] = TWindowOwnPlace{};
+  place.own = place.placed = TWindowArea{left, top, right, bottom};
+  place.ownColumns = ScreenColumns();
+  place.ownRows = ScreenRows();
   S().all.push_back(std::move(w));
   return p;
 }
 
 bool DisplayWindow(TWindow* w) {
   if (!w || w->shown) return false;
+  // Shown again, it is drawn anew: what it showed before is no more its own.
+  const auto place = S().places.find(w);
+  if (place != S().places.end()) place->second.whole = TScreenBuffer{};
   int l, t, r, b;
   Covered(*w, l, t, r, b);
   w->coveredLeft = l;
@@ -169,6 +189,7 @@ void DisposeWindow(TWindow*& w) {
     if (!s.stack.empty() && s.stack.back() == w) EraseTopWindow();
     else s.stack.erase(std::remove(s.stack.begin(), s.stack.end(), w), s.stack.end());
   }
+  s.places.erase(w);
   for (auto it = s.all.begin(); it != s.all.end(); ++it)
     if (it->get() == w) {
       s.all.erase(it);
@@ -258,40 +279,120 @@ void RedrawScreenAtNewSize(const std::function<void()>& takeNewSize) {
   for (int r = 2; r <= lastRow; ++r)
     for (int c = 1; c <= std::min(columns, oldColumns); ++c)
       if (!(under.At(c, r) == desktop.At(c, r))) PutCell(c, r, under.At(c, r));
+  // A pane that a window's owner draws outside it is drawn anew from its
+  // data at the new size, the panes of the windows above over those below.
+  for (TWindow* w : s.stack) {
+    const auto place = s.places.find(w);
+    if (place != s.places.end() && place->second.pane) {
+      const std::function<void()> pane = place->second.pane;
+      pane();
+    }
+  }
   RestoreBottomRows(bottom);
   // The windows on the new screen, from the bottom one up, each where it
-  // fits, saving what it covers there.
+  // fits, saving what it covers there. A window goes from its own place (a
+  // window the program placed anew since the last new size has that place
+  // as its own), so that a window moved or cut on a smaller screen comes
+  // back to its place and size on a larger one; a window lying inside one
+  // below moves with that one first.
   const size_t n = s.stack.size();
-  std::vector<TWindowArea> from(n), to(n);
+  std::vector<TWindowArea> from(n), to(n), own(n);
+  std::vector<std::pair<int, int>> ownScreen(n);
   for (size_t k = 0; k < n; ++k) {
     TWindow& w = *s.stack[k];
+    // A window the kit did not make keeps no place of its own.
+    TWindowOwnPlace unmade;
+    const auto found = s.places.find(&w);
+    TWindowOwnPlace& place = found != s.places.end() ? found->second : unmade;
     from[k] = TWindowArea{w.left, w.top, w.right, w.bottom};
-    to[k] = from[k];
-    for (size_t j = k; j-- > 0;)
-      if (Holds(from[j], from[k])) {
-        Shift(to[k], to[j].left - from[j].left, to[j].top - from[j].top);
+    if (place.ownColumns == 0 || !Same(from[k], place.placed)) {
+      place.own = from[k];
+      place.ownColumns = oldColumns, place.ownRows = oldRows;
+      place.whole = TScreenBuffer{};
+    }
+    own[k] = place.own;
+    ownScreen[k] = {place.ownColumns, place.ownRows};
+    TWindowArea base = own[k];
+    int baseColumns = place.ownColumns, baseRows = place.ownRows;
+    for (size_t j = k; j-- > 0;) {
+      if (ownScreen[j] == ownScreen[k] && Holds(own[j], own[k])) {
+        Shift(base, to[j].left - own[j].left, to[j].top - own[j].top);
         break;
       }
-    to[k] = FitWindowToScreen(to[k], w.shadow, oldColumns, oldRows, columns, rows, bandRows);
+      if (Holds(from[j], from[k])) {
+        base = from[k];
+        baseColumns = oldColumns, baseRows = oldRows;
+        Shift(base, to[j].left - from[j].left, to[j].top - from[j].top);
+        break;
+      }
+    }
+    to[k] = FitWindowToScreen(base, w.shadow, baseColumns, baseRows, columns, rows, bandRows);
     w.left = to[k].left, w.top = to[k].top, w.right = to[k].right, w.bottom = to[k].bottom;
-    const TScreenBuffer& p = pictures[k];
+    place.placed = to[k];
+    // The window's picture: as it was shown, and where a smaller screen
+    // cut it, what it showed at its own size beyond the cut (its edges as
+    // they are now standing at the edges of that size).
+    const int fromWidth = from[k].right - from[k].left + 1, fromHeight = from[k].bottom - from[k].top + 1;
+    const int ownWidth = own[k].right - own[k].left + 1, ownHeight = own[k].bottom - own[k].top + 1;
+    const bool wider = fromWidth < ownWidth && place.whole.columns == ownWidth;
+    const bool taller = fromHeight < ownHeight && place.whole.rows == ownHeight;
+    const int oldWidth = wider ? ownWidth : fromWidth, oldHeight = taller ? ownHeight : fromHeight;
+    TScreenBuffer p;
+    p.Resize(oldWidth, oldHeight, TCell{' ', w.windowAttr});
+    // A row of the shown picture that stood on the old screen's bottom rows
+    // shows those rows, not the window.
+    std::vector<bool> shows(size_t(oldHeight) + 1, true);
+    const TScreenBuffer& shownPicture = pictures[k];
+    // The cells it shows inside its edges stand where they stood.
+    const int keptWidth = w.framed ? fromWidth - 1 : fromWidth, keptHeight = w.framed ? fromHeight - 1 : fromHeight;
+    for (int row = 1; row <= oldHeight; ++row)
+      for (int c = 1; c <= oldWidth; ++c) {
+        if (place.whole.Inside(c, row) && (wider || taller)) p.At(c, row) = place.whole.At(c, row);
+        // The cell of the shown picture that stands for this one: its edges
+        // for the edges, its inside for the inside; the rest of an edge
+        // that the picture at its own size does not hold is the frame's.
+        int sc = c, sr = row;
+        const bool rightEdge = w.framed && c == oldWidth, bottomEdge = w.framed && row == oldHeight;
+        if (wider && rightEdge) sc = fromWidth;
+        if (taller && bottomEdge) sr = fromHeight;
+        if ((wider && !rightEdge && c > keptWidth) || (taller && !bottomEdge && row > keptHeight)) {
+          if (bottomEdge && row != place.whole.rows) p.At(c, row) = TCell{w.frame.c[4], w.frameAttr};
+          else if (rightEdge && c != place.whole.columns) p.At(c, row) = TCell{w.frame.c[5], w.frameAttr};
+          continue;
+        }
+        if (sc > fromWidth || sr > fromHeight) continue;
+        if (from[k].top + sr - 1 > oldRows - bandRows) shows[size_t(row)] = false;
+        if (shownPicture.Inside(sc, sr)) p.At(c, row) = shownPicture.At(sc, sr);
+      }
+    const int newWidth = w.right - w.left + 1, newHeight = w.bottom - w.top + 1;
+    if (newWidth == ownWidth && newHeight == ownHeight) place.whole = TScreenBuffer{};
+    else if (oldWidth == ownWidth && oldHeight == ownHeight && (newWidth < ownWidth || newHeight < ownHeight))
+      place.whole = p;
     int l, t, r, b;
     Covered(w, l, t, r, b);
     const int left = w.save ? l : w.left, top = w.save ? t : w.top;
     if (w.save) {
+      const TScreenBuffer oldCovered = w.covered;
+      const int oldLeft = w.coveredLeft, oldTop = w.coveredTop;
       SaveRect(l, t, r, b, w.covered);
       w.coveredLeft = l, w.coveredTop = t;
+      // On the bottom rows the screen shows them as they were, the window's
+      // own part of them too: under the window lies what lay under it there.
+      for (int row = std::max(t, rows - bandRows + 1); row <= b; ++row)
+        for (int c = l; c <= r; ++c) {
+          const int oldCol = c - oldLeft + 1, oldRow = row - rows + oldRows - oldTop + 1;
+          if (oldCovered.Inside(oldCol, oldRow)) w.covered.At(c - l + 1, row - t + 1) = oldCovered.At(oldCol, oldRow);
+        }
     }
     // The picture's first cell is the window's top left corner; the shadow
     // darkens what lies beside the window now.
-    const bool cut = to[k].right - to[k].left != from[k].right - from[k].left ||
-                     to[k].bottom - to[k].top != from[k].bottom - from[k].top;
-    const int width = std::min(p.columns, w.right - w.left + 1), height = std::min(p.rows, w.bottom - w.top + 1);
-    for (int row = 1; row <= height && top + row - 1 <= lastRow; ++row)
+    const bool cut = newWidth != oldWidth || newHeight != oldHeight;
+    const int width = std::min(p.columns, newWidth), height = std::min(p.rows, newHeight);
+    int drawn = top - 1;
+    for (int row = 1; row <= height && top + row - 1 <= rows - bandRows && shows[size_t(row)]; ++row, ++drawn)
       for (int c = 1; c <= width; ++c) PutCell(left + c - 1, top + row - 1, p.At(c, row));
     // A window that grew with the screen's bottom rows: its rows between
     // the picture and those rows are blank, inside its side edges.
-    const int drawn = std::min(top + height - 1, lastRow);
     for (int row = drawn + 1; row <= std::min(w.bottom, rows - bandRows); ++row) {
       FillRect(w.left, row, w.right, row, ' ', w.windowAttr);
       if (!w.framed) continue;
@@ -302,12 +403,10 @@ void RedrawScreenAtNewSize(const std::function<void()>& takeNewSize) {
       // The frame's right and bottom edges as they were (with what the
       // window's owner wrote on them) come to the new edges.
       auto was = [&](int c, int row) { return p.At(std::min(c, p.columns), std::min(row, p.rows)); };
-      const int oldWidth = from[k].right - from[k].left + 1, oldHeight = from[k].bottom - from[k].top + 1;
-      const int newWidth = w.right - w.left + 1, newHeight = w.bottom - w.top + 1;
       if (newWidth < oldWidth)
-        for (int row = 1; row < newHeight && w.top + row - 1 <= lastRow; ++row)
+        for (int row = 1; row < newHeight && w.top + row - 1 <= rows - bandRows; ++row)
           PutCell(w.right, w.top + row - 1, was(oldWidth, row));
-      if (w.bottom <= lastRow) {
+      if (w.bottom <= rows - bandRows) {
         if (newHeight < oldHeight)
           for (int c = 1; c < newWidth; ++c) PutCell(w.left + c - 1, w.bottom, was(c, oldHeight));
         PutCell(w.right, w.bottom, was(oldWidth, oldHeight));
@@ -315,7 +414,7 @@ void RedrawScreenAtNewSize(const std::function<void()>& takeNewSize) {
       // A window that grew below its old bottom edge: that edge is a row of
       // the window now, and the edge stands on the new bottom row.
       const int oldBottom = w.top + oldHeight - 1;
-      if (newHeight > oldHeight && oldBottom <= lastRow && w.bottom <= rows - bandRows) {
+      if (newHeight > oldHeight && oldBottom <= drawn && w.bottom <= rows - bandRows) {
         FillRect(w.left + 1, oldBottom, w.right - 1, oldBottom, ' ', w.windowAttr);
         PutCell(w.left, oldBottom, TCell{w.frame.c[5], w.frameAttr});
         PutCell(w.right, oldBottom, TCell{w.frame.c[5], w.frameAttr});
@@ -323,9 +422,26 @@ void RedrawScreenAtNewSize(const std::function<void()>& takeNewSize) {
           PutCell(w.left + c - 1, w.bottom, was(c == newWidth ? oldWidth : std::min(c, oldWidth - 1), oldHeight));
       }
     }
+    // A window wider than the picture it keeps (not one of the whole old
+    // screen, which shows the new screen beside it): the columns it gained
+    // are blank, its right edge on its new right column.
+    const bool wholeScreen = Same(from[k], TWindowArea{1, 1, oldColumns, oldRows});
+    if (newWidth > oldWidth && !wholeScreen)
+      for (int row = w.top; row <= std::min(w.bottom, rows - bandRows); ++row)
+        for (int c = w.left + oldWidth - (w.framed ? 1 : 0); c <= w.right; ++c) {
+          TCell cell{' ', w.windowAttr};
+          if (w.framed) {
+            const bool edge = c == w.right;
+            if (row == w.top) cell = TCell{edge ? w.frame.c[2] : w.frame.c[4], w.frameAttr};
+            else if (row == w.bottom) cell = TCell{edge ? w.frame.c[3] : w.frame.c[4], w.frameAttr};
+            else if (edge) cell = TCell{w.frame.c[5], w.frameAttr};
+          }
+          PutCell(c, row, cell);
+        }
     if (w.shadow) {
-      if (w.bottom + 1 <= lastRow) ChangeAttribute(w.right - w.left + 1, w.left + 2, w.bottom + 1, w.shadowAttr);
-      for (int row = w.top + 1; row <= std::min(w.bottom, lastRow); ++row)
+      if (w.bottom + 1 <= rows - bandRows)
+        ChangeAttribute(w.right - w.left + 1, w.left + 2, w.bottom + 1, w.shadowAttr);
+      for (int row = w.top + 1; row <= std::min(w.bottom, rows - bandRows); ++row)
         ChangeAttribute(2, w.right + 1, row, w.shadowAttr);
     }
   }
@@ -338,19 +454,33 @@ void RedrawScreenAtNewSize(const std::function<void()>& takeNewSize) {
       if (!Same(from[j], to[j])) m.push_back(TWindowMove{from[j], to[j]});
     return m;
   };
-  auto follow = [&](TWindowArea& a, const TWindowMoves& m) {
-    if (Same(a, oldFull)) a = full;
-    else FollowWindowMoves(m, a);
+  // The inner area of a window that moved is its inner area at its new
+  // place and size (a window back at its own size has its whole inside
+  // again); another area is moved and cut with its window.
+  auto inner = [&](size_t j, const TWindowArea& a) {
+    return s.stack[j]->framed ? TWindowArea{a.left + 1, a.top + 1, a.right - 1, a.bottom - 1} : a;
+  };
+  auto follow = [&](TWindowArea& a, const TWindowMoves& m, size_t end) {
+    if (Same(a, oldFull)) {
+      a = full;
+      return;
+    }
+    for (size_t j = end; j-- > 0;)
+      if (!Same(from[j], to[j]) && Same(a, inner(j, from[j]))) {
+        a = inner(j, to[j]);
+        return;
+      }
+    FollowWindowMoves(m, a);
   };
   for (size_t k = 0; k < n; ++k) {
     TWindow& w = *s.stack[k];
     const TWindowMoves below = movesBelow(k), withIt = movesBelow(k + 1);
-    follow(w.previousArea, below);
+    follow(w.previousArea, below, k);
     FollowWindowMoves(below, w.previousCursor.col, w.previousCursor.row);
     FollowWindowMoves(withIt, w.cursor.col, w.cursor.row);
   }
   const TWindowMoves moves = movesBelow(n);
-  if (s.areaSet) follow(s.area, moves);
+  if (s.areaSet) follow(s.area, moves, n);
   TCursorState cursor = GetCursorState();
   if (FollowWindowMoves(moves, cursor.col, cursor.row)) RestoreCursorState(cursor);
   if (moves.empty()) return;
@@ -366,6 +496,12 @@ void FollowWindows(const void* owner, std::function<void(const TWindowMoves&)> f
       return;
     }
   f.emplace_back(owner, std::move(follow));
+}
+
+void SetWindowPane(TWindow* w, std::function<void()> draw) {
+  if (w == nullptr) return;
+  const auto place = S().places.find(w);
+  if (place != S().places.end()) place->second.pane = std::move(draw);
 }
 
 void StopFollowingWindows(const void* owner) {

@@ -7,7 +7,8 @@
 // the whole old screen take the whole new one. The window areas and cursors
 // the kit keeps move with their windows; code that keeps screen coordinates of
 // a window of its own (an entry screen, a tool's window) follows the moves
-// here.
+// here. A window moved or cut on a smaller screen goes back to its own place
+// and size on a screen that has room for it again.
 #pragma once
 #include <functional>
 #include <vector>
@@ -34,6 +35,13 @@ void StopFollowingWindows(const void* owner);
 bool FollowWindowMoves(const TWindowMoves& moves, TWindowArea& a);
 // The same for a screen cell (a cursor position).
 bool FollowWindowMoves(const TWindowMoves& moves, int& col, int& row);
+
+// A pane that the owner of a window draws outside it on the screen under
+// the windows (the lines of the current document below a list): a new screen
+// size draws it again with `draw`, at the new size and from the owner's data,
+// in place of what the old screen showed there, while the window is shown;
+// an empty routine ends it. The pane draws with absolute screen writes.
+void SetWindowPane(TWindow* w, std::function<void()> draw);
 
 // Where a window goes on a screen of the new size (the rule above);
 // bandRows: the bottom rows that move to the new bottom.

@@ -228,6 +228,39 @@ TEST_F(EntryScreenTest, TheFormFollowsItsWindowToANewScreenSize) {
   DisposeWindow(w);
 }
 
+// Forms in a list window placed for a 94x40 screen, cut on an 80x25 one:
+// back on the larger screen each form has its own place and size in the
+// window again (the one above the window's bottom edge no taller than it
+// was, the one that reached that edge to it again), also after a size in
+// between; a form placed anew while the window was cut keeps that place.
+TEST_F(EntryScreenTest, AFormCutOnASmallerScreenHasItsOwnSizeAgainOnALargerOne) {
+  platform::SetScreenSize(94, 40);
+  TWindow* w = MakeWindow(3, 4, 92, 37, true, true, true, 0x1F, 0x1F, 0x1F, "Seznam");
+  ASSERT_TRUE(DisplayWindow(w));
+  TEntryScreen upper, lower, placed;
+  for (TEntryScreen* s : {&upper, &lower, &placed}) Init(*s);
+  SetEntryWindow(upper, 10, 20, 60, 34, 0, 0x1F, 0x1F);  // ends 2 rows above the window's inner bottom
+  SetEntryWindow(lower, 62, 20, 91, 36, 0, 0x1F, 0x1F);  // reaches its inner bottom and right edges
+  SetEntryWindow(placed, 10, 6, 40, 10, 0, 0x1F, 0x1F);
+  auto area = [](const TEntryScreen& s) {
+    return std::vector<int>{s.windowLeft + 1, s.windowTop + 1, s.windowRight + 1, s.windowBottom + 1};
+  };
+  RedrawScreenAtNewSize([] { platform::SetScreenSize(80, 25); });
+  ASSERT_EQ((std::vector<int>{w->left, w->top, w->right, w->bottom}), (std::vector<int>{1, 2, 80, 23}));
+  EXPECT_EQ(area(upper), (std::vector<int>{8, 18, 58, 22}));
+  EXPECT_EQ(area(lower), (std::vector<int>{60, 18, 79, 22}));
+  SetEntryWindow(placed, 5, 5, 30, 9, 0, 0x1F, 0x1F);
+  RedrawScreenAtNewSize([] { platform::SetScreenSize(88, 30); });
+  RedrawScreenAtNewSize([] { platform::SetScreenSize(94, 40); });
+  EXPECT_EQ((std::vector<int>{w->left, w->top, w->right, w->bottom}), (std::vector<int>{3, 4, 92, 37}));
+  EXPECT_EQ(area(upper), (std::vector<int>{10, 20, 60, 34}));
+  EXPECT_EQ(area(lower), (std::vector<int>{62, 20, 91, 36}));
+  EXPECT_EQ(area(placed), (std::vector<int>{7, 7, 32, 11}));
+  for (TEntryScreen* s : {&upper, &lower, &placed}) DisposeEntryScreen(*s);
+  EraseTopWindow();
+  DisposeWindow(w);
+}
+
 TEST_F(EntryScreenTest, MouseHitTestAndScrollBar) {
   TEntryScreen s;
   Init(s);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/kamenicky.h"
 #include "ui/kit/kit_snapshot.h"
 #include "ui/kit/kit_window.h"
@@ -9,6 +11,57 @@
 
 namespace orb::ui {
 namespace {
+
+// A terminal of that size whose resizes the screen follows, dots on the
+// desktop under the windows.
+struct TFollowedTerminal {
+  platform::THeadlessConsole con;
+  TFollowedTerminal(int columns, int rows) : con(columns, rows) {
+    DesktopRedrawHook.Set(
+        [] { platform::FillRect(1, 1, platform::ScreenColumns(), platform::ScreenRows(), '.', 0x17); });
+    platform::InitConsole(&con);
+    platform::SetConsoleResizeHook(TakeDeviceResize);
+    InheritDeviceSize();
+    DesktopRedrawHook();
+  }
+  ~TFollowedTerminal() {
+    DesktopRedrawHook.Reset();
+    platform::ResetConsole();
+  }
+  // Resized with no key pressed: the wait for the next key takes the size.
+  void Resize(int columns, int rows) {
+    con.Resize(columns, rows).Key(0x011B);
+    EXPECT_EQ(platform::ReadKeyWord(), 0x011B);
+    ASSERT_EQ(platform::ScreenColumns(), std::clamp(columns, 80, 94));
+    ASSERT_EQ(platform::ScreenRows(), std::clamp(rows, 25, 60));
+  }
+};
+
+// On a 94x40 screen: a list placed for it, a form low on it (with a shadow
+// where asked) whose field's area follows the windows as an entry screen
+// keeps its own, and a question over the list with the cursor in it.
+struct TThreeWindows {
+  TWindow *list = nullptr, *form = nullptr, *question = nullptr;
+  TWindowArea field{40, 31, 49, 31};
+  explicit TThreeWindows(bool formShadow) {
+    list = MakeWindow(3, 4, 92, 37, true, true, true, 0x1F, 0x1E, 0x1E, "Seznam");
+    EXPECT_TRUE(DisplayWindow(list));
+    WriteInWindow(1, 1, "radek 1", 0x1F);
+    SetWindowShadow(formShadow);
+    form = MakeWindow(30, 28, 70, 35, true, true, true, 0x3F, 0x3E, 0x3E, "Formular");
+    SetWindowShadow(false);
+    EXPECT_TRUE(DisplayWindow(form));
+    WriteInWindow(2, 3, "Pole :", 0x3F);
+    FollowWindows(&field, [this](const TWindowMoves& moves) { FollowWindowMoves(moves, field); });
+    question = MakeWindow(40, 14, 60, 18, true, true, true, 0x4F, 0x4E, 0x4E, "Dotaz");
+    EXPECT_TRUE(DisplayWindow(question));
+    WriteInWindow(2, 2, "Ano/Ne", 0x4F);
+    GotoXY(2, 2);
+  }
+  ~TThreeWindows() { StopFollowingWindows(&field); }
+  TThreeWindows(const TThreeWindows&) = delete;
+  TThreeWindows& operator=(const TThreeWindows&) = delete;
+};
 
 class TextModesTest : public ::testing::Test {
  protected:
@@ -193,28 +246,12 @@ TEST_F(TextModesTest, AWindowMovesUpAndLeftUntilItFitsTheNewScreen) {
 // window areas, the cursor and the followers go with their windows, and
 // erasing the windows shows the new screen.
 TEST_F(TextModesTest, WindowsPlacedForALargerScreenStandWholeOnASmallerOne) {
-  DesktopRedrawHook.Set([] { platform::FillRect(1, 1, platform::ScreenColumns(), platform::ScreenRows(), '.', 0x17); });
-  platform::THeadlessConsole con(94, 40);
-  platform::InitConsole(&con);
-  platform::SetConsoleResizeHook(TakeDeviceResize);
-  InheritDeviceSize();
-  DesktopRedrawHook();
+  TFollowedTerminal terminal(94, 40);
   platform::FastWrite(1, 39, "F1-Pomoc", 0x30);
-  TWindow* list = MakeWindow(3, 4, 92, 37, true, true, true, 0x1F, 0x1E, 0x1E, "Seznam");
-  ASSERT_TRUE(DisplayWindow(list));
-  WriteInWindow(1, 1, "radek 1", 0x1F);
-  TWindow* form = MakeWindow(30, 28, 70, 35, true, true, true, 0x3F, 0x3E, 0x3E, "Formular");
-  ASSERT_TRUE(DisplayWindow(form));
-  WriteInWindow(2, 3, "Pole :", 0x3F);
-  // The form's own coordinates of its field, kept as an entry screen keeps them.
-  TWindowArea field{40, 31, 49, 31};
-  FollowWindows(&field, [&](const TWindowMoves& moves) { FollowWindowMoves(moves, field); });
-  TWindow* question = MakeWindow(40, 14, 60, 18, true, true, true, 0x4F, 0x4E, 0x4E, "Dotaz");
-  ASSERT_TRUE(DisplayWindow(question));
-  WriteInWindow(2, 2, "Ano/Ne", 0x4F);
-  GotoXY(2, 2);
-  con.Resize(80, 25).Key(0x011B);
-  EXPECT_EQ(platform::ReadKeyWord(), 0x011B);
+  TThreeWindows windows(false);
+  TWindow* form = windows.form;
+  TWindowArea& field = windows.field;
+  terminal.Resize(80, 25);
   ASSERT_EQ(platform::ScreenColumns(), 80);
   ASSERT_EQ(platform::ScreenRows(), 25);
   auto corners = [](int l, int t, int r, int b) {
@@ -248,9 +285,156 @@ TEST_F(TextModesTest, WindowsPlacedForALargerScreenStandWholeOnASmallerOne) {
   EraseTopWindow();
   EXPECT_EQ(platform::ReadScreenText(2, 3, 7), ".......");
   EXPECT_EQ(platform::ReadScreenText(1, 24, 8), "F1-Pomoc");
-  StopFollowingWindows(&field);
-  DesktopRedrawHook.Reset();
-  platform::ResetConsole();
+}
+
+// Shrunk from 94x40 to 80x25, then to 88x30 and back to 94x40: each window
+// that the smaller screens moved or cut stands at its own place and size
+// again, showing what it showed there (what the cut hid as well as what was
+// written into it meanwhile), with its window area, the cursor and the
+// followers back with it; erasing the windows shows the screen of that size.
+TEST_F(TextModesTest, WindowsMovedOrCutOnASmallerScreenGoBackToTheirPlaceOnALargerOne) {
+  TFollowedTerminal terminal(94, 40);
+  TThreeWindows windows(true);
+  TWindow *list = windows.list, *form = windows.form, *question = windows.question;
+  TWindowArea& field = windows.field;
+  platform::FastWrite(83, 34, "konec", 0x1F);  // in the list right of column 80, below row 25
+  terminal.Resize(80, 25);
+  ASSERT_EQ((std::vector<int>{list->left, list->top, list->right, list->bottom}), (std::vector<int>{1, 2, 80, 23}));
+  // Written on the small screen: into the question, and onto the cut list.
+  WriteInWindow(2, 3, "zmena", 0x4F);
+  platform::FastWrite(5, 10, "novy", 0x1F);
+  terminal.Resize(88, 30);
+  terminal.Resize(94, 40);
+  auto area = [](const TWindow* w) { return std::vector<int>{w->left, w->top, w->right, w->bottom}; };
+  auto corners = [](int l, int t, int r, int b) {
+    return std::vector<int>{platform::GetCell(l, t).ch, platform::GetCell(r, t).ch, platform::GetCell(l, b).ch,
+                            platform::GetCell(r, b).ch};
+  };
+  const std::vector<int> framed{0xC9, 0xBB, 0xC8, 0xBC};
+  EXPECT_EQ(area(list), (std::vector<int>{3, 4, 92, 37}));
+  EXPECT_EQ(area(form), (std::vector<int>{30, 28, 70, 35}));
+  EXPECT_EQ(area(question), (std::vector<int>{40, 14, 60, 18}));
+  EXPECT_EQ(corners(3, 4, 92, 37), framed);
+  EXPECT_EQ(corners(30, 28, 70, 35), framed);
+  EXPECT_EQ(corners(40, 14, 60, 18), framed);
+  // The list's edges whole, with nothing of the cut edges left inside it.
+  for (int row = 5; row < 37; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(platform::GetCell(3, row).ch, 0xBA);
+    EXPECT_EQ(platform::GetCell(92, row).ch, 0xBA);
+    EXPECT_EQ(platform::GetCell(80, row).ch, ' ');
+  }
+  for (int c = 4; c < 92; c += 11) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(platform::GetCell(c, 23).ch, ' ');
+    EXPECT_EQ(platform::GetCell(c, 37).ch, 0xCD);
+  }
+  EXPECT_EQ(platform::ReadScreenText(4, 5, 7), "radek 1");
+  EXPECT_EQ(platform::ReadScreenText(83, 34, 5), "konec");
+  EXPECT_EQ(platform::ReadScreenText(7, 12, 4), "novy");
+  EXPECT_EQ(platform::ReadScreenText(32, 31, 6), "Pole :");
+  EXPECT_EQ(platform::GetCell(72, 30).attr, 0x08);  // the form's shadow beside it
+  EXPECT_EQ(platform::ReadScreenText(42, 16, 6), "Ano/Ne");
+  EXPECT_EQ(platform::ReadScreenText(42, 17, 5), "zmena");
+  EXPECT_EQ((std::vector<int>{field.left, field.top, field.right, field.bottom}), (std::vector<int>{40, 31, 49, 31}));
+  EXPECT_EQ(CurrentWindow().left, 41);
+  EXPECT_EQ(CurrentWindow().top, 15);
+  EXPECT_EQ(CurrentWindow().right, 59);
+  EXPECT_EQ(CurrentWindow().bottom, 17);
+  EXPECT_EQ(platform::WhereXAbs(), 42);
+  EXPECT_EQ(platform::WhereYAbs(), 16);
+  EraseTopWindow();
+  EXPECT_EQ(platform::ReadScreenText(42, 16, 6), "      ");
+  EXPECT_EQ(CurrentWindow().left, 31);
+  EXPECT_EQ(CurrentWindow().bottom, 34);
+  EraseTopWindow();
+  EXPECT_EQ(platform::ReadScreenText(32, 31, 6), "      ");
+  EXPECT_EQ(CurrentWindow().right, 91);
+  EXPECT_EQ(CurrentWindow().bottom, 36);
+  EraseTopWindow();
+  EXPECT_EQ(platform::ReadScreenText(83, 34, 5), ".....");
+}
+
+// A window cut on an 80x25 screen and shown there again (drawn anew, its
+// picture at its own size gone): back on 94x40 at its own size, what it
+// shows now stands in it, the rows and columns it gained are blank inside
+// its frame, and the frame stands whole at its own corners.
+TEST_F(TextModesTest, AWindowShownAgainOnASmallerScreenGrowsBackBlankBesideWhatItShows) {
+  TFollowedTerminal terminal(94, 40);
+  TWindow* list = MakeWindow(3, 4, 92, 37, true, true, true, 0x1F, 0x1E, 0x1E, "Seznam");
+  ASSERT_TRUE(DisplayWindow(list));
+  WriteInWindow(80, 30, "konec", 0x1F);
+  terminal.Resize(80, 25);
+  EraseTopWindow();
+  ASSERT_TRUE(DisplayWindow(list));
+  WriteInWindow(1, 1, "znovu", 0x1F);
+  terminal.Resize(94, 40);
+  EXPECT_EQ((std::vector<int>{list->left, list->top, list->right, list->bottom}), (std::vector<int>{3, 4, 92, 37}));
+  EXPECT_EQ(platform::ReadScreenText(4, 5, 5), "znovu");
+  EXPECT_EQ(platform::ReadScreenText(83, 34, 5), "     ");
+  for (int row = 5; row < 37; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(platform::GetCell(3, row).ch, 0xBA);
+    EXPECT_EQ(platform::GetCell(92, row).ch, 0xBA);
+    EXPECT_EQ(platform::ReadScreenText(80, row, 12), std::string(12, ' '));
+  }
+  EXPECT_EQ(platform::GetCell(3, 4).ch, 0xC9);
+  EXPECT_EQ(platform::GetCell(85, 4).ch, 0xCD);
+  EXPECT_EQ(platform::GetCell(92, 4).ch, 0xBB);
+  EXPECT_EQ(platform::GetCell(3, 37).ch, 0xC8);
+  EXPECT_EQ(platform::GetCell(85, 37).ch, 0xCD);
+  EXPECT_EQ(platform::GetCell(92, 37).ch, 0xBC);
+  EXPECT_EQ(platform::ReadScreenText(4, 23, 70), std::string(70, ' '));
+  EraseTopWindow();
+  EXPECT_EQ(platform::ReadScreenText(83, 34, 5), ".....");
+}
+
+// A pane drawn outside the windows (the lines of the current record below a
+// list) is drawn anew by its routine at each new size, the one of a window
+// higher up over the one below, under a form that covers it as well; it is
+// drawn no more once its window is gone.
+TEST_F(TextModesTest, APaneOutsideTheWindowsIsDrawnAnewAtTheNewSize) {
+  TFollowedTerminal terminal(80, 25);
+  // The pane: rows 17 to two rows above the bottom, the whole width, its
+  // right edge a bar.
+  auto pane = [](char fill) {
+    const int C = platform::ScreenColumns();
+    for (int row = 17; row <= platform::ScreenRows() - 2; ++row) {
+      platform::FillRect(1, row, C - 1, row, uint8_t(fill), 0x1F);
+      platform::PutCell(C, row, platform::TCell{0xB3, 0x1F});
+    }
+  };
+  TWindow* list = MakeWindow(1, 2, 79, 16, true, true, true, 0x1F, 0x1E, 0x1E, "Seznam");
+  ASSERT_TRUE(DisplayWindow(list));
+  pane('a');
+  int drawn = 0;
+  SetWindowPane(list, [&] {
+    ++drawn;
+    pane('a');
+  });
+  TWindow* inner = MakeWindow(10, 4, 60, 12, true, true, true, 0x1F, 0x1E, 0x1E, "Vnoreny");
+  ASSERT_TRUE(DisplayWindow(inner));
+  SetWindowPane(inner, [&] { pane('b'); });
+  TWindow* form = MakeWindow(1, 2, 80, 24, true, true, true, 0x3F, 0x3E, 0x3E, "Formular");
+  ASSERT_TRUE(DisplayWindow(form));
+  terminal.Resize(94, 30);
+  ASSERT_EQ(platform::ScreenColumns(), 94);
+  EXPECT_EQ(drawn, 1);
+  EraseTopWindow();  // the form: the panes as they stand at the new size
+  for (int row = 17; row <= 28; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(platform::ReadScreenText(1, row, 93), std::string(93, 'b'));
+    EXPECT_EQ(platform::GetCell(94, row).ch, 0xB3);
+  }
+  EraseTopWindow();
+  DisposeWindow(inner);
+  terminal.Resize(80, 25);
+  EXPECT_EQ(drawn, 2);
+  EXPECT_EQ(platform::ReadScreenText(1, 23, 79), std::string(79, 'a'));
+  EXPECT_EQ(platform::GetCell(80, 23).ch, 0xB3);
+  DisposeWindow(list);
+  terminal.Resize(94, 30);
+  EXPECT_EQ(drawn, 2);
 }
 
 // Grown from 80x25 to 80x30, a form whose shadow reaches the bottom rows
@@ -258,18 +442,12 @@ TEST_F(TextModesTest, WindowsPlacedForALargerScreenStandWholeOnASmallerOne) {
 // of the form (blank between its side edges), the bottom edge stands on its
 // new bottom row, and no edge is left inside it.
 TEST_F(TextModesTest, AFormThatGrowsWithTheBottomRowsHasItsBottomEdgeOnItsNewBottomRow) {
-  DesktopRedrawHook.Set([] { platform::FillRect(1, 1, platform::ScreenColumns(), platform::ScreenRows(), '.', 0x17); });
-  platform::THeadlessConsole con(80, 25);
-  platform::InitConsole(&con);
-  platform::SetConsoleResizeHook(TakeDeviceResize);
-  InheritDeviceSize();
-  DesktopRedrawHook();
+  TFollowedTerminal terminal(80, 25);
   SetWindowShadow(true);
   TWindow* form = MakeWindow(1, 13, 78, 23, true, true, true, 0x3F, 0x3E, 0x3E, "Formular");
   ASSERT_TRUE(DisplayWindow(form));
   WriteInWindow(2, 1, "Pole :", 0x3F);
-  con.Resize(80, 30).Key(0x011B);
-  EXPECT_EQ(platform::ReadKeyWord(), 0x011B);
+  terminal.Resize(80, 30);
   ASSERT_EQ(platform::ScreenRows(), 30);
   EXPECT_EQ((std::vector<int>{form->left, form->top, form->right, form->bottom}), (std::vector<int>{1, 13, 78, 28}));
   EXPECT_EQ(platform::ReadScreenText(3, 14, 6), "Pole :");
@@ -283,8 +461,29 @@ TEST_F(TextModesTest, AFormThatGrowsWithTheBottomRowsHasItsBottomEdgeOnItsNewBot
   EXPECT_EQ(platform::GetCell(40, 28).ch, 0xCD);
   EXPECT_EQ(platform::GetCell(78, 28).ch, 0xBC);
   SetWindowShadow(false);
-  DesktopRedrawHook.Reset();
-  platform::ResetConsole();
+}
+
+// A form whose bottom edge stands on the first of the two bottom rows (the
+// message line) grows with them from 80x25 to 94x30 and back: taken off, it
+// leaves on that row what lay under it there, never its own bottom edge.
+TEST_F(TextModesTest, AFormOnTheBottomRowsLeavesWhatLayUnderItThere) {
+  TFollowedTerminal terminal(80, 25);
+  for (const bool back : {false, true}) {
+    SCOPED_TRACE(back);
+    platform::FastWrite(1, 24, "Zprava", 0x30);
+    platform::FastWrite(1, 25, "F1-Pomoc", 0x30);
+    TWindow* form = MakeWindow(1, 2, 80, 24, true, true, true, 0x3F, 0x3E, 0x3E, "Formular");
+    ASSERT_TRUE(DisplayWindow(form));
+    terminal.Resize(94, 30);
+    if (back) terminal.Resize(80, 25);
+    const int R = platform::ScreenRows();
+    ASSERT_EQ(form->bottom, R - 1);
+    EXPECT_EQ(platform::GetCell(1, R - 1).ch, 0xC8);
+    DisposeWindow(form);
+    EXPECT_EQ(platform::ReadScreenText(1, R - 1, 8), "Zprava..");
+    EXPECT_EQ(platform::ReadScreenText(1, R, 8), "F1-Pomoc");
+    if (!back) terminal.Resize(80, 25);
+  }
 }
 
 // While a virtual screen is being drawn the new size waits for the next
