@@ -174,6 +174,7 @@ const TFormRow kForms[] = {
 };
 
 // The lists with records, their first record edited (F4).
+// clang-format off
 const TFormRow kEditedForms[] = {
     {"CustomerCard", 412, AddCustomers, "7", {kKeyEnter}, kRecordQuestion, false},
     {"SupplierCard", 411, AddSuppliers, "7", {kKeyEnter, kKeyEnter}, kRecordQuestion, false},
@@ -181,30 +182,24 @@ const TFormRow kEditedForms[] = {
     {"ReceivedInvoice", 3, AddReceivedInvoices, "99", {kKeyEnter}, "Ukončit pořizování přijaté faktury ?", false},
     {"ReceivedInvoiceKind", 427, AddReceivedInvoiceKinds, "7", {kKeyEnter}, kRecordQuestion, false},
     {"StockMovementDocument", 126, AddMovementDocuments, "10", {kKeyEnter}, "V dokladu byly zjištěny změny.", false},
+    {"StockPostingRule", 162, AddMovementKinds, "50", {kKeyEnter}, kRecordQuestion, false},
+    {"AccountLink", 429, AddAccountLinks, " ", {kKeyEnter}, kRecordQuestion, false},
+    {"ExchangeRate", 416, AddExchangeRates, "02", {kKeyEnter}, kRecordQuestion, false, nullptr, {}, true},
+    {"TaxDepreciationGroup", 235, AddTaxDepreciationGroups, "0011", {kKeyEnter}, kRecordQuestion, false, "/MAJ"},
     // The asset's type.
     {"AssetCard", 191, AddAssetCards, "1", {kKeyEnter}, kRecordQuestion, false, "/MAJ"},
     {"SmallAssetCard", 248, AddSmallAssetCards, "7", {kKeyEnter}, kRecordQuestion, false, "/DKP"},
     // The cost posting of the first invoice (F5 in the posting list), on its
     // document number, and on the amount of its first line (PgDn).
-    {"InvoiceCostPosting",
-     13,
-     AddReceivedInvoices,
-     "7",
-     {kKeyEnter},
-     kRecordQuestion,
-     false,
-     nullptr,
+    {"InvoiceCostPosting", 13, AddReceivedInvoices, "7", {kKeyEnter}, kRecordQuestion, false, nullptr,
      {platform::kKeyHome, KeyF(5)}},
-    {"InvoiceCostLine",
-     13,
-     AddReceivedInvoices,
-     "7",
-     {kKeyEnter},
-     kRecordQuestion,
-     false,
-     nullptr,
+    {"InvoiceCostLine", 13, AddReceivedInvoices, "7", {kKeyEnter}, kRecordQuestion, false, nullptr,
      {platform::kKeyHome, KeyF(5), platform::kKeyPgDn}},
+    // A posting with its line stored.
+    {"InvoiceCostsPosted", 13, AddPostedReceivedInvoices, "7", {kKeyEnter}, kRecordQuestion, false, nullptr,
+     {platform::kKeyHome, KeyF(5)}},
 };
+// clang-format on
 
 class FormLeavingTest : public TListProgramTest {
  protected:

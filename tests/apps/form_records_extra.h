@@ -1,16 +1,22 @@
 // More records of the form tests of the real program (called with the
 // program started in the unit, so the records go into its files): the
 // small-asset cards in a register whose cards are edited through the
-// state, and the user level at which the tax depreciation groups are
-// edited.
+// state, two received invoices whose costs are posted, two account links, two rates of the main rate list, and two tax
+// depreciation groups with the user level at which they are edited.
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <tuple>
 #include <utility>
 
+#include "assets/core/asset_code_lists.h"
 #include "base/kamenicky.h"
+#include "codelists/core/exchange_rates.h"
+#include "invoices/core/received_invoice_lines.h"
 #include "common/dates.h"
 #include "common/periods.h"
+#include "ledger/core/account_links.h"
 #include "list_records.h"
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
@@ -52,8 +58,86 @@ inline void AddSmallAssetCards() {
   smallassets::CloseSmallAssetCards();
 }
 
+// Two received invoices of the current period whose 100.00 is posted on
+// one line (the account 501000).
+inline void AddPostedReceivedInvoices() {
+  invoices::OpenReceivedInvoiceFiles(shell::GetFileName(invoices::kReceivedInvoiceHeaderFileCode),
+                                     shell::GetFileName(invoices::kReceivedInvoiceLineFileCode));
+  auto lines = std::make_unique<invoices::TReceivedInvoiceLines>();
+  for (auto [number, supplier] : {std::pair{"17", "Alfa a.s."}, std::pair{"18", "Beta s.r.o."}}) {
+    invoices::TReceivedInvoiceHeader h{};
+    h.CISLOFA = number;
+    h.VARSYMB = number;
+    h.OBDOBI = common::PeriodSettings.ucetniObdobi;
+    h.NAZEDODA = supplier;
+    h.FAKTKCS = TReal48(100.0);
+    h.DENSPLAT = common::WorkingDate();
+    h.DOKLA141 = number;
+    h.DATLIKVI = common::WorkingDate();
+    invoices::NormalizeReceivedInvoiceHeader(h);
+    invoices::ClearReceivedInvoiceLines(*lines);
+    lines->Slots[0].SUAUB = "501000";
+    lines->Slots[0].KCS = TReal48(100.0);
+    EXPECT_TRUE(invoices::SaveReceivedInvoiceLines(*lines, h, invoices::ReceivedInvoiceFiles().Lines));
+    EXPECT_TRUE(recfile::AddRecordWithKeys(invoices::ReceivedInvoiceFiles().Header, Bytes(h)));
+  }
+  recfile::ResetEngineStatus();
+  invoices::CloseReceivedInvoiceFiles();
+}
+
 // The tax depreciation groups are edited from the user level 2 on (below it
 // the list is only looked at).
 inline void AllowTaxGroupEdits() { shell::InstallationRecord().UserLevel = 2; }
+
+// The groups "001 " and "002 ", edited.
+inline void AddTaxDepreciationGroups() {
+  AllowTaxGroupEdits();
+  assets::OpenAssetList(assets::TAssetListId::TaxGroups);
+  for (auto [number, name] : {std::pair{"001 ", "Alfa stroje"}, std::pair{"002 ", "Beta auta"}}) {
+    assets::TTaxDepreciationGroup g{};
+    g.Version = 1;
+    g.Number = number;
+    g.Name = name;
+    g.Rates[0] = TReal48(20.0);
+    g.Rates[1] = TReal48(40.0);
+    assets::NormalizeTaxDepreciationGroup(g);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(assets::AssetList(assets::TAssetListId::TaxGroups).File, Bytes(g)));
+  }
+  assets::CloseAssetList(assets::TAssetListId::TaxGroups);
+}
+
+// A foreign-currency bank account (type 0, EUR, two off-balance accounts)
+// and an allowance for receivables (type 1).
+inline void AddAccountLinks() {
+  ledger::OpenAccountLinks();
+  for (auto [type, account, currency, name] : {std::tuple{uint8_t(0), "221100", "EUR", "Alfa banka EUR"},
+                                               std::tuple{uint8_t(1), "391000", "0", "Beta opravné položky"}}) {
+    ledger::TAccountLink r{};
+    r.TYP_SUAU = type;
+    r.SUAU = account;
+    r.SUAU1 = type == 0 ? "771000" : "558000";
+    r.SAUA2 = type == 0 ? "772000" : "658000";
+    r.KODMENY = currency;
+    r.POPIS = Utf8ToKamenicky(name);
+    ledger::NormalizeAccountLink(r);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(ledger::GetAccountLinks().File, Bytes(r)));
+  }
+  ledger::CloseAccountLinks();
+}
+
+// The rates of EUR and USD in the main rate list, valid from the working
+// date.
+inline void AddExchangeRates() {
+  codelists::OpenExchangeRateList(codelists::kMainRateList);
+  for (auto [code, rate] : {std::pair{"EUR", 25.125}, std::pair{"USD", 21.5}}) {
+    codelists::TExchangeRateRecord r{};
+    r.Datum = common::WorkingDate();
+    r.Kod = code;
+    r.Kurz = TReal48(rate);
+    codelists::NormalizeExchangeRateRecord(r);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(codelists::ExchangeRates().Files[codelists::kMainRateList], Bytes(r)));
+  }
+  codelists::CloseExchangeRateList(codelists::kMainRateList);
+}
 
 }  // namespace orb::testing
