@@ -61,25 +61,26 @@ inline void AddSmallAssetCards() {
 // Two received invoices of the current period whose 100.00 is posted on
 // one line (the account 501000).
 inline void AddPostedReceivedInvoices() {
+  AddReceivedInvoices();
   invoices::OpenReceivedInvoiceFiles(shell::GetFileName(invoices::kReceivedInvoiceHeaderFileCode),
                                      shell::GetFileName(invoices::kReceivedInvoiceLineFileCode));
+  invoices::TReceivedInvoiceFiles& f = invoices::ReceivedInvoiceFiles();
   auto lines = std::make_unique<invoices::TReceivedInvoiceLines>();
-  for (auto [number, supplier] : {std::pair{"17", "Alfa a.s."}, std::pair{"18", "Beta s.r.o."}}) {
+  for (const char* number : {"17", "18"}) {
     invoices::TReceivedInvoiceHeader h{};
     h.CISLOFA = number;
-    h.VARSYMB = number;
-    h.OBDOBI = common::PeriodSettings.ucetniObdobi;
-    h.NAZEDODA = supplier;
-    h.FAKTKCS = TReal48(100.0);
-    h.DENSPLAT = common::WorkingDate();
+    invoices::NormalizeReceivedInvoiceHeader(h);
+    int32_t at = 0;
+    ASSERT_TRUE(recfile::ReadRecordByMainKeyRef(f.Header, reinterpret_cast<uint8_t*>(&h), at));
+    const invoices::TReceivedInvoiceHeader old = h;
     h.DOKLA141 = number;
     h.DATLIKVI = common::WorkingDate();
     invoices::NormalizeReceivedInvoiceHeader(h);
     invoices::ClearReceivedInvoiceLines(*lines);
     lines->Slots[0].SUAUB = "501000";
     lines->Slots[0].KCS = TReal48(100.0);
-    EXPECT_TRUE(invoices::SaveReceivedInvoiceLines(*lines, h, invoices::ReceivedInvoiceFiles().Lines));
-    EXPECT_TRUE(recfile::AddRecordWithKeys(invoices::ReceivedInvoiceFiles().Header, Bytes(h)));
+    EXPECT_TRUE(invoices::SaveReceivedInvoiceLines(*lines, h, f.Lines));
+    EXPECT_TRUE(recfile::UpdateRecord(f.Header, Bytes(old), Bytes(h), at));
   }
   recfile::ResetEngineStatus();
   invoices::CloseReceivedInvoiceFiles();
