@@ -278,6 +278,10 @@ bool PostInvoiceCosts(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& h, const
   w.kind = &kind;
   if (CountUsedLines(a) == 0) StartNewCostPosting(h);
   const bool newPosting = CountUsedLines(a) == 0;
+  // The posting as it opened (a new one with its document number and date):
+  // leaving it asks only when the user changed it since.
+  const TReceivedInvoiceHeader openedHeader = h;
+  const auto openedLines = std::make_unique<decltype(a.Slots)>(a.Slots);
   int start = 0;
   for (;;) {
     LoadWork(w);
@@ -394,8 +398,9 @@ bool PostInvoiceCosts(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& h, const
     StoreWork(w);
     if (!accepted) {
       if (fromForm) return false;
-      if (before != nullptr && std::memcmp(before, &h, sizeof h) != 0 &&
-          !QuestionHook(std::string("Chcete opravdu ukončit pořízení záznamu bez uložení na disk?"_kam))) {
+      const bool changed = std::memcmp(&openedHeader, &h, sizeof h) != 0 ||
+                           std::memcmp(openedLines->data(), a.Slots.data(), sizeof a.Slots) != 0;
+      if (changed && !QuestionHook(std::string("Chcete opravdu ukončit pořízení záznamu bez uložení na disk?"_kam))) {
         continue;
       }
       return false;

@@ -50,7 +50,8 @@ void StartNewCostPosting(TReceivedInvoiceHeader& h);
 
 // The posting screen over the line array. From the form it only edits (F2
 // checks the lines and closes); standalone it also saves the invoice with
-// the before image. False when left with Esc.
+// the before image, and Esc asks before it drops what the user changed
+// since the screen opened. False when left with Esc.
 bool PostInvoiceCosts(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& h, const TReceivedInvoiceKind& kind,
                       bool fromForm, const TReceivedInvoiceHeader* before);
 // The module's per-record step: the header into the shared buffer and the

@@ -1,7 +1,8 @@
 // Leaving the entry forms in the real program, headless, one table of forms:
-// each opens on a new record from its list (menu command, then F3). Esc on
-// the untouched form leaves it without a question; a field changed and
-// left with Enter, then Esc, asks the form's question, and "Ano" leaves.
+// each opens from its list (menu command, then F3 for a new record, F4 or
+// the list's own key for an existing one). Esc on the untouched form leaves
+// it without a question; a field changed and left with Enter, then Esc, asks
+// the form's question, and "Ano" leaves.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/synthetic_accounts.h"
+#include "form_records_extra.h"
 #include "list_records.h"
 #include "partners/core/price_list.h"
 #include "platform/file.h"
@@ -51,7 +53,11 @@ void WriteTradeDocumentScreens() {
 // a list left empty offers new records when it opens and the form opens on
 // the offer), the text typed into its first field and the keys that store
 // it (ending on a field whose Esc looks nothing up), and the question its
-// description gives for leaving it changed.
+// description gives for leaving it changed; the program's edition (its
+// start switch, nullptr: the full one), the keys that open the form on the
+// list (empty: F3, or F4 on the first record of the edited forms), and
+// whether the command opens a menu first (Enter takes its first list, Esc
+// leaves it after the list).
 struct TFormRow {
   const char* name;
   uint32_t command;
@@ -60,6 +66,9 @@ struct TFormRow {
   std::vector<uint16_t> store;
   const char* question;
   bool empty;
+  const char* edition = nullptr;
+  std::vector<uint16_t> open = {};
+  bool menu = false;
 };
 
 constexpr bool kEmpty = true;
@@ -154,9 +163,18 @@ const TFormRow kForms[] = {
     {"IssuedOrder", 39, WriteTradeDocumentScreens, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
     {"DeliveryNote", 49, WriteTradeDocumentScreens, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
     {"CashSale", 101, WriteTradeDocumentScreens, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    // A rule of the movement kind 10 of the stock records (which hold a rule
+    // of each of their kinds).
+    {"StockPostingRule", 162, AddMovementKinds, "10", {kKeyEnter}, kRecordQuestion, false},
+    // The space bar steps the link's type on.
+    {"AccountLink", 429, [] {}, " ", {kKeyEnter}, kRecordQuestion, kEmpty},
+    // The main rate list of the menu; the rate's date typed over.
+    {"ExchangeRate", 416, [] {}, "02", {kKeyEnter}, kRecordQuestion, kEmpty, nullptr, {}, true},
+    {"TaxDepreciationGroup", 235, AllowTaxGroupEdits, "0011", {kKeyEnter}, kRecordQuestion, kEmpty, "/MAJ"},
 };
 
 // The lists with records, their first record edited (F4).
+// clang-format off
 const TFormRow kEditedForms[] = {
     {"CustomerCard", 412, AddCustomers, "7", {kKeyEnter}, kRecordQuestion, false},
     {"SupplierCard", 411, AddSuppliers, "7", {kKeyEnter, kKeyEnter}, kRecordQuestion, false},
@@ -164,7 +182,24 @@ const TFormRow kEditedForms[] = {
     {"ReceivedInvoice", 3, AddReceivedInvoices, "99", {kKeyEnter}, "Ukončit pořizování přijaté faktury ?", false},
     {"ReceivedInvoiceKind", 427, AddReceivedInvoiceKinds, "7", {kKeyEnter}, kRecordQuestion, false},
     {"StockMovementDocument", 126, AddMovementDocuments, "10", {kKeyEnter}, "V dokladu byly zjištěny změny.", false},
+    {"StockPostingRule", 162, AddMovementKinds, "50", {kKeyEnter}, kRecordQuestion, false},
+    {"AccountLink", 429, AddAccountLinks, " ", {kKeyEnter}, kRecordQuestion, false},
+    {"ExchangeRate", 416, AddExchangeRates, "02", {kKeyEnter}, kRecordQuestion, false, nullptr, {}, true},
+    {"TaxDepreciationGroup", 235, AddTaxDepreciationGroups, "0011", {kKeyEnter}, kRecordQuestion, false, "/MAJ"},
+    // The asset's type.
+    {"AssetCard", 191, AddAssetCards, "1", {kKeyEnter}, kRecordQuestion, false, "/MAJ"},
+    {"SmallAssetCard", 248, AddSmallAssetCards, "7", {kKeyEnter}, kRecordQuestion, false, "/DKP"},
+    // The cost posting of the first invoice (F5 in the posting list), on its
+    // document number, and on the amount of its first line (PgDn).
+    {"InvoiceCostPosting", 13, AddReceivedInvoices, "7", {kKeyEnter}, kRecordQuestion, false, nullptr,
+     {platform::kKeyHome, KeyF(5)}},
+    {"InvoiceCostLine", 13, AddReceivedInvoices, "7", {kKeyEnter}, kRecordQuestion, false, nullptr,
+     {platform::kKeyHome, KeyF(5), platform::kKeyPgDn}},
+    // A posting with its line stored.
+    {"InvoiceCostsPosted", 13, AddPostedReceivedInvoices, "7", {kKeyEnter}, kRecordQuestion, false, nullptr,
+     {platform::kKeyHome, KeyF(5)}},
 };
+// clang-format on
 
 class FormLeavingTest : public TListProgramTest {
  protected:
@@ -173,6 +208,7 @@ class FormLeavingTest : public TListProgramTest {
   // the keys typed there.
   std::vector<std::string> Leave(const TFormRow& row, bool changed, bool existing = false) {
     std::vector<std::string> questions;
+    if (row.edition) extraArgs.push_back(row.edition);
     const int code = Run([&] {
       row.records();
       RecordQuestions(questions);
@@ -186,8 +222,14 @@ class FormLeavingTest : public TListProgramTest {
         questions.push_back(std::move(text));
         return true;
       });
-      if (existing) Press({platform::kKeyHome, KeyF(4)});
-      else if (!row.empty) Press({KeyF(3)});
+      if (row.menu) Press({kKeyEnter});
+      if (!row.open.empty()) {
+        for (uint16_t k : row.open) Press({k});
+      } else if (existing) {
+        Press({platform::kKeyHome, KeyF(4)});
+      } else if (!row.empty) {
+        Press({KeyF(3)});
+      }
       if (changed) {
         PressText(row.typed);
         for (uint16_t k : row.store) Press({k});
@@ -196,6 +238,7 @@ class FormLeavingTest : public TListProgramTest {
       // refused offer).
       Press({kKeyEsc});
       if (!row.empty) Press({kKeyEsc});
+      if (row.menu) Press({kKeyEsc});
       shell::CommandDispatcher(row.command);
       EXPECT_EQ(con.Pending(), 0u) << ScreenText();
     });
