@@ -82,13 +82,9 @@ void AfterMark(bool marked) {
   DrawMarked(AccountSets().File);
 }
 
-// The browse's text filter: anywhere in the record's bytes.
-bool RowPasses(const uint8_t* record) {
-  const std::string& filter = ui::BrowseRowsState().TextFilterSearch;
-  if (filter.empty()) return true;
-  const std::string bytes(reinterpret_cast<const char*>(record), sizeof(TAccountSetRecord));
-  return bytes.find(filter) != std::string::npos;
-}
+// The browse's text filter: anywhere in the record's bytes, in any case
+// (the filter dialog keeps its text in upper case).
+bool RowPasses(const uint8_t* record) { return RecordImageHasBrowseText(record, sizeof(TAccountSetRecord)); }
 
 void PageHeader() { common::PrintPageHeaderWide("Množiny účtů"_kam, "", ""); }
 
