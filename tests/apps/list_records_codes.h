@@ -31,9 +31,9 @@
 
 namespace orb::testing {
 
-// Two goods movements of the receipts of the current period, each of 100.
-inline void AddIntrastatReceipts() {
-  vat::OpenIntrastatMovementFile(vat::idReceipts);
+// Two goods movements of a direction in the current period, each of 100.
+inline void AddIntrastatMovements(uint8_t direction) {
+  vat::OpenIntrastatMovementFile(direction);
   for (auto [goods, text] : {std::pair{"84713000", "Alfa počítač"}, std::pair{"85171200", "Beta telefon"}}) {
     vat::TIntrastatMovement m{};
     m.KODZBOZI = goods;
@@ -46,6 +46,8 @@ inline void AddIntrastatReceipts() {
   recfile::ResetEngineStatus();
   vat::CloseIntrastatMovementFile();
 }
+inline void AddIntrastatReceipts() { AddIntrastatMovements(vat::idReceipts); }
+inline void AddIntrastatDispatches() { AddIntrastatMovements(vat::idDispatches); }
 
 // Two records of one of the Intrastat code lists of the declaration, each
 // given by its text fields in the order of the list's layout.
