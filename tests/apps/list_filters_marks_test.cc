@@ -262,6 +262,27 @@ TEST_P(ListFiltersMarksTest, FilterMarksMenuAndSort) {
   for (const std::string& q : questions) ADD_FAILURE() << "question: " << q;
 }
 
+// The account sets mark their rows as every list does: the marked set's row
+// begins with the marker.
+class AccountSetListTest : public TListProgramTest {};
+
+TEST_F(AccountSetListTest, AMarkedSetCarriesTheMarker) {
+  std::string marked;
+  std::vector<std::string> questions;
+  const int code = Run([&] {
+    AddAccountSets();
+    RecordQuestions(questions);
+    Press({kKeyEnter});
+    con.Call([&] { marked = ScreenText(); });
+    Press({kKeyEsc});
+    shell::CommandDispatcher(424);
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(marked.find("║►  1 Alfa rozvaha"), std::string::npos) << marked;
+  EXPECT_NE(marked.find("║   2 Beta aktiva"), std::string::npos) << marked;
+  EXPECT_TRUE(questions.empty()) << questions.front();
+}
+
 INSTANTIATE_TEST_SUITE_P(Lists, ListFiltersMarksTest, ::testing::ValuesIn(kLists),
                          [](const ::testing::TestParamInfo<TListRow>& info) { return std::string(info.param.name); });
 

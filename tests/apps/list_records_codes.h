@@ -79,8 +79,8 @@ inline void AddTransportKinds() {
   AddIntrastatListRecords(vat::ilTransportKinds, {{"1", Utf8ToKamenicky("Alfa námořní")}, {"3", "Beta silnice"}});
 }
 inline void AddAdditionalGoodsCodes() {
-  AddIntrastatListRecords(vat::ilAdditionalGoodsCodes,
-                          {{"84713000", "01", Utf8ToKamenicky("Alfa přenosné")}, {"84713000", "02", "Beta stolní"}});
+  AddIntrastatListRecords(vat::ilAdditionalGoodsCodes, {{"84713000", "01", Utf8ToKamenicky("Alfa přenosné")},
+                                                        {"84713000", "02", Utf8ToKamenicky("Beta stolní")}});
 }
 inline void AddMovementCodes() {
   AddIntrastatListRecords(vat::ilMovementCodes, {{"ST", "Alfa standard"}, {"NS", Utf8ToKamenicky("Beta zvláštní")}});
