@@ -112,9 +112,9 @@ inline void AddRegions() {
   codelists::CloseRegionList();
 }
 
-// Two top-level stock kinds.
-inline void AddStockKinds() {
-  codelists::KindTree().CurrentTreeKind = codelists::tkStockKinds;
+// Two top-level nodes of a kind tree.
+inline void AddKindTreeNodes(uint8_t kind) {
+  codelists::KindTree().CurrentTreeKind = kind;
   codelists::OpenKindTree();
   for (auto [code, name] : {std::pair{"1", "Alfa zboží"}, std::pair{"2", "Beta služby"}}) {
     codelists::TKindTreeRecord k{};
@@ -126,6 +126,8 @@ inline void AddStockKinds() {
   recfile::ResetEngineStatus();
   codelists::CloseKindTree();
 }
+inline void AddStockKinds() { AddKindTreeNodes(codelists::tkStockKinds); }
+inline void AddGoodsCategories() { AddKindTreeNodes(codelists::tkCategories); }
 
 // The sets 1 and 2 under names of their own (the list keeps the 32 sets and
 // makes the missing ones with their defaults).
