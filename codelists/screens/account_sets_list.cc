@@ -13,6 +13,7 @@
 #include "codelists/core/account_sets.h"
 #include "codelists/core/account_sets_dbf.h"
 #include "codelists/core/code_list.h"
+#include "codelists/screens/code_list_browse.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
@@ -82,13 +83,9 @@ void AfterMark(bool marked) {
   DrawMarked(AccountSets().File);
 }
 
-// The browse's text filter: anywhere in the record's bytes.
-bool RowPasses(const uint8_t* record) {
-  const std::string& filter = ui::BrowseRowsState().TextFilterSearch;
-  if (filter.empty()) return true;
-  const std::string bytes(reinterpret_cast<const char*>(record), sizeof(TAccountSetRecord));
-  return bytes.find(filter) != std::string::npos;
-}
+// The browse's text filter: anywhere in the record's bytes, in any case
+// (the filter dialog keeps its text in upper case).
+bool RowPasses(const uint8_t* record) { return RecordImageHasBrowseText(record, sizeof(TAccountSetRecord)); }
 
 void PageHeader() { common::PrintPageHeaderWide("Množiny účtů"_kam, "", ""); }
 
@@ -206,17 +203,17 @@ bool BrowseAccountSets(recfile::TRecordFile* t, bool selectMode) {
   // The sets are fixed by their numbers: no new set and no copy.
   ui::BrowseCommandHook.Set(
       [](recfile::TRecordFile* table) { return table->BrowseCommand != 35 && table->BrowseCommand != 37; });
-  const bool result = ui::BrowseLoop(
-      t, selectMode, BuildForm, 12, 3, 78, 16, " " + t->Description + " ",
-      [t](ui::TBrowseRow& row, int, uint8_t* buffer, uint16_t) {
-        const std::string text = row.record != -1 ? RowText(RecordOf(buffer), Order(t)) : std::string();
-        ui::FormatBrowseRowText(row, text, recfile::SelectionState.Selection);
-      },
-      [t](ui::TBrowseRow& row, int index, int rowNumber, int firstRow, bool isCurrent, int16_t& offset) {
-        ui::DrawBrowseRow(t, ColumnHeader(Order(t)), row, index, rowNumber, firstRow, isCurrent, offset);
-      },
-      ShowCurrent, DrawMarked, SearchForm, SearchKey, nullptr, nullptr, SortMenu, Bytes(s.Old), Bytes(s.Record));
-  MessageLineHook("");
+  TListBrowse b;
+  b.form = BuildForm;
+  b.left = 12, b.top = 3, b.right = 78, b.bottom = 16;
+  b.rowText = [](const uint8_t* r, int order) { return RowText(RecordOf(r), order == 2 ? 2 : 1); };
+  b.heading = [](int order) { return ColumnHeader(order == 2 ? 2 : 1); };
+  b.currentRecord = ShowCurrent;
+  b.searchForm = SearchForm;
+  b.searchKey = SearchKey;
+  b.sort = SortMenu;
+  b.markCount = &s.Marked;
+  const bool result = BrowseCodeList(t, selectMode, b, Bytes(s.Old), Bytes(s.Record));
   s.Marked = 0;
   if (t->Magic == recfile::RecordFileOpenMagic) {
     t->AfterMark = nullptr;

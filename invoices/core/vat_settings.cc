@@ -177,7 +177,12 @@ void InitVatSettingsFile(recfile::PRecordFile& file) {
   c.keyBuilder = BuildVatSettingsKey;
   c.describeKeys = DescribeVatSettingsKeys;
   c.convert = ConvertVatSettingsRecord;
-  c.markCounter = [](bool marked) { VatSettings().MarkCount += marked ? 1 : -1; };
+  // The list's frame follows every mark and unmark.
+  c.markCounter = [](bool marked) {
+    TVatSettingsState& s = VatSettings();
+    s.MarkCount += marked ? 1 : -1;
+    codelists::ShowBrowseFrameInfo(s.File, VatSettingsMarkCountText(s.MarkCount), s.MarkCount > 0);
+  };
   c.markCounterReset = [] { VatSettings().MarkCount = 0; };
   SetupCodeListFile(file, c);
 }

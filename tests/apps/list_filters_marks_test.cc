@@ -15,6 +15,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "list_records.h"
+#include "list_records_codes.h"
 #include "list_records_misc.h"
 #include "platform/keys.h"
 #include "program_fixture.h"
@@ -27,6 +28,7 @@ namespace {
 using platform::KeyF;
 using platform::kKeyEnter;
 using platform::kKeyEsc;
+using platform::kKeyTab;
 
 // A list of the table: its menu command and its two records, then what its
 // description gives for each of the four behaviours, nullptr where it
@@ -62,8 +64,9 @@ struct TListRow {
   // The answer to it: "Ano" where it leaves the list, "Ne" where it leaves
   // the list without the step it offers.
   bool leaveAnswer = false;
-  // Keys that reach the list from what its command opens first (a menu of
-  // registers), and keys that leave what stays open after the list.
+  // The keys that reach the list from what its command opens first (a menu
+  // of its own, a menu of registers, a dialog), and those that leave that
+  // again after the list.
   std::vector<uint16_t> openKeys = {};
   std::vector<uint16_t> closeKeys = {};
 };
@@ -83,6 +86,49 @@ const TListRow kLists[] = {
      {kFunctionMenu, kMenuFilterItem}, {" Klíč třídění ", "1. IČ dodavatele", "4. Číslo dodavatele "}, true},
     {"Countries", nullptr, 417, AddCountries, nullptr, nullptr, nullptr, nullptr, " Vybráno : 1    vět═",
      {kFunctionMenu, kMenuFilterItem}, {" Klíč třídění ", "1. Kód - všechny země", "4. Název země"}, true},
+    {"IntrastatReceipts", nullptr, 408, AddIntrastatReceipts, nullptr, nullptr, nullptr, nullptr,
+     " Vybráno : 1           100.00", {kFunctionMenu, kMenuFilterItem},
+     {" Klíč třídění ", "1. Kód zboží   ", "2. Popis zboží  "}, true, nullptr, false, {'2', '1'}, {kKeyEsc, kKeyEsc}},
+    {"IntrastatDispatches", nullptr, 408, AddIntrastatDispatches, nullptr, nullptr, nullptr, nullptr,
+     " Vybráno : 1           100.00", {kFunctionMenu, kMenuFilterItem},
+     {" Klíč třídění ", "1. Kód zboží   ", "2. Popis zboží  "}, true, nullptr, false, {'2', '2'}, {kKeyEsc, kKeyEsc}},
+    {"GoodsCodes", nullptr, 408, AddGoodsCodes, nullptr, nullptr, nullptr, nullptr, " Vybráno : 1    věta",
+     {kFunctionMenu, kMenuFilterItem}, {" Klíč třídění ", "1. Kód zboží   ", "2. Popis zboží  "}, true, nullptr,
+     false, {'4', '1'}, {kKeyEsc, kKeyEsc}},
+    {"IntrastatRegions", nullptr, 942, AddRegions, nullptr, nullptr, nullptr, nullptr, " Vybráno : 1  ═",
+     {kFunctionMenu, kMenuFilterItem}, {" Klíč třídění ", "1. Kód kraje     ", "2. Název kraje   "}, true},
+    {"IntrastatUnits", nullptr, 943, AddIntrastatUnits, nullptr, nullptr, nullptr, nullptr, " Vybráno : 1    věta",
+     {kFunctionMenu, kMenuFilterItem}, {" Klíč třídění ", "1. Kód měrné jednotky ", "2. Název měrné jednotky "},
+     true},
+    {"TransactionCodes", nullptr, 408, AddTransactionCodes, nullptr, nullptr, nullptr, nullptr,
+     " Vybráno : 1    věta", {kFunctionMenu, kMenuFilterItem},
+     {" Klíč třídění ", "1. Kód transkace     ", "2. Název transakce "}, true, nullptr, false, {'4', '5'},
+     {kKeyEsc, kKeyEsc}},
+    {"DeliveryTerms", nullptr, 408, AddDeliveryTerms, nullptr, nullptr, nullptr, nullptr, " Vybráno : 1    věta",
+     {kFunctionMenu, kMenuFilterItem}, {" Klíč třídění ", "1. Kód dodací podmínky ", "2. Název dodací podmínky "},
+     true, nullptr, false, {'4', '6'}, {kKeyEsc, kKeyEsc}},
+    {"TransportKinds", nullptr, 408, AddTransportKinds, nullptr, nullptr, nullptr, nullptr, " Vybráno : 1    věta",
+     {kFunctionMenu, kMenuFilterItem}, {" Klíč třídění ", "1. Kód druhu dopravy ", "2. Název druhu dopravy "}, true,
+     nullptr, false, {'4', '7'}, {kKeyEsc, kKeyEsc}},
+    {"AdditionalGoodsCodes", nullptr, 408, AddAdditionalGoodsCodes, nullptr, nullptr, nullptr, nullptr,
+     " Vybráno : 1    věta", {kFunctionMenu, kMenuFilterItem},
+     {" Klíč třídění ", "1. Kód zboží   ", "2. Popis zboží "}, true, nullptr, false, {'4', '8'}, {kKeyEsc, kKeyEsc}},
+    {"MovementCodes", nullptr, 408, AddMovementCodes, nullptr, nullptr, nullptr, nullptr, " Vybráno : 1    věta",
+     {kFunctionMenu, kMenuFilterItem}, {" Klíč třídění ", "1. Kód pohybu     ", "2. Název pohybu "}, true, nullptr,
+     false, {'4', '9'}, {kKeyEsc, kKeyEsc}},
+    {"StockKinds", nullptr, 160, AddStockKinds, nullptr, nullptr, nullptr, nullptr, " Vybráno : 1    věta",
+     {kFunctionMenu, kMenuFilterItem}, {" Třídění ", "1. Druh - úroveň (1),  2 vět."}, true},
+    {"GoodsCategories", nullptr, 189, AddGoodsCategories, nullptr, nullptr, nullptr, nullptr, " Vybráno : 1    věta",
+     {kFunctionMenu, kMenuFilterItem},
+     {" Třídění ", "1. Druh - úroveň (1),  2 vět.", "7. Dynamický strom druhů", "8. Popis druhu"}, true, nullptr,
+     false, {'2', '2'}, {kKeyEsc, kKeyEsc}},
+    {"AccountSets", nullptr, 424, AddAccountSets, "ALF", "Alfa rozvaha", "Beta aktiva", nullptr, "═ 1  ═",
+     {kFunctionMenu, kMenuFilterItem}, {" Třídění ", "1. Kód množiny účtů", "2. Název množiny účtů"}, true},
+    {"Currencies", nullptr, 415, AddCurrencies, nullptr, nullptr, nullptr, nullptr, " Vybráno :    1 věta",
+     {kFunctionMenu, kMenuFilterItem}, {" MĚNA KÓD NÁZEV MĚNY                     "}, false},
+    {"VatSettings", nullptr, 613, AddVatSettings, nullptr, nullptr, nullptr, nullptr, " Vybráno : 1 vět",
+     {kFunctionMenu, kMenuFilterItem}, {" Klíč třídění ", "1. kód země  + datum <OD>"}, true, nullptr, false,
+     {kKeyTab, kKeyTab, kKeyEnter}, {kKeyEsc}},
     {"StockItems", nullptr, 125, AddStockItems, "ŠRO", "Šrouby", "Hřebíky", nullptr, " Výběr       1 za ",
      {kFunctionMenu, kMenuFilterItem}, {" Třídění ", "1. Položka + sklad ", "3. Název položky "}, true},
     {"MovementDocuments", nullptr, 126, AddMovementDocuments, "5822", "5822", "4711", nullptr, "[1]",
@@ -186,6 +232,7 @@ TEST_P(ListFiltersMarksTest, FilterMarksMenuAndSort) {
   const int code = Run([&] {
     row.records();
     RecordQuestions(questions);
+    for (uint16_t k : row.openKeys) Press({k});
     if (row.leaveQuestion) {
       QuestionHook.Set([&questions, &row](std::string_view t) {
         const std::string q = PlainMessageText(t);
@@ -194,7 +241,6 @@ TEST_P(ListFiltersMarksTest, FilterMarksMenuAndSort) {
         return true;
       });
     }
-    for (uint16_t k : row.openKeys) Press({k});
     if (!row.f10.empty()) {
       Press({KeyF(10)});
       con.Call([&] { menu = ScreenText(); });
@@ -236,6 +282,27 @@ TEST_P(ListFiltersMarksTest, FilterMarksMenuAndSort) {
     EXPECT_NE(marked.find(row.oneMarked), std::string::npos) << marked;
   }
   for (const std::string& q : questions) ADD_FAILURE() << "question: " << q;
+}
+
+// The account sets mark their rows as every list does: the marked set's row
+// begins with the marker.
+class AccountSetListTest : public TListProgramTest {};
+
+TEST_F(AccountSetListTest, AMarkedSetCarriesTheMarker) {
+  std::string marked;
+  std::vector<std::string> questions;
+  const int code = Run([&] {
+    AddAccountSets();
+    RecordQuestions(questions);
+    Press({kKeyEnter});
+    con.Call([&] { marked = ScreenText(); });
+    Press({kKeyEsc});
+    shell::CommandDispatcher(424);
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(marked.find("║►  1 Alfa rozvaha"), std::string::npos) << marked;
+  EXPECT_NE(marked.find("║   2 Beta aktiva"), std::string::npos) << marked;
+  EXPECT_TRUE(questions.empty()) << questions.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, ListFiltersMarksTest, ::testing::ValuesIn(kLists),
