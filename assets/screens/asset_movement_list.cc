@@ -248,6 +248,9 @@ void AfterMark(bool marked) {
   gList.marked += sign;
   gList.sum += sign * double(CardOfBlock(Doc().After).MACELKUCEN);
   if (gList.marked <= 0) gList = TListState{gList.marked < 0 ? 0 : gList.marked, 0.0, gList.search1, gList.search2};
+  recfile::TRecordFile* file = M().File;
+  if (file != nullptr && file->BrowseWindow != nullptr)
+    ui::DrawBrowseFrameInfo(file, AssetSelectionText(gList.marked, gList.sum), gList.marked > 0);
 }
 
 }  // namespace
@@ -260,6 +263,10 @@ bool BrowseAssetMovements(bool selectMode) {
   file->AfterMark = AfterMark;
   file->PrepareForm = LoadForm;
   file->CanDeleteRecord = DeleteTest;
+  // The text filter (F2): the documents that hold the text.
+  file->MarkTest = [](const uint8_t* record) {
+    return AssetMovementMatchesText(DocAt(record), ui::BrowseRowsState().TextFilterSearch);
+  };
   file->ListPageHeader = [] {
     codelists::PrintListHeader(" SOUPIS POHYBU MAJETKU ", 80, AssetMovementHeading(AssetMovements().File->CurrentKey));
   };

@@ -278,7 +278,16 @@ void StockCardsBrowser(recfile::TRecordFile* items) {
   const uint16_t keptRow = items->WindowRow;
   const uint8_t keptSelectionOnly = items->SelectionOnly;
   const auto keptPrepare = items->PrepareForm;
+  const auto keptAfterMark = items->AfterMark;
+  const auto keptRefresh = items->Refresh;
   items->SelectionOnly = 0;
+  // A mark counts the item into the selection's sums and the title line
+  // shows them at once.
+  items->AfterMark = [](bool marked) {
+    MarkStockItem(Item(), marked);
+    DrawCardsFrame(StockItems().File);
+  };
+  items->Refresh = ClearStockItemMarks;
   // Every item on the current key.
   items->LowKey.clear();
   items->HighKey = std::string(1, char(0xFF));
@@ -312,6 +321,8 @@ void StockCardsBrowser(recfile::TRecordFile* items) {
   codelists::BrowseCodeList(items, false, b, reinterpret_cast<uint8_t*>(&StockItems().Second), ItemBytes());
   items->Description = keptDescription;
   items->PrepareForm = keptPrepare;
+  items->AfterMark = keptAfterMark;
+  items->Refresh = keptRefresh;
   items->SelectionOnly = keptSelectionOnly;
   items->CurrentKey = keptKey;
   items->CurrentKeyText = keptText;
