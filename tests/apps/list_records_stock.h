@@ -73,15 +73,16 @@ inline void AddSmallAssetPostingRules() {
 }
 
 // The asset cards 1 "Alfa soustruh" and 2 "Beta lis" and a receipt
-// document (kind 10) of each in the current period, the card as its after
-// image; the posting rules above, so that the card state's recalculation
-// after the list posts them without a protocol of faults.
-inline void AddAssetMovementDocuments() {
+// document (kind 10) of each, documents 1 and 2, in the given periods
+// (empty: the current one), the card as its after image; the posting rules
+// above, so that the card state's recalculation after the list posts them
+// without a protocol of faults.
+inline void AddAssetMovementDocumentsOfPeriods(std::string_view first, std::string_view second) {
   AddAssetPostingRules();
   AddAssetCards();
   ASSERT_TRUE(assets::OpenAssetState(0, true, 0));
   assets::OpenAssetMovements();
-  for (auto [inventory, document] : {std::pair{"1", "1"}, std::pair{"2", "2"}}) {
+  for (auto [inventory, period] : {std::pair{"1", first}, std::pair{"2", second}}) {
     assets::TAssetCard card{};
     card.MAINVCIS = common::RightAlignNumber(inventory, 8);
     ASSERT_TRUE(recfile::ReadRecordByMainKey(assets::AssetState().File, reinterpret_cast<uint8_t*>(&card)))
@@ -89,7 +90,8 @@ inline void AddAssetMovementDocuments() {
     assets::TAssetMovement m{};
     assets::ClearAssetMovement(m);
     m.Kind = "10";
-    m.Number = document;
+    m.Number = inventory;
+    if (!period.empty()) m.Period = period;
     assets::BlockOfCard(card, m.After);
     assets::NormalizeAssetMovement(m, m.After);
     EXPECT_TRUE(recfile::AddRecordWithKeys(assets::AssetMovements().File, Bytes(m)));
@@ -98,5 +100,6 @@ inline void AddAssetMovementDocuments() {
   assets::CloseAssetMovements();
   assets::CloseAssetState();
 }
+inline void AddAssetMovementDocuments() { AddAssetMovementDocumentsOfPeriods("", ""); }
 
 }  // namespace orb::testing
