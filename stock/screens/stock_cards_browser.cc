@@ -215,6 +215,8 @@ void ClearSelection(recfile::TRecordFile* table) {
   CloseWindowHook();
 }
 
+void DrawCardsFrame(recfile::TRecordFile* f);
+
 bool CardsCommand(recfile::TRecordFile* table) {
   switch (table->BrowseCommand) {
     case kSearch:
@@ -244,8 +246,12 @@ bool CardsCommand(recfile::TRecordFile* table) {
     case kSelectByFilter:
       // The items that pass the list's filter are marked; no further test.
       ui::SelectRecordsByFilter(table, ItemBytes(), [](const uint8_t*) { return true; });
+      DrawCardsFrame(table);
       break;
-    case kClearSelection: ClearSelection(table); break;
+    case kClearSelection:
+      ClearSelection(table);
+      DrawCardsFrame(table);
+      break;
     case kNew:
     case kEdit:
     case kDelete:
@@ -255,10 +261,16 @@ bool CardsCommand(recfile::TRecordFile* table) {
   return false;
 }
 
+// The title line on the frame; a line that goes (the marks cleared) gives
+// its place back to the frame.
+std::string gShownTitle;
+
 void DrawCardsFrame(recfile::TRecordFile* f) {
   if (f == nullptr || f->BrowseWindow == nullptr) return;
   const std::string text = StockListTitleText(f->CurrentKey);
-  ui::DrawBrowseFrameInfo(f, text, !text.empty());
+  if (text.empty() && !gShownTitle.empty()) ui::DrawBrowseFrameInfo(f, gShownTitle, false);
+  else ui::DrawBrowseFrameInfo(f, text, !text.empty());
+  gShownTitle = text;
 }
 
 }  // namespace
@@ -292,6 +304,7 @@ void StockCardsBrowser(recfile::TRecordFile* items) {
   items->LowKey.clear();
   items->HighKey = std::string(1, char(0xFF));
   gPane.clear();
+  gShownTitle.clear();
   int paneBottom = 0;
   PickWindowRows(items, platform::ScreenRows(), kDefaultPaneTop, gPaneTop, paneBottom);
   const int kept = CheckStockListSort(items, items->CurrentKey);
