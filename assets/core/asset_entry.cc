@@ -173,6 +173,22 @@ bool AssetCardMatchesText(const TAssetCard& c, std::string_view upperText) {
   return false;
 }
 
+bool AssetMovementMatchesText(const TAssetMovement& m, std::string_view upperText) {
+  const TAssetCard after = CardOfBlock(m.After);
+  const std::string texts[] = {m.Number.str(),
+                               m.Kind.str(),
+                               after.MANAZEV.str(),
+                               m.Invoice.str(),
+                               LongDate(m.Date),
+                               after.MAINVCIS.str(),
+                               m.Period.str(),
+                               common::FormatRealByPicture("#########.##", "", double(after.MAUPORICEN)),
+                               m.ClosingDate != 0 ? common::DateToText(common::ShortDatePicture(), m.ClosingDate) : ""};
+  for (const std::string& t : texts)
+    if (common::KamUpCaseText(t).find(upperText) != std::string::npos) return true;
+  return false;
+}
+
 std::string AssetSelectionText(int32_t count, double sum) {
   std::string n = std::to_string(count);
   if (n.size() < 5) n.insert(0, 5 - n.size(), ' ');

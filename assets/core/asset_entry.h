@@ -27,6 +27,11 @@ std::string SkpPictureText(std::string_view skp);
 std::string SkpFromPictureText(std::string_view text);
 // Whether the filter text (upper case) occurs in one of the card's texts.
 bool AssetCardMatchesText(const TAssetCard& card, std::string_view upperText);
+// Whether the filter text (upper case) occurs in one of the movement
+// document's texts: its number, kind, name, invoice, date (long picture),
+// inventory number, period, accounting acquisition price and closing date
+// (short picture), the card's texts those of its after image.
+bool AssetMovementMatchesText(const TAssetMovement& m, std::string_view upperText);
 // The browser frame's summary of the marked cards.
 std::string AssetSelectionText(int32_t count, double sum);
 // Why the card may not be deleted (the warning's text, titled "Zrušení

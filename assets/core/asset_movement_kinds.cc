@@ -6,6 +6,7 @@
 
 #include "assets/core/asset_code_lists.h"
 #include "base/kamenicky.h"
+#include "codelists/core/code_list.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
 #include "common/table_passes.h"
@@ -14,6 +15,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
+#include "records/assets/asset_code_lists.h"
 #include "records/codelists/code_list.h"
 
 namespace orb::assets {
@@ -142,6 +144,14 @@ bool ForEachMatchingPostingRule(std::string_view kind, uint8_t assetType, std::s
     proc(r);
     return true;
   });
+}
+
+bool AssetPostingRuleHasText(const TAssetPostingRule& r, std::string_view search) {
+  const std::string typeFrom(1, char('0' + r.TYPMAOD % 10)), typeTo(1, char('0' + r.TYPMADO % 10));
+  const std::string skpFrom = FormatSkpCode(r.CISSKPOD.view()), skpTo = FormatSkpCode(r.CISSKPDO.view());
+  const std::string type = PostingTypeName(r.TYPUCTOVAN);
+  return codelists::TextsHaveText(
+      {r.CISMDRPO.view(), typeFrom, typeTo, skpFrom, skpTo, r.SUAUMD.view(), r.SUAUDAL.view(), type}, search);
 }
 
 std::string FindPostingRuleAccount(std::string_view skp, uint8_t assetType, bool mainAccount, char letter) {

@@ -56,6 +56,11 @@ recfile::TRecordFile* AssetPostingRuleFile();
 TAssetPostingRule& AssetPostingRuleRecord();
 // A new rule: empty, asset types 0 to 1, posting type 0, order 1.
 void NewAssetPostingRule(TAssetPostingRule& r);
+// Whether the search text (any case) occurs in the rule's kind number,
+// either asset type, either SKP code in the picture "99-99-99", either
+// account or its posting type's name; the signs and the order are not
+// searched.
+bool AssetPostingRuleHasText(const TAssetPostingRule& r, std::string_view search);
 
 // Every rule of the kind whose asset-type and SKP ranges take the asset type
 // and the SKP code (padded on the right with "0" to six), in key-1 order;

@@ -567,12 +567,11 @@ bool KindPrintLine(recfile::TRecordFile* file, const uint8_t* record) {
 
 void RuleMarked(bool marked) {
   Rules().MarkCount += marked ? 1 : -1;
-  codelists::DrawMarkCount(Rules().File, Rules().MarkCount);
+  codelists::ShowBrowseFrameInfo(Rules().File, codelists::BracketedCountText(Rules().MarkCount), Rules().MarkCount > 0);
 }
 void RuleMarksReset() { Rules().MarkCount = 0; }
 bool RuleFilter(const uint8_t* record) {
-  const std::string line = PostingRuleLine(RuleAt(record));
-  return codelists::TextsHaveBrowseText({line});
+  return AssetPostingRuleHasText(RuleAt(record), codelists::BrowseSearchTextHook());
 }
 void RulePrintHeader() {
   codelists::PrintListHeader("*** ÚČTOVÝ PŘEDPIS PRO MAJETEK ***"_kam, 100, PostingRuleHeading());
@@ -650,6 +649,7 @@ bool BrowseRules(bool selectMode, std::string_view onlyKind, std::string_view sk
     table->KeyBuilder(table->CurrentKeyText, Rules().Current(), table->CurrentKey);
   };
   b.markCount = &s.MarkCount;
+  b.frameText = codelists::BracketedCountText;
   THookScope<bool(recfile::TRecordFile*)> save(ui::BeforeSaveHook, CheckRuleBeforeSave);
   if (onlyKind.empty()) return codelists::BrowseCodeList(s.File, selectMode, b, s.Saved.data(), s.Current());
 

@@ -18,11 +18,13 @@
 #include "codelists/screens/code_list_browse.h"
 #include "common/date_text.h"
 #include "common/number_text.h"
+#include "common/periods.h"
 #include "common/group_totals.h"
 #include "common/report_hooks.h"
 #include "partners/screens/small_lists.h"
 #include "partners/screens/supplier_register.h"
 #include "recfile/marks.h"
+#include "ui/lists/browse_commands.h"
 #include "ui/lists/browser_rows.h"
 #include "assets/screens/asset_movement_form.h"
 
@@ -155,8 +157,25 @@ void EditMarkedDocuments(recfile::TRecordFile* table) {
   }
 }
 
+// Only a document whose period is not after the current period is marked
+// (Enter picks any document when the list is a pick list).
+bool gPicking = false;
+bool MovementMarkAllowed(const TAssetMovement& m) {
+  return common::PeriodNumber(common::PeriodSettings.ucetniObdobi) >= common::PeriodNumber(m.Period.view());
+}
+
 bool ListCommand(recfile::TRecordFile* table) {
   switch (table->BrowseCommand) {
+    case 2: {
+      TAssetMovement m{};
+      if (!gPicking && table->CurrentRecord > 0 && recfile::ReadRecordAt(table, Bytes(m), table->CurrentRecord) &&
+          !MovementMarkAllowed(m)) {
+        table->BrowseCommand = 0;
+        return false;
+      }
+      recfile::ResetEngineStatus();
+      return true;
+    }
     case 35:
     case 37:
       // A new or copied document: not in a closed period.
@@ -248,6 +267,9 @@ void AfterMark(bool marked) {
   gList.marked += sign;
   gList.sum += sign * double(CardOfBlock(Doc().After).MACELKUCEN);
   if (gList.marked <= 0) gList = TListState{gList.marked < 0 ? 0 : gList.marked, 0.0, gList.search1, gList.search2};
+  recfile::TRecordFile* file = M().File;
+  if (file != nullptr && file->BrowseWindow != nullptr)
+    ui::DrawBrowseFrameInfo(file, AssetSelectionText(gList.marked, gList.sum), gList.marked > 0);
 }
 
 }  // namespace
@@ -256,10 +278,15 @@ bool BrowseAssetMovements(bool selectMode) {
   recfile::TRecordFile* file = M().File;
   if (file == nullptr) return true;
   gList = TListState{};
+  gPicking = selectMode;
   M().Editing = false;
   file->AfterMark = AfterMark;
   file->PrepareForm = LoadForm;
   file->CanDeleteRecord = DeleteTest;
+  // The text filter (F2): the documents that hold the text.
+  file->MarkTest = [](const uint8_t* record) {
+    return AssetMovementMatchesText(DocAt(record), ui::BrowseRowsState().TextFilterSearch);
+  };
   file->ListPageHeader = [] {
     codelists::PrintListHeader(" SOUPIS POHYBU MAJETKU ", 80, AssetMovementHeading(AssetMovements().File->CurrentKey));
   };
@@ -273,6 +300,9 @@ bool BrowseAssetMovements(bool selectMode) {
     ui::UseStandardBrowseFilter();
   }
   ui::BrowseCommandHook.Set(ListCommand);
+  // The mass selection takes only the documents that may be marked.
+  const auto keptSelectFilter = ui::BrowseCommands.BrowseSelectFilter;
+  ui::BrowseCommands.BrowseSelectFilter = [](const uint8_t* r) { return MovementMarkAllowed(DocAt(r)); };
   // The document's save check is the document table's; a code-list form
   // opened from one of its fields keeps the check it had (its own).
   const auto outerSave = ui::BeforeSaveHook.Get();
@@ -301,6 +331,7 @@ bool BrowseAssetMovements(bool selectMode) {
   b.markCount = &gList.marked;
   b.frameText = [](int32_t count) { return AssetSelectionText(count, gList.sum); };
   const bool left = codelists::BrowseCodeList(file, selectMode, b, Bytes(M().Old), Bytes(Doc()));
+  ui::BrowseCommands.BrowseSelectFilter = keptSelectFilter;
   ui::BrowseCommandHook.Reset();
   ui::BrowseLoopState.BrowseStartStandard = true;
   ui::UseStandardBrowseFilter();

@@ -169,7 +169,10 @@ void SmallAssetPostingRulesOfKind(std::string_view dp) {
   };
   file->ListPrintRecord = PrintLine;
   file->PrepareForm = LoadForm;
-  file->AfterMark = [](bool marked) { T().MarkCount += marked ? 1 : -1; };
+  file->AfterMark = [](bool marked) {
+    T().MarkCount += marked ? 1 : -1;
+    codelists::ShowBrowseFrameInfo(T().File, codelists::BracketedCountText(T().MarkCount), T().MarkCount > 0);
+  };
   THookScope<bool(recfile::TRecordFile*)> save(ui::BeforeSaveHook, BeforeSave);
   // The rules of one movement kind only, when one is asked for and it has
   // any. A kind without rules gets the whole list instead (an empty list
@@ -230,7 +233,7 @@ void SmallAssetPostingRulesOfKind(std::string_view dp) {
     BuildSmallAssetPostingRuleKey(table->CurrentKeyText, T().Bytes(), chosen);
   };
   b.markCount = &T().MarkCount;
-  b.frameText = [](int32_t count) { return "[" + std::to_string(count) + "]"; };
+  b.frameText = codelists::BracketedCountText;
   codelists::BrowseCodeList(file, false, b, T().SavedBytes(), T().Bytes());
   if (kindHasRules) {
     ui::BrowseLoopState.BrowseStartStandard = true;

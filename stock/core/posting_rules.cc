@@ -38,7 +38,7 @@ void OnRuleMarked(bool marked) {
   TStockPostingRuleState& s = StockPostingRules();
   s.MarkCount += marked ? 1 : -1;
   if (s.MarkCount < 0) s.MarkCount = 0;
-  codelists::ShowBrowseFrameInfo(s.File, "[" + std::to_string(s.MarkCount) + "]", s.MarkCount > 0);
+  codelists::ShowBrowseFrameInfo(s.File, codelists::BracketedCountText(s.MarkCount), s.MarkCount > 0);
 }
 void OnRuleMarksCleared() { StockPostingRules().MarkCount = 0; }
 

@@ -308,7 +308,7 @@ bool StockPostingRulePicker(recfile::TRecordFile* file, bool selectMode) {
   };
   b.newRecord = NewRule;
   b.markCount = &s.MarkCount;
-  b.frameText = [](int32_t count) { return "[" + std::to_string(count) + "]"; };
+  b.frameText = codelists::BracketedCountText;
   // The title of this list is its own, not the file's description.
   file->Description = S("Účtovací přepis zásob"_kam);
   THookScope<bool(recfile::TRecordFile*)> save(ui::BeforeSaveHook, CheckRuleBeforeSave);

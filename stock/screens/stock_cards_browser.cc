@@ -215,6 +215,8 @@ void ClearSelection(recfile::TRecordFile* table) {
   CloseWindowHook();
 }
 
+void DrawCardsFrame(recfile::TRecordFile* f);
+
 bool CardsCommand(recfile::TRecordFile* table) {
   switch (table->BrowseCommand) {
     case kSearch:
@@ -244,8 +246,12 @@ bool CardsCommand(recfile::TRecordFile* table) {
     case kSelectByFilter:
       // The items that pass the list's filter are marked; no further test.
       ui::SelectRecordsByFilter(table, ItemBytes(), [](const uint8_t*) { return true; });
+      DrawCardsFrame(table);
       break;
-    case kClearSelection: ClearSelection(table); break;
+    case kClearSelection:
+      ClearSelection(table);
+      DrawCardsFrame(table);
+      break;
     case kNew:
     case kEdit:
     case kDelete:
@@ -255,10 +261,16 @@ bool CardsCommand(recfile::TRecordFile* table) {
   return false;
 }
 
+// The title line on the frame; a line that goes (the marks cleared) gives
+// its place back to the frame.
+std::string gShownTitle;
+
 void DrawCardsFrame(recfile::TRecordFile* f) {
   if (f == nullptr || f->BrowseWindow == nullptr) return;
   const std::string text = StockListTitleText(f->CurrentKey);
-  ui::DrawBrowseFrameInfo(f, text, !text.empty());
+  if (text.empty() && !gShownTitle.empty()) ui::DrawBrowseFrameInfo(f, gShownTitle, false);
+  else ui::DrawBrowseFrameInfo(f, text, !text.empty());
+  gShownTitle = text;
 }
 
 }  // namespace
@@ -278,11 +290,21 @@ void StockCardsBrowser(recfile::TRecordFile* items) {
   const uint16_t keptRow = items->WindowRow;
   const uint8_t keptSelectionOnly = items->SelectionOnly;
   const auto keptPrepare = items->PrepareForm;
+  const auto keptAfterMark = items->AfterMark;
+  const auto keptRefresh = items->Refresh;
   items->SelectionOnly = 0;
+  // A mark counts the item into the selection's sums and the title line
+  // shows them at once.
+  items->AfterMark = [](bool marked) {
+    MarkStockItem(Item(), marked);
+    DrawCardsFrame(StockItems().File);
+  };
+  items->Refresh = ClearStockItemMarks;
   // Every item on the current key.
   items->LowKey.clear();
   items->HighKey = std::string(1, char(0xFF));
   gPane.clear();
+  gShownTitle.clear();
   int paneBottom = 0;
   PickWindowRows(items, platform::ScreenRows(), kDefaultPaneTop, gPaneTop, paneBottom);
   const int kept = CheckStockListSort(items, items->CurrentKey);
@@ -312,6 +334,8 @@ void StockCardsBrowser(recfile::TRecordFile* items) {
   codelists::BrowseCodeList(items, false, b, reinterpret_cast<uint8_t*>(&StockItems().Second), ItemBytes());
   items->Description = keptDescription;
   items->PrepareForm = keptPrepare;
+  items->AfterMark = keptAfterMark;
+  items->Refresh = keptRefresh;
   items->SelectionOnly = keptSelectionOnly;
   items->CurrentKey = keptKey;
   items->CurrentKeyText = keptText;

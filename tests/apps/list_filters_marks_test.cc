@@ -17,6 +17,7 @@
 #include "list_records.h"
 #include "list_records_codes.h"
 #include "list_records_misc.h"
+#include "list_records_stock.h"
 #include "platform/keys.h"
 #include "program_fixture.h"
 #include "shell/main/dispatcher.h"
@@ -141,6 +142,18 @@ const TListRow kLists[] = {
      {kFunctionMenu, kMenuFilterItem}, {"  MJ  NÁZEV"}, false},
     {"MovementKinds", nullptr, 159, AddMovementKinds, nullptr, nullptr, nullptr, nullptr, " Vybráno : 1    v═",
      {kFunctionMenu, kMenuFilterItem}, {"  DRUH POHYBU                        ČÍSLO "}, false},
+    {"StockCards", nullptr, 127, AddStockItems, nullptr, nullptr, nullptr, nullptr, " Výběr       1 za ",
+     {}, {" Třídění ", "1. Položka + sklad ", "3. Název položky "}, true},
+    {"StockPostingRules", nullptr, 162, AddStockPostingRules, "504", "504000", "321000", nullptr, "[1]",
+     {kFunctionMenu, kMenuFilterItem}, {}, false},
+    {"AssetPostingRules", "/MAJ", 234, AddAssetPostingRules, "551", "551000", "042000", nullptr, "[1]",
+     {kFunctionMenu, kMenuFilterItem},
+     {" DP TYPOD TYPDO  S K P OD  S K P DO      MD     DAL  POŘ. ÚČTUJE SE "}, false},
+    {"SmallAssetPostingRules", "/DKP", 278, AddSmallAssetPostingRules, "501", "501000", "321000", nullptr, "[1]",
+     {kFunctionMenu, kMenuFilterItem}, {" Třídění ", "1. DP + DruhOD + Pořadí ", "2. DP + Pořadí "}, true},
+    {"AssetMovementDocuments", "/MAJ", 192, AddAssetMovementDocuments, "ALF", "Alfa soustruh", "Beta lis", nullptr,
+     " Výběr     1 za ", {kFunctionMenu, kMenuFilterItem},
+     {" Třídění ", "1. Číslo dokladu", "5. Druh pohybu + inv.číslo"}, true},
     {"AssetCards", "/MAJ", 191, AddAssetCards, "ALF", "Alfa soustruh", "Beta lis", nullptr, " Výběr     1 za ",
      {kFunctionMenu, kMenuFilterItem}, {" Třídění ", "1. Inventární číslo", "2. Název majetku"}, true},
     {"AssetMovementKinds", "/MAJ", 233, AddAssetMovementKinds, "ALF", "Alfa nákup", "Beta prodej", nullptr,

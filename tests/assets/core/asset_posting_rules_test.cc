@@ -7,6 +7,7 @@
 #include "assets/core/asset_files.h"
 #include "assets/core/asset_movement_kinds.h"
 #include "assets_core_fixture.h"
+#include "base/kamenicky.h"
 #include "base/tool_run.h"
 #include "common/number_text.h"
 #include "exchange/core/dbf_file.h"
@@ -109,6 +110,23 @@ TEST_F(AssetPostingRulesTest, ChecksOfARule) {
     EXPECT_EQ(field, c.field);
     EXPECT_EQ(m.substr(0, std::strlen(c.start)), c.start);
   }
+}
+
+// The list's text filter looks at the kind, the asset types, the SKP codes
+// in their picture, the accounts and the posting type's name, never at the
+// signs or the order.
+TEST_F(AssetPostingRulesTest, TextFilterOfARule) {
+  TAssetPostingRule r = Rule("97", 1, 3, "310000", "319999", 45, "022100", "082100");
+  r.TYPUCTOVAN = 6;
+  r.ZNMD = 1;
+  struct TCase {
+    std::string_view search;
+    bool found;
+  };
+  const TCase cases[] = {{"97", true},       {"1", true},      {"3", true},      {"31-00", true},
+                         {"31-99-99", true}, {"022100", true}, {"082100", true}, {"účetní"_kam, true},
+                         {"uopr", true},     {"45", false},    {"+", false},     {"5", false}};
+  for (const TCase& c : cases) EXPECT_EQ(AssetPostingRuleHasText(r, c.search), c.found) << KamenickyToUtf8(c.search);
 }
 
 TEST_F(AssetPostingRulesTest, MaCuctoDbfAsDbfreadReadsItAndBack) {
