@@ -105,7 +105,7 @@ const TListRow kLists[] = {
      "Chcete provést aktualizaci drobného majetku?"},
     {"TaxDepreciationGroups", "/MAJ", 235, AddTaxDepreciationGroups, "ALF", "Alfa stroje", "Beta budovy", nullptr,
      "═[1]═", {kFunctionMenu, kMenuFilterItem}, {" Třídění ", "1. Číslo odpis.skupiny "}, true},
-    {"AccountingDepreciationPlans", "/MAJ", 239, AddAccountingDepreciationPlans, "ALF", "Alfa plán", "Beta plán",
+    {"AccountingDepreciationPlans", "/MAJ", 239, AddAccountingDepreciationPlans, "P", "Alfa plán", "Beta",
      nullptr, "═[1]═", {kFunctionMenu, kMenuFilterItem}, {" ČÍSLO NÁZEV   ", "     1 Alfa plán"}, false},
     {"AssetLocations", "/MAJ", 236, AddAssetLocations, "ALF", "Alfa sklad", "Beta dílna", nullptr, "═[1]═",
      {kFunctionMenu, kMenuFilterItem}, {"  ČÍSLO  NÁZEV", "      1  Alfa sklad"}, false},

@@ -87,11 +87,12 @@ inline void AddTaxDepreciationGroups() {
   assets::CloseAssetList(assets::TAssetListId::TaxGroups);
 }
 
-// Plans 1 and 2, their first two years filled.
+// Plans 1 and 2, their first two years filled; 30 % for the further years
+// holds the byte of a "p" in its binary amount.
 inline void AddAccountingDepreciationPlans() {
   assets::OpenAssetList(assets::TAssetListId::Plans);
   assets::TAssetListState& s = assets::AssetList(assets::TAssetListId::Plans);
-  for (auto [number, name] : {std::pair{"1", "Alfa plán"}, std::pair{"2", "Beta plán"}}) {
+  for (auto [number, name] : {std::pair{"1", "Alfa plán"}, std::pair{"2", "Beta"}}) {
     assets::TAccountingDepreciationPlan p{};
     p.Number = number;
     p.Name = Utf8ToKamenicky(name);
