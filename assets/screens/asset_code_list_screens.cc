@@ -861,6 +861,16 @@ bool Filter(const uint8_t* record) {
     return codelists::TextsHaveBrowseText(
         {c.Skp.view(), c.Name.view(), c.Os.view(), std::to_string(c.Type), c.CzCc.view()});
   }
+  // The groups and plans are fixed-asset lists: their number or name holds
+  // the text (their rates are binary and hold none).
+  if (I == Id::TaxGroups) {
+    const auto& g = *reinterpret_cast<const TTaxDepreciationGroup*>(record);
+    return codelists::TextsHaveBrowseText({g.Number.view(), g.Name.view()});
+  }
+  if (I == Id::Plans) {
+    const auto& p = *reinterpret_cast<const TAccountingDepreciationPlan*>(record);
+    return codelists::TextsHaveBrowseText({p.Number.view(), p.Name.view()});
+  }
   return codelists::RecordImageHasBrowseText(record, SimpleListInfo(I).layout.recordLength);
 }
 // The page header with the title between empty texts, then the heading

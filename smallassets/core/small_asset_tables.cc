@@ -1,6 +1,8 @@
 #include "smallassets/core/small_asset_tables.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
@@ -41,6 +43,21 @@ void Location3Key(std::string& result, const uint8_t* record, int keyNumber) {
   assets::BuildCodeListKey(kLocation3Layout, result, record, keyNumber);
 }
 void Location3Keys(recfile::TKeyDescriptors& keys) { assets::DescribeCodeListKeys(kLocation3Layout, keys); }
+
+// The marking hooks of the movement kinds and of location 3: the counter
+// follows every mark and unmark, and the list's frame shows it at once.
+void MovementKindMarked(bool marked) {
+  TSmallAssetTable<TSmallAssetMovementKind>& t = SmallAssetMovementKinds();
+  t.MarkCount += marked ? 1 : -1;
+  codelists::ShowBrowseFrameInfo(t.File, SmallAssetMovementKindMarkText(t.MarkCount), t.MarkCount > 0);
+}
+void MovementKindMarksReset() { SmallAssetMovementKinds().MarkCount = 0; }
+void Location3Marked(bool marked) {
+  TSmallAssetTable<TLocationRecord>& t = SmallAssetLocations3();
+  t.MarkCount += marked ? 1 : -1;
+  codelists::ShowBrowseFrameInfo(t.File, codelists::BracketedCountText(t.MarkCount), t.MarkCount > 0);
+}
+void Location3MarksReset() { SmallAssetLocations3().MarkCount = 0; }
 
 }  // namespace
 
@@ -189,6 +206,8 @@ void SetupSmallAssetMovementKindFile(recfile::PRecordFile& file) {
   c.keyBuilder = BuildSmallAssetMovementKindKey;
   c.describeKeys = DescribeSmallAssetMovementKindKeys;
   c.rowFilter = [](const uint8_t* r) { return codelists::RecordImageHasBrowseText(r, kMovementKindLength); };
+  c.markCounter = MovementKindMarked;
+  c.markCounterReset = MovementKindMarksReset;
   c.accessCommand = kMovementKindAccess;
   codelists::SetupCodeListFile(file, c);
 }
@@ -213,6 +232,13 @@ uint8_t LoadSmallAssetMovementKind(std::string_view code) {
   return t.Record.Type;
 }
 
+std::string SmallAssetMovementKindMarkText(int32_t count) {
+  std::string n = std::to_string(count);
+  n.resize(std::max<size_t>(n.size(), 4), ' ');
+  const char* ending = count == 1 ? "a" : count >= 2 && count <= 4 ? "y" : " ";
+  return std::string(" Vybráno : "_kam) + n + std::string(" vět"_kam) + ending;
+}
+
 std::string SmallAssetMovementKindName(std::string_view code) {
   if (LoadSmallAssetMovementKind(code) == smNone && SmallAssetMovementKinds().Record.Name.view().empty())
     return std::string(35, ' ');
@@ -233,6 +259,8 @@ void SetupLocation3File(recfile::PRecordFile& file) {
   c.keyBuilder = Location3Key;
   c.describeKeys = Location3Keys;
   c.rowFilter = [](const uint8_t* r) { return codelists::RecordImageHasBrowseText(r, kLocation3Layout.recordLength); };
+  c.markCounter = Location3Marked;
+  c.markCounterReset = Location3MarksReset;
   c.accessCommand = kLocation3Access;
   codelists::SetupCodeListFile(file, c);
 }

@@ -101,6 +101,9 @@ void CloseSmallAssetMovementKinds();
 std::string SmallAssetMovementKindName(std::string_view code);
 // The kind into the buffer; its type, 0 when missing.
 uint8_t LoadSmallAssetMovementKind(std::string_view code);
+// The list frame's text of the marked kinds: " Vybráno : ", the count
+// left-aligned in 4, " vět" and "a" for 1, "y" for 2 to 4, else a blank.
+std::string SmallAssetMovementKindMarkText(int32_t count);
 
 // Location 3.
 void SetupLocation3File(recfile::PRecordFile& file);

@@ -9,6 +9,7 @@
 #include "assets/screens/depreciation_screens.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "codelists/core/code_list.h"
 #include "codelists/core/cost_centres.h"
 #include "codelists/core/dimension_texts.h"
 #include "codelists/screens/code_list_browse.h"
@@ -312,6 +313,14 @@ bool PrintLine(recfile::TRecordFile* table, const uint8_t* record) {
   return true;
 }
 
+// The frame's text of the selection: its count, quantity and total.
+std::string SelectionText(int32_t count) {
+  return std::string(" Výběr "_kam) + Fit(std::to_string(count), 5) + "," + Real("########.##", W().MarkedQuantity) +
+         " ks " + Real(AmountPictureOfWidth(15), W().MarkedTotal) + std::string(" Kč "_kam);
+}
+
+// A mark or unmark moves the selection's sums and shows them on the list's
+// frame at once: the list is browsed on without drawing its frame again.
 void AfterMark(bool marked) {
   TSmallAssetCardWork& w = W();
   const int sign = marked ? 1 : -1;
@@ -319,6 +328,7 @@ void AfterMark(bool marked) {
   w.MarkedQuantity += sign * double(Card().DMMNOZSTVI);
   w.MarkedTotal += sign * double(Card().DMCELKCENA);
   T().MarkCount = w.MarkedCount;
+  codelists::ShowBrowseFrameInfo(T().File, SelectionText(w.MarkedCount), w.MarkedCount > 0);
 }
 
 // The register's menus of imports (F11, and Yes to the question over an
@@ -528,10 +538,7 @@ int SmallAssetStateBrowser(bool selectMode, int rows) {
   b.newRecord = NewSmallAssetCardDefaults;
   b.sort = SortMenu;
   b.markCount = &T().MarkCount;
-  b.frameText = [](int32_t count) {
-    return std::string(" Výběr "_kam) + Fit(std::to_string(count), 5) + "," + Real("########.##", W().MarkedQuantity) +
-           " ks " + Real(AmountPictureOfWidth(15), W().MarkedTotal) + std::string(" Kč "_kam);
-  };
+  b.frameText = SelectionText;
   ui::BrowseHintHook.Set([](recfile::TRecordFile*, bool select) { ui::ShowKeyHints(SmallAssetCardHints(select)); });
   const bool left = codelists::BrowseCodeList(file, selectMode, b, T().SavedBytes(), T().Bytes());
   ui::BrowseHintHook.Reset();

@@ -1,6 +1,7 @@
 #include "smallassets/screens/location3_screens.h"
 
 #include "base/kamenicky.h"
+#include "codelists/core/code_list.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/stock_list_screens.h"
 #include "common/number_text.h"
@@ -132,7 +133,7 @@ bool Location3Picker(recfile::TRecordFile* file, bool selectMode) {
   b.newRecord = NewRecord;
   b.sort = [](recfile::TRecordFile* table) { codelists::ToggleListOrder(table, T().Bytes()); };
   b.markCount = &T().MarkCount;
-  b.frameText = [](int32_t count) { return "[" + std::to_string(count) + "]"; };
+  b.frameText = codelists::BracketedCountText;
   return codelists::BrowseCodeList(file, selectMode, b, T().SavedBytes(), T().Bytes());
 }
 

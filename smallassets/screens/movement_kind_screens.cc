@@ -128,13 +128,6 @@ bool ResetOne(recfile::TRecordFile* table, uint8_t* record) {
   return recfile::UpdateRecord(table, T().SavedBytes(), record, table->CurrentRecord);
 }
 
-std::string MarkText(int32_t count) {
-  std::string n = std::to_string(count);
-  n.resize(std::max<size_t>(n.size(), 4), ' ');
-  const char* ending = count == 1 ? "a" : count >= 2 && count <= 4 ? "y" : " ";
-  return std::string(" Vybráno : "_kam) + n + std::string(" vět"_kam) + ending;
-}
-
 // The text of a flag on the access screen: a check box for full access and
 // read only, three dots for hidden.
 std::string FlagText(uint8_t v) {
@@ -289,7 +282,7 @@ bool SmallAssetMovementKindList(recfile::TRecordFile* file, bool selectMode) {
   b.newRecord = NewRecord;
   b.sort = [](recfile::TRecordFile* table) { codelists::ToggleListOrder(table, T().Bytes()); };
   b.markCount = &T().MarkCount;
-  b.frameText = MarkText;
+  b.frameText = SmallAssetMovementKindMarkText;
   return codelists::BrowseCodeList(file, selectMode, b, T().SavedBytes(), T().Bytes());
 }
 

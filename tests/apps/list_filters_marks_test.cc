@@ -15,6 +15,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "list_records.h"
+#include "list_records_assets.h"
 #include "list_records_codes.h"
 #include "list_records_misc.h"
 #include "list_records_stock.h"
@@ -70,6 +71,9 @@ struct TListRow {
   // again after the list.
   std::vector<uint16_t> openKeys = {};
   std::vector<uint16_t> closeKeys = {};
+  // The list opens filtered (only some of its records shown): F2 first
+  // shows every record, and only the next F2 asks for the text.
+  bool startsFiltered = false;
 };
 
 const char* const kFunctionMenu = "MENU";
@@ -163,6 +167,31 @@ const TListRow kLists[] = {
      " Vybráno : 1    věta", {" MENU ", "2. Filtr - výběr . . . <F2>", "8. Jednotlivý výběr <ENTER>"},
      {" Třídění ", "1. Číslo dokladu", "6. Pořadí aktualizace"}, true,
      "Chcete provést aktualizaci drobného majetku?"},
+    {"TaxDepreciationGroups", "/MAJ", 235, AddTaxDepreciationGroups, "ALF", "Alfa stroje", "Beta budovy", nullptr,
+     "═[1]═", {kFunctionMenu, kMenuFilterItem}, {" Třídění ", "1. Číslo odpis.skupiny "}, true},
+    {"AccountingDepreciationPlans", "/MAJ", 239, AddAccountingDepreciationPlans, "P", "Alfa plán", "Beta",
+     nullptr, "═[1]═", {kFunctionMenu, kMenuFilterItem}, {" ČÍSLO NÁZEV   ", "     1 Alfa plán"}, false},
+    {"AssetLocations", "/MAJ", 236, AddAssetLocations, "ALF", "Alfa sklad", "Beta dílna", nullptr, "═[1]═",
+     {kFunctionMenu, kMenuFilterItem}, {"  ČÍSLO  NÁZEV", "      1  Alfa sklad"}, false},
+    {"AcquisitionMethods", "/MAJ", 237, AddAcquisitionMethods, "ALF", "Alfa nákup", "Beta dar", nullptr, "═[1]═",
+     {kFunctionMenu, kMenuFilterItem}, {" ČÍSLO  NÁZEV", "     1  Alfa nákup"}, false},
+    {"DisposalReasons", "/MAJ", 238, AddDisposalReasons, "ALF", "Alfa prodej", "Beta likvidace", nullptr, "═[1]═",
+     {kFunctionMenu, kMenuFilterItem}, {"  ČÍSLO  NÁZEV", "      1  Alfa prodej"}, false},
+    {"SmallAssetKinds", "/DKP", 276, AddSmallAssetKinds, "ALF", "Alfa nábytek", "Beta technika", nullptr, "═[1]═",
+     {kFunctionMenu, kMenuFilterItem}, {" ČÍSLO  NÁZEV                 OD KORUN", "     1  Alfa nábytek  "}, false},
+    {"SmallAssetMovementKinds", "/DKP", 277, AddSmallAssetMovementKinds, "ALF", "Alfa příjem", "Beta výdej", nullptr,
+     " Vybráno : 1    věta", {kFunctionMenu, kMenuFilterItem},
+     {" NÁZEV DRUHU POHYBU                 ČÍSLO  ÚČTOVAT JAKO", " Alfa příjem                            1             1"},
+     false},
+    {"SmallAssetLocations1", "/DKP", 279, AddSmallAssetLocations1, "ALF", "Alfa budova", "Beta hala", nullptr, "═[1]═",
+     {kFunctionMenu, kMenuFilterItem}, {" ČÍSLO  NÁZEV", "     1  Alfa budova"}, false},
+    {"SmallAssetLocations2", "/DKP", 280, AddSmallAssetLocations2, "ALF", "Alfa patro", "Beta suterén", nullptr, "═[1]═",
+     {kFunctionMenu, kMenuFilterItem}, {" ČÍSLO  NÁZEV", "     1  Alfa patro"}, false},
+    {"SmallAssetLocations3", "/DKP", 281, AddSmallAssetLocations3, "ALF", "Alfa kancelář", "Beta sklad", nullptr, "═[1]═",
+     {kFunctionMenu, kMenuFilterItem}, {"  ČÍSLO  NÁZEV", "      1  Alfa kancelář"}, false},
+    {"SmallAssetCards", "/DKP", 248, AddSmallAssetCards, "ALF", "Alfa stůl", "Beta židle", nullptr,
+     " Výběr 1    ,       1.00 ks        1,500.00 Kč ", {kFunctionMenu, kMenuFilterItem},
+     {" Třídění ", "1. Inventární číslo       ", "A. Interní číslo          "}, true, nullptr, false, {}, {}, true},
     {"BankAccounts", nullptr, 441, AddBankAccounts, nullptr, nullptr, nullptr, nullptr, " Výběr :1   účet za",
      {kFunctionMenu, kMenuFilterItem}, {"       ČÍSLO ÚČTU/ KÓD  NÁZEV ÚČTU           NÁZEV BANKY"}, false},
     {"ReceivedInvoices", nullptr, 3, AddReceivedInvoices, "ALF", "Alfa a.s.", "Beta s.r.o.", nullptr, " Výběr : 1    faktura za ",
@@ -265,6 +294,7 @@ TEST_P(ListFiltersMarksTest, FilterMarksMenuAndSort) {
       if (row.f7IsMenu) Press({kKeyEsc});
     }
     if (row.filter) {
+      if (row.startsFiltered) Press({KeyF(2)});
       Press({KeyF(2)});
       PressText(Utf8ToKamenicky(row.filter));
       con.Call([&] { dialog = ScreenText(); });
