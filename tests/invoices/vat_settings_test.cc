@@ -276,6 +276,8 @@ TEST_F(VatSettingsTest, TheFilterKeepsEverySettingAndTheSearchAsksForTheCountry)
   // The search puts the cursor on the country's first setting.
   ASSERT_EQ(screens.size(), 4u);
   EXPECT_THAT(screens[3], HasSubstr("Země :DE"));
+  // The form's rates carry their per cent sign.
+  EXPECT_THAT(screens[3], HasSubstr(" Snížená:  7%   Základní: 19%")) << screens[3];
 }
 
 TEST_F(VatSettingsTest, TheHintLineNamesTheAccountUnderTheCursor) {
