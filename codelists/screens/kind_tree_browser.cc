@@ -372,10 +372,11 @@ void BuildKindTreeScreen(recfile::TRecordFile* table, int x1, int y1, int x2, in
     ui::AddLongIntField(*s, std::string(" ID: [xxxx] ──"_kam) + std::string(1, '\x10') + " [xxxx]", row, 36, "####",
                         row, 42, 4, 0, 9999, gForm.webId);
     ui::SetFieldProtection(*s, s->last->number, true);
-    // The parent's identifier: its prompt is the line under the description.
+    // The parent's identifier: its prompt is the line under the description;
+    // its value stands in the second brackets of the identifier's prompt.
     std::string line;
     for (int i = 0; i < 70; ++i) line += "─"_kam;
-    ui::AddLongIntField(*s, line, 3, 1, "####", row, 55, 5, 0, 9999, gForm.parentId);
+    ui::AddLongIntField(*s, line, 3, 1, "####", row, 53, 5, 0, 9999, gForm.parentId);
     ui::SetFieldProtection(*s, s->last->number, true);
   }
   s->preEdit = KindTreeBeforeField;

@@ -177,6 +177,9 @@ void InitVatSettingsFile(recfile::PRecordFile& file) {
   c.keyBuilder = BuildVatSettingsKey;
   c.describeKeys = DescribeVatSettingsKeys;
   c.convert = ConvertVatSettingsRecord;
+  // F2 asks for a text and filters the list with a test that lets every
+  // setting through; the search by country is the list's search screen.
+  c.rowFilter = [](const uint8_t*) { return true; };
   // The list's frame follows every mark and unmark.
   c.markCounter = [](bool marked) {
     TVatSettingsState& s = VatSettings();

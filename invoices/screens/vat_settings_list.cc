@@ -142,8 +142,8 @@ void BuildVatSettingsForm(recfile::TRecordFile* table, int top, int bottom, cons
   ui::SetDefaultRequired(false);
   ui::AddStringField(*s, " Země :"_kam, 1, 2, "!!", 1, 9, 2, 0, partners::PickCountry, gForm.country);
   ui::AddDateField(*s, " Datum od :", 2, 2, common::LongDatePicture(), 2, 13, 0, 0, 0x7fffffff, gForm.validFrom);
-  ui::AddRealField(*s, " Snížená: "_kam, 2, 25, "##", 2, 35, 0, 0, 99, 0, gForm.reduced);
-  ui::AddRealField(*s, " Základní: "_kam, 2, 40, "##", 2, 51, 0, 0, 99, 0, gForm.basic);
+  ui::AddRealField(*s, " Snížená: "_kam, 2, 25, "##%", 2, 35, 0, 0, 99, 0, gForm.reduced);
+  ui::AddRealField(*s, " Základní: "_kam, 2, 40, "##%", 2, 51, 0, 0, 99, 0, gForm.basic);
   for (int i = 0; i < 8; ++i)
     ui::AddStringField(*s, "", kAccountPlaces[i][0], kAccountPlaces[i][1], codelists::MaxAccount(),
                        kAccountPlaces[i][0], kAccountPlaces[i][1], 6, 0, ValidateVatAccount, gForm.accounts[i]);

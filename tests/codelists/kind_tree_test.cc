@@ -2,7 +2,8 @@
 // masks, the conversion of the old 83-byte file, the outline rows drawn with
 // the settings of F_GLDRUH.INI, opening and closing nodes, the field check,
 // the child correction against a fake host file, the DBF exchange read by
-// python3-dbfread, and the whole way from the menu to a saved node.
+// python3-dbfread, the web identifiers inside their prompt's brackets, and
+// the whole way from the menu to a saved node.
 #include <cstring>
 #include <map>
 
@@ -392,6 +393,26 @@ TEST_F(KindTreeOutlineTest, TheFormBelowTheListTakesTheLevelOfTheViewAndIsRebuil
   std::string line;
   for (int i = 0; i < 70; ++i) line += "─";
   EXPECT_THAT(firstScreen, HasSubstr(line));
+}
+
+// A category's identifier and its parent's stand inside the two brackets
+// of the identifier's prompt on the image row.
+TEST_F(KindTreeOutlineTest, TheIdentifiersStandInsideTheBracketsOfTheirPrompt) {
+  Current("2");
+  TKindTreeRecord web = KindTree().Record;
+  web.WebId = 12;
+  web.WebParentId = 34;
+  ASSERT_TRUE(recfile::UpdateRecord(KindTree().File, reinterpret_cast<uint8_t*>(&KindTree().Saved),
+                                    reinterpret_cast<uint8_t*>(&web), KindTree().File->CurrentRecord));
+  std::string imageRow;
+  L(platform::kKeyEnd);  // the last node, 2, in the form below the list
+  Keys().Call([&] {
+    for (int r = 1; r <= 25; ++r)
+      if (Row(r).find(" Obrázek") != std::string::npos) imageRow = Row(r);
+  });
+  L(platform::kKeyEsc);
+  BrowseKindTree(KindTree().File, false);
+  EXPECT_THAT(imageRow, HasSubstr(" ID: [12  ] ──► [34  ]")) << imageRow;
 }
 
 TEST_F(KindTreeOutlineTest, OpeningShowsTheChildrenAndClosingHidesEveryDescendant) {

@@ -243,6 +243,43 @@ TEST_F(VatSettingsTest, TheListShowsTheSettingsAndTheFormAddsOne) {
   EXPECT_EQ(rs[5].RoundingDirection, 1);
 }
 
+// F2 asks for a text and filters the list with a test that lets every
+// setting through; F2 again shows the plain list. A typed character opens
+// the search by country, whose one field is "Kód země : ".
+TEST_F(VatSettingsTest, TheFilterKeepsEverySettingAndTheSearchAsksForTheCountry) {
+  using namespace platform;
+  Prepare(
+      {Setting("CZ", D(1, 5, 2004), 5, 19), Setting("DE", D(1, 1, 2020), 7, 19), Setting("SK", D(1, 1, 2024), 10, 20)});
+  OpenVatSettingsFile();
+  std::vector<std::string> screens;
+  ui::BrowseCommandHook.Set([&](recfile::TRecordFile*) {
+    screens.push_back(Screen());
+    return true;
+  });
+  std::string filterDialog, searchDialog;
+  L(KeyF(2));
+  Keys().Type("SK").Call([&] { filterDialog = Screen(); }).Key(kKeyEnter);
+  L(KeyF(2));
+  L('D');
+  Keys().Type("E").Call([&] { searchDialog = Screen(); }).Key(kKeyEnter);
+  L(kKeyEsc);
+  BrowseVatSettings(VatSettings().File, false);
+  ui::BrowseCommandHook.Reset();
+  EXPECT_THAT(filterDialog, HasSubstr(" Vyhledej věty obsahující text : "));
+  ASSERT_GE(screens.size(), 3u);
+  // screens[1]: the filtered list, before the second F2.
+  EXPECT_THAT(screens[1], HasSubstr("F(SK)"));
+  for (const char* row : {" CZ 01.05.2004", " DE 01.01.2020", " SK 01.01.2024"})
+    EXPECT_THAT(screens[1], HasSubstr(row)) << screens[1];
+  EXPECT_THAT(screens[2], ::testing::Not(HasSubstr("F(SK)")));
+  EXPECT_THAT(searchDialog, HasSubstr("Kód země : DE"));
+  // The search puts the cursor on the country's first setting.
+  ASSERT_EQ(screens.size(), 4u);
+  EXPECT_THAT(screens[3], HasSubstr("Země :DE"));
+  // The form's rates carry their per cent sign.
+  EXPECT_THAT(screens[3], HasSubstr(" Snížená:  7%   Základní: 19%")) << screens[3];
+}
+
 TEST_F(VatSettingsTest, TheHintLineNamesTheAccountUnderTheCursor) {
   using namespace platform;
   codelists::OpenChartOfAccounts();
