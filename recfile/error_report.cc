@@ -1,5 +1,8 @@
 #include "recfile/error_report.h"
 
+#include <string>
+#include <vector>
+
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "recfile/engine_file.h"
@@ -10,6 +13,14 @@
 
 namespace orb::recfile {
 namespace {
+
+int boxesHeld = 0;
+std::vector<std::string> heldBoxes;
+
+void ShowErrorBox(const std::string& text) {
+  if (boxesHeld > 0) heldBoxes.push_back(text);
+  else WarningHook(text);
+}
 
 constexpr int32_t kInvalidFileBlockError = 10445;
 constexpr size_t kRecordIdMax = 68;
@@ -73,7 +84,7 @@ void ReportRecordFileError(const TRecordFileView* table) {
   if (n >= 9500 && n <= 9899) {
     message = DosErrorText(n - 9500);
   } else if (n == kInvalidFileBlockError) {
-    WarningHook(EngineErrorLine(true));
+    ShowErrorBox(EngineErrorLine(true));
     WriteProgramLogLine(EngineErrorLine(false));
     return;
   } else {
@@ -86,7 +97,7 @@ void ReportRecordFileError(const TRecordFileView* table) {
       MessageGlobals.MessageBoxHeightStep = 1;
     }
   }
-  WarningHook(message);
+  ShowErrorBox(message);
   std::string line = "Chyba : [" + std::to_string(n) + "], soubor ";
   if (table != nullptr) {
     line += table->Description;
@@ -97,6 +108,15 @@ void ReportRecordFileError(const TRecordFileView* table) {
   }
   WriteProgramLogLine(line);
   ErrorReportState.FailingKeyNumber = 0;
+}
+
+void HoldRecordFileErrorBoxes() { ++boxesHeld; }
+
+void ReleaseRecordFileErrorBoxes() {
+  if (boxesHeld == 0 || --boxesHeld > 0) return;
+  std::vector<std::string> boxes;
+  boxes.swap(heldBoxes);
+  for (const std::string& text : boxes) WarningHook(text);
 }
 
 bool CheckRecordFileOpen(const TRecordFileView* table) {

@@ -45,8 +45,17 @@ std::string EngineErrorLineFor(int32_t number, bool markup);
 std::string RecordFileCaption(const TRecordFileView* table, std::string_view extension);
 
 // Shows and logs the current engine error for the table; nothing when the
-// engine status is OK.
+// engine status is OK. While the error boxes are held (below) the box waits
+// for their release; the log line is written at once.
 void ReportRecordFileError(const TRecordFileView* table);
+
+// A save unit holds its tables' write sections until it ends: a box shown
+// inside it would keep every other station out of those tables until the
+// operator presses a key. The unit holds the record layer's error boxes
+// from its first table on and shows them, in order, once it has released
+// its tables. Nested holds are counted; the last release shows the boxes.
+void HoldRecordFileErrorBoxes();
+void ReleaseRecordFileErrorBoxes();
 
 // True when the table is open; otherwise warns that the file is not open
 // (or that the control record has no memory) and answers false.

@@ -20,6 +20,7 @@
 #include "platform/file_system.h"
 #include "recfile/engine_file.h"
 #include "recfile/engine_status.h"
+#include "recfile/error_report.h"
 #include "recfile/file_block.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -62,6 +63,8 @@ struct TUnitState {
   uint64_t journalEnd = 0;
   std::vector<TUnitTable> tables;
   std::set<std::pair<uint16_t, std::string>> groups;
+  // The record layer's error boxes held while the unit holds tables.
+  bool boxesHeld = false;
 };
 TUnitState& Unit() {
   static TUnitState s;
@@ -474,6 +477,10 @@ bool EndSaveUnit(bool keep) {
     }
   }
   ReleaseTables();
+  if (u.boxesHeld) {
+    u.boxesHeld = false;
+    ReleaseRecordFileErrorBoxes();
+  }
   if (!kept.ok) EngineStatus() = kept;
   else if (!ok && EngineStatus().ok) SetEngineError(kJournalWriteError);
   return ok;
@@ -502,6 +509,10 @@ bool CollectChange(TRecordFile* t, const uint8_t* oldRecord, const uint8_t* newR
     // it (or reads it) half-saved.
     BeginRecordFileWrite(t);
     if (!EngineStatus().ok) return false;
+    if (!u.boxesHeld) {
+      HoldRecordFileErrorBoxes();
+      u.boxesHeld = true;
+    }
     u.tables.push_back({t, t->Block, uint16_t(u.tables.size() + 1), true});
     e = &u.tables.back();
     // The table's change flag on the disk before the journal names it: a
@@ -824,6 +835,7 @@ bool SaveUnitPendingFor(TRecordFile* t) {
 void ResetSaveUnits() {
   TUnitState& u = Unit();
   if (u.journal != pf::InvalidFileHandle) pf::CloseFile(u.journal);
+  if (u.boxesHeld) ReleaseRecordFileErrorBoxes();
   u = TUnitState{};
   SaveUnitSettings() = TSaveUnitSettings{};
 }

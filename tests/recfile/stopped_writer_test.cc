@@ -19,7 +19,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <vector>
 
+#include "base/program_hooks.h"
 #include "platform/clock.h"
 #include "recfile/btree.h"
 #include "recfile/engine_status.h"
@@ -374,6 +376,34 @@ TEST_F(StoppedWriterTest, AWriterKilledAfterAFlushInsideItsUnitIsRolledBackByASt
     ASSERT_TRUE(unit.End(true));
   }
   EXPECT_EQ(FileBytes("ACCOUNTS.DAT")[20], 0);
+  EXPECT_EQ(SumOfBalances(table), 0);
+  CloseRecordFile(table);
+  DisposeRecordFile(table);
+}
+
+// A record layer's error inside a save unit (a duplicate key at its second
+// write) shows its box only once the unit has ended and released its
+// tables: a box waits for a key, and no other station waits for that key.
+TEST_F(StoppedWriterTest, AnErrorBoxInsideAUnitWaitsUntilTheUnitReleasedItsTables) {
+  OpenAccounts(table);
+  std::vector<int> nestingAtBox;
+  WarningHook.Set([&](std::string_view) { nestingAtBox.push_back(table->WriteNesting); });
+  {
+    TSaveUnit unit;
+    std::string rec = Partner(Code(1), "");
+    int32_t n = 0;
+    ASSERT_TRUE(ReadRecordByMainKeyRef(table, Img(rec), n));
+    std::string changed = Account(1, Balance(rec) - 5);
+    ASSERT_TRUE(UpdateRecord(table, Img(rec), Img(changed), n));
+    std::string twice = Account(2, 5);
+    EXPECT_FALSE(AddRecordWithKeys(table, Img(twice)));
+    EXPECT_TRUE(nestingAtBox.empty()) << "the box waits for the unit";
+    EXPECT_GT(table->WriteNesting, 0);
+    unit.End(false);
+  }
+  ASSERT_EQ(nestingAtBox.size(), 1u);
+  EXPECT_EQ(nestingAtBox[0], 0) << "the unit's tables are released when the box shows";
+  WarningHook.Reset();
   EXPECT_EQ(SumOfBalances(table), 0);
   CloseRecordFile(table);
   DisposeRecordFile(table);
