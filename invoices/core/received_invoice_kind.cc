@@ -10,7 +10,9 @@
 #include "records/invoices/received_invoice_fields.h"
 #include "common/page_header.h"
 #include "common/report_hooks.h"
+#include "recfile/engine_status.h"
 #include "recfile/open_close.h"
+#include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
 #include "records/shell/file_names.h"
 #include "common/codepage.h"
@@ -177,6 +179,22 @@ void CloseReceivedInvoiceKindFile() {
   if (!recfile::IsRecordFileClosed(f.File)) recfile::CloseRecordFile(f.File);
   recfile::DisposeRecordFile(f.File);
   f.Record = f.Saved = f.Work = TReceivedInvoiceKind{};
+}
+
+bool ReadReceivedInvoiceKind(std::string_view code, TReceivedInvoiceKind& k) {
+  k = TReceivedInvoiceKind{};
+  // The code zero-padded: "7" is stored as "  7" and read as such.
+  k.Code =
+      common::RightAlignNumberOrZero(common::IsBlankOrZero(code) ? std::string_view("0") : common::TrimText(code), 3);
+  recfile::TRecordFile* f = ReceivedInvoiceKindFile().File;
+  if (f == nullptr || f->Magic != recfile::RecordFileOpenMagic) return false;
+  TReceivedInvoiceKind read = k;
+  if (!recfile::ReadRecordByMainKey(f, reinterpret_cast<uint8_t*>(&read))) {
+    recfile::ResetEngineStatus();
+    return false;
+  }
+  k = read;
+  return true;
 }
 
 }  // namespace orb::invoices

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "recfile/record_file.h"
 #include "records/invoices/received_invoice_kind.h"
@@ -47,5 +48,9 @@ struct TReceivedInvoiceKindFile {
 TReceivedInvoiceKindFile& ReceivedInvoiceKindFile();
 void OpenReceivedInvoiceKindFile();
 void CloseReceivedInvoiceKindFile();
+// The kind of a code (blank or zero: "0") read by key 1 from the open file
+// into k; false, with k the empty kind of that code, when the file is closed
+// or holds no such kind.
+bool ReadReceivedInvoiceKind(std::string_view code, TReceivedInvoiceKind& k);
 
 }  // namespace orb::invoices

@@ -109,19 +109,7 @@ TReceivedInvoiceKind& CurrentReceivedInvoiceKind() {
 
 std::string LoadReceivedInvoiceKind(std::string_view code) {
   TReceivedInvoiceKind& k = CurrentReceivedInvoiceKind();
-  k = TReceivedInvoiceKind{};
-  k.Code =
-      common::RightAlignNumberOrZero(common::IsBlankOrZero(code) ? std::string_view("0") : common::TrimText(code), 3);
-  // The code zero-padded: "7" is stored as "  7" and read as such.
-  const std::string blank(30, ' ');
-  recfile::TRecordFile* f = ReceivedInvoiceKindFile().File;
-  if (f == nullptr || f->Magic != recfile::RecordFileOpenMagic) return blank;
-  TReceivedInvoiceKind read = k;
-  if (!recfile::ReadRecordByMainKey(f, reinterpret_cast<uint8_t*>(&read))) {
-    recfile::ResetEngineStatus();
-    return blank;
-  }
-  k = read;
+  if (!ReadReceivedInvoiceKind(code, k)) return std::string(30, ' ');
   return codelists::Pad(k.Name.view(), 30);
 }
 

@@ -438,9 +438,16 @@ bool PostMarkedInvoiceCosts(const TReceivedInvoiceHeader& h) {
   TReceivedInvoiceLines& a = *ReceivedInvoiceLineArray();
   ClearReceivedInvoiceLines(a);
   LoadReceivedInvoiceLines(a, buffer, ReceivedInvoiceFiles().Lines);
-  TReceivedInvoiceKind kind{};
-  InitReceivedInvoiceKind(kind);
+  // The invoice's own kind: its allocation rows make the lines when the
+  // header is left on an invoice without lines. The kinds file is opened
+  // for the posting when it is closed.
+  const bool kindsOpened = ReceivedInvoiceKindFile().File == nullptr ||
+                           ReceivedInvoiceKindFile().File->Magic != recfile::RecordFileOpenMagic;
+  if (kindsOpened) OpenReceivedInvoiceKindFile();
+  TReceivedInvoiceKind kind;
+  ReadReceivedInvoiceKind(buffer.DRUHFAKT.view(), kind);
   const bool done = PostInvoiceCosts(a, buffer, kind, false, &before);
+  if (kindsOpened) CloseReceivedInvoiceKindFile();
   if (allocated) FreeReceivedInvoiceLines();
   return done;
 }

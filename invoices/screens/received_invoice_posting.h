@@ -55,7 +55,8 @@ void StartNewCostPosting(TReceivedInvoiceHeader& h);
 bool PostInvoiceCosts(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& h, const TReceivedInvoiceKind& kind,
                       bool fromForm, const TReceivedInvoiceHeader* before);
 // The module's per-record step: the header into the shared buffer and the
-// before image, the lines loaded, the posting run standalone.
+// before image, the lines loaded, the posting run standalone with the
+// invoice's own kind.
 bool PostMarkedInvoiceCosts(const TReceivedInvoiceHeader& h);
 
 // ---- The number series of received invoices ----

@@ -296,6 +296,67 @@ TEST_F(TReceivedLinesTest, PostingAStoredInvoiceOnTheScreen) {
   EXPECT_EQ(ReadReceivedInvoiceSeries().LastPosting, "8");
 }
 
+// The posting of a marked invoice without lines makes them from the
+// invoice's own kind when the header is left: the VAT lines, then the kind's
+// allocation rows (codes and account) with their shares of what the VAT
+// leaves. Amounts by Python's decimal, half up: 1206.47 - 159.10 - 10.00 =
+// 1037.37; 60 % of it 622.42, 40 % 414.95.
+TEST_F(TReceivedLinesTest, PostingAMarkedInvoiceGeneratesTheRowsOfItsOwnKind) {
+  using namespace platform;
+  OpenTables();
+  AddChartAccounts({{"518100", "Sluzby"}, {"501100", "Material"}});
+  WriteReceivedInvoiceSeries({"", "7", "", 0});
+  TReceivedInvoiceKind kind = PerCentKind({60, 40});
+  kind.Code = "5";
+  kind.Name = "Sluzby a material";
+  kind.Rows[0].DebitAccount = "518100";
+  kind.Rows[1].DebitAccount = "501100";
+  kind.Rows[1].CostCentre = "20";
+  kind.Rows[1].Order = "7";
+  NormalizeReceivedInvoiceKind(kind);
+  // The kinds file holds the kind and is closed again: the posting opens it.
+  OpenReceivedInvoiceKindFile();
+  ASSERT_TRUE(recfile::AddRecordWithKeys(ReceivedInvoiceKindFile().File, reinterpret_cast<const uint8_t*>(&kind)));
+  CloseReceivedInvoiceKindFile();
+  TReceivedInvoiceHeader h = Invoice("14", 1206.47);
+  h.DRUHFAKT = "5";
+  h.ZAKL1DPH = 200.0;
+  h.CAST1DPH = 10.0;
+  h.ZAKL2DPH = 837.37;
+  h.CAST2DPH = 159.10;
+  ClearReceivedInvoiceLines(A());
+  ASSERT_TRUE(SaveReceivedInvoice(A(), h, h, ReceivedInvoiceFiles().Lines, ReceivedInvoiceFiles().Header));
+  TReceivedInvoiceHeader stored;
+  ASSERT_TRUE(ReadStored("14", stored));
+  // The document number left: the lines are made; F2 saves them.
+  Keys().Key(kKeyEnter);
+  Keys().Key(KeyF(2));
+  ASSERT_TRUE(PostMarkedInvoiceCosts(stored)) << Screen();
+  EXPECT_FALSE(ReceivedInvoiceKindFile().File != nullptr &&
+               ReceivedInvoiceKindFile().File->Magic == recfile::RecordFileOpenMagic)
+      << "the posting closes the kinds file it opened";
+  struct TLine {
+    std::string account, centre, order;
+    long long cents;
+    bool operator==(const TLine&) const = default;
+  };
+  std::vector<TLine> got;
+  for (const TReceivedInvoiceLine& l : StoredLines())
+    got.push_back(
+        {l.SUAUB.str(), common::TrimText(l.ZAVSTRED.view()), common::TrimText(l.ZAKAZKA.view()), Cents(l.KCS)});
+  const std::vector<TLine> want = {{"343005", "0", "0", 1000},
+                                   {"343019", "0", "0", 15910},
+                                   {"518100", "10", "0", 62242},
+                                   {"501100", "20", "7", 41495}};
+  EXPECT_TRUE(got == want) << [&] {
+    std::string t;
+    for (const TLine& l : got) t += l.account + " " + l.centre + " " + l.order + " " + std::to_string(l.cents) + "\n";
+    return t;
+  }();
+  ASSERT_TRUE(ReadStored("14", stored));
+  EXPECT_EQ(stored.VETYB141, 4);
+}
+
 // A plot, order or machine code of a line brings its cost centre (over the
 // line's) and its performance (only into an empty one) from its register,
 // opened for the look-up; a level not in use or the dimensions not kept
