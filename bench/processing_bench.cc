@@ -123,6 +123,17 @@
 #include "ui/lists/record_browser.h"
 #include "ui/lists/record_form.h"
 
+// Under callgrind started with --instr-atstart=no only the processing is
+// measured, and the rest of the bench runs uninstrumented.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define ORB_BENCH_PROFILE_ON() CALLGRIND_START_INSTRUMENTATION
+#define ORB_BENCH_PROFILE_OFF() CALLGRIND_STOP_INSTRUMENTATION
+#else
+#define ORB_BENCH_PROFILE_ON()
+#define ORB_BENCH_PROFILE_OFF()
+#endif
+
 extern char** environ;
 
 namespace {
@@ -394,7 +405,9 @@ TOurRun RunOurs(const std::string& inputs, const std::string& dir, int documents
   const double s1 = syncs.Seconds();
   const int n1 = syncs.calls;
   const auto p0 = Clock::now();
+  ORB_BENCH_PROFILE_ON();
   if (!closing::MonthlyProcessing(false)) Fail("the monthly run stopped");
+  ORB_BENCH_PROFILE_OFF();
   const auto p1 = Clock::now();
   r.processingCpu = CpuSeconds(RUSAGE_SELF) - c1;
   r.processingSync = syncs.Seconds() - s1;

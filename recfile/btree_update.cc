@@ -945,14 +945,14 @@ size_t FillLeafAfterLast(TFileBlock* fb, int index, std::string_view key, const 
   if (k.len > 0) std::memcpy(first + 9, k.bytes, size_t(k.len));
   std::memset(first + 9 + k.len, 0, keyBytes - size_t(k.len));
   for (size_t i = 1; i < n; ++i) {
-    // Each add after the first asks for the leaf again and enters the
-    // engine as its call would.
+    // Each add after the first enters the engine as its call would.
     if (before) before();
-    GetIndexPageAgain(*fb, ki.hintLeaf, index, leaf);
     uint8_t* at = first + i * stride;
     std::memcpy(at, first, stride);
     PutLE32(at, uint32_t(records[i]));
   }
+  // ... and asks for the leaf again: the hits of all of them at once.
+  GetIndexPageAgainTimes(*fb, ki.hintLeaf, index, leaf, uint32_t(n - 1));
   ResetEngineStatus();
   MarkPageDirty(leaf);
   leaf->count = uint16_t(leaf->count + n);

@@ -330,6 +330,25 @@ TIndexPage* GetIndexPageAgain(TFileBlock& fb, int32_t page, int index, TIndexPag
   return GetIndexPage(fb, page, index);
 }
 
+TIndexPage* GetIndexPageAgainTimes(TFileBlock& fb, int32_t page, int index, TIndexPage* held, uint32_t times) {
+  if (times == 0) return held;
+  TIndexPage* buffer = GetIndexPageAgain(fb, page, index, held);
+  if (buffer == nullptr || times == 1) return buffer;
+  // The page is the most recent now: each later hit counts, and moves it
+  // again (the counters alone change) only in a ring too small to leave a
+  // page just moved where it is.
+  TPageCacheNode* n = buffer->node;
+  const uint32_t more = times - 1;
+  g.stats.hits += more;
+  if (g.ringCount < 64) {
+    g.moves += more;
+    g.stamps += more;
+    n->moved = g.moves;
+    n->stamp = g.stamps;
+  }
+  return buffer;
+}
+
 namespace {
 
 // GetIndexPage for a page the cache does not hold.

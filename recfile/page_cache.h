@@ -73,6 +73,9 @@ TIndexPage* NewIndexPage(TFileBlock& fb, int index, int32_t& page, bool fromChai
 // operation: the same hit (the cache's order and counters move as they
 // would), without the look-up while the buffer still holds that page.
 TIndexPage* GetIndexPageAgain(TFileBlock& fb, int32_t page, int index, TIndexPage* held);
+// GetIndexPageAgain of the page `times` times over, nothing else asked for
+// in between: the cache's order and counters as those hits leave them.
+TIndexPage* GetIndexPageAgainTimes(TFileBlock& fb, int32_t page, int index, TIndexPage* held, uint32_t times);
 // Puts a node marked dirty into the list of dirty buffers.
 void ListDirtyPage(TPageCacheNode* node);
 inline void MarkPageDirty(TIndexPage* buffer) {

@@ -720,6 +720,14 @@ bool AddLocally(TRecordFile* t, const uint8_t* record) {
     EngineStatus() = kept;
     return false;
   }
+  if (t->IndexCount == 0) {
+    // No keys to add (a table whose keys are added later, in key order):
+    // the record alone, which becomes the current one.
+    ResetEngineStatus();
+    endSection();
+    t->CurrentRecord = n;
+    return true;
+  }
   TAddKeys keys;
   TChangeGroup none(t);
   if (!AddKeysOfRecord(t, record, n, keys, none)) return false;

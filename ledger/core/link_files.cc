@@ -1,7 +1,11 @@
 #include "ledger/core/link_files.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <bit>
+#include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <cstring>
@@ -355,9 +359,10 @@ namespace {
 // The deferral under way: AppendLinkRecord hands it each record's key.
 TDeferredLinkKeys* gDeferredLinkKeys = nullptr;
 
-// The blocks of record steps a deferral gathers by key at most (32 bytes
-// each, some 4 MB in all); more records go to sorted runs.
-constexpr uint32_t kBucketBlocks = 1u << 17;
+// The block a deferral's spilled keys are written in, and read in where
+// the stretches are few; the read blocks of all stretches together at most.
+constexpr size_t kSpillBlock = 65536;
+constexpr size_t kSpillBlocks = 1048576;
 
 // A key's bytes as 8-byte words, zero past its end (kKeyWords of them).
 constexpr size_t kKeyWords = (kLinkKeyLength + 7) / 8;
@@ -365,6 +370,11 @@ constexpr size_t kKeyWords = (kLinkKeyLength + 7) / 8;
 }  // namespace
 
 size_t& DeferredLinkKeyLimit() {
+  static size_t limit = 65536;
+  return limit;
+}
+
+size_t& DeferredLinkBlockLimit() {
   static size_t limit = 65536;
   return limit;
 }
@@ -433,6 +443,17 @@ struct TDeferredLinkKeys::TKeyBuckets {
     }
     return TakeNew(key, length, record);
   }
+  // The record's key under the month type taken (a record without one
+  // needs nothing).
+  [[gnu::always_inline]] bool TakeRecord(const TLinkRecord& r, uint8_t type, uint32_t record) {
+    if (LinkKeyIsTheAccounts(type)) {
+      const uint64_t key = AccountKeyWord(r, type);
+      return Take(&key, kAccountKeyLength, record);
+    }
+    uint64_t key[kKeyWords] = {};
+    const size_t length = LinkSortKeyTo(reinterpret_cast<char*>(key), r, type);
+    return length == 0 || Take(key, length, record);
+  }
   // Take of a key not yet met.
   [[gnu::noinline]] bool TakeNew(const uint64_t* key, size_t length, uint32_t record) {
     const size_t count = (length + 7) / 8;
@@ -466,7 +487,7 @@ struct TDeferredLinkKeys::TKeyBuckets {
   // A new last block of the key after `last` (null for its first); null
   // past the limit.
   [[gnu::noinline]] TBlock* AddBlock(TKey& k, TBlock* last) {
-    if (blocks >= kBucketBlocks) return nullptr;
+    if (blocks >= DeferredLinkBlockLimit()) return nullptr;
     if (blocks % kChunkBlocks == 0) chunks.push_back(std::make_unique<TBlock[]>(kChunkBlocks));
     const uint32_t added = blocks++;
     (last == nullptr ? k.firstBlock : last->next) = added;
@@ -502,19 +523,207 @@ struct TDeferredLinkKeys::TKeyBuckets {
     }
   }
   // The keys in key order to `take`, each with the records of its places
-  // (from the deferral's first record `first`) in record order at once.
+  // (from the deferral's first record `first`) in record order at once:
+  // those of the stretches spilled to the file first, in the order they
+  // were spilled, then those held. False when a stretch could not be read
+  // back (the keys read so far were handed on).
   template <typename TTake>
-  void HandOnRuns(int32_t first, TTake&& take) const {
+  bool HandOnRuns(int32_t first, TTake&& take) const {
+    const std::vector<uint32_t> order = KeyOrder();
+    std::vector<TSpillReader> readers;
+    readers.reserve(spills.size());
+    // The stretches' read blocks together within kSpillBlocks.
+    const size_t block = std::clamp(kSpillBlocks / std::max<size_t>(spills.size(), 1), size_t(4096), kSpillBlock);
+    for (const auto& [start, end] : spills) readers.emplace_back(fileno(spill), start, end, block);
+    for (TSpillReader& r : readers) r.NextKey();
+    // The stretches at a key, the smallest key (then the earliest stretch)
+    // on top.
+    auto later = [&](size_t a, size_t b) {
+      const int c = readers[a].key.compare(readers[b].key);
+      return c != 0 ? c > 0 : a > b;
+    };
+    std::vector<size_t> heap;
+    for (size_t i = 0; i < readers.size(); ++i)
+      if (readers[i].has) heap.push_back(i);
+    std::make_heap(heap.begin(), heap.end(), later);
+    std::vector<int32_t> records;
+    std::string key;
+    size_t held = 0;
+    while (!heap.empty() || held < order.size()) {
+      const bool fromHeld =
+          heap.empty() || (held < order.size() && KeyOf(keys[order[held]]) <= std::string_view(readers[heap[0]].key));
+      key.assign(fromHeld ? KeyOf(keys[order[held]]) : std::string_view(readers[heap[0]].key));
+      records.clear();
+      // The key's records of each stretch in the order of the stretches,
+      // then those held.
+      while (!heap.empty() && readers[heap[0]].key == key) {
+        std::pop_heap(heap.begin(), heap.end(), later);
+        TSpillReader& r = readers[heap.back()];
+        r.Places([&](uint32_t place) { records.push_back(first + int32_t(place)); });
+        if (r.NextKey()) std::push_heap(heap.begin(), heap.end(), later);
+        else heap.pop_back();
+      }
+      if (held < order.size() && KeyOf(keys[order[held]]) == key)
+        PlacesOf(keys[order[held++]], [&](uint32_t place) { records.push_back(first + int32_t(place)); });
+      take(std::string_view(key), records.data(), records.size());
+    }
+    for (const TSpillReader& r : readers)
+      if (r.broken) return false;
+    return true;
+  }
+  // The keys held and their records to the end of the spill file, in key
+  // order, and the buckets emptied; false, nothing changed, where the file
+  // cannot be made or written (or no key limit lets a key be held).
+  bool Spill() {
+    if (DeferredLinkKeyLimit() == 0 || DeferredLinkBlockLimit() == 0) return false;
+    if (spill == nullptr && (spill = std::tmpfile()) == nullptr) return false;
+    const int fd = fileno(spill);
+    std::vector<char> out;
+    out.reserve(kSpillBlock + 64);
+    int64_t at = spillEnd;
+    bool written = true;
+    auto flush = [&] {
+      for (size_t done = 0; written && done < out.size();) {
+        const ssize_t n = ::pwrite(fd, out.data() + done, out.size() - done, off_t(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) written = false;
+        else done += size_t(n), at += n;
+      }
+      out.clear();
+    };
+    auto put = [&](const void* bytes, size_t n) {
+      const char* p = static_cast<const char*>(bytes);
+      while (n > 0) {
+        const size_t room = std::min(n, kSpillBlock - out.size());
+        out.insert(out.end(), p, p + room);
+        p += room;
+        n -= room;
+        if (out.size() >= kSpillBlock) flush();
+      }
+    };
+    for (const uint32_t i : KeyOrder()) {
+      const TKey& k = keys[i];
+      uint32_t steps = 0;
+      for (uint32_t b = k.firstBlock; b != kEnd; b = Block(b).next) steps += Block(b).used;
+      const uint32_t head[3] = {k.length, k.first, steps};
+      put(head, sizeof head);
+      put(words.data() + k.word, k.length);
+      for (uint32_t b = k.firstBlock; b != kEnd; b = Block(b).next) put(Block(b).bytes, Block(b).used);
+    }
+    flush();
+    if (!written) return false;
+    spills.emplace_back(spillEnd, at);
+    spillEnd = at;
+    words.clear();
+    keys.clear();
+    slots.clear();
+    chunks.clear();
+    blocks = 0;
+    mask = 0;
+    shift = 64;
+    return true;
+  }
+  ~TKeyBuckets() {
+    if (spill != nullptr) std::fclose(spill);
+  }
+
+  // The spill file (null until the first spill) and its stretches, each the
+  // keys held at a spill in key order: a key's length, its first place and
+  // the bytes of its steps, then the key and the steps.
+  std::FILE* spill = nullptr;
+  std::vector<std::pair<int64_t, int64_t>> spills;
+  int64_t spillEnd = 0;
+
+ private:
+  // One stretch of the spill file read back a block at a time: its keys in
+  // turn, each with its places.
+  class TSpillReader {
+   public:
+    TSpillReader(int fd, int64_t start, int64_t end, size_t block)
+        : fd_(fd), next_(start), end_(end), blockSize_(block) {}
+    bool has = false;
+    bool broken = false;  // the stretch ended within a key or could not be read
+    std::string key;
+    // The stretch's next key; false at its end.
+    bool NextKey() {
+      has = false;
+      if (at_ == filled_ && next_ == end_) return false;
+      uint32_t head[3];
+      if (!Bytes(head, sizeof head)) return Broken();
+      key.resize(head[0]);
+      if (!Bytes(key.data(), key.size())) return Broken();
+      first_ = head[1];
+      steps_ = head[2];
+      has = true;
+      return true;
+    }
+    // The places of the key read last, in record order, to `take`.
+    template <typename TTake>
+    void Places(TTake&& take) {
+      uint32_t r = first_;
+      take(r);
+      uint32_t d = 0;
+      unsigned bits = 0;
+      for (; steps_ > 0; --steps_) {
+        uint8_t c = 0;
+        if (!Byte(c)) {
+          Broken();
+          return;
+        }
+        d |= uint32_t(c & 0x7F) << bits;
+        bits += 7;
+        if (c & 0x80) continue;
+        r += d;
+        take(r);
+        d = 0;
+        bits = 0;
+      }
+    }
+
+   private:
+    bool Broken() {
+      broken = true;
+      has = false;
+      next_ = end_;
+      at_ = filled_ = 0;
+      return false;
+    }
+    bool Bytes(void* out, size_t n) {
+      uint8_t* p = static_cast<uint8_t*>(out);
+      for (size_t i = 0; i < n; ++i)
+        if (!Byte(p[i])) return false;
+      return true;
+    }
+    bool Byte(uint8_t& c) {
+      if (at_ == filled_) {
+        if (block_.empty()) block_.resize(blockSize_);
+        const size_t want = size_t(std::min<int64_t>(int64_t(block_.size()), end_ - next_));
+        if (want == 0) return false;
+        ssize_t n = 0;
+        do n = ::pread(fd_, block_.data(), want, off_t(next_));
+        while (n < 0 && errno == EINTR);
+        if (n <= 0) return false;
+        at_ = 0;
+        filled_ = size_t(n);
+        next_ += n;
+      }
+      c = uint8_t(block_[at_++]);
+      return true;
+    }
+    int fd_;
+    int64_t next_, end_;
+    size_t blockSize_;
+    std::vector<char> block_;
+    size_t at_ = 0, filled_ = 0;
+    uint32_t first_ = 0, steps_ = 0;
+  };
+
+  // The keys' indexes in key order.
+  std::vector<uint32_t> KeyOrder() const {
     std::vector<uint32_t> order(keys.size());
     for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return KeyOf(keys[a]) < KeyOf(keys[b]); });
-    std::vector<int32_t> records;
-    for (const uint32_t i : order) {
-      const TKey& k = keys[i];
-      records.clear();
-      PlacesOf(k, [&](uint32_t r) { records.push_back(first + int32_t(r)); });
-      take(KeyOf(k), records.data(), records.size());
-    }
+    return order;
   }
 
  private:
@@ -569,6 +778,15 @@ void TDeferredLinkKeys::SpillBuckets() {
   buckets_.reset();
 }
 
+bool TDeferredLinkKeys::SpillAndTake(const TLinkRecord& r, uint8_t type, uint32_t place) {
+  // Past the limits the keys held go to the spill file, and the record is
+  // taken among none.
+  if (buckets_->Spill() && buckets_->TakeRecord(r, type, place)) return true;
+  // Keys spilled cannot go to the runs: the records are read back.
+  if (!buckets_->spills.empty()) buckets_.reset();
+  return false;
+}
+
 void TDeferredLinkKeys::Appended(recfile::TRecordFile* file, const TLinkRecord& r, int32_t number) {
   TDeferredLinkKeys* d = gDeferredLinkKeys;
   if (d == nullptr || d->file_ != file || (!d->buckets_ && !d->keys_)) return;
@@ -583,16 +801,7 @@ void TDeferredLinkKeys::Appended(recfile::TRecordFile* file, const TLinkRecord& 
   ++d->appended_;
   const uint8_t type = CurrentMonthType();
   if (d->buckets_) {
-    bool taken = false;
-    if (LinkKeyIsTheAccounts(type)) {
-      const uint64_t key = AccountKeyWord(r, type);
-      taken = d->buckets_->Take(&key, kAccountKeyLength, place);
-    } else {
-      uint64_t key[kKeyWords] = {};
-      const size_t length = LinkSortKeyTo(reinterpret_cast<char*>(key), r, type);
-      taken = length == 0 || d->buckets_->Take(key, length, place);
-    }
-    if (taken) return;
+    if (d->buckets_->TakeRecord(r, type, place) || d->SpillAndTake(r, type, place) || !d->buckets_) return;
     d->SpillBuckets();
   }
   // The key is written straight into the runs' batch.
@@ -624,7 +833,7 @@ bool TDeferredLinkKeys::Finish() {
       // Each key's records go in as one run: a leaf takes those that fill
       // it at once.
       bool added = true;
-      buckets->HandOnRuns(first_, [&](std::string_view key, const int32_t* records, size_t count) {
+      const bool read = buckets->HandOnRuns(first_, [&](std::string_view key, const int32_t* records, size_t count) {
         for (size_t done = 0; done < count;) {
           bool failed = false;
           done += adds.AddRun(key, records + done, count - done, failed);
@@ -635,7 +844,14 @@ bool TDeferredLinkKeys::Finish() {
           }
         }
       });
-      ok = added;
+      // A stretch of the spill file that could not be read back left keys
+      // out of the index.
+      if (!read) {
+        recfile::SetEngineError(10060);
+        recfile::ReportRecordFileError(file);
+        recfile::ResetEngineStatus();
+      }
+      ok = added && read;
     } else {
       ok = keys->Finish() && keyed_;
     }

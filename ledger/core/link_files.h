@@ -86,10 +86,13 @@ bool ScanLinkFileRecords(recfile::TRecordFile* file, const std::function<bool(co
 // file has no free slots (every new record comes at the end); otherwise it
 // changes nothing. Finish is false when a key could not be added (reported).
 // The keys of the records AppendLinkRecord appends are taken as they come;
-// records that came another way are read back for theirs. While the keys
-// taken are few distinct ones (DeferredLinkKeyLimit) they are gathered by
-// key, each key's records in record order, and need no sort of the records;
-// past that they go to sorted runs.
+// records that came another way are read back for theirs. The keys taken
+// are gathered by key, each key's records in record order, and need no sort
+// of the records: while they are few distinct ones (DeferredLinkKeyLimit)
+// and their records fill few blocks (DeferredLinkBlockLimit, 32 bytes
+// each) in memory, past that a stretch at a time in a temporary file, so
+// that the memory does not grow with the records. Where no temporary file
+// can be written they go to sorted runs instead.
 class TDeferredLinkKeys {
  public:
   explicit TDeferredLinkKeys(recfile::TRecordFile* file);
@@ -104,6 +107,10 @@ class TDeferredLinkKeys {
   struct TKeyBuckets;
   // The keys gathered by key into the sorted runs, which take the rest.
   void SpillBuckets();
+  // The keys held to the temporary file, then the record's key taken; false
+  // where that cannot be (the buckets are dropped where keys were spilled
+  // before: the records are then read back).
+  [[gnu::noinline]] bool SpillAndTake(const TLinkRecord& r, uint8_t type, uint32_t place);
 
   recfile::TRecordFile* file_ = nullptr;
   int32_t first_ = 0;
@@ -115,9 +122,11 @@ class TDeferredLinkKeys {
   std::unique_ptr<TKeyBuckets> buckets_;
   std::unique_ptr<recfile::TKeyRuns> keys_;
 };
-// The distinct keys TDeferredLinkKeys gathers by key at most; more go to
-// sorted runs.
+// The distinct keys TDeferredLinkKeys holds by key in memory at most, and
+// the blocks of their records; more go to the temporary file. A limit of 0
+// sends every key to sorted runs.
 size_t& DeferredLinkKeyLimit();
+size_t& DeferredLinkBlockLimit();
 
 // Normalises the record, numbers it when numbering is on, clears the
 // dimensions the organisational structure does not use (when the register

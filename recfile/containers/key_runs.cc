@@ -11,8 +11,13 @@
 namespace orb::recfile {
 namespace {
 
-// The block a run is written and read in.
+// The block a run is written in, and read in where the runs are few.
 constexpr size_t kRunBlock = 131072;
+// The read blocks of a merge together at most: many runs read in smaller
+// blocks, so that the memory of a merge does not grow with the runs.
+constexpr size_t kMergeBlocks = 2097152;
+// A run's read block at the least.
+constexpr size_t kLeastRunBlock = 8192;
 
 // A run's pair: a head of key length, payload length and record number,
 // then the key and the payload.
@@ -127,8 +132,8 @@ bool WriteAt(int fd, const char* data, size_t size, int64_t at) {
 // highest, so that the heads alone mostly settle a match.
 class TRunReader {
  public:
-  TRunReader(int fd, int64_t start, int64_t end) : fd_(fd), next_(start), end_(end) {
-    if (start < end) block_.resize(kRunBlock);
+  TRunReader(int fd, int64_t start, int64_t end, size_t block) : fd_(fd), next_(start), end_(end) {
+    if (start < end) block_.resize(block);
   }
 
   uint64_t head = 0;
@@ -580,9 +585,10 @@ bool TKeyRuns::Merge() {
   const int fd = fileno(file_);
   std::vector<TRunReader> readers;
   readers.reserve(runs_.size() + 1);
-  for (const TRun& run : runs_) readers.emplace_back(fd, run.start, run.end);
+  const size_t block = std::clamp(kMergeBlocks / std::max<size_t>(runs_.size(), 1), kLeastRunBlock, kRunBlock);
+  for (const TRun& run : runs_) readers.emplace_back(fd, run.start, run.end, block);
   if (!entries_.empty()) {
-    if (!FollowsLastRun()) readers.emplace_back(fd, 0, 0);
+    if (!FollowsLastRun()) readers.emplace_back(fd, 0, 0, block);
     readers.back().ThenBatch(entries_.data(), entries_.data() + entries_.size(), bytes_.data());
   }
   const size_t k = readers.size();

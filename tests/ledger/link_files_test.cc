@@ -486,11 +486,13 @@ namespace {
 // the sorted runs the keys went to otherwise (the limit of 0 distinct keys
 // sends every key there): under the accounts' order of few keys, an order
 // of many keys and one that keeps some records out (no key), with the keys
-// gathered to the end or sent to the runs part of the way.
+// held to the end or spilled to the temporary file part of the way, past
+// the limit of keys or of blocks (once or many times).
 TEST_F(LinkFilesTest, DeferredKeysGatheredByKeyWriteTheIndexBytesOfTheSortedRuns) {
-  const size_t limit = DeferredLinkKeyLimit();
-  auto fill = [&](uint8_t type, size_t keyLimit) {
+  const size_t limit = DeferredLinkKeyLimit(), blockLimit = DeferredLinkBlockLimit();
+  auto fill = [&](uint8_t type, size_t keyLimit, size_t blocks) {
     DeferredLinkKeyLimit() = keyLimit;
+    DeferredLinkBlockLimit() = blocks;
     recfile::EraseRecordFileSet(LinkFilePath(lfPeriod));
     recfile::ResetEngineStatus();
     EXPECT_TRUE(CreateAndOpenLinkFile(file, lfPeriod));
@@ -525,15 +527,18 @@ TEST_F(LinkFilesTest, DeferredKeysGatheredByKeyWriteTheIndexBytesOfTheSortedRuns
     const std::string name = file->Name;
     CloseLinkFile(file);
     DeferredLinkKeyLimit() = limit;
+    DeferredLinkBlockLimit() = blockLimit;
     return std::make_pair(entries, FileBytesAt(name + ".IX") + FileBytesAt(name + ".DAT"));
   };
   for (const uint8_t type : {1, 22, 20}) {
-    const auto runs = fill(type, 0);
+    const auto runs = fill(type, 0, blockLimit);
     EXPECT_GT(runs.first.size(), 20u) << int(type);
     EXPECT_GT(runs.second.size(), 1500u * kLinkRecordLength) << int(type);
-    for (const size_t keyLimit : {limit, size_t(7), size_t(400)}) {
-      SCOPED_TRACE(std::to_string(type) + " limit " + std::to_string(keyLimit));
-      const auto gathered = fill(type, keyLimit);
+    const std::pair<size_t, size_t> limits[] = {{limit, blockLimit}, {7, blockLimit}, {400, blockLimit},
+                                                {limit, 1},          {limit, 40},     {7, 3}};
+    for (const auto& [keyLimit, blocks] : limits) {
+      SCOPED_TRACE(std::to_string(type) + " limit " + std::to_string(keyLimit) + " blocks " + std::to_string(blocks));
+      const auto gathered = fill(type, keyLimit, blocks);
       EXPECT_EQ(gathered.first, runs.first);
       EXPECT_TRUE(gathered.second == runs.second);
     }

@@ -100,6 +100,36 @@ TEST_F(PageCache, APageAskedForAgainThroughItsBufferIsTheLookUpsHitOrRead) {
   EngineCloseFileBlock(fb);
 }
 
+// A page asked for again n times at once leaves the cache as the n asks
+// one by one: the hits counted, and the page the most recent (the pages
+// read after it take the other buffers first).
+TEST_F(PageCache, APageAskedForAgainManyTimesAtOnceIsThoseHits) {
+  TFileBlock* fb = Table("T", 1000);
+  ASSERT_GE(fb->keys[1].highest, 16);
+  for (const bool atOnce : {false, true}) {
+    SCOPED_TRACE(atOnce ? "at once" : "one by one");
+    DropFileBlockPages(*fb);
+    for (int32_t page = 1; page <= 8; ++page) ASSERT_NE(GetIndexPage(*fb, page, 1), nullptr);
+    TIndexPage* held = GetIndexPage(*fb, 2, 1);
+    ASSERT_NE(GetIndexPage(*fb, 3, 1), nullptr);
+    const TPageCacheStats before = PageCacheStats();
+    if (atOnce) {
+      EXPECT_EQ(GetIndexPageAgainTimes(*fb, 2, 1, held, 5), held);
+    } else {
+      for (int i = 0; i < 5; ++i) EXPECT_EQ(GetIndexPageAgain(*fb, 2, 1, held), held);
+    }
+    EXPECT_EQ(PageCacheStats().hits, before.hits + 5);
+    // Seven new pages take the seven other buffers: page 2 is still held.
+    for (int32_t page = 9; page <= 15; ++page) ASSERT_NE(GetIndexPage(*fb, page, 1), nullptr);
+    const uint64_t reads = PageCacheStats().reads;
+    ASSERT_NE(GetIndexPage(*fb, 2, 1), nullptr);
+    EXPECT_EQ(PageCacheStats().reads, reads);
+  }
+  DropFileBlockPages(*fb);
+  fb->changed = 0;
+  EngineCloseFileBlock(fb);
+}
+
 // A buffer kept from an earlier lookup is taken as the lookup takes it: a
 // hit that makes the page the most recent (the next page taken reuses
 // another buffer). A kept buffer that holds another page by now, or one of
