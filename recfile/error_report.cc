@@ -1,6 +1,7 @@
 #include "recfile/error_report.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/kamenicky.h"
@@ -15,12 +16,10 @@ namespace orb::recfile {
 namespace {
 
 int boxesHeld = 0;
-std::vector<std::string> heldBoxes;
+// The held boxes in order: their texts and whether each is a report.
+std::vector<std::pair<std::string, bool>> heldBoxes;
 
-void ShowErrorBox(const std::string& text) {
-  if (boxesHeld > 0) heldBoxes.push_back(text);
-  else WarningHook(text);
-}
+void ShowErrorBox(const std::string& text) { ShowRecordLayerBox(text, false); }
 
 constexpr int32_t kInvalidFileBlockError = 10445;
 constexpr size_t kRecordIdMax = 68;
@@ -114,9 +113,18 @@ void HoldRecordFileErrorBoxes() { ++boxesHeld; }
 
 void ReleaseRecordFileErrorBoxes() {
   if (boxesHeld == 0 || --boxesHeld > 0) return;
-  std::vector<std::string> boxes;
+  std::vector<std::pair<std::string, bool>> boxes;
   boxes.swap(heldBoxes);
-  for (const std::string& text : boxes) WarningHook(text);
+  for (const auto& [text, report] : boxes) {
+    if (report) ReportHook(text);
+    else WarningHook(text);
+  }
+}
+
+void ShowRecordLayerBox(const std::string& text, bool report) {
+  if (boxesHeld > 0) heldBoxes.emplace_back(text, report);
+  else if (report) ReportHook(text);
+  else WarningHook(text);
 }
 
 bool CheckRecordFileOpen(const TRecordFileView* table) {

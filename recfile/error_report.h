@@ -56,6 +56,10 @@ void ReportRecordFileError(const TRecordFileView* table);
 // its tables. Nested holds are counted; the last release shows the boxes.
 void HoldRecordFileErrorBoxes();
 void ReleaseRecordFileErrorBoxes();
+// A box of the record layer's own checks (a duplicate key, a blank key)
+// shown as a warning or, with report, as a report; held as the error boxes
+// are.
+void ShowRecordLayerBox(const std::string& text, bool report = false);
 
 // True when the table is open; otherwise warns that the file is not open
 // (or that the control record has no memory) and answers false.

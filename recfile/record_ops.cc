@@ -12,6 +12,7 @@
 #include "recfile/deferred_keys.h"
 #include "recfile/engine_file.h"
 #include "recfile/engine_status.h"
+#include "recfile/error_report.h"
 #include "recfile/file_block.h"
 #include "recfile/gathered_writes.h"
 #include "recfile/header_check.h"
@@ -902,7 +903,7 @@ bool StoreEditedRecord(TRecordFile* t, const uint8_t* oldRecord, const uint8_t* 
     if (keys[size_t(i)].duplicates != 0 || keys[size_t(i)].complete == 0) continue;
     BuildKeyString(newKey, t->KeyBuilder, newRecord, i);
     if (IsBlankOrZeroKey(newKey)) {
-      WarningHook(BoxedLineHook(t->Description) + std::string("Nulovou větu nemohu uložit !"_kam));
+      ShowRecordLayerBox(BoxedLineHook(t->Description) + std::string("Nulovou větu nemohu uložit !"_kam));
       return false;
     }
   }
@@ -920,7 +921,7 @@ bool StoreEditedRecord(TRecordFile* t, const uint8_t* oldRecord, const uint8_t* 
       text += "~Klíč : [\x01"_kam;
       text += newKey;
       text += "\x01] ";
-      WarningHook(text);
+      ShowRecordLayerBox(text);
       return false;
     }
   }
@@ -966,7 +967,7 @@ bool CheckUniqueKeys(TRecordFile* t, const uint8_t* record, bool report) {
       text += std::to_string(i);
       text += "\x02]\x01~~";
       text += "\x03Záznam nelze uložit na disk.\x03"_kam;
-      ReportHook(text);
+      ShowRecordLayerBox(text, true);
     }
   }
   ResetEngineStatus();

@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -138,6 +139,43 @@ class StoppedWriterTest : public RecordLayerTest {
     RecordLayerTest::TearDown();
   }
   void OpenAccounts(PRecordFile& t) { OpenSharedPartners(t, "ACCOUNTS"); }
+  // Another station (a child process) that has the table open before the
+  // kill and is idle, as the program waits for a key (no read lease kept):
+  // it says "o" on held, waits for a byte on hold, then ends with rest's
+  // answer.
+  pid_t IdleStation(int held, int hold, const std::function<int(TRecordFile*)>& rest) {
+    const pid_t other = fork();
+    if (other != 0) return other;
+    PRecordFile t = nullptr;
+    DescribePartners(t, "ACCOUNTS");
+    t->Shared = 1;
+    if (!OpenRecordFile(t)) _exit(30);
+    EndReadLeases();
+    if (write(held, "o", 1) != 1 || !WaitForByte(hold)) _exit(31);
+    _exit(rest(t));
+  }
+  // A writer killed inside a save after `saves` whole saves, once the save
+  // changed account 7 and `then` (when given) has run.
+  TStoppedRun KilledInsideASave(int saves, const std::function<bool(TRecordFile*)>& then = nullptr) {
+    return RunStoppedAt(1 << 30, false, [&](int) {
+      PRecordFile t = nullptr;
+      DescribePartners(t, "ACCOUNTS");
+      t->Shared = 1;
+      if (!OpenRecordFile(t)) return 2;
+      for (int i = 0; i < saves; ++i)
+        if (!Transfer(t, 1 + i, 5, 100)) return 3;
+      TSaveUnit unit;
+      BeginRecordFileWrite(t);
+      std::string rec = Partner(Code(7), "");
+      int32_t n = 0;
+      if (!ReadRecordByMainKeyRef(t, Img(rec), n)) return 4;
+      std::string changed = Account(7, Balance(rec) - 999);
+      if (!UpdateRecord(t, Img(rec), Img(changed), n)) return 5;
+      if (then && !then(t)) return 6;
+      raise(SIGKILL);
+      return 7;
+    });
+  }
   PRecordFile table = nullptr;
   // A station of its own (a child process): opens the table, saves with
   // its seed until a byte arrives on `until` (or `saves` saves are done
@@ -218,43 +256,19 @@ TEST_F(StoppedWriterTest, AStationStartingWhileAWriterStoppedOrAnotherRecoversOp
     ASSERT_EQ(pipe(waits), 0);
     // The other station: open before the kill, idle until told, then (when
     // it recovers) takes the write section and keeps it until told again.
-    const pid_t other = fork();
-    ASSERT_GE(other, 0);
-    if (other == 0) {
-      PRecordFile t = nullptr;
-      DescribePartners(t, "ACCOUNTS");
-      t->Shared = 1;
-      if (!OpenRecordFile(t)) _exit(30);
-      // Idle as the program waits for a key: no read lease kept.
-      EndReadLeases();
-      if (write(held[1], "o", 1) != 1 || !WaitForByte(hold[0])) _exit(31);
+    const pid_t other = IdleStation(held[1], hold[0], [&](TRecordFile* t) {
       if (otherRecovers) {
         BeginRecordFileWrite(t);
-        if (!EngineStatus().ok) _exit(32);
-        if (write(held[1], "w", 1) != 1 || !WaitForByte(hold[0])) _exit(33);
+        if (!EngineStatus().ok) return 32;
+        if (write(held[1], "w", 1) != 1 || !WaitForByte(hold[0])) return 33;
         EndRecordFileWrite(t);
       }
-      _exit(SumOfBalances(t) == 0 && CloseRecordFile(t) ? 0 : 35);
-    }
+      return SumOfBalances(t) == 0 && CloseRecordFile(t) ? 0 : 35;
+    });
+    ASSERT_GE(other, 0);
     ASSERT_TRUE(WaitForByte(held[0]));
     // A writer killed inside its third save, after its records changed.
-    const TStoppedRun victim = RunStoppedAt(1 << 30, false, [&](int) {
-      PRecordFile t = nullptr;
-      DescribePartners(t, "ACCOUNTS");
-      t->Shared = 1;
-      if (!OpenRecordFile(t)) return 2;
-      for (int i = 0; i < 2; ++i)
-        if (!Transfer(t, 1 + i, 5, 100)) return 3;
-      TSaveUnit unit;
-      BeginRecordFileWrite(t);
-      std::string rec = Partner(Code(7), "");
-      int32_t n = 0;
-      if (!ReadRecordByMainKeyRef(t, Img(rec), n)) return 4;
-      std::string changed = Account(7, Balance(rec) - 999);
-      if (!UpdateRecord(t, Img(rec), Img(changed), n)) return 5;
-      raise(SIGKILL);
-      return 6;
-    });
+    const TStoppedRun victim = KilledInsideASave(2);
     ASSERT_TRUE(victim.killed) << victim.exitStatus;
     ASSERT_EQ(FileBytes("ACCOUNTS.DAT")[20], 1) << "the writer stopped in the middle of its change";
     if (otherRecovers) {
@@ -319,36 +333,13 @@ TEST_F(StoppedWriterTest, AWriterKilledAfterAFlushInsideItsUnitIsRolledBackByASt
   int hold[2], held[2];
   ASSERT_EQ(pipe(hold), 0);
   ASSERT_EQ(pipe(held), 0);
-  const pid_t other = fork();
-  ASSERT_GE(other, 0);
-  if (other == 0) {
-    PRecordFile t = nullptr;
-    DescribePartners(t, "ACCOUNTS");
-    t->Shared = 1;
-    if (!OpenRecordFile(t)) _exit(30);
-    EndReadLeases();
-    if (write(held[1], "o", 1) != 1 || !WaitForByte(hold[0])) _exit(31);
-    _exit(SumOfBalances(t) == 0 && Transfer(t, 3, 4, 10) && SumOfBalances(t) == 0 && CloseRecordFile(t) ? 0 : 35);
-  }
-  ASSERT_TRUE(WaitForByte(held[0]));
-  const TStoppedRun victim = RunStoppedAt(1 << 30, false, [&](int) {
-    PRecordFile t = nullptr;
-    DescribePartners(t, "ACCOUNTS");
-    t->Shared = 1;
-    if (!OpenRecordFile(t)) return 2;
-    if (!Transfer(t, 1, 5, 100)) return 3;
-    TSaveUnit unit;
-    BeginRecordFileWrite(t);
-    std::string rec = Partner(Code(7), "");
-    int32_t n = 0;
-    if (!ReadRecordByMainKeyRef(t, Img(rec), n)) return 4;
-    std::string changed = Account(7, Balance(rec) - 999);
-    if (!UpdateRecord(t, Img(rec), Img(changed), n)) return 5;
-    // The engine's own flush, the moment before the unit's next change.
-    if (!EngineFlush(t->Block)) return 6;
-    raise(SIGKILL);
-    return 7;
+  const pid_t other = IdleStation(held[1], hold[0], [](TRecordFile* t) {
+    return SumOfBalances(t) == 0 && Transfer(t, 3, 4, 10) && SumOfBalances(t) == 0 && CloseRecordFile(t) ? 0 : 35;
   });
+  ASSERT_GE(other, 0);
+  ASSERT_TRUE(WaitForByte(held[0]));
+  // The engine's own flush, the moment before the unit's next change.
+  const TStoppedRun victim = KilledInsideASave(1, [](TRecordFile* t) { return EngineFlush(t->Block); });
   ASSERT_TRUE(victim.killed) << victim.exitStatus;
   EXPECT_EQ(FileBytes("ACCOUNTS.DAT")[20], 1) << "the flag of the unit's table stays set through its flush";
   ASSERT_EQ(write(hold[1], "e", 1), 1);
@@ -388,6 +379,7 @@ TEST_F(StoppedWriterTest, AnErrorBoxInsideAUnitWaitsUntilTheUnitReleasedItsTable
   OpenAccounts(table);
   std::vector<int> nestingAtBox;
   WarningHook.Set([&](std::string_view) { nestingAtBox.push_back(table->WriteNesting); });
+  ReportHook.Set([&](std::string_view) { nestingAtBox.push_back(table->WriteNesting == 0 ? -1 : 99); });
   {
     TSaveUnit unit;
     std::string rec = Partner(Code(1), "");
@@ -397,13 +389,17 @@ TEST_F(StoppedWriterTest, AnErrorBoxInsideAUnitWaitsUntilTheUnitReleasedItsTable
     ASSERT_TRUE(UpdateRecord(table, Img(rec), Img(changed), n));
     std::string twice = Account(2, 5);
     EXPECT_FALSE(AddRecordWithKeys(table, Img(twice)));
-    EXPECT_TRUE(nestingAtBox.empty()) << "the box waits for the unit";
+    // The record layer's own check of the unique keys, as a save makes it.
+    EXPECT_FALSE(CheckUniqueKeys(table, Img(twice), true));
+    EXPECT_TRUE(nestingAtBox.empty()) << "the boxes wait for the unit";
     EXPECT_GT(table->WriteNesting, 0);
     unit.End(false);
   }
-  ASSERT_EQ(nestingAtBox.size(), 1u);
+  ASSERT_EQ(nestingAtBox.size(), 2u);
   EXPECT_EQ(nestingAtBox[0], 0) << "the unit's tables are released when the box shows";
+  EXPECT_EQ(nestingAtBox[1], -1) << "the duplicate key's box is a report";
   WarningHook.Reset();
+  ReportHook.Reset();
   EXPECT_EQ(SumOfBalances(table), 0);
   CloseRecordFile(table);
   DisposeRecordFile(table);
