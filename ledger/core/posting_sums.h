@@ -32,28 +32,32 @@ void AddRounded(TReal48& sum, const TReal48& x);
 // Why the two agree: a step of AddRounded with the rounding on turns
 // s = R(N) = TReal48(N / 100.0) and an amount x within 0.0000501 of n / 100
 // into RoundToHundredths(double(s) + double(x)) read into a TReal48. For
-// |N|, |n|, |N + n| <= 2^34 the 40-bit mantissa puts s within |N| / 100 x
-// 2^-40 <= 0.000157 of N / 100, so the double sum lies within 0.00021 of
-// (N + n) / 100; its four decimals are then within 3 of 100 |N + n|, which
-// the rounding (half up at the third decimal of the truncated thousandths)
-// takes to exactly |N + n| hundredths: (N + n) / 100.0 with N + n's sign, or
-// a zero of either sign, which reads into the stored zero as 0.0 does. So
-// the step gives R(N + n). A first amount held as it was stored (the
-// group's start) may stand for N the same way. An amount of zero (exponent
-// byte 0) reads as 0 and leaves R(N) as it is, with or without the
-// rounding; any other amount, one not at hundredths, a sum past 2^34 or the
-// rounding off go back to the sum R(N) and AddRounded from there.
+// |N|, |n|, |N + n| <= 2^38 the 40-bit mantissa, rounded to the nearest,
+// puts s within |N| / 100 x 2^-40 <= 0.0025 of N / 100 (the double N / 100.0
+// before it adds 2^-53 of that), so the double sum v lies within 0.00256 of
+// (N + n) / 100 and below 2^35, where the rounding works on whole numbers.
+// It writes |v| with four decimals, exactly and half up: within 26 of
+// 100 |N + n|. It then cuts the fourth decimal and rounds half up at the
+// third, which takes every four decimals from 100 |N + n| - 50 to
+// 100 |N + n| + 49 to exactly |N + n| hundredths: (N + n) / 100.0 with
+// N + n's sign, or a zero of either sign, which reads into the stored zero
+// as 0.0 does. So the step gives R(N + n). A first amount held as it was
+// stored (the group's start) may stand for N the same way, nearer still. An
+// amount of zero (exponent byte 0) reads as 0 and leaves R(N) as it is, with
+// or without the rounding; any other amount, one not at hundredths, a sum
+// past 2^38 or the rounding off go back to the sum R(N) and AddRounded from
+// there.
 struct TCentsSum {
   int64_t cents = 0;
   bool exact = false;  // the sum is R(cents); else the TReal48 itself
 };
 
-inline constexpr double kCentsLimit = 17179869184.0;  // 2^34 hundredths
+inline constexpr double kCentsLimit = 274877906944.0;  // 2^38 hundredths
 
 // The amount as whole hundredths n, where it lies within 0.0000501 of
-// n / 100 and |n| <= 2^34. The nearest whole number to 100 |x| comes from a
+// n / 100 and |n| <= 2^38. The nearest whole number to 100 |x| comes from a
 // half added and the fraction cut: within 0.005 of a whole number, below
-// 2^34, the sum cannot round across one; anywhere else the amount is
+// 2^38, the sum cannot round across one; anywhere else the amount is
 // refused whichever whole number is taken.
 inline bool AtHundredths(const TReal48& x, int64_t& n) {
   const double v = x.ToDouble() * 100.0;

@@ -1,7 +1,8 @@
 // The posting's sums held as whole hundredths against the step-by-step
 // rounded sums they stand for: every step of random sequences of amounts
 // (at hundredths and not, stored rounded and a last place beside, zeros and
-// zero-exponent patterns, sums that cancel out, pass 2^34 hundredths or
+// zero-exponent patterns, sums that cancel out, pass the limit of whole
+// hundredths (2^38) or
 // run with the rounding switched off) must leave the bytes the old sum
 // leaves.
 #include "ledger/core/posting_sums.h"
@@ -40,13 +41,18 @@ TReal48 Beside(TReal48 x, int by) {
 }
 
 TReal48 Amount(std::mt19937_64& rng) {
-  const int64_t big = int64_t(1) << 34;
+  // Amounts far below the limit are stored at hundredths; about the limit
+  // most are not.
+  const int64_t big = int64_t(kCentsLimit), mid = int64_t(1) << 34;
   auto cents = [&]() -> int64_t {
     switch (rng() % 4) {
       case 0: return int64_t(rng() % 2000) - 1000;
       case 1: return int64_t(rng() % 200000000) - 100000000;
-      case 2: return int64_t(rng() % uint64_t(big / 3)) - big / 6;
-      default: return int64_t(rng() % uint64_t(2 * big + 2000)) - big - 1000;  // about the limit
+      case 2: return int64_t(rng() % uint64_t(mid / 3)) - mid / 6;
+      default: {  // about the limit, or about the old one of 2^34
+        const int64_t about = rng() % 2 == 0 ? big : mid;
+        return int64_t(rng() % uint64_t(2 * about + 2000)) - about - 1000;
+      }
     }
   };
   const int64_t n = cents();
@@ -95,26 +101,28 @@ TEST(PostingSums, HundredthsHeldWholeGiveTheBytesOfTheRoundedSumAtEveryStep) {
   }
   common::AmountSettings.normalizaceDat = rounding;
   // Both ways were taken often.
-  EXPECT_GT(exactSteps, steps / 4);
+  EXPECT_GT(exactSteps, steps / 5);
   EXPECT_LT(exactSteps, steps * 3 / 4);
 }
 
 // The sums the posting meets most: whole records rounded to hundredths, one
-// side of each, long runs into one group, with the limit of 2^34 hundredths
+// side of each, long runs into one group, with the limit of 2^38 hundredths
 // crossed on the way out and back.
 TEST(PostingSums, LongRunsOfRoundedAmountsAcrossTheLimitStayTheRoundedSum) {
   std::mt19937_64 rng(7);
-  const int64_t limit = int64_t(1) << 34;
+  const int64_t limit = int64_t(kCentsLimit);
   struct TCase {
     int64_t start, step;
     int count;
   };
   const TCase cases[] = {
-      {1, 99999999, 300},            // the bench's amounts, up to 999,999.99
-      {limit - 50000, 1, 100000},    // up to the limit and past it
-      {-(limit - 3), -1, 10},        // past it below zero
-      {limit, -limit / 1000, 2500},  // from the limit down across zero
-      {5, -5, 3},                    // back to zero at once
+      {1, 99999999, 300},                        // the bench's amounts, up to 999,999.99
+      {int64_t(1) << 34, 99999999, 20000},       // an account of a year's volume in one month
+      {limit - 1000000000000, 99999999, 30000},  // from past the limit below zero to past it above
+      {limit - 50000, 1, 100000},                // up to the limit and past it
+      {-(limit - 3), -1, 10},                    // past it below zero
+      {limit, -limit / 1000, 2500},              // from the limit down across zero
+      {5, -5, 3},                                // back to zero at once
   };
   for (const TCase& k : cases) {
     SCOPED_TRACE(k.start);
@@ -133,7 +141,7 @@ TEST(PostingSums, LongRunsOfRoundedAmountsAcrossTheLimitStayTheRoundedSum) {
 // The amount in whole hundredths, the nearest whole number taken as a half
 // added and cut, against the nearest whole number of the rounding mode:
 // amounts at hundredths, a tiny step beside them, about the 0.005 that
-// still counts, halves, past the limit of 2^34 and tiny or huge exponents.
+// still counts, halves, past the limit of 2^38 and tiny or huge exponents.
 TEST(PostingSums, HundredthsAreTakenAsTheNearestWholeNumberGivesThem) {
   auto reference = [](const TReal48& x, int64_t& n) {
     const double v = x.ToDouble() * 100.0;
@@ -145,7 +153,21 @@ TEST(PostingSums, HundredthsAreTakenAsTheNearestWholeNumberGivesThem) {
   };
   std::mt19937_64 rng(11);
   std::vector<TReal48> amounts;
-  const double cents[] = {0, 1, -1, 49, 50, 51, 99, 12345678, -98765432, 17179869184.0, -17179869184.0, 17179869183.0};
+  const double cents[] = {0,
+                          1,
+                          -1,
+                          49,
+                          50,
+                          51,
+                          99,
+                          12345678,
+                          -98765432,
+                          17179869184.0,
+                          -17179869184.0,
+                          kCentsLimit,
+                          -kCentsLimit,
+                          kCentsLimit - 1,
+                          kCentsLimit + 1};
   const double offsets[] = {0, 0.00004, -0.00004, 0.0000499, 0.00005, -0.00005, 0.0000501, 0.005, -0.005, 0.0049};
   for (const double c : cents)
     for (const double o : offsets)
