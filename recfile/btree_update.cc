@@ -780,6 +780,7 @@ void SetInPlaceReshapes(bool on) { gInPlaceReshapes = on; }
 namespace {
 
 bool gLeanAddsAfterLast = true;
+bool gLeanSharesAtLeafEnd = true;
 
 // A key read in place with its record number: the fields of a search key
 // that the insert after the last one reads (the item's own key bytes are
@@ -867,6 +868,7 @@ bool EndKeyAdd(TFileBlock& fb, int index, TTreeChange& change, bool ok) {
 }  // namespace
 
 void SetLeanAddsAfterLast(bool on) { gLeanAddsAfterLast = on; }
+void SetLeanSharesAtLeafEnd(bool on) { gLeanSharesAtLeafEnd = on; }
 
 bool EngineAddKey(TFileBlock* fb, int index, int32_t record, std::string_view key) {
   TEngineCall call(fb, IndexFlags(kFlagsKeyChange, index));
@@ -939,7 +941,7 @@ bool EngineAddKeyInOrder(TFileBlock* fb, int index, int32_t record, std::string_
     // checks were made above.
     ResetEngineStatus();
     ki.cursorValid = 0;
-    if (gLeanAddsAfterLast && ShareFullLeafAfterLast(*fb, index, ki, k)) return true;
+    if (gLeanSharesAtLeafEnd && ShareFullLeafAfterLast(*fb, index, ki, k)) return true;
     TTreeChange change(*fb, index, TSearchKey(key, record));
     bool ok = change.InsertAfterFullLeaf();
     if (ok && !change.inserted) ok = Fail(10230);
