@@ -802,9 +802,13 @@ struct TKeyBytes {
 bool ShareFullLeafAfterLast(TFileBlock& fb, int index, TKeyInfo& ki, const TKeyBytes& k) {
   const int depth = ki.hintDepth;
   if (!gInPlaceReshapes || depth < 2 || depth > kMaxTreeDepth) return false;
+  // The buffers of the path kept from the last lean add spare the lookups.
+  const uint32_t era = PageCacheEra();
   std::array<TIndexPage*, kMaxTreeDepth> held{};
   for (int d = 0; d < depth; ++d)
-    if (!(held[size_t(d)] = PeekIndexPage(fb, ki.hintPath[size_t(d)], index))) return false;
+    if (!(held[size_t(d)] =
+              PeekHeldIndexPage(fb, ki.hintPath[size_t(d)], index, ki.hintPages[size_t(d)], ki.hintPagesEra)))
+      return false;
   TIndexPage* leaf = held[size_t(depth - 1)];
   TIndexPage* par = held[size_t(depth - 2)];
   const int32_t leafPage = ki.hintPath[size_t(depth - 1)], parent = ki.hintPath[size_t(depth - 2)];
@@ -823,6 +827,8 @@ bool ShareFullLeafAfterLast(TFileBlock& fb, int index, TKeyInfo& ki, const TKeyB
   GetIndexPageAgain(fb, sibling, index, sib);
   GetIndexPageAgain(fb, leafPage, index, leaf);
   GetIndexPageAgain(fb, parent, index, par);
+  ki.hintPages = held;
+  ki.hintPagesEra = era;
   MarkPageDirty(par);
   MarkPageDirty(sib);
   MarkPageDirty(leaf);

@@ -63,6 +63,10 @@ TIndexPage* GetHeldIndexPage(TFileBlock& fb, int32_t page, int index, TIndexPage
 // without making it recent or counting a hit: null otherwise. For a caller
 // that tells before it asks for pages whether its change can be made.
 TIndexPage* PeekIndexPage(TFileBlock& fb, int32_t page, int index);
+// PeekIndexPage for a caller that kept the buffer an earlier call gave it
+// (held; null when none) while the cache of era `era` ran: a buffer that
+// still holds the page is answered without the lookup.
+TIndexPage* PeekHeldIndexPage(TFileBlock& fb, int32_t page, int index, TIndexPage* held, uint32_t era);
 // The cache started now: the era changes whenever the cache is freed, and
 // with it every buffer.
 uint32_t PageCacheEra();

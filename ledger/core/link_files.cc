@@ -441,6 +441,20 @@ struct TDeferredLinkKeys::TKeyBuckets {
     }
     return TakeNew(key, length);
   }
+  // The next record under the key of one word (zero past its length)
+  // where that key is held already and the records held are within their
+  // limit; false, nothing taken, otherwise (Take decides).
+  [[gnu::always_inline]] bool TakeHeldWord(uint64_t key, uint32_t length) {
+    if (slots.empty() || HeldFull()) return false;
+    for (size_t at = Place(&key, 1);; at = (at + 1) & mask) {
+      const TSlot& s = slots[at];
+      if (s.key == 0) return false;
+      if (s.head == key && s.length == length) {
+        held.push_back(s.key - 1);
+        return true;
+      }
+    }
+  }
   // The next record's key under the month type taken (a record without
   // one is held as such).
   [[gnu::always_inline]] bool TakeRecord(const TLinkRecord& r, uint8_t type) {
@@ -500,36 +514,41 @@ struct TDeferredLinkKeys::TKeyBuckets {
   struct TCounted {
     std::vector<uint32_t> order;
     std::vector<uint32_t> start;
-    std::vector<int32_t> records;
+    std::unique_ptr<int32_t[]> records;  // those of keys, then those without one
+    uint32_t size = 0;                   // the records of keys
   };
   TCounted CountOut(int32_t from) const {
     TCounted c;
     c.order = KeyOrder();
-    std::vector<uint32_t> at(keys.size() + 1, 0);
-    for (const uint32_t k : held)
-      if (k != kNone) ++at[k];
+    const size_t n = keys.size();
+    const uint32_t* const in = held.data();
+    const size_t count = held.size();
+    std::vector<uint32_t> at(n + 1, 0);
+    uint32_t* const next = at.data();
+    // A record without a key counts at the end (index n).
+    for (size_t i = 0; i < count; ++i) ++next[std::min<size_t>(in[i], n)];
     // The starts in key order, kept by key index.
-    c.start.assign(keys.size() + 1, 0);
+    c.start.assign(n + 1, 0);
     uint32_t sum = 0;
     for (const uint32_t k : c.order) {
       c.start[k] = sum;
-      sum += at[k];
-      at[k] = c.start[k];
+      sum += next[k];
+      next[k] = c.start[k];
     }
-    c.start[keys.size()] = sum;
-    c.records.resize(sum);
+    c.start[n] = sum;
+    next[n] = sum;
+    c.records.reset(new int32_t[std::max<size_t>(count, 1)]);
+    c.size = sum;
+    int32_t* const out = c.records.get();
     const int32_t first = from + int32_t(base);
-    for (size_t i = 0; i < held.size(); ++i) {
-      const uint32_t k = held[i];
-      if (k != kNone) c.records[at[k]++] = first + int32_t(i);
-    }
+    for (size_t i = 0; i < count; ++i) out[next[std::min<size_t>(in[i], n)]++] = first + int32_t(i);
     return c;
   }
   // The records of the key of index k in CountOut's result.
   static std::pair<const int32_t*, size_t> RecordsOf(const TCounted& c, size_t orderAt) {
     const uint32_t k = c.order[orderAt];
-    const uint32_t end = orderAt + 1 < c.order.size() ? c.start[c.order[orderAt + 1]] : uint32_t(c.records.size());
-    return {c.records.data() + c.start[k], size_t(end - c.start[k])};
+    const uint32_t end = orderAt + 1 < c.order.size() ? c.start[c.order[orderAt + 1]] : c.size;
+    return {c.records.get() + c.start[k], size_t(end - c.start[k])};
   }
   // The keys in key order to `take`, each with the records of its places
   // (from the deferral's first record `first`) in record order at once:
@@ -793,22 +812,36 @@ bool TDeferredLinkKeys::SpillAndTake(const TLinkRecord& r, uint8_t type) {
 
 void TDeferredLinkKeys::Appended(recfile::TRecordFile* file, const TLinkRecord& r, int32_t number) {
   TDeferredLinkKeys* d = gDeferredLinkKeys;
-  if (d == nullptr || d->file_ != file || (!d->buckets_ && !d->keys_)) return;
+  if (d == nullptr || d->file_ != file) return;
+  // Most records: the next one, its key an account whose records are held
+  // already.
+  if (TKeyBuckets* b = d->buckets_.get(); b != nullptr && number == d->first_ + d->appended_) {
+    const uint8_t type = CurrentMonthType();
+    if (LinkKeyIsTheAccounts(type) && b->TakeHeldWord(AccountKeyWord(r, type), uint32_t(kAccountKeyLength))) {
+      ++d->appended_;
+      return;
+    }
+  }
+  d->AppendedOtherwise(r, number);
+}
+
+void TDeferredLinkKeys::AppendedOtherwise(const TLinkRecord& r, int32_t number) {
+  if (!buckets_ && !keys_) return;
   // Only records that follow each other from the first one: any other
   // number and the records are read back instead.
-  if (number != d->first_ + d->appended_) {
-    d->buckets_.reset();
-    d->keys_.reset();
+  if (number != first_ + appended_) {
+    buckets_.reset();
+    keys_.reset();
     return;
   }
-  ++d->appended_;
+  ++appended_;
   const uint8_t type = CurrentMonthType();
-  if (d->buckets_) {
-    if (d->buckets_->TakeRecord(r, type) || d->SpillAndTake(r, type) || !d->buckets_) return;
-    d->SpillBuckets();
+  if (buckets_) {
+    if (buckets_->TakeRecord(r, type) || SpillAndTake(r, type) || !buckets_) return;
+    SpillBuckets();
   }
   // The key is written straight into the runs' batch.
-  d->keys_->AddWritten(kLinkKeyLength, number, [&](char* out) {
+  keys_->AddWritten(kLinkKeyLength, number, [&](char* out) {
     const size_t length = LinkSortKeyTo(out, r, type);
     return length == 0 ? recfile::TKeyRuns::kNoKey : length;
   });

@@ -111,6 +111,8 @@ class TDeferredLinkKeys {
   // where that cannot be (the buckets are dropped where keys were spilled
   // before: the records are then read back).
   [[gnu::noinline]] bool SpillAndTake(const TLinkRecord& r, uint8_t type);
+  // Appended for a record the usual case does not cover.
+  [[gnu::noinline]] void AppendedOtherwise(const TLinkRecord& r, int32_t number);
 
   recfile::TRecordFile* file_ = nullptr;
   int32_t first_ = 0;
