@@ -842,7 +842,10 @@ bool ShareFullLeafAfterLast(TFileBlock& fb, int index, TKeyInfo& ki, const TKeyB
   ki.hintSlots[size_t(depth - 1)] = uint16_t(kItemsPerPage);
   ki.hintSlot = leaf->count;
   ki.hintCount = leaf->count;
-  ki.hintLast = carry;
+  ki.hintLast.record = carry.record;
+  ki.hintLast.child = 0;
+  ki.hintLast.len = carry.len;
+  std::memcpy(ki.hintLast.key, carry.key, sizeof carry.key);
   ki.hintRoot = ki.root;
   ki.hintStamp = ki.treeChanges;
   ki.hintReshaped = 1;
