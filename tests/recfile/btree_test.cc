@@ -29,6 +29,23 @@ std::string K(int n) {
   return b;
 }
 
+// An add of key K(key) with its record to an index, for the tables of
+// adds the tests of keys in order replay.
+struct TKeyAdd {
+  int index, key;
+  int32_t record;
+};
+std::vector<TKeyAdd> AscendingAdds(int index, int count, int first, int step) {
+  std::vector<TKeyAdd> v;
+  for (int i = 0; i < count; ++i) v.push_back({index, first + i * step, first + i * step});
+  return v;
+}
+std::vector<TKeyAdd> JoinedAdds(const std::vector<std::vector<TKeyAdd>>& parts) {
+  std::vector<TKeyAdd> v;
+  for (const auto& p : parts) v.insert(v.end(), p.begin(), p.end());
+  return v;
+}
+
 class BTree : public EngineTest {
  protected:
   void SetUp() override {
@@ -596,20 +613,9 @@ TEST_F(BTree, LeanAddAfterTheLastFailsOnADamagedPathPageAsTheGeneralChange) {
 // in random order before (where a run of keys fills leaves in its middle),
 // and with keys in descending order too.
 TEST_F(BTree, InPlaceReshapesAtThePageEndGiveThePagesOfTheGeneralDealing) {
-  struct TAdd {
-    int index, key;
-    int32_t record;
-  };
-  auto ascending = [](int index, int count, int first, int step) {
-    std::vector<TAdd> v;
-    for (int i = 0; i < count; ++i) v.push_back({index, first + i * step, first + i * step});
-    return v;
-  };
-  auto join = [](std::vector<std::vector<TAdd>> parts) {
-    std::vector<TAdd> v;
-    for (const auto& p : parts) v.insert(v.end(), p.begin(), p.end());
-    return v;
-  };
+  using TAdd = TKeyAdd;
+  const auto ascending = AscendingAdds;
+  const auto join = JoinedAdds;
   std::mt19937 rng(2718);
   std::vector<TAdd> random;
   for (int i = 0; i < 1500; ++i) {
@@ -674,20 +680,9 @@ TEST_F(BTree, InPlaceReshapesAtThePageEndGiveThePagesOfTheGeneralDealing) {
 // where a leaf shares with its right sibling); keys of 6 bytes, and of 60,
 // of whose pages the cache holds about eight.
 TEST_F(BTree, InOrderAddsAcrossReshapesAtTheLeafEndTakeTheStepsOfTheGeneralChange) {
-  struct TAdd {
-    int index, key;
-    int32_t record;
-  };
-  auto ascending = [](int index, int count, int first, int step) {
-    std::vector<TAdd> v;
-    for (int i = 0; i < count; ++i) v.push_back({index, first + i * step, first + i * step});
-    return v;
-  };
-  auto join = [](std::vector<std::vector<TAdd>> parts) {
-    std::vector<TAdd> v;
-    for (const auto& p : parts) v.insert(v.end(), p.begin(), p.end());
-    return v;
-  };
+  using TAdd = TKeyAdd;
+  const auto ascending = AscendingAdds;
+  const auto join = JoinedAdds;
   std::mt19937 rng(1618);
   std::vector<TAdd> random, equal;
   for (int i = 0; i < 1500; ++i) {
