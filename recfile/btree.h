@@ -115,6 +115,11 @@ void SetInPlaceReshapes(bool on);
 // the default) or through the general change of the tree (off: the same
 // pages and page-cache steps, for tests that compare the two).
 void SetLeanAddsAfterLast(bool on);
+// Whether EngineAddKeyInOrder shares a full leaf's items with its left
+// sibling for a key after its last one without recording the change (on,
+// the default) or through the general change of the tree (off: the same
+// pages and page-cache steps, for tests that compare the two).
+void SetLeanSharesAtLeafEnd(bool on);
 bool EngineClearIndex(TFileBlock* fb, int index);
 
 // Checks the whole tree of an index: order, page fill (31 ... 62 below the

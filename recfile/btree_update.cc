@@ -142,6 +142,33 @@ void PutAfterLast(TKeyInfo& ki, const K& k, TIndexPage* leaf, int p) {
   ki.hintReshaped = 0;
 }
 
+// A full page (the right one, its carried item after its last one) shares
+// its items with its left sibling of s items: the run Deal would deal is
+// the sibling's items, the separator, the page's items and the carried one;
+// the sibling takes the first nl of them, the next goes up. Made in place:
+// the sibling takes the separator and the page's first items, the page's
+// other items move to its front once and the carried one follows them.
+void ShareAtEndWithLeft(TIndexPage& par, int sepSlot, TIndexPage& sib, TIndexPage& pg, int32_t page, int nl,
+                        const TPageItem& carry) {
+  const int s = sib.count, n = pg.count;
+  const int k = nl - s - 1;       // the page's items that follow the separator into the sibling
+  const int nr = s + n + 1 - nl;  // the items the page keeps, the carried one among them
+  ReserveIndexPage(&sib, nl);
+  ReserveIndexPage(&pg, nr);
+  // The items move as the pages hold them; only their child links change.
+  const size_t stride = size_t(pg.stride);
+  std::memcpy(sib.at(s + 1), par.at(sepSlot), stride);
+  sib.setChild(s + 1, pg.left);
+  sib.copyItems(s + 2, pg, 1, k);
+  sib.count = uint16_t(nl);
+  pg.left = pg.child(k + 1);
+  std::memcpy(par.at(sepSlot), pg.at(k + 1), stride);
+  par.setChild(sepSlot, page);
+  pg.moveItems(1, k + 2, n - k - 1);
+  pg.setItem(nr, carry);
+  pg.count = uint16_t(nr);
+}
+
 class TTreeChange {
  public:
   // counted: the change of the tree was counted already (an insert after
@@ -279,6 +306,11 @@ class TTreeChange {
   // the page it was carried to: its slot and that page's count (slot 0
   // when it went elsewhere).
   int dealtSlot_ = 0, dealtCount_ = 0;
+  // A leaf split at its end (SplitAtEnd): its depth, and the new page that
+  // took the key as its last item with its count (splitDepth_ 0 when none).
+  int splitDepth_ = 0;
+  int32_t splitTo_ = 0;
+  int splitCount_ = 0;
   std::array<int32_t, kMaxTreeDepth> path_{};    // the pages of the descent, root first
   std::array<uint16_t, kMaxTreeDepth> slots_{};  // the slot of the child taken in each
   // The counters of the index as they were, which Undo puts back.
@@ -484,6 +516,22 @@ bool TTreeChange::InsertIntoPage(int32_t page, int p, int32_t parent, int slotIn
     // A key put into a leaf without reshaping: the next greater key may
     // follow it there.
     if (!reshaped_ && pg->left == 0) SetHint(page, depth, p + 1, pg->count, false);
+    // A leaf split at its end under this page, which took the item handed
+    // up: the key is the last item of the new leaf, which the next greater
+    // key's descent reaches by the same path but for this page's slot of
+    // the new leaf, below the same smallest item above it (the leaf gave
+    // none: the key went after its last item). The next key may follow it
+    // there, its pages asked for as that descent asks for them.
+    else if (splitDepth_ == depth + 1 && splitTo_ != 0 && depth < kMaxTreeDepth) {
+      path_[size_t(depth)] = splitTo_;
+      slots_[size_t(depth - 1)] = uint16_t(p + 1);
+      slots_[size_t(depth)] = uint16_t(splitCount_ - 1);
+      carry_ = TPageItem{};
+      carry_.record = key_.record;
+      carry_.len = uint8_t(key_.len);
+      std::memcpy(carry_.key, key_.bytes, size_t(key_.len));
+      SetHint(splitTo_, depth + 1, splitCount_, splitCount_, true);
+    }
     return true;
   }
   reshaped_ = true;
@@ -503,7 +551,10 @@ bool TTreeChange::InsertIntoPage(int32_t page, int p, int32_t parent, int slotIn
   // Split: of the 63 items, 31 stay, the 32nd goes up, 31 go to a new page.
   pg = Page(page, pg);
   if (!pg || !Touch(pg)) return false;
-  if (p == pg->count && gInPlaceReshapes) return SplitAtEnd(*pg);
+  if (p == pg->count && gInPlaceReshapes) {
+    if (pg->left == 0) splitDepth_ = depth;
+    return SplitAtEnd(*pg);
+  }
   TItemRun run(pg->stride);
   run.AddItems(*pg, 1, p);
   run.Add(carry_);
@@ -536,34 +587,14 @@ bool TTreeChange::SplitAtEnd(TIndexPage& pg) {
   up.child = newPage;
   carry_ = up;
   MarkPageDirty(q);
+  splitTo_ = newPage;
+  splitCount_ = nr;
   return true;
 }
 
-// A full page (the right one, its carried item after its last one) shares
-// its items with its left sibling of s items: the run Deal would deal is
-// the sibling's items, the separator, the page's items and the carried one;
-// the sibling takes the first nl of them, the next goes up. Made in place:
-// the sibling takes the separator and the page's first items, the page's
-// other items move to its front once and the carried one follows them.
 void TTreeChange::ShareWithLeftAtEnd(TIndexPage& par, int sepSlot, TIndexPage& sib, TIndexPage& pg, int32_t page,
                                      int nl) {
-  const int s = sib.count, n = pg.count;
-  const int k = nl - s - 1;       // the page's items that follow the separator into the sibling
-  const int nr = s + n + 1 - nl;  // the items the page keeps, the carried one among them
-  ReserveIndexPage(&sib, nl);
-  ReserveIndexPage(&pg, nr);
-  // The items move as the pages hold them; only their child links change.
-  const size_t stride = size_t(pg.stride);
-  std::memcpy(sib.at(s + 1), par.at(sepSlot), stride);
-  sib.setChild(s + 1, pg.left);
-  sib.copyItems(s + 2, pg, 1, k);
-  sib.count = uint16_t(nl);
-  pg.left = pg.child(k + 1);
-  std::memcpy(par.at(sepSlot), pg.at(k + 1), stride);
-  par.setChild(sepSlot, page);
-  pg.moveItems(1, k + 2, n - k - 1);
-  pg.setItem(nr, carry_);
-  pg.count = uint16_t(nr);
+  ShareAtEndWithLeft(par, sepSlot, sib, pg, page, nl, carry_);
 }
 
 // A full page shares its items with one sibling that has room.
@@ -749,6 +780,7 @@ void SetInPlaceReshapes(bool on) { gInPlaceReshapes = on; }
 namespace {
 
 bool gLeanAddsAfterLast = true;
+bool gLeanSharesAtLeafEnd = true;
 
 // A key read in place with its record number: the fields of a search key
 // that the insert after the last one reads (the item's own key bytes are
@@ -758,6 +790,69 @@ struct TKeyBytes {
   int len;
   int32_t record;
 };
+
+// The add of a key that follows the last one into its leaf, which is full,
+// where the leaf is its parent's last child and its left sibling has room:
+// what TTreeChange::InsertAfterFullLeaf makes of it (the leaf shares its
+// items with the sibling in place, the key as its last item, and the hint
+// follows the key), with the same pages asked for in the same order, but
+// without the change's record of pages and counters: every page it asks for
+// is in the cache, so nothing can fail. Told before any page is asked for:
+// false where that is not so (nothing done).
+bool ShareFullLeafAfterLast(TFileBlock& fb, int index, TKeyInfo& ki, const TKeyBytes& k) {
+  const int depth = ki.hintDepth;
+  if (!gInPlaceReshapes || depth < 2 || depth > kMaxTreeDepth) return false;
+  // The buffers of the path kept from the last lean add spare the lookups.
+  const uint32_t era = PageCacheEra();
+  std::array<TIndexPage*, kMaxTreeDepth> held{};
+  for (int d = 0; d < depth; ++d)
+    if (!(held[size_t(d)] =
+              PeekHeldIndexPage(fb, ki.hintPath[size_t(d)], index, ki.hintPages[size_t(d)], ki.hintPagesEra)))
+      return false;
+  TIndexPage* leaf = held[size_t(depth - 1)];
+  TIndexPage* par = held[size_t(depth - 2)];
+  const int32_t leafPage = ki.hintPath[size_t(depth - 1)], parent = ki.hintPath[size_t(depth - 2)];
+  const int c = ki.hintSlots[size_t(depth - 2)];
+  if (leaf->left != 0 || leaf->count != kItemsPerPage || c < 1 || c != par->count) return false;
+  const int32_t sibling = par->childAt(c - 1);
+  TIndexPage* sib = PeekIndexPage(fb, sibling, index);
+  if (sib == nullptr || sib->count >= kItemsPerPage) return false;
+  // One change of the tree; the pages asked for as ReshapeAfterLast and
+  // Redistribute ask for them: the path, the leaf, its parent, the sibling,
+  // the leaf and the parent again.
+  ++ki.treeChanges;
+  for (int d = 0; d < depth; ++d) GetIndexPageAgain(fb, ki.hintPath[size_t(d)], index, held[size_t(d)]);
+  GetIndexPageAgain(fb, leafPage, index, leaf);
+  GetIndexPageAgain(fb, parent, index, par);
+  GetIndexPageAgain(fb, sibling, index, sib);
+  GetIndexPageAgain(fb, leafPage, index, leaf);
+  GetIndexPageAgain(fb, parent, index, par);
+  ki.hintPages = held;
+  ki.hintPagesEra = era;
+  MarkPageDirty(par);
+  MarkPageDirty(sib);
+  MarkPageDirty(leaf);
+  TPageItem carry;
+  carry.record = k.record;
+  carry.len = uint8_t(k.len);
+  if (k.len > 0) std::memcpy(carry.key, k.bytes, size_t(k.len));
+  ShareAtEndWithLeft(*par, c, *sib, *leaf, leafPage, (kItemsPerPage + 1 + sib->count) / 2, carry);
+  // The hint of the key, the leaf's last item, on the same path.
+  ki.hintLeaf = leafPage;
+  ki.hintSlots[size_t(depth - 1)] = uint16_t(kItemsPerPage);
+  ki.hintSlot = leaf->count;
+  ki.hintCount = leaf->count;
+  ki.hintLast.record = carry.record;
+  ki.hintLast.child = 0;
+  ki.hintLast.len = carry.len;
+  std::memcpy(ki.hintLast.key, carry.key, sizeof carry.key);
+  ki.hintRoot = ki.root;
+  ki.hintStamp = ki.treeChanges;
+  ki.hintReshaped = 1;
+  ki.keyCount += 1;
+  ki.dirty = 1;
+  return true;
+}
 
 // The end of an add of a key whose change of the tree was made: the key
 // counted, or the change undone; in save mode the journal ended.
@@ -782,6 +877,7 @@ bool EndKeyAdd(TFileBlock& fb, int index, TTreeChange& change, bool ok) {
 }  // namespace
 
 void SetLeanAddsAfterLast(bool on) { gLeanAddsAfterLast = on; }
+void SetLeanSharesAtLeafEnd(bool on) { gLeanSharesAtLeafEnd = on; }
 
 bool EngineAddKey(TFileBlock* fb, int index, int32_t record, std::string_view key) {
   TEngineCall call(fb, IndexFlags(kFlagsKeyChange, index));
@@ -854,6 +950,7 @@ bool EngineAddKeyInOrder(TFileBlock* fb, int index, int32_t record, std::string_
     // checks were made above.
     ResetEngineStatus();
     ki.cursorValid = 0;
+    if (gLeanSharesAtLeafEnd && ShareFullLeafAfterLast(*fb, index, ki, k)) return true;
     TTreeChange change(*fb, index, TSearchKey(key, record));
     bool ok = change.InsertAfterFullLeaf();
     if (ok && !change.inserted) ok = Fail(10230);

@@ -410,6 +410,18 @@ TIndexPage* GetHeldIndexPage(TFileBlock& fb, int32_t page, int index, TIndexPage
   return GetIndexPageAgain(fb, page, index, era == g.era ? held : nullptr);
 }
 
+TIndexPage* PeekIndexPage(TFileBlock& fb, int32_t page, int index) {
+  TPageCacheNode* n = g.last;
+  if (!n || n->owner != &fb || n->page != page || n->index != index) n = g.hash.Find(&fb, index, page);
+  return n != nullptr && !n->freed ? &n->buffer : nullptr;
+}
+
+TIndexPage* PeekHeldIndexPage(TFileBlock& fb, int32_t page, int index, TIndexPage* held, uint32_t era) {
+  const TPageCacheNode* n = held != nullptr && era == g.era ? held->node : nullptr;
+  if (n != nullptr && n->owner == &fb && n->page == page && n->index == index) return n->freed ? nullptr : held;
+  return PeekIndexPage(fb, page, index);
+}
+
 uint32_t PageCacheEra() { return g.era; }
 
 bool IndexPageJustRead() { return g.justRead; }

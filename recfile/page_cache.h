@@ -59,6 +59,14 @@ TIndexPage* GetIndexPage(TFileBlock& fb, int32_t page, int index);
 // that still holds the page is taken as GetIndexPage takes a page it finds,
 // without the lookup; anything else goes to GetIndexPage.
 TIndexPage* GetHeldIndexPage(TFileBlock& fb, int32_t page, int index, TIndexPage* held, uint32_t era);
+// The page's buffer where the cache holds it (and it is not a free page),
+// without making it recent or counting a hit: null otherwise. For a caller
+// that tells before it asks for pages whether its change can be made.
+TIndexPage* PeekIndexPage(TFileBlock& fb, int32_t page, int index);
+// PeekIndexPage for a caller that kept the buffer an earlier call gave it
+// (held; null when none) while the cache of era `era` ran: a buffer that
+// still holds the page is answered without the lookup.
+TIndexPage* PeekHeldIndexPage(TFileBlock& fb, int32_t page, int index, TIndexPage* held, uint32_t era);
 // The cache started now: the era changes whenever the cache is freed, and
 // with it every buffer.
 uint32_t PageCacheEra();

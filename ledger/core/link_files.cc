@@ -381,26 +381,20 @@ size_t& DeferredLinkBlockLimit() {
 
 // The keys of the appended records gathered by key: each distinct key's
 // bytes once, found by a hash of its words in an open-addressed table, and
-// its records in record order. Handed on, the keys are sorted and each
-// one's records follow it in their order: the order of the pairs (the key's
-// bytes, then the record number) without a sort of the records.
+// for each record held (in record order) the index of its key, four bytes
+// written one after the other. Handed on, the records are counted out by
+// key (a counting sort: each key's records stay in record order) and the
+// keys are sorted: the order of the pairs (the key's bytes, then the record
+// number) without a sort of the records.
 struct TDeferredLinkKeys::TKeyBuckets {
-  static constexpr uint32_t kEnd = UINT32_MAX;
-  // A key's records after its first are kept as the steps from one to the
-  // next, seven bits a byte (a set top bit: more bytes follow), in blocks
-  // of its own chained one to the next: a record takes a byte or two, the
-  // memory grows little with the records.
-  struct TBlock {
-    uint32_t next;  // the key's next block, kEnd after its last
-    uint8_t used;
-    uint8_t bytes[27];
-  };
-  static constexpr uint32_t kChunkBlocks = 2048;  // 64 KB: the blocks grow without copies
+  // The key index of a record that has no key (it stays out of the index).
+  static constexpr uint32_t kNone = UINT32_MAX;
+  // The records held at most for each block of DeferredLinkBlockLimit (32
+  // bytes of four-byte key indexes).
+  static constexpr size_t kRecordsPerBlock = 8;
   struct TKey {
-    uint32_t word;         // its first word in words
-    uint32_t length;       // in bytes
-    uint32_t first, last;  // its first and last record (from the deferral's first)
-    uint32_t firstBlock = kEnd, lastBlock = kEnd;
+    uint32_t word;    // its first word in words
+    uint32_t length;  // in bytes
   };
   // A slot of the table: the key's first word and length beside its index,
   // which most compares need alone.
@@ -414,13 +408,14 @@ struct TDeferredLinkKeys::TKeyBuckets {
   std::vector<TSlot> slots;
   size_t mask = 0;
   unsigned shift = 64;
-  std::vector<std::unique_ptr<TBlock[]>> chunks;
-  uint32_t blocks = 0;
+  // The key index of each record held, the first of them at place `base`
+  // (from the deferral's first record).
+  std::vector<uint32_t> held;
+  uint32_t base = 0;
 
   std::string_view KeyOf(const TKey& k) const {
     return {reinterpret_cast<const char*>(words.data() + k.word), k.length};
   }
-  TBlock& Block(uint32_t i) const { return chunks[i / kChunkBlocks][i % kChunkBlocks]; }
   // The slot where a key's search starts: the top bits of products that
   // every bit of the key reaches.
   size_t Place(const uint64_t* key, size_t count) const {
@@ -428,74 +423,72 @@ struct TDeferredLinkKeys::TKeyBuckets {
     for (size_t i = 0; i < count; ++i) h = (h ^ key[i]) * 0xFF51AFD7ED558CCDULL;
     return size_t(h >> shift);
   }
-  // The record (its place from the deferral's first) under the key, whose
+  bool HeldFull() const { return held.size() >= DeferredLinkBlockLimit() * kRecordsPerBlock; }
+  // The next record (at place base + held.size()) under the key, whose
   // words are zero past its length; false, nothing taken, where that would
   // pass the limits.
-  bool Take(const uint64_t* key, size_t length, uint32_t record) {
+  bool Take(const uint64_t* key, size_t length) {
     const size_t count = (length + 7) / 8;
-    if (slots.empty()) return TakeNew(key, length, record);
+    if (slots.empty() || HeldFull()) return TakeNew(key, length);
     for (size_t at = Place(key, count);; at = (at + 1) & mask) {
       const TSlot& s = slots[at];
       if (s.key == 0) break;
       if (s.head == key[0] && s.length == length &&
-          (count == 1 || std::equal(key + 1, key + count, words.begin() + keys[s.key - 1].word + 1)))
-        return Append(keys[s.key - 1], record);
+          (count == 1 || std::equal(key + 1, key + count, words.begin() + keys[s.key - 1].word + 1))) {
+        held.push_back(s.key - 1);
+        return true;
+      }
     }
-    return TakeNew(key, length, record);
+    return TakeNew(key, length);
   }
-  // The record's key under the month type taken (a record without one
-  // needs nothing).
-  [[gnu::always_inline]] bool TakeRecord(const TLinkRecord& r, uint8_t type, uint32_t record) {
+  // The next record under the key of one word (zero past its length)
+  // where that key is held already and the records held are within their
+  // limit; false, nothing taken, otherwise (Take decides).
+  [[gnu::always_inline]] bool TakeHeldWord(uint64_t key, uint32_t length) {
+    if (slots.empty() || HeldFull()) return false;
+    for (size_t at = Place(&key, 1);; at = (at + 1) & mask) {
+      const TSlot& s = slots[at];
+      if (s.key == 0) return false;
+      if (s.head == key && s.length == length) {
+        held.push_back(s.key - 1);
+        return true;
+      }
+    }
+  }
+  // The next record's key under the month type taken (a record without
+  // one is held as such).
+  [[gnu::always_inline]] bool TakeRecord(const TLinkRecord& r, uint8_t type) {
     if (LinkKeyIsTheAccounts(type)) {
       const uint64_t key = AccountKeyWord(r, type);
-      return Take(&key, kAccountKeyLength, record);
+      return Take(&key, kAccountKeyLength);
     }
     uint64_t key[kKeyWords] = {};
     const size_t length = LinkSortKeyTo(reinterpret_cast<char*>(key), r, type);
-    return length == 0 || Take(key, length, record);
+    if (length != 0) return Take(key, length);
+    if (HeldFull()) return false;
+    held.push_back(kNone);
+    return true;
   }
-  // Take of a key not yet met.
-  [[gnu::noinline]] bool TakeNew(const uint64_t* key, size_t length, uint32_t record) {
+  // Take of a key not yet met (or past the records' limit).
+  [[gnu::noinline]] bool TakeNew(const uint64_t* key, size_t length) {
+    if (HeldFull()) return false;
     const size_t count = (length + 7) / 8;
     if (slots.empty()) Rehash(4096);
     size_t at = Place(key, count);
-    while (slots[at].key != 0) at = (at + 1) & mask;
+    for (; slots[at].key != 0; at = (at + 1) & mask)
+      if (slots[at].head == key[0] && slots[at].length == length &&
+          std::equal(key + 1, key + count, words.begin() + keys[slots[at].key - 1].word + 1)) {
+        held.push_back(slots[at].key - 1);
+        return true;
+      }
     if (keys.size() >= DeferredLinkKeyLimit()) return false;
-    keys.push_back({uint32_t(words.size()), uint32_t(length), record, record});
+    keys.push_back({uint32_t(words.size()), uint32_t(length)});
     words.insert(words.end(), key, key + count);
     slots[at] = {key[0], uint32_t(keys.size()), uint32_t(length)};
+    held.push_back(uint32_t(keys.size() - 1));
     // Kept at most a quarter full: a search mostly ends at its first slot.
     if (keys.size() * 4 > slots.size()) Rehash(slots.size() * 2);
     return true;
-  }
-  // The record after the key's last one.
-  bool Append(TKey& k, uint32_t record) {
-    uint32_t d = record - k.last;
-    const uint32_t n = d < (1u << 7) ? 1 : d < (1u << 14) ? 2 : d < (1u << 21) ? 3 : d < (1u << 28) ? 4 : 5;
-    TBlock* b = k.lastBlock == kEnd ? nullptr : &Block(k.lastBlock);
-    if (b == nullptr || b->used + n > sizeof b->bytes) {
-      b = AddBlock(k, b);
-      if (b == nullptr) return false;
-    }
-    uint8_t* out = b->bytes + b->used;
-    for (uint32_t i = 0; i + 1 < n; ++i, d >>= 7) out[i] = uint8_t(d | 0x80);
-    out[n - 1] = uint8_t(d);
-    b->used = uint8_t(b->used + n);
-    k.last = record;
-    return true;
-  }
-  // A new last block of the key after `last` (null for its first); null
-  // past the limit.
-  [[gnu::noinline]] TBlock* AddBlock(TKey& k, TBlock* last) {
-    if (blocks >= DeferredLinkBlockLimit()) return nullptr;
-    if (blocks % kChunkBlocks == 0) chunks.push_back(std::make_unique<TBlock[]>(kChunkBlocks));
-    const uint32_t added = blocks++;
-    (last == nullptr ? k.firstBlock : last->next) = added;
-    k.lastBlock = added;
-    TBlock& b = Block(added);
-    b.next = kEnd;
-    b.used = 0;
-    return &b;
   }
   void Rehash(size_t size) {
     slots.assign(size, TSlot{});
@@ -508,19 +501,54 @@ struct TDeferredLinkKeys::TKeyBuckets {
       slots[at] = {words[k.word], i + 1, k.length};
     }
   }
-  // Every pair to `take` (key, record place): by key in key order, or in
-  // any order of the keys.
+  // Every pair to `take` (key, record place) in record order.
   template <typename TTake>
-  void HandOn(bool sorted, TTake&& take) const {
-    std::vector<uint32_t> order(keys.size());
-    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    if (sorted)
-      std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return KeyOf(keys[a]) < KeyOf(keys[b]); });
-    for (const uint32_t i : order) {
-      const TKey& k = keys[i];
-      const std::string_view key = KeyOf(k);
-      PlacesOf(k, [&](uint32_t r) { take(key, r); });
+  void HandOn(TTake&& take) const {
+    for (size_t i = 0; i < held.size(); ++i)
+      if (held[i] != kNone) take(KeyOf(keys[held[i]]), base + uint32_t(i));
+  }
+  // The records held counted out by key: the keys' indexes in key order,
+  // and for the key of each index the start of its records in `records`
+  // (`from` + place, in record order), up to the start of the next (one
+  // start more than there are keys).
+  struct TCounted {
+    std::vector<uint32_t> order;
+    std::vector<uint32_t> start;
+    std::unique_ptr<int32_t[]> records;  // those of keys, then those without one
+    uint32_t size = 0;                   // the records of keys
+  };
+  TCounted CountOut(int32_t from) const {
+    TCounted c;
+    c.order = KeyOrder();
+    const size_t n = keys.size();
+    const uint32_t* const in = held.data();
+    const size_t count = held.size();
+    std::vector<uint32_t> at(n + 1, 0);
+    uint32_t* const next = at.data();
+    // A record without a key counts at the end (index n).
+    for (size_t i = 0; i < count; ++i) ++next[std::min<size_t>(in[i], n)];
+    // The starts in key order, kept by key index.
+    c.start.assign(n + 1, 0);
+    uint32_t sum = 0;
+    for (const uint32_t k : c.order) {
+      c.start[k] = sum;
+      sum += next[k];
+      next[k] = c.start[k];
     }
+    c.start[n] = sum;
+    next[n] = sum;
+    c.records.reset(new int32_t[std::max<size_t>(count, 1)]);
+    c.size = sum;
+    int32_t* const out = c.records.get();
+    const int32_t first = from + int32_t(base);
+    for (size_t i = 0; i < count; ++i) out[next[std::min<size_t>(in[i], n)]++] = first + int32_t(i);
+    return c;
+  }
+  // The records of the key of index k in CountOut's result.
+  static std::pair<const int32_t*, size_t> RecordsOf(const TCounted& c, size_t orderAt) {
+    const uint32_t k = c.order[orderAt];
+    const uint32_t end = orderAt + 1 < c.order.size() ? c.start[c.order[orderAt + 1]] : c.size;
+    return {c.records.get() + c.start[k], size_t(end - c.start[k])};
   }
   // The keys in key order to `take`, each with the records of its places
   // (from the deferral's first record `first`) in record order at once:
@@ -529,7 +557,8 @@ struct TDeferredLinkKeys::TKeyBuckets {
   // back (the keys read so far were handed on).
   template <typename TTake>
   bool HandOnRuns(int32_t first, TTake&& take) const {
-    const std::vector<uint32_t> order = KeyOrder();
+    const TCounted counted = CountOut(first);
+    const std::vector<uint32_t>& order = counted.order;
     std::vector<TSpillReader> readers;
     readers.reserve(spills.size());
     // The stretches' read blocks together within kSpillBlocks.
@@ -550,9 +579,13 @@ struct TDeferredLinkKeys::TKeyBuckets {
     std::string key;
     size_t held = 0;
     while (!heap.empty() || held < order.size()) {
-      const bool fromHeld =
-          heap.empty() || (held < order.size() && KeyOf(keys[order[held]]) <= std::string_view(readers[heap[0]].key));
-      key.assign(fromHeld ? KeyOf(keys[order[held]]) : std::string_view(readers[heap[0]].key));
+      // A key of the records held alone: its records as counted out.
+      if (held < order.size() && (heap.empty() || KeyOf(keys[order[held]]) < std::string_view(readers[heap[0]].key))) {
+        const auto [at, count] = RecordsOf(counted, held);
+        take(KeyOf(keys[order[held++]]), at, count);
+        continue;
+      }
+      key.assign(readers[heap[0]].key);
       records.clear();
       // The key's records of each stretch in the order of the stretches,
       // then those held.
@@ -563,8 +596,10 @@ struct TDeferredLinkKeys::TKeyBuckets {
         if (r.NextKey()) std::push_heap(heap.begin(), heap.end(), later);
         else heap.pop_back();
       }
-      if (held < order.size() && KeyOf(keys[order[held]]) == key)
-        PlacesOf(keys[order[held++]], [&](uint32_t place) { records.push_back(first + int32_t(place)); });
+      if (held < order.size() && KeyOf(keys[order[held]]) == key) {
+        const auto [at, count] = RecordsOf(counted, held++);
+        records.insert(records.end(), at, at + count);
+      }
       take(std::string_view(key), records.data(), records.size());
     }
     for (const TSpillReader& r : readers)
@@ -601,14 +636,24 @@ struct TDeferredLinkKeys::TKeyBuckets {
         if (out.size() >= kSpillBlock) flush();
       }
     };
-    for (const uint32_t i : KeyOrder()) {
-      const TKey& k = keys[i];
-      uint32_t steps = 0;
-      for (uint32_t b = k.firstBlock; b != kEnd; b = Block(b).next) steps += Block(b).used;
-      const uint32_t head[3] = {k.length, k.first, steps};
+    // The places' steps from one to the next, seven bits a byte (a set top
+    // bit: more bytes follow).
+    const TCounted counted = CountOut(0);
+    std::vector<uint8_t> steps;
+    for (size_t o = 0; o < counted.order.size(); ++o) {
+      const auto [places, count] = RecordsOf(counted, o);
+      if (count == 0) continue;
+      steps.clear();
+      for (size_t i = 1; i < count; ++i) {
+        uint32_t d = uint32_t(places[i] - places[i - 1]);
+        for (; d >= 0x80; d >>= 7) steps.push_back(uint8_t(d | 0x80));
+        steps.push_back(uint8_t(d));
+      }
+      const TKey& k = keys[counted.order[o]];
+      const uint32_t head[3] = {k.length, uint32_t(places[0]), uint32_t(steps.size())};
       put(head, sizeof head);
       put(words.data() + k.word, k.length);
-      for (uint32_t b = k.firstBlock; b != kEnd; b = Block(b).next) put(Block(b).bytes, Block(b).used);
+      put(steps.data(), steps.size());
     }
     flush();
     if (!written) return false;
@@ -617,8 +662,8 @@ struct TDeferredLinkKeys::TKeyBuckets {
     words.clear();
     keys.clear();
     slots.clear();
-    chunks.clear();
-    blocks = 0;
+    base += uint32_t(held.size());
+    held.clear();
     mask = 0;
     shift = 64;
     return true;
@@ -725,28 +770,6 @@ struct TDeferredLinkKeys::TKeyBuckets {
     std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return KeyOf(keys[a]) < KeyOf(keys[b]); });
     return order;
   }
-
- private:
-  // The key's record places in record order to `take`.
-  template <typename TTake>
-  void PlacesOf(const TKey& k, TTake&& take) const {
-    uint32_t r = k.first;
-    take(r);
-    for (uint32_t at = k.firstBlock; at != kEnd; at = Block(at).next) {
-      const TBlock& b = Block(at);
-      uint32_t d = 0;
-      unsigned bits = 0;
-      for (size_t j = 0; j < b.used; ++j) {
-        d |= uint32_t(b.bytes[j] & 0x7F) << bits;
-        bits += 7;
-        if (b.bytes[j] & 0x80) continue;
-        r += d;
-        take(r);
-        d = 0;
-        bits = 0;
-      }
-    }
-  }
 };
 
 TDeferredLinkKeys::TDeferredLinkKeys(recfile::TRecordFile* file) {
@@ -774,14 +797,14 @@ TDeferredLinkKeys::~TDeferredLinkKeys() {
 
 void TDeferredLinkKeys::SpillBuckets() {
   keys_ = IndexKeyRuns(file_, keyed_);
-  buckets_->HandOn(false, [&](std::string_view key, uint32_t r) { keys_->Add(key, first_ + int32_t(r)); });
+  buckets_->HandOn([&](std::string_view key, uint32_t r) { keys_->Add(key, first_ + int32_t(r)); });
   buckets_.reset();
 }
 
-bool TDeferredLinkKeys::SpillAndTake(const TLinkRecord& r, uint8_t type, uint32_t place) {
+bool TDeferredLinkKeys::SpillAndTake(const TLinkRecord& r, uint8_t type) {
   // Past the limits the keys held go to the spill file, and the record is
   // taken among none.
-  if (buckets_->Spill() && buckets_->TakeRecord(r, type, place)) return true;
+  if (buckets_->Spill() && buckets_->TakeRecord(r, type)) return true;
   // Keys spilled cannot go to the runs: the records are read back.
   if (!buckets_->spills.empty()) buckets_.reset();
   return false;
@@ -789,23 +812,36 @@ bool TDeferredLinkKeys::SpillAndTake(const TLinkRecord& r, uint8_t type, uint32_
 
 void TDeferredLinkKeys::Appended(recfile::TRecordFile* file, const TLinkRecord& r, int32_t number) {
   TDeferredLinkKeys* d = gDeferredLinkKeys;
-  if (d == nullptr || d->file_ != file || (!d->buckets_ && !d->keys_)) return;
+  if (d == nullptr || d->file_ != file) return;
+  // Most records: the next one, its key an account whose records are held
+  // already.
+  if (TKeyBuckets* b = d->buckets_.get(); b != nullptr && number == d->first_ + d->appended_) {
+    const uint8_t type = CurrentMonthType();
+    if (LinkKeyIsTheAccounts(type) && b->TakeHeldWord(AccountKeyWord(r, type), uint32_t(kAccountKeyLength))) {
+      ++d->appended_;
+      return;
+    }
+  }
+  d->AppendedOtherwise(r, number);
+}
+
+void TDeferredLinkKeys::AppendedOtherwise(const TLinkRecord& r, int32_t number) {
+  if (!buckets_ && !keys_) return;
   // Only records that follow each other from the first one: any other
   // number and the records are read back instead.
-  if (number != d->first_ + d->appended_) {
-    d->buckets_.reset();
-    d->keys_.reset();
+  if (number != first_ + appended_) {
+    buckets_.reset();
+    keys_.reset();
     return;
   }
-  const uint32_t place = uint32_t(d->appended_);
-  ++d->appended_;
+  ++appended_;
   const uint8_t type = CurrentMonthType();
-  if (d->buckets_) {
-    if (d->buckets_->TakeRecord(r, type, place) || d->SpillAndTake(r, type, place) || !d->buckets_) return;
-    d->SpillBuckets();
+  if (buckets_) {
+    if (buckets_->TakeRecord(r, type) || SpillAndTake(r, type) || !buckets_) return;
+    SpillBuckets();
   }
   // The key is written straight into the runs' batch.
-  d->keys_->AddWritten(kLinkKeyLength, number, [&](char* out) {
+  keys_->AddWritten(kLinkKeyLength, number, [&](char* out) {
     const size_t length = LinkSortKeyTo(out, r, type);
     return length == 0 ? recfile::TKeyRuns::kNoKey : length;
   });

@@ -90,8 +90,8 @@ bool ScanLinkFileRecords(recfile::TRecordFile* file, const std::function<bool(co
 // are gathered by key, each key's records in record order, and need no sort
 // of the records: while they are few distinct ones (DeferredLinkKeyLimit)
 // and their records fill few blocks (DeferredLinkBlockLimit, 32 bytes
-// each) in memory, past that a stretch at a time in a temporary file, so
-// that the memory does not grow with the records. Where no temporary file
+// each, a record taking four) in memory, past that a stretch at a time in
+// a temporary file, so that the memory does not grow with the records. Where no temporary file
 // can be written they go to sorted runs instead.
 class TDeferredLinkKeys {
  public:
@@ -110,7 +110,9 @@ class TDeferredLinkKeys {
   // The keys held to the temporary file, then the record's key taken; false
   // where that cannot be (the buckets are dropped where keys were spilled
   // before: the records are then read back).
-  [[gnu::noinline]] bool SpillAndTake(const TLinkRecord& r, uint8_t type, uint32_t place);
+  [[gnu::noinline]] bool SpillAndTake(const TLinkRecord& r, uint8_t type);
+  // Appended for a record the usual case does not cover.
+  [[gnu::noinline]] void AppendedOtherwise(const TLinkRecord& r, int32_t number);
 
   recfile::TRecordFile* file_ = nullptr;
   int32_t first_ = 0;

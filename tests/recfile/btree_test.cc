@@ -29,6 +29,23 @@ std::string K(int n) {
   return b;
 }
 
+// An add of key K(key) with its record to an index, for the tables of
+// adds the tests of keys in order replay.
+struct TKeyAdd {
+  int index, key;
+  int32_t record;
+};
+std::vector<TKeyAdd> AscendingAdds(int index, int count, int first, int step) {
+  std::vector<TKeyAdd> v;
+  for (int i = 0; i < count; ++i) v.push_back({index, first + i * step, first + i * step});
+  return v;
+}
+std::vector<TKeyAdd> JoinedAdds(const std::vector<std::vector<TKeyAdd>>& parts) {
+  std::vector<TKeyAdd> v;
+  for (const auto& p : parts) v.insert(v.end(), p.begin(), p.end());
+  return v;
+}
+
 class BTree : public EngineTest {
  protected:
   void SetUp() override {
@@ -596,20 +613,9 @@ TEST_F(BTree, LeanAddAfterTheLastFailsOnADamagedPathPageAsTheGeneralChange) {
 // in random order before (where a run of keys fills leaves in its middle),
 // and with keys in descending order too.
 TEST_F(BTree, InPlaceReshapesAtThePageEndGiveThePagesOfTheGeneralDealing) {
-  struct TAdd {
-    int index, key;
-    int32_t record;
-  };
-  auto ascending = [](int index, int count, int first, int step) {
-    std::vector<TAdd> v;
-    for (int i = 0; i < count; ++i) v.push_back({index, first + i * step, first + i * step});
-    return v;
-  };
-  auto join = [](std::vector<std::vector<TAdd>> parts) {
-    std::vector<TAdd> v;
-    for (const auto& p : parts) v.insert(v.end(), p.begin(), p.end());
-    return v;
-  };
+  using TAdd = TKeyAdd;
+  const auto ascending = AscendingAdds;
+  const auto join = JoinedAdds;
   std::mt19937 rng(2718);
   std::vector<TAdd> random;
   for (int i = 0; i < 1500; ++i) {
@@ -661,6 +667,97 @@ TEST_F(BTree, InPlaceReshapesAtThePageEndGiveThePagesOfTheGeneralDealing) {
       EXPECT_TRUE(Bytes("G.IX") == Bytes("P.IX"));
     }
   }
+}
+
+// Keys added in order across the reshapes at a leaf's end take the steps
+// of the general change: a full leaf that shares its items with its left
+// sibling without the change's record (lean shares off: the general
+// change) leaves the same page-cache counts, tree counters and hint; after a leaf
+// split at its end the next key follows into the new leaf with the
+// lookups, reads and writes of the descent from the root it took before
+// (the hint dropped after each add that took a page). From empty, on equal
+// keys, and in a tree that held keys in random order (runs into the middle,
+// where a leaf shares with its right sibling); keys of 6 bytes, and of 60,
+// of whose pages the cache holds about eight.
+TEST_F(BTree, InOrderAddsAcrossReshapesAtTheLeafEndTakeTheStepsOfTheGeneralChange) {
+  using TAdd = TKeyAdd;
+  const auto ascending = AscendingAdds;
+  const auto join = JoinedAdds;
+  std::mt19937 rng(1618);
+  std::vector<TAdd> random, equal;
+  for (int i = 0; i < 1500; ++i) {
+    const int n = int(rng() % 900000);
+    random.push_back({1 + i % 2, n, n});
+  }
+  for (int i = 0; i < 6000; ++i) equal.push_back({2, i / 250, i + 1});
+  const struct {
+    const char* name;
+    std::vector<TAdd> adds;
+  } cases[] = {
+      {"from empty", ascending(1, 12000, 3, 1)},
+      {"equal keys, records ascending", equal},
+      {"runs into the middle", join({random, ascending(1, 3000, 300001, 1), ascending(2, 2500, 600001, 1)})},
+  };
+  // Each add's answer, error, cache counts, the cache clock's steps and
+  // the tree counters (with the hint unless dropped); the index file's
+  // bytes at the end.
+  auto replay = [&](const std::vector<TAdd>& adds, int keyLength, bool lean, bool dropAfterNewPage) {
+    SetLeanSharesAtLeafEnd(lean);
+    // Each run with a page cache of its own from the start: what a run's
+    // evictions write follows the buffers the cache holds.
+    InitPageCache(PageCacheSize());
+    const std::string pad(size_t(keyLength - 6), 'k');
+    Create("S", 30, {{keyLength, false}, {keyLength, true}});
+    TFileBlock* b = Open("S");
+    std::vector<std::string> seen;
+    EXPECT_NE(b, nullptr);
+    if (b == nullptr) return seen;
+    const uint64_t stamp0 = NextCacheStamp();
+    for (const TAdd& add : adds) {
+      TKeyInfo& ki = b->keys[size_t(add.index)];
+      const int32_t highest = ki.highest;
+      const TPageCacheStats before = PageCacheStats();
+      const bool ok = EngineAddKeyInOrder(b, add.index, add.record, pad + K(add.key));
+      const TPageCacheStats& after = PageCacheStats();
+      std::string line = std::to_string(ok) + " " + std::to_string(Error()) + " " +
+                         std::to_string(after.hits - before.hits) + "/" + std::to_string(after.misses - before.misses) +
+                         "/" + std::to_string(after.reads - before.reads) + "/" +
+                         std::to_string(after.writes - before.writes) + " " + std::to_string(ki.keyCount) + " " +
+                         std::to_string(ki.root) + " " + std::to_string(ki.highest) + " st" +
+                         std::to_string(NextCacheStamp() - stamp0);
+      if (dropAfterNewPage && ki.highest != highest) ki.hintLeaf = 0;
+      else if (!dropAfterNewPage)
+        line += " " + std::to_string(ki.treeChanges) + " " + std::to_string(ki.hintLeaf) + ":" +
+                std::to_string(ki.hintSlot) + ":" + std::to_string(ki.hintCount) + ":" +
+                std::to_string(ki.hintReshaped) + ":" + std::to_string(ki.hintStamp);
+      seen.push_back(line);
+    }
+    for (int index = 1; index <= 2; ++index) {
+      std::string problem;
+      EXPECT_TRUE(CheckIndexTree(b, index, &problem)) << problem;
+    }
+    EXPECT_TRUE(EngineCloseFileBlock(b));
+    seen.push_back(Bytes("S.IX"));
+    return seen;
+  };
+  for (const int keyLength : {6, 60})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", keys of " + std::to_string(keyLength));
+      const std::vector<std::string> lean = replay(c.adds, keyLength, true, false);
+      const std::vector<std::string> general = replay(c.adds, keyLength, false, false);
+      const std::vector<std::string> hinted = replay(c.adds, keyLength, true, true);
+      SetLeanSharesAtLeafEnd(true);
+      ASSERT_EQ(lean.size(), general.size());
+      ASSERT_EQ(lean.size(), hinted.size());
+      for (size_t i = 0; i + 1 < lean.size(); ++i) ASSERT_EQ(lean[i], general[i]) << "add " << i;
+      // Without the hint fields, which the dropped hints change.
+      for (size_t i = 0; i + 1 < lean.size(); ++i) {
+        const std::string counts = lean[i].substr(0, hinted[i].size());
+        ASSERT_EQ(counts, hinted[i]) << "add " << i;
+      }
+      EXPECT_TRUE(lean.back() == general.back());
+      EXPECT_TRUE(lean.back() == hinted.back());
+    }
 }
 
 // Keys of 0 ... 20 bytes (prefixes of one another, zero and high bytes
