@@ -712,8 +712,13 @@ bool AddLocally(TRecordFile* t, const uint8_t* record) {
   auto endSection = [t] {
     if (t->WriteNesting > 0) t->WriteNesting = uint16_t(t->WriteNesting - 1);
   };
-  int32_t n = 0;
-  EngineAddRecord(t->Block, n, record);
+  // A table without keys (added later, in key order) most often adds at
+  // the end of the file: the slot and its write alone.
+  int32_t n = t->IndexCount == 0 ? EngineAddRecordAtEnd(t->Block, record) : -1;
+  if (n < 0) {
+    n = 0;
+    EngineAddRecord(t->Block, n, record);
+  }
   if (!EngineStatus().ok) {
     ReportRecordFileError(t);
     const TEngineStatus kept = EngineStatus();
