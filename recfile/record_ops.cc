@@ -705,7 +705,7 @@ void TakeAddedRecord(TRecordFile* t, const uint8_t* record, int32_t n, TAddKeys&
 // group (save mode is off), so the steps are the record, its keys and, on a
 // failure, the roll-back of what was added.
 bool AddLocally(TRecordFile* t, const uint8_t* record) {
-  ResetEngineStatus();
+  EngineStatus() = TEngineStatus{};
   // The section only counts: EndRecordFileWrite of an unshared table only
   // lowers the count and keeps the status.
   t->WriteNesting = uint16_t(t->WriteNesting + 1);
