@@ -7,6 +7,7 @@
 
 #include "platform/background_sync.h"
 #include "platform/file_writeback.h"
+#include "recfile/data_file.h"
 #include "recfile/engine_access.h"
 #include "recfile/file_block.h"
 #include "recfile/page_cache.h"
@@ -425,7 +426,12 @@ bool DataRead(TFileBlock& fb, int64_t pos, size_t len, void* buf) {
   return true;
 }
 
-bool GatherFollowingWrite(TFileBlock& fb, int64_t pos, size_t len, const void* buf) {
+namespace {
+
+// DataWrite of bytes the block gathers right after what it gathered (or as
+// the first of a new stretch) and that fit in with it: taken, true. False,
+// with nothing done, for any other write (DataWrite then writes it).
+[[gnu::always_inline]] inline bool TakeFollowingWrite(TFileBlock& fb, int64_t pos, size_t len, const void* buf) {
   TGathered* w = GatheredOf(fb);
   // Whole records past the header, each after the one before, while they
   // fit into the room.
@@ -441,8 +447,44 @@ bool GatherFollowingWrite(TFileBlock& fb, int64_t pos, size_t len, const void* b
   return true;
 }
 
+bool gAddsAtEnd = true;
+
+// Whether an add is the next slot at the file's end with nothing else to
+// do: a table held alone, open for writing, already marked changed, outside
+// save mode, with no free slot to reuse. Such an add is AllocateSlot's new
+// highest and one write of the slot, under the checks of the engine call.
+bool AddsAtEnd(const TFileBlock* fb) {
+  return gAddsAtEnd && fb != nullptr && Engine.started && fb->valid == FileBlockValidityMark && !fb->readOnly &&
+         !fb->network && !fb->saveMode && fb->changed && !fb->keys.empty() && fb->keys[0].firstFree == -1 &&
+         fb->keys[0].highest < INT32_MAX;
+}
+
+}  // namespace
+
+void UseAddsAtEnd(bool on) { gAddsAtEnd = on; }
+
+int32_t EngineAddRecordAtEnd(TFileBlock* fb, const void* buffer) {
+  if (!AddsAtEnd(fb)) return -1;
+  // What the engine does at the entry of every call (the leases of shared
+  // tables left idle end), then the steps of AllocateSlot and WriteGivenSlot
+  // for a new highest: the record most often joins the gathered writes.
+  if (const auto before = FileBlockExtensions().beforeCall) before();
+  EngineStatus() = TEngineStatus{};
+  TKeyInfo& e = fb->keys[0];
+  const int32_t slot = e.highest + 1;
+  e.dirty = 1;
+  e.highest = slot;
+  e.lastSlotFromChain = 0;
+  const int64_t pos = int64_t(slot) * e.length;
+  if (!TakeFollowingWrite(*fb, pos, size_t(e.length), buffer) && !DataWrite(*fb, pos, size_t(e.length), buffer)) {
+    e.highest = slot - 1;
+    return 0;
+  }
+  return slot;
+}
+
 bool DataWrite(TFileBlock& fb, int64_t pos, size_t len, const void* buf) {
-  if (GatherFollowingWrite(fb, pos, len, buf)) return true;
+  if (TakeFollowingWrite(fb, pos, len, buf)) return true;
   // Every write that reaches into the record slots is counted, whether it
   // succeeds or not (RecordSlotWrites).
   if (fb.keys.empty() || pos + int64_t(len) > int64_t(fb.keys[0].length)) ++fb.slotWrites;

@@ -33,10 +33,6 @@ void DoneDataCache();
 bool DataRead(TFileBlock& fb, int64_t pos, size_t len, void* buf);
 // Writes len bytes at pos of the block's data file and keeps the cache true.
 bool DataWrite(TFileBlock& fb, int64_t pos, size_t len, const void* buf);
-// DataWrite of bytes the block gathers right after what it gathered (or as
-// the first of a new stretch) and that fit in with it: taken, true. False,
-// with nothing done, for any other write (DataWrite then writes it).
-bool GatherFollowingWrite(TFileBlock& fb, int64_t pos, size_t len, const void* buf);
 // Forgets the block's cached chunks (what it gathered is written first).
 void DropDataCache(TFileBlock& fb);
 

@@ -257,44 +257,6 @@ bool AddRecordBody(TFileBlock& fb, int32_t& slot, const void* buffer, bool& chan
 
 }  // namespace
 
-namespace {
-
-bool gAddsAtEnd = true;
-
-// Whether an add is the next slot at the file's end with nothing else to
-// do: a table held alone, open for writing, already marked changed, outside
-// save mode, with no free slot to reuse. Such an add is AllocateSlot's new
-// highest and one write of the slot, under the checks of the engine call.
-bool AddsAtEnd(const TFileBlock* fb) {
-  return gAddsAtEnd && fb != nullptr && Engine.started && fb->valid == FileBlockValidityMark && !fb->readOnly &&
-         !fb->network && !fb->saveMode && fb->changed && !fb->keys.empty() && fb->keys[0].firstFree == -1 &&
-         fb->keys[0].highest < INT32_MAX;
-}
-
-}  // namespace
-
-void UseAddsAtEnd(bool on) { gAddsAtEnd = on; }
-
-int32_t EngineAddRecordAtEnd(TFileBlock* fb, const void* buffer) {
-  if (!AddsAtEnd(fb)) return -1;
-  // What the engine does at the entry of every call (the leases of shared
-  // tables left idle end), then the steps of AllocateSlot and WriteGivenSlot
-  // for a new highest.
-  if (const auto before = FileBlockExtensions().beforeCall) before();
-  EngineStatus() = TEngineStatus{};
-  TKeyInfo& e = fb->keys[0];
-  const int32_t slot = e.highest + 1;
-  e.dirty = 1;
-  e.highest = slot;
-  e.lastSlotFromChain = 0;
-  const int64_t pos = int64_t(slot) * e.length;
-  if (!GatherFollowingWrite(*fb, pos, size_t(e.length), buffer) && !DataWrite(*fb, pos, size_t(e.length), buffer)) {
-    e.highest = slot - 1;
-    return 0;
-  }
-  return slot;
-}
-
 int32_t EngineAddRecord(TFileBlock* fb, int32_t& record, const void* buffer) {
   if (const int32_t slot = EngineAddRecordAtEnd(fb, buffer); slot >= 0) {
     if (slot > 0) record = slot;
