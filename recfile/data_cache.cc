@@ -7,6 +7,7 @@
 
 #include "platform/background_sync.h"
 #include "platform/file_writeback.h"
+#include "recfile/data_file.h"
 #include "recfile/engine_access.h"
 #include "recfile/file_block.h"
 #include "recfile/page_cache.h"
@@ -74,7 +75,10 @@ constexpr int kScoreMax = 32, kScattered = 16, kSample = 8;
 struct TGathered {
   TFileBlock* owner = nullptr;
   int64_t pos = 0;
-  std::vector<uint8_t> bytes;
+  // kGatherSize bytes of room (made when the block starts gathering), of
+  // which the first `used` are gathered.
+  std::vector<uint8_t> room;
+  size_t used = 0;
   // The stretch of the file written since the disk was last asked to start
   // writing it out.
   int64_t unsentFrom = 0, unsentTo = 0;
@@ -88,6 +92,9 @@ constexpr int64_t kWritebackStretch = int64_t(4) << 20;
 // file is written record after record into both.
 constexpr size_t kGatheringBlocks = 4;
 TGathered gathering[kGatheringBlocks];
+// The place of the block that gathered last: records go to one block after
+// the other, most often to the same one.
+TGathered* lastGathered = nullptr;
 
 // The cached chunks and the last read's bytes of the block take the bytes
 // written at pos.
@@ -95,8 +102,9 @@ void KeepCacheTrue(TFileBlock& fb, int64_t pos, size_t len, const void* buf);
 
 // What the block gathers, or null.
 TGathered* GatheredOf(const TFileBlock& fb) {
+  if (lastGathered && lastGathered->owner == &fb) return lastGathered;
   for (TGathered& w : gathering)
-    if (w.owner == &fb) return &w;
+    if (w.owner == &fb) return lastGathered = &w;
   return nullptr;
 }
 // Chunks that stay whatever the page cache needs.
@@ -292,7 +300,7 @@ void InitDataCache(int chunks) {
 void DoneDataCache() {
   for (TGathered& w : gathering) {
     w.owner = nullptr;
-    w.bytes.clear();
+    w.used = 0;
   }
   g.recent.owner = nullptr;
   g.map.Init(0);
@@ -316,12 +324,12 @@ bool LendChunkToPageCache(uint64_t olderThan) {
 
 bool WriteGatheredData(TFileBlock& fb) {
   TGathered* at = GatheredOf(fb);
-  if (!at || at->bytes.empty()) return true;
+  if (!at || at->used == 0) return true;
   TGathered& w = *at;
-  const bool ok = FileWriteAt(fb.data, w.pos, w.bytes.size(), w.bytes.data());
-  const int64_t end = w.pos + int64_t(w.bytes.size());
-  if (ok) KeepCacheTrue(fb, w.pos, w.bytes.size(), w.bytes.data());
-  w.bytes.clear();
+  const bool ok = FileWriteAt(fb.data, w.pos, w.used, w.room.data());
+  const int64_t end = w.pos + int64_t(w.used);
+  if (ok) KeepCacheTrue(fb, w.pos, w.used, w.room.data());
+  w.used = 0;
   if (ok) {
     if (w.pos != w.unsentTo) w.unsentFrom = w.pos;
     w.unsentTo = end;
@@ -360,7 +368,7 @@ bool GatherDataWrites(TFileBlock& fb, bool on) {
     w->owner = &fb;
     w->unsentFrom = w->unsentTo = 0;
   }
-  w->bytes.reserve(kGatherSize);
+  w->room.resize(kGatherSize);
   return ok;
 }
 
@@ -418,23 +426,78 @@ bool DataRead(TFileBlock& fb, int64_t pos, size_t len, void* buf) {
   return true;
 }
 
+namespace {
+
+// DataWrite of bytes the block gathers right after what it gathered (or as
+// the first of a new stretch) and that fit in with it: taken, true. False,
+// with nothing done, for any other write (DataWrite then writes it).
+[[gnu::always_inline]] inline bool TakeFollowingWrite(TFileBlock& fb, int64_t pos, size_t len, const void* buf) {
+  TGathered* w = GatheredOf(fb);
+  // Whole records past the header, each after the one before, while they
+  // fit into the room.
+  if (!w || (w->used != 0 && pos != w->pos + int64_t(w->used)) || w->used + len > kGatherSize ||
+      pos < fb.keys[0].length)
+    return false;
+  // Every write that reaches into the record slots is counted (as DataWrite
+  // counts it).
+  if (pos + int64_t(len) > int64_t(fb.keys[0].length)) ++fb.slotWrites;
+  if (w->used == 0) w->pos = pos;
+  std::memcpy(w->room.data() + w->used, buf, len);
+  w->used += len;
+  return true;
+}
+
+bool gAddsAtEnd = true;
+
+// Whether an add is the next slot at the file's end with nothing else to
+// do: a table held alone, open for writing, already marked changed, outside
+// save mode, with no free slot to reuse. Such an add is AllocateSlot's new
+// highest and one write of the slot, under the checks of the engine call.
+bool AddsAtEnd(const TFileBlock* fb) {
+  return gAddsAtEnd && fb != nullptr && Engine.started && fb->valid == FileBlockValidityMark && !fb->readOnly &&
+         !fb->network && !fb->saveMode && fb->changed && !fb->keys.empty() && fb->keys[0].firstFree == -1 &&
+         fb->keys[0].highest < INT32_MAX;
+}
+
+}  // namespace
+
+void UseAddsAtEnd(bool on) { gAddsAtEnd = on; }
+
+int32_t EngineAddRecordAtEnd(TFileBlock* fb, const void* buffer) {
+  if (!AddsAtEnd(fb)) return -1;
+  // What the engine does at the entry of every call (the leases of shared
+  // tables left idle end), then the steps of AllocateSlot and WriteGivenSlot
+  // for a new highest: the record most often joins the gathered writes.
+  if (const auto before = FileBlockExtensions().beforeCall) before();
+  EngineStatus() = TEngineStatus{};
+  TKeyInfo& e = fb->keys[0];
+  const int32_t slot = e.highest + 1;
+  e.dirty = 1;
+  e.highest = slot;
+  e.lastSlotFromChain = 0;
+  const int64_t pos = int64_t(slot) * e.length;
+  if (!TakeFollowingWrite(*fb, pos, size_t(e.length), buffer) && !DataWrite(*fb, pos, size_t(e.length), buffer)) {
+    e.highest = slot - 1;
+    return 0;
+  }
+  return slot;
+}
+
 bool DataWrite(TFileBlock& fb, int64_t pos, size_t len, const void* buf) {
+  if (TakeFollowingWrite(fb, pos, len, buf)) return true;
   // Every write that reaches into the record slots is counted, whether it
   // succeeds or not (RecordSlotWrites).
   if (fb.keys.empty() || pos + int64_t(len) > int64_t(fb.keys[0].length)) ++fb.slotWrites;
   bool taken = false;
   if (TGathered* at = GatheredOf(fb)) {
     TGathered& w = *at;
-    // Whole records past the header, each after the one before; any other
-    // write goes after what was gathered.
-    const bool follows = w.bytes.empty() || pos == w.pos + int64_t(w.bytes.size());
-    if (!follows || w.bytes.size() + len > kGatherSize || pos < fb.keys[0].length) {
-      if (!WriteGatheredData(fb)) return false;
-    }
+    // Any write that is not the next one gathered goes after what was
+    // gathered.
+    if (!WriteGatheredData(fb)) return false;
     if (pos >= fb.keys[0].length && len <= kGatherSize) {
-      if (w.bytes.empty()) w.pos = pos;
-      const uint8_t* in = static_cast<const uint8_t*>(buf);
-      w.bytes.insert(w.bytes.end(), in, in + len);
+      w.pos = pos;
+      std::memcpy(w.room.data(), buf, len);
+      w.used = len;
       taken = true;
     }
   }
@@ -481,7 +544,7 @@ void KeepCacheTrue(TFileBlock& fb, int64_t pos, size_t len, const void* buf) {
 void DropDataCache(TFileBlock& fb) {
   if (TGathered* w = GatheredOf(fb)) {
     const TEngineStatus kept = EngineStatus();
-    const bool lost = !w->bytes.empty() && !WriteGatheredData(fb);
+    const bool lost = w->used != 0 && !WriteGatheredData(fb);
     w->owner = nullptr;
     if (!lost) EngineStatus() = kept;
   }

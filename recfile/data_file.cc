@@ -257,41 +257,9 @@ bool AddRecordBody(TFileBlock& fb, int32_t& slot, const void* buffer, bool& chan
 
 }  // namespace
 
-namespace {
-
-bool gAddsAtEnd = true;
-
-// Whether an add is the next slot at the file's end with nothing else to
-// do: a table held alone, open for writing, already marked changed, outside
-// save mode, with no free slot to reuse. Such an add is AllocateSlot's new
-// highest and one write of the slot, under the checks of the engine call.
-bool AddsAtEnd(const TFileBlock* fb) {
-  return gAddsAtEnd && fb != nullptr && EngineStarted() && fb->valid == FileBlockValidityMark && !fb->readOnly &&
-         !fb->network && !fb->saveMode && fb->changed && !fb->keys.empty() && fb->keys[0].firstFree == -1 &&
-         fb->keys[0].highest < INT32_MAX;
-}
-
-}  // namespace
-
-void UseAddsAtEnd(bool on) { gAddsAtEnd = on; }
-
 int32_t EngineAddRecord(TFileBlock* fb, int32_t& record, const void* buffer) {
-  if (AddsAtEnd(fb)) {
-    // What the engine does at the entry of every call (the leases of shared
-    // tables left idle end), then the steps of AllocateSlot and
-    // WriteGivenSlot for a new highest.
-    if (const auto before = FileBlockExtensions().beforeCall) before();
-    ResetEngineStatus();
-    TKeyInfo& e = fb->keys[0];
-    const int32_t slot = e.highest + 1;
-    e.dirty = 1;
-    e.highest = slot;
-    e.lastSlotFromChain = 0;
-    if (!DataWrite(*fb, int64_t(slot) * e.length, size_t(e.length), buffer)) {
-      e.highest = slot - 1;
-      return 0;
-    }
-    record = slot;
+  if (const int32_t slot = EngineAddRecordAtEnd(fb, buffer); slot >= 0) {
+    if (slot > 0) record = slot;
     return slot;
   }
   TEngineCall call(fb, kFlagsRecordChange);

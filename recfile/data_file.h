@@ -77,6 +77,12 @@ bool TakeDataHeader(TFileBlock& fb, const TDataFileHeader& h, uint8_t& changeFla
 
 // Engine record operations. All report through the engine status.
 int32_t EngineAddRecord(TFileBlock* fb, int32_t& record, const void* buffer);
+// EngineAddRecord of a table held alone whose add is the next slot at the
+// file's end (open for writing, marked changed, outside save mode, no free
+// slot to reuse): the record number, 0 on failure (engine status set). -1,
+// with nothing done, for any other add (EngineAddRecord then takes the steps
+// of the engine call).
+int32_t EngineAddRecordAtEnd(TFileBlock* fb, const void* buffer);
 // Off: every add takes the steps of the engine call, also where the slot
 // is the next one at the end of a table held alone (tests compare the two).
 void UseAddsAtEnd(bool on);

@@ -701,49 +701,50 @@ void TakeAddedRecord(TRecordFile* t, const uint8_t* record, int32_t n, TAddKeys&
   else SetCurrentKeyText(t, record);
 }
 
+// The section of a local add only counts: EndRecordFileWrite of an unshared
+// table only lowers the count and keeps the status.
+void EndLocalSection(TRecordFile* t) {
+  if (t->WriteNesting > 0) t->WriteNesting = uint16_t(t->WriteNesting - 1);
+}
+
+// The end of a local add once its record is written (or its write failed):
+// a failure reported (false), else the record n becomes the current one,
+// with no keys to add (a table whose keys are added later, in key order).
+bool EndRecordOnlyAdd(TRecordFile* t, int32_t n) {
+  if (!EngineStatus().ok) {
+    ReportRecordFileError(t);
+    const TEngineStatus kept = EngineStatus();
+    EndLocalSection(t);
+    EngineStatus() = kept;
+    return false;
+  }
+  EngineStatus() = TEngineStatus{};
+  EndLocalSection(t);
+  t->CurrentRecord = n;
+  return true;
+}
+
 // The add of a table held alone (AddsLocally): no lock, journal or change
 // group (save mode is off), so the steps are the record, its keys and, on a
 // failure, the roll-back of what was added.
 bool AddLocally(TRecordFile* t, const uint8_t* record) {
   ResetEngineStatus();
-  // The section only counts: EndRecordFileWrite of an unshared table only
-  // lowers the count and keeps the status.
   t->WriteNesting = uint16_t(t->WriteNesting + 1);
-  auto endSection = [t] {
-    if (t->WriteNesting > 0) t->WriteNesting = uint16_t(t->WriteNesting - 1);
-  };
   int32_t n = 0;
   EngineAddRecord(t->Block, n, record);
-  if (!EngineStatus().ok) {
-    ReportRecordFileError(t);
-    const TEngineStatus kept = EngineStatus();
-    endSection();
-    EngineStatus() = kept;
-    return false;
-  }
-  if (t->IndexCount == 0) {
-    // No keys to add (a table whose keys are added later, in key order):
-    // the record alone, which becomes the current one.
-    ResetEngineStatus();
-    endSection();
-    t->CurrentRecord = n;
-    return true;
-  }
+  if (!EngineStatus().ok || t->IndexCount == 0) return EndRecordOnlyAdd(t, n);
   TAddKeys keys;
   TChangeGroup none(t);
   if (!AddKeysOfRecord(t, record, n, keys, none)) return false;
   ResetEngineStatus();
-  endSection();
+  EndLocalSection(t);
   TakeAddedRecord(t, record, n, keys);
   return true;
 }
 
-}  // namespace
-
-bool AddRecordWithKeys(TRecordFile* t, const uint8_t* record) {
-  // A table held alone adds the record without the lock steps and without
-  // a section of its own, and no save unit is open to journal the change.
-  if (AddsLocally(t)) return AddLocally(t, record);
+// The add with the lock steps, the journal of a save unit and a change
+// group.
+bool AddWithLockSteps(TRecordFile* t, const uint8_t* record) {
   BeginRecordFileWrite(t);
   if (!EngineStatus().ok) return false;
   if (!JournalRecordChange(t, nullptr, record)) return FailComposite(t, EngineStatus().error);
@@ -763,6 +764,36 @@ bool AddRecordWithKeys(TRecordFile* t, const uint8_t* record) {
   if (!EngineStatus().ok) return false;
   TakeAddedRecord(t, record, n, keys);
   return true;
+}
+
+// The add of a table without keys (its keys are added later, in key order,
+// or it has none), in a frame of its own: held alone, the record most often
+// goes to the end of the file, into the gathered writes, with no other step.
+[[gnu::noinline]] bool AddWithoutKeys(TRecordFile* t, const uint8_t* record) {
+  if (!AddsLocally(t)) return AddWithLockSteps(t, record);
+  EngineStatus() = TEngineStatus{};
+  t->WriteNesting = uint16_t(t->WriteNesting + 1);
+  const int32_t n = EngineAddRecordAtEnd(t->Block, record);
+  if (n > 0) {
+    EngineStatus() = TEngineStatus{};
+    EndLocalSection(t);
+    t->CurrentRecord = n;
+    return true;
+  }
+  if (n == 0) return EndRecordOnlyAdd(t, n);
+  // Not an add at the end: the local add takes it from the start.
+  EndLocalSection(t);
+  return AddLocally(t, record);
+}
+
+}  // namespace
+
+bool AddRecordWithKeys(TRecordFile* t, const uint8_t* record) {
+  if (t != nullptr && t->Magic == RecordFileOpenMagic && t->IndexCount == 0) return AddWithoutKeys(t, record);
+  // A table held alone adds the record without the lock steps and without
+  // a section of its own, and no save unit is open to journal the change.
+  if (AddsLocally(t)) return AddLocally(t, record);
+  return AddWithLockSteps(t, record);
 }
 
 bool UpdateRecord(TRecordFile* t, const uint8_t* oldRecord, const uint8_t* newRecord, int32_t number) {

@@ -55,8 +55,10 @@ struct TUnitTable {
   bool recorded = false;  // its table record is in the journal on the disk
 };
 
+// The units open, one inside the other (outside the state: every record
+// add asks, without the state's guard).
+int gUnitNesting = 0;
 struct TUnitState {
-  int nesting = 0;
   bool recovering = false;
   pf::TFileHandle journal = pf::InvalidFileHandle;
   std::string journalName;
@@ -441,16 +443,16 @@ TSaveUnitSettings& SaveUnitSettings() {
   return s;
 }
 
-void BeginSaveUnit() { ++Unit().nesting; }
+void BeginSaveUnit() { ++gUnitNesting; }
 
-bool SaveUnitOpen() { return Unit().nesting > 0; }
+bool SaveUnitOpen() { return gUnitNesting > 0; }
 
 bool EndSaveUnit(bool keep) {
   TUnitState& u = Unit();
-  if (u.nesting == 0) return true;
+  if (gUnitNesting == 0) return true;
   // An inner unit leaves the decision to the outermost one: what it asked
   // to roll back is not rolled back yet.
-  if (--u.nesting > 0) return keep;
+  if (--gUnitNesting > 0) return keep;
   const TEngineStatus kept = EngineStatus();
   bool ok = true;
   if (u.journal != pf::InvalidFileHandle) {
@@ -556,7 +558,7 @@ bool CollectChange(TRecordFile* t, const uint8_t* oldRecord, const uint8_t* newR
 
 bool JournalRecordChanges(const std::vector<TJournaledChange>& changes) {
   TUnitState& u = Unit();
-  if (u.nesting == 0 || u.recovering) return true;
+  if (gUnitNesting == 0 || u.recovering) return true;
   const TEngineStatus kept = EngineStatus();
   TCollected out;
   bool ok = true;
@@ -590,7 +592,7 @@ bool JournalRecordChange(TRecordFile* t, const uint8_t* oldRecord, const uint8_t
 
 void NoteSaveUnitTableClosing(TRecordFile* t) {
   TUnitState& u = Unit();
-  if (u.nesting == 0 || t == nullptr) return;
+  if (gUnitNesting == 0 || t == nullptr) return;
   for (TUnitTable& e : u.tables)
     if (e.table == t && e.block == t->Block) {
       e.table = nullptr;
@@ -837,6 +839,7 @@ void ResetSaveUnits() {
   if (u.journal != pf::InvalidFileHandle) pf::CloseFile(u.journal);
   if (u.boxesHeld) ReleaseRecordFileErrorBoxes();
   u = TUnitState{};
+  gUnitNesting = 0;
   SaveUnitSettings() = TSaveUnitSettings{};
 }
 

@@ -575,6 +575,100 @@ TEST_F(RecordOps, KeyRunsGiveWhatAddsOneByOneGive) {
   }
 }
 
+// A table without keys (its keys are added later, in key order) adds at the
+// end of its file straight into the gathered writes: the same answers,
+// current records and files as the adds that take every step of the
+// engine call, whatever comes between the adds (a failed write, a read, a
+// delete whose slot the next add takes again, a flush, writes that are not
+// gathered at all).
+TEST_F(RecordOps, AKeylessTableAddsAtItsEndAsTheGeneralAddsDo) {
+  struct TStep {
+    int failWrite = 0;  // the add's j-th write fails (ENOSPC)
+    bool read = false, remove = false, flush = false;
+  };
+  struct TCase {
+    const char* name;
+    bool gather;
+    std::vector<TStep> steps;  // each step adds a record after what it names
+  };
+  auto many = [](int n) { return std::vector<TStep>(size_t(n)); };
+  auto withEvery = [&](int n, int every, TStep s) {
+    std::vector<TStep> v = many(n);
+    for (size_t i = size_t(every); i < v.size(); i += size_t(every)) v[i] = s;
+    return v;
+  };
+  const std::vector<TCase> cases = {
+      {"gathered, one add after the other", true, many(700)},
+      {"written straight through", false, withEvery(300, 37, {1})},
+      {"gathered, a write failing now and then", true, withEvery(700, 97, {1})},
+      {"gathered, records read back between the adds", true, withEvery(700, 53, {0, true})},
+      {"gathered, a freed slot taken again", true, withEvery(700, 211, {0, false, true})},
+      {"gathered, flushed between the adds", true, withEvery(700, 149, {0, false, false, true})},
+  };
+  struct TOutcome {
+    bool ok;
+    int32_t error, current, nesting;
+    size_t warnings;
+    bool operator==(const TOutcome&) const = default;
+  };
+  int number = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++number;
+    std::vector<TOutcome> outcomes[2];
+    std::string files[2];
+    for (const bool local : {true, false}) {
+      UseLocalAdds(local);
+      const std::string name = std::string(local ? "KLOCAL" : "KGENER") + std::to_string(number);
+      PRecordFile& f = Slot();
+      DescribePartners(f, name);
+      f->IndexCount = 0;
+      ASSERT_TRUE(OpenRecordFile(f));
+      if (c.gather) {
+        ASSERT_TRUE(GatherRecordWrites(f, true));
+      }
+      warnings.clear();
+      int i = 0;
+      for (const TStep& step : c.steps) {
+        ++i;
+        std::string buf(kPartnerLength, '\0');
+        if (step.read && f->CurrentRecord > 0) {
+          ASSERT_TRUE(ReadRecordAt(f, Img(buf), f->CurrentRecord / 2 + 1));
+        }
+        if (step.remove && f->CurrentRecord > 1) {
+          ASSERT_TRUE(ReadRecordAt(f, Img(buf), f->CurrentRecord - 1));
+          ASSERT_TRUE(DeleteRecordWithKeys(f, Img(buf), f->CurrentRecord - 1));
+        }
+        if (step.flush) {
+          ASSERT_TRUE(FlushRecordFile(f));
+        }
+        ResetEngineStatus();
+        std::string r = Partner(std::to_string(10000000 + i), "N" + std::to_string(i));
+        platform::TFaultFileSystem fs;
+        std::optional<platform::TFileSystemScope> scope;
+        if (step.failWrite != 0) {
+          scope.emplace(fs);
+          fs.FailWrite(step.failWrite, ENOSPC);
+        }
+        const bool ok = AddRecordWithKeys(f, Img(r));
+        scope.reset();
+        outcomes[local ? 0 : 1].push_back(
+            {ok, EngineStatus().error, f->CurrentRecord, f->WriteNesting, warnings.size()});
+      }
+      ResetEngineStatus();
+      if (c.gather) {
+        ASSERT_TRUE(GatherRecordWrites(f, false));
+      }
+      ASSERT_TRUE(CloseRecordFile(f));
+      files[local ? 0 : 1] = FileBytes(name + ".DAT");
+    }
+    UseLocalAdds(true);
+    ASSERT_EQ(outcomes[0].size(), outcomes[1].size());
+    for (size_t i = 0; i < outcomes[0].size(); ++i) EXPECT_TRUE(outcomes[0][i] == outcomes[1][i]) << "step " << i;
+    EXPECT_TRUE(files[0] == files[1]) << "the data files";
+  }
+}
+
 // A table opened read-only refuses the add as ever (10065), reported once.
 TEST_F(RecordOps, AnAddToAReadOnlyTableIsRefused) {
   Add(t, Partner("00000001", "Novak"));
