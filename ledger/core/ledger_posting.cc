@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -507,8 +508,8 @@ class TAccountRows {
 //
 // A record of an account whose records all go to one group at the level of
 // the accounts' keys (level 1, of few groups for many records) is added
-// there when the next record comes (or the gatherer ends): its group's sums
-// are fetched into the cache meanwhile. Nothing else touches the groups in
+// there when the next record comes (or at Finish): its group's sums are
+// fetched into the cache meanwhile. Nothing else touches the groups in
 // between, so the sums come out as added at once.
 class TLevelGatherer {
  public:
@@ -517,8 +518,8 @@ class TLevelGatherer {
       fitting_ += levels_[l].fits ? 1 : 0;
       if (accountsLevel_ == nullptr && LinkKeyIsTheAccounts(levels_[l].level)) accountsLevel_ = &levels_[l];
     }
+    SeeAccountsSums();
   }
-  ~TLevelGatherer() { AddWaiting(); }
   TLevelGatherer(const TLevelGatherer&) = delete;
   TLevelGatherer& operator=(const TLevelGatherer&) = delete;
 
@@ -528,8 +529,8 @@ class TLevelGatherer {
     const uint64_t account = TAccountRows::AccountOf(r);
     TAccountRows::TSlot* slot = rows_.Find(account);
     if (slot != nullptr && slot->group != TAccountRows::kNone) {
-      if (accountsLevel_->fits) {
-        waiting_ = &accountsLevel_->sums[slot->group];
+      if (accountsSums_ != nullptr) {
+        waiting_ = &accountsSums_[slot->group];
         waitingAmounts_ = PostedAmounts(r);
         __builtin_prefetch(waiting_, 1);
       }
@@ -546,8 +547,11 @@ class TLevelGatherer {
       return fitting_ > 0;
     }
     TakeByCells(account, row, r);
+    SeeAccountsSums();
     return fitting_ > 0;
   }
+  // The add still waiting, before the groups are read.
+  void Finish() { AddWaiting(); }
 
  private:
   // An account's row: its cells, one a level, and once its groups at every
@@ -561,6 +565,11 @@ class TLevelGatherer {
     uint32_t group;
   };
 
+  // The accounts' level's sums as they now lie, null once it is over its
+  // limit: only TakeByCells adds or drops groups.
+  void SeeAccountsSums() {
+    accountsSums_ = accountsLevel_ != nullptr && accountsLevel_->fits ? accountsLevel_->sums.data() : nullptr;
+  }
   // The add of the record before, when it waits.
   void AddWaiting() {
     if (waiting_ == nullptr) return;
@@ -618,19 +627,21 @@ class TLevelGatherer {
       rows_.Find(account)->group = targets_[w.first].group;
   }
 
-  std::vector<TLevelGroups>& levels_;
-  size_t fitting_ = 0;  // the levels within their limit
-  // The first level whose keys are the accounts', null when none is.
-  TLevelGroups* accountsLevel_ = nullptr;
+  // What most records need first, side by side.
   // The levels' say on each account met (a row of n cells), by the
   // account's bytes: a record is mostly taken with one look-up.
   TAccountRows rows_;
-  std::vector<TRow> rowsMet_;
-  std::vector<uint32_t> cells_;
-  std::vector<TTarget> targets_;
   // The group whose add waits for the next record, and the amounts.
   TGroupSums* waiting_ = nullptr;
   TPostedAmounts waitingAmounts_{};
+  TGroupSums* accountsSums_ = nullptr;  // SeeAccountsSums
+  size_t fitting_ = 0;                  // the levels within their limit
+  std::vector<TLevelGroups>& levels_;
+  // The first level whose keys are the accounts', null when none is.
+  TLevelGroups* accountsLevel_ = nullptr;
+  std::vector<TRow> rowsMet_;
+  std::vector<uint32_t> cells_;
+  std::vector<TTarget> targets_;
 };
 
 // The groups of the given levels taken in one read of the linking file.
@@ -643,6 +654,7 @@ bool GatherLevelGroups(recfile::TRecordFile* linkFile, std::vector<TLevelGroups>
     allOver = !gatherer.Take(r);
     return !allOver;
   });
+  gatherer.Finish();
   recfile::ResetEngineStatus();
   return read || allOver;
 }
@@ -715,10 +727,8 @@ bool PostSortedRecords(recfile::TRecordFile* linkFile) {
 
 // The run of levels under way (TLevelPostingRun).
 struct TLevelRunState {
+  // First what each append reads, beside the gatherer's own first fields.
   recfile::TRecordFile* linkFile = nullptr;
-  std::vector<uint8_t> levels;  // still to be posted, 0 for one posted
-  std::vector<TLevelGroups> gathered;
-  bool read = false;  // the levels' groups have been gathered
   // The groups are being gathered from the appends: the file's records so
   // far are the numbers 1 to next - 1, each taken as it was appended, and
   // the file's slot writes stood at `writes` after the last of them.
@@ -726,7 +736,10 @@ struct TLevelRunState {
   int32_t next = 1;
   uint32_t writes = 0;
   const void* block = nullptr;  // the file's open block when the run began
-  std::unique_ptr<TLevelGatherer> gatherer;
+  std::optional<TLevelGatherer> gatherer;
+  std::vector<uint8_t> levels;  // still to be posted, 0 for one posted
+  std::vector<TLevelGroups> gathered;
+  bool read = false;  // the levels' groups have been gathered
 };
 
 namespace {
@@ -771,6 +784,7 @@ TLevelGroups* RunGroups(recfile::TRecordFile* linkFile, uint8_t level, bool& rea
     run->read = true;
     const bool fed = FedGroupsHold(*run);
     run->feeding = false;
+    if (fed) run->gatherer->Finish();
     run->gatherer.reset();
     if (!fed) {
       ClearGroups(*run);
@@ -808,7 +822,7 @@ TLevelPostingRun::TLevelPostingRun(recfile::TRecordFile* linkFile, std::vector<u
     run.writes = recfile::RecordSlotWrites(linkFile);
     run.block = linkFile->Block;
     ClearGroups(run);
-    run.gatherer = std::make_unique<TLevelGatherer>(run.gathered);
+    run.gatherer.emplace(run.gathered);
   }
   recfile::ResetEngineStatus();
 }
