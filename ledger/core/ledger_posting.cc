@@ -458,11 +458,12 @@ class TAccountRows {
     // kNone otherwise.
     uint32_t group = kNone;
   };
-  static uint64_t AccountOf(const TLinkRecord& r) {
-    uint64_t account = 0;
-    static_assert(sizeof r.SUAU_R == 6);
-    std::memcpy(&account, r.SUAU_R, sizeof r.SUAU_R);
-    return account | kTaken;
+  static uint64_t AccountOf(const TLinkRecord& r) { return Word(r.SUAU_R); }
+  // The same of the counter-account.
+  static uint64_t CounterAccountOf(const TLinkRecord& r) { return Word(r.SUAU_S); }
+  // Asks the cache for the line of the account's slot.
+  void Fetch(uint64_t account) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[Place(account)]);
   }
   // The account's slot (AccountOf), null for one not yet met; it stays
   // where it is until the next Add.
@@ -484,6 +485,11 @@ class TAccountRows {
  private:
   // Above the six bytes: a taken slot is never all zero.
   static constexpr uint64_t kTaken = uint64_t(1) << 63;
+  static uint64_t Word(const char (&bytes)[6]) {
+    uint64_t account = 0;
+    std::memcpy(&account, bytes, sizeof bytes);
+    return account | kTaken;
+  }
   size_t Place(uint64_t account) const { return size_t((account * 0x9E3779B97F4A7C15ULL) >> shift_); }
   void Put(const TSlot& slot) {
     size_t at = Place(slot.account);
@@ -526,6 +532,9 @@ class TLevelGatherer {
   // False once every level is over its limit (the rest need not come).
   bool Take(const TLinkRecord& r) {
     AddWaiting();
+    // A record mostly comes before its mirror, whose account is this one's
+    // counter-account: that slot is asked for while the mirror is made.
+    rows_.Fetch(TAccountRows::CounterAccountOf(r));
     const uint64_t account = TAccountRows::AccountOf(r);
     TAccountRows::TSlot* slot = rows_.Find(account);
     if (slot != nullptr && slot->group != TAccountRows::kNone) {
