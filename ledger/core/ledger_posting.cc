@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -151,23 +152,52 @@ void AddToGroup(TLedgerRecord& g, const TLinkRecord& r) {
   AddQuantities(g, r);
 }
 
-// The sums of a group held in memory, MD and DAL as whole hundredths while
-// that gives AddToGroup's bytes (TCentsSum).
-struct TGroupCents {
-  TCentsSum md, dal;
+// The amounts a group sums, as they lie side by side in a linking record.
+struct TPostedAmounts {
+  TReal48 md, dal, pieces, quantity;
 };
-
-void AddToGroupCents(TLedgerRecord& g, TGroupCents& c, const TLinkRecord& r) {
-  AddRoundedCents(g.MO_MADATI, c.md, r.MD);
-  AddRoundedCents(g.MO_DAL, c.dal, r.DAL);
-  AddQuantities(g, r);
+static_assert(sizeof(TPostedAmounts) == 24 && offsetof(TLinkRecord, DAL) == offsetof(TLinkRecord, MD) + 6 &&
+              offsetof(TLinkRecord, KUSY) == offsetof(TLinkRecord, MD) + 12 &&
+              offsetof(TLinkRecord, MNOZSTVI) == offsetof(TLinkRecord, MD) + 18);
+inline TPostedAmounts PostedAmounts(const TLinkRecord& r) {
+  TPostedAmounts a;
+  std::memcpy(static_cast<void*>(&a), &r.MD, sizeof a);
+  return a;
 }
 
-// The group's sums as AddToGroup would have left them.
-void SettleCents(TLedgerRecord& g, const TGroupCents& c) {
-  g.MO_MADATI = SettledSum(g.MO_MADATI, c.md);
-  g.MO_DAL = SettledSum(g.MO_DAL, c.dal);
-}
+// The running sums of a group held in memory, apart from the group's ledger
+// record (which keeps the fields of its first record): MD and DAL with their
+// whole hundredths (TCentsSum) while that gives AddToGroup's bytes, the
+// quantity and the pieces. One cache line, the whole of what taking a record
+// into a group touches.
+struct alignas(64) TGroupSums {
+  TCentsSum mdCents, dalCents;
+  TReal48 md, dal, quantity, pieces;
+
+  // The group's first record, as StartGroup takes it.
+  void Start(const TPostedAmounts& a) {
+    mdCents = {};
+    dalCents = {};
+    md = a.md;
+    dal = a.dal;
+    quantity = a.quantity;
+    pieces = a.pieces;
+  }
+  // A later record, as AddToGroup sums it.
+  void Add(const TPostedAmounts& a) {
+    AddRoundedCents(md, mdCents, a.md);
+    AddRoundedCents(dal, dalCents, a.dal);
+    if (!StaysZero(quantity, a.quantity)) AddUnrounded(quantity, a.quantity);
+    if (!StaysZero(pieces, a.pieces)) AddUnrounded(pieces, a.pieces);
+  }
+  // The sums into the group's record, as AddToGroup would have left them.
+  void SettleInto(TLedgerRecord& g) const {
+    g.MO_MADATI = SettledSum(md, mdCents);
+    g.MO_DAL = SettledSum(dal, dalCents);
+    g.MO_MNOZS = quantity;
+    g.MO_KUSY = pieces;
+  }
+};
 
 // Writes the group's month turnovers into the ledger record of its key.
 void CloseGroup(TPostingWork& w) {
@@ -370,8 +400,8 @@ struct TLevelGroups {
   // PostingGroupLimit: it is then posted with its records sorted.
   bool fits = true;
   std::unordered_map<std::string, uint32_t> numbers;
-  std::vector<TLedgerRecord> groups;
-  std::vector<TGroupCents> cents;  // beside each group
+  std::vector<TLedgerRecord> groups;  // each as its first record started it
+  std::vector<TGroupSums> sums;       // beside each group
   std::vector<const std::string*> keys;
   TLinkKeyAccounts accounts;  // the account tests of this level's keys
   std::string key;            // the buffer of the key being built
@@ -394,23 +424,23 @@ struct TLevelGroups {
       return kNoKey;
     } else {
       StartGroup(groups.emplace_back(), r);
-      cents.emplace_back();
+      sums.emplace_back().Start(PostedAmounts(r));
       keys.push_back(&at->first);
     }
     return at->second;
   }
-  void Add(uint32_t group, const TLinkRecord& r) { AddToGroupCents(groups[group], cents[group], r); }
+  void Add(uint32_t group, const TLinkRecord& r) { sums[group].Add(PostedAmounts(r)); }
   // The group as AddToGroup would have summed it.
   TLedgerRecord Settled(uint32_t group) const {
     TLedgerRecord g = groups[group];
-    SettleCents(g, cents[group]);
+    sums[group].SettleInto(g);
     return g;
   }
   void Drop() {
     fits = false;
     numbers = {};
     groups = {};
-    cents = {};
+    sums = {};
     keys = {};
   }
 };
@@ -420,40 +450,51 @@ struct TLevelGroups {
 class TAccountRows {
  public:
   static constexpr uint32_t kNone = UINT32_MAX;
-  static uint64_t AccountOf(const TLinkRecord& r) {
-    uint64_t account = 0;
-    static_assert(sizeof r.SUAU_R == 6);
-    std::memcpy(&account, r.SUAU_R, sizeof r.SUAU_R);
-    return account | kTaken;
+  struct TSlot {
+    uint64_t account = 0;  // 0 for a free slot
+    uint32_t row = 0;
+    // The account's one group, at the gatherer's level of the accounts'
+    // keys, once that is known to be the only group its records go to;
+    // kNone otherwise.
+    uint32_t group = kNone;
+  };
+  static uint64_t AccountOf(const TLinkRecord& r) { return Word(r.SUAU_R); }
+  // The same of the counter-account.
+  static uint64_t CounterAccountOf(const TLinkRecord& r) { return Word(r.SUAU_S); }
+  // Asks the cache for the line of the account's slot.
+  void Fetch(uint64_t account) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[Place(account)]);
   }
-  // The account's row (AccountOf), kNone for one not yet met.
-  uint32_t Find(uint64_t account) const {
-    if (slots_.empty()) return kNone;
+  // The account's slot (AccountOf), null for one not yet met; it stays
+  // where it is until the next Add.
+  TSlot* Find(uint64_t account) {
+    if (slots_.empty()) return nullptr;
     for (size_t at = Place(account);; at = (at + 1) & mask_) {
-      const TSlot& s = slots_[at];
-      if (s.account == account) return s.row;
-      if (s.account == 0) return kNone;
+      TSlot& s = slots_[at];
+      if (s.account == account) return &s;
+      if (s.account == 0) return nullptr;
     }
   }
   // An account not yet met, with its row.
   void Add(uint64_t account, uint32_t row) {
     if ((count_ + 1) * 2 > slots_.size()) Grow();
-    Put(account, row);
+    Put({account, row});
     ++count_;
   }
 
  private:
   // Above the six bytes: a taken slot is never all zero.
   static constexpr uint64_t kTaken = uint64_t(1) << 63;
-  struct TSlot {
-    uint64_t account = 0;  // 0 for a free slot
-    uint32_t row = 0;
-  };
+  static uint64_t Word(const char (&bytes)[6]) {
+    uint64_t account = 0;
+    std::memcpy(&account, bytes, sizeof bytes);
+    return account | kTaken;
+  }
   size_t Place(uint64_t account) const { return size_t((account * 0x9E3779B97F4A7C15ULL) >> shift_); }
-  void Put(uint64_t account, uint32_t row) {
-    size_t at = Place(account);
+  void Put(const TSlot& slot) {
+    size_t at = Place(slot.account);
     while (slots_[at].account != 0) at = (at + 1) & mask_;
-    slots_[at] = {account, row};
+    slots_[at] = slot;
   }
   void Grow() {
     std::vector<TSlot> old = std::move(slots_);
@@ -462,7 +503,7 @@ class TAccountRows {
     mask_ = size - 1;
     shift_ = 64 - unsigned(std::countr_zero(size));
     for (const TSlot& s : old)
-      if (s.account != 0) Put(s.account, s.row);
+      if (s.account != 0) Put(s);
   }
   std::vector<TSlot> slots_;
   size_t mask_ = 0, count_ = 0;
@@ -470,16 +511,41 @@ class TAccountRows {
 };
 
 // Takes records, in record order, into the groups of the given levels.
+//
+// A record of an account whose records all go to one group at the level of
+// the accounts' keys (level 1, of few groups for many records) is added
+// there when the next record comes (or at Finish): its group's sums are
+// fetched into the cache meanwhile. Nothing else touches the groups in
+// between, so the sums come out as added at once.
 class TLevelGatherer {
  public:
   explicit TLevelGatherer(std::vector<TLevelGroups>& levels) : levels_(levels) {
-    for (const TLevelGroups& g : levels_) fitting_ += g.fits ? 1 : 0;
+    for (size_t l = 0; l < levels_.size(); ++l) {
+      fitting_ += levels_[l].fits ? 1 : 0;
+      if (accountsLevel_ == nullptr && LinkKeyIsTheAccounts(levels_[l].level)) accountsLevel_ = &levels_[l];
+    }
+    SeeAccountsSums();
   }
+  TLevelGatherer(const TLevelGatherer&) = delete;
+  TLevelGatherer& operator=(const TLevelGatherer&) = delete;
+
   // False once every level is over its limit (the rest need not come).
   bool Take(const TLinkRecord& r) {
+    AddWaiting();
+    // A record mostly comes before its mirror, whose account is this one's
+    // counter-account: that slot is asked for while the mirror is made.
+    rows_.Fetch(TAccountRows::CounterAccountOf(r));
     const uint64_t account = TAccountRows::AccountOf(r);
-    uint32_t row = rows_.Find(account);
-    if (row == TAccountRows::kNone) row = AddRow(account, r);
+    TAccountRows::TSlot* slot = rows_.Find(account);
+    if (slot != nullptr && slot->group != TAccountRows::kNone) {
+      if (accountsSums_ != nullptr) {
+        waiting_ = &accountsSums_[slot->group];
+        waitingAmounts_ = PostedAmounts(r);
+        __builtin_prefetch(waiting_, 1);
+      }
+      return fitting_ > 0;
+    }
+    const uint32_t row = slot != nullptr ? slot->row : AddRow(account, r);
     const TRow& w = rowsMet_[row];
     if (w.fixed) {
       // Every level the account has a group at takes it there.
@@ -489,9 +555,12 @@ class TLevelGatherer {
       }
       return fitting_ > 0;
     }
-    TakeByCells(row, r);
+    TakeByCells(account, row, r);
+    SeeAccountsSums();
     return fitting_ > 0;
   }
+  // The add still waiting, before the groups are read.
+  void Finish() { AddWaiting(); }
 
  private:
   // An account's row: its cells, one a level, and once its groups at every
@@ -505,6 +574,17 @@ class TLevelGatherer {
     uint32_t group;
   };
 
+  // The accounts' level's sums as they now lie, null once it is over its
+  // limit: only TakeByCells adds or drops groups.
+  void SeeAccountsSums() {
+    accountsSums_ = accountsLevel_ != nullptr && accountsLevel_->fits ? accountsLevel_->sums.data() : nullptr;
+  }
+  // The add of the record before, when it waits.
+  void AddWaiting() {
+    if (waiting_ == nullptr) return;
+    waiting_->Add(waitingAmounts_);
+    waiting_ = nullptr;
+  }
   // Out of line, as the rest of a record's taking where its account has no
   // fixed row: the taking of the most records saves few registers.
   [[gnu::noinline]] uint32_t AddRow(uint64_t account, const TLinkRecord& r) {
@@ -525,7 +605,7 @@ class TLevelGatherer {
     return row;
   }
   // The record into the groups its cells give, each level as it says.
-  [[gnu::noinline]] void TakeByCells(uint32_t row, const TLinkRecord& r) {
+  [[gnu::noinline]] void TakeByCells(uint64_t account, uint32_t row, const TLinkRecord& r) {
     const size_t n = levels_.size();
     uint32_t* cells = &cells_[size_t(row) * n];
     bool fixed = true;
@@ -551,13 +631,23 @@ class TLevelGatherer {
     for (size_t l = 0; l < n; ++l)
       if (levels_[l].fits && cells[l] != kNoKey) targets_.push_back({&levels_[l], cells[l]});
     w.count = uint32_t(targets_.size()) - w.first;
+    // A row of one group at the accounts' level is taken from its slot.
+    if (w.count == 1 && targets_[w.first].groups == accountsLevel_)
+      rows_.Find(account)->group = targets_[w.first].group;
   }
 
-  std::vector<TLevelGroups>& levels_;
-  size_t fitting_ = 0;  // the levels within their limit
+  // What most records need first, side by side.
   // The levels' say on each account met (a row of n cells), by the
   // account's bytes: a record is mostly taken with one look-up.
   TAccountRows rows_;
+  // The group whose add waits for the next record, and the amounts.
+  TGroupSums* waiting_ = nullptr;
+  TPostedAmounts waitingAmounts_{};
+  TGroupSums* accountsSums_ = nullptr;  // SeeAccountsSums
+  size_t fitting_ = 0;                  // the levels within their limit
+  std::vector<TLevelGroups>& levels_;
+  // The first level whose keys are the accounts', null when none is.
+  TLevelGroups* accountsLevel_ = nullptr;
   std::vector<TRow> rowsMet_;
   std::vector<uint32_t> cells_;
   std::vector<TTarget> targets_;
@@ -573,6 +663,7 @@ bool GatherLevelGroups(recfile::TRecordFile* linkFile, std::vector<TLevelGroups>
     allOver = !gatherer.Take(r);
     return !allOver;
   });
+  gatherer.Finish();
   recfile::ResetEngineStatus();
   return read || allOver;
 }
@@ -645,10 +736,8 @@ bool PostSortedRecords(recfile::TRecordFile* linkFile) {
 
 // The run of levels under way (TLevelPostingRun).
 struct TLevelRunState {
+  // First what each append reads, beside the gatherer's own first fields.
   recfile::TRecordFile* linkFile = nullptr;
-  std::vector<uint8_t> levels;  // still to be posted, 0 for one posted
-  std::vector<TLevelGroups> gathered;
-  bool read = false;  // the levels' groups have been gathered
   // The groups are being gathered from the appends: the file's records so
   // far are the numbers 1 to next - 1, each taken as it was appended, and
   // the file's slot writes stood at `writes` after the last of them.
@@ -656,7 +745,10 @@ struct TLevelRunState {
   int32_t next = 1;
   uint32_t writes = 0;
   const void* block = nullptr;  // the file's open block when the run began
-  std::unique_ptr<TLevelGatherer> gatherer;
+  std::optional<TLevelGatherer> gatherer;
+  std::vector<uint8_t> levels;  // still to be posted, 0 for one posted
+  std::vector<TLevelGroups> gathered;
+  bool read = false;  // the levels' groups have been gathered
 };
 
 namespace {
@@ -701,6 +793,7 @@ TLevelGroups* RunGroups(recfile::TRecordFile* linkFile, uint8_t level, bool& rea
     run->read = true;
     const bool fed = FedGroupsHold(*run);
     run->feeding = false;
+    if (fed) run->gatherer->Finish();
     run->gatherer.reset();
     if (!fed) {
       ClearGroups(*run);
@@ -738,7 +831,7 @@ TLevelPostingRun::TLevelPostingRun(recfile::TRecordFile* linkFile, std::vector<u
     run.writes = recfile::RecordSlotWrites(linkFile);
     run.block = linkFile->Block;
     ClearGroups(run);
-    run.gatherer = std::make_unique<TLevelGatherer>(run.gathered);
+    run.gatherer.emplace(run.gathered);
   }
   recfile::ResetEngineStatus();
 }

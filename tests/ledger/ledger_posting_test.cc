@@ -73,7 +73,7 @@ class LedgerPostingTest : public TLinkTest {
     ASSERT_TRUE(recfile::AddRecordWithKeys(GeneralLedger().File, LedgerBytes(r)));
   }
   // The postings of the mixed file: amounts off hundredths by 0.005,
-  // credit-side records, quantities, three dimensions.
+  // credit-side records, quantities and pieces, three dimensions.
   std::vector<TLinkRecord> MixedPostings(int count) {
     std::mt19937 rng(97);
     std::vector<TLinkRecord> postings;
@@ -88,6 +88,7 @@ class LedgerPostingTest : public TLinkTest {
         r.MD = 0.0;
       }
       r.MNOZSTVI = double(rng() % 100) / 8;
+      if (rng() % 3 == 0) r.KUSY = double(rng() % 9) / 4;
       postings.push_back(r);
     }
     return postings;
