@@ -28,7 +28,6 @@
 #include "common/dates.h"
 #include "common/num_picture.h"
 #include "common/number_text.h"
-#include "common/number_text_words.h"
 #include "common/periods.h"
 #include "base/progress.h"
 
@@ -289,20 +288,6 @@ const TLinkRecord& StoredClearedRecord() {
   return cleared;
 }
 
-// ledger::PutLinkNumber, a field of two to eight characters told in one word.
-template <size_t N>
-void PutNumber(char (&field)[N], std::string_view text) {
-  if constexpr (N >= 2 && N <= 8) {
-    if (text.size() == N && common::IsRightAlignedNumberOrZeroOf<N>(text.data())) {
-      std::memcpy(field, text.data(), N);
-      return;
-    }
-    ledger::PutLinkNumberText(field, N, text);
-  } else {
-    ledger::PutLinkNumber(field, text);
-  }
-}
-
 // Whether the controlling account is a cash one, each account's answer kept
 // for the transfer: the set of cash accounts stays the same meanwhile. A set
 // whose matching may warn is asked every time, as the warning is shown each
@@ -339,7 +324,7 @@ TLinkRecord DocumentBase(const ledger::TAccountingDocumentHeader& h, bool cash) 
   r.TYP[0] = cash ? CashLetter() : AccountingLetter();
   r.TYP[1] = shell::InstallationRecord().PlaceOfEntryCode;
   r.TYP[2] = '+';
-  PutNumber(r.DOKLAD, h.DOKLAD.view());
+  ledger::PutLinkNumber(r.DOKLAD, h.DOKLAD.view());
   Put(r.SUAU_R, h.SUAUR.view());
   ledger::PutLinkNumber(r.FAKTURA, h.CISLOFA.view());
   ledger::CompleteLinkInvoiceNumbers(r);
@@ -500,11 +485,11 @@ void WriteLinePair(const ledger::TAccountingDocumentHeader& h, TDocumentLines& d
   TLinkRecord& r = ledger::LinkFiles().Record;
   r = d.Base;  // OJ2 and SKLAD keep the base's zero texts
   Put(r.SUAU_S, l.SUAUS.view());
-  PutNumber(r.STREDISKO, l.ZAVSTRED.view());
-  PutNumber(r.VYKON, l.VYKON.view());
-  PutNumber(r.STROJ, l.STROJ.view());
-  PutNumber(r.POZEMEK, l.POZEMSTAJ.view());
-  PutNumber(r.ZAKAZKA, l.ZAKAZKA.view());
+  ledger::PutLinkNumber(r.STREDISKO, l.ZAVSTRED.view());
+  ledger::PutLinkNumber(r.VYKON, l.VYKON.view());
+  ledger::PutLinkNumber(r.STROJ, l.STROJ.view());
+  ledger::PutLinkNumber(r.POZEMEK, l.POZEMSTAJ.view());
+  ledger::PutLinkNumber(r.ZAKAZKA, l.ZAKAZKA.view());
   PutRightAligned(r.TECHNOL, l.SKLPOLOZKA.view(), '0');
   r.QualityClass = NumberOf(l.JAKOST.view());
   r.SalesChannel = NumberOf(l.ODBYTCESTA.view());
