@@ -407,18 +407,58 @@ class TLineTexts {
   char last_[sizeof(TLinkRecord::TEXT)];
 };
 
+// A number field of the lines put in stored form (PutLinkNumber), the forms
+// of the last texts kept by the text: a line's dimensions come from few
+// values.
+template <size_t N>
+class TLineNumberField {
+ public:
+  template <size_t M>
+  void Put(char (&field)[N], const TStr<M>& text) {
+    static_assert(M <= 7);
+    // The text's characters and their count, as one key.
+    const size_t size = text.size();
+    uint64_t key = 0;
+    std::memcpy(&key, text.s, M);
+    key = (key & ((uint64_t(1) << (8 * size)) - 1)) | uint64_t(size) << 56;
+    TEntry& e = entries_[(key * 0x9E3779B97F4A7C15ULL) >> 60];
+    if (e.Key != key) {
+      e.Key = key;
+      ledger::PutLinkNumber(e.Put, text.view());
+    }
+    std::memcpy(field, e.Put, N);
+  }
+
+ private:
+  struct TEntry {
+    uint64_t Key = ~uint64_t(0);  // no text's (the count is at most 7)
+    char Put[N];
+  };
+  TEntry entries_[16];
+};
+
+struct TLineNumberFields {
+  TLineNumberField<5> Centre, Plot;
+  TLineNumberField<4> Performance, Machine, Order;
+};
+
 // What the pairs of a document's lines share, made once for the document:
 // the base (in stored form), the sides the amounts go to and whether the
 // lines carry foreign amounts.
 struct TDocumentLines {
-  TDocumentLines(const ledger::TAccountingDocumentHeader& h, bool cash, TLineTexts& texts)
-      : Base(DocumentBase(h, cash)), Texts(texts), OnDebit(!h.KC_MADATI.IsZero()), OnCredit(!h.KC_DAL.IsZero()) {
+  TDocumentLines(const ledger::TAccountingDocumentHeader& h, bool cash, TLineTexts& texts, TLineNumberFields& numbers)
+      : Base(DocumentBase(h, cash)),
+        Texts(texts),
+        Numbers(numbers),
+        OnDebit(!h.KC_MADATI.IsZero()),
+        OnCredit(!h.KC_DAL.IsZero()) {
     texts.Take(h);
     const double rate = h.KURZMENY3;
     Foreign = ledger::GetDocumentForeignAmount(h) != 0 && rate != 0 && rate != 1;
   }
   TLinkRecord Base;
   TLineTexts& Texts;
+  TLineNumberFields& Numbers;
   bool OnDebit, OnCredit, Foreign = false;
 };
 
@@ -485,11 +525,11 @@ void WriteLinePair(const ledger::TAccountingDocumentHeader& h, TDocumentLines& d
   TLinkRecord& r = ledger::LinkFiles().Record;
   r = d.Base;  // OJ2 and SKLAD keep the base's zero texts
   Put(r.SUAU_S, l.SUAUS.view());
-  ledger::PutLinkNumber(r.STREDISKO, l.ZAVSTRED.view());
-  ledger::PutLinkNumber(r.VYKON, l.VYKON.view());
-  ledger::PutLinkNumber(r.STROJ, l.STROJ.view());
-  ledger::PutLinkNumber(r.POZEMEK, l.POZEMSTAJ.view());
-  ledger::PutLinkNumber(r.ZAKAZKA, l.ZAKAZKA.view());
+  d.Numbers.Centre.Put(r.STREDISKO, l.ZAVSTRED);
+  d.Numbers.Performance.Put(r.VYKON, l.VYKON);
+  d.Numbers.Machine.Put(r.STROJ, l.STROJ);
+  d.Numbers.Plot.Put(r.POZEMEK, l.POZEMSTAJ);
+  d.Numbers.Order.Put(r.ZAKAZKA, l.ZAKAZKA);
   PutRightAligned(r.TECHNOL, l.SKLPOLOZKA.view(), '0');
   r.QualityClass = NumberOf(l.JAKOST.view());
   r.SalesChannel = NumberOf(l.ODBYTCESTA.view());
@@ -577,25 +617,21 @@ class TLineReader {
   // The line of the key text (RADEKCISLO); nullptr when there is none. The
   // line stays until the next read.
   const ledger::TAccountingDocumentLine* Read(std::string_view number) {
-    // The record asked for: all zero but its RADEKCISLO, as the key is built
-    // of it and the index read fills it.
-    if (askFilled_) ask_ = ledger::TAccountingDocumentLine{};
-    askFilled_ = false;
-    ask_.RADEKCISLO = number;
     recfile::ResetEngineStatus();
     // The line file's own key is the number's eight characters, never empty:
-    // it is built only for a slot of another number.
+    // it is built only for a slot of another number, and the record asked
+    // for only then.
     const bool ownKey = file_->KeyBuilder == ledger::BuildDocumentLineKey && number.size() == 8;
-    if (!ownKey) recfile::BuildKeyString(key_, file_->KeyBuilder, ledger::Bytes(ask_), 1);
+    if (!ownKey) recfile::BuildKeyString(key_, file_->KeyBuilder, Ask(number), 1);
     if ((ownKey || (!key_.empty() && recfile::EngineStatus().ok)) && next_ > 0 && InFile(next_)) {
       const auto* slot = reinterpret_cast<const ledger::TAccountingDocumentLine*>(reader_.View(next_));
       if (slot != nullptr && !recfile::IsPointerSet(slot)) {
         // The key is made of the line number alone: the same number, the
-        // same key.
-        const std::string_view a = slot->RADEKCISLO.view(), b = ask_.RADEKCISLO.view();
+        // same key (the number as RADEKCISLO holds it).
+        const std::string_view a = slot->RADEKCISLO.view(), b = number.substr(0, sizeof slot->RADEKCISLO.s);
         const bool same = a.size() == b.size() && (a.size() == 8 ? std::memcmp(a.data(), b.data(), 8) == 0 : a == b);
         if (!same) {
-          if (ownKey) recfile::BuildKeyString(key_, file_->KeyBuilder, ledger::Bytes(ask_), 1);
+          if (ownKey) recfile::BuildKeyString(key_, file_->KeyBuilder, Ask(number), 1);
           recfile::BuildKeyString(slotKey_, file_->KeyBuilder, reinterpret_cast<const uint8_t*>(slot), 1);
         }
         if (same || slotKey_ == key_) {
@@ -605,6 +641,7 @@ class TLineReader {
       }
       recfile::ResetEngineStatus();
     }
+    Ask(number);
     int32_t found = 0;
     askFilled_ = true;
     if (!recfile::ReadRecordByMainKeyRef(file_, ledger::Bytes(ask_), found)) return nullptr;
@@ -613,6 +650,15 @@ class TLineReader {
   }
 
  private:
+  // The record asked for: all zero but its RADEKCISLO, as the key is built
+  // of it and the index read fills it.
+  const uint8_t* Ask(std::string_view number) {
+    if (askFilled_) ask_ = ledger::TAccountingDocumentLine{};
+    askFilled_ = false;
+    ask_.RADEKCISLO = number;
+    return ledger::Bytes(ask_);
+  }
+
   // Whether the slot lies inside the file; its size is asked again only
   // past the size last known (the lines are read, not added, meanwhile).
   bool InFile(int32_t slot) { return slot < size_ || slot < (size_ = recfile::FileSizeInRecords(file_)); }
@@ -632,6 +678,7 @@ struct TDocumentRun {
   TLineReader Lines;
   TCashAccounts Cash;
   TLineTexts Texts;
+  TLineNumberFields Numbers;
 };
 
 bool TransferDocument(ledger::TDocumentWorkArea& w, TDocumentRun& run, const ledger::TAccountingDocumentHeader& h,
@@ -642,7 +689,7 @@ bool TransferDocument(ledger::TDocumentWorkArea& w, TDocumentRun& run, const led
   }
   double lineTotal = 0;
   // What every line's pair shares, made once.
-  TDocumentLines shared(h, run.Cash.Of(h.SUAUR), run.Texts);
+  TDocumentLines shared(h, run.Cash.Of(h.SUAUR), run.Texts, run.Numbers);
   TLineReader& lines = run.Lines;
   const TLinkRecord& documentBase = shared.Base;
   // DocumentLineKey's number part, the same for each line: a number
@@ -737,8 +784,7 @@ bool TransferAccountingDocuments() {
   int32_t count = 0;
   TDocumentRun run(w.LineFile);
   const bool ok = WalkSourceHeaders(
-      w.HeaderFile, ledger::Bytes(h), nullptr, [&](int32_t n) { return TransferDocument(w, run, h, n); }, count,
-      true);
+      w.HeaderFile, ledger::Bytes(h), nullptr, [&](int32_t n) { return TransferDocument(w, run, h, n); }, count, true);
   EndSourceSection(count);
   return ok;
 }

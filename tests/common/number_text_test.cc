@@ -92,8 +92,7 @@ void ExpectWordFormAgrees(const std::string& alphabet, size_t samples) {
   SCOPED_TRACE(N);
   std::string text(N, ' ');
   auto check = [&] {
-    ASSERT_EQ(IsRightAlignedNumberOrZeroOf<N>(text.data()), IsRightAlignedNumberOrZero(text))
-        << "[" << text << "]";
+    ASSERT_EQ(IsRightAlignedNumberOrZeroOf<N>(text.data()), IsRightAlignedNumberOrZero(text)) << "[" << text << "]";
   };
   if (samples == 0) {
     std::vector<size_t> digits(N, 0);
