@@ -421,7 +421,7 @@ class TLineNumberField {
     uint64_t key = 0;
     std::memcpy(&key, text.s, M);
     key = (key & ((uint64_t(1) << (8 * size)) - 1)) | uint64_t(size) << 56;
-    TEntry& e = entries_[(key * 0x9E3779B97F4A7C15ULL) >> 60];
+    TEntry& e = entries_[(key * 0x9E3779B97F4A7C15ULL) >> 58];
     if (e.Key != key) {
       e.Key = key;
       ledger::PutLinkNumber(e.Put, text.view());
@@ -434,7 +434,7 @@ class TLineNumberField {
     uint64_t Key = ~uint64_t(0);  // no text's (the count is at most 7)
     char Put[N];
   };
-  TEntry entries_[16];
+  TEntry entries_[64];
 };
 
 struct TLineNumberFields {
@@ -700,19 +700,17 @@ bool TransferDocument(ledger::TDocumentWorkArea& w, TDocumentRun& run, const led
   // The first line's text as TEXT holds it (the document pair's text).
   char firstText[sizeof(TLinkRecord::TEXT)];
   bool first = true;
+  // The key of a line below 100: the number part, then IntToText2's two
+  // characters.
+  char key[8];
+  std::memcpy(key, keyPrefix.data(), std::min<size_t>(keyPrefix.size(), 6));
   for (int i = 1; i <= h.POCETRADKU; ++i) {
     const ledger::TAccountingDocumentLine* found;
     if (i >= 100 || keyPrefix.size() != 6) {
       found = lines.Read(keyPrefix + common::IntToText2(i));
-    } else {  // IntToText2's two characters after the number
-      const char key[8] = {keyPrefix[0],
-                           keyPrefix[1],
-                           keyPrefix[2],
-                           keyPrefix[3],
-                           keyPrefix[4],
-                           keyPrefix[5],
-                           i < 10 ? ' ' : char('0' + i / 10),
-                           char('0' + i % 10)};
+    } else {
+      key[6] = i < 10 ? ' ' : char('0' + i / 10);
+      key[7] = char('0' + i % 10);
       found = lines.Read(std::string_view(key, 8));
     }
     if (found == nullptr) {

@@ -163,6 +163,13 @@ void PutLinkNumber(char (&f)[N], std::string_view text) {
       std::memcpy(f + (N - m), text.data(), m);
       return;
     }
+  } else if (m == N && text[N - 1] == ' ') {
+    // Not right-aligned; blanks alone give the zero text.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; })) {
+      std::memset(f, ' ', N - 1);
+      f[N - 1] = '0';
+      return;
+    }
   } else if (m == N) {
     bool aligned;
     if constexpr (N <= 8) aligned = common::IsRightAlignedNumberOrZeroOf<N>(text.data());
