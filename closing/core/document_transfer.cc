@@ -421,7 +421,8 @@ class TLineNumberField {
     uint64_t key = 0;
     std::memcpy(&key, text.s, M);
     key = (key & ((uint64_t(1) << (8 * size)) - 1)) | uint64_t(size) << 56;
-    TEntry& e = entries_[(key * 0x9E3779B97F4A7C15ULL) >> 58];
+    // The high half folded in first: the texts differ in their last bytes.
+    TEntry& e = entries_[((key ^ key >> 32) * 0x9E3779B97F4A7C15ULL) >> 58];
     if (e.Key != key) {
       e.Key = key;
       ledger::PutLinkNumber(e.Put, text.view());
