@@ -339,6 +339,16 @@ bool TRecordRunReader::Read(uint8_t* buffer, int32_t number) {
   return true;
 }
 
+const uint8_t* TRecordRunReader::View(int32_t number) {
+  if (run_.empty() || number < first_ || number >= first_ + count_) {
+    // Read fills the run, or gives the slot alone where no run is read.
+    one_.resize(std::max<size_t>(table_ != nullptr ? size_t(table_->RecordLength) : 0, length_));
+    if (!Read(one_.data(), number)) return nullptr;
+    if (run_.empty() || number < first_ || number >= first_ + count_) return one_.data();
+  }
+  return run_.data() + size_t(number - first_) * length_;
+}
+
 bool WriteRecordAt(TRecordFile* t, const uint8_t* record, int32_t number) {
   if (SaveUnitOpen()) {
     // Inside a save unit the stored image is journaled first.

@@ -39,10 +39,14 @@ class TRecordRunReader {
  public:
   explicit TRecordRunReader(TRecordFile* table);
   bool Read(uint8_t* buffer, int32_t number);
+  // Read without the copy: the slot's bytes where Read gives true, nullptr
+  // where it gives false; they stay until the next Read or View.
+  const uint8_t* View(int32_t number);
 
  private:
   TRecordFile* table_;
   std::vector<uint8_t> run_;
+  std::vector<uint8_t> one_;  // the slot View read alone
   int32_t first_ = 0, count_ = 0;
   size_t length_ = 0;
 };

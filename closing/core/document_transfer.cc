@@ -6,10 +6,12 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "records/codelists/account_kinds.h"
+#include "records/codelists/account_set_expr.h"
 #include "codelists/core/currencies.h"
 #include "ledger/core/accounting_documents.h"
 #include "ledger/core/document_currency.h"
@@ -286,13 +288,40 @@ const TLinkRecord& StoredClearedRecord() {
   return cleared;
 }
 
+// Whether the controlling account is a cash one, each account's answer kept
+// for the transfer: the set of cash accounts stays the same meanwhile. A set
+// whose matching may warn is asked every time, as the warning is shown each
+// time.
+class TCashAccounts {
+ public:
+  bool Of(const TStr<6>& account) {
+    if (!checked_) {
+      checked_ = true;
+      cached_ = !codelists::AccountSetMayWarn(codelists::GetAccountSetText(15));
+    }
+    if (!cached_) return codelists::IsCashAccount(account.view());
+    // The account's characters (at most six) and their count, as one key.
+    uint64_t key = account.size();
+    std::memcpy(reinterpret_cast<char*>(&key) + 1, account.s, account.size());
+    if (const auto it = answers_.find(key); it != answers_.end()) return it->second;
+    if (answers_.size() >= 65536) answers_.clear();
+    const bool cash = codelists::IsCashAccount(account.view());
+    answers_.emplace(key, cash);
+    return cash;
+  }
+
+ private:
+  bool checked_ = false, cached_ = false;
+  std::unordered_map<uint64_t, bool> answers_;
+};
+
 // The fields every pair of the document shares, in stored form: the
 // document's numbers right-aligned as NormalizeLinkDocumentFields leaves
 // them, the rest of the record cleared.
-TLinkRecord DocumentBase(const ledger::TAccountingDocumentHeader& h) {
+TLinkRecord DocumentBase(const ledger::TAccountingDocumentHeader& h, bool cash) {
   TLinkRecord r = StoredClearedRecord();
   r.OBDOBI = CurrentPeriodNumber();
-  r.TYP[0] = codelists::IsCashAccount(h.SUAUR.view()) ? CashLetter() : AccountingLetter();
+  r.TYP[0] = cash ? CashLetter() : AccountingLetter();
   r.TYP[1] = shell::InstallationRecord().PlaceOfEntryCode;
   r.TYP[2] = '+';
   ledger::PutLinkNumber(r.DOKLAD, h.DOKLAD.view());
@@ -316,56 +345,123 @@ std::string LineText(const ledger::TAccountingDocumentHeader& h, const ledger::T
   return text;
 }
 
-// What the pairs of a document's lines share, made once for the document:
-// the base (in stored form), the line text after the line's own part (a
-// comma, the name and the address, cut to the field and blank-filled),
-// the sides the amounts go to and whether the lines carry foreign amounts.
-struct TDocumentLines {
-  explicit TDocumentLines(const ledger::TAccountingDocumentHeader& h)
-      : Base(DocumentBase(h)),
-        Payment(common::TrimmedView(h.TEXTPLATBY.view())),
-        OnDebit(!h.KC_MADATI.IsZero()),
-        OnCredit(!h.KC_DAL.IsZero()) {
+// The line texts' shared part, kept from document to document while the
+// header's name, address and payment text stay as they were: the payment
+// text trimmed (its place in the field), the tail after the line's own part
+// (a comma, the name and the address, cut to the field and blank-filled), and
+// the TEXT of the last line put, for the line's own text it was made of.
+class TLineTexts {
+ public:
+  void Take(const ledger::TAccountingDocumentHeader& h) {
+    static_assert(offsetof(ledger::TAccountingDocumentHeader, ADRESA) ==
+                  offsetof(ledger::TAccountingDocumentHeader, JMENO) + sizeof h.JMENO);
+    const char* names = reinterpret_cast<const char*>(&h.JMENO);
+    if (known_ && std::memcmp(names, names_, sizeof names_) == 0 &&
+        std::memcmp(&h.TEXTPLATBY, &payment_, sizeof payment_) == 0)
+      return;
+    known_ = true;
+    std::memcpy(names_, names, sizeof names_);
+    std::memcpy(&payment_, &h.TEXTPLATBY, sizeof payment_);
+    const std::string_view payment = common::TrimmedView(h.TEXTPLATBY.view());
+    paymentAt_ = payment.empty() ? 0 : size_t(payment.data() - h.TEXTPLATBY.s);
+    paymentSize_ = payment.size();
     const std::string_view name = common::TrimmedView(h.JMENO.view()), address = common::TrimmedView(h.ADRESA.view());
-    std::memset(TextTail, ' ', sizeof TextTail);
+    std::memset(tail_, ' ', sizeof tail_);
     size_t at = 0;
     for (const std::string_view piece : {std::string_view(", "), name, std::string_view(" "), address}) {
-      const size_t n = std::min(piece.size(), sizeof TextTail - at);
-      std::memcpy(TextTail + at, piece.data(), n);
+      const size_t n = std::min(piece.size(), sizeof tail_ - at);
+      std::memcpy(tail_ + at, piece.data(), n);
       at += n;
     }
+    hasLast_ = false;
+  }
+
+  // LineText put into TEXT, in stored form: the line's text (its own or the
+  // payment's of h, the header taken last) and the tail, cut to the field. A
+  // line whose own text is that of the line before takes that line's TEXT
+  // again.
+  void Put(TLinkRecord& r, const ledger::TAccountingDocumentHeader& h, const ledger::TAccountingDocumentLine& l) {
+    static_assert(sizeof l.TEXTRADKU == 36);
+    if (hasLast_ && std::memcmp(&l.TEXTRADKU, &lastLine_, sizeof l.TEXTRADKU) == 0) {
+      std::memcpy(r.TEXT, last_, sizeof r.TEXT);
+      return;
+    }
+    std::string_view first = common::TrimmedView(l.TEXTRADKU.view());
+    if (first.empty()) first = std::string_view(h.TEXTPLATBY.s + paymentAt_, paymentSize_);
+    const size_t n = std::min(first.size(), sizeof r.TEXT);
+    std::memcpy(r.TEXT, first.data(), n);
+    std::memcpy(r.TEXT + n, tail_, sizeof r.TEXT - n);
+    ledger::BlankLinkTextFromZero(r);
+    hasLast_ = true;
+    std::memcpy(&lastLine_, &l.TEXTRADKU, sizeof l.TEXTRADKU);
+    std::memcpy(last_, r.TEXT, sizeof r.TEXT);
+  }
+
+ private:
+  bool known_ = false, hasLast_ = false;
+  char names_[sizeof(ledger::TAccountingDocumentHeader::JMENO) + sizeof(ledger::TAccountingDocumentHeader::ADRESA)];
+  decltype(ledger::TAccountingDocumentHeader::TEXTPLATBY) payment_;
+  size_t paymentAt_ = 0, paymentSize_ = 0;
+  char tail_[sizeof(TLinkRecord::TEXT)];
+  decltype(ledger::TAccountingDocumentLine::TEXTRADKU) lastLine_;
+  char last_[sizeof(TLinkRecord::TEXT)];
+};
+
+// A number field of the lines put in stored form (PutLinkNumber), the forms
+// of the last texts kept by the text: a line's dimensions come from few
+// values.
+template <size_t N>
+class TLineNumberField {
+ public:
+  template <size_t M>
+  void Put(char (&field)[N], const TStr<M>& text) {
+    static_assert(M <= 7);
+    // The text's characters and their count, as one key.
+    const size_t size = text.size();
+    uint64_t key = 0;
+    std::memcpy(&key, text.s, M);
+    key = (key & ((uint64_t(1) << (8 * size)) - 1)) | uint64_t(size) << 56;
+    // The high half folded in first: the texts differ in their last bytes.
+    TEntry& e = entries_[((key ^ key >> 32) * 0x9E3779B97F4A7C15ULL) >> 58];
+    if (e.Key != key) {
+      e.Key = key;
+      ledger::PutLinkNumber(e.Put, text.view());
+    }
+    std::memcpy(field, e.Put, N);
+  }
+
+ private:
+  struct TEntry {
+    uint64_t Key = ~uint64_t(0);  // no text's (the count is at most 7)
+    char Put[N];
+  };
+  TEntry entries_[64];
+};
+
+struct TLineNumberFields {
+  TLineNumberField<5> Centre, Plot;
+  TLineNumberField<4> Performance, Machine, Order;
+};
+
+// What the pairs of a document's lines share, made once for the document:
+// the base (in stored form), the sides the amounts go to and whether the
+// lines carry foreign amounts.
+struct TDocumentLines {
+  TDocumentLines(const ledger::TAccountingDocumentHeader& h, bool cash, TLineTexts& texts, TLineNumberFields& numbers)
+      : Base(DocumentBase(h, cash)),
+        Texts(texts),
+        Numbers(numbers),
+        OnDebit(!h.KC_MADATI.IsZero()),
+        OnCredit(!h.KC_DAL.IsZero()) {
+    texts.Take(h);
     const double rate = h.KURZMENY3;
     Foreign = ledger::GetDocumentForeignAmount(h) != 0 && rate != 0 && rate != 1;
   }
   TLinkRecord Base;
-  std::string_view Payment;
-  char TextTail[sizeof(TLinkRecord::TEXT)];
+  TLineTexts& Texts;
+  TLineNumberFields& Numbers;
   bool OnDebit, OnCredit, Foreign = false;
-  // The TEXT of the last line put, for the line's own text it was made of.
-  bool HasLastText = false;
-  decltype(ledger::TAccountingDocumentLine::TEXTRADKU) LastLineText;
-  char LastText[sizeof(TLinkRecord::TEXT)];
 };
-
-// The line's text (its own or the payment's) and the document's tail, cut
-// to the field: LineText put into TEXT, in stored form. A line whose own
-// text is that of the line before takes that line's TEXT again.
-void PutLineText(TLinkRecord& r, TDocumentLines& d, const ledger::TAccountingDocumentLine& l) {
-  static_assert(sizeof l.TEXTRADKU == 36);
-  if (d.HasLastText && std::memcmp(&l.TEXTRADKU, &d.LastLineText, sizeof l.TEXTRADKU) == 0) {
-    std::memcpy(r.TEXT, d.LastText, sizeof r.TEXT);
-    return;
-  }
-  std::string_view first = common::TrimmedView(l.TEXTRADKU.view());
-  if (first.empty()) first = d.Payment;
-  const size_t n = std::min(first.size(), sizeof r.TEXT);
-  std::memcpy(r.TEXT, first.data(), n);
-  std::memcpy(r.TEXT + n, d.TextTail, sizeof r.TEXT - n);
-  ledger::BlankLinkTextFromZero(r);
-  d.HasLastText = true;
-  std::memcpy(&d.LastLineText, &l.TEXTRADKU, sizeof l.TEXTRADKU);
-  std::memcpy(d.LastText, r.TEXT, sizeof r.TEXT);
-}
 
 // The text right-aligned in the field after trimming, the fill in front; a
 // longer text keeps its last characters.
@@ -411,7 +507,15 @@ inline uint8_t NumberOf(std::string_view text) {
 
 // Whether the line's own invoice names none: blank or zero once trimmed.
 bool NamesNoInvoice(std::string_view invoice) {
-  // Blanks and zeros alone are so trimmed too.
+  // Blanks and zeros alone are so trimmed too; ten of them (the zero number
+  // as stored, "         0") told at once: a byte with 16 set is ' ' or '0'.
+  if (invoice.size() == 10) {
+    uint64_t a;
+    uint16_t b;
+    std::memcpy(&a, invoice.data(), 8);
+    std::memcpy(&b, invoice.data() + 8, 2);
+    if ((a | 0x1010101010101010ULL) == 0x3030303030303030ULL && (b | 0x1010) == 0x3030) return true;
+  }
   if (std::all_of(invoice.begin(), invoice.end(), [](char c) { return c == ' ' || c == '0'; })) return true;
   return common::IsBlankOrZero(common::TrimmedView(invoice));
 }
@@ -422,15 +526,15 @@ void WriteLinePair(const ledger::TAccountingDocumentHeader& h, TDocumentLines& d
   TLinkRecord& r = ledger::LinkFiles().Record;
   r = d.Base;  // OJ2 and SKLAD keep the base's zero texts
   Put(r.SUAU_S, l.SUAUS.view());
-  ledger::PutLinkNumber(r.STREDISKO, l.ZAVSTRED.view());
-  ledger::PutLinkNumber(r.VYKON, l.VYKON.view());
-  ledger::PutLinkNumber(r.STROJ, l.STROJ.view());
-  ledger::PutLinkNumber(r.POZEMEK, l.POZEMSTAJ.view());
-  ledger::PutLinkNumber(r.ZAKAZKA, l.ZAKAZKA.view());
+  d.Numbers.Centre.Put(r.STREDISKO, l.ZAVSTRED);
+  d.Numbers.Performance.Put(r.VYKON, l.VYKON);
+  d.Numbers.Machine.Put(r.STROJ, l.STROJ);
+  d.Numbers.Plot.Put(r.POZEMEK, l.POZEMSTAJ);
+  d.Numbers.Order.Put(r.ZAKAZKA, l.ZAKAZKA);
   PutRightAligned(r.TECHNOL, l.SKLPOLOZKA.view(), '0');
   r.QualityClass = NumberOf(l.JAKOST.view());
   r.SalesChannel = NumberOf(l.ODBYTCESTA.view());
-  PutLineText(r, d, l);
+  d.Texts.Put(r, h, l);
   r.KUSY = l.KUSY;
   r.MNOZSTVI = l.MNOZSTVI;
   // The amount goes to its side as the double it reads as would, and is
@@ -483,7 +587,7 @@ void WriteDocumentPair(const TLinkRecord& base, std::string_view r, std::string_
 }
 
 void WriteDocumentReverseCharge(const ledger::TAccountingDocumentHeader& h) {
-  TLinkRecord base = DocumentBase(h);
+  TLinkRecord base = DocumentBase(h, codelists::IsCashAccount(h.SUAUR.view()));
   Put(base.TYP, TypeOf(ReceivedInvoiceLetter()));
   WriteReverseChargePairs(base, h.DPH_5, h.DPH_23);
 }
@@ -514,26 +618,31 @@ class TLineReader {
   // The line of the key text (RADEKCISLO); nullptr when there is none. The
   // line stays until the next read.
   const ledger::TAccountingDocumentLine* Read(std::string_view number) {
-    // The record asked for: all zero but its RADEKCISLO, as the key is built
-    // of it and the index read fills it.
-    if (askFilled_) ask_ = ledger::TAccountingDocumentLine{};
-    askFilled_ = false;
-    ask_.RADEKCISLO = number;
     recfile::ResetEngineStatus();
-    recfile::BuildKeyString(key_, file_->KeyBuilder, ledger::Bytes(ask_), 1);
-    if (!key_.empty() && recfile::EngineStatus().ok && next_ > 0 && InFile(next_)) {
-      if (reader_.Read(ledger::Bytes(slot_), next_) && !recfile::IsPointerSet(&slot_)) {
+    // The line file's own key is the number's eight characters, never empty:
+    // it is built only for a slot of another number, and the record asked
+    // for only then.
+    const bool ownKey = file_->KeyBuilder == ledger::BuildDocumentLineKey && number.size() == 8;
+    if (!ownKey) recfile::BuildKeyString(key_, file_->KeyBuilder, Ask(number), 1);
+    if ((ownKey || (!key_.empty() && recfile::EngineStatus().ok)) && next_ > 0 && InFile(next_)) {
+      const auto* slot = reinterpret_cast<const ledger::TAccountingDocumentLine*>(reader_.View(next_));
+      if (slot != nullptr && !recfile::IsPointerSet(slot)) {
         // The key is made of the line number alone: the same number, the
-        // same key.
-        const bool same = slot_.RADEKCISLO.view() == ask_.RADEKCISLO.view();
-        if (!same) recfile::BuildKeyString(slotKey_, file_->KeyBuilder, ledger::Bytes(slot_), 1);
+        // same key (the number as RADEKCISLO holds it).
+        const std::string_view a = slot->RADEKCISLO.view(), b = number.substr(0, sizeof slot->RADEKCISLO.s);
+        const bool same = a.size() == b.size() && (a.size() == 8 ? std::memcmp(a.data(), b.data(), 8) == 0 : a == b);
+        if (!same) {
+          if (ownKey) recfile::BuildKeyString(key_, file_->KeyBuilder, Ask(number), 1);
+          recfile::BuildKeyString(slotKey_, file_->KeyBuilder, reinterpret_cast<const uint8_t*>(slot), 1);
+        }
         if (same || slotKey_ == key_) {
           ++next_;
-          return &slot_;
+          return slot;
         }
       }
       recfile::ResetEngineStatus();
     }
+    Ask(number);
     int32_t found = 0;
     askFilled_ = true;
     if (!recfile::ReadRecordByMainKeyRef(file_, ledger::Bytes(ask_), found)) return nullptr;
@@ -542,6 +651,15 @@ class TLineReader {
   }
 
  private:
+  // The record asked for: all zero but its RADEKCISLO, as the key is built
+  // of it and the index read fills it.
+  const uint8_t* Ask(std::string_view number) {
+    if (askFilled_) ask_ = ledger::TAccountingDocumentLine{};
+    askFilled_ = false;
+    ask_.RADEKCISLO = number;
+    return ledger::Bytes(ask_);
+  }
+
   // Whether the slot lies inside the file; its size is asked again only
   // past the size last known (the lines are read, not added, meanwhile).
   bool InFile(int32_t slot) { return slot < size_ || slot < (size_ = recfile::FileSizeInRecords(file_)); }
@@ -550,12 +668,21 @@ class TLineReader {
   recfile::TRecordRunReader reader_;
   int32_t next_ = 1, size_ = 0;
   std::string key_, slotKey_;
-  ledger::TAccountingDocumentLine slot_{}, ask_{};
+  ledger::TAccountingDocumentLine ask_{};
   bool askFilled_ = false;
 };
 
 // One document; false when its processed mark could not be written.
-bool TransferDocument(ledger::TDocumentWorkArea& w, TLineReader& lines, const ledger::TAccountingDocumentHeader& h,
+// What the transfer keeps from document to document.
+struct TDocumentRun {
+  explicit TDocumentRun(recfile::TRecordFile* lineFile) : Lines(lineFile) {}
+  TLineReader Lines;
+  TCashAccounts Cash;
+  TLineTexts Texts;
+  TLineNumberFields Numbers;
+};
+
+bool TransferDocument(ledger::TDocumentWorkArea& w, TDocumentRun& run, const ledger::TAccountingDocumentHeader& h,
                       int32_t number) {
   if (h.POCETRADKU == 0) {
     DocumentError(h, ", chybí řádky zúčtování dokladu"_kam);
@@ -563,7 +690,8 @@ bool TransferDocument(ledger::TDocumentWorkArea& w, TLineReader& lines, const le
   }
   double lineTotal = 0;
   // What every line's pair shares, made once.
-  TDocumentLines shared(h);
+  TDocumentLines shared(h, run.Cash.Of(h.SUAUR), run.Texts, run.Numbers);
+  TLineReader& lines = run.Lines;
   const TLinkRecord& documentBase = shared.Base;
   // DocumentLineKey's number part, the same for each line: a number
   // right-aligned in the six characters already is its own.
@@ -573,19 +701,17 @@ bool TransferDocument(ledger::TDocumentWorkArea& w, TLineReader& lines, const le
   // The first line's text as TEXT holds it (the document pair's text).
   char firstText[sizeof(TLinkRecord::TEXT)];
   bool first = true;
+  // The key of a line below 100: the number part, then IntToText2's two
+  // characters.
+  char key[8];
+  std::memcpy(key, keyPrefix.data(), std::min<size_t>(keyPrefix.size(), 6));
   for (int i = 1; i <= h.POCETRADKU; ++i) {
     const ledger::TAccountingDocumentLine* found;
     if (i >= 100 || keyPrefix.size() != 6) {
       found = lines.Read(keyPrefix + common::IntToText2(i));
-    } else {  // IntToText2's two characters after the number
-      const char key[8] = {keyPrefix[0],
-                           keyPrefix[1],
-                           keyPrefix[2],
-                           keyPrefix[3],
-                           keyPrefix[4],
-                           keyPrefix[5],
-                           i < 10 ? ' ' : char('0' + i / 10),
-                           char('0' + i % 10)};
+    } else {
+      key[6] = i < 10 ? ' ' : char('0' + i / 10);
+      key[7] = char('0' + i % 10);
       found = lines.Read(std::string_view(key, 8));
     }
     if (found == nullptr) {
@@ -611,7 +737,9 @@ bool TransferDocument(ledger::TDocumentWorkArea& w, TLineReader& lines, const le
       }
     }
   }
-  const double difference = Round2(double(h.KC_MADATI) + double(h.KC_DAL) - lineTotal);
+  // Lines that add up give no difference to round.
+  const double total = double(h.KC_MADATI) + double(h.KC_DAL) - lineTotal;
+  const double difference = total == 0 ? 0 : Round2(total);
   if (difference != 0) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%12.3f", difference);
@@ -633,6 +761,9 @@ TExchangeDifference DocumentPaymentDifference(const ledger::TAccountingDocumentH
   // area's header while that is allocated, as the editor has it: the
   // document under transfer goes there first.
   if (ledger::IsDocumentWorkAreaAllocated()) ledger::DocumentWorkArea().Header = h;
+  // Without both rates (as most documents come) the exchange record stays
+  // cleared: no difference.
+  if (h.KURZMENY1.IsZero() || h.KURZMENY2.IsZero()) return {};
   ledger::TExchangeDifferenceRecord r;
   ledger::BuildDocumentExchangeRecord(r, h, first);
   TExchangeDifference d;
@@ -650,10 +781,9 @@ bool TransferAccountingDocuments() {
   ledger::TDocumentWorkArea& w = ledger::DocumentWorkArea();
   ledger::TAccountingDocumentHeader h{};
   int32_t count = 0;
-  TLineReader lines(w.LineFile);
+  TDocumentRun run(w.LineFile);
   const bool ok = WalkSourceHeaders(
-      w.HeaderFile, ledger::Bytes(h), nullptr, [&](int32_t n) { return TransferDocument(w, lines, h, n); }, count,
-      true);
+      w.HeaderFile, ledger::Bytes(h), nullptr, [&](int32_t n) { return TransferDocument(w, run, h, n); }, count, true);
   EndSourceSection(count);
   return ok;
 }

@@ -39,15 +39,16 @@ namespace {
 
 // The company number in its stored form: eight digits (the mirror of a
 // record and most sources give it so).
+inline bool IsEightDigitCompanyNumber(const TStr<8>& id) {
+  if (id.len != 8) return false;
+  // Eight digits, told of the eight bytes at once: a byte below '0' wraps
+  // on subtracting 0x30, one above '9' reaches the top bit on adding 0x46.
+  uint64_t x;
+  std::memcpy(&x, id.s, 8);
+  return (((x - 0x3030303030303030ULL) | (x + 0x4646464646464646ULL) | x) & 0x8080808080808080ULL) == 0;
+}
 void NormalizeCompanyNumber(TStr<8>& id) {
-  if (id.len == 8) {
-    // Eight digits, told of the eight bytes at once: a byte below '0' wraps
-    // on subtracting 0x30, one above '9' reaches the top bit on adding 0x46.
-    uint64_t x;
-    std::memcpy(&x, id.s, 8);
-    if ((((x - 0x3030303030303030ULL) | (x + 0x4646464646464646ULL) | x) & 0x8080808080808080ULL) == 0) return;
-  }
-  id = codelists::NormalizeCompanyId(id.view());
+  if (!IsEightDigitCompanyNumber(id)) id = codelists::NormalizeCompanyId(id.view());
 }
 
 // The invoice number and its short form.
@@ -995,7 +996,7 @@ void SwapStoredLinkRecordSides(TLinkRecord& r) {
   // number's normal form need not be eight digits, and is worked out again.
   for (TReal48* x : {&r.MD, &r.DAL})
     if (x->b[0] > 163) common::RoundToHundredthsIfOn(*x);
-  NormalizeCompanyNumber(r.ICO);
+  if (!IsEightDigitCompanyNumber(r.ICO)) NormalizeCompanyNumber(r.ICO);
 }
 
 bool AppendLinkRecordPair(recfile::TRecordFile* file, TLinkRecord& r) {

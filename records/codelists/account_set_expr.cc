@@ -1,5 +1,6 @@
 #include "records/codelists/account_set_expr.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -158,6 +159,11 @@ bool AccountMatchesSet(std::string_view account, std::string_view setText) {
     matched = true;
   }
   return matched;
+}
+
+bool AccountSetMayWarn(std::string_view setText) {
+  const TParsedAccountSet& set = ParsedAccountSet(setText);
+  return std::any_of(set.items.begin(), set.items.end(), [](const TParsedAccountItem& it) { return it.faulty; });
 }
 
 bool AccountInSetExpression(std::string_view code, std::string_view expression) {

@@ -45,6 +45,9 @@ bool MatchAccountItem(std::string_view account, std::string_view item, uint8_t& 
 // A whole expression in the account reading; side letters and "$" numbers
 // are recognised and ignored.
 bool AccountMatchesSet(std::string_view account, std::string_view setText);
+// Whether AccountMatchesSet may warn of the expression (a range item too long
+// for one): where it cannot, its answer for an account is the same each time.
+bool AccountSetMayWarn(std::string_view setText);
 // A code (at most 20 characters) in the code reading.
 bool AccountInSetExpression(std::string_view code, std::string_view expression);
 

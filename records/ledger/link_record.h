@@ -20,6 +20,7 @@
 #include "base/pstring.h"
 #include "base/real48.h"
 #include "common/number_text.h"
+#include "common/number_text_words.h"
 #include "recfile/record_file.h"
 
 namespace orb::ledger {
@@ -141,11 +142,42 @@ void RightAlignLinkText(char (&f)[N]) {
 // The text into a number field as PutLinkText and RightAlignLinkText leave
 // it: a text of the field's width in that form already is copied as it is.
 void PutLinkNumberText(char* f, size_t width, std::string_view text);
+// PutLinkNumberText, the forms the fields mostly come in told at once:
+// nothing or "0" (the zero text), a number of the field's width already
+// right-aligned (told in one word up to eight characters), and a shorter one
+// without blanks or zeros in front, which the alignment puts as it is.
 template <size_t N>
 void PutLinkNumber(char (&f)[N], std::string_view text) {
-  if (text.size() == N && common::IsRightAlignedNumberOrZero(text)) {
-    std::memcpy(f, text.data(), N);
+  static_assert(N >= 2 && N <= 50);
+  const size_t m = text.size();
+  if (m == 0 || (m == 1 && text[0] == '0')) {
+    std::memset(f, ' ', N - 1);
+    f[N - 1] = '0';
     return;
+  }
+  if (m < N) {
+    bool plain = text[0] >= '1' && text[0] <= '9';
+    for (size_t i = 1; plain && i < m; ++i) plain = text[i] >= '0' && text[i] <= '9';
+    if (plain) {
+      std::memset(f, ' ', N - m);
+      std::memcpy(f + (N - m), text.data(), m);
+      return;
+    }
+  } else if (m == N && text[N - 1] == ' ') {
+    // Not right-aligned; blanks alone give the zero text.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; })) {
+      std::memset(f, ' ', N - 1);
+      f[N - 1] = '0';
+      return;
+    }
+  } else if (m == N) {
+    bool aligned;
+    if constexpr (N <= 8) aligned = common::IsRightAlignedNumberOrZeroOf<N>(text.data());
+    else aligned = common::IsRightAlignedNumberOrZero(text);
+    if (aligned) {
+      std::memcpy(f, text.data(), N);
+      return;
+    }
   }
   PutLinkNumberText(f, N, text);
 }

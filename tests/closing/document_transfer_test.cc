@@ -14,6 +14,7 @@
 #include "records/codelists/account_kinds.h"
 #include "ledger/core/document_currency.h"
 #include "transfer_fixture.h"
+#include "base/program_hooks.h"
 #include "base/progress.h"
 #include "ui/entry/progress.h"
 
@@ -374,6 +375,84 @@ TEST_F(DocumentTransferTest, RecordsBuiltInTheirStoredFormAreThoseOfTheFieldByFi
     from = all.size();
   }
   common::AmountSettings.normalizaceDat = true;
+}
+
+// What the transfer keeps from one document to the next (the line texts'
+// shared part, the last line's TEXT, the cash answer of each account, the
+// stored forms of the lines' dimensions) gives the bytes of the
+// field-by-field way: documents of the same name, address and payment text
+// one after another, then of another address, another payment text, blank
+// ones and the first again; lines whose own text is the last line's of the
+// document before; accounts cash and not, each again; dimensions of more
+// values than are kept, stored and not.
+TEST_F(DocumentTransferTest, WhatDocumentsShareIsKeptWithoutChangingTheirRecords) {
+  const char* const names[][3] = {{"Firma A", "Ulice 1", "Platba"},
+                                  {"Firma A", "Ulice 1", "Platba"},
+                                  {"Firma A", "Ulice 1", "Platba"},
+                                  {"Firma A", "Ulice 2", "Platba"},
+                                  {"Firma A", "Ulice 2", "Jiná platba"},
+                                  {"", "", ""},
+                                  {"", "", "Platba"},
+                                  {"Firma A", "Ulice 1", "Platba"}};
+  const char* const accounts[] = {"211000", "221000", "211000", "211100", "221000", "221000", "211100", "395000"};
+  const char* const texts[] = {"Řádek", "", "Řádek", "Jiný řádek", "", ""};
+  const char* const dimensions[] = {"7",  "  12", "",   "0",   "x",    "00009", "-3", "   0", "1",  "2",
+                                    "3",  "4",    "5",  "6",   "8",    "9",     "10", "11",   " 7", "120",
+                                    "07", "1 2",  "x1", "\t7", "0000", "99",    "13", "14",   "15", "16"};
+  std::vector<std::pair<TAccountingDocumentHeader, std::vector<TAccountingDocumentLine>>> documents;
+  size_t k = 0, t = 0;
+  for (int d = 0; d < 24; ++d) {
+    const auto& n = names[d % 8];
+    const int count = 1 + d % 3;
+    TAccountingDocumentHeader h = Doc(d + 1, std::to_string(500 + d), accounts[d % 8], count * 10.0, 0);
+    h.JMENO = Utf8ToKamenicky(n[0]);
+    h.ADRESA = Utf8ToKamenicky(n[1]);
+    h.TEXTPLATBY = Utf8ToKamenicky(n[2]);
+    ledger::NormalizeDocumentHeader(h);
+    std::vector<TAccountingDocumentLine> lines;
+    for (int i = 1; i <= count; ++i) {
+      TAccountingDocumentLine l = DocLine(h, i, "518000", 10.0, texts[t++ % 6]);
+      l.ZAVSTRED = dimensions[k++ % 30];
+      l.VYKON = dimensions[(k * 7) % 30];
+      l.STROJ = dimensions[(k * 11) % 30];
+      l.POZEMSTAJ = dimensions[(k * 13) % 30];
+      l.ZAKAZKA = dimensions[(k * 17) % 30];
+      if (d % 4 != 0) ledger::NormalizeDocumentLine(l);  // stored, or as typed
+      lines.push_back(l);
+    }
+    Store(h, lines);
+    documents.emplace_back(h, lines);
+  }
+  EXPECT_TRUE(TransferAccountingDocuments());
+  std::vector<TLinkRecord> want;
+  for (const auto& [h, lines] : documents) {
+    const std::vector<TLinkRecord> pairs = FieldByFieldPairs(h, lines);
+    want.insert(want.end(), pairs.begin(), pairs.end());
+  }
+  const std::vector<TLinkRecord> all = LinkRecords();
+  ASSERT_EQ(all.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE("record " + std::to_string(i + 1));
+    EXPECT_EQ(Image(all[i]), Image(want[i]));
+  }
+}
+
+// A cash-account set whose matching warns (a range too long for one) is
+// asked for each document, as the warning is shown each time.
+TEST_F(DocumentTransferTest, ACashSetThatWarnsIsAskedForEachDocument) {
+  common::StringCacheState.loading = true;
+  common::StoreCachedString(15, "211..1234567890123");
+  common::StringCacheState.loading = false;
+  int warnings = 0;
+  WarningHook.Set([&](std::string_view) { ++warnings; });
+  for (int d = 1; d <= 3; ++d) {
+    const TAccountingDocumentHeader h = Doc(d, std::to_string(600 + d), "211000", 5, 0);
+    Store(h, {DocLine(h, 1, "518000", 5)});
+  }
+  EXPECT_TRUE(TransferAccountingDocuments());
+  WarningHook.Reset();
+  EXPECT_EQ(warnings, 3);
+  EXPECT_EQ(LinkRecords().size(), 6u);
 }
 
 TEST_F(DocumentTransferTest, MissingLinesAndUnbalancedDocumentsAreProtocolLinesAndTheTransferGoesOn) {

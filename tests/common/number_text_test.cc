@@ -1,9 +1,11 @@
 #include "common/number_text.h"
+#include "common/number_text_words.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <random>
 #include <vector>
 
 #include "base/kamenicky.h"
@@ -79,6 +81,56 @@ TEST_F(NumberText, IsRightAlignedNumberOrZeroAgreesWithTheAlignment) {
   EXPECT_GT(aligned, 1000u);
   EXPECT_FALSE(IsRightAlignedNumberOrZero(""));
   EXPECT_FALSE(IsRightAlignedNumberOrZero(std::string(51, '1')));
+}
+
+// The word form of the test gives the test's answer for fields of 2 to 8
+// characters: every text of up to 5 characters of bytes at the edges of the
+// classes (blank, zero, digits, minus, their neighbours, and the same with
+// the top bit set), and a sample of longer ones.
+template <size_t N>
+void ExpectWordFormAgrees(const std::string& alphabet, size_t samples) {
+  SCOPED_TRACE(N);
+  std::string text(N, ' ');
+  auto check = [&] {
+    ASSERT_EQ(IsRightAlignedNumberOrZeroOf<N>(text.data()), IsRightAlignedNumberOrZero(text)) << "[" << text << "]";
+  };
+  if (samples == 0) {
+    std::vector<size_t> digits(N, 0);
+    for (;;) {
+      for (size_t i = 0; i < N; ++i) text[i] = alphabet[digits[i]];
+      check();
+      size_t i = 0;
+      while (i < N && ++digits[i] == alphabet.size()) digits[i++] = 0;
+      if (i == N) break;
+    }
+    return;
+  }
+  std::mt19937 rng(N);
+  std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1), blanks(0, N);
+  for (size_t k = 0; k < samples; ++k) {
+    // Blanks in front mostly, as the fields come.
+    const size_t front = blanks(rng);
+    for (size_t i = 0; i < N; ++i) text[i] = i < front ? ' ' : alphabet[pick(rng)];
+    check();
+  }
+}
+
+TEST_F(NumberText, IsRightAlignedNumberOrZeroOfAWordAgreesWithTheBytewiseTest) {
+  const std::string alphabet(" 019-/:\0\x1f\x80\xa0\xb0\xb9\xad\xff", 15);
+  ExpectWordFormAgrees<2>(alphabet, 0);
+  ExpectWordFormAgrees<3>(alphabet, 0);
+  ExpectWordFormAgrees<4>(alphabet, 0);
+  ExpectWordFormAgrees<5>(alphabet, 0);
+  ExpectWordFormAgrees<6>(alphabet, 300000);
+  ExpectWordFormAgrees<7>(alphabet, 300000);
+  ExpectWordFormAgrees<8>(alphabet, 300000);
+  // The usual fields.
+  EXPECT_TRUE(IsRightAlignedNumberOrZeroOf<4>("   0"));
+  EXPECT_TRUE(IsRightAlignedNumberOrZeroOf<5>("   12"));
+  EXPECT_TRUE(IsRightAlignedNumberOrZeroOf<8>("12345678"));
+  EXPECT_FALSE(IsRightAlignedNumberOrZeroOf<4>("  01"));
+  EXPECT_FALSE(IsRightAlignedNumberOrZeroOf<6>("12    "));
+  EXPECT_FALSE(IsRightAlignedNumberOrZeroOf<6>("      "));
 }
 
 // The alignment written into a field's own bytes, over every text of up to

@@ -2,6 +2,8 @@
 // normaliser as a table of cases, the mirror of a posting and the conversion
 // of a shorter stored record.
 #include <cstring>
+#include <random>
+#include <vector>
 
 #include "link_fixture.h"
 #include "common/periods.h"
@@ -307,6 +309,51 @@ TEST_F(LinkRecordTest, NumbersPutInStoredFormAreThoseOfTheTextsPutAndNormalised)
       EXPECT_EQ(Get(put.POZEMEK), Get(raw.POZEMEK));
       EXPECT_EQ(Get(put.OJ2), Get(raw.OJ2));
     }
+}
+
+// PutLinkNumber's quick forms give PutLinkNumberText's bytes: every text of
+// up to 5 characters of blanks, zeros, other digits, minuses, letters and
+// bytes below a blank, and a sample of longer ones, into fields of two,
+// four, five, six, eight and ten characters.
+template <size_t N>
+void ExpectPutLinkNumberAsText(const std::string& text) {
+  char quick[N], slow[N];
+  std::memset(quick, '?', N);
+  std::memset(slow, '?', N);
+  PutLinkNumber(quick, text);
+  PutLinkNumberText(slow, N, text);
+  ASSERT_EQ(std::string(quick, N), std::string(slow, N)) << "[" << text << "] into " << N;
+}
+
+TEST_F(LinkRecordTest, NumbersPutQuicklyAreTheTextsPutAndAligned) {
+  const std::string alphabet(" 019-x\0", 7);
+  auto all = [](const std::string& t) {
+    ExpectPutLinkNumberAsText<2>(t);
+    ExpectPutLinkNumberAsText<4>(t);
+    ExpectPutLinkNumberAsText<5>(t);
+    ExpectPutLinkNumberAsText<6>(t);
+    ExpectPutLinkNumberAsText<8>(t);
+    ExpectPutLinkNumberAsText<10>(t);
+  };
+  for (size_t length = 0; length <= 5; ++length) {
+    std::vector<size_t> digits(length, 0);
+    for (;;) {
+      std::string text(length, ' ');
+      for (size_t i = 0; i < length; ++i) text[i] = alphabet[digits[i]];
+      all(text);
+      size_t i = 0;
+      while (i < length && ++digits[i] == alphabet.size()) digits[i++] = 0;
+      if (i == length) break;
+    }
+  }
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1), lengths(6, 12), blanks(0, 12);
+  for (int k = 0; k < 100000; ++k) {
+    std::string text(lengths(rng), ' ');
+    const size_t front = blanks(rng);
+    for (size_t i = front; i < text.size(); ++i) text[i] = alphabet[pick(rng)];
+    all(text);
+  }
 }
 
 // The mirror of a record in stored form made in stored form at once: the

@@ -813,8 +813,9 @@ class RecordRunReader : public RecordLayerTest {
       ASSERT_TRUE(DeleteRecordWithKeys(t, Img(r), n));
     }
   }
+  // Read and View (of a reader of its own) both.
   void ExpectSameAsSingleReads(TRecordFile* t, const std::vector<int32_t>& order) {
-    TRecordRunReader reader(t);
+    TRecordRunReader reader(t), viewer(t);
     std::string a(kPartnerLength, '\0'), b(kPartnerLength, '\0');
     for (int32_t n : order) {
       ResetEngineStatus();
@@ -827,6 +828,14 @@ class RecordRunReader : public RecordLayerTest {
         EXPECT_EQ(b, a) << "slot " << n;
       } else {
         EXPECT_EQ(EngineStatus().error, singleError) << "slot " << n;
+      }
+      ResetEngineStatus();
+      const uint8_t* view = viewer.View(n);
+      ASSERT_EQ(view != nullptr, single) << "view of slot " << n;
+      if (single) {
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(view), kPartnerLength), a) << "view of slot " << n;
+      } else {
+        EXPECT_EQ(EngineStatus().error, singleError) << "view of slot " << n;
       }
     }
     ResetEngineStatus();
