@@ -43,8 +43,9 @@
 // growth of the import's and the processing's time against the growth of
 // the work (the lines), and of the peak memory.
 //
-// ORB_BENCH_DIR is the folder of the work files (default /tmp; /tmp where
-// it is too long for the program's file names),
+// ORB_BENCH_DIR is the folder of the work files (default /tmp; a fresh
+// folder of the run's own under /tmp where it is too long for the program's
+// file names),
 // ORB_BENCH_DOCUMENTS the sizes, comma-separated (default 10000,100000),
 // ORB_BENCH_REPEAT the repetitions per size (default 3),
 // ORB_BENCH_PAGES the pages of the list (default 200),
@@ -965,9 +966,13 @@ int main() {
   // The program names its files by paths of at most 67 characters: the
   // link file of a run, <root>/999999/run0\DATA0324\SPOJ0324, leaves the
   // root 37 of them.
+  // Where it is longer, the run takes a fresh folder of its own under /tmp,
+  // never one shared name: two runs on one machine would meet in it.
   if (root.size() > 37) {
-    std::printf("(%s is too long a folder for the program's file names: /tmp is used)\n", root.c_str());
-    root = "/tmp/orb_processing_bench";
+    char own[] = "/tmp/orb_pb_XXXXXX";
+    if (!mkdtemp(own)) Fail("no folder of its own under /tmp for " + root);
+    std::printf("(%s is too long a folder for the program's file names: %s is used)\n", root.c_str(), own);
+    root = own;
   }
   const int repetitions = std::max(1, repeat ? std::atoi(repeat) : 3);
   const char* pageCount = std::getenv("ORB_BENCH_PAGES");
