@@ -442,8 +442,9 @@ namespace {
   // counts it).
   if (pos + int64_t(len) > int64_t(fb.keys[0].length)) ++fb.slotWrites;
   if (w->used == 0) w->pos = pos;
-  std::memcpy(w->room.data() + w->used, buf, len);
+  uint8_t* const to = w->room.data() + w->used;
   w->used += len;
+  std::memcpy(to, buf, len);
   return true;
 }
 
@@ -463,6 +464,21 @@ bool AddsAtEnd(const TFileBlock* fb) {
 
 void UseAddsAtEnd(bool on) { gAddsAtEnd = on; }
 
+namespace {
+
+// The new highest slot's write where the gathered writes do not take it:
+// the slot, or 0 with the slot given back when the write failed.
+[[gnu::noinline]] int32_t WriteNewHighest(TFileBlock& fb, int32_t slot, int64_t pos, const void* buffer) {
+  TKeyInfo& e = fb.keys[0];
+  if (!DataWrite(fb, pos, size_t(e.length), buffer)) {
+    e.highest = slot - 1;
+    return 0;
+  }
+  return slot;
+}
+
+}  // namespace
+
 int32_t EngineAddRecordAtEnd(TFileBlock* fb, const void* buffer) {
   if (!AddsAtEnd(fb)) return -1;
   // What the engine does at the entry of every call (the leases of shared
@@ -476,11 +492,8 @@ int32_t EngineAddRecordAtEnd(TFileBlock* fb, const void* buffer) {
   e.highest = slot;
   e.lastSlotFromChain = 0;
   const int64_t pos = int64_t(slot) * e.length;
-  if (!TakeFollowingWrite(*fb, pos, size_t(e.length), buffer) && !DataWrite(*fb, pos, size_t(e.length), buffer)) {
-    e.highest = slot - 1;
-    return 0;
-  }
-  return slot;
+  if (TakeFollowingWrite(*fb, pos, size_t(e.length), buffer)) return slot;
+  return WriteNewHighest(*fb, slot, pos, buffer);
 }
 
 bool DataWrite(TFileBlock& fb, int64_t pos, size_t len, const void* buf) {

@@ -645,7 +645,7 @@ bool gLocalAdds = true;
 // station needs: a table this station holds alone (no network block),
 // outside save mode and outside any save unit. Its write section takes no
 // lock, and nothing can see the table between the add's steps.
-bool AddsLocally(const TRecordFile* t) {
+[[gnu::always_inline]] inline bool AddsLocally(const TRecordFile* t) {
   if (!gLocalAdds || t == nullptr || t->Magic != RecordFileOpenMagic) return false;
   const TFileBlock* b = t->Block;
   return b != nullptr && !b->network && !b->saveMode && !b->readOnly && !SaveUnitOpen() && EngineFileBlockIsOpen(b);
@@ -776,24 +776,29 @@ bool AddWithLockSteps(TRecordFile* t, const uint8_t* record) {
   return true;
 }
 
-// The add of a table without keys (its keys are added later, in key order,
-// or it has none), in a frame of its own: held alone, the record most often
-// goes to the end of the file, into the gathered writes, with no other step.
-[[gnu::noinline]] bool AddWithoutKeys(TRecordFile* t, const uint8_t* record) {
-  if (!AddsLocally(t)) return AddWithLockSteps(t, record);
-  EngineStatus() = TEngineStatus{};
-  t->WriteNesting = uint16_t(t->WriteNesting + 1);
-  const int32_t n = EngineAddRecordAtEnd(t->Block, record);
-  if (n > 0) {
-    EngineStatus() = TEngineStatus{};
-    EndLocalSection(t);
-    t->CurrentRecord = n;
-    return true;
-  }
+// The rest of AddWithoutKeys where the engine did not add the record at the
+// file's end (n as EngineAddRecordAtEnd gave it: 0 a failed write, -1 not
+// an add at the end).
+[[gnu::noinline]] bool AddNotAtEnd(TRecordFile* t, const uint8_t* record, int32_t n) {
   if (n == 0) return EndRecordOnlyAdd(t, n);
   // Not an add at the end: the local add takes it from the start.
   EndLocalSection(t);
   return AddLocally(t, record);
+}
+
+// The add of a table without keys (its keys are added later, in key order,
+// or it has none): held alone, the record most often goes to the end of the
+// file, into the gathered writes, with no other step.
+[[gnu::always_inline]] inline bool AddWithoutKeys(TRecordFile* t, const uint8_t* record) {
+  if (!AddsLocally(t)) return AddWithLockSteps(t, record);
+  EngineStatus() = TEngineStatus{};
+  t->WriteNesting = uint16_t(t->WriteNesting + 1);
+  const int32_t n = EngineAddRecordAtEnd(t->Block, record);
+  if (n <= 0) return AddNotAtEnd(t, record, n);
+  EngineStatus() = TEngineStatus{};
+  EndLocalSection(t);
+  t->CurrentRecord = n;
+  return true;
 }
 
 }  // namespace
