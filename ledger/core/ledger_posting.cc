@@ -188,6 +188,14 @@ struct alignas(64) TGroupSums {
   [[gnu::always_inline]] void Add(const TPostedAmounts& a, TAmountMemo* memo = nullptr) {
     AddRoundedCents(md, mdCents, a.md, memo);
     AddRoundedCents(dal, dalCents, a.dal, memo);
+    // Most records carry neither a quantity nor pieces, and most groups'
+    // sums of them stay zero: both told at once.
+    static_assert(offsetof(TGroupSums, pieces) == offsetof(TGroupSums, quantity) + 6);
+    uint64_t sumsLow = 0;
+    uint32_t sumsHigh = 0;
+    std::memcpy(&sumsLow, &quantity, 8);
+    std::memcpy(&sumsHigh, reinterpret_cast<const uint8_t*>(&quantity) + 8, 4);
+    if ((a.quantity.b[0] | a.pieces.b[0]) == 0 && (sumsLow | sumsHigh) == 0) return;
     if (!StaysZero(quantity, a.quantity)) AddUnrounded(quantity, a.quantity);
     if (!StaysZero(pieces, a.pieces)) AddUnrounded(pieces, a.pieces);
   }
