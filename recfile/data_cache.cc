@@ -7,6 +7,7 @@
 
 #include "platform/background_sync.h"
 #include "platform/file_writeback.h"
+#include "recfile/adds_at_end.h"
 #include "recfile/data_file.h"
 #include "recfile/engine_access.h"
 #include "recfile/file_block.h"
@@ -70,20 +71,6 @@ struct TDataCacheState {
 };
 constexpr int kScoreMax = 32, kScattered = 16, kSample = 8;
 
-// The writes one block gathers: bytes [pos, pos + bytes.size()) of its
-// data file, not yet written.
-struct TGathered {
-  TFileBlock* owner = nullptr;
-  int64_t pos = 0;
-  // kGatherSize bytes of room (made when the block starts gathering), of
-  // which the first `used` are gathered.
-  std::vector<uint8_t> room;
-  size_t used = 0;
-  // The stretch of the file written since the disk was last asked to start
-  // writing it out.
-  int64_t unsentFrom = 0, unsentTo = 0;
-};
-constexpr size_t kGatherSize = 65536;
 // Every few megabytes written the disk is asked to start writing them out:
 // the file's sync at the flush then waits for the last stretch only, the
 // rest having gone to the disk while the records were made.
@@ -92,21 +79,11 @@ constexpr int64_t kWritebackStretch = int64_t(4) << 20;
 // file is written record after record into both.
 constexpr size_t kGatheringBlocks = 4;
 TGathered gathering[kGatheringBlocks];
-// The place of the block that gathered last: records go to one block after
-// the other, most often to the same one.
-TGathered* lastGathered = nullptr;
 
 // The cached chunks and the last read's bytes of the block take the bytes
 // written at pos.
 void KeepCacheTrue(TFileBlock& fb, int64_t pos, size_t len, const void* buf);
 
-// What the block gathers, or null.
-TGathered* GatheredOf(const TFileBlock& fb) {
-  if (lastGathered && lastGathered->owner == &fb) return lastGathered;
-  for (TGathered& w : gathering)
-    if (w.owner == &fb) return lastGathered = &w;
-  return nullptr;
-}
 // Chunks that stay whatever the page cache needs.
 constexpr size_t kMinChunks = 16;
 TDataCacheState g;
@@ -282,6 +259,14 @@ bool Scattered(const TFileBlock& fb, int64_t pos, size_t len, bool& sample) {
 
 }  // namespace
 
+TAddsAtEndState AddsAtEnd;
+
+TGathered* FindGathered(const TFileBlock& fb) {
+  for (TGathered& w : gathering)
+    if (w.owner == &fb) return AddsAtEnd.last = &w;
+  return nullptr;
+}
+
 void InitDataCache(int chunks) {
   DoneDataCache();
   g.chunks = std::vector<TChunk>(size_t(std::max(chunks, 0)));
@@ -426,62 +411,18 @@ bool DataRead(TFileBlock& fb, int64_t pos, size_t len, void* buf) {
   return true;
 }
 
-namespace {
+void UseAddsAtEnd(bool on) { AddsAtEnd.on = on; }
 
-// DataWrite of bytes the block gathers right after what it gathered (or as
-// the first of a new stretch) and that fit in with it: taken, true. False,
-// with nothing done, for any other write (DataWrite then writes it).
-[[gnu::always_inline]] inline bool TakeFollowingWrite(TFileBlock& fb, int64_t pos, size_t len, const void* buf) {
-  TGathered* w = GatheredOf(fb);
-  // Whole records past the header, each after the one before, while they
-  // fit into the room.
-  if (!w || (w->used != 0 && pos != w->pos + int64_t(w->used)) || w->used + len > kGatherSize ||
-      pos < fb.keys[0].length)
-    return false;
-  // Every write that reaches into the record slots is counted (as DataWrite
-  // counts it).
-  if (pos + int64_t(len) > int64_t(fb.keys[0].length)) ++fb.slotWrites;
-  if (w->used == 0) w->pos = pos;
-  std::memcpy(w->room.data() + w->used, buf, len);
-  w->used += len;
-  return true;
-}
-
-bool gAddsAtEnd = true;
-
-// Whether an add is the next slot at the file's end with nothing else to
-// do: a table held alone, open for writing, already marked changed, outside
-// save mode, with no free slot to reuse. Such an add is AllocateSlot's new
-// highest and one write of the slot, under the checks of the engine call.
-bool AddsAtEnd(const TFileBlock* fb) {
-  return gAddsAtEnd && fb != nullptr && Engine.started && fb->valid == FileBlockValidityMark && !fb->readOnly &&
-         !fb->network && !fb->saveMode && fb->changed && !fb->keys.empty() && fb->keys[0].firstFree == -1 &&
-         fb->keys[0].highest < INT32_MAX;
-}
-
-}  // namespace
-
-void UseAddsAtEnd(bool on) { gAddsAtEnd = on; }
-
-int32_t EngineAddRecordAtEnd(TFileBlock* fb, const void* buffer) {
-  if (!AddsAtEnd(fb)) return -1;
-  // What the engine does at the entry of every call (the leases of shared
-  // tables left idle end), then the steps of AllocateSlot and WriteGivenSlot
-  // for a new highest: the record most often joins the gathered writes.
-  if (const auto before = FileBlockExtensions().beforeCall) before();
-  EngineStatus() = TEngineStatus{};
-  TKeyInfo& e = fb->keys[0];
-  const int32_t slot = e.highest + 1;
-  e.dirty = 1;
-  e.highest = slot;
-  e.lastSlotFromChain = 0;
-  const int64_t pos = int64_t(slot) * e.length;
-  if (!TakeFollowingWrite(*fb, pos, size_t(e.length), buffer) && !DataWrite(*fb, pos, size_t(e.length), buffer)) {
+int32_t WriteNewHighest(TFileBlock& fb, int32_t slot, int64_t pos, const void* buffer) {
+  TKeyInfo& e = fb.keys[0];
+  if (!DataWrite(fb, pos, size_t(e.length), buffer)) {
     e.highest = slot - 1;
     return 0;
   }
   return slot;
 }
+
+int32_t EngineAddRecordAtEnd(TFileBlock* fb, const void* buffer) { return AddRecordAtEnd(fb, buffer); }
 
 bool DataWrite(TFileBlock& fb, int64_t pos, size_t len, const void* buf) {
   if (TakeFollowingWrite(fb, pos, len, buf)) return true;

@@ -7,6 +7,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "recfile/adds_at_end.h"
 #include "recfile/btree.h"
 #include "recfile/data_file.h"
 #include "recfile/deferred_keys.h"
@@ -645,10 +646,10 @@ bool gLocalAdds = true;
 // station needs: a table this station holds alone (no network block),
 // outside save mode and outside any save unit. Its write section takes no
 // lock, and nothing can see the table between the add's steps.
-bool AddsLocally(const TRecordFile* t) {
+[[gnu::always_inline]] inline bool AddsLocally(const TRecordFile* t) {
   if (!gLocalAdds || t == nullptr || t->Magic != RecordFileOpenMagic) return false;
   const TFileBlock* b = t->Block;
-  return b != nullptr && !b->network && !b->saveMode && !b->readOnly && !SaveUnitOpen() && EngineFileBlockIsOpen(b);
+  return b != nullptr && !SaveUnitOpen() && EngineFileBlockIsOpen(b) && !b->network && !b->saveMode && !b->readOnly;
 }
 
 // The key texts of an add (slot 0 the key of each index in turn, 1 that of
@@ -777,23 +778,25 @@ bool AddWithLockSteps(TRecordFile* t, const uint8_t* record) {
 }
 
 // The add of a table without keys (its keys are added later, in key order,
-// or it has none), in a frame of its own: held alone, the record most often
-// goes to the end of the file, into the gathered writes, with no other step.
-[[gnu::noinline]] bool AddWithoutKeys(TRecordFile* t, const uint8_t* record) {
+// or it has none): held alone, the record most often goes to the end of the
+// file, into the gathered writes, with no other step. Any other add is the
+// local add from the start.
+[[gnu::always_inline]] inline bool AddWithoutKeys(TRecordFile* t, const uint8_t* record) {
   if (!AddsLocally(t)) return AddWithLockSteps(t, record);
-  EngineStatus() = TEngineStatus{};
-  t->WriteNesting = uint16_t(t->WriteNesting + 1);
-  const int32_t n = EngineAddRecordAtEnd(t->Block, record);
-  if (n > 0) {
-    EngineStatus() = TEngineStatus{};
-    EndLocalSection(t);
-    t->CurrentRecord = n;
-    return true;
+  // AddsLocally holds: the block is no network block, open for writing,
+  // outside save mode.
+  if (!AddsAtEndOfLocal(t->Block)) return AddLocally(t, record);
+  // The engine's add sets the status. Its section only counts, and nothing
+  // the engine does reads the count: it is counted where a failure is
+  // reported inside it.
+  const int32_t n = AddRecordAtEndOf(t->Block, record);
+  if (n == 0) {
+    t->WriteNesting = uint16_t(t->WriteNesting + 1);
+    return EndRecordOnlyAdd(t, n);
   }
-  if (n == 0) return EndRecordOnlyAdd(t, n);
-  // Not an add at the end: the local add takes it from the start.
-  EndLocalSection(t);
-  return AddLocally(t, record);
+  EngineStatus() = TEngineStatus{};
+  t->CurrentRecord = n;
+  return true;
 }
 
 }  // namespace

@@ -26,6 +26,9 @@
 #include "recfile/record_ops.h"
 
 namespace orb::recfile {
+
+int SaveUnitNesting = 0;
+
 namespace {
 
 namespace pf = orb::platform;
@@ -55,9 +58,6 @@ struct TUnitTable {
   bool recorded = false;  // its table record is in the journal on the disk
 };
 
-// The units open, one inside the other (outside the state: every record
-// add asks, without the state's guard).
-int gUnitNesting = 0;
 struct TUnitState {
   bool recovering = false;
   pf::TFileHandle journal = pf::InvalidFileHandle;
@@ -443,16 +443,14 @@ TSaveUnitSettings& SaveUnitSettings() {
   return s;
 }
 
-void BeginSaveUnit() { ++gUnitNesting; }
-
-bool SaveUnitOpen() { return gUnitNesting > 0; }
+void BeginSaveUnit() { ++SaveUnitNesting; }
 
 bool EndSaveUnit(bool keep) {
   TUnitState& u = Unit();
-  if (gUnitNesting == 0) return true;
+  if (SaveUnitNesting == 0) return true;
   // An inner unit leaves the decision to the outermost one: what it asked
   // to roll back is not rolled back yet.
-  if (--gUnitNesting > 0) return keep;
+  if (--SaveUnitNesting > 0) return keep;
   const TEngineStatus kept = EngineStatus();
   bool ok = true;
   if (u.journal != pf::InvalidFileHandle) {
@@ -558,7 +556,7 @@ bool CollectChange(TRecordFile* t, const uint8_t* oldRecord, const uint8_t* newR
 
 bool JournalRecordChanges(const std::vector<TJournaledChange>& changes) {
   TUnitState& u = Unit();
-  if (gUnitNesting == 0 || u.recovering) return true;
+  if (SaveUnitNesting == 0 || u.recovering) return true;
   const TEngineStatus kept = EngineStatus();
   TCollected out;
   bool ok = true;
@@ -592,7 +590,7 @@ bool JournalRecordChange(TRecordFile* t, const uint8_t* oldRecord, const uint8_t
 
 void NoteSaveUnitTableClosing(TRecordFile* t) {
   TUnitState& u = Unit();
-  if (gUnitNesting == 0 || t == nullptr) return;
+  if (SaveUnitNesting == 0 || t == nullptr) return;
   for (TUnitTable& e : u.tables)
     if (e.table == t && e.block == t->Block) {
       e.table = nullptr;
@@ -839,7 +837,7 @@ void ResetSaveUnits() {
   if (u.journal != pf::InvalidFileHandle) pf::CloseFile(u.journal);
   if (u.boxesHeld) ReleaseRecordFileErrorBoxes();
   u = TUnitState{};
-  gUnitNesting = 0;
+  SaveUnitNesting = 0;
   SaveUnitSettings() = TSaveUnitSettings{};
 }
 

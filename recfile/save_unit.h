@@ -51,7 +51,10 @@ void BeginSaveUnit();
 // made inside it. False when that failed (a journal that could not be
 // rolled back stays for the next open); an inner unit answers keep.
 bool EndSaveUnit(bool keep);
-bool SaveUnitOpen();
+// The units open, one inside the other (outside the unit's state: every
+// record add asks, without the state's guard).
+extern int SaveUnitNesting;
+inline bool SaveUnitOpen() { return SaveUnitNesting > 0; }
 
 // Called by the record layer's writes before they change a record of the
 // table: oldRecord is the stored image (nullptr for an add), newRecord the

@@ -183,10 +183,19 @@ struct alignas(64) TGroupSums {
     quantity = a.quantity;
     pieces = a.pieces;
   }
-  // A later record, as AddToGroup sums it.
-  void Add(const TPostedAmounts& a) {
-    AddRoundedCents(md, mdCents, a.md);
-    AddRoundedCents(dal, dalCents, a.dal);
+  // A later record, as AddToGroup sums it (in the gathering's loop: most
+  // records take this alone).
+  [[gnu::always_inline]] void Add(const TPostedAmounts& a, TAmountMemo* memo = nullptr) {
+    AddRoundedCents(md, mdCents, a.md, memo);
+    AddRoundedCents(dal, dalCents, a.dal, memo);
+    // Most records carry neither a quantity nor pieces, and most groups'
+    // sums of them stay zero: both told at once.
+    static_assert(offsetof(TGroupSums, pieces) == offsetof(TGroupSums, quantity) + 6);
+    uint64_t sumsLow = 0;
+    uint32_t sumsHigh = 0;
+    std::memcpy(&sumsLow, &quantity, 8);
+    std::memcpy(&sumsHigh, reinterpret_cast<const uint8_t*>(&quantity) + 8, 4);
+    if ((a.quantity.b[0] | a.pieces.b[0]) == 0 && (sumsLow | sumsHigh) == 0) return;
     if (!StaysZero(quantity, a.quantity)) AddUnrounded(quantity, a.quantity);
     if (!StaysZero(pieces, a.pieces)) AddUnrounded(pieces, a.pieces);
   }
@@ -486,9 +495,11 @@ class TAccountRows {
   // Above the six bytes: a taken slot is never all zero.
   static constexpr uint64_t kTaken = uint64_t(1) << 63;
   static uint64_t Word(const char (&bytes)[6]) {
-    uint64_t account = 0;
-    std::memcpy(&account, bytes, sizeof bytes);
-    return account | kTaken;
+    uint32_t low = 0;
+    uint16_t high = 0;
+    std::memcpy(&low, bytes, 4);
+    std::memcpy(&high, bytes + 4, 2);
+    return (uint64_t(low) | uint64_t(high) << 32) | kTaken;
   }
   size_t Place(uint64_t account) const { return size_t((account * 0x9E3779B97F4A7C15ULL) >> shift_); }
   void Put(const TSlot& slot) {
@@ -530,7 +541,7 @@ class TLevelGatherer {
   TLevelGatherer& operator=(const TLevelGatherer&) = delete;
 
   // False once every level is over its limit (the rest need not come).
-  bool Take(const TLinkRecord& r) {
+  [[gnu::always_inline]] bool Take(const TLinkRecord& r) {
     AddWaiting();
     // A record mostly comes before its mirror, whose account is this one's
     // counter-account: that slot is asked for while the mirror is made.
@@ -580,9 +591,9 @@ class TLevelGatherer {
     accountsSums_ = accountsLevel_ != nullptr && accountsLevel_->fits ? accountsLevel_->sums.data() : nullptr;
   }
   // The add of the record before, when it waits.
-  void AddWaiting() {
+  [[gnu::always_inline]] void AddWaiting() {
     if (waiting_ == nullptr) return;
-    waiting_->Add(waitingAmounts_);
+    waiting_->Add(waitingAmounts_, &amounts_);
     waiting_ = nullptr;
   }
   // Out of line, as the rest of a record's taking where its account has no
@@ -643,6 +654,7 @@ class TLevelGatherer {
   // The group whose add waits for the next record, and the amounts.
   TGroupSums* waiting_ = nullptr;
   TPostedAmounts waitingAmounts_{};
+  TAmountMemo amounts_;                 // the amounts the waiting adds tested last
   TGroupSums* accountsSums_ = nullptr;  // SeeAccountsSums
   size_t fitting_ = 0;                  // the levels within their limit
   std::vector<TLevelGroups>& levels_;
@@ -744,7 +756,7 @@ struct TLevelRunState {
   bool feeding = false;
   int32_t next = 1;
   uint32_t writes = 0;
-  const void* block = nullptr;  // the file's open block when the run began
+  const recfile::TFileBlock* block = nullptr;  // the file's open block when the run began
   std::optional<TLevelGatherer> gatherer;
   std::vector<uint8_t> levels;  // still to be posted, 0 for one posted
   std::vector<TLevelGroups> gathered;
@@ -763,7 +775,8 @@ void ClearGroups(TLevelRunState& run) {
 }
 
 // The appends can no longer stand for the file: the first posting reads it.
-void StopFeeding(TLevelRunState& run) {
+// Out of line: the appends' own steps keep their few registers.
+[[gnu::noinline, gnu::cold]] void StopFeeding(TLevelRunState& run) {
   run.feeding = false;
   run.gatherer.reset();
   run.gathered.clear();
@@ -844,16 +857,21 @@ void TLevelPostingRun::Appended(recfile::TRecordFile* file, const TLinkRecord& r
   TLevelRunState* run = gLevelRun;
   if (run == nullptr || !run->feeding || run->linkFile != file) return;
   // The record at the file's end, its add the only write into the record
-  // slots since the one before.
-  const uint32_t writes = recfile::RecordSlotWrites(file);
-  if (number != run->next || writes != run->writes + 1 || file->Block != run->block) {
+  // slots since the one before: the slot writes of the run's block, which
+  // the file still has open (as RecordSlotWrites counts them).
+  const recfile::TFileBlock* block = run->block;
+  if (number != run->next || file->Magic != recfile::RecordFileOpenMagic || file->Block != block ||
+      block->slotWrites != run->writes + 1) {
     StopFeeding(*run);
     return;
   }
   run->next = number + 1;
-  run->writes = writes;
-  // A record the reading would take for a free slot is left out as it is.
-  if (recfile::IsPointerSet(&r)) return;
+  run->writes = block->slotWrites;
+  // A record the reading would take for a free slot (its first four bytes
+  // set, IsPointerSet) is left out as it is.
+  uint32_t pointer = 0;
+  std::memcpy(&pointer, &r, sizeof pointer);
+  if (pointer != 0) return;
   if (!run->gatherer->Take(r)) StopFeeding(*run);
 }
 

@@ -69,17 +69,43 @@ inline bool AtHundredths(const TReal48& x, int64_t& n) {
 }
 inline bool WithinCentsLimit(int64_t cents) { return cents >= -int64_t(kCentsLimit) && cents <= int64_t(kCentsLimit); }
 
+// The last amount AtHundredths answered for, by its six bytes, and the
+// answer: the amounts of a run of adds often come twice in a row (a linking
+// record's mirror carries its amount on the other side).
+struct TAmountMemo {
+  uint64_t bytes = 0;  // 0: none held (an amount asked about has a non-zero exponent byte)
+  bool at = false;
+  int64_t n = 0;
+};
+// AtHundredths of an amount whose exponent byte is not zero, answered from
+// the memo when it holds the same amount.
+inline bool AtHundredths(const TReal48& x, int64_t& n, TAmountMemo& memo) {
+  uint32_t low = 0;
+  uint16_t high = 0;
+  std::memcpy(&low, x.b.data(), 4);
+  std::memcpy(&high, x.b.data() + 4, 2);
+  const uint64_t bytes = uint64_t(low) | uint64_t(high) << 32;
+  if (bytes != memo.bytes) {
+    memo.bytes = bytes;
+    memo.at = AtHundredths(x, memo.n);
+  }
+  n = memo.n;
+  return memo.at;
+}
+
 // AddRoundedCents where the sum is not held whole or the amount does not
 // keep it so.
 void AddRoundedCentsRest(TReal48& sum, TCentsSum& c, const TReal48& x);
 // AddRounded(sum, x) with the sum held as TCentsSum says; c starts as
 // {0, false} beside a sum that holds the group's first amount. A sum held
-// whole takes a zero or an amount at hundredths here.
-inline void AddRoundedCents(TReal48& sum, TCentsSum& c, const TReal48& x) {
+// whole takes a zero or an amount at hundredths here. With a memo, the
+// amount's test is asked of it.
+inline void AddRoundedCents(TReal48& sum, TCentsSum& c, const TReal48& x, TAmountMemo* memo = nullptr) {
   if (c.exact) {
     if (x.IsZero()) return;
     int64_t n = 0;
-    if (common::AmountSettings.normalizaceDat && AtHundredths(x, n) && WithinCentsLimit(c.cents + n)) {
+    if (common::AmountSettings.normalizaceDat && (memo != nullptr ? AtHundredths(x, n, *memo) : AtHundredths(x, n)) &&
+        WithinCentsLimit(c.cents + n)) {
       c.cents += n;
       return;
     }

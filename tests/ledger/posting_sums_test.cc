@@ -105,6 +105,40 @@ TEST(PostingSums, HundredthsHeldWholeGiveTheBytesOfTheRoundedSumAtEveryStep) {
   EXPECT_LT(exactSteps, steps * 3 / 4);
 }
 
+// An amount's test answered from the memo (the one before, as a mirror
+// brings it again) gives every step the bytes and the state of the test
+// itself: amounts of every kind, each often twice in a row and sometimes
+// after a change of the rounding switch, one memo across all the sums.
+TEST(PostingSums, AnAmountTestAnsweredFromTheMemoGivesTheSumsOfTheTestItself) {
+  std::mt19937_64 rng(11);
+  const bool rounding = common::AmountSettings.normalizaceDat;
+  TAmountMemo memo;
+  int hits = 0;
+  for (int sequence = 0; sequence < 3000; ++sequence) {
+    std::vector<TReal48> amounts;
+    for (size_t n = 1 + rng() % 40; amounts.size() < n;) {
+      amounts.push_back(Amount(rng));
+      if (rng() % 2 == 0) amounts.push_back(amounts.back());
+    }
+    TReal48 plain = amounts[0], memoed = amounts[0];
+    TCentsSum p, m;
+    for (size_t i = 1; i < amounts.size(); ++i) {
+      common::AmountSettings.normalizaceDat = rng() % 8 != 0;
+      hits += amounts[i] == amounts[i - 1] ? 1 : 0;
+      AddRoundedCents(plain, p, amounts[i]);
+      AddRoundedCents(memoed, m, amounts[i], &memo);
+      ASSERT_EQ(memoed, plain) << "sequence " << sequence << " step " << i;
+      ASSERT_EQ(m.exact, p.exact) << "sequence " << sequence << " step " << i;
+      if (p.exact) {
+        ASSERT_EQ(m.cents, p.cents) << "sequence " << sequence << " step " << i;
+      }
+      ASSERT_EQ(SettledSum(memoed, m), SettledSum(plain, p));
+    }
+  }
+  common::AmountSettings.normalizaceDat = rounding;
+  EXPECT_GT(hits, 10000);
+}
+
 // The sums the posting meets most: whole records rounded to hundredths, one
 // side of each, long runs into one group, with the limit of 2^38 hundredths
 // crossed on the way out and back.
