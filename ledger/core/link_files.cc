@@ -368,11 +368,11 @@ constexpr size_t kSpillBlocks = 1048576;
 // A key's bytes as 8-byte words, zero past its end (kKeyWords of them).
 constexpr size_t kKeyWords = (kLinkKeyLength + 7) / 8;
 
-// The key index of a record held that has no key (it stays out of the
-// index); the keys' indexes are below it.
-constexpr uint16_t kNoKey = UINT16_MAX;
-// The distinct keys held at a time at most: their indexes take two bytes.
-constexpr size_t kMostKeys = kNoKey;
+// What a record held has for its key: the key's index + 1, kNoKey for
+// none (the record stays out of the index); two bytes.
+constexpr uint16_t kNoKey = 0;
+// The distinct keys held at a time at most.
+constexpr size_t kMostKeys = UINT16_MAX;
 
 struct TKey {
   uint32_t word;    // its first word in words
@@ -405,15 +405,15 @@ struct TCounted {
   std::unique_ptr<int32_t[]> records;
 };
 
-// The `count` records numbered from `first` on, whose key indexes `spans`
-// hands to the function it is given a stretch at a time, counted out by the
-// keys of `order` (a counting sort: each key's records stay in record
-// order).
+// The `count` records numbered from `first` on, whose keys (each key's
+// index + 1, or kNoKey) `spans` hands to the function it is given a
+// stretch at a time, counted out by the keys of `order` (a counting sort:
+// each key's records stay in record order).
 template <typename TSpans>
 TCounted CountOut(const std::vector<uint32_t>& order, size_t count, TSpans&& spans, int32_t first) {
-  // A count for every index a record can hold: a record without a key
-  // needs no test of its own.
-  const std::unique_ptr<uint32_t[]> next(new uint32_t[size_t(kNoKey) + 1]());
+  // A count for no key and for each key: a record without a key needs no
+  // test of its own.
+  const std::unique_ptr<uint32_t[]> next(new uint32_t[order.size() + 1]());
   spans([&](const uint16_t* in, size_t n) {
     for (size_t i = 0; i < n; ++i) ++next[in[i]];
   });
@@ -421,7 +421,7 @@ TCounted CountOut(const std::vector<uint32_t>& order, size_t count, TSpans&& spa
   c.begin.resize(order.size() + 1);
   uint32_t sum = 0;
   for (size_t o = 0; o < order.size(); ++o) {
-    const uint32_t k = order[o];
+    const uint32_t k = order[o] + 1;
     c.begin[o] = sum;
     const uint32_t n = next[k];
     next[k] = sum;
@@ -507,7 +507,7 @@ class TSpillReader {
           n -= got;
           continue;
         }
-        if (block_.empty()) block_.resize(blockSize_);
+        if (block_.empty()) block_.resize(size_t(std::min<int64_t>(int64_t(blockSize_), end_ - next_)));
         at_ = 0;
         filled_ = Read(block_.data(), block_.size());
         if (filled_ == 0) return false;
@@ -597,7 +597,7 @@ size_t& DeferredLinkBlockLimit() {
 
 // The keys of the appended records gathered by key: each distinct key's
 // bytes once, found by a hash of its words in an open-addressed table, and
-// for each record held (in record order) the index of its key, two bytes
+// for each record held (in record order) its key's index + 1, two bytes
 // written one after the other in chunks. Handed on, the records are counted
 // out by key (each key's records stay in record order) and the keys are
 // sorted: the order of the pairs (the key's bytes, then the record number)
@@ -607,9 +607,9 @@ size_t& DeferredLinkBlockLimit() {
 // merged by key.
 struct TDeferredLinkKeys::TKeyBuckets {
   // The records held at most for each block of DeferredLinkBlockLimit (32
-  // bytes of two-byte key indexes).
+  // bytes of two-byte keys).
   static constexpr size_t kRecordsPerBlock = 16;
-  // The key indexes of a chunk of the records held (64 KB).
+  // The keys of a chunk of the records held (64 KB).
   static constexpr size_t kChunk = 32768;
   // A slot of the table: the key's first word and length beside its index,
   // which most compares need alone.
@@ -633,7 +633,7 @@ struct TDeferredLinkKeys::TKeyBuckets {
   std::vector<TSlot> slots;
   size_t mask = 0;
   unsigned shift = 64;
-  // The key index of each record held, in chunks: the first of them at
+  // The key of each record held (its index + 1), in chunks: the first at
   // place `base` (from the deferral's first record); those before the
   // chunk being filled, and the next place and the end of its room there.
   std::vector<std::unique_ptr<uint16_t[]>> chunks;
@@ -647,7 +647,7 @@ struct TDeferredLinkKeys::TKeyBuckets {
   const size_t keyLimit;   // distinct keys held at most
 
   size_t HeldCount() const { return inChunksBefore + size_t(at - chunk); }
-  // The held records' key indexes to f, a chunk at a time.
+  // The held records' keys to f, a chunk at a time.
   template <typename TF>
   void HeldSpans(TF&& f) const {
     size_t left = HeldCount();
@@ -698,7 +698,7 @@ struct TDeferredLinkKeys::TKeyBuckets {
       if (s.key == 0) break;
       if (s.head == key[0] && s.length == length &&
           (count == 1 || std::equal(key + 1, key + count, table.words.begin() + table.keys[s.key - 1].word + 1))) {
-        *this->at++ = uint16_t(s.key - 1);
+        *this->at++ = uint16_t(s.key);
         return true;
       }
     }
@@ -713,7 +713,7 @@ struct TDeferredLinkKeys::TKeyBuckets {
       const TSlot& s = slots[at];
       if (s.key == 0) return false;
       if (s.head == key && s.length == length) {
-        *this->at++ = uint16_t(s.key - 1);
+        *this->at++ = uint16_t(s.key);
         return true;
       }
     }
@@ -743,14 +743,14 @@ struct TDeferredLinkKeys::TKeyBuckets {
     for (; slots[place].key != 0; place = (place + 1) & mask)
       if (slots[place].head == key[0] && slots[place].length == length &&
           std::equal(key + 1, key + count, words.begin() + keys[slots[place].key - 1].word + 1)) {
-        *at++ = uint16_t(slots[place].key - 1);
+        *at++ = uint16_t(slots[place].key);
         return true;
       }
     if (keys.size() >= keyLimit) return false;
     keys.push_back({uint32_t(words.size()), uint32_t(length)});
     words.insert(words.end(), key, key + count);
     slots[place] = {key[0], uint32_t(keys.size()), uint32_t(length)};
-    *at++ = uint16_t(keys.size() - 1);
+    *at++ = uint16_t(keys.size());
     // Kept at most a quarter full: a search mostly ends at its first slot.
     if (keys.size() * 4 > slots.size()) Rehash(slots.size() * 2);
     return true;
@@ -772,7 +772,7 @@ struct TDeferredLinkKeys::TKeyBuckets {
     uint32_t place = base;
     HeldSpans([&](const uint16_t* in, size_t n) {
       for (size_t i = 0; i < n; ++i, ++place)
-        if (in[i] != kNoKey) take(table.KeyOf(in[i]), place);
+        if (in[i] != kNoKey) take(table.KeyOf(in[i] - 1u), place);
     });
   }
   // The keys in key order to `take`, each with the records of its places
@@ -894,7 +894,7 @@ struct TDeferredLinkKeys::TKeyBuckets {
   // The spill file (null until the first spill), its stretches, each the
   // records held at a spill as they were (the number of keys, of their
   // words and of the records and the place of the first, then the keys,
-  // their words and the records' key indexes), and the runs
+  // their words and the records' keys), and the runs
   // CountOutStretches made of them.
   std::FILE* spill = nullptr;
   std::vector<std::pair<int64_t, int64_t>> stretches, runs;
