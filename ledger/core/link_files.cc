@@ -693,12 +693,12 @@ struct TDeferredLinkKeys::TKeyBuckets {
   bool Take(const uint64_t* key, size_t length) {
     const size_t count = (length + 7) / 8;
     if (slots.empty() || !Room()) return TakeNew(key, length);
-    for (size_t at = Place(key, count);; at = (at + 1) & mask) {
-      const TSlot& s = slots[at];
+    for (size_t place = Place(key, count);; place = (place + 1) & mask) {
+      const TSlot& s = slots[place];
       if (s.key == 0) break;
       if (s.head == key[0] && s.length == length &&
           (count == 1 || std::equal(key + 1, key + count, table.words.begin() + table.keys[s.key - 1].word + 1))) {
-        *this->at++ = uint16_t(s.key);
+        *at++ = uint16_t(s.key);
         return true;
       }
     }
@@ -709,11 +709,11 @@ struct TDeferredLinkKeys::TKeyBuckets {
   // limit; false, nothing taken, otherwise (Take decides).
   [[gnu::always_inline]] bool TakeHeldWord(uint64_t key, uint32_t length) {
     if (slots.empty() || !Room()) return false;
-    for (size_t at = Place(&key, 1);; at = (at + 1) & mask) {
-      const TSlot& s = slots[at];
+    for (size_t place = Place(&key, 1);; place = (place + 1) & mask) {
+      const TSlot& s = slots[place];
       if (s.key == 0) return false;
       if (s.head == key && s.length == length) {
-        *this->at++ = uint16_t(s.key);
+        *at++ = uint16_t(s.key);
         return true;
       }
     }
