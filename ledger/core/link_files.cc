@@ -368,6 +368,221 @@ constexpr size_t kSpillBlocks = 1048576;
 // A key's bytes as 8-byte words, zero past its end (kKeyWords of them).
 constexpr size_t kKeyWords = (kLinkKeyLength + 7) / 8;
 
+// What a record held has for its key: the key's index + 1, kNoKey for
+// none (the record stays out of the index); two bytes.
+constexpr uint16_t kNoKey = 0;
+// The distinct keys held at a time at most.
+constexpr size_t kMostKeys = UINT16_MAX;
+
+struct TKey {
+  uint32_t word;    // its first word in words
+  uint32_t length;  // in bytes
+};
+
+// Distinct keys, each by its index: its bytes zero-filled to whole words.
+struct TKeyTable {
+  std::vector<uint64_t> words;
+  std::vector<TKey> keys;
+
+  std::string_view KeyOf(uint32_t i) const {
+    return {reinterpret_cast<const char*>(words.data() + keys[i].word), keys[i].length};
+  }
+  // The keys' indexes in key order.
+  std::vector<uint32_t> KeyOrder() const {
+    std::vector<uint32_t> order(keys.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return KeyOf(a) < KeyOf(b); });
+    return order;
+  }
+};
+
+// Records counted out by key: for the key at each place of a key order the
+// start of its records (in record order) in `records`, up to the start of
+// the next (one start more than there are keys); the records without a
+// key after them.
+struct TCounted {
+  std::vector<uint32_t> begin;
+  std::unique_ptr<int32_t[]> records;
+};
+
+// The `count` records numbered from `first` on, whose keys (each key's
+// index + 1, or kNoKey) `spans` hands to the function it is given a
+// stretch at a time, counted out by the keys of `order` (a counting sort:
+// each key's records stay in record order).
+template <typename TSpans>
+TCounted CountOut(const std::vector<uint32_t>& order, size_t count, TSpans&& spans, int32_t first) {
+  // A count for no key and for each key: a record without a key needs no
+  // test of its own.
+  const std::unique_ptr<uint32_t[]> next(new uint32_t[order.size() + 1]());
+  spans([&](const uint16_t* in, size_t n) {
+    for (size_t i = 0; i < n; ++i) ++next[in[i]];
+  });
+  TCounted c;
+  c.begin.resize(order.size() + 1);
+  uint32_t sum = 0;
+  for (size_t o = 0; o < order.size(); ++o) {
+    const uint32_t k = order[o] + 1;
+    c.begin[o] = sum;
+    const uint32_t n = next[k];
+    next[k] = sum;
+    sum += n;
+  }
+  c.begin[order.size()] = sum;
+  next[kNoKey] = sum;
+  c.records.reset(new int32_t[std::max<size_t>(count, 1)]);
+  int32_t* const out = c.records.get();
+  int32_t record = first;
+  spans([&](const uint16_t* in, size_t n) {
+    for (size_t i = 0; i < n; ++i) out[next[in[i]]++] = record++;
+  });
+  return c;
+}
+
+// Bytes put one after the other from a place of a file on, written a block
+// at a time.
+class TSpillWriter {
+ public:
+  TSpillWriter(int fd, int64_t at) : fd_(fd), at_(at) {}
+  TSpillWriter(const TSpillWriter&) = delete;
+  TSpillWriter& operator=(const TSpillWriter&) = delete;
+  void Put(const void* bytes, size_t n) {
+    const char* p = static_cast<const char*>(bytes);
+    if (out_.empty() && n >= kSpillBlock) {
+      Write(p, n);
+      return;
+    }
+    if (out_.capacity() == 0) out_.reserve(kSpillBlock);
+    while (n > 0) {
+      const size_t room = std::min(n, kSpillBlock - out_.size());
+      out_.insert(out_.end(), p, p + room);
+      p += room;
+      n -= room;
+      if (out_.size() == kSpillBlock) Flush();
+    }
+  }
+  // The place after the bytes put.
+  int64_t End() const { return at_ + int64_t(out_.size()); }
+  // The bytes still held written; false where any could not be.
+  bool Close() {
+    Flush();
+    return written_;
+  }
+
+ private:
+  void Flush() {
+    Write(out_.data(), out_.size());
+    out_.clear();
+  }
+  void Write(const char* p, size_t n) {
+    for (size_t done = 0; written_ && done < n;) {
+      const ssize_t w = ::pwrite(fd_, p + done, n - done, off_t(at_));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) written_ = false;
+      else done += size_t(w), at_ += w;
+    }
+  }
+  int fd_;
+  int64_t at_;
+  bool written_ = true;
+  std::vector<char> out_;
+};
+
+// A stretch of a file read one after the other, a block at a time (large
+// reads straight into their place).
+class TSpillReader {
+ public:
+  TSpillReader(int fd, int64_t start, int64_t end, size_t block)
+      : fd_(fd), next_(start), end_(end), blockSize_(block) {}
+  bool AtEnd() const { return at_ == filled_ && next_ == end_; }
+  // The next n bytes to out; false where the stretch ends before them or
+  // could not be read.
+  bool Bytes(void* out, size_t n) {
+    char* p = static_cast<char*>(out);
+    while (n > 0) {
+      if (at_ == filled_) {
+        if (n >= blockSize_) {
+          const size_t got = Read(p, n);
+          if (got == 0) return false;
+          p += got;
+          n -= got;
+          continue;
+        }
+        if (block_.empty()) block_.resize(size_t(std::min<int64_t>(int64_t(blockSize_), end_ - next_)));
+        at_ = 0;
+        filled_ = Read(block_.data(), block_.size());
+        if (filled_ == 0) return false;
+      }
+      const size_t taken = std::min(n, filled_ - at_);
+      std::memcpy(p, block_.data() + at_, taken);
+      at_ += taken;
+      p += taken;
+      n -= taken;
+    }
+    return true;
+  }
+
+ private:
+  // Up to n bytes from the next place; 0 at the stretch's end or where
+  // they could not be read.
+  size_t Read(char* out, size_t n) {
+    const size_t want = size_t(std::min<int64_t>(int64_t(n), end_ - next_));
+    if (want == 0) return 0;
+    ssize_t got = 0;
+    do got = ::pread(fd_, out, want, off_t(next_));
+    while (got < 0 && errno == EINTR);
+    if (got <= 0) return 0;
+    next_ += got;
+    return size_t(got);
+  }
+  int fd_;
+  int64_t next_, end_;
+  size_t blockSize_;
+  std::vector<char> block_;
+  size_t at_ = 0, filled_ = 0;
+};
+
+// A run of the spill file, the records of a stretch counted out by key:
+// each key in key order as its length and the number of its records, its
+// bytes and the records' numbers (in record order), read back a key at a
+// time.
+class TCountedRunReader {
+ public:
+  TCountedRunReader(int fd, int64_t start, int64_t end, size_t block) : in_(fd, start, end, block) {}
+  bool has = false;
+  bool broken = false;  // the run ended within a key or could not be read
+  std::string key;
+  uint32_t count = 0;  // the records of the key
+  // The run's next key; false at its end.
+  bool NextKey() {
+    has = false;
+    if (in_.AtEnd()) return false;
+    uint32_t head[2];
+    if (!in_.Bytes(head, sizeof head)) return Broken();
+    key.resize(head[0]);
+    if (!in_.Bytes(key.data(), key.size())) return Broken();
+    count = head[1];
+    has = true;
+    return true;
+  }
+  // The records of the key read last after those in `records`.
+  void Records(std::vector<int32_t>& records) {
+    const size_t had = records.size();
+    records.resize(had + count);
+    if (!in_.Bytes(records.data() + had, size_t(count) * sizeof(int32_t))) {
+      records.resize(had);
+      Broken();
+    }
+  }
+
+ private:
+  bool Broken() {
+    broken = true;
+    has = false;
+    return false;
+  }
+  TSpillReader in_;
+};
+
 }  // namespace
 
 size_t& DeferredLinkKeyLimit() {
@@ -382,21 +597,20 @@ size_t& DeferredLinkBlockLimit() {
 
 // The keys of the appended records gathered by key: each distinct key's
 // bytes once, found by a hash of its words in an open-addressed table, and
-// for each record held (in record order) the index of its key, four bytes
-// written one after the other. Handed on, the records are counted out by
-// key (a counting sort: each key's records stay in record order) and the
-// keys are sorted: the order of the pairs (the key's bytes, then the record
-// number) without a sort of the records.
+// for each record held (in record order) its key's index + 1, two bytes
+// written one after the other in chunks. Handed on, the records are counted
+// out by key (each key's records stay in record order) and the keys are
+// sorted: the order of the pairs (the key's bytes, then the record number)
+// without a sort of the records. Past the limits the records held go as
+// they are, with the keys, to a stretch of a temporary file; at the end
+// each stretch is counted out there, a piece at a time, and the pieces are
+// merged by key.
 struct TDeferredLinkKeys::TKeyBuckets {
-  // The key index of a record that has no key (it stays out of the index).
-  static constexpr uint32_t kNone = UINT32_MAX;
   // The records held at most for each block of DeferredLinkBlockLimit (32
-  // bytes of four-byte key indexes).
-  static constexpr size_t kRecordsPerBlock = 8;
-  struct TKey {
-    uint32_t word;    // its first word in words
-    uint32_t length;  // in bytes
-  };
+  // bytes of two-byte keys).
+  static constexpr size_t kRecordsPerBlock = 16;
+  // The keys of a chunk of the records held (64 KB).
+  static constexpr size_t kChunk = 32768;
   // A slot of the table: the key's first word and length beside its index,
   // which most compares need alone.
   struct TSlot {
@@ -404,19 +618,68 @@ struct TDeferredLinkKeys::TKeyBuckets {
     uint32_t key = 0;  // the key's index + 1, 0 for a free slot
     uint32_t length = 0;
   };
-  std::vector<uint64_t> words;  // the keys' bytes, each zero-filled to whole words
-  std::vector<TKey> keys;
+
+  TKeyBuckets()
+      : heldLimit(DeferredLinkBlockLimit() * kRecordsPerBlock),
+        piece(std::max<size_t>(heldLimit / 2, 1)),
+        keyLimit(std::min(DeferredLinkKeyLimit(), kMostKeys)) {}
+  TKeyBuckets(const TKeyBuckets&) = delete;
+  TKeyBuckets& operator=(const TKeyBuckets&) = delete;
+  ~TKeyBuckets() {
+    if (spill != nullptr) std::fclose(spill);
+  }
+
+  TKeyTable table;
   std::vector<TSlot> slots;
   size_t mask = 0;
   unsigned shift = 64;
-  // The key index of each record held, the first of them at place `base`
-  // (from the deferral's first record).
-  std::vector<uint32_t> held;
+  // The key of each record held (its index + 1), in chunks: the first at
+  // place `base` (from the deferral's first record); those before the
+  // chunk being filled, and the next place and the end of its room there.
+  std::vector<std::unique_ptr<uint16_t[]>> chunks;
+  size_t inChunksBefore = 0;
+  uint16_t* chunk = nullptr;
+  uint16_t* at = nullptr;
+  uint16_t* end = nullptr;
   uint32_t base = 0;
+  const size_t heldLimit;  // records held at most
+  const size_t piece;      // records counted out at a time from the spill file
+  const size_t keyLimit;   // distinct keys held at most
 
-  std::string_view KeyOf(const TKey& k) const {
-    return {reinterpret_cast<const char*>(words.data() + k.word), k.length};
+  size_t HeldCount() const { return inChunksBefore + size_t(at - chunk); }
+  // The held records' keys to f, a chunk at a time.
+  template <typename TF>
+  void HeldSpans(TF&& f) const {
+    size_t left = HeldCount();
+    for (size_t i = 0; left > 0; ++i) {
+      const size_t n = std::min(left, kChunk);
+      f(chunks[i].get(), n);
+      left -= n;
+    }
   }
+  // Room for the next record held; false past the records' limit.
+  [[gnu::always_inline]] bool Room() { return at != end || NextChunk(); }
+  // The chunk after the one filled (kept from the records spilled before
+  // where there is one).
+  [[gnu::noinline]] bool NextChunk() {
+    const size_t held = HeldCount();
+    if (held >= heldLimit) return false;
+    const size_t i = held / kChunk;
+    if (i == chunks.size()) chunks.push_back(std::make_unique_for_overwrite<uint16_t[]>(kChunk));
+    chunk = at = chunks[i].get();
+    inChunksBefore = held;
+    end = chunk + std::min(kChunk, heldLimit - held);
+    return true;
+  }
+  void ClearHeld() { inChunksBefore = 0, chunk = at = end = nullptr; }
+  void ClearKeys() {
+    table.words.clear();
+    table.keys.clear();
+    slots.clear();
+    mask = 0;
+    shift = 64;
+  }
+
   // The slot where a key's search starts: the top bits of products that
   // every bit of the key reaches.
   size_t Place(const uint64_t* key, size_t count) const {
@@ -424,19 +687,18 @@ struct TDeferredLinkKeys::TKeyBuckets {
     for (size_t i = 0; i < count; ++i) h = (h ^ key[i]) * 0xFF51AFD7ED558CCDULL;
     return size_t(h >> shift);
   }
-  bool HeldFull() const { return held.size() >= DeferredLinkBlockLimit() * kRecordsPerBlock; }
-  // The next record (at place base + held.size()) under the key, whose
+  // The next record (at place base + HeldCount()) under the key, whose
   // words are zero past its length; false, nothing taken, where that would
   // pass the limits.
   bool Take(const uint64_t* key, size_t length) {
     const size_t count = (length + 7) / 8;
-    if (slots.empty() || HeldFull()) return TakeNew(key, length);
-    for (size_t at = Place(key, count);; at = (at + 1) & mask) {
-      const TSlot& s = slots[at];
+    if (slots.empty() || !Room()) return TakeNew(key, length);
+    for (size_t place = Place(key, count);; place = (place + 1) & mask) {
+      const TSlot& s = slots[place];
       if (s.key == 0) break;
       if (s.head == key[0] && s.length == length &&
-          (count == 1 || std::equal(key + 1, key + count, words.begin() + keys[s.key - 1].word + 1))) {
-        held.push_back(s.key - 1);
+          (count == 1 || std::equal(key + 1, key + count, table.words.begin() + table.keys[s.key - 1].word + 1))) {
+        *at++ = uint16_t(s.key);
         return true;
       }
     }
@@ -446,12 +708,12 @@ struct TDeferredLinkKeys::TKeyBuckets {
   // where that key is held already and the records held are within their
   // limit; false, nothing taken, otherwise (Take decides).
   [[gnu::always_inline]] bool TakeHeldWord(uint64_t key, uint32_t length) {
-    if (slots.empty() || HeldFull()) return false;
-    for (size_t at = Place(&key, 1);; at = (at + 1) & mask) {
-      const TSlot& s = slots[at];
+    if (slots.empty() || !Room()) return false;
+    for (size_t place = Place(&key, 1);; place = (place + 1) & mask) {
+      const TSlot& s = slots[place];
       if (s.key == 0) return false;
       if (s.head == key && s.length == length) {
-        held.push_back(s.key - 1);
+        *at++ = uint16_t(s.key);
         return true;
       }
     }
@@ -466,27 +728,29 @@ struct TDeferredLinkKeys::TKeyBuckets {
     uint64_t key[kKeyWords] = {};
     const size_t length = LinkSortKeyTo(reinterpret_cast<char*>(key), r, type);
     if (length != 0) return Take(key, length);
-    if (HeldFull()) return false;
-    held.push_back(kNone);
+    if (!Room()) return false;
+    *at++ = kNoKey;
     return true;
   }
   // Take of a key not yet met (or past the records' limit).
   [[gnu::noinline]] bool TakeNew(const uint64_t* key, size_t length) {
-    if (HeldFull()) return false;
+    if (!Room()) return false;
     const size_t count = (length + 7) / 8;
     if (slots.empty()) Rehash(4096);
-    size_t at = Place(key, count);
-    for (; slots[at].key != 0; at = (at + 1) & mask)
-      if (slots[at].head == key[0] && slots[at].length == length &&
-          std::equal(key + 1, key + count, words.begin() + keys[slots[at].key - 1].word + 1)) {
-        held.push_back(slots[at].key - 1);
+    std::vector<uint64_t>& words = table.words;
+    std::vector<TKey>& keys = table.keys;
+    size_t place = Place(key, count);
+    for (; slots[place].key != 0; place = (place + 1) & mask)
+      if (slots[place].head == key[0] && slots[place].length == length &&
+          std::equal(key + 1, key + count, words.begin() + keys[slots[place].key - 1].word + 1)) {
+        *at++ = uint16_t(slots[place].key);
         return true;
       }
-    if (keys.size() >= DeferredLinkKeyLimit()) return false;
+    if (keys.size() >= keyLimit) return false;
     keys.push_back({uint32_t(words.size()), uint32_t(length)});
     words.insert(words.end(), key, key + count);
-    slots[at] = {key[0], uint32_t(keys.size()), uint32_t(length)};
-    held.push_back(uint32_t(keys.size() - 1));
+    slots[place] = {key[0], uint32_t(keys.size()), uint32_t(length)};
+    *at++ = uint16_t(keys.size());
     // Kept at most a quarter full: a search mostly ends at its first slot.
     if (keys.size() * 4 > slots.size()) Rehash(slots.size() * 2);
     return true;
@@ -495,79 +759,47 @@ struct TDeferredLinkKeys::TKeyBuckets {
     slots.assign(size, TSlot{});
     mask = size - 1;
     shift = 64 - unsigned(std::countr_zero(size));
-    for (uint32_t i = 0; i < keys.size(); ++i) {
-      const TKey& k = keys[i];
-      size_t at = Place(words.data() + k.word, (k.length + 7) / 8);
-      while (slots[at].key != 0) at = (at + 1) & mask;
-      slots[at] = {words[k.word], i + 1, k.length};
+    for (uint32_t i = 0; i < table.keys.size(); ++i) {
+      const TKey& k = table.keys[i];
+      size_t place = Place(table.words.data() + k.word, (k.length + 7) / 8);
+      while (slots[place].key != 0) place = (place + 1) & mask;
+      slots[place] = {table.words[k.word], i + 1, k.length};
     }
   }
   // Every pair to `take` (key, record place) in record order.
   template <typename TTake>
   void HandOn(TTake&& take) const {
-    for (size_t i = 0; i < held.size(); ++i)
-      if (held[i] != kNone) take(KeyOf(keys[held[i]]), base + uint32_t(i));
-  }
-  // The records held counted out by key: the keys' indexes in key order,
-  // and for the key of each index the start of its records in `records`
-  // (`from` + place, in record order), up to the start of the next (one
-  // start more than there are keys).
-  struct TCounted {
-    std::vector<uint32_t> order;
-    std::vector<uint32_t> start;
-    std::unique_ptr<int32_t[]> records;  // those of keys, then those without one
-    uint32_t size = 0;                   // the records of keys
-  };
-  TCounted CountOut(int32_t from) const {
-    TCounted c;
-    c.order = KeyOrder();
-    const size_t n = keys.size();
-    const uint32_t* const in = held.data();
-    const size_t count = held.size();
-    std::vector<uint32_t> at(n + 1, 0);
-    uint32_t* const next = at.data();
-    // A record without a key counts at the end (index n).
-    for (size_t i = 0; i < count; ++i) ++next[std::min<size_t>(in[i], n)];
-    // The starts in key order, kept by key index.
-    c.start.assign(n + 1, 0);
-    uint32_t sum = 0;
-    for (const uint32_t k : c.order) {
-      c.start[k] = sum;
-      sum += next[k];
-      next[k] = c.start[k];
-    }
-    c.start[n] = sum;
-    next[n] = sum;
-    c.records.reset(new int32_t[std::max<size_t>(count, 1)]);
-    c.size = sum;
-    int32_t* const out = c.records.get();
-    const int32_t first = from + int32_t(base);
-    for (size_t i = 0; i < count; ++i) out[next[std::min<size_t>(in[i], n)]++] = first + int32_t(i);
-    return c;
-  }
-  // The records of the key of index k in CountOut's result.
-  static std::pair<const int32_t*, size_t> RecordsOf(const TCounted& c, size_t orderAt) {
-    const uint32_t k = c.order[orderAt];
-    const uint32_t end = orderAt + 1 < c.order.size() ? c.start[c.order[orderAt + 1]] : c.size;
-    return {c.records.get() + c.start[k], size_t(end - c.start[k])};
+    uint32_t place = base;
+    HeldSpans([&](const uint16_t* in, size_t n) {
+      for (size_t i = 0; i < n; ++i, ++place)
+        if (in[i] != kNoKey) take(table.KeyOf(in[i] - 1u), place);
+    });
   }
   // The keys in key order to `take`, each with the records of its places
-  // (from the deferral's first record `first`) in record order at once:
-  // those of the stretches spilled to the file first, in the order they
-  // were spilled, then those held. False when a stretch could not be read
-  // back (the keys read so far were handed on).
+  // (from the deferral's first record `first`) in record order: those held
+  // counted out at once, or, with keys spilled (after CountOutStretches),
+  // those of the spill file's runs merged, a key's records handed on at
+  // most `piece` at a time. False when a run could not be read back (the
+  // keys read so far were handed on).
   template <typename TTake>
   bool HandOnRuns(int32_t first, TTake&& take) const {
-    const TCounted counted = CountOut(first);
-    const std::vector<uint32_t>& order = counted.order;
-    std::vector<TSpillReader> readers;
-    readers.reserve(spills.size());
-    // The stretches' read blocks together within kSpillBlocks.
-    const size_t block = std::clamp(kSpillBlocks / std::max<size_t>(spills.size(), 1), size_t(4096), kSpillBlock);
-    for (const auto& [start, end] : spills) readers.emplace_back(fileno(spill), start, end, block);
-    for (TSpillReader& r : readers) r.NextKey();
-    // The stretches at a key, the smallest key (then the earliest stretch)
-    // on top.
+    if (runs.empty()) {
+      if (HeldCount() == 0) return true;
+      const std::vector<uint32_t> order = table.KeyOrder();
+      const TCounted counted = CountOut(
+          order, HeldCount(), [&](auto&& f) { HeldSpans(f); }, first + int32_t(base));
+      for (size_t o = 0; o < order.size(); ++o)
+        if (const uint32_t count = counted.begin[o + 1] - counted.begin[o]; count != 0)
+          take(table.KeyOf(order[o]), counted.records.get() + counted.begin[o], size_t(count));
+      return true;
+    }
+    std::vector<TCountedRunReader> readers;
+    readers.reserve(runs.size());
+    // The runs' read blocks together within kSpillBlocks.
+    const size_t block = std::clamp(kSpillBlocks / runs.size(), size_t(4096), kSpillBlock);
+    for (const auto& [start, end] : runs) readers.emplace_back(fileno(spill), start, end, block);
+    for (TCountedRunReader& r : readers) r.NextKey();
+    // The runs at a key, the smallest key (then the earliest run) on top.
     auto later = [&](size_t a, size_t b) {
       const int c = readers[a].key.compare(readers[b].key);
       return c != 0 ? c > 0 : a > b;
@@ -578,198 +810,115 @@ struct TDeferredLinkKeys::TKeyBuckets {
     std::make_heap(heap.begin(), heap.end(), later);
     std::vector<int32_t> records;
     std::string key;
-    size_t held = 0;
-    while (!heap.empty() || held < order.size()) {
-      // A key of the records held alone: its records as counted out.
-      if (held < order.size() && (heap.empty() || KeyOf(keys[order[held]]) < std::string_view(readers[heap[0]].key))) {
-        const auto [at, count] = RecordsOf(counted, held);
-        take(KeyOf(keys[order[held++]]), at, count);
-        continue;
-      }
+    while (!heap.empty()) {
       key.assign(readers[heap[0]].key);
       records.clear();
-      // The key's records of each stretch in the order of the stretches,
-      // then those held.
+      // The key's records of each run in the order of the runs.
       while (!heap.empty() && readers[heap[0]].key == key) {
         std::pop_heap(heap.begin(), heap.end(), later);
-        TSpillReader& r = readers[heap.back()];
-        r.Places([&](uint32_t place) { records.push_back(first + int32_t(place)); });
+        TCountedRunReader& r = readers[heap.back()];
+        if (!records.empty() && records.size() + r.count > piece) {
+          take(std::string_view(key), records.data(), records.size());
+          records.clear();
+        }
+        r.Records(records);
         if (r.NextKey()) std::push_heap(heap.begin(), heap.end(), later);
         else heap.pop_back();
       }
-      if (held < order.size() && KeyOf(keys[order[held]]) == key) {
-        const auto [at, count] = RecordsOf(counted, held++);
-        records.insert(records.end(), at, at + count);
-      }
-      take(std::string_view(key), records.data(), records.size());
+      if (!records.empty()) take(std::string_view(key), records.data(), records.size());
     }
-    for (const TSpillReader& r : readers)
+    for (const TCountedRunReader& r : readers)
       if (r.broken) return false;
     return true;
   }
-  // The keys held and their records to the end of the spill file, in key
-  // order, and the buckets emptied; false, nothing changed, where the file
+  // The records held and the keys to a stretch at the end of the spill
+  // file as they are, and the records held emptied (the keys too where
+  // they reached their limit); false, nothing changed, where the file
   // cannot be made or written (or no key limit lets a key be held).
   bool Spill() {
-    if (DeferredLinkKeyLimit() == 0 || DeferredLinkBlockLimit() == 0) return false;
-    if (spill == nullptr && (spill = std::tmpfile()) == nullptr) return false;
-    const int fd = fileno(spill);
-    std::vector<char> out;
-    out.reserve(kSpillBlock + 64);
-    int64_t at = spillEnd;
-    bool written = true;
-    auto flush = [&] {
-      for (size_t done = 0; written && done < out.size();) {
-        const ssize_t n = ::pwrite(fd, out.data() + done, out.size() - done, off_t(at));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) written = false;
-        else done += size_t(n), at += n;
-      }
-      out.clear();
-    };
-    auto put = [&](const void* bytes, size_t n) {
-      const char* p = static_cast<const char*>(bytes);
-      while (n > 0) {
-        const size_t room = std::min(n, kSpillBlock - out.size());
-        out.insert(out.end(), p, p + room);
-        p += room;
-        n -= room;
-        if (out.size() >= kSpillBlock) flush();
-      }
-    };
-    // The places' steps from one to the next, seven bits a byte (a set top
-    // bit: more bytes follow).
-    const TCounted counted = CountOut(0);
-    std::vector<uint8_t> steps;
-    for (size_t o = 0; o < counted.order.size(); ++o) {
-      const auto [places, count] = RecordsOf(counted, o);
-      if (count == 0) continue;
-      steps.clear();
-      for (size_t i = 1; i < count; ++i) {
-        uint32_t d = uint32_t(places[i] - places[i - 1]);
-        for (; d >= 0x80; d >>= 7) steps.push_back(uint8_t(d | 0x80));
-        steps.push_back(uint8_t(d));
-      }
-      const TKey& k = keys[counted.order[o]];
-      const uint32_t head[3] = {k.length, uint32_t(places[0]), uint32_t(steps.size())};
-      put(head, sizeof head);
-      put(words.data() + k.word, k.length);
-      put(steps.data(), steps.size());
-    }
-    flush();
-    if (!written) return false;
-    spills.emplace_back(spillEnd, at);
-    spillEnd = at;
-    words.clear();
-    keys.clear();
-    slots.clear();
-    base += uint32_t(held.size());
-    held.clear();
-    mask = 0;
-    shift = 64;
+    if (keyLimit == 0 || heldLimit == 0 || !SpillHeld()) return false;
+    ClearHeld();
+    if (table.keys.size() >= keyLimit) ClearKeys();
     return true;
   }
-  ~TKeyBuckets() {
-    if (spill != nullptr) std::fclose(spill);
+  // With keys spilled, the records held spilled too and each stretch of
+  // the file counted out by key into runs at its end, `piece` records at a
+  // time, the records numbered from the deferral's first record `first`;
+  // false where the file could not be written or read back (nothing
+  // handed on: the records are then read back).
+  bool CountOutStretches(int32_t first) {
+    if (stretches.empty()) return true;
+    if (!SpillHeld()) return false;
+    ClearHeld();
+    chunks.clear();
+    ClearKeys();
+    const int fd = fileno(spill);
+    TSpillWriter out(fd, spillEnd);
+    TKeyTable t;
+    std::vector<uint16_t> indexes;
+    for (const auto& [start, end] : stretches) {
+      TSpillReader in(fd, start, end, kSpillBlock);
+      uint32_t head[4];
+      if (!in.Bytes(head, sizeof head)) return false;
+      t.keys.resize(head[0]);
+      t.words.resize(head[1]);
+      if (!in.Bytes(t.keys.data(), t.keys.size() * sizeof(TKey)) ||
+          !in.Bytes(t.words.data(), t.words.size() * sizeof(uint64_t)))
+        return false;
+      const std::vector<uint32_t> order = t.KeyOrder();
+      for (uint32_t done = 0; done < head[2];) {
+        const size_t n = std::min<size_t>(piece, head[2] - done);
+        indexes.resize(n);
+        if (!in.Bytes(indexes.data(), n * sizeof(uint16_t))) return false;
+        const TCounted c = CountOut(
+            order, n, [&](auto&& f) { f(indexes.data(), n); }, first + int32_t(head[3] + done));
+        const int64_t runStart = out.End();
+        for (size_t o = 0; o < order.size(); ++o) {
+          const uint32_t count = c.begin[o + 1] - c.begin[o];
+          if (count == 0) continue;
+          const TKey& k = t.keys[order[o]];
+          const uint32_t keyHead[2] = {k.length, count};
+          out.Put(keyHead, sizeof keyHead);
+          out.Put(t.words.data() + k.word, k.length);
+          out.Put(c.records.get() + c.begin[o], size_t(count) * sizeof(int32_t));
+        }
+        if (out.End() != runStart) runs.emplace_back(runStart, out.End());
+        done += uint32_t(n);
+      }
+    }
+    if (!out.Close()) return false;
+    spillEnd = out.End();
+    return true;
   }
 
-  // The spill file (null until the first spill) and its stretches, each the
-  // keys held at a spill in key order: a key's length, its first place and
-  // the bytes of its steps, then the key and the steps.
+  // The spill file (null until the first spill), its stretches, each the
+  // records held at a spill as they were (the number of keys, of their
+  // words and of the records and the place of the first, then the keys,
+  // their words and the records' keys), and the runs
+  // CountOutStretches made of them.
   std::FILE* spill = nullptr;
-  std::vector<std::pair<int64_t, int64_t>> spills;
+  std::vector<std::pair<int64_t, int64_t>> stretches, runs;
   int64_t spillEnd = 0;
 
  private:
-  // One stretch of the spill file read back a block at a time: its keys in
-  // turn, each with its places.
-  class TSpillReader {
-   public:
-    TSpillReader(int fd, int64_t start, int64_t end, size_t block)
-        : fd_(fd), next_(start), end_(end), blockSize_(block) {}
-    bool has = false;
-    bool broken = false;  // the stretch ended within a key or could not be read
-    std::string key;
-    // The stretch's next key; false at its end.
-    bool NextKey() {
-      has = false;
-      if (at_ == filled_ && next_ == end_) return false;
-      uint32_t head[3];
-      if (!Bytes(head, sizeof head)) return Broken();
-      key.resize(head[0]);
-      if (!Bytes(key.data(), key.size())) return Broken();
-      first_ = head[1];
-      steps_ = head[2];
-      has = true;
-      return true;
-    }
-    // The places of the key read last, in record order, to `take`.
-    template <typename TTake>
-    void Places(TTake&& take) {
-      uint32_t r = first_;
-      take(r);
-      uint32_t d = 0;
-      unsigned bits = 0;
-      for (; steps_ > 0; --steps_) {
-        uint8_t c = 0;
-        if (!Byte(c)) {
-          Broken();
-          return;
-        }
-        d |= uint32_t(c & 0x7F) << bits;
-        bits += 7;
-        if (c & 0x80) continue;
-        r += d;
-        take(r);
-        d = 0;
-        bits = 0;
-      }
-    }
-
-   private:
-    bool Broken() {
-      broken = true;
-      has = false;
-      next_ = end_;
-      at_ = filled_ = 0;
-      return false;
-    }
-    bool Bytes(void* out, size_t n) {
-      uint8_t* p = static_cast<uint8_t*>(out);
-      for (size_t i = 0; i < n; ++i)
-        if (!Byte(p[i])) return false;
-      return true;
-    }
-    bool Byte(uint8_t& c) {
-      if (at_ == filled_) {
-        if (block_.empty()) block_.resize(blockSize_);
-        const size_t want = size_t(std::min<int64_t>(int64_t(block_.size()), end_ - next_));
-        if (want == 0) return false;
-        ssize_t n = 0;
-        do n = ::pread(fd_, block_.data(), want, off_t(next_));
-        while (n < 0 && errno == EINTR);
-        if (n <= 0) return false;
-        at_ = 0;
-        filled_ = size_t(n);
-        next_ += n;
-      }
-      c = uint8_t(block_[at_++]);
-      return true;
-    }
-    int fd_;
-    int64_t next_, end_;
-    size_t blockSize_;
-    std::vector<char> block_;
-    size_t at_ = 0, filled_ = 0;
-    uint32_t first_ = 0, steps_ = 0;
-  };
-
-  // The keys' indexes in key order.
-  std::vector<uint32_t> KeyOrder() const {
-    std::vector<uint32_t> order(keys.size());
-    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return KeyOf(keys[a]) < KeyOf(keys[b]); });
-    return order;
+  // The records held and the keys as they are to a stretch at the end of
+  // the spill file (none where no record is held); false, nothing
+  // changed, where the file cannot be made or written.
+  bool SpillHeld() {
+    const size_t count = HeldCount();
+    if (count == 0) return true;
+    if (spill == nullptr && (spill = std::tmpfile()) == nullptr) return false;
+    TSpillWriter out(fileno(spill), spillEnd);
+    const uint32_t head[4] = {uint32_t(table.keys.size()), uint32_t(table.words.size()), uint32_t(count), base};
+    out.Put(head, sizeof head);
+    out.Put(table.keys.data(), table.keys.size() * sizeof(TKey));
+    out.Put(table.words.data(), table.words.size() * sizeof(uint64_t));
+    HeldSpans([&](const uint16_t* in, size_t n) { out.Put(in, n * sizeof(uint16_t)); });
+    if (!out.Close()) return false;
+    stretches.emplace_back(spillEnd, out.End());
+    spillEnd = out.End();
+    base += uint32_t(count);
+    return true;
   }
 };
 
@@ -807,7 +956,7 @@ bool TDeferredLinkKeys::SpillAndTake(const TLinkRecord& r, uint8_t type) {
   // taken among none.
   if (buckets_->Spill() && buckets_->TakeRecord(r, type)) return true;
   // Keys spilled cannot go to the runs: the records are read back.
-  if (!buckets_->spills.empty()) buckets_.reset();
+  if (!buckets_->stretches.empty()) buckets_.reset();
   return false;
 }
 
@@ -863,9 +1012,12 @@ bool TDeferredLinkKeys::Finish() {
   const recfile::TEngineStatus kept = recfile::EngineStatus();
   bool ok = false;
   recfile::TKeysInOrder adds(file, 1);
-  if ((keys || buckets) && first_ + appended_ == recfile::FileSizeInRecords(file)) {
-    // Every record since the first came through AppendLinkRecord: the keys
-    // taken are all there are.
+  // Every record since the first came through AppendLinkRecord: the keys
+  // taken are all there are. Keys spilled are counted out in the spill
+  // file first; where that cannot be, the records are read back.
+  const bool taken = (keys || buckets) && first_ + appended_ == recfile::FileSizeInRecords(file) &&
+                     (!buckets || buckets->CountOutStretches(first_));
+  if (taken) {
     if (buckets) {
       // Each key's records go in as one run: a leaf takes those that fill
       // it at once.
@@ -881,8 +1033,8 @@ bool TDeferredLinkKeys::Finish() {
           }
         }
       });
-      // A stretch of the spill file that could not be read back left keys
-      // out of the index.
+      // A run of the spill file that could not be read back left keys out
+      // of the index.
       if (!read) {
         recfile::SetEngineError(10060);
         recfile::ReportRecordFileError(file);

@@ -88,11 +88,12 @@ bool ScanLinkFileRecords(recfile::TRecordFile* file, const std::function<bool(co
 // The keys of the records AppendLinkRecord appends are taken as they come;
 // records that came another way are read back for theirs. The keys taken
 // are gathered by key, each key's records in record order, and need no sort
-// of the records: while they are few distinct ones (DeferredLinkKeyLimit)
-// and their records fill few blocks (DeferredLinkBlockLimit, 32 bytes
-// each, a record taking four) in memory, past that a stretch at a time in
-// a temporary file, so that the memory does not grow with the records. Where no temporary file
-// can be written they go to sorted runs instead.
+// of the records: while they are few distinct ones (DeferredLinkKeyLimit,
+// at most 65,535) and their records fill few blocks (DeferredLinkBlockLimit,
+// 32 bytes each, a record taking two) in memory, past that a stretch at a
+// time in a temporary file, so that the memory does not grow with the
+// records. Where no temporary file can be written they go to sorted runs
+// instead.
 class TDeferredLinkKeys {
  public:
   explicit TDeferredLinkKeys(recfile::TRecordFile* file);
@@ -124,9 +125,10 @@ class TDeferredLinkKeys {
   std::unique_ptr<TKeyBuckets> buckets_;
   std::unique_ptr<recfile::TKeyRuns> keys_;
 };
-// The distinct keys TDeferredLinkKeys holds by key in memory at most, and
-// the blocks of their records; more go to the temporary file. A limit of 0
-// sends every key to sorted runs.
+// The distinct keys TDeferredLinkKeys holds by key in memory at most (no
+// more than 65,535 whatever the limit), and the blocks of their records;
+// more go to the temporary file. A limit of 0 sends every key to sorted
+// runs.
 size_t& DeferredLinkKeyLimit();
 size_t& DeferredLinkBlockLimit();
 

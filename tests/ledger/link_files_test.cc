@@ -487,10 +487,12 @@ namespace {
 // sends every key there): under the accounts' order of few keys, an order
 // of many keys and one that keeps some records out (no key), with the keys
 // held to the end or spilled to the temporary file part of the way, past
-// the limit of keys or of blocks (once or many times).
+// the limit of keys or of blocks (once or many times, a key's records
+// counted out and handed on in many pieces), and with more distinct keys
+// than a two-byte key index tells apart.
 TEST_F(LinkFilesTest, DeferredKeysGatheredByKeyWriteTheIndexBytesOfTheSortedRuns) {
   const size_t limit = DeferredLinkKeyLimit(), blockLimit = DeferredLinkBlockLimit();
-  auto fill = [&](uint8_t type, size_t keyLimit, size_t blocks) {
+  auto fill = [&](uint8_t type, size_t keyLimit, size_t blocks, int records = 1500, bool distinct = false) {
     DeferredLinkKeyLimit() = keyLimit;
     DeferredLinkBlockLimit() = blocks;
     recfile::EraseRecordFileSet(LinkFilePath(lfPeriod));
@@ -511,7 +513,7 @@ TEST_F(LinkFilesTest, DeferredKeysGatheredByKeyWriteTheIndexBytesOfTheSortedRuns
                                    "602000"};
         const std::string account = rng() % 9 == 0 ? odd[rng() % 4] : std::to_string(311000 + rng() % 60);
         TLinkRecord r = Posting(account, std::to_string(602000 + int(rng() % 3)), double(rng() % 1000) / 4);
-        Set(r.DOKLAD, std::to_string(rng() % 50));
+        Set(r.DOKLAD, std::to_string(distinct ? i : int(rng() % 50)));
         Set(r.FAKTURA, std::to_string(rng() % 7));
         r.DATUM = int32_t(45000 + rng() % 30);
         EXPECT_TRUE(AppendLinkRecord(file, r));
@@ -520,7 +522,7 @@ TEST_F(LinkFilesTest, DeferredKeysGatheredByKeyWriteTheIndexBytesOfTheSortedRuns
     append(20);  // keyed at once
     {
       TDeferredLinkKeys deferred(file);
-      append(1500);
+      append(records);
       EXPECT_TRUE(deferred.Finish());
     }
     const auto entries = IndexEntries();
@@ -543,6 +545,12 @@ TEST_F(LinkFilesTest, DeferredKeysGatheredByKeyWriteTheIndexBytesOfTheSortedRuns
       EXPECT_TRUE(gathered.second == runs.second);
     }
   }
+  // 66,000 records of as many keys.
+  const auto runs = fill(22, 0, blockLimit, 66000, true);
+  EXPECT_EQ(runs.first.size(), 66020u);
+  const auto gathered = fill(22, limit, blockLimit, 66000, true);
+  EXPECT_TRUE(gathered.first == runs.first);
+  EXPECT_TRUE(gathered.second == runs.second);
 }
 
 }  // namespace
