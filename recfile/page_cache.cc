@@ -71,9 +71,10 @@ struct THeldWrites {
   std::vector<uint8_t> room;
 };
 THeldWrites held;
-// The most bytes held, and written in one write at a flush: about sixteen
-// pages of the longest key.
-constexpr size_t kJoinedWriteBytes = 65536;
+// The most bytes held, and written in one write at a flush: some fifty
+// pages of the longest key (pages that follow each other come in runs of
+// about that many before a page of the level above breaks them).
+constexpr size_t kJoinedWriteBytes = 262144;
 
 // A block whose page writes may be held back or joined: one this station
 // holds alone, open for writing, outside save mode. Its index file is read
