@@ -316,6 +316,10 @@ TEST_F(PageCache, JoinedPageWritesLeaveTheBytesOfThePageByPageWrites) {
     return all;
   };
   const TStep read{'r'}, flush{'f'};
+  struct TJoinedWrites {
+    explicit TJoinedWrites(bool on) { UseJoinedPageWrites(on); }
+    ~TJoinedWrites() { UseJoinedPageWrites(true); }
+  };
   const std::vector<TCase> cases = {
       {"full pages at the end, one after the other", concat({repeat(12, {'n', 0, 62}), {read}}), true},
       {"pages shorter than the row at the end", concat({repeat(12, {'n', 0, 40}), {read}}), false},
@@ -330,6 +334,8 @@ TEST_F(PageCache, JoinedPageWritesLeaveTheBytesOfThePageByPageWrites) {
                {flush, {'w', 0, 20}, {'w', 1, 62}, {'w', 2, 40}, read, {'w', 0, 62}, {'w', 2, 30}, read}}),
        true},
       {"the dirty pages of a flush", concat({repeat(6, {'n', 0, 62}), {flush}}), true},
+      {"the dirty pages of a flush, one shorter than its row",
+       concat({repeat(3, {'n', 0, 62}), {{'n', 0, 20}}, repeat(2, {'n', 0, 62}), {flush}}), true},
       {"a failed joined write, made again",
        concat({repeat(12, {'n', 0, 62}), {{'w', 0, 30, true}, {'w', 1, 62}, read}}), true},
       {"a failed write as the holding ends: the flush fails too, then writes them",
@@ -343,7 +349,7 @@ TEST_F(PageCache, JoinedPageWritesLeaveTheBytesOfThePageByPageWrites) {
       TFileBlock* fb = Table(name.c_str(), 600);
       const int32_t old = fb->keys[1].highest;
       ASSERT_GE(old, 10);
-      UseJoinedPageWrites(joined != 0);
+      const TJoinedWrites use(joined != 0);
       platform::TFaultFileSystem faults;
       platform::TFileSystemScope scope(faults);
       ASSERT_TRUE(MarkFileBlockChanged(*fb));
@@ -413,7 +419,6 @@ TEST_F(PageCache, JoinedPageWritesLeaveTheBytesOfThePageByPageWrites) {
       ASSERT_TRUE(HoldIndexPageWrites(*fb, false));
       ASSERT_TRUE(EngineCloseFileBlock(fb)) << Error();
       writes[joined] = faults.Writes() - before;
-      UseJoinedPageWrites(true);
     }
     EXPECT_TRUE(Bytes("J.IX") == Bytes("O.IX"));
     EXPECT_TRUE(Bytes("J.DAT") == Bytes("O.DAT"));
