@@ -569,7 +569,8 @@ bool CheckIndexTree(TFileBlock* fb, int index, std::string* problem) {
     int32_t link = 0;
     if (!CachedFreeLink(*fb, index, f, link)) {
       uint8_t b[4];
-      if (!FileReadAt(fb->index, IndexPagePosition(*fb, index, f), 4, b)) return c.Bad("free page unreadable");
+      if (!WriteHeldIndexPages(*fb) || !FileReadAt(fb->index, IndexPagePosition(*fb, index, f), 4, b))
+        return c.Bad("free page unreadable");
       link = GetLEI32(b);
     }
     f = link;

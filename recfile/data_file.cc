@@ -51,6 +51,7 @@ bool AllocateSlot(TFileBlock& fb, int k, int32_t& slot, bool fromChain) {
         if (fb.indexEndOwed != 0) {
           owed = fb.indexEndOwed == at;
         } else {
+          if (!WriteHeldIndexPages(fb)) return false;
           const TEngineStatus kept = EngineStatus();
           owed = EngineFileSize(fb.index) == at;
           EngineStatus() = kept;
@@ -60,6 +61,7 @@ bool AllocateSlot(TFileBlock& fb, int k, int32_t& slot, bool fromChain) {
       if (owed) {
         fb.indexEndOwed = at + fb.rowSize;
       } else {
+        if (!WriteHeldIndexPages(fb)) return false;
         ZeroFillEngineFile(fb.index, uint32_t(at), uint32_t(fb.rowSize));
         if (!StatusOk()) return false;
       }
@@ -78,7 +80,8 @@ bool AllocateSlot(TFileBlock& fb, int k, int32_t& slot, bool fromChain) {
   int32_t link = 0;
   if (k == 0 || !CachedFreeLink(fb, k, f, link)) {
     uint8_t b[4];
-    if (!(k == 0 ? DataRead(fb, SlotPosition(fb, k, f), 4, b) : FileReadAt(fb.index, SlotPosition(fb, k, f), 4, b)))
+    if (!(k == 0 ? DataRead(fb, SlotPosition(fb, k, f), 4, b)
+                 : WriteHeldIndexPages(fb) && FileReadAt(fb.index, SlotPosition(fb, k, f), 4, b)))
       return false;
     link = GetLEI32(b);
   }
@@ -92,6 +95,7 @@ bool AllocateSlot(TFileBlock& fb, int k, int32_t& slot, bool fromChain) {
 
 bool WriteOwedIndexRows(TFileBlock& fb) {
   if (fb.indexEndOwed == 0) return true;
+  if (!WriteHeldIndexPages(fb)) return false;
   const int64_t size = EngineFileSize(fb.index);
   if (size < 0) return false;
   if (size < fb.indexEndOwed) {
@@ -108,7 +112,7 @@ bool FreeSlot(TFileBlock& fb, int k, int32_t slot) {
   uint8_t b[4];
   PutLE32(b, uint32_t(e.firstFree));
   if (!(k == 0 ? DataWrite(fb, SlotPosition(fb, k, slot), 4, b)
-               : FileWriteAt(fb.index, SlotPosition(fb, k, slot), 4, b)))
+               : WriteHeldIndexPages(fb) && FileWriteAt(fb.index, SlotPosition(fb, k, slot), 4, b)))
     return false;
   e.firstFree = slot;
   e.freeCount += 1;

@@ -7,6 +7,7 @@
 #include "recfile/data_file.h"
 #include "recfile/engine_access.h"
 #include "recfile/file_block.h"
+#include "recfile/page_cache.h"
 #include "recfile/shared_access.h"
 
 namespace orb::recfile {
@@ -75,7 +76,7 @@ bool StoredHeaderIs(const TFileBlock& fb, int index, const TIndexHeader& h) {
 bool ReadIndexHeader(TFileBlock& fb, int index) {
   TKeyInfo& ki = fb.keys[size_t(index)];
   TIndexHeader h;
-  if (!FileReadAt(fb.index, ki.rowOffset, sizeof h, &h)) return false;
+  if (!WriteHeldIndexPages(fb) || !FileReadAt(fb.index, ki.rowOffset, sizeof h, &h)) return false;
   return TakeIndexHeader(fb, index, h);
 }
 
@@ -129,15 +130,16 @@ bool WriteIndexHeader(TFileBlock& fb, int index) {
     return true;
   }
   if (fb.network) fb.network->storedKnown &= ~(uint64_t(1) << index);  // a failed write may leave any part
-  if (!FileWriteAt(fb.index, ki.rowOffset, sizeof h, &h)) return false;
+  if (!WriteHeldIndexPages(fb) || !FileWriteAt(fb.index, ki.rowOffset, sizeof h, &h)) return false;
   KeepStoredHeader(fb, index, h);
   ki.dirty = 0;
   return true;
 }
 
 bool WriteDirtyIndexHeaders(TFileBlock& fb) {
-  // The rows the headers count are all in the file first.
-  if (!WriteOwedIndexRows(fb)) return false;
+  // The page writes held back and the rows the headers count are all in the
+  // file first.
+  if (!WriteHeldIndexPages(fb) || !WriteOwedIndexRows(fb)) return false;
   // Row 0 holds each index's header at the start of its place and zeros
   // after it.
   constexpr int64_t kJoinedSpan = kJoinedHeaderSpan;

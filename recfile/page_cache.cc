@@ -10,6 +10,7 @@
 #include "recfile/data_file.h"
 #include "recfile/engine_access.h"
 #include "recfile/file_block.h"
+#include "recfile/save_unit.h"
 #include "recfile/slot_hash.h"
 
 namespace orb::recfile {
@@ -58,6 +59,30 @@ struct TPageCacheState {
   }
 };
 TPageCacheState g;
+
+// The page writes a block holds back (HoldIndexPageWrites): bytes
+// [pos, pos + used) of its index file, the writes of pages given up one
+// after the other, not made yet.
+struct THeldWrites {
+  TFileBlock* holding = nullptr;  // the block whose writes are held now
+  TFileBlock* owner = nullptr;    // the block whose bytes are held (none: nothing held)
+  int64_t pos = 0;
+  size_t used = 0;
+  std::vector<uint8_t> room;
+};
+THeldWrites held;
+// The most bytes held, and written in one write at a flush: some fifty
+// pages of the longest key (pages that follow each other come in runs of
+// about that many before a page of the level above breaks them).
+constexpr size_t kJoinedWriteBytes = 262144;
+
+// A block whose page writes may be held back or joined: one this station
+// holds alone, open for writing, outside save mode. Its index file is read
+// and written by this engine only.
+bool gJoinedWrites = true;
+bool HoldsIndexAlone(const TFileBlock& fb) {
+  return gJoinedWrites && !fb.network && !fb.saveMode && !fb.readOnly && fb.index.exclusive && fb.index.handle >= 0;
+}
 
 size_t Cost(size_t capacity) { return capacity + sizeof(TPageCacheNode); }
 
@@ -170,9 +195,16 @@ void ResetJournaled() {
   for (const auto& n : g.all) n->journaled = 0;
 }
 
-bool WriteNode(TPageCacheNode* n) {
+// The bytes a page's write puts on the disk: its packed items, or the
+// free-chain link of a freed page.
+size_t WriteLength(const TPageCacheNode* n) {
+  return n->freed ? 4 : PackedPageSize(n->buffer.count, n->owner->keys[n->index].keyLength);
+}
+
+// What comes before a page's write: the journal and the change flag on the
+// disk first, the count and leftmost child packed into the buffer.
+bool ReadyToWrite(TPageCacheNode* n) {
   TFileBlock& fb = *n->owner;
-  const TKeyInfo& ki = fb.keys[n->index];
   // Before a page whose old contents are in the journal reaches the disk,
   // the journal must be on the disk.
   if (n->journaled && fb.saveMode) {
@@ -180,12 +212,44 @@ bool WriteNode(TPageCacheNode* n) {
     ResetJournaled();
   }
   if (!CommitChangeFlagFirst(fb)) return false;
-  if (!n->freed) PackPage(n->buffer, ki.keyLength, n->buffer.bytes);  // the count and the leftmost child
+  if (!n->freed) PackPage(n->buffer, fb.keys[n->index].keyLength, n->buffer.bytes);
   ++g.stats.writes;
+  return true;
+}
+
+// Takes the write into what the block holds: joined to the held bytes when
+// it begins where they end, else after writing them. False when they could
+// not be written (nothing taken).
+bool HoldWrite(TFileBlock& fb, int64_t pos, size_t length, const uint8_t* bytes) {
+  if (held.owner == &fb && (pos != held.pos + int64_t(held.used) || held.used + length > held.room.size()) &&
+      !WriteHeldIndexPages(fb))
+    return false;
+  if (held.owner != &fb) {
+    held.owner = &fb;
+    held.pos = pos;
+    held.used = 0;
+  }
+  std::memcpy(held.room.data() + held.used, bytes, length);
+  held.used += length;
+  return true;
+}
+
+// Writes the page. A page the cache gives up (givenUp) while its block
+// holds its writes back joins those.
+bool WriteNode(TPageCacheNode* n, bool givenUp = false) {
+  TFileBlock& fb = *n->owner;
+  if (!ReadyToWrite(n)) return false;
+  const size_t length = WriteLength(n);
+  const int64_t pos = IndexPagePosition(fb, n->index, n->page);
+  if (givenUp && held.holding == &fb && (held.owner == nullptr || held.owner == &fb) && length <= held.room.size()) {
+    if (!HoldWrite(fb, pos, length, n->buffer.bytes)) return false;
+    SetClean(n);
+    return true;
+  }
   // A page whose write failed stays dirty, so that a later flush or close
   // writes it again.
-  const size_t length = n->freed ? 4 : PackedPageSize(n->buffer.count, ki.keyLength);
-  if (!FileWriteAt(fb.index, IndexPagePosition(fb, n->index, n->page), length, n->buffer.bytes)) return false;
+  if (!WriteHeldIndexPages(fb)) return false;
+  if (!FileWriteAt(fb.index, pos, length, n->buffer.bytes)) return false;
   SetClean(n);
   return true;
 }
@@ -217,7 +281,7 @@ TPageCacheNode* TakeNode(size_t length) {
       continue;
     }
     if (n && (!n->owner || full)) {
-      if (n->owner && n->dirty && !WriteNode(n)) return nullptr;
+      if (n->owner && n->dirty && !WriteNode(n, true)) return nullptr;
       Detach(n);
       if (n->capacity >= length && n->capacity - length <= length / 8) return n;
       Release(n);
@@ -274,6 +338,7 @@ int InitPageCache(int maxBuffers) {
 }
 
 void DonePageCache() {
+  held = THeldWrites{};
   ++g.era;
   for (const auto& n : g.all) delete[] n->buffer.bytes;
   g.all.clear();
@@ -367,6 +432,9 @@ namespace {
   ++g.stats.reads;
   uint8_t* in = g.readBuffer;
   const int64_t at = IndexPagePosition(fb, index, page);
+  // Held writes that reach into the page (or lie after it: the file may end
+  // before them) go to the file first; pages before them read as they would.
+  if (held.owner == &fb && at + ki.length > held.pos && !WriteHeldIndexPages(fb)) return nullptr;
   // A page in the rows whose zeros are owed may end past the file's end.
   if (fb.indexEndOwed != 0 && at + ki.length > fb.indexOwedFrom && !WriteOwedIndexRows(fb)) return nullptr;
   if (!FileReadAt(fb.index, at, size_t(ki.length), in)) return nullptr;
@@ -507,7 +575,38 @@ bool CachedFreeLink(TFileBlock& fb, int index, int32_t page, int32_t& link) {
 
 bool WriteIndexPage(TIndexPage* buffer) { return WriteNode(buffer->node); }
 
+namespace {
+
+// Writes the dirty pages, in file order, that follow each other on the
+// disk from dirty[from] on (each page's bytes ending where the next page
+// begins), as one write of at most kJoinedWriteBytes: the bytes the page
+// writes one by one would leave. Answers the pages written (0 on failure:
+// they all stay dirty).
+size_t WriteJoinedPages(TFileBlock& fb, const std::vector<TPageCacheNode*>& dirty, size_t from,
+                        std::vector<uint8_t>& joined) {
+  const int64_t start = IndexPagePosition(fb, dirty[from]->index, dirty[from]->page);
+  size_t to = from, bytes = 0;
+  for (; to < dirty.size(); ++to) {
+    TPageCacheNode* n = dirty[to];
+    const size_t length = WriteLength(n);
+    if (to > from &&
+        (IndexPagePosition(fb, n->index, n->page) != start + int64_t(bytes) || bytes + length > kJoinedWriteBytes))
+      break;
+    if (!ReadyToWrite(n)) return 0;
+    joined.resize(std::max(joined.size(), bytes + length));
+    std::memcpy(joined.data() + bytes, n->buffer.bytes, length);
+    bytes += length;
+  }
+  const uint8_t* out = to == from + 1 ? dirty[from]->buffer.bytes : joined.data();
+  if (!FileWriteAt(fb.index, start, bytes, out)) return 0;
+  for (size_t i = from; i < to; ++i) SetClean(dirty[i]);
+  return to - from;
+}
+
+}  // namespace
+
 bool FlushFileBlockPages(TFileBlock& fb, bool detach) {
+  if (!WriteHeldIndexPages(fb)) return false;
   std::vector<TPageCacheNode*> dirty;
   for (TPageCacheNode* n : g.dirty)
     if (n->owner == &fb) dirty.push_back(n);
@@ -515,13 +614,62 @@ bool FlushFileBlockPages(TFileBlock& fb, bool detach) {
   std::sort(dirty.begin(), dirty.end(), [&](const TPageCacheNode* a, const TPageCacheNode* b) {
     return IndexPagePosition(fb, a->index, a->page) < IndexPagePosition(fb, b->index, b->page);
   });
-  for (TPageCacheNode* n : dirty)
-    if (!WriteNode(n)) return false;
+  if (HoldsIndexAlone(fb)) {
+    std::vector<uint8_t> joined;
+    for (size_t i = 0; i < dirty.size();) {
+      const size_t written = WriteJoinedPages(fb, dirty, i, joined);
+      if (written == 0) return false;
+      i += written;
+    }
+  } else {
+    for (TPageCacheNode* n : dirty)
+      if (!WriteNode(n)) return false;
+  }
   if (detach) DropFileBlockPages(fb);
   return WriteDirtyIndexHeaders(fb);
 }
 
+bool HoldIndexPageWrites(TFileBlock& fb, bool on) {
+  if (on) {
+    if (held.holding != nullptr || !HoldsIndexAlone(fb) || SaveUnitOpen()) return true;
+    if (held.owner != nullptr && held.owner != &fb && !WriteHeldIndexPages(*held.owner)) return true;
+    held.holding = &fb;
+    held.room.resize(kJoinedWriteBytes);
+    return true;
+  }
+  if (held.holding == &fb) held.holding = nullptr;
+  return WriteHeldIndexPages(fb);
+}
+
+void UseJoinedPageWrites(bool on) { gJoinedWrites = on; }
+
+bool EngineHoldIndexPageWrites(TFileBlock* fb, bool on) {
+  if (!EngineFileBlockIsOpen(fb)) return true;
+  return HoldIndexPageWrites(*fb, on);
+}
+
+bool WriteHeldIndexPages(TFileBlock& fb) {
+  if (held.owner != &fb) return true;
+  // The held bytes stay held when the write fails: what next reads or
+  // writes the file writes them first.
+  if (held.used > 0 && !FileWriteAt(fb.index, held.pos, held.used, held.room.data())) return false;
+  held.owner = nullptr;
+  held.used = 0;
+  if (held.holding == nullptr) std::vector<uint8_t>().swap(held.room);
+  return true;
+}
+
 void DropFileBlockPages(TFileBlock& fb) {
+  // The block is being dropped or closed: what it holds goes to the file
+  // first (a close has written it already), and it holds nothing after.
+  if (held.owner == &fb) {
+    const TEngineStatus kept = EngineStatus();
+    WriteHeldIndexPages(fb);
+    EngineStatus() = kept;
+    held.owner = nullptr;
+    held.used = 0;
+  }
+  if (held.holding == &fb) held.holding = nullptr;
   for (const auto& n : g.all) {
     if (n->owner != &fb) continue;
     Detach(n.get());

@@ -112,8 +112,31 @@ bool CachedFreeLink(TFileBlock& fb, int index, int32_t page, int32_t& link);
 // Writes the page (6 + n * (L + 9) bytes at its place).
 bool WriteIndexPage(TIndexPage* buffer);
 // Writes every dirty page of the block in file order, then every dirty index
-// header; with detach the block's buffers are freed.
+// header; with detach the block's buffers are freed. Pages of a block held
+// by this station alone that follow each other in the file (each written
+// up to its last item ending where the next begins) go in one write.
 bool FlushFileBlockPages(TFileBlock& fb, bool detach);
+
+// While on, the dirty pages of the block that the cache gives up for other
+// pages are not written at once: their writes are held in the order they
+// come, each one that begins where the one before ended joined to it, and
+// go to the file as one write when the next one does not join, when the
+// room is full, and before anything else reads, sizes or writes the block's
+// index file. The file then holds the bytes the writes one by one would
+// have left. Only for a block held by this station alone, open for writing,
+// outside save mode and save units; one block at a time (for any other
+// block on does nothing). Off writes what is held: false when that failed
+// (the engine status says why); the writes then stay held, and whatever
+// next reads or writes the index file writes them first or fails.
+bool HoldIndexPageWrites(TFileBlock& fb, bool on);
+// HoldIndexPageWrites for a block that may have been closed since on.
+bool EngineHoldIndexPageWrites(TFileBlock* fb, bool on);
+// Writes what the block holds (HoldIndexPageWrites) before another access
+// of its index file; true when it holds nothing.
+bool WriteHeldIndexPages(TFileBlock& fb);
+// Off: every page is written by a write of its own, at a flush too, and
+// HoldIndexPageWrites holds nothing (tests compare the two).
+void UseJoinedPageWrites(bool on);
 void DropFileBlockPages(TFileBlock& fb);
 // Puts an image of the page into the cache as a dirty buffer (no read), so
 // that the next write of the page puts the image back on the disk. Used to

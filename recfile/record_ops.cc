@@ -20,6 +20,7 @@
 #include "recfile/data_cache.h"
 #include "recfile/keyed_read.h"
 #include "recfile/open_close.h"
+#include "recfile/page_cache.h"
 #include "recfile/damage.h"
 #include "recfile/save_unit.h"
 #include "recfile/walk_census.h"
@@ -399,6 +400,9 @@ bool TKeysInOrder::Add(std::string_view key, int32_t number) {
       HandKeyedIndexes()[table_->Block] |= uint64_t(1) << index_;
       BeginRecordFileWrite(table_);
       held_ = EngineStatus().ok;
+      // The pages the adds fill one after the other leave the cache in file
+      // order: their writes are joined.
+      if (held_) HoldIndexPageWrites(*table_->Block, true);
     }
   }
   if (!held_) return AddKeyEntryInOrder(table_, key, number, index_);
@@ -442,9 +446,12 @@ void TKeysInOrder::ReportHeldFailure() {
 }
 
 TKeysInOrder::~TKeysInOrder() {
-  if (!held_) return;
+  if (!started_) return;
   const TEngineStatus kept = EngineStatus();
-  EndRecordFileWrite(table_);
+  // What is still held goes to the file; a write that fails leaves it held
+  // for the next flush or close of the table, which then fails.
+  if (table_ != nullptr && table_->Magic == RecordFileOpenMagic) EngineHoldIndexPageWrites(table_->Block, false);
+  if (held_) EndRecordFileWrite(table_);
   EngineStatus() = kept;
 }
 

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "recfile/btree.h"
 #include "recfile/data_cache.h"
 #include "recfile/data_file.h"
@@ -18,6 +20,7 @@ namespace orb::recfile {
 namespace {
 
 using testing::EngineTest;
+using testing::Error;
 constexpr int kKeys = 24000;
 
 class PageCache : public EngineTest {
@@ -284,6 +287,144 @@ TEST_F(PageCache, PagesOfFewerItemsTakeFewerBytes) {
     EXPECT_EQ(EngineFindKey(fb, 1, k), i + 1);
   }
   EXPECT_TRUE(EngineCloseFileBlock(fb));
+}
+
+// Index pages given up while their block holds its page writes back, and
+// dirty pages at a flush, reach the disk in joined writes where each begins
+// where the one before ended: the index and data files are byte for byte
+// what the writes page by page leave, whatever the pages' lengths (a page
+// written shorter than it was keeps the bytes after it), with gaps between
+// pages, reads of pages held, and failed writes (reported, then made again).
+TEST_F(PageCache, JoinedPageWritesLeaveTheBytesOfThePageByPageWrites) {
+  struct TStep {
+    char op;       // 'n' a new page of `count` items, 'w' new page `page` rewritten with `count` items,
+                   // 'r' every page of the table read (the cache gives up the others), 'e' holding ended,
+                   // 'f' a flush
+    int page = 0;  // the new page's ordinal
+    int count = 0;
+    bool failWrite = false;  // the step's first write fails (ENOSPC); then the step is made again
+  };
+  struct TCase {
+    const char* name;
+    std::vector<TStep> steps;
+    bool fewerWrites;  // the joined writes take fewer system calls
+  };
+  auto repeat = [](int n, TStep s) { return std::vector<TStep>(size_t(n), s); };
+  auto concat = [](std::vector<std::vector<TStep>> parts) {
+    std::vector<TStep> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+  };
+  const TStep read{'r'}, flush{'f'};
+  struct TJoinedWrites {
+    explicit TJoinedWrites(bool on) { UseJoinedPageWrites(on); }
+    ~TJoinedWrites() { UseJoinedPageWrites(true); }
+  };
+  const std::vector<TCase> cases = {
+      {"full pages at the end, one after the other", concat({repeat(12, {'n', 0, 62}), {read}}), true},
+      {"pages shorter than the row at the end", concat({repeat(12, {'n', 0, 40}), {read}}), false},
+      {"pages rewritten shorter than on the disk, between full ones",
+       concat({repeat(6, {'n', 0, 62}), {read, {'w', 1, 10}, {'w', 2, 62}, {'w', 3, 30}, {'w', 4, 62}, read}}), true},
+      {"gaps between the pages rewritten",
+       concat({repeat(7, {'n', 0, 62}), {read, {'w', 0, 62}, {'w', 2, 62}, {'w', 3, 62}, {'w', 6, 62}, read}}), true},
+      {"pages held, read back and written again",
+       concat({repeat(10, {'n', 0, 62}), {{'w', 0, 20}, {'w', 1, 62}, {'w', 0, 62}, read}}), true},
+      {"pages held, read back after a flush wrote the rows",
+       concat({repeat(10, {'n', 0, 62}),
+               {flush, {'w', 0, 20}, {'w', 1, 62}, {'w', 2, 40}, read, {'w', 0, 62}, {'w', 2, 30}, read}}),
+       true},
+      {"the dirty pages of a flush", concat({repeat(6, {'n', 0, 62}), {flush}}), true},
+      {"the dirty pages of a flush, one shorter than its row",
+       concat({repeat(3, {'n', 0, 62}), {{'n', 0, 20}}, repeat(2, {'n', 0, 62}), {flush}}), true},
+      {"a failed joined write, made again",
+       concat({repeat(12, {'n', 0, 62}), {{'w', 0, 30, true}, {'w', 1, 62}, read}}), true},
+      {"a failed write as the holding ends: the flush fails too, then writes them",
+       concat({repeat(12, {'n', 0, 62}), {{'e', 0, 0, true}, {'f', 0, 0, true}, flush}}), true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    int writes[2] = {0, 0};
+    for (int joined = 0; joined < 2; ++joined) {
+      const std::string name = joined ? "J" : "O";
+      TFileBlock* fb = Table(name.c_str(), 600);
+      const int32_t old = fb->keys[1].highest;
+      ASSERT_GE(old, 10);
+      const TJoinedWrites use(joined != 0);
+      platform::TFaultFileSystem faults;
+      platform::TFileSystemScope scope(faults);
+      ASSERT_TRUE(MarkFileBlockChanged(*fb));
+      ASSERT_TRUE(HoldIndexPageWrites(*fb, true));
+      std::vector<int32_t> pages;  // the new pages
+      std::vector<int> counts;     // and the items each was last given
+      auto fill = [&](TIndexPage* p, int count, int stamp) {
+        ReserveIndexPage(p, count);
+        p->count = uint16_t(count);
+        p->left = 0;
+        for (int i = 1; i <= count; ++i) {
+          TPageItem it;
+          it.record = stamp * 100 + i;
+          it.len = uint8_t(std::snprintf(reinterpret_cast<char*>(it.key), sizeof it.key, "n%03d", i));
+          p->setItem(i, it);
+        }
+        MarkPageDirty(p);
+      };
+      // A step: false when it failed.
+      auto run = [&](const TStep& s, int stamp) {
+        switch (s.op) {
+          case 'n': {
+            int32_t page = 0;
+            TIndexPage* p = NewIndexPage(*fb, 1, page);
+            if (p == nullptr) return false;
+            pages.push_back(page);
+            counts.push_back(s.count);
+            p->count = 0;  // the buffer is not cleared
+            fill(p, s.count, stamp);
+            return true;
+          }
+          case 'w': {
+            TIndexPage* p = GetIndexPage(*fb, pages[size_t(s.page)], 1);
+            if (p == nullptr) return false;
+            EXPECT_EQ(p->count, counts[size_t(s.page)]) << "the page as last written";
+            counts[size_t(s.page)] = s.count;
+            fill(p, s.count, stamp);
+            return true;
+          }
+          case 'r':
+            for (int32_t page = 1; page <= old; ++page)
+              if (GetIndexPage(*fb, page, 1) == nullptr) return false;
+            return true;
+          case 'e': return HoldIndexPageWrites(*fb, false);
+          default: return EngineFlush(fb);
+        }
+      };
+      const int before = faults.Writes();
+      int stamp = 0;
+      for (const TStep& s : c.steps) {
+        ++stamp;
+        if (s.failWrite) faults.FailWrite(1, ENOSPC);
+        const bool ok = run(s, stamp);
+        if (s.failWrite) {
+          faults.FailWrite(1 << 30, ENOSPC);  // no later write fails
+          if (s.op != 'e' || joined) {
+            EXPECT_FALSE(ok) << s.op << " reports the failed write";
+            EXPECT_NE(Error(), 0);
+          }
+          ResetEngineStatus();
+          if (s.op == 'e' || s.op == 'f') continue;  // what failed is written by the steps that follow
+        }
+        if (!ok) {
+          ASSERT_TRUE(run(s, stamp)) << s.op << " " << Error();
+        }
+      }
+      ASSERT_TRUE(HoldIndexPageWrites(*fb, false));
+      ASSERT_TRUE(EngineCloseFileBlock(fb)) << Error();
+      writes[joined] = faults.Writes() - before;
+    }
+    EXPECT_TRUE(Bytes("J.IX") == Bytes("O.IX"));
+    EXPECT_TRUE(Bytes("J.DAT") == Bytes("O.DAT"));
+    if (c.fewerWrites) EXPECT_LT(writes[1], writes[0]);
+    else EXPECT_EQ(writes[1], writes[0]);
+  }
 }
 
 // Index pages and data chunks share their bytes: chunks left unused lend
