@@ -72,13 +72,14 @@ void OpenBlockInRetry(TRecordFile* table, int32_t expectedLength) {
 }
 
 // The facts the check compares (the information record, the head of the
-// free chain, the live records and every index's key count) taken under one
-// read lock of a shared table: another station's save between two of them
-// (a record added after the records were counted and before its index was,
-// the free slot the open read taken meanwhile) would make a sound table look
-// damaged, and the rebuild offered for it needs every other station to close
-// the table. The lock brings the block up to date when it is taken, and is
-// given back before any box, question or rebuild.
+// free chain, the live records and every index's key count) are read under
+// one read lock of a shared table. Another station's save between two of
+// the reads (a record added after the live records were counted and before
+// the keys were, or the free slot the open saw at the head of the chain
+// taken meanwhile) would make a sound table look damaged, and the rebuild
+// offered for it needs every other station to close the table, so the
+// program would stop. The lock brings the block up to date when it is
+// taken, and is given back before any box, question or rebuild.
 class TCheckReadLock {
  public:
   explicit TCheckReadLock(TRecordFile* table) : table_(table) {
