@@ -14,6 +14,7 @@
 #include "recfile/file_block.h"
 #include "recfile/open_close.h"
 #include "recfile/rebuild.h"
+#include "recfile/shared_access.h"
 #include "recfile/walk_census.h"
 
 namespace orb::recfile {
@@ -70,6 +71,42 @@ void OpenBlockInRetry(TRecordFile* table, int32_t expectedLength) {
   }
 }
 
+// The facts the check compares (the information record, the head of the
+// free chain, the live records and every index's key count) are read under
+// one read lock of a shared table. Another station's save between two of
+// the reads (a record added after the live records were counted and before
+// the keys were, or the free slot the open saw at the head of the chain
+// taken meanwhile) would make a sound table look damaged, and the rebuild
+// offered for it needs every other station to close the table, so the
+// program would stop. The lock brings the block up to date when it is
+// taken, and is given back before any box, question or rebuild.
+class TCheckReadLock {
+ public:
+  explicit TCheckReadLock(TRecordFile* table) : table_(table) {
+    // A table in its caller's write section is read under that.
+    if (table->WriteNesting != 0 || !EngineFileBlockIsShared(table->Block)) return;
+    held_ = RunReadOp(table, [&] { return EngineLockFileRead(table->Block); });
+    // A lock that cannot be had leaves the reads to their own sections (the
+    // retry decision has reported what was not a refusal).
+    if (!held_) ResetEngineStatus();
+  }
+  ~TCheckReadLock() { End(); }
+  TCheckReadLock(const TCheckReadLock&) = delete;
+  TCheckReadLock& operator=(const TCheckReadLock&) = delete;
+  // Gives the lock back; the engine status stays as it was.
+  void End() {
+    if (!held_) return;
+    held_ = false;
+    const TEngineStatus kept = EngineStatus();
+    if (table_->Magic == RecordFileOpenMagic && EngineFileBlockIsOpen(table_->Block)) EngineUnlockFile(table_->Block);
+    EngineStatus() = kept;
+  }
+
+ private:
+  TRecordFile* table_;
+  bool held_ = false;
+};
+
 }  // namespace
 
 bool RebuildOpenTable(TRecordFile* table) {
@@ -120,10 +157,12 @@ bool CheckHeaderRecord(TRecordFile* table) {
     EngineStatus() = kept;
     if (saved) return RebuildOpenTable(table);
   }
+  TCheckReadLock section(table);
   const int32_t stored = StoredRecordLength(table);
   const int32_t declared = table->RecordLength;
   if (stored != declared) {
     const int64_t size = EngineFileSize(table->Block->data);
+    section.End();
     if (size < 0) {
       ReportRecordFileError(table);
       return false;
@@ -152,25 +191,34 @@ bool CheckHeaderRecord(TRecordFile* table) {
     const bool read = RunReadOp(table, [&] { return EngineReadRecord(table->Block, firstFree, slot.data()); });
     if (!read || GetLE32(slot.data()) == 0) {
       ResetEngineStatus();
+      section.End();
       return OfferRebuild(table, S("Chybná úvodní věta. "_kam), true);
     }
   }
   if (table->IndexCount == 0) return true;
   const TKeyDescriptors keys = TableKeyDescriptors(table);
   const int32_t live = UsedRecordCount(table);
-  if (StoredKeyCount(table) != table->IndexCount) return Convert(table);
+  if (StoredKeyCount(table) != table->IndexCount) {
+    section.End();
+    return Convert(table);
+  }
   for (int i = 1; i <= table->IndexCount; ++i) {
     const TKeyDescriptor& d = keys[size_t(i)];
-    if (KeyLength(table, i) != d.length || KeyAllowsDuplicates(table, i) != (d.duplicates != 0)) return Convert(table);
+    if (KeyLength(table, i) != d.length || KeyAllowsDuplicates(table, i) != (d.duplicates != 0)) {
+      section.End();
+      return Convert(table);
+    }
     // An index without a root page holds no key, and one with keys has a
     // root: a header saying otherwise hides its keys or invents them.
     const TKeyInfo& ki = table->Block->keys[size_t(i)];
     if ((ki.root == 0) != (ki.keyCount == 0)) {
+      section.End();
       return OfferRebuild(table, EngineErrorText(10120) + S(". ~"_kam), true);
     }
     if (d.complete != 0) {
       const int32_t count = KeyCount(table, i);
       if (count != live) {
+        section.End();
         const std::string text = S("Data  = [\x01"_kam) + std::to_string(live) + "\x01]~" + S("Index = [\x01"_kam) +
                                  std::to_string(count) + "\x01]~" + S("Klíč  = [\x01"_kam) + std::to_string(i) +
                                  "\x01]. ~" +
@@ -179,6 +227,7 @@ bool CheckHeaderRecord(TRecordFile* table) {
       }
     }
   }
+  section.End();
   ResetEngineStatus();
   return true;
 }

@@ -119,7 +119,12 @@ int main(int argc, char** argv) {
                                           };
                                           WarningHook.Set(keep);
                                           ReportHook.Set(keep);
-                                          QuestionHook.Set([](std::string_view) { return true; });
+                                          // A question is answered yes; its text goes to the error output
+                                          // too, so that a station that ends tells what it was asked.
+                                          QuestionHook.Set([](std::string_view t) {
+                                            std::fprintf(stderr, "question: %s\n", std::string(t).c_str());
+                                            return true;
+                                          });
                                           WarningQuestionHook.Set([](std::string_view) { return false; });
                                           codelists::OpenMovementKinds();
                                           stock::OpenStockPostingRules();

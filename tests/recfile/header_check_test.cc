@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include "rebuild_fixture.h"
+#include "recfile/lock_retries.h"
+#include "recfile/shared_access.h"
 
 namespace orb::recfile::testing {
 namespace {
@@ -186,6 +188,108 @@ TEST_F(Conversion, AnotherStationBlocksTheConversion) {
   EXPECT_EQ(FileBytes("FIRST.DAT"), before);
   EXPECT_FALSE(Exists("FIRST.SAV"));
   EXPECT_TRUE(OpenFileBlockList().empty()) << "nothing stays open";
+}
+
+// Two stations of a network unit on one table, in one process: the other
+// station saves a new record while this one opens the table and checks its
+// header. The save lands after the open read the information record (it
+// takes the free slot at the head of the chain the open saw), or after the
+// check counted the live records and before it counted the keys. Either is
+// no damage: the table opens without a question (a rebuild could not be
+// made while the other station has the table open, and the program would
+// stop).
+// The check takes the key descriptors, then counts the live records: the
+// first read after the descriptors is that count.
+bool gKeysDescribed = false;
+void SmallDescriptorsNoted(TKeyDescriptors& d) {
+  SmallDescriptors(d);
+  gKeysDescribed = true;
+}
+
+class SharedHeaderCheck : public HeaderCheck {
+ protected:
+  void SetUp() override {
+    HeaderCheck::SetUp();
+    RestartEngine(nkDosRegions);
+    // A lock held by the checking station refuses the other one at once.
+    Engine.LockAttempts = 1;
+    Engine.LockWaitTime = 1;
+    Engine.RecoveryDelay = 1;
+    gKeysDescribed = false;
+    QuestionHook.Set([this](std::string_view t) {
+      questions.emplace_back(t);
+      return true;
+    });
+  }
+  void TearDown() override {
+    RetryAfterLockFailureHook.Reset();
+    HeaderCheck::TearDown();
+  }
+  // The other station's save of one new record: its write lock, then the
+  // record with its keys. False when the lock was refused.
+  static bool OtherStationSaves(TRecordFile* other, std::string_view code) {
+    if (!EngineLockFileWrite(other->Block)) {
+      ResetEngineStatus();
+      return false;
+    }
+    std::string r = SmallRecord(code);
+    return AddRecordWithKeys(other, Img(r));
+  }
+  std::vector<std::string> questions;
+};
+
+TEST_F(SharedHeaderCheck, AnotherStationsSaveWhileTheTableIsCheckedIsNoDamage) {
+  enum TMoment { AfterTheOpen, BetweenTheCounts };
+  for (const TMoment moment : {AfterTheOpen, BetweenTheCounts}) {
+    SCOPED_TRACE(moment == AfterTheOpen ? "after the open" : "between the counts");
+    const std::string name = moment == AfterTheOpen ? "SHAREDA" : "SHAREDB";
+    PRecordFile& other = Slot();
+    DescribeSmall(other, name);
+    other->Shared = 1;
+    ASSERT_TRUE(OpenRecordFile(other));
+    int32_t second = 0;
+    for (const char* code : {"A1", "A2", "A3", "A4"}) {
+      const int32_t n = Add(other, SmallRecord(code));
+      if (std::string_view(code) == "A2") second = n;
+    }
+    std::string gone = SmallRecord("A2");
+    ASSERT_TRUE(DeleteRecordWithKeys(other, Img(gone), second));
+    ASSERT_EQ(other->Block->keys[0].firstFree, second) << "a free slot heads the chain";
+
+    PRecordFile& here = Slot();
+    DescribeSmall(here, name);
+    here->Shared = 1;
+    here->DescribeKeys = SmallDescriptorsNoted;
+    bool saved = false;
+    HeaderCheckHook.Set([&](TRecordFile* t) {
+      if (moment == AfterTheOpen) saved = OtherStationSaves(other, "B1");
+      gKeysDescribed = false;
+      return CheckHeaderRecord(t);
+    });
+    RetryAfterLockFailureHook.Set([&](TRecordFile* t) {
+      // The first read after the records were counted.
+      if (moment == BetweenTheCounts && t == here && gKeysDescribed) {
+        gKeysDescribed = false;
+        saved = OtherStationSaves(other, "B1");
+      }
+      return RetryAfterLockFailureSteps(t);
+    });
+    EXPECT_EQ(HaltOf([&] { OpenRecordFile(here); }), 0);
+    HeaderCheckHook.Reset();
+    RetryAfterLockFailureHook.Reset();
+    EXPECT_TRUE(questions.empty()) << questions.front();
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    ASSERT_EQ(here->Magic, RecordFileOpenMagic);
+    // The save came about before the check (the slot taken), or waits for
+    // it and comes about now.
+    if (!saved) {
+      ASSERT_TRUE(OtherStationSaves(other, "B1"));
+    }
+    EXPECT_EQ(UsedRecordCount(here), 4);
+    EXPECT_EQ(KeyCount(here, 1), 4);
+    questions.clear();
+    warnings.clear();
+  }
 }
 
 }  // namespace
