@@ -1068,6 +1068,147 @@ size_t FillLeafAfterLast(TFileBlock* fb, int index, std::string_view key, const 
   return n;
 }
 
+// The run's records from the first on, while each goes after the last item
+// of the hinted leaf, which is full, shares its items with its left sibling
+// (ShareFullLeafAfterLast) and is filled again with the records that follow
+// (FillLeafAfterLast): what EngineAddKeyRunInOrder makes of them one share
+// and one fill after the other, each page asked for, marked and counted as
+// there and the hint moved on as there, but the items dealt once at the
+// end. Between the first share and that end no page is read, written or
+// taken (the pages asked for are all in the cache and nothing else is asked
+// for), so the items of the three pages are seen by nothing but this: they
+// are the sibling's items, the separator, the leaf's items and the records
+// taken, in that order, which each share deals anew, and the last share's
+// dealing is the one that stands. 0 where the first record would not take
+// the share (nothing done).
+size_t ShareAndFillRun(TFileBlock* fb, int index, std::string_view key, const int32_t* records, size_t count) {
+  if (count == 0 || !gLeanSharesAtLeafEnd || !gInPlaceReshapes || fb == nullptr || !EngineStarted() ||
+      fb->valid != FileBlockValidityMark || fb->readOnly || fb->network || fb->saveMode || !fb->changed || index < 1 ||
+      index > fb->indexCount || fb->deferredKeys != nullptr)
+    return 0;
+  TKeyInfo& ki = fb->keys[size_t(index)];
+  const TKeyBytes k{reinterpret_cast<const uint8_t*>(key.data()), int(std::min(key.size(), size_t(kMaxKeyLength))),
+                    records[0]};
+  if (!ki.duplicates || k.len > ki.keyLength || !FollowsLastInsert(*fb, ki, k, ki.treeChanges + 1, true)) return 0;
+  // The checks of ShareFullLeafAfterLast.
+  const int depth = ki.hintDepth;
+  if (depth < 2 || depth > kMaxTreeDepth) return 0;
+  std::array<TIndexPage*, kMaxTreeDepth> held{};
+  for (int d = 0; d < depth; ++d)
+    if (!(held[size_t(d)] =
+              PeekHeldIndexPage(*fb, ki.hintPath[size_t(d)], index, ki.hintPages[size_t(d)], ki.hintPagesEra)))
+      return 0;
+  TIndexPage* leaf = held[size_t(depth - 1)];
+  TIndexPage* par = held[size_t(depth - 2)];
+  const int32_t leafPage = ki.hintPath[size_t(depth - 1)], parent = ki.hintPath[size_t(depth - 2)];
+  const int c = ki.hintSlots[size_t(depth - 2)];
+  if (leaf->left != 0 || leaf->count != kItemsPerPage || c < 1 || c != par->count) return 0;
+  const int32_t sibling = par->childAt(c - 1);
+  TIndexPage* sib = PeekIndexPage(*fb, sibling, index);
+  if (sib == nullptr || sib->count >= kItemsPerPage) return 0;
+  // Whether a record of the key lies below the bound of the path (which no
+  // share changes: the leaf is its parent's last child).
+  const int boundOrder = ki.hintBounded ? CompareKeyBytes(k.bytes, k.len, ki.hintBound.key, ki.hintBound.len) : -1;
+  const int32_t boundRecord = ki.hintBound.record;
+  auto belowBound = [&](int32_t record) { return boundOrder < 0 || (boundOrder == 0 && record < boundRecord); };
+  // Whether records[i] takes the path of the one before into the leaf.
+  auto follows = [&](size_t i) { return records[i] > records[i - 1] && belowBound(records[i]); };
+  const auto before = FileBlockExtensions().beforeCall;
+  const uint32_t era = PageCacheEra();
+  const int s0 = sib->count;
+  int s = s0, n = kItemsPerPage;  // the sibling's items and the leaf's as the adds leave them
+  size_t i = 0;
+  for (;;) {
+    // The share of records[i] (EngineAddKeyInOrder, ShareFullLeafAfterLast).
+    if (before) before();
+    ResetEngineStatus();
+    ki.cursorValid = 0;
+    ++ki.treeChanges;
+    for (int d = 0; d < depth; ++d) GetIndexPageAgain(*fb, ki.hintPath[size_t(d)], index, held[size_t(d)]);
+    GetIndexPageAgain(*fb, leafPage, index, leaf);
+    GetIndexPageAgain(*fb, parent, index, par);
+    GetIndexPageAgain(*fb, sibling, index, sib);
+    GetIndexPageAgain(*fb, leafPage, index, leaf);
+    GetIndexPageAgain(*fb, parent, index, par);
+    ki.hintPages = held;
+    ki.hintPagesEra = era;
+    MarkPageDirty(par);
+    MarkPageDirty(sib);
+    MarkPageDirty(leaf);
+    const int nl = (kItemsPerPage + 1 + s) / 2;
+    n = s + kItemsPerPage + 1 - nl;
+    s = nl;
+    ki.hintLeaf = leafPage;
+    ki.hintSlots[size_t(depth - 1)] = uint16_t(kItemsPerPage);
+    ki.hintRoot = ki.root;
+    ki.hintStamp = ki.treeChanges;
+    ki.hintReshaped = 1;
+    ki.keyCount += 1;
+    ki.dirty = 1;
+    ++i;
+    // The fill that follows (FillLeafAfterLast), when its first record
+    // follows the shared one into the leaf, which has room.
+    if (i == count || n >= kItemsPerPage || !follows(i)) break;
+    if (before) before();
+    for (int d = 0; d < depth; ++d) GetIndexPageAgain(*fb, ki.hintPath[size_t(d)], index, held[size_t(d)]);
+    GetIndexPageAgain(*fb, leafPage, index, leaf);
+    const size_t room = size_t(kItemsPerPage - n);
+    size_t m = 1;
+    while (m < std::min(room, count - i) && records[i + m] > records[i + m - 1]) ++m;
+    while (m > 1 && !belowBound(records[i + m - 1])) --m;
+    for (size_t j = 1; j < m; ++j)
+      if (before) before();
+    GetIndexPageAgainTimes(*fb, leafPage, index, leaf, uint32_t(m - 1));
+    ResetEngineStatus();
+    MarkPageDirty(leaf);
+    n += int(m);
+    ki.treeChanges += uint32_t(m);
+    ki.cursorValid = 0;
+    ki.keyCount += int32_t(m);
+    ki.dirty = 1;
+    ki.hintStamp = ki.treeChanges;
+    ki.hintReshaped = 0;
+    i += m;
+    // The next record shares the leaf again where it follows into it, the
+    // leaf is full and its sibling has room.
+    if (i == count || n < kItemsPerPage || s >= kItemsPerPage || !follows(i)) break;
+  }
+  ki.hintSlot = uint16_t(n);
+  ki.hintCount = uint16_t(n);
+  ki.hintLast = TPageItem{};
+  ki.hintLast.record = records[i - 1];
+  ki.hintLast.len = uint8_t(k.len);
+  if (k.len > 0) std::memcpy(ki.hintLast.key, k.bytes, size_t(k.len));
+  // The dealing that stands: the sibling takes the separator and the
+  // leaf's first items, the next one goes up, the leaf keeps the rest and
+  // the records taken follow them.
+  const int toSibling = s - s0 - 1;  // the leaf's items that follow the separator
+  const size_t stride = size_t(leaf->stride), keyBytes = stride - 9;
+  ReserveIndexPage(sib, s);
+  ReserveIndexPage(leaf, n);
+  std::memcpy(sib->at(s0 + 1), par->at(c), stride);
+  sib->setChild(s0 + 1, 0);
+  sib->copyItems(s0 + 2, *leaf, 1, toSibling);
+  sib->count = uint16_t(s);
+  std::memcpy(par->at(c), leaf->at(toSibling + 1), stride);
+  par->setChild(c, leafPage);
+  const int kept = kItemsPerPage - toSibling - 1;
+  leaf->moveItems(1, toSibling + 2, kept);
+  uint8_t* first = leaf->at(kept + 1);
+  PutLE32(first, uint32_t(records[0]));
+  PutLE32(first + 4, 0);
+  first[8] = uint8_t(k.len);
+  if (k.len > 0) std::memcpy(first + 9, k.bytes, size_t(k.len));
+  std::memset(first + 9 + k.len, 0, keyBytes - size_t(k.len));
+  for (size_t j = 1; j < i; ++j) {
+    uint8_t* at = first + j * stride;
+    std::memcpy(at, first, stride);
+    PutLE32(at, uint32_t(records[j]));
+  }
+  leaf->count = uint16_t(n);
+  return i;
+}
+
 }  // namespace
 
 size_t EngineAddKeyRunInOrder(TFileBlock* fb, int index, std::string_view key, const int32_t* records, size_t count,
@@ -1075,6 +1216,10 @@ size_t EngineAddKeyRunInOrder(TFileBlock* fb, int index, std::string_view key, c
   ok = true;
   size_t i = 0;
   while (i < count) {
+    if (const size_t shared = ShareAndFillRun(fb, index, key, records + i, count - i)) {
+      i += shared;
+      continue;
+    }
     if (!EngineAddKeyInOrder(fb, index, records[i], key)) {
       ok = false;
       return i + 1;
