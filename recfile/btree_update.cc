@@ -985,6 +985,25 @@ bool EngineAddKeyInOrder(TFileBlock* fb, int index, int32_t record, std::string_
 
 namespace {
 
+// Items of one key for the records one after the other from `at`, as a
+// leaf holds them (no child, the key's bytes zero-filled to the key
+// length): the first one written, the others copied from it in doubling
+// stretches and given their records.
+void PutRunItems(uint8_t* at, size_t stride, const TKeyBytes& k, const int32_t* records, size_t n) {
+  if (n == 0) return;
+  PutLE32(at, uint32_t(records[0]));
+  PutLE32(at + 4, 0);
+  at[8] = uint8_t(k.len);
+  if (k.len > 0) std::memcpy(at + 9, k.bytes, size_t(k.len));
+  std::memset(at + 9 + k.len, 0, stride - 9 - size_t(k.len));
+  for (size_t done = 1; done < n;) {
+    const size_t more = std::min(done, n - done);
+    std::memcpy(at + done * stride, at, more * stride);
+    done += more;
+  }
+  for (size_t i = 1; i < n; ++i) PutLE32(at + i * stride, uint32_t(records[i]));
+}
+
 // The records after the first of a run of one key that go into the hinted
 // leaf after the key the last add put there (with its record just below
 // theirs), as many as it has room for: what EngineAddKeyInOrder does for
@@ -1036,18 +1055,10 @@ size_t FillLeafAfterLast(TFileBlock* fb, int index, std::string_view key, const 
   ReserveIndexPage(leaf, leaf->count + int(n));
   const size_t stride = size_t(leaf->stride), keyBytes = stride - 9;
   uint8_t* first = leaf->at(leaf->count + 1);
-  PutLE32(first, uint32_t(records[0]));
-  PutLE32(first + 4, 0);
-  first[8] = uint8_t(k.len);
-  if (k.len > 0) std::memcpy(first + 9, k.bytes, size_t(k.len));
-  std::memset(first + 9 + k.len, 0, keyBytes - size_t(k.len));
-  for (size_t i = 1; i < n; ++i) {
-    // Each add after the first enters the engine as its call would.
+  PutRunItems(first, stride, k, records, n);
+  // Each add after the first enters the engine as its call would.
+  for (size_t i = 1; i < n; ++i)
     if (before) before();
-    uint8_t* at = first + i * stride;
-    std::memcpy(at, first, stride);
-    PutLE32(at, uint32_t(records[i]));
-  }
   // ... and asks for the leaf again: the hits of all of them at once.
   GetIndexPageAgainTimes(*fb, ki.hintLeaf, index, leaf, uint32_t(n - 1));
   ResetEngineStatus();
@@ -1100,7 +1111,7 @@ size_t ShareAndFillRun(TFileBlock* fb, int index, std::string_view key, const in
       return 0;
   TIndexPage* leaf = held[size_t(depth - 1)];
   TIndexPage* par = held[size_t(depth - 2)];
-  const int32_t leafPage = ki.hintPath[size_t(depth - 1)], parent = ki.hintPath[size_t(depth - 2)];
+  const int32_t leafPage = ki.hintPath[size_t(depth - 1)];
   const int c = ki.hintSlots[size_t(depth - 2)];
   if (leaf->left != 0 || leaf->count != kItemsPerPage || c < 1 || c != par->count) return 0;
   const int32_t sibling = par->childAt(c - 1);
@@ -1117,6 +1128,15 @@ size_t ShareAndFillRun(TFileBlock* fb, int index, std::string_view key, const in
   const uint32_t era = PageCacheEra();
   const int s0 = sib->count;
   int s = s0, n = kItemsPerPage;  // the sibling's items and the leaf's as the adds leave them
+  // The pages a share asks for (the path, the leaf, its parent, the
+  // sibling, the leaf and the parent again) and those a fill asks for (the
+  // path and the leaf), each a hit of a buffer held.
+  std::array<TIndexPage*, kMaxTreeDepth + 5> shareHits{};
+  std::copy(held.begin(), held.begin() + depth, shareHits.begin());
+  const size_t fillHits = size_t(depth) + 1, shareHitCount = size_t(depth) + 5;
+  shareHits[size_t(depth)] = leaf;
+  TIndexPage* const more[] = {par, sib, leaf, par};
+  std::copy(std::begin(more), std::end(more), shareHits.begin() + depth + 1);
   size_t i = 0;
   for (;;) {
     // The share of records[i] (EngineAddKeyInOrder, ShareFullLeafAfterLast).
@@ -1124,12 +1144,7 @@ size_t ShareAndFillRun(TFileBlock* fb, int index, std::string_view key, const in
     ResetEngineStatus();
     ki.cursorValid = 0;
     ++ki.treeChanges;
-    for (int d = 0; d < depth; ++d) GetIndexPageAgain(*fb, ki.hintPath[size_t(d)], index, held[size_t(d)]);
-    GetIndexPageAgain(*fb, leafPage, index, leaf);
-    GetIndexPageAgain(*fb, parent, index, par);
-    GetIndexPageAgain(*fb, sibling, index, sib);
-    GetIndexPageAgain(*fb, leafPage, index, leaf);
-    GetIndexPageAgain(*fb, parent, index, par);
+    GetIndexPagesAgain(shareHits.data(), shareHitCount);
     ki.hintPages = held;
     ki.hintPagesEra = era;
     MarkPageDirty(par);
@@ -1150,8 +1165,7 @@ size_t ShareAndFillRun(TFileBlock* fb, int index, std::string_view key, const in
     // follows the shared one into the leaf, which has room.
     if (i == count || n >= kItemsPerPage || !follows(i)) break;
     if (before) before();
-    for (int d = 0; d < depth; ++d) GetIndexPageAgain(*fb, ki.hintPath[size_t(d)], index, held[size_t(d)]);
-    GetIndexPageAgain(*fb, leafPage, index, leaf);
+    GetIndexPagesAgain(shareHits.data(), fillHits);
     const size_t room = size_t(kItemsPerPage - n);
     size_t m = 1;
     while (m < std::min(room, count - i) && records[i + m] > records[i + m - 1]) ++m;
@@ -1183,7 +1197,7 @@ size_t ShareAndFillRun(TFileBlock* fb, int index, std::string_view key, const in
   // leaf's first items, the next one goes up, the leaf keeps the rest and
   // the records taken follow them.
   const int toSibling = s - s0 - 1;  // the leaf's items that follow the separator
-  const size_t stride = size_t(leaf->stride), keyBytes = stride - 9;
+  const size_t stride = size_t(leaf->stride);
   ReserveIndexPage(sib, s);
   ReserveIndexPage(leaf, n);
   std::memcpy(sib->at(s0 + 1), par->at(c), stride);
@@ -1194,17 +1208,7 @@ size_t ShareAndFillRun(TFileBlock* fb, int index, std::string_view key, const in
   par->setChild(c, leafPage);
   const int kept = kItemsPerPage - toSibling - 1;
   leaf->moveItems(1, toSibling + 2, kept);
-  uint8_t* first = leaf->at(kept + 1);
-  PutLE32(first, uint32_t(records[0]));
-  PutLE32(first + 4, 0);
-  first[8] = uint8_t(k.len);
-  if (k.len > 0) std::memcpy(first + 9, k.bytes, size_t(k.len));
-  std::memset(first + 9 + k.len, 0, keyBytes - size_t(k.len));
-  for (size_t j = 1; j < i; ++j) {
-    uint8_t* at = first + j * stride;
-    std::memcpy(at, first, stride);
-    PutLE32(at, uint32_t(records[j]));
-  }
+  PutRunItems(leaf->at(kept + 1), stride, k, records, i);
   leaf->count = uint16_t(n);
   return i;
 }
