@@ -1001,7 +1001,12 @@ void PutRunItems(uint8_t* at, size_t stride, const TKeyBytes& k, const int32_t* 
     std::memcpy(at + done * stride, at, more * stride);
     done += more;
   }
-  for (size_t i = 1; i < n; ++i) PutLE32(at + i * stride, uint32_t(records[i]));
+  for (size_t i = 1; i < n; ++i) {
+    // The record's bytes in file order, put in one store.
+    const uint32_t r = uint32_t(records[i]);
+    const uint8_t le[4] = {uint8_t(r), uint8_t(r >> 8), uint8_t(r >> 16), uint8_t(r >> 24)};
+    std::memcpy(at + i * stride, le, 4);
+  }
 }
 
 // The records after the first of a run of one key that go into the hinted
@@ -1145,17 +1150,12 @@ size_t ShareAndFillRun(TFileBlock* fb, int index, std::string_view key, const in
     ki.cursorValid = 0;
     ++ki.treeChanges;
     GetIndexPagesAgain(shareHits.data(), shareHitCount);
-    ki.hintPages = held;
-    ki.hintPagesEra = era;
     MarkPageDirty(par);
     MarkPageDirty(sib);
     MarkPageDirty(leaf);
     const int nl = (kItemsPerPage + 1 + s) / 2;
     n = s + kItemsPerPage + 1 - nl;
     s = nl;
-    ki.hintLeaf = leafPage;
-    ki.hintSlots[size_t(depth - 1)] = uint16_t(kItemsPerPage);
-    ki.hintRoot = ki.root;
     ki.hintStamp = ki.treeChanges;
     ki.hintReshaped = 1;
     ki.keyCount += 1;
@@ -1187,6 +1187,13 @@ size_t ShareAndFillRun(TFileBlock* fb, int index, std::string_view key, const in
     // leaf is full and its sibling has room.
     if (i == count || n < kItemsPerPage || s >= kItemsPerPage || !follows(i)) break;
   }
+  // The hint as the last share and fill leave it: the key the leaf's last
+  // item, on the same path, the path's buffers held.
+  ki.hintPages = held;
+  ki.hintPagesEra = era;
+  ki.hintLeaf = leafPage;
+  ki.hintSlots[size_t(depth - 1)] = uint16_t(kItemsPerPage);
+  ki.hintRoot = ki.root;
   ki.hintSlot = uint16_t(n);
   ki.hintCount = uint16_t(n);
   ki.hintLast = TPageItem{};
