@@ -769,7 +769,8 @@ TEST_F(BTree, InOrderAddsAcrossReshapesAtTheLeafEndTakeTheStepsOfTheGeneralChang
 // leaf, that stop at an item of their own key above them (the bound of the
 // path), that fall back to a record below the one before or repeat one
 // already there; keys of 6 bytes and of 60 (about eight of their pages in
-// the cache, which writes pages between the runs).
+// a small cache, which writes pages between the runs), and a cache that
+// holds every page.
 TEST_F(BTree, RunsOfOneKeyTakeTheStepsAndBytesOfTheAddsOneByOne) {
   struct TRun {
     int key;
@@ -811,9 +812,10 @@ TEST_F(BTree, RunsOfOneKeyTakeTheStepsAndBytesOfTheAddsOneByOne) {
       {"runs into a tree of keys in random order", true, intoRandom},
       {"runs broken by a record below and one there already", false, broken},
   };
-  auto replay = [&](const char* name, bool withBefore, const std::vector<TRun>& runs, int keyLength, bool batched) {
+  auto replay = [&](const char* name, bool withBefore, const std::vector<TRun>& runs, int keyLength, int buffers,
+                    bool batched) {
     // Each replay with a page cache of its own from the start.
-    InitPageCache(PageCacheSize());
+    InitPageCache(buffers);
     const std::string pad(size_t(keyLength - 6), 'k');
     Create(name, 30, {{keyLength, false}, {keyLength, true}});
     TFileBlock* b = Open(name);
@@ -861,15 +863,19 @@ TEST_F(BTree, RunsOfOneKeyTakeTheStepsAndBytesOfTheAddsOneByOne) {
     seen.push_back(Bytes(std::string(name) + ".IX"));
     return seen;
   };
-  for (const int keyLength : {6, 60})
-    for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + ", keys of " + std::to_string(keyLength));
-      const std::vector<std::string> one = replay("O", c.withBefore, c.runs, keyLength, false);
-      const std::vector<std::string> runs = replay("R", c.withBefore, c.runs, keyLength, true);
-      ASSERT_EQ(one.size(), runs.size());
-      for (size_t i = 0; i + 1 < one.size(); ++i) ASSERT_EQ(runs[i], one[i]) << "run " << i;
-      EXPECT_TRUE(runs.back() == one.back()) << "the index files";
-    }
+  const int small = PageCacheSize();
+  for (const int buffers : {small, 200})
+    for (const int keyLength : {6, 60})
+      for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", keys of " + std::to_string(keyLength) + ", " + std::to_string(buffers) +
+                     " buffers");
+        const std::vector<std::string> one = replay("O", c.withBefore, c.runs, keyLength, buffers, false);
+        const std::vector<std::string> runs = replay("R", c.withBefore, c.runs, keyLength, buffers, true);
+        ASSERT_EQ(one.size(), runs.size());
+        for (size_t i = 0; i + 1 < one.size(); ++i) ASSERT_EQ(runs[i], one[i]) << "run " << i;
+        EXPECT_TRUE(runs.back() == one.back()) << "the index files";
+      }
+  InitPageCache(small);
 }
 
 // Keys of 0 ... 20 bytes (prefixes of one another, zero and high bytes
