@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "recfile/btree_internal.h"
@@ -233,12 +234,14 @@ class TTreeChange {
   TIndexPage* NewPage(int32_t& page) {
     touched_ = true;
     const bool first = fb_.saveMode && !HeaderJournaled(fb_, index_);
-    const TKeyInfo before = ki_;
+    // The header as it was, for the journal's image (only the first page).
+    std::optional<TKeyInfo> before;
+    if (first) before = ki_;
     TIndexPage* q = NewIndexPage(fb_, index_, page, !fb_.saveMode || first);
     if (!q) return nullptr;
     if (fb_.saveMode) NotePageInJournal(fb_, index_, page);
     taken_.push_back({page, ki_.lastSlotFromChain != 0, ki_.firstFree});
-    if (first && !JournalHeader(fb_, index_, before, ki_.lastSlotFromChain ? ki_.firstFree : -2)) return nullptr;
+    if (first && !JournalHeader(fb_, index_, *before, ki_.lastSlotFromChain ? ki_.firstFree : -2)) return nullptr;
     return q;
   }
   bool CheckDepth(int depth) { return depth <= kMaxTreeDepth || Fail(10010); }
@@ -320,8 +323,9 @@ class TTreeChange {
   };
   const TStart start_{ki_.keyCount, ki_.firstFree, ki_.freeCount,        ki_.highest,
                       ki_.root,     ki_.dirty,     ki_.lastSlotFromChain};
-  // The images are kept from one change to the next (there is one change at
-  // a time), so that a change takes no memory of its own.
+  // The images and the pages taken are kept from one change to the next
+  // (there is one change at a time), so that a change takes no memory of
+  // its own.
   static std::vector<TBefore>& Befores() {
     static std::vector<TBefore> v;
     return v;
@@ -330,9 +334,13 @@ class TTreeChange {
     static std::vector<uint8_t> v;
     return v;
   }
+  static std::vector<TTaken>& Takens() {
+    static std::vector<TTaken> v;
+    return v;
+  }
   std::vector<TBefore>& before_ = Cleared(Befores());
   std::vector<uint8_t>& images_ = Cleared(Images());
-  std::vector<TTaken> taken_;
+  std::vector<TTaken>& taken_ = Cleared(Takens());
   template <typename V>
   static V& Cleared(V& v) {
     v.clear();
