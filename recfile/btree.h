@@ -98,7 +98,9 @@ bool EngineAddKey(TFileBlock* fb, int index, int32_t record, std::string_view ke
 bool EngineAddKeyInOrder(TFileBlock* fb, int index, int32_t record, std::string_view key);
 // EngineAddKeyInOrder of one key for `count` records in ascending order:
 // after the first add of the key, the records that follow it into the
-// leaf, which has room, go in there at once; each other one takes
+// leaf, which has room, go in there at once; where the leaf is full and
+// shares its items with its left sibling, share after share with the fills
+// between them is made at once, the items dealt once; each other one takes
 // EngineAddKeyInOrder. The tree, the page cache's steps and the index
 // file's bytes are the adds one by one. Stops at the first add that fails
 // (ok false, its status kept); answers the records taken, that one too.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "recfile/btree_internal.h"
@@ -233,12 +234,14 @@ class TTreeChange {
   TIndexPage* NewPage(int32_t& page) {
     touched_ = true;
     const bool first = fb_.saveMode && !HeaderJournaled(fb_, index_);
-    const TKeyInfo before = ki_;
+    // The header as it was, for the journal's image (only the first page).
+    std::optional<TKeyInfo> before;
+    if (first) before = ki_;
     TIndexPage* q = NewIndexPage(fb_, index_, page, !fb_.saveMode || first);
     if (!q) return nullptr;
     if (fb_.saveMode) NotePageInJournal(fb_, index_, page);
     taken_.push_back({page, ki_.lastSlotFromChain != 0, ki_.firstFree});
-    if (first && !JournalHeader(fb_, index_, before, ki_.lastSlotFromChain ? ki_.firstFree : -2)) return nullptr;
+    if (first && !JournalHeader(fb_, index_, *before, ki_.lastSlotFromChain ? ki_.firstFree : -2)) return nullptr;
     return q;
   }
   bool CheckDepth(int depth) { return depth <= kMaxTreeDepth || Fail(10010); }
@@ -320,8 +323,9 @@ class TTreeChange {
   };
   const TStart start_{ki_.keyCount, ki_.firstFree, ki_.freeCount,        ki_.highest,
                       ki_.root,     ki_.dirty,     ki_.lastSlotFromChain};
-  // The images are kept from one change to the next (there is one change at
-  // a time), so that a change takes no memory of its own.
+  // The images and the pages taken are kept from one change to the next
+  // (there is one change at a time), so that a change takes no memory of
+  // its own.
   static std::vector<TBefore>& Befores() {
     static std::vector<TBefore> v;
     return v;
@@ -330,9 +334,13 @@ class TTreeChange {
     static std::vector<uint8_t> v;
     return v;
   }
+  static std::vector<TTaken>& Takens() {
+    static std::vector<TTaken> v;
+    return v;
+  }
   std::vector<TBefore>& before_ = Cleared(Befores());
   std::vector<uint8_t>& images_ = Cleared(Images());
-  std::vector<TTaken> taken_;
+  std::vector<TTaken>& taken_ = Cleared(Takens());
   template <typename V>
   static V& Cleared(V& v) {
     v.clear();
@@ -985,6 +993,30 @@ bool EngineAddKeyInOrder(TFileBlock* fb, int index, int32_t record, std::string_
 
 namespace {
 
+// Items of one key for the records one after the other from `at`, as a
+// leaf holds them (no child, the key's bytes zero-filled to the key
+// length): the first one written, the others copied from it in doubling
+// stretches and given their records.
+void PutRunItems(uint8_t* at, size_t stride, const TKeyBytes& k, const int32_t* records, size_t n) {
+  if (n == 0) return;
+  PutLE32(at, uint32_t(records[0]));
+  PutLE32(at + 4, 0);
+  at[8] = uint8_t(k.len);
+  if (k.len > 0) std::memcpy(at + 9, k.bytes, size_t(k.len));
+  std::memset(at + 9 + k.len, 0, stride - 9 - size_t(k.len));
+  for (size_t done = 1; done < n;) {
+    const size_t more = std::min(done, n - done);
+    std::memcpy(at + done * stride, at, more * stride);
+    done += more;
+  }
+  for (size_t i = 1; i < n; ++i) {
+    // The record's bytes in file order, put in one store.
+    const uint32_t r = uint32_t(records[i]);
+    const uint8_t le[4] = {uint8_t(r), uint8_t(r >> 8), uint8_t(r >> 16), uint8_t(r >> 24)};
+    std::memcpy(at + i * stride, le, 4);
+  }
+}
+
 // The records after the first of a run of one key that go into the hinted
 // leaf after the key the last add put there (with its record just below
 // theirs), as many as it has room for: what EngineAddKeyInOrder does for
@@ -1036,18 +1068,10 @@ size_t FillLeafAfterLast(TFileBlock* fb, int index, std::string_view key, const 
   ReserveIndexPage(leaf, leaf->count + int(n));
   const size_t stride = size_t(leaf->stride), keyBytes = stride - 9;
   uint8_t* first = leaf->at(leaf->count + 1);
-  PutLE32(first, uint32_t(records[0]));
-  PutLE32(first + 4, 0);
-  first[8] = uint8_t(k.len);
-  if (k.len > 0) std::memcpy(first + 9, k.bytes, size_t(k.len));
-  std::memset(first + 9 + k.len, 0, keyBytes - size_t(k.len));
-  for (size_t i = 1; i < n; ++i) {
-    // Each add after the first enters the engine as its call would.
+  PutRunItems(first, stride, k, records, n);
+  // Each add after the first enters the engine as its call would.
+  for (size_t i = 1; i < n; ++i)
     if (before) before();
-    uint8_t* at = first + i * stride;
-    std::memcpy(at, first, stride);
-    PutLE32(at, uint32_t(records[i]));
-  }
   // ... and asks for the leaf again: the hits of all of them at once.
   GetIndexPageAgainTimes(*fb, ki.hintLeaf, index, leaf, uint32_t(n - 1));
   ResetEngineStatus();
@@ -1068,6 +1092,142 @@ size_t FillLeafAfterLast(TFileBlock* fb, int index, std::string_view key, const 
   return n;
 }
 
+// The run's records from the first on, while each goes after the last item
+// of the hinted leaf, which is full, shares its items with its left sibling
+// (ShareFullLeafAfterLast) and is filled again with the records that follow
+// (FillLeafAfterLast): what EngineAddKeyRunInOrder makes of them one share
+// and one fill after the other, each page asked for, marked and counted as
+// there and the hint moved on as there, but the items dealt once at the
+// end. Between the first share and that end no page is read, written or
+// taken (the pages asked for are all in the cache and nothing else is asked
+// for), so the items of the three pages are seen by nothing but this: they
+// are the sibling's items, the separator, the leaf's items and the records
+// taken, in that order, which each share deals anew, and the last share's
+// dealing is the one that stands. 0 where the first record would not take
+// the share (nothing done).
+size_t ShareAndFillRun(TFileBlock* fb, int index, std::string_view key, const int32_t* records, size_t count) {
+  if (count == 0 || !gLeanSharesAtLeafEnd || !gInPlaceReshapes || fb == nullptr || !EngineStarted() ||
+      fb->valid != FileBlockValidityMark || fb->readOnly || fb->network || fb->saveMode || !fb->changed || index < 1 ||
+      index > fb->indexCount || fb->deferredKeys != nullptr)
+    return 0;
+  TKeyInfo& ki = fb->keys[size_t(index)];
+  const TKeyBytes k{reinterpret_cast<const uint8_t*>(key.data()), int(std::min(key.size(), size_t(kMaxKeyLength))),
+                    records[0]};
+  if (!ki.duplicates || k.len > ki.keyLength || !FollowsLastInsert(*fb, ki, k, ki.treeChanges + 1, true)) return 0;
+  // The checks of ShareFullLeafAfterLast.
+  const int depth = ki.hintDepth;
+  if (depth < 2 || depth > kMaxTreeDepth) return 0;
+  std::array<TIndexPage*, kMaxTreeDepth> held{};
+  for (int d = 0; d < depth; ++d)
+    if (!(held[size_t(d)] =
+              PeekHeldIndexPage(*fb, ki.hintPath[size_t(d)], index, ki.hintPages[size_t(d)], ki.hintPagesEra)))
+      return 0;
+  TIndexPage* leaf = held[size_t(depth - 1)];
+  TIndexPage* par = held[size_t(depth - 2)];
+  const int32_t leafPage = ki.hintPath[size_t(depth - 1)];
+  const int c = ki.hintSlots[size_t(depth - 2)];
+  if (leaf->left != 0 || leaf->count != kItemsPerPage || c < 1 || c != par->count) return 0;
+  const int32_t sibling = par->childAt(c - 1);
+  TIndexPage* sib = PeekIndexPage(*fb, sibling, index);
+  if (sib == nullptr || sib->count >= kItemsPerPage) return 0;
+  // Whether a record of the key lies below the bound of the path (which no
+  // share changes: the leaf is its parent's last child).
+  const int boundOrder = ki.hintBounded ? CompareKeyBytes(k.bytes, k.len, ki.hintBound.key, ki.hintBound.len) : -1;
+  const int32_t boundRecord = ki.hintBound.record;
+  auto belowBound = [&](int32_t record) { return boundOrder < 0 || (boundOrder == 0 && record < boundRecord); };
+  // Whether records[i] takes the path of the one before into the leaf.
+  auto follows = [&](size_t i) { return records[i] > records[i - 1] && belowBound(records[i]); };
+  const auto before = FileBlockExtensions().beforeCall;
+  const uint32_t era = PageCacheEra();
+  const int s0 = sib->count;
+  int s = s0, n = kItemsPerPage;  // the sibling's items and the leaf's as the adds leave them
+  // The pages a share asks for (the path, the leaf, its parent, the
+  // sibling, the leaf and the parent again) and those a fill asks for (the
+  // path and the leaf), each a hit of a buffer held.
+  std::array<TIndexPage*, kMaxTreeDepth + 5> shareHits{};
+  std::copy(held.begin(), held.begin() + depth, shareHits.begin());
+  const size_t fillHits = size_t(depth) + 1, shareHitCount = size_t(depth) + 5;
+  shareHits[size_t(depth)] = leaf;
+  TIndexPage* const more[] = {par, sib, leaf, par};
+  std::copy(std::begin(more), std::end(more), shareHits.begin() + depth + 1);
+  size_t i = 0;
+  for (;;) {
+    // The share of records[i] (EngineAddKeyInOrder, ShareFullLeafAfterLast).
+    if (before) before();
+    ResetEngineStatus();
+    ki.cursorValid = 0;
+    ++ki.treeChanges;
+    GetIndexPagesAgain(shareHits.data(), shareHitCount);
+    MarkPageDirty(par);
+    MarkPageDirty(sib);
+    MarkPageDirty(leaf);
+    const int nl = (kItemsPerPage + 1 + s) / 2;
+    n = s + kItemsPerPage + 1 - nl;
+    s = nl;
+    ki.hintStamp = ki.treeChanges;
+    ki.hintReshaped = 1;
+    ki.keyCount += 1;
+    ki.dirty = 1;
+    ++i;
+    // The fill that follows (FillLeafAfterLast), when its first record
+    // follows the shared one into the leaf, which has room.
+    if (i == count || n >= kItemsPerPage || !follows(i)) break;
+    if (before) before();
+    GetIndexPagesAgain(shareHits.data(), fillHits);
+    const size_t room = size_t(kItemsPerPage - n);
+    size_t m = 1;
+    while (m < std::min(room, count - i) && records[i + m] > records[i + m - 1]) ++m;
+    while (m > 1 && !belowBound(records[i + m - 1])) --m;
+    for (size_t j = 1; j < m; ++j)
+      if (before) before();
+    GetIndexPageAgainTimes(*fb, leafPage, index, leaf, uint32_t(m - 1));
+    ResetEngineStatus();
+    MarkPageDirty(leaf);
+    n += int(m);
+    ki.treeChanges += uint32_t(m);
+    ki.cursorValid = 0;
+    ki.keyCount += int32_t(m);
+    ki.dirty = 1;
+    ki.hintStamp = ki.treeChanges;
+    ki.hintReshaped = 0;
+    i += m;
+    // The next record shares the leaf again where it follows into it, the
+    // leaf is full and its sibling has room.
+    if (i == count || n < kItemsPerPage || s >= kItemsPerPage || !follows(i)) break;
+  }
+  // The hint as the last share and fill leave it: the key the leaf's last
+  // item, on the same path, the path's buffers held.
+  ki.hintPages = held;
+  ki.hintPagesEra = era;
+  ki.hintLeaf = leafPage;
+  ki.hintSlots[size_t(depth - 1)] = uint16_t(kItemsPerPage);
+  ki.hintRoot = ki.root;
+  ki.hintSlot = uint16_t(n);
+  ki.hintCount = uint16_t(n);
+  ki.hintLast = TPageItem{};
+  ki.hintLast.record = records[i - 1];
+  ki.hintLast.len = uint8_t(k.len);
+  if (k.len > 0) std::memcpy(ki.hintLast.key, k.bytes, size_t(k.len));
+  // The dealing that stands: the sibling takes the separator and the
+  // leaf's first items, the next one goes up, the leaf keeps the rest and
+  // the records taken follow them.
+  const int toSibling = s - s0 - 1;  // the leaf's items that follow the separator
+  const size_t stride = size_t(leaf->stride);
+  ReserveIndexPage(sib, s);
+  ReserveIndexPage(leaf, n);
+  std::memcpy(sib->at(s0 + 1), par->at(c), stride);
+  sib->setChild(s0 + 1, 0);
+  sib->copyItems(s0 + 2, *leaf, 1, toSibling);
+  sib->count = uint16_t(s);
+  std::memcpy(par->at(c), leaf->at(toSibling + 1), stride);
+  par->setChild(c, leafPage);
+  const int kept = kItemsPerPage - toSibling - 1;
+  leaf->moveItems(1, toSibling + 2, kept);
+  PutRunItems(leaf->at(kept + 1), stride, k, records, i);
+  leaf->count = uint16_t(n);
+  return i;
+}
+
 }  // namespace
 
 size_t EngineAddKeyRunInOrder(TFileBlock* fb, int index, std::string_view key, const int32_t* records, size_t count,
@@ -1075,6 +1235,10 @@ size_t EngineAddKeyRunInOrder(TFileBlock* fb, int index, std::string_view key, c
   ok = true;
   size_t i = 0;
   while (i < count) {
+    if (const size_t shared = ShareAndFillRun(fb, index, key, records + i, count - i)) {
+      i += shared;
+      continue;
+    }
     if (!EngineAddKeyInOrder(fb, index, records[i], key)) {
       ok = false;
       return i + 1;

@@ -760,6 +760,124 @@ TEST_F(BTree, InOrderAddsAcrossReshapesAtTheLeafEndTakeTheStepsOfTheGeneralChang
     }
 }
 
+// Runs of one key handed to EngineAddKeyRunInOrder take the steps of the
+// adds one by one (EngineAddKeyInOrder for each record): after each run the
+// same answers, page-cache counts and clock, tree counters and hint, and at
+// the end the same index file. Runs long enough for a full leaf to share
+// its items with its left sibling again and again between splits, from
+// empty and after keys in random order; runs that start in the middle of a
+// leaf, that stop at an item of their own key above them (the bound of the
+// path), that fall back to a record below the one before or repeat one
+// already there; keys of 6 bytes and of 60 (about eight of their pages in
+// a small cache, which writes pages between the runs), and a cache that
+// holds every page.
+TEST_F(BTree, RunsOfOneKeyTakeTheStepsAndBytesOfTheAddsOneByOne) {
+  struct TRun {
+    int key;
+    std::vector<int32_t> records;
+  };
+  std::mt19937 rng(3141);
+  auto ascending = [](int32_t first, int count, int step) {
+    std::vector<int32_t> v;
+    for (int i = 0; i < count; ++i) v.push_back(first + i * step);
+    return v;
+  };
+  std::vector<TRun> fromEmpty, varying, broken;
+  for (int k = 0; k < 30; ++k) fromEmpty.push_back({k * 10, ascending(k * 1000 + 1, 400, 1)});
+  int32_t next = 1;
+  for (int k = 0; k < 60; ++k) {
+    const int n = 1 + int(rng() % 300);
+    varying.push_back({k * 10, ascending(next, n, 1 + k % 3)});
+    next += n * 3;
+  }
+  // Into a tree of keys in random order: 500 holds every 50th record of the
+  // run of its own key, which the run's leaves fill up to.
+  std::vector<std::pair<int, int32_t>> before;
+  for (int i = 0; i < 1200; ++i) before.emplace_back(int(rng() % 900), 100000 + i);
+  for (int32_t r = 101; r < 3000; r += 100) before.emplace_back(500, r);
+  std::vector<TRun> intoRandom = {
+      {300, ascending(1, 700, 1)}, {500, ascending(2, 1500, 2)}, {901, ascending(1, 900, 3)}};
+  broken.push_back({20, ascending(1, 500, 1)});
+  broken.back().records.insert(broken.back().records.begin() + 300, 150);  // below the one before
+  broken.push_back({30, ascending(1, 600, 1)});
+  broken.back().records.insert(broken.back().records.begin() + 200, 200);  // there already: refused
+  broken.push_back({40, ascending(5, 300, 1)});
+  const struct {
+    const char* name;
+    bool withBefore;
+    std::vector<TRun> runs;
+  } cases[] = {
+      {"long runs from empty", false, fromEmpty},
+      {"runs of varying length", false, varying},
+      {"runs into a tree of keys in random order", true, intoRandom},
+      {"runs broken by a record below and one there already", false, broken},
+  };
+  auto replay = [&](const char* name, bool withBefore, const std::vector<TRun>& runs, int keyLength, int buffers,
+                    bool batched) {
+    // Each replay with a page cache of its own from the start.
+    InitPageCache(buffers);
+    const std::string pad(size_t(keyLength - 6), 'k');
+    Create(name, 30, {{keyLength, false}, {keyLength, true}});
+    TFileBlock* b = Open(name);
+    std::vector<std::string> seen;
+    EXPECT_NE(b, nullptr);
+    if (b == nullptr) return seen;
+    for (const auto& [key, record] : before) {
+      if (!withBefore) break;
+      EXPECT_TRUE(EngineAddKey(b, 2, record, pad + K(key))) << Error();
+    }
+    const uint64_t stamp0 = NextCacheStamp();
+    const TKeyInfo& ki = b->keys[2];
+    for (const TRun& run : runs) {
+      const std::string key = pad + K(run.key);
+      const TPageCacheStats start = PageCacheStats();
+      std::string line;
+      if (batched) {
+        for (size_t done = 0; done < run.records.size();) {
+          bool ok = true;
+          const size_t n = EngineAddKeyRunInOrder(b, 2, key, run.records.data() + done, run.records.size() - done, ok);
+          EXPECT_GT(n, 0u);
+          if (n == 0) break;
+          line += std::string(n - 1, '1') + (ok ? "1" : "0 " + std::to_string(Error()) + " ");
+          done += n;
+        }
+      } else {
+        for (const int32_t r : run.records) {
+          const bool ok = EngineAddKeyInOrder(b, 2, r, key);
+          line += ok ? "1" : "0 " + std::to_string(Error()) + " ";
+        }
+      }
+      const TPageCacheStats& end = PageCacheStats();
+      line += " " + std::to_string(end.hits - start.hits) + "/" + std::to_string(end.misses - start.misses) + "/" +
+              std::to_string(end.reads - start.reads) + "/" + std::to_string(end.writes - start.writes) + " st" +
+              std::to_string(NextCacheStamp() - stamp0) + " " + std::to_string(ki.keyCount) + " " +
+              std::to_string(ki.root) + " " + std::to_string(ki.highest) + " " + std::to_string(ki.treeChanges) + " " +
+              std::to_string(ki.hintLeaf) + ":" + std::to_string(ki.hintSlot) + ":" + std::to_string(ki.hintCount) +
+              ":" + std::to_string(ki.hintReshaped) + ":" + std::to_string(ki.hintStamp) + ":" +
+              std::to_string(ki.hintLast.record);
+      seen.push_back(line);
+    }
+    std::string problem;
+    EXPECT_TRUE(CheckIndexTree(b, 2, &problem)) << problem;
+    EXPECT_TRUE(EngineCloseFileBlock(b));
+    seen.push_back(Bytes(std::string(name) + ".IX"));
+    return seen;
+  };
+  const int small = PageCacheSize();
+  for (const int buffers : {small, 200})
+    for (const int keyLength : {6, 60})
+      for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", keys of " + std::to_string(keyLength) + ", " + std::to_string(buffers) +
+                     " buffers");
+        const std::vector<std::string> one = replay("O", c.withBefore, c.runs, keyLength, buffers, false);
+        const std::vector<std::string> runs = replay("R", c.withBefore, c.runs, keyLength, buffers, true);
+        ASSERT_EQ(one.size(), runs.size());
+        for (size_t i = 0; i + 1 < one.size(); ++i) ASSERT_EQ(runs[i], one[i]) << "run " << i;
+        EXPECT_TRUE(runs.back() == one.back()) << "the index files";
+      }
+  InitPageCache(small);
+}
+
 // Keys of 0 ... 20 bytes (prefixes of one another, zero and high bytes
 // among them) handed over in order give the index bytes of the adds one by
 // one: from empty, equal keys with their records ascending, runs broken by

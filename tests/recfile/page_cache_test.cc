@@ -133,6 +133,48 @@ TEST_F(PageCache, APageAskedForAgainManyTimesAtOnceIsThoseHits) {
   EngineCloseFileBlock(fb);
 }
 
+// Pages asked for again in turn through their buffers leave the cache as
+// the asks one by one: the hits counted, the cache clock, and the order in
+// which new pages take the buffers; in a ring of 64 buffers, with pages
+// that moved long ago among them (their hits move them) and with pages
+// that all moved just before (their hits move nothing).
+TEST_F(PageCache, PagesAskedForAgainInTurnAreThoseHitsOneByOne) {
+  InitPageCache(64);
+  TFileBlock* fb = Table("T", 9000);
+  ASSERT_GE(fb->keys[1].highest, 128);
+  const std::vector<std::vector<int32_t>> cases = {{63, 1, 64, 2, 63}, {64, 63, 62, 64}, {5}};
+  for (const auto& pages : cases) {
+    std::vector<std::string> seen[2];
+    for (const bool inTurn : {false, true}) {
+      DropFileBlockPages(*fb);
+      for (int32_t page = 1; page <= 64; ++page) ASSERT_NE(GetIndexPage(*fb, page, 1), nullptr);
+      std::vector<TIndexPage*> held;
+      for (const int32_t page : pages) held.push_back(PeekIndexPage(*fb, page, 1));
+      const TPageCacheStats before = PageCacheStats();
+      const uint64_t stamp = NextCacheStamp();
+      if (inTurn) {
+        GetIndexPagesAgain(held.data(), held.size());
+      } else {
+        for (size_t i = 0; i < pages.size(); ++i) EXPECT_EQ(GetIndexPageAgain(*fb, pages[i], 1, held[i]), held[i]);
+      }
+      std::string line = std::to_string(PageCacheStats().hits - before.hits) + " st" +
+                         std::to_string(NextCacheStamp() - stamp) + " " + std::to_string(IndexPageJustRead());
+      // New pages take the buffers one after the other: which of the first
+      // 64 pages each one leaves.
+      for (int32_t page = 65; page <= 128; ++page) {
+        ASSERT_NE(GetIndexPage(*fb, page, 1), nullptr);
+        line += " ";
+        for (int32_t old = 1; old <= 64; ++old) line += PeekIndexPage(*fb, old, 1) ? "1" : "0";
+      }
+      seen[inTurn].push_back(line);
+    }
+    EXPECT_EQ(seen[1], seen[0]);
+  }
+  DropFileBlockPages(*fb);
+  fb->changed = 0;
+  EngineCloseFileBlock(fb);
+}
+
 // A buffer kept from an earlier lookup is taken as the lookup takes it: a
 // hit that makes the page the most recent (the next page taken reuses
 // another buffer). A kept buffer that holds another page by now, or one of
