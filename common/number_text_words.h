@@ -1,11 +1,14 @@
 // IsRightAlignedNumberOrZero of a short fixed-width field, its bytes looked
-// at in one 64-bit word instead of one by one: the number fields of the
-// posting records (four to eight characters) are asked for each record.
+// at in 64-bit words instead of one by one: the number fields of the
+// posting records (four to ten characters) are asked for each record.
 #pragma once
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
+
+#include "common/number_text.h"
 
 namespace orb::common {
 
@@ -20,11 +23,18 @@ constexpr uint64_t BytesAtLeast(uint64_t x, unsigned c) { return (x | ((x & ~kHi
 
 }  // namespace number_words
 
-// IsRightAlignedNumberOrZero(std::string_view(text, N)) for N of 2 to 8:
-// blanks, then a minus or a digit 1 ... 9 and only minuses and digits after
-// it, or blanks and one "0".
+// Whether the N bytes (N of 1 to 8) are all blanks, told in one word.
 template <size_t N>
-inline bool IsRightAlignedNumberOrZeroOf(const char* text) {
+inline bool AreBlanksOf(const char* text) {
+  static_assert(N >= 1 && N <= 8);
+  uint64_t w = 0;
+  std::memcpy(&w, text, N);
+  return w == (N == 8 ? number_words::kOnes : number_words::kOnes & ((uint64_t(1) << (8 * N)) - 1)) * uint64_t(' ');
+}
+
+// IsRightAlignedNumberOrZeroOf below: the test of up to eight characters.
+template <size_t N>
+inline bool IsRightAlignedNumberOrZeroOfWord(const char* text) {
   static_assert(N >= 2 && N <= 8);
   using namespace number_words;
   uint64_t w = 0;
@@ -40,6 +50,22 @@ inline bool IsRightAlignedNumberOrZeroOf(const char* text) {
   const uint64_t minuses = ZeroBytes(w ^ (uint64_t('-') * kOnes));
   const uint64_t after = k + 1 >= 8 ? 0 : inside & (~uint64_t(0) << (8 * (k + 1)));
   return (after & ~(digits | minuses)) == 0;
+}
+
+// IsRightAlignedNumberOrZero(std::string_view(text, N)) for N of 2 to 16:
+// blanks, then a minus or a digit 1 ... 9 and only minuses and digits after
+// it, or blanks and one "0". A wider field whose characters in front of its
+// last eight are blanks (as numbers of ten characters mostly come) is told
+// by its last eight: the answer of those is the whole field's.
+template <size_t N>
+inline bool IsRightAlignedNumberOrZeroOf(const char* text) {
+  static_assert(N >= 2 && N <= 16);
+  if constexpr (N > 8) {
+    if (AreBlanksOf<N - 8>(text)) return IsRightAlignedNumberOrZeroOf<8>(text + (N - 8));
+    return IsRightAlignedNumberOrZero(std::string_view(text, N));
+  } else {
+    return IsRightAlignedNumberOrZeroOfWord<N>(text);
+  }
 }
 
 }  // namespace orb::common

@@ -1,7 +1,9 @@
 #include "closing/core/document_transfer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -28,6 +30,7 @@
 #include "common/dates.h"
 #include "common/num_picture.h"
 #include "common/number_text.h"
+#include "common/number_text_words.h"
 #include "common/periods.h"
 #include "base/progress.h"
 
@@ -300,9 +303,12 @@ class TCashAccounts {
       cached_ = !codelists::AccountSetMayWarn(codelists::GetAccountSetText(15));
     }
     if (!cached_) return codelists::IsCashAccount(account.view());
-    // The account's characters (at most six) and their count, as one key.
-    uint64_t key = account.size();
-    std::memcpy(reinterpret_cast<char*>(&key) + 1, account.s, account.size());
+    // The account's length byte and six bytes as they lie, as one key: the
+    // same key, the same account (bytes past the length give other keys of
+    // the same account).
+    static_assert(sizeof account == 7);
+    uint64_t key = 0;
+    std::memcpy(&key, &account, sizeof account);
     if (const auto it = answers_.find(key); it != answers_.end()) return it->second;
     if (answers_.size() >= 65536) answers_.clear();
     const bool cash = codelists::IsCashAccount(account.view());
@@ -334,6 +340,63 @@ TLinkRecord DocumentBase(const ledger::TAccountingDocumentHeader& h, bool cash) 
   r.DENSPLAT = common::DayNumberToShortDate(h.DATSPLAT);
   return r;
 }
+
+// Whether two texts of a record are byte for byte the same, their length
+// bytes and the bytes past the length too: the same bytes, the same text.
+template <size_t N>
+bool SameBytes(const TStr<N>& a, const TStr<N>& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// DocumentBase of each document, made from that of the document before: a
+// field whose header text (or date) is that document's keeps the stored
+// form it was given, the others are put again as DocumentBase puts them.
+// Documents mostly share the invoice number (none) and the due date.
+class TDocumentBases {
+ public:
+  const TLinkRecord& Of(const ledger::TAccountingDocumentHeader& h, bool cash) {
+    if (!made_) {
+      made_ = true;
+      base_ = DocumentBase(h, cash);
+      Keep(h);
+      return base_;
+    }
+    TLinkRecord& r = base_;
+    r.OBDOBI = CurrentPeriodNumber();
+    const shell::TInstallationRecord& ins = shell::InstallationRecord();
+    r.TYP[0] = cash ? ins.DocKindLetters[4] : ins.DocKindLetters[3];
+    r.TYP[1] = ins.PlaceOfEntryCode;
+    if (!SameBytes(h.DOKLAD, doklad_)) ledger::PutLinkNumber(r.DOKLAD, h.DOKLAD.view());
+    Put(r.SUAU_R, h.SUAUR.view());
+    if (!SameBytes(h.CISLOFA, invoice_)) {
+      // The short form starts from the cleared record's, as DocumentBase's.
+      std::memcpy(r.InvoiceShort, StoredClearedRecord().InvoiceShort, sizeof r.InvoiceShort);
+      ledger::PutLinkNumber(r.FAKTURA, h.CISLOFA.view());
+      ledger::CompleteLinkInvoiceNumbers(r);
+    }
+    if (!SameBytes(h.VARSYMBOL, symbol_)) ledger::PutLinkNumber(r.VARSYMBOL, h.VARSYMBOL.view());
+    r.DATUM = h.DATVYST;
+    r.DATUM_VYST = h.DATVYST;
+    if (int32_t(h.DATSPLAT) != due_) r.DENSPLAT = common::DayNumberToShortDate(h.DATSPLAT);
+    Keep(h);
+    return r;
+  }
+
+ private:
+  void Keep(const ledger::TAccountingDocumentHeader& h) {
+    doklad_ = h.DOKLAD;
+    invoice_ = h.CISLOFA;
+    symbol_ = h.VARSYMBOL;
+    due_ = h.DATSPLAT;
+  }
+
+  bool made_ = false;
+  TLinkRecord base_;
+  decltype(ledger::TAccountingDocumentHeader::DOKLAD) doklad_;
+  decltype(ledger::TAccountingDocumentHeader::CISLOFA) invoice_;
+  decltype(ledger::TAccountingDocumentHeader::VARSYMBOL) symbol_;
+  int32_t due_ = 0;
+};
 
 std::string LineText(const ledger::TAccountingDocumentHeader& h, const ledger::TAccountingDocumentLine* l) {
   std::string_view first = l ? common::TrimmedView(l->TEXTRADKU.view()) : std::string_view();
@@ -415,12 +478,12 @@ class TLineNumberField {
  public:
   template <size_t M>
   void Put(char (&field)[N], const TStr<M>& text) {
-    static_assert(M <= 7);
-    // The text's characters and their count, as one key.
-    const size_t size = text.size();
+    static_assert(M <= 6 && sizeof text == M + 1);
+    // The text's length byte and its M bytes as they lie, as one key: the
+    // same key, the same text (bytes past the length give other keys of the
+    // same text, each with its own entry). The top byte stays 0.
     uint64_t key = 0;
-    std::memcpy(&key, text.s, M);
-    key = (key & ((uint64_t(1) << (8 * size)) - 1)) | uint64_t(size) << 56;
+    std::memcpy(&key, &text, M + 1);
     // The high half folded in first: the texts differ in their last bytes.
     TEntry& e = entries_[((key ^ key >> 32) * 0x9E3779B97F4A7C15ULL) >> 58];
     if (e.Key != key) {
@@ -432,13 +495,63 @@ class TLineNumberField {
 
  private:
   struct TEntry {
-    uint64_t Key = ~uint64_t(0);  // no text's (the count is at most 7)
+    uint64_t Key = ~uint64_t(0);  // no text's (a key's top byte is 0)
     char Put[N];
   };
   TEntry entries_[64];
 };
 
-struct TLineNumberFields {
+// The five dimension fields of a line put in stored form, kept as a whole
+// by the line's bytes they are made of: ZAKAZKA to ZAVSTRED lie one after
+// the other in the line, as ZAKAZKA to STREDISKO do in the record, and a
+// line's dimensions come in few combinations. The same bytes, the same
+// fields; others are put field by field.
+class TLineNumberFields {
+  using TLine = ledger::TAccountingDocumentLine;
+  static constexpr size_t kFrom = offsetof(TLine, ZAKAZKA), kTo = offsetof(TLinkRecord, ZAKAZKA);
+  static constexpr size_t kBytes = offsetof(TLine, ZAVSTRED) + sizeof(TLine::ZAVSTRED) - kFrom;
+  static constexpr size_t kPut = offsetof(TLinkRecord, STREDISKO) + sizeof(TLinkRecord::STREDISKO) - kTo;
+  static_assert(offsetof(TLine, STROJ) == offsetof(TLine, ZAKAZKA) + sizeof(TLine::ZAKAZKA) &&
+                offsetof(TLine, VYKON) == offsetof(TLine, STROJ) + sizeof(TLine::STROJ) &&
+                offsetof(TLine, POZEMSTAJ) == offsetof(TLine, VYKON) + sizeof(TLine::VYKON) &&
+                offsetof(TLine, ZAVSTRED) == offsetof(TLine, POZEMSTAJ) + sizeof(TLine::POZEMSTAJ));
+  static_assert(offsetof(TLinkRecord, STROJ) == kTo + 4 && offsetof(TLinkRecord, VYKON) == kTo + 8 &&
+                offsetof(TLinkRecord, POZEMEK) == kTo + 12 && offsetof(TLinkRecord, STREDISKO) == kTo + 17);
+  static_assert(kBytes == 27 && kPut == 22);
+
+ public:
+  void Put(TLinkRecord& r, const TLine& l) {
+    // The 27 bytes as four words, the last one overlapping the third.
+    const char* from = reinterpret_cast<const char*>(&l) + kFrom;
+    uint64_t w[4];
+    std::memcpy(&w[0], from, 8);
+    std::memcpy(&w[1], from + 8, 8);
+    std::memcpy(&w[2], from + 16, 8);
+    std::memcpy(&w[3], from + kBytes - 8, 8);
+    const uint64_t mixed = (w[0] ^ std::rotl(w[1], 21) ^ std::rotl(w[2], 42) ^ w[3] >> 40) * 0x9E3779B97F4A7C15ULL;
+    TEntry& e = entries_[mixed >> 56];
+    char* to = reinterpret_cast<char*>(&r) + kTo;
+    if (e.Known && e.Bytes[0] == w[0] && e.Bytes[1] == w[1] && e.Bytes[2] == w[2] && e.Bytes[3] == w[3]) {
+      std::memcpy(to, e.Put, kPut);
+      return;
+    }
+    Centre.Put(r.STREDISKO, l.ZAVSTRED);
+    Performance.Put(r.VYKON, l.VYKON);
+    Machine.Put(r.STROJ, l.STROJ);
+    Plot.Put(r.POZEMEK, l.POZEMSTAJ);
+    Order.Put(r.ZAKAZKA, l.ZAKAZKA);
+    e.Known = true;
+    std::memcpy(e.Bytes, w, sizeof w);
+    std::memcpy(e.Put, to, kPut);
+  }
+
+ private:
+  struct TEntry {
+    uint64_t Bytes[4];
+    char Put[kPut];
+    bool Known = false;
+  };
+  TEntry entries_[256];
   TLineNumberField<5> Centre, Plot;
   TLineNumberField<4> Performance, Machine, Order;
 };
@@ -447,17 +560,14 @@ struct TLineNumberFields {
 // the base (in stored form), the sides the amounts go to and whether the
 // lines carry foreign amounts.
 struct TDocumentLines {
-  TDocumentLines(const ledger::TAccountingDocumentHeader& h, bool cash, TLineTexts& texts, TLineNumberFields& numbers)
-      : Base(DocumentBase(h, cash)),
-        Texts(texts),
-        Numbers(numbers),
-        OnDebit(!h.KC_MADATI.IsZero()),
-        OnCredit(!h.KC_DAL.IsZero()) {
+  TDocumentLines(const ledger::TAccountingDocumentHeader& h, const TLinkRecord& base, TLineTexts& texts,
+                 TLineNumberFields& numbers)
+      : Base(base), Texts(texts), Numbers(numbers), OnDebit(!h.KC_MADATI.IsZero()), OnCredit(!h.KC_DAL.IsZero()) {
     texts.Take(h);
     const double rate = h.KURZMENY3;
     Foreign = ledger::GetDocumentForeignAmount(h) != 0 && rate != 0 && rate != 1;
   }
-  TLinkRecord Base;
+  const TLinkRecord& Base;
   TLineTexts& Texts;
   TLineNumberFields& Numbers;
   bool OnDebit, OnCredit, Foreign = false;
@@ -520,17 +630,43 @@ bool NamesNoInvoice(std::string_view invoice) {
   return common::IsBlankOrZero(common::TrimmedView(invoice));
 }
 
+}  // namespace
+
+// RoundToHundredthsIfOn of a line's amount, an amount of 0.5 up to 2^32 the
+// rounding leaves as it is (as stored amounts come) told at once. Such an
+// amount is m x 2^-s, s = 168 - e of 8 to 40. When 100 m lies within 49 of
+// q x 2^s, q the whole number nearest 100 m / 2^s, the rounding's four
+// decimals lie within 19 of 100 q and give it q; it then finds the amount
+// within 0.49 of its last place from q / 100, and keeps it. Every other
+// amount goes through the rounding.
+void RoundLineAmount(TReal48& x) {
+  if (!common::AmountSettings.normalizaceDat) return;
+  const unsigned e = x.b[0];
+  if (e >= 128 && e <= 160) {
+    uint64_t bytes = 0;
+    std::memcpy(&bytes, x.b.data(), 6);
+    const uint64_t m = (bytes >> 8 & 0x7FFFFFFFFFULL) | uint64_t(1) << 39;
+    // The binade's lowest mantissa is left to the rounding, as it leaves it.
+    if (m != uint64_t(1) << 39) {
+      const int s = 168 - int(e);
+      const uint64_t y = m * 100;
+      const uint64_t q = (y + (uint64_t(1) << (s - 1))) >> s;
+      const int64_t d = int64_t(y) - int64_t(q << s);
+      if (d >= -49 && d <= 49) return;
+    }
+  }
+  common::RoundToHundredths(x);
+}
+
+namespace {
+
 // The pair of a line, built in stored form from the document's shared part.
 void WriteLinePair(const ledger::TAccountingDocumentHeader& h, TDocumentLines& d,
                    const ledger::TAccountingDocumentLine& l) {
   TLinkRecord& r = ledger::LinkFiles().Record;
   r = d.Base;  // OJ2 and SKLAD keep the base's zero texts
   Put(r.SUAU_S, l.SUAUS.view());
-  d.Numbers.Centre.Put(r.STREDISKO, l.ZAVSTRED);
-  d.Numbers.Performance.Put(r.VYKON, l.VYKON);
-  d.Numbers.Machine.Put(r.STROJ, l.STROJ);
-  d.Numbers.Plot.Put(r.POZEMEK, l.POZEMSTAJ);
-  d.Numbers.Order.Put(r.ZAKAZKA, l.ZAKAZKA);
+  d.Numbers.Put(r, l);
   PutRightAligned(r.TECHNOL, l.SKLPOLOZKA.view(), '0');
   r.QualityClass = NumberOf(l.JAKOST.view());
   r.SalesChannel = NumberOf(l.ODBYTCESTA.view());
@@ -541,7 +677,7 @@ void WriteLinePair(const ledger::TAccountingDocumentHeader& h, TDocumentLines& d
   // rounded once for both sides.
   const TReal48 amount = l.CASTKA.RoundTripped();
   TReal48 rounded = amount;
-  common::RoundToHundredthsIfOn(rounded);
+  RoundLineAmount(rounded);
   r.MD = d.OnDebit ? rounded : TReal48{};
   r.DAL = d.OnCredit ? rounded : TReal48{};
   if (d.Foreign) {
@@ -615,6 +751,28 @@ class TLineReader {
  public:
   explicit TLineReader(recfile::TRecordFile* file) : file_(file), reader_(file) {}
 
+  // Read of a number of eight characters, the line in the slot after the
+  // last one read (as the lines mostly come) taken at once when its
+  // RADEKCISLO is the number itself, as Read takes it.
+  const ledger::TAccountingDocumentLine* ReadEight(const char* number) {
+    static_assert(sizeof(ledger::TAccountingDocumentLine::RADEKCISLO) == 9);
+    const std::string_view text(number, 8);
+    recfile::ResetEngineStatus();
+    if (file_->KeyBuilder != ledger::BuildDocumentLineKey || next_ <= 0 || !InFile(next_)) return Read(text);
+    const uint8_t* bytes = reader_.View(next_);
+    if (bytes != nullptr) {
+      const auto* slot = reinterpret_cast<const ledger::TAccountingDocumentLine*>(bytes);
+      uint32_t link;
+      std::memcpy(&link, bytes, sizeof link);
+      if (link == 0 && slot->RADEKCISLO.len == 8 && std::memcmp(slot->RADEKCISLO.s, number, 8) == 0) {
+        ++next_;
+        return slot;
+      }
+    }
+    if (const auto* slot = Next(text, true, bytes)) return slot;
+    return Found(text);
+  }
+
   // The line of the key text (RADEKCISLO); nullptr when there is none. The
   // line stays until the next read.
   const ledger::TAccountingDocumentLine* Read(std::string_view number) {
@@ -624,30 +782,9 @@ class TLineReader {
     // for only then.
     const bool ownKey = file_->KeyBuilder == ledger::BuildDocumentLineKey && number.size() == 8;
     if (!ownKey) recfile::BuildKeyString(key_, file_->KeyBuilder, Ask(number), 1);
-    if ((ownKey || (!key_.empty() && recfile::EngineStatus().ok)) && next_ > 0 && InFile(next_)) {
-      const auto* slot = reinterpret_cast<const ledger::TAccountingDocumentLine*>(reader_.View(next_));
-      if (slot != nullptr && !recfile::IsPointerSet(slot)) {
-        // The key is made of the line number alone: the same number, the
-        // same key (the number as RADEKCISLO holds it).
-        const std::string_view a = slot->RADEKCISLO.view(), b = number.substr(0, sizeof slot->RADEKCISLO.s);
-        const bool same = a.size() == b.size() && (a.size() == 8 ? std::memcmp(a.data(), b.data(), 8) == 0 : a == b);
-        if (!same) {
-          if (ownKey) recfile::BuildKeyString(key_, file_->KeyBuilder, Ask(number), 1);
-          recfile::BuildKeyString(slotKey_, file_->KeyBuilder, reinterpret_cast<const uint8_t*>(slot), 1);
-        }
-        if (same || slotKey_ == key_) {
-          ++next_;
-          return slot;
-        }
-      }
-      recfile::ResetEngineStatus();
-    }
-    Ask(number);
-    int32_t found = 0;
-    askFilled_ = true;
-    if (!recfile::ReadRecordByMainKeyRef(file_, ledger::Bytes(ask_), found)) return nullptr;
-    next_ = found + 1;
-    return &ask_;
+    if ((ownKey || (!key_.empty() && recfile::EngineStatus().ok)) && next_ > 0 && InFile(next_))
+      if (const auto* slot = Next(number, ownKey, reader_.View(next_))) return slot;
+    return Found(number);
   }
 
  private:
@@ -658,6 +795,39 @@ class TLineReader {
     askFilled_ = false;
     ask_.RADEKCISLO = number;
     return ledger::Bytes(ask_);
+  }
+
+  // The line of the slot after the last one read (its bytes as the run
+  // reader gives them) when it holds the key of the number; nullptr when
+  // not.
+  const ledger::TAccountingDocumentLine* Next(std::string_view number, bool ownKey, const uint8_t* bytes) {
+    const auto* slot = reinterpret_cast<const ledger::TAccountingDocumentLine*>(bytes);
+    if (slot != nullptr && !recfile::IsPointerSet(slot)) {
+      // The key is made of the line number alone: the same number, the
+      // same key (the number as RADEKCISLO holds it).
+      const std::string_view a = slot->RADEKCISLO.view(), b = number.substr(0, sizeof slot->RADEKCISLO.s);
+      const bool same = a.size() == b.size() && (a.size() == 8 ? std::memcmp(a.data(), b.data(), 8) == 0 : a == b);
+      if (!same) {
+        if (ownKey) recfile::BuildKeyString(key_, file_->KeyBuilder, Ask(number), 1);
+        recfile::BuildKeyString(slotKey_, file_->KeyBuilder, reinterpret_cast<const uint8_t*>(slot), 1);
+      }
+      if (same || slotKey_ == key_) {
+        ++next_;
+        return slot;
+      }
+    }
+    recfile::ResetEngineStatus();
+    return nullptr;
+  }
+
+  // The line found through the index.
+  const ledger::TAccountingDocumentLine* Found(std::string_view number) {
+    Ask(number);
+    int32_t found = 0;
+    askFilled_ = true;
+    if (!recfile::ReadRecordByMainKeyRef(file_, ledger::Bytes(ask_), found)) return nullptr;
+    next_ = found + 1;
+    return &ask_;
   }
 
   // Whether the slot lies inside the file; its size is asked again only
@@ -672,6 +842,28 @@ class TLineReader {
   bool askFilled_ = false;
 };
 
+// DocumentPaymentDifference with the shared work area (nullptr when it is
+// not allocated) already found.
+TExchangeDifference PaymentDifference(ledger::TDocumentWorkArea* area, const ledger::TAccountingDocumentHeader& h,
+                                      const ledger::TAccountingDocumentLine& first) {
+  // The exchange record takes the payment's side from the shared work
+  // area's header while that is allocated, as the editor has it: the
+  // document under transfer goes there first.
+  if (area != nullptr) area->Header = h;
+  // Without both rates (as most documents come) the exchange record stays
+  // cleared: no difference.
+  if (h.KURZMENY1.IsZero() || h.KURZMENY2.IsZero()) return {};
+  ledger::TExchangeDifferenceRecord r;
+  ledger::BuildDocumentExchangeRecord(r, h, first);
+  TExchangeDifference d;
+  if (r.DifferenceKind == 1 || r.DifferenceKind == 2) {
+    d.Kind = r.DifferenceKind == 1 ? dkGain : dkLoss;
+    d.Side = r.Side == 1 ? psCredit : psDebit;
+    d.Amount = double(r.Difference);
+  }
+  return d;
+}
+
 // One document; false when its processed mark could not be written.
 // What the transfer keeps from document to document.
 struct TDocumentRun {
@@ -680,6 +872,7 @@ struct TDocumentRun {
   TCashAccounts Cash;
   TLineTexts Texts;
   TLineNumberFields Numbers;
+  TDocumentBases Bases;
 };
 
 bool TransferDocument(ledger::TDocumentWorkArea& w, TDocumentRun& run, const ledger::TAccountingDocumentHeader& h,
@@ -690,29 +883,30 @@ bool TransferDocument(ledger::TDocumentWorkArea& w, TDocumentRun& run, const led
   }
   double lineTotal = 0;
   // What every line's pair shares, made once.
-  TDocumentLines shared(h, run.Cash.Of(h.SUAUR), run.Texts, run.Numbers);
+  TDocumentLines shared(h, run.Bases.Of(h, run.Cash.Of(h.SUAUR)), run.Texts, run.Numbers);
   TLineReader& lines = run.Lines;
   const TLinkRecord& documentBase = shared.Base;
   // DocumentLineKey's number part, the same for each line: a number
   // right-aligned in the six characters already is its own.
-  const std::string keyPrefix = h.CISLOVETY.len == 6 && common::IsRightAlignedNumberOrZero(h.CISLOVETY.view())
-                                    ? h.CISLOVETY.str()
-                                    : common::RightAlignNumber(h.CISLOVETY.view(), 6);
+  const bool aligned = h.CISLOVETY.len == 6 && common::IsRightAlignedNumberOrZeroOf<6>(h.CISLOVETY.s);
+  const std::string keyPrefix = aligned ? std::string() : common::RightAlignNumber(h.CISLOVETY.view(), 6);
+  const bool six = aligned || keyPrefix.size() == 6;
   // The first line's text as TEXT holds it (the document pair's text).
   char firstText[sizeof(TLinkRecord::TEXT)];
   bool first = true;
   // The key of a line below 100: the number part, then IntToText2's two
   // characters.
   char key[8];
-  std::memcpy(key, keyPrefix.data(), std::min<size_t>(keyPrefix.size(), 6));
+  if (aligned) std::memcpy(key, h.CISLOVETY.s, 6);
+  else if (six) std::memcpy(key, keyPrefix.data(), 6);
   for (int i = 1; i <= h.POCETRADKU; ++i) {
     const ledger::TAccountingDocumentLine* found;
-    if (i >= 100 || keyPrefix.size() != 6) {
-      found = lines.Read(keyPrefix + common::IntToText2(i));
+    if (i >= 100 || !six) {
+      found = lines.Read((aligned ? h.CISLOVETY.str() : keyPrefix) + common::IntToText2(i));
     } else {
       key[6] = i < 10 ? ' ' : char('0' + i / 10);
       key[7] = char('0' + i % 10);
-      found = lines.Read(std::string_view(key, 8));
+      found = lines.ReadEight(key);
     }
     if (found == nullptr) {
       recfile::ResetEngineStatus();
@@ -727,7 +921,7 @@ bool TransferDocument(ledger::TDocumentWorkArea& w, TDocumentRun& run, const led
       first = false;
       std::memcpy(firstText, ledger::LinkFiles().Record.TEXT, sizeof firstText);
       // The base of the difference's pairs only for a document that has one.
-      const TExchangeDifference difference = DocumentPaymentDifference(h, l);
+      const TExchangeDifference difference = PaymentDifference(&w, h, l);
       if (difference.Kind != dkNone && difference.Amount != 0) {
         TLinkRecord base = documentBase;
         PutLinkDimensions(base, h.KRSTRED.view(), h.KRVYKON.view(), h.KRSTROJ.view(), h.KRPOZEMSTA.view(),
@@ -757,22 +951,7 @@ bool TransferDocument(ledger::TDocumentWorkArea& w, TDocumentRun& run, const led
 
 TExchangeDifference DocumentPaymentDifference(const ledger::TAccountingDocumentHeader& h,
                                               const ledger::TAccountingDocumentLine& first) {
-  // The exchange record takes the payment's side from the shared work
-  // area's header while that is allocated, as the editor has it: the
-  // document under transfer goes there first.
-  if (ledger::IsDocumentWorkAreaAllocated()) ledger::DocumentWorkArea().Header = h;
-  // Without both rates (as most documents come) the exchange record stays
-  // cleared: no difference.
-  if (h.KURZMENY1.IsZero() || h.KURZMENY2.IsZero()) return {};
-  ledger::TExchangeDifferenceRecord r;
-  ledger::BuildDocumentExchangeRecord(r, h, first);
-  TExchangeDifference d;
-  if (r.DifferenceKind == 1 || r.DifferenceKind == 2) {
-    d.Kind = r.DifferenceKind == 1 ? dkGain : dkLoss;
-    d.Side = r.Side == 1 ? psCredit : psDebit;
-    d.Amount = double(r.Difference);
-  }
-  return d;
+  return PaymentDifference(ledger::IsDocumentWorkAreaAllocated() ? &ledger::DocumentWorkArea() : nullptr, h, first);
 }
 
 bool TransferAccountingDocuments() {
