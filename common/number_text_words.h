@@ -40,10 +40,19 @@ inline bool IsRightAlignedNumberOrZeroOfWord(const char* text) {
   uint64_t w = 0;
   std::memcpy(&w, text, N);  // byte i of w is text[i]; those past N are 0
   constexpr uint64_t inside = N == 8 ? kHigh : kHigh & ((uint64_t(1) << (8 * N)) - 1);
-  const uint64_t nonBlank = ~ZeroBytes(w ^ (uint64_t(' ') * kOnes)) & inside;
+  const uint64_t blank = ZeroBytes(w ^ (uint64_t(' ') * kOnes)) & inside;
+  const uint64_t nonBlank = ~blank & inside;
   if (nonBlank == 0) return false;
   const int k = std::countr_zero(nonBlank) / 8;  // the blanks in front
   const unsigned first = unsigned(w >> (8 * k)) & 0xFF;
+  // Blanks in front of digits alone, the first of them 1 ... 9, as the
+  // fields mostly come: with the blanks read as zeros every byte is a digit
+  // (a byte below '0' wraps on subtracting 0x30, one above '9' reaches the
+  // top bit on adding 0x46), and no blank follows the first other byte.
+  const uint64_t zeros = w | blank >> 3;
+  if ((((zeros - 0x30 * kOnes) | (zeros + 0x46 * kOnes) | zeros) & inside) == 0 &&
+      (blank & ~(~uint64_t(0) << (8 * k))) == blank && first != '0')
+    return true;
   if (k + 1 == int(N) && first == '0') return true;
   if (first != '-' && first - '1' > 8) return false;
   const uint64_t digits = BytesAtLeast(w, '0') & ~BytesAtLeast(w, '9' + 1);

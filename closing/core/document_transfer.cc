@@ -8,7 +8,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -95,28 +95,50 @@ void StepSourceProgress() {
   if (progress::OnTop()) progress::Step(ProcessingRun().ProgressCounter, ProcessingRun().ProgressTotal);
 }
 
-bool WalkSourceHeaders(recfile::TRecordFile* file, uint8_t* image, const std::function<bool()>& take,
-                       const std::function<bool(int32_t number)>& transfer, int32_t& count, bool inRuns) {
+namespace {
+
+// The walk of WalkSourceHeaders, each slot's bytes given by the reader
+// open gives once the file's size is known (nullptr where the slot cannot
+// be read), and handed to transfer with the number.
+template <class TOpen, class TTransfer>
+bool WalkHeaders(recfile::TRecordFile* file, TOpen open, const std::function<bool()>& take, TTransfer transfer,
+                 int32_t& count) {
   count = 0;
   if (file == nullptr) return true;
   // Record numbers run from 1; slot 0 is the file's header.
   const int32_t last = recfile::FileSizeInRecords(file) - 1;
+  auto read = open();
   bool ok = true;
-  std::optional<recfile::TRecordRunReader> runs;
-  if (inRuns) runs.emplace(file);
   for (int32_t n = 1; n <= last; ++n) {
     if (progress::Interrupted()) return false;
-    if (!(runs ? runs->Read(image, n) : recfile::ReadRecordAt(file, image, n))) {
+    const uint8_t* record = read(n);
+    if (record == nullptr) {
       recfile::ResetEngineStatus();
       continue;
     }
-    if (recfile::IsPointerSet(image) || (take && !take())) continue;
+    if (recfile::IsPointerSet(record) || (take && !take())) continue;
     ++count;
     // A mark that could not be written fails the source, which still
     // carries the rest of its documents.
-    ok = transfer(n) && ok;
+    ok = transfer(record, n) && ok;
   }
   return ok;
+}
+
+}  // namespace
+
+bool WalkSourceHeaders(recfile::TRecordFile* file, uint8_t* image, const std::function<bool()>& take,
+                       const std::function<bool(int32_t number)>& transfer, int32_t& count, bool inRuns) {
+  std::optional<recfile::TRecordRunReader> runs;
+  return WalkHeaders(
+      file,
+      [&] {
+        if (inRuns) runs.emplace(file);
+        return [&](int32_t n) -> const uint8_t* {
+          return (runs ? runs->Read(image, n) : recfile::ReadRecordAt(file, image, n)) ? image : nullptr;
+        };
+      },
+      take, [&](const uint8_t*, int32_t n) { return transfer(n); }, count);
 }
 
 double TForeignAmountRun::Next(double homeAmount, bool settleRemainder) {
@@ -298,27 +320,61 @@ const TLinkRecord& StoredClearedRecord() {
 class TCashAccounts {
  public:
   bool Of(const TStr<6>& account) {
-    if (!checked_) {
-      checked_ = true;
-      cached_ = !codelists::AccountSetMayWarn(codelists::GetAccountSetText(15));
-    }
-    if (!cached_) return codelists::IsCashAccount(account.view());
     // The account's length byte and six bytes as they lie, as one key: the
     // same key, the same account (bytes past the length give other keys of
     // the same account).
     static_assert(sizeof account == 7);
     uint64_t key = 0;
     std::memcpy(&key, &account, sizeof account);
-    if (const auto it = answers_.find(key); it != answers_.end()) return it->second;
-    if (answers_.size() >= 65536) answers_.clear();
-    const bool cash = codelists::IsCashAccount(account.view());
-    answers_.emplace(key, cash);
-    return cash;
+    if (!slots_.empty())
+      for (size_t i = Start(key);; i = (i + 1) & (slots_.size() - 1)) {
+        const uint64_t s = slots_[i];
+        if (s == 0) break;
+        if ((s & kKey) == key) return (s & kCash) != 0;
+      }
+    return Ask(account, key);
   }
 
  private:
+  // The answers in a table of open addressing, at most half full: each slot
+  // 0 (free) or the key (its low seven bytes) with the answer and the used
+  // mark above.
+  static constexpr uint64_t kUsed = uint64_t(1) << 63, kCash = uint64_t(1) << 62, kKey = (uint64_t(1) << 56) - 1;
+
+  size_t Start(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ULL) >> 32) & (slots_.size() - 1); }
+
+  // The answer of an account not kept (or of every account when the set
+  // may warn).
+  [[gnu::noinline]] bool Ask(const TStr<6>& account, uint64_t key) {
+    if (!checked_) {
+      checked_ = true;
+      cached_ = !codelists::AccountSetMayWarn(codelists::GetAccountSetText(15));
+    }
+    if (!cached_) return codelists::IsCashAccount(account.view());
+    if (count_ >= 65536) {
+      slots_.clear();
+      count_ = 0;
+    }
+    if (2 * (count_ + 1) > slots_.size()) {
+      std::vector<uint64_t> old(std::max<size_t>(slots_.size() * 2, 4096), 0);
+      old.swap(slots_);
+      for (const uint64_t s : old)
+        if (s != 0) Put(s);
+    }
+    const bool cash = codelists::IsCashAccount(account.view());
+    Put(key | kUsed | (cash ? kCash : 0));
+    ++count_;
+    return cash;
+  }
+  void Put(uint64_t s) {
+    size_t i = Start(s & kKey);
+    while (slots_[i] != 0) i = (i + 1) & (slots_.size() - 1);
+    slots_[i] = s;
+  }
+
   bool checked_ = false, cached_ = false;
-  std::unordered_map<uint64_t, bool> answers_;
+  std::vector<uint64_t> slots_;
+  size_t count_ = 0;
 };
 
 // The fields every pair of the document shares, in stored form: the
@@ -348,6 +404,18 @@ bool SameBytes(const TStr<N>& a, const TStr<N>& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// PutLinkNumber of a text: one of the field's width in stored form already
+// (as a stored header's numbers come) is copied as it is, as PutLinkNumber
+// copies it.
+template <size_t N>
+void PutNumber(char (&field)[N], const TStr<N>& text) {
+  if (text.len == N && text.s[N - 1] != ' ' && common::IsRightAlignedNumberOrZeroOf<N>(text.s)) {
+    std::memcpy(field, text.s, N);
+    return;
+  }
+  ledger::PutLinkNumber(field, text.view());
+}
+
 // DocumentBase of each document, made from that of the document before: a
 // field whose header text (or date) is that document's keeps the stored
 // form it was given, the others are put again as DocumentBase puts them.
@@ -366,7 +434,7 @@ class TDocumentBases {
     const shell::TInstallationRecord& ins = shell::InstallationRecord();
     r.TYP[0] = cash ? ins.DocKindLetters[4] : ins.DocKindLetters[3];
     r.TYP[1] = ins.PlaceOfEntryCode;
-    if (!SameBytes(h.DOKLAD, doklad_)) ledger::PutLinkNumber(r.DOKLAD, h.DOKLAD.view());
+    if (!SameBytes(h.DOKLAD, doklad_)) PutNumber(r.DOKLAD, h.DOKLAD);
     Put(r.SUAU_R, h.SUAUR.view());
     if (!SameBytes(h.CISLOFA, invoice_)) {
       // The short form starts from the cleared record's, as DocumentBase's.
@@ -374,7 +442,7 @@ class TDocumentBases {
       ledger::PutLinkNumber(r.FAKTURA, h.CISLOFA.view());
       ledger::CompleteLinkInvoiceNumbers(r);
     }
-    if (!SameBytes(h.VARSYMBOL, symbol_)) ledger::PutLinkNumber(r.VARSYMBOL, h.VARSYMBOL.view());
+    if (!SameBytes(h.VARSYMBOL, symbol_)) PutNumber(r.VARSYMBOL, h.VARSYMBOL);
     r.DATUM = h.DATVYST;
     r.DATUM_VYST = h.DATVYST;
     if (int32_t(h.DATSPLAT) != due_) r.DENSPLAT = common::DayNumberToShortDate(h.DATSPLAT);
@@ -564,8 +632,10 @@ struct TDocumentLines {
                  TLineNumberFields& numbers)
       : Base(base), Texts(texts), Numbers(numbers), OnDebit(!h.KC_MADATI.IsZero()), OnCredit(!h.KC_DAL.IsZero()) {
     texts.Take(h);
-    const double rate = h.KURZMENY3;
-    Foreign = ledger::GetDocumentForeignAmount(h) != 0 && rate != 0 && rate != 1;
+    if (ledger::GetDocumentForeignAmount(h) != 0) {
+      const double rate = h.KURZMENY3;
+      Foreign = rate != 0 && rate != 1;
+    }
   }
   const TLinkRecord& Base;
   TLineTexts& Texts;
@@ -630,8 +700,6 @@ bool NamesNoInvoice(std::string_view invoice) {
   return common::IsBlankOrZero(common::TrimmedView(invoice));
 }
 
-}  // namespace
-
 // RoundToHundredthsIfOn of a line's amount, an amount of 0.5 up to 2^32 the
 // rounding leaves as it is (as stored amounts come) told at once. Such an
 // amount is m x 2^-s, s = 168 - e of 8 to 40. When 100 m lies within 49 of
@@ -639,7 +707,7 @@ bool NamesNoInvoice(std::string_view invoice) {
 // decimals lie within 19 of 100 q and give it q; it then finds the amount
 // within 0.49 of its last place from q / 100, and keeps it. Every other
 // amount goes through the rounding.
-void RoundLineAmount(TReal48& x) {
+inline void RoundAmount(TReal48& x) {
   if (!common::AmountSettings.normalizaceDat) return;
   const unsigned e = x.b[0];
   if (e >= 128 && e <= 160) {
@@ -657,6 +725,10 @@ void RoundLineAmount(TReal48& x) {
   }
   common::RoundToHundredths(x);
 }
+
+}  // namespace
+
+void RoundLineAmount(TReal48& x) { RoundAmount(x); }
 
 namespace {
 
@@ -677,7 +749,7 @@ void WriteLinePair(const ledger::TAccountingDocumentHeader& h, TDocumentLines& d
   // rounded once for both sides.
   const TReal48 amount = l.CASTKA.RoundTripped();
   TReal48 rounded = amount;
-  RoundLineAmount(rounded);
+  RoundAmount(rounded);
   r.MD = d.OnDebit ? rounded : TReal48{};
   r.DAL = d.OnCredit ? rounded : TReal48{};
   if (d.Foreign) {
@@ -958,11 +1030,30 @@ bool TransferAccountingDocuments() {
   BeginSourceSection(DocumentsTitle());
   ResetListedPairHeading();
   ledger::TDocumentWorkArea& w = ledger::DocumentWorkArea();
-  ledger::TAccountingDocumentHeader h{};
   int32_t count = 0;
   TDocumentRun run(w.LineFile);
-  const bool ok = WalkSourceHeaders(
-      w.HeaderFile, ledger::Bytes(h), nullptr, [&](int32_t n) { return TransferDocument(w, run, h, n); }, count, true);
+  // The headers read a run of slots at a time and each taken where the run
+  // holds it: the transfer writes no header but the one it is given, and
+  // reads none meanwhile. A file open as the header file has records of the
+  // header's length; any other is read into a header of its own.
+  if (w.HeaderFile == nullptr || w.HeaderFile->RecordLength != sizeof(ledger::TAccountingDocumentHeader)) {
+    ledger::TAccountingDocumentHeader h{};
+    const bool ok = WalkSourceHeaders(
+        w.HeaderFile, ledger::Bytes(h), nullptr, [&](int32_t n) { return TransferDocument(w, run, h, n); }, count,
+        true);
+    EndSourceSection(count);
+    return ok;
+  }
+  std::optional<recfile::TRecordRunReader> runs;
+  const bool ok = WalkHeaders(
+      w.HeaderFile,
+      [&] {
+        runs.emplace(w.HeaderFile);
+        return [&](int32_t n) { return runs->View(n); };
+      },
+      nullptr,
+      [&](const uint8_t* record, int32_t n) { return TransferDocument(w, run, ledger::AsDocumentHeader(record), n); },
+      count);
   EndSourceSection(count);
   return ok;
 }

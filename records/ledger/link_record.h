@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/le.h"
 #include "base/pstring.h"
@@ -115,7 +116,15 @@ void SetLinkRecordDefaults(TLinkRecord& r);
 void ClearLinkRecord(TLinkRecord& r);
 // Turns a record into its mirror: accounts, home and foreign amounts
 // swapped, "-" as the third character of TYP.
-void SwapLinkRecordSides(TLinkRecord& r);
+inline void SwapLinkRecordSides(TLinkRecord& r) {
+  r.TYP[2] = '-';
+  std::swap(r.MD, r.DAL);
+  std::swap(r.CM_MADATI, r.CM_DAL);
+  char keep[6];
+  std::memcpy(keep, r.SUAU_R, 6);
+  std::memcpy(r.SUAU_R, r.SUAU_S, 6);
+  std::memcpy(r.SUAU_S, keep, 6);
+}
 // POHYB right-aligned in two characters.
 std::string GetLinkRecordSourceCode(const TLinkRecord& r);
 
