@@ -40,7 +40,7 @@ namespace {
 using ledger::TLinkRecord;
 
 template <size_t N>
-void Put(char (&field)[N], std::string_view text) {
+[[gnu::always_inline]] inline void Put(char (&field)[N], std::string_view text) {
   if (text.size() == N) {  // a text of the field's width, as accounts mostly come
     std::memcpy(field, text.data(), N);
     return;
@@ -625,18 +625,24 @@ class TLineNumberFields {
 };
 
 // What the pairs of a document's lines share, made once for the document:
-// the base (in stored form), the sides the amounts go to and whether the
-// lines carry foreign amounts.
+// the linking files' state, the base (in stored form), the sides the
+// amounts go to and whether the lines carry foreign amounts.
 struct TDocumentLines {
   TDocumentLines(const ledger::TAccountingDocumentHeader& h, const TLinkRecord& base, TLineTexts& texts,
                  TLineNumberFields& numbers)
-      : Base(base), Texts(texts), Numbers(numbers), OnDebit(!h.KC_MADATI.IsZero()), OnCredit(!h.KC_DAL.IsZero()) {
+      : Files(ledger::LinkFiles()),
+        Base(base),
+        Texts(texts),
+        Numbers(numbers),
+        OnDebit(!h.KC_MADATI.IsZero()),
+        OnCredit(!h.KC_DAL.IsZero()) {
     texts.Take(h);
     if (ledger::GetDocumentForeignAmount(h) != 0) {
       const double rate = h.KURZMENY3;
       Foreign = rate != 0 && rate != 1;
     }
   }
+  ledger::TLinkFilesState& Files;
   const TLinkRecord& Base;
   TLineTexts& Texts;
   TLineNumberFields& Numbers;
@@ -735,7 +741,8 @@ namespace {
 // The pair of a line, built in stored form from the document's shared part.
 void WriteLinePair(const ledger::TAccountingDocumentHeader& h, TDocumentLines& d,
                    const ledger::TAccountingDocumentLine& l) {
-  TLinkRecord& r = ledger::LinkFiles().Record;
+  ledger::TLinkFilesState& s = d.Files;
+  TLinkRecord& r = s.Record;
   r = d.Base;  // OJ2 and SKLAD keep the base's zero texts
   Put(r.SUAU_S, l.SUAUS.view());
   d.Numbers.Put(r, l);
@@ -765,7 +772,6 @@ void WriteLinePair(const ledger::TAccountingDocumentHeader& h, TDocumentLines& d
     r.CM_MADATI = d.OnDebit ? foreign : TReal48{};
     r.CM_DAL = d.OnCredit ? foreign : TReal48{};
   }
-  ledger::TLinkFilesState& s = ledger::LinkFiles();
   ledger::AppendStoredLinkRecord(s.File, r);
   // A line's own invoice, when it names one ("0" names none), replaces the
   // document's in the mirror; a zero would leave the number to its six-digit
@@ -991,7 +997,7 @@ bool TransferDocument(ledger::TDocumentWorkArea& w, TDocumentRun& run, const led
     StepSourceProgress();
     if (first) {
       first = false;
-      std::memcpy(firstText, ledger::LinkFiles().Record.TEXT, sizeof firstText);
+      std::memcpy(firstText, shared.Files.Record.TEXT, sizeof firstText);
       // The base of the difference's pairs only for a document that has one.
       const TExchangeDifference difference = PaymentDifference(&w, h, l);
       if (difference.Kind != dkNone && difference.Amount != 0) {
