@@ -1,12 +1,14 @@
 #include "closing/core/document_transfer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -28,6 +30,7 @@
 #include "common/dates.h"
 #include "common/num_picture.h"
 #include "common/number_text.h"
+#include "common/number_text_words.h"
 #include "common/periods.h"
 #include "base/progress.h"
 
@@ -37,7 +40,7 @@ namespace {
 using ledger::TLinkRecord;
 
 template <size_t N>
-void Put(char (&field)[N], std::string_view text) {
+[[gnu::always_inline]] inline void Put(char (&field)[N], std::string_view text) {
   if (text.size() == N) {  // a text of the field's width, as accounts mostly come
     std::memcpy(field, text.data(), N);
     return;
@@ -92,28 +95,50 @@ void StepSourceProgress() {
   if (progress::OnTop()) progress::Step(ProcessingRun().ProgressCounter, ProcessingRun().ProgressTotal);
 }
 
-bool WalkSourceHeaders(recfile::TRecordFile* file, uint8_t* image, const std::function<bool()>& take,
-                       const std::function<bool(int32_t number)>& transfer, int32_t& count, bool inRuns) {
+namespace {
+
+// The walk of WalkSourceHeaders, each slot's bytes given by the reader
+// open gives once the file's size is known (nullptr where the slot cannot
+// be read), and handed to transfer with the number.
+template <class TOpen, class TTransfer>
+bool WalkHeaders(recfile::TRecordFile* file, TOpen open, const std::function<bool()>& take, TTransfer transfer,
+                 int32_t& count) {
   count = 0;
   if (file == nullptr) return true;
   // Record numbers run from 1; slot 0 is the file's header.
   const int32_t last = recfile::FileSizeInRecords(file) - 1;
+  auto read = open();
   bool ok = true;
-  std::optional<recfile::TRecordRunReader> runs;
-  if (inRuns) runs.emplace(file);
   for (int32_t n = 1; n <= last; ++n) {
     if (progress::Interrupted()) return false;
-    if (!(runs ? runs->Read(image, n) : recfile::ReadRecordAt(file, image, n))) {
+    const uint8_t* record = read(n);
+    if (record == nullptr) {
       recfile::ResetEngineStatus();
       continue;
     }
-    if (recfile::IsPointerSet(image) || (take && !take())) continue;
+    if (recfile::IsPointerSet(record) || (take && !take())) continue;
     ++count;
     // A mark that could not be written fails the source, which still
     // carries the rest of its documents.
-    ok = transfer(n) && ok;
+    ok = transfer(record, n) && ok;
   }
   return ok;
+}
+
+}  // namespace
+
+bool WalkSourceHeaders(recfile::TRecordFile* file, uint8_t* image, const std::function<bool()>& take,
+                       const std::function<bool(int32_t number)>& transfer, int32_t& count, bool inRuns) {
+  std::optional<recfile::TRecordRunReader> runs;
+  return WalkHeaders(
+      file,
+      [&] {
+        if (inRuns) runs.emplace(file);
+        return [&](int32_t n) -> const uint8_t* {
+          return (runs ? runs->Read(image, n) : recfile::ReadRecordAt(file, image, n)) ? image : nullptr;
+        };
+      },
+      take, [&](const uint8_t*, int32_t n) { return transfer(n); }, count);
 }
 
 double TForeignAmountRun::Next(double homeAmount, bool settleRemainder) {
@@ -295,24 +320,61 @@ const TLinkRecord& StoredClearedRecord() {
 class TCashAccounts {
  public:
   bool Of(const TStr<6>& account) {
+    // The account's length byte and six bytes as they lie, as one key: the
+    // same key, the same account (bytes past the length give other keys of
+    // the same account).
+    static_assert(sizeof account == 7);
+    uint64_t key = 0;
+    std::memcpy(&key, &account, sizeof account);
+    if (!slots_.empty())
+      for (size_t i = Start(key);; i = (i + 1) & (slots_.size() - 1)) {
+        const uint64_t s = slots_[i];
+        if (s == 0) break;
+        if ((s & kKey) == key) return (s & kCash) != 0;
+      }
+    return Ask(account, key);
+  }
+
+ private:
+  // The answers in a table of open addressing, at most half full: each slot
+  // 0 (free) or the key (its low seven bytes) with the answer and the used
+  // mark above.
+  static constexpr uint64_t kUsed = uint64_t(1) << 63, kCash = uint64_t(1) << 62, kKey = (uint64_t(1) << 56) - 1;
+
+  size_t Start(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ULL) >> 32) & (slots_.size() - 1); }
+
+  // The answer of an account not kept (or of every account when the set
+  // may warn).
+  [[gnu::noinline]] bool Ask(const TStr<6>& account, uint64_t key) {
     if (!checked_) {
       checked_ = true;
       cached_ = !codelists::AccountSetMayWarn(codelists::GetAccountSetText(15));
     }
     if (!cached_) return codelists::IsCashAccount(account.view());
-    // The account's characters (at most six) and their count, as one key.
-    uint64_t key = account.size();
-    std::memcpy(reinterpret_cast<char*>(&key) + 1, account.s, account.size());
-    if (const auto it = answers_.find(key); it != answers_.end()) return it->second;
-    if (answers_.size() >= 65536) answers_.clear();
+    if (count_ >= 65536) {
+      slots_.clear();
+      count_ = 0;
+    }
+    if (2 * (count_ + 1) > slots_.size()) {
+      std::vector<uint64_t> old(std::max<size_t>(slots_.size() * 2, 4096), 0);
+      old.swap(slots_);
+      for (const uint64_t s : old)
+        if (s != 0) Put(s);
+    }
     const bool cash = codelists::IsCashAccount(account.view());
-    answers_.emplace(key, cash);
+    Put(key | kUsed | (cash ? kCash : 0));
+    ++count_;
     return cash;
   }
+  void Put(uint64_t s) {
+    size_t i = Start(s & kKey);
+    while (slots_[i] != 0) i = (i + 1) & (slots_.size() - 1);
+    slots_[i] = s;
+  }
 
- private:
   bool checked_ = false, cached_ = false;
-  std::unordered_map<uint64_t, bool> answers_;
+  std::vector<uint64_t> slots_;
+  size_t count_ = 0;
 };
 
 // The fields every pair of the document shares, in stored form: the
@@ -334,6 +396,75 @@ TLinkRecord DocumentBase(const ledger::TAccountingDocumentHeader& h, bool cash) 
   r.DENSPLAT = common::DayNumberToShortDate(h.DATSPLAT);
   return r;
 }
+
+// Whether two texts of a record are byte for byte the same, their length
+// bytes and the bytes past the length too: the same bytes, the same text.
+template <size_t N>
+bool SameBytes(const TStr<N>& a, const TStr<N>& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// PutLinkNumber of a text: one of the field's width in stored form already
+// (as a stored header's numbers come) is copied as it is, as PutLinkNumber
+// copies it.
+template <size_t N>
+void PutNumber(char (&field)[N], const TStr<N>& text) {
+  if (text.len == N && text.s[N - 1] != ' ' && common::IsRightAlignedNumberOrZeroOf<N>(text.s)) {
+    std::memcpy(field, text.s, N);
+    return;
+  }
+  ledger::PutLinkNumber(field, text.view());
+}
+
+// DocumentBase of each document, made from that of the document before: a
+// field whose header text (or date) is that document's keeps the stored
+// form it was given, the others are put again as DocumentBase puts them.
+// Documents mostly share the invoice number (none) and the due date.
+class TDocumentBases {
+ public:
+  const TLinkRecord& Of(const ledger::TAccountingDocumentHeader& h, bool cash) {
+    if (!made_) {
+      made_ = true;
+      base_ = DocumentBase(h, cash);
+      Keep(h);
+      return base_;
+    }
+    TLinkRecord& r = base_;
+    r.OBDOBI = CurrentPeriodNumber();
+    const shell::TInstallationRecord& ins = shell::InstallationRecord();
+    r.TYP[0] = cash ? ins.DocKindLetters[4] : ins.DocKindLetters[3];
+    r.TYP[1] = ins.PlaceOfEntryCode;
+    if (!SameBytes(h.DOKLAD, doklad_)) PutNumber(r.DOKLAD, h.DOKLAD);
+    Put(r.SUAU_R, h.SUAUR.view());
+    if (!SameBytes(h.CISLOFA, invoice_)) {
+      // The short form starts from the cleared record's, as DocumentBase's.
+      std::memcpy(r.InvoiceShort, StoredClearedRecord().InvoiceShort, sizeof r.InvoiceShort);
+      ledger::PutLinkNumber(r.FAKTURA, h.CISLOFA.view());
+      ledger::CompleteLinkInvoiceNumbers(r);
+    }
+    if (!SameBytes(h.VARSYMBOL, symbol_)) PutNumber(r.VARSYMBOL, h.VARSYMBOL);
+    r.DATUM = h.DATVYST;
+    r.DATUM_VYST = h.DATVYST;
+    if (int32_t(h.DATSPLAT) != due_) r.DENSPLAT = common::DayNumberToShortDate(h.DATSPLAT);
+    Keep(h);
+    return r;
+  }
+
+ private:
+  void Keep(const ledger::TAccountingDocumentHeader& h) {
+    doklad_ = h.DOKLAD;
+    invoice_ = h.CISLOFA;
+    symbol_ = h.VARSYMBOL;
+    due_ = h.DATSPLAT;
+  }
+
+  bool made_ = false;
+  TLinkRecord base_;
+  decltype(ledger::TAccountingDocumentHeader::DOKLAD) doklad_;
+  decltype(ledger::TAccountingDocumentHeader::CISLOFA) invoice_;
+  decltype(ledger::TAccountingDocumentHeader::VARSYMBOL) symbol_;
+  int32_t due_ = 0;
+};
 
 std::string LineText(const ledger::TAccountingDocumentHeader& h, const ledger::TAccountingDocumentLine* l) {
   std::string_view first = l ? common::TrimmedView(l->TEXTRADKU.view()) : std::string_view();
@@ -415,12 +546,12 @@ class TLineNumberField {
  public:
   template <size_t M>
   void Put(char (&field)[N], const TStr<M>& text) {
-    static_assert(M <= 7);
-    // The text's characters and their count, as one key.
-    const size_t size = text.size();
+    static_assert(M <= 6 && sizeof text == M + 1);
+    // The text's length byte and its M bytes as they lie, as one key: the
+    // same key, the same text (bytes past the length give other keys of the
+    // same text, each with its own entry). The top byte stays 0.
     uint64_t key = 0;
-    std::memcpy(&key, text.s, M);
-    key = (key & ((uint64_t(1) << (8 * size)) - 1)) | uint64_t(size) << 56;
+    std::memcpy(&key, &text, M + 1);
     // The high half folded in first: the texts differ in their last bytes.
     TEntry& e = entries_[((key ^ key >> 32) * 0x9E3779B97F4A7C15ULL) >> 58];
     if (e.Key != key) {
@@ -432,32 +563,87 @@ class TLineNumberField {
 
  private:
   struct TEntry {
-    uint64_t Key = ~uint64_t(0);  // no text's (the count is at most 7)
+    uint64_t Key = ~uint64_t(0);  // no text's (a key's top byte is 0)
     char Put[N];
   };
   TEntry entries_[64];
 };
 
-struct TLineNumberFields {
+// The five dimension fields of a line put in stored form, kept as a whole
+// by the line's bytes they are made of: ZAKAZKA to ZAVSTRED lie one after
+// the other in the line, as ZAKAZKA to STREDISKO do in the record, and a
+// line's dimensions come in few combinations. The same bytes, the same
+// fields; others are put field by field.
+class TLineNumberFields {
+  using TLine = ledger::TAccountingDocumentLine;
+  static constexpr size_t kFrom = offsetof(TLine, ZAKAZKA), kTo = offsetof(TLinkRecord, ZAKAZKA);
+  static constexpr size_t kBytes = offsetof(TLine, ZAVSTRED) + sizeof(TLine::ZAVSTRED) - kFrom;
+  static constexpr size_t kPut = offsetof(TLinkRecord, STREDISKO) + sizeof(TLinkRecord::STREDISKO) - kTo;
+  static_assert(offsetof(TLine, STROJ) == offsetof(TLine, ZAKAZKA) + sizeof(TLine::ZAKAZKA) &&
+                offsetof(TLine, VYKON) == offsetof(TLine, STROJ) + sizeof(TLine::STROJ) &&
+                offsetof(TLine, POZEMSTAJ) == offsetof(TLine, VYKON) + sizeof(TLine::VYKON) &&
+                offsetof(TLine, ZAVSTRED) == offsetof(TLine, POZEMSTAJ) + sizeof(TLine::POZEMSTAJ));
+  static_assert(offsetof(TLinkRecord, STROJ) == kTo + 4 && offsetof(TLinkRecord, VYKON) == kTo + 8 &&
+                offsetof(TLinkRecord, POZEMEK) == kTo + 12 && offsetof(TLinkRecord, STREDISKO) == kTo + 17);
+  static_assert(kBytes == 27 && kPut == 22);
+
+ public:
+  void Put(TLinkRecord& r, const TLine& l) {
+    // The 27 bytes as four words, the last one overlapping the third.
+    const char* from = reinterpret_cast<const char*>(&l) + kFrom;
+    uint64_t w[4];
+    std::memcpy(&w[0], from, 8);
+    std::memcpy(&w[1], from + 8, 8);
+    std::memcpy(&w[2], from + 16, 8);
+    std::memcpy(&w[3], from + kBytes - 8, 8);
+    const uint64_t mixed = (w[0] ^ std::rotl(w[1], 21) ^ std::rotl(w[2], 42) ^ w[3] >> 40) * 0x9E3779B97F4A7C15ULL;
+    TEntry& e = entries_[mixed >> 56];
+    char* to = reinterpret_cast<char*>(&r) + kTo;
+    if (e.Known && e.Bytes[0] == w[0] && e.Bytes[1] == w[1] && e.Bytes[2] == w[2] && e.Bytes[3] == w[3]) {
+      std::memcpy(to, e.Put, kPut);
+      return;
+    }
+    Centre.Put(r.STREDISKO, l.ZAVSTRED);
+    Performance.Put(r.VYKON, l.VYKON);
+    Machine.Put(r.STROJ, l.STROJ);
+    Plot.Put(r.POZEMEK, l.POZEMSTAJ);
+    Order.Put(r.ZAKAZKA, l.ZAKAZKA);
+    e.Known = true;
+    std::memcpy(e.Bytes, w, sizeof w);
+    std::memcpy(e.Put, to, kPut);
+  }
+
+ private:
+  struct TEntry {
+    uint64_t Bytes[4];
+    char Put[kPut];
+    bool Known = false;
+  };
+  TEntry entries_[256];
   TLineNumberField<5> Centre, Plot;
   TLineNumberField<4> Performance, Machine, Order;
 };
 
 // What the pairs of a document's lines share, made once for the document:
-// the base (in stored form), the sides the amounts go to and whether the
-// lines carry foreign amounts.
+// the linking files' state, the base (in stored form), the sides the
+// amounts go to and whether the lines carry foreign amounts.
 struct TDocumentLines {
-  TDocumentLines(const ledger::TAccountingDocumentHeader& h, bool cash, TLineTexts& texts, TLineNumberFields& numbers)
-      : Base(DocumentBase(h, cash)),
+  TDocumentLines(const ledger::TAccountingDocumentHeader& h, const TLinkRecord& base, TLineTexts& texts,
+                 TLineNumberFields& numbers)
+      : Files(ledger::LinkFiles()),
+        Base(base),
         Texts(texts),
         Numbers(numbers),
         OnDebit(!h.KC_MADATI.IsZero()),
         OnCredit(!h.KC_DAL.IsZero()) {
     texts.Take(h);
-    const double rate = h.KURZMENY3;
-    Foreign = ledger::GetDocumentForeignAmount(h) != 0 && rate != 0 && rate != 1;
+    if (ledger::GetDocumentForeignAmount(h) != 0) {
+      const double rate = h.KURZMENY3;
+      Foreign = rate != 0 && rate != 1;
+    }
   }
-  TLinkRecord Base;
+  ledger::TLinkFilesState& Files;
+  const TLinkRecord& Base;
   TLineTexts& Texts;
   TLineNumberFields& Numbers;
   bool OnDebit, OnCredit, Foreign = false;
@@ -520,17 +706,46 @@ bool NamesNoInvoice(std::string_view invoice) {
   return common::IsBlankOrZero(common::TrimmedView(invoice));
 }
 
+// RoundToHundredthsIfOn of a line's amount, an amount of 0.5 up to 2^32 the
+// rounding leaves as it is (as stored amounts come) told at once. Such an
+// amount is m x 2^-s, s = 168 - e of 8 to 40. When 100 m lies within 49 of
+// q x 2^s, q the whole number nearest 100 m / 2^s, the rounding's four
+// decimals lie within 19 of 100 q and give it q; it then finds the amount
+// within 0.49 of its last place from q / 100, and keeps it. Every other
+// amount goes through the rounding.
+inline void RoundAmount(TReal48& x) {
+  if (!common::AmountSettings.normalizaceDat) return;
+  const unsigned e = x.b[0];
+  if (e >= 128 && e <= 160) {
+    uint64_t bytes = 0;
+    std::memcpy(&bytes, x.b.data(), 6);
+    const uint64_t m = (bytes >> 8 & 0x7FFFFFFFFFULL) | uint64_t(1) << 39;
+    // The binade's lowest mantissa is left to the rounding, as it leaves it.
+    if (m != uint64_t(1) << 39) {
+      const int s = 168 - int(e);
+      const uint64_t y = m * 100;
+      const uint64_t q = (y + (uint64_t(1) << (s - 1))) >> s;
+      const int64_t d = int64_t(y) - int64_t(q << s);
+      if (d >= -49 && d <= 49) return;
+    }
+  }
+  common::RoundToHundredths(x);
+}
+
+}  // namespace
+
+void RoundLineAmount(TReal48& x) { RoundAmount(x); }
+
+namespace {
+
 // The pair of a line, built in stored form from the document's shared part.
 void WriteLinePair(const ledger::TAccountingDocumentHeader& h, TDocumentLines& d,
                    const ledger::TAccountingDocumentLine& l) {
-  TLinkRecord& r = ledger::LinkFiles().Record;
+  ledger::TLinkFilesState& s = d.Files;
+  TLinkRecord& r = s.Record;
   r = d.Base;  // OJ2 and SKLAD keep the base's zero texts
   Put(r.SUAU_S, l.SUAUS.view());
-  d.Numbers.Centre.Put(r.STREDISKO, l.ZAVSTRED);
-  d.Numbers.Performance.Put(r.VYKON, l.VYKON);
-  d.Numbers.Machine.Put(r.STROJ, l.STROJ);
-  d.Numbers.Plot.Put(r.POZEMEK, l.POZEMSTAJ);
-  d.Numbers.Order.Put(r.ZAKAZKA, l.ZAKAZKA);
+  d.Numbers.Put(r, l);
   PutRightAligned(r.TECHNOL, l.SKLPOLOZKA.view(), '0');
   r.QualityClass = NumberOf(l.JAKOST.view());
   r.SalesChannel = NumberOf(l.ODBYTCESTA.view());
@@ -541,7 +756,7 @@ void WriteLinePair(const ledger::TAccountingDocumentHeader& h, TDocumentLines& d
   // rounded once for both sides.
   const TReal48 amount = l.CASTKA.RoundTripped();
   TReal48 rounded = amount;
-  common::RoundToHundredthsIfOn(rounded);
+  RoundAmount(rounded);
   r.MD = d.OnDebit ? rounded : TReal48{};
   r.DAL = d.OnCredit ? rounded : TReal48{};
   if (d.Foreign) {
@@ -557,7 +772,6 @@ void WriteLinePair(const ledger::TAccountingDocumentHeader& h, TDocumentLines& d
     r.CM_MADATI = d.OnDebit ? foreign : TReal48{};
     r.CM_DAL = d.OnCredit ? foreign : TReal48{};
   }
-  ledger::TLinkFilesState& s = ledger::LinkFiles();
   ledger::AppendStoredLinkRecord(s.File, r);
   // A line's own invoice, when it names one ("0" names none), replaces the
   // document's in the mirror; a zero would leave the number to its six-digit
@@ -615,6 +829,28 @@ class TLineReader {
  public:
   explicit TLineReader(recfile::TRecordFile* file) : file_(file), reader_(file) {}
 
+  // Read of a number of eight characters, the line in the slot after the
+  // last one read (as the lines mostly come) taken at once when its
+  // RADEKCISLO is the number itself, as Read takes it.
+  const ledger::TAccountingDocumentLine* ReadEight(const char* number) {
+    static_assert(sizeof(ledger::TAccountingDocumentLine::RADEKCISLO) == 9);
+    const std::string_view text(number, 8);
+    recfile::ResetEngineStatus();
+    if (file_->KeyBuilder != ledger::BuildDocumentLineKey || next_ <= 0 || !InFile(next_)) return Read(text);
+    const uint8_t* bytes = reader_.View(next_);
+    if (bytes != nullptr) {
+      const auto* slot = reinterpret_cast<const ledger::TAccountingDocumentLine*>(bytes);
+      uint32_t link;
+      std::memcpy(&link, bytes, sizeof link);
+      if (link == 0 && slot->RADEKCISLO.len == 8 && std::memcmp(slot->RADEKCISLO.s, number, 8) == 0) {
+        ++next_;
+        return slot;
+      }
+    }
+    if (const auto* slot = Next(text, true, bytes)) return slot;
+    return Found(text);
+  }
+
   // The line of the key text (RADEKCISLO); nullptr when there is none. The
   // line stays until the next read.
   const ledger::TAccountingDocumentLine* Read(std::string_view number) {
@@ -624,30 +860,9 @@ class TLineReader {
     // for only then.
     const bool ownKey = file_->KeyBuilder == ledger::BuildDocumentLineKey && number.size() == 8;
     if (!ownKey) recfile::BuildKeyString(key_, file_->KeyBuilder, Ask(number), 1);
-    if ((ownKey || (!key_.empty() && recfile::EngineStatus().ok)) && next_ > 0 && InFile(next_)) {
-      const auto* slot = reinterpret_cast<const ledger::TAccountingDocumentLine*>(reader_.View(next_));
-      if (slot != nullptr && !recfile::IsPointerSet(slot)) {
-        // The key is made of the line number alone: the same number, the
-        // same key (the number as RADEKCISLO holds it).
-        const std::string_view a = slot->RADEKCISLO.view(), b = number.substr(0, sizeof slot->RADEKCISLO.s);
-        const bool same = a.size() == b.size() && (a.size() == 8 ? std::memcmp(a.data(), b.data(), 8) == 0 : a == b);
-        if (!same) {
-          if (ownKey) recfile::BuildKeyString(key_, file_->KeyBuilder, Ask(number), 1);
-          recfile::BuildKeyString(slotKey_, file_->KeyBuilder, reinterpret_cast<const uint8_t*>(slot), 1);
-        }
-        if (same || slotKey_ == key_) {
-          ++next_;
-          return slot;
-        }
-      }
-      recfile::ResetEngineStatus();
-    }
-    Ask(number);
-    int32_t found = 0;
-    askFilled_ = true;
-    if (!recfile::ReadRecordByMainKeyRef(file_, ledger::Bytes(ask_), found)) return nullptr;
-    next_ = found + 1;
-    return &ask_;
+    if ((ownKey || (!key_.empty() && recfile::EngineStatus().ok)) && next_ > 0 && InFile(next_))
+      if (const auto* slot = Next(number, ownKey, reader_.View(next_))) return slot;
+    return Found(number);
   }
 
  private:
@@ -658,6 +873,39 @@ class TLineReader {
     askFilled_ = false;
     ask_.RADEKCISLO = number;
     return ledger::Bytes(ask_);
+  }
+
+  // The line of the slot after the last one read (its bytes as the run
+  // reader gives them) when it holds the key of the number; nullptr when
+  // not.
+  const ledger::TAccountingDocumentLine* Next(std::string_view number, bool ownKey, const uint8_t* bytes) {
+    const auto* slot = reinterpret_cast<const ledger::TAccountingDocumentLine*>(bytes);
+    if (slot != nullptr && !recfile::IsPointerSet(slot)) {
+      // The key is made of the line number alone: the same number, the
+      // same key (the number as RADEKCISLO holds it).
+      const std::string_view a = slot->RADEKCISLO.view(), b = number.substr(0, sizeof slot->RADEKCISLO.s);
+      const bool same = a.size() == b.size() && (a.size() == 8 ? std::memcmp(a.data(), b.data(), 8) == 0 : a == b);
+      if (!same) {
+        if (ownKey) recfile::BuildKeyString(key_, file_->KeyBuilder, Ask(number), 1);
+        recfile::BuildKeyString(slotKey_, file_->KeyBuilder, reinterpret_cast<const uint8_t*>(slot), 1);
+      }
+      if (same || slotKey_ == key_) {
+        ++next_;
+        return slot;
+      }
+    }
+    recfile::ResetEngineStatus();
+    return nullptr;
+  }
+
+  // The line found through the index.
+  const ledger::TAccountingDocumentLine* Found(std::string_view number) {
+    Ask(number);
+    int32_t found = 0;
+    askFilled_ = true;
+    if (!recfile::ReadRecordByMainKeyRef(file_, ledger::Bytes(ask_), found)) return nullptr;
+    next_ = found + 1;
+    return &ask_;
   }
 
   // Whether the slot lies inside the file; its size is asked again only
@@ -672,6 +920,28 @@ class TLineReader {
   bool askFilled_ = false;
 };
 
+// DocumentPaymentDifference with the shared work area (nullptr when it is
+// not allocated) already found.
+TExchangeDifference PaymentDifference(ledger::TDocumentWorkArea* area, const ledger::TAccountingDocumentHeader& h,
+                                      const ledger::TAccountingDocumentLine& first) {
+  // The exchange record takes the payment's side from the shared work
+  // area's header while that is allocated, as the editor has it: the
+  // document under transfer goes there first.
+  if (area != nullptr) area->Header = h;
+  // Without both rates (as most documents come) the exchange record stays
+  // cleared: no difference.
+  if (h.KURZMENY1.IsZero() || h.KURZMENY2.IsZero()) return {};
+  ledger::TExchangeDifferenceRecord r;
+  ledger::BuildDocumentExchangeRecord(r, h, first);
+  TExchangeDifference d;
+  if (r.DifferenceKind == 1 || r.DifferenceKind == 2) {
+    d.Kind = r.DifferenceKind == 1 ? dkGain : dkLoss;
+    d.Side = r.Side == 1 ? psCredit : psDebit;
+    d.Amount = double(r.Difference);
+  }
+  return d;
+}
+
 // One document; false when its processed mark could not be written.
 // What the transfer keeps from document to document.
 struct TDocumentRun {
@@ -680,6 +950,7 @@ struct TDocumentRun {
   TCashAccounts Cash;
   TLineTexts Texts;
   TLineNumberFields Numbers;
+  TDocumentBases Bases;
 };
 
 bool TransferDocument(ledger::TDocumentWorkArea& w, TDocumentRun& run, const ledger::TAccountingDocumentHeader& h,
@@ -690,29 +961,30 @@ bool TransferDocument(ledger::TDocumentWorkArea& w, TDocumentRun& run, const led
   }
   double lineTotal = 0;
   // What every line's pair shares, made once.
-  TDocumentLines shared(h, run.Cash.Of(h.SUAUR), run.Texts, run.Numbers);
+  TDocumentLines shared(h, run.Bases.Of(h, run.Cash.Of(h.SUAUR)), run.Texts, run.Numbers);
   TLineReader& lines = run.Lines;
   const TLinkRecord& documentBase = shared.Base;
   // DocumentLineKey's number part, the same for each line: a number
   // right-aligned in the six characters already is its own.
-  const std::string keyPrefix = h.CISLOVETY.len == 6 && common::IsRightAlignedNumberOrZero(h.CISLOVETY.view())
-                                    ? h.CISLOVETY.str()
-                                    : common::RightAlignNumber(h.CISLOVETY.view(), 6);
+  const bool aligned = h.CISLOVETY.len == 6 && common::IsRightAlignedNumberOrZeroOf<6>(h.CISLOVETY.s);
+  const std::string keyPrefix = aligned ? std::string() : common::RightAlignNumber(h.CISLOVETY.view(), 6);
+  const bool six = aligned || keyPrefix.size() == 6;
   // The first line's text as TEXT holds it (the document pair's text).
   char firstText[sizeof(TLinkRecord::TEXT)];
   bool first = true;
   // The key of a line below 100: the number part, then IntToText2's two
   // characters.
   char key[8];
-  std::memcpy(key, keyPrefix.data(), std::min<size_t>(keyPrefix.size(), 6));
+  if (aligned) std::memcpy(key, h.CISLOVETY.s, 6);
+  else if (six) std::memcpy(key, keyPrefix.data(), 6);
   for (int i = 1; i <= h.POCETRADKU; ++i) {
     const ledger::TAccountingDocumentLine* found;
-    if (i >= 100 || keyPrefix.size() != 6) {
-      found = lines.Read(keyPrefix + common::IntToText2(i));
+    if (i >= 100 || !six) {
+      found = lines.Read((aligned ? h.CISLOVETY.str() : keyPrefix) + common::IntToText2(i));
     } else {
       key[6] = i < 10 ? ' ' : char('0' + i / 10);
       key[7] = char('0' + i % 10);
-      found = lines.Read(std::string_view(key, 8));
+      found = lines.ReadEight(key);
     }
     if (found == nullptr) {
       recfile::ResetEngineStatus();
@@ -725,9 +997,9 @@ bool TransferDocument(ledger::TDocumentWorkArea& w, TDocumentRun& run, const led
     StepSourceProgress();
     if (first) {
       first = false;
-      std::memcpy(firstText, ledger::LinkFiles().Record.TEXT, sizeof firstText);
+      std::memcpy(firstText, shared.Files.Record.TEXT, sizeof firstText);
       // The base of the difference's pairs only for a document that has one.
-      const TExchangeDifference difference = DocumentPaymentDifference(h, l);
+      const TExchangeDifference difference = PaymentDifference(&w, h, l);
       if (difference.Kind != dkNone && difference.Amount != 0) {
         TLinkRecord base = documentBase;
         PutLinkDimensions(base, h.KRSTRED.view(), h.KRVYKON.view(), h.KRSTROJ.view(), h.KRPOZEMSTA.view(),
@@ -757,33 +1029,37 @@ bool TransferDocument(ledger::TDocumentWorkArea& w, TDocumentRun& run, const led
 
 TExchangeDifference DocumentPaymentDifference(const ledger::TAccountingDocumentHeader& h,
                                               const ledger::TAccountingDocumentLine& first) {
-  // The exchange record takes the payment's side from the shared work
-  // area's header while that is allocated, as the editor has it: the
-  // document under transfer goes there first.
-  if (ledger::IsDocumentWorkAreaAllocated()) ledger::DocumentWorkArea().Header = h;
-  // Without both rates (as most documents come) the exchange record stays
-  // cleared: no difference.
-  if (h.KURZMENY1.IsZero() || h.KURZMENY2.IsZero()) return {};
-  ledger::TExchangeDifferenceRecord r;
-  ledger::BuildDocumentExchangeRecord(r, h, first);
-  TExchangeDifference d;
-  if (r.DifferenceKind == 1 || r.DifferenceKind == 2) {
-    d.Kind = r.DifferenceKind == 1 ? dkGain : dkLoss;
-    d.Side = r.Side == 1 ? psCredit : psDebit;
-    d.Amount = double(r.Difference);
-  }
-  return d;
+  return PaymentDifference(ledger::IsDocumentWorkAreaAllocated() ? &ledger::DocumentWorkArea() : nullptr, h, first);
 }
 
 bool TransferAccountingDocuments() {
   BeginSourceSection(DocumentsTitle());
   ResetListedPairHeading();
   ledger::TDocumentWorkArea& w = ledger::DocumentWorkArea();
-  ledger::TAccountingDocumentHeader h{};
   int32_t count = 0;
   TDocumentRun run(w.LineFile);
-  const bool ok = WalkSourceHeaders(
-      w.HeaderFile, ledger::Bytes(h), nullptr, [&](int32_t n) { return TransferDocument(w, run, h, n); }, count, true);
+  // The headers read a run of slots at a time and each taken where the run
+  // holds it: the transfer writes no header but the one it is given, and
+  // reads none meanwhile. A file open as the header file has records of the
+  // header's length; any other is read into a header of its own.
+  if (w.HeaderFile == nullptr || w.HeaderFile->RecordLength != sizeof(ledger::TAccountingDocumentHeader)) {
+    ledger::TAccountingDocumentHeader h{};
+    const bool ok = WalkSourceHeaders(
+        w.HeaderFile, ledger::Bytes(h), nullptr, [&](int32_t n) { return TransferDocument(w, run, h, n); }, count,
+        true);
+    EndSourceSection(count);
+    return ok;
+  }
+  std::optional<recfile::TRecordRunReader> runs;
+  const bool ok = WalkHeaders(
+      w.HeaderFile,
+      [&] {
+        runs.emplace(w.HeaderFile);
+        return [&](int32_t n) { return runs->View(n); };
+      },
+      nullptr,
+      [&](const uint8_t* record, int32_t n) { return TransferDocument(w, run, ledger::AsDocumentHeader(record), n); },
+      count);
   EndSourceSection(count);
   return ok;
 }

@@ -113,6 +113,10 @@ void WriteReverseChargePairs(const ledger::TLinkRecord& base, double reducedVat,
 // received, 2 issued); problems are protocol lines with the error flag.
 void ConvertInvoiceCurrency(std::string& code, std::string_view invoiceNumber, uint8_t invoiceKind);
 
+// RoundToHundredthsIfOn of a line's amount, those the rounding leaves as
+// they are (as stored amounts mostly come) told without it.
+void RoundLineAmount(TReal48& x);
+
 // The exchange-rate difference of a saved document's payment from its
 // exchange record (the first line supplies the values when the lines pay
 // invoices).

@@ -37,16 +37,6 @@ namespace orb::ledger {
 
 namespace {
 
-// The company number in its stored form: eight digits (the mirror of a
-// record and most sources give it so).
-inline bool IsEightDigitCompanyNumber(const TStr<8>& id) {
-  if (id.len != 8) return false;
-  // Eight digits, told of the eight bytes at once: a byte below '0' wraps
-  // on subtracting 0x30, one above '9' reaches the top bit on adding 0x46.
-  uint64_t x;
-  std::memcpy(&x, id.s, 8);
-  return (((x - 0x3030303030303030ULL) | (x + 0x4646464646464646ULL) | x) & 0x8080808080808080ULL) == 0;
-}
 void NormalizeCompanyNumber(TStr<8>& id) {
   if (!IsEightDigitCompanyNumber(id)) id = codelists::NormalizeCompanyId(id.view());
 }
@@ -1139,13 +1129,10 @@ bool AppendLinkRecord(recfile::TRecordFile* file, TLinkRecord& r) {
   return AppendStoredLinkRecord(file, r);
 }
 
-void SwapStoredLinkRecordSides(TLinkRecord& r) {
-  SwapLinkRecordSides(r);
+void NormalizeStoredMirror(TLinkRecord& r) {
   // A second normalisation rounds the amounts once more on their new sides.
-  // Below 2^35 (an exponent byte up to 163) an amount the rounding to
-  // hundredths left is a fixed point of it, and the amounts of a record in
-  // stored form are such: only larger ones go through it again. The company
-  // number's normal form need not be eight digits, and is worked out again.
+  // The company number's normal form need not be eight digits, and is
+  // worked out again.
   for (TReal48* x : {&r.MD, &r.DAL})
     if (x->b[0] > 163) common::RoundToHundredthsIfOn(*x);
   if (!IsEightDigitCompanyNumber(r.ICO)) NormalizeCompanyNumber(r.ICO);

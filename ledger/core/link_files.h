@@ -5,6 +5,7 @@
 // the current month type.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -151,11 +152,30 @@ class TLinkAppendRun {
 };
 // The record and its mirror; the buffer is left holding the mirror.
 bool AppendLinkRecordPair(recfile::TRecordFile* file, TLinkRecord& r);
+// The company number in its stored form: eight digits (the mirror of a
+// record and most sources give it so).
+inline bool IsEightDigitCompanyNumber(const TStr<8>& id) {
+  if (id.len != 8) return false;
+  // Eight digits, told of the eight bytes at once: a byte below '0' wraps
+  // on subtracting 0x30, one above '9' reaches the top bit on adding 0x46.
+  uint64_t x;
+  std::memcpy(&x, id.s, 8);
+  return (((x - 0x3030303030303030ULL) | (x + 0x4646464646464646ULL) | x) & 0x8080808080808080ULL) == 0;
+}
+// The amounts of a mirror and its company number normalised again
+// (SwapStoredLinkRecordSides).
+void NormalizeStoredMirror(TLinkRecord& r);
 // A record AppendLinkRecord left in stored form turned into its mirror in
 // stored form: SwapLinkRecordSides and then NormalizeLinkRecord, which has
 // only the swapped amounts and the company number to go through again (a
-// field in stored form stays as it is).
-void SwapStoredLinkRecordSides(TLinkRecord& r);
+// field in stored form stays as it is). Below 2^35 (an exponent byte up to
+// 163) an amount the rounding to hundredths left is a fixed point of it, and
+// the amounts of a record in stored form are such: only larger ones go
+// through it again, and a company number of other than eight digits.
+inline void SwapStoredLinkRecordSides(TLinkRecord& r) {
+  SwapLinkRecordSides(r);
+  if (r.MD.b[0] > 163 || r.DAL.b[0] > 163 || !IsEightDigitCompanyNumber(r.ICO)) NormalizeStoredMirror(r);
+}
 // AppendLinkRecord of a record NormalizeLinkRecord leaves as it is.
 bool AppendStoredLinkRecord(recfile::TRecordFile* file, TLinkRecord& r);
 

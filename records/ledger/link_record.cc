@@ -89,16 +89,6 @@ void ClearLinkRecord(TLinkRecord& r) {
   SetLinkRecordDefaults(r);
 }
 
-void SwapLinkRecordSides(TLinkRecord& r) {
-  r.TYP[2] = '-';
-  std::swap(r.MD, r.DAL);
-  std::swap(r.CM_MADATI, r.CM_DAL);
-  char keep[6];
-  std::memcpy(keep, r.SUAU_R, 6);
-  std::memcpy(r.SUAU_R, r.SUAU_S, 6);
-  std::memcpy(r.SUAU_S, keep, 6);
-}
-
 std::string GetLinkRecordSourceCode(const TLinkRecord& r) {
   // Two positions always: the code is a fixed-width part of sort keys and
   // of the exported column, so a kind above 99 keeps its first two digits.

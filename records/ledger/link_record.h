@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/le.h"
 #include "base/pstring.h"
@@ -115,7 +116,15 @@ void SetLinkRecordDefaults(TLinkRecord& r);
 void ClearLinkRecord(TLinkRecord& r);
 // Turns a record into its mirror: accounts, home and foreign amounts
 // swapped, "-" as the third character of TYP.
-void SwapLinkRecordSides(TLinkRecord& r);
+inline void SwapLinkRecordSides(TLinkRecord& r) {
+  r.TYP[2] = '-';
+  std::swap(r.MD, r.DAL);
+  std::swap(r.CM_MADATI, r.CM_DAL);
+  char keep[6];
+  std::memcpy(keep, r.SUAU_R, 6);
+  std::memcpy(r.SUAU_R, r.SUAU_S, 6);
+  std::memcpy(r.SUAU_S, keep, 6);
+}
 // POHYB right-aligned in two characters.
 std::string GetLinkRecordSourceCode(const TLinkRecord& r);
 
@@ -144,7 +153,7 @@ void RightAlignLinkText(char (&f)[N]) {
 void PutLinkNumberText(char* f, size_t width, std::string_view text);
 // PutLinkNumberText, the forms the fields mostly come in told at once:
 // nothing or "0" (the zero text), a number of the field's width already
-// right-aligned (told in one word up to eight characters), and a shorter one
+// right-aligned (told in words up to sixteen characters), and a shorter one
 // without blanks or zeros in front, which the alignment puts as it is.
 template <size_t N>
 void PutLinkNumber(char (&f)[N], std::string_view text) {
@@ -165,14 +174,19 @@ void PutLinkNumber(char (&f)[N], std::string_view text) {
     }
   } else if (m == N && text[N - 1] == ' ') {
     // Not right-aligned; blanks alone give the zero text.
-    if (std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; })) {
+    bool blanks;
+    if constexpr (N <= 8) blanks = common::AreBlanksOf<N>(text.data());
+    else if constexpr (N <= 16)
+      blanks = common::AreBlanksOf<8>(text.data()) && common::AreBlanksOf<N - 8>(text.data() + 8);
+    else blanks = std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+    if (blanks) {
       std::memset(f, ' ', N - 1);
       f[N - 1] = '0';
       return;
     }
   } else if (m == N) {
     bool aligned;
-    if constexpr (N <= 8) aligned = common::IsRightAlignedNumberOrZeroOf<N>(text.data());
+    if constexpr (N <= 16) aligned = common::IsRightAlignedNumberOrZeroOf<N>(text.data());
     else aligned = common::IsRightAlignedNumberOrZero(text);
     if (aligned) {
       std::memcpy(f, text.data(), N);

@@ -8,8 +8,10 @@
 // difference pairs of the four payment cases; the sources of modules not
 // built yet.
 #include <cmath>
+#include <random>
 
 #include "codelists/core/currencies.h"
+#include "common/amounts.h"
 #include "common/number_text.h"
 #include "records/codelists/account_kinds.h"
 #include "ledger/core/document_currency.h"
@@ -379,12 +381,15 @@ TEST_F(DocumentTransferTest, RecordsBuiltInTheirStoredFormAreThoseOfTheFieldByFi
 
 // What the transfer keeps from one document to the next (the line texts'
 // shared part, the last line's TEXT, the cash answer of each account, the
-// stored forms of the lines' dimensions) gives the bytes of the
-// field-by-field way: documents of the same name, address and payment text
-// one after another, then of another address, another payment text, blank
-// ones and the first again; lines whose own text is the last line's of the
-// document before; accounts cash and not, each again; dimensions of more
-// values than are kept, stored and not.
+// stored forms of the lines' dimensions, the document's fields) gives the
+// bytes of the field-by-field way: documents of the same name, address and
+// payment text one after another, then of another address, another payment
+// text, blank ones and the first again; lines whose own text is the last
+// line's of the document before; accounts cash and not, each again;
+// dimensions of more values than are kept, stored and not, the second half
+// of the documents with those of the first; document numbers, invoice
+// numbers, variable symbols and due dates the same as the document before's
+// and not, stored and as typed.
 TEST_F(DocumentTransferTest, WhatDocumentsShareIsKeptWithoutChangingTheirRecords) {
   const char* const names[][3] = {{"Firma A", "Ulice 1", "Platba"},
                                   {"Firma A", "Ulice 1", "Platba"},
@@ -399,17 +404,26 @@ TEST_F(DocumentTransferTest, WhatDocumentsShareIsKeptWithoutChangingTheirRecords
   const char* const dimensions[] = {"7",  "  12", "",   "0",   "x",    "00009", "-3", "   0", "1",  "2",
                                     "3",  "4",    "5",  "6",   "8",    "9",     "10", "11",   " 7", "120",
                                     "07", "1 2",  "x1", "\t7", "0000", "99",    "13", "14",   "15", "16"};
+  const char* const invoices[] = {"", "", "2024001", "2024001", "  77", "0", "2024-17", "2024-17", "1234567890"};
+  const char* const symbols[] = {"2024015", "2024015", "", " 12 ", "99"};
+  const int32_t dues[] = {common::DMYToDate(29, 3, 2024), common::DMYToDate(29, 3, 2024), 0,
+                          common::DMYToDate(1, 4, 2024)};
   std::vector<std::pair<TAccountingDocumentHeader, std::vector<TAccountingDocumentLine>>> documents;
   size_t k = 0, t = 0;
   for (int d = 0; d < 24; ++d) {
     const auto& n = names[d % 8];
     const int count = 1 + d % 3;
-    TAccountingDocumentHeader h = Doc(d + 1, std::to_string(500 + d), accounts[d % 8], count * 10.0, 0);
+    TAccountingDocumentHeader h = Doc(d + 1, std::to_string(500 + d / 2), accounts[d % 8], count * 10.0, 0);
     h.JMENO = Utf8ToKamenicky(n[0]);
     h.ADRESA = Utf8ToKamenicky(n[1]);
     h.TEXTPLATBY = Utf8ToKamenicky(n[2]);
-    ledger::NormalizeDocumentHeader(h);
+    h.CISLOFA = invoices[d % 9];
+    h.VARSYMBOL = symbols[d % 5];
+    h.DATSPLAT = dues[d % 4];
+    if (d % 5 != 4) ledger::NormalizeDocumentHeader(h);  // stored, or as typed
     std::vector<TAccountingDocumentLine> lines;
+    // The second half's lines (and line counts) are the first half's again.
+    if (d == 12) k = 0;
     for (int i = 1; i <= count; ++i) {
       TAccountingDocumentLine l = DocLine(h, i, "518000", 10.0, texts[t++ % 6]);
       l.ZAVSTRED = dimensions[k++ % 30];
@@ -435,6 +449,59 @@ TEST_F(DocumentTransferTest, WhatDocumentsShareIsKeptWithoutChangingTheirRecords
     SCOPED_TRACE("record " + std::to_string(i + 1));
     EXPECT_EQ(Image(all[i]), Image(want[i]));
   }
+}
+
+// The rounding of a line's amount gives the bytes of the rounding to
+// hundredths, with the switch on and off: whole hundredths, halves of the
+// last place and their neighbours, negatives, amounts below 0.5 and beyond
+// 2^32, the edges of every binade (the lowest mantissa and the ones around
+// it), and amounts of any mantissa and exponent.
+TEST_F(DocumentTransferTest, LineAmountsRoundAsTheRoundingToHundredthsDoes) {
+  std::vector<TReal48> amounts;
+  auto add = [&](double x) {
+    for (const double v : {x, -x}) amounts.push_back(TReal48(v));
+  };
+  for (int64_t k = 0; k <= 3000; ++k) add(double(k) / 100);
+  for (int64_t k = 1; k <= 999999999999LL; k = k * 7 + 3) {
+    add(double(k) / 100);
+    add(double(k) / 1000 + 0.0005);  // a half of the last place, as typed
+    add(double(k * 10 + 5) / 1000);
+    add(double(k) / 10000);
+  }
+  for (const double x : {0.004,        0.005,         0.0049999,    0.49,          0.495,          0.4999999,
+                         0.5,          0.505,         1.005,        2.675,         1234567.125,    42949672.95,
+                         42949672.955, 4294967295.99, 4294967296.0, 4294967296.01, 34359738367.99, 99999999999.995,
+                         1e15,         1e-9})
+    add(x);
+  std::vector<TReal48> edges;
+  for (int e = 100; e <= 200; ++e)
+    for (const uint64_t m : {uint64_t(0), uint64_t(1), uint64_t(2), (uint64_t(1) << 39) - 1, (uint64_t(1) << 39) - 2}) {
+      TReal48 x;
+      x.b[0] = uint8_t(e);
+      for (int i = 0; i < 5; ++i) x.b[size_t(1 + i)] = uint8_t(m >> (8 * i));
+      edges.push_back(x);
+      x.b[5] |= 0x80;
+      edges.push_back(x);
+    }
+  amounts.insert(amounts.end(), edges.begin(), edges.end());
+  std::mt19937_64 rng(48);
+  for (int k = 0; k < 200000; ++k) {
+    const uint64_t bits = rng();
+    TReal48 x;
+    x.b[0] = uint8_t(110 + bits % 60);
+    for (int i = 1; i < 6; ++i) x.b[size_t(i)] = uint8_t(bits >> (8 * i));
+    amounts.push_back(x);
+  }
+  for (const bool rounding : {true, false}) {
+    common::AmountSettings.normalizaceDat = rounding;
+    for (const TReal48& x : amounts) {
+      TReal48 quick = x, whole = x;
+      RoundLineAmount(quick);
+      common::RoundToHundredthsIfOn(whole);
+      ASSERT_EQ(quick.b, whole.b) << x.ToDouble() << (rounding ? " rounded" : " not rounded");
+    }
+  }
+  common::AmountSettings.normalizaceDat = true;
 }
 
 // A cash-account set whose matching warns (a range too long for one) is

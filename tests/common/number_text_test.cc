@@ -83,7 +83,7 @@ TEST_F(NumberText, IsRightAlignedNumberOrZeroAgreesWithTheAlignment) {
   EXPECT_FALSE(IsRightAlignedNumberOrZero(std::string(51, '1')));
 }
 
-// The word form of the test gives the test's answer for fields of 2 to 8
+// The word form of the test gives the test's answer for fields of 2 to 16
 // characters: every text of up to 5 characters of bytes at the edges of the
 // classes (blank, zero, digits, minus, their neighbours, and the same with
 // the top bit set), and a sample of longer ones.
@@ -124,6 +124,9 @@ TEST_F(NumberText, IsRightAlignedNumberOrZeroOfAWordAgreesWithTheBytewiseTest) {
   ExpectWordFormAgrees<6>(alphabet, 300000);
   ExpectWordFormAgrees<7>(alphabet, 300000);
   ExpectWordFormAgrees<8>(alphabet, 300000);
+  ExpectWordFormAgrees<9>(alphabet, 300000);
+  ExpectWordFormAgrees<10>(alphabet, 300000);
+  ExpectWordFormAgrees<16>(alphabet, 300000);
   // The usual fields.
   EXPECT_TRUE(IsRightAlignedNumberOrZeroOf<4>("   0"));
   EXPECT_TRUE(IsRightAlignedNumberOrZeroOf<5>("   12"));
