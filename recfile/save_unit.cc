@@ -687,10 +687,13 @@ namespace {
 // belongs to that writer, whose files the system is still closing (the
 // locks of one process do not all go at the same instant), so its open is
 // waited for. A journal held by a writer that lives is left alone.
-bool OpenGoneWritersJournal(const std::string& name, const std::string& path, bool waitForDying, pf::TFileHandle& h) {
+// held: set when the journal was refused as held by its writer.
+bool OpenGoneWritersJournal(const std::string& name, const std::string& path, bool waitForDying, pf::TFileHandle& h,
+                            bool& held) {
   h = pf::InvalidFileHandle;
   pf::TDosError e = pf::OpenFile(name, false, true, h);
   if (e == pf::deNone) return true;
+  if (e == pf::deSharingViolation) held = true;
   if (!waitForDying || e != pf::deSharingViolation) return false;
   // Looked at without taking it: its writer holds it.
   std::string bytes;
@@ -716,10 +719,12 @@ bool OpenGoneWritersJournal(const std::string& name, const std::string& path, bo
 }
 
 // Rolls back what journals of writers that are gone hold of the table;
-// the tables' names of what was rolled back go to rolledBack.
-void RecoverJournalsOf(TRecordFile* t, bool waitForDying, std::vector<std::string>* rolledBack) {
+// the tables' names of what was rolled back go to rolledBack. True when a
+// journal was passed over because a writer held it.
+bool RecoverJournalsOf(TRecordFile* t, bool waitForDying, std::vector<std::string>* rolledBack) {
   TUnitState& u = Unit();
-  if (t == nullptr || t->Block == nullptr || t->ReadOnly || t->Temporary || u.recovering) return;
+  if (t == nullptr || t->Block == nullptr || t->ReadOnly || t->Temporary || u.recovering) return false;
+  bool passedHeld = false;
   const TEngineStatus kept = EngineStatus();
   const std::string path = TablePath(t);
   for (const std::string& folder : JournalFoldersOf(path)) {
@@ -728,7 +733,7 @@ void RecoverJournalsOf(TRecordFile* t, bool waitForDying, std::vector<std::strin
       // A writer holds its journal exclusively: a shared open is refused
       // while it lives. Stations that recover take turns on byte 0.
       pf::TFileHandle h = pf::InvalidFileHandle;
-      if (!OpenGoneWritersJournal(name, path, waitForDying, h)) continue;
+      if (!OpenGoneWritersJournal(name, path, waitForDying, h, passedHeld)) continue;
       if (!TakeRecoveryTurn(h)) {
         pf::CloseFile(h);
         continue;
@@ -790,11 +795,19 @@ void RecoverJournalsOf(TRecordFile* t, bool waitForDying, std::vector<std::strin
     }
   }
   EngineStatus() = kept;
+  return passedHeld;
 }
 
 }  // namespace
 
-void RecoverSaveUnits(TRecordFile* t) { RecoverJournalsOf(t, false, nullptr); }
+void RecoverSaveUnits(TRecordFile* t) {
+  // A journal passed over as held may have lost its writer since: a station
+  // killed a moment ago, whose locks go one by one as the system closes its
+  // files, so that its table is free before its journal is. What is pending
+  // now is such a journal, free to open, and is rolled back by a second
+  // pass; a writer that lives keeps its journal held through both.
+  if (RecoverJournalsOf(t, false, nullptr) && SaveUnitPendingFor(t)) RecoverJournalsOf(t, false, nullptr);
+}
 
 std::vector<std::string> RecoverStoppedWritersUnits(TRecordFile* t) {
   std::vector<std::string> done;
