@@ -719,21 +719,27 @@ bool OpenGoneWritersJournal(const std::string& name, const std::string& path, bo
 }
 
 // Rolls back what journals of writers that are gone hold of the table;
-// the tables' names of what was rolled back go to rolledBack. True when a
-// journal was passed over because a writer held it.
-bool RecoverJournalsOf(TRecordFile* t, bool waitForDying, std::vector<std::string>* rolledBack) {
+// the tables' names of what was rolled back go to rolledBack. only: when
+// given, the journals looked at. The journals passed over because a writer
+// held them go to passedHeld.
+void RecoverJournalsOf(TRecordFile* t, bool waitForDying, std::vector<std::string>* rolledBack,
+                       const std::vector<std::string>* only = nullptr, std::vector<std::string>* passedHeld = nullptr) {
   TUnitState& u = Unit();
-  if (t == nullptr || t->Block == nullptr || t->ReadOnly || t->Temporary || u.recovering) return false;
-  bool passedHeld = false;
+  if (t == nullptr || t->Block == nullptr || t->ReadOnly || t->Temporary || u.recovering) return;
   const TEngineStatus kept = EngineStatus();
   const std::string path = TablePath(t);
   for (const std::string& folder : JournalFoldersOf(path)) {
     for (const std::string& name : SaveUnitJournals(folder)) {
       if (name == u.journalName && u.journal != pf::InvalidFileHandle) continue;
+      if (only != nullptr && std::find(only->begin(), only->end(), name) == only->end()) continue;
       // A writer holds its journal exclusively: a shared open is refused
       // while it lives. Stations that recover take turns on byte 0.
       pf::TFileHandle h = pf::InvalidFileHandle;
-      if (!OpenGoneWritersJournal(name, path, waitForDying, h, passedHeld)) continue;
+      bool held = false;
+      if (!OpenGoneWritersJournal(name, path, waitForDying, h, held)) {
+        if (held && passedHeld != nullptr) passedHeld->push_back(name);
+        continue;
+      }
       if (!TakeRecoveryTurn(h)) {
         pf::CloseFile(h);
         continue;
@@ -795,7 +801,6 @@ bool RecoverJournalsOf(TRecordFile* t, bool waitForDying, std::vector<std::strin
     }
   }
   EngineStatus() = kept;
-  return passedHeld;
 }
 
 }  // namespace
@@ -803,10 +808,13 @@ bool RecoverJournalsOf(TRecordFile* t, bool waitForDying, std::vector<std::strin
 void RecoverSaveUnits(TRecordFile* t) {
   // A journal passed over as held may have lost its writer since: a station
   // killed a moment ago, whose locks go one by one as the system closes its
-  // files, so that its table is free before its journal is. What is pending
-  // now is such a journal, free to open, and is rolled back by a second
-  // pass; a writer that lives keeps its journal held through both.
-  if (RecoverJournalsOf(t, false, nullptr) && SaveUnitPendingFor(t)) RecoverJournalsOf(t, false, nullptr);
+  // files, so that its table is free before its journal is. Such a journal
+  // found pending now is free to open and is rolled back by a second look
+  // at the journals passed over; a writer that lives keeps its journal held
+  // through both.
+  std::vector<std::string> held;
+  RecoverJournalsOf(t, false, nullptr, nullptr, &held);
+  if (!held.empty() && SaveUnitPendingFor(t)) RecoverJournalsOf(t, false, nullptr, &held);
 }
 
 std::vector<std::string> RecoverStoppedWritersUnits(TRecordFile* t) {
