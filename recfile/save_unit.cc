@@ -687,10 +687,13 @@ namespace {
 // belongs to that writer, whose files the system is still closing (the
 // locks of one process do not all go at the same instant), so its open is
 // waited for. A journal held by a writer that lives is left alone.
-bool OpenGoneWritersJournal(const std::string& name, const std::string& path, bool waitForDying, pf::TFileHandle& h) {
+// held: set when the journal was refused as held by its writer.
+bool OpenGoneWritersJournal(const std::string& name, const std::string& path, bool waitForDying, pf::TFileHandle& h,
+                            bool& held) {
   h = pf::InvalidFileHandle;
   pf::TDosError e = pf::OpenFile(name, false, true, h);
   if (e == pf::deNone) return true;
+  if (e == pf::deSharingViolation) held = true;
   if (!waitForDying || e != pf::deSharingViolation) return false;
   // Looked at without taking it: its writer holds it.
   std::string bytes;
@@ -716,8 +719,11 @@ bool OpenGoneWritersJournal(const std::string& name, const std::string& path, bo
 }
 
 // Rolls back what journals of writers that are gone hold of the table;
-// the tables' names of what was rolled back go to rolledBack.
-void RecoverJournalsOf(TRecordFile* t, bool waitForDying, std::vector<std::string>* rolledBack) {
+// the tables' names of what was rolled back go to rolledBack. only: when
+// given, the journals looked at. The journals passed over because a writer
+// held them go to passedHeld.
+void RecoverJournalsOf(TRecordFile* t, bool waitForDying, std::vector<std::string>* rolledBack,
+                       const std::vector<std::string>* only = nullptr, std::vector<std::string>* passedHeld = nullptr) {
   TUnitState& u = Unit();
   if (t == nullptr || t->Block == nullptr || t->ReadOnly || t->Temporary || u.recovering) return;
   const TEngineStatus kept = EngineStatus();
@@ -725,10 +731,15 @@ void RecoverJournalsOf(TRecordFile* t, bool waitForDying, std::vector<std::strin
   for (const std::string& folder : JournalFoldersOf(path)) {
     for (const std::string& name : SaveUnitJournals(folder)) {
       if (name == u.journalName && u.journal != pf::InvalidFileHandle) continue;
+      if (only != nullptr && std::find(only->begin(), only->end(), name) == only->end()) continue;
       // A writer holds its journal exclusively: a shared open is refused
       // while it lives. Stations that recover take turns on byte 0.
       pf::TFileHandle h = pf::InvalidFileHandle;
-      if (!OpenGoneWritersJournal(name, path, waitForDying, h)) continue;
+      bool held = false;
+      if (!OpenGoneWritersJournal(name, path, waitForDying, h, held)) {
+        if (held && passedHeld != nullptr) passedHeld->push_back(name);
+        continue;
+      }
       if (!TakeRecoveryTurn(h)) {
         pf::CloseFile(h);
         continue;
@@ -794,7 +805,17 @@ void RecoverJournalsOf(TRecordFile* t, bool waitForDying, std::vector<std::strin
 
 }  // namespace
 
-void RecoverSaveUnits(TRecordFile* t) { RecoverJournalsOf(t, false, nullptr); }
+void RecoverSaveUnits(TRecordFile* t) {
+  // A journal passed over as held may have lost its writer since: a station
+  // killed a moment ago, whose locks go one by one as the system closes its
+  // files, so that its table is free before its journal is. Such a journal
+  // found pending now is free to open and is rolled back by a second look
+  // at the journals passed over; a writer that lives keeps its journal held
+  // through both.
+  std::vector<std::string> held;
+  RecoverJournalsOf(t, false, nullptr, nullptr, &held);
+  if (!held.empty() && SaveUnitPendingFor(t)) RecoverJournalsOf(t, false, nullptr, &held);
+}
 
 std::vector<std::string> RecoverStoppedWritersUnits(TRecordFile* t) {
   std::vector<std::string> done;

@@ -84,8 +84,9 @@ bool JournalRecordChanges(const std::vector<TJournaledChange>& changes);
 void NoteSaveUnitTableClosing(TRecordFile* table);
 
 // Rolls back what journals of writers that are gone hold of the table
-// (called by OpenRecordFile once the table is open). A roll-back that
-// fails is reported and its journal kept.
+// (called by OpenRecordFile once the table is open), a journal whose writer
+// went while it was looked at included. A roll-back that fails is reported
+// and its journal kept.
 void RecoverSaveUnits(TRecordFile* table);
 
 // The same for a table whose write lock this station has just taken over

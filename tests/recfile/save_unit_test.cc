@@ -367,6 +367,59 @@ TEST_F(SaveUnitTest, AJournalIsRolledBackOnlyWhenItsWriterIsGoneAndTableByTable)
       std::any_of(logLines.begin(), logLines.end(), [](const std::string& l) { return Contains(l, "PART_B"); }));
 }
 
+// A writer killed a moment ago: its journal is still held when the open
+// first looks at it and free at the open's next look (its table's locks
+// went first as the system closed its files).
+class TWriterGoneAfterFirstLook : public platform::TFileSystem {
+ public:
+  TWriterGoneAfterFirstLook(std::string journal, platform::TFileHandle held)
+      : journal_(std::move(journal)), held_(held) {}
+  int Open(const char* path, int flags, mode_t mode) override {
+    if (std::string_view(path).ends_with(journal_) && ++looks_ == 2) {
+      platform::CloseFile(held_);
+      held_ = platform::InvalidFileHandle;
+    }
+    return TFileSystem::Open(path, flags, mode);
+  }
+  ~TWriterGoneAfterFirstLook() override {
+    if (held_ != platform::InvalidFileHandle) platform::CloseFile(held_);
+  }
+  int looks_ = 0;
+
+ private:
+  std::string journal_;
+  platform::TFileHandle held_;
+};
+
+TEST_F(SaveUnitTest, AnOpenRollsBackAJournalWhoseWriterWentWhileTheOpenLookedAtIt) {
+  Fill();
+  OpenBoth();
+  const TState before = State();
+  CloseBoth();
+  ASSERT_NO_FATAL_FAILURE(StopWriterInsideUnit());
+  const std::vector<std::string> journals = SaveUnitJournals(dir);
+  ASSERT_EQ(journals.size(), 1u);
+  for (const bool known : {false, true}) {
+    SCOPED_TRACE(known ? "table known to exist" : "searching open");
+    platform::TFileHandle held = platform::InvalidFileHandle;
+    ASSERT_EQ(platform::OpenFile(journals[0], false, false, held), platform::deNone);
+    TWriterGoneAfterFirstLook fs(std::filesystem::path(journals[0]).filename().string(), held);
+    {
+      platform::TFileSystemScope scope(fs);
+      DescribePartners(known ? b : a, known ? "PART_B" : "PART_A");
+      // Before, the open found the journal pending after its pass over it
+      // and stopped with 8200.
+      bool opened = false;
+      EXPECT_NO_THROW(opened = known ? ReopenRecordFile(b) : OpenRecordFile(a));
+      EXPECT_TRUE(opened);
+    }
+    EXPECT_GE(fs.looks_, 2);
+  }
+  EXPECT_EQ(State(), before);
+  EXPECT_TRUE(SaveUnitJournals(dir).empty());
+  CloseBoth();
+}
+
 TEST_F(SaveUnitTest, ATableClosedAndOpenedAgainInsideAUnitGoesBackToItsFirstImage) {
   Fill();
   OpenBoth();
