@@ -414,22 +414,22 @@ TIndexPage* GetIndexPageAgainTimes(TFileBlock& fb, int32_t page, int index, TInd
   return buffer;
 }
 
-void GetIndexPagesAgain(TIndexPage* const* held, size_t n) {
+void GetIndexPagesAgain(TIndexPage* const* pages, size_t n) {
   if (n == 0) return;
   // A hit moves its buffer only when more buffers moved since its last move
   // than an eighth of the ring: while none of them moves, none moves after.
   bool still = g.ringCount >= 64;
   for (size_t i = 0; still && i < n; ++i) {
-    const TPageCacheNode* node = held[i]->node;
+    const TPageCacheNode* node = pages[i]->node;
     still = !node->freed && g.moves - node->moved < uint64_t(g.ringCount / 8);
   }
   if (!still) {
-    for (size_t i = 0; i < n; ++i) Hit(held[i]->node);
+    for (size_t i = 0; i < n; ++i) Hit(pages[i]->node);
     return;
   }
   g.justRead = false;
   g.stats.hits += n;
-  g.last = held[n - 1]->node;
+  g.last = pages[n - 1]->node;
 }
 
 namespace {

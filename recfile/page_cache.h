@@ -84,12 +84,12 @@ TIndexPage* GetIndexPageAgain(TFileBlock& fb, int32_t page, int index, TIndexPag
 // GetIndexPageAgain of the page `times` times over, nothing else asked for
 // in between: the cache's order and counters as those hits leave them.
 TIndexPage* GetIndexPageAgainTimes(TFileBlock& fb, int32_t page, int index, TIndexPage* held, uint32_t times);
-// GetIndexPageAgain of each page in turn, its buffer held[i] taken before
+// GetIndexPageAgain of each page in turn, its buffer pages[i] taken before
 // (each must still hold its page, as GetIndexPageAgain finds it), nothing
 // else asked for in between: the cache's order and counters as those hits
 // leave them. Where none of the buffers moves on its hit, the counters
 // alone change, at once.
-void GetIndexPagesAgain(TIndexPage* const* held, size_t n);
+void GetIndexPagesAgain(TIndexPage* const* pages, size_t n);
 // Puts a node marked dirty into the list of dirty buffers.
 void ListDirtyPage(TPageCacheNode* node);
 inline void MarkPageDirty(TIndexPage* buffer) {
