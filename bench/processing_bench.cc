@@ -21,7 +21,11 @@
 // the program's own process, and hledger's as RUSAGE_CHILDREN of its run)
 // are printed side by side, so that a loaded machine flatters neither side;
 // the program's waits for fdatasync, which its CPU time does not show (the
-// floor writes without them), are printed beside.
+// floor writes without them), are printed beside. So is the processing's
+// floor with each file the processing created then made durable once
+// (fdatasync), as the program's commits must: where the disk is slower
+// than the processing's writes, its wall time is bound by that rather than
+// by the pass alone.
 //
 // The list of the accounting documents is then opened over the imported
 // files on a console without a device and paged through: the time from
@@ -410,6 +414,8 @@ TOurRun RunOurs(const std::string& inputs, const std::string& dir, int documents
   if (!closing::MonthlyProcessing(false)) Fail("the monthly run stopped");
   ORB_BENCH_PROFILE_OFF();
   const auto p1 = Clock::now();
+  fprintf(stderr, "T %.6f %.6f processing\n", std::chrono::duration<double>(p0.time_since_epoch()).count(),
+          std::chrono::duration<double>(p1.time_since_epoch()).count());
   r.processingCpu = CpuSeconds(RUSAGE_SELF) - c1;
   r.processingSync = syncs.Seconds() - s1;
   r.processingSyncs = syncs.calls - n1;
@@ -460,7 +466,16 @@ void SettleWrites(const std::string& dir) {
 
 struct TFloorRun {
   double importWall = 0, importCpu = 0, processingWall = 0, processingCpu = 0;
+  // The processing's pass, and then each file the processing created made
+  // durable (fdatasync), as the program's commits make them.
+  double durableWall = 0, durableCpu = 0;
 };
+
+void SyncWhole(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY);
+  if (fd < 0 || ::fdatasync(fd) != 0) Fail("the floor cannot make " + path + " durable");
+  ::close(fd);
+}
 
 void ReadWhole(const std::string& path, std::vector<char>& buffer) {
   const int fd = ::open(path.c_str(), O_RDONLY);
@@ -517,6 +532,14 @@ TFloorRun RunFloor(const std::string& inputs, const std::string& run, const std:
   f.importCpu = c1 - c0;
   f.processingWall = Seconds(t1, t2);
   f.processingCpu = c2 - c1;
+  // A file the import left that the processing changed was written whole
+  // by the pass above, where the program changes a few bytes of it: only
+  // the files the processing created count here.
+  for (const auto& [size, name] : processed)
+    if (std::none_of(imported.begin(), imported.end(), [&](const auto& i) { return i.second == name; }))
+      SyncWhole(dir + "/" + name);
+  f.durableWall = Seconds(t1, Clock::now());
+  f.durableCpu = CpuSeconds(RUSAGE_SELF) - c1;
   return f;
 }
 
@@ -829,6 +852,7 @@ TSizeFigures RunSize(const std::string& base, int documents, int repeat, int pag
   const std::map<std::string, double> posted = PostedSums(inputs + "/sums.txt");
   std::vector<double> imports, runs, both, oracle, opens, importCpu, runCpu, bothCpu, oracleCpu;
   std::vector<double> floorImport, floorRun, floorBoth, floorImportCpu, floorRunCpu, floorBothCpu;
+  std::vector<double> floorDurable, floorDurableCpu;
   std::vector<double> listOpens, listPages, importSync, runSync;
   int importSyncs = 0, runSyncs = 0;
   long ourPeak = 0, hledgerPeak = 0, listPeak = 0;
@@ -877,6 +901,8 @@ TSizeFigures RunSize(const std::string& base, int documents, int repeat, int pag
     bothCpu.push_back(ours.importCpu + ours.processingCpu);
     floorImport.push_back(f.importWall);
     floorRun.push_back(f.processingWall);
+    floorDurable.push_back(f.durableWall);
+    floorDurableCpu.push_back(f.durableCpu);
     floorBoth.push_back(f.importWall + f.processingWall);
     floorImportCpu.push_back(f.importCpu);
     floorRunCpu.push_back(f.processingCpu);
@@ -904,6 +930,7 @@ TSizeFigures RunSize(const std::string& base, int documents, int repeat, int pag
   if (hledger) row("hledger -f journal bal", Median(oracle), Median(oracleCpu));
   row("floor of the import", Median(floorImport), Median(floorImportCpu));
   row("floor of the processing", Median(floorRun), Median(floorRunCpu));
+  row("the same, new files synced", Median(floorDurable), Median(floorDurableCpu));
   row("floor of both", Median(floorBoth), Median(floorBothCpu));
   if (hledger) {
     const double hl = Median(oracle), hlCpu = Median(oracleCpu);
@@ -913,6 +940,7 @@ TSizeFigures RunSize(const std::string& base, int documents, int repeat, int pag
   }
   row("import \u00f7 floor", Median(imports) / Median(floorImport), Median(importCpu) / Median(floorImportCpu));
   row("processing \u00f7 floor", Median(runs) / Median(floorRun), Median(runCpu) / Median(floorRunCpu));
+  row("processing \u00f7 durable floor", Median(runs) / Median(floorDurable), Median(runCpu) / Median(floorDurableCpu));
   row("both \u00f7 floor", Median(both) / Median(floorBoth), Median(bothCpu) / Median(floorBothCpu));
   std::printf(
       "  of the wall time, waits for the disk (fdatasync): import %d \u00d7 %.3f s, processing %d \u00d7 %.3f s\n",

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "recfile/adds_at_end.h"
 #include "recfile/data_cache.h"
 #include "recfile/dialog_file.h"
 #include "recfile/engine_access.h"
@@ -126,11 +127,30 @@ bool MarkFileBlockChanged(TFileBlock& fb) {
   if (fb.saveMode) return true;
   const uint8_t one = 1;
   if (!DataWrite(fb, kChangeFlagOffset, 1, &one)) return false;
-  if (Engine.changeFlagCommitSwitch) {
+  // A run of gathered appends commits the flag at once, while the data
+  // file holds little else: left to the index's first page, that commit
+  // would wait for every record of the run to reach the disk.
+  if (Engine.changeFlagCommitSwitch || GatheredFlagCommit(fb)) {
     if (!CommitIfLocal(fb, fb.data)) return false;
-    fb.changeFlagCommitted = 1;
+    NoteChangeFlagCommitted(fb);
   }
   return true;
+}
+
+bool GatheredFlagCommit(const TFileBlock& fb) {
+  return fb.indexCount > 0 && !fb.network && !fb.saveMode && GatheredOf(fb) != nullptr;
+}
+
+void NoteChangeFlagCommitted(TFileBlock& fb) {
+  fb.changeFlagCommitted = 1;
+  fb.flagCommitWrites = fb.data.writes;
+}
+
+bool CommitRecordsBeforeCleanHeader(TFileBlock& fb) {
+  if (!fb.changed || !fb.changeFlagCommitted || fb.saveMode || fb.network || fb.data.writes == fb.flagCommitWrites)
+    return true;
+  CommitEngineFile(fb.data, false);
+  return StatusOk();
 }
 
 bool EngineMarkChanging(TFileBlock* fb) {
@@ -145,7 +165,7 @@ bool CommitChangeFlagFirst(TFileBlock& fb) {
   if (!fb.changed || fb.changeFlagCommitted || fb.saveMode || fb.network) return true;
   CommitEngineFile(fb.data, false);
   if (!StatusOk()) return false;
-  fb.changeFlagCommitted = 1;
+  NoteChangeFlagCommitted(fb);
   return true;
 }
 

@@ -62,6 +62,16 @@ bool EngineMarkChanging(TFileBlock* fb);
 // cycle of a block held alone): whatever a power cut keeps of the index
 // file, the data file then says that a change was under way.
 bool CommitChangeFlagFirst(TFileBlock& fb);
+// Whether a change starting now commits its flag at once: the block's
+// record writes are gathered (a run of appends to a table held alone), so
+// the flag reaches the disk before the run's records rather than with them.
+bool GatheredFlagCommit(const TFileBlock& fb);
+// The change flag is committed: with the data file's write count then.
+void NoteChangeFlagCommitted(TFileBlock& fb);
+// Before the information record that says the file is consistent is
+// written, the records written since the change flag's commit are
+// committed, so that it never reaches the disk ahead of them.
+bool CommitRecordsBeforeCleanHeader(TFileBlock& fb);
 
 // The information record from entry 0 with the given change flag.
 TDataFileHeader DataHeaderOf(const TFileBlock& fb, uint8_t changeFlag);

@@ -190,6 +190,7 @@ bool WriteBackLocal(TFileBlock& fb, bool detach, bool commit) {
     fb.keys[0].changedSincePublish = 1;
     return true;
   }
+  if (commit && !CommitRecordsBeforeCleanHeader(fb)) return false;
   fb.headerDurable = 0;
   if (!WriteDataHeader(fb, 0)) return false;
   if (commit) {

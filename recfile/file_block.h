@@ -88,6 +88,9 @@ struct TFileBlock {
   // The change flag written by the first change is on the disk (committed),
   // so index pages of the change may follow it there.
   uint8_t changeFlagCommitted = 0;
+  // The data file's write count when the change flag was committed: where
+  // records were written since, they are committed before the clean header.
+  uint32_t flagCommitWrites = 0;
   // A writer of another station stopped while it held the write lock: its
   // lock is gone and what it began is found by this block's open or lock
   // (TStoppedWriter); cleared when the table was taken over.

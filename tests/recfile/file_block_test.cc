@@ -14,6 +14,7 @@
 
 #include "platform/file_system.h"
 #include "recfile/btree.h"
+#include "recfile/data_cache.h"
 #include "recfile/data_file.h"
 #include "recfile/engine_fixture.h"
 #include "recfile/page_cache.h"
@@ -425,6 +426,77 @@ TEST_F(FileBlock, FlushCommitsTheFilesInOrderAndNothingWhenNothingWasWritten) {
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(EngineLiveRecordCount(again), 400);
   EXPECT_EQ(EngineKeyCount(again, 2), 400);
+}
+
+// A run of gathered appends commits the change flag at its first change,
+// before the data file holds any of the run's records, so that the commit
+// ahead of the first index page has nothing of the run to wait for; with a
+// cache that holds every index page until the flush, too. The flush then
+// commits the index file, the records written since the flag, and only
+// then the header that says consistent, also where index pages were
+// written while the records came. The files end as those of the same adds
+// written straight through.
+TEST_F(FileBlock, GatheredAppendsCommitTheFlagFirstAndTheRecordsBeforeTheCleanHeader) {
+  for (const int cache : {8, 256}) {
+    SCOPED_TRACE("page buffers " + std::to_string(cache));
+    EngineDone();
+    ResetEngineState();
+    ASSERT_GE(EngineInit(nkNone, cache), 8);
+    Create("G", 30, {{4, false}, {6, true}});
+    Create("P", 30, {{4, false}, {6, true}});
+    TFileBlock* g = Open("G");
+    TFileBlock* p = Open("P");
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(EngineGatherWrites(g, true)) << Error();
+    TCallLog log;
+    // The first or the last write of records (past the header slot).
+    const auto recordWrite = [&log](bool last) {
+      size_t at = log.calls.size();
+      for (size_t i = 0; i < log.calls.size(); ++i)
+        if (log.calls[i].rfind("W G.DAT ", 0) == 0 && std::stol(log.calls[i].substr(8)) >= 30 &&
+            (last || at == log.calls.size()))
+          at = i;
+      return at;
+    };
+    char k[16];
+    {
+      platform::TFileSystemScope scope(log);
+      for (int i = 0; i < 3000; ++i) {
+        std::snprintf(k, sizeof k, "%04d", (i * 37) % 3000);
+        AddOne(g, k);
+      }
+    }
+    EXPECT_EQ(log.Of('S'), std::vector<std::string>{"S G.DAT"});
+    const size_t flagSync = log.First("S G.DAT");
+    ASSERT_NE(recordWrite(false), log.calls.size());
+    EXPECT_LT(log.First("W G.DAT 20 1"), flagSync);
+    EXPECT_LT(flagSync, recordWrite(false)) << "the flag's commit waited for records of the run";
+    EXPECT_LT(flagSync, log.First("W G.IX"));
+
+    log.calls.clear();
+    {
+      platform::TFileSystemScope scope(log);
+      ASSERT_TRUE(EngineGatherWrites(g, false)) << Error();
+      ASSERT_TRUE(EngineFlush(g)) << Error();
+    }
+    EXPECT_EQ(log.Of('S'), (std::vector<std::string>{"S G.IX", "S G.DAT", "S G.DAT"}));
+    const size_t recordSync = log.First("S G.DAT"), header = log.Last("W G.DAT 0 21");
+    EXPECT_LT(recordWrite(true), recordSync);
+    EXPECT_LT(recordSync, header) << "the header that says consistent before the records are on the disk";
+    EXPECT_LT(log.First("S G.IX"), header);
+    EXPECT_LT(header, log.Last("S G.DAT"));
+    EXPECT_EQ(ChangeFlag("G"), 0);
+
+    for (int i = 0; i < 3000; ++i) {
+      std::snprintf(k, sizeof k, "%04d", (i * 37) % 3000);
+      AddOne(p, k);
+    }
+    ASSERT_TRUE(EngineCloseFileBlock(g));
+    ASSERT_TRUE(EngineCloseFileBlock(p));
+    EXPECT_TRUE(Bytes("G.IX") == Bytes("P.IX"));
+    EXPECT_TRUE(Bytes("G.DAT") == Bytes("P.DAT"));
+  }
 }
 
 // A write-back started ahead of the flush writes what the flush would
