@@ -414,8 +414,6 @@ TOurRun RunOurs(const std::string& inputs, const std::string& dir, int documents
   if (!closing::MonthlyProcessing(false)) Fail("the monthly run stopped");
   ORB_BENCH_PROFILE_OFF();
   const auto p1 = Clock::now();
-  fprintf(stderr, "T %.6f %.6f processing\n", std::chrono::duration<double>(p0.time_since_epoch()).count(),
-          std::chrono::duration<double>(p1.time_since_epoch()).count());
   r.processingCpu = CpuSeconds(RUSAGE_SELF) - c1;
   r.processingSync = syncs.Seconds() - s1;
   r.processingSyncs = syncs.calls - n1;
