@@ -21,6 +21,7 @@
 #include <set>
 
 #include "bank/statement_fixture.h"
+#include "base/halt.h"
 #include "invoices/core/received_invoice_lines.h"
 #include "invoices/core/received_invoice_save.h"
 #include "ledger/core/accounting_documents.h"
@@ -435,9 +436,16 @@ void BooksKillTest::KillWritersAtRandom(int rounds, uint32_t seed) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself: " << WEXITSTATUS(status);
     while (read(msgs[0], &x, 1) == 1) ++saves;
     close(msgs[0]);
-    ASSERT_TRUE(OpenBooks());
-    EXPECT_EQ(Reconcile(), "");
-    CloseBooks();
+    // The program ending at this look (a halt, thrown in tests) is told with
+    // its code and the engine's last error, what its box would have shown.
+    try {
+      ASSERT_TRUE(OpenBooks());
+      EXPECT_EQ(Reconcile(), "");
+      CloseBooks();
+    } catch (const ProgramHalt& h) {
+      FAIL() << "the program ended with code " << h.code << " after the kill (engine error "
+             << recfile::EngineStatus().error << ")";
+    }
     if (HasFailure()) break;
   }
   EXPECT_GT(saves, rounds / 2);
