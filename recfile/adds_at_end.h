@@ -26,7 +26,10 @@ struct TGathered {
   // writing it out.
   int64_t unsentFrom = 0, unsentTo = 0;
 };
-inline constexpr size_t kGatherSize = 65536;
+// A megabyte: the system takes a long write into its page cache in large
+// pages, where writes of 64 KB at the record offsets (rarely on a page
+// boundary) cost it about half as much again.
+inline constexpr size_t kGatherSize = size_t(1) << 20;
 
 struct TAddsAtEndState {
   bool on = true;  // UseAddsAtEnd

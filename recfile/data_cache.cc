@@ -80,6 +80,14 @@ constexpr int64_t kWritebackStretch = int64_t(4) << 20;
 constexpr size_t kGatheringBlocks = 4;
 TGathered gathering[kGatheringBlocks];
 
+// A block stops gathering: its place is free, and its room (a megabyte) is
+// given back until a block gathers there again.
+void FreeGathering(TGathered& w) {
+  w.owner = nullptr;
+  w.used = 0;
+  std::vector<uint8_t>().swap(w.room);
+}
+
 // The cached chunks and the last read's bytes of the block take the bytes
 // written at pos.
 void KeepCacheTrue(TFileBlock& fb, int64_t pos, size_t len, const void* buf);
@@ -283,10 +291,7 @@ void InitDataCache(int chunks) {
 }
 
 void DoneDataCache() {
-  for (TGathered& w : gathering) {
-    w.owner = nullptr;
-    w.used = 0;
-  }
+  for (TGathered& w : gathering) FreeGathering(w);
   g.recent.owner = nullptr;
   g.map.Init(0);
   g.last = g.fresh = nullptr;
@@ -335,7 +340,7 @@ bool GatherDataWrites(TFileBlock& fb, bool on) {
   const bool local = !fb.network && !fb.saveMode && !fb.readOnly;
   TGathered* w = GatheredOf(fb);
   if (!on || !local) {
-    if (w) w->owner = nullptr;
+    if (w) FreeGathering(*w);
     // A run of gathered writes ended: its records go to the disk while the
     // work goes on.
     if (ok && !on) platform::SyncWrittenInBackground(fb.data.handle);
@@ -486,7 +491,7 @@ void DropDataCache(TFileBlock& fb) {
   if (TGathered* w = GatheredOf(fb)) {
     const TEngineStatus kept = EngineStatus();
     const bool lost = w->used != 0 && !WriteGatheredData(fb);
-    w->owner = nullptr;
+    FreeGathering(*w);
     if (!lost) EngineStatus() = kept;
   }
   if (g.recent.owner == &fb) g.recent.owner = nullptr;

@@ -38,7 +38,7 @@ void DropDataCache(TFileBlock& fb);
 
 // Records written one after the other into a block opened locally for
 // writing (a work file filled in one pass) are gathered while `on` and go
-// to the file 64 KB at a time, where each would otherwise be a write of its
+// to the file a megabyte at a time, where each would otherwise be a write of its
 // own. The cache is kept true at each write; whatever reads or writes the
 // block elsewhere, flushes or closes it writes what was gathered first.
 // Turning it off writes the rest; false when a gathered write failed (the

@@ -623,7 +623,7 @@ void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile
   const bool markImported = StartMarkingImportedRecords(headerFile);
 
   // 7. The records. Records added one after the other go to their data
-  // files 64 KB at a time, and the keys of the indexes that allow equal keys
+  // files a megabyte at a time, and the keys of the indexes that allow equal keys
   // to their indexes in key order at the end (a table opened shared or in
   // save mode writes each at once).
   for (recfile::TRecordFile* f : {headerFile, withLines ? linesFile : nullptr}) {

@@ -923,7 +923,7 @@ TDeferredLinkKeys::TDeferredLinkKeys(recfile::TRecordFile* file) {
   indexCount_ = file->IndexCount;
   file->IndexCount = 0;
   // The records come one after the other at the end: they go to the file
-  // 64 KB at a time.
+  // a megabyte at a time.
   recfile::GatherRecordWrites(file, true);
   recfile::ResetEngineStatus();
   buckets_ = std::make_unique<TKeyBuckets>();
