@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "recfile/adds_at_end.h"
 #include "recfile/btree.h"
 #include "recfile/data_cache.h"
 #include "recfile/data_file.h"
@@ -437,13 +438,16 @@ TEST_F(FileBlock, FlushCommitsTheFilesInOrderAndNothingWhenNothingWasWritten) {
 // written while the records came. The files end as those of the same adds
 // written straight through.
 TEST_F(FileBlock, GatheredAppendsCommitTheFlagFirstAndTheRecordsBeforeTheCleanHeader) {
+  // Records long enough that the run fills the gathered writes' room three
+  // times: some of its records reach the file while it runs.
+  constexpr int kLength = int(3 * kGatherSize / 3000);
   for (const int cache : {8, 256}) {
     SCOPED_TRACE("page buffers " + std::to_string(cache));
     EngineDone();
     ResetEngineState();
     ASSERT_GE(EngineInit(nkNone, cache), 8);
-    Create("G", 30, {{4, false}, {6, true}});
-    Create("P", 30, {{4, false}, {6, true}});
+    Create("G", kLength, {{4, false}, {6, true}});
+    Create("P", kLength, {{4, false}, {6, true}});
     TFileBlock* g = Open("G");
     TFileBlock* p = Open("P");
     ASSERT_NE(g, nullptr);
@@ -454,7 +458,7 @@ TEST_F(FileBlock, GatheredAppendsCommitTheFlagFirstAndTheRecordsBeforeTheCleanHe
     const auto recordWrite = [&log](bool last) {
       size_t at = log.calls.size();
       for (size_t i = 0; i < log.calls.size(); ++i)
-        if (log.calls[i].rfind("W G.DAT ", 0) == 0 && std::stol(log.calls[i].substr(8)) >= 30 &&
+        if (log.calls[i].rfind("W G.DAT ", 0) == 0 && std::stol(log.calls[i].substr(8)) >= kLength &&
             (last || at == log.calls.size()))
           at = i;
       return at;
