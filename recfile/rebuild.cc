@@ -118,6 +118,25 @@ bool PeekInformationRecord(std::string_view dat, TDataFileHeader& info, int64_t&
 // not marked as changing and it has slots. A data pass marks its new file
 // changing at once and clears the mark only when its last record is
 // written, so a new file left by an interrupted pass never passes.
+// A data file too short to hold its information record: the station that
+// created the table stopped before it wrote the record, so no data record
+// was ever written to it either.
+bool DataFileLacksInformationRecord(std::string_view dat) {
+  const TEngineStatus kept = EngineStatus();
+  ResetEngineStatus();
+  TEngineFile f;
+  AssignEngineFile(f, dat);
+  OpenEngineFile(f, false, true);
+  bool lacks = false;
+  if (EngineStatus().ok) {
+    const int64_t size = EngineFileSize(f);
+    lacks = EngineStatus().ok && size >= 0 && size < int64_t(sizeof(TDataFileHeader));
+    CloseQuietly(f);
+  }
+  EngineStatus() = kept;
+  return lacks;
+}
+
 bool DataFileIsComplete(std::string_view dat) {
   TDataFileHeader info{};
   int64_t size = 0;
@@ -601,6 +620,13 @@ void RebuildRecordFile(TRecordFile* table) {
   EraseQuietly(n.dia);
   EraseQuietly(n.err);
 
+  // Nothing to rebuild from: the table is created anew, as a missing one
+  // is at its open (the engine status tells whether that succeeded).
+  if (DataFileLacksInformationRecord(n.dat)) {
+    EraseQuietly(n.dat);
+    CreateRecordFile(table);
+    return;
+  }
   RepairInformationRecord(table);
   TDataFileHeader info{};
   if (!ReadInformationRecord(table, info)) {
