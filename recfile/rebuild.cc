@@ -114,29 +114,19 @@ bool PeekInformationRecord(std::string_view dat, TDataFileHeader& info, int64_t&
   return ok;
 }
 
-// A data file that a finished data pass closed: its header is readable,
-// not marked as changing and it has slots. A data pass marks its new file
-// changing at once and clears the mark only when its last record is
-// written, so a new file left by an interrupted pass never passes.
 // A data file too short to hold its information record: the station that
 // created the table stopped before it wrote the record, so no data record
 // was ever written to it either.
 bool DataFileLacksInformationRecord(std::string_view dat) {
-  const TEngineStatus kept = EngineStatus();
-  ResetEngineStatus();
-  TEngineFile f;
-  AssignEngineFile(f, dat);
-  OpenEngineFile(f, false, true);
-  bool lacks = false;
-  if (EngineStatus().ok) {
-    const int64_t size = EngineFileSize(f);
-    lacks = EngineStatus().ok && size >= 0 && size < int64_t(sizeof(TDataFileHeader));
-    CloseQuietly(f);
-  }
-  EngineStatus() = kept;
-  return lacks;
+  TDataFileHeader info{};
+  int64_t size = -1;  // stays -1 when the file cannot be opened or sized
+  return !PeekInformationRecord(dat, info, size) && size >= 0 && size < int64_t(sizeof info);
 }
 
+// A data file that a finished data pass closed: its header is readable,
+// not marked as changing and it has slots. A data pass marks its new file
+// changing at once and clears the mark only when its last record is
+// written, so a new file left by an interrupted pass never passes.
 bool DataFileIsComplete(std::string_view dat) {
   TDataFileHeader info{};
   int64_t size = 0;
