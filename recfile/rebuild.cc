@@ -114,6 +114,15 @@ bool PeekInformationRecord(std::string_view dat, TDataFileHeader& info, int64_t&
   return ok;
 }
 
+// A data file too short to hold its information record: the station that
+// created the table stopped before it wrote the record, so no data record
+// was ever written to it either.
+bool DataFileLacksInformationRecord(std::string_view dat) {
+  TDataFileHeader info{};
+  int64_t size = -1;  // stays -1 when the file cannot be opened or sized
+  return !PeekInformationRecord(dat, info, size) && size >= 0 && size < int64_t(sizeof info);
+}
+
 // A data file that a finished data pass closed: its header is readable,
 // not marked as changing and it has slots. A data pass marks its new file
 // changing at once and clears the mark only when its last record is
@@ -601,6 +610,13 @@ void RebuildRecordFile(TRecordFile* table) {
   EraseQuietly(n.dia);
   EraseQuietly(n.err);
 
+  // Nothing to rebuild from: the table is created anew, as a missing one
+  // is at its open (the engine status tells whether that succeeded).
+  if (DataFileLacksInformationRecord(n.dat)) {
+    EraseQuietly(n.dat);
+    CreateRecordFile(table);
+    return;
+  }
   RepairInformationRecord(table);
   TDataFileHeader info{};
   if (!ReadInformationRecord(table, info)) {

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/clock.h"
 #include "platform/file_system.h"
@@ -216,6 +218,37 @@ TEST_F(Rebuild, ASaveCopyAloneIsTakenUpAtOpen) {
   EXPECT_EQ(AskedQuestions().size(), 1u);
   EXPECT_EQ(LiveRecords(t), records);
   EXPECT_FALSE(Exists("SMALL.SAV"));
+}
+
+// A station stopped while it created the table leaves a data file shorter
+// than its information record (no record was ever written to it), with or
+// without an index file: the next open creates the table anew instead of
+// ending the program, and the table takes records as any other.
+TEST_F(Rebuild, ADataFileWithoutItsInformationRecordIsCreatedAnewAtOpen) {
+  struct Case {
+    size_t bytes;
+    bool index;
+  } cases[] = {{0, false}, {0, true}, {20, false}, {7, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bytes) + (c.index ? " bytes, an index file" : " bytes"));
+    std::ofstream(Path("SMALL.DAT"), std::ios::binary | std::ios::trunc) << std::string(c.bytes, '\x01');
+    if (c.index) std::ofstream(Path("SMALL.IX"), std::ios::binary | std::ios::trunc) << std::string(512, '\0');
+    PRecordFile& t = Slot();
+    DescribeSmall(t);
+    ScriptAnswers({true, true});
+    bool opened = false;
+    ASSERT_EQ(HaltOf([&] { opened = OpenRecordFile(t); }), 0);
+    ASSERT_TRUE(opened) << EngineStatus().error;
+    EXPECT_TRUE(LiveRecords(t).empty());
+    Add(t, SmallRecord("AAAA"));
+    ASSERT_TRUE(CloseRecordFile(t));
+    ASSERT_TRUE(OpenRecordFile(t));
+    EXPECT_EQ(LiveRecords(t), std::vector<std::string>{SmallRecord("AAAA")});
+    EXPECT_EQ(KeyCount(t, 1), 1);
+    ASSERT_TRUE(CloseRecordFile(t));
+    std::filesystem::remove(Path("SMALL.DAT"));
+    std::filesystem::remove(Path("SMALL.IX"));
+  }
 }
 
 // A file system on which the save copy cannot be deleted.
