@@ -212,10 +212,15 @@ struct TJournalTable {
   std::vector<std::pair<std::string, std::vector<std::string>>> groups;
 };
 
-std::vector<TJournalTable> ParseJournal(const std::string& bytes) {
+// whole: set to the length of the journal's whole records (the magic and
+// every record read), where what follows them (a record its writer was
+// stopped in the middle of) begins.
+std::vector<TJournalTable> ParseJournal(const std::string& bytes, size_t* whole = nullptr) {
   std::vector<TJournalTable> tables;
+  if (whole != nullptr) *whole = 0;
   if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return tables;
   size_t at = sizeof kMagic;
+  if (whole != nullptr) *whole = at;
   auto table = [&](uint16_t id) -> TJournalTable* {
     for (TJournalTable& t : tables)
       if (t.id == id) return &t;
@@ -260,6 +265,7 @@ std::vector<TJournalTable> ParseJournal(const std::string& bytes) {
     } else {
       break;
     }
+    if (whole != nullptr) *whole = at;
   }
   return tables;
 }
@@ -751,7 +757,22 @@ void RecoverJournalsOf(TRecordFile* t, bool waitForDying, std::vector<std::strin
         pf::CloseFile(h);
         continue;
       }
-      std::vector<TJournalTable> journal = ParseJournal(bytes);
+      size_t whole = 0;
+      std::vector<TJournalTable> journal = ParseJournal(bytes, &whole);
+      // A writer stopped while it appended to its journal left the start of
+      // a record after the whole ones. The marks of the tables rolled back
+      // go where the next station reads them: over that start, which holds
+      // nothing (its writer never got to change what it was imaging).
+      // Appended after it, a mark would never be read, and the table would
+      // be taken for half-saved at every open from then on.
+      if (whole < bytes.size()) {
+        if (pf::SetFileSize(h, whole) != pf::deNone || pf::CommitFile(h) != pf::deNone) {
+          pf::UnlockRange(h, 0, 1);
+          pf::CloseFile(h);
+          continue;
+        }
+        bytes.resize(whole);
+      }
       bool failed = false;
       // A table closed and opened again inside the unit has an entry for
       // each open: the later ones hold later images and go back first.

@@ -367,6 +367,58 @@ TEST_F(SaveUnitTest, AJournalIsRolledBackOnlyWhenItsWriterIsGoneAndTableByTable)
       std::any_of(logLines.begin(), logLines.end(), [](const std::string& l) { return Contains(l, "PART_B"); }));
 }
 
+// A writer stopped while it appended images to its journal leaves the start
+// of a record after the whole ones. A table rolled back from that journal
+// is marked so in it: opened again (the journal still waiting for the other
+// table) it is neither refused as half-saved nor put back over what was
+// saved since.
+TEST_F(SaveUnitTest, ATableRolledBackFromAJournalWithAHalfWrittenRecordIsNotRolledBackAgain) {
+  struct TCase {
+    const char* name;
+    std::string tail;
+  };
+  std::string cut(1, char(2));  // a group record whose length runs past the end
+  cut += std::string("\x40\x00\x00\x00", 4) + "A5";
+  std::string badSum(1, char(2));  // whole in length, not in its sum
+  badSum += std::string("\x03\x00\x00\x00", 4) + "xyz" + std::string(4, '\0');
+  Fill();
+  OpenBoth();
+  const TState before = State();
+  CloseBoth();
+  const auto start = Files();
+  for (const TCase& c : {TCase{"a record cut short", cut}, TCase{"a record whose sum is wrong", badSum},
+                         TCase{"zeros after the records", std::string(300, '\0')}}) {
+    SCOPED_TRACE(c.name);
+    PutFiles(start);
+    ASSERT_NO_FATAL_FAILURE(StopWriterInsideUnit());
+    const std::vector<std::string> journals = SaveUnitJournals(dir);
+    ASSERT_EQ(journals.size(), 1u);
+    std::ofstream(journals[0], std::ios::binary | std::ios::app) << c.tail;
+    // A rolled back; a record added to it after that stays.
+    DescribePartners(a, "PART_A");
+    bool opened = false;
+    ASSERT_NO_THROW(opened = ReopenRecordFile(a));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(Live(a), before.first);
+    Add(a, Partner("A7000", "After", "C777"));
+    std::multiset<std::string> saved = Live(a);
+    CloseRecordFile(a);
+    EXPECT_EQ(SaveUnitJournals(dir).size(), 1u) << "waits for B";
+    opened = false;
+    ASSERT_NO_THROW(opened = ReopenRecordFile(a));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(Live(a), saved);
+    CloseRecordFile(a);
+    DisposeRecordFile(a);
+    // B's open rolls B back and the journal goes.
+    OpenPartners(b, "PART_B");
+    EXPECT_EQ(Live(b), before.second);
+    CloseRecordFile(b);
+    DisposeRecordFile(b);
+    EXPECT_TRUE(SaveUnitJournals(dir).empty());
+  }
+}
+
 // A writer killed a moment ago: its journal is still held when the open
 // first looks at it and free at the open's next look (its table's locks
 // went first as the system closed its files).
