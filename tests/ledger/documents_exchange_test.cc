@@ -10,6 +10,7 @@
 #include "records/ledger/micro_saldo.h"
 #include "recfile/rebuild.h"
 #include "records/shell/install_record.h"
+#include "records/shell/paths.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "common/dates.h"
@@ -35,7 +36,7 @@ TEST_F(DocumentsExchangeTest, ExportOfOneDocumentFillsTheExchangeFilesAndStampsI
   OpenPair();
   AddDocument(Header(7, "120", 0, 30.0, 2), {10.0, 20.0});
   AddDocument(Header(8, "121", 0, 5.0, 0), {});
-  std::filesystem::create_directories(shell::GetExportImportFolder());
+  ASSERT_TRUE(std::filesystem::is_directory(shell::NativePath(shell::GetExportImportFolder())));  // made by its setting
   recfile::PRecordFile xh = nullptr, xl = nullptr;
   std::vector<bool> results;
   const TDocumentExportCall c = AccountingDocumentExportCall();
