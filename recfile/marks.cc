@@ -115,7 +115,10 @@ THook<std::string()> SelectionFileHook{[] { return StationWorkFolder() + Selecti
 THook<std::array<uint8_t, 17>()> SelectionColoursHook{[] { return std::array<uint8_t, 17>{}; },
                                                       TStandIn{"SelectionColoursHook", "ui"}};
 
-void ResetSelectionState() { SelectionState = TSelectionState{}; }
+void ResetSelectionState() {
+  RemoveWorkFolderIfEmpty();
+  SelectionState = TSelectionState{};
+}
 
 void ResetSelectionHooks() {
   SelectionFileHook.Reset();

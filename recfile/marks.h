@@ -51,8 +51,8 @@ struct TSelectionState {
   std::string WorkFolder;
 };
 extern TSelectionState SelectionState;
-// Closes nothing: forgets the state (tests). ResetSelectionHooks puts the
-// hooks back.
+// Closes nothing: forgets the state (tests); the station's work folder it
+// made goes when it is empty. ResetSelectionHooks puts the hooks back.
 void ResetSelectionState();
 void ResetSelectionHooks();
 

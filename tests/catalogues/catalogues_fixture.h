@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "recfile/marks.h"
 #include "base/halt.h"
 #include "print/core/header_form.h"
 #include "print/core/report_def.h"
@@ -43,6 +44,7 @@ class TCataloguesTest : public print::testing::PrintFixture {
     ::orb::print::testing::ResetReportFolders();
     codelists::FreeDimensionTexts();
     shell::SetProgramDirectoryOverride("");
+    recfile::ResetSelectionState();  // and the station's work folder, when empty
     PrintFixture::TearDown();
   }
 };

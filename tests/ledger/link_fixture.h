@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "recfile/marks.h"
 #include "ui/entry/progress.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"
@@ -111,6 +112,7 @@ class TLinkTest : public ::testing::Test {
     shell::ResetGlobalSettings();
     common::PeriodSettings.ucetniObdobi = "00-00";
     ResetProgramHooks();
+    recfile::ResetSelectionState();  // and the station's work folder, when empty
   }
   static void SetPeriod(const std::string& p) {
     common::PeriodSettings.ucetniObdobi = p;

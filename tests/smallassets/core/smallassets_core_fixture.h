@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "recfile/marks.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -74,6 +75,7 @@ class SmallAssetsCoreTest : public ::testing::Test {
     shell::ResetStartOptions();
     shell::ResetNaming();
     ResetProgramHooks();
+    recfile::ResetSelectionState();  // and the station's work folder, when empty
     std::error_code ec;
     fs::remove_all(dir, ec);
   }

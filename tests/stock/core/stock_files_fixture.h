@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "recfile/marks.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -137,6 +138,7 @@ class TStockFilesTest : public ::testing::Test {
     ResetProgramHooks();
     if (recfile::EngineStarted()) recfile::EngineDone();
     recfile::ResetEngineState();
+    recfile::ResetSelectionState();  // and the station's work folder, when empty
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
   }
