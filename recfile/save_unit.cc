@@ -751,28 +751,25 @@ void RecoverJournalsOf(TRecordFile* t, bool waitForDying, std::vector<std::strin
         continue;
       }
       std::string bytes = ReadJournal(h);
-      // A journal that is not one (damaged at its start) is left alone.
-      if (!bytes.empty() && (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)) {
-        pf::UnlockRange(h, 0, 1);
-        pf::CloseFile(h);
-        continue;
-      }
       size_t whole = 0;
       std::vector<TJournalTable> journal = ParseJournal(bytes, &whole);
+      // A journal that is not one (damaged at its start) is left alone.
+      const bool notOne =
+          !bytes.empty() && (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0);
       // A writer stopped while it appended to its journal left the start of
       // a record after the whole ones. The marks of the tables rolled back
       // go where the next station reads them: over that start, which holds
       // nothing (its writer never got to change what it was imaging).
       // Appended after it, a mark would never be read, and the table would
       // be taken for half-saved at every open from then on.
-      if (whole < bytes.size()) {
-        if (pf::SetFileSize(h, whole) != pf::deNone || pf::CommitFile(h) != pf::deNone) {
-          pf::UnlockRange(h, 0, 1);
-          pf::CloseFile(h);
-          continue;
-        }
-        bytes.resize(whole);
+      const bool tailStays = !notOne && whole < bytes.size() &&
+                             (pf::SetFileSize(h, whole) != pf::deNone || pf::CommitFile(h) != pf::deNone);
+      if (notOne || tailStays) {
+        pf::UnlockRange(h, 0, 1);
+        pf::CloseFile(h);
+        continue;
       }
+      bytes.resize(whole);
       bool failed = false;
       // A table closed and opened again inside the unit has an entry for
       // each open: the later ones hold later images and go back first.

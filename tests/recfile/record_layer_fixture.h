@@ -127,7 +127,6 @@ class RecordLayerTest : public ::testing::Test {
       DisposeRecordFile(*t);
     }
     if (SelectionState.SelectionOpen) CloseSelectionFile();
-    if (!SelectionState.WorkFolder.empty()) rmdir(SelectionState.WorkFolder.c_str());
     if (SelectionState.Selection != nullptr) {
       if (SelectionState.Selection->Magic == RecordFileOpenMagic) CloseRecordFile(SelectionState.Selection);
       DisposeRecordFile(SelectionState.Selection);
