@@ -6,6 +6,7 @@
 // list does not let be marked.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -28,7 +29,17 @@ using platform::kKeyGreyPlus;
 
 // The documents 1 of the period after the current one and 2 of the current
 // one.
-void AddLaterAndCurrentAssetDocuments() { AddAssetMovementDocumentsOfPeriods("01-27", ""); }
+// January of the year after the clock's: a period later than the current one.
+std::string LaterPeriod() {
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  char text[8];
+  std::snprintf(text, sizeof text, "01-%02d", (t.tm_year + 1901) % 100);
+  return text;
+}
+
+void AddLaterAndCurrentAssetDocuments() { AddAssetMovementDocumentsOfPeriods(LaterPeriod(), ""); }
 
 struct TMarksCase {
   const char* name;
@@ -46,7 +57,7 @@ void PrintTo(const TMarksCase& c, std::ostream* os) { *os << c.name; }
 const TMarksCase kMarksCases[] = {
     {"StockCardsSelectByFilter", nullptr, 127, AddStockItems, {KeyF(2)}, " Výběr       2 za ", nullptr},
     {"StockCardsClearSelection", nullptr, 127, AddStockItems, {kKeyEnter, kKeyGreyMinus}, nullptr, " Výběr "},
-    {"AssetDocumentOfALaterPeriod", "/MAJ", 192, AddLaterAndCurrentAssetDocuments, {kKeyEnter}, "[01-27]", " Výběr "},
+    {"AssetDocumentOfALaterPeriod", "/MAJ", 192, AddLaterAndCurrentAssetDocuments, {kKeyEnter}, "[later]", " Výběr "},
     {"AssetDocumentsMassSelection", "/MAJ", 192, AddLaterAndCurrentAssetDocuments, {kKeyGreyPlus},
      " Výběr     1 za ", nullptr},
 };
@@ -71,7 +82,8 @@ TEST_P(ListMarksTest, TheFrameFollowsTheMarks) {
   EXPECT_EQ(code, 0);
   for (const std::string& q : questions) ADD_FAILURE() << "question: " << q;
   if (c.shown) {
-    EXPECT_NE(screen.find(c.shown), std::string::npos) << screen;
+    const std::string shown = std::string(c.shown) == "[later]" ? "[" + LaterPeriod() + "]" : c.shown;
+    EXPECT_NE(screen.find(shown), std::string::npos) << screen;
   }
   if (c.absent) {
     EXPECT_EQ(screen.find(c.absent), std::string::npos) << screen;

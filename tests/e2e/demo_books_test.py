@@ -78,6 +78,9 @@ def open_inputs(t, item, sub, shown):
     return t.wait_for(shown)
 
 
+# The demo numbers its documents from the two digits of the clock's year.
+YY = time.strftime("%y")
+
 class DemoBooks(unittest.TestCase):
     def setUp(self):
         self.unit = tempfile.mkdtemp(prefix="orb_e2e_books_")
@@ -245,13 +248,13 @@ class DemoBooks(unittest.TestCase):
             back_to_menu(t)
             open_inputs(t, "2", "2", "Vystavené faktury")
             t.send_keys("F3")
-            t.wait_for("Doklad    2600003")
+            t.wait_for("Doklad    " + YY + "00003")
             back_to_menu(t)
             lines = open_inputs(t, "1", "1", "Dodavatelské faktury")
             self.assertTrue(any("Úhrada celkem   :       1.210,--" in l for l in lines), t.framed(lines))
-            self.assertTrue(any("2600001" in l and "1.210,--" in l and " U " in l for l in lines), t.framed(lines))
+            self.assertTrue(any(YY + "00001" in l and "1.210,--" in l and " U " in l for l in lines), t.framed(lines))
             t.send_keys("F3")
-            t.wait_for("Faktura :    2600002")
+            t.wait_for("Faktura :    " + YY + "00002")
             back_to_menu(t)
         finally:
             t.close()

@@ -61,6 +61,9 @@ def period():
     return "%02d-%04d" % (now.tm_mon, now.tm_year), "%02d%02d" % (now.tm_mon, now.tm_year % 100)
 
 
+# The demo numbers its documents from the two digits of the clock's year.
+YY = time.strftime("%y")
+
 class TraderMonth(closing.PeriodClosing):
     test_the_advice_of_a_fresh_unit_works_and_each_closing_makes_the_next_opening_state = None
 
@@ -110,7 +113,7 @@ class TraderMonth(closing.PeriodClosing):
         t.send_keys("F2")
         t.wait_for(" Přijatá faktura - pořízení ")
         t.send_keys("F2")
-        t.wait_until(lambda ls: any("Faktura :    2600003" in l for l in ls), "the next new invoice")
+        t.wait_until(lambda ls: any("Faktura :    " + YY + "00003" in l for l in ls), "the next new invoice")
         t.send_keys("Escape")
         # Nothing changed: Esc leaves the form without its question.
         t.wait_until(lambda ls: not any(" Přijatá faktura - pořízení " in l for l in ls)
@@ -344,9 +347,9 @@ class TraderMonth(closing.PeriodClosing):
         # each its total, unpaid; the run found nothing wrong.
         saldo = closing.saldo_entries(os.path.join(self.unit, "DATA" + suffix, "SALD%s.DAT" % suffix))
         customer = {e[1]: (Decimal(str(e[2])), Decimal(str(e[3]))) for e in saldo if e[0] == "311000"}
-        # The new invoices follow the demo's 2600001 and 2600002.
-        self.assertEqual({n: customer.get(n) for n in ("2600003", "2600004", "2600005")},
-                         {str(2600003 + n): (bases[n] + vats[n], Decimal(0)) for n in range(3)})
+        # The new invoices follow the demo's YY00001 and YY00002.
+        self.assertEqual({n: customer.get(n) for n in (YY + "00003", YY + "00004", YY + "00005")},
+                         {str(int(YY + "00003") + n): (bases[n] + vats[n], Decimal(0)) for n in range(3)})
         self.assertFalse(os.path.exists(os.path.join(self.unit, "DATA" + suffix, "ERR_%s.TXT" % suffix)))
 
 
