@@ -35,13 +35,15 @@ def choose_columns(t, title, picks):
     t.wait_until(lambda ls: not any("Seznam údajů" in l for l in ls), "the column list closed")
 
 
-def print_new_list(t, condition, viewer, start="F9", back="F10-Menu", columns=(1, 2), by=1, conditions=None):
+def print_new_list(t, condition, viewer, start="F9", back="F10-Menu", columns=(1, 2), by=1, conditions=None,
+                   bounds=None):
     """From a list: F9 (or the key `start`; None when the generator is open
     already), a new definition "Seznam" of `columns` (rows of the column
     list, 1 and 2 unless given), sorted and selected by the column of row
     `by` (1 unless given), printed; the viewer's lines (its status line holds
     `viewer`) once the condition line `condition` was confirmed (the lines of
-    the conditions screen go into the list `conditions` when one is given).
+    the conditions screen go into the list `conditions` when one is given;
+    `bounds`, a pair of texts, is typed into the condition's two fields).
     Back in the list (where `back` shows) at the end."""
     if start:
         t.send_keys(start)
@@ -71,6 +73,11 @@ def print_new_list(t, condition, viewer, start="F9", back="F10-Menu", columns=(1
     shown = t.wait_for(condition)
     if conditions is not None:
         conditions.extend(shown)
+    if bounds:
+        t.send_text(bounds[0])
+        t.send_keys("Enter")
+        t.send_text(bounds[1])
+        t.send_keys("Enter")
     t.send_keys("F2")
     lines = t.wait_for(viewer)
     t.send_keys("Escape")

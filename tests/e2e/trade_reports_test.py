@@ -51,7 +51,10 @@ class TradeReports(DemoUnitTest):
     def test_command_67_prints_the_invoice_headers(self):
         t = self.header_reports()
         try:
-            lines = print_new_list(t, "Období  od :", "FAKTURYH.L", start="1", back="1. Za hlavičku faktury")
+            # The invoices' period 11-26, whatever the clock's year (the
+            # conditions offer its periods).
+            lines = print_new_list(t, "Období  od :", "FAKTURYH.L", start="1", back="1. Za hlavičku faktury",
+                                   bounds=("11-26", "11-26"))
             screen = "\n".join(lines)
             self.assertIn("OBDOBÍ", screen, t.framed(lines))
             self.assertIn("Strana :   1", screen, t.framed(lines))
