@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/eventually.h"
 #include "platform/file_system.h"
 #include "recfile/btree.h"
 #include "recfile/data_file.h"
@@ -31,6 +32,7 @@
 namespace orb::recfile {
 namespace {
 
+using orb::testing::Eventually;
 using testing::EngineTest;
 using testing::Error;
 
@@ -100,8 +102,17 @@ class BackgroundSyncs : public EngineTest {
     std::snprintf(k, sizeof k, "%06d", (i * 7919) % 100000);
     ASSERT_TRUE(EngineAddKey(fb, 2, n, k)) << Error();
   }
+  // Waits for the syncs running for the table's two files: the next stretch
+  // written starts a sync of its own, however late the thread ran.
+  static int AwaitSyncs(TFileBlock* fb) {
+    const int data = platform::AwaitBackgroundSync(fb->data.handle);
+    const int index = platform::AwaitBackgroundSync(fb->index.handle);
+    return data ? data : index;
+  }
   // Records added with a flush between, some overwritten and deleted, and
-  // the table closed; the file calls of the run, in order.
+  // the table closed; the file calls of the run, in order. Every 50 adds
+  // the syncs still running are waited for, so that the run starts a sync
+  // on the way at least once in every 50 adds that write a stretch.
   std::vector<std::string> Run() {
     // A fresh engine: the caches of a run before do not move the page writes.
     if (EngineStarted()) EngineDone();
@@ -114,9 +125,15 @@ class BackgroundSyncs : public EngineTest {
       TFileBlock* fb = Open("T");
       EXPECT_NE(fb, nullptr);
       if (!fb) return {};
-      for (int i = 0; i < 3000; ++i) Add(fb, i);
-      EXPECT_TRUE(EngineFlush(fb)) << Error();
-      for (int i = 3000; i < 6000; ++i) Add(fb, i);
+      for (int i = 0; i < 6000; ++i) {
+        if (i == 3000) {
+          EXPECT_TRUE(EngineFlush(fb)) << Error();
+        }
+        Add(fb, i);
+        if (i % 50 == 49) {
+          EXPECT_EQ(AwaitSyncs(fb), 0);
+        }
+      }
       const std::string r = Record(200, "rewritten");
       EXPECT_TRUE(EngineWriteRecord(fb, 17, r.data())) << Error();
       EXPECT_TRUE(EngineDeleteRecord(fb, 18)) << Error();
@@ -170,7 +187,9 @@ TEST_F(BackgroundSyncs, FailedSyncFailsTheNextCommitOfItsFileAsAFailedCommitWoul
       gFailWith = w.background ? EIO : 0;
       for (int i = 0; i < 400; ++i) Add(fb, i);
       if (w.background) {
-        ASSERT_GT(gStarted.load(), 0) << w.what;
+        // The adds passed the stretch: a sync was started; its thread may
+        // not have run yet.
+        ASSERT_TRUE(Eventually("the first background sync", [] { return gStarted.load() > 0; })) << w.what;
       } else {
         faults.FailSync(1, EIO);
       }
@@ -230,19 +249,20 @@ TEST_F(BackgroundSyncs, RunOnlyForALocalTableOpenedForWritingUnderTheRealFileSys
   }
 }
 
-// A sync that runs until it is told to end (or a second passes).
+// A sync that runs until it is told to end (a guard of several minutes
+// keeps a broken test from hanging for ever).
 std::atomic<bool> gRelease{false};
 int HeldSync(int fd) {
   gStarted.fetch_add(1);
-  for (int i = 0; i < 1000 && !gRelease.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  (void)Eventually("the release of the held sync", [] { return gRelease.load(); }, 3 * orb::testing::kGenerousWait);
   return ::fdatasync(fd) == 0 ? 0 : errno;
 }
 
 // A child forked while a sync of an inherited handle runs in the parent
 // does not wait for that sync (the thread is not the child's; the C
 // library marks the parent's threads as ended in the child): its wait and
-// its close of the handle return at once, and the parent's sync ends as
-// ever.
+// its close of the handle return while the parent's sync still runs (it is
+// held until the child has ended), and the parent's sync ends as ever.
 TEST_F(BackgroundSyncs, AChildForkedDuringASyncDoesNotWaitForTheParentsThread) {
   const std::string path = Path("FORKED.DAT");
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
@@ -253,22 +273,18 @@ TEST_F(BackgroundSyncs, AChildForkedDuringASyncDoesNotWaitForTheParentsThread) {
   platform::SetBackgroundSyncStretch(1);
   platform::EnrolBackgroundSyncsOfHandle(fd);
   platform::NoteBackgroundSyncWrite(fd, 1);
-  while (gStarted.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(Eventually("the held sync to start", [] { return gStarted.load() > 0; }));
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    const auto t0 = std::chrono::steady_clock::now();
     const int waited = platform::AwaitBackgroundSync(fd);
     platform::EndBackgroundSyncs(fd);
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    _exit(waited == 0 && s < 0.5 ? 0 : 1);
+    _exit(waited == 0 ? 0 : 1);
   }
   int status = 0;
   pid_t ended = 0;
-  for (int i = 0; i < 5000 && ended == 0; ++i) {
-    ended = waitpid(child, &status, WNOHANG);
-    if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  const auto waited = Eventually("the child's end while the parent's sync is held",
+                                 [&] { return (ended = waitpid(child, &status, WNOHANG)) != 0; });
   if (ended == 0) {
     kill(child, SIGKILL);
     waitpid(child, &status, 0);
@@ -277,7 +293,8 @@ TEST_F(BackgroundSyncs, AChildForkedDuringASyncDoesNotWaitForTheParentsThread) {
   EXPECT_EQ(platform::AwaitBackgroundSync(fd), 0);
   platform::EndBackgroundSyncs(fd);
   ::close(fd);
-  ASSERT_EQ(ended, child) << "the child still waited after 5 s";
+  ASSERT_TRUE(waited) << "the child waited for the parent's sync";
+  ASSERT_EQ(ended, child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
@@ -288,14 +305,21 @@ TEST_F(BackgroundSyncs, WriterKilledBetweenSyncsLeavesTheTableMarkedAsChanged) {
   if (child == 0) {
     TFileBlock* fb = nullptr;
     if (!EngineOpenFileBlock(fb, Path("T"), false, false, false, false)) _exit(2);
-    for (int i = 0; i < 2000 && !::testing::Test::HasFailure(); ++i) Add(fb, i);
+    // Each add waits for the sync it started: every stretch written starts
+    // one, and the kill comes while none runs.
+    for (int i = 0; i < 2000 && !::testing::Test::HasFailure(); ++i) {
+      Add(fb, i);
+      if (AwaitSyncs(fb) != 0) _exit(5);
+    }
+    if (::testing::Test::HasFailure()) _exit(4);
     if (gStarted.load() < 3) _exit(3);
     kill(getpid(), SIGKILL);  // no close, no exit procedures
-    _exit(4);
+    _exit(6);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "child ended with " << WEXITSTATUS(status);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "child ended with " << WEXITSTATUS(status)
+                                   << " (2 open failed, 3 fewer than 3 syncs, 4 an add failed, 5 a sync failed)";
   EXPECT_EQ(ChangeFlag("T"), 1);
   TFileBlock* fb = nullptr;
   EXPECT_FALSE(EngineOpenFileBlock(fb, Path("T"), false, false, false, false));
