@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/eventually.h"
 #include "platform/clock.h"
 #include "platform/file_map.h"
 #include "platform/file_system.h"
@@ -329,7 +330,7 @@ TEST_F(Shared, LocksHoldBetweenProcesses) {
       if (write(toParent[1], &c, 1) != 1) _exit(5);
       // Bounded: a parent that stopped early never leaves the child waiting.
       struct pollfd p = {toChild[0], POLLIN, 0};
-      if (poll(&p, 1, 20000) != 1 || read(toChild[0], &c, 1) != 1) _exit(6);
+      if (poll(&p, 1, int(std::chrono::milliseconds(orb::testing::kGenerousWait).count())) != 1 || read(toChild[0], &c, 1) != 1) _exit(6);
       if (!EngineUnlockFile(fb) || !EngineCloseFileBlock(fb)) _exit(7);
       _exit(0);
     }
@@ -757,7 +758,9 @@ TEST_F(Shared, StoresOnTheLocalDiskLeaveTheBytesOfWrites) {
 // A writer on the local disk killed at any moment of its changes leaves the
 // table either consistent (every key count true, every key's record there)
 // or with the change flag set (to be rebuilt): its header stores stand in
-// the order of its writes.
+// the order of its writes. The writer tells each change it ended; the kill
+// comes once it has ended more in each round, somewhere in the changes
+// after.
 TEST_F(Shared, AWriterKilledAtAnyMomentLeavesATrueTableOrTheFlag) {
   int flagged = 0, whole = 0;
   for (int round = 0; round < 12; ++round) {
@@ -781,14 +784,18 @@ TEST_F(Shared, AWriterKilledAtAnyMomentLeavesATrueTableOrTheFlag) {
             !EngineAddKey(fb, 2, r, KeyOf("B", i % 7)))
           _exit(5);
         if (!EngineUnlockFile(fb)) _exit(6);
+        if (write(ready[1], "c", 1) != 1) _exit(7);
       }
     }
     close(ready[1]);
     char x = 0;
     ASSERT_EQ(read(ready[0], &x, 1), 1) << "the child opened the table with its head mapped";
-    close(ready[0]);
-    usleep(useconds_t(1000 + round * 1700));
+    const int changes = 1 + round * 8;
+    int ended = 0;
+    while (ended < changes && read(ready[0], &x, 1) == 1) ++ended;
     kill(child, SIGKILL);
+    close(ready[0]);
+    EXPECT_EQ(ended, changes) << "the writer stopped before its changes";
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
@@ -991,7 +998,7 @@ TEST_F(Shared, AWriterOfAnotherProcessGetsTheRowOfAStationReadingWithoutAPause) 
     close(go[1]);
     char c = 0;
     struct pollfd p = {go[0], POLLIN, 0};
-    if (poll(&p, 1, 20000) != 1 || read(go[0], &c, 1) != 1) _exit(6);
+    if (poll(&p, 1, int(std::chrono::milliseconds(orb::testing::kGenerousWait).count())) != 1 || read(go[0], &c, 1) != 1) _exit(6);
     TFileBlock* fb = nullptr;
     if (!EngineOpenFileBlock(fb, Path("T"), false, false, false, true)) _exit(2);
     if (!EngineLockFileWrite(fb)) _exit(3);
@@ -1009,10 +1016,12 @@ TEST_F(Shared, AWriterOfAnotherProcessGetsTheRowOfAStationReadingWithoutAPause) 
   ASSERT_TRUE(HoldsReadLease(b));
   const char c = 'x';
   ASSERT_EQ(write(go[1], &c, 1), 1);
-  // Bounded: ten seconds of reads at most.
+  // Reads without a pause until the change is seen (bounded by the tests'
+  // generous wait).
   const uint64_t t0 = platform::Clock().MonotonicMs();
+  const uint64_t limit = uint64_t(std::chrono::milliseconds(orb::testing::kGenerousWait).count());
   int32_t found = 0;
-  while (found == 0 && platform::Clock().MonotonicMs() - t0 < 10000) {
+  while (found == 0 && platform::Clock().MonotonicMs() - t0 < limit) {
     EXPECT_NE(EngineReadRecordByKey(b, 1, KeyOf("A", 1), r.data()), 0) << Error();
     found = EngineFindKey(b, 1, "CHILD");
     ResetEngineStatus();

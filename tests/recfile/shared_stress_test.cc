@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "base/eventually.h"
 #include "base/le.h"
 #include "platform/file_system.h"
 #include "recfile/btree.h"
@@ -48,9 +49,15 @@ int Station(const std::string& path, int me, bool saveMode, int opsEach) {
   Engine.LockAttempts = 200;
   // A refused open (another station is opening or making the dialog file)
   // is retried, as the record layer does.
-  for (int tries = 0; !EngineOpenFileBlock(fb, path, false, false, saveMode, true); ++tries) {
-    if (EngineErrorClass() != ecLocked || tries > 2000) return 2;
-    usleep(2000);
+  bool failed = false;
+  const auto opened = orb::testing::Eventually("the open of the shared table", [&] {
+    if (EngineOpenFileBlock(fb, path, false, false, saveMode, true)) return true;
+    failed = EngineErrorClass() != ecLocked;
+    return failed;
+  });
+  if (!opened || failed) {
+    std::fprintf(stderr, "station %d: %s\n", me, failed ? "the open failed" : opened.message());
+    return 2;
   }
   std::mt19937 gen(uint32_t(me) * 7919u);
   std::map<int32_t, std::pair<std::string, std::string>> mine;
