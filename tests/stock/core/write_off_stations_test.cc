@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "base/eventually.h"
 #include "base/halt.h"
 #include "common/dates.h"
 #include "common/number_text.h"
@@ -44,6 +45,33 @@ constexpr int kAsked = 10;    // a question or a warning was shown
 constexpr int kNotDone = 11;  // the save or the write-off did not happen
 constexpr int kSetUp = 12;    // the station could not be started
 constexpr int kHalted = 13;   // the program ended (a question answered no)
+
+// The clock of a station whose wait for another station's lock the test
+// awaits: the clock in use, telling `fd` at its first sleep (a lock refused
+// and waited for; nothing else of the station sleeps).
+class TTellingClock : public platform::TClock {
+ public:
+  TTellingClock(int fd) : fd_(fd), clock_(platform::Clock()) {}
+  uint64_t MonotonicMs() override { return clock_.MonotonicMs(); }
+  uint64_t MonotonicUs() override { return clock_.MonotonicUs(); }
+  void SleepMs(uint32_t ms) override {
+    Tell();
+    clock_.SleepMs(ms);
+  }
+  void SleepUs(uint32_t us) override {
+    Tell();
+    clock_.SleepUs(us);
+  }
+  platform::TLocalTime Now() override { return clock_.Now(); }
+
+ private:
+  void Tell() {
+    const char c = 1;
+    if (fd_ >= 0 && write(fd_, &c, 1) == 1) fd_ = -1;
+  }
+  int fd_;
+  platform::TClock& clock_;
+};
 
 class WriteOffStationsTest : public TStockFilesTest {
  protected:
@@ -111,7 +139,7 @@ class WriteOffStationsTest : public TStockFilesTest {
   // Waits for a byte; false after the timeout. The station gives back what
   // it keeps locked between its read sections first, as the program does
   // before it waits for a key.
-  static bool Await(int fd, int ms = 60000) {
+  static bool Await(int fd, int ms = int(std::chrono::milliseconds(orb::testing::kGenerousWait).count())) {
     platform::BeforeBlocking();
     pollfd p{fd, POLLIN, 0};
     char c = 0;
@@ -163,8 +191,9 @@ class WriteOffStationsTest : public TStockFilesTest {
 
   // Station /L1: opens its files and tells `ready`, waits for `save`, then
   // saves document 2040 with A1 × 4 (an invoice, module 0, or a delivery
-  // note, module 11, beside the one written off), telling `started` first.
-  static int InvoiceStation(const std::string& unit, uint8_t module, int ready, int save, int started) {
+  // note, module 11, beside the one written off), telling `started` first
+  // and `waiting` once the save waits for a lock.
+  static int InvoiceStation(const std::string& unit, uint8_t module, int ready, int save, int started, int waiting) {
     int shown = 0;
     try {
       if (!StartStation(1, unit, shown)) return kSetUp;
@@ -201,6 +230,8 @@ class WriteOffStationsTest : public TStockFilesTest {
       Signal(ready);
       if (!Await(save)) return kSetUp;
       Signal(started);
+      TTellingClock telling(waiting);
+      platform::TClockScope clock(telling);
       if (!trade::SaveTradeDocument(1, false)) return kNotDone;
       TTradeDocumentHeader stored{};
       stored.CISLOFA = common::RightAlignNumber("2040", 10);
@@ -243,14 +274,16 @@ class WriteOffStationsTest : public TStockFilesTest {
 
   // Station /L1: opens its files and tells `ready`, waits for `go`, then
   // locks the three stock files, named in another order than that of their
-  // names, and gives them back.
-  static int StockLockerStation(const std::string& unit, int ready, int go) {
+  // names (telling `waiting` once it waits for one), and gives them back.
+  static int StockLockerStation(const std::string& unit, int ready, int go, int waiting) {
     int shown = 0;
     try {
       if (!StartStation(1, unit, shown)) return kSetUp;
       shell::GlobalSettings().Values["SitoveProstredi/Net_ZamykatSouboryZasob"] = "1";
       Signal(ready);
       if (!Await(go)) return kSetUp;
+      TTellingClock telling(waiting);
+      platform::TClockScope clock(telling);
       if (!LockStockFiles(MovementHeaders().File, Lines(), Items())) return kNotDone;
       UnlockStockFiles(MovementHeaders().File, Lines(), Items());
       CloseFiles();
@@ -286,20 +319,19 @@ TEST_F(WriteOffStationsTest, ADocumentSavedWhileAnotherStationWritesOffMeetsNoQu
 // the order of their names (SK_MAT, SK_POH, SK_POR), as a write-off does.
 TEST_F(WriteOffStationsTest, LockingTheStockFilesTakesThemInTheOrderOfTheirNames) {
   CloseFiles();
-  int ready[2], go[2], held[2], probe[2];
-  for (int* p : {ready, go, held, probe}) ASSERT_EQ(pipe(p), 0);
+  int ready[2], go[2], held[2], probe[2], waiting[2];
+  for (int* p : {ready, go, held, probe, waiting}) ASSERT_EQ(pipe(p), 0);
   // The locking station opens its files while no other station holds one.
   const pid_t locker = fork();
   ASSERT_GE(locker, 0);
-  if (locker == 0) _exit(StockLockerStation(dir, ready[1], go[0]));
+  if (locker == 0) _exit(StockLockerStation(dir, ready[1], go[0], waiting[1]));
   ASSERT_TRUE(Await(ready[0])) << "the locking station did not start";
   const pid_t holder = fork();
   ASSERT_GE(holder, 0);
   if (holder == 0) _exit(ItemHolderStation(dir, held[1], probe[0]));
   ASSERT_TRUE(Await(held[0])) << "the holding station did not start";
   Signal(go[1]);
-  // The locker is waiting for the item file by now.
-  usleep(300 * 1000);
+  ASSERT_TRUE(Await(waiting[0])) << "the locking station did not wait for the item file";
   Signal(probe[1]);
   for (pid_t pid : {holder, locker}) {
     int status = 0;
@@ -307,7 +339,7 @@ TEST_F(WriteOffStationsTest, LockingTheStockFilesTakesThemInTheOrderOfTheirNames
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), kDone) << (pid == holder ? "holding" : "locking") << " station";
   }
-  for (int* p : {ready, go, held, probe}) {
+  for (int* p : {ready, go, held, probe, waiting}) {
     close(p[0]);
     close(p[1]);
   }
@@ -329,12 +361,12 @@ void WriteOffStationsTest::SaveWhileWritingOff(uint8_t module) {
   trade::CloseIssuedInvoiceFiles();
   CloseFiles();
 
-  int ready[2], save[2], started[2], held[2], go[2];
-  for (int* p : {ready, save, started, held, go}) ASSERT_EQ(pipe(p), 0);
+  int ready[2], save[2], started[2], held[2], go[2], waiting[2];
+  for (int* p : {ready, save, started, held, go, waiting}) ASSERT_EQ(pipe(p), 0);
   // The invoice station opens its files while no other station writes.
   const pid_t invoice = fork();
   ASSERT_GE(invoice, 0);
-  if (invoice == 0) _exit(InvoiceStation(dir, module, ready[1], save[0], started[1]));
+  if (invoice == 0) _exit(InvoiceStation(dir, module, ready[1], save[0], started[1], waiting[1]));
   ASSERT_TRUE(Await(ready[0])) << "the invoice station did not start";
   const pid_t writeOff = fork();
   ASSERT_GE(writeOff, 0);
@@ -342,8 +374,7 @@ void WriteOffStationsTest::SaveWhileWritingOff(uint8_t module) {
   ASSERT_TRUE(Await(held[0])) << "the write-off did not reach its stock document";
   Signal(save[1]);
   ASSERT_TRUE(Await(started[0])) << "the invoice station did not start its save";
-  // The save is under way and waits for what the write-off holds.
-  usleep(300 * 1000);
+  ASSERT_TRUE(Await(waiting[0])) << "the save did not wait for what the write-off holds";
   Signal(go[1]);
 
   for (pid_t pid : {writeOff, invoice}) {
@@ -352,7 +383,7 @@ void WriteOffStationsTest::SaveWhileWritingOff(uint8_t module) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), kDone) << (pid == writeOff ? "write-off" : "saving") << " station";
   }
-  for (int* p : {ready, save, started, held, go}) {
+  for (int* p : {ready, save, started, held, go, waiting}) {
     close(p[0]);
     close(p[1]);
   }
