@@ -6,8 +6,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 #include <unistd.h>
 
@@ -191,12 +189,13 @@ TEST_F(HttpClientTest, ASilentServerOrEscEndsTheDownloadAndLeavesNoPartialFile) 
     bool cancel;
     std::string answer;
     std::string message;  // UTF-8
-    bool hold = false;    // the answer is sent and then nothing more
+    bool hold = false;    // the answer is sent and then nothing more, until the client gives up
   } const cases[] = {
       {"silent from the start", false, "",
        "\x03"
-       "127.0.0.1"},
-      {"Esc", true, "", "Přenos dat byl přerušen."},
+       "127.0.0.1",
+       true},
+      {"Esc", true, "", "Přenos dat byl přerušen.", true},
       {"silent after the status line", false, "HTTP/1.1 200 OK\r\n", "Chyba čtení z Internetu.", true},
       {"silent after the headers", false, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n", "Chyba čtení z Internetu.",
        true},
@@ -208,10 +207,7 @@ TEST_F(HttpClientTest, ASilentServerOrEscEndsTheDownloadAndLeavesNoPartialFile) 
   for (const auto& c : cases) {
     if (c.cancel) console.Key(platform::kKeyEsc);
     // The server holds the connection and sends nothing (or nothing more).
-    TLocalHttpServer server([&](const TSeenRequest&) {
-      if (c.answer.empty()) std::this_thread::sleep_for(std::chrono::seconds(3));
-      return c.answer;
-    });
+    TLocalHttpServer server([&](const TSeenRequest&) { return c.answer; });
     server.holdAfterAnswer = c.hold;
     const fs::path out = folder / "INTRAS.ZIP";
     std::ofstream(out) << "old contents";
