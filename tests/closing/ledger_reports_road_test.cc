@@ -242,7 +242,7 @@ TEST_F(LedgerRoadTest, TheLedgerPrintedThroughCupsArrivesUnwrapped) {
   ASSERT_EQ(told.size(), 1u);
   EXPECT_NE(told[0].find("Tisková úloha odeslána na tiskárnu"_kam), std::string::npos) << told[0];
 
-  ASSERT_TRUE(orb::testing::Eventually([&] { return orb::testing::ReadWholeFile(cups.PdfJob()).size() > 4; }));
+  ASSERT_TRUE(cups.PdfJobDone());
   const orb::testing::TToolResult r = orb::testing::RunTool({"pdftotext", "-bbox", cups.PdfJob(), "-"}, "");
   ASSERT_TRUE(r.started) << "pdftotext (poppler-utils) is missing";
   ASSERT_EQ(r.status, 0) << r.err;

@@ -11,29 +11,18 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "base/eventually.h"
 #include "base/tool_run.h"
 
 extern char** environ;
 
 namespace orb::exchange::testing {
 
-// Waits for a condition the other process brings about; fails after a
-// generous bound instead of hanging.
-template <class F>
-bool Eventually(F done) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
+using orb::testing::Eventually;
 
 class TPtyPair {
  public:
@@ -50,7 +39,8 @@ class TPtyPair {
       socat = 0;
       return;
     }
-    if (!Eventually([&] { return std::filesystem::exists(a) && std::filesystem::exists(b); })) return;
+    if (!Eventually("socat's two ends", [&] { return std::filesystem::exists(a) && std::filesystem::exists(b); }))
+      return;
     device = open(b.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (device < 0) return;
     termios t{};
@@ -73,7 +63,7 @@ class TPtyPair {
   template <class F>
   std::string DeviceReads(size_t n, F pump) {
     std::string got;
-    Eventually([&] {
+    (void)Eventually(std::to_string(n) + " bytes at the device's end", [&] {
       pump();
       char buf[256];
       const ssize_t k = read(device, buf, sizeof buf);

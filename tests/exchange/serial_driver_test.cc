@@ -90,7 +90,7 @@ TEST_F(SerialDriverTest, TextGoesOutAndCharactersComeInAt9600_8N1) {
   EXPECT_EQ(DeviceReads(14, p), "XDobry den ...");
 
   DeviceSends("ab");
-  ASSERT_TRUE(Eventually([&] { return InUsed(p) == 2; }));
+  ASSERT_TRUE(Eventually("2 bytes in the input queue", [&] { return InUsed(p) == 2; }));
   char c = 0;
   PortInterface().PortPeekChar(p, c, 2);
   EXPECT_EQ(c, 'b');
@@ -160,7 +160,7 @@ TEST_F(SerialDriverTest, AFullInputDropsCharactersAndTheNextReadSaysSoOnce) {
   ASSERT_NE(p, nullptr);
   auto* port = static_cast<TTermiosPort*>(p);
   DeviceSends("0123456789ABCDEFGHIJ");
-  ASSERT_TRUE(Eventually([&] {
+  ASSERT_TRUE(Eventually("10 bytes past the full input queue", [&] {
     PortInterface().PortCharReady(p);
     return port->overflow == 10;
   }));
@@ -181,7 +181,7 @@ TEST_F(SerialDriverTest, XoffHoldsOutputUntilXonOrAResume) {
   EXPECT_EQ(LastDeviceError(), 0);
   EXPECT_EQ(PortInterface().PortXonXoffState(p), 1);
   DeviceSends("\x13");
-  ASSERT_TRUE(Eventually([&] { return PortInterface().PortXonXoffState(p) == 2; }));
+  ASSERT_TRUE(Eventually("the XOFF taken", [&] { return PortInterface().PortXonXoffState(p) == 2; }));
   PortInterface().PortPutChar(p, 'a');
   PortInterface().PortPutChar(p, 'b');
   EXPECT_EQ(OutUsed(p), 2) << "held while XOFF stands";
@@ -191,7 +191,7 @@ TEST_F(SerialDriverTest, XoffHoldsOutputUntilXonOrAResume) {
   EXPECT_EQ(PortInterface().PortXonXoffState(p), 1);
 
   DeviceSends("\x13");
-  ASSERT_TRUE(Eventually([&] { return PortInterface().PortXonXoffState(p) == 2; }));
+  ASSERT_TRUE(Eventually("the XOFF taken", [&] { return PortInterface().PortXonXoffState(p) == 2; }));
   PortInterface().PortPutChar(p, 'c');
   EXPECT_EQ(OutUsed(p), 1);
   PortInterface().PortSetXonXoffChars(p, 0x11, 0x11);  // the same twice: resume

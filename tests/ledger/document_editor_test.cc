@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 
+#include "base/eventually.h"
 #include "codelists/screens/account_services.h"
 #include "records/codelists/account_sets.h"
 #include "codelists/core/chart_of_accounts.h"
@@ -546,7 +547,7 @@ TEST_F(DocumentStations_, TwoStationsSavingAtOnceKeepTheirDocumentsApart) {
     char c = 's';
     if (write(ready[1], &c, 1) != 1) _exit(3);
     struct pollfd p = {go[0], POLLIN, 0};
-    if (poll(&p, 1, 20000) != 1 || read(go[0], &c, 1) != 1) _exit(4);
+    if (poll(&p, 1, int(std::chrono::milliseconds(orb::testing::kGenerousWait).count())) != 1 || read(go[0], &c, 1) != 1) _exit(4);
     const bool ok = WriteDocument(w, 2, false);
     CloseAccountingDocumentFiles();
     _exit(ok ? 0 : 5);

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/eventually.h"
 #include "platform/dos_error.h"
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
@@ -397,7 +398,7 @@ TEST_F(PlatformFiles, LockOfAnotherProcessConflicts) {
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    alarm(20);  // never outlive a broken parent
+    alarm(unsigned(orb::testing::kGenerousWait.count()));  // never outlive a broken parent
     close(toParent[0]);
     close(toChild[1]);
     TFileHandle h;

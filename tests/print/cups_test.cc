@@ -23,8 +23,6 @@ using testing::PrintFixture;
 using testing::ReadWholeFile;
 using testing::WriteWholeFile;
 
-using orb::testing::Eventually;
-
 class CupsTest : public PrintFixture {
  protected:
   void SetUp() override {
@@ -157,7 +155,7 @@ TEST_F(CupsTest, WindowsPrinterGoesThroughThePrintHelperAndCupsRendersIt) {
   // The file handed over is the expanded report, unconverted.
   EXPECT_EQ(ReadWholeFile(Path("outdir/KNIHA.LST")),
             std::string("Kniha faktur\r\nŽluťoučký kůň úpěl ďábelské ódy\r\n"_kam));
-  ASSERT_TRUE(Eventually([&] { return ReadWholeFile(Path("out/job.pdf")).size() > 4; }));
+  ASSERT_TRUE(cups.PdfJobDone());
   const std::string pdf = ReadWholeFile(Path("out/job.pdf"));
   EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
   auto r = orb::testing::RunTool({"pdftotext", "-layout", Path("out/job.pdf"), "-"}, "");

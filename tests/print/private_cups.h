@@ -12,29 +12,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "base/eventually.h"
 #include "base/tool_run.h"
 
 extern char** environ;
 
 namespace orb::testing {
-
-// Waits for a condition, at most about ten seconds of polling.
-template <typename F>
-bool Eventually(F ready) {
-  for (int i = 0; i < 1000; ++i) {
-    if (ready()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return ready();
-}
 
 inline constexpr const char* kPdfPpd = R"PPD(*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
@@ -106,7 +95,8 @@ class TPrivateCups {
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     ASSERT_EQ(posix_spawn(&cupsd_, argv[0].c_str(), &fa, nullptr, args.data(), environ), 0);
     posix_spawn_file_actions_destroy(&fa);
-    ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(socket_); })) << ReadWholeFile(Path("logs/error_log"));
+    ASSERT_TRUE(Eventually("cupsd's socket", [&] { return std::filesystem::exists(socket_); }))
+        << ReadWholeFile(Path("logs/error_log"));
     const char* old = std::getenv("CUPS_SERVER");
     savedServer_ = old ? old : "";
     hadServer_ = old != nullptr;
@@ -142,6 +132,14 @@ class TPrivateCups {
     AddQueue(name, PdfJob(), Path("pdf.ppd"));
   }
   std::string PdfJob() const { return Path("out/job.pdf"); }
+  // Waits until the PDF job is there whole: the file device is written as
+  // the filters run, its end-of-file mark last.
+  ::testing::AssertionResult PdfJobDone() const {
+    return Eventually("the whole PDF job in " + PdfJob(), [&] {
+      const std::string pdf = ReadWholeFile(PdfJob());
+      return pdf.find("%%EOF", pdf.size() > 32 ? pdf.size() - 32 : 0) != std::string::npos;
+    });
+  }
   // The queue `name`, a PDF printer whose last filter fails: CUPS stops or
   // aborts every job it is given ("Filter failed").
   void AddFailingQueue(const std::string& name) {
@@ -155,6 +153,7 @@ class TPrivateCups {
   }
   // The number of pages of the PDF job (pdfinfo).
   int PdfJobPages() {
+    if (!PdfJobDone()) return -1;
     auto r = RunTool({"pdfinfo", PdfJob()}, "");
     EXPECT_TRUE(r.started) << "pdfinfo (poppler-utils) is missing";
     const size_t at = r.out.find("Pages:");
@@ -164,7 +163,7 @@ class TPrivateCups {
   // without trailing blanks and form feeds, empty lines left out.
   std::vector<std::string> PdfJobLines() {
     std::vector<std::string> lines;
-    EXPECT_TRUE(Eventually([&] { return ReadWholeFile(PdfJob()).size() > 4; }));
+    EXPECT_TRUE(PdfJobDone());
     auto r = RunTool({"pdftotext", "-layout", PdfJob(), "-"}, "");
     EXPECT_TRUE(r.started) << "pdftotext (poppler-utils) is missing";
     EXPECT_EQ(r.status, 0) << r.err;

@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,8 +17,9 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
+
+#include "base/eventually.h"
 
 extern char** environ;
 
@@ -91,7 +91,8 @@ inline std::string Orb32Path() {
 }
 
 // Runs orb_32 with the arguments in the folder cwd; stdinText is all the
-// keyboard it gets (its end reads as Enter). Waits at most 30 seconds.
+// keyboard it gets (its end reads as Enter). A run that does not end within
+// the tests' generous wait is killed (timedOut).
 inline TRunResult RunOrb32(const std::vector<std::string>& args, const std::string& cwd,
                            const std::string& stdinText = "\r") {
   TRunResult r;
@@ -126,17 +127,10 @@ inline TRunResult RunOrb32(const std::vector<std::string>& args, const std::stri
   posix_spawn_file_actions_destroy(&fa);
   r.started = true;
   int status = 0;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (true) {
-    pid_t w = waitpid(pid, &status, WNOHANG);
-    if (w == pid) break;
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      r.timedOut = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (!orb::testing::Eventually("the end of orb_32", [&] { return waitpid(pid, &status, WNOHANG) == pid; })) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    r.timedOut = true;
   }
   if (WIFEXITED(status)) r.status = WEXITSTATUS(status);
   r.out = ReadFile(outPath);

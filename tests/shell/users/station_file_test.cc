@@ -14,6 +14,7 @@
 #include <fstream>
 #include <thread>
 
+#include "base/eventually.h"
 #include "recfile/engine_file.h"
 #include "recfile/header_check.h"
 #include "recfile/record_ops.h"
@@ -83,6 +84,7 @@ recfile::TRecordFile* InvoiceTable(const std::string& folder, int32_t record) {
 //   mark:N        MarkRecordInUse of record N of FAKTURY
 //   send:TEXT     NotifyStations(TEXT)
 //   serve         polls its messages until the file stop_<nn> appears
+//                 (a guard of several minutes ends an orphaned peer)
 //   exit          the exit's clean-up, logout and close
 int RunPeer(int argc, char** argv) {
   if (argc < 5) return 2;
@@ -116,7 +118,7 @@ int RunPeer(int argc, char** argv) {
         AppendLine(logFile, "sent");
       } else if (a == "serve") {
         AppendLine(logFile, "serving");
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto until = std::chrono::steady_clock::now() + 3 * orb::testing::kGenerousWait;
         while (std::chrono::steady_clock::now() < until && !Exists(folder + "/stop_" + station)) {
           if (HandleStationMessage() && StationState().EndRequested) {
             AppendLine(logFile, "end-request: " + KamenickyToUtf8(StationState().EndSender));
@@ -190,28 +192,25 @@ class StationFileTest : public TUsersTest {
     return pid;
   }
   std::string PeerLog(const std::string& station) { return ReadFile(dir / ("peer_" + station + ".log")); }
-  // Waits (at most 30 s) until the peer's log holds the text.
-  bool WaitFor(const std::string& station, const std::string& text) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < until) {
-      if (PeerLog(station).find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+  // Waits until the peer's log holds the text.
+  ::testing::AssertionResult WaitFor(const std::string& station, const std::string& text) {
+    return orb::testing::Eventually("\"" + text + "\" in the log of station " + station,
+                                    [&] { return PeerLog(station).find(text) != std::string::npos; });
   }
-  // Waits (at most 30 s) for the peer's end; kills it when asked or late.
+  // Waits for the peer's end; kills it when asked (after a few seconds) or
+  // when it does not end.
   int Reap(pid_t pid, bool kill = false) {
     int status = 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kill ? 5 : 30);
-    while (std::chrono::steady_clock::now() < until) {
-      const pid_t r = waitpid(pid, &status, WNOHANG);
-      if (r == pid) {
-        Forget(pid);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      if (r < 0) return -1;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pid_t r = 0;
+    const auto ended = orb::testing::Eventually(
+        "the end of peer " + std::to_string(pid), [&] { return (r = waitpid(pid, &status, WNOHANG)) != 0; },
+        kill ? std::chrono::seconds(5) : orb::testing::kGenerousWait);
+    if (r == pid) {
+      Forget(pid);
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    if (r < 0) return -1;
+    if (!kill) ADD_FAILURE() << ended.message();
     ::kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
     Forget(pid);
