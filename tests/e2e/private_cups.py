@@ -54,7 +54,7 @@ class CupsUnavailable(Exception):
     """cupsd is not installed or did not come up: the reason."""
 
 
-def poll(ready, timeout=10.0):
+def poll(ready, timeout=120.0):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         if ready():

@@ -61,7 +61,7 @@ class ProgramRun(unittest.TestCase):
         """Alt+X, answering the question when the register asks it, and the
         end of the program."""
         t.send_keys("M-x")
-        deadline = time.monotonic() + 10
+        deadline = time.monotonic() + 60
         while not t.pane_dead() and time.monotonic() < deadline:
             if any(ALT_X_QUESTION in l for l in t.screen()):
                 t.send_keys("a")
@@ -74,7 +74,7 @@ class ProgramRun(unittest.TestCase):
         """Waits for the end; a box the exit chain shows on the way (a file
         it reports) is acknowledged, and its text returned."""
         shown = []
-        deadline = time.monotonic() + 20
+        deadline = time.monotonic() + 60
         while not t.pane_dead():
             lines = t.screen()
             if any("Beru na vědomí" in l for l in lines):

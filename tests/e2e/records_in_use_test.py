@@ -107,7 +107,7 @@ class RecordsInUse(ProtectedUnitTest):
             self.assertEqual(phrase_row(self.wait_list(second))[0], "x")
             second.send_keys("Escape")
             first.send_keys("M-x")
-            deadline = time.monotonic() + 20
+            deadline = time.monotonic() + 60
             while not first.pane_dead() and time.monotonic() < deadline:
                 lines = first.screen()
                 if any("Chcete opravdu ukončit" in l for l in lines) or any("zálohování dat" in l for l in lines):

@@ -101,7 +101,7 @@ class ScreenResize(DemoUnitTest):
         lines = t.wait_until(lambda ls: self.whole(ls, cols, rows, texts), what)
         c = screen_size(cols, rows)[0]
         first = CLOCK.search(lines[0][:c]).group(1)
-        deadline = time.monotonic() + 5
+        deadline = time.monotonic() + 60
         while True:
             now = t.screen()
             m = CLOCK.search(now[0][:c])

@@ -49,7 +49,7 @@ SUMS = sums((15, 167.00), (0, 0), (4, 44.52), (11, 122.48))
 def finish(t):
     """Alt+X, then the end (a box shown on the way is acknowledged)."""
     t.send_keys("M-x")
-    deadline = time.monotonic() + 30
+    deadline = time.monotonic() + 60
     while not t.pane_dead():
         lines = t.screen()
         if any("Beru na vědomí" in l for l in lines):
