@@ -181,6 +181,7 @@ class WriteOffStationsTest : public TStockFilesTest {
       h.CISLOFA = common::RightAlignNumber("1", 10);
       if (!recfile::ReadRecordByMainKey(notes, trade::HeaderBytes(h)) || h.SKLADOVAFA != 1) return kNotDone;
       recfile::CloseSelectionFile();
+      recfile::ResetSelectionState();  // the station's work folder goes: its exit runs no exit procedures
       trade::CloseIssuedInvoiceFiles();
       CloseFiles();
     } catch (const ProgramHalt&) {
