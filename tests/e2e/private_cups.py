@@ -7,6 +7,7 @@ other a PDF printer whose text jobs CUPS's own filters render."""
 import os
 import shutil
 import signal
+import socket
 import subprocess
 import time
 
@@ -100,7 +101,7 @@ class PrivateCups:
                                       self.path("cups-files.conf")],
                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
-        if not poll(lambda: os.path.exists(self.socket) or self.proc.poll() is not None) or \
+        if not poll(lambda: self.listening() or self.proc.poll() is not None) or \
                 self.proc.poll() is not None:
             log = ""
             if os.path.exists(self.path("logs/error_log")):
@@ -109,6 +110,16 @@ class PrivateCups:
             self.stop()
             raise CupsUnavailable("cupsd did not start: " + log)
         return self
+
+    def listening(self):
+        """Whether cupsd takes a connection on its socket: the file is there
+        from its bind on, a moment before it listens."""
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as s:
+            try:
+                s.connect(self.socket)
+                return True
+            except OSError:
+                return False
 
     def stop(self):
         if self.proc is not None:

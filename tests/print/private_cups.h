@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -95,7 +98,7 @@ class TPrivateCups {
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     ASSERT_EQ(posix_spawn(&cupsd_, argv[0].c_str(), &fa, nullptr, args.data(), environ), 0);
     posix_spawn_file_actions_destroy(&fa);
-    ASSERT_TRUE(Eventually("cupsd's socket", [&] { return std::filesystem::exists(socket_); }))
+    ASSERT_TRUE(Eventually("cupsd listening on its socket", [&] { return Listening(socket_); }))
         << ReadWholeFile(Path("logs/error_log"));
     const char* old = std::getenv("CUPS_SERVER");
     savedServer_ = old ? old : "";
@@ -184,6 +187,17 @@ class TPrivateCups {
   }
 
  private:
+  // Whether a connection to the socket is taken: its file is there from
+  // cupsd's bind on, a moment before cupsd listens.
+  static bool Listening(const std::string& path) {
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::strncpy(a.sun_path, path.c_str(), sizeof a.sun_path - 1);
+    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool taken = s >= 0 && ::connect(s, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0;
+    if (s >= 0) ::close(s);
+    return taken;
+  }
   static void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
   }
