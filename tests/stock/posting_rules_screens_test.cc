@@ -57,6 +57,12 @@ class PostingRulesScreensTest : public shell::test::TListScreenTest {
     shell::ResetInstallationState();
     TListScreenTest::TearDown();
   }
+  // The first rule in key 1 order and its key.
+  static bool FirstRule(TStockPostingRule& r, std::string& key) {
+    int32_t n = 0;
+    recfile::ClearKeyPosition(StockPostingRules().File, 1);
+    return recfile::ReadNextByKey(StockPostingRules().File, reinterpret_cast<uint8_t*>(&r), 1, n, key);
+  }
   // The kind, the groups from and to typed into the new rule's form (a
   // full field moves on by itself).
   void TypeRule(const char* from, const char* to) {
@@ -89,9 +95,7 @@ TEST_F(PostingRulesScreensTest, ASoundRuleIsStoredAndListed) {
   ASSERT_EQ(recfile::UsedRecordCount(StockPostingRules().File), 1) << ::testing::PrintToString(warnings);
   TStockPostingRule r{};
   std::string key;
-  int32_t n = 0;
-  recfile::ClearKeyPosition(StockPostingRules().File, 1);
-  ASSERT_TRUE(recfile::ReadNextByKey(StockPostingRules().File, reinterpret_cast<uint8_t*>(&r), 1, n, key));
+  ASSERT_TRUE(FirstRule(r, key));
   EXPECT_EQ(key, "10 7 39999   0 1");
   EXPECT_EQ(r.TYP, 1);
   EXPECT_EQ(KamenickyToUtf8(StockPostingRuleListLine(r)), "  10   3.. 7     0..9999  000000  000000  Hodnota   1");
@@ -121,9 +125,7 @@ TEST_F(PostingRulesScreensTest, TheRulesOfAKindWithoutOneOfferANewRuleOfThatKind
   ASSERT_EQ(recfile::UsedRecordCount(StockPostingRules().File), 1) << ::testing::PrintToString(warnings);
   TStockPostingRule r{};
   std::string key;
-  int32_t n = 0;
-  recfile::ClearKeyPosition(StockPostingRules().File, 1);
-  ASSERT_TRUE(recfile::ReadNextByKey(StockPostingRules().File, reinterpret_cast<uint8_t*>(&r), 1, n, key));
+  ASSERT_TRUE(FirstRule(r, key));
   EXPECT_EQ(key, "10 7 39999   0 1");
   EXPECT_THAT(listed, HasSubstr("  10   3.. 7     0..9999")) << listed;
 }
