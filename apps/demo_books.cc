@@ -287,6 +287,10 @@ void UseDemoTradeSwitches(shell::TInstallationRecord& r) {
   r.UctovatDKP = 1;
   r.PovinyObjedna = 1;
   r.PovinyDodList = 1;
+  // Item numbers as they are typed: "1" is item 1, completed from the left
+  // with blanks, and a new item takes the next free number.
+  r.DoplnitZPrava = 0;
+  r.StockItemFillChar = ' ';
 }
 
 }  // namespace
@@ -545,6 +549,8 @@ std::string YearNumber(int n) {
 // The warehouse, the movement kinds of a receipt and an issue, a material
 // group, the posting rules of both kinds and two stock cards.
 void WriteDemoStock() {
+  // The cards' numbers take the unit's item-number settings.
+  UseDemoTradeSwitches(shell::InstallationRecord());
   codelists::OpenWarehouses();
   codelists::TWarehouseRecord w{};
   w.CisSklad = "1";

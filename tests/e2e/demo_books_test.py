@@ -135,6 +135,9 @@ class DemoBooks(unittest.TestCase):
             os.path.join("MAJ", "MA_DRPO.DAT"): 1, os.path.join("MAJ", "MA_MAT%s.DAT" % yy): 2,
             os.path.join("DKP", "DM_MAT%s.DAT" % yy): 2, "ODBERATE.DAT": 2, "FAKTURYH.DAT": 2,
             "DOFAKTUH.DAT": 1, "DODAVATE.DAT": 1, "DOK%sH.DAT" % month: 3, "UHR%sH.DAT" % month: 1})
+        # The stock cards are items 1 and 2 as typed (completed from the
+        # left with blanks), not 1 and 2 followed by zeros.
+        self.assertEqual(codes("SK_MAT%s.DAT" % yy, 1024, 13), ["1", "2"])
         # A transfer: kind 70 an issue whose receipt is kind 20, both with a
         # rule that posts nothing (the goods stay on 132000).
         kinds = {pascal(r, 4).strip(): (r[38], pascal(r, 67).strip()) for r in
@@ -235,6 +238,7 @@ class DemoBooks(unittest.TestCase):
             t.send_keys("3")
             lines = t.wait_for("Hřebíky")
             self.assertTrue(any("Šrouby" in l for l in lines), t.framed(lines))
+            self.assertFalse(any("100000000000000" in l for l in lines), t.framed(lines))
             # F1 in the list shows the text of its command with its keys.
             t.send_keys("F1")
             lines = t.wait_for("Skladové karty: seznam položek a pod ním pohyby vybrané položky.")
