@@ -52,6 +52,7 @@
 #include "trade/screens/document_setup.h"
 #include "ledger/core/accounting_documents.h"
 #include "partners/core/customers.h"
+#include "partners/core/suppliers.h"
 #include "platform/console.h"
 #include "platform/console_headless.h"
 #include "records/assets/asset_card.h"
@@ -286,6 +287,10 @@ void UseDemoTradeSwitches(shell::TInstallationRecord& r) {
   r.UctovatDKP = 1;
   r.PovinyObjedna = 1;
   r.PovinyDodList = 1;
+  // Item numbers as they are typed: "1" is item 1, completed from the left
+  // with blanks, and a new item takes the next free number.
+  r.DoplnitZPrava = 0;
+  r.StockItemFillChar = ' ';
 }
 
 }  // namespace
@@ -340,6 +345,10 @@ void WriteDemoVatPayer(int station, bool stockPosted) {
   // The stock item mask sets its derived length as the program's start does.
   shell::ApplyStockItemNumberMaskHook.Set([](shell::TInstallationRecord& r) { stock::ApplyStockItemNumberMask(r); });
   shell::LoadInstallationFiles(false);
+  // The command the first station was left in is that station's own: a
+  // joining station starts in the menu, as a new installation does.
+  shell::InstallationRecord().InsAktualniPoziceMenu = 0;
+  shell::InstallationRecord().InsLastMenuCommand = 0;
   shell::InstallationRecord().PlatceSpotDane = 1;
   if (stockPosted) UseDemoTradeSwitches(shell::InstallationRecord());
   shell::SaveInstallationRecord();
@@ -540,13 +549,22 @@ std::string YearNumber(int n) {
 // The warehouse, the movement kinds of a receipt and an issue, a material
 // group, the posting rules of both kinds and two stock cards.
 void WriteDemoStock() {
+  // The cards' numbers take the unit's item-number settings.
+  UseDemoTradeSwitches(shell::InstallationRecord());
   codelists::OpenWarehouses();
   codelists::TWarehouseRecord w{};
   w.CisSklad = "1";
   w.NazSklad = "Hlavní sklad"_kam;
   w.CisStred = "0";
   codelists::NormalizeWarehouseRecord(w);
-  if (recfile::KeyCount(codelists::WarehouseList().File, 1) == 0) Add(codelists::WarehouseList().File, &w);
+  if (recfile::KeyCount(codelists::WarehouseList().File, 1) == 0) {
+    Add(codelists::WarehouseList().File, &w);
+    // The shop the goods are transferred to.
+    w.CisSklad = "2";
+    w.NazSklad = "Prodejna";
+    codelists::NormalizeWarehouseRecord(w);
+    Add(codelists::WarehouseList().File, &w);
+  }
   codelists::CloseWarehouses();
 
   codelists::OpenMovementKinds();
@@ -563,6 +581,21 @@ void WriteDemoStock() {
     };
     kind("10", "Příjem"_kam, 1);
     kind("50", "Výdej"_kam, 2);
+    // A transfer: an issue into a target store and item, whose receipt
+    // there is its mirror kind.
+    kind("20", "Příjem převodem"_kam, 1);
+    codelists::TMovementKindRecord k{};
+    k.CisDrPoh = "70";
+    k.NazDrPoh = "Převod"_kam;
+    k.TypPohybu = 2;
+    k.CisDrPohPr = "20";
+    k.NazDrPohPr = "Příjem převodem"_kam;
+    codelists::SetDefaultFieldAccess(k, 2);
+    codelists::MovementKindFlag(k, codelists::mkHFaktura) = 0;
+    codelists::MovementKindFlag(k, codelists::mkRNSklad) = 1;
+    codelists::MovementKindFlag(k, codelists::mkRNSklPol) = 1;
+    codelists::NormalizeMovementKindRecord(k);
+    Add(codelists::MovementKindList().File, &k);
   }
   codelists::CloseMovementKinds();
 
@@ -579,10 +612,11 @@ void WriteDemoStock() {
 
   stock::OpenStockPostingRules();
   if (recfile::KeyCount(stock::StockPostingRules().File, 1) == 0) {
-    auto rule = [](std::string_view kind, std::string_view md, std::string_view dal) {
+    auto rule = [](std::string_view kind, std::string_view md, std::string_view dal, uint8_t type = 1) {
       stock::TStockPostingRule r;
       stock::NewStockPostingRule(r);
       r.CISDRPOH = kind;
+      r.TYP = type;
       r.CISMASKUOD = "0";
       r.CISMASKUDO = "99";
       r.SUAUMD = md;
@@ -592,6 +626,10 @@ void WriteDemoStock() {
     };
     rule("10", "132000", "321000");
     rule("50", "504000", "132000");
+    // Goods moved between the stores stay on the same account: the
+    // transfer and its receipt post nothing.
+    rule("20", "132000", "132000", 3);
+    rule("70", "132000", "132000", 3);
   }
   stock::CloseStockPostingRules();
 
@@ -852,7 +890,8 @@ void WriteDemoCustomersAndInvoices() {
   recfile::TRecordFile* header = trade::CurrentTradeFiles().Header;
   recfile::TRecordFile* lines = trade::CurrentTradeFiles().Lines;
   if (header != nullptr && lines != nullptr && recfile::KeyCount(header, 1) == 0) {
-    auto invoice = [&](int n, const char* customer, std::string_view name, double quantity, double price) {
+    auto invoice = [&](int n, const char* customer, std::string_view name, const char* ico, double quantity,
+                       double price) {
       trade::TTradeDocumentHeader h{};
       h.CISLOFA = YearNumber(n);
       h.VARSYMB = YearNumber(n);
@@ -867,6 +906,7 @@ void WriteDemoCustomersAndInvoices() {
       h.SUMATRZEB = base;
       h.NAZODBE1 = name;
       h.CISLODBE = customer;
+      h.ICOODBER = ico;
       h.SUAUODBE = "311000";
       h.TEXTFAKT = "Zboží"_kam;
       h.POCRADK = 1;
@@ -889,15 +929,45 @@ void WriteDemoCustomersAndInvoices() {
       trade::RememberDocumentDefaults(header, 0, h, true);
       recfile::ResetEngineStatus();
     };
-    invoice(1, "1", "Alfa s.r.o.", 10, 20);
-    invoice(2, "2", "Beta a.s.", 4, 50);
+    invoice(1, "1", "Alfa s.r.o.", "11111111", 10, 20);
+    invoice(2, "2", "Beta a.s.", "22222222", 4, 50);
   }
   if (header != nullptr) trade::CloseIssuedInvoiceFiles();
 }
 
-// A received invoice of a supplier, the bank statement that pays it and
-// two accounting documents (cash out, bank in).
+// The supplier of the received invoice: a domestic VAT payer with its
+// bank account, by which a new received invoice finds it.
+constexpr std::string_view kDemoSupplierAccount = "1234560005", kDemoSupplierBank = "0300";
+
+void WriteDemoSupplier() {
+  if (!partners::OpenSupplierFile()) return;
+  partners::TSupplierFileState& s = partners::SupplierFile();
+  if (recfile::KeyCount(s.File, 1) == 0) {
+    partners::InitNewSupplierRecord();
+    partners::TSupplierRecord& r = s.Record;
+    r.CisDoda = "1";
+    r.NazDoda1 = "Dodavatel s.r.o.";
+    r.IcoDoda = "12345678";
+    r.DicDoda = "CZ12345678";
+    r.SuAuDoda = "321000";
+    r.UcetBa = kDemoSupplierAccount;
+    r.KodBanky = kDemoSupplierBank;
+    r.Adresa1 = "Dlouhá 1"_kam;
+    r.Psc = "11000";
+    r.Adresa2 = "Praha";
+    r.Zeme = "CZ";
+    r.Typ = 0;
+    partners::NormalizeSupplierRecord(r);
+    Add(s.File, &r);
+  }
+  partners::CloseSupplierFile();
+}
+
+// A received invoice of the supplier, the bank statement that pays it and
+// three accounting documents (the capital paid into the cash, cash out,
+// bank in).
 void WriteDemoReceivedAndPaid() {
+  WriteDemoSupplier();
   invoices::OpenReceivedInvoiceFiles(shell::GetFileName(invoices::kReceivedInvoiceHeaderFileCode),
                                      shell::GetFileName(invoices::kReceivedInvoiceLineFileCode));
   invoices::TReceivedInvoiceFiles& r = invoices::ReceivedInvoiceFiles();
@@ -909,7 +979,15 @@ void WriteDemoReceivedAndPaid() {
     h.VARSYMB = YearNumber(1);
     h.SUAUDODA = "321000";
     h.ICO = "12345678";
+    h.DIC_DODA = "CZ12345678";
     h.NAZEDODA = "Dodavatel s.r.o.";
+    h.ADRESA1 = "Dlouhá 1"_kam;
+    h.ADRESA2 = "Praha";
+    h.PSC = "11000";
+    h.UCTBANKY = kDemoSupplierAccount;
+    h.KODBANKY = kDemoSupplierBank;
+    h.H_KOD_ZEME = "CZ";
+    h.TYPSUBJDPH = 0;
     h.TEXTFAKT = "Materiál"_kam;
     h.FAKTKCS = 1210.0;
     h.TYPFAKT = 1;
@@ -994,8 +1072,11 @@ void WriteDemoReceivedAndPaid() {
         double md, dal;
         std::vector<std::pair<const char*, double>> lines;
       };
-      const TDoc docs[] = {{"1", "701", "211000", 0, 605, {{"501000", 500}, {"343021", 105}}},
-                           {"2", "801", "221000", 3000, 0, {{"602000", 3000}}}};
+      // The cash takes the capital first, so it pays the purchase from
+      // what it holds.
+      const TDoc docs[] = {{"1", "700", "211000", 1000, 0, {{"411000", 1000}}},
+                           {"2", "701", "211000", 0, 605, {{"501000", 500}, {"343021", 105}}},
+                           {"3", "801", "221000", 3000, 0, {{"602000", 3000}}}};
       for (const TDoc& d : docs) {
         ledger::TAccountingDocumentHeader h{};
         h.CISLOVETY = d.internal;
@@ -1003,8 +1084,8 @@ void WriteDemoReceivedAndPaid() {
         h.SUAUR = d.account;
         h.KC_MADATI = d.md;
         h.KC_DAL = d.dal;
-        h.DATVYST = PeriodDay(15);
-        h.TEXTPLATBY = "Doklad"_kam;
+        h.DATVYST = PeriodDay(d.md == 1000 ? 1 : 15);
+        h.TEXTPLATBY = d.md == 1000 ? "Vklad základního kapitálu"_kam : "Doklad"_kam;
         if (d.dal == 605) {
           h.DATUSKUTZP = PeriodDay(15);
           h.ZDPH_ZS_1 = 500.0;

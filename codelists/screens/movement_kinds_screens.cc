@@ -220,6 +220,9 @@ void EditFieldAccessTable() {
   ui::TEntryScreen s;
   ui::InitEntryScreen(s);
   ui::PrepareDialogEntryScreen(s, colours, w->Inner());
+  // The check boxes draw their own brackets: no field delimiters beside
+  // them, which would double them and stand on the frame.
+  ui::SetFieldDelimiters(s, 0, 0, colours[11], colours[12]);
   AddAccessRow(s, 2,
                {{std::string("Období"_kam), mkHObdobi, false},
                 {std::string("Uzávěrka"_kam), mkHDatUza, false},

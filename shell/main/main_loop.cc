@@ -871,6 +871,8 @@ void MainLoop() {
 
   bool end = false;
   while (!end) {
+    // The bar on row 2: a window over part of it hides the rest of it.
+    ui::SetScreenBarRow(2, MainMenu().colors[2]);
     ui::ShowKeyHints(MainMenuHintText());
     S().inMainMenu = false;
     StationIdle();
@@ -915,6 +917,7 @@ void MainLoop() {
             QuestionHook(Boxed(ProgramTitleText(), "~Přejete si opravdu ukončit práci s programem ?"_kam));
   }
   r.InsAktualniPoziceMenu = 0;
+  ui::SetScreenBarRow(0, 0);
   if (!IsOnlyStation()) return;
   if (QuestionHook(Boxed(ProgramTitleText(), "~Přejete si ještě provést zálohování dat■?"_kam)) && DataBackupHook())
     WriteProgramLogLine("*** Záloha dat "_kam);

@@ -31,6 +31,7 @@
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/colors.h"
+#include "ui/lists/browse_access.h"
 #include "ui/lists/record_form.h"
 
 namespace orb::stock {
@@ -330,8 +331,22 @@ void BrowseStockPostingRulesOfKind(std::string_view kind) {
   std::string first = k;
   const bool any = recfile::SearchKeyAtLeast(f, first, number, 1) && first.compare(0, 2, k) == 0;
   recfile::ResetEngineStatus();
-  if (!any) ReportHook(S("V souboru nejsou žádné záznamy"_kam));
-  else StockPostingRulePicker(f, true);
+  // No rule of the kind yet: the list offers a new one, the kind filled in,
+  // and lists the kind's rules once it is stored.
+  bool list = any;
+  if (!any && ui::MayAddRecords(f) && ui::AskNewRecords(f)) {
+    NewRule();
+    s.Record.CISDRPOH = k;
+    NormalizeStockPostingRule(s.Record);
+    f->PrepareForm = LoadRuleForm;
+    THookScope<bool(recfile::TRecordFile*)> save(ui::BeforeSaveHook, CheckRuleBeforeSave);
+    ui::RecordFormState.ClearNewRecord = false;  // the new rule keeps its kind
+    list = ui::EditRecordForm(f, true, false, NewRule, OpenRuleForm, RuleBytes(s.Search), RuleBytes(s.Record)) == 0;
+    ui::RecordFormState.ClearNewRecord = true;
+  } else if (!any) {
+    ReportHook(S("V souboru nejsou žádné záznamy"_kam));
+  }
+  if (list) StockPostingRulePicker(f, true);
   f->LowKey = low;
   f->HighKey = high;
 }

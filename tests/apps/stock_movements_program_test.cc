@@ -118,8 +118,11 @@ class StockMovementsProgramTest : public TProgramTest {
       codelists::NormalizeMovementKindRecord(k);
       ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::MovementKindList().File, reinterpret_cast<const uint8_t*>(&k)));
       codelists::CloseMovementKinds();
-      QuestionHook.Set([&asked](std::string_view text) {
-        if (text.find("Karta položky pro převod není v číselníku"_kam) != std::string_view::npos) ++asked;
+      QuestionHook.Set([&asked, this](std::string_view text) {
+        if (text.find("Karta položky pro převod není v číselníku"_kam) != std::string_view::npos) {
+          ++asked;
+          lastQuestion = std::string(text);
+        }
         return false;
       });
       con.Key(KeyF(6));
@@ -136,6 +139,7 @@ class StockMovementsProgramTest : public TProgramTest {
     EXPECT_EQ(code, 0);
     return asked;
   }
+  std::string lastQuestion;
   static stock::TStockItem Card() {
     stock::TStockItem r{};
     r.SKLAD = "1";
@@ -257,6 +261,10 @@ TEST_F(StockMovementsProgramTest, TheEditorStartsOnANewDocumentOfAGivenKind) {
 // again; with the check off, or with the card there, nothing is asked.
 TEST_F(StockMovementsProgramTest, ATransferTargetWithoutACardIsAskedForWhileTheCheckIsOn) {
   EXPECT_EQ(TransferTargetQuestions(""), 2);
+  // The question's last line in its colour, its first letter kept.
+  EXPECT_NE(lastQuestion.find(std::string("~\x03"
+                                          "Chcete vytvořit novou skladovou kartu?"_kam)),
+            std::string::npos);
 }
 
 TEST_F(StockMovementsProgramTest, ATransferTargetWithoutACardPassesWhileTheCheckIsOff) {

@@ -5,6 +5,7 @@
 #include "codelists/core/movement_kinds.h"
 
 #include "base/kamenicky.h"
+#include "codelists/screens/movement_kinds_screens.h"
 #include "dimension_lists_fixture.h"
 
 namespace orb::codelists::test {
@@ -126,6 +127,24 @@ TEST_F(MovementKindsTest, OnlyTransferKindsKeepTheirWarehousesAndExport) {
   r.CisDrPohPr = "0";
   NormalizeMovementKindRecord(r);
   EXPECT_EQ(r.ExportPrev, 0);
+}
+
+// The access table of a kind: each flag a check box "[X]" or "[ ]" under
+// its caption, the frames of both parts whole beside the boxes.
+TEST_F(MovementKindsTest, TheAccessTableShowsEachBoxOnceInsideItsFrames) {
+  MovementKindList().Record = Kind("10", "Prijem", 1);
+  std::vector<std::string> rows;
+  Keys().Pause(1).Call([&] {
+    for (int r : {7, 9, 13, 15}) rows.push_back(Row(r));
+  });
+  L(platform::kKeyEsc);
+  EditFieldAccessTable();
+  ASSERT_EQ(rows.size(), 4u);
+  for (const std::string& row : rows) {
+    EXPECT_EQ(row.find("[["), std::string::npos) << row;
+    EXPECT_EQ(row.substr(2, 4), "│[") << row;  // the frame, then the first box
+  }
+  EXPECT_EQ(rows[0].substr(2, 14), "│[ ]    [ ] ") << rows[0];  // Období, Uzávěrka
 }
 
 TEST_F(MovementKindsTest, LookupsAndTypeTexts) {

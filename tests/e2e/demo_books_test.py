@@ -22,6 +22,7 @@ import sys
 import tempfile
 import time
 import unittest
+from decimal import Decimal
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import received_invoices_test as received  # noqa: E402
@@ -128,15 +129,76 @@ class DemoBooks(unittest.TestCase):
             ("SK_SKLAD.DAT", 70), ("SK_DRPOH.DAT", 140), ("SK_MAS%s.DAT" % yy, 45), ("SK_MAT%s.DAT" % yy, 1024),
             (os.path.join("MAJ", "MA_DRPO.DAT"), 258), (os.path.join("MAJ", "MA_MAT%s.DAT" % yy), 1028),
             (os.path.join("DKP", "DM_MAT%s.DAT" % yy), 294), ("ODBERATE.DAT", 1039), ("FAKTURYH.DAT", 1307),
-            ("DOFAKTUH.DAT", 647), ("DOK%sH.DAT" % month, 510), ("UHR%sH.DAT" % month, 304))}
+            ("DOFAKTUH.DAT", 647), ("DODAVATE.DAT", 404), ("DOK%sH.DAT" % month, 510), ("UHR%sH.DAT" % month, 304))}
         self.assertEqual(counts, {
-            "SK_SKLAD.DAT": 1, "SK_DRPOH.DAT": 2, "SK_MAS%s.DAT" % yy: 1, "SK_MAT%s.DAT" % yy: 2,
+            "SK_SKLAD.DAT": 2, "SK_DRPOH.DAT": 4, "SK_MAS%s.DAT" % yy: 1, "SK_MAT%s.DAT" % yy: 2,
             os.path.join("MAJ", "MA_DRPO.DAT"): 1, os.path.join("MAJ", "MA_MAT%s.DAT" % yy): 2,
             os.path.join("DKP", "DM_MAT%s.DAT" % yy): 2, "ODBERATE.DAT": 2, "FAKTURYH.DAT": 2,
-            "DOFAKTUH.DAT": 1, "DOK%sH.DAT" % month: 2, "UHR%sH.DAT" % month: 1})
+            "DOFAKTUH.DAT": 1, "DODAVATE.DAT": 1, "DOK%sH.DAT" % month: 3, "UHR%sH.DAT" % month: 1})
+        # The stock cards are items 1 and 2 as typed (completed from the
+        # left with blanks), not 1 and 2 followed by zeros.
+        self.assertEqual(codes("SK_MAT%s.DAT" % yy, 1024, 13), ["1", "2"])
+        # A transfer: kind 70 an issue whose receipt is kind 20, both with a
+        # rule that posts nothing (the goods stay on 132000).
+        kinds = {pascal(r, 4).strip(): (r[38], pascal(r, 67).strip()) for r in
+                 live_records(os.path.join(self.unit, "SK_DRPOH.DAT"), 140)}
+        self.assertEqual((kinds["70"], kinds["20"][0]), ((2, "20"), 1))
+        rules = {pascal(r, 5).strip(): r[38] for r in
+                 live_records(os.path.join(self.unit, "SK_UCT%s.DAT" % yy), 40)}
+        self.assertEqual({k: rules.get(k) for k in ("10", "20", "50", "70")}, {"10": 1, "20": 3, "50": 1, "70": 3})
         # a second run on the unit (another station joining) adds nothing
         subprocess.run([DEMO, "--books", "--lists", self.unit, "2"], check=True, timeout=120, capture_output=True)
         self.assertEqual(len(live_records(os.path.join(self.unit, "FAKTURYH.DAT"), 1307)), 2)
+
+    def test_the_partners_of_its_documents_are_in_their_lists_and_no_cash_account_ends_below_zero(self):
+        """Each customer an issued invoice names is in the customer list
+        with that name and IČ, each supplier of a received invoice in the
+        supplier list with its name, IČ and DIČ (so a new invoice takes it
+        from there); the cash accounts (class 21 of the chart) end the month
+        at zero or above, summed with Python's decimal from the documents."""
+        shutil.rmtree(self.unit, ignore_errors=True)
+        self.unit = filled_unit()
+
+        def records(name, length):
+            return live_records(os.path.join(self.unit, name), length)
+
+        def text(r, offset):
+            return pascal(r, offset).strip()
+
+        customers = {text(r, 4): (text(r, 11), text(r, 116)) for r in records("ODBERATE.DAT", 1039)}
+        invoices = [(text(h, 129), text(h, 136), text(h, 240)) for h in records("FAKTURYH.DAT", 1307)]
+        self.assertTrue(invoices)
+        for number, name, ico in invoices:
+            self.assertEqual(customers.get(number), (name, ico), number)
+        suppliers = {text(r, 18): (text(r, 118), text(r, 27)) for r in records("DODAVATE.DAT", 404)}
+        received = [(text(h, 193), text(h, 219), text(h, 202)) for h in records("DOFAKTUH.DAT", 647)]
+        self.assertTrue(received)
+        for ico, name, dic in received:
+            self.assertTrue(dic, "the received invoice carries its supplier's DIČ")
+            self.assertEqual(suppliers.get(ico), (name, dic), ico)
+
+        # The cash documents of the month: the controlling account takes the
+        # header's MD or DAL, each line the other side.
+        month = "%02d%s" % (time.localtime().tm_mon, year2())
+        cash = {a for a in (text(r, 5) for r in records(chart_name(), 133)) if a.startswith("21")}
+        self.assertIn("211000", cash)
+
+        def amount(b):
+            return Decimal(str(round(real48(b), 2)))
+
+        headers = {text(h, 19): h for h in records("DOK%sH.DAT" % month, 510)}
+        balance = {a: Decimal(0) for a in cash}
+        for h in headers.values():
+            md, dal = amount(h[129:135]), amount(h[135:141])
+            if text(h, 101) in cash:
+                balance[text(h, 101)] += md - dal
+        for line in records("DOK%sR.DAT" % month, 223):
+            h = headers[text(line, 4)[:-2].strip()]
+            if text(line, 61) in cash:
+                side = -1 if amount(h[129:135]) != 0 else 1
+                balance[text(line, 61)] += side * amount(line[80:86])
+        self.assertTrue(all(v >= 0 for v in balance.values()), balance)
+        self.assertEqual(balance["211000"], Decimal("1000.00") - Decimal("605.00"))
 
     def test_the_program_lists_the_chart_and_the_stock_cards_and_f1_shows_their_help(self):
         shutil.rmtree(self.unit, ignore_errors=True)
@@ -176,6 +238,7 @@ class DemoBooks(unittest.TestCase):
             t.send_keys("3")
             lines = t.wait_for("Hřebíky")
             self.assertTrue(any("Šrouby" in l for l in lines), t.framed(lines))
+            self.assertFalse(any("100000000000000" in l for l in lines), t.framed(lines))
             # F1 in the list shows the text of its command with its keys.
             t.send_keys("F1")
             lines = t.wait_for("Skladové karty: seznam položek a pod ním pohyby vybrané položky.")
@@ -256,6 +319,50 @@ class DemoBooks(unittest.TestCase):
             t.send_keys("F3")
             t.wait_for("Faktura :    " + YY + "00002")
             back_to_menu(t)
+        finally:
+            t.close()
+
+    def test_a_joining_station_starts_in_the_menu_not_in_the_first_stations_last_command(self):
+        """Station 1 left with Alt+X in the stock movements reopens them at
+        its next start; a second station made afterwards starts from
+        station 1's settings but in the menu: the remembered command is
+        station 1's own."""
+        shutil.rmtree(self.unit, ignore_errors=True)
+        self.unit = filled_unit()
+        t = start_station(PROGRAM, self.unit, 1)
+        try:
+            t.send_keys("7")
+            t.wait_for("2. Pohyb zásob")
+            t.send_keys("2")
+            t.wait_for("Hlavička dokladu pohybu")
+            t.send_keys("M-x")
+            status = os.path.join(self.unit, ".status1")
+
+            def ended(_):
+                if not os.path.exists(status):
+                    return False
+                with open(status) as f:
+                    return f.read().strip() != ""
+            t.wait_until(ended, "station 1 ended")
+        finally:
+            t.close()
+
+        def remembered(station):
+            with open(os.path.join(self.unit, "ORB.&%02d" % station), "rb") as f:
+                record = f.read()
+            return record[2210], struct.unpack_from("<H", record, 2657)[0]
+
+        last, position = remembered(1)
+        self.assertEqual(last, 9)  # ended inside the command: it runs again
+        self.assertNotEqual(position, 0)
+        subprocess.run([DEMO, "--books", "--lists", self.unit, "2"], check=True, timeout=120, capture_output=True)
+        self.assertEqual(remembered(2), (0, 0))
+        t = start_station(PROGRAM, self.unit, 2)
+        try:
+            # The menu has the keyboard: its Zásoby pull-down opens.
+            t.send_keys("7")
+            lines = t.wait_for("2. Pohyb zásob")
+            self.assertFalse(any("Hlavička dokladu pohybu" in l for l in lines), t.framed(lines))
         finally:
             t.close()
 

@@ -113,7 +113,7 @@ class StockKilledStation(unittest.TestCase):
         return found[0]
 
     def check_books(self, what):
-        cards = {pascal(r, 13).rstrip("0"): r for r in live_records(self.files("SK_MAT"), STOCK_ITEM_LENGTH)}
+        cards = {pascal(r, 13).strip(): r for r in live_records(self.files("SK_MAT"), STOCK_ITEM_LENGTH)}
         card = cards["1"]
         lines = movement_lines(self.files("SK_POR"), "1", "1")
         quantity = Decimal(str(round(real48(card[68:74]), 3)))

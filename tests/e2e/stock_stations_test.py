@@ -45,7 +45,7 @@ def movement_lines(path, store, item):
     value, side costs, line key)."""
     out = []
     for r in live_records(path, LINE_LENGTH):
-        if pascal(r, 17).strip() != store or pascal(r, 23).rstrip("0") != item:
+        if pascal(r, 17).strip() != store or pascal(r, 23).strip() != item:
             continue
         out.append((int.from_bytes(r[145:149], "little", signed=True), r[13], Decimal(str(round(real48(r[39:45]), 3))),
                     Decimal(str(round(real48(r[51:57]), 2))), Decimal(str(round(real48(r[57:63]), 2))),
@@ -169,7 +169,7 @@ class StockStations(trader.TraderMonth):
         finally:
             first.close()
 
-        cards = {pascal(r, 13).rstrip("0"): r for r in
+        cards = {pascal(r, 13).strip(): r for r in
                  live_records(os.path.join(self.unit, "SK_MAT%s.DAT" % suffix[2:]), trader.STOCK_ITEM_LENGTH)}
         card = cards["1"]
         lines = movement_lines(os.path.join(self.unit, "SK_POR%s.DAT" % suffix[2:]), "1", "1")

@@ -310,7 +310,7 @@ class TraderMonth(closing.PeriodClosing):
         average = cents(value / quantity)
         issues = [cents(average * n) for n in (3, 2, 4)]
         quantity, value = quantity - 9, value - sum(issues)
-        cards = {pascal(r, 13).rstrip("0"): r for r in
+        cards = {pascal(r, 13).strip(): r for r in
                  live_records(os.path.join(self.unit, "SK_MAT%s.DAT" % suffix[2:]), STOCK_ITEM_LENGTH)}
         card = cards["1"]
         self.assertEqual((round(real48(card[86:92]), 3), round(real48(card[98:104]), 2)),

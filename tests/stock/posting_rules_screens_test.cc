@@ -57,6 +57,12 @@ class PostingRulesScreensTest : public shell::test::TListScreenTest {
     shell::ResetInstallationState();
     TListScreenTest::TearDown();
   }
+  // The first rule in key 1 order and its key.
+  static bool FirstRule(TStockPostingRule& r, std::string& key) {
+    int32_t n = 0;
+    recfile::ClearKeyPosition(StockPostingRules().File, 1);
+    return recfile::ReadNextByKey(StockPostingRules().File, reinterpret_cast<uint8_t*>(&r), 1, n, key);
+  }
   // The kind, the groups from and to typed into the new rule's form (a
   // full field moves on by itself).
   void TypeRule(const char* from, const char* to) {
@@ -89,12 +95,39 @@ TEST_F(PostingRulesScreensTest, ASoundRuleIsStoredAndListed) {
   ASSERT_EQ(recfile::UsedRecordCount(StockPostingRules().File), 1) << ::testing::PrintToString(warnings);
   TStockPostingRule r{};
   std::string key;
-  int32_t n = 0;
-  recfile::ClearKeyPosition(StockPostingRules().File, 1);
-  ASSERT_TRUE(recfile::ReadNextByKey(StockPostingRules().File, reinterpret_cast<uint8_t*>(&r), 1, n, key));
+  ASSERT_TRUE(FirstRule(r, key));
   EXPECT_EQ(key, "10 7 39999   0 1");
   EXPECT_EQ(r.TYP, 1);
   EXPECT_EQ(KamenickyToUtf8(StockPostingRuleListLine(r)), "  10   3.. 7     0..9999  000000  000000  Hodnota   1");
+}
+
+// The rules of a movement kind that has none yet (the movement editor's
+// missing-rule question answered "Ano"): the empty list offers a new rule,
+// which starts with the kind; stored, it is listed among the kind's rules.
+TEST_F(PostingRulesScreensTest, TheRulesOfAKindWithoutOneOfferANewRuleOfThatKind) {
+  using namespace platform;
+  std::vector<std::string> asked;
+  QuestionHook.Set([&asked](std::string_view text) {
+    asked.push_back(PlainMessageText(text));
+    return true;
+  });
+  std::string listed;
+  Keys().Pause(1).Key(kKeyEnter);  // the kind as offered
+  Keys().Type("3").Key(kKeyEnter);
+  Keys().Type("7").Key(kKeyEnter);
+  Keys().Pause(1).Key(KeyF(2));
+  Keys().Pause(1).Pause(1).Call([&listed, this] { listed = Screen(); }).Key(kKeyEsc);
+  L(kKeyEsc);
+  BrowseStockPostingRulesOfKind("10");
+  ASSERT_FALSE(asked.empty());
+  EXPECT_THAT(asked[0], HasSubstr("V souboru nejsou žádné záznamy"));
+  EXPECT_THAT(asked[0], HasSubstr("Chcete pořizovat nové záznamy?"));
+  ASSERT_EQ(recfile::UsedRecordCount(StockPostingRules().File), 1) << ::testing::PrintToString(warnings);
+  TStockPostingRule r{};
+  std::string key;
+  ASSERT_TRUE(FirstRule(r, key));
+  EXPECT_EQ(key, "10 7 39999   0 1");
+  EXPECT_THAT(listed, HasSubstr("  10   3.. 7     0..9999")) << listed;
 }
 
 TEST_F(PostingRulesScreensTest, ASalesGroupsCostCentreIsLookedUpAndNamed) {

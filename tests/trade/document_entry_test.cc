@@ -230,6 +230,23 @@ TEST_F(TDocumentEntryTest, ALineTemplateOfThreeRowsFromRowTwenty) {
   EXPECT_EQ(ui::FieldByNumber(s, LineFieldNumber(2, 1))->prompt, "");
 }
 
+// The shipped invoice screen paints its frame over all 80 columns: the
+// right edge stands on every row of the window, the top row ends in its
+// corner, though the fields end left of it.
+TEST_F(TDocumentEntryTest, TheShippedInvoiceScreenStandsWithItsRightFrame) {
+  const std::string path = dir.path() + "/SCR_FAKT.F01";
+  std::ofstream(path, std::ios::binary) << DefaultTradeScreenDefinition("SCR_FAKT.F01");
+  ASSERT_TRUE(PrepareTradeDocumentScreen(path));
+  ui::TEntryScreen& s = *TradeEntryState().Screen;
+  ui::DrawEntryScreen(s);
+  auto cell = [](int column, int row) { return platform::ReadScreenText(column, row, 1); };
+  const std::string corner = common::ScreenCodePage("╗"_kam), edge = common::ScreenCodePage("║"_kam);
+  EXPECT_EQ(cell(1, 2), common::ScreenCodePage("╔"_kam));
+  EXPECT_EQ(cell(80, 2), corner);
+  for (int row = 3; row <= 8; ++row) EXPECT_EQ(cell(80, row), edge) << row;
+  for (int row = 10; row <= platform::ScreenRows() - 3; ++row) EXPECT_EQ(cell(80, row), edge) << row;
+}
+
 TEST_F(TDocumentEntryTest, TheLineNumberPromptStandsBeforeTheFirstOfTheLeadingFields) {
   StockItemNumberSettings().StockKept = true;
   codelists::OpenWarehouses();

@@ -538,6 +538,10 @@ bool BuildTradeDocumentScreen(std::string_view fileName) {
   }
 
   s.viewColumn = 0;
+  // The screen scrolls over the definition's whole width: its frame stands
+  // right of the last field.
+  s.forceVirtual = 1;
+  s.minVirtualColumns = kScreenTextColumns;
   if (ui::ComputeEntryWindow(s)) {
     if (s.virtualState == 1) {
       platform::ActivateVirtualScreen(&s.virtualScreen);

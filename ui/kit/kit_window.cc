@@ -35,6 +35,8 @@ struct TKitWindowState {
   bool areaSet = false;
   TWindowArea area;
   uint8_t textAttr = 0x07;
+  int barRow = 0;
+  uint8_t barAttr = 0x07;
 };
 
 TKitWindowState& S() {
@@ -91,6 +93,11 @@ TWindowArea TWindow::Inner() const {
 
 TFrameChars& FrameChars() { return S().frame; }
 void SetFrameChars(const TFrameChars& f) { S().frame = f; }
+
+void SetScreenBarRow(int row, uint8_t attr) {
+  S().barRow = row;
+  S().barAttr = attr;
+}
 
 void SetWindowShadow(bool on, uint8_t attr) {
   S().shadow = on;
@@ -153,6 +160,15 @@ bool DisplayWindow(TWindow* w) {
   w->coveredTop = t;
   if (w->save) SaveRect(l, t, r, b, w->covered);
   else w->covered = TScreenBuffer{};
+  w->barRow = 0;
+  w->barCovered = TScreenBuffer{};
+  const int bar = S().barRow;
+  if (w->save && bar >= w->top && bar <= w->bottom) {
+    w->barRow = bar;
+    SaveRect(1, bar, ScreenColumns(), bar, w->barCovered);
+    if (w->left > 1) FillRect(1, bar, w->left - 1, bar, ' ', S().barAttr);
+    if (w->right < ScreenColumns()) FillRect(w->right + 1, bar, ScreenColumns(), bar, ' ', S().barAttr);
+  }
   w->previousArea = CurrentWindow();
   w->previousAttr = S().textAttr;
   w->previousCursor = GetCursorState();
@@ -173,6 +189,11 @@ TWindow* EraseTopWindow() {
   s.stack.pop_back();
   w->cursor = GetCursorState();
   if (w->save) RestoreRect(w->coveredLeft, w->coveredTop, w->covered);
+  // The bar row as it was, unless the screen took another width meanwhile
+  // (the bar is drawn anew at that width when its menu comes back).
+  if (w->barRow != 0 && w->barCovered.columns == ScreenColumns()) RestoreRect(1, w->barRow, w->barCovered);
+  w->barRow = 0;
+  w->barCovered = TScreenBuffer{};
   w->covered = TScreenBuffer{};
   w->shown = false;
   s.area = w->previousArea;

@@ -52,6 +52,9 @@ struct TWindow {
   bool shown = false;
   TScreenBuffer covered;  // what the window and its shadow cover
   int coveredLeft = 0, coveredTop = 0;
+  // The bar row the window reaches (0: none) and what that row held.
+  int barRow = 0;
+  TScreenBuffer barCovered;
   TWindowArea previousArea;
   uint8_t previousAttr = 0x07;
   platform::TCursorState previousCursor;
@@ -94,6 +97,12 @@ void DrawFrame(int left, int top, int right, int bottom, const TFrameChars& f, u
 // Colours the shadow of a box: the row below it from left + 2 to right + 2 and
 // two columns right of it from top + 1 to bottom; characters stay.
 void DrawShadow(int left, int top, int right, int bottom, uint8_t shadowAttr);
+
+// The screen row of a bar (the main menu's) and its colour; 0 for none. A
+// window shown over part of that row blanks the rest of it in the bar's
+// colour while it stands, so that no pieces of the bar's titles show beside
+// it; erasing the window brings the row back.
+void SetScreenBarRow(int row, uint8_t attr);
 
 // Shadow switch and colour used by MakeWindow.
 void SetWindowShadow(bool on, uint8_t attr = 0x08);

@@ -183,6 +183,16 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
   DisplayWindow(list);
   table->BrowseWindow = list;
   if (frameProc) frameProc(table);
+  // A refresh inside the browse draws the frame again (its count of records).
+  struct TRefreshedScope {
+    std::function<void()> kept;
+    explicit TRefreshedScope(std::function<void()> now) : kept(BrowserState().BrowseRefreshed) {
+      BrowserState().BrowseRefreshed = std::move(now);
+    }
+    ~TRefreshedScope() { BrowserState().BrowseRefreshed = kept; }
+  } refreshed([&frameProc, table] {
+    if (frameProc) frameProc(table);
+  });
   if (table->SelectionOnly == 1) SetBrowseFilterMode(true, TableMarkTest(table));
   if (table->Refresh != nullptr) table->Refresh();
 

@@ -217,6 +217,9 @@ bool LookupCodeValueAlt(void* item, void* itemData, TRecordFile* list, const TCo
   fieldProc(text, 2, item);
   text = TrimText(text);
   fieldProc(caption, 3, item);
+  // The caption heads the question on a line of its own, as a code list's
+  // description does in the entry field's lookup.
+  caption = BoxedLineHook(caption);
   bool result = false;
   if (noLookup && command != 39 && command != 41 && !empty) {
     result = true;

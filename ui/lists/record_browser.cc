@@ -762,6 +762,7 @@ int16_t BrowseByKey(TFileBlock* fb, bool variableLength, int index, std::string_
         currentRecord = run.rows[size_t(run.cur)].entry;
         currentKey = run.rows[size_t(run.cur)].key;
         res = run.RebuildFromKey();
+        if (res == 0 && B.BrowseRefreshed) B.BrowseRefreshed();
         break;
       case bcHelp:
         if (B.BrowseHelpHook) B.BrowseHelpHook(7, fb, B.BrowseHelpContext);

@@ -84,6 +84,9 @@ struct TBrowserState {
   std::function<uint16_t()> BrowseReadKey;
   std::function<void(uint8_t context, TFileBlock* fb, uint16_t helpContext)> BrowseHelpHook;
   std::function<bool(TFileBlock* fb, int index)> BrowseIndexChangedHook;
+  // After the rows are read again (the refresh key, or another station's
+  // change): the list's frame is drawn again, its record count with it.
+  std::function<void()> BrowseRefreshed;
   bool selectionMode = false;
   TKeyTable BrowserKeyTable{260};
   // State of the running browser.

@@ -242,6 +242,35 @@ TEST_F(MainLoopTest, ResizeDuringACommandRedrawsItsScreenAtTheNewSizeAtOnce) {
   ui::SetTextMode(1);
 }
 
+// A command's window over part of the bar's row (a list whose frame stands
+// on row 2, at the middle and at the left edge): the rest of the row is blank
+// in the bar's colour while it stands, no pieces of the titles beside it (its
+// shadow's columns included), and the bar comes back whole when it closes.
+TEST_F(MainLoopTest, AWindowOverPartOfTheBarBlanksTheRestOfItsRow) {
+  int runs = 0;
+  RegisterModuleEntry("EditTextFile", [&](const TCommandCall&) {
+    ++runs;
+    ui::SetWindowShadow(true);
+    for (const auto& [left, right] : {std::pair{6, 76}, std::pair{1, 73}}) {
+      ui::TWindow* w = ui::MakeWindow(left, 2, right, 20, true, true, true, 0x1F, 0x1E, 0x1E, "Seznam");
+      ASSERT_TRUE(ui::DisplayWindow(w));
+      const std::string row = platform::ReadScreenText(1, 2, 80);
+      EXPECT_EQ(row.substr(0, size_t(left - 1)), std::string(size_t(left - 1), ' ')) << left;
+      EXPECT_EQ(row.substr(size_t(right)), std::string(size_t(80 - right), ' ')) << right;
+      EXPECT_EQ(platform::GetCell(80, 2).attr, MainMenu().colors[2]);
+      ui::DisposeWindow(w);
+      EXPECT_EQ(platform::ReadScreenText(16, 2, 8), " Vstupy ");
+      EXPECT_EQ(platform::ReadScreenText(70, 2, 9), " Program ");
+    }
+    ui::SetWindowShadow(false);
+  });
+  InstallationRecord().InsAktualniPoziceMenu = 820;
+  con.Keys({kEnter, kEsc, kEsc, kEsc});
+  ScriptAnswers({true, false});
+  MainLoop();
+  EXPECT_EQ(runs, 1);
+}
+
 // The lists follow the unit's global register: a copy of a record is asked
 // about unless the register switches the question off for this station, and
 // the search dialog loses its buttons when the register asks for it.

@@ -34,7 +34,8 @@ class BrowseLoopTest : public BrowseModuleTest {
     t->WindowRow = 1;
   }
   bool Run(bool selectMode = false, const TSearchFormProc& searchForm = nullptr,
-           const TSearchKeyProc& searchKey = nullptr, const TCurrentRecordProc& currentRecord = nullptr) {
+           const TSearchKeyProc& searchKey = nullptr, const TCurrentRecordProc& currentRecord = nullptr,
+           const TBrowseFrameProc& frame = nullptr) {
     return BrowseLoop(
         t, selectMode, formProc, 1, 2, 80, 23, "Partneři"_kam,
         [](TBrowseRow& row, int, uint8_t* buffer, uint16_t) {
@@ -44,7 +45,7 @@ class BrowseLoopTest : public BrowseModuleTest {
         [this](TBrowseRow& row, int index, int rowNumber, int firstRow, bool isCurrent, int16_t& offset) {
           DrawBrowseRow(t, "", row, index, rowNumber, firstRow, isCurrent, offset);
         },
-        currentRecord, nullptr, searchForm, searchKey, nullptr, newRecord, nullptr, Img(saved), Img(record));
+        currentRecord, frame, searchForm, searchKey, nullptr, newRecord, nullptr, Img(saved), Img(record));
   }
 
  public:
@@ -80,6 +81,22 @@ TEST_F(BrowseLoopTest, EmptyTableOffersNewRecordsAndF3AddsTheNextOne) {
   EXPECT_EQ(t->FormWindow, nullptr);
   EXPECT_EQ(t->Form, nullptr);
   EXPECT_FALSE(BrowseLoopState.InBrowseLoop);
+}
+
+// Records another station added while the list waits: its refresh (Ctrl+X,
+// the key the idle loop gives the list when the table changed elsewhere)
+// shows them, and the frame's count of records follows.
+TEST_F(BrowseLoopTest, ARefreshedListCountsTheRecordsAddedElsewhere) {
+  AddPartners({{"P001", "Alfa"}});
+  std::string before, after;
+  Keys().Pause(1).Call([&] {
+    before = ScreenRow(ScreenRows() - 2);
+    Add(t, Partner("P002", "Beta"));
+  });
+  Keys().Key(0x2D18).Pause(1).Call([&] { after = ScreenRow(ScreenRows() - 2); }).Key(kKeyEsc);
+  EXPECT_TRUE(Run(false, nullptr, nullptr, nullptr, [](TRecordFile* table) { DrawBrowseFrameInfo(table, "", false); }));
+  EXPECT_NE(before.find("[1]"), std::string::npos) << before;
+  EXPECT_NE(after.find("[2]"), std::string::npos) << after;
 }
 
 TEST_F(BrowseLoopTest, SelectModeEnterChoosesTheRecordUnderTheCursor) {

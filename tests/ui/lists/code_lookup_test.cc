@@ -242,9 +242,11 @@ TEST_F(CodeLookupTest, ValueReachedThroughAFieldProcedure) {
   item = {"GONE", "X"};
   EXPECT_TRUE(alt(64));
   EXPECT_TRUE(alt(66));
-  // A missing code: the list is offered, the picked code is written.
+  // A missing code: the list is offered, the picked code is written. The
+  // caption heads the question on a line of its own, before the value.
   ListOrNewCodeHook.Set([](std::string_view text) {
-    EXPECT_EQ(text.substr(0, 7), "Partner");
+    const std::string head = BoxedLineHook("Partner") + std::string("Údaj : ["_kam);
+    EXPECT_EQ(std::string(text.substr(0, head.size())), head);
     return uint8_t(3);
   });
   pickCode = "P001";
