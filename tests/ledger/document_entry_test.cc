@@ -374,13 +374,7 @@ TEST_F(DocumentEntry_, Command116ListsTheAccountingDocumentsWithoutTheCashOnes) 
     screens.push_back(Screen());
     return true;
   });
-  L(platform::kKeyEsc);
-  L(platform::kKeyEsc);
-  try {
-    shell::CommandDispatcher(116);
-  } catch (...) {
-    ADD_FAILURE() << Screen();
-  }
+  RunDocumentsCommand(2);
   ui::BrowseCommandHook.Reset();
   EXPECT_FALSE(IsDocumentWorkAreaAllocated());
   ASSERT_GE(screens.size(), 1u);
@@ -408,12 +402,7 @@ TEST_F(DocumentEntry_, Command116WithOnlyCashDocumentsKeepsItsFilterAndOffersANe
     return false;  // no new document: the list closes
   });
   ReportHook.Set([&](std::string_view t) { notices.push_back(KamenickyToUtf8(t)); });
-  L(platform::kKeyEsc);
-  try {
-    shell::CommandDispatcher(116);
-  } catch (...) {
-    ADD_FAILURE() << Screen();
-  }
+  RunDocumentsCommand(1);
   ui::BrowseCommandHook.Reset();
   QuestionHook.Reset();
   ReportHook.Reset();
