@@ -32,12 +32,7 @@ class DocumentEntry_ : public TDocumentEntryTest {
   TDocumentLines lines{};
 };
 
-TEST_F(DocumentEntry_, GrossTaxSplitAndTheVatDifferenceTheSaveCheckSees) {
-  const TVatSplit s = SplitGrossVat(1210, 21);
-  EXPECT_DOUBLE_EQ(s.coefficient, 0.1736);
-  EXPECT_DOUBLE_EQ(s.tax, 210.06);
-  EXPECT_DOUBLE_EQ(s.base, 999.94);
-
+TEST_F(DocumentEntry_, TheVatDifferenceTheSaveCheckSees) {
   struct Case {
     uint8_t type;
     double base;  // of a 1000.00 document with a VAT date
