@@ -109,10 +109,14 @@ void SplitGrossByCoefficient(int kind, double gross, double& base, double& vat) 
   base = Hundredths(gross - vat);
 }
 
-void SplitGrossByCoefficientVatRounded(int kind, double gross, double& base, double& vat) {
-  vat = gross * VatCoefficient(RateOfKind(kind));
+void SplitGrossAtRateVatRounded(double rate, double gross, double& base, double& vat) {
+  vat = gross * VatCoefficient(rate);
   RoundVatAmount(vat);
   base = Hundredths(gross - vat);
+}
+
+void SplitGrossByCoefficientVatRounded(int kind, double gross, double& base, double& vat) {
+  SplitGrossAtRateVatRounded(RateOfKind(kind), gross, base, vat);
 }
 
 TZbytek LineRateClass(double rate) {

@@ -119,6 +119,9 @@ double ComputeVatForRateKind(double base, int kind);
 // rate / (100 + rate) to four decimals; 0 when 100 + rate is 0.
 double VatCoefficient(double rate);
 void SplitGrossByCoefficient(int kind, double gross, double& base, double& vat);
+// A gross amount split at the rate: vat := gross x VatCoefficient(rate)
+// rounded by the VAT rounding setting, base := gross - vat to hundredths.
+void SplitGrossAtRateVatRounded(double rate, double gross, double& base, double& vat);
 void SplitGrossByCoefficientVatRounded(int kind, double gross, double& base, double& vat);
 TZbytek LineRateClass(double rate);
 

@@ -38,14 +38,4 @@ double VatCheckDifference(const TAccountingDocumentHeader& h) {
   return std::fabs(d) < 0.1 - 1e-9 ? 0 : d;
 }
 
-TVatSplit SplitGrossVat(double gross, double ratePercent) {
-  TVatSplit s;
-  double k = ratePercent / (100 + ratePercent);
-  common::RoundReal(k, true, -2, 1);  // four decimals, half up
-  s.coefficient = k;
-  s.tax = Hundredths(gross * k);
-  s.base = Hundredths(gross - s.tax);
-  return s;
-}
-
 }  // namespace orb::ledger

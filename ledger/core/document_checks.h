@@ -21,14 +21,6 @@ double VatDifference(const TAccountingDocumentHeader& h);
 // absolute value; 0 for the other types.
 double VatCheckDifference(const TAccountingDocumentHeader& h);
 
-// A tax typed over an empty base is a gross amount: coefficient
-// rate / (100 + rate) to four decimals half up, tax := gross x coefficient
-// by the VAT rounding (hundredths), base := gross - tax to hundredths.
-struct TVatSplit {
-  double coefficient = 0, tax = 0, base = 0;
-};
-TVatSplit SplitGrossVat(double gross, double ratePercent);
-
 // Where a failed check leads back to.
 enum class TCheckScreen { None, Header, Lines };
 struct TDocumentCheck {

@@ -15,8 +15,6 @@ namespace orb::ledger {
 
 namespace {
 
-bool Blank(std::string_view s) { return common::TrimText(s).empty(); }
-
 TDocumentCheck Fail(std::string message, TCheckScreen screen, int field, int line = 0) {
   TDocumentCheck c;
   c.ok = false;
@@ -36,6 +34,9 @@ TDocumentCheck Refused() {
 
 }  // namespace
 
+// A field counts as blank when it is blank or zero: the normalised header
+// and lines, all the checks see, hold an empty code as "    0" and an empty
+// account as "000000".
 TDocumentCheck ValidateDocument(const TAccountingDocumentHeader& h, const TDocumentLines& lines,
                                 std::string_view period, const TSaveQuestion& ask) {
   const auto& ins = shell::InstallationRecord();
@@ -53,7 +54,7 @@ TDocumentCheck ValidateDocument(const TAccountingDocumentHeader& h, const TDocum
       c.title = std::string("Hodnota kurzu je nulová !"_kam);
       return c;
     }
-    if (Blank(h.KRSUAUZISK) || Blank(h.KRSUAUZTRA)) {
+    if (common::IsBlankOrZero(h.KRSUAUZISK.view()) || common::IsBlankOrZero(h.KRSUAUZTRA.view())) {
       TDocumentCheck c = Fail("", TCheckScreen::Header, 8);
       c.title.clear();
       c.exchangeTable = true;
@@ -63,7 +64,7 @@ TDocumentCheck ValidateDocument(const TAccountingDocumentHeader& h, const TDocum
   if (common::IsZeroAmount(h.KC_MADATI) && common::IsZeroAmount(h.KC_DAL))
     return Fail(std::string("Chybí částka k zaúčtování !"_kam), TCheckScreen::Header, 10);
   if (ins.ZakazKontrolyUctovani) return {};
-  if (Blank(h.SUAUR)) return Fail(std::string("  Chybí ÚČET ! "_kam), TCheckScreen::Header, 7);
+  if (common::IsBlankOrZero(h.SUAUR.view())) return Fail(std::string("  Chybí ÚČET ! "_kam), TCheckScreen::Header, 7);
   const bool noInvoice = common::IsBlankOrZero(h.CISLOFA.view());
   if (ins.InsSaldo && codelists::IsSaldokontoAccount(h.SUAUR.view()) && noInvoice)
     return Fail(std::string("Chybí číslo faktury !"_kam), TCheckScreen::Header, 4);
@@ -85,8 +86,9 @@ TDocumentCheck ValidateDocument(const TAccountingDocumentHeader& h, const TDocum
         common::IsBlankOrZero(l.RCISLOFA.view()))
       return Fail(std::string("Chybí číslo faktury !"_kam), TCheckScreen::Header, 4);
     if (common::IsDoubleEntry() && profitLoss) {
-      if (ins.PovinyVykon && Blank(l.VYKON)) return Fail(codelists::MissingDimensionText(4), TCheckScreen::Lines, 6, n);
-      if (ins.PovinyStred && Blank(l.ZAVSTRED))
+      if (ins.PovinyVykon && common::IsBlankOrZero(l.VYKON.view()))
+        return Fail(codelists::MissingDimensionText(4), TCheckScreen::Lines, 6, n);
+      if (ins.PovinyStred && common::IsBlankOrZero(l.ZAVSTRED.view()))
         return Fail(codelists::MissingDimensionText(3), TCheckScreen::Lines, 5, n);
     }
   }

@@ -16,6 +16,13 @@ TVatRateSelection SelectDocumentVatRates(int32_t date) {
 
 double DocumentVatForRateKind(double base, int kind) { return invoices::ComputeVatForRateKind(base, kind); }
 
+TVatSplit SplitGrossVat(double gross, double ratePercent) {
+  TVatSplit s;
+  s.coefficient = invoices::VatCoefficient(ratePercent);
+  invoices::SplitGrossAtRateVatRounded(ratePercent, gross, s.base, s.tax);
+  return s;
+}
+
 bool CheckAccountingDocumentDates(std::string_view period, int32_t issueDate, int32_t taxableDate) {
   return invoices::CheckDocumentDates(period, issueDate, taxableDate, shell::UnitIsVatPayer() && taxableDate != 0, 0);
 }

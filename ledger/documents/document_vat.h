@@ -16,6 +16,13 @@ TVatRateSelection SelectDocumentVatRates(int32_t date);
 // The tax of a base at the current rate of the kind (0 reduced, 1 basic),
 // rounded by the VAT rounding setting.
 double DocumentVatForRateKind(double base, int kind);
+// A tax typed over an empty base is a gross amount: coefficient
+// rate / (100 + rate) to four decimals half up, tax := gross x coefficient
+// rounded by the VAT rounding setting, base := gross - tax to hundredths.
+struct TVatSplit {
+  double coefficient = 0, tax = 0, base = 0;
+};
+TVatSplit SplitGrossVat(double gross, double ratePercent);
 // The date check of a document of the period: the taxable-supply date is
 // checked when the unit is a VAT payer and the document has one; a failure
 // is reported.

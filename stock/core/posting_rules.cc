@@ -385,8 +385,9 @@ std::string MissingPostingDimension(const TStockPostingRule& rule, std::string_v
   const shell::TInstallationRecord& ins = shell::InstallationRecord();
   if (ins.ZakazKontrolyUctovani != 0) return {};
   std::string message;
-  if (ins.PovinyStred != 0 && common::TrimText(costCentre).empty()) message = "Chybí středisko."_kam;
-  if (ins.PovinyVykon != 0 && common::TrimText(performance).empty()) message = "Chybí výkon."_kam;
+  // A line holds an empty code as "0", normalised as "    0".
+  if (ins.PovinyStred != 0 && common::IsBlankOrZero(costCentre)) message = "Chybí středisko."_kam;
+  if (ins.PovinyVykon != 0 && common::IsBlankOrZero(performance)) message = "Chybí výkon."_kam;
   // The account kinds are looked up only when a dimension is missing.
   if (message.empty()) return {};
   if (!codelists::IsProfitLossAccount(rule.SUAUMD.view()) && !codelists::IsProfitLossAccount(rule.SUAUDAL.view()))

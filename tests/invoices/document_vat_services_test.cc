@@ -23,6 +23,7 @@
 #include "ledger/screens/document_services_screen.h"
 #include "platform/keys.h"
 #include "records/shell/install_record.h"
+#include "common/amounts.h"
 #include "common/date_text.h"
 #include "ui/entry/dialogs.h"
 
@@ -107,6 +108,34 @@ TEST_F(DocumentVatServicesTest, ADocumentTakesTheRatesValidOnItsDate) {
   }
   // Before the EU accession the old regime's zero-VAT texts apply.
   EXPECT_FALSE(ledger::SelectDocumentVatRates(D(30, 4, 2004)).newRegime);
+}
+
+// A tax typed into the editor's VAT field over an empty base is a gross
+// amount: 1210 at 21 % by the coefficient 0.1736, the tax 210.056 rounded by
+// the VAT rounding setting, the base what is left to hundredths.
+TEST_F(DocumentVatServicesTest, TheEditorSplitsAGrossTaxByTheVatRounding) {
+  struct Case {
+    uint8_t unit;  // hundredths, tenths, whole crowns; half up
+    double tax, base;
+  } cases[] = {{0, 210.06, 999.94}, {1, 210.10, 999.90}, {2, 210.00, 1000.00}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.unit));
+    CurrentVatSetting().RoundingOn = true;
+    CurrentVatSetting().RoundingUnit = c.unit;
+    CurrentVatSetting().RoundingDirection = common::rmHalfUp;
+    const ledger::TVatSplit s = ledger::SplitGrossVat(1210, 21);
+    EXPECT_DOUBLE_EQ(s.coefficient, 0.1736);
+    EXPECT_DOUBLE_EQ(s.tax, c.tax);
+    EXPECT_DOUBLE_EQ(s.base, c.base);
+    // Field 18 of an output document: the basic tax of group K.
+    ledger::TAccountingDocumentHeader h{};
+    h.KC_MADATI = 1210.0;
+    const ledger::TVatFieldBinding b = ledger::SelectVatAmountFields(h, 2);
+    h.DPH_23 = 1210.0;
+    ledger::ApplyVatFieldEdit(h, b, 18, 12, 21);
+    EXPECT_NEAR(double(h.DPH_23), c.tax, 1e-6);  // a 6-byte real
+    EXPECT_NEAR(double(h.ZAKL_DPH_2), c.base, 1e-6);
+  }
 }
 
 TEST_F(DocumentVatServicesTest, TheDatesOfADocumentAreCheckedAgainstThePeriod) {

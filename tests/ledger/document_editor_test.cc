@@ -31,6 +31,8 @@
 #include "ledger/core/document_services.h"
 #include "ledger/screens/document_services_screen.h"
 #include "ledger/documents_fixture.h"
+#include "ledger/documents/document_validation.h"
+#include "codelists/core/dimension_texts.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "recfile/open_close.h"
@@ -289,13 +291,7 @@ TEST_F(DocumentEditor_, TheSecondDocumentSavedInTheEditorIsShownInTheList) {
   TypeBankDocument("Trzby");
   TypeBankDocument("Druhy");
   Keys().Pause(1).Key(platform::kKeyEsc);
-  L(platform::kKeyEsc);
-  L(platform::kKeyEsc);
-  try {
-    shell::CommandDispatcher(116);
-  } catch (...) {
-    ADD_FAILURE() << Screen();
-  }
+  RunDocumentsCommand(2);
   ui::BrowseCommandHook.Reset();
   QuestionHook.Reset();
   OpenPair();
@@ -702,6 +698,89 @@ TEST_F(DocumentEditor_, DimensionCodesFillTheCostCentreAndPerformanceFromTheirLi
   }
   codelists::CloseOrderList();
   codelists::CloseMachineList();
+}
+
+// The save checks see a field the editor left empty in the form the editor
+// keeps it: an empty code is "    0", an empty account "000000". Each case
+// starts from the editor's new document of one cost line and is normalised
+// as F2 normalises it before the checks.
+TEST_F(DocumentEditor_, SaveChecksTakeTheEditorsEmptyCodesAndAccountsForBlank) {
+  auto& i = shell::InstallationRecord();
+  i.InsSaldo = 0, i.PovinyStred = i.PovinyVykon = 1;
+  OpenPair();
+  DocumentMode() = 2;
+  AllocDocumentEditor();
+  struct Case {
+    const char* name;
+    std::function<void(TAccountingDocumentHeader&, TAccountingDocumentLine&)> change;
+    std::string message;
+    TCheckScreen screen;
+    int field, line;
+    bool exchangeTable;
+  } cases[] = {
+      {"no cost centre", [](auto&, auto& l) { l.VYKON = "7"; }, codelists::MissingDimensionText(3), TCheckScreen::Lines,
+       5, 1, false},
+      {"no performance", [](auto&, auto& l) { l.ZAVSTRED = "100"; }, codelists::MissingDimensionText(4),
+       TCheckScreen::Lines, 6, 1, false},
+      {"no header account", [](auto& h, auto&) { h.SUAUR = ""; }, std::string("  Chybí ÚČET ! "_kam),
+       TCheckScreen::Header, 7, 0, false},
+      {"currency without gain and loss accounts",
+       [](auto& h, auto& l) {
+         h.KODMENY = "EUR", h.KURZMENY3 = 25.0;
+         l.ZAVSTRED = "100", l.VYKON = "7";
+       },
+       "", TCheckScreen::Header, 8, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewDocument();
+    TDocumentWorkArea& w = DocumentWorkArea();
+    TAccountingDocumentHeader& h = w.Header;
+    TAccountingDocumentLine& l = (*w.Lines)[0];
+    h.SUAUR = "221000";
+    h.KC_MADATI = 1000.0;
+    l.SUAUS = "602000";
+    l.CASTKA = 1000.0;
+    c.change(h, l);
+    NormalizeDocumentHeader(h);
+    NormalizeDocumentLine(l);
+    const TDocumentCheck r = ValidateDocument(h, *w.Lines, "03-24", [](auto, auto) { return true; });
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, c.message);
+    EXPECT_EQ(r.screen, c.screen);
+    EXPECT_EQ(r.field, c.field);
+    EXPECT_EQ(r.line, c.line);
+    EXPECT_EQ(r.exchangeTable, c.exchangeTable);
+  }
+  // Both filled, the document passes.
+  NewDocument();
+  TDocumentWorkArea& w = DocumentWorkArea();
+  w.Header.SUAUR = "221000", w.Header.KC_MADATI = 1000.0;
+  TAccountingDocumentLine& l = (*w.Lines)[0];
+  l.SUAUS = "602000", l.CASTKA = 1000.0, l.ZAVSTRED = "100", l.VYKON = "7";
+  NormalizeDocumentHeader(w.Header);
+  NormalizeDocumentLine(l);
+  EXPECT_TRUE(ValidateDocument(w.Header, *w.Lines, "03-24", [](auto, auto) { return true; }).ok);
+}
+
+// The same typed on the screen: a revenue line keyed without its cost
+// centre while the cost centre is required is refused on F2 with the
+// message, and nothing is written.
+TEST_F(DocumentEditor_, F2RefusesARevenueLineTypedWithoutTheRequiredCostCentre) {
+  InitAccountingDocumentsModule();
+  RegisterChartSets();
+  Chart();
+  shell::InstallationRecord().PovinyStred = 1;
+  std::vector<std::string> warnings;
+  WarningHook.Set([&](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
+  TypeBankDocument("Trzby");
+  Keys().Pause(1).Key(platform::kKeyEsc);
+  RunDocumentsCommand(2);
+  WarningHook.Reset();
+  EXPECT_THAT(warnings, ::testing::Contains(HasSubstr(PlainMessageText(codelists::MissingDimensionText(3)))))
+      << Screen();
+  OpenPair();
+  EXPECT_TRUE(Headers().empty());
 }
 
 }  // namespace

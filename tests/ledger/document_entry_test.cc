@@ -32,12 +32,7 @@ class DocumentEntry_ : public TDocumentEntryTest {
   TDocumentLines lines{};
 };
 
-TEST_F(DocumentEntry_, GrossTaxSplitAndTheVatDifferenceTheSaveCheckSees) {
-  const TVatSplit s = SplitGrossVat(1210, 21);
-  EXPECT_DOUBLE_EQ(s.coefficient, 0.1736);
-  EXPECT_DOUBLE_EQ(s.tax, 210.06);
-  EXPECT_DOUBLE_EQ(s.base, 999.94);
-
+TEST_F(DocumentEntry_, TheVatDifferenceTheSaveCheckSees) {
   struct Case {
     uint8_t type;
     double base;  // of a 1000.00 document with a VAT date
@@ -374,13 +369,7 @@ TEST_F(DocumentEntry_, Command116ListsTheAccountingDocumentsWithoutTheCashOnes) 
     screens.push_back(Screen());
     return true;
   });
-  L(platform::kKeyEsc);
-  L(platform::kKeyEsc);
-  try {
-    shell::CommandDispatcher(116);
-  } catch (...) {
-    ADD_FAILURE() << Screen();
-  }
+  RunDocumentsCommand(2);
   ui::BrowseCommandHook.Reset();
   EXPECT_FALSE(IsDocumentWorkAreaAllocated());
   ASSERT_GE(screens.size(), 1u);
@@ -408,12 +397,7 @@ TEST_F(DocumentEntry_, Command116WithOnlyCashDocumentsKeepsItsFilterAndOffersANe
     return false;  // no new document: the list closes
   });
   ReportHook.Set([&](std::string_view t) { notices.push_back(KamenickyToUtf8(t)); });
-  L(platform::kKeyEsc);
-  try {
-    shell::CommandDispatcher(116);
-  } catch (...) {
-    ADD_FAILURE() << Screen();
-  }
+  RunDocumentsCommand(1);
   ui::BrowseCommandHook.Reset();
   QuestionHook.Reset();
   ReportHook.Reset();

@@ -26,7 +26,9 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
+#include "platform/keys.h"
 #include "shell/main/command_files.h"
+#include "shell/main/dispatcher.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
 #include "common/amounts.h"
@@ -147,6 +149,16 @@ class TDocumentEntryTest : public TDocumentsTest {
     common::ResetAccountSetHooks();
     shell::InstallationRecord() = ins;
     TDocumentsTest::TearDown();
+  }
+  // Command 116 on the keys queued, after that many more Esc keys (each
+  // leaves one level: the editor, the list); a stop of the program fails.
+  void RunDocumentsCommand(int escapes) {
+    for (int i = 0; i < escapes; ++i) L(platform::kKeyEsc);
+    try {
+      shell::CommandDispatcher(116);
+    } catch (...) {
+      ADD_FAILURE() << Screen();
+    }
   }
   shell::TInstallationRecord ins;
 };

@@ -667,9 +667,17 @@ TEST_F(TDocumentEntryTest, TheStockChecksOfTheMovementKind) {
   codelists::MovementKindFlag(transfer, codelists::mkRNSklad) = 1;
   TTradeDocumentHeader h{};
   h.DRUHPOHYBU = "31";
-  h.SKLADPREVO = "     ";
-  EXPECT_EQ(PlainMessageText(TransferTargetMissing(h, transfer)),
-            "DP [31]-Prevod\nCílový sklad převodu nesmí být nulový.");
+  // No target store: blanks, the header as its normaliser leaves an empty
+  // one ("    0"), and the "    0" the kind field sets for a kind that is
+  // not a transfer, kept when a transfer kind is typed over it.
+  TTradeDocumentHeader normalised = h;
+  NormalizeTradeDocumentHeader(normalised);
+  for (const std::string& target : {std::string("     "), normalised.SKLADPREVO.str(), std::string("    0")}) {
+    h.SKLADPREVO = target;
+    EXPECT_EQ(PlainMessageText(TransferTargetMissing(h, transfer)),
+              "DP [31]-Prevod\nCílový sklad převodu nesmí být nulový.")
+        << "[" << target << "]";
+  }
   h.SKLADPREVO = "    7";
   EXPECT_EQ(TransferTargetMissing(h, transfer), "");
   // The kind limits its target stores.

@@ -204,7 +204,8 @@ bool HeaderMovementKind(const TTradeDocumentHeader& h, codelists::TMovementKindR
 }
 
 std::string TransferTargetMissing(const TTradeDocumentHeader& h, const codelists::TMovementKindRecord& kind) {
-  if (!codelists::IsTransferKind(kind) || !Blank(h.SKLADPREVO)) return "";
+  // An empty target store is "    0" once the header is normalised.
+  if (!codelists::IsTransferKind(kind) || !common::IsBlankOrZero(h.SKLADPREVO.view())) return "";
   return BoxedLineHook("DP [" + h.DRUHPOHYBU.str() + "]-" + common::TrimText(kind.NazDrPoh.view())) +
          std::string("Cílový sklad převodu nesmí být nulový."_kam);
 }

@@ -9,6 +9,10 @@
 #include "base/tool_run.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
+#include "common/group_totals.h"
+#include "records/shell/install_record.h"
+#include "records/stock/movement_records.h"
+#include "stock/core/movement_documents.h"
 #include "stock/core/sales_posting_groups.h"
 #include "stock_files_fixture.h"
 #include "trade/core/line_rules.h"
@@ -190,6 +194,42 @@ TEST_F(PostingRulesTest, ASavedRuleIsChecked) {
     EXPECT_NE(KamenickyToUtf8(message).find(c.message), std::string::npos) << KamenickyToUtf8(message);
     EXPECT_EQ(field, c.field) << c.message;
   }
+}
+
+// A line of a movement document as the editor starts it carries "0" for
+// its cost centre and performance, "    0" once normalised: a rule posting
+// to a cost or revenue account finds them missing where they are required.
+TEST_F(PostingRulesTest, ARuleToACostAccountWantsTheDimensionsANewLineLacks) {
+  auto& ins = shell::InstallationRecord();
+  common::StringCacheState.loading = true;
+  common::StoreCachedString(11, "5?????");  // the cost accounts
+  common::StringCacheState.loading = false;
+  TMovementDocument d;
+  NewMovementLine(d, true);
+  TStockMovementLine normalised = d.Line;
+  NormalizeMovementLine(normalised);
+  TStockPostingRule cost{}, stock{};
+  cost.SUAUMD = "501000", cost.SUAUDAL = "112000";
+  stock.SUAUMD = "112000", stock.SUAUDAL = "321000";
+  struct Case {
+    uint8_t centre, performance;  // required
+    const TStockPostingRule& rule;
+    std::string message;
+  } cases[] = {{1, 0, cost, std::string("Chybí středisko."_kam)},
+               {0, 1, cost, std::string("Chybí výkon."_kam)},
+               {1, 1, cost, std::string("Chybí výkon."_kam)},
+               {1, 1, stock, ""},
+               {0, 0, cost, ""}};
+  for (const TStockMovementLine& l : {d.Line, normalised})
+    for (const Case& c : cases) {
+      ins.PovinyStred = c.centre, ins.PovinyVykon = c.performance;
+      EXPECT_EQ(MissingPostingDimension(c.rule, l.CISZAVSTRE.view(), l.CISVYKON.view()), c.message)
+          << "[" << l.CISZAVSTRE.str() << "] " << int(c.centre) << int(c.performance) << " " << c.rule.SUAUMD.str();
+    }
+  // Both filled, nothing is missing.
+  ins.PovinyStred = ins.PovinyVykon = 1;
+  EXPECT_EQ(MissingPostingDimension(cost, "  100", "   7"), "");
+  common::ResetStringCache();
 }
 
 TEST_F(PostingRulesTest, RulesGoOutAsSkUctozAndComeBackByteForByte) {
