@@ -104,10 +104,13 @@ bool ValidateSkpCode(ui::TEntryField& field, uint8_t& code, std::string& message
   if (recfile::UsedRecordCount(s.File) == 0) {
     if (common::BrowserAccessLevel(s.File) == common::kAccessReadOnly) common::ReportNoAccessToFile(s.File);
     else if (ui::AskNewRecords(s.File)) accepted = EnterNewClassification(trimmed);
-  } else if (trimmed.empty() || command == kPickListCommand || trimmed.size() < 6) {
+  } else if (trimmed.empty() || command == kPickListCommand) {
     accepted = PickByPrefix(trimmed, result);
   } else if (command == kNewRecordCommand) {
+    // The new-record key opens the form for the code typed, however short.
     accepted = EnterNewClassification(trimmed);
+  } else if (trimmed.size() < 6) {
+    accepted = PickByPrefix(trimmed, result);
   } else {
     // Key 1 is the SKP with the CZ-CC and the OS: the SKP is looked up as
     // the key's beginning, so whatever CZ-CC and OS an earlier record left

@@ -644,6 +644,32 @@ std::string HeadingText(Id id, int order) {
 
 }  // namespace
 
+namespace {
+
+// A user below level 2 only looks at the groups: while the list is browsed
+// or a group field is checked against it, its access is read only, so no
+// new group is offered.
+class TGroupsLookOnly {
+ public:
+  explicit TGroupsLookOnly(Id id)
+      : file_(id == Id::TaxGroups && shell::InstallationRecord().UserLevel < 2 ? L(id).File : nullptr) {
+    if (file_ == nullptr) return;
+    kept_ = file_->AccessArea;
+    file_->AccessArea = uint16_t(int16_t(-3));
+  }
+  ~TGroupsLookOnly() {
+    if (file_ != nullptr) file_->AccessArea = kept_;
+  }
+  TGroupsLookOnly(const TGroupsLookOnly&) = delete;
+  TGroupsLookOnly& operator=(const TGroupsLookOnly&) = delete;
+
+ private:
+  recfile::TRecordFile* file_;
+  uint16_t kept_ = 0;
+};
+
+}  // namespace
+
 bool BrowseAssetList(Id id, bool selectMode) {
   TAssetListState& s = L(id);
   if (!codelists::StartListBrowse(s.File, LoadProcOf(id), s.MarkCount)) return true;
@@ -757,13 +783,8 @@ bool BrowseAssetList(Id id, bool selectMode) {
   };
   b.markCount = &s.MarkCount;
   b.frameText = BracketedCount;
-  // A user below level 2 only looks at the groups.
-  const uint16_t keptAccess = s.File->AccessArea;
-  const bool lookOnly = id == Id::TaxGroups && shell::InstallationRecord().UserLevel < 2;
-  if (lookOnly) s.File->AccessArea = uint16_t(int16_t(-3));
-  const bool result = codelists::BrowseCodeList(s.File, selectMode, b, s.Saved.data(), s.Current());
-  if (lookOnly) s.File->AccessArea = keptAccess;
-  return result;
+  const TGroupsLookOnly lookOnly(id);
+  return codelists::BrowseCodeList(s.File, selectMode, b, s.Saved.data(), s.Current());
 }
 
 uint8_t EditAssetListRecord(Id id, bool separateWindow, bool existing) {
@@ -804,6 +825,7 @@ bool LookUpAssetListCode(Id id, ui::TEntryField& field, uint8_t& code, std::stri
   l.edit = [id](recfile::TRecordFile*, bool dialog, bool existing) {
     return EditAssetListRecord(id, dialog, existing);
   };
+  const TGroupsLookOnly lookOnly(id);
   return codelists::ValidateListCode(field, code, message, l);
 }
 

@@ -27,8 +27,8 @@ bool PickLandParcelKind(uint8_t& kind) {
   return true;
 }
 
-bool ValidateLandParcelKind(ui::TEntryField& field, uint8_t&, std::string&) {
-  return ValidateByPickList(field, 4, PickLandParcelKind);
+bool ValidateLandParcelKind(ui::TEntryField& field, uint8_t& code, std::string&) {
+  return ValidateByPickList(field, code, 4, PickLandParcelKind);
 }
 
 void EditLandParcel(std::string_view inventoryNumber) {

@@ -40,7 +40,10 @@ bool TypedNumber(const ui::TEntryField& field, long& value) {
 
 }  // namespace
 
-bool ValidateByPickList(ui::TEntryField& field, uint8_t count, bool (*pick)(uint8_t&)) {
+bool ValidateByPickList(ui::TEntryField& field, uint8_t& code, uint8_t count, bool (*pick)(uint8_t&)) {
+  // Left with Esc, the pick list refuses the value with nothing more to say
+  // (error 10: the screen shows no box of its own).
+  code = 10;
   long typed = 0;
   if (TypedNumber(field, typed) && typed >= 0 && typed < count) return true;
   uint8_t value = 0;
@@ -63,17 +66,18 @@ bool PickDepreciationIncrease(uint8_t& choice) {
   return true;
 }
 
-bool ValidateAccountingMethod(ui::TEntryField& field, uint8_t&, std::string&) {
-  return ValidateByPickList(field, 5, PickAccountingMethod);
+bool ValidateAccountingMethod(ui::TEntryField& field, uint8_t& code, std::string&) {
+  return ValidateByPickList(field, code, 5, PickAccountingMethod);
 }
-bool ValidateTaxMethod(ui::TEntryField& field, uint8_t&, std::string&) {
-  return ValidateByPickList(field, 5, PickTaxMethod);
+bool ValidateTaxMethod(ui::TEntryField& field, uint8_t& code, std::string&) {
+  return ValidateByPickList(field, code, 5, PickTaxMethod);
 }
-bool ValidateAssetKind(ui::TEntryField& field, uint8_t&, std::string&) {
-  return ValidateByPickList(field, 4, PickAssetKind);
+bool ValidateAssetKind(ui::TEntryField& field, uint8_t& code, std::string&) {
+  return ValidateByPickList(field, code, 4, PickAssetKind);
 }
 
-bool ValidateDepreciationIncrease(ui::TEntryField& field, uint8_t&, std::string&) {
+bool ValidateDepreciationIncrease(ui::TEntryField& field, uint8_t& code, std::string&) {
+  code = 10;  // Esc on the pick list: refused without a box, as above
   long typed = 0;
   if (TypedNumber(field, typed) && (typed == 0 || typed == 10 || typed == 15 || typed == 20)) return true;
   uint8_t choice = 0;

@@ -28,8 +28,9 @@ bool ValidateDepreciationIncrease(ui::TEntryField& field, uint8_t& code, std::st
 
 // A byte field of the values 0 .. count - 1: the field's text without its
 // blanks as typed when it is one of them, else the value chosen by pick
-// written into the field and its variable; false when pick was left.
-bool ValidateByPickList(ui::TEntryField& field, uint8_t count, bool (*pick)(uint8_t&));
+// written into the field and its variable; false when pick was left (the
+// error code 10 then: the pick list was the word, the screen adds no box).
+bool ValidateByPickList(ui::TEntryField& field, uint8_t& code, uint8_t count, bool (*pick)(uint8_t&));
 
 // Command 195: the depreciation of every card for the current period (an
 // open period only) and then the postings of the period.

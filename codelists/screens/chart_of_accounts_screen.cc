@@ -284,6 +284,16 @@ bool ValidateAccountCodeIfGiven(ui::TEntryField& field, uint8_t& code, std::stri
   return ValidateAccountCode(field, code, message);
 }
 
+bool ValidateAccountCodeOfKind(ui::TEntryField& field, uint8_t& code, std::string& message, int kind,
+                               std::string_view title) {
+  const TListOpenForCheck open(IsChartOpen, OpenChartOfAccounts, CloseChartOfAccounts);
+  const bool limit = kind != 0 && Chart().FilterKind == 0;
+  if (limit) SetAccountBrowseFilter(kind, title);
+  const bool accepted = ValidateAccountCode(field, code, message);
+  if (limit) ClearAccountBrowseFilter();
+  return accepted;
+}
+
 void RunChartOfAccountsCommand() {
   if (!IsChartOpen()) return;
   BrowseChartOfAccounts(Chart().File, false);

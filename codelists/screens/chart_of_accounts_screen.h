@@ -28,6 +28,13 @@ bool ValidateAccountCode(ui::TEntryField& field, uint8_t& code, std::string& mes
 // passes, and so does any account while the chart is not open.
 bool ValidateAccountCodeIfGiven(ui::TEntryField& field, uint8_t& code, std::string& message);
 
+// The check of a partner's account within its account kind (23 the
+// customers', 24 the suppliers', 0 any account): the chart opened for the check when no
+// command has it open, the kind's limit set for it when the field's
+// preparation could not set it (the chart was closed then).
+bool ValidateAccountCodeOfKind(ui::TEntryField& field, uint8_t& code, std::string& message, int kind,
+                               std::string_view title);
+
 // Menu command 425 (chart, synthetic list and texts opened around it).
 void RunChartOfAccountsCommand();
 

@@ -12,6 +12,8 @@
 #include "codelists/core/currencies.h"
 #include "codelists/currencies/currencies_screen.h"
 #include "codelists/screens/kind_tree.h"
+#include "codelists/screens/movement_kinds_screens.h"
+#include "codelists/screens/warehouses_screens.h"
 #include "codelists/core/payment_forms.h"
 #include "partners/core/countries.h"
 #include "partners/screens/countries_list.h"
@@ -319,10 +321,21 @@ uint8_t* ByteOfTag(TCustomerRecord& r, int tag) {
 ui::TFieldValidateProc CheckOfTag(int tag) {
   switch (tag) {
     case 4: return PickCountry;
+    // The accounts whichever command opened the card (the documents'
+    // partner pick opens no chart): the customer's within the customers'
+    // accounts, the advance account any.
     case 6:
-    case 7: return codelists::ValidateAccountCode;
+      return [](ui::TEntryField& f, uint8_t& code, std::string& message) {
+        return codelists::ValidateAccountCodeOfKind(f, code, message, 23, "SuAu - odběratelé"_kam);
+      };
+    case 7:
+      return [](ui::TEntryField& f, uint8_t& code, std::string& message) {
+        return codelists::ValidateAccountCodeOfKind(f, code, message, 0, "");
+      };
     case 17:
     case 43: return PickPostalCode;
+    case 47: return codelists::ValidateWarehouseCode;
+    case 48: return codelists::ValidateMovementKindCode;
     case 49: return PickWorker;
     case 52: return codelists::ValidateCurrencyCode;
     case 55: return codelists::ValidateKindCode;

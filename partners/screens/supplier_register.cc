@@ -220,6 +220,12 @@ void PostEditSupplier(ui::TEntryScreen& s) {
   }
 }
 
+// The supplier's account, within the suppliers' accounts, whichever command
+// opened the card (the documents' partner pick opens no chart).
+bool ValidateSupplierAccount(ui::TEntryField& field, uint8_t& code, std::string& message) {
+  return codelists::ValidateAccountCodeOfKind(field, code, message, 24, "SuAu - dodavatelé"_kam);
+}
+
 // The payment-form letter is kept in upper case, however it was typed.
 bool UpperCasePaymentForm(ui::TEntryField& field, uint8_t&, std::string&) {
   for (char& c : field.text) c = char(common::KamUpCase(c));
@@ -240,7 +246,7 @@ void BuildSupplierCard(recfile::TRecordFile* table, int x1, int y1, int x2, int 
                         gForm.person);
     } else {
       ui::TFieldValidateProc check;
-      if (n == 1) check = codelists::ValidateAccountCode;
+      if (n == 1) check = ValidateSupplierAccount;
       if (n == 6) check = PickCountry;
       if (n == 18) check = PickPostalCode;
       if (n == 4) check = UpperCasePaymentForm;
@@ -474,6 +480,8 @@ bool BrowseSuppliers(recfile::TRecordFile* file, bool selectMode) {
   b.frameText = SupplierMarkSummary;
   return codelists::BrowseCodeList(file, selectMode, b, RecordBytes(s.Saved), RecordBytes(s.Record));
 }
+
+void OpenSupplierCardForm(recfile::TRecordFile* table) { OpenSupplierCard(table, false); }
 
 uint8_t EditSupplierRecord(recfile::TRecordFile* file, bool separateWindow, bool existing) {
   TSupplierFileState& s = SupplierFile();

@@ -52,6 +52,9 @@ std::string SupplierListRow(const TSupplierRecord& r, int order);
 // The list through BrowseLoop; true when a supplier was selected.
 bool BrowseSuppliers(recfile::TRecordFile* file, bool selectMode);
 // The card alone (record forms of other modules).
+// The supplier card as a form of its own (the card of a new or edited
+// supplier, the register not shown).
+void OpenSupplierCardForm(recfile::TRecordFile* table);
 uint8_t EditSupplierRecord(recfile::TRecordFile* file, bool separateWindow, bool existing);
 // Menu command 411 (the dispatcher opens its file sets around it).
 void RunSuppliersCommand();

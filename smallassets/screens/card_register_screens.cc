@@ -581,12 +581,12 @@ bool SmallAssetPostingAmountPicker(uint8_t& value) {
   return true;
 }
 
-bool CheckSmallAssetPostingAmount(ui::TEntryField& field, uint8_t&, std::string&) {
+bool CheckSmallAssetPostingAmount(ui::TEntryField& field, uint8_t& code, std::string&) {
   std::string t;
   for (char ch : field.text)
     if (ch != ' ') t += ch;
   field.text = t;
-  return assets::ValidateByPickList(field, paTotal + 1, SmallAssetPostingAmountPicker);
+  return assets::ValidateByPickList(field, code, paTotal + 1, SmallAssetPostingAmountPicker);
 }
 
 bool RunSmallAssetCardImport(int choice) {

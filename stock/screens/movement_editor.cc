@@ -46,6 +46,7 @@
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
+#include "ui/entry/message_boxes.h"
 #include "ui/entry/field_pictures.h"
 #include "ui/entry/period_checks.h"
 #include "ui/kit/colors.h"
@@ -545,6 +546,8 @@ void LinePostEdit(ui::TEntryScreen& s) {
 void BuildHeaderPane(ui::TEntryScreen& s) {
   TStockMovementHeader& h = D().Header;
   ui::InitEntryScreen(s);
+  // A refused field shows its check's message (the period check's).
+  ui::UseDefaultEditErrorProc(s);
   ui::ApplyEntryColors(s, ui::ColorSets().DocFormColors);
   ui::SetEntryWindow(s, 2, 3, 79, 6, 0, Colour(0), Colour(1));
   ui::SetWrapMode(s, 2);
@@ -569,6 +572,7 @@ void BuildHeaderPane(ui::TEntryScreen& s) {
 
 void BuildLinePane(ui::TEntryScreen& s) {
   ui::InitEntryScreen(s);
+  ui::UseDefaultEditErrorProc(s);
   ui::ApplyEntryColors(s, ui::ColorSets().DocFormColors);
   ui::SetEntryWindow(s, 2, LineWindowTop() + 1, 79, LineWindowBottom() - 1, 0, Colour(0), Colour(1));
   ui::SetWrapMode(s, 2);

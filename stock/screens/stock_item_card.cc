@@ -9,6 +9,11 @@
 #include "codelists/core/material_groups.h"
 #include "codelists/core/units.h"
 #include "codelists/core/warehouses.h"
+#include "codelists/screens/cost_centres_lists_screen.h"
+#include "codelists/screens/intrastat_lists.h"
+#include "codelists/screens/material_groups_screens.h"
+#include "codelists/screens/units_screens.h"
+#include "codelists/screens/warehouses_screens.h"
 #include "codelists/screens/kind_tree.h"
 #include "common/amounts.h"
 #include "common/table_passes.h"
@@ -19,6 +24,7 @@
 #include "common/document_services.h"
 #include "common/number_text.h"
 #include "partners/core/price_list.h"
+#include "partners/screens/countries_list.h"
 #include "platform/file.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
@@ -27,12 +33,16 @@
 #include "records/shell/paths.h"
 #include "records/stock/item_numbers.h"
 #include "stock/core/card_variables.h"
+#include "records/stock/posting_rules.h"
+#include "stock/core/sales_posting_groups.h"
 #include "stock/core/stock_card.h"
+#include "stock/screens/posting_rules_screens.h"
 #include "stock/screens/price_levels_dialog.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
+#include "ui/entry/message_boxes.h"
 #include "ui/entry/user_forms.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_window.h"
@@ -376,25 +386,53 @@ TReal48& RealOf(TCardState& c, int n) {
 
 namespace {
 
+// The check of a code field whose list the card opens for the check alone
+// when no command has it open.
+template <bool (*IsOpen)(), void (*Open)(), void (*Close)(), bool (*Check)(ui::TEntryField&, uint8_t&, std::string&)>
+bool WithListOpen(ui::TEntryField& f, uint8_t& code, std::string& message) {
+  const codelists::TListOpenForCheck open(IsOpen, Open, Close);
+  return Check(f, code, message);
+}
+
+// The code fields checked against their lists, and the two VAT rates.
 ui::TFieldValidateProc CheckOf(int n) {
-  if (n == 1)
-    return [](ui::TEntryField& f, uint8_t& code, std::string& message) {
-      if (codelists::CheckPermittedWarehouse(f.text, message)) return true;
-      code = codelists::kWarehouseRefusedError;
-      return false;
-    };
-  if (n == 29 || n == 33)
-    return [](ui::TEntryField& f, uint8_t& code, std::string& message) {
-      const double rate = common::NumberTextValue(f.text);
-      if (common::IsZeroReal(rate) || partners::CheckWorkingDateVatRate(rate, message)) return true;
-      code = 10;
-      return false;
-    };
-  return nullptr;
+  switch (n) {
+    case 1: return codelists::ValidateWarehouseCode;
+    case 4:
+      return WithListOpen<codelists::IsMaterialGroupListOpen, codelists::OpenMaterialGroups,
+                          codelists::CloseMaterialGroups, codelists::ValidateMaterialGroupCode>;
+    case 7:
+    case 111:
+    case 122:
+      return WithListOpen<codelists::IsUnitListOpen, codelists::OpenUnitList, codelists::CloseUnitList,
+                          codelists::ValidateUnitCode>;
+    case 28:
+      return WithListOpen<StockSalesPostingGroupsOpen, OpenStockSalesPostingGroups, CloseStockSalesPostingGroups,
+                          ValidateStockSalesPostingGroupCode>;
+    case 46: return codelists::ValidateRegionCode;
+    case 227: return partners::PickCountryByNumber;
+    case 228: return partners::PickCountry;
+    case 29:
+    case 33:
+      // A refused rate is told by the rates in force (error 1: the screen
+      // shows the text).
+      return [](ui::TEntryField& f, uint8_t& code, std::string& message) {
+        const double rate = common::NumberTextValue(f.text);
+        if (common::IsZeroReal(rate) || partners::CheckWorkingDateVatRate(rate, message)) return true;
+        code = 1;
+        return false;
+      };
+    default: return nullptr;
+  }
 }
 }  // namespace
 
 namespace card_form {
+
+void InitCardScreen(ui::TEntryScreen& s) {
+  ui::InitEntryScreen(s);
+  ui::UseDefaultEditErrorProc(s);
+}
 
 // Adds the field of a card number at its places; numbers without a field on
 // the card add nothing.
@@ -698,7 +736,7 @@ bool EditStockItemCard(TStockItemCardMode mode, TStockItem& item, const TStockIt
                                   " Skladová položka "_kam);
   if (w == nullptr || !ui::DisplayWindow(w)) ui::OutOfMemoryHalt();
   ui::TEntryScreen s;
-  ui::InitEntryScreen(s);
+  InitCardScreen(s);
   ui::ApplyEntryColors(s, colours);
   const ui::TWindowArea a = ui::CurrentWindow();
   ui::SetEntryWindow(s, a.left, a.top, a.right, a.bottom, 0, colours[0], colours[1]);

@@ -41,6 +41,8 @@ struct TCardState {
 };
 TCardState& Card();
 
+// An empty card screen whose refused fields show their check's message.
+void InitCardScreen(ui::TEntryScreen& s);
 // The real a card number edits: the record's field, or the shown value.
 TReal48& RealOf(TCardState& c, int n);
 // Adds the field of a card number at its places; numbers without a field on

@@ -112,33 +112,42 @@ bool EditSelectedMovementConditions(TSelectedMovementConditions& c) {
 
 // The shared conditions of the consumption analysis, the sales analysis and
 // the realization overview.
+}  // namespace
+
+void BuildStockAnalysisForm(ui::TEntryScreen& s, TStockAnalysisWork& w, int& column, int& row) {
+  ui::AddStringField(s, "Období :"_kam, 2, 14, "99-99", 2, 24, 5, 0, ui::ValidatePeriodField, w.PeriodFrom);
+  ui::AddStringField(s, "až"_kam, 2, 30, "99-99", 2, 33, 5, 0, ui::ValidatePeriodField, w.PeriodTo);
+  ui::AddStringField(s, "Druh pohybu :"_kam, 3, 9, "99", 3, 27, 2, 0, nullptr, w.KindFrom);
+  ui::AddStringField(s, "až"_kam, 3, 30, "99", 3, 33, 2, 0, nullptr, w.KindTo);
+  AddItemRange(s, 5, w.ItemFrom, w.ItemTo);
+  row = 8;
+  for (int level : kLevelOrder) {
+    if (!w.Levels[size_t(level - 1)]) continue;
+    // The filter is checked by the digits of the level's codes, not by the
+    // field's width.
+    ui::AddStringField(s, codelists::GetDimensionPrompt(level), row, 1, std::string(35, 'X'), row, 23, 20, 0,
+                       codelists::ValidateSetExpressionField(LevelDigits(level)), w.Filters[size_t(level - 1)]);
+    s.last->tag = uint16_t(level);
+    ++row;
+  }
+  column = 3;
+  ++row;
+  ui::AddCheckBoxField(s, "Výpis podmínek na konec sestavy"_kam, column, row, w.PrintConditions);
+  ui::AddCheckBoxField(s, "Pouze součty za skladovou položku"_kam, column, row, w.SumsOnly);
+  ui::SetPostEditProc(s, [&w](ui::TEntryScreen& sc) {
+    FillStockAnalysisDefaults(w);
+    ui::DrawEntryScreen(sc);
+  });
+}
+
+namespace {
+
 bool EditStockAnalysisConditions(TStockAnalysisWork& w) {
   LoadStockAnalysisConditions(w);
   int active = 0;
   for (bool on : w.Levels) active += on ? 1 : 0;
   ShowStockSelectionHint();
-  auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
-    ui::AddStringField(s, "Období :"_kam, 2, 14, "99-99", 2, 24, 5, 0, ui::ValidatePeriodField, w.PeriodFrom);
-    ui::AddStringField(s, "až"_kam, 2, 30, "99-99", 2, 33, 5, 0, ui::ValidatePeriodField, w.PeriodTo);
-    ui::AddStringField(s, "Druh pohybu :"_kam, 3, 9, "99", 3, 27, 2, 0, nullptr, w.KindFrom);
-    ui::AddStringField(s, "až"_kam, 3, 30, "99", 3, 33, 2, 0, nullptr, w.KindTo);
-    AddItemRange(s, 5, w.ItemFrom, w.ItemTo);
-    row = 8;
-    for (int level : kLevelOrder) {
-      if (!w.Levels[size_t(level - 1)]) continue;
-      ui::AddStringField(s, codelists::GetDimensionPrompt(level), row, 1, std::string(35, 'X'), row, 23, 20, 0,
-                         codelists::ValidateCodeSetField, w.Filters[size_t(level - 1)]);
-      ++row;
-    }
-    column = 3;
-    ++row;
-    ui::AddCheckBoxField(s, "Výpis podmínek na konec sestavy"_kam, column, row, w.PrintConditions);
-    ui::AddCheckBoxField(s, "Pouze součty za skladovou položku"_kam, column, row, w.SumsOnly);
-    ui::SetPostEditProc(s, [&w](ui::TEntryScreen& sc) {
-      FillStockAnalysisDefaults(w);
-      ui::DrawEntryScreen(sc);
-    });
-  };
+  auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) { BuildStockAnalysisForm(s, w, column, row); };
   ui::TButtonBar bar;
   ui::ButtonsPrintConditionsBack(bar);
   if (!ui::RunDialog(nullptr, setup, bar, 45, 15 + active, w.Title)) return false;

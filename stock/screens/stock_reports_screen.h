@@ -12,6 +12,8 @@
 #include "recfile/record_file.h"
 #include "records/stock/movement_records.h"
 #include "stock/reports/side_costs.h"
+#include "stock/reports/stock_analysis.h"
+#include "ui/entry/entry_screen.h"
 
 namespace orb::stock {
 
@@ -37,6 +39,11 @@ bool CheckSideCostDocumentNumber(std::string& number);
 // The documents of that run: the marked ones of the movement headers, or
 // the current one when none is marked; the browser's key and record stay.
 std::vector<TStockMovementHeader> SideCostDocuments(recfile::TRecordFile* headers);
+
+// The fields of the conditions of the consumption and sales analyses: the
+// periods, the kinds, the items and a set-expression filter per active
+// level (tagged with the level), then the two check boxes.
+void BuildStockAnalysisForm(ui::TEntryScreen& s, TStockAnalysisWork& w, int& column, int& row);
 
 // The hint line of the reports' condition dialogs: cleared, then
 // "Výběr položek - změna mezerníkem" centred on it.

@@ -63,10 +63,22 @@
 #include "stock/core/movement_documents.h"
 #include "stock/screens/movement_editor.h"
 #include "stock/screens/stock_item_card_form.h"
+#include "stock/screens/stock_reports_screen.h"
+#include "stock/core/sales_posting_groups.h"
+#include "records/stock/posting_rules.h"
+#include "records/assets/asset_code_lists.h"
+#include "codelists/core/movement_kinds.h"
+#include "codelists/core/material_groups.h"
+#include "codelists/core/units.h"
+#include "partners/screens/customer_card.h"
+#include "partners/screens/supplier_register.h"
+#include "partners/core/countries.h"
+#include "common/number_text.h"
 #include "trade/books/revenue_posting_checks.h"
 #include "trade/screens/revenue_posting_screen.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
+#include "ui/entry/message_boxes.h"
 #include "ui/entry/user_forms.h"
 #include "ui/lists/code_lookup.h"
 #include "ui/lists/record_form.h"
@@ -86,7 +98,10 @@ enum TScreen {
   scAssetMovement,
   scSmallAssetMovement,
   scPriceCorrection,
-  scPackaging
+  scPackaging,
+  scCustomerCard,
+  scStockAnalysis,
+  scSupplierCard
 };
 
 // The lists a row seeds with the code it expects accepted (slNone: nothing
@@ -105,13 +120,22 @@ enum TSeedList {
   slAssetLists,  // the fixed-asset and small-asset lists of a code and a name
   slAssetMovementKind,
   slSmallAssetMovementKind,
-  slLocation3
+  slLocation3,
+  slMovementKind,
+  slMaterialGroup,
+  slUnit,
+  slSalesPostingGroup,
+  slAssetYearLists,  // the classification (SKP 010100, OS 1) and the tax group 1 of the asset year
+  slCountries,       // the EU countries the country list offers to fill in when it is empty
+  slAccounts         // the accounts 311000 (a customers'), 321000 (a suppliers') and 324000
 };
 
 // What a code the list lacks gets: a question or a warning, the pick list
-// of the values allowed (left with Esc), or nothing at all (a user level
-// without the check).
-enum TRefusal { rfWord, rfPickList, rfTaken };
+// of the values allowed (left with Esc), nothing at all (a user level
+// without the check), the question whether to look into the list with no
+// new record offered (a list the user may only read), or the form of a new
+// record (left with Esc).
+enum TRefusal { rfWord, rfPickList, rfTaken, rfListOnly, rfNewForm };
 
 struct TCodeFieldRow {
   const char* screen;  // as its window is titled
@@ -125,7 +149,11 @@ struct TCodeFieldRow {
   const char* held;     // the codes the list holds, separated by commas
   const char* missing;  // a code no list holds
   TRefusal refusal = rfWord;
-  uint8_t level = 3;  // the user level the screen is built for
+  uint8_t level = 3;    // the user level the screen is built for
+  uint8_t command = 0;  // the command the field is left with (0: Enter)
+  // A text the screen must not show while the check waits for a key (a
+  // window the check must not open).
+  const char* screenLacks = nullptr;
 };
 
 // Written from the descriptions of the screens.
@@ -200,10 +228,17 @@ const TCodeFieldRow kCodeFields[] = {
      scAssetMovement, 2, slAssetMovementKind, "12", "98", rfWord, 1},
     {"Doklad pohybu majetku", "Typ majetku (7)", "asset kinds 0..3", "leaving the field", "pick list, refused",
      scAssetMovement, 7, slNone, "0,1,2,3", "7", rfPickList, 1},
-    {"Doklad pohybu majetku", "S K P (9)", "classification", "leaving the field", "empty-list question, refused",
-     scAssetMovement, 9, slNone, nullptr, "99-99-99", rfWord, 1},
-    {"Doklad pohybu majetku", "OS (12)", "tax depreciation groups", "leaving the field", "empty-list question, refused",
-     scAssetMovement, 12, slNone, nullptr, "9", rfWord, 1},
+    {"Doklad pohybu majetku", "S K P (9)", "classification", "leaving the field", "not-found question, refused",
+     scAssetMovement, 9, slAssetYearLists, "010100", "99-99-99", rfWord, 1},
+    // The new-record key with a code shorter than six digits opens the form
+    // of a new classification, not the pick list of the codes it begins.
+    {"Doklad pohybu majetku", "S K P (9), new-record key", "classification", "leaving the field",
+     "new record's form, refused", scAssetMovement, 9, slAssetYearLists, nullptr, "01", rfNewForm, 1, 39,
+     "Klasifikace produktů"},
+    // A beginner only reads the groups: no new group is offered.
+    {"Doklad pohybu majetku", "OS (12)", "tax depreciation groups", "leaving the field",
+     "not-found question without a new record, refused", scAssetMovement, 12, slAssetYearLists, "1", "9", rfListOnly,
+     1},
     {"Doklad pohybu majetku", "Procento navýšení odpisu (19)", "00, 10, 15, 20", "leaving the field",
      "pick list, refused", scAssetMovement, 19, slNone, "00,10,15,20", "05", rfPickList, 1},
     {"Doklad pohybu majetku", "Způsob nabytí (20)", "acquisition methods", "leaving the field",
@@ -270,6 +305,50 @@ const TCodeFieldRow kCodeFields[] = {
      slWarehouse, "1", "99998"},
     {"Typ obalu", "Položka (2)", "stock items", "leaving the field", "empty-list question, refused", scPackaging, 2,
      slNone, nullptr, "999"},
+    // " Odběratel " (tag = field number): both values go into the trade
+    // documents of the customer.
+    {"Odběratel", "Sklad (47)", "warehouses", "leaving the field", "list-or-new question, refused", scCustomerCard, 47,
+     slWarehouse, "1", "77777"},
+    {"Odběratel", "Druh pohybu (48)", "stock movement kinds", "leaving the field", "list-or-new question, refused",
+     scCustomerCard, 48, slMovementKind, "12", "99"},
+    // " Skladová položka ": the code fields of the card's catalogue.
+    {"Skladová položka", "Sklad (1)", "warehouses", "leaving the field", "list-or-new question, refused", scStockCard,
+     1, slWarehouse, "1", "99998"},
+    {"Skladová položka", "MS (4)", "material groups", "leaving the field", "list-or-new question, refused", scStockCard,
+     4, slMaterialGroup, "12", "98"},
+    {"Skladová položka", "MJ (7)", "units", "leaving the field", "list-or-new question, refused", scStockCard, 7,
+     slUnit, "12", "99"},
+    {"Skladová položka", "Účtování (28)", "sales posting groups", "leaving the field", "list-or-new question, refused",
+     scStockCard, 28, slSalesPostingGroup, "12", "999998"},
+    {"Skladová položka", "KRAJ (46)", "regions", "leaving the field", "empty-list question, refused", scStockCard, 46,
+     slNone, nullptr, "98"},
+    {"Skladová položka", "CISMJBAL (111)", "units", "leaving the field", "list-or-new question, refused", scStockCard,
+     111, slUnit, "12", "99"},
+    {"Skladová položka", "CISVMJ (122)", "units", "leaving the field", "list-or-new question, refused", scStockCard,
+     122, slUnit, "12", "99"},
+    {"Skladová položka", "KOD_ZEME (227)", "country numbers", "leaving the field", "list-or-new question, refused",
+     scStockCard, 227, slCountries, "004", "999"},
+    {"Skladová položka", "KOD_ZEME_P (228)", "countries", "leaving the field", "list-or-new question, refused",
+     scStockCard, 228, slCountries, "DE", "QQ"},
+    // The partners' accounts, whichever command opened the card: a card
+    // opened from a document's partner pick finds no chart open.
+    {"Dodavatel", "SuAu (1)", "suppliers' accounts", "leaving the field", "outside-the-kind warning, refused",
+     scSupplierCard, 1, slAccounts, "321000", "311000"},
+    {"Dodavatel", "SuAu (1), not in the chart", "suppliers' accounts", "leaving the field",
+     "list-or-new question, refused", scSupplierCard, 1, slAccounts, nullptr, "321999"},
+    {"Odběratel", "SuAu (6)", "customers' accounts", "leaving the field", "outside-the-kind warning, refused",
+     scCustomerCard, 6, slAccounts, "311000", "321000"},
+    {"Odběratel", "SuAuZ (7)", "chart of accounts", "leaving the field", "list-or-new question, refused",
+     scCustomerCard, 7, slAccounts, "324000", "999991"},
+    // The level filters of the stock consumption and sales analyses, checked
+    // by the digits of the level's codes (2, 1, ..., 6), whatever the width
+    // of the field.
+    {"Rozbor spotřeby", "level 1 filter", "set of 2-digit codes", "leaving the field", "warning, refused",
+     scStockAnalysis, 1, slNone, "0..99", "100"},
+    {"Rozbor spotřeby", "level 2 filter", "set of 1-digit codes", "leaving the field", "warning, refused",
+     scStockAnalysis, 2, slNone, "0..9", "10"},
+    {"Rozbor spotřeby", "level 8 filter", "set of 6-digit codes", "leaving the field", "warning, refused",
+     scStockAnalysis, 8, slNone, "0..999999", "1000000"},
 };
 
 template <class R>
@@ -278,68 +357,57 @@ void AddRecord(recfile::TRecordFile* f, R& r, void (*normalize)(R&)) {
   ASSERT_TRUE(recfile::AddRecordWithKeys(f, reinterpret_cast<const uint8_t*>(&r)));
 }
 
+// A record of the code into a list opened and closed for it.
+template <class R, class C>
+void SeedCode(void (*open)(), void (*close)(), recfile::TRecordFile* (*file)(), C R::*field, const char* code,
+              void (*normalize)(R&)) {
+  open();
+  R r{};
+  r.*field = code;
+  AddRecord(file(), r, normalize);
+  close();
+}
+
 // Code "12" into a dimension list, the price list, the customers or the
 // asset and small-asset lists, code "1" into the warehouses (each opened and
 // closed for it).
 void Seed(TSeedList list) {
   using namespace codelists;
   switch (list) {
-    case slCostCentre: {
-      OpenCostCentres();
-      TCostCentreRecord r{};
-      r.CisStred = "12";
-      AddRecord(CostCentreList().File, r, NormalizeCostCentreRecord);
-      CloseCostCentres();
+    case slCostCentre:
+      SeedCode<TCostCentreRecord>(
+          OpenCostCentres, CloseCostCentres, [] { return CostCentreList().File; }, &TCostCentreRecord::CisStred, "12",
+          NormalizeCostCentreRecord);
       break;
-    }
-    case slPerformance: {
-      OpenPerformanceList();
-      TPerformanceRecord r{};
-      r.CisVykon = "12";
-      AddRecord(PerformanceList().File, r, NormalizePerformanceRecord);
-      ClosePerformanceList();
+    case slPerformance:
+      SeedCode<TPerformanceRecord>(
+          OpenPerformanceList, ClosePerformanceList, [] { return PerformanceList().File; },
+          &TPerformanceRecord::CisVykon, "12", NormalizePerformanceRecord);
       break;
-    }
-    case slMachine: {
-      OpenMachineList();
-      TMachineRecord r{};
-      r.CisStroj = "12";
-      AddRecord(MachineList().File, r, NormalizeMachineRecord);
-      CloseMachineList();
+    case slMachine:
+      SeedCode<TMachineRecord>(
+          OpenMachineList, CloseMachineList, [] { return MachineList().File; }, &TMachineRecord::CisStroj, "12",
+          NormalizeMachineRecord);
       break;
-    }
-    case slPlot: {
-      OpenPlotList();
-      TPlotRecord r{};
-      r.CisPozem = "12";
-      AddRecord(PlotList().File, r, NormalizePlotRecord);
-      ClosePlotList();
+    case slPlot:
+      SeedCode<TPlotRecord>(
+          OpenPlotList, ClosePlotList, [] { return PlotList().File; }, &TPlotRecord::CisPozem, "12",
+          NormalizePlotRecord);
       break;
-    }
-    case slOrder: {
-      OpenOrderList();
-      TOrderRecord r{};
-      r.CisZakaz = "12";
-      AddRecord(OrderList().File, r, NormalizeOrderRecord);
-      CloseOrderList();
+    case slOrder:
+      SeedCode<TOrderRecord>(
+          OpenOrderList, CloseOrderList, [] { return OrderList().File; }, &TOrderRecord::CisZakaz, "12",
+          NormalizeOrderRecord);
       break;
-    }
-    case slOj2: {
-      OpenOj2List();
-      TOj2Record r{};
-      r.CisOj2 = "12";
-      AddRecord(Oj2List().File, r, NormalizeOj2Record);
-      CloseOj2List();
+    case slOj2:
+      SeedCode<TOj2Record>(
+          OpenOj2List, CloseOj2List, [] { return Oj2List().File; }, &TOj2Record::CisOj2, "12", NormalizeOj2Record);
       break;
-    }
-    case slPriceList: {
-      partners::OpenPriceListFile();
-      partners::TPriceListRecord r{};
-      r.CisCenik = "12";
-      AddRecord(partners::PriceList().File, r, partners::NormalizePriceListRecord);
-      partners::ClosePriceListFile();
+    case slPriceList:
+      SeedCode<partners::TPriceListRecord>(
+          partners::OpenPriceListFile, partners::ClosePriceListFile, [] { return partners::PriceList().File; },
+          &partners::TPriceListRecord::CisCenik, "12", partners::NormalizePriceListRecord);
       break;
-    }
     case slWarehouse: {
       OpenWarehouses();
       TWarehouseRecord r{};
@@ -370,22 +438,18 @@ void Seed(TSeedList list) {
         assets::CloseAssetList(id);
       }
       break;
-    case slAssetMovementKind: {
-      assets::OpenAssetMovementKinds();
-      assets::TAssetMovementKind r{};
-      r.Number = "12";
-      AddRecord(assets::AssetMovementKindFile(), r, assets::NormalizeAssetMovementKind);
-      assets::CloseAssetMovementKinds();
+    case slAssetMovementKind:
+      SeedCode<assets::TAssetMovementKind>(
+          assets::OpenAssetMovementKinds, assets::CloseAssetMovementKinds,
+          [] { return assets::AssetMovementKindFile(); }, &assets::TAssetMovementKind::Number, "12",
+          assets::NormalizeAssetMovementKind);
       break;
-    }
-    case slSmallAssetMovementKind: {
-      smallassets::OpenSmallAssetMovementKinds();
-      smallassets::TSmallAssetMovementKind r{};
-      r.Code = "12";
-      AddRecord(smallassets::SmallAssetMovementKinds().File, r, smallassets::NormaliseSmallAssetMovementKind);
-      smallassets::CloseSmallAssetMovementKinds();
+    case slSmallAssetMovementKind:
+      SeedCode<smallassets::TSmallAssetMovementKind>(
+          smallassets::OpenSmallAssetMovementKinds, smallassets::CloseSmallAssetMovementKinds,
+          [] { return smallassets::SmallAssetMovementKinds().File; }, &smallassets::TSmallAssetMovementKind::Code, "12",
+          smallassets::NormaliseSmallAssetMovementKind);
       break;
-    }
     case slLocation3: {
       smallassets::OpenLocation3();
       std::vector<uint8_t> r(sizeof(smallassets::TLocationRecord), 0);
@@ -395,6 +459,73 @@ void Seed(TSeedList list) {
       smallassets::CloseLocation3();
       break;
     }
+    case slMovementKind:
+      SeedCode<TMovementKindRecord>(
+          OpenMovementKinds, CloseMovementKinds, [] { return MovementKindList().File; }, &TMovementKindRecord::CisDrPoh,
+          "12", NormalizeMovementKindRecord);
+      break;
+    case slMaterialGroup:
+      SeedCode<TMaterialGroupRecord>(
+          OpenMaterialGroups, CloseMaterialGroups, [] { return MaterialGroupList().File; },
+          &TMaterialGroupRecord::CisMaSku, "12", NormalizeMaterialGroupRecord);
+      break;
+    case slUnit:
+      SeedCode<TUnitRecord>(
+          OpenUnitList, CloseUnitList, [] { return UnitList().File; }, &TUnitRecord::CisMerJed, "12",
+          NormalizeUnitRecord);
+      break;
+    case slSalesPostingGroup: {
+      stock::OpenStockSalesPostingGroups();
+      stock::TStockSalesPostingGroup g{};
+      stock::NewStockSalesPostingGroup(g);
+      g.CISUCTSKUP = common::RightAlignNumber("12", 6);
+      ASSERT_TRUE(recfile::AddRecordWithKeys(stock::StockSalesGroups().File, reinterpret_cast<const uint8_t*>(&g)));
+      stock::CloseStockSalesPostingGroups();
+      break;
+    }
+    case slAssetYearLists: {
+      // The yearly lists of the asset period the movement form opens.
+      assets::ReadAssetPeriodSettings();
+      assets::ReadAssetConfiguration();
+      assets::AssetUnitSettings().AssetPeriod = uint16_t(common::PeriodNumber(shell::Naming().UcetniObdobi));
+      assets::OpenAssetList(assets::TAssetListId::Classification);
+      assets::TProductClassification c{};
+      c.Version = 2;
+      c.Skp = "010100";
+      c.Name = "Stroje";
+      c.Os = "1 ";
+      c.CzCc = "      ";
+      ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetList(assets::TAssetListId::Classification).File,
+                                             reinterpret_cast<const uint8_t*>(&c)));
+      assets::CloseAssetList(assets::TAssetListId::Classification);
+      assets::OpenAssetList(assets::TAssetListId::TaxGroups);
+      assets::TTaxDepreciationGroup g{};
+      g.Version = 1;
+      g.Number = assets::TaxGroupNumberOf("00", "1");
+      g.Name = "Skupina 1";
+      ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetList(assets::TAssetListId::TaxGroups).File,
+                                             reinterpret_cast<const uint8_t*>(&g)));
+      assets::CloseAssetList(assets::TAssetListId::TaxGroups);
+      break;
+    }
+    case slCountries: {
+      const auto asked = WarningQuestionHook.Get();
+      WarningQuestionHook.Set([](std::string_view) { return true; });
+      partners::OpenCountryFile();
+      partners::CloseCountryFile();
+      WarningQuestionHook.Set(asked);
+      break;
+    }
+    case slAccounts:
+      OpenChartOfAccounts();
+      for (const char* account : {"311000", "321000", "324000"}) {
+        TAccountRecord r{};
+        r.SuAu = account;
+        r.Name = std::string(120, ' ');
+        ASSERT_TRUE(recfile::AddRecordWithKeys(Chart().File, reinterpret_cast<const uint8_t*>(&r)));
+      }
+      CloseChartOfAccounts();
+      break;
     case slNone: break;
   }
 }
@@ -404,6 +535,9 @@ void Seed(TSeedList list) {
 struct TOutcome {
   bool accepted = false;
   int questions = 0;
+  int emptyBoxes = 0;  // boxes shown without a word in them
+  int newOffered = 0;  // list-or-new questions (a new record offered)
+  std::string screen;  // the screen when the check first waited for a key
 };
 
 class CodeFieldsTest : public TProgramTest {};
@@ -418,8 +552,26 @@ TEST_F(CodeFieldsTest, EveryCodeFieldRefusesWhatItsListLacksAndTakesWhatItHolds)
     ir.ZakazKontrolyUctovani = 0;
     // The highest user level: the card's checks hold for it too.
     ir.UserLevel = 3;
-    for (TSeedList l : {slCostCentre, slPerformance, slMachine, slPlot, slOrder, slOj2, slPriceList, slWarehouse,
-                        slCustomer, slAssetLists, slAssetMovementKind, slSmallAssetMovementKind, slLocation3})
+    for (TSeedList l : {slCostCentre,
+                        slPerformance,
+                        slMachine,
+                        slPlot,
+                        slOrder,
+                        slOj2,
+                        slPriceList,
+                        slWarehouse,
+                        slCustomer,
+                        slAssetLists,
+                        slAssetMovementKind,
+                        slSmallAssetMovementKind,
+                        slLocation3,
+                        slMovementKind,
+                        slMaterialGroup,
+                        slUnit,
+                        slSalesPostingGroup,
+                        slAssetYearLists,
+                        slCountries,
+                        slAccounts})
       Seed(l);
     // The rates of the unit's country since 2024: 12 and 21.
     invoices::OpenVatSettingsFile();
@@ -430,17 +582,24 @@ TEST_F(CodeFieldsTest, EveryCodeFieldRefusesWhatItsListLacksAndTakesWhatItHolds)
     vat.BasicRate = 21;
     ASSERT_TRUE(recfile::AddRecordWithKeys(invoices::VatSettings().File, reinterpret_cast<const uint8_t*>(&vat)));
     invoices::CloseVatSettingsFile();
-    int questions = 0;
+    int questions = 0, emptyBoxes = 0, newOffered = 0;
+    // A new record's form is left without saving when its question comes.
+    bool leaveForm = false;
     ui::ListOrNewCodeHook.Set([&](std::string_view) {
       ++questions;
+      ++newOffered;
       return uint8_t(2);  // back: the value is refused
     });
     QuestionHook.Set([&](std::string_view) {
       ++questions;
-      return false;
+      return leaveForm;
     });
-    WarningHook.Set([&](std::string_view) { ++questions; });
-    ReportHook.Set([&](std::string_view) { ++questions; });
+    auto box = [&](std::string_view text) {
+      ++questions;
+      if (common::TrimText(text).empty()) ++emptyBoxes;
+    };
+    WarningHook.Set(box);
+    ReportHook.Set(box);
     ui::PickFormHook.Set([](std::string_view, std::string&) { return false; });
 
     // Types the value into the field of the row's screen, as left by Enter.
@@ -451,7 +610,8 @@ TEST_F(CodeFieldsTest, EveryCodeFieldRefusesWhatItsListLacksAndTakesWhatItHolds)
     const TAssetListId smallAssetLists[] = {TAssetListId::Location1, TAssetListId::Location2, TAssetListId::Kinds};
     auto type = [&](const TCodeFieldRow& row, std::string_view value) {
       TOutcome out;
-      questions = 0;
+      questions = emptyBoxes = newOffered = 0;
+      leaveForm = row.refusal == rfNewForm;
       ir.UserLevel = row.level;
       ui::TEntryScreen local;
       ui::TEntryScreen* s = nullptr;
@@ -461,6 +621,7 @@ TEST_F(CodeFieldsTest, EveryCodeFieldRefusesWhatItsListLacksAndTakesWhatItHolds)
       recfile::TRecordFile* cards = nullptr;
       recfile::TRecordFile* table = nullptr;
       shell::TFileSetList sets;
+      stock::TStockAnalysisWork analysis;
       int number = row.number;
       switch (row.at) {
         case scRevenueLines:
@@ -486,16 +647,36 @@ TEST_F(CodeFieldsTest, EveryCodeFieldRefusesWhatItsListLacksAndTakesWhatItHolds)
         case scStockLine:
           stock::OpenMovementHeaders();
           ui::InitEntryScreen(local);
+          ui::UseDefaultEditErrorProc(local);  // as the editor's line pane has
           stock::BuildMovementLinePane(local, line, itemName, blocked);
           s = &local;
           break;
         case scStockCard:
           invoices::ResetVatSettings();
-          ui::InitEntryScreen(local);
-          stock::card_form::AddCardField(local, row.number, "DPH", 1, 1, 1, 10);
+          stock::card_form::InitCardScreen(local);
+          stock::card_form::AddCardField(local, row.number, "", 1, 1, 1, 10);
           s = &local;
           number = local.last != nullptr ? local.last->number : -1;
           break;
+        case scCustomerCard:
+          // The card stands on its record form's screen.
+          ui::InitEntryScreen(local);
+          ui::UseDefaultEditErrorProc(local);  // as a record form's screen and a dialog have
+          partners::AddCustomerCardField(local, row.number, "", 1, 1, 1, 10, 0);
+          s = &local;
+          number = local.last != nullptr ? local.last->number : -1;
+          break;
+        case scStockAnalysis: {
+          // The conditions dialog of the analyses with every level in use.
+          analysis.Levels.fill(true);
+          ui::InitEntryScreen(local);
+          ui::UseDefaultEditErrorProc(local);  // as a record form's screen and a dialog have
+          int column = 0, lastRow = 0;
+          stock::BuildStockAnalysisForm(local, analysis, column, lastRow);
+          s = &local;
+          number = ui::FindFieldByTag(local, uint16_t(row.number));
+          break;
+        }
         case scPriceList:
           invoices::ResetVatSettings();
           partners::OpenPriceListFile();
@@ -543,6 +724,18 @@ TEST_F(CodeFieldsTest, EveryCodeFieldRefusesWhatItsListLacksAndTakesWhatItHolds)
           smallassets::OpenSmallAssetMovementForm(table, false);
           s = ui::RecordFormScreen(table);
           break;
+        case scSupplierCard: {
+          // The supplier file alone, as the documents' partner pick opens
+          // it, and the card of a new supplier with the field's preparation
+          // done.
+          partners::OpenSupplierFile();
+          partners::InitNewSupplierRecord();
+          table = partners::SupplierFile().File;
+          partners::OpenSupplierCardForm(table);
+          s = ui::RecordFormScreen(table);
+          if (s != nullptr && (s->current = ui::FieldByNumber(*s, number)) != nullptr && s->preEdit) s->preEdit(*s);
+          break;
+        }
         case scPriceCorrection:
         case scPackaging: {
           // The file sets of the command, and a new record in the form.
@@ -568,21 +761,25 @@ TEST_F(CodeFieldsTest, EveryCodeFieldRefusesWhatItsListLacksAndTakesWhatItHolds)
       if (f != nullptr && f->validate) {
         f->text = std::string(value);
         f->flags |= ui::effValueDiffers;
-        ui::LastEntryCommand() = ui::ecEnter;
-        // A pick list offered for a value outside it is left with Esc.
-        const bool pickList = row.refusal == rfPickList && value == row.missing;
-        if (pickList) con.Key(platform::kKeyEsc);
+        ui::LastEntryCommand() = row.command != 0 ? row.command : uint8_t(ui::ecEnter);
+        // A pick list or a form opened for a value outside the list is left
+        // with Esc; the screen is taken while it waits for the key.
+        const bool window = (row.refusal == rfPickList || row.refusal == rfNewForm) && value == row.missing;
+        if (window) con.Call([&out] { out.screen = ScreenText(); }).Key(platform::kKeyEsc);
         const size_t keys = con.Pending();
         uint8_t c = 0;
         std::string message;
         out.accepted = f->validate(*f, c, message);
-        // A refusal the screen's error procedure shows.
-        if (!out.accepted && !message.empty()) ++questions;
+        // A refusal goes to the screen's error procedure, as the entry loop
+        // hands it over (a screen without one only beeps).
+        if (!out.accepted && s->errorProc) s->errorProc(*s, c, message);
         if (con.Pending() < keys) ++questions;
       } else {
         out.accepted = true;  // no check at all: anything passes
       }
       out.questions = questions;
+      out.emptyBoxes = emptyBoxes;
+      out.newOffered = newOffered;
       switch (row.at) {
         case scRevenueLines: trade::DisposeIssuedInvoicePostingForm(); break;
         case scAssetCard:
@@ -595,7 +792,9 @@ TEST_F(CodeFieldsTest, EveryCodeFieldRefusesWhatItsListLacksAndTakesWhatItHolds)
           ui::DisposeEntryScreen(local);
           stock::CloseMovementHeaders();
           break;
-        case scStockCard: ui::DisposeEntryScreen(local); break;
+        case scStockCard:
+        case scCustomerCard:
+        case scStockAnalysis: ui::DisposeEntryScreen(local); break;
         case scPriceList:
           ui::CloseRecordFormWindow(partners::PriceList().File);
           ui::DisposeRecordForm(partners::PriceList().File);
@@ -626,11 +825,18 @@ TEST_F(CodeFieldsTest, EveryCodeFieldRefusesWhatItsListLacksAndTakesWhatItHolds)
           for (TAssetListId id : smallAssetLists) assets::CloseAssetList(id);
           smallassets::CloseSmallAssetCards();
           break;
+        case scSupplierCard:
+          if (s != nullptr && s->postEdit) {
+            ui::LastEntryCommand() = ui::ecCancel;  // left: only the account list's limit ends
+            s->postEdit(*s);
+          }
+          [[fallthrough]];
         case scPriceCorrection:
         case scPackaging:
           ui::CloseRecordFormWindow(table);
           ui::DisposeRecordForm(table);
-          shell::CloseFileSets(sets);
+          if (row.at == scSupplierCard) partners::CloseSupplierFile();
+          else shell::CloseFileSets(sets);
           break;
       }
       ir.UserLevel = 3;
@@ -647,12 +853,19 @@ TEST_F(CodeFieldsTest, EveryCodeFieldRefusesWhatItsListLacksAndTakesWhatItHolds)
       } else if (wrong.questions == 0) {
         failures.push_back(name + ": refused " + row.missing + " without a word");
       }
+      if (wrong.emptyBoxes != 0) failures.push_back(name + ": refused " + row.missing + " with an empty box");
+      if (row.refusal == rfListOnly && wrong.newOffered != 0)
+        failures.push_back(name + ": offered a new record for " + row.missing);
+      if (row.refusal == rfNewForm && wrong.screen.empty())
+        failures.push_back(name + ": opened no form for " + row.missing);
+      if (row.screenLacks != nullptr && wrong.screen.find(row.screenLacks) != std::string::npos)
+        failures.push_back(name + ": opened \"" + row.screenLacks + "\" for " + row.missing);
       for (std::string_view held = row.held != nullptr ? row.held : ""; !held.empty();) {
         const size_t comma = std::min(held.find(','), held.size());
         const std::string code(held.substr(0, comma));
         held.remove_prefix(std::min(comma + 1, held.size()));
         const TOutcome out = type(row, code);
-        if (!out.accepted || out.questions != 0) failures.push_back(name + ": refused " + code);
+        if (!out.accepted || out.questions != 0 || out.emptyBoxes != 0) failures.push_back(name + ": refused " + code);
       }
     }
   });

@@ -929,6 +929,7 @@ TEST_F(FixedAssetsProgramTest, F2InTheSkpPickListKeepsTheItemsOfThePrefix) {
     AddClassification("0103", 0, "Dalsi");
     ui::TEntryField field;
     field.text = "01";
+    ui::LastEntryCommand() = ui::ecEnter;  // typed and left with Enter
     uint8_t error = 0;
     std::string message;
     con.Keys({KeyF(2), kKeyDown, kKeyHome, kKeyEnter});

@@ -115,6 +115,8 @@ inline void AddSuppliers() {
 
 inline void AddStockItems() {
   ASSERT_TRUE(AddStockUnitRecords());  // item 1 "Hřebíky"
+  // A second store, which a card may be moved to (the card checks it).
+  ASSERT_TRUE(AddWarehouse("2", "Druhý sklad"_kam));
   stock::OpenStockItemFile();
   stock::TStockItem item{};
   item.SKLAD = "1";

@@ -13,6 +13,8 @@
 #include <map>
 
 #include "base/kamenicky.h"
+#include "codelists/core/material_groups.h"
+#include "codelists/core/warehouses.h"
 #include "platform/keys.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -52,6 +54,23 @@ class StockItemCardTest : public shell::test::TListScreenTest {
     std::filesystem::create_directories(forms);
     ResetStockItemFile();
     OpenStockItemFile();
+    // The stores and the material group the cards type: the card checks
+    // them against their lists.
+    codelists::OpenWarehouses();
+    for (const char* store : {"1", "2", "3"}) {
+      codelists::TWarehouseRecord w{};
+      w.CisSklad = store;
+      w.CisStred = "0";
+      codelists::NormalizeWarehouseRecord(w);
+      ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::WarehouseList().File, reinterpret_cast<uint8_t*>(&w)));
+    }
+    codelists::CloseWarehouses();
+    codelists::OpenMaterialGroups();
+    codelists::TMaterialGroupRecord g{};
+    g.CisMaSku = "2";
+    codelists::NormalizeMaterialGroupRecord(g);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::MaterialGroupList().File, reinterpret_cast<uint8_t*>(&g)));
+    codelists::CloseMaterialGroups();
     // The keys go through a reader that runs a step of the test before the
     // key of a given number (counted from 0 for each card).
     ui::SetEntryKeyReader([this] {

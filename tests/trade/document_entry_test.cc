@@ -591,12 +591,19 @@ TEST_F(TDocumentEntryTest, TheTotalsLineAndTheHints) {
             "F9\x02-Konec \x01"
             "F11\x02-Detail ");
   EXPECT_EQ(FieldHintKeys(37, true), "");
-  // F6 is offered in the year the firm entered the EU, not by the month.
+  // F6 is offered in the year the firm entered the EU, not by the month, and
+  // in any year while the user record's switch is on.
   const common::TPeriodSettings kept = common::PeriodSettings;
   common::PeriodSettings.euEntryDate = test::D(1, 5, 2004);
-  for (const auto& [period, shown] : {std::pair{"03-04", true}, {"13-04", true}, {"13-05", false}, {"01-05", false}}) {
-    common::PeriodSettings.ucetniObdobi = period;
-    EXPECT_EQ(IntrastatKeyHint(), shown) << period;
+  const struct {
+    const char* period;
+    bool on, shown;
+  } kHints[] = {{"03-04", false, true},  {"13-04", false, true}, {"13-05", false, false},
+                {"01-05", false, false}, {"01-05", true, true},  {"13-24", true, true}};
+  for (const auto& h : kHints) {
+    common::PeriodSettings.ucetniObdobi = h.period;
+    common::PeriodSettings.euEntryYearSwitch = h.on;
+    EXPECT_EQ(IntrastatKeyHint(), h.shown) << h.period << (h.on ? " with the switch" : "");
   }
   common::PeriodSettings = kept;
   EXPECT_EQ(KamenickyToUtf8(FieldHintDescription(11)), "Číslo faktury pro saldokonto");

@@ -242,13 +242,9 @@ std::string MovementKindNotAnIssue(const codelists::TMovementKindRecord& kind) {
 void DeriveVariableSymbol(TTradeDocumentHeader& h) { h.VARSYMB = common::RightAlignNumber(h.CISLOFA.view(), 10); }
 void DeriveDocumentNumber(TTradeDocumentHeader& h) { h.DOKLA143 = common::NormalizeCodeTail6(h.CISLOFA.view()); }
 
-bool IntrastatKeyHint() {
-  const common::TDayNumber entry = common::PeriodSettings.euEntryDate;
-  if (entry <= 0) return false;
-  int16_t day = 0, month = 0, year = 0;
-  common::DateToDMY(entry, day, month, year);
-  return common::YearOfPeriod(common::PeriodSettings.ucetniObdobi) == year;
-}
+// F6 is offered with the switch of the user record on, or in the year of
+// the EU entry.
+bool IntrastatKeyHint() { return common::IsEuEntryYearPeriod(); }
 
 std::string FieldHintKeys(uint16_t tag, bool intrastat) {
   auto key = [](std::string_view name, std::string_view meaning) {

@@ -369,6 +369,13 @@ TEntryCommand EditEntryScreen(TEntryScreen& s, int start, bool readOnly) {
       // check of the whole record refusing a save) keeps the screen open:
       // the edit goes on in the field the procedure made current.
       if (InRange(cmd, 35, 60) && LastEntryCommand() == 0) break;
+      // One that clears the command of a move (a refusal of its own: a pick
+      // the leaving opened, left without a choice) keeps the cursor in the
+      // field, or in the field it made current.
+      if (cmd != 64 && cmd != 66 && !InRange(cmd, 35, 60) && s.postEdit && LastEntryCommand() == 0) {
+        if (s.current == f) continue;
+        break;
+      }
       // One that sets it to Enter (a window it opened from a button or a key
       // of the field, a value it took from a list) has the screen carry on as
       // after Enter: to the next field, the key not reaching the caller.

@@ -399,6 +399,10 @@ void ShowEntryFieldError(TEntryScreen& screen, uint8_t errorCode, std::string_vi
   WarningHook(m);
 }
 
+void UseDefaultEditErrorProc(TEntryScreen& screen) {
+  screen.errorProc = [](TEntryScreen& s, uint8_t code, std::string_view m) { EntryErrorHook(s, code, m); };
+}
+
 void InstallMessageHooks() {
   DeclareBuiltModule("ui");
   MessageGlobals.MessageBoxHeightStep = 0;

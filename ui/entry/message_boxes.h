@@ -82,6 +82,9 @@ std::string FormatHighlightedLine(std::string_view text);
 
 // The entry screens' error procedure.
 void ShowEntryFieldError(TEntryScreen& screen, uint8_t errorCode, std::string_view text);
+// The entry screens' default error procedure (EntryErrorHook) as a screen's
+// own: a field its check refuses shows the check's message.
+void UseDefaultEditErrorProc(TEntryScreen& screen);
 
 // The message unit's start: MessageBoxHeightStep := 0 and the boxes, the
 // wait box, the screen-line routines and the titled window stored into the

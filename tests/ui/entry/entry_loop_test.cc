@@ -238,15 +238,26 @@ TEST_F(EntryLoopTest, PostEditCommandKeepsTheFieldOrGoesOnAsAfterEnter) {
   TEntryScreen s;
   Build(s);
   TrackFields(s);
-  s.postEdit = [](TEntryScreen& sc) {
+  bool pickRefused = false;
+  s.postEdit = [&pickRefused](TEntryScreen& sc) {
     const uint8_t cmd = LastEntryCommand();
     if (sc.current->number == 0 && cmd == 41) LastEntryCommand() = 25;  // F5 opened a window
     if (sc.current->number == 1 && cmd == 42) LastEntryCommand() = 0;   // F6 refused
     if (sc.current->number == 1 && cmd == 64) LastEntryCommand() = 25;
+    // A pick the field's leaving opened, left without a choice: the move
+    // is cleared and the cursor stays (once; then Enter goes on).
+    if (sc.current->number == 2 && cmd == 25 && !pickRefused) {
+      pickRefused = true;
+      LastEntryCommand() = 0;
+    }
   };
   Keys().Key(KeyF(5)).Key(KeyF(6)).Key(kKeyEsc);
   EXPECT_EQ(EditEntryScreen(s, 0, false), 64);
   EXPECT_EQ(visited, (std::vector<int>{0, 1, 1}));
+  visited.clear();
+  Keys().Key(KeyF(5)).Key(KeyF(6)).Key(kKeyEnter).Key(kKeyEnter).Key(kKeyEnter).Key(kKeyEsc);
+  EXPECT_EQ(EditEntryScreen(s, 0, false), 64);
+  EXPECT_EQ(visited, (std::vector<int>{0, 1, 1, 2, 2, 3}));
   DisposeEntryScreen(s);
 }
 
