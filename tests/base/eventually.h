@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-namespace orb::testing {
+namespace orb::test_waits {
 
 // The longest any test waits for an event it expects.
 inline constexpr std::chrono::seconds kGenerousWait{120};
@@ -29,4 +29,4 @@ template <class F>
   return ::testing::AssertionSuccess();
 }
 
-}  // namespace orb::testing
+}  // namespace orb::test_waits

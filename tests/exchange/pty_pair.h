@@ -22,7 +22,7 @@ extern char** environ;
 
 namespace orb::exchange::testing {
 
-using orb::testing::Eventually;
+using orb::test_waits::Eventually;
 
 class TPtyPair {
  public:

@@ -22,7 +22,7 @@ namespace {
 using common::LastDeviceError;
 using common::PortInterface;
 using common::TSerialPort;
-using testing::Eventually;
+using orb::test_waits::Eventually;
 
 class SerialDriverTest : public ::testing::Test {
  protected:

@@ -398,7 +398,7 @@ TEST_F(PlatformFiles, LockOfAnotherProcessConflicts) {
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    alarm(unsigned(orb::testing::kGenerousWait.count()));  // never outlive a broken parent
+    alarm(unsigned(orb::test_waits::kGenerousWait.count()));  // never outlive a broken parent
     close(toParent[0]);
     close(toChild[1]);
     TFileHandle h;

@@ -330,7 +330,7 @@ TEST_F(Shared, LocksHoldBetweenProcesses) {
       if (write(toParent[1], &c, 1) != 1) _exit(5);
       // Bounded: a parent that stopped early never leaves the child waiting.
       struct pollfd p = {toChild[0], POLLIN, 0};
-      if (poll(&p, 1, int(std::chrono::milliseconds(orb::testing::kGenerousWait).count())) != 1 || read(toChild[0], &c, 1) != 1) _exit(6);
+      if (poll(&p, 1, int(std::chrono::milliseconds(orb::test_waits::kGenerousWait).count())) != 1 || read(toChild[0], &c, 1) != 1) _exit(6);
       if (!EngineUnlockFile(fb) || !EngineCloseFileBlock(fb)) _exit(7);
       _exit(0);
     }
@@ -998,7 +998,7 @@ TEST_F(Shared, AWriterOfAnotherProcessGetsTheRowOfAStationReadingWithoutAPause) 
     close(go[1]);
     char c = 0;
     struct pollfd p = {go[0], POLLIN, 0};
-    if (poll(&p, 1, int(std::chrono::milliseconds(orb::testing::kGenerousWait).count())) != 1 || read(go[0], &c, 1) != 1) _exit(6);
+    if (poll(&p, 1, int(std::chrono::milliseconds(orb::test_waits::kGenerousWait).count())) != 1 || read(go[0], &c, 1) != 1) _exit(6);
     TFileBlock* fb = nullptr;
     if (!EngineOpenFileBlock(fb, Path("T"), false, false, false, true)) _exit(2);
     if (!EngineLockFileWrite(fb)) _exit(3);
@@ -1019,7 +1019,7 @@ TEST_F(Shared, AWriterOfAnotherProcessGetsTheRowOfAStationReadingWithoutAPause) 
   // Reads without a pause until the change is seen (bounded by the tests'
   // generous wait).
   const uint64_t t0 = platform::Clock().MonotonicMs();
-  const uint64_t limit = uint64_t(std::chrono::milliseconds(orb::testing::kGenerousWait).count());
+  const uint64_t limit = uint64_t(std::chrono::milliseconds(orb::test_waits::kGenerousWait).count());
   int32_t found = 0;
   while (found == 0 && platform::Clock().MonotonicMs() - t0 < limit) {
     EXPECT_NE(EngineReadRecordByKey(b, 1, KeyOf("A", 1), r.data()), 0) << Error();

@@ -50,7 +50,7 @@ int Station(const std::string& path, int me, bool saveMode, int opsEach) {
   // A refused open (another station is opening or making the dialog file)
   // is retried, as the record layer does.
   bool failed = false;
-  const auto opened = orb::testing::Eventually("the open of the shared table", [&] {
+  const auto opened = orb::test_waits::Eventually("the open of the shared table", [&] {
     if (EngineOpenFileBlock(fb, path, false, false, saveMode, true)) return true;
     failed = EngineErrorClass() != ecLocked;
     return failed;

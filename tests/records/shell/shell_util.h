@@ -127,7 +127,7 @@ inline TRunResult RunOrb32(const std::vector<std::string>& args, const std::stri
   posix_spawn_file_actions_destroy(&fa);
   r.started = true;
   int status = 0;
-  if (!orb::testing::Eventually("the end of orb_32", [&] { return waitpid(pid, &status, WNOHANG) == pid; })) {
+  if (!orb::test_waits::Eventually("the end of orb_32", [&] { return waitpid(pid, &status, WNOHANG) == pid; })) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
     r.timedOut = true;

@@ -118,7 +118,7 @@ int RunPeer(int argc, char** argv) {
         AppendLine(logFile, "sent");
       } else if (a == "serve") {
         AppendLine(logFile, "serving");
-        const auto until = std::chrono::steady_clock::now() + 3 * orb::testing::kGenerousWait;
+        const auto until = std::chrono::steady_clock::now() + 3 * orb::test_waits::kGenerousWait;
         while (std::chrono::steady_clock::now() < until && !Exists(folder + "/stop_" + station)) {
           if (HandleStationMessage() && StationState().EndRequested) {
             AppendLine(logFile, "end-request: " + KamenickyToUtf8(StationState().EndSender));
@@ -194,7 +194,7 @@ class StationFileTest : public TUsersTest {
   std::string PeerLog(const std::string& station) { return ReadFile(dir / ("peer_" + station + ".log")); }
   // Waits until the peer's log holds the text.
   ::testing::AssertionResult WaitFor(const std::string& station, const std::string& text) {
-    return orb::testing::Eventually("\"" + text + "\" in the log of station " + station,
+    return orb::test_waits::Eventually("\"" + text + "\" in the log of station " + station,
                                     [&] { return PeerLog(station).find(text) != std::string::npos; });
   }
   // Waits for the peer's end; kills it when asked (after a few seconds) or
@@ -202,9 +202,9 @@ class StationFileTest : public TUsersTest {
   int Reap(pid_t pid, bool kill = false) {
     int status = 0;
     pid_t r = 0;
-    const auto ended = orb::testing::Eventually(
+    const auto ended = orb::test_waits::Eventually(
         "the end of peer " + std::to_string(pid), [&] { return (r = waitpid(pid, &status, WNOHANG)) != 0; },
-        kill ? std::chrono::seconds(5) : orb::testing::kGenerousWait);
+        kill ? std::chrono::seconds(5) : orb::test_waits::kGenerousWait);
     if (r == pid) {
       Forget(pid);
       return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -139,7 +139,7 @@ class WriteOffStationsTest : public TStockFilesTest {
   // Waits for a byte; false after the timeout. The station gives back what
   // it keeps locked between its read sections first, as the program does
   // before it waits for a key.
-  static bool Await(int fd, int ms = int(std::chrono::milliseconds(orb::testing::kGenerousWait).count())) {
+  static bool Await(int fd, int ms = int(std::chrono::milliseconds(orb::test_waits::kGenerousWait).count())) {
     platform::BeforeBlocking();
     pollfd p{fd, POLLIN, 0};
     char c = 0;
