@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -386,31 +387,56 @@ class ScreenInventoryTest : public TListProgramTest {
  protected:
   // One list the browse loop runs, innermost last.
   struct TOpenList {
-    bool own = false;  // a list of the command's own (not a pick list of a form)
-    int step = 0;      // F3, then F4, then Esc
+    bool own = false;            // a list of the command's own (not a pick list of a form)
+    std::vector<uint16_t> keys;  // its hint line's keys still to press, F3 and F4 first
     bool offered = false;
+    bool started = false;
   };
 
-  // The next key the program gets: on a list of the command's own first F3
-  // and F4, else Esc; more keys are scripted as the program asks for them.
+  // The key word of a key a hint line names; 0 for one left out (Esc
+  // leaves, letters search).
+  static uint16_t KeyWord(const std::string& name) {
+    if (name.size() >= 2 && name[0] == 'F' && std::isdigit(uint8_t(name[1]))) return KeyF(std::stoi(name.substr(1)));
+    if (name == "Enter" || name == "◄─┘") return platform::kKeyEnter;
+    if (name == "Ctrl_◄─┘" || name == "Ctrl+◄─┘") return platform::kKeyCtrlEnter;
+    if (name == "<+>" || name == "+") return platform::kKeyGreyPlus;
+    if (name == "<->") return platform::kKeyGreyMinus;
+    if (name == "<*>") return platform::kKeyGreyStar;
+    if (name == "Ins") return platform::kKeyIns;
+    if (name == "Del") return platform::kKeyDel;
+    if (name == "Tab") return platform::kKeyTab;
+    if (name == "PgUp") return platform::kKeyPgUp;
+    if (name == "PgDn") return platform::kKeyPgDn;
+    if (name == "Home") return platform::kKeyHome;
+    if (name == "End") return platform::kKeyEnd;
+    if (name == "Space" || name == "Mezerník") return platform::kKeySpace;
+    return 0;
+  }
+  static std::vector<uint16_t> ListKeys() {
+    std::vector<uint16_t> keys = {KeyF(3), KeyF(4)};
+    for (const std::string& name : HintKeys())
+      if (const uint16_t k = KeyWord(name); k != 0 && std::find(keys.begin(), keys.end(), k) == keys.end())
+        keys.push_back(k);
+    return keys;
+  }
+
+  // The next key the program gets: on a list of the command's own each key
+  // of its hint line once, whenever the list reads its key (the first at
+  // once: a form the list opens on its offer of new records takes the
+  // list's turn), else Esc; more keys are scripted as the program asks for
+  // them.
   void NextKey() {
     if (++keys_ > kKeysPerCommand) {
       ADD_FAILURE() << "command " << command_ << " is not left after " << kKeysPerCommand << " keys\n" << ScreenText();
       return;  // the script runs out: the program ends
     }
-    // The first key after a list of the command's own opened is the list's
-    // (a form the list opens at once, on its offer of new records, takes
-    // the list's turn); F4 when the list reads its key again.
     uint16_t key = kKeyEsc;
-    if (!open_.empty() && open_.back().own) {
+    if (!open_.empty() && open_.back().own && !open_.back().keys.empty() &&
+        (ui::BrowserState().waitingForKey || !open_.back().started)) {
       TOpenList& list = open_.back();
-      if (list.step == 0) {
-        key = KeyF(3);
-        list.step = 1;
-      } else if (list.step == 1 && ui::BrowserState().waitingForKey) {
-        key = KeyF(4);
-        list.step = 2;
-      }
+      key = list.keys.front();
+      list.keys.erase(list.keys.begin());
+      list.started = true;
     }
     if (const char* t = std::getenv("ORB_INVENTORY_TRACE"); t && *t == '2')
       std::fprintf(stderr, "  key %04x lists %zu waiting %d | %s\n", key, open_.size(),
@@ -441,7 +467,8 @@ class ScreenInventoryTest : public TListProgramTest {
         inventory.List(l, command_);
         if (const char* t = std::getenv("ORB_INVENTORY_TRACE"); t && *t == '2')
           std::fprintf(stderr, "  list %s nested %d select %d\n", Utf8(l.title).c_str(), l.nested, l.selectMode);
-        open_.push_back({!l.nested && !l.selectMode});
+        const bool own = !l.nested && !l.selectMode;
+        open_.push_back({own, own ? ListKeys() : std::vector<uint16_t>()});
       };
       std::map<std::string, int> asked;
       QuestionHook.Set([&](std::string_view t) {
@@ -449,7 +476,7 @@ class ScreenInventoryTest : public TListProgramTest {
         if (text.find(kNewRecordsOffer) != std::string::npos) {
           if (open_.empty() || open_.back().offered) return false;
           open_.back().offered = true;
-          open_.back().step = 2;
+          open_.back().started = true;
           return true;
         }
         return ++asked[text] > 1;  // asked again: whether to leave
