@@ -131,7 +131,9 @@ class TSymbols {
     const auto base = reinterpret_cast<uintptr_t>(info.dli_fbase);
     if (info.dli_sname != nullptr && reinterpret_cast<uintptr_t>(info.dli_saddr) == a) return Demangle(info.dli_sname);
     std::string file = info.dli_fname;
-    if (file.empty() || file[0] != '/') file = "/proc/self/exe";
+    // The program itself (named as it was started): its file by the link of
+    // this process, which nm, another process, would read as its own.
+    if (file.empty() || file[0] != '/') file = fs::read_symlink("/proc/self/exe").string();
     const auto& table = Table(file);
     for (uintptr_t v : {a - base, a})
       if (auto it = table.find(v); it != table.end()) return it->second;
