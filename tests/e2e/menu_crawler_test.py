@@ -11,7 +11,10 @@ up again is answered Yes). An item that switches a check box is chosen a
 second time, which switches it back, and an item that an earlier choice
 disabled counts as disabled. It fails on a program end or hang, a screen that five Esc presses cannot leave, a menu that comes back
 anywhere but at the item chosen, a dialog button that Tab cannot reach or
-whose press leaves the screen as it was, and a box or a new program-log line saying
+whose press leaves the screen as it was, a hint-line key whose press leaves the
+screen exactly as it was (unless the screen inventory,
+tests/apps/screen_inventory.txt, says the key may do nothing on a list of the
+command), and a box or a new program-log line saying
 "není k dispozici" or "neprovedeno". At the end it prints what it reached.
 
     python3 menu_crawler_test.py PATH/TO/orb_32 PATH/TO/orb_demo SOURCE_DIR
@@ -50,6 +53,7 @@ from tmux_driver import TmuxSession  # noqa: E402
 from orb_stations import BANK_FORMS  # noqa: E402
 
 PROGRAM = DEMO = SOURCE = None
+IDLE_KEYS = set()
 
 COLS, ROWS = 80, 25
 CURSOR_BG = 2       # the menu's cursor item
@@ -124,6 +128,18 @@ def full_tree_numbers(source):
         parent = stack[-2][1] if len(stack) > 1 else ""
         by_text.setdefault((label(parent), label(text)), []).append(command)
     return numbers, by_text
+
+
+def idle_keys(source):
+    """The (command, key) pairs whose key may do nothing on a list of that
+    command: the screen inventory's key rows (tests/apps/screen_inventory.txt)
+    whose last column says "may do nothing", for each command of their list."""
+    path = os.path.join(source, "tests", "apps", "screen_inventory.txt")
+    with open(path, encoding="utf-8") as f:
+        rows = [l.rstrip("\n").split("\t") for l in f if l.strip() and not l.startswith("#")]
+    commands = {r[1]: r[2].split()[1:] for r in rows if r[0] == "list" and len(r) > 2 and r[2].startswith("commands ")}
+    return {(c, r[2]) for r in rows if r[0] == "key" and len(r) > 3 and "may do nothing" in r[-1]
+            for c in commands.get(r[1], [])}
 
 
 def label(text):
@@ -293,6 +309,7 @@ class Crawl:
         self.disabled = 0
         self.buttons = []  # (command, path, button, effect) of each dialog button pressed
         self.t = None
+        self.idle = IDLE_KEYS
         self.log_size = 0
         self.current = (("?", "start"), None)
 
@@ -614,6 +631,10 @@ class Crawl:
                 self.current = (where, name)
                 after = self.press(key)
                 self.check_texts(where, name, after)
+                # A key answered late on a loaded machine is not met again by
+                # the second walk of the part.
+                if after[1:] == screen[1:] and (str(command), name) not in self.idle:
+                    self.fail(where, name, "the key %s does nothing" % name, after)
                 if self.back_to_screen(screen, where, name, box) is None:
                     # The key left the screen (or changed it for good, as a
                     # new order does, and Esc left it): open it again for
@@ -844,6 +865,8 @@ class MenuCrawler(unittest.TestCase):
         for f in glob.glob(os.path.join(SOURCE, "print", "definitions", "*.DFP")):
             shutil.copy(f, dfp)
         self.numbers, self.by_text = full_tree_numbers(SOURCE)
+        global IDLE_KEYS
+        IDLE_KEYS = idle_keys(SOURCE)
         self.lock = threading.Lock()
 
     def tearDown(self):

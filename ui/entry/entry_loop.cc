@@ -10,6 +10,7 @@
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/field_editors.h"
 #include "ui/entry/field_pictures.h"
+#include "ui/entry/screen_inventory.h"
 #include "ui/kit/keyboard.h"
 #include "ui/kit/mouse.h"
 #include "ui/kit/window_followers.h"
@@ -313,6 +314,7 @@ TEntryCommand EditEntryScreen(TEntryScreen& s, int start, bool readOnly) {
   }
   s.currentNumber = s.current->number;
   DrawEntryScreen(s);
+  if (ScreenInventory.form) ScreenInventory.form(s);
   const bool mouse = MouseState().present && s.frameWidth > 0;
   TMouseState savedMouse = MouseState();
   if (mouse) {

@@ -16,6 +16,7 @@
 #include "ui/lists/browser_rows.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_screen.h"
+#include "ui/entry/screen_inventory.h"
 #include "ui/kit/kit_window.h"
 #include "ui/kit/status_line.h"
 
@@ -139,6 +140,7 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
   const bool oldInLoop = S.InBrowseLoop;
   S.InBrowseLoop = true;
   const auto filterHook = BrowseFilterHook.Get();
+  const bool moduleCommands = !BrowseCommandHook.IsDefault(), moduleMenuKey = !BrowseMenuKeyHook.IsDefault();
   const auto commandHook = BrowseCommandHook.Get();
   const auto hintHook = BrowseHintHook.Get();
   const auto menuKeyHook = BrowseMenuKeyHook.Get();
@@ -196,6 +198,15 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
   if (table->SelectionOnly == 1) SetBrowseFilterMode(true, TableMarkTest(table));
   if (table->Refresh != nullptr) table->Refresh();
 
+  // What the caller gave, for a screen inventory that records the lists.
+  TListInventory inventory;
+  if (ScreenInventory.list) {
+    inventory = {table,          title,           selectMode,       oldInLoop,       marksAllowed,   bool(searchForm),
+                 bool(sortProc), bool(frameProc), bool(markedTest), bool(newRecord), bool(formProc), !dialogForm,
+                 moduleCommands, moduleMenuKey};
+  }
+  bool recorded = false;
+
   bool result = true;
   bool running = true;
   while (running) {
@@ -206,6 +217,10 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
     LoadBrowseWindowMetrics(table);
     if (frameProc) frameProc(table);
     hintHook(table, selectMode);
+    if (ScreenInventory.list && !recorded) {
+      recorded = true;
+      ScreenInventory.list(inventory, true);
+    }
     table->BrowseCommand = S.BrowseInitialCommand;
     S.BrowseInitialCommand = 0;
 
@@ -333,6 +348,7 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
     }
   }
 
+  if (recorded && ScreenInventory.list) ScreenInventory.list(inventory, false);
   if (table->KeepPlace != 0) RememberBrowsePlace(table);
   CloseWindowOf(table->BrowseWindow);
   CloseRecordFormWindow(table);

@@ -1,0 +1,572 @@
+// The inventory of the program's screens, made from the code: every command
+// the menu tree reaches is run in the real program, headless, on the demo
+// unit, with the screen inventory's recorder set. Each entry form the entry
+// loop starts (its fields with the check each has) and each list the browse
+// loop shows (what its caller gave it, its function menu and the keys its
+// hint line shows) becomes rows of the inventory; on a list of its own the
+// command is followed into F3 and F4 to reach the record forms; every other
+// key is Esc, a question is answered No (Yes to the offer of new records of
+// an empty list, and to a question asked again, which asks whether to leave).
+//
+// The rows are compared with the checked-in table screen_inventory.txt: a
+// form, field, list or key the code has and the table lacks fails, and so
+// does a row of the table the code no longer has; the difference is printed.
+// The table's last column says what the system's documentation gives for
+// the row (or "none given"); a row's key that "may do nothing" there is
+// allowed to leave its list as it was by the menu crawl of tests/e2e.
+//
+// ORB_INVENTORY_WRITE=1 writes the table anew from the code, keeping the
+// last column of the rows that stay.
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apps/demo_books.h"
+#include "base/program_hooks.h"
+#include "list_records.h"
+#include "platform/console_glyphs.h"
+#include "platform/keys.h"
+#include "program_fixture.h"
+#include "shell/main/dispatcher.h"
+#include "shell/main/menu_tree.h"
+#include "ui/entry/field_pictures.h"
+#include "ui/entry/screen_inventory.h"
+#include "ui/lists/browse_commands.h"
+#include "ui/lists/record_browser.h"
+
+namespace orb::testing {
+namespace {
+
+using platform::KeyF;
+using platform::kKeyEsc;
+
+constexpr const char* kNewRecordsOffer = "Chcete pořizovat nové záznamy?";
+// Commands that leave the program's screen by design (as the menu crawl
+// skips them): the end of the program and the operating system's shell.
+const std::set<uint16_t> kSkipped = {830, 823};
+// Keys one command may take before it counts as one that Esc cannot leave.
+constexpr int kKeysPerCommand = 400;
+
+std::string Utf8(std::string_view kam) { return platform::CellBytesToUtf8(platform::gsKamenicky, kam); }
+
+// Blanks trimmed and runs of blanks made one.
+std::string Squeeze(std::string_view text) {
+  std::string out;
+  for (char ch : text) {
+    if (ch == ' ' || ch == '\t') {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else {
+      out += ch;
+    }
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// A text of the screen without the clock's year and dates, which a fresh
+// demo unit takes from the clock.
+std::string Steady(std::string text) {
+  static const std::regex date(R"(\b\d{1,2}\.\s?\d{1,2}\.\s?\d{2,4}\b)"), year(R"(\b(19|20)\d\d\b)");
+  text = std::regex_replace(text, date, "d.m.r");
+  return std::regex_replace(text, year, "rrrr");
+}
+
+std::string Demangle(const char* name) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
+  return status == 0 && out ? std::string(out.get()) : std::string(name);
+}
+
+// A function's or lambda's name without parameter lists, the program's
+// namespace and the anonymous ones: "codelists::ValidateWarehouseCode",
+// "partners::BuildCustomerCard lambda".
+std::string ShortName(const std::string& name) {
+  std::string out;
+  for (size_t i = 0; i < name.size();) {
+    if (name.compare(i, 21, "(anonymous namespace)") == 0) {
+      i += 21;
+      if (name.compare(i, 2, "::") == 0) i += 2;
+      continue;
+    }
+    if (name[i] == '(') {
+      int depth = 0;
+      for (; i < name.size(); ++i) {
+        if (name[i] == '(') ++depth;
+        if (name[i] == ')' && --depth == 0) break;
+      }
+      ++i;
+      continue;
+    }
+    out += name[i++];
+  }
+  static const std::regex lambda(R"(::\{lambda#\d+\})"), op(R"(::operator const)"), ns(R"(\borb::)"),
+      cls(R"( const\b)");
+  out = std::regex_replace(out, lambda, " lambda");
+  out = std::regex_replace(out, op, "");
+  out = std::regex_replace(out, cls, "");
+  return std::regex_replace(out, ns, "");
+}
+
+// Names of the functions in the loaded objects: the dynamic symbol when the
+// object exports it, else the object's own symbol table (read with nm).
+class TSymbols {
+ public:
+  std::string Name(const void* address) {
+    Dl_info info{};
+    if (dladdr(address, &info) == 0 || info.dli_fname == nullptr) return "?";
+    const auto a = reinterpret_cast<uintptr_t>(address);
+    const auto base = reinterpret_cast<uintptr_t>(info.dli_fbase);
+    if (info.dli_sname != nullptr && reinterpret_cast<uintptr_t>(info.dli_saddr) == a) return Demangle(info.dli_sname);
+    std::string file = info.dli_fname;
+    // The program itself (named as it was started): its file by the link of
+    // this process, which nm, another process, would read as its own.
+    if (file.empty() || file[0] != '/') file = fs::read_symlink("/proc/self/exe").string();
+    const auto& table = Table(file);
+    for (uintptr_t v : {a - base, a})
+      if (auto it = table.find(v); it != table.end()) return it->second;
+    return "?";
+  }
+
+ private:
+  const std::map<uintptr_t, std::string>& Table(const std::string& file) {
+    auto [it, made] = tables_.try_emplace(file);
+    if (!made) return it->second;
+    FILE* p = popen(("nm -C --defined-only '" + file + "' 2>/dev/null").c_str(), "r");
+    if (p == nullptr) return it->second;
+    char line[4096];
+    while (std::fgets(line, sizeof line, p) != nullptr) {
+      char* end = nullptr;
+      const unsigned long long value = std::strtoull(line, &end, 16);
+      if (end == line || end[0] != ' ' || end[1] == 0 || end[2] != ' ') continue;
+      if (end[1] != 't' && end[1] != 'T' && end[1] != 'W' && end[1] != 'w') continue;
+      std::string name = end + 3;
+      while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+      it->second.emplace(uintptr_t(value), name);
+    }
+    pclose(p);
+    return it->second;
+  }
+  std::map<std::string, std::map<uintptr_t, std::string>> tables_;
+};
+
+using TValidateFn = bool (*)(ui::TEntryField&, uint8_t&, std::string&);
+
+std::string FieldKind(const ui::TEntryField& f) {
+  static const std::pair<ui::TFieldConvertProc, const char*> kinds[] = {
+      {ui::ConvertStringField, "text"},     {ui::ConvertPictureStringField, "picture"},
+      {ui::ConvertCharField, "char"},       {ui::ConvertYesNoField, "yes/no"},
+      {ui::ConvertLongIntField, "long"},    {ui::ConvertWordField, "word"},
+      {ui::ConvertIntegerField, "integer"}, {ui::ConvertByteField, "byte"},
+      {ui::ConvertRealField, "real"},       {ui::ConvertDateField, "date"},
+      {ui::ConvertTimeField, "time"},       {ui::ConvertActionField, "action"},
+      {ui::ConvertButtonField, "button"},   {ui::ConvertCustomField, "choice"},
+  };
+  for (const auto& [convert, name] : kinds)
+    if (f.convert == convert) return name;
+  return "other";
+}
+
+std::string Number(double v) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.10g", v);
+  return text;
+}
+
+// The check a field has: its type's own range, a check procedure of the
+// module (by the name of the function that makes it), the choices of a
+// choice field, required and protected; "none" without any.
+std::string FieldCheck(const ui::TEntryField& f, TSymbols& symbols) {
+  std::vector<std::string> parts;
+  if (f.validate) {
+    const TValidateFn* p = f.validate.target<TValidateFn>();
+    if (p != nullptr && *p == ui::ValidateIntegerField) {
+      parts.push_back("range " + std::to_string(f.minLong) + ".." + std::to_string(f.maxLong));
+    } else if (p != nullptr && *p == ui::ValidateRealField) {
+      parts.push_back("range " + Number(f.minReal) + ".." + Number(f.maxReal));
+    } else if (p != nullptr && *p == ui::ValidateCharField) {
+      parts.push_back("range " + std::to_string(f.minLong) + ".." + std::to_string(f.maxLong));
+    } else if (p != nullptr &&
+               (*p == ui::ValidateDateField || *p == ui::ValidateTimeField || *p == ui::ValidateYesNoField)) {
+      // the type's own reading of the value
+    } else if (p != nullptr) {
+      parts.push_back("check " + ShortName(symbols.Name(reinterpret_cast<const void*>(*p))));
+    } else {
+      parts.push_back("check " + ShortName(Demangle(f.validate.target_type().name())));
+    }
+  }
+  if (f.customText) {
+    using TTextFn = void (*)(void*, int, int, std::string&);
+    const TTextFn* p = f.customText.target<TTextFn>();
+    parts.push_back("choices " + ShortName(p != nullptr ? symbols.Name(reinterpret_cast<const void*>(*p))
+                                                        : Demangle(f.customText.target_type().name())));
+  }
+  if (f.options & ui::efoRequired) parts.push_back("required");
+  if (f.options & ui::efoProtected) parts.push_back("protected");
+  if (parts.empty()) return "none";
+  std::string out = parts[0];
+  for (size_t i = 1; i < parts.size(); ++i) out += "; " + parts[i];
+  return out;
+}
+
+bool IsFrameGlyph(uint32_t cp) { return (cp >= 0x2500 && cp <= 0x259F) || cp == 0x25C4 || cp == 0x25BA; }
+
+// The text of a screen row without frame and shadow characters.
+std::string WithoutFrame(const std::string& utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto c = uint8_t(utf8[i]);
+    const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    uint32_t cp = c;
+    if (n == 3 && i + 2 < utf8.size())
+      cp = ((c & 0x0F) << 12) | ((uint8_t(utf8[i + 1]) & 0x3F) << 6) | (uint8_t(utf8[i + 2]) & 0x3F);
+    out += IsFrameGlyph(cp) ? std::string(" ") : utf8.substr(i, n);
+    i += n;
+  }
+  return Squeeze(out);
+}
+
+// The title on the frame line above the entry screen's window, when a frame
+// stands there.
+std::string FormTitle(const ui::TEntryScreen& s) {
+  if (s.windowTop < 1) return "";
+  const int columns = platform::ScreenColumns();
+  const int left = std::max(1, int(s.windowLeft));
+  const int count = std::min(columns - left + 1, int(s.windowRight) - int(s.windowLeft) + 3);
+  const std::string row = Utf8(platform::ReadScreenText(left, s.windowTop, count));
+  if (row.find("─") == std::string::npos && row.find("═") == std::string::npos) return "";
+  return WithoutFrame(row);
+}
+
+// The keys a hint line names, as the menu crawl reads them.
+std::vector<std::string> HintKeys() {
+  static const std::regex token(
+      R"((^|[\s,])((?:Ctrl[_+]|Alt[_+]|Shift[_+])?(?:F1[0-2]|F[1-9]|ESC|Esc|Enter|Ins|Del|Tab|PgUp|PgDn|Home|End|Space|Mezerník|<[+*-]>|◄─┘|\+|[a-zA-Z]))(?=[-,]))");
+  std::vector<std::string> keys;
+  for (int row = platform::ScreenRows() - 1; row <= platform::ScreenRows(); ++row) {
+    const std::string text = Utf8(platform::ReadScreenText(1, row, platform::ScreenColumns()));
+    for (std::sregex_iterator m(text.begin(), text.end(), token), end; m != end; ++m) {
+      const std::string key = (*m)[2];
+      if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+    }
+  }
+  return keys;
+}
+
+std::string Join(const std::vector<std::string>& items, const char* by) {
+  std::string out;
+  for (const std::string& s : items) out += (out.empty() ? "" : by) + s;
+  return out;
+}
+
+// The rows of the inventory, tab-separated, without the table's last
+// column:
+//   form   FORM                  first command, fields
+//   field  FORM  N  PROMPT       kind, check
+//   list   LIST                  commands, what the caller gave, menu
+//   key    LIST  KEY
+// FORM is the form's frame title (or its first prompt) with the command
+// that first reached it; LIST the list's title.
+class TInventory {
+ public:
+  void Form(ui::TEntryScreen& s, uint16_t command) {
+    std::vector<std::string> fields;
+    std::string firstPrompt;
+    for (ui::TEntryField* f = s.first; f != nullptr; f = f->next) {
+      const std::string prompt = Steady(Squeeze(Utf8(f->prompt)));
+      if (firstPrompt.empty()) firstPrompt = prompt;
+      fields.push_back(std::to_string(f->number) + "\t" + prompt + "\t" + FieldKind(*f) + "\t" +
+                       FieldCheck(*f, symbols_));
+    }
+    // A form without a frame title is named by its first prompt, or by the
+    // command that opened it.
+    std::string title = Steady(FormTitle(s));
+    if (title.empty()) title = "(" + (firstPrompt.empty() ? "command " + std::to_string(command) : firstPrompt) + ")";
+    const std::string signature = title + "\n" + Join(fields, "\n");
+    if (!forms_.insert(signature).second) return;
+    std::string id = title;
+    for (int n = 2; !formIds_.insert(id).second; ++n) id = title + " #" + std::to_string(n);
+    rows_.push_back("form\t" + id + "\t" + std::to_string(command) + "\t" + std::to_string(fields.size()) + " fields");
+    for (const std::string& field : fields) rows_.push_back("field\t" + id + "\t" + field);
+  }
+
+  void List(const ui::TListInventory& l, uint16_t command) {
+    const std::string title = Steady(WithoutFrame(Utf8(l.title)));
+    std::vector<std::string> gave;
+    const std::pair<bool, const char*> flags[] = {
+        {l.selectMode, "select"},
+        {l.nested, "nested"},
+        {l.marksAllowed, "marks"},
+        {l.search, "search"},
+        {l.sort, "sort"},
+        {l.frame, "frame"},
+        {l.markedTest, "marked-filter"},
+        {l.newRecord, "new-record"},
+        {l.form, "form"},
+        {l.formBelow, "form-below"},
+        {l.moduleCommands, "module-keys"},
+        {l.moduleMenuKey, "module-F10"},
+    };
+    for (const auto& [on, name] : flags)
+      if (on) gave.push_back(name);
+    std::vector<std::string> menu;
+    for (const ui::TBrowseMenuItem& item : ui::BrowseFunctionMenuItems(l.table))
+      if (!item.text.empty()) menu.push_back(Squeeze(Utf8(item.text)));
+    const std::vector<std::string> keys = HintKeys();
+    const std::string signature = title + "\t" + Join(gave, " ") + "\t" + Join(menu, ", ") + "\t" + Join(keys, " ");
+    auto [it, made] = lists_.try_emplace(signature);
+    if (made) {
+      it->second.row = rows_.size();
+      rows_.push_back("");
+      std::string id = title;
+      for (int n = 2; !listIds_.insert(id).second; ++n) id = title + " #" + std::to_string(n);
+      it->second.id = id;
+      it->second.rest = Join(gave, " ") + "\tmenu: " + (menu.empty() ? "none" : Join(menu, ", "));
+      for (const std::string& key : keys) rows_.push_back("key\t" + id + "\t" + key);
+    }
+    if (!l.nested && it->second.commands.insert(command).second) it->second.order.push_back(command);
+  }
+
+  std::vector<std::string> Rows() const {
+    std::vector<std::string> out = rows_;
+    for (const auto& [signature, list] : lists_) {
+      std::vector<std::string> commands;
+      for (uint16_t c : list.order) commands.push_back(std::to_string(c));
+      out[list.row] =
+          "list\t" + list.id + "\tcommands " + (commands.empty() ? "-" : Join(commands, " ")) + "\t" + list.rest;
+    }
+    return out;
+  }
+
+ private:
+  struct TList {
+    size_t row = 0;
+    std::string id, rest;
+    std::set<uint16_t> commands;
+    std::vector<uint16_t> order;
+  };
+  TSymbols symbols_;
+  std::vector<std::string> rows_;
+  std::set<std::string> forms_, formIds_, listIds_;
+  std::map<std::string, TList> lists_;
+};
+
+// The columns of a row that identify it (type and names), for keeping the
+// table's last column when the table is written anew.
+std::string RowKey(const std::string& row) {
+  std::vector<std::string> cells;
+  std::stringstream in(row);
+  for (std::string cell; std::getline(in, cell, '\t');) cells.push_back(cell);
+  const size_t n = cells.empty() ? 0 : cells[0] == "field" ? 4 : cells[0] == "key" ? 3 : 2;
+  std::vector<std::string> key(cells.begin(), cells.begin() + std::min(n, cells.size()));
+  return Join(key, "\t");
+}
+
+// Beside this source: in the source folder the test run names, else by this
+// file's name as the compiler had it (relative to the build folder, which
+// holds the test's folder).
+std::string TablePath() {
+  const char* source = std::getenv("ORB_SOURCE_DIR");
+  if (source != nullptr && *source) return std::string(source) + "/tests/apps/screen_inventory.txt";
+  fs::path here(__FILE__);
+  if (here.is_relative()) here = fs::canonical("/proc/self/exe").parent_path().parent_path() / here;
+  return (here.parent_path() / "screen_inventory.txt").lexically_normal().string();
+}
+
+class ScreenInventoryTest : public TListProgramTest {
+ protected:
+  // One list the browse loop runs, innermost last.
+  struct TOpenList {
+    bool own = false;            // a list of the command's own (not a pick list of a form)
+    std::vector<uint16_t> keys;  // its hint line's keys still to press, F3 and F4 first
+    bool offered = false;
+    bool started = false;
+  };
+
+  // The key word of a key a hint line names; 0 for one left out (Esc
+  // leaves, letters search).
+  static uint16_t KeyWord(const std::string& name) {
+    if (name.size() >= 2 && name[0] == 'F' && std::isdigit(uint8_t(name[1]))) return KeyF(std::stoi(name.substr(1)));
+    if (name == "Enter" || name == "◄─┘") return platform::kKeyEnter;
+    if (name == "Ctrl_◄─┘" || name == "Ctrl+◄─┘") return platform::kKeyCtrlEnter;
+    if (name == "<+>" || name == "+") return platform::kKeyGreyPlus;
+    if (name == "<->") return platform::kKeyGreyMinus;
+    if (name == "<*>") return platform::kKeyGreyStar;
+    if (name == "Ins") return platform::kKeyIns;
+    if (name == "Del") return platform::kKeyDel;
+    if (name == "Tab") return platform::kKeyTab;
+    if (name == "PgUp") return platform::kKeyPgUp;
+    if (name == "PgDn") return platform::kKeyPgDn;
+    if (name == "Home") return platform::kKeyHome;
+    if (name == "End") return platform::kKeyEnd;
+    if (name == "Space" || name == "Mezerník") return platform::kKeySpace;
+    return 0;
+  }
+  static std::vector<uint16_t> ListKeys() {
+    std::vector<uint16_t> keys = {KeyF(3), KeyF(4)};
+    for (const std::string& name : HintKeys())
+      if (const uint16_t k = KeyWord(name); k != 0 && std::find(keys.begin(), keys.end(), k) == keys.end())
+        keys.push_back(k);
+    return keys;
+  }
+
+  // The next key the program gets: on a list of the command's own each key
+  // of its hint line once, whenever the list reads its key (the first at
+  // once: a form the list opens on its offer of new records takes the
+  // list's turn), else Esc; more keys are scripted as the program asks for
+  // them.
+  void NextKey() {
+    if (++keys_ > kKeysPerCommand) {
+      ADD_FAILURE() << "command " << command_ << " is not left after " << kKeysPerCommand << " keys\n" << ScreenText();
+      return;  // the script runs out: the program ends
+    }
+    uint16_t key = kKeyEsc;
+    if (!open_.empty() && open_.back().own && !open_.back().keys.empty() &&
+        (ui::BrowserState().waitingForKey || !open_.back().started)) {
+      TOpenList& list = open_.back();
+      key = list.keys.front();
+      list.keys.erase(list.keys.begin());
+      list.started = true;
+    }
+    if (const char* t = std::getenv("ORB_INVENTORY_TRACE"); t && *t == '2')
+      std::fprintf(stderr, "  key %04x lists %zu waiting %d | %s\n", key, open_.size(),
+                   int(ui::BrowserState().waitingForKey),
+                   Squeeze(Utf8(platform::ReadScreenText(1, platform::ScreenRows(), 80))).c_str());
+    if (const char* t = std::getenv("ORB_INVENTORY_TRACE"); t && *t == '3')
+      std::fprintf(stderr, "%s\n", ScreenText().c_str());
+    con.Key(key);
+    con.Call([this] { NextKey(); });
+  }
+
+  std::vector<std::string> Crawl() {
+    std::vector<std::string> rows;
+    // The demo unit as make run makes it: its books, and its lists written
+    // in the program before the commands run.
+    fs::current_path(unit);
+    std::string why;
+    EXPECT_TRUE(apps::WriteDemoBooks(1, true, &why, true)) << why;
+    const int code = Run([&] {
+      apps::WriteDemoLists();
+      TInventory inventory;
+      ui::ScreenInventory.form = [&](ui::TEntryScreen& s) { inventory.Form(s, command_); };
+      ui::ScreenInventory.list = [&](const ui::TListInventory& l, bool opened) {
+        if (!opened) {
+          if (!open_.empty()) open_.pop_back();
+          return;
+        }
+        inventory.List(l, command_);
+        if (const char* t = std::getenv("ORB_INVENTORY_TRACE"); t && *t == '2')
+          std::fprintf(stderr, "  list %s nested %d select %d\n", Utf8(l.title).c_str(), l.nested, l.selectMode);
+        const bool own = !l.nested && !l.selectMode;
+        open_.push_back({own, own ? ListKeys() : std::vector<uint16_t>()});
+      };
+      std::map<std::string, int> asked;
+      QuestionHook.Set([&](std::string_view t) {
+        const std::string text = PlainMessageText(t);
+        if (text.find(kNewRecordsOffer) != std::string::npos) {
+          if (open_.empty() || open_.back().offered) return false;
+          open_.back().offered = true;
+          open_.back().started = true;
+          return true;
+        }
+        return ++asked[text] > 1;  // asked again: whether to leave
+      });
+      WarningQuestionHook.Set([](std::string_view) { return false; });
+      // The menu as the main loop builds it before its first key.
+      if (!shell::MainMenuBuilt()) shell::BuildMainMenu();
+      shell::EnableMenuCommands();
+      std::vector<std::pair<uint16_t, std::string>> commands;
+      for (const shell::TMenuTreeItem& item : shell::MainMenuItems())
+        if (!item.hasSubmenu && item.command != 0 && !kSkipped.count(item.command))
+          commands.emplace_back(item.command, item.text);
+      for (const auto& [command, text] : commands) {
+        bool enabled = false;
+        for (const shell::TMenuTreeItem& item : shell::MainMenuItems())
+          if (item.command == command) enabled = !item.disabled;
+        if (!enabled) continue;
+
+        command_ = command;
+        keys_ = 0;
+        asked.clear();
+        open_.clear();
+        if (con.Pending() == 0) con.Call([this] { NextKey(); });
+        shell::CommandDispatcher(command);
+        if (std::getenv("ORB_INVENTORY_TRACE"))
+          std::fprintf(stderr, "command %u %s: %d keys, %zu rows\n", unsigned(command), Utf8(text).c_str(), keys_,
+                       inventory.Rows().size());
+      }
+      ui::ScreenInventory = {};
+      rows = inventory.Rows();
+    });
+    ui::ScreenInventory = {};
+    EXPECT_EQ(code, 0) << "the program ended during command " << command_;
+    return rows;
+  }
+
+  uint16_t command_ = 0;
+  int keys_ = 0;
+  std::vector<TOpenList> open_;
+};
+
+TEST_F(ScreenInventoryTest, TheTableHoldsEveryFormFieldListAndKeyTheMenuReaches) {
+  const std::string path = TablePath();
+  const std::vector<std::string> found = Crawl();
+  ASSERT_FALSE(found.empty());
+  // The table: the rows and, after the last tab, what the documentation
+  // gives; "#" starts a comment line.
+  std::vector<std::string> table;
+  std::map<std::string, std::string> documented;
+  {
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      const size_t tab = line.rfind('\t');
+      const std::string row = tab == std::string::npos ? line : line.substr(0, tab);
+      table.push_back(row);
+      documented[RowKey(row)] = tab == std::string::npos ? "" : line.substr(tab + 1);
+    }
+  }
+  if (const char* write = std::getenv("ORB_INVENTORY_WRITE"); write != nullptr && *write == '1') {
+    std::ofstream out(path);
+    out << "# The program's forms, fields, lists and list keys, made from the code by\n"
+           "# screen_inventory_test.cc (ORB_INVENTORY_WRITE=1 writes it anew, keeping the\n"
+           "# last column). Columns, tab-separated:\n"
+           "#   form  FORM  FIRST-COMMAND  FIELDS                       DOCUMENTED\n"
+           "#   field FORM  NUMBER  PROMPT  KIND  CHECK                 DOCUMENTED\n"
+           "#   list  LIST  COMMANDS  WHAT-THE-CALLER-GAVE  MENU        DOCUMENTED\n"
+           "#   key   LIST  KEY                                         DOCUMENTED\n"
+           "# DOCUMENTED: what the system's documentation gives for the row (the\n"
+           "# expected check or behaviour), \"none given\", or \"not reviewed\"; a key\n"
+           "# whose entry says \"may do nothing\" may leave its list as it was.\n";
+    for (const std::string& row : found) {
+      auto it = documented.find(RowKey(row));
+      out << row << "\t" << (it != documented.end() && !it->second.empty() ? it->second : "not reviewed") << "\n";
+    }
+    return;
+  }
+  const std::set<std::string> have(table.begin(), table.end()), made(found.begin(), found.end());
+  std::string missing, gone;
+  for (const std::string& row : found)
+    if (!have.count(row)) missing += "  + " + row + "\n";
+  for (const std::string& row : table)
+    if (!made.count(row)) gone += "  - " + row + "\n";
+  EXPECT_TRUE(missing.empty() && gone.empty())
+      << "the code differs from " << path << " (ORB_INVENTORY_WRITE=1 writes it anew):\n"
+      << (missing.empty() ? "" : "rows the table lacks:\n" + missing)
+      << (gone.empty() ? "" : "rows the code no longer has:\n" + gone);
+}
+
+}  // namespace
+}  // namespace orb::testing
