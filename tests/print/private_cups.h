@@ -28,6 +28,8 @@ extern char** environ;
 
 namespace orb::testing {
 
+using orb::test_waits::Eventually;
+
 inline constexpr const char* kPdfPpd = R"PPD(*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
 *FileVersion: "1.0"
