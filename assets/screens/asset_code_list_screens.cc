@@ -756,7 +756,7 @@ bool BrowseAssetList(Id id, bool selectMode) {
     }
   };
   b.markCount = &s.MarkCount;
-  b.frameText = BracketedCount;
+  b.frameText = id == Id::LandRegister ? LandParcelMarkText : BracketedCount;  // as the mark shows it
   // A user below level 2 only looks at the groups.
   const uint16_t keptAccess = s.File->AccessArea;
   const bool lookOnly = id == Id::TaxGroups && shell::InstallationRecord().UserLevel < 2;
