@@ -66,7 +66,7 @@ void BrowseRecordsOfPrefix(recfile::TRecordFile* file, uint16_t key, const std::
     uint16_t key;
     std::string low, high, text, description;
     int32_t record;
-  } const kept{file->KeepPlace,     file->CurrentKey,     file->LowKey,         file->HighKey,
+  } const kept{file->KeepPlace,      file->CurrentKey,  file->LowKey,       file->HighKey,
                file->CurrentKeyText, file->Description, file->CurrentRecord};
   const bool keptSelection = ui::IsSelectionBrowse();
   const ui::TBrowseMarkTest keptTest = ui::BrowserState().BrowseMarkTest;
@@ -97,8 +97,7 @@ void BrowseRecordsOfPrefix(recfile::TRecordFile* file, uint16_t key, const std::
   THookScope<void(recfile::TRecordFile*, bool)> hintHook(
       ui::BrowseHintHook, [&hintText](recfile::TRecordFile*, bool) { ui::ShowKeyHints(hintText); });
   ui::BrowseLoopState.BrowseStartStandard = false;
-  ui::UseSelectionBrowseFilter(
-      [ours](recfile::TFileBlock*, int, int32_t, const std::string& k) { return ours(k); });
+  ui::UseSelectionBrowseFilter([ours](recfile::TFileBlock*, int, int32_t, const std::string& k) { return ours(k); });
   TListBrowse b = browse;
   b.frame = [](recfile::TRecordFile*) {};  // the window's frame carries no list texts
   std::vector<uint8_t> record(file->RecordLength), saved(file->RecordLength);
