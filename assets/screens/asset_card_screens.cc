@@ -879,11 +879,17 @@ void ChooseAssetCardForm(recfile::TRecordFile* table) {
   OpenCardForm(table, true);
 }
 
+void UseAssetStateSelection(codelists::TListBrowse& b) {
+  gBrowser = TBrowserState{};
+  S().File->AfterMark = AfterMark;
+  S().File->Refresh = [] { gBrowser.marked = 0, gBrowser.sum = 0.0; };  // the marks cleared
+  b.markCount = &gBrowser.marked;
+  b.frameText = [](int32_t count) { return AssetSelectionText(count, gBrowser.sum); };
+}
+
 bool BrowseAssetState(int bottomRow, bool pickMode) {
   recfile::TRecordFile* file = S().File;
   if (file == nullptr) return false;
-  gBrowser = TBrowserState{};
-  file->AfterMark = AfterMark;
   file->PrepareForm = LoadForm;
   file->CanDeleteRecord = CanDeleteCard;
   file->MarkTest = [](const uint8_t* record) {
@@ -933,8 +939,7 @@ bool BrowseAssetState(int bottomRow, bool pickMode) {
   b.searchKey = SearchKey;
   b.newRecord = [] { ClearAssetCard(Card(), true); };
   b.sort = SortMenu;
-  b.markCount = &gBrowser.marked;
-  b.frameText = [](int32_t count) { return AssetSelectionText(count, gBrowser.sum); };
+  UseAssetStateSelection(b);
   const bool left = codelists::BrowseCodeList(file, pickMode, b, Bytes(S().Old), Bytes(Card()));
   FinishStateBrowserImport(pickMode);
   ui::BrowseLoopState.BrowseStartStandard = true;

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+#include "codelists/screens/code_list_browse.h"
 #include "recfile/record_file.h"
 #include "records/assets/asset_card.h"
 #include "ui/entry/entry_screen.h"
@@ -17,6 +18,10 @@ namespace orb::assets {
 // The browser over the open state table; pick mode returns with a chosen
 // card in the card buffer (false when none was chosen).
 bool BrowseAssetState(int bottomRow, bool pickMode);
+// The state list's selection over the open state table, shared by the card
+// view: the count and total of the marked cards on the list's frame, kept
+// as cards are marked and zeroed when the marks are cleared.
+void UseAssetStateSelection(codelists::TListBrowse& b);
 // Command 191: the state opened, browsed and closed.
 void AssetStateCommand();
 // Command 193: the card view.

@@ -66,56 +66,22 @@ void ChooseCardViewKind(recfile::TRecordFile* table) {
 }
 
 // F6: the current card's history browsed in a list of its own in the
-// window below the cards, between the card's first and last key; F6 or Esc
-// goes back to the cards. Nothing is edited there.
+// window below the cards, between the card's first and last key, only the
+// records of its inventory number; F6 or Esc goes back to the cards.
+// Nothing is edited there.
 void BrowseCardHistory() {
   recfile::TRecordFile* file =
       gView == 1 ? (AnnualDepreciationOpen() ? AnnualDepreciationFile() : nullptr) : AssetMovements().File;
-  if (file == nullptr || recfile::IsRecordFileClosed(file)) return;
   const std::string inventory = Fit(Card().MAINVCIS.view(), 8);
-  const uint16_t key = gView == 1 ? 1 : 4;
-  // A card without history has nothing to browse.
-  std::string first = inventory;
-  int32_t number = 0;
-  const bool any = recfile::SearchKeyAtLeast(file, first, number, key) && first.compare(0, 8, inventory) == 0;
-  recfile::ResetEngineStatus();
-  if (!any) return;
-  const uint16_t keptKey = file->CurrentKey;
-  const std::string keptLow = file->LowKey, keptHigh = file->HighKey, keptText = file->CurrentKeyText;
-  file->CurrentKey = key;
-  file->LowKey = inventory;
-  file->HighKey = inventory;
-  file->CurrentKeyText = inventory + recfile::LongKey(1);
-  THookScope<bool(recfile::TRecordFile*)> commandHook(ui::BrowseCommandHook, [](recfile::TRecordFile* t) {
-    switch (t->BrowseCommand) {
-      case 38: t->BrowseCommand = 4; return true;  // back to the cards
-      case 32:
-      case 35:
-      case 36:
-      case 37:
-      case 40:
-      case 41: t->BrowseCommand = 0; return false;
-      default: return true;
-    }
-  });
-  THookScope<void(recfile::TRecordFile*, bool)> hintHook(ui::BrowseHintHook, [](recfile::TRecordFile*, bool) {
-    ui::ShowKeyHints(AssetKeyHint("F6", "-Karty "_kam) + AssetKeyHint("ESC", "-Únik "_kam));
-  });
   codelists::TListBrowse b;
   b.left = 1, b.top = 13, b.right = uint8_t(platform::ScreenColumns()), b.bottom = uint8_t(platform::ScreenRows() - 2);
   b.rowText = [](const uint8_t* r, int) {
     return gView == 1 ? CardArchiveLine(r) : CardMovementLine(*reinterpret_cast<const TAssetMovement*>(r), Card());
   };
   b.heading = [](int) { return CardHistoryHeader(gView); };
-  std::vector<uint8_t> record(file->RecordLength), saved(file->RecordLength);
-  const std::string description = file->Description;
-  file->Description = std::string(gView == 1 ? "Roční odpisy"_kam : "Doklady pohybů"_kam);
-  codelists::BrowseCodeList(file, true, b, saved.data(), record.data());
-  file->Description = description;
-  file->CurrentKey = keptKey;
-  file->LowKey = keptLow;
-  file->HighKey = keptHigh;
-  file->CurrentKeyText = keptText;
+  codelists::BrowseRecordsOfPrefix(file, gView == 1 ? 1 : 4, inventory, inventory, inventory, b,
+                                   gView == 1 ? "Roční odpisy"_kam : "Doklady pohybů"_kam,
+                                   AssetKeyHint("F6", "-Karty "_kam) + AssetKeyHint("ESC", "-Únik "_kam));
 }
 
 bool CardViewCommand(recfile::TRecordFile* table) {
@@ -182,6 +148,7 @@ void AssetCardViewCommand() {
     b.searchForm = [](ui::TEntryScreen& screen, recfile::TRecordFile* table, bool) { SearchFields(screen, table); };
     b.searchKey = SearchKey;
     b.sort = SortMenu;
+    UseAssetStateSelection(b);
     const std::string description = file->Description;
     file->Description = std::string(" Karta majetku "_kam);
     codelists::BrowseCodeList(file, false, b, Bytes(S().Old), Bytes(Card()));

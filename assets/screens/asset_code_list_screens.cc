@@ -782,7 +782,7 @@ bool BrowseAssetList(Id id, bool selectMode) {
     }
   };
   b.markCount = &s.MarkCount;
-  b.frameText = BracketedCount;
+  b.frameText = id == Id::LandRegister ? LandParcelMarkText : BracketedCount;  // as the mark shows it
   const TGroupsLookOnly lookOnly(id);
   return codelists::BrowseCodeList(s.File, selectMode, b, s.Saved.data(), s.Current());
 }

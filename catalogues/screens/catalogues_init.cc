@@ -113,6 +113,8 @@ void RunTradeDocumentReportWithMarks(bool headers, uint8_t moduleCode) {
 void RunSmallAssetReport(uint16_t command) {
   using assets::TAssetListId;
   smallassets::LoadSmallAssetConfig();
+  // Both catalogues are commands of the small-asset period.
+  if (smallassets::ReportSmallAssetPeriodCollision()) return;
   const bool state = command == kSmallAssetStateCommand;
   if (state && !smallassets::OpenSmallAssetCards(true, false, false)) return;
   for (TAssetListId id : {TAssetListId::Location1, TAssetListId::Location2, TAssetListId::Kinds})

@@ -226,6 +226,7 @@ bool BrowseCurrencies(recfile::TRecordFile* file, bool selectMode) {
   b.newRecord = ClearCurrencyRecord;
   b.sort = CycleCurrencyOrder;
   b.markCount = &s.MarkCount;
+  b.frameText = CurrencyMarkCountText;  // as the mark shows it
   return BrowseCodeList(file, selectMode, b, Bytes(s.Saved), Bytes(s.Record));
 }
 

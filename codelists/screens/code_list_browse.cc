@@ -1,11 +1,15 @@
 #include "codelists/screens/code_list_browse.h"
 
+#include "base/hooks.h"
 #include "base/program_hooks.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
+#include "recfile/key_encoders.h"
+#include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/kit/colors.h"
+#include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_menu.h"
 #include "ui/kit/kit_window.h"
 #include "ui/lists/browser_rows.h"
@@ -44,6 +48,71 @@ bool BrowseCodeList(recfile::TRecordFile* file, bool selectMode, const TListBrow
   ui::BrowseRowsState().ShowMarks = keptMarks;
   MessageLineHook("");
   return result;
+}
+
+void BrowseRecordsOfPrefix(recfile::TRecordFile* file, uint16_t key, const std::string& low, const std::string& high,
+                           const std::string& prefix, const TListBrowse& browse, std::string_view description,
+                           std::string_view hints) {
+  if (file == nullptr || recfile::IsRecordFileClosed(file)) return;
+  auto ours = [prefix](const std::string& k) { return k.compare(0, prefix.size(), prefix) == 0; };
+  std::string first = low;
+  int32_t number = 0;
+  const bool any =
+      recfile::SearchKeyAtLeast(file, first, number, key) && ours(first) && ui::BrowseKeyInRange(first, low, high);
+  recfile::ResetEngineStatus();
+  if (!any) return;
+  struct {
+    uint8_t keepPlace;
+    uint16_t key;
+    std::string low, high, text, description;
+    int32_t record;
+  } const kept{file->KeepPlace,      file->CurrentKey,  file->LowKey,       file->HighKey,
+               file->CurrentKeyText, file->Description, file->CurrentRecord};
+  const bool keptSelection = ui::IsSelectionBrowse();
+  const ui::TBrowseMarkTest keptTest = ui::BrowserState().BrowseMarkTest;
+  const bool keptMarksFilter = ui::BrowseRowsState().MarkTestIsSelection;
+  const bool keptStart = ui::BrowseLoopState.BrowseStartStandard;
+  // The window starts at the card's first record, not at the place the
+  // file's own list was left at.
+  file->KeepPlace = 0;
+  file->CurrentKey = key;
+  file->LowKey = low;
+  file->HighKey = high;
+  file->CurrentKeyText = low;
+  file->CurrentRecord = 0;
+  file->Description = std::string(description);
+  const std::string hintText(hints);
+  THookScope<bool(recfile::TRecordFile*)> commandHook(ui::BrowseCommandHook, [](recfile::TRecordFile* t) {
+    switch (t->BrowseCommand) {
+      case 38: t->BrowseCommand = 4; return true;  // back to the cards
+      case 32:
+      case 35:
+      case 36:
+      case 37:
+      case 40:
+      case 41: t->BrowseCommand = 0; return false;
+      default: return true;
+    }
+  });
+  THookScope<void(recfile::TRecordFile*, bool)> hintHook(
+      ui::BrowseHintHook, [&hintText](recfile::TRecordFile*, bool) { ui::ShowKeyHints(hintText); });
+  ui::BrowseLoopState.BrowseStartStandard = false;
+  ui::UseSelectionBrowseFilter([ours](recfile::TFileBlock*, int, int32_t, const std::string& k) { return ours(k); });
+  TListBrowse b = browse;
+  b.frame = [](recfile::TRecordFile*) {};  // the window's frame carries no list texts
+  std::vector<uint8_t> record(file->RecordLength), saved(file->RecordLength);
+  BrowseCodeList(file, true, b, saved.data(), record.data());
+  ui::BrowseLoopState.BrowseStartStandard = keptStart;
+  if (keptSelection) ui::UseSelectionBrowseFilter(keptTest);
+  else ui::UseStandardBrowseFilter();
+  ui::BrowseRowsState().MarkTestIsSelection = keptMarksFilter;
+  file->KeepPlace = kept.keepPlace;
+  file->CurrentKey = kept.key;
+  file->LowKey = kept.low;
+  file->HighKey = kept.high;
+  file->CurrentKeyText = kept.text;
+  file->CurrentRecord = kept.record;
+  file->Description = kept.description;
 }
 
 ui::TBrowseMarkTest MarkedRecordsRowFilter() {

@@ -42,6 +42,16 @@ struct TListBrowse {
 bool BrowseCodeList(recfile::TRecordFile* file, bool selectMode, const TListBrowse& browse, uint8_t* saved,
                     uint8_t* record);
 
+// The records of a card (the history of an inventory number) browsed in
+// the window of `browse`, titled `description`, with `hints` on the hint
+// line: order `key` from `low` to `high`, and of those only the records
+// whose key begins with `prefix`. Nothing is edited there; F6 (command 38)
+// or Esc goes back. Nothing happens when no record lies there. The file's
+// order, range, place and the browser's filter come back afterwards.
+void BrowseRecordsOfPrefix(recfile::TRecordFile* file, uint16_t key, const std::string& low, const std::string& high,
+                           const std::string& prefix, const TListBrowse& browse, std::string_view description,
+                           std::string_view hints);
+
 // The row test of the browse's continue-search command: the records marked
 // in the browse's selection file.
 ui::TBrowseMarkTest MarkedRecordsRowFilter();

@@ -73,9 +73,9 @@ constexpr TMenuEntry kFixedAssetsHead[] = {
 };
 constexpr TMenuEntry kSmallAssetsHead[] = {
     {1, 16, 1, true, " Vstupy "_kam, ckNone, 0, {}, "Pořízení vstupních dat, ..."_kam},
-    {2, 1, 248, false, "1. Stav drobného majetku"_kam, ckNone, 0, {}, {}},
-    {2, 2, 249, false, "2. Pohyb drobného majetku"_kam, ckNone, 0, {}, {}},
-    {2, 3, 250, false, "3. Karty drobného majetku"_kam, ckNone, 0, {}, {}},
+    {2, 1, 248, false, "1. Stav drobného majetku"_kam, ckNone, 0, {}, "Stav drobného majetku"_kam},
+    {2, 2, 249, false, "2. Pohyb drobného majetku"_kam, ckNone, 0, {}, "Pohyb drobného majetku"_kam},
+    {2, 3, 250, false, "3. Karty drobného majetku"_kam, ckNone, 0, {}, "Karty drobného majetku"_kam},
     Relabel(2, 5, 264, "4"),
     Item(3, 1, 265),
     Item(3, 2, 266),

@@ -4,6 +4,7 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
+#include "base/program_hooks.h"
 #include "common/periods.h"
 #include "exchange/core/file_utils.h"
 #include "platform/file.h"
@@ -131,6 +132,13 @@ bool SmallAssetPeriodCollision(std::string& title, std::string& text) {
   text = std::string("Aktuální účetní období "_kam) + bracket(accounting) +
          std::string(" je vyšší než období v evidenci drobného majetku "_kam) + bracket(mine) + ". ~~" +
          std::string("V evidenci drobného majetku lze pracovat se soubory do období "_kam) + bracket(mine) + ". ";
+  return true;
+}
+
+bool ReportSmallAssetPeriodCollision() {
+  std::string title, text;
+  if (!SmallAssetPeriodCollision(title, text)) return false;
+  ReportHook(BoxedLineHook(title) + text);
   return true;
 }
 

@@ -36,6 +36,9 @@ int SmallAssetsPeriodNumber();
 // The message of the collision of a small-asset period earlier than the
 // accounting period; false (and nothing) when there is none.
 bool SmallAssetPeriodCollision(std::string& title, std::string& text);
+// The collision's message shown when there is one; true then (the command
+// that asked does nothing more).
+bool ReportSmallAssetPeriodCollision();
 
 // Which of the items 260 and 261 are enabled (247 always is).
 struct TSmallAssetMenuState {

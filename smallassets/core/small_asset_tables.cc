@@ -126,11 +126,7 @@ void SetupSmallAssetCardFileNamed(recfile::PRecordFile& file, std::string name) 
 }
 
 bool OpenSmallAssetCards(bool post, bool currentState, bool silent) {
-  std::string title, text;
-  if (SmallAssetPeriodCollision(title, text)) {
-    ReportHook(BoxedLineHook(title) + text);
-    return false;
-  }
+  if (ReportSmallAssetPeriodCollision()) return false;
   TSmallAssetConfig& config = SmallAssetConfig();
   if (currentState || !SmallAssetPeriodClosed()) {
     SmallAssetStateTable() = TSmallAssetStateTable::Live;

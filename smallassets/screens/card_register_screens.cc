@@ -481,6 +481,26 @@ bool SmallAssetCardFieldProtected(int field, bool zero, bool costRequired) {
   }
 }
 
+void UseSmallAssetCardRegister(codelists::TListBrowse& b) {
+  T().File->AfterMark = AfterMark;
+  T().File->Refresh = [] {  // the marks cleared
+    W().MarkedCount = 0;
+    W().MarkedQuantity = 0.0;
+    W().MarkedTotal = 0.0;
+    T().MarkCount = 0;
+  };
+  b.rowText = [](const uint8_t* r, int order) {
+    return SmallAssetCardRow(*reinterpret_cast<const TSmallAssetCard*>(r), order);
+  };
+  b.heading = SmallAssetCardHeading;
+  b.searchForm = [](ui::TEntryScreen& screen, recfile::TRecordFile* table, bool) { AddSearchFields(screen, table); };
+  b.searchKey = SearchKey;
+  b.newRecord = NewSmallAssetCardDefaults;
+  b.sort = SortMenu;
+  b.markCount = &T().MarkCount;
+  b.frameText = SelectionText;
+}
+
 int SmallAssetStateBrowser(bool selectMode, int rows) {
   recfile::TRecordFile* file = T().File;
   if (file == nullptr) return 1;
@@ -488,7 +508,6 @@ int SmallAssetStateBrowser(bool selectMode, int rows) {
     codelists::PrintListHeader("Výpis stavu drobného majetku"_kam, 125, SmallAssetCardHeading(T().File->CurrentKey));
   };
   file->ListPrintRecord = PrintLine;
-  file->AfterMark = AfterMark;
   file->PrepareForm = LoadForm;
   file->Procedure50 = ImportMenu;
   file->Caption50 = std::string("Importy do stavu"_kam);
@@ -516,12 +535,9 @@ int SmallAssetStateBrowser(bool selectMode, int rows) {
     }
   });
   codelists::TListBrowse b;
+  UseSmallAssetCardRegister(b);
   b.form = OpenForm;
   b.left = 1, b.top = 2, b.right = 80, b.bottom = uint8_t(std::max(rows, 3));  // the card form stands from row 12
-  b.rowText = [](const uint8_t* r, int order) {
-    return SmallAssetCardRow(*reinterpret_cast<const TSmallAssetCard*>(r), order);
-  };
-  b.heading = SmallAssetCardHeading;
   b.currentRecord = [](int32_t number) {
     codelists::ReadListRecordForForm(T().File, T().Bytes(), number, [](ui::TEntryScreen& s) {
       RefreshNames();
@@ -533,12 +549,6 @@ int SmallAssetStateBrowser(bool selectMode, int rows) {
       LoadForm(nullptr, T().Bytes());
     });
   };
-  b.searchForm = [](ui::TEntryScreen& screen, recfile::TRecordFile* table, bool) { AddSearchFields(screen, table); };
-  b.searchKey = SearchKey;
-  b.newRecord = NewSmallAssetCardDefaults;
-  b.sort = SortMenu;
-  b.markCount = &T().MarkCount;
-  b.frameText = SelectionText;
   ui::BrowseHintHook.Set([](recfile::TRecordFile*, bool select) { ui::ShowKeyHints(SmallAssetCardHints(select)); });
   const bool left = codelists::BrowseCodeList(file, selectMode, b, T().SavedBytes(), T().Bytes());
   ui::BrowseHintHook.Reset();

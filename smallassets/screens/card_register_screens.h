@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "codelists/screens/code_list_browse.h"
 #include "records/smallassets/small_asset_records.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/colors.h"
@@ -35,6 +36,10 @@ void DrawSmallAssetSeparators(const ui::TDialogColors& colours, int topRow, bool
 bool SmallAssetCardFieldProtected(int field, bool zeroQuantity, bool costCentreRequired);
 // The browse of the card file (open); 1 after Esc, 0 after a choice.
 int SmallAssetStateBrowser(bool selectMode, int rows);
+// What the card list and the card view share over the open card file: the
+// rows and headings of the orders, the search by the order, the sort menu,
+// new-card defaults and the selection's count and sums on the frame.
+void UseSmallAssetCardRegister(codelists::TListBrowse& b);
 // The unit price against the limits of the small-asset kind (a box for each
 // limit passed; both: the maximum is compared also after the minimum
 // failed); true when within.

@@ -99,52 +99,19 @@ void OpenDocumentsWindow(recfile::TRecordFile* table, bool) {
   ui::DrawEntryScreen(*s);
 }
 
-// F6: the card's documents browsed in the window, F6 or Esc back.
+// F6: the card's documents browsed in the window, F6 or Esc back; only the
+// documents of the card's inventory number pass.
 void CardMovementBrowser() {
-  recfile::TRecordFile* file = SmallAssetMovements().File;
-  if (file == nullptr || recfile::IsRecordFileClosed(file)) return;
   const std::string prefix = CardKey(Card());
-  std::string first = prefix + recfile::LongKey(1);
-  int32_t number = 0;
-  const bool any = recfile::SearchKeyAtLeast(file, first, number, 4) && first.compare(0, 12, prefix) == 0;
-  recfile::ResetEngineStatus();
-  if (!any) return;
-  const uint16_t keptKey = file->CurrentKey;
-  const std::string keptLow = file->LowKey, keptHigh = file->HighKey, keptText = file->CurrentKeyText;
-  file->CurrentKey = 4;
-  file->LowKey = prefix + recfile::LongKey(1);
-  file->HighKey = prefix + recfile::LongKey(9999);
-  file->CurrentKeyText = file->LowKey;
-  THookScope<bool(recfile::TRecordFile*)> commandHook(ui::BrowseCommandHook, [](recfile::TRecordFile* t) {
-    switch (t->BrowseCommand) {
-      case 38: t->BrowseCommand = 4; return true;  // back to the cards
-      case 32:
-      case 35:
-      case 36:
-      case 37:
-      case 40:
-      case 41: t->BrowseCommand = 0; return false;
-      default: return true;
-    }
-  });
-  THookScope<void(recfile::TRecordFile*, bool)> hintHook(ui::BrowseHintHook, [](recfile::TRecordFile*, bool) {
-    ui::ShowKeyHints(Key("F6", "-Karty "_kam) + Key("ESC", "-Únik "_kam));
-  });
   codelists::TListBrowse b;
   b.left = 1, b.top = 13, b.right = uint8_t(platform::ScreenColumns()), b.bottom = uint8_t(platform::ScreenRows() - 2);
   b.rowText = [](const uint8_t* r, int) {
     return SmallAssetMovementLineText(*reinterpret_cast<const TSmallAssetMovement*>(r));
   };
   b.heading = [](int) { return CardMovementHeading(); };
-  std::vector<uint8_t> record(file->RecordLength), saved(file->RecordLength);
-  const std::string description = file->Description;
-  file->Description = std::string("Doklady pohybů"_kam);
-  codelists::BrowseCodeList(file, true, b, saved.data(), record.data());
-  file->Description = description;
-  file->CurrentKey = keptKey;
-  file->LowKey = keptLow;
-  file->HighKey = keptHigh;
-  file->CurrentKeyText = keptText;
+  codelists::BrowseRecordsOfPrefix(SmallAssetMovements().File, 4, prefix + recfile::LongKey(1),
+                                   prefix + recfile::LongKey(9999), FitText(Card().DMINVCIS.view(), 8), b,
+                                   "Doklady pohybů"_kam, Key("F6", "-Karty "_kam) + Key("ESC", "-Únik "_kam));
 }
 
 bool CardViewCommand(recfile::TRecordFile* table) {
@@ -346,19 +313,15 @@ int SmallAssetCardView(bool selectMode, int rows) {
                      Key("F9", "-Tisk ") + Key("ESC", "-Únik"_kam));
   });
   codelists::TListBrowse b;
+  UseSmallAssetCardRegister(b);
   b.form = OpenDocumentsWindow;
   b.left = 1, b.top = 2, b.right = uint8_t(platform::ScreenColumns()), b.bottom = uint8_t(std::max(rows, 3));
-  b.rowText = [](const uint8_t* r, int order) {
-    return SmallAssetCardRow(*reinterpret_cast<const TSmallAssetCard*>(r), order);
-  };
-  b.heading = SmallAssetCardHeading;
   b.currentRecord = [](int32_t number) {
     codelists::ReadListRecordForForm(SmallAssetCards().File, SmallAssetCards().Bytes(), number, [](ui::TEntryScreen&) {
       SmallAssetCards().Saved = Card();
       LoadDocumentLines(Card(), WindowRows(13));
     });
   };
-  b.markCount = &SmallAssetCards().MarkCount;
   const std::string description = file->Description;
   file->Description = std::string("  Karta drobného majetku  "_kam);
   const bool left =

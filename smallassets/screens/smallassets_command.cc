@@ -198,13 +198,7 @@ void MovementRebuildCommand() {
 
 bool SmallAssetsCommand(uint16_t command) {
   if (command < 248 || command > 287) return false;
-  if (command <= 261) {
-    std::string title, text;
-    if (SmallAssetPeriodCollision(title, text)) {
-      ReportHook(BoxedLineHook(title) + text);
-      return true;
-    }
-  }
+  if (command <= 261 && ReportSmallAssetPeriodCollision()) return true;
   switch (command) {
     case 256:
     case 282:

@@ -265,13 +265,7 @@ bool CardsCommand(recfile::TRecordFile* table) {
 // its place back to the frame.
 std::string gShownTitle;
 
-void DrawCardsFrame(recfile::TRecordFile* f) {
-  if (f == nullptr || f->BrowseWindow == nullptr) return;
-  const std::string text = StockListTitleText(f->CurrentKey);
-  if (text.empty() && !gShownTitle.empty()) ui::DrawBrowseFrameInfo(f, gShownTitle, false);
-  else ui::DrawBrowseFrameInfo(f, text, !text.empty());
-  gShownTitle = text;
-}
+void DrawCardsFrame(recfile::TRecordFile* f) { DrawStockListTitleText(f, gShownTitle); }
 
 }  // namespace
 

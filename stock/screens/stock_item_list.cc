@@ -28,6 +28,7 @@
 #include "shell/main/desk_functions.h"
 #include "stock/core/item_number_texts.h"
 #include "stock/core/sale_prices.h"
+#include "stock/core/stock_item_dbf.h"
 #include "stock/core/stock_list.h"
 #include "stock/core/card_variables.h"
 #include "stock/reports/movement_analysis.h"
@@ -109,11 +110,12 @@ bool Refused(recfile::TRecordFile* file) {
 // of the analysis keys), then the marks, the balance note or the period; for
 // the analysis keys the falling movement dates of the last run on the
 // frame, two columns in from its left corner.
+std::string gShownTitle;
+
 void DrawTitleLine(recfile::TRecordFile* f) {
   if (f == nullptr || f->BrowseWindow == nullptr) return;
   PublishStockAnalysisSettings();
-  const std::string text = StockListTitleText(f->CurrentKey);
-  ui::DrawBrowseFrameInfo(f, text, !text.empty());
+  DrawStockListTitleText(f, gShownTitle);
   if (!IsStockAnalysisKey(f->CurrentKey)) return;
   const ui::TWindow* w = static_cast<const ui::TWindow*>(f->BrowseWindow);
   const int16_t falling = StockListState().FallingDateCount;
@@ -160,6 +162,15 @@ void SetListProcedures(recfile::TRecordFile* f) {
   f->MarkTest = FilterTest;
   f->Procedure38 = CopyTradeDataFromCentral;
   f->Caption38 = S("Kopie obchodních údajů"_kam);
+  // The menu's DBF exchange of the items, over the list's open file.
+  f->Procedure48 = [](recfile::TRecordFile*) { ImportStockItemsDbf(); };
+  f->Procedure49 = [](recfile::TRecordFile*) { ExportStockItemsDbf(); };
+  // F11: the movement analysis, in the stock module's own list only.
+  f->Procedure50 = nullptr;
+  if (gContext == 0) {
+    f->Procedure50 = [](recfile::TRecordFile*) { StockMovementAnalysis(); };
+    f->Caption50 = S("Analýza pohybu zásob"_kam);
+  }
   f->Procedure51 = PriceGroupsCommand;
   f->Caption51 = S("Skupinové korekce"_kam);
   // The print command: the report generator over the stock items.
@@ -249,6 +260,14 @@ void DrawFrame(recfile::TRecordFile* f) {
 }
 
 }  // namespace
+
+void DrawStockListTitleText(recfile::TRecordFile* f, std::string& shown) {
+  if (f == nullptr || f->BrowseWindow == nullptr) return;
+  const std::string text = StockListTitleText(f->CurrentKey);
+  if (!shown.empty() && shown != text) ui::DrawBrowseFrameInfo(f, shown, false);
+  ui::DrawBrowseFrameInfo(f, text, !text.empty());
+  shown = text;
+}
 
 namespace {
 THook<void(recfile::TRecordFile*, bool)> gCardHook{CardStandIn, TStandIn{"StockItemCardHook", "stock"}};
@@ -455,6 +474,7 @@ bool ListCommand(recfile::TRecordFile* file, uint8_t cmd) {
 bool StockItemsBrowser(recfile::TRecordFile* file, bool selectMode, uint8_t context) {
   if (file == nullptr || file->Magic != recfile::RecordFileOpenMagic) return true;
   gContext = context;
+  gShownTitle.clear();
   SetListProcedures(file);
   ClearStockItemMarks();
   const bool keptMarks = ui::BrowseRowsState().ShowMarks;

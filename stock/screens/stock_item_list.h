@@ -25,6 +25,11 @@ THook<void(recfile::TRecordFile* table, bool create)>& StockItemCardHook();
 // current record of StockItems()).
 bool StockItemsBrowser(recfile::TRecordFile* file, bool selectMode, uint8_t context = 0);
 
+// The list's title line on the frame of `f` (the marks' count and value, or
+// the order's note); `shown` keeps the text drawn last, so that a text that
+// goes or gets shorter gives its place back to the frame.
+void DrawStockListTitleText(recfile::TRecordFile* f, std::string& shown);
+
 // The list as the pick list of another module (the stock file open): it
 // opens on `item` (its warehouse and number), with storeFilter on and
 // InsFiltrSklad set only over item's warehouse. True when the user picked

@@ -13,10 +13,14 @@
 #include <vector>
 
 #include "list_records.h"
+#include "list_records_assets.h"
+#include "list_records_codes.h"
+#include "list_records_misc.h"
 #include "list_records_stock.h"
 #include "platform/keys.h"
 #include "program_fixture.h"
 #include "shell/main/dispatcher.h"
+#include "smallassets/core/small_asset_config.h"
 
 namespace orb::testing {
 namespace {
@@ -26,6 +30,7 @@ using platform::kKeyEnter;
 using platform::kKeyEsc;
 using platform::kKeyGreyMinus;
 using platform::kKeyGreyPlus;
+using platform::kKeyUp;
 
 // The documents 1 of the period after the current one and 2 of the current
 // one.
@@ -41,25 +46,65 @@ std::string LaterPeriod() {
 
 void AddLaterAndCurrentAssetDocuments() { AddAssetMovementDocumentsOfPeriods(LaterPeriod(), ""); }
 
+// The small-asset period a month behind the accounting period.
+void SetSmallAssetPeriodBehind() {
+  smallassets::LoadSmallAssetConfig();
+  smallassets::SmallAssetConfig().Period = common::PeriodNumber(common::PeriodSettings.ucetniObdobi) - 1;
+  smallassets::SaveSmallAssetConfig();
+}
+
 struct TMarksCase {
   const char* name;
   const char* edition;  // the start switch of the program's edition, nullptr: the full one
   uint32_t command;
   std::function<void()> records;
   std::vector<uint16_t> keys;
-  const char* shown;   // a text on the screen after the keys, nullptr: none
-  const char* absent;  // a text not on it, nullptr: none
+  const char* shown;                // a text on the screen after the keys, nullptr: none
+  std::vector<const char*> absent;  // texts not on it
+  // The keys that leave what the keys opened, after the Esc that follows
+  // them.
+  std::vector<uint16_t> closeKeys = {};
 };
 
 void PrintTo(const TMarksCase& c, std::ostream* os) { *os << c.name; }
 
 // clang-format off
 const TMarksCase kMarksCases[] = {
-    {"StockCardsSelectByFilter", nullptr, 127, AddStockItems, {KeyF(2)}, " Výběr       2 za ", nullptr},
-    {"StockCardsClearSelection", nullptr, 127, AddStockItems, {kKeyEnter, kKeyGreyMinus}, nullptr, " Výběr "},
-    {"AssetDocumentOfALaterPeriod", "/MAJ", 192, AddLaterAndCurrentAssetDocuments, {kKeyEnter}, "[later]", " Výběr "},
+    {"StockCardsSelectByFilter", nullptr, 127, AddStockItems, {KeyF(2)}, " Výběr       2 za ", {}},
+    {"StockCardsClearSelection", nullptr, 127, AddStockItems, {kKeyEnter, kKeyGreyMinus}, nullptr, {" Výběr "}},
+    {"AssetDocumentOfALaterPeriod", "/MAJ", 192, AddLaterAndCurrentAssetDocuments, {kKeyEnter}, "[later]", {" Výběr "}},
     {"AssetDocumentsMassSelection", "/MAJ", 192, AddLaterAndCurrentAssetDocuments, {kKeyGreyPlus},
-     " Výběr     1 za ", nullptr},
+     " Výběr     1 za ", {}},
+    // Minus takes the whole selection text off the frame, not its middle.
+    {"StockItemsClearSelection", nullptr, 125, AddStockItems, {kKeyEnter, kKeyEnter, kKeyGreyMinus}, nullptr,
+     {" Výběr ", " za "}},
+    // The count shows as each mark is made, and goes with the last one (the
+    // order switched between, so that the list was drawn again).
+    {"OrderFormBlocksMark", nullptr, 440, AddOrderFormBlocks, {kKeyEnter}, "═[1]═", {}},
+    {"OrderFormBlocksUnmark", nullptr, 440, AddOrderFormBlocks, {kKeyEnter, KeyF(7), kKeyUp, kKeyEnter}, nullptr,
+     {"═[1]═"}},
+    {"BankPostingCodesMark", nullptr, 428, AddBankPostingCodes, {kKeyEnter}, "═ 1  ═", {}},
+    {"BankPostingCodesUnmark", nullptr, 428, AddBankPostingCodes, {kKeyEnter, KeyF(7), kKeyUp, kKeyEnter}, nullptr,
+     {"═ 1  ═"}},
+    // A list drawn again (the order switched) keeps the text the mark gave.
+    {"CurrenciesMarkAfterAnOrderSwitch", nullptr, 415, AddCurrencies, {kKeyEnter, KeyF(7)}, " Vybráno :    1 věta", {}},
+    {"SmallAssetCardsClearSelection", "/DKP", 248, AddSmallAssetCards, {kKeyEnter, kKeyGreyMinus}, nullptr,
+     {" Výběr "}},
+    {"AssetCardViewMark", "/MAJ", 193, AddAssetCards, {kKeyEnter}, " Výběr     1 za ", {}},
+    // F2 with marks shows the marked records, the frame says so by "(■)",
+    // whatever text filter ran before.
+    {"MarksFilterAfterATextFilter", nullptr, 412, AddCustomers,
+     {KeyF(2), 'A', 'L', 'F', kKeyEnter, KeyF(2), kKeyEnter, KeyF(2)}, "F(■)", {"F(ALF)", "Beta s.r.o."}},
+    // The card view: letters search in the current order, F6 browses the
+    // current card's documents only.
+    {"SmallAssetCardViewSearch", "/DKP", 250, AddSmallAssetCards, {'1'}, " Inventární číslo : 1", {}, {kKeyEsc}},
+    {"SmallAssetCardDocuments", "/DKP", 250, AddSmallAssetCardsWithDocuments, {KeyF(6)}, "600002",
+     {"600003", "Filtr byl vyřazen"}, {kKeyEsc}},
+    // The movement catalogue is a command of the period: a collision
+    // answers it.
+    {"SmallAssetMovementCatalogueInACollision", "/DKP", 258, SetSmallAssetPeriodBehind, {}, "Kolize období", {}},
+    // F11 of the stock list: the movement analysis.
+    {"StockItemsAnalysis", nullptr, 125, AddStockItems, {KeyF(11)}, "─ Analýza pohybu zásob ─", {}, {kKeyEsc}},
 };
 // clang-format on
 
@@ -76,6 +121,7 @@ TEST_P(ListMarksTest, TheFrameFollowsTheMarks) {
     for (uint16_t k : c.keys) Press({k});
     con.Call([&] { screen = ScreenText(); });
     Press({kKeyEsc});
+    for (uint16_t k : c.closeKeys) Press({k});
     shell::CommandDispatcher(c.command);
     EXPECT_EQ(con.Pending(), 0u) << ScreenText();
   });
@@ -85,9 +131,7 @@ TEST_P(ListMarksTest, TheFrameFollowsTheMarks) {
     const std::string shown = std::string(c.shown) == "[later]" ? "[" + LaterPeriod() + "]" : c.shown;
     EXPECT_NE(screen.find(shown), std::string::npos) << screen;
   }
-  if (c.absent) {
-    EXPECT_EQ(screen.find(c.absent), std::string::npos) << screen;
-  }
+  for (const char* t : c.absent) EXPECT_EQ(screen.find(t), std::string::npos) << t << "\n" << screen;
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, ListMarksTest, ::testing::ValuesIn(kMarksCases),

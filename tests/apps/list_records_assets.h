@@ -18,8 +18,11 @@
 #include "list_records.h"
 #include "recfile/record_ops.h"
 #include "records/assets/asset_code_lists.h"
+#include "records/smallassets/small_asset_movements.h"
 #include "records/smallassets/small_asset_records.h"
+#include "smallassets/core/small_asset_movements.h"
 #include "smallassets/core/small_asset_tables.h"
+#include "ui/lists/browse_access.h"
 
 namespace orb::testing {
 
@@ -155,6 +158,35 @@ inline void AddSmallAssetCards() {
     EXPECT_TRUE(recfile::AddRecordWithKeys(t.File, Bytes(c)));
   }
   smallassets::CloseSmallAssetCards();
+}
+
+// The two cards with documents applied to them: numbers 600001 and 600002
+// on card 1 (its updates 1 and 2), 600003 on card 2.
+inline void AddSmallAssetCardsWithDocuments() {
+  AddSmallAssetCards();
+  ASSERT_TRUE(smallassets::OpenSmallAssetMovements());
+  for (auto [number, card, order] : {std::tuple{"1", 1, 1}, std::tuple{"2", 1, 2}, std::tuple{"3", 2, 1}}) {
+    smallassets::TSmallAssetMovement m{};
+    m.Version = 5;
+    m.POOBDOBI = common::PeriodSettings.ucetniObdobi;
+    m.PODDRPO = "1";
+    m.PODOKLAD = std::string("60000") + number;
+    m.PODATUMPO = common::WorkingDate();
+    m.POTYPPOHYB = 1;
+    m.DMINVCIS = std::to_string(card);
+    m.DMNAZEV = Utf8ToKamenicky(card == 1 ? "Alfa stůl" : "Beta židle");
+    m.TargetCard = card;
+    m.DMPORADIAK = order;
+    smallassets::NormaliseSmallAssetMovement(m);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(smallassets::SmallAssetMovements().File, Bytes(m)));
+  }
+  // The document list was left in its first order on card 2's document: the
+  // place the station remembers for the file.
+  recfile::TRecordFile* f = smallassets::SmallAssetMovements().File;
+  f->CurrentKey = 1;
+  f->CurrentRecord = 3;
+  ui::RememberBrowsePlace(f);
+  smallassets::CloseSmallAssetMovements();
 }
 
 }  // namespace orb::testing

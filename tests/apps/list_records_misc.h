@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "bank/core/posting_codes.h"
 #include "base/kamenicky.h"
 #include "common/dates.h"
 #include "recfile/engine_status.h"
@@ -19,6 +20,7 @@
 #include "service/core/message_register.h"
 #include "shell/main/phrase_book.h"
 #include "shell/users/station_file.h"
+#include "trade/core/order_form_blocks.h"
 
 namespace orb::testing {
 
@@ -94,6 +96,33 @@ inline void AddStations() {
     EXPECT_TRUE(recfile::AddRecordWithKeys(shell::StationState().File, reinterpret_cast<const uint8_t*>(&r)));
   }
   recfile::ResetEngineStatus();
+}
+
+// Two order-form blocks: orders 1 to 50 with worker Alfa, 51 to 99 with Beta.
+inline void AddOrderFormBlocks() {
+  trade::OpenOrderFormBlockFile();
+  for (auto [from, to, name] : {std::tuple{"1", "50", "Alfa"}, std::tuple{"51", "99", "Beta"}}) {
+    trade::TOrderFormBlockRecord r{};
+    r.CISOBJED = from;
+    r.CISOBJEDDO = to;
+    r.NAZPRAC = name;
+    trade::NormalizeOrderFormBlock(r);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(trade::OrderFormBlocks().File, reinterpret_cast<const uint8_t*>(&r)));
+  }
+  trade::CloseOrderFormBlockFile();
+}
+
+// Two bank posting codes.
+inline void AddBankPostingCodes() {
+  bank::OpenBankPostingCodeFile();
+  for (auto [code, name] : {std::pair{"1", "Alfa nájem"}, std::pair{"2", "Beta energie"}}) {
+    bank::TBankPostingCodeRecord r{};
+    r.Kod = code;
+    r.Nazev = Utf8ToKamenicky(name);
+    bank::NormalizeBankPostingCode(r);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(bank::PostingCodes().File, reinterpret_cast<const uint8_t*>(&r)));
+  }
+  bank::CloseBankPostingCodeFile();
 }
 
 }  // namespace orb::testing

@@ -64,7 +64,10 @@ class FirstUseScreens(DemoUnitTest):
                     t.send_keys("7")
                     t.wait_for("1. Stav zásob")
                     t.send_keys("1")
-                    # The empty list offers new items first.
+                    # The empty list offers the import first (declined:
+                    # "Ne" stands chosen), then new items.
+                    t.wait_for("Chcete importovat data ?")
+                    t.send_keys("Enter")
                     t.wait_for("Chcete pořizovat nové záznamy?")
                     t.send_keys("Enter")
                     lines = t.wait_for("Spotřební daň")

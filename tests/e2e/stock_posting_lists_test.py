@@ -84,8 +84,10 @@ class StockPostingLists(unittest.TestCase):
             self.gone(t, "Escape", "6. Zaúčtování zásob", "the code lists closed")
             t.wait_for("1. Stav zásob")
             t.send_keys("1")
-            # The empty list offers new items; "Ano" opens the stock item card
-            # for the first.
+            # The empty list offers the import ("Ne" stands chosen), then new
+            # items; "Ano" opens the stock item card for the first.
+            t.wait_for("Chcete importovat data ?")
+            t.send_keys("Enter")
             t.wait_for("Chcete pořizovat nové záznamy?")
             t.send_keys("a")
             t.wait_for("═ Skladová položka ═")

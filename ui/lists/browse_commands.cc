@@ -296,10 +296,13 @@ bool AskFilterText() {
 
 void ToggleBrowseFilter(TRecordFile* table, const TBrowseMarkTest& markedTest) {
   if (!Exists(table)) return;
+  // The frame shows "(■)" while the marked records are the filter, the
+  // text filter's text while that is.
   if (IsSelectionBrowse()) {
     UseStandardBrowseFilter();
   } else if (recfile::SelectedRecordCount(recfile::SelectionState.Selection) > 0) {
     SetBrowseFilterMode(true, markedTest);
+    BrowseRowsState().MarkTestIsSelection = true;
   } else if (table->MarkTest != nullptr && AskFilterText()) {
     table->SelectionOnly = 0;
     SetBrowseFilterMode(true, TableMarkTest(table));

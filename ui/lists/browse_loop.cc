@@ -165,6 +165,7 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
   if (!marksAllowed) BrowseRowsState().ShowMarks = false;
   const bool oldSelectionMode = IsSelectionBrowse();
   const TBrowseMarkTest oldMarkTest = BrowserState().BrowseMarkTest;
+  const bool oldMarksFilter = BrowseRowsState().MarkTestIsSelection;
   const uint8_t oldLastEntry = LastEntryCommand();
   if (S.BrowseStartStandard) UseStandardBrowseFilter();
   RecordFormState.ClearNewRecord = true;
@@ -225,8 +226,12 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
     S.BrowseInitialCommand = 0;
 
     bool nextPass = false;
+    bool framed = true;  // step 1 drew the frame for the pass's first browse
     while (!nextPass) {
-      // Step 3: browse.
+      // Step 3: browse. The frame texts are drawn before each browse, so a
+      // mark or a command the module did shows at once (the mark count).
+      if (!framed && frameProc) frameProc(table);
+      framed = false;
       ClearBrowseRowCache(table);
       const TWindowArea in = AsWindow(table->BrowseWindow)->Inner();
       int16_t row = int16_t(table->WindowRow);
@@ -356,6 +361,7 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
   RestoreBottomScreenRows(table, 2);
   if (oldSelectionMode) UseSelectionBrowseFilter(oldMarkTest);
   else UseStandardBrowseFilter();
+  BrowseRowsState().MarkTestIsSelection = oldSelectionMode && oldMarksFilter;
   BrowseRowsState().ShowMarks = oldShowMarks;
   LastEntryCommand() = oldLastEntry;
   S.InBrowseLoop = oldInLoop;

@@ -175,6 +175,7 @@ void UseStandardBrowseFilter() {
 
 void UseSelectionBrowseFilter(TBrowseMarkTest markTest) {
   SetSelectionBrowseHooks(std::move(markTest));
+  G().state.MarkTestIsSelection = false;
   BrowserState().BrowseScrollBarShown = false;
   BrowserState().BrowseRangeEndsKnown = false;
 }

@@ -154,6 +154,17 @@ TEST_F(MenuTreeTest, ItemsOfTheListsWithTheirRowsAndGaps) {
            {310, "Mimořádné převedení dat do účetnictví"_kam},
            {670, "Výběr předpisu pro řízení importu externích spojovacích souborů"_kam}})
     EXPECT_EQ(Item(command).hint, hint) << command;
+  // The small-asset menu: each item says what it does.
+  for (const auto& [command, hint] :
+       std::vector<std::pair<int, std::string_view>>{{250, "Karty drobného majetku"_kam},
+                                                     {251, "Sestavy drobného majetku"_kam},
+                                                     {258, "Generátor sestav nad pohyby drobného majetku"_kam},
+                                                     {262, "Stav zpracování roku."_kam},
+                                                     {268, "Export stavu drobného majetku"_kam},
+                                                     {273, "Export ve tvaru spojovacího souboru DAXO"_kam},
+                                                     {282, "Číselník odpovědných pracovníků"_kam},
+                                                     {287, "Nastavení podmínek pro práci modulu drobného majetku"_kam}})
+    EXPECT_EQ(Item(command).hint, hint) << command;
   // A submenu's frame title: given, or the opening item's text without "n. ".
   EXPECT_EQ(Item(289).sub->title, "DPH");
   EXPECT_EQ(Item(2).sub->title, "Přijaté faktury"_kam);
