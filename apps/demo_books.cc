@@ -455,52 +455,54 @@ void WriteDemoVatReturnForms() {
   vat::WriteDefaultVatReturnForms(folder);
 }
 
-// The fixed-layout form of the standard print of issued invoices
-// (InsFrmTiskFak): the firm and the customer, one line a slot, the totals
-// below the last line, the VAT summary at the foot and the carried sums of
-// an invoice over several pages.
+// The fixed-layout forms of the standard print of issued invoices: the
+// distribution's form (InsFrmTiskFak) and the firm's own copy of it, which
+// the print by the firm's own forms (*.U??) takes and which names the
+// issuer below the lines. Each page begins with the codes of condensed print
+// (^17^18, its lines pass 96 columns), the firm and the customer, one line a
+// slot, the totals below the last line, the VAT summary at the foot and the
+// carried sums of an invoice over several pages.
+std::vector<std::string_view> DemoInvoiceForm(std::string_view title, bool issuer) {
+  std::vector<std::string_view> lines = {
+      title,
+      "^17^18",
+      "@NAZDODA1                                          @TEXFAK",
+      "@NAZDODAX                                          Číslo  : @CISFA"_kam,
+      "@PSCD @OBECDODA                                    Strana : @STRANA z @LISTU"_kam,
+      "IČ : @ICODODAV     DIČ : @DICDODAV"_kam,
+      "                                                   Odběratel : @NAZEVOD1"_kam,
+      "Vystaveno : @DATVYSTA                               @ADRESA01"_kam,
+      "Splatnost : @DATSPLAT                               @PSCP @ADRESA02"_kam,
+      "Úhrada    : @FORMAUHR                               IČ : @ICOODB"_kam,
+      "---------------------------------------------------------------------------------------------",
+      " Pol.        Text                                    Množství MJ             Cena         Celkem"_kam,
+      "!",
+      " @CPOL       @TEXTFA                             @MNOZS     @MJ  @CENA          @CELK",
+      "!",
+      "---------------------------------------------------------------------------------------------",
+      "Základ snížené sazby  @DPHZA          DPH @SS @DPHXA"_kam,
+      "Základ základní sazby @DPHZB          DPH @HS @DPHXB"_kam,
+      "!",
+      "---------------------------------------------------------------------------------------------",
+      "Celkem bez DPH  : @CBEZDANE"_kam,
+      "Celkem k úhradě : @FACELKEM"_kam,
+      "Slovy : @SLOVY",
+  };
+  if (issuer) lines.push_back("Vystavil : @VYSTAVIL"_kam);
+  for (std::string_view l : {"!"_kam, "Převod ze strany @ZES        @ZESKCS"_kam,
+                             "---------------------------------------------------------------------------------------------"_kam,
+                             "!"_kam, "Převod na stranu @NAS        @NASKCS"_kam, "!"_kam, "; parametry"_kam,
+                             "'dd.mm.rrrr'"_kam, "'######,###'"_kam, "'###.###.###,##'"_kam, "'###.###.###,##'"_kam,
+                             "'Převodem'"_kam, "'Složenkou'"_kam, "'Inkasem'"_kam, "'Dobropis'"_kam,
+                             "'V hotovosti'"_kam, "'Na dobírku'"_kam})
+    lines.push_back(l);
+  return lines;
+}
+
 void WriteDemoTradePrintForms() {
   WriteDemoForms({
-      {"PRN_FAKT.F01",
-       {"Faktura - standardní tisk"_kam,
-        "@NAZDODA1                                          @TEXFAK",
-        "@NAZDODAX                                          Číslo  : @CISFA"_kam,
-        "@PSCD @OBECDODA                                    Strana : @STRANA z @LISTU"_kam,
-        "IČ : @ICODODAV     DIČ : @DICDODAV"_kam,
-        "                                                   Odběratel : @NAZEVOD1"_kam,
-        "Vystaveno : @DATVYSTA                               @ADRESA01"_kam,
-        "Splatnost : @DATSPLAT                               @PSCP @ADRESA02"_kam,
-        "Úhrada    : @FORMAUHR                               IČ : @ICOODB"_kam,
-        "---------------------------------------------------------------------------------------------",
-        " Pol.        Text                                    Množství MJ             Cena         Celkem"_kam,
-        "!",
-        " @CPOL       @TEXTFA                             @MNOZS     @MJ  @CENA          @CELK",
-        "!",
-        "---------------------------------------------------------------------------------------------",
-        "Základ snížené sazby  @DPHZA          DPH @SS @DPHXA"_kam,
-        "Základ základní sazby @DPHZB          DPH @HS @DPHXB"_kam,
-        "!",
-        "---------------------------------------------------------------------------------------------",
-        "Celkem bez DPH  : @CBEZDANE"_kam,
-        "Celkem k úhradě : @FACELKEM"_kam,
-        "Slovy : @SLOVY",
-        "!",
-        "Převod ze strany @ZES        @ZESKCS"_kam,
-        "---------------------------------------------------------------------------------------------",
-        "!",
-        "Převod na stranu @NAS        @NASKCS"_kam,
-        "!",
-        "; parametry",
-        "'dd.mm.rrrr'",
-        "'######,###'",
-        "'###.###.###,##'",
-        "'###.###.###,##'",
-        "'Převodem'"_kam,
-        "'Složenkou'"_kam,
-        "'Inkasem'",
-        "'Dobropis'",
-        "'V hotovosti'",
-        "'Na dobírku'"_kam}},
+      {"PRN_FAKT.F01", DemoInvoiceForm("Faktura - standardní tisk"_kam, false)},
+      {"PRN_FAKT.U01", DemoInvoiceForm("Faktura - vlastní formulář firmy"_kam, true)},
   });
 }
 
