@@ -487,15 +487,26 @@ std::vector<std::string_view> DemoInvoiceForm(std::string_view title, bool issue
       "Celkem bez DPH  : @CBEZDANE"_kam,
       "Celkem k úhradě : @FACELKEM"_kam,
       "Slovy : @SLOVY",
+      "!",
+      "Převod ze strany @ZES        @ZESKCS"_kam,
+      "---------------------------------------------------------------------------------------------",
+      "!",
+      "Převod na stranu @NAS        @NASKCS"_kam,
+      "!",
+      "; parametry",
+      "'dd.mm.rrrr'",
+      "'######,###'",
+      "'###.###.###,##'",
+      "'###.###.###,##'",
+      "'Převodem'"_kam,
+      "'Složenkou'"_kam,
+      "'Inkasem'",
+      "'Dobropis'",
+      "'V hotovosti'",
+      "'Na dobírku'"_kam,
   };
-  if (issuer) lines.push_back("Vystavil : @VYSTAVIL"_kam);
-  for (std::string_view l : {"!"_kam, "Převod ze strany @ZES        @ZESKCS"_kam,
-                             "---------------------------------------------------------------------------------------------"_kam,
-                             "!"_kam, "Převod na stranu @NAS        @NASKCS"_kam, "!"_kam, "; parametry"_kam,
-                             "'dd.mm.rrrr'"_kam, "'######,###'"_kam, "'###.###.###,##'"_kam, "'###.###.###,##'"_kam,
-                             "'Převodem'"_kam, "'Složenkou'"_kam, "'Inkasem'"_kam, "'Dobropis'"_kam,
-                             "'V hotovosti'"_kam, "'Na dobírku'"_kam})
-    lines.push_back(l);
+  // The firm's copy names the issuer below the amount in words.
+  if (issuer) lines.insert(std::find(lines.begin(), lines.end(), "Slovy : @SLOVY") + 1, "Vystavil : @VYSTAVIL"_kam);
   return lines;
 }
 
