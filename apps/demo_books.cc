@@ -1107,8 +1107,10 @@ bool WriteDemoBooks(int station, bool newUnit, std::string* why, bool stockPoste
     WriteDemoReportForm();
     WriteDemoVatReturnForms();
     WriteDemoTradeScreenDefinitions();
-    WriteDemoTradePrintForms();
   }
+  // A unit kept from an earlier make run gets the invoice forms it lacks;
+  // the forms it holds stay as they are.
+  WriteDemoTradePrintForms();
   recfile::EngineDone();
   return true;
 }

@@ -28,8 +28,10 @@ When cupsd cannot be started the test is skipped and the script ends with
 import glob
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
+import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import period_closing_test as closing  # noqa: E402
@@ -220,6 +222,34 @@ class DemoPrint(trader.TraderMonth):
         self.check_printout(*standard, amounts, (17, 18))
         self.check_printout(*own, amounts + ["Vystavil"], (17, 18))
         self.assertNotIn(b"Vystavil", standard[1])
+
+
+class KeptDemoUnit(unittest.TestCase):
+    """make run keeps its demo unit between runs: a unit made before the
+    firm's own invoice form gets it from the next orb_demo, and the forms it
+    holds, changed by its user, stay as they are."""
+
+    def test_the_next_run_adds_the_invoice_form_the_unit_lacks(self):
+        unit = tempfile.mkdtemp(prefix="orb_e2e_kept_demo_")
+        try:
+            make = [closing.DEMO, "--books", "--lists", unit, "1"]
+            subprocess.run(make, check=True, timeout=120, capture_output=True)
+            forms = os.path.join(unit, "FRM")
+            own, standard = os.path.join(forms, "PRN_FAKT.U01"), os.path.join(forms, "PRN_FAKT.F01")
+            with open(own, "rb") as f:
+                made = f.read()
+            os.remove(own)
+            with open(standard, "ab") as f:
+                f.write(b"; the user's own line\r\n")
+            with open(standard, "rb") as f:
+                changed = f.read()
+            subprocess.run(make, check=True, timeout=120, capture_output=True)
+            with open(own, "rb") as f:
+                self.assertEqual(f.read(), made)
+            with open(standard, "rb") as f:
+                self.assertEqual(f.read(), changed)
+        finally:
+            shutil.rmtree(unit, ignore_errors=True)
 
 
 if __name__ == "__main__":
