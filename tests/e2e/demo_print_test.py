@@ -13,6 +13,9 @@ output code Latin 2), output 4 a file of the output folder.
   "00. Standardní tisk - vlastní formuláře (*.U??)" (the demo's PRN_FAKT.U01,
   which names the issuer); each printout from the viewer on each output.
 
+A unit kept from an earlier run gets the firm's own invoice form from the
+next orb_demo, its other forms left as they are.
+
 Every job holds its report's lines: the rendering queue's the text in UTF-8
 without one letter of a printer code, the raw queue's each line with its tags
 expanded to the codes of PN_EPSON.DFP in Latin 2 (the journal's 81-96 columns
