@@ -464,52 +464,65 @@ void WriteDemoVatReturnForms() {
   vat::WriteDefaultVatReturnForms(folder);
 }
 
-// The fixed-layout form of the standard print of issued invoices
-// (InsFrmTiskFak): the firm and the customer, one line a slot, the totals
-// below the last line, the VAT summary at the foot and the carried sums of
-// an invoice over several pages.
+// The fixed-layout forms of the standard print of issued invoices: the
+// distribution's form (InsFrmTiskFak) and the firm's own copy of it, which
+// the print by the firm's own forms (*.U??) takes and which names the
+// issuer below the lines. Each page begins with the codes of condensed print
+// (^17^18, its lines pass 96 columns), the firm and the customer, one line a
+// slot, the totals below the last line, the VAT summary at the foot and the
+// carried sums of an invoice over several pages.
+std::vector<std::string_view> DemoInvoiceForm(std::string_view title, bool issuer) {
+  std::vector<std::string_view> lines = {
+      title,
+      "^17^18",
+      "@NAZDODA1                                          @TEXFAK",
+      "@NAZDODAX                                          Číslo  : @CISFA"_kam,
+      "@PSCD @OBECDODA                                    Strana : @STRANA z @LISTU"_kam,
+      "IČ : @ICODODAV     DIČ : @DICDODAV"_kam,
+      "                                                   Odběratel : @NAZEVOD1"_kam,
+      "Vystaveno : @DATVYSTA                               @ADRESA01"_kam,
+      "Splatnost : @DATSPLAT                               @PSCP @ADRESA02"_kam,
+      "Úhrada    : @FORMAUHR                               IČ : @ICOODB"_kam,
+      "---------------------------------------------------------------------------------------------",
+      " Pol.        Text                                    Množství MJ             Cena         Celkem"_kam,
+      "!",
+      " @CPOL       @TEXTFA                             @MNOZS     @MJ  @CENA          @CELK",
+      "!",
+      "---------------------------------------------------------------------------------------------",
+      "Základ snížené sazby  @DPHZA          DPH @SS @DPHXA"_kam,
+      "Základ základní sazby @DPHZB          DPH @HS @DPHXB"_kam,
+      "!",
+      "---------------------------------------------------------------------------------------------",
+      "Celkem bez DPH  : @CBEZDANE"_kam,
+      "Celkem k úhradě : @FACELKEM"_kam,
+      "Slovy : @SLOVY",
+      "!",
+      "Převod ze strany @ZES        @ZESKCS"_kam,
+      "---------------------------------------------------------------------------------------------",
+      "!",
+      "Převod na stranu @NAS        @NASKCS"_kam,
+      "!",
+      "; parametry",
+      "'dd.mm.rrrr'",
+      "'######,###'",
+      "'###.###.###,##'",
+      "'###.###.###,##'",
+      "'Převodem'"_kam,
+      "'Složenkou'"_kam,
+      "'Inkasem'",
+      "'Dobropis'",
+      "'V hotovosti'",
+      "'Na dobírku'"_kam,
+  };
+  // The firm's copy names the issuer below the amount in words.
+  if (issuer) lines.insert(std::find(lines.begin(), lines.end(), "Slovy : @SLOVY") + 1, "Vystavil : @VYSTAVIL"_kam);
+  return lines;
+}
+
 void WriteDemoTradePrintForms() {
   WriteDemoForms({
-      {"PRN_FAKT.F01",
-       {"Faktura - standardní tisk"_kam,
-        "@NAZDODA1                                          @TEXFAK",
-        "@NAZDODAX                                          Číslo  : @CISFA"_kam,
-        "@PSCD @OBECDODA                                    Strana : @STRANA z @LISTU"_kam,
-        "IČ : @ICODODAV     DIČ : @DICDODAV"_kam,
-        "                                                   Odběratel : @NAZEVOD1"_kam,
-        "Vystaveno : @DATVYSTA                               @ADRESA01"_kam,
-        "Splatnost : @DATSPLAT                               @PSCP @ADRESA02"_kam,
-        "Úhrada    : @FORMAUHR                               IČ : @ICOODB"_kam,
-        "---------------------------------------------------------------------------------------------",
-        " Pol.        Text                                    Množství MJ             Cena         Celkem"_kam,
-        "!",
-        " @CPOL       @TEXTFA                             @MNOZS     @MJ  @CENA          @CELK",
-        "!",
-        "---------------------------------------------------------------------------------------------",
-        "Základ snížené sazby  @DPHZA          DPH @SS @DPHXA"_kam,
-        "Základ základní sazby @DPHZB          DPH @HS @DPHXB"_kam,
-        "!",
-        "---------------------------------------------------------------------------------------------",
-        "Celkem bez DPH  : @CBEZDANE"_kam,
-        "Celkem k úhradě : @FACELKEM"_kam,
-        "Slovy : @SLOVY",
-        "!",
-        "Převod ze strany @ZES        @ZESKCS"_kam,
-        "---------------------------------------------------------------------------------------------",
-        "!",
-        "Převod na stranu @NAS        @NASKCS"_kam,
-        "!",
-        "; parametry",
-        "'dd.mm.rrrr'",
-        "'######,###'",
-        "'###.###.###,##'",
-        "'###.###.###,##'",
-        "'Převodem'"_kam,
-        "'Složenkou'"_kam,
-        "'Inkasem'",
-        "'Dobropis'",
-        "'V hotovosti'",
-        "'Na dobírku'"_kam}},
+      {"PRN_FAKT.F01", DemoInvoiceForm("Faktura - standardní tisk"_kam, false)},
+      {"PRN_FAKT.U01", DemoInvoiceForm("Faktura - vlastní formulář firmy"_kam, true)},
   });
 }
 
@@ -1175,8 +1188,10 @@ bool WriteDemoBooks(int station, bool newUnit, std::string* why, bool stockPoste
     WriteDemoReportForm();
     WriteDemoVatReturnForms();
     WriteDemoTradeScreenDefinitions();
-    WriteDemoTradePrintForms();
   }
+  // A unit kept from an earlier make run gets the invoice forms it lacks;
+  // the forms it holds stay as they are.
+  WriteDemoTradePrintForms();
   recfile::EngineDone();
   return true;
 }

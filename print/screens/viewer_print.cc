@@ -222,6 +222,9 @@ void PrintTextFile() {
   }
   recfile::ProgressHooks.Open(std::string("Tisk souboru ["_kam) + v->fileName + "]");
   recfile::ProgressHooks.SetLine(2, ".. přerušení tisku [ESC] .."_kam);
+  // The output the dialog chose (it applies its choice), before a Windows
+  // printer's print counts as printer 4.
+  const uint8_t chosenPrinter = out.PrinterNumber;
   if (s.WindowsPrinterOutput) out.PrinterNumber = 4;
   std::string title = PrinterName().substr(0, 40);
   if (title.empty()) title = std::string(kViewerTitle);
@@ -262,7 +265,7 @@ void PrintTextFile() {
   // hands the file to lp): the slot's printer name, or the spooler's
   // default destination for an empty name. The print program sends a raw
   // queue the file as it stands and renders text for any other.
-  const bool windowsRaw = toFile && s.WindowsPrinterOutput && WindowsPrinterGoesRaw(savedPrinter);
+  const bool windowsRaw = toFile && s.WindowsPrinterOutput && WindowsPrinterGoesRaw(chosenPrinter);
   const bool plainText = (!SlotQueue(slot).empty() && !shell::IsRawCupsQueue(SlotQueue(slot))) ||
                          (toFile && s.WindowsPrinterOutput && !windowsRaw);
   if (plainText) UsePlainTextPrinterCodes();

@@ -24,11 +24,10 @@ import re
 import shutil
 import sys
 import tempfile
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orb_stations import DemoUnitTest  # noqa: E402
-from private_cups import CupsUnavailable, PrivateCups, poll  # noqa: E402
+from private_cups import CupsUnavailable, PrivateCups, poll, run_skipping_without_cups  # noqa: E402
 from tmux_driver import TmuxSession  # noqa: E402
 
 BANK_FORMS = "Chybí formuláře pro komunikaci s bankou"
@@ -88,6 +87,66 @@ def expand(line, codes):
     return bytes(out)
 
 
+def choose_printer(t, queue, output=1):
+    """From "Konfigurace": the output's printer chosen in "Dostupné
+    tiskárny", whose items are drawn in the menu's colours with the
+    current one highlighted; back to "Konfigurace"."""
+    t.send_keys("1")
+    t.wait_for("1. Tiskárna")
+    t.send_keys("1")
+    t.wait_for("3. Nastavení výstupů")
+    t.send_keys("3")
+    t.wait_for("Nastavení výstupů tisku")
+    t.send_keys(str(output))
+    lines = t.wait_for("6. Jméno")
+    if not any("[X]" in l and "Výstup na WINDOWS" in l for l in lines):
+        # Latin 2 as the output code while it can be set, then the
+        # Windows printer.
+        t.send_keys("2")
+        t.wait_for("4. Windows")
+        t.send_keys("3")
+        t.wait_until(lambda ls: any("Výstupní kód" in l and "Latin 2" in l for l in ls), "Latin 2")
+        t.send_keys("5")
+        t.wait_until(lambda ls: any("[X]" in l and "Výstup na WINDOWS" in l for l in ls), "the Windows printer")
+    t.send_keys("6")
+    lines = t.wait_for("Dostupné tiskárny")
+    rows = [r for r, l in enumerate(lines) if "ORBPDF" in l or "ORBRAW" in l or "Výchozí tiskárna" in l]
+    assert len(rows) == 3, t.framed(lines)
+    cells = t.cells()
+    start = lines[rows[0]].index("1. ")
+
+    def colours(r):
+        return {(fg, bg) for ch, fg, bg in cells[r][start:start + 20]}
+    for r in rows:
+        for fg, bg in colours(r):
+            assert fg != bg, "row %d drawn in one colour\n%s" % (r, t.framed(lines))
+    # One item, the starting one, is highlighted: its colours are not
+    # the other two's.
+    cs = [colours(r) for r in rows]
+    odd = [i for i in range(3) if cs[i] != cs[(i + 1) % 3] and cs[i] != cs[(i + 2) % 3]]
+    assert len(odd) == 1, (cs, t.framed(lines))
+    here = rows[odd[0]]
+    target = next(r for r in rows if queue in lines[r])
+    key = "Down" if target > here else "Up"
+    for _ in range(abs(target - here)):
+        t.send_keys(key)
+    t.send_keys("Enter")
+    t.wait_until(lambda ls: any("6. Jméno" in l and queue in l for l in ls), "the printer " + queue)
+    back_to_configuration(t)
+
+
+def back_to_configuration(t):
+    """Esc until the menu "Konfigurace" is the open one."""
+    def there(ls):
+        return any("8. Výpis konfigurace" in l for l in ls) and not any("1. Tiskárna" in l for l in ls)
+    for _ in range(6):
+        if there(t.screen()):
+            return
+        t.press_until("Escape", lambda ls: there(ls) or "1. Tiskárna" in "\n".join(ls) or
+                      "Nastavení výstupů tisku" in "\n".join(ls), "a menu")
+    t.wait_until(there, "the configuration menu")
+
+
 class CupsPrint(DemoUnitTest):
     prefix = "orb_e2e_cups_"
 
@@ -132,64 +191,6 @@ class CupsPrint(DemoUnitTest):
         t.wait_for("2. Konfigurace")
         t.send_keys("2")
         t.wait_for("8. Výpis konfigurace")
-
-    def choose_printer(self, t, queue):
-        """From "Konfigurace": output 1's printer chosen in "Dostupné
-        tiskárny", whose items are drawn in the menu's colours with the
-        current one highlighted; back to "Konfigurace"."""
-        t.send_keys("1")
-        t.wait_for("1. Tiskárna")
-        t.send_keys("1")
-        t.wait_for("3. Nastavení výstupů")
-        t.send_keys("3")
-        t.wait_for("Nastavení výstupů tisku")
-        t.send_keys("1")
-        lines = t.wait_for("6. Jméno")
-        if not any("[X]" in l and "Výstup na WINDOWS" in l for l in lines):
-            # Latin 2 as the output code while it can be set, then the
-            # Windows printer.
-            t.send_keys("2")
-            t.wait_for("4. Windows")
-            t.send_keys("3")
-            t.wait_until(lambda ls: any("Výstupní kód" in l and "Latin 2" in l for l in ls), "Latin 2")
-            t.send_keys("5")
-            t.wait_until(lambda ls: any("[X]" in l and "Výstup na WINDOWS" in l for l in ls), "the Windows printer")
-        t.send_keys("6")
-        lines = t.wait_for("Dostupné tiskárny")
-        rows = [r for r, l in enumerate(lines) if "ORBPDF" in l or "ORBRAW" in l or "Výchozí tiskárna" in l]
-        self.assertEqual(len(rows), 3, t.framed(lines))
-        cells = t.cells()
-        start = lines[rows[0]].index("1. ")
-
-        def colours(r):
-            return {(fg, bg) for ch, fg, bg in cells[r][start:start + 20]}
-        for r in rows:
-            for fg, bg in colours(r):
-                self.assertNotEqual(fg, bg, "row %d drawn in one colour\n%s" % (r, t.framed(lines)))
-        # One item, the starting one, is highlighted: its colours are not
-        # the other two's.
-        cs = [colours(r) for r in rows]
-        odd = [i for i in range(3) if cs[i] != cs[(i + 1) % 3] and cs[i] != cs[(i + 2) % 3]]
-        self.assertEqual(len(odd), 1, (cs, t.framed(lines)))
-        here = rows[odd[0]]
-        target = next(r for r in rows if queue in lines[r])
-        key = "Down" if target > here else "Up"
-        for _ in range(abs(target - here)):
-            t.send_keys(key)
-        t.send_keys("Enter")
-        t.wait_until(lambda ls: any("6. Jméno" in l and queue in l for l in ls), "the printer " + queue)
-        self.back_to_configuration(t)
-
-    def back_to_configuration(self, t):
-        """Esc until the menu "Konfigurace" is the open one."""
-        def there(ls):
-            return any("8. Výpis konfigurace" in l for l in ls) and not any("1. Tiskárna" in l for l in ls)
-        for _ in range(6):
-            if there(t.screen()):
-                return
-            t.press_until("Escape", lambda ls: there(ls) or "1. Tiskárna" in "\n".join(ls) or
-                          "Nastavení výstupů tisku" in "\n".join(ls), "a menu")
-        t.wait_until(there, "the configuration menu")
 
     def print_protocol(self, t, queue, jobs):
         """From "Konfigurace": the protocol in the viewer, F9, the print
@@ -238,10 +239,10 @@ class CupsPrint(DemoUnitTest):
         with self.session() as t:
             self.first_start(t)
             self.open_configuration(t)
-            self.choose_printer(t, "ORBPDF")
+            choose_printer(t, "ORBPDF")
             pdf_job = self.print_protocol(t, "ORBPDF", 1)
-            self.back_to_configuration(t)
-            self.choose_printer(t, "ORBRAW")
+            back_to_configuration(t)
+            choose_printer(t, "ORBRAW")
             raw_job = self.print_protocol(t, "ORBRAW", 2)
         report = self.report_lines()
         codes = dfp_codes(os.path.join(SOURCE, "print", "definitions", "PN_EPSON.DFP"))
@@ -282,9 +283,4 @@ class CupsPrint(DemoUnitTest):
 if __name__ == "__main__":
     DemoUnitTest.PROGRAM, DemoUnitTest.DEMO = (os.path.abspath(a) for a in sys.argv[1:3])
     del sys.argv[1:3]
-    result = unittest.main(exit=False).result
-    if not result.wasSuccessful():
-        sys.exit(1)
-    if SKIPPED and result.testsRun == len(result.skipped):
-        print("skipped: " + SKIPPED[0])
-        sys.exit(77)
+    run_skipping_without_cups(SKIPPED)

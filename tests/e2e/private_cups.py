@@ -9,7 +9,9 @@ import shutil
 import signal
 import socket
 import subprocess
+import sys
 import time
+import unittest
 
 CUPSD = "/usr/sbin/cupsd"
 
@@ -49,6 +51,18 @@ PDF_PPD = """*PPD-Adobe: "4.3"
 *DefaultPaperDimension: A4
 *PaperDimension A4/A4: "595 842"
 """
+
+
+def run_skipping_without_cups(skipped):
+    """unittest.main for the tests of a private spooler: the exit status 1
+    on a failure, 77 (ctest's skip) when every test was skipped for want of
+    cupsd, whose reasons the tests gathered in skipped."""
+    result = unittest.main(exit=False).result
+    if not result.wasSuccessful():
+        sys.exit(1)
+    if skipped and result.testsRun == len(result.skipped):
+        print("skipped: " + skipped[0])
+        sys.exit(77)
 
 
 class CupsUnavailable(Exception):

@@ -68,17 +68,6 @@ class StockStations(trader.TraderMonth):
         self.form = received.ReceivedInvoices("test_a_vat_payer_enters_an_invoice_with_its_vat_base")
         self.form.unit = self.unit
 
-    def typed_invoice(self, t, quantity):
-        """Vstupy, 2, 2, F3: a new invoice of item 1 typed up to its save."""
-        self.pull_down(t, "2. Vystavené faktury")
-        t.send_keys("2")
-        t.wait_for("2. Pořizování a oprava")
-        t.send_keys("2")
-        t.wait_for("F3-Nový")
-        t.send_keys("F3")
-        t.wait_for("Skl. položka")
-        self.type_line(t, quantity)
-
     @staticmethod
     def acknowledge_refusal(t, lines):
         """No overview of the number series; each duplicate key (one box a

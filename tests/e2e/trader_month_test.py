@@ -169,9 +169,8 @@ class TraderMonth(closing.PeriodClosing):
         t.send_keys("Escape")
         t.wait_until(lambda ls: not any("Konec zpracování" in l for l in ls), "the protocol closed")
 
-    def issued_invoice(self, t, quantity, price):
-        """Vstupy, 2, 2: a new invoice of item 1 at a price without VAT,
-        written off the stock from the list."""
+    def typed_invoice(self, t, quantity, price=None):
+        """Vstupy, 2, 2, F3: a new invoice of item 1 typed up to its save."""
         self.pull_down(t, "2. Vystavené faktury")
         t.send_keys("2")
         t.wait_for("2. Pořizování a oprava")
@@ -179,7 +178,14 @@ class TraderMonth(closing.PeriodClosing):
         t.wait_for("F3-Nový")
         t.send_keys("F3")
         t.wait_for("Skl. položka")
-        self.document_line(t, quantity, price)
+        self.type_line(t, quantity, price)
+
+    def issued_invoice(self, t, quantity, price):
+        """Vstupy, 2, 2: a new invoice of item 1 at a price without VAT,
+        written off the stock from the list."""
+        self.typed_invoice(t, quantity, price)
+        t.send_keys("F2")
+        t.wait_until(lambda ls: any("Hodnota            0.00" in l for l in ls), "the next new document")
         t.send_keys("Escape")
         t.wait_for("F3-Nový")
         self.write_off(t)

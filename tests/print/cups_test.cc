@@ -297,29 +297,74 @@ TEST_F(CupsTest, EpsonReportOnAWindowsPrinterThatRendersIsPlainText) {
   EXPECT_EQ(cups.PdfJobPages(), 2);
 }
 
-// A raw Windows printer: the job is the file as the viewer wrote it, the
-// definition's codes byte for byte (reset, pica, SI for condensed print,
-// emphasis, underline, the page feed, the reset at the end) and the text in
-// the printer's code page.
+// The job of the invoice report on a raw Epson printer: the definition's
+// codes byte for byte (reset, pica, SI for condensed print, emphasis,
+// underline, the page feed, the reset at the end) and the text in Latin 2.
+std::string EpsonInvoiceReportJob() {
+  auto l2 = [](std::string_view kam) { return common::ConvertToCodePage(common::cpLatin2, kam); };
+  return std::string(
+             "\x1b@\x1bP\x0f\x1b"
+             "E") +
+         l2("Přehled faktur"_kam) +
+         "\x1b"
+         "F\r\n" +
+         "F2026001  1 250,00 K" + l2("č"_kam) + "\r\nF2026002    990,00 K" + l2("č"_kam) + "\r\n\x0c\x1b-" +
+         std::string(1, '\x01') + "Celkem    2 240,00 K" + l2("č"_kam) + "\x1b-" + std::string(1, '\0') +
+         "\r\nKonec\r\n\x1b@";
+}
+
+// A raw Windows printer: the job is the file as the viewer wrote it, with
+// the definition's codes.
 TEST_F(CupsTest, EpsonReportOnARawWindowsPrinterKeepsTheCodes) {
   AddQueue("ORBRAW", Path("out/raw.prn"), "");
   if (HasFatalFailure()) return;
   common::CodePageSettings().printer = common::cpLatin2;
   PrintInvoiceReportWithEpsonCodesThroughTheHelper("ORBRAW");
   if (HasFatalFailure()) return;
-  auto l2 = [](std::string_view kam) { return common::ConvertToCodePage(common::cpLatin2, kam); };
-  const std::string expected = std::string(
-                                   "\x1b@\x1bP\x0f\x1b"
-                                   "E") +
-                               l2("Přehled faktur"_kam) +
-                               "\x1b"
-                               "F\r\n" +
-                               "F2026001  1 250,00 K" + l2("č"_kam) + "\r\nF2026002    990,00 K" + l2("č"_kam) +
-                               "\r\n\x0c\x1b-" + std::string(1, '\x01') + "Celkem    2 240,00 K" + l2("č"_kam) +
-                               "\x1b-" + std::string(1, '\0') + "\r\nKonec\r\n\x1b@";
   const auto jobs = SpooledJobs();
   ASSERT_EQ(jobs.size(), 1u);
-  EXPECT_EQ(ReadWholeFile(jobs[0]), expected);
+  EXPECT_EQ(ReadWholeFile(jobs[0]), EpsonInvoiceReportJob());
+}
+
+// Output 1 a Windows printer that renders, output 2 a raw one: the output
+// chosen in the print dialog decides how the job goes, not the one current
+// before it. Output 2 chosen gets the codes; output 1 chosen again the text
+// alone.
+TEST_F(CupsTest, TheOutputChosenInThePrintDialogDecidesWhetherTheCodesGo) {
+  cups.AddPdfQueue("ORBPDF");
+  AddQueue("ORBRAW", Path("out/raw.prn"), "");
+  if (HasFatalFailure()) return;
+  testing::PrintThroughTheHelper("ORBPDF", dir.path());
+  if (HasFatalFailure()) return;
+  shell::PrintHelper().WindowsPrinterNames[1] = "ORBRAW";
+  common::CodePageSettings().printer = common::cpLatin2;
+  ReportOutput().PrinterDefFileName = testing::SourcePath("print/definitions/PN_EPSON.DFP");
+  WriteInvoiceReport();
+  if (HasFatalFailure()) return;
+  for (const uint8_t chosen : {2, 1}) {
+    SCOPED_TRACE("output " + std::to_string(chosen));
+    // The dialog makes the chosen output the current one, as its
+    // confirmation applies it.
+    ViewerHooks().PrintRange.Set([chosen](int32_t&, int32_t&, int32_t, uint8_t) {
+      shell::InstallationRecord().VystupSestavy = chosen;
+      ReportOutput().PrinterNumber = chosen;
+      return true;
+    });
+    ReportOutput().PrinterNumber = 1;
+    shell::InstallationRecord().VystupSestavy = 1;
+    ASSERT_TRUE(LoadViewerFile(Path("FAKTURY.LST")));
+    PrintTextFile();
+    ASSERT_EQ(reports.size(), 1u) << (warnings.empty() ? "" : warnings[0]);
+    EXPECT_NE(reports[0].find(chosen == 2 ? "ORBRAW" : "ORBPDF"), std::string::npos) << reports[0];
+    reports.clear();
+  }
+  shell::ResetPrintHelper();
+  const auto jobs = SpooledJobs();
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_EQ(ReadWholeFile(jobs[0]), EpsonInvoiceReportJob());
+  EXPECT_EQ(ReadWholeFile(jobs[1]),
+            "Přehled faktur\r\nF2026001  1 250,00 Kč\r\nF2026002    990,00 Kč\r\n\fCelkem    2 240,00 Kč\r\n"
+            "Konec\r\n");
 }
 
 // A job CUPS does not print is not announced as taken or sent: on a queue

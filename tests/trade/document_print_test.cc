@@ -18,6 +18,7 @@
 #include "invoices/core/document_reversal.h"
 #include "invoices/core/vat_settings.h"
 #include "common/amount_words.h"
+#include "common/document_services.h"
 #include "platform/file.h"
 #include "platform/file_system.h"
 #include "platform/keys.h"
@@ -26,6 +27,8 @@
 #include "print/core/report_output.h"
 #include "print/core/variables_definition.h"
 #include "partners/core/price_corrections.h"
+#include "recfile/rebuild.h"
+#include "records/shell/file_names.h"
 #include "records/shell/folders.h"
 #include "records/shell/user_record.h"
 #include "trade/core/computed_values.h"
@@ -434,6 +437,48 @@ TEST_F(TDocumentPrintTest, TheFormOfADocumentAndTheDocumentsLeftOut) {
   }
   EXPECT_TRUE(lines.empty());
   EXPECT_TRUE(warnings.empty());
+}
+
+// The standard print by the firm's own forms takes PRN_FAKT.U01: where the
+// unit holds it the page is printed and shown in the viewer; where it does
+// not the missing file is named and no empty report is shown, from which a
+// print would send a blank page.
+TEST_F(TDocumentPrintTest, TheRunByTheFirmsOwnFormShowsAReportOnlyWhenItPrintedAPage) {
+  const std::vector<std::string> form = WithParameters(
+      {"Faktura", "Cislo @CISFA", "!", " @CPOL @TEXTFA @CELK", "!", "Celkem @FACELKEM", "!", "!", "!", "!"});
+  WriteForm("PRN_FAKT.F01", form);
+  const int32_t n = StoreExample();
+  CurrentTradeFiles().Header->CurrentRecord = n;
+  std::filesystem::create_directories(platform::NativeFileName(shell::GetListFolder()));
+  std::vector<std::string> viewed, missing;
+  recfile::ViewReportHook.Set([&viewed](std::string_view name) { viewed.emplace_back(name); });
+  common::SmallDialogSources().reportFileError.Set([&missing](std::string_view, std::string_view path, int) {
+    missing.emplace_back(path);
+    return true;
+  });
+  print::PrintChoice().FormVariantLetter = 'U';
+  for (const bool own : {false, true}) {
+    SCOPED_TRACE(own ? "with PRN_FAKT.U01" : "without PRN_FAKT.U01");
+    if (own) WriteForm("PRN_FAKT.U01", form);
+    lines.clear();
+    viewed.clear();
+    missing.clear();
+    PrintSalesDocument(0, CurrentTradeFiles().Header, CurrentTradeFiles().Lines);
+    if (own) {
+      ASSERT_EQ(lines.size(), 65u);
+      EXPECT_EQ(lines[0], "Cislo 2601001");
+      EXPECT_TRUE(missing.empty());
+      EXPECT_EQ(viewed, std::vector<std::string>{shell::GetListFolder() + shell::GetFileName(19)});
+    } else {
+      EXPECT_TRUE(lines.empty());
+      ASSERT_EQ(missing.size(), 1u);
+      EXPECT_THAT(missing[0], HasSubstr("PRN_FAKT.U01"));
+      EXPECT_TRUE(viewed.empty());
+    }
+  }
+  print::PrintChoice().FormVariantLetter = 'F';
+  recfile::ViewReportHook.Reset();
+  common::SmallDialogSources().reportFileError.Reset();
 }
 
 TEST_F(TDocumentPrintTest, AZeroAmountLinePrintsAndAHeaderOfTooManyLinesIsLeftOut) {

@@ -679,7 +679,9 @@ void PrintSalesDocument(int kind, recfile::TRecordFile* header, recfile::TRecord
   out.PageLength = pageLength;
   print::CloseReportOutput();
   progress::Close();
-  recfile::ViewReportHook(name);
+  // A run that printed no page (its form missing or refused, its documents
+  // left out) leaves an empty report: shown, it would print a blank page.
+  if (gRun.linesWritten > 0) recfile::ViewReportHook(name);
 }
 
 }  // namespace orb::trade
