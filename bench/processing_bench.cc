@@ -618,5 +618,7 @@ int main() {
     figures.push_back(
         RunSize(root + "/" + std::to_string(n), n, repetitions, pages, figures.empty() ? nullptr : &figures.back()));
   PrintGrowth(figures);
+  std::error_code left;
+  std::filesystem::remove(root, left);  // the root only, once each size's folder is gone
   return 0;
 }

@@ -33,6 +33,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -248,46 +249,112 @@ bool ParseAmount(std::string text, int64_t& cents) {
   return text.find(',') != std::string::npos;
 }
 
-// The trial balance's account lines (" 123456 " and eight amounts) against
-// the generated postings' debits and credits and hledger's balances, every
-// account to the cent; the number of accounts checked.
-size_t CheckTrialBalance(const std::string& reportFile, const std::string& turnovers,
-                         const std::map<std::string, double>& balances) {
-  std::map<std::string, std::pair<int64_t, int64_t>> posted;
-  {
-    std::ifstream in(turnovers);
-    std::string account;
-    int64_t md = 0, dal = 0;
-    while (in >> account >> md >> dal) posted[account] = {md, dal};
+// The month's debits and credits by account, in hundredths.
+using TTurnovers = std::map<std::string, std::pair<int64_t, int64_t>>;
+
+TTurnovers PostedTurnovers(const std::string& file) {
+  TTurnovers posted;
+  std::ifstream in(file);
+  std::string account;
+  int64_t md = 0, dal = 0;
+  while (in >> account >> md >> dal) posted[account] = {md, dal};
+  return posted;
+}
+
+bool IsAccount(const std::string& text) {
+  return text.size() == 6 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The blank-separated words of a line, the rules of dashes aside and the
+// printer's marks ("^28" emphasis, "^15^14" a new page) cut off the words'
+// fronts.
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string w; in >> w;) {
+    while (w.size() >= 3 && w[0] == '^' && std::isdigit((unsigned char)w[1]) && std::isdigit((unsigned char)w[2]))
+      w.erase(0, 3);
+    if (w.find_first_not_of('-') != std::string::npos) words.push_back(w);
   }
-  std::ifstream in(reportFile, std::ios::binary);
-  std::map<std::string, bool> seen;
+  return words;
+}
+
+// What a report says of each account, read from its file: the debits and
+// credits of its lines (journal), of its sum lines (cards), of its month
+// line ("Měsíční obraty", general ledger) or of its account line (trial
+// balance: " 123456 " and eight amounts of 15, opening, month, opening +
+// month and balance, a blank between the pairs).
+TTurnovers ReportTurnovers(TReport report, const std::string& file) {
+  TTurnovers found;
+  std::ifstream in(file, std::ios::binary);
+  std::string current;  // the general ledger's account of the lines
+  const std::string monthLine(std::string_view("Měsíční"_kam));
+  const auto take = [&](const std::string& account, const std::string& md, const std::string& dal,
+                        const std::string& line) {
+    int64_t a = 0, b = 0;
+    if (!ParseAmount(md, a) || !ParseAmount(dal, b))
+      Fail(std::string("the ") + kReportNames[report] + "'s line cannot be read: " + KamenickyToUtf8(line));
+    found[account].first += a;
+    found[account].second += b;
+  };
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() < 132 || line[0] != ' ' || line[7] != ' ') continue;
-    const std::string account = line.substr(1, 6);
-    if (!std::all_of(account.begin(), account.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
-    // label (8), the fill, then the amount pairs of 15: opening, month,
-    // opening + month, balance, a blank between the pairs.
-    int64_t a[8];
-    const size_t at[8] = {9, 24, 40, 55, 71, 86, 102, 117};
-    for (int i = 0; i < 8; ++i)
-      if (!ParseAmount(line.substr(at[i], 15), a[i])) Fail("the trial balance's line cannot be read: " + line);
-    const auto it = posted.find(account);
-    if (it == posted.end()) Fail("the trial balance has account " + account + ", which no posting has");
-    if (a[2] != it->second.first || a[3] != it->second.second)
-      Fail("the trial balance's turnover of " + account + " is " + Cents(a[2]) + " / " + Cents(a[3]) +
-           ", the postings' " + Cents(it->second.first) + " / " + Cents(it->second.second));
+    const std::vector<std::string> w = Words(line);
+    switch (report) {
+      case rpJournal:  // date, document, type, invoice, account, MD, DAL, counter-account
+        if (w.size() == 8 && w[0].size() == 8 && w[0][2] == '.' && IsAccount(w[4]) && IsAccount(w[7]))
+          take(w[4], w[5], w[6], line);
+        break;
+      case rpCards:  // "[123456]", MD, DAL between the rules
+        if (w.size() >= 3 && w[0].size() == 8 && w[0][0] == '[' && w[0][7] == ']' && IsAccount(w[0].substr(1, 6)))
+          take(w[0].substr(1, 6), w[1], w[2], line);
+        break;
+      case rpLedger:  // "123456 - name", then its month line
+        if (w.size() >= 2 && IsAccount(w[0]) && line.find(w[0] + " - ") != std::string::npos)
+          current = w[0];
+        else if (w.size() == 4 && w[0] == monthLine && !current.empty())
+          take(current, w[2], w[3], line);
+        break;
+      case rpTrialBalance:
+        if (line.size() >= 132 && line[0] == ' ' && line[7] == ' ' && IsAccount(line.substr(1, 6))) {
+          int64_t a[8];
+          const size_t at[8] = {9, 24, 40, 55, 71, 86, 102, 117};
+          for (int i = 0; i < 8; ++i)
+            if (!ParseAmount(line.substr(at[i], 15), a[i]))
+              Fail("the trial balance's line cannot be read: " + KamenickyToUtf8(line));
+          if (a[6] - a[7] != a[2] - a[3] + a[0] - a[1])
+            Fail("the trial balance's balance of " + line.substr(1, 6) + " is not its turnover");
+          found[line.substr(1, 6)] = {a[2], a[3]};
+        }
+        break;
+      default: break;
+    }
+  }
+  return found;
+}
+
+// A report's turnovers against the generated postings' debits and credits
+// and its balances against hledger's, every account to the cent; the
+// number of accounts checked.
+size_t CheckReport(TReport report, const std::string& file, const TTurnovers& posted,
+                   const std::map<std::string, double>& balances) {
+  const TTurnovers found = ReportTurnovers(report, file);
+  const std::string name = std::string("the ") + kReportNames[report];
+  for (const auto& [account, sides] : found)
+    if (!posted.count(account)) Fail(name + " has account " + account + ", which no posting has");
+  for (const auto& [account, sides] : posted) {
+    const auto it = found.find(account);
+    if (it == found.end()) Fail(name + " lacks account " + account);
+    if (it->second != sides)
+      Fail(name + "'s turnover of " + account + " is " + Cents(it->second.first) + " / " + Cents(it->second.second) +
+           ", the postings' " + Cents(sides.first) + " / " + Cents(sides.second));
     const auto b = balances.find(account);
     const int64_t oracle = b == balances.end() ? 0 : std::llround(b->second * 100);
-    if (a[6] - a[7] != oracle)
-      Fail("the trial balance's balance of " + account + " is " + Cents(a[6] - a[7]) + ", hledger's " +
+    if (sides.first - sides.second != oracle)
+      Fail(name + "'s balance of " + account + " is " + Cents(sides.first - sides.second) + ", hledger's " +
            Cents(oracle));
-    seen[account] = true;
   }
-  for (const auto& [account, sides] : posted)
-    if (!seen.count(account)) Fail("the trial balance lacks account " + account);
-  return seen.size();
+  return found.size();
 }
 
 // The report files of a repetition, copied into `to` by their names.
@@ -309,6 +376,7 @@ void RunSize(const std::string& base, int documents, int repeat) {
   if (InChild<int32_t>([&] { return ImportAndProcess(inputs, month); }) != documents)
     Fail("the import did not take every document");
   const std::string journal = inputs + "/month.journal";
+  const TTurnovers posted = PostedTurnovers(inputs + "/turnovers.txt");
   std::printf("documents %d, lines %lld, accounts %d (medians of %d runs)\n", documents, (long long)lines, kAccounts,
               repeat);
   std::vector<double> wall[rpCount], cpu[rpCount], floorWall[rpCount], floorCpu[rpCount];
@@ -336,8 +404,8 @@ void RunSize(const std::string& base, int documents, int repeat) {
     balanceWall.push_back(bal.seconds);
     balanceCpu.push_back(bal.cpu);
     hledgerPeak = std::max({hledgerPeak, reg.peakKiB, bal.peakKiB});
-    checked = CheckTrialBalance(ReportFile(dir, rpTrialBalance), inputs + "/turnovers.txt",
-                                HledgerBalances(dir + "/balances.csv"));
+    const std::map<std::string, double> balances = HledgerBalances(dir + "/balances.csv");
+    for (int k = 0; k < rpCount; ++k) checked = CheckReport(TReport(k), ReportFile(dir, TReport(k)), posted, balances);
     for (int k = 0; k < rpCount; ++k) {
       const std::string out = base + "/floor-report";
       const TFloorRun f = InChild<TFloorRun>([&] { return RunReportFloor(dir, TReport(k), size[k], out); });
@@ -365,8 +433,10 @@ void RunSize(const std::string& base, int documents, int repeat) {
       }
     std::filesystem::remove_all(dir);
   }
-  std::printf("  the trial balance agrees with the postings' turnovers and hledger's balances on all %zu accounts\n",
-              checked);
+  std::printf(
+      "  the journal, the cards, the trial balance and the general ledger agree with the postings' debits and "
+      "credits and with hledger's balances on all %zu accounts\n",
+      checked);
   if (!compared.empty()) std::printf("  %s\n", compared.c_str());
   std::printf("  %s    wall s      cpu s     floor wall  floor cpu   \u00f7floor wall  \u00f7floor cpu      size B   peak KiB\n",
               Padded("", 16).c_str());
@@ -397,5 +467,7 @@ int main() {
   const int repetitions = BenchRepetitions();
   std::printf("the month's reports beside their floors and hledger, each from its menu command to its viewer\n");
   for (const int n : BenchSizes()) RunSize(root + "/" + std::to_string(n), n, repetitions);
+  std::error_code left;
+  std::filesystem::remove(root, left);  // the root only, once each size's folder is gone
   return 0;
 }
