@@ -63,6 +63,18 @@
 
 extern char** environ;
 
+// Under callgrind started with --instr-atstart=no only the timed step (the
+// processing, a report) is measured, and the rest of the bench runs
+// uninstrumented.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define ORB_BENCH_PROFILE_ON() CALLGRIND_START_INSTRUMENTATION
+#define ORB_BENCH_PROFILE_OFF() CALLGRIND_STOP_INSTRUMENTATION
+#else
+#define ORB_BENCH_PROFILE_ON()
+#define ORB_BENCH_PROFILE_OFF()
+#endif
+
 namespace orb::bench {
 
 using Clock = std::chrono::steady_clock;

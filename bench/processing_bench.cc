@@ -129,16 +129,6 @@
 #include "ui/lists/record_browser.h"
 #include "ui/lists/record_form.h"
 
-// Under callgrind started with --instr-atstart=no only the processing is
-// measured, and the rest of the bench runs uninstrumented.
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#define ORB_BENCH_PROFILE_ON() CALLGRIND_START_INSTRUMENTATION
-#define ORB_BENCH_PROFILE_OFF() CALLGRIND_STOP_INSTRUMENTATION
-#else
-#define ORB_BENCH_PROFILE_ON()
-#define ORB_BENCH_PROFILE_OFF()
-#endif
 
 namespace {
 

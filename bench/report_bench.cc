@@ -184,7 +184,9 @@ TReportRun RunReport(const std::string& dir, TReport report) {
   const platform::TClockScope clock(fixed);
   {
     const platform::TFileSystemScope logged(log);
+    ORB_BENCH_PROFILE_ON();
     RunReportCommand(report);
+    ORB_BENCH_PROFILE_OFF();
   }
   const std::string file =
       std::filesystem::absolute(platform::NativeFileName(shell::GetFileName(uint8_t(ReportFileCode(report)))))
