@@ -500,6 +500,28 @@ inline long AvailableKiB() {
   return 0;
 }
 
+// hledger's peak memory over the bench's journal, about 7.6 KiB a line on
+// this machine (its balance; its register some 11), for a first size.
+inline constexpr double kHledgerKiBPerLine = 8;
+
+// Whether hledger runs at a size of `lines` lines, after a size of
+// `beforeLines` where its peak was `beforePeakKiB` (0 for a first size):
+// that peak grown with the lines (for a first size kHledgerKiBPerLine a
+// line) must lie within three quarters of the memory available. The reason
+// where it does not.
+inline bool HledgerFits(int64_t lines, int64_t beforeLines, long beforePeakKiB, std::string& why) {
+  const bool measured = beforePeakKiB > 0 && beforeLines > 0;
+  const double need = measured ? double(beforePeakKiB) * double(lines) / double(beforeLines)
+                               : kHledgerKiBPerLine * double(lines);
+  const long available = AvailableKiB();
+  if (available > 0 && need <= 0.75 * double(available)) return true;
+  char b[160];
+  std::snprintf(b, sizeof b, "it would take about %.1f GiB, the machine has %.1f GiB available", need / 1048576,
+                double(available) / 1048576);
+  why = b;
+  return false;
+}
+
 // Whether the two files hold the same bytes, read 1 MiB at a time; with
 // `protocol` the first line of each aside.
 inline bool SameBytes(const std::string& a, const std::string& b, bool protocol) {

@@ -427,26 +427,6 @@ struct TSizeFigures {
 };
 
 
-// hledger's peak memory over the bench's journal, about 7.6 KiB a line on
-// this machine, for a first size.
-constexpr double kHledgerKiBPerLine = 8;
-
-// Whether hledger runs at a size of `lines` lines, after the size before
-// (its figures; none for the first size): its peak there grown with the
-// lines (for a first size kHledgerKiBPerLine a line) must lie within three
-// quarters of the memory available. The reason where it does not.
-bool HledgerFits(int64_t lines, const TSizeFigures* before, std::string& why) {
-  const bool measured = before != nullptr && before->hledgerPeakKiB > 0 && before->lines > 0;
-  const double need = measured ? double(before->hledgerPeakKiB) * double(lines) / double(before->lines)
-                               : kHledgerKiBPerLine * double(lines);
-  const long available = AvailableKiB();
-  if (available > 0 && need <= 0.75 * double(available)) return true;
-  char b[160];
-  std::snprintf(b, sizeof b, "it would take about %.1f GiB, the machine has %.1f GiB available", need / 1048576,
-                double(available) / 1048576);
-  why = b;
-  return false;
-}
 
 
 TSizeFigures RunSize(const std::string& base, int documents, int repeat, int pages, const TSizeFigures* before) {
@@ -458,7 +438,8 @@ TSizeFigures RunSize(const std::string& base, int documents, int repeat, int pag
   std::printf("documents %d, lines %lld, accounts %d (medians of %d paired runs)\n", documents, (long long)lines,
               kAccounts, repeat);
   std::string whyNot;
-  const bool hledger = HledgerFits(lines, before, whyNot);
+  const bool hledger =
+      HledgerFits(lines, before ? before->lines : 0, before ? before->hledgerPeakKiB : 0, whyNot);
   if (!hledger) std::printf("  hledger: not run at this size (%s)\n", whyNot.c_str());
   const std::map<std::string, double> posted = PostedSums(inputs + "/sums.txt");
   std::vector<double> imports, runs, both, oracle, opens, importCpu, runCpu, bothCpu, oracleCpu;

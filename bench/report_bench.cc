@@ -369,7 +369,16 @@ void CopyReports(const std::string& dir, const std::string& to) {
   }
 }
 
-void RunSize(const std::string& base, int documents, int repeat) {
+// What a size gives the growth rows after the last size.
+struct TSizeFigures {
+  int documents = 0;
+  int64_t lines = 0;
+  double wall[rpCount] = {}, cpu[rpCount] = {};
+  long peakKiB[rpCount] = {};
+  long hledgerPeakKiB = 0;  // 0 where hledger was not run
+};
+
+TSizeFigures RunSize(const std::string& base, int documents, int repeat, const TSizeFigures* before) {
   const std::string inputs = base + "/inputs", month = base + "/month";
   std::filesystem::remove_all(base);
   std::filesystem::create_directories(inputs);
@@ -381,6 +390,10 @@ void RunSize(const std::string& base, int documents, int repeat) {
   const TTurnovers posted = PostedTurnovers(inputs + "/turnovers.txt");
   std::printf("documents %d, lines %lld, accounts %d (medians of %d runs)\n", documents, (long long)lines, kAccounts,
               repeat);
+  std::string whyNot;
+  const bool hledger =
+      HledgerFits(lines, before ? before->lines : 0, before ? before->hledgerPeakKiB : 0, whyNot);
+  if (!hledger) std::printf("  hledger: not run at this size (%s)\n", whyNot.c_str());
   std::vector<double> wall[rpCount], cpu[rpCount], floorWall[rpCount], floorCpu[rpCount];
   std::vector<double> registerWall, registerCpu, balanceWall, balanceCpu;
   uintmax_t size[rpCount] = {};
@@ -399,14 +412,18 @@ void RunSize(const std::string& base, int documents, int repeat) {
       size[k] = run.size;
       peak[k] = std::max(peak[k], run.peakKiB);
     }
-    const THledgerRun reg = RunHledger({"-f", journal, "register"}, dir + "/register.txt");
-    const THledgerRun bal = RunHledger({"-f", journal, "bal", "--flat", "-O", "csv"}, dir + "/balances.csv");
-    registerWall.push_back(reg.seconds);
-    registerCpu.push_back(reg.cpu);
-    balanceWall.push_back(bal.seconds);
-    balanceCpu.push_back(bal.cpu);
-    hledgerPeak = std::max({hledgerPeak, reg.peakKiB, bal.peakKiB});
-    const std::map<std::string, double> balances = HledgerBalances(dir + "/balances.csv");
+    std::map<std::string, double> balances = PostedSums(inputs + "/sums.txt");
+    if (hledger) {
+      const THledgerRun reg = RunHledger({"-f", journal, "register"}, dir + "/register.txt");
+      const THledgerRun bal = RunHledger({"-f", journal, "bal", "--flat", "-O", "csv"}, dir + "/balances.csv");
+      std::filesystem::remove(dir + "/register.txt");
+      registerWall.push_back(reg.seconds);
+      registerCpu.push_back(reg.cpu);
+      balanceWall.push_back(bal.seconds);
+      balanceCpu.push_back(bal.cpu);
+      hledgerPeak = std::max({hledgerPeak, reg.peakKiB, bal.peakKiB});
+      balances = HledgerBalances(dir + "/balances.csv");
+    }
     for (int k = 0; k < rpCount; ++k) checked = CheckReport(TReport(k), ReportFile(dir, TReport(k)), posted, balances);
     for (int k = 0; k < rpCount; ++k) {
       const std::string out = base + "/floor-report";
@@ -437,8 +454,8 @@ void RunSize(const std::string& base, int documents, int repeat) {
   }
   std::printf(
       "  the journal, the cards, the trial balance and the general ledger agree with the postings' debits and "
-      "credits and with hledger's balances on all %zu accounts\n",
-      checked);
+      "credits and with %s on all %zu accounts\n",
+      hledger ? "hledger's balances" : "their balances", checked);
   if (!compared.empty()) std::printf("  %s\n", compared.c_str());
   std::printf("  %s    wall s      cpu s     floor wall  floor cpu   \u00f7floor wall  \u00f7floor cpu      size B   peak KiB\n",
               Padded("", 16).c_str());
@@ -447,18 +464,43 @@ void RunSize(const std::string& base, int documents, int repeat) {
     std::printf("  %s %9.3f  %9.3f     %9.3f  %9.3f     %9.2f  %9.2f  %11ju  %9ld\n",
                 Padded(kReportNames[k], 16).c_str(), w, c, fw, fc, w / fw, fc > 0 ? c / fc : 0.0, size[k], peak[k]);
   }
-  const double rw = Median(registerWall), rc = Median(registerCpu), bw = Median(balanceWall),
-               bc = Median(balanceCpu);
-  std::printf("  hledger register %9.3f  %9.3f; hledger balance %9.3f  %9.3f; hledger's peak %ld KiB\n", rw, rc, bw,
-              bc, hledgerPeak);
-  const auto ratio = [](const char* what, double w, double c) {
-    std::printf("  %s %9.3f wall  %9.3f cpu\n", Padded(what, 36).c_str(), w, c);
-  };
-  ratio("journal \u00f7 hledger register", Median(wall[rpJournal]) / rw, Median(cpu[rpJournal]) / rc);
-  ratio("account cards \u00f7 hledger register", Median(wall[rpCards]) / rw, Median(cpu[rpCards]) / rc);
-  ratio("trial balance \u00f7 hledger balance", Median(wall[rpTrialBalance]) / bw, Median(cpu[rpTrialBalance]) / bc);
+  if (hledger) {
+    const double rw = Median(registerWall), rc = Median(registerCpu), bw = Median(balanceWall),
+                 bc = Median(balanceCpu);
+    std::printf("  hledger register %9.3f  %9.3f; hledger balance %9.3f  %9.3f; hledger's peak %ld KiB\n", rw, rc, bw,
+                bc, hledgerPeak);
+    const auto ratio = [](const char* what, double w, double c) {
+      std::printf("  %s %9.3f wall  %9.3f cpu\n", Padded(what, 36).c_str(), w, c);
+    };
+    ratio("journal \u00f7 hledger register", Median(wall[rpJournal]) / rw, Median(cpu[rpJournal]) / rc);
+    ratio("account cards \u00f7 hledger register", Median(wall[rpCards]) / rw, Median(cpu[rpCards]) / rc);
+    ratio("trial balance \u00f7 hledger balance", Median(wall[rpTrialBalance]) / bw, Median(cpu[rpTrialBalance]) / bc);
+  }
+  TSizeFigures figures;
+  figures.documents = documents;
+  figures.lines = lines;
+  for (int k = 0; k < rpCount; ++k) {
+    figures.wall[k] = Median(wall[k]);
+    figures.cpu[k] = Median(cpu[k]);
+    figures.peakKiB[k] = peak[k];
+  }
+  figures.hledgerPeakKiB = hledgerPeak;
   std::fflush(stdout);
   std::filesystem::remove_all(base);
+  return figures;
+}
+
+// Each size beside the one before: how each report's time and peak memory
+// grew against the work (the lines).
+void PrintGrowth(const std::vector<TSizeFigures>& sizes) {
+  for (size_t i = 1; i < sizes.size(); ++i) {
+    const TSizeFigures &a = sizes[i - 1], &b = sizes[i];
+    std::printf("%d documents beside %d: the lines %.2f\u00d7\n", b.documents, a.documents,
+                double(b.lines) / double(a.lines));
+    for (int k = 0; k < rpCount; ++k)
+      std::printf("  %s %.2f\u00d7 wall, %.2f\u00d7 cpu; peak memory %.2f\u00d7\n", Padded(kReportNames[k], 16).c_str(),
+                  b.wall[k] / a.wall[k], b.cpu[k] / a.cpu[k], double(b.peakKiB[k]) / double(a.peakKiB[k]));
+  }
 }
 
 }  // namespace
@@ -468,7 +510,10 @@ int main() {
   const std::string root = BenchRoot("orb_report_bench", "orb_rb_");
   const int repetitions = BenchRepetitions();
   std::printf("the month's reports beside their floors and hledger, each from its menu command to its viewer\n");
-  for (const int n : BenchSizes()) RunSize(root + "/" + std::to_string(n), n, repetitions);
+  std::vector<TSizeFigures> figures;
+  for (const int n : BenchSizes())
+    figures.push_back(RunSize(root + "/" + std::to_string(n), n, repetitions, figures.empty() ? nullptr : &figures.back()));
+  PrintGrowth(figures);
   std::error_code left;
   std::filesystem::remove(root, left);  // the root only, once each size's folder is gone
   return 0;
