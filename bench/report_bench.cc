@@ -16,9 +16,14 @@
 // while it ran, the report file aside) and writes a file of the report's
 // size, in a 1 MiB buffer. Beside hledger over the same postings, run in
 // the same repetition: the journal and the cards beside `hledger register`,
-// the trial balance beside `hledger balance`. Every account of the trial
-// balance must carry the month's debits and credits of the generated
-// postings to the cent, and its balance hledger's.
+// the trial balance beside `hledger balance` (where the machine's memory
+// holds hledger, as in the processing bench). Every account of each report
+// must carry the month's debits and credits of the generated postings to
+// the cent (the journal's lines summed, the cards' and the trial balance's
+// account sums, the general ledger's month line), and its balance
+// hledger's (or the postings' where hledger does not run). After the last
+// size each size is set beside the one before: the growth of each report's
+// time and peak memory against that of the lines.
 //
 // Each repetition copies the processed month into a fresh folder and runs
 // the reports in turn there, each in a process of its own; the medians are
@@ -29,6 +34,7 @@
 // processing bench; ORB_BENCH_KEEP keeps the report files of each size's
 // first repetition in <folder>/reports-<documents>, ORB_BENCH_COMPARE checks
 // them byte for byte against a folder kept so by another build.
+// ORB_BENCH_READS=1 lists the files each report read (its floor's inputs).
 #include <fcntl.h>
 #include <sys/resource.h>
 
