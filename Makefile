@@ -102,10 +102,12 @@ bench: deps
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$p; done
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
 	  -DORB_SANITIZE=OFF -DORB_TESTS=OFF -DORB_BENCH=ON -DORB_WERROR=ON
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target orb_engine_bench orb_shared_bench orb_processing_bench orb_stock_replay_bench orb_stock_check_bench
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target orb_engine_bench orb_shared_bench orb_processing_bench orb_report_bench orb_stock_replay_bench orb_stock_check_bench
 	ORB_BENCH_DIR=$(BENCH_BUILD) $(BENCH_BUILD)/bench/orb_engine_bench
 	ORB_BENCH_DIR=$(BENCH_BUILD) $(BENCH_BUILD)/bench/orb_shared_bench
 	ORB_BENCH_DIR=$(BENCH_BUILD) ORB_BENCH_DOCUMENTS=$(BENCH_DOCUMENTS) ORB_BENCH_REPEAT=$(BENCH_REPEAT) \
 	  ORB_BENCH_KEEP=$(BENCH_KEEP) ORB_BENCH_COMPARE=$(BENCH_COMPARE) $(BENCH_BUILD)/bench/orb_processing_bench
+	ORB_BENCH_DIR=$(BENCH_BUILD) ORB_BENCH_DOCUMENTS=$(BENCH_DOCUMENTS) ORB_BENCH_REPEAT=$(BENCH_REPEAT) \
+	  ORB_BENCH_KEEP=$(BENCH_KEEP) ORB_BENCH_COMPARE=$(BENCH_COMPARE) $(BENCH_BUILD)/bench/orb_report_bench
 	ORB_BENCH_DIR=$(BENCH_BUILD) $(BENCH_BUILD)/bench/orb_stock_replay_bench
 	ORB_BENCH_DIR=$(BENCH_BUILD) $(BENCH_BUILD)/bench/orb_stock_check_bench

@@ -82,6 +82,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "bench/bench_month.h"
 #include "bench/bench_times.h"
 #include "closing/core/document_transfer.h"
 #include "closing/core/monthly_processing.h"
@@ -128,186 +129,12 @@
 #include "ui/lists/record_browser.h"
 #include "ui/lists/record_form.h"
 
-// Under callgrind started with --instr-atstart=no only the processing is
-// measured, and the rest of the bench runs uninstrumented.
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#define ORB_BENCH_PROFILE_ON() CALLGRIND_START_INSTRUMENTATION
-#define ORB_BENCH_PROFILE_OFF() CALLGRIND_STOP_INSTRUMENTATION
-#else
-#define ORB_BENCH_PROFILE_ON()
-#define ORB_BENCH_PROFILE_OFF()
-#endif
-
-extern char** environ;
 
 namespace {
 
-using orb::bench::CpuSeconds;
-using orb::bench::TTimedSyncs;
-
+using namespace orb::bench;
 using namespace orb;
-using Clock = std::chrono::steady_clock;
 
-constexpr int kAccounts = 2000;
-// The documents of a month at most: their internal numbers (CISLOVETY)
-// have six digits.
-constexpr int kMostDocuments = 999999;
-constexpr uint32_t kSeed = 20240301;
-
-// A console without a device: nothing is shown, no input ever comes.
-class TNoDevice : public platform::TConsoleBackend {
- public:
-  void Present(const platform::TScreenBuffer&, int, int, platform::TCursorShape) override {}
-  bool Poll(platform::TConsoleEvent&, int) override { return false; }
-};
-
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "processing bench: %s\n", what.c_str());
-  std::fflush(stderr);
-  _exit(1);
-}
-
-std::string AccountOf(int k) {
-  char b[8];
-  std::snprintf(b, sizeof b, "%06d", (1 + k % 6) * 100000 + k);
-  return b;
-}
-
-std::string Cents(int64_t c) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%s%lld.%02lld", c < 0 ? "-" : "", (long long)(std::llabs(c) / 100),
-                (long long)(std::llabs(c) % 100));
-  return b;
-}
-
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-// A regular file of a folder as the floor needs it: size and change time.
-struct TFileState {
-  uintmax_t size = 0;
-  int64_t changed = 0;  // ns
-  bool operator!=(const TFileState& o) const { return size != o.size || changed != o.changed; }
-};
-
-// The regular files under the folder by their path relative to it.
-std::map<std::string, TFileState> FilesOf(const std::string& dir) {
-  std::map<std::string, TFileState> out;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
-    struct stat st {};
-    if (!e.is_regular_file() || ::stat(e.path().c_str(), &st) != 0) continue;
-    out[std::filesystem::relative(e.path(), dir).string()] = {
-        uintmax_t(st.st_size), int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-  }
-  return out;
-}
-
-// The files of `after` that are new or changed against `before`, with
-// their sizes, one "<tag> <size> <path>" a line.
-void WriteChangedFiles(std::ostream& out, char tag, const std::map<std::string, TFileState>& before,
-                       const std::map<std::string, TFileState>& after, const std::vector<std::string>& skip) {
-  for (const auto& [name, state] : after) {
-    if (std::find(skip.begin(), skip.end(), name) != skip.end()) continue;
-    const auto it = before.find(name);
-    if (it == before.end() || it->second != state) out << tag << ' ' << state.size << ' ' << name << '\n';
-  }
-}
-
-// The program's start as the bench needs it, in the folder: the engine
-// with the program's page buffers, the period 03-24, the ledger and the
-// levels 2, 3 and 17 on.
-void StartProgram(const std::string& dir, platform::TConsoleBackend& device) {
-  std::filesystem::current_path(dir);
-  platform::InitConsole(&device, 80, 25);
-  ProgramLogHook.Set([](std::string_view) {});
-  WarningHook.Set([](std::string_view t) { std::fprintf(stderr, "warning: %s\n", KamenickyToUtf8(t).c_str()); });
-  shell::SetProgramDirectoryOverride(dir);
-  if (recfile::EngineInit(0, recfile::EngineProgramPageBuffers) < 8) Fail("the record engine cannot start");
-  common::PeriodSettings.ucetniObdobi = "03-24";
-  shell::Naming().UcetniObdobi = "03-24";
-  shell::TInstallationRecord& ins = shell::InstallationRecord();
-  std::memcpy(ins.DocKindLetters, "DOBUP", 5);
-  ins.PlaceOfEntryCode = 'A';
-  ins.UctovatUcetDokl = 1;
-  ins.InsHlavKniha = 1;
-  ins.InsVyslStred = 1;   // level 2
-  ins.InsVyslStrVyk = 1;  // level 3
-  ins.InsKomplKlic = 1;   // level 17
-  common::WriteReportLineHook.Set([](std::string_view t) { print::WriteReportLine(t); });
-}
-
-// The files of one size, written once: the dBASE pair of the documents and
-// hledger's journal of the same postings. Answers the number of lines.
-int64_t WriteInputs(const std::string& dir, int count) {
-  TNoDevice device;
-  StartProgram(dir, device);
-  std::mt19937 rng(kSeed);
-  std::uniform_int_distribution<int> account(0, kAccounts - 1), cents(1, 99999999), centre(1, 12), side(0, 1),
-      day(1, 31), lineCount(1, 4);
-  exchange::TDbfFile head(dir + "/" + ledger::DocumentHeaderDbfName()),
-      lines(dir + "/" + ledger::DocumentLineDbfName());
-  ledger::DefineDocumentHeaderDbfFields(head);
-  ledger::DefineDocumentLineDbfFields(lines);
-  head.DbfCreate();
-  lines.DbfCreate();
-  if (head.DbfTakeError() != 0 || lines.DbfTakeError() != 0) Fail("the dBASE files cannot be created");
-  std::ofstream j(dir + "/month.journal");
-  // The balance of each account in hundredths, as the postings give it: the
-  // oracle where hledger is not run.
-  std::map<std::string, int64_t> sums;
-  int64_t written = 0;
-  for (int n = 1; n <= count; ++n) {
-    ledger::TAccountingDocumentHeader h{};
-    const std::string controlling = AccountOf(account(rng));
-    const int k = lineCount(rng);
-    std::vector<int64_t> amounts;
-    int64_t sum = 0;
-    for (int i = 0; i < k; ++i) sum += amounts.emplace_back(cents(rng));
-    const bool onDebit = side(rng) == 0;
-    h.CISLOVETY = std::to_string(n);
-    h.DOKLAD = std::to_string(n);
-    h.SUAUR = controlling;
-    h.KC_MADATI = onDebit ? double(sum) / 100 : 0.0;
-    h.KC_DAL = onDebit ? 0.0 : double(sum) / 100;
-    h.POCETRADKU = uint8_t(k);
-    h.DATVYST = common::DMYToDate(int16_t(day(rng)), 3, 2024);
-    h.DATSPLAT = common::DMYToDate(29, 3, 2024);
-    h.VARSYMBOL = std::to_string(n);
-    h.TEXTPLATBY = "Generovaný doklad"_kam;
-    ledger::NormalizeDocumentHeader(h);
-    ledger::WriteDocumentHeaderDbf(head, h);
-    head.DbfAppendRecord();
-    for (int i = 1; i <= k; ++i) {
-      ledger::TAccountingDocumentLine l{};
-      l.RADEKCISLO = ledger::DocumentLineKey(h.CISLOVETY.view(), i);
-      const std::string other = AccountOf(account(rng));
-      l.SUAUS = other;
-      const int64_t a = amounts[size_t(i - 1)];
-      l.CASTKA = double(a) / 100;
-      l.ZAVSTRED = std::to_string(centre(rng));
-      l.VYKON = std::to_string(centre(rng));
-      l.TEXTRADKU = "Řádek"_kam;
-      ledger::NormalizeDocumentLine(l);
-      ledger::WriteDocumentLineDbf(lines, l);
-      lines.DbfAppendRecord();
-      const std::string& debit = onDebit ? controlling : other;
-      const std::string& credit = onDebit ? other : controlling;
-      j << "2024-03-15 p" << n << '.' << i << "\n    a" << debit << "  " << Cents(a) << "\n    a" << credit << "  "
-        << Cents(-a) << "\n\n";
-      sums[debit] += a;
-      sums[credit] -= a;
-      ++written;
-    }
-  }
-  head.DbfDone();
-  lines.DbfDone();
-  if (head.DbfTakeError() != 0 || lines.DbfTakeError() != 0) Fail("the dBASE files cannot be written");
-  std::ofstream sumsOut(dir + "/sums.txt");
-  for (const auto& [account, cents] : sums) sumsOut << account << ' ' << Cents(cents) << '\n';
-  recfile::EngineDone();
-  platform::ResetConsole();
-  return written;
-}
 
 // The level-1 turnovers of the processed ledger by account.
 std::map<std::string, double> LedgerBalances(double& md, double& dal) {
@@ -327,13 +154,6 @@ std::map<std::string, double> LedgerBalances(double& md, double& dal) {
   return out;
 }
 
-// A UTF-8 text filled with blanks to the width in characters.
-std::string Padded(std::string text, size_t width) {
-  size_t chars = 0;
-  for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
-  if (chars < width) text.append(width - chars, ' ');
-  return text;
-}
 
 struct TOurRun {
   double import = 0, processing = 0, open = 0;
@@ -444,23 +264,10 @@ TOurRun RunOurs(const std::string& inputs, const std::string& dir, int documents
         std::printf("    %s %9.3f s\n", Padded(KamenickyToUtf8(s.Title), 40).c_str(),
                     Seconds(readings[s.Start], readings[s.End]));
   std::fflush(stdout);
-  recfile::EngineDone();
-  platform::ResetConsole();
-  rusage ru{};
-  getrusage(RUSAGE_SELF, &ru);
-  r.peakKiB = ru.ru_maxrss;
+  r.peakKiB = StopProgram();
   return r;
 }
 
-// Makes what the bench itself wrote so far (the inputs, the runs before)
-// durable, so that no timed step waits for the disk on the bench's behalf:
-// a step's first commit would otherwise also write out whatever else of
-// the same file system is still only in memory.
-void SettleWrites(const std::string& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0 || ::syncfs(fd) != 0) Fail("the bench cannot make its files durable in " + dir);
-  ::close(fd);
-}
 
 struct TFloorRun {
   double importWall = 0, importCpu = 0, processingWall = 0, processingCpu = 0;
@@ -469,30 +276,6 @@ struct TFloorRun {
   double durableWall = 0, durableCpu = 0;
 };
 
-void SyncWhole(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY);
-  if (fd < 0 || ::fdatasync(fd) != 0) Fail("the floor cannot make " + path + " durable");
-  ::close(fd);
-}
-
-void ReadWhole(const std::string& path, std::vector<char>& buffer) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) Fail("the floor cannot read " + path);
-  while (::read(fd, buffer.data(), buffer.size()) > 0) {}
-  ::close(fd);
-}
-
-void WriteSized(const std::filesystem::path& path, uintmax_t size, const std::vector<char>& buffer) {
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) Fail("the floor cannot write " + path.string());
-  for (uintmax_t done = 0; done < size;) {
-    const ssize_t n = ::write(fd, buffer.data(), size_t(std::min<uintmax_t>(buffer.size(), size - done)));
-    if (n <= 0) Fail("the floor cannot write " + path.string());
-    done += uintmax_t(n);
-  }
-  ::close(fd);
-}
 
 // The floor of a run whose files the run's folder lists (floor.txt): the
 // import's pass reads the dBASE pair and writes the import's files, the
@@ -575,31 +358,7 @@ struct TListRun {
 // of the opening and the median time of a page.
 TListRun RunList(const std::string& dir, int pages) {
   TListUser user;
-  StartProgram(dir, user);
-  ui::ResetWindows();
-  ui::ResetColorSets();
-  common::ResetCodePageSettings();
-  ui::ResetEntryState();
-  ui::ResetPictureState();
-  ui::ResetDialogState();
-  ui::ResetMouse();
-  ui::InitPictureCharSets();
-  ui::BindEntryScreenKeys();
-  ui::ResetKeyTables();
-  ui::BindPickListKeys();
-  ui::BindMenuKeys();
-  ui::SetTextAttr(0x07);
-  ui::ResetBrowseAccess();
-  ui::ResetRecordForm();
-  ui::ResetBrowseRowsState();
-  ui::ResetBrowseHooks();
-  ui::SetStandardBrowseHooks();
-  ui::ResetBrowseLoop();
-  ui::ResetBrowseCommands();
-  if (!ui::SetBrowseKeyCommands()) Fail("the list's keys cannot be set");
-  recfile::ResetSelectionState();
-  recfile::SelectionFileHook.Set([dir] { return dir + "/VYBER"; });
-  recfile::OpenSelectionFile();
+  StartScreens(dir, user);
   QuestionHook.Set([](std::string_view) { return true; });
   ledger::DocumentMode() = 2;
   // One opening left at once first: the files a unit makes on the first
@@ -628,97 +387,10 @@ TListRun RunList(const std::string& dir, int pages) {
   for (int i = 0; i < pages; ++i) each.push_back(Seconds(user.given[size_t(i + 1)], user.waits[size_t(i + 2)]));
   std::sort(each.begin(), each.end());
   r.page = each[each.size() / 2];
-  if (recfile::SelectionState.SelectionOpen) recfile::CloseSelectionFile();
-  recfile::EngineDone();
-  platform::ResetConsole();
-  rusage ru{};
-  getrusage(RUSAGE_SELF, &ru);
-  r.peakKiB = ru.ru_maxrss;
+  r.peakKiB = StopProgram();
   return r;
 }
 
-// A child process for part of the run; its answer comes back through a pipe.
-template <typename T, typename F>
-T InChild(F&& work) {
-  int p[2];
-  if (pipe(p) != 0) Fail("no pipe");
-  std::fflush(stdout);
-  const pid_t pid = fork();
-  if (pid < 0) Fail("no process");
-  if (pid == 0) {
-    close(p[0]);
-    const T answer = work();
-    if (write(p[1], &answer, sizeof answer) != sizeof answer) _exit(3);
-    std::fflush(stdout);
-    _exit(0);
-  }
-  close(p[1]);
-  T answer{};
-  const bool got = read(p[0], &answer, sizeof answer) == sizeof answer;
-  close(p[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) std::exit(1);
-  return answer;
-}
-
-struct THledgerRun {
-  double seconds = 0, cpu = 0;
-  long peakKiB = 0;
-};
-
-// hledger over the journal, its balances as CSV in the output file; the
-// time from its start to its end, with its peak memory.
-THledgerRun RunHledger(const std::string& journal, const std::string& out) {
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<std::string> args = {"hledger", "-f", journal, "bal", "--flat", "-O", "csv"};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const double c0 = CpuSeconds(RUSAGE_CHILDREN);
-  const auto t0 = Clock::now();
-  if (posix_spawnp(&pid, "hledger", &fa, nullptr, argv.data(), environ) != 0)
-    Fail("hledger cannot be started (Debian package hledger)");
-  posix_spawn_file_actions_destroy(&fa);
-  int status = 0;
-  rusage ru{};
-  wait4(pid, &status, 0, &ru);
-  const auto t1 = Clock::now();
-  const double c1 = CpuSeconds(RUSAGE_CHILDREN);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail("hledger failed");
-  return {Seconds(t0, t1), c1 - c0, ru.ru_maxrss};
-}
-
-// hledger's balances by account, read from its CSV output.
-std::map<std::string, double> HledgerBalances(const std::string& csv) {
-  std::map<std::string, double> balances;
-  std::ifstream in(csv);
-  std::string line;
-  while (std::getline(in, line)) {
-    // "account","balance"
-    const size_t c = line.find("\",\"");
-    if (line.size() < 4 || line[0] != '"' || c == std::string::npos) continue;
-    const std::string name = line.substr(1, c - 1);
-    if (name.size() != 7 || name[0] != 'a' || name == "account") continue;  // the heading row
-    std::string value = line.substr(c + 3);
-    if (!value.empty() && value.back() == '"') value.pop_back();
-    balances[name.substr(1)] = std::strtod(value.c_str(), nullptr);
-  }
-  return balances;
-}
-
-// The balances of the generated postings by account (sums.txt).
-std::map<std::string, double> PostedSums(const std::string& file) {
-  std::map<std::string, double> sums;
-  std::ifstream in(file);
-  std::string account;
-  double balance = 0;
-  while (in >> account >> balance) sums[account] = balance;
-  return sums;
-}
 
 // The ledger's balances of a run against the oracle's (named `by`); the
 // number of accounts checked.
@@ -743,11 +415,6 @@ size_t CheckBalances(const std::string& oursFile, const std::map<std::string, do
   return checked;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 // What a size gives the rows set beside the next size.
 struct TSizeFigures {
@@ -759,82 +426,8 @@ struct TSizeFigures {
   long hledgerPeakKiB = 0;    // 0 where hledger was not run
 };
 
-// The memory the machine has available now (MemAvailable), in KiB; 0 when
-// it cannot be told.
-long AvailableKiB() {
-  std::ifstream in("/proc/meminfo");
-  std::string name, unit;
-  long kib = 0;
-  while (in >> name >> kib >> unit)
-    if (name == "MemAvailable:") return kib;
-  return 0;
-}
 
-// hledger's peak memory over the bench's journal, about 7.6 KiB a line on
-// this machine, for a first size.
-constexpr double kHledgerKiBPerLine = 8;
 
-// Whether hledger runs at a size of `lines` lines, after the size before
-// (its figures; none for the first size): its peak there grown with the
-// lines (for a first size kHledgerKiBPerLine a line) must lie within three
-// quarters of the memory available. The reason where it does not.
-bool HledgerFits(int64_t lines, const TSizeFigures* before, std::string& why) {
-  const bool measured = before != nullptr && before->hledgerPeakKiB > 0 && before->lines > 0;
-  const double need = measured ? double(before->hledgerPeakKiB) * double(lines) / double(before->lines)
-                               : kHledgerKiBPerLine * double(lines);
-  const long available = AvailableKiB();
-  if (available > 0 && need <= 0.75 * double(available)) return true;
-  char b[160];
-  std::snprintf(b, sizeof b, "it would take about %.1f GiB, the machine has %.1f GiB available", need / 1048576,
-                double(available) / 1048576);
-  why = b;
-  return false;
-}
-
-// Whether the two files hold the same bytes, read 1 MiB at a time; with
-// `protocol` the first line of each aside.
-bool SameBytes(const std::string& a, const std::string& b, bool protocol) {
-  std::ifstream in[2] = {std::ifstream(a, std::ios::binary), std::ifstream(b, std::ios::binary)};
-  if (protocol)
-    for (std::ifstream& f : in) f.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-  std::vector<char> buffer[2] = {std::vector<char>(size_t(1) << 20), std::vector<char>(size_t(1) << 20)};
-  for (;;) {
-    for (int i = 0; i < 2; ++i) in[i].read(buffer[i].data(), std::streamsize(buffer[i].size()));
-    if (in[0].gcount() != in[1].gcount() ||
-        !std::equal(buffer[0].begin(), buffer[0].begin() + in[0].gcount(), buffer[1].begin()))
-      return false;
-    if (in[0].gcount() == 0 || !in[0] || !in[1]) return in[0].eof() == in[1].eof();
-  }
-}
-
-// What a comparison of two folders found: the number of files, and the
-// first that differs (empty when none does).
-struct TComparison {
-  int files = 0;
-  char differs[200] = {};
-};
-
-// The regular files under the folder, byte for byte as those under the
-// other (the first line of the processing's protocol aside, which holds
-// the clock time of the run).
-TComparison CompareFolders(const std::string& dir, const std::string& other) {
-  std::vector<std::string> names[2];
-  for (int side = 0; side < 2; ++side) {
-    const std::string& root = side == 0 ? dir : other;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
-      if (e.is_regular_file()) names[side].push_back(std::filesystem::relative(e.path(), root).string());
-    std::sort(names[side].begin(), names[side].end());
-  }
-  TComparison c;
-  c.files = int(names[0].size());
-  std::string differs;
-  if (names[0] != names[1]) differs = "not the same files";
-  for (const std::string& name : names[0])
-    if (differs.empty() && !SameBytes(dir + "/" + name, other + "/" + name, name.find("ZPR_") != std::string::npos))
-      differs = name;
-  std::snprintf(c.differs, sizeof c.differs, "%s", differs.c_str());
-  return c;
-}
 
 TSizeFigures RunSize(const std::string& base, int documents, int repeat, int pages, const TSizeFigures* before) {
   const std::string inputs = base + "/inputs";
@@ -845,7 +438,8 @@ TSizeFigures RunSize(const std::string& base, int documents, int repeat, int pag
   std::printf("documents %d, lines %lld, accounts %d (medians of %d paired runs)\n", documents, (long long)lines,
               kAccounts, repeat);
   std::string whyNot;
-  const bool hledger = HledgerFits(lines, before, whyNot);
+  const bool hledger =
+      HledgerFits(lines, before ? before->lines : 0, before ? before->hledgerPeakKiB : 0, whyNot);
   if (!hledger) std::printf("  hledger: not run at this size (%s)\n", whyNot.c_str());
   const std::map<std::string, double> posted = PostedSums(inputs + "/sums.txt");
   std::vector<double> imports, runs, both, oracle, opens, importCpu, runCpu, bothCpu, oracleCpu;
@@ -879,7 +473,7 @@ TSizeFigures RunSize(const std::string& base, int documents, int repeat, int pag
     }
     checked = CheckBalances(dir + "/ours.txt", posted, md, "the postings' sums");
     if (hledger) {
-      const THledgerRun h = RunHledger(journal, dir + "/balances.csv");
+      const THledgerRun h = RunHledger({"-f", journal, "bal", "--flat", "-O", "csv"}, dir + "/balances.csv");
       checked = CheckBalances(dir + "/ours.txt", HledgerBalances(dir + "/balances.csv"), md, "hledger");
       oracle.push_back(h.seconds);
       oracleCpu.push_back(h.cpu);
@@ -985,35 +579,17 @@ void PrintGrowth(const std::vector<TSizeFigures>& sizes) {
 }  // namespace
 
 int main() {
-  const char* base = std::getenv("ORB_BENCH_DIR");
-  const char* sizes = std::getenv("ORB_BENCH_DOCUMENTS");
-  const char* repeat = std::getenv("ORB_BENCH_REPEAT");
-  std::string root = std::filesystem::absolute(std::string(base ? base : "/tmp") + "/orb_processing_bench");
-  // The program names its files by paths of at most 67 characters: the
-  // link file of a run, <root>/999999/run0\DATA0324\SPOJ0324, leaves the
-  // root 37 of them.
-  // Where it is longer, the run takes a fresh folder of its own under /tmp,
-  // never one shared name: two runs on one machine would meet in it.
-  if (root.size() > 37) {
-    char own[] = "/tmp/orb_pb_XXXXXX";
-    if (!mkdtemp(own)) Fail("no folder of its own under /tmp for " + root);
-    std::printf("(%s is too long a folder for the program's file names: %s is used)\n", root.c_str(), own);
-    root = own;
-  }
-  const int repetitions = std::max(1, repeat ? std::atoi(repeat) : 3);
+  const std::string root = BenchRoot("orb_processing_bench", "orb_pb_");
+  const int repetitions = BenchRepetitions();
   const char* pageCount = std::getenv("ORB_BENCH_PAGES");
   const int pages = std::max(1, pageCount ? std::atoi(pageCount) : 200);
-  std::stringstream list(sizes ? sizes : "10000,100000");
-  std::string size;
   std::printf("the monthly books beside hledger: import, processing and both, parse included on both sides\n");
   std::vector<TSizeFigures> figures;
-  while (std::getline(list, size, ','))
-    if (const int n = std::atoi(size.c_str()); n > kMostDocuments)
-      Fail("a month holds at most " + std::to_string(kMostDocuments) + " documents, not " + size +
-           " (the documents' internal numbers have six digits)");
-    else if (n > 0)
-      figures.push_back(
-          RunSize(root + "/" + std::to_string(n), n, repetitions, pages, figures.empty() ? nullptr : &figures.back()));
+  for (const int n : BenchSizes())
+    figures.push_back(
+        RunSize(root + "/" + std::to_string(n), n, repetitions, pages, figures.empty() ? nullptr : &figures.back()));
   PrintGrowth(figures);
+  std::error_code left;
+  std::filesystem::remove(root, left);  // the root only, once each size's folder is gone
   return 0;
 }

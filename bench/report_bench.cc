@@ -1,0 +1,526 @@
+// The reports a user waits for after the month, over the month the
+// processing bench generates (bench_month.h), imported and processed once:
+//   the accounting journal (menu item 315),
+//   the account cards (316),
+//   the trial balance: the general ledger summed (317, "Vypisovat
+//     jednotlivé účty" with the sums by synthetic account, group and class),
+//   the general ledger itemised (317, "Položkový výpis účtů").
+// Each runs as its menu command runs it, on a console whose user confirms
+// the condition dialog with F2 ("Tisk") as it stands and leaves the viewer
+// and the closing message with Esc: the time is that from the F2 to the
+// report waiting in the viewer (wall and CPU time of the process), with the
+// report file's size and the peak memory of the report's process.
+//
+// Beside each report its floor on this machine: one pass that reads whole
+// the files the report opened for reading (logged through the file system
+// while it ran, the report file aside) and writes a file of the report's
+// size, in a 1 MiB buffer. Beside hledger over the same postings, run in
+// the same repetition: the journal and the cards beside `hledger register`,
+// the trial balance beside `hledger balance` (where the machine's memory
+// holds hledger, as in the processing bench). Every account of each report
+// must carry the month's debits and credits of the generated postings to
+// the cent (the journal's lines summed, the cards' and the trial balance's
+// account sums, the general ledger's month line), and its balance
+// hledger's (or the postings' where hledger does not run). After the last
+// size each size is set beside the one before: the growth of each report's
+// time and peak memory against that of the lines.
+//
+// Each repetition copies the processed month into a fresh folder and runs
+// the reports in turn there, each in a process of its own; the medians are
+// printed. The reports run under a clock fixed at 31.03.2024 12:00, so that
+// their files do not change with the day of the run.
+//
+// ORB_BENCH_DIR, ORB_BENCH_DOCUMENTS and ORB_BENCH_REPEAT as in the
+// processing bench; ORB_BENCH_KEEP keeps the report files of each size's
+// first repetition in <folder>/reports-<documents>, ORB_BENCH_COMPARE checks
+// them byte for byte against a folder kept so by another build.
+// ORB_BENCH_READS=1 lists the files each report read (its floor's inputs).
+#include <fcntl.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/bench_month.h"
+#include "bench/bench_times.h"
+#include "ledger/screens/ledger_report_commands.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/file.h"
+#include "platform/file_system.h"
+#include "platform/keys.h"
+#include "records/shell/file_names.h"
+#include "records/shell/folders.h"
+#include "records/shell/install_record.h"
+
+namespace {
+
+using namespace orb;
+using namespace orb::bench;
+
+// The reports in the order they run.
+enum TReport { rpJournal, rpCards, rpTrialBalance, rpLedger, rpCount };
+
+const char* const kReportNames[rpCount] = {"journal", "account cards", "trial balance", "general ledger"};
+
+// The report file's name code (records/shell/file_names.cc).
+int ReportFileCode(TReport report) {
+  switch (report) {
+    case rpJournal: return 47;
+    case rpCards: return 44;
+    default: return 46;  // the general ledger without the accounts' names
+  }
+}
+
+// The installation fields of a report as its user left them, then the
+// report's menu command.
+void RunReportCommand(TReport report) {
+  shell::TInstallationRecord& ins = shell::InstallationRecord();
+  switch (report) {
+    case rpJournal: ledger::PrintAccountingJournal(0); break;
+    case rpCards: ledger::PrintAccountCards(0); break;
+    case rpTrialBalance:
+    case rpLedger:
+      ins.InsTextHK = report == rpLedger ? 1 : 0;
+      ins.InsHK_XXXXXX = 1;
+      ins.InsHK_Texty = 0;
+      ins.InsSumHK_XXX = ins.InsSumHK_XX = ins.InsSumHK_X = report == rpTrialBalance ? 1 : 0;
+      ledger::CreateGeneralLedgerReport();
+      break;
+    default: break;
+  }
+}
+
+// A clock fixed at the end of the month for the report's texts; the steady
+// clock is the real one.
+struct TFixedClock : platform::TClock {
+  platform::TClock& real;
+  explicit TFixedClock(platform::TClock& r) : real(r) {}
+  uint64_t MonotonicMs() override { return real.MonotonicMs(); }
+  uint64_t MonotonicUs() override { return real.MonotonicUs(); }
+  void SleepMs(uint32_t ms) override { real.SleepMs(ms); }
+  void SleepUs(uint32_t us) override { real.SleepUs(us); }
+  platform::TLocalTime Now() override {
+    platform::TLocalTime t;
+    t.year = 2024, t.month = 3, t.day = 31, t.dayOfWeek = 0, t.hour = 12;
+    return t;
+  }
+};
+
+// The files opened for reading while `on`, by their absolute paths.
+class TReadLog : public platform::TFileSystem {
+ public:
+  bool on = false;
+  std::set<std::string> read;
+  int Open(const char* path, int flags, mode_t mode) override {
+    const int fd = platform::TFileSystem::Open(path, flags, mode);
+    if (on && fd >= 0 && (flags & O_ACCMODE) != O_WRONLY)
+      read.insert(std::filesystem::absolute(path).lexically_normal().string());
+    return fd;
+  }
+};
+
+constexpr uint16_t kKeyF2 = 0x3C00;
+
+// The report's user: F2 at the first wait for a key (the condition dialog),
+// Esc at every later one (the viewer, the closing message). The time and
+// CPU time of the F2 and of the next wait are kept, with the screens.
+class TReportUser : public platform::TConsoleBackend {
+ public:
+  TReadLog* log = nullptr;
+  int waits = 0;
+  Clock::time_point given, reached;
+  double givenCpu = 0, reachedCpu = 0;
+  std::vector<std::string> screens;
+  void Present(const platform::TScreenBuffer&, int, int, platform::TCursorShape) override {}
+  bool Poll(platform::TConsoleEvent& ev, int waitMs) override {
+    if (waitMs == 0) return false;
+    if (++waits > 20) Fail("the report does not end on Esc: " + Screens());
+    std::string screen = "wait " + std::to_string(waitMs) + "\n";
+    for (int row = 1; row <= 25; ++row) screen += platform::ReadScreenText(1, row, 80) + "\n";
+    screens.push_back(screen);
+    if (waits == 2) {
+      reached = Clock::now();
+      reachedCpu = CpuSeconds(RUSAGE_SELF);
+      log->on = false;
+    }
+    ev = platform::TConsoleEvent{};
+    ev.kind = platform::TConsoleEvent::kKey;
+    ev.key = waits == 1 ? kKeyF2 : platform::kKeyEsc;
+    if (waits == 1) {
+      log->on = true;
+      givenCpu = CpuSeconds(RUSAGE_SELF);
+      given = Clock::now();
+    }
+    return true;
+  }
+  std::string Screens() const {
+    std::string all;
+    for (const std::string& s : screens) all += KamenickyToUtf8(s) + "----\n";
+    return all;
+  }
+};
+
+struct TReportRun {
+  double wall = 0, cpu = 0;
+  uintmax_t size = 0;
+  long peakKiB = 0;
+};
+
+// The report in the processed month of the folder; the files it read are
+// listed in reads-<report>.txt there, and its file, copied to
+// report-<report>-<name>, is named in file-<report>.txt.
+TReportRun RunReport(const std::string& dir, TReport report) {
+  TReportUser user;
+  TReadLog log;
+  user.log = &log;
+  StartScreens(dir, user);
+  QuestionHook.Set([](std::string_view) { return true; });
+  // The unit's list folder, where the reports go, as a unit in use has it.
+  std::filesystem::create_directories(platform::NativeFileName(shell::GetListFolder()));
+  TFixedClock fixed(platform::Clock());
+  const platform::TClockScope clock(fixed);
+  {
+    const platform::TFileSystemScope logged(log);
+    ORB_BENCH_PROFILE_ON();
+    RunReportCommand(report);
+    ORB_BENCH_PROFILE_OFF();
+  }
+  const std::string file =
+      std::filesystem::absolute(platform::NativeFileName(shell::GetFileName(uint8_t(ReportFileCode(report)))))
+          .lexically_normal()
+          .string();
+  if (user.waits < 2 || !std::filesystem::is_regular_file(file))
+    Fail(std::string("the ") + kReportNames[report] + " left no report file " + file + ":\n" + user.Screens());
+  TReportRun r;
+  r.wall = Seconds(user.given, user.reached);
+  r.cpu = user.reachedCpu - user.givenCpu;
+  r.size = std::filesystem::file_size(file);
+  std::ofstream reads(dir + "/reads-" + std::to_string(int(report)) + ".txt");
+  for (const std::string& name : log.read)
+    if (name != file) reads << name << '\n';
+  // The trial balance and the general ledger write the same file: each
+  // report's file is kept under a name of its own.
+  const std::string kept = dir + "/report-" + std::to_string(int(report)) + "-" +
+                           std::filesystem::path(file).filename().string();
+  std::filesystem::copy_file(file, kept, std::filesystem::copy_options::overwrite_existing);
+  std::ofstream(dir + "/file-" + std::to_string(int(report)) + ".txt") << kept << '\n';
+  r.peakKiB = StopProgram();
+  return r;
+}
+
+struct TFloorRun {
+  double wall = 0, cpu = 0;
+};
+
+// The report's floor: the files it read, read whole, and a file of its
+// report's size written, in `out`.
+TFloorRun RunReportFloor(const std::string& dir, TReport report, uintmax_t size, const std::string& out) {
+  std::vector<std::string> names;
+  std::ifstream reads(dir + "/reads-" + std::to_string(int(report)) + ".txt");
+  for (std::string name; std::getline(reads, name);)
+    if (std::filesystem::is_regular_file(name)) names.push_back(name);
+  std::vector<char> buffer(size_t(1) << 20, 'x');
+  const double c0 = CpuSeconds(RUSAGE_SELF);
+  const auto t0 = Clock::now();
+  for (const std::string& name : names) ReadWhole(name, buffer);
+  WriteSized(out, size, buffer);
+  return {Seconds(t0, Clock::now()), CpuSeconds(RUSAGE_SELF) - c0};
+}
+
+std::string ReportFile(const std::string& dir, TReport report) {
+  std::ifstream in(dir + "/file-" + std::to_string(int(report)) + ".txt");
+  std::string name;
+  std::getline(in, name);
+  return name;
+}
+
+// An amount of the printed picture ("1.234,56", blanks around, "-" before):
+// hundredths.
+bool ParseAmount(std::string text, int64_t& cents) {
+  std::string digits;
+  bool negative = false;
+  for (char c : text)
+    if (c >= '0' && c <= '9') digits += c;
+    else if (c == '-') negative = true;
+    else if (c != '.' && c != ',' && c != ' ') return false;
+  if (digits.empty()) return false;
+  cents = std::stoll(digits) * (negative ? -1 : 1);
+  return text.find(',') != std::string::npos;
+}
+
+// The month's debits and credits by account, in hundredths.
+using TTurnovers = std::map<std::string, std::pair<int64_t, int64_t>>;
+
+TTurnovers PostedTurnovers(const std::string& file) {
+  TTurnovers posted;
+  std::ifstream in(file);
+  std::string account;
+  int64_t md = 0, dal = 0;
+  while (in >> account >> md >> dal) posted[account] = {md, dal};
+  return posted;
+}
+
+bool IsAccount(const std::string& text) {
+  return text.size() == 6 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The blank-separated words of a line, the rules of dashes aside and the
+// printer's marks ("^28" emphasis, "^15^14" a new page) cut off the words'
+// fronts.
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string w; in >> w;) {
+    while (w.size() >= 3 && w[0] == '^' && std::isdigit((unsigned char)w[1]) && std::isdigit((unsigned char)w[2]))
+      w.erase(0, 3);
+    if (w.find_first_not_of('-') != std::string::npos) words.push_back(w);
+  }
+  return words;
+}
+
+// What a report says of each account, read from its file: the debits and
+// credits of its lines (journal), of its sum lines (cards), of its month
+// line ("Měsíční obraty", general ledger) or of its account line (trial
+// balance: " 123456 " and eight amounts of 15, opening, month, opening +
+// month and balance, a blank between the pairs).
+TTurnovers ReportTurnovers(TReport report, const std::string& file) {
+  TTurnovers found;
+  std::ifstream in(file, std::ios::binary);
+  std::string current;  // the general ledger's account of the lines
+  const std::string monthLine(std::string_view("Měsíční"_kam));
+  const auto take = [&](const std::string& account, const std::string& md, const std::string& dal,
+                        const std::string& line) {
+    int64_t a = 0, b = 0;
+    if (!ParseAmount(md, a) || !ParseAmount(dal, b))
+      Fail(std::string("the ") + kReportNames[report] + "'s line cannot be read: " + KamenickyToUtf8(line));
+    found[account].first += a;
+    found[account].second += b;
+  };
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::vector<std::string> w = Words(line);
+    switch (report) {
+      case rpJournal:  // date, document, type, invoice, account, MD, DAL, counter-account
+        if (w.size() == 8 && w[0].size() == 8 && w[0][2] == '.' && IsAccount(w[4]) && IsAccount(w[7]))
+          take(w[4], w[5], w[6], line);
+        break;
+      case rpCards:  // "[123456]", MD, DAL between the rules
+        if (w.size() >= 3 && w[0].size() == 8 && w[0][0] == '[' && w[0][7] == ']' && IsAccount(w[0].substr(1, 6)))
+          take(w[0].substr(1, 6), w[1], w[2], line);
+        break;
+      case rpLedger:  // "123456 - name", then its month line
+        if (w.size() >= 2 && IsAccount(w[0]) && line.find(w[0] + " - ") != std::string::npos)
+          current = w[0];
+        else if (w.size() == 4 && w[0] == monthLine && !current.empty())
+          take(current, w[2], w[3], line);
+        break;
+      case rpTrialBalance:
+        if (line.size() >= 132 && line[0] == ' ' && line[7] == ' ' && IsAccount(line.substr(1, 6))) {
+          int64_t a[8];
+          const size_t at[8] = {9, 24, 40, 55, 71, 86, 102, 117};
+          for (int i = 0; i < 8; ++i)
+            if (!ParseAmount(line.substr(at[i], 15), a[i]))
+              Fail("the trial balance's line cannot be read: " + KamenickyToUtf8(line));
+          if (a[6] - a[7] != a[2] - a[3] + a[0] - a[1])
+            Fail("the trial balance's balance of " + line.substr(1, 6) + " is not its turnover");
+          found[line.substr(1, 6)] = {a[2], a[3]};
+        }
+        break;
+      default: break;
+    }
+  }
+  return found;
+}
+
+// A report's turnovers against the generated postings' debits and credits
+// and its balances against hledger's, every account to the cent; the
+// number of accounts checked.
+size_t CheckReport(TReport report, const std::string& file, const TTurnovers& posted,
+                   const std::map<std::string, double>& balances) {
+  const TTurnovers found = ReportTurnovers(report, file);
+  const std::string name = std::string("the ") + kReportNames[report];
+  for (const auto& [account, sides] : found)
+    if (!posted.count(account)) Fail(name + " has account " + account + ", which no posting has");
+  for (const auto& [account, sides] : posted) {
+    const auto it = found.find(account);
+    if (it == found.end()) Fail(name + " lacks account " + account);
+    if (it->second != sides)
+      Fail(name + "'s turnover of " + account + " is " + Cents(it->second.first) + " / " + Cents(it->second.second) +
+           ", the postings' " + Cents(sides.first) + " / " + Cents(sides.second));
+    const auto b = balances.find(account);
+    const int64_t oracle = b == balances.end() ? 0 : std::llround(b->second * 100);
+    if (sides.first - sides.second != oracle)
+      Fail(name + "'s balance of " + account + " is " + Cents(sides.first - sides.second) + ", hledger's " +
+           Cents(oracle));
+  }
+  return found.size();
+}
+
+// The report files of a repetition, copied into `to` by their names.
+void CopyReports(const std::string& dir, const std::string& to) {
+  std::filesystem::remove_all(to);
+  std::filesystem::create_directories(to);
+  for (int k = 0; k < rpCount; ++k) {
+    const std::filesystem::path file = ReportFile(dir, TReport(k));
+    std::filesystem::copy_file(file, to + "/" + file.filename().string());
+  }
+}
+
+// What a size gives the growth rows after the last size.
+struct TSizeFigures {
+  int documents = 0;
+  int64_t lines = 0;
+  double wall[rpCount] = {}, cpu[rpCount] = {};
+  long peakKiB[rpCount] = {};
+  long hledgerPeakKiB = 0;  // 0 where hledger was not run
+};
+
+TSizeFigures RunSize(const std::string& base, int documents, int repeat, const TSizeFigures* before) {
+  const std::string inputs = base + "/inputs", month = base + "/month";
+  std::filesystem::remove_all(base);
+  std::filesystem::create_directories(inputs);
+  std::filesystem::create_directories(month);
+  const int64_t lines = InChild<int64_t>([&] { return WriteInputs(inputs, documents); });
+  if (InChild<int32_t>([&] { return ImportAndProcess(inputs, month); }) != documents)
+    Fail("the import did not take every document");
+  const std::string journal = inputs + "/month.journal";
+  const TTurnovers posted = PostedTurnovers(inputs + "/turnovers.txt");
+  std::printf("documents %d, lines %lld, accounts %d (medians of %d runs)\n", documents, (long long)lines, kAccounts,
+              repeat);
+  std::string whyNot;
+  const bool hledger =
+      HledgerFits(lines, before ? before->lines : 0, before ? before->hledgerPeakKiB : 0, whyNot);
+  if (!hledger) std::printf("  hledger: not run at this size (%s)\n", whyNot.c_str());
+  std::vector<double> wall[rpCount], cpu[rpCount], floorWall[rpCount], floorCpu[rpCount];
+  std::vector<double> registerWall, registerCpu, balanceWall, balanceCpu;
+  uintmax_t size[rpCount] = {};
+  long peak[rpCount] = {}, hledgerPeak = 0;
+  size_t checked = 0;
+  std::string compared;
+  for (int r = 0; r < repeat; ++r) {
+    const std::string dir = base + "/run" + std::to_string(r);
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(month, dir, std::filesystem::copy_options::recursive);
+    SettleWrites(base);
+    for (int k = 0; k < rpCount; ++k) {
+      const TReportRun run = InChild<TReportRun>([&] { return RunReport(dir, TReport(k)); });
+      wall[k].push_back(run.wall);
+      cpu[k].push_back(run.cpu);
+      size[k] = run.size;
+      peak[k] = std::max(peak[k], run.peakKiB);
+    }
+    std::map<std::string, double> balances = PostedSums(inputs + "/sums.txt");
+    if (hledger) {
+      const THledgerRun reg = RunHledger({"-f", journal, "register"}, dir + "/register.txt");
+      const THledgerRun bal = RunHledger({"-f", journal, "bal", "--flat", "-O", "csv"}, dir + "/balances.csv");
+      std::filesystem::remove(dir + "/register.txt");
+      registerWall.push_back(reg.seconds);
+      registerCpu.push_back(reg.cpu);
+      balanceWall.push_back(bal.seconds);
+      balanceCpu.push_back(bal.cpu);
+      hledgerPeak = std::max({hledgerPeak, reg.peakKiB, bal.peakKiB});
+      balances = HledgerBalances(dir + "/balances.csv");
+    }
+    for (int k = 0; k < rpCount; ++k) checked = CheckReport(TReport(k), ReportFile(dir, TReport(k)), posted, balances);
+    for (int k = 0; k < rpCount; ++k) {
+      const std::string out = base + "/floor-report";
+      const TFloorRun f = InChild<TFloorRun>([&] { return RunReportFloor(dir, TReport(k), size[k], out); });
+      std::filesystem::remove(out);
+      floorWall[k].push_back(f.wall);
+      floorCpu[k].push_back(f.cpu);
+    }
+    if (r == 0) {
+      if (const char* keep = std::getenv("ORB_BENCH_KEEP"); keep && *keep)
+        CopyReports(dir, std::string(keep) + "/reports-" + std::to_string(documents));
+      if (const char* other = std::getenv("ORB_BENCH_COMPARE"); other && *other) {
+        const std::string kept = std::string(other) + "/reports-" + std::to_string(documents);
+        if (!std::filesystem::is_directory(kept)) Fail("no report files kept in " + kept + " to compare with");
+        const std::string mine = base + "/reports";
+        CopyReports(dir, mine);
+        const TComparison c = InChild<TComparison>([&] { return CompareFolders(mine, kept); });
+        if (c.differs[0] != 0) Fail("the report files differ from those in " + kept + ": " + c.differs);
+        compared = std::to_string(c.files) + " report files byte for byte as in " + kept;
+      }
+    }
+    if (std::getenv("ORB_BENCH_READS"))
+      for (int k = 0; k < rpCount; ++k) {
+        std::ifstream in(dir + "/reads-" + std::to_string(k) + ".txt");
+        for (std::string l; std::getline(in, l);) std::printf("  %s reads %s\n", kReportNames[k], l.c_str());
+      }
+    std::filesystem::remove_all(dir);
+  }
+  std::printf(
+      "  the journal, the cards, the trial balance and the general ledger agree with the postings' debits and "
+      "credits and with %s on all %zu accounts\n",
+      hledger ? "hledger's balances" : "their balances", checked);
+  if (!compared.empty()) std::printf("  %s\n", compared.c_str());
+  std::printf("  %s    wall s      cpu s     floor wall  floor cpu   \u00f7floor wall  \u00f7floor cpu      size B   peak KiB\n",
+              Padded("", 16).c_str());
+  for (int k = 0; k < rpCount; ++k) {
+    const double w = Median(wall[k]), c = Median(cpu[k]), fw = Median(floorWall[k]), fc = Median(floorCpu[k]);
+    std::printf("  %s %9.3f  %9.3f     %9.3f  %9.3f     %9.2f  %9.2f  %11ju  %9ld\n",
+                Padded(kReportNames[k], 16).c_str(), w, c, fw, fc, w / fw, fc > 0 ? c / fc : 0.0, size[k], peak[k]);
+  }
+  if (hledger) {
+    const double rw = Median(registerWall), rc = Median(registerCpu), bw = Median(balanceWall),
+                 bc = Median(balanceCpu);
+    std::printf("  hledger register %9.3f  %9.3f; hledger balance %9.3f  %9.3f; hledger's peak %ld KiB\n", rw, rc, bw,
+                bc, hledgerPeak);
+    const auto ratio = [](const char* what, double w, double c) {
+      std::printf("  %s %9.3f wall  %9.3f cpu\n", Padded(what, 36).c_str(), w, c);
+    };
+    ratio("journal \u00f7 hledger register", Median(wall[rpJournal]) / rw, Median(cpu[rpJournal]) / rc);
+    ratio("account cards \u00f7 hledger register", Median(wall[rpCards]) / rw, Median(cpu[rpCards]) / rc);
+    ratio("trial balance \u00f7 hledger balance", Median(wall[rpTrialBalance]) / bw, Median(cpu[rpTrialBalance]) / bc);
+  }
+  TSizeFigures figures;
+  figures.documents = documents;
+  figures.lines = lines;
+  for (int k = 0; k < rpCount; ++k) {
+    figures.wall[k] = Median(wall[k]);
+    figures.cpu[k] = Median(cpu[k]);
+    figures.peakKiB[k] = peak[k];
+  }
+  figures.hledgerPeakKiB = hledgerPeak;
+  std::fflush(stdout);
+  std::filesystem::remove_all(base);
+  return figures;
+}
+
+// Each size beside the one before: how each report's time and peak memory
+// grew against the work (the lines).
+void PrintGrowth(const std::vector<TSizeFigures>& sizes) {
+  for (size_t i = 1; i < sizes.size(); ++i) {
+    const TSizeFigures &a = sizes[i - 1], &b = sizes[i];
+    std::printf("%d documents beside %d: the lines %.2f\u00d7\n", b.documents, a.documents,
+                double(b.lines) / double(a.lines));
+    for (int k = 0; k < rpCount; ++k)
+      std::printf("  %s %.2f\u00d7 wall, %.2f\u00d7 cpu; peak memory %.2f\u00d7\n", Padded(kReportNames[k], 16).c_str(),
+                  b.wall[k] / a.wall[k], b.cpu[k] / a.cpu[k], double(b.peakKiB[k]) / double(a.peakKiB[k]));
+  }
+}
+
+}  // namespace
+
+int main() {
+  BenchName = "report bench";
+  const std::string root = BenchRoot("orb_report_bench", "orb_rb_");
+  const int repetitions = BenchRepetitions();
+  std::printf("the month's reports beside their floors and hledger, each from its menu command to its viewer\n");
+  std::vector<TSizeFigures> figures;
+  for (const int n : BenchSizes())
+    figures.push_back(RunSize(root + "/" + std::to_string(n), n, repetitions, figures.empty() ? nullptr : &figures.back()));
+  PrintGrowth(figures);
+  std::error_code left;
+  std::filesystem::remove(root, left);  // the root only, once each size's folder is gone
+  return 0;
+}
