@@ -174,6 +174,8 @@ const TFormRow kForms[] = {
     {"TaxDepreciationGroup", 235, AllowTaxGroupEdits, "0011", {kKeyEnter}, kRecordQuestion, kEmpty, "/MAJ"},
     {"IntrastatRegion", 942, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
     {"IntrastatUnit", 943, [] {}, "KGM", {kKeyEnter}, kRecordQuestion, kEmpty},
+    // The parameters of the new row taken as proposed.
+    {"PaymentOrderRow", 123, [] {}, "1", {kKeyEnter}, kRecordQuestion, kEmpty, nullptr, {kKeyEnter}},
 };
 
 // The lists with records, their first record edited (F4).
