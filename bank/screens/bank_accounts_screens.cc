@@ -248,7 +248,9 @@ void BuildAccountForm(recfile::TRecordFile* table, int x1, int y1, int x2, int y
   ui::AddStringField(*s, "", 10, 31, "XXX", 10, 31, 3, 0, nullptr, gForm.foreign);
   ui::AddRealField(*s, "φ kurz"_kam, 11, 2, "99.99999999", 11, 16, 0, 0, 1e12, 8, gForm.rate);
   ui::AddDateField(*s, "Ze dne", 11, 40, "", 11, 47, 0, 0, 0x7fffffff, gForm.date);
-  ui::AddStringField(*s, "Poslední výpis"_kam, 12, 2, "9999", 12, 16, 4, 0, nullptr, gForm.lastStatement);
+  // The prompt is longer than those above it: its field stands after it,
+  // with a blank before the delimiter.
+  ui::AddStringField(*s, "Poslední výpis"_kam, 12, 2, "9999", 12, 18, 4, 0, nullptr, gForm.lastStatement);
   ui::AddStringField(*s, "Poslední účetní doklad"_kam, 12, 30, "999999", 12, 54, 6, 0, nullptr, gForm.lastDocument);
   ui::AddStringField(
       *s, "Jednorázový"_kam, 14, 2, std::string(12, 'X'), 14, 16, 12, 0,

@@ -372,7 +372,7 @@ void BuildRowForm(recfile::TRecordFile* table, bool belowList) {
   ui::AddStringField(*s, " / ", 2, 46, codelists::BankCodeMask(), 2, 49, 4, 0, nullptr, gRow.payerCode);
   ui::AddStringField(*s, "", 5, 30, codelists::BankAccountMask(), 5, 30, 16, 0, nullptr, gRow.recipient);
   ui::AddStringField(*s, " / ", 5, 46, codelists::BankCodeMask(), 5, 49, 4, 0, nullptr, gRow.recipientCode);
-  ui::AddDateField(*s, WeekdayPrompt(gRow.due), 2, 56, "", 2, 64, 0, 0, 0x7fffffff, gRow.due);
+  ui::AddDateField(*s, WeekdayPrompt(gRow.due), 2, 56, common::LongDatePicture(), 2, 64, 0, 0, 0x7fffffff, gRow.due);
   ui::AddStringField(*s, " Variabilní : "_kam, 7, 2, std::string(10, '9'), 7, 16, 10, 0, nullptr, gRow.variable);
   ui::AddStringField(*s, " Konstantní :       "_kam, 8, 2, "9999", 8, 22, 4, 0, ValidateConstantSymbol, gRow.constant);
   ui::AddStringField(*s, " Specifický : "_kam, 9, 2, std::string(10, '9'), 9, 16, 10, 0, nullptr, gRow.specific);

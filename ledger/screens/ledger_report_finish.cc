@@ -12,13 +12,28 @@
 
 namespace orb::ledger {
 
+namespace {
+
+// Deletes the closed output when the run was stopped, otherwise shows it.
+void ShowOrDeleteReport(const std::string& name) {
+  if (ProcessingStopped()) platform::DeleteFile(name);
+  else print::ViewReport(name);
+}
+
+}  // namespace
+
 void FinishLedgerReport(uint32_t startTime) {
   const std::string name = print::ReportOutput().ReportFileName;
   print::CloseReportOutput();
   progress::ShowTotalTime("Celkový čas"_kam, startTime, true);
-  if (ProcessingStopped()) platform::DeleteFile(name);
-  else print::ViewReport(name);
+  ShowOrDeleteReport(name);
   ui::WaitForAnyKey();
+}
+
+void CloseAndShowLedgerReport() {
+  const std::string name = print::ReportOutput().ReportFileName;
+  print::CloseReportOutput();
+  ShowOrDeleteReport(name);
 }
 
 }  // namespace orb::ledger

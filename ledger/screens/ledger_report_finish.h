@@ -9,5 +9,8 @@ namespace orb::ledger {
 // Closes the output and shows the total time; deletes the file when the
 // run was stopped, otherwise opens it in the viewer; waits for a key.
 void FinishLedgerReport(uint32_t startTime);
+// Closes the output and deletes it when the run was stopped, otherwise
+// opens it in the viewer; nothing is awaited after it.
+void CloseAndShowLedgerReport();
 
 }  // namespace orb::ledger

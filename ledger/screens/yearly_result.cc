@@ -743,7 +743,6 @@ bool RunYearStatement(TYearStatementWork& w, int planFlag, int level, recfile::T
   ProcessingStopped() = false;
   const bool charts = w.exportMode && Ins().InsExpDatProGrafy;
   std::string exportPath;
-  const uint32_t start = ReportClockSeconds();
   if (w.exportMode) {
     if (charts) CreateChartWorkFile();
     if (!OpenExportFile(w, exportPath)) {
@@ -815,7 +814,10 @@ bool RunYearStatement(TYearStatementWork& w, int planFlag, int level, recfile::T
     w.exportText.clear();
   } else {
     print::SetCondenseCode(false);
-    FinishLedgerReport(start);
+    // The yearly statements go from the viewer straight back to their
+    // settings, without the total time and the key of the other ledger
+    // reports.
+    CloseAndShowLedgerReport();
   }
   return opened;
 }

@@ -287,7 +287,8 @@ void WriteMemoToReport(std::string_view note, std::string_view label) {
   bool end = false;
   std::string line;
   ReadMemoLine(line, pos, note, end);
-  if (line.find_first_not_of(std::string_view(" \0", 2)) == std::string::npos) return;
+  // A note whose first line holds only blanks and zeros is no note.
+  if (line.find_first_not_of(" 0") == std::string::npos) return;
   WriteReportLine(std::string(label) + line);
   const std::string indent(label.size(), ' ');
   while (!end) {

@@ -166,8 +166,10 @@ void TManager::Draw() {
   const int previewWidth = (left ? cols - 20 : cols) - 2;
   for (int r = 0; r < previewRows; ++r) {
     std::string line = size_t(r) < lines.size() ? lines[size_t(r)] : std::string();
-    StripPrintCodes(line);
+    // The colour comes from the line as the file holds it: the "^28" that
+    // marks a condensed line is a print code, which the preview removes.
     const int colour = PreviewLineColour(line);
+    StripPrintCodes(line);
     line.resize(size_t(std::max(1, previewWidth)), ' ');
     const uint8_t set = colour == 0 ? 0 : ui::ColorSets().DialogColors[size_t(colour)];
     ui::WriteInWindow(1, r + 1, line, set != 0 ? set : 0x1F);

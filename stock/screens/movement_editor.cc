@@ -917,6 +917,7 @@ void StockMovementEditor(bool existing, std::string_view kind) {
       cmd = ui::EditEntryScreen(e.header, e.headerField, Closed());
       if (e.header.current != nullptr) e.headerField = e.header.current->number;
       if (cmd == kCmdAbandon) break;
+      if (e.header.leftWithTypedChange) d.Work.Changed = true;
       if (HasLines()) RecountDocumentTotals(d);
       switch (cmd) {
         case kCmdPastLast:
@@ -973,6 +974,7 @@ void StockMovementEditor(bool existing, std::string_view kind) {
       cmd = ui::EditEntryScreen(e.line, e.lineField, Closed());
       if (e.line.current != nullptr) e.lineField = e.line.current->number;
       if (cmd == kCmdAbandon) break;
+      if (e.line.leftWithTypedChange) d.Work.Changed = true;
       switch (cmd) {
         case kCmdF2:
         case kCmdPastLast: SaveLine(); break;

@@ -763,7 +763,7 @@ bool EditStockItemCard(TStockItemCardMode mode, TStockItem& item, const TStockIt
       // A card changed since it was shown is left only when the user says
       // so; an untouched one goes at once.
       StoreValues(c);
-      if (!CardChanged(c) || ui::ConfirmDiscardRecordEdit(StockItems().File)) break;
+      if ((!CardChanged(c) && !s.leftWithTypedChange) || ui::ConfirmDiscardRecordEdit(StockItems().File)) break;
       start = s.current != nullptr ? s.current->number : 0;
       continue;
     }

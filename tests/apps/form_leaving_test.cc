@@ -2,7 +2,8 @@
 // each opens from its list (menu command, then F3 for a new record, F4 or
 // the list's own key for an existing one). Esc on the untouched form leaves
 // it without a question; a field changed and left with Enter, then Esc, asks
-// the form's question, and "Ano" leaves.
+// the form's question, and "Ano" leaves; so does a change typed into the
+// field still being edited when Esc leaves the form from it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -171,6 +172,10 @@ const TFormRow kForms[] = {
     // The main rate list of the menu; the rate's date typed over.
     {"ExchangeRate", 416, [] {}, "02", {kKeyEnter}, kRecordQuestion, kEmpty, nullptr, {}, true},
     {"TaxDepreciationGroup", 235, AllowTaxGroupEdits, "0011", {kKeyEnter}, kRecordQuestion, kEmpty, "/MAJ"},
+    {"IntrastatRegion", 942, [] {}, "7", {kKeyEnter}, kRecordQuestion, kEmpty},
+    {"IntrastatUnit", 943, [] {}, "KGM", {kKeyEnter}, kRecordQuestion, kEmpty},
+    // The parameters of the new row taken as proposed.
+    {"PaymentOrderRow", 123, [] {}, "1", {kKeyEnter}, kRecordQuestion, kEmpty, nullptr, {kKeyEnter}},
 };
 
 // The lists with records, their first record edited (F4).
@@ -201,12 +206,17 @@ const TFormRow kEditedForms[] = {
 };
 // clang-format on
 
+// What the form was given before Esc: nothing, a change stored by the keys
+// that leave its field, or a change still in the field being edited.
+enum TChange { kUntouched, kStored, kTyped };
+
 class FormLeavingTest : public TListProgramTest {
  protected:
   // The questions asked while the form opened from its list with F3 (or
   // with F4 on the list's first record, existing) and left with Esc, after
-  // the keys typed there.
-  std::vector<std::string> Leave(const TFormRow& row, bool changed, bool existing = false) {
+  // the keys typed there (and the keys that store them, unless the change
+  // stays in the field being edited).
+  std::vector<std::string> Leave(const TFormRow& row, TChange change, bool existing = false) {
     std::vector<std::string> questions;
     if (row.edition) extraArgs.push_back(row.edition);
     const int code = Run([&] {
@@ -230,10 +240,9 @@ class FormLeavingTest : public TListProgramTest {
       } else if (!row.empty) {
         Press({KeyF(3)});
       }
-      if (changed) {
-        PressText(row.typed);
+      if (change != kUntouched) PressText(row.typed);
+      if (change == kStored)
         for (uint16_t k : row.store) Press({k});
-      }
       // Esc leaves the form, Esc the list (an empty one closes on the
       // refused offer).
       Press({kKeyEsc});
@@ -248,21 +257,31 @@ class FormLeavingTest : public TListProgramTest {
 };
 
 // A form of the table on a new record (and, for a list with records, on
-// its first one), left untouched or changed.
+// its first one), left untouched, changed, or with the change still typed
+// in its field.
 struct TFormCase {
   TFormRow row;
-  bool changed;
+  TChange change;
   bool existing;
 };
 
 void PrintTo(const TFormCase& c, std::ostream* os) { *os << c.row.name; }
 
+const char* ChangeName(TChange change) {
+  switch (change) {
+    case kUntouched: return "Untouched";
+    case kStored: return "Changed";
+    case kTyped: return "TypedInField";
+  }
+  return "";
+}
+
 std::vector<TFormCase> FormCases() {
   std::vector<TFormCase> cases;
   for (const TFormRow& row : kForms)
-    for (bool changed : {false, true}) cases.push_back({row, changed, false});
+    for (TChange change : {kUntouched, kStored, kTyped}) cases.push_back({row, change, false});
   for (const TFormRow& row : kEditedForms)
-    for (bool changed : {false, true}) cases.push_back({row, changed, true});
+    for (TChange change : {kUntouched, kStored, kTyped}) cases.push_back({row, change, true});
   return cases;
 }
 
@@ -270,8 +289,8 @@ class FormLeavingTableTest : public FormLeavingTest, public ::testing::WithParam
 
 TEST_P(FormLeavingTableTest, EscAsksOnlyWhenTheRecordChanged) {
   const TFormCase& c = GetParam();
-  const std::vector<std::string> asked = Leave(c.row, c.changed, c.existing);
-  if (!c.changed) {
+  const std::vector<std::string> asked = Leave(c.row, c.change, c.existing);
+  if (c.change == kUntouched) {
     for (const std::string& q : asked) ADD_FAILURE() << "question: " << q;
     return;
   }
@@ -284,7 +303,7 @@ TEST_P(FormLeavingTableTest, EscAsksOnlyWhenTheRecordChanged) {
 INSTANTIATE_TEST_SUITE_P(Forms, FormLeavingTableTest, ::testing::ValuesIn(FormCases()),
                          [](const ::testing::TestParamInfo<TFormCase>& info) {
                            return std::string(info.param.row.name) + (info.param.existing ? "Existing" : "New") +
-                                  (info.param.changed ? "Changed" : "Untouched");
+                                  ChangeName(info.param.change);
                          });
 
 // The zero-VAT supply kinds of the stock item card (field 32, shown while

@@ -263,6 +263,8 @@ TEST_F(BankAccountsPathTest, ANewAccountEnteredFromTheMenuIsStoredAndFound) {
   EXPECT_THAT(form, HasSubstr(" Bankovní účet "));
   EXPECT_THAT(form, HasSubstr("Číslo    [             190]  Kód [0100]"));
   EXPECT_THAT(form, HasSubstr("IBAN     [CZ15 0100 0000 0000 0000 0190"));
+  // Every prompt whole before its field's delimiter.
+  EXPECT_THAT(form, HasSubstr("Poslední výpis [   0]")) << form;
   EXPECT_FALSE(IsBankAccountFileOpen());
   OpenBankAccountFile();
   TBankAccountRecord found{};

@@ -328,6 +328,8 @@ TEST_F(PaymentOrderCommandTest, ARowTypedInTheListOfCommand123IsExportedToTheBan
                             "┌ Symboly platby ─", "┌ Doklad ┐", "┌ Typ ─", "┌ Ostatní údaje platby─", "┌ Zaúčtování ─"})
     EXPECT_THAT(screens[0], HasSubstr(frame)) << screens[0];
   EXPECT_THAT(screens[0], HasSubstr("│      2000145399 / 0100")) << screens[0];
+  // The due date in full, beside its weekday.
+  EXPECT_THAT(screens[0], HasSubstr("středa· 06.03.2024")) << screens[0];
   const std::string folder = shell::NativePath(shell::ProgramDirectory() + "\\EXPORT");
   std::ifstream in(folder + "/PR05031.TXT", std::ios::binary);
   ASSERT_TRUE(in) << (warnings.empty() ? std::string("no warning") : warnings.back());

@@ -246,12 +246,9 @@ TEST_F(ResultDefinitionTest, TheStoredListRunsDeletesAndTellsWhenItIsEmpty) {
   InitLedgerModule();
   int shown = 0;
   print::ViewerHooks().ViewerKey.Set([this, &shown] {
-    // After the statement the list comes back: its entry is deleted (F8),
-    // which empties the list and ends the command.
-    if (shown++ == 0) {
-      Keys().Key(platform::kKeyEnter);
-      Keys().Key(platform::KeyF(8));
-    }
+    // After the statement the list comes back at once: its entry is
+    // deleted (F8), which empties the list and ends the command.
+    if (shown++ == 0) Keys().Key(platform::KeyF(8));
     return platform::kKeyEsc;
   });
   Keys().Key(platform::kKeyEnter);  // the stored statement

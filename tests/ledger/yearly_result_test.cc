@@ -17,6 +17,8 @@
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
 #include "base/program_hooks.h"
+#include "platform/console.h"
+#include "print/core/viewer.h"
 #include "common/paths.h"
 #include "ledger/reports/result_definition.h"
 #include "ledger/screens/result_definition_screen.h"
@@ -302,6 +304,34 @@ TEST_F(YearlyResultTest, TheCompactCentreLevelIsOneResultRowPerCentre) {
 
 // An export file that cannot be created gets the file-error box under
 // "Export sestavy" and ends the run.
+// A printed statement opens in the viewer and the run ends there: no key is
+// awaited after the viewer (the settings dialog comes next).
+TEST_F(YearlyResultTest, APrintedStatementEndsInTheViewerWithoutAKeyAfterIt) {
+  AddYearly(Record(1, "501000", "", {100}));
+  CloseAnnualLedgerFile(yearly);
+  recfile::PRecordFile definitions = nullptr;
+  ASSERT_TRUE(OpenStatementDefinitions(definitions));
+  int viewed = 0;
+  print::ViewerHooks().ViewerKey.Set([&viewed] {
+    ++viewed;
+    return platform::kKeyEsc;
+  });
+  // The whole year by months, printed ("Tisk", the first button); then a
+  // key the run must leave to whatever comes after it.
+  Keys().Key(platform::kKeyEnter).Key(platform::kKeyEnter);
+  L(platform::kKeyEnter);
+  Keys().Key('x');
+  TYearStatementWork w;
+  const bool ran = RunYearStatement(w, 0, 1, definitions);
+  print::ViewerHooks().ViewerKey.Reset();
+  CloseStatementDefinitions(definitions);
+  ResetDefinitionDialogs();
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(viewed, 1);
+  ASSERT_EQ(Keys().Pending(), 1u);
+  EXPECT_EQ(platform::ReadKeyWord(), 'x');
+}
+
 TEST_F(YearlyResultTest, AnExportFileThatCannotBeCreatedIsReportedAsAFileError) {
   AddYearly(Record(1, "501000", "", {100}));
   CloseAnnualLedgerFile(yearly);

@@ -11,6 +11,7 @@
 #include "print_util.h"
 #include "records/shell/folders.h"
 #include "shell/users/access_rights.h"
+#include "ui/kit/colors.h"
 
 namespace orb::print {
 namespace {
@@ -105,6 +106,33 @@ TEST_F(FormFilesTest, PreviewLinesTakeTheColourOfTheirLastMatchingRule) {
       {"*** part", 11},  {"--- [!] error", 12}, {"***no blank", 0},   {"--- === both", 10},
   };
   for (const auto& [line, colour] : cases) EXPECT_EQ(PreviewLineColour(line), colour) << line;
+}
+
+// The preview shows a line without its print codes, in the colour that
+// the codes and marks of the line as stored give it.
+TEST_F(FormFilesTest, ThePreviewColoursALineByItsPrintCodes) {
+  WriteWholeFile(Path("forms/A.F01"), "plain line\r\n^28condensed line^29\r\n--- part line\r\n");
+  ui::TDialogColors& colours = ui::ColorSets().DialogColors;
+  const ui::TDialogColors kept = colours;
+  colours[8] = 0x4E;
+  colours[9] = 0x2F;
+  std::vector<std::pair<std::string, uint8_t>> shown;
+  screen.Keys().Call([&] {
+    for (int r = 1; r <= platform::ScreenRows(); ++r) {
+      const std::string row = testing::TPrintScreen::Row(r);
+      for (const char* text : {"plain line", "condensed line", "part line"}) {
+        const size_t at = row.find(text);
+        if (at != std::string::npos && row.find("^") == std::string::npos)
+          shown.emplace_back(text, platform::GetCell(int(at) + 1, r).attr);
+      }
+    }
+  });
+  Press({kKeyEsc});
+  std::string name = "A.F01";
+  EXPECT_FALSE(ManageFormFiles(Mask("*.F01"), "t", name, false));
+  colours = kept;
+  EXPECT_EQ(shown, (std::vector<std::pair<std::string, uint8_t>>{
+                       {"plain line", 0x1F}, {"condensed line", 0x4E}, {"part line", 0x2F}}));
 }
 
 TEST_F(FormFilesTest, CopyMakesTheNewFileCurrentAndNeverOverwrites) {

@@ -343,9 +343,11 @@ TEST_F(ReportOutputTest, EmptyNoteAndMemo) {
   const std::string file = Report("M.LST", [] {
     WriteMemoToReport("first\r\nsecond", " --> Note: ");
     WriteMemoToReport("   ", "label");
+    WriteMemoToReport(" 0 00\r\nsecond", "label");
+    WriteMemoToReport("10\r\n", "A: ");
     PrintEmptyReportNote();
   });
-  EXPECT_EQ(file, std::string(" --> Note: first\r\n           second\r\n\r\n") +
+  EXPECT_EQ(file, std::string(" --> Note: first\r\n           second\r\nA: 10\r\n\r\n") +
                       std::string("[!] Prázdný výpis [!]"_kam) + "\r\n\r\n^28" +
                       std::string("Žádný záznam nevyhovoval podmínkám zadání výpisu ..."_kam) + "^29\r\n");
   std::string w;

@@ -171,11 +171,14 @@ TEST_F(StockItemCardTest, ANewItemIsStoredAndAnEditedOneRewritten) {
   EXPECT_EQ(common::TrimText(stored[0].NAZEVPOL.view()), "Vruty");
   EXPECT_EQ(recfile::UsedRecordCount(StockItems().File), 1);
 
-  // Esc leaves without storing.
+  // Esc leaves without storing, after the question for the change typed
+  // in the field it left.
   NextCard();
   Keys().Type("9").Key(kKeyEsc);
+  ScriptAnswers({true});
   TStockItem other{};
   EXPECT_FALSE(EditStockItemCard(scmNew, other));
+  EXPECT_EQ(PendingAnswers(), 0u);
   EXPECT_EQ(Stored(StockItems().File).size(), 1u);
 }
 

@@ -186,6 +186,27 @@ TEST_F(ListsTest, ReversalTakesItsNumberFromTheDialogAndRefusesATakenOne) {
   EXPECT_EQ(common::TrimText(reversal.VARSYMB.view()), "11");
 }
 
+// The number dialog of a reversal opens on the next free number of the
+// series, which F2 takes as it is.
+TEST_F(ListsTest, TheReversalsDialogProposesTheNextNumber) {
+  using namespace platform;
+  TradeDocumentStoreInit();
+  TradeListState().ModuleCode = 0;
+  Add(Invoice("1", 50, 0));
+  Add(Invoice("10", 100, 0));
+  recfile::FindKeyExact(header, Key(Invoice("10", 100, 0), 1), header->CurrentRecord, 1);
+  std::string shown;
+  Keys().Call([&] { shown = Screen(); });
+  Keys().Key(KeyF(2));
+  EXPECT_EQ(ReverseSelectedTradeDocuments(header), 1) << Screen() << All();
+  EXPECT_THAT(shown, HasSubstr("Číslo faktury : 2 ")) << shown;
+  TTradeDocumentHeader reversal{};
+  reversal.CISLOFA = "2";
+  NormalizeTradeDocumentHeader(reversal);
+  ASSERT_TRUE(recfile::ReadRecordByMainKey(header, HeaderBytes(reversal)));
+  EXPECT_EQ(common::TrimText(reversal.STORNOFA.view()), "10");
+}
+
 // With document numbers of their own, a blank document number of a new
 // document is not stored as "0": the free numbers are offered, and leaving
 // them without a choice asks again.

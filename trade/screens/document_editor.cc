@@ -608,7 +608,8 @@ bool TradeDocumentEditor(uint8_t moduleCode, uint8_t mode) {
         break;
       case kCmdDone:
       case kCmdEsc:
-        if (file == nullptr || std::memcmp(HeaderBytes(h), HeaderBytes(images.Old), sizeof h) == 0 ||
+        if (file == nullptr ||
+            (std::memcmp(HeaderBytes(h), HeaderBytes(images.Old), sizeof h) == 0 && !s->leftWithTypedChange) ||
             ui::ConfirmDiscardRecordEdit(file))
           done = true;
         break;

@@ -100,10 +100,11 @@ int ReverseSelectedTradeDocuments(recfile::TRecordFile* f) {
                                  });
   recfile::ResetEngineStatus();
   if (selected.empty()) return 0;
+  // The dialog proposes the next number of the kind's series.
   TTradeDocumentHeaderImage prepared = selected.front();
   TTradeDocumentHeader& p = HeaderOf(prepared);
-  p.CISLOFA = "";
-  p.DOKLA143 = "";
+  InitTradeDocumentHeader(f, uint8_t(CurrentDocumentKind()), p);
+  NormalizeTradeDocumentHeader(p);
   if (!SelectInvoiceDialog(f, p, "Storno dokladem")) return 0;
   static std::unique_ptr<invoices::TOpenTradeDocument> doc;
   if (!doc) doc = std::make_unique<invoices::TOpenTradeDocument>();

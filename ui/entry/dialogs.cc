@@ -231,10 +231,12 @@ bool RunDialog(void* data, TDialogSetupProc setupProc, const TButtonBar& buttons
   }
   int current = DialogState().DialogStartField >= 0 ? DialogState().DialogStartField : s.fieldCount - buttonCount;
   bool accepted = false;
+  DialogState().DialogLeftWithTypedChange = false;
   for (;;) {
     uint8_t cmd = EditEntryScreen(s, current, false);
     if (s.current) current = s.current->number;
     if (cmd == 64) {
+      DialogState().DialogLeftWithTypedChange = s.leftWithTypedChange != 0;
       accepted = false;
       break;
     }

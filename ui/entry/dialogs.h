@@ -38,6 +38,9 @@ struct TDialogState {
   bool DialogRedrawsStatusLine = true;
   uint8_t DialogActive = 0;
   bool GraphicMarks = false;  // check boxes show a check mark instead of "X"
+  // The last dialog was left with Esc from a field with a change typed in
+  // it (which Esc threw away).
+  bool DialogLeftWithTypedChange = false;
 };
 TDialogState& DialogState();
 void ResetDialogState();

@@ -301,6 +301,7 @@ TEntryCommand EditEntryScreen(TEntryScreen& s, int start, bool readOnly) {
     TEditing& operator=(const TEditing&) = delete;
   } editing(s);
   s.readOnly = readOnly ? 1 : 0;
+  s.leftWithTypedChange = 0;
   if (start < 0 || start >= s.fieldCount) start = 0;
   s.current = FieldByNumber(s, start);
   if (!FindReachable(s)) {
@@ -350,6 +351,9 @@ TEntryCommand EditEntryScreen(TEntryScreen& s, int start, bool readOnly) {
       DrawScrollBar(s);
       DrawFieldValue(s, *f, false);
       cmd = RunEditor(s, *f, cursorStart);
+      // Esc throws away what was typed into the field, and leaves the screen
+      // with the change it made.
+      if (cmd == 64 && !s.readOnly && (f->flags & effTypedOnCancel)) s.leftWithTypedChange = 1;
       bool accepted = true;
       if (cmd != 64 && cmd != 66 && !s.readOnly) {
         if (!InRange(cmd, 35, 45) && !InRange(cmd, 65, 67) && IsRequiredBlank(*f)) {

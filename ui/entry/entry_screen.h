@@ -75,6 +75,9 @@ enum : uint16_t {
   effValueDiffers = 0x0800,
   effHidden = 0x1000,  // drawn as blanks: prompt, value and delimiters
   effHighlighted = 0x2000,
+  // Set by the editor that Esc ended while its buffer differed from the
+  // field's value: the change typed there is thrown away, but it was made.
+  effTypedOnCancel = 0x4000,
 };
 
 struct TEntryField {
@@ -132,6 +135,10 @@ struct TEntryScreen {
   uint8_t movedBySize = 0;
   int16_t mouseTarget = 0;
   uint8_t readOnly = 0;
+  // The screen was left with Esc from a field in which a change had been
+  // typed (set by EditEntryScreen, cleared when it starts): the forms count
+  // it as a change of the record when they ask before leaving it.
+  uint8_t leftWithTypedChange = 0;
   int16_t viewRow = 0, viewColumn = 0;  // 0-based
   uint8_t frameColor = 0;
   uint8_t windowLeft = 0, windowTop = 0, windowRight = 0, windowBottom = 0;  // 0-based inner area

@@ -101,7 +101,7 @@ std::string TNumberEditor::NumberText() const {
 
 uint8_t TNumberEditor::Run() {
   const std::string entry = f_.text;
-  f_.flags &= uint16_t(~effChanged);
+  f_.flags &= uint16_t(~(effChanged | effTypedOnCancel));
   Load(entry);
   uint8_t preset = LastEntryCommand();
   const TCommandSet& set = s_.readOnly ? EntryCommandSets().readOnly : EntryCommandSets().numeric;
@@ -183,6 +183,8 @@ uint8_t TNumberEditor::Run() {
         case 3: Load(entry); break;
         case 64:
         case 66:
+          if (cmd == 64 && FormatNumberByPicture(f_.picture, NumberText(), f_.options) != entry)
+            f_.flags |= effTypedOnCancel;
           Load(entry);
           end = cmd;
           break;
@@ -287,7 +289,7 @@ void PressAnimation(TEntryScreen& s, TEntryField& f, bool flush) {
 uint8_t EditButtonField(TEntryScreen& s, TEntryField& f) {
   platform::TCursorState cursor = platform::GetCursorState();
   platform::SetCursorShape(platform::csHidden);
-  f.flags &= uint16_t(~effChanged);
+  f.flags &= uint16_t(~(effChanged | effTypedOnCancel));
   DrawButtonText(s, f, 0, f.editColor, true);
   platform::GotoXYAbs(EntryScreenColumn(s, f.fieldColumn) + 2, EntryScreenRow(s, f.fieldRow));
   uint8_t preset = LastEntryCommand();
@@ -367,7 +369,7 @@ uint8_t EditCustomField(TEntryScreen& s, TEntryField& f) {
   const size_t size = std::min<size_t>(f.decimals, 10);
   uint8_t saved[10] = {};
   if (f.variable && size) std::memcpy(saved, f.variable, size);
-  f.flags &= uint16_t(~effChanged);
+  f.flags &= uint16_t(~(effChanged | effTypedOnCancel));
   auto textOf = [&](int step) {
     std::string t;
     if (f.customText) f.customText(f.variable, f.number, step, t);
@@ -404,6 +406,7 @@ uint8_t EditCustomField(TEntryScreen& s, TEntryField& f) {
       case 3:
       case 64:
       case 66:
+        if (cmd == 64 && f.variable && size && std::memcmp(saved, f.variable, size) != 0) f.flags |= effTypedOnCancel;
         if (f.variable && size) std::memcpy(f.variable, saved, size);
         textOf(0);
         if (s.postEdit) s.postEdit(s);

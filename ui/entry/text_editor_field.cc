@@ -333,7 +333,7 @@ uint8_t TTextEditor::Run(int cursorStart) {
     Align(work_);
   }
   entry_ = work_;
-  f_.flags &= uint16_t(~effChanged);
+  f_.flags &= uint16_t(~(effChanged | effTypedOnCancel));
   uint8_t preset = LastEntryCommand();
   const bool readOnlySet = s_.readOnly || (f_.options & efoAction);
   const TCommandSet& set = readOnlySet ? EntryCommandSets().readOnly : EntryCommandSets().normal;
@@ -551,6 +551,7 @@ uint8_t TTextEditor::Run(int cursorStart) {
       continue;
     }
     if (endCmd == 64 || endCmd == 66) {
+      if (endCmd == 64 && work_ != entry_) f_.flags |= effTypedOnCancel;
       work_ = entry_;
       f_.text = entry_;
       result = uint8_t(endCmd);

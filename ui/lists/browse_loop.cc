@@ -10,6 +10,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
+#include "recfile/rebuild.h"
 #include "recfile/record_ops.h"
 #include "ui/lists/browse_access.h"
 #include "ui/lists/browse_commands.h"
@@ -284,9 +285,14 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
           break;
         case 4: running = false; break;
         case 32:
-          // The menu's rebuild item.
-          if (MayRebuild(table)) RebuildOpenTableHook(table);
-          else ReportActionNotAllowed(table, "Rekonstrukce dat");
+          // The menu's rebuild item, which reports how long it took.
+          if (MayRebuild(table)) {
+            recfile::RebuildState.ShowRebuildTime = true;
+            RebuildOpenTableHook(table);
+            recfile::RebuildState.ShowRebuildTime = false;
+          } else {
+            ReportActionNotAllowed(table, "Rekonstrukce dat");
+          }
           break;
         case 34: ToggleBrowseFilter(table, markedTest); break;
         case 35:

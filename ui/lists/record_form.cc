@@ -204,7 +204,8 @@ uint8_t EditRecordForm(TRecordFile* table, bool dialog, bool existing, const TNe
       if (exit == ecCancel || exit == ecDone) {
         leave = true;
         result = 1;
-        if (!recfile::RecordImagesEqual(record, saved, table->RecordLength)) leave = ConfirmDiscardRecordEdit(table);
+        if (form->leftWithTypedChange || !recfile::RecordImagesEqual(record, saved, table->RecordLength))
+          leave = ConfirmDiscardRecordEdit(table);
       } else if (exit == ecLeaveNoStore) {
         result = 1;
         break;

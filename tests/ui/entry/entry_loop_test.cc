@@ -200,6 +200,46 @@ TEST_F(EntryLoopTest, EscapeKeepsTheVariableAndTheRestoreKey) {
   DisposeEntryScreen(s);
 }
 
+// Esc throws away what was typed into the field it leaves, but the screen
+// says that a change was typed there, for the form's question; keys that
+// end with the field as it was typed no change.
+TEST_F(EntryLoopTest, EscFromAFieldWithATypedChangeSaysSo) {
+  struct Case {
+    const char* name;
+    bool number;
+    std::vector<uint16_t> keys;
+    bool typed;
+  };
+  const Case cases[] = {
+      {"untouched text", false, {kKeyEsc}, false},
+      {"typed text", false, {'n', kKeyEsc}, true},
+      {"typed and restored", false, {'n', 0x1312, kKeyEsc}, false},
+      {"typed, stored, then Esc on the next field", false, {'n', kKeyEnter, kKeyEsc}, false},
+      {"untouched number", true, {kKeyEsc}, false},
+      {"typed number", true, {'7', kKeyEsc}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    a = "old";
+    TReal48 r = TReal48::FromDouble(5);
+    TEntryScreen s;
+    Init(s);
+    if (c.number) AddRealField(s, "N", 1, 1, "###.##", 1, 10, 0, 0, 999, 2, r);
+    else AddStringField(s, "A", 1, 1, "", 1, 10, 5, 0, nullptr, a);
+    AddStringField(s, "B", 2, 1, "", 2, 10, 5, 0, nullptr, b);
+    for (uint16_t k : c.keys) Keys().Key(k);
+    EXPECT_EQ(EditEntryScreen(s, 0, false), 64);
+    EXPECT_EQ(s.leftWithTypedChange != 0, c.typed);
+    EXPECT_EQ(a, c.keys.size() == 3 && c.keys[1] == kKeyEnter ? "n" : "old");
+    EXPECT_EQ(r.ToDouble(), 5);
+    // The next run starts without it.
+    Keys().Key(kKeyEsc);
+    EditEntryScreen(s, 0, false);
+    EXPECT_EQ(s.leftWithTypedChange, 0);
+    DisposeEntryScreen(s);
+  }
+}
+
 TEST_F(EntryLoopTest, AllProtectedReturns64AndDrawsNothing) {
   TEntryScreen s;
   Build(s);

@@ -8,6 +8,8 @@
 
 #include "ui/lists/browse_module_fixture.h"
 #include "ui/lists/browse_commands.h"
+#include "recfile/header_check.h"
+#include "recfile/rebuild.h"
 
 namespace orb::ui::testing {
 namespace {
@@ -257,6 +259,30 @@ TEST_F(BrowseLoopTest, CommandLeftByAMenuProcedureIsPerformedNext) {
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(FindName("P009"), "P009|");
   EXPECT_EQ(BrowseLoopState.BrowseInitialCommand, 0);
+}
+
+// The rebuild chosen from the function menu reports how long it took; a
+// rebuild that something else starts does not.
+TEST_F(BrowseLoopTest, TheMenusRebuildReportsItsDuration) {
+  AddPartners({{"P001", "Alfa"}, {"P002", "Beta"}});
+  char hotKey = 0;
+  for (const TBrowseMenuItem& item : BrowseFunctionMenuItems(t))
+    if (item.command == 32) hotKey = item.text[0];
+  ASSERT_NE(hotKey, 0);
+  bool shownDuring = false;
+  RebuildOpenTableHook.Set([&](TRecordFile* table) {
+    shownDuring = recfile::RebuildState.ShowRebuildTime;
+    return recfile::RebuildOpenTable(table);
+  });
+  L(KeyF(10));
+  Keys().Key(uint16_t(uint8_t(hotKey)));
+  L(kKeyEsc);
+  EXPECT_TRUE(Run());
+  EXPECT_TRUE(shownDuring);
+  EXPECT_FALSE(recfile::RebuildState.ShowRebuildTime);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].find(std::string("Doba trvání rekostrukce dat : "_kam)), 0u) << reports[0];
+  EXPECT_EQ(UsedRecordCount(t), 2);
 }
 
 TEST_F(BrowseLoopTest, KeepModeMarksWithEnterAndMinusClearsThem) {
