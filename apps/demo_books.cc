@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bank/core/bank_accounts.h"
+#include "bank/screens/constant_symbols.h"
 #include "base/kamenicky.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/currencies.h"
@@ -256,6 +257,25 @@ void WriteDemoCountries() {
   THookScope<bool(std::string_view)> yes(WarningQuestionHook, [](std::string_view) { return true; });
   partners::OpenCountryFile();
   partners::CloseCountryFile();
+}
+
+// The constant symbols of payments for goods and for services, which a
+// received invoice needs before it is saved.
+void WriteDemoConstantSymbols() {
+  bank::OpenConstantSymbolFile();
+  for (auto [symbol, name] : {std::pair{"8", "Platba za zboží"_kam}, std::pair{"308", "Platba za služby"_kam}}) {
+    bank::TConstantSymbolRecord r{};
+    r.Symbol = symbol;
+    r.Name = name;
+    bank::NormalizeConstantSymbol(r);
+    bank::TConstantSymbolRecord probe = r;
+    if (!recfile::ReadRecordByMainKey(bank::ConstantSymbols().File, Bytes(&probe))) {
+      recfile::ResetEngineStatus();
+      recfile::AddRecordWithKeys(bank::ConstantSymbols().File, Bytes(&r));
+    }
+    recfile::ResetEngineStatus();
+  }
+  bank::CloseConstantSymbolFile();
 }
 
 void WriteDemoCurrencies() {
@@ -1001,6 +1021,7 @@ void WriteDemoReceivedAndPaid() {
     h.KODBANKY = kDemoSupplierBank;
     h.H_KOD_ZEME = "CZ";
     h.TYPSUBJDPH = 0;
+    h.KONSTSYM = "8";
     h.TEXTFAKT = "Materiál"_kam;
     h.FAKTKCS = 1210.0;
     h.TYPFAKT = 1;
@@ -1181,6 +1202,7 @@ bool WriteDemoBooks(int station, bool newUnit, std::string* why, bool stockPoste
     WriteDemoChartOfAccounts();
     WriteDemoSyntheticAccounts();
     WriteDemoCurrencies();
+    WriteDemoConstantSymbols();
     WriteDemoCountries();
     WriteDemoVatRates();
     WriteDemoBankAccount();

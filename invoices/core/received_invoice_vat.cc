@@ -240,13 +240,13 @@ bool CheckReceivedInvoiceBeforeSave(const TReceivedInvoiceHeader& header, bool n
     return false;
   };
   bool ok = [&]() {
-    if (common::IsBlankOrZero(common::TrimText(h.CISLOFA.view())))
-      return error(rfNumber, "Číslo faktury nesmí být nulové ! "_kam);
-    if (common::TrimText(h.SUAUDODA.view()).empty()) return error(rfSuAu, "SuAu dodavatele nesmí být nulový !"_kam);
-    if (common::TrimText(h.VARSYMB.view()).empty())
-      return error(rfVarSymbol, "Variabilní symbol nesmí být nulový !"_kam);
-    if (common::TrimText(h.KONSTSYM.view()).empty())
-      return error(rfConstSymbol, "Konstantní symbol nesmí být nulový !"_kam);
+    // The header comes normalised: an empty number, symbol or account is
+    // the "0" or "000000" that the normaliser makes of it.
+    auto blank = [](std::string_view t) { return common::IsBlankOrZero(common::TrimText(t)); };
+    if (blank(h.CISLOFA.view())) return error(rfNumber, "Číslo faktury nesmí být nulové ! "_kam);
+    if (blank(h.SUAUDODA.view())) return error(rfSuAu, "SuAu dodavatele nesmí být nulový !"_kam);
+    if (blank(h.VARSYMB.view())) return error(rfVarSymbol, "Variabilní symbol nesmí být nulový !"_kam);
+    if (blank(h.KONSTSYM.view())) return error(rfConstSymbol, "Konstantní symbol nesmí být nulový !"_kam);
     if (h.DENVYSTA <= 0) return error(rfIssueDate, "Datum vystavení faktury nesmí být nulové !"_kam);
     if (h.DATMENY == 0 && common::IsForeignCurrency(h.KODMENY))
       return error(rfRateDate, "Datum kurzu nesmí být nulové !"_kam);

@@ -402,6 +402,10 @@ class DemoBooks(unittest.TestCase):
             self.assertTrue(any("přijatá plnění tuzemsko" in l for l in lines), t.framed(lines))
             self.assertTrue(any("Základ daně 12% :" in l for l in lines), t.framed(lines))
             self.assertTrue(any("Základ daně 21% :        1,000.00" in l for l in lines), t.framed(lines))
+            # The demo's chart holds the supplier's account and its list the
+            # constant symbol: both are taken as they are typed.
+            received.supply_suau(t, known=True)
+            received.supply_symbols(t, known=True)
             t.send_keys("F2")
             t.wait_for("Faktura :          2")  # saved: the next new invoice
         finally:

@@ -175,6 +175,8 @@ class LostUpdates(unittest.TestCase):
     def test_a_received_invoice_saved_at_both_stations(self):
         first, second = self.first, self.second
         received.ReceivedInvoices.open_new_invoice(first)
+        received.supply_suau(first)
+        received.supply_symbols(first)
         first.send_keys("F2")
         first.wait_for("Datum splatnosti nesmi byt nulové !")
         first.send_keys("Enter")

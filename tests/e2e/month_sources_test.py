@@ -185,7 +185,8 @@ class MonthSources(month_books.MonthBooks):
         """Vstupy, 1. Přijaté faktury, 1. Pořizování a oprava: invoice 1 of
         the supplier on 321000 (added to the chart), variable symbol
         2024001, supplied and issued on 4.3., due on 18.3., its total and its
-        basic-rate base; the form computes the VAT."""
+        basic-rate base (the form computes the VAT), and the constant symbol
+        the save asks for."""
         self.pull_down(t, "1. Přijaté faktury")
         received.ReceivedInvoices.open_new_invoice(t)
         at(t, (12, 2, 10), "the invoice's number")
@@ -212,6 +213,8 @@ class MonthSources(month_books.MonthBooks):
                         t.framed(lines))
         self.assertTrue(any("Částka k úhradě : %15s" % format(INVOICE_TOTAL, ",.2f") in l for l in lines),
                         t.framed(lines))
+        # The save asks for the constant symbol, which the demo's list holds.
+        received.supply_symbols(t, variable=False, known=True)
         t.send_keys("F2")
         t.wait_for("Faktura :          2")  # saved: the next new invoice
         t.send_keys("Escape")

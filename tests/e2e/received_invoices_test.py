@@ -24,6 +24,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orb_stations import start_program  # noqa: E402
 from record_bytes import pascal, real48  # noqa: E402
 from tmux_driver import TmuxSession, WaitTimeout  # noqa: E402
+import entry_steps  # noqa: E402
 import received_invoice_kinds_test as kinds  # noqa: E402
 
 PROGRAM = None
@@ -31,7 +32,10 @@ DEMO = None
 FORM = (b"Prijata faktura\r\n[ZAHLAVI]\r\nFaktura @CISFAKT      \r\nCastka @CASTKA          \r\n"
         b"Cele @CCASTKA   hal @H  \r\n@SLOVY                                                            \r\n"
         b"[KONEC]\r\n")
-ROW = "         1          0                                    1.234,56 31-12"
+# What the save of a new invoice asks for before its dates: the supplier's
+# SuAu, the variable symbol and a constant symbol of the list.
+SUAU, VAR_SYMBOL, CONST_SYMBOL = "321000", "2026001", "308"
+ROW = "         1    2026001                                    1.234,56 31-12"
 
 
 # The installation record ORB.&NS: the VAT-payer switch and the byte sum
@@ -42,11 +46,80 @@ SUM_OFFSET = 3580
 HEADER_LENGTH = 647
 
 
+def refused(t, message):
+    """F2 refused with the message: the warning closed, the field it names
+    emptied. Leaving the country field checks it first: an empty country
+    list is filled with the EU countries, as it offers."""
+    t.send_keys("F2")
+    lines = t.wait_until(lambda ls: any(message in l or "Pokračovat v akci?" in l for l in ls), repr(message))
+    if not any(message in l for l in lines):
+        t.send_keys("a")
+        t.wait_for(message)
+    t.send_keys("Enter")
+    t.wait_until(lambda ls: not any(message in l for l in ls), "the warning closed")
+    t.send_keys("C-y")
+
+
+def supply_suau(t, known=False):
+    """The save refused for the missing SuAu: 321000 typed, added to the
+    chart when the chart lacks it (`known`: the chart must hold it); the
+    full field moves on to the country."""
+    refused(t, "SuAu dodavatele nesmí být nulový !")
+    t.send_text(SUAU)
+    asked = lambda ls: any(entry_steps.EMPTY_CHART in l or entry_steps.NOT_FOUND in l for l in ls)
+    lines = t.wait_until(lambda ls: asked(ls) or (in_form(ls) and "Analytický účet dodavatele" not in ls[-1]),
+                         "the account taken")
+    if asked(lines):
+        if known:
+            raise AssertionError("the chart lacks the account %s:\n%s" % (SUAU, t.framed(lines)))
+        entry_steps.new_account(t, "Dodavatele")
+        t.wait_until(in_form, "the form again")
+
+
+def in_form(lines):
+    """The form's own key line: no dialog or list stands over it."""
+    return "F2,Ctrl_F2-Uložení" in lines[-2]
+
+
+def supply_symbols(t, variable=True, known=False):
+    """The save refused for the missing variable symbol (when `variable`)
+    and constant symbol: each typed into its field, the constant symbol
+    added to its list when the list lacks it (`known`: the list must hold
+    it)."""
+    if variable:
+        refused(t, "Variabilní symbol nesmí být nulový !")
+        t.send_text(VAR_SYMBOL)
+        t.send_keys("Enter")
+    refused(t, "Konstantní symbol nesmí být nulový !")
+    t.send_text(CONST_SYMBOL)
+    t.send_keys("Enter")
+    after = "Účet dodavatele u banky"
+    lines = t.wait_until(lambda ls: after in ls[-1] or
+                         any(entry_steps.EMPTY_CHART in l or entry_steps.NOT_FOUND in l for l in ls),
+                         "the constant symbol taken")
+    if after not in lines[-1]:
+        if known:
+            raise AssertionError("the list lacks the symbol %s:\n%s" % (CONST_SYMBOL, t.framed(lines)))
+        if any(entry_steps.EMPTY_CHART in l for l in lines):
+            t.send_keys("a")
+        else:
+            t.send_keys("Right")
+            t.send_keys("Enter")
+        t.wait_until(lambda ls: "Číslo konstantního symbolu" in ls[-1], "the symbol's form")
+        t.send_keys("Enter")
+        t.send_text("Sluzby")
+        t.send_keys("F2")
+        t.wait_until(in_form, "the form again")
+
+
 def type_first_invoice(t):
     """From the open inputs pull-down: command 3 on an empty file, invoice 1
-    saved after the save's checks asked for its due date (31.12.2026) and
-    its amount (1234.56); ends in the list. Returns its screen."""
+    saved after the save's checks asked for the supplier's SuAu, the
+    variable and the constant symbol, its due date (31.12.2026) and its
+    amount (1234.56); ends in the list. Returns its screen."""
     ReceivedInvoices.open_new_invoice(t)
+    supply_suau(t)
+    supply_symbols(t)
     t.send_keys("F2")
     t.wait_for("Datum splatnosti nesmi byt nulové !")
     t.send_keys("Enter")
@@ -283,6 +356,8 @@ class ReceivedInvoices(unittest.TestCase):
             self.type_supplier_and_amounts(t, "1190", "1000")
             lines = t.wait_for("Dph 19% :          190.00")
             self.assertTrue(any("Základ daně 19% :        1,000.00" in l for l in lines), t.framed(lines))
+            supply_suau(t)
+            supply_symbols(t)
             t.send_keys("F2")
             t.wait_for("Faktura :          2")  # saved: the next new invoice
             t.send_keys("Escape")
@@ -299,6 +374,9 @@ class ReceivedInvoices(unittest.TestCase):
         h = headers[0]
         self.assertEqual(pascal(h, 516).strip(), "1")
         self.assertEqual(pascal(h, 202).strip(), "CZ12345678")
+        # What the save asked for: the supplier's SuAu, both symbols.
+        self.assertEqual((pascal(h, 186), pascal(h, 29).strip(), pascal(h, 40).strip()),
+                         (SUAU, VAR_SYMBOL, CONST_SYMBOL))
         self.assertEqual(round(real48(h[94:100]), 2), 1190.00)
         self.assertEqual(round(real48(h[585:591]), 2), 1000.00)  # the basic base, full claim
         self.assertEqual(round(real48(h[597:603]), 2), 190.00)   # its VAT

@@ -112,6 +112,8 @@ class TraderMonth(closing.PeriodClosing):
         self.assertTrue(any("343021" in l and "210.00 Daň z přidané h" in l for l in lines), t.framed(lines))
         t.send_keys("F2")
         t.wait_for(" Přijatá faktura - pořízení ")
+        # The save asks for both symbols; the demo's list holds the constant one.
+        received.supply_symbols(t, known=True)
         t.send_keys("F2")
         t.wait_until(lambda ls: any("Faktura :    " + YY + "00003" in l for l in ls), "the next new invoice")
         t.send_keys("Escape")

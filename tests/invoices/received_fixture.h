@@ -8,11 +8,14 @@
 
 #include <cmath>
 #include <deque>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "invoices/invoices_fixture.h"
 #include "invoices/core/received_invoice.h"
 #include "invoices/screens/received_invoice_access.h"
@@ -54,6 +57,9 @@ class TReceivedTest : public TInvoicesTest {
     });
   }
   void TearDown() override {
+    // A test that filled the chart leaves it open; the next one starts
+    // without it.
+    if (codelists::IsChartOpen()) codelists::CloseChartOfAccounts();
     if (ledger::IsMicroSaldoOpen()) ledger::CloseMicroSaldoFile();
     ledger::ResetMicroSaldoState();
     common::ResetStringCache();
@@ -94,6 +100,18 @@ class TReceivedTest : public TInvoicesTest {
     recfile::ResetEngineStatus();
     if (opened) ledger::CloseMicroSaldoFile();
     return out;
+  }
+  // Accounts of the chart that a typed account is checked against; the
+  // chart stays open until the test ends.
+  static void AddChartAccounts(std::initializer_list<std::pair<const char*, const char*>> accounts) {
+    codelists::OpenChartOfAccounts();
+    for (auto [suau, name] : accounts) {
+      codelists::TAccountRecord r{};
+      r.SuAu = suau;
+      r.Name = name;
+      codelists::NormalizeAccountRecord(r);
+      ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::Chart().File, reinterpret_cast<const uint8_t*>(&r)));
+    }
   }
   void OpenTables() {
     OpenReceivedInvoiceFiles(dir.path() + "/DOFAKTUH", dir.path() + "/DOFAKTUR");

@@ -25,27 +25,8 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// Accounts of the chart that the posting's account column checks a typed
-// account against.
-void AddChartAccounts(std::initializer_list<std::pair<const char*, const char*>> accounts) {
-  codelists::OpenChartOfAccounts();
-  for (auto [suau, name] : accounts) {
-    codelists::TAccountRecord r{};
-    r.SuAu = suau;
-    r.Name = name;
-    codelists::NormalizeAccountRecord(r);
-    ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::Chart().File, reinterpret_cast<const uint8_t*>(&r)));
-  }
-}
-
 class TReceivedLinesTest : public TReceivedTest {
  protected:
-  void TearDown() override {
-    // A test that filled the chart leaves it open; the next one starts
-    // without it.
-    if (codelists::IsChartOpen()) codelists::CloseChartOfAccounts();
-    TReceivedTest::TearDown();
-  }
   TReceivedInvoiceLines& A() { return *ReceivedInvoiceLineArray(); }
   static TReceivedInvoiceKind PerCentKind(std::initializer_list<double> shares) {
     TReceivedInvoiceKind k;

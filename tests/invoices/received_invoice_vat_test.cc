@@ -118,7 +118,9 @@ TEST_F(TReceivedVatTest, TheDialogRecordCarriesTheClassificationBothWays) {
 }
 
 // The checks in their order, each case breaking one rule of a valid
-// invoice: the message and the field the cursor goes to.
+// invoice: the message and the field the cursor goes to. The broken header
+// is normalised as the form does before its checks, so an empty symbol or
+// account meets them as the "0" or "000000" the editor makes of it.
 TEST_F(TReceivedVatTest, SaveChecksInTheirOrder) {
   OpenTables();
   struct Case {
@@ -181,6 +183,7 @@ TEST_F(TReceivedVatTest, SaveChecksInTheirOrder) {
     int field = -1;
     ASSERT_TRUE(CheckReceivedInvoiceBeforeSave(h, true, ReceivedInvoiceFiles().Header, field));
     c.breakIt(h);
+    NormalizeReceivedInvoiceHeader(h);
     warnings.clear();
     warningQuestions.clear();
     warningAnswers = {false};

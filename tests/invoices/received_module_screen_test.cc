@@ -37,9 +37,18 @@ class TReceivedModuleScreenTest : public TReceivedScreenTest {
 TEST_F(TReceivedModuleScreenTest, AnInvoiceIsEnteredFromTheEmptyList) {
   using namespace platform;
   OpenTables();
+  AddChartAccounts({{"321000", "Dodavatele"}});
   ReceivedInvoiceFiles().Header->Description = "Dodavatelské faktury"_kam;
   // New records: yes; save an invoice of no amount: no.
   answers = {true, false};
+  // Each refusal puts the cursor on the field it names: the supplier's
+  // SuAu, the variable and the constant symbol, the due date.
+  for (const char* typed : {"321000", "2006001", "0308"}) {
+    Keys().Key(KeyF(2));
+    Keys().Key(0x1519);  // Ctrl+Y clears the field's "0"
+    Keys().Type(typed);
+    Keys().Key(kKeyEnter);
+  }
   Keys().Key(KeyF(2));  // refused: no due date; the cursor goes there
   Keys().Type("29032006");
   Keys().Key(kKeyEnter);
@@ -53,12 +62,20 @@ TEST_F(TReceivedModuleScreenTest, AnInvoiceIsEnteredFromTheEmptyList) {
   ReceivedInvoicesModule(rmEntry, ReceivedInvoiceFiles().Header);
 
   EXPECT_THAT(said.at(0), HasSubstr("Chcete pořizovat nové záznamy?")) << said.at(0);
+  ASSERT_GE(said.size(), 5u);
+  EXPECT_THAT(said[1], HasSubstr("SuAu dodavatele nesmí být nulový !"));
+  EXPECT_THAT(said[2], HasSubstr("Variabilní symbol nesmí být nulový !"));
+  EXPECT_THAT(said[3], HasSubstr("Konstantní symbol nesmí být nulový !"));
+  EXPECT_THAT(said[4], HasSubstr("Datum splatnosti nesmi byt nulové !"));
   TReceivedInvoiceHeader h;
   std::string all;
   for (const std::string& t : said) all += t + "\n--\n";
   ASSERT_TRUE(ReadStored("1", h)) << all << Screen();
   EXPECT_EQ(Cents(h.FAKTKCS), 123456);
   EXPECT_EQ(int32_t(h.DENSPLAT), D(29, 3, 2006));
+  EXPECT_EQ(h.SUAUDODA.str(), "321000");
+  EXPECT_EQ(common::TrimText(h.VARSYMB.view()), "2006001");
+  EXPECT_EQ(common::TrimText(h.KONSTSYM.view()), "308");
   // The module ended with the list: no key is left over.
   EXPECT_LE(Keys().Pending(), 1u) << all;
   // The list's row of the invoice.
