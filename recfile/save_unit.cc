@@ -733,8 +733,8 @@ namespace {
 // locks of one process do not all go at the same instant), so its open is
 // waited for. A journal held by a writer that lives is left alone.
 // held: set when the journal was refused as held by its writer.
-bool OpenGoneWritersJournal(const std::string& name, const std::string& folder, TRecordFile* t,
-                            const std::string& path, bool waitForDying, pf::TFileHandle& h, bool& held) {
+bool OpenGoneWritersJournal(const std::string& name, const std::string& folder, TRecordFile* t, const std::string& path,
+                            bool waitForDying, pf::TFileHandle& h, bool& held) {
   h = pf::InvalidFileHandle;
   pf::TDosError e = pf::OpenFile(name, false, true, h);
   if (e == pf::deNone) return true;
