@@ -62,6 +62,9 @@ struct TUnitState {
   bool recovering = false;
   pf::TFileHandle journal = pf::InvalidFileHandle;
   std::string journalName;
+  // The folder the journal lies in (absolute, without links): its tables
+  // are named inside it.
+  std::string journalFolder;
   uint64_t journalEnd = 0;
   std::vector<TUnitTable> tables;
   std::set<std::pair<uint16_t, std::string>> groups;
@@ -99,6 +102,17 @@ std::string JournalFolderFor(const std::string& tablePath) {
   char buf[PATH_MAX];
   if (::realpath(set.c_str(), buf) != nullptr) return buf;
   return set;
+}
+
+// The name a journal lying in folder gives the table at tablePath (both
+// absolute, without links): its name inside the folder, "/" between the
+// levels, when it lies there or below; otherwise its absolute path. A unit
+// folder copied or reached by another path keeps its journals' names right.
+std::string NameInFolder(const std::string& tablePath, const std::string& folder) {
+  const std::string prefix = !folder.empty() && folder.back() == '/' ? folder : folder + "/";
+  if (tablePath.size() > prefix.size() && tablePath.compare(0, prefix.size(), prefix) == 0)
+    return tablePath.substr(prefix.size());
+  return tablePath;
 }
 
 std::string Key1(TRecordFile* t, const uint8_t* record) {
@@ -284,6 +298,7 @@ bool CreateJournal(const std::string& folder) {
     if (e != pf::deNone) return false;
     u.journal = h;
     u.journalName = name;
+    u.journalFolder = folder;
     u.journalEnd = 0;
     if (!Append(std::string(kMagic, sizeof kMagic))) {
       // Nothing is in it yet: gone again, so that the next change makes a
@@ -374,6 +389,30 @@ bool TakeRecoveryTurn(pf::TFileHandle h) {
     pf::Clock().SleepMs(kRecoveryTurnWaitMs);
   }
   return false;
+}
+
+// Whether the entry jt of a journal found in folder names the table at
+// tablePath (absolute, without links). A name inside the folder is the
+// table's there. An absolute name (a table outside the journal's folder, or
+// a journal written before names inside the folder were kept) is the
+// table's when it is its path; an old journal that lies where it was not
+// written (none of its tables lies in its folder: the folder was copied or
+// is reached by another path) names the table also by the part of its path
+// inside the folder it was written in (the one part before every name of
+// the journal), the table's shape being the same.
+bool NamesTable(const TJournalTable& jt, const std::vector<TJournalTable>& journal, const std::string& folder,
+                const std::string& tablePath, const TRecordFile* t) {
+  if (jt.path.empty()) return false;
+  if (jt.path[0] != '/') return (folder == "/" ? folder : folder + "/") + jt.path == tablePath;
+  if (jt.path == tablePath) return true;
+  const std::string inside = NameInFolder(tablePath, folder);
+  if (inside == tablePath || jt.recordLength != t->RecordLength || jt.indexCount != t->IndexCount) return false;
+  if (jt.path.size() <= inside.size() + 1 || !jt.path.ends_with("/" + inside)) return false;
+  const std::string written = jt.path.substr(0, jt.path.size() - inside.size() - 1);
+  return std::all_of(journal.begin(), journal.end(), [&](const TJournalTable& other) {
+    return !other.path.empty() && other.path[0] == '/' && NameInFolder(other.path, folder) == other.path &&
+           NameInFolder(other.path, written.empty() ? "/" : written) != other.path;
+  });
 }
 
 // The folders a table's journals can lie in: its own and the journal folder.
@@ -533,7 +572,7 @@ bool CollectChange(TRecordFile* t, const uint8_t* oldRecord, const uint8_t* newR
     Put16(payload, e->id);
     Put32(payload, t->RecordLength);
     Put16(payload, t->IndexCount);
-    payload += path;
+    payload += NameInFolder(path, u.journalFolder);
     out.appended += Record(kTableRecord, payload);
     out.tables.push_back(e->id);
   }
@@ -694,8 +733,8 @@ namespace {
 // locks of one process do not all go at the same instant), so its open is
 // waited for. A journal held by a writer that lives is left alone.
 // held: set when the journal was refused as held by its writer.
-bool OpenGoneWritersJournal(const std::string& name, const std::string& path, bool waitForDying, pf::TFileHandle& h,
-                            bool& held) {
+bool OpenGoneWritersJournal(const std::string& name, const std::string& folder, TRecordFile* t, const std::string& path,
+                            bool waitForDying, pf::TFileHandle& h, bool& held) {
   h = pf::InvalidFileHandle;
   pf::TDosError e = pf::OpenFile(name, false, true, h);
   if (e == pf::deNone) return true;
@@ -715,7 +754,7 @@ bool OpenGoneWritersJournal(const std::string& name, const std::string& path, bo
   pf::FileSystem().Close(fd);
   const std::vector<TJournalTable> journal = ParseJournal(bytes);
   if (!std::any_of(journal.begin(), journal.end(),
-                   [&](const TJournalTable& jt) { return !jt.recovered && jt.path == path; }))
+                   [&](const TJournalTable& jt) { return !jt.recovered && NamesTable(jt, journal, folder, path, t); }))
     return false;
   for (int attempt = 0; attempt < kDyingWriterAttempts; ++attempt) {
     pf::Clock().SleepMs(kRecoveryTurnWaitMs);
@@ -742,7 +781,7 @@ void RecoverJournalsOf(TRecordFile* t, bool waitForDying, std::vector<std::strin
       // while it lives. Stations that recover take turns on byte 0.
       pf::TFileHandle h = pf::InvalidFileHandle;
       bool held = false;
-      if (!OpenGoneWritersJournal(name, path, waitForDying, h, held)) {
+      if (!OpenGoneWritersJournal(name, folder, t, path, waitForDying, h, held)) {
         if (held && passedHeld != nullptr) passedHeld->push_back(name);
         continue;
       }
@@ -775,7 +814,7 @@ void RecoverJournalsOf(TRecordFile* t, bool waitForDying, std::vector<std::strin
       // each open: the later ones hold later images and go back first.
       for (auto it = journal.rbegin(); it != journal.rend(); ++it) {
         TJournalTable& jt = *it;
-        if (jt.recovered || jt.path != path) continue;
+        if (jt.recovered || !NamesTable(jt, journal, folder, path, t)) continue;
         if (jt.recordLength != t->RecordLength || jt.indexCount != t->IndexCount) {
           failed = true;
           ReportRecoveryFailure(t, name);
@@ -863,8 +902,9 @@ bool SaveUnitPendingFor(TRecordFile* t) {
       if (pf::OpenFile(name, true, true, h) != pf::deNone) continue;
       const std::vector<TJournalTable> journal = ParseJournal(ReadJournal(h));
       pf::CloseFile(h);
-      pending = std::any_of(journal.begin(), journal.end(),
-                            [&](const TJournalTable& jt) { return !jt.recovered && jt.path == path; });
+      pending = std::any_of(journal.begin(), journal.end(), [&](const TJournalTable& jt) {
+        return !jt.recovered && NamesTable(jt, journal, folder, path, t);
+      });
     }
   }
   EngineStatus() = kept;

@@ -81,7 +81,8 @@ void ExportAnnualDepreciationDbf(recfile::TRecordFile* file) {
 }
 
 void ImportAnnualDepreciationDbf(recfile::TRecordFile* file) {
-  exchange::ImportFromDbf(file, 1, "ArchMaj.DBF", "majetku", "00000000", ReadAnnualDepreciationFromDbf);
+  exchange::ImportFromDbf(file, 1, "ArchMaj.DBF", "majetku", "00000000", ReadAnnualDepreciationFromDbf,
+                          DefineAnnualDepreciationDbfFields);
 }
 
 }  // namespace orb::assets

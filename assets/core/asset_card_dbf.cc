@@ -482,7 +482,7 @@ void LoadAssetExportConditions(TAssetExportConditions& c) {
       common::TrimText(common::ReadIniValue(ini, kAssetExportSection, "JmenoSouboruProExport", ""));
   if (common::IsPlainFileName(file)) c.fileName = file.substr(0, 12);
   const std::string folder = common::ReadIniValue(ini, kAssetExportSection, "CestaSouboruProExport", "");
-  if (!common::TrimText(folder).empty()) c.folder = folder.substr(0, 79);
+  if (!common::TrimText(folder).empty()) c.folder = folder;
   const std::string type = common::TrimText(common::ReadIniValue(ini, kAssetExportSection, "TypExportu", "0"));
   char* end = nullptr;
   const long v = type.empty() ? 0 : std::strtol(type.c_str(), &end, 0);

@@ -142,7 +142,7 @@ THook<bool(const TConversionBridge&, double&, double&)> CarrySaldoThroughBridgeH
     },
     TStandIn{"CarrySaldoThroughBridgeHook", "receivables"});
 
-std::string ConversionBridgeFileName() { return shell::GetPreviousFormName().substr(0, 79); }
+std::string ConversionBridgeFileName() { return shell::GetPreviousFormName(); }
 
 bool LoadConversionBridge(TConversionBridge& list, const TBridgeProtocol& protocol, bool& error) {
   error = false;

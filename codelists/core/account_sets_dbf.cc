@@ -54,7 +54,7 @@ void KeyText(const uint8_t* image, std::string& text) {
 }  // namespace
 
 void ImportAccountSetDbf(recfile::TRecordFile* table) {
-  exchange::ImportFromDbfEx(table, 1, kDbfName, "monožiny"_kam, "999", ReadRecord, KeyText, nullptr);
+  exchange::ImportFromDbfEx(table, 1, kDbfName, "monožiny"_kam, "999", ReadRecord, KeyText, nullptr, DefineFields);
 }
 
 void ExportAccountSetDbf(recfile::TRecordFile* table) {

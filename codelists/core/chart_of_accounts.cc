@@ -244,7 +244,7 @@ std::string DbfName(const recfile::TRecordFile* file) { return shell::FileNamePa
 }  // namespace
 
 void ImportAccountsDbf(recfile::TRecordFile* file) {
-  exchange::ImportFromDbf(file, 1, DbfName(file), "účtu"_kam, "000000", ReadFromDbf);
+  exchange::ImportFromDbf(file, 1, DbfName(file), "účtu"_kam, "000000", ReadFromDbf, DefineDbfFields);
 }
 
 void ExportAccountsDbf(recfile::TRecordFile* file) {

@@ -228,7 +228,8 @@ void WriteCostCentreToDbf(exchange::TDbfFile& dbf, const uint8_t* record) {
 }
 
 void ImportCostCentreDbf(recfile::TRecordFile* file) {
-  exchange::ImportFromDbf(file, 1, "STREDISK.DBF", GetDimensionPlural(3), "99999", ReadCostCentreFromDbf);
+  exchange::ImportFromDbf(file, 1, "STREDISK.DBF", GetDimensionPlural(3), "99999", ReadCostCentreFromDbf,
+                          DefineCostCentreDbfFields);
 }
 
 void ExportCostCentreDbf(recfile::TRecordFile* file) {

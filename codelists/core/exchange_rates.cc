@@ -489,7 +489,8 @@ void ImportExchangeRateDbf(recfile::TRecordFile* file) {
       [](const uint8_t* imported, uint8_t* copy, uint16_t length) {
         // A locked record keeps what it holds.
         if (Rec(copy).Stop == 0) std::memcpy(copy, imported, length);
-      });
+      },
+      DefineExchangeRateDbfFields);
 }
 
 void ExportExchangeRateDbf(recfile::TRecordFile* file) {

@@ -334,7 +334,7 @@ std::string DbfName(const recfile::TRecordFile* file) { return shell::FileNamePa
 
 void ImportGlobalRegisterDbf(recfile::TRecordFile* file) {
   if (!IsOpen(file)) return;
-  exchange::ImportFromDbf(file, 1, DbfName(file), "Sekce", std::string(30, 'X'), ReadFromDbf);
+  exchange::ImportFromDbf(file, 1, DbfName(file), "Sekce", std::string(30, 'X'), ReadFromDbf, DefineDbfFields);
 }
 
 void ExportGlobalRegisterDbf(recfile::TRecordFile* file) {

@@ -201,7 +201,8 @@ void WriteMachineToDbf(exchange::TDbfFile& dbf, const uint8_t* record) {
 }
 
 void ImportMachineDbf(recfile::TRecordFile* file) {
-  exchange::ImportFromDbf(file, 1, "STROJ.DBF", GetDimensionPlural(6), "9999", ReadMachineFromDbf);
+  exchange::ImportFromDbf(file, 1, "STROJ.DBF", GetDimensionPlural(6), "9999", ReadMachineFromDbf,
+                          DefineMachineDbfFields);
 }
 
 void ExportMachineDbf(recfile::TRecordFile* file) {

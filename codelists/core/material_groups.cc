@@ -139,7 +139,7 @@ void WriteMaterialGroupToDbf(exchange::TDbfFile& dbf, const uint8_t* record) {
 }
 
 void ImportMaterialGroupDbf(recfile::TRecordFile* file) {
-  exchange::ImportFromDbf(file, 1, "SK_MATSK.DBF", "MS", "99", ReadMaterialGroupFromDbf);
+  exchange::ImportFromDbf(file, 1, "SK_MATSK.DBF", "MS", "99", ReadMaterialGroupFromDbf, DefineMaterialGroupDbfFields);
 }
 
 void ExportMaterialGroupDbf(recfile::TRecordFile* file) {

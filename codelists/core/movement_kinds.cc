@@ -226,7 +226,7 @@ void WriteMovementKindToDbf(exchange::TDbfFile& dbf, const uint8_t* record) {
 }
 
 void ImportMovementKindDbf(recfile::TRecordFile* file) {
-  exchange::ImportFromDbf(file, 1, "SK_DRPOH.DBF", "DP", "99", ReadMovementKindFromDbf);
+  exchange::ImportFromDbf(file, 1, "SK_DRPOH.DBF", "DP", "99", ReadMovementKindFromDbf, DefineMovementKindDbfFields);
 }
 
 void ExportMovementKindDbf(recfile::TRecordFile* file) {

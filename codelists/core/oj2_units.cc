@@ -130,7 +130,7 @@ void WriteOj2ToDbf(exchange::TDbfFile& dbf, const uint8_t* record) {
 }
 
 void ImportOj2Dbf(recfile::TRecordFile* file) {
-  exchange::ImportFromDbf(file, 1, "OJ2.DBF", GetDimensionPlural(8), "999999", ReadOj2FromDbf);
+  exchange::ImportFromDbf(file, 1, "OJ2.DBF", GetDimensionPlural(8), "999999", ReadOj2FromDbf, DefineOj2DbfFields);
 }
 
 void ExportOj2Dbf(recfile::TRecordFile* file) {

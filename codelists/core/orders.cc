@@ -153,7 +153,8 @@ void WriteOrderToDbf(exchange::TDbfFile& dbf, const uint8_t* record) {
 }
 
 void ImportOrderDbf(recfile::TRecordFile* file) {
-  exchange::ImportFromDbf(file, 1, "ZAKAZKA.DBF", GetDimensionPlural(5), "9999", ReadOrderFromDbf);
+  exchange::ImportFromDbf(file, 1, "ZAKAZKA.DBF", GetDimensionPlural(5), "9999", ReadOrderFromDbf,
+                          DefineOrderDbfFields);
 }
 
 void ExportOrderDbf(recfile::TRecordFile* file) {

@@ -153,7 +153,8 @@ void WritePerformanceToDbf(exchange::TDbfFile& dbf, const uint8_t* record) {
 }
 
 void ImportPerformanceDbf(recfile::TRecordFile* file) {
-  exchange::ImportFromDbf(file, 1, "VYKON.DBF", GetDimensionPlural(4), "9999", ReadPerformanceFromDbf);
+  exchange::ImportFromDbf(file, 1, "VYKON.DBF", GetDimensionPlural(4), "9999", ReadPerformanceFromDbf,
+                          DefinePerformanceDbfFields);
 }
 
 void ExportPerformanceDbf(recfile::TRecordFile* file) {

@@ -169,7 +169,7 @@ void WritePlotToDbf(exchange::TDbfFile& dbf, const uint8_t* record) {
 }
 
 void ImportPlotDbf(recfile::TRecordFile* file) {
-  exchange::ImportFromDbf(file, 1, "POZEMEK.DBF", GetDimensionPlural(7), "99999", ReadPlotFromDbf);
+  exchange::ImportFromDbf(file, 1, "POZEMEK.DBF", GetDimensionPlural(7), "99999", ReadPlotFromDbf, DefinePlotDbfFields);
 }
 
 void ExportPlotDbf(recfile::TRecordFile* file) {

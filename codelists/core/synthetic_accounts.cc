@@ -186,7 +186,7 @@ std::string DbfName(const recfile::TRecordFile* file) { return shell::FileNamePa
 }  // namespace
 
 void ImportSyntheticAccountsDbf(recfile::TRecordFile* file) {
-  exchange::ImportFromDbf(file, 1, DbfName(file), "účtu"_kam, "9!!!!!", ReadFromDbf);
+  exchange::ImportFromDbf(file, 1, DbfName(file), "účtu"_kam, "9!!!!!", ReadFromDbf, DefineDbfFields);
 }
 
 void ExportSyntheticAccountsDbf(recfile::TRecordFile* file) {

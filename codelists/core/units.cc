@@ -130,7 +130,7 @@ void WriteUnitToDbf(exchange::TDbfFile& dbf, const uint8_t* record) {
 }
 
 void ImportUnitDbf(recfile::TRecordFile* file) {
-  exchange::ImportFromDbf(file, 1, "SK_MEJED.DBF", "MJ", "99", ReadUnitFromDbf);
+  exchange::ImportFromDbf(file, 1, "SK_MEJED.DBF", "MJ", "99", ReadUnitFromDbf, DefineUnitDbfFields);
 }
 
 void ExportUnitDbf(recfile::TRecordFile* file) {

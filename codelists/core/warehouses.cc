@@ -200,7 +200,7 @@ void WriteWarehouseToDbf(exchange::TDbfFile& dbf, const uint8_t* record) {
 }
 
 void ImportWarehouseDbf(recfile::TRecordFile* file) {
-  exchange::ImportFromDbf(file, 1, "SK_SKLAD.DBF", "skladu", "99999", ReadWarehouseFromDbf);
+  exchange::ImportFromDbf(file, 1, "SK_SKLAD.DBF", "skladu", "99999", ReadWarehouseFromDbf, DefineWarehouseDbfFields);
 }
 
 void ExportWarehouseDbf(recfile::TRecordFile* file) {

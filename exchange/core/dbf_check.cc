@@ -56,14 +56,30 @@ bool DbfNumberFits(std::string_view text, uint8_t width, uint8_t decimals) {
   return whole + (negative ? 1 : 0) <= std::max(room, 0);
 }
 
+bool IsDbfDateText(std::string_view text) {
+  if (text.find_first_not_of(' ') == std::string_view::npos || text == "00000000") return true;
+  if (text.size() != 8 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  auto number = [&](size_t at, size_t n) {
+    int v = 0;
+    for (size_t i = at; i < at + n; ++i) v = v * 10 + (text[i] - '0');
+    return v;
+  };
+  const int year = number(0, 4), month = number(4, 2), day = number(6, 2);
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (year < 1 || month < 1 || month > 12 || day < 1) return false;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
 std::string DbfFileFault(TDbfFile& dbf, const TDbfLayoutProc& layout) {
-  // Each number field of the file with the room its value has: the
-  // layout's field of that name, else its own.
+  // Each number field of the file with the room its value has (the
+  // layout's field of that name, else its own), and each date field.
   struct TChecked {
     const TDbfField* field;
     uint8_t width, decimals;
   };
-  std::vector<TChecked> numbers;
+  std::vector<TChecked> checked;
   std::vector<TDbfField> expected;
   if (layout) {
     TDbfFile shape("");
@@ -80,18 +96,21 @@ std::string DbfFileFault(TDbfFile& dbf, const TDbfLayoutProc& layout) {
       }
     if (want != nullptr && (want->Type() != f.Type() || (f.Type() == 'N' && want->Decimals() != f.Decimals())))
       return std::string("pole "_kam) + name + ": " + FieldShape(f) + std::string(" místo "_kam) + FieldShape(*want);
-    if (f.Type() == 'N')
-      numbers.push_back({&f, want ? want->Length() : f.Length(), want ? want->Decimals() : f.Decimals()});
+    if (f.Type() == 'N' || f.Type() == 'D')
+      checked.push_back({&f, want ? want->Length() : f.Length(), want ? want->Decimals() : f.Decimals()});
   }
   std::string fault;
-  if (!numbers.empty()) {
+  if (!checked.empty()) {
     dbf.DbfSeek(0);
     for (uint32_t record = 1; fault.empty() && !dbf.DbfAtEnd(); ++record) {
       dbf.DbfReadNext();
       if (dbf.DbfTakeError() != 0) break;  // the import reports the read error itself
-      for (const TChecked& c : numbers) {
+      for (const TChecked& c : checked) {
         const std::string_view text = dbf.DbfFieldBytes(c.field);
-        if (IsDbfNumberText(text, c.field->Decimals()) && DbfNumberFits(text, c.width, c.decimals)) continue;
+        if (c.field->Type() == 'D'
+                ? IsDbfDateText(text)
+                : IsDbfNumberText(text, c.field->Decimals()) && DbfNumberFits(text, c.width, c.decimals))
+          continue;
         fault = std::string("záznam "_kam) + std::to_string(record) + ", pole " + c.field->Name() + " [" + Shown(text) +
                 "]";
         break;

@@ -24,14 +24,18 @@ bool IsDbfNumberText(std::string_view text, uint8_t decimals);
 // width - decimals - 1 places (width when decimals is 0).
 bool DbfNumberFits(std::string_view text, uint8_t width, uint8_t decimals);
 
+// A date field's text as dBASE writes it: blank or eight zeros (no date), or
+// the digits YYYYMMDD of a day of the calendar.
+bool IsDbfDateText(std::string_view text);
+
 // The first fault of an opened DBF, empty when it has none:
 // - with a layout, a field the layout has whose type differs, or, for a
 //   number field, whose decimals differ ("pole CENA: N(14,3) místo N(14,2)");
 //   fields the file lacks or the layout does not know are no fault;
 // - in a record, a number field whose text is no number by dBASE's rules, or
 //   whose number does not fit the field in the layout (in the file's own
-//   field without a layout): "záznam 5, pole CENA [1.2.3]", the records
-//   counted from 1.
+//   field without a layout), or a date field whose text is no date:
+//   "záznam 5, pole CENA [1.2.3]", the records counted from 1.
 // Reads every record and leaves the file on record 0, as DbfOpen leaves it.
 std::string DbfFileFault(TDbfFile& dbf, const TDbfLayoutProc& layout);
 

@@ -149,11 +149,14 @@ void ExportRecordsToDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile* 
                         const TDbfFillRecordProc& fillRecord, const TDbfFillRecordProc& fillLine,
                         const TDbfLineCountProc& lineCount, const TDbfLineKeyTextProc& lineKeyText);
 
-// An import given the layout of its files (the fields the module writes
-// them with) first checks each DBF it opened (dbf_check.h): the header and
-// lines files against their layouts, the text-lines file against the text
-// lines' fields, and the numbers of every record. A file with a fault is
-// refused as a whole with error 601 and the fault; nothing is imported.
+// Every import first checks each DBF it opened (dbf_check.h): every number
+// and date of every record, and, where the module gives the layout of its
+// files (the fields it writes them with), the header and lines files
+// against their layouts, and the text-lines file against the text lines'
+// fields. A file with a fault is refused as a whole with error 601 and the
+// fault, naming the record and the field; nothing is imported. The stages:
+// settings, read (the files opened), check, then each record converted and
+// stored, and the finish (written back, closed, reported).
 void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile* linesFile, int keyNo, int linesKeyNo,
                           std::string& dbfName, std::string& linesDbfName, std::string_view keyCaption,
                           std::string_view keyPicture, const TDbfKeyTextProc& keyText,

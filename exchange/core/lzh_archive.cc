@@ -205,7 +205,6 @@ std::string OutputPath(const TLzhHeader& h, bool& passOver) {
     const size_t slash = rel.find_last_of('\\');
     if (slash != std::string::npos) path = State().outputFolder + rel.substr(slash + 1);
   }
-  if (path.size() > kLzhMaxPath) return "";
   return path;
 }
 
@@ -796,7 +795,7 @@ bool LzhNameSelected(const TLzhMaskList& list, std::string_view memberName) {
 void OpenLzhArchive(std::string_view path) {
   TLzhState& s = State();
   CloseLzhArchive();
-  s.archivePath = std::string(path.substr(0, std::min(path.size(), kLzhMaxPath)));
+  s.archivePath = std::string(path);
   s.status = 0;
   const TDosError err = platform::OpenFile(s.archivePath, true, true, s.archive);
   if (err != platform::deNone) {
@@ -833,8 +832,7 @@ void ClearLzhOption(uint16_t bits) { State().options = uint16_t(State().options 
 bool LzhOptionSet(uint16_t bits) { return (State().options & bits) == bits; }
 
 void SetLzhOutputFolder(std::string_view folder) {
-  std::string f(folder.substr(0, std::min(folder.size(), kLzhMaxPath)));
-  f = Slashes(f);
+  std::string f = Slashes(std::string(folder));
   if (!f.empty() && f.back() != '\\' && f.back() != ':') f += '\\';
   State().outputFolder = f;
 }

@@ -49,7 +49,7 @@ inline constexpr uint16_t kLzhShortWrite = 101;
 // in the output folder.
 inline constexpr uint16_t kLzhKeepDirectories = 1;
 
-// The longest archive path, output folder, member name and output path.
+// The longest member name (with its folder) an archive header may carry.
 inline constexpr size_t kLzhMaxPath = 79;
 
 // A member header as read (level 0 and level 1 base header).

@@ -150,14 +150,6 @@ void DescribeLinkKeys(recfile::TKeyDescriptors& keys) {
   keys[1].complete = 0;
 }
 
-// An over-long name would have to be cut to another file's name: the open
-// is refused and the user told which name it was.
-void ReportOverlongName(const std::string& name) {
-  WarningHook(BoxedLineHook(std::string("Spojovací soubor"_kam)) +
-              std::string("Název souboru je delší než 67 znaků:~"_kam) + name);
-  WriteProgramLogLine(std::string("Spojovací soubor nelze otevřít, název je delší než 67 znaků: "_kam) + name);
-}
-
 bool ExclusiveProcessing() { return shell::GlobalSwitch("SitoveProstredi", "Net_VyhradniPristupPriZpracovaniDat"); }
 
 template <size_t N>
@@ -180,10 +172,6 @@ void ClearUnusedDimensions(TLinkRecord& r) {
 
 bool Open(recfile::PRecordFile& file, uint8_t kind, bool create) {
   SetupLinkFile(file, kind);
-  if (file->Name.empty() && kind != lfNoFile) {
-    const std::string built = BuiltName(kind);
-    if (built.size() > kMaxLinkFilePath) ReportOverlongName(built);
-  }
   const bool ok =
       !file->Name.empty() && (create ? recfile::CreateAndOpenRecordFile(file) : recfile::OpenRecordFile(file));
   if (!ok) recfile::DisposeRecordFile(file);
@@ -192,10 +180,7 @@ bool Open(recfile::PRecordFile& file, uint8_t kind, bool create) {
 
 }  // namespace
 
-std::string LinkFilePath(uint8_t kind) {
-  std::string name = BuiltName(kind);
-  return name.size() > kMaxLinkFilePath ? std::string() : name;
-}
+std::string LinkFilePath(uint8_t kind) { return BuiltName(kind); }
 
 void SetupLinkFile(recfile::PRecordFile& file, uint8_t kind) {
   recfile::InitRecordFile(file);

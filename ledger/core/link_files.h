@@ -50,11 +50,9 @@ enum TLinkFileKind : uint8_t {
   lfAllYears = 11,          // \DATA____\SPOJ____
 };
 
-// The longest full name of a linking file; a longer one is refused.
-inline constexpr size_t kMaxLinkFilePath = 67;
-
-// The name of a kind without extension; empty for kind 5, a kind outside
-// 0 ... 11, a folder that cannot be made and a name over 67 characters.
+// The name of a kind without extension, whatever the length of the unit's
+// folder; empty for kind 5, a kind outside 0 ... 11 and a folder that
+// cannot be made.
 std::string LinkFilePath(uint8_t kind);
 
 void SetupLinkFile(recfile::PRecordFile& file, uint8_t kind);

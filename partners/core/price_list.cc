@@ -316,96 +316,100 @@ double ReadReal(const exchange::TDbfFile& dbf, std::string_view field) {
   return common::TextToReal(common::TrimText(dbf.DbfGetFieldText(field)));
 }
 
+// The fields of the price list's DBF, by which it is written and read.
+void DefinePriceListDbfFields(exchange::TDbfFile& dbf) {
+  dbf.DbfAddField("CISCENIK", 'N', 6, 0);
+  dbf.DbfAddField("NAZCENIK", 'C', 35, 0);
+  dbf.DbfAddField("SKLPOLOZKA", 'C', 15, 0);
+  dbf.DbfAddField("CELNISAZEB", 'C', 10, 0);
+  dbf.DbfAddField("JEDNOTKA", 'C', 4, 0);
+  dbf.DbfAddField("JEDNCENA", 'N', 13, 2);
+  dbf.DbfAddField("ODBYTOVAPR", 'N', 13, 2);
+  dbf.DbfAddField("PROCENTODA", 'N', 2, 0);
+  dbf.DbfAddField("SPECIFIKAC", 'C', 76, 0);
+  dbf.DbfAddField("CISSTRED", 'N', 5, 0);
+  dbf.DbfAddField("CISVYKON", 'N', 4, 0);
+  dbf.DbfAddField("CISZAKAZ", 'N', 4, 0);
+  dbf.DbfAddField("CISSTROJ", 'N', 4, 0);
+  dbf.DbfAddField("CISPOZEM", 'N', 5, 0);
+  dbf.DbfAddField("CISOJ2", 'N', 6, 0);
+  dbf.DbfAddField("JAKOST", 'N', 2, 0);
+  dbf.DbfAddField("ODBYTCESTA", 'N', 1, 0);
+  dbf.DbfAddField("UCETTRZEB", 'C', 6, 0);
+  dbf.DbfAddField("KCPRIRAZKY", 'N', 13, 2);
+  dbf.DbfAddField("NAKUPNICEN", 'N', 13, 2);
+  dbf.DbfAddField("SOUCTOVASL", 'L', 1, 0);
+  dbf.DbfAddField("ZAKAZSLEVY", 'L', 1, 0);
+  dbf.DbfAddField("SPOTREBNID", 'N', 13, 3);
+  dbf.DbfAddField("PRIZNAKPLN", 'N', 3, 0);
+}
+
 }  // namespace
 
 void ExportPriceListDbf(recfile::TRecordFile* file) {
-  exchange::ExportToDbf(
-      file, 1, "CENIK.DBF", "ceníku"_kam, "999999",
-      [](exchange::TDbfFile& dbf) {
-        dbf.DbfAddField("CISCENIK", 'N', 6, 0);
-        dbf.DbfAddField("NAZCENIK", 'C', 35, 0);
-        dbf.DbfAddField("SKLPOLOZKA", 'C', 15, 0);
-        dbf.DbfAddField("CELNISAZEB", 'C', 10, 0);
-        dbf.DbfAddField("JEDNOTKA", 'C', 4, 0);
-        dbf.DbfAddField("JEDNCENA", 'N', 13, 2);
-        dbf.DbfAddField("ODBYTOVAPR", 'N', 13, 2);
-        dbf.DbfAddField("PROCENTODA", 'N', 2, 0);
-        dbf.DbfAddField("SPECIFIKAC", 'C', 76, 0);
-        dbf.DbfAddField("CISSTRED", 'N', 5, 0);
-        dbf.DbfAddField("CISVYKON", 'N', 4, 0);
-        dbf.DbfAddField("CISZAKAZ", 'N', 4, 0);
-        dbf.DbfAddField("CISSTROJ", 'N', 4, 0);
-        dbf.DbfAddField("CISPOZEM", 'N', 5, 0);
-        dbf.DbfAddField("CISOJ2", 'N', 6, 0);
-        dbf.DbfAddField("JAKOST", 'N', 2, 0);
-        dbf.DbfAddField("ODBYTCESTA", 'N', 1, 0);
-        dbf.DbfAddField("UCETTRZEB", 'C', 6, 0);
-        dbf.DbfAddField("KCPRIRAZKY", 'N', 13, 2);
-        dbf.DbfAddField("NAKUPNICEN", 'N', 13, 2);
-        dbf.DbfAddField("SOUCTOVASL", 'L', 1, 0);
-        dbf.DbfAddField("ZAKAZSLEVY", 'L', 1, 0);
-        dbf.DbfAddField("SPOTREBNID", 'N', 13, 3);
-        dbf.DbfAddField("PRIZNAKPLN", 'N', 3, 0);
-      },
-      [](exchange::TDbfFile& dbf, const uint8_t* record) {
-        const TPriceListRecord& r = Rec(record);
-        dbf.DbfSetFieldText("CISCENIK", r.CisCenik.view());
-        dbf.DbfSetFieldText("NAZCENIK", r.NazCenik.view());
-        dbf.DbfSetFieldText("SKLPOLOZKA", r.SklPolozka.view());
-        dbf.DbfSetFieldText("CELNISAZEB", r.CelniSazeb.view());
-        dbf.DbfSetFieldText("JEDNOTKA", r.Jednotka.view());
-        dbf.DbfSetFieldText("JEDNCENA", Fixed(r.JednCena, 13, 2));
-        dbf.DbfSetFieldText("ODBYTOVAPR", Fixed(r.OdbytovaPr, 13, 2));
-        dbf.DbfSetFieldText("PROCENTODA", Fixed(r.ProcentoDa, 2, 0));
-        dbf.DbfSetFieldText("SPECIFIKAC", r.Specifikac.view());
-        dbf.DbfSetFieldText("CISSTRED", r.CisStred.view());
-        dbf.DbfSetFieldText("CISVYKON", r.CisVykon.view());
-        dbf.DbfSetFieldText("CISZAKAZ", r.CisZakaz.view());
-        dbf.DbfSetFieldText("CISSTROJ", r.CisStroj.view());
-        dbf.DbfSetFieldText("CISPOZEM", r.CisPozem.view());
-        dbf.DbfSetFieldText("CISOJ2", r.CisOj2.view());
-        dbf.DbfSetFieldText("JAKOST", r.Jakost.view());
-        dbf.DbfSetFieldText("ODBYTCESTA", r.OdbytCesta.view());
-        dbf.DbfSetFieldText("UCETTRZEB", r.UcetTrzeb.view());
-        dbf.DbfSetFieldText("KCPRIRAZKY", Fixed(r.KcPrirazky, 13, 2));
-        dbf.DbfSetFieldText("NAKUPNICEN", Fixed(r.NakupniCen, 13, 2));
-        dbf.DbfSetFieldText("SOUCTOVASL", r.SouctovaSl != 0 ? "T" : "F");
-        dbf.DbfSetFieldText("ZAKAZSLEVY", r.ZakazSlevy != 0 ? "T" : "F");
-        dbf.DbfSetFieldText("SPOTREBNID", Fixed(r.SpotrebniD, 13, 3));
-        dbf.DbfSetFieldText("PRIZNAKPLN", Fixed(r.PriznakPln, 3, 0));
-      });
+  exchange::ExportToDbf(file, 1, "CENIK.DBF", "ceníku"_kam, "999999", DefinePriceListDbfFields,
+                        [](exchange::TDbfFile& dbf, const uint8_t* record) {
+                          const TPriceListRecord& r = Rec(record);
+                          dbf.DbfSetFieldText("CISCENIK", r.CisCenik.view());
+                          dbf.DbfSetFieldText("NAZCENIK", r.NazCenik.view());
+                          dbf.DbfSetFieldText("SKLPOLOZKA", r.SklPolozka.view());
+                          dbf.DbfSetFieldText("CELNISAZEB", r.CelniSazeb.view());
+                          dbf.DbfSetFieldText("JEDNOTKA", r.Jednotka.view());
+                          dbf.DbfSetFieldText("JEDNCENA", Fixed(r.JednCena, 13, 2));
+                          dbf.DbfSetFieldText("ODBYTOVAPR", Fixed(r.OdbytovaPr, 13, 2));
+                          dbf.DbfSetFieldText("PROCENTODA", Fixed(r.ProcentoDa, 2, 0));
+                          dbf.DbfSetFieldText("SPECIFIKAC", r.Specifikac.view());
+                          dbf.DbfSetFieldText("CISSTRED", r.CisStred.view());
+                          dbf.DbfSetFieldText("CISVYKON", r.CisVykon.view());
+                          dbf.DbfSetFieldText("CISZAKAZ", r.CisZakaz.view());
+                          dbf.DbfSetFieldText("CISSTROJ", r.CisStroj.view());
+                          dbf.DbfSetFieldText("CISPOZEM", r.CisPozem.view());
+                          dbf.DbfSetFieldText("CISOJ2", r.CisOj2.view());
+                          dbf.DbfSetFieldText("JAKOST", r.Jakost.view());
+                          dbf.DbfSetFieldText("ODBYTCESTA", r.OdbytCesta.view());
+                          dbf.DbfSetFieldText("UCETTRZEB", r.UcetTrzeb.view());
+                          dbf.DbfSetFieldText("KCPRIRAZKY", Fixed(r.KcPrirazky, 13, 2));
+                          dbf.DbfSetFieldText("NAKUPNICEN", Fixed(r.NakupniCen, 13, 2));
+                          dbf.DbfSetFieldText("SOUCTOVASL", r.SouctovaSl != 0 ? "T" : "F");
+                          dbf.DbfSetFieldText("ZAKAZSLEVY", r.ZakazSlevy != 0 ? "T" : "F");
+                          dbf.DbfSetFieldText("SPOTREBNID", Fixed(r.SpotrebniD, 13, 3));
+                          dbf.DbfSetFieldText("PRIZNAKPLN", Fixed(r.PriznakPln, 3, 0));
+                        });
 }
 
 void ImportPriceListDbf(recfile::TRecordFile* file) {
-  exchange::ImportFromDbf(file, 1, "CENIK.DBF", "ceníku"_kam, "999999", [](exchange::TDbfFile& dbf, uint8_t* record) {
-    TPriceListRecord& r = *reinterpret_cast<TPriceListRecord*>(record);
-    const auto text = [&](std::string_view f) { return dbf.DbfGetFieldText(f); };
-    r.CisCenik = common::TrimText(text("CISCENIK"));
-    r.NazCenik = text("NAZCENIK");
-    r.SklPolozka = common::TrimText(text("SKLPOLOZKA"));
-    r.CelniSazeb = common::TrimText(text("CELNISAZEB"));
-    r.Jednotka = text("JEDNOTKA");
-    r.JednCena = ReadReal(dbf, "JEDNCENA");
-    r.OdbytovaPr = ReadReal(dbf, "ODBYTOVAPR");
-    r.ProcentoDa = ReadReal(dbf, "PROCENTODA");
-    r.Specifikac = text("SPECIFIKAC");
-    r.CisStred = common::TrimText(text("CISSTRED"));
-    r.CisVykon = common::TrimText(text("CISVYKON"));
-    r.CisZakaz = common::TrimText(text("CISZAKAZ"));
-    r.CisStroj = common::TrimText(text("CISSTROJ"));
-    r.CisPozem = common::TrimText(text("CISPOZEM"));
-    r.CisOj2 = common::TrimText(text("CISOJ2"));
-    r.Jakost = common::TrimText(text("JAKOST"));
-    r.OdbytCesta = common::TrimText(text("ODBYTCESTA"));
-    r.UcetTrzeb = common::TrimText(text("UCETTRZEB"));
-    r.KcPrirazky = ReadReal(dbf, "KCPRIRAZKY");
-    r.NakupniCen = ReadReal(dbf, "NAKUPNICEN");
-    r.SouctovaSl = common::TrimText(text("SOUCTOVASL")) == "T" ? 1 : 0;
-    r.ZakazSlevy = common::TrimText(text("ZAKAZSLEVY")) == "T" ? 1 : 0;
-    r.SpotrebniD = ReadReal(dbf, "SPOTREBNID");
-    r.PriznakPln = ClampToByte(common::TextToLongInt(text("PRIZNAKPLN")));
-    NormalizePriceListRecord(r);
-  });
+  exchange::ImportFromDbf(
+      file, 1, "CENIK.DBF", "ceníku"_kam, "999999",
+      [](exchange::TDbfFile& dbf, uint8_t* record) {
+        TPriceListRecord& r = *reinterpret_cast<TPriceListRecord*>(record);
+        const auto text = [&](std::string_view f) { return dbf.DbfGetFieldText(f); };
+        r.CisCenik = common::TrimText(text("CISCENIK"));
+        r.NazCenik = text("NAZCENIK");
+        r.SklPolozka = common::TrimText(text("SKLPOLOZKA"));
+        r.CelniSazeb = common::TrimText(text("CELNISAZEB"));
+        r.Jednotka = text("JEDNOTKA");
+        r.JednCena = ReadReal(dbf, "JEDNCENA");
+        r.OdbytovaPr = ReadReal(dbf, "ODBYTOVAPR");
+        r.ProcentoDa = ReadReal(dbf, "PROCENTODA");
+        r.Specifikac = text("SPECIFIKAC");
+        r.CisStred = common::TrimText(text("CISSTRED"));
+        r.CisVykon = common::TrimText(text("CISVYKON"));
+        r.CisZakaz = common::TrimText(text("CISZAKAZ"));
+        r.CisStroj = common::TrimText(text("CISSTROJ"));
+        r.CisPozem = common::TrimText(text("CISPOZEM"));
+        r.CisOj2 = common::TrimText(text("CISOJ2"));
+        r.Jakost = common::TrimText(text("JAKOST"));
+        r.OdbytCesta = common::TrimText(text("ODBYTCESTA"));
+        r.UcetTrzeb = common::TrimText(text("UCETTRZEB"));
+        r.KcPrirazky = ReadReal(dbf, "KCPRIRAZKY");
+        r.NakupniCen = ReadReal(dbf, "NAKUPNICEN");
+        r.SouctovaSl = common::TrimText(text("SOUCTOVASL")) == "T" ? 1 : 0;
+        r.ZakazSlevy = common::TrimText(text("ZAKAZSLEVY")) == "T" ? 1 : 0;
+        r.SpotrebniD = ReadReal(dbf, "SPOTREBNID");
+        r.PriznakPln = ClampToByte(common::TextToLongInt(text("PRIZNAKPLN")));
+        NormalizePriceListRecord(r);
+      },
+      DefinePriceListDbfFields);
 }
 
 TPriceListVisibility PriceListFieldVisibility(const TPriceListRecord& r) {

@@ -227,7 +227,7 @@ std::string EscapeReportData(std::string_view text) {
 // ---- Small text routines ----
 
 bool CreateOutputTextFile(platform::TFileHandle& handle, std::string_view name) {
-  std::string n(name.substr(0, std::min<size_t>(name.size(), 79)));
+  std::string n(name);
   platform::TDosError e = platform::CreateFile(n, handle);
   if (e != 0) {
     handle = -1;

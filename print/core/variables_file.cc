@@ -363,8 +363,8 @@ bool ImportVariablesIni(bool keepValues, recfile::TRecordFile* file, bool ask, s
       return false;
     codePage = exchange::ExchangeCodePage();
   } else {
-    name = std::string(fileName.substr(0, 79));
-    dir = std::string(folder.substr(0, 79));
+    name = std::string(fileName);
+    dir = std::string(folder);
   }
   const std::string path = JoinFolderAndName(dir.empty() ? shell::GetWorkingFolder() : dir, name);
   std::vector<std::string> lines;

@@ -423,7 +423,7 @@ std::string TextLineFileName(std::string_view headerName) {
 
 void SetUpTradeDocumentHeaderFile(recfile::PRecordFile& file, std::string_view name) {
   recfile::InitRecordFile(file);
-  file->Name = std::string(name.substr(0, 79));
+  file->Name = std::string(name);
   file->Description = std::string("Vystavené faktury"_kam);
   file->DirectoryList = shell::GetArchiveFolder();
   file->RecordLength = kTradeDocumentHeaderLength;

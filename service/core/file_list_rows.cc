@@ -59,7 +59,7 @@ int ReadFileListRows(std::string_view mask, std::vector<TFileListRow>& rows, std
     }
     TFileListRow row;
     if (!FileListRowOfLine(line, row)) continue;
-    row.fileName = name.substr(0, 79);
+    row.fileName = name;
     rows.push_back(std::move(row));
   }
   std::stable_sort(rows.begin(), rows.end(), [](const TFileListRow& a, const TFileListRow& b) {

@@ -113,7 +113,6 @@ std::string DumpRowText(int left, int right, int row) {
 }
 
 int DumpScreenArea(std::string file, int left, int top, int right, int bottom, bool rewrite) {
-  if (file.size() > 79) file.resize(79);
   std::string text;
   for (int row = top; row <= bottom; ++row) text += DumpRowText(left, right, row) + "\r\n";
   text += "\r\n\r\n";
@@ -153,7 +152,6 @@ void CaptureScreen() {
 // ---- desk text files ---------------------------------------------------------
 
 void OpenDeskTextFile(std::string file, std::string title) {
-  if (file.size() > 67) file.resize(67);
   if (title.size() > 50) title.resize(50);
   const std::string editor = common::TrimText(InstallationRecord().PathExterniEditor.str());
   if (!editor.empty()) {

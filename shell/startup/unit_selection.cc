@@ -84,7 +84,7 @@ void SearchFolder(const fs::path& folder, std::vector<TUnitRow>& out) {
       const uint8_t n = std::min<uint8_t>(uint8_t(buf[30]), 30);
       std::string name(buf + 31, n);
       name.resize(35, ' ');
-      out.push_back(TUnitRow{name, folder.string().substr(0, 79)});
+      out.push_back(TUnitRow{name, folder.string()});
       // A key pressed meanwhile asks whether to stop: yes leaves this folder
       // and its subfolders, the walk goes on with the rest.
       if (progress::AskInterruptOnKey()) return;
@@ -354,7 +354,7 @@ void ParseUnitList(std::string_view text, std::string_view currentFolder, TUnitL
     TUnitRow row;
     row.heading = line.find("@NADPIS") != std::string_view::npos;
     if (!fields.empty()) row.name = fields[0].substr(0, 35);
-    if (fields.size() > 1) row.folder = fields[1].substr(0, 79);
+    if (fields.size() > 1) row.folder = fields[1];
     if (!row.heading) row.folder = Trim(row.folder);
     list.rows.push_back(row);
     if (last) break;

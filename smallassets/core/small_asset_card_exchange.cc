@@ -322,7 +322,7 @@ void ExportSmallAssetCardsDbf() {
 void ImportSmallAssetCardsDbf() {
   StartSmallAssetImportCounter(SmallAssetCards().File);
   exchange::ImportFromDbf(SmallAssetCards().File, 1, OwnCardDbfName(), "drobného majetku"_kam, "99999999",
-                          ReadOwnCardDbfRecord);
+                          ReadOwnCardDbfRecord, DefineOwnCardDbfFields);
 }
 
 void ExportSmallAssetCardsGeneral() {
@@ -333,7 +333,7 @@ void ExportSmallAssetCardsGeneral() {
 void ImportSmallAssetCardsGeneral() {
   StartSmallAssetImportCounter(SmallAssetCards().File);
   exchange::ImportFromDbf(SmallAssetCards().File, 1, kGeneralCardDbfName, "drobného majetku"_kam, "99999999",
-                          ReadGeneralCardDbfRecord);
+                          ReadGeneralCardDbfRecord, DefineGeneralCardDbfFields);
 }
 
 TOldStateLine ParseOldSmallAssetLine(std::string_view line, int32_t internalNumber) {

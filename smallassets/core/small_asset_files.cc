@@ -20,13 +20,9 @@ namespace orb::smallassets {
 
 namespace {
 
-std::string Cut79(std::string name) {
-  if (name.size() > 79) name.resize(79);
-  return name;
-}
-std::string Folder(std::string_view name) { return Cut79(shell::GetSmallAssetExchangeFolder() + std::string(name)); }
+std::string Folder(std::string_view name) { return shell::GetSmallAssetExchangeFolder() + std::string(name); }
 std::string List(std::string_view stem) {
-  return Cut79(shell::GetListFolder() + "DM_" + std::string(stem) + shell::GetPeriodListExt());
+  return shell::GetListFolder() + "DM_" + std::string(stem) + shell::GetPeriodListExt();
 }
 std::string Year2() { return shell::GetPeriodYear2(); }
 std::string Suffix() { return shell::GetPeriodFileSuffix(); }
@@ -72,9 +68,9 @@ std::string SmallAssetFileName(int code) {
   std::string t = shell::GetPeriodListExt();  // ".L" + the year and month letters
   t[1] = 'T';
   switch (code) {
-    case 0: return Cut79(shell::GetIniFolder() + "PODM_DKP.INI");
-    case 1: return Cut79(shell::GetTempFolder() + "DM_MAT" + Year2());
-    case 2: return Cut79(shell::GetTempFolder() + "DM_POH" + Year2());
+    case 0: return shell::GetIniFolder() + "PODM_DKP.INI";
+    case 1: return shell::GetTempFolder() + "DM_MAT" + Year2();
+    case 2: return shell::GetTempFolder() + "DM_POH" + Year2();
     case 3: return Folder("DKP_ZH" + t);
     case 4: return Folder("AKT_" + Suffix() + ".TXT");
     case 5: return Folder("UZA_" + Suffix() + ".TXT");
@@ -175,7 +171,7 @@ std::string AmountPictureOfWidth(int width) {
 std::string DisposedMark(bool zeroQuantity) { return zeroQuantity ? "!" : " "; }
 
 bool CopySmallAssetFilePair(std::string_view source, std::string_view target) {
-  const std::string s = Cut79(std::string(source)), t = Cut79(std::string(target));
+  const std::string s(source), t(target);
   if (!exchange::CopyFileTo(s + ".IX", t + ".IX", false) && FileThere(t + ".IX")) platform::DeleteFile(t + ".IX");
   return exchange::CopyFileTo(s + ".DAT", t + ".DAT", false);
 }

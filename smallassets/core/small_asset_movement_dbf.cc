@@ -202,7 +202,7 @@ void ExportSmallAssetMovementsDbf() {
 
 void ImportSmallAssetMovementsDbf() {
   exchange::ImportFromDbf(SmallAssetMovements().File, 1, SmallAssetMovementDbfName(), "drobného majetku"_kam,
-                          "99999999", ReadSmallAssetMovementDbfRecord);
+                          "99999999", ReadSmallAssetMovementDbfRecord, DefineSmallAssetMovementDbfFields);
 }
 
 }  // namespace orb::smallassets

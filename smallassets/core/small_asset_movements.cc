@@ -157,9 +157,7 @@ THook<void(std::string_view, std::string_view)> MissingSmallAssetRuleHook([](std
 void SetupSmallAssetMovementFile(recfile::PRecordFile& file) {
   recfile::InitRecordFile(file);
   file->Description = std::string("Doklady pohybu drobného majetku"_kam);
-  std::string name = SmallAssetMovementFileName();
-  if (name.size() > 79) name.resize(79);
-  file->Name = name;
+  file->Name = SmallAssetMovementFileName();
   file->CurrentKey = 1;
   file->IndexCount = kSmallAssetMovementKeyCount;
   file->RecordLength = kSmallAssetMovementLength;

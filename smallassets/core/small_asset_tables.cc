@@ -107,7 +107,6 @@ void SetupSmallAssetCardFile(recfile::PRecordFile& file) {
 void SetupSmallAssetCardFileNamed(recfile::PRecordFile& file, std::string name) {
   recfile::InitRecordFile(file);
   file->Description = std::string("Stav drobného majetku"_kam);
-  if (name.size() > 79) name.resize(79);
   file->Name = name;
   file->CurrentKey = 1;
   file->IndexCount = kSmallAssetCardKeyCount;

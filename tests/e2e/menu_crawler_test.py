@@ -33,6 +33,12 @@ Environment:
     ORB_CRAWL_WORKERS  sessions at once (default: one a processor, 3..10)
     ORB_CRAWL_ONLY     parts to walk, e.g. "full:1.2,/MAJ" (edition, bar
                        title number, top item select character)
+    ORB_CRAWL_FOLDER_LENGTH  the length of the demo unit's folder path
+                       (its copies' are a few characters longer): the units
+                       lie side by side in a folder named to give it, and at
+                       the end that folder must hold the units alone, its
+                       parent that folder alone (nothing written outside a
+                       unit). Not set: a short folder.
 """
 
 import concurrent.futures
@@ -858,7 +864,26 @@ def is_known(failure, known):
 class MenuCrawler(unittest.TestCase):
     def setUp(self):
         self.work = tempfile.mkdtemp(prefix="orb_e2e_crawl_")
-        self.unit = os.path.join(self.work, "demo")
+        self.units = self.work
+        length = int(os.environ.get("ORB_CRAWL_FOLDER_LENGTH") or 0)
+        if length:
+            # Levels of at most 60 characters up to the length of the unit's
+            # folder ("/demo" at its end).
+            rest = length - len(self.work) - len("/demo")
+            self.assertGreater(rest, 2, "ORB_CRAWL_FOLDER_LENGTH is shorter than the temporary folder")
+            levels = []
+            while rest > 0:
+                n = min(60, rest - 1)
+                if rest - n - 1 == 1:  # no level of one "/" alone after it
+                    n -= 1
+                levels.append("d" * n)
+                rest -= n + 1
+            self.units = os.path.join(self.work, *levels)
+            os.makedirs(self.units)
+        self.unit = os.path.join(self.units, "demo")
+        self.made = {"demo"}
+        if length:
+            self.assertEqual(len(self.unit), length)
         subprocess.run([DEMO, "--books", "--lists", self.unit, "1"], check=True, timeout=120, capture_output=True)
         dfp = os.path.join(self.unit, "DFP")
         os.makedirs(dfp, exist_ok=True)
@@ -912,9 +937,10 @@ class MenuCrawler(unittest.TestCase):
     def copy(self, name):
         """A fresh copy of the demo unit (another one at each restart)."""
         n = 0
-        while os.path.exists(os.path.join(self.work, "%s.%d" % (name, n))):
+        while os.path.exists(os.path.join(self.units, "%s.%d" % (name, n))):
             n += 1
-        target = os.path.join(self.work, "%s.%d" % (name, n))
+        target = os.path.join(self.units, "%s.%d" % (name, n))
+        self.made.add(os.path.basename(target))
         shutil.copytree(self.unit, target)
         return target
 
@@ -983,6 +1009,16 @@ class MenuCrawler(unittest.TestCase):
                                                    f["what"], f["screen"]))
         if new:
             self.fail("%d failures of the menu crawl (listed above)" % len(new))
+        if self.units != self.work:
+            # Nothing written beside the units nor above them, up to the
+            # temporary folder.
+            strays = [f for f in os.listdir(self.units) if f not in self.made]
+            level = self.units
+            while level != self.work:
+                parent = os.path.dirname(level)
+                strays += [os.path.join(parent, f) for f in os.listdir(parent) if f != os.path.basename(level)]
+                level = parent
+            self.assertEqual(strays, [], "written outside the units")
 
 
 if __name__ == "__main__":

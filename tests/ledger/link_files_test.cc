@@ -115,28 +115,21 @@ TEST_F(LinkFilesTest, FilesCopiedInLowerCaseAreFoundUnderTheirNames) {
   EXPECT_EQ(Files(), (std::vector<std::string>{"DATA0324/Spoj0324.ix", "DATA0324/spoj0324.dat"}));
 }
 
-TEST_F(LinkFilesTest, ANameOverSixtySevenCharactersIsRefusedNeverCut) {
-  // The working folder + "\DATA0324\SPOJ0324" (18 characters) is 67, then 68.
-  for (size_t total : {67u, 68u}) {
+TEST_F(LinkFilesTest, ALongNameIsKeptWholeNeverCut) {
+  // The working folder + "\DATA0324\SPOJ0324" (18 characters) is 67, then
+  // 150: the file is made under its whole name, in the unit's folder.
+  for (size_t total : {67u, 150u}) {
+    SCOPED_TRACE(total);
     const std::string work = dir.path() + "/" + std::string(total - 18 - dir.path().size() - 1, 'w');
     fs::create_directories(work);
     shell::SetProgramDirectoryOverride(work);
     warnings.clear();
     const std::string name = LinkFilePath(lfPeriod);
-    if (total == 67) {
-      EXPECT_EQ(name, work + "\\DATA0324\\SPOJ0324");
-      ASSERT_TRUE(OpenLinkFile(file, lfPeriod));
-      CloseLinkFile(file);
-      EXPECT_TRUE(warnings.empty());
-    } else {
-      EXPECT_EQ(name, "");
-      EXPECT_FALSE(OpenLinkFile(file, lfPeriod));
-      EXPECT_FALSE(CreateAndOpenLinkFile(file, lfPeriod));
-      EXPECT_EQ(file, nullptr);
-      ASSERT_EQ(warnings.size(), 2u);
-      EXPECT_NE(warnings[0].find(work + "\\DATA0324\\SPOJ0324"), std::string::npos) << warnings[0];
-      EXPECT_TRUE(fs::is_empty(work + "/DATA0324"));  // no file of a cut name either
-    }
+    EXPECT_EQ(name, work + "\\DATA0324\\SPOJ0324");
+    ASSERT_TRUE(CreateAndOpenLinkFile(file, lfPeriod));
+    CloseLinkFile(file);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(fs::exists(work + "/DATA0324/SPOJ0324.DAT"));
   }
 }
 

@@ -10,10 +10,12 @@
 #include <map>
 
 #include "base/halt.h"
+#include "base/le.h"
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/file_system.h"
 #include "recfile/btree.h"
+#include "recfile/fuse_mount.h"
 #include "recfile/rebuild.h"
 #include "recfile/record_layer_fixture.h"
 #include "recfile/stop_file_system.h"
@@ -80,11 +82,15 @@ class SaveUnitTest : public RecordLayerTest {
   TState State() { return {Live(a), Live(b)}; }
   void Fill() {
     OpenBoth();
+    AddRecords();
+    CloseBoth();
+  }
+  // Forty records into each of the open tables.
+  void AddRecords() {
     for (int i = 1; i <= 40; ++i) {
       Add(a, Partner("A" + std::to_string(1000 + i), "Name " + std::to_string(i % 7), "C" + std::to_string(i)));
       Add(b, Partner("B" + std::to_string(1000 + i), "Name " + std::to_string(i % 5), ""));
     }
-    CloseBoth();
   }
   // The save under test: a rewrite with keys changed, an add and a delete
   // in A, two adds and a rewrite of key 1 in B, and a record written in
@@ -508,6 +514,126 @@ TEST_F(SaveUnitTest, ATableClosedAndOpenedAgainInsideAUnitGoesBackToItsFirstImag
     EXPECT_EQ(State(), before);
     EXPECT_TRUE(SaveUnitJournals(dir).empty());
     CloseBoth();
+  }
+}
+
+// The names of the tables in a journal (its table records) as written.
+std::vector<std::string> JournalTableNames(const std::string& bytes) {
+  std::vector<std::string> names;
+  for (size_t at = 8; at + 9 <= bytes.size();) {
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data()) + at;
+    const uint32_t n = GetLE32(p + 1);
+    if (p[0] == 1) names.emplace_back(bytes.substr(at + 5 + 8, n - 8));
+    at += 9 + n;
+  }
+  return names;
+}
+
+// The journal as journals were written before they named their tables inside
+// their folder: every table by its absolute path (folder, "/", the name), each
+// record with its sum made again (FNV-1a over kind, length and payload).
+std::string InOldForm(const std::string& bytes, const std::string& folder) {
+  std::string out = bytes.substr(0, 8);
+  for (size_t at = 8; at + 9 <= bytes.size();) {
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data()) + at;
+    const uint32_t n = GetLE32(p + 1);
+    std::string payload = bytes.substr(at + 5, n);
+    if (p[0] == 1) payload = payload.substr(0, 8) + folder + "/" + payload.substr(8);
+    at += 9 + n;
+    std::string r(1, char(p[0]));
+    char x[4];
+    PutLE32(x, uint32_t(payload.size()));
+    r.append(x, 4);
+    r += payload;
+    uint32_t h = 2166136261u;
+    for (unsigned char c : r) h = (h ^ c) * 16777619u;
+    PutLE32(x, h);
+    r.append(x, 4);
+    out += r;
+  }
+  return out;
+}
+
+// A writer killed inside a save unit, its unit folder then copied (a backup,
+// a move) or reached by another path (one shared folder mounted at different
+// places on two stations): the tables opened there are rolled back and the
+// journal goes. A journal of the old form (tables by absolute path) is rolled
+// back where it was written and, by the tables' names inside the folder it
+// was written in, in a copy and through another path too.
+TEST_F(SaveUnitTest, AKilledWritersUnitIsRolledBackInACopyOfItsFolderAndThroughAnotherPath) {
+  enum TWhere { kInPlace, kCopy, kOtherPath };
+  struct TCase {
+    const char* name;
+    bool oldForm;
+    TWhere where;
+  };
+  const std::string unit = Path("unit");
+  for (const TCase& c : {TCase{"copied", false, kCopy}, TCase{"through another path", false, kOtherPath},
+                         TCase{"old form in place", true, kInPlace}, TCase{"old form copied", true, kCopy},
+                         TCase{"old form through another path", true, kOtherPath}}) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(unit);
+    std::filesystem::remove_all(Path("copy"));
+    std::filesystem::create_directories(unit + "/ROK");
+    // The unit's tables, one of them a level below its folder.
+    auto open = [&](const std::string& folder) {
+      SaveUnitSettings().JournalFolder = folder;
+      OpenPartners(a, folder.substr(dir.size() + 1) + "/PART_A");
+      OpenPartners(b, folder.substr(dir.size() + 1) + "/ROK/PART_B");
+    };
+    open(unit);
+    AddRecords();
+    const TState before = State();
+    CloseBoth();
+    const TStoppedRun run = RunStoppedAt(1 << 30, false, [&](int) {
+      PRecordFile wa = nullptr, wb = nullptr;
+      DescribePartners(wa, "unit/PART_A");
+      DescribePartners(wb, "unit/ROK/PART_B");
+      if (!OpenRecordFile(wa) || !OpenRecordFile(wb)) return 2;
+      BeginSaveUnit();
+      std::string rec = Partner("A1010", "");
+      int32_t n = 0;
+      if (!ReadRecordByMainKeyRef(wa, Img(rec), n)) return 3;
+      std::string changed = Partner("A1010", "Renamed", "C99");
+      if (!UpdateRecord(wa, Img(rec), Img(changed), n)) return 3;
+      rec = Partner("A1030", "");
+      if (!ReadRecordByMainKeyRef(wa, Img(rec), n) || !DeleteRecordWithKeys(wa, Img(rec), n)) return 3;
+      std::string added = Partner("B3000", "Added", "");
+      if (!AddRecordWithKeys(wb, Img(added))) return 3;
+      FlushRecordFile(wa);
+      FlushRecordFile(wb);
+      raise(SIGKILL);
+      return 4;
+    });
+    ASSERT_TRUE(run.killed) << run.exitStatus;
+    std::vector<std::string> journals = SaveUnitJournals(unit);
+    ASSERT_EQ(journals.size(), 1u);
+    std::string bytes;
+    {
+      std::ifstream in(journals[0], std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_EQ(JournalTableNames(bytes), (std::vector<std::string>{"PART_A.DAT", "ROK/PART_B.DAT"}))
+        << "the tables by their names inside the unit";
+    if (c.oldForm) {
+      std::ofstream(journals[0], std::ios::binary | std::ios::trunc)
+          << InOldForm(bytes, std::filesystem::canonical(unit).string());
+    }
+    std::string seenAt = unit;
+    std::unique_ptr<orb::testing::TFuseMount> mount;
+    if (c.where == kCopy) {
+      seenAt = Path("copy");
+      std::filesystem::copy(unit, seenAt, std::filesystem::copy_options::recursive);
+    } else if (c.where == kOtherPath) {
+      mount = std::make_unique<orb::testing::TFuseMount>(unit, Path("mnt"));
+      if (!mount->Mounted()) GTEST_SKIP() << "no FUSE mount here: " << mount->Why();
+      seenAt = mount->Path();
+    }
+    open(seenAt);
+    EXPECT_EQ(State(), before);
+    EXPECT_TRUE(SaveUnitJournals(seenAt).empty()) << "the journal is consumed";
+    CloseBoth();
+    mount.reset();
   }
 }
 

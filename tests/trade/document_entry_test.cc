@@ -247,6 +247,15 @@ TEST_F(TDocumentEntryTest, TheShippedInvoiceScreenStandsWithItsRightFrame) {
   for (int row = 10; row <= platform::ScreenRows() - 3; ++row) EXPECT_EQ(cell(80, row), edge) << row;
 }
 
+// A unit in a long folder: the definition is read under its whole name
+// (cut to 78 characters it was looked for above the unit and not found).
+TEST_F(TDocumentEntryTest, ADefinitionInALongFolderIsReadUnderItsWholeName) {
+  const std::string folder = std::string(150 - dir.path().size() - 1, 'd');
+  std::filesystem::create_directories(dir.path() + "/" + folder);
+  EXPECT_TRUE(PrepareTradeDocumentScreen(Definition(folder + "/SCR_FAKT.F01", "@CISFA\n@SKLAD @TEXTFA\n")));
+  EXPECT_TRUE(warnings.empty());
+}
+
 TEST_F(TDocumentEntryTest, TheLineNumberPromptStandsBeforeTheFirstOfTheLeadingFields) {
   StockItemNumberSettings().StockKept = true;
   codelists::OpenWarehouses();

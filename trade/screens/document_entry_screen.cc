@@ -403,7 +403,7 @@ bool PrepareTradeDocumentScreen(std::string_view fileName) {
   TradeScreenDefinition().LastSearchedName.clear();
   AllocateTradeDocumentLines();
   st.BankName.clear();
-  return BuildTradeDocumentScreen(fileName.substr(0, 78));
+  return BuildTradeDocumentScreen(fileName);
 }
 
 bool BuildTradeDocumentScreen(std::string_view fileName) {

@@ -495,7 +495,6 @@ bool PrintBrowseList(TRecordFile* table, uint8_t* record, bool marksAllowed) {
   const size_t slash = name.find_last_of("/\\");
   if (slash != std::string::npos) name = name.substr(slash + 1);
   std::string report = ListReportHooks.ListFolder() + name + ListReportHooks.PeriodListExt();
-  if (report.size() > 67) report.resize(67);
   // The output could not be opened: its service has reported why, and
   // nothing is printed or shown.
   if (!ListReportHooks.Open(report, table->ListPageHeader)) return false;

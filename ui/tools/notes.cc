@@ -109,7 +109,7 @@ void OpenNotesFile(std::string_view fileName) {
   recfile::InitRecordFile(g_notes.file);
   TRecordFile* t = g_notes.file;
   t->Description = std::string("Poznámky"_kam);
-  t->Name = std::string(fileName.substr(0, 79));
+  t->Name = std::string(fileName);
   t->IndexCount = 1;
   t->RecordLength = kNoteRecordLength;
   t->CurrentKey = 1;

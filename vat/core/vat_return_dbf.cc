@@ -149,12 +149,12 @@ void Export(recfile::TRecordFile* file, const exchange::TDbfDefineFieldsProc& de
 
 template <typename R>
 void Import(recfile::TRecordFile* file, void (*read)(exchange::TDbfFile&, R&), TVatGeneration g,
-            const exchange::TDbfMergeProc& merge) {
+            const exchange::TDbfMergeProc& merge, const exchange::TDbfDefineFieldsProc& layout) {
   if (file == nullptr) return;
   exchange::ImportFromDbfEx(
       file, 1, kDbfName, kKeyCaption, kKeyPicture,
       [read](exchange::TDbfFile& dbf, uint8_t* record) { read(dbf, *reinterpret_cast<R*>(record)); },
-      [g](const uint8_t* record, std::string& text) { text = VatReturnKeyText(record, g); }, merge);
+      [g](const uint8_t* record, std::string& text) { text = VatReturnKeyText(record, g); }, merge, layout);
 }
 
 }  // namespace
@@ -230,7 +230,8 @@ void ExportVatReturnsDbfPdph() {
 }
 
 void ImportVatReturnsDbfPdph() {
-  Import<TVatReturnPdph>(VatReturnFiles().Pdph, ReadVatReturnDbfPdph, TVatGeneration::Pdph, nullptr);
+  Import<TVatReturnPdph>(VatReturnFiles().Pdph, ReadVatReturnDbfPdph, TVatGeneration::Pdph, nullptr,
+                         DefineVatReturnDbfPdph);
 }
 
 void ExportVatReturnsDbf() {
@@ -240,13 +241,15 @@ void ExportVatReturnsDbf() {
 
 void ImportVatReturnsDbf() {
   // The representative's VAT number does not travel: a replaced return keeps it.
-  Import<TVatReturnDph2>(VatReturnFiles().Dph2, ReadVatReturnDbfRecord, TVatGeneration::Dph2,
-                         [](const uint8_t* imported, uint8_t* copy, uint16_t length) {
-                           auto& stored = *reinterpret_cast<TVatReturnDph2*>(copy);
-                           const TStr<12> representative = stored.DICZASTUP;
-                           std::memcpy(copy + 4, imported + 4, size_t(length) - 4);
-                           stored.DICZASTUP = representative.view();
-                         });
+  Import<TVatReturnDph2>(
+      VatReturnFiles().Dph2, ReadVatReturnDbfRecord, TVatGeneration::Dph2,
+      [](const uint8_t* imported, uint8_t* copy, uint16_t length) {
+        auto& stored = *reinterpret_cast<TVatReturnDph2*>(copy);
+        const TStr<12> representative = stored.DICZASTUP;
+        std::memcpy(copy + 4, imported + 4, size_t(length) - 4);
+        stored.DICZASTUP = representative.view();
+      },
+      DefineVatReturnDbfFields);
 }
 
 }  // namespace orb::vat

@@ -298,6 +298,16 @@ TEST_F(BrowseCommandsTest, ListPrintingStopsWhenTheOutputCannotBeOpened) {
   EXPECT_TRUE(PrintBrowseList(t, Img(record), true));
   EXPECT_EQ(printed, 3);
   EXPECT_EQ(lines.back(), std::string("Výpis : [2 z 3] záznamů."_kam));
+
+  // The list folder of a unit in a long folder: the report goes there, its
+  // name whole (cut, it named a file in a folder above the unit).
+  const std::string folder = "/" + std::string(60, 'a') + "/" + std::string(80, 'b') + "/LST/";
+  ListReportHooks.ListFolder.Set([&] { return folder; });
+  std::string shown;
+  ListReportHooks.View.Set([&](std::string_view name) { shown = std::string(name); });
+  EXPECT_TRUE(PrintBrowseList(t, Img(record), true));
+  EXPECT_EQ(opened, folder + "PARTNERS.LST");
+  EXPECT_EQ(shown, opened);
 }
 
 }  // namespace
