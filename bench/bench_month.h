@@ -138,7 +138,7 @@ inline std::map<std::string, TFileState> FilesOf(const std::string& dir) {
 // The files of `after` that are new or changed against `before`, with
 // their sizes, one "<tag> <size> <path>" a line.
 inline void WriteChangedFiles(std::ostream& out, char tag, const std::map<std::string, TFileState>& before,
-                       const std::map<std::string, TFileState>& after, const std::vector<std::string>& skip) {
+                              const std::map<std::string, TFileState>& after, const std::vector<std::string>& skip) {
   for (const auto& [name, state] : after) {
     if (std::find(skip.begin(), skip.end(), name) != skip.end()) continue;
     const auto it = before.find(name);
@@ -174,8 +174,7 @@ inline std::vector<int> BenchSizes() {
     if (const int n = std::atoi(size.c_str()); n > kMostDocuments)
       Fail("a month holds at most " + std::to_string(kMostDocuments) + " documents, not " + size +
            " (the documents' internal numbers have six digits)");
-    else if (n > 0)
-      out.push_back(n);
+    else if (n > 0) out.push_back(n);
     at = comma + 1;
   }
   return out;
@@ -209,7 +208,6 @@ inline void StartProgram(const std::string& dir, platform::TConsoleBackend& devi
   ins.InsKomplKlic = 1;   // level 17
   common::WriteReportLineHook.Set([](std::string_view t) { print::WriteReportLine(t); });
 }
-
 
 // The program's start with its screens, as a command run from the menu
 // needs it: the lists' and dialogs' state reset and their keys bound, the
@@ -511,8 +509,8 @@ inline constexpr double kHledgerKiBPerLine = 8;
 // where it does not.
 inline bool HledgerFits(int64_t lines, int64_t beforeLines, long beforePeakKiB, std::string& why) {
   const bool measured = beforePeakKiB > 0 && beforeLines > 0;
-  const double need = measured ? double(beforePeakKiB) * double(lines) / double(beforeLines)
-                               : kHledgerKiBPerLine * double(lines);
+  const double need =
+      measured ? double(beforePeakKiB) * double(lines) / double(beforeLines) : kHledgerKiBPerLine * double(lines);
   const long available = AvailableKiB();
   if (available > 0 && need <= 0.75 * double(available)) return true;
   char b[160];

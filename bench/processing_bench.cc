@@ -129,12 +129,10 @@
 #include "ui/lists/record_browser.h"
 #include "ui/lists/record_form.h"
 
-
 namespace {
 
 using namespace orb::bench;
 using namespace orb;
-
 
 // The level-1 turnovers of the processed ledger by account.
 std::map<std::string, double> LedgerBalances(double& md, double& dal) {
@@ -153,7 +151,6 @@ std::map<std::string, double> LedgerBalances(double& md, double& dal) {
   ledger::CloseGeneralLedger();
   return out;
 }
-
 
 struct TOurRun {
   double import = 0, processing = 0, open = 0;
@@ -268,14 +265,12 @@ TOurRun RunOurs(const std::string& inputs, const std::string& dir, int documents
   return r;
 }
 
-
 struct TFloorRun {
   double importWall = 0, importCpu = 0, processingWall = 0, processingCpu = 0;
   // The processing's pass, and then each file the processing created made
   // durable (fdatasync), as the program's commits make them.
   double durableWall = 0, durableCpu = 0;
 };
-
 
 // The floor of a run whose files the run's folder lists (floor.txt): the
 // import's pass reads the dBASE pair and writes the import's files, the
@@ -391,7 +386,6 @@ TListRun RunList(const std::string& dir, int pages) {
   return r;
 }
 
-
 // The ledger's balances of a run against the oracle's (named `by`); the
 // number of accounts checked.
 size_t CheckBalances(const std::string& oursFile, const std::map<std::string, double>& oracle, double& md,
@@ -415,7 +409,6 @@ size_t CheckBalances(const std::string& oursFile, const std::map<std::string, do
   return checked;
 }
 
-
 // What a size gives the rows set beside the next size.
 struct TSizeFigures {
   int documents = 0;
@@ -426,9 +419,6 @@ struct TSizeFigures {
   long hledgerPeakKiB = 0;    // 0 where hledger was not run
 };
 
-
-
-
 TSizeFigures RunSize(const std::string& base, int documents, int repeat, int pages, const TSizeFigures* before) {
   const std::string inputs = base + "/inputs";
   std::filesystem::remove_all(base);
@@ -438,8 +428,7 @@ TSizeFigures RunSize(const std::string& base, int documents, int repeat, int pag
   std::printf("documents %d, lines %lld, accounts %d (medians of %d paired runs)\n", documents, (long long)lines,
               kAccounts, repeat);
   std::string whyNot;
-  const bool hledger =
-      HledgerFits(lines, before ? before->lines : 0, before ? before->hledgerPeakKiB : 0, whyNot);
+  const bool hledger = HledgerFits(lines, before ? before->lines : 0, before ? before->hledgerPeakKiB : 0, whyNot);
   if (!hledger) std::printf("  hledger: not run at this size (%s)\n", whyNot.c_str());
   const std::map<std::string, double> posted = PostedSums(inputs + "/sums.txt");
   std::vector<double> imports, runs, both, oracle, opens, importCpu, runCpu, bothCpu, oracleCpu;

@@ -209,8 +209,8 @@ TReportRun RunReport(const std::string& dir, TReport report) {
     if (name != file) reads << name << '\n';
   // The trial balance and the general ledger write the same file: each
   // report's file is kept under a name of its own.
-  const std::string kept = dir + "/report-" + std::to_string(int(report)) + "-" +
-                           std::filesystem::path(file).filename().string();
+  const std::string kept =
+      dir + "/report-" + std::to_string(int(report)) + "-" + std::filesystem::path(file).filename().string();
   std::filesystem::copy_file(file, kept, std::filesystem::copy_options::overwrite_existing);
   std::ofstream(dir + "/file-" + std::to_string(int(report)) + ".txt") << kept << '\n';
   r.peakKiB = StopProgram();
@@ -318,10 +318,8 @@ TTurnovers ReportTurnovers(TReport report, const std::string& file) {
           take(w[0].substr(1, 6), w[1], w[2], line);
         break;
       case rpLedger:  // "123456 - name", then its month line
-        if (w.size() >= 2 && IsAccount(w[0]) && line.find(w[0] + " - ") != std::string::npos)
-          current = w[0];
-        else if (w.size() == 4 && w[0] == monthLine && !current.empty())
-          take(current, w[2], w[3], line);
+        if (w.size() >= 2 && IsAccount(w[0]) && line.find(w[0] + " - ") != std::string::npos) current = w[0];
+        else if (w.size() == 4 && w[0] == monthLine && !current.empty()) take(current, w[2], w[3], line);
         break;
       case rpTrialBalance:
         if (line.size() >= 132 && line[0] == ' ' && line[7] == ' ' && IsAccount(line.substr(1, 6))) {
@@ -397,8 +395,7 @@ TSizeFigures RunSize(const std::string& base, int documents, int repeat, const T
   std::printf("documents %d, lines %lld, accounts %d (medians of %d runs)\n", documents, (long long)lines, kAccounts,
               repeat);
   std::string whyNot;
-  const bool hledger =
-      HledgerFits(lines, before ? before->lines : 0, before ? before->hledgerPeakKiB : 0, whyNot);
+  const bool hledger = HledgerFits(lines, before ? before->lines : 0, before ? before->hledgerPeakKiB : 0, whyNot);
   if (!hledger) std::printf("  hledger: not run at this size (%s)\n", whyNot.c_str());
   std::vector<double> wall[rpCount], cpu[rpCount], floorWall[rpCount], floorCpu[rpCount];
   std::vector<double> registerWall, registerCpu, balanceWall, balanceCpu;
@@ -463,16 +460,17 @@ TSizeFigures RunSize(const std::string& base, int documents, int repeat, const T
       "credits and with %s on all %zu accounts\n",
       hledger ? "hledger's balances" : "their balances", checked);
   if (!compared.empty()) std::printf("  %s\n", compared.c_str());
-  std::printf("  %s    wall s      cpu s     floor wall  floor cpu   \u00f7floor wall  \u00f7floor cpu      size B   peak KiB\n",
-              Padded("", 16).c_str());
+  std::printf(
+      "  %s    wall s      cpu s     floor wall  floor cpu   \u00f7floor wall  \u00f7floor cpu      size B   peak "
+      "KiB\n",
+      Padded("", 16).c_str());
   for (int k = 0; k < rpCount; ++k) {
     const double w = Median(wall[k]), c = Median(cpu[k]), fw = Median(floorWall[k]), fc = Median(floorCpu[k]);
     std::printf("  %s %9.3f  %9.3f     %9.3f  %9.3f     %9.2f  %9.2f  %11ju  %9ld\n",
                 Padded(kReportNames[k], 16).c_str(), w, c, fw, fc, w / fw, fc > 0 ? c / fc : 0.0, size[k], peak[k]);
   }
   if (hledger) {
-    const double rw = Median(registerWall), rc = Median(registerCpu), bw = Median(balanceWall),
-                 bc = Median(balanceCpu);
+    const double rw = Median(registerWall), rc = Median(registerCpu), bw = Median(balanceWall), bc = Median(balanceCpu);
     std::printf("  hledger register %9.3f  %9.3f; hledger balance %9.3f  %9.3f; hledger's peak %ld KiB\n", rw, rc, bw,
                 bc, hledgerPeak);
     const auto ratio = [](const char* what, double w, double c) {
@@ -518,7 +516,8 @@ int main() {
   std::printf("the month's reports beside their floors and hledger, each from its menu command to its viewer\n");
   std::vector<TSizeFigures> figures;
   for (const int n : BenchSizes())
-    figures.push_back(RunSize(root + "/" + std::to_string(n), n, repetitions, figures.empty() ? nullptr : &figures.back()));
+    figures.push_back(
+        RunSize(root + "/" + std::to_string(n), n, repetitions, figures.empty() ? nullptr : &figures.back()));
   PrintGrowth(figures);
   std::error_code left;
   std::filesystem::remove(root, left);  // the root only, once each size's folder is gone

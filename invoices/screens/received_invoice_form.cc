@@ -852,9 +852,8 @@ bool EditReceivedInvoice(recfile::TRecordFile* headerTable, int mode) {
     if (cmd == ui::ecCancel || cmd == ui::ecDone) {
       result = false;
       const bool same = std::memcmp(&h, &before, sizeof h) == 0 || std::memcmp(&h, &untouched, sizeof h) == 0;
-      if ((same && !s->leftWithTypedChange) ||
-          QuestionHook(BoxedLineHook(std::string("Hotovo ?")) +
-                       std::string("Ukončit pořizování přijaté faktury ?"_kam)))
+      if ((same && !s->leftWithTypedChange) || QuestionHook(BoxedLineHook(std::string("Hotovo ?")) +
+                                                            std::string("Ukončit pořizování přijaté faktury ?"_kam)))
         break;
       continue;
     }

@@ -428,7 +428,10 @@ bool TransferTargetHasCard(const TStockMovementLine& l) {
   recfile::ResetEngineStatus();
   const std::string question = std::string("Karta položky pro převod není v číselníku"_kam) + "~Sklad   [\x02" +
                                l.NSKLAD.str() + "\x02]~" + std::string("Položka [\x02"_kam) + l.NSKLPOL.str() +
-                               "\x02]~" + std::string("~\x03" "Chcete vytvořit novou skladovou kartu?"_kam);
+                               "\x02]~" +
+                               std::string(
+                                   "~\x03"
+                                   "Chcete vytvořit novou skladovou kartu?"_kam);
   if (QuestionHook(question) && StockItems().File != nullptr) {
     // The item buffer is the card's: it is given back as it was.
     const TStockItemFileState kept = StockItems();

@@ -22,8 +22,8 @@ template <class F>
   while (!done()) {
     if (std::chrono::steady_clock::now() > until)
       return ::testing::AssertionFailure()
-             << "gave up after " << std::chrono::duration_cast<std::chrono::seconds>(limit).count()
-             << " s waiting for " << what;
+             << "gave up after " << std::chrono::duration_cast<std::chrono::seconds>(limit).count() << " s waiting for "
+             << what;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return ::testing::AssertionSuccess();

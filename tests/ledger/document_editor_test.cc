@@ -543,7 +543,9 @@ TEST_F(DocumentStations_, TwoStationsSavingAtOnceKeepTheirDocumentsApart) {
     char c = 's';
     if (write(ready[1], &c, 1) != 1) _exit(3);
     struct pollfd p = {go[0], POLLIN, 0};
-    if (poll(&p, 1, int(std::chrono::milliseconds(orb::test_waits::kGenerousWait).count())) != 1 || read(go[0], &c, 1) != 1) _exit(4);
+    if (poll(&p, 1, int(std::chrono::milliseconds(orb::test_waits::kGenerousWait).count())) != 1 ||
+        read(go[0], &c, 1) != 1)
+      _exit(4);
     const bool ok = WriteDocument(w, 2, false);
     CloseAccountingDocumentFiles();
     _exit(ok ? 0 : 5);

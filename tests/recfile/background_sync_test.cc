@@ -254,7 +254,8 @@ TEST_F(BackgroundSyncs, RunOnlyForALocalTableOpenedForWritingUnderTheRealFileSys
 std::atomic<bool> gRelease{false};
 int HeldSync(int fd) {
   gStarted.fetch_add(1);
-  (void)Eventually("the release of the held sync", [] { return gRelease.load(); }, 3 * orb::test_waits::kGenerousWait);
+  (void)Eventually(
+      "the release of the held sync", [] { return gRelease.load(); }, 3 * orb::test_waits::kGenerousWait);
   return ::fdatasync(fd) == 0 ? 0 : errno;
 }
 

@@ -330,7 +330,9 @@ TEST_F(Shared, LocksHoldBetweenProcesses) {
       if (write(toParent[1], &c, 1) != 1) _exit(5);
       // Bounded: a parent that stopped early never leaves the child waiting.
       struct pollfd p = {toChild[0], POLLIN, 0};
-      if (poll(&p, 1, int(std::chrono::milliseconds(orb::test_waits::kGenerousWait).count())) != 1 || read(toChild[0], &c, 1) != 1) _exit(6);
+      if (poll(&p, 1, int(std::chrono::milliseconds(orb::test_waits::kGenerousWait).count())) != 1 ||
+          read(toChild[0], &c, 1) != 1)
+        _exit(6);
       if (!EngineUnlockFile(fb) || !EngineCloseFileBlock(fb)) _exit(7);
       _exit(0);
     }
@@ -998,7 +1000,9 @@ TEST_F(Shared, AWriterOfAnotherProcessGetsTheRowOfAStationReadingWithoutAPause) 
     close(go[1]);
     char c = 0;
     struct pollfd p = {go[0], POLLIN, 0};
-    if (poll(&p, 1, int(std::chrono::milliseconds(orb::test_waits::kGenerousWait).count())) != 1 || read(go[0], &c, 1) != 1) _exit(6);
+    if (poll(&p, 1, int(std::chrono::milliseconds(orb::test_waits::kGenerousWait).count())) != 1 ||
+        read(go[0], &c, 1) != 1)
+      _exit(6);
     TFileBlock* fb = nullptr;
     if (!EngineOpenFileBlock(fb, Path("T"), false, false, false, true)) _exit(2);
     if (!EngineLockFileWrite(fb)) _exit(3);

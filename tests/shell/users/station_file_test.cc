@@ -195,7 +195,7 @@ class StationFileTest : public TUsersTest {
   // Waits until the peer's log holds the text.
   ::testing::AssertionResult WaitFor(const std::string& station, const std::string& text) {
     return orb::test_waits::Eventually("\"" + text + "\" in the log of station " + station,
-                                    [&] { return PeerLog(station).find(text) != std::string::npos; });
+                                       [&] { return PeerLog(station).find(text) != std::string::npos; });
   }
   // Waits for the peer's end; kills it when asked (after a few seconds) or
   // when it does not end.
