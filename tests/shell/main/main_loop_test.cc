@@ -32,6 +32,7 @@
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/entry/message_boxes.h"
+#include "ui/entry/progress.h"
 #include "ui/entry/small_helpers.h"
 #include "common/periods.h"
 #include "ui/tools/calendar.h"
@@ -1227,6 +1228,30 @@ TEST_F(MainLoopTest, TimedRemindersStayAwayWhileAMessageBoxWaits) {
   ui::SetEntryKeyReader(nullptr);
 }
 
+
+// The input ends during a long run with a progress window: the ended input
+// is no key to stop the run, which goes through to its end; its closing
+// "press any key" and the menu then end on it, and the program ends as it
+// does when the input ends in the menu, the end question unasked.
+TEST_F(MainLoopTest, ALongRunGoesToItsEndWhenTheInputEndsAndTheProgramEndsAfterIt) {
+  uint32_t steps = 0;
+  RegisterModuleEntry("EditTextFile", [&](const TCommandCall&) {
+    ui::OpenProgressWindow("Přepočet"_kam);
+    for (uint32_t counter = 0; counter < 500; ++steps) {
+      if (ui::AskInterruptOnKey()) break;
+      ui::StepProgress(counter, 500);
+    }
+    ui::WaitForAnyKey();
+    ui::CloseProgressWindow();
+  });
+  InstallationRecord().InsAktualniPoziceMenu = 820;
+  con.Key(kEnter).CloseInput();
+  ScriptAnswers({false});  // the backup at the end: no
+  EXPECT_EQ(RunLoop(), -1);
+  EXPECT_EQ(steps, 500u);
+  ASSERT_EQ(AskedQuestions().size(), 1u);
+  EXPECT_NE(PlainMessageText(AskedQuestions()[0]).find("zálohování dat"), std::string::npos);
+}
 
 // The input ends inside a command whose screen asks for a key again whatever
 // it gets (a box waiting for Esc alone, a form that asks again after its
