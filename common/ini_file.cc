@@ -186,7 +186,14 @@ void FreeIniLines(TIniLineList& L) {
 bool SetIniLineText(TIniLine& line, std::string_view text) {
   char* copy = nullptr;
   if (!text.empty()) {
-    if (!TryGetMem(copy, uint32_t(text.size()))) return false;
+    // A line kept as the file has it may be longer than a heap block (a
+    // foreign line of any length): it gets a large block, so that one long
+    // line does not make the whole file unreadable.
+    void* block = nullptr;
+    const bool got = text.size() > kMaxHeapBlock ? TryGetLargeMem(block, text.size())
+                                                 : TryGetMem(block, uint32_t(text.size()));
+    if (!got) return false;
+    copy = static_cast<char*>(block);
     std::memcpy(copy, text.data(), text.size());
   }
   DisposeBlock(line.text, line.length);

@@ -1,4 +1,5 @@
 #include "platform/console.h"
+#include "platform/ended_input.h"
 #include "platform/key_count.h"
 
 #include <algorithm>
@@ -30,6 +31,10 @@ struct TConsoleState {
   bool flushTypeAhead = false;
   uint16_t kbFlags = 0x20;
   std::function<void()> idle;
+  // Waits that gave the key word 0 of an ended input, and what runs once a
+  // screen keeps asking after it.
+  uint32_t endedReads = 0;
+  std::function<void()> inputEnded;
   std::function<bool(int, int)> resize;
   bool resizePending = false;  // the device's new size not yet taken over
   bool mapColors = true;
@@ -322,7 +327,9 @@ void WriteHandedOverLine(std::string_view text) {
 
 bool WaitForInput(int ms) {
   UpdateConsole();
-  return Pump(ms);
+  if (Pump(ms)) return true;
+  if (KeyInputEnded()) EndedInputKey();  // a wait that can never end
+  return false;
 }
 
 bool KeyPressed() {
@@ -339,9 +346,9 @@ uint16_t ReadKeyWord() {
   auto& s = S();
   while (s.keys.empty()) {
     UpdateConsole();
-    if (!s.backend) return 0;  // no input device: nothing will ever come
+    if (!s.backend) return EndedInputKey();  // no input device: nothing will ever come
     if (!Pump(100) || s.keys.empty()) {
-      if (s.backend->InputClosed()) return 0;  // the input ended: nothing more will come
+      if (s.backend->InputClosed()) return EndedInputKey();  // the input ended: nothing more will come
       RunConsoleIdle();
     }
   }
@@ -356,6 +363,16 @@ bool KeyInputEnded() {
   auto& s = S();
   return s.keys.empty() && (!s.backend || s.backend->InputClosed());
 }
+
+uint16_t EndedInputKey() {
+  auto& s = S();
+  if (++s.endedReads > kEndedInputReads && s.inputEnded) {
+    s.endedReads = 0;
+    s.inputEnded();
+  }
+  return 0;
+}
+void SetInputEndedHook(std::function<void()> hook) { S().inputEnded = std::move(hook); }
 
 uint32_t KeysReadCount() { return S().keysRead; }
 uint16_t LastKeyRead() { return S().lastKey; }

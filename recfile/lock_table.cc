@@ -274,6 +274,11 @@ bool LockRegionInTurn(TLockHandle handle, uint32_t offset, uint32_t length, uint
   });
 }
 
+bool RegionLockedElsewhere(TLockHandle handle, uint32_t offset, uint32_t length) {
+  if (gLocks.kind != nkDosRegions) return false;
+  return FirstConflictAt(handle, offset, length) < uint64_t(offset) + length;
+}
+
 bool UnlockRegion(TLockHandle handle, uint32_t offset, uint32_t length) {
   gLocks.status = ltsOk;
   THandleEntry* e = FindHandle(handle);

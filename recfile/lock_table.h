@@ -52,6 +52,9 @@ struct TLockWaitNotice {
 bool LockRegionInTurn(TLockHandle handle, uint32_t offset, uint32_t length, uint32_t head, uint32_t waitMs,
                       uint32_t delayMs, TLockWaitNotice notice = {});
 bool UnlockRegion(TLockHandle handle, uint32_t offset, uint32_t length);
+// Whether another open (another station) holds a lock on part of the
+// region; false where the locks are not the system's byte-range locks.
+bool RegionLockedElsewhere(TLockHandle handle, uint32_t offset, uint32_t length);
 // Run once when a lock is refused, before any pause: the shared-access
 // layer gives back the rows it keeps locked between read sections there, so
 // that this station never waits for a row it holds itself under another

@@ -65,14 +65,45 @@ void GiveWayToWriter(TNetworkBlock& n) {
 
 // Row 0 first, when the rows are not free at once: the stations' short
 // read sections on their own rows are then waited for one by one.
+// A lock that may have to wait for a writer, taken with the station's
+// intent held (the byte of its slot, 0 before it has one), so that a writer
+// that gave the write lock back just now lets it go first.
+template <typename TTake>
+bool TakeWithIntent(TFileBlock& fb, TTake take) {
+  const uint16_t slot = fb.network ? fb.network->slot : 0;
+  const uint32_t intent = kWriterIntentBase + (slot < kWriterIntentLength ? slot : 0);
+  const bool held = LockRegion(H(fb), intent, 1, 0, 0);
+  const bool ok = take();
+  if (held) {
+    const TEngineStatus kept = EngineStatus();
+    UnlockRegion(H(fb), intent, 1);
+    EngineStatus() = kept;
+  }
+  return ok;
+}
+
+// The write lock, taken in turn: a station that gave it back just now lets
+// a station whose intent is held go first (a bounded wait for that intent
+// to end), and holds its own intent while it takes the lock. A station
+// that does not know of intents still takes the rows as before.
 bool LockAllRows(TFileBlock& fb, uint32_t wait) {
-  if (LockRegionInTurn(H(fb), 3, uint32_t(fb.network->rowsSize), fb.network->rowSize, wait, Engine.RecoveryDelay,
-                       TLockWaitNotice{&TellWriterWaits, &fb}))
+  TNetworkBlock& n = *fb.network;
+  auto& clock = platform::Clock();
+  if (n.writeReleasedUs != 0 && clock.MonotonicUs() - n.writeReleasedUs < kWriterYieldWindowUs) {
+    const uint64_t until = clock.MonotonicUs() + kWriterYieldLongestUs;
+    while (RegionLockedElsewhere(H(fb), kWriterIntentBase, kWriterIntentLength) && clock.MonotonicUs() < until)
+      clock.SleepUs(1000);
+  }
+  if (TakeWithIntent(fb, [&] {
+        return LockRegionInTurn(H(fb), 3, uint32_t(n.rowsSize), n.rowSize, wait, Engine.RecoveryDelay,
+                                TLockWaitNotice{&TellWriterWaits, &fb});
+      }))
     return true;
   return Fail(10330);
 }
 bool UnlockAllRows(TFileBlock& fb) {
   fb.network->rowsKnown = 0;
+  fb.network->writeReleasedUs = platform::Clock().MonotonicUs();
   if (UnlockRegion(H(fb), 3, uint32_t(fb.network->rowsSize))) return true;
   return Fail(10340);
 }
@@ -686,7 +717,12 @@ bool OpenSharedDialog(TFileBlock& fb, std::string_view dialogName, bool readOnly
     if (keepDialog) return Fail(10440);
     fb.dialog.handle = -1;
   }
-  if (guardOpen && !LockRegion(H(fb), kOpenGuardOffset, 1, LongWait(), Engine.RecoveryDelay)) return Fail(10355);
+  // The guard is the rows' first byte: an open waits for a writer as a
+  // writer does, its intent held.
+  if (guardOpen && !TakeWithIntent(fb, [&] {
+        return LockRegion(H(fb), kOpenGuardOffset, 1, LongWait(), Engine.RecoveryDelay);
+      }))
+    return Fail(10355);
   return true;
 }
 

@@ -29,6 +29,10 @@ struct TNetworkBlock {
   int32_t rowsSize = 0;  // dialog size - 3
   uint16_t rowSize = 0;  // R
   uint16_t slot = 0;     // 1 ... stations, 0 when none was claimed
+  // When this station last gave the write lock back (the monotonic clock,
+  // microseconds; 0: never): a writer that takes it again soon after lets
+  // a station waiting for it go first.
+  uint64_t writeReleasedUs = 0;
   uint16_t lastRow = 0;  // rows - 1
   // Save mode: row 0 as it was when the write lock was taken. The dialog
   // file serves as the journal while the lock is held, and row 0 is put
@@ -74,6 +78,17 @@ inline constexpr uint32_t kOpenGuardOffset = 3;
 inline constexpr uint32_t kStationSlotBase = 0x7FFFFFFF;  // slot s at base - s
 inline constexpr uint32_t kOnlyStationOffset = 0x7FFF0001;
 inline constexpr uint32_t kOnlyStationLength = 65535;
+// A writer's intent: the station in slot s holds the byte at base + s while
+// it takes the write lock (waiting for it, if need be).
+inline constexpr uint32_t kWriterIntentBase = 0x7FFE0000;
+inline constexpr uint32_t kWriterIntentLength = 64;
+// A station that gave the write lock back less than the window ago and
+// finds another station's intent held waits for that intent to end (the
+// other has the lock then), at most the longest yield, before it takes the
+// lock again: a station saving in a loop does not keep the lock from a
+// station that waits for it.
+inline constexpr uint64_t kWriterYieldWindowUs = 1000000;
+inline constexpr uint64_t kWriterYieldLongestUs = 500000;
 
 bool EngineLockFileRead(TFileBlock* fb);   // 10332 refused
 bool EngineLockFileWrite(TFileBlock* fb);  // 10330 refused

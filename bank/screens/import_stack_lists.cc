@@ -221,7 +221,7 @@ void BrowseStackAccountMovements(TImportStackFile& stack, std::string_view bankC
       for (TStackDocumentEntry& d : docs)
         if (d.State != '*') d.Selected = KeyChar(key) == '*' ? !d.Selected : KeyChar(key) == '+';
     } else if (key == KeyF(4)) {
-      while (ui::ReadKeyOrMouse() != kKeyEsc) {}
+      for (uint16_t k = 1; k != kKeyEsc && !(k == 0 && KeyInputEnded());) k = ui::ReadKeyOrMouse();
     } else if (key == KeyF(5)) {
       mark(K("Zakázat zpracování všech záznamů dokladu"_kam), '!');
     } else if (key == KeyF(8)) {

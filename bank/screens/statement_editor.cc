@@ -22,6 +22,7 @@
 #include "codelists/screens/chart_of_accounts_screen.h"
 #include "codelists/core/exchange_rates.h"
 #include "codelists/currencies/exchange_rates_screen.h"
+#include "platform/console.h"
 #include "platform/key_count.h"
 #include "platform/keys.h"
 #include "recfile/record_ops.h"
@@ -862,7 +863,8 @@ void BankStatementEditor(uint8_t startKind) {
       // The whole-file import goes on only through its own keys.
       if (cmd != kCmdImport && cmd != kCmdSave && cmd != kCmdSaveContinue) c.WholeFileImport = false;
       if (cmd == ui::ecCancel) {
-        if (QuestionHook(std::string("Chcete ukončit práci s bankovními doklady ?"_kam))) ed.exit = true;
+        if (platform::KeyInputEnded() || QuestionHook(std::string("Chcete ukončit práci s bankovními doklady ?"_kam)))
+          ed.exit = true;
         continue;
       }
       if (cmd == ui::ecLeaveNoStore) {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "exchange/core/lzh_archive.h"
+
 namespace orb::exchange {
 
 namespace {
@@ -17,7 +19,7 @@ uint32_t Le32(const std::string& b, size_t at) {
 uint16_t Le16(const std::string& b, size_t at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
 
 // The names of the central directory of a ZIP archive.
-bool ListZipMembers(const std::string& bytes, std::vector<std::string>& members) {
+bool ListZipMembers(const std::string& bytes, std::vector<TArchiveMember>& members) {
   if (bytes.size() < 22) return false;
   const size_t lowest = bytes.size() > 65557 ? bytes.size() - 65557 : 0;
   size_t end = std::string::npos;
@@ -36,7 +38,7 @@ bool ListZipMembers(const std::string& bytes, std::vector<std::string>& members)
     if (at + 46 > bytes.size() || Le32(bytes, at) != 0x02014B50u) return false;
     const uint16_t nameLength = Le16(bytes, at + 28), extra = Le16(bytes, at + 30), comment = Le16(bytes, at + 32);
     if (at + 46 + nameLength > bytes.size()) return false;
-    members.push_back(bytes.substr(at + 46, nameLength));
+    members.push_back({bytes.substr(at + 46, nameLength), Le32(bytes, at + 24), Le32(bytes, at + 16)});
     at += 46 + size_t(nameLength) + extra + comment;
   }
   return true;
@@ -44,21 +46,27 @@ bool ListZipMembers(const std::string& bytes, std::vector<std::string>& members)
 
 // The member names of an LZH archive, header levels 0 to 2, each with its
 // stored folder ("/" between the parts); false on a damaged header.
-bool ListLzhMembers(const std::string& bytes, std::vector<std::string>& members) {
+bool ListLzhMembers(const std::string& bytes, std::vector<TArchiveMember>& members) {
   size_t at = 0;
   while (at < bytes.size() && bytes[at] != 0) {
     if (at + 24 > bytes.size()) return false;
     // Every header names its method as "-l??-" at its third byte.
     if (bytes[at + 2] != '-' || bytes[at + 3] != 'l' || bytes[at + 6] != '-') return false;
     const uint8_t level = uint8_t(bytes[at + 20]);
-    const uint32_t packed = Le32(bytes, at + 7);
+    const uint32_t packed = Le32(bytes, at + 7), original = Le32(bytes, at + 11);
+    uint16_t crc = 0;
     std::string name, folder;
     size_t data = 0, ext = 0, nextSize = 0;
     if (level == 0 || level == 1) {
       const size_t base = size_t(uint8_t(bytes[at])) + 2;
       const size_t nameLength = uint8_t(bytes[at + 21]);
-      if (at + base > bytes.size() || 22 + nameLength > base) return false;
+      if (at + base > bytes.size() || 22 + nameLength + 2 > base) return false;
+      // The header's own check sum: the sum of its bytes after the first two.
+      uint8_t sum = 0;
+      for (size_t i = at + 2; i < at + base; ++i) sum = uint8_t(sum + uint8_t(bytes[i]));
+      if (sum != uint8_t(bytes[at + 1])) return false;
       name = bytes.substr(at + 22, nameLength);
+      crc = Le16(bytes, at + 22 + nameLength);
       data = at + base;
       if (level == 1) {
         nextSize = Le16(bytes, at + base - 2);
@@ -68,6 +76,7 @@ bool ListLzhMembers(const std::string& bytes, std::vector<std::string>& members)
       const size_t total = Le16(bytes, at);
       if (total < 26 || at + total > bytes.size()) return false;
       data = at + total;
+      crc = Le16(bytes, at + 21);
       nextSize = Le16(bytes, at + 24);
       ext = at + 26;
     } else {
@@ -86,7 +95,7 @@ bool ListLzhMembers(const std::string& bytes, std::vector<std::string>& members)
     for (char& c : folder)
       if (uint8_t(c) == 0xFF || c == '\\') c = '/';
     if (!folder.empty() && folder.back() != '/') folder += '/';
-    members.push_back(folder + name);
+    members.push_back({folder + name, original, crc});
     const size_t next = (level == 1 ? at + size_t(uint8_t(bytes[at])) + 2 : data) + packed;
     if (next <= at || next > bytes.size()) return false;
     at = next;
@@ -118,7 +127,7 @@ bool UnsafeMemberName(std::string_view name) {
   return false;
 }
 
-bool ListArchiveMembers(const std::string& nativePath, std::vector<std::string>& members) {
+bool ListArchiveEntries(const std::string& nativePath, std::vector<TArchiveMember>& members, TArchiveKind& kind) {
   members.clear();
   std::ifstream in(nativePath, std::ios::binary);
   if (!in) return false;
@@ -134,11 +143,43 @@ bool ListArchiveMembers(const std::string& nativePath, std::vector<std::string>&
   // record, or LZH headers up to their end mark; anything else (a ZIP
   // behind other bytes, which the archiver might still unpack, a file that
   // holds two archives, an empty or unknown file) is not let through.
-  bool ok = false;
-  if (zip) ok = ListZipMembers(bytes, members);
-  else ok = ListLzhMembers(bytes, members);
+  kind = zip ? TArchiveKind::Zip : TArchiveKind::Lzh;
+  const bool ok = zip ? ListZipMembers(bytes, members) : ListLzhMembers(bytes, members);
   if (!ok || members.empty()) return false;
-  return std::none_of(members.begin(), members.end(), [](const std::string& m) { return UnsafeMemberName(m); });
+  return std::none_of(members.begin(), members.end(), [](const TArchiveMember& m) { return UnsafeMemberName(m.name); });
+}
+
+bool ListArchiveMembers(const std::string& nativePath, std::vector<std::string>& members) {
+  std::vector<TArchiveMember> entries;
+  TArchiveKind kind;
+  const bool ok = ListArchiveEntries(nativePath, entries, kind);
+  members.clear();
+  for (TArchiveMember& m : entries) members.push_back(std::move(m.name));
+  if (!ok) members.clear();
+  return ok;
+}
+
+bool UnpackedMemberMatches(const std::string& nativePath, const TArchiveMember& member, TArchiveKind kind) {
+  std::ifstream in(nativePath, std::ios::binary);
+  if (!in) return false;
+  uint64_t size = 0;
+  uint32_t crc32 = 0xFFFFFFFFu;
+  uint16_t crc16 = 0;
+  char buf[65536];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+    const size_t got = size_t(in.gcount());
+    size += got;
+    if (kind == TArchiveKind::Lzh) {
+      crc16 = LzhCrc16(crc16, buf, got);
+    } else {
+      for (size_t i = 0; i < got; ++i) {
+        crc32 ^= uint8_t(buf[i]);
+        for (int b = 0; b < 8; ++b) crc32 = (crc32 >> 1) ^ (0xEDB88320u & (0u - (crc32 & 1u)));
+      }
+    }
+  }
+  if (size != member.size) return false;
+  return kind == TArchiveKind::Lzh ? crc16 == member.crc : (crc32 ^ 0xFFFFFFFFu) == member.crc;
 }
 
 }  // namespace orb::exchange

@@ -2,6 +2,7 @@
 // archiver, read by its own readers before anything is unpacked: a member
 // that would land outside the folder it is unpacked into is refused.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,5 +20,22 @@ bool UnsafeMemberName(std::string_view name);
 // an LZH's last 64 KB), or a member would land outside the folder it is
 // unpacked into (an absolute name, a drive, a ".." part).
 bool ListArchiveMembers(const std::string& nativePath, std::vector<std::string>& members);
+
+// A member as the archive lists it: its name ("/" between folders), its
+// unpacked size and the check sum of its content (the CRC-32 of a ZIP, the
+// CRC-16 of an LZH).
+struct TArchiveMember {
+  std::string name;
+  uint32_t size = 0;
+  uint32_t crc = 0;
+};
+enum class TArchiveKind : uint8_t { Zip, Lzh };
+// The members of an archive as ListArchiveMembers reads and checks them,
+// with their sizes and check sums; an LZH header whose own check sum does
+// not match refuses the archive.
+bool ListArchiveEntries(const std::string& nativePath, std::vector<TArchiveMember>& members, TArchiveKind& kind);
+// Whether a file unpacked from an archive of that kind is the member the
+// archive lists: its size and its check sum.
+bool UnpackedMemberMatches(const std::string& nativePath, const TArchiveMember& member, TArchiveKind kind);
 
 }  // namespace orb::exchange

@@ -129,8 +129,8 @@ TCurl NewRequest(const std::string& url, std::string_view agent, std::string_vie
   curl_easy_setopt(c.get(), CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c.get(), CURLOPT_CONNECTTIMEOUT, kConnectTimeoutS);
   curl_easy_setopt(c.get(), CURLOPT_TIMEOUT, timeoutS);
-  // Less than a byte a second for so long: the server has stopped answering.
-  curl_easy_setopt(c.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
+  // So little for so long: the server has stopped answering, or drips.
+  curl_easy_setopt(c.get(), CURLOPT_LOW_SPEED_LIMIT, HttpLimits().slowestBytesPerSecond);
   curl_easy_setopt(c.get(), CURLOPT_LOW_SPEED_TIME, HttpLimits().stallSeconds);
   curl_easy_setopt(c.get(), CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(c.get(), CURLOPT_PROTOCOLS_STR, "http,https");
@@ -368,10 +368,11 @@ std::string HttpGetToFile(std::string_view outFile, std::string_view agent, std:
     ok = true;
   }
   // An answer that stopped after its status line or in its headers (the
-  // server went silent, or closed) has told nothing of its own: the user
-  // still learns that the reading failed. An answer whose headers came
-  // whole without a length is a refusal, which says what its server said.
-  if (!ok && message.empty() && !a.headersDone) message = "Chyba čtení z Internetu."_kam;
+  // server went silent, or closed) has told nothing of its own, nor has a
+  // refusal (headers whole without a positive length) whose server said
+  // nothing: the user still learns that the reading failed. A refusal with
+  // the server's text says that text.
+  if (!ok && message.empty()) message = "Chyba čtení z Internetu."_kam;
   if (ok) {
     platform::DeleteFile(outFile);
     if (platform::RenameFile(part, outFile) != platform::deNone) {

@@ -45,10 +45,12 @@ using TDownloadProgressProc = std::function<void(int32_t received, int32_t total
 extern THook<void()> RequestTickHook;
 // With each tick a key pressed is taken: Esc (in the wait box) stops the
 // request, which then ends as failed and says so.
-// A request whose server sends nothing for stallSeconds ends as failed (a
-// silent server never holds the program); the tests lower it.
+// A request whose server sends less than slowestBytesPerSecond on average
+// for stallSeconds ends as failed: a silent server, or one that sends a few
+// bytes now and then, never holds the program; the tests lower it.
 struct THttpLimits {
   long stallSeconds = 120;
+  long slowestBytesPerSecond = 512;
 };
 THttpLimits& HttpLimits();
 // "Přenos dat byl přerušen." after a request stopped by the user.

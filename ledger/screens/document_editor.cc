@@ -24,6 +24,7 @@
 #include "ledger/screens/document_services_screen.h"
 #include "ledger/documents/document_vat.h"
 #include "ledger/documents/document_validation.h"
+#include "platform/console.h"
 #include "platform/keys.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
@@ -840,7 +841,8 @@ bool EditAccountingDocument(bool existing) {
     }
     switch (cmd) {
       case kCmdEsc:
-        if (QuestionHook("Ukončit zpracování dokladů ?"_kam)) leave = true;
+        // An ended input answers nothing: the unsaved document is left.
+        if (platform::KeyInputEnded() || QuestionHook("Ukončit zpracování dokladů ?"_kam)) leave = true;
         break;
       case kCmdF2: {
         // A document marked by a closing is only viewed: its save is refused

@@ -735,7 +735,7 @@ bool EditReportDefinition(recfile::TRecordFile* file, TReportDefinition& d, bool
     d.TotalsOnly = totalsOnly;
     d.Options.ConditionsList = conditionsList;
     if (cmd == ui::ecCancel || cmd == ui::ecLeaveNoStore) {
-      if (QuestionHook(std::string("Ukončit pořizování údajů sestavy ?"_kam))) {
+      if (platform::KeyInputEnded() || QuestionHook(std::string("Ukončit pořizování údajů sestavy ?"_kam))) {
         d = stored;
         return any;
       }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -325,10 +326,14 @@ bool DataRestore(int group) {
   }
   // A foreign archive is listed before anything of it is unpacked; it is
   // unpacked into a fresh folder and only then moved into place.
-  std::vector<std::string> members;
-  if (!ListArchiveMembers(Native(local), members)) {
+  std::vector<exchange::TArchiveMember> members;
+  exchange::TArchiveKind kind;
+  const auto unreadable = [&] {
     WarningHook(Framed(title) + "\x01" + local + "\x01~" +
                 std::string("Soubor zálohy dat nelze přečíst nebo obsahuje nepřípustné názvy souborů."_kam));
+  };
+  if (!exchange::ListArchiveEntries(Native(local), members, kind)) {
+    unreadable();
     return false;
   }
   std::string fresh = (fs::temp_directory_path(ec) / "orb_restore_XXXXXX").string();
@@ -353,19 +358,37 @@ bool DataRestore(int group) {
   }
   bool settingsReplaced = false;
   if (ok) {
-    // Everything unpacked goes into the group's folder, replacing what is there.
+    // What the archiver wrote is taken only as far as the archive lists it,
+    // and only when every member listed came out as listed (its size and
+    // check sum): an archiver's exit status says nothing of a damaged
+    // member, and a file the listing does not know (another archive hidden
+    // in this one) is never taken. An archiver may change the case of the
+    // names or drop their folders: the file takes the name the archive
+    // lists.
+    std::map<std::string, fs::path> unpacked;  // upper-cased path below the fresh folder
+    for (fs::recursive_directory_iterator it(fresh, ec), end; !ec && it != end; it.increment(ec))
+      if (it->is_regular_file(ec) && !it->is_symlink(ec))
+        unpacked.emplace(Upper(fs::relative(it->path(), fresh, ec).generic_string()), it->path());
+    std::vector<std::pair<fs::path, fs::path>> take;  // the unpacked file, its name in the group's folder
+    for (const exchange::TArchiveMember& m : members) {
+      fs::path rel(m.name);
+      auto found = unpacked.find(Upper(m.name));
+      if (found == unpacked.end()) {
+        rel = rel.filename();
+        found = unpacked.find(Upper(rel.string()));
+      }
+      if (found == unpacked.end() || !exchange::UnpackedMemberMatches(found->second.string(), m, kind)) {
+        ok = false;
+        break;
+      }
+      if (complete || MatchesGroupMask(rel.filename().string(), info.mask)) take.emplace_back(found->second, rel);
+    }
+    if (!ok) unreadable();
+    // Everything taken goes into the group's folder, replacing what is there.
     const fs::path into = Native(NoSlash(info.folder));
-    for (fs::recursive_directory_iterator it(fresh, ec), end; !ec && it != end; it.increment(ec)) {
-      if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
-      fs::path rel = fs::relative(it->path(), fresh, ec);
-      // An archiver may change the case of the stored names: the file takes
-      // the name the archive lists; the group's masks choose what is taken.
-      const std::string upperRel = Upper(rel.generic_string());
-      for (const std::string& m : members)
-        if (Upper(m) == upperRel) rel = fs::path(m);
-      if (!complete && !MatchesGroupMask(rel.filename().string(), info.mask)) continue;
+    for (const auto& [from, rel] : ok ? take : decltype(take){}) {
       fs::create_directories((into / rel).parent_path(), ec);
-      if (platform::CopyFile(it->path().string(), (into / rel).string(), false) != platform::deNone) ok = false;
+      if (platform::CopyFile(from.string(), (into / rel).string(), false) != platform::deNone) ok = false;
       if (common::TrimText(rel.filename().string()).rfind("ORB.$", 0) == 0) settingsReplaced = true;
     }
   }

@@ -17,6 +17,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "platform/console.h"
+#include "platform/ended_input.h"
 #include "shell/users/access_rights.h"
 #include "records/shell/command_line.h"
 #include "shell/main/desk_functions.h"
@@ -477,6 +478,7 @@ namespace {
 // The reduced wait: end requests and macros go on, nothing else.
 void WaitReduced() {
   while (!platform::KeyPressed()) {
+    if (platform::KeyInputEnded()) return;  // no key will come
     AskEndRequest();
     MacroIdleStep();
     if (platform::KeyPressed()) break;
@@ -512,6 +514,7 @@ uint16_t ReadKeyWithHotKeys() {
   for (;;) {
     WaitReduced();
     uint16_t key = ReadKeyFiltered();
+    if (key == 0 && platform::KeyInputEnded()) return 0;  // the input ended: the key word 0
     if (key == 0 || OfferSpecialCharacters(key) || HandleGlobalHotKey(key)) continue;
     return key;
   }
@@ -529,6 +532,7 @@ std::string EndCountdownText(int secondsLeft) {
 uint16_t EndRequestCountdown() {
   for (;;) {
     if (platform::KeyPressed()) return platform::ReadKeyWord();
+    if (platform::KeyInputEnded()) return platform::EndedInputKey();
     if (StationState().EndRequested) {
       const uint64_t elapsed = (platform::ConsoleMillis() - S().endRequestStart) / 1000;
       const int left = elapsed >= 5 ? 0 : int(5 - elapsed);
@@ -645,7 +649,7 @@ uint16_t IdleLoopFor(TIdleFor who) {
       if (platform::KeyPressed()) break;
       // The input ended (no key will ever come): the key word 0, with which
       // the screen waiting for it ends.
-      if (platform::KeyInputEnded()) return 0;
+      if (platform::KeyInputEnded()) return platform::EndedInputKey();
       platform::WaitForInput(100);
     }
     const bool hintsPinned = HeldKeyHintsPinned();
@@ -864,6 +868,13 @@ void MainLoop() {
     });
   }
   SetIdleHook(krMainIdle);
+  // A screen that keeps asking for a key after the input ended ends the
+  // program as an accepted end request does, the command kept for the next
+  // start; the screens that end on the key word 0 never get there.
+  platform::SetInputEndedHook([] {
+    RememberCurrentCommand();
+    Halt(0);
+  });
   // The browse lists wait for their commands in the idle loop too; a list
   // that reads its keys in its own way keeps this reader and puts it back.
   ui::BrowserState().BrowseReadKey = ReadBrowseKey;

@@ -37,7 +37,7 @@ void RunScreenSaverNow() {
         platform::ReadKeyWord();  // the waking key is taken
         break;
       }
-      if (platform::MouseDriverButtons() != buttons) break;
+      if (platform::MouseDriverButtons() != buttons || platform::KeyInputEnded()) break;
       platform::WaitForInput(200);
     }
     ui::RestoreWipedScreen();

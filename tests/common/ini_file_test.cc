@@ -208,6 +208,22 @@ TEST_F(IniFile, LinesNotWrittenByTheProgramAreKeptByteForByte) {
                                            std::string(253, 'v') + "\r\n\r\n[Jina]\r\nX= 2\r\n");
 }
 
+// A line longer than a heap block (65,520 bytes) is kept as it is like any
+// line the program does not write: the settings around it read and write as
+// always, and the saved file has the line whole.
+TEST_F(IniFile, ALineLongerThanAHeapBlockKeepsTheFileReadable) {
+  const std::string huge = "Seznam=" + std::string(70000, 'x');
+  WriteBytes(dir_ / "H.INI", "[S]\nK=1\n" + huge + "\n");
+  TIniFile ini;
+  LoadIniFile(ini, "H.INI");
+  EXPECT_EQ(ini.status, isIniOk);
+  EXPECT_EQ(ReadIniValue(ini, "S", "K", "0"), "1");
+  WriteIniValue(ini, "S", "K", "2");
+  SaveIniFile(ini);
+  EXPECT_EQ(ini.status, isIniOk);
+  EXPECT_EQ(ReadBytes(dir_ / "H.INI"), "[S]\r\nK=2\r\n" + huge + "\r\n");
+}
+
 // Every open is refused for access, as for a file its user may not read.
 class TDeniedOpens : public platform::TFileSystem {
  public:

@@ -493,6 +493,32 @@ TEST_F(DocumentEditor_, TheZeroVatTypeFieldIsThePickOfTheInvoicesTypes) {
 }
 
 }  // namespace
+// The input ends (the terminal closed) in a new document being typed: the
+// ended input answers no question, the editor and its list are left, and
+// nothing of the unsaved document is written; a leaving question asked
+// again and again would keep the program spinning.
+TEST_F(DocumentEditor_, AnEndedInputLeavesTheEditorWithoutAskingAndSavesNothing) {
+  InitAccountingDocumentsModule();
+  RegisterChartSets();
+  Chart();
+  Keys().Pause(1).Key(kEnter).Key(kEnter).Key(kClear).Type("Nedokonceny");
+  Keys().CloseInput();
+  struct TSpinning {};
+  QuestionHook.Set([&](std::string_view t) {
+    questions.push_back(PlainMessageText(t));
+    if (questions.size() > 20) throw TSpinning{};
+    return false;
+  });
+  try {
+    shell::CommandDispatcher(116);
+  } catch (const TSpinning&) {
+    ADD_FAILURE() << "the editor kept asking: " << questions.back();
+  }
+  EXPECT_THAT(questions, ::testing::Not(::testing::Contains("Ukončit zpracování dokladů ?")));
+  OpenPair();
+  EXPECT_TRUE(Headers().empty()) << Screen();
+}
+
 }  // namespace orb::ledger::test
 
 namespace orb::ledger::test {

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -168,6 +170,80 @@ void SharedStress::FourStationsChangeOneTable(int opsEach, bool leases) {
 
 TEST_F(SharedStress, FourStationsChangeOneTableAndEveryIndexMatchesTheData) {
   FourStationsChangeOneTable(kOpsEach, FolderOnLocalDisk(dir));
+}
+
+// A station that saves in a loop (holding the write lock for most of the
+// time, taking it again at once after each save) and a station that wants to save meanwhile: with the engine's
+// own waits (4 attempts of 768 ms, a pause of up to 64 ms), every save of the
+// waiting station gets the lock within one wait, that is within about three
+// seconds, while the other goes on saving; all of them within 20 seconds.
+int LoopingSaver(const std::string& path, int ready, int stop) {
+  TFileBlock* fb = nullptr;
+  if (!EngineOpenFileBlock(fb, path, false, false, false, true)) return 2;
+  const std::string r = Rec("B", "0000");
+  bool told = false;
+  for (int32_t saves = 0;; ++saves) {
+    if (!EngineLockFileWrite(fb)) return 3;
+    int32_t n = 0;
+    if (!EngineAddRecord(fb, n, r.data())) return 4;
+    usleep(2000);  // the save's journal forced to the disk, under the lock
+    if (!EngineUnlockFile(fb)) return 4;
+    if (!told) {
+      told = write(ready, "b", 1) == 1;  // the loop runs
+    }
+    char c;
+    if (read(stop, &c, 1) != -1 || errno != EAGAIN) break;  // the test is done (end of file)
+  }
+  return EngineCloseFileBlock(fb) ? 0 : 5;
+}
+
+int WaitingSaver(const std::string& path, int saves) {
+  TFileBlock* fb = nullptr;
+  if (!EngineOpenFileBlock(fb, path, false, false, false, true)) return 2;
+  const std::string r = Rec("A", "0000");
+  for (int i = 0; i < saves; ++i) {
+    if (!EngineLockFileWrite(fb)) {
+      std::fprintf(stderr, "the waiting station got no lock for save %d within one wait\n", i + 1);
+      return 3;
+    }
+    int32_t n = 0;
+    if (!EngineAddRecord(fb, n, r.data()) || !EngineUnlockFile(fb)) return 4;
+  }
+  return EngineCloseFileBlock(fb) ? 0 : 5;
+}
+
+TEST_F(SharedStress, AStationWaitingForTheWriteLockGetsItWhileAnotherSavesInALoop) {
+  EngineDone();
+  ResetEngineState();
+  ASSERT_GE(EngineInit(nkDosRegions, 64), 8);
+  Create("T", kLen, {{10, false}});
+  int ready[2], stop[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe2(stop, O_NONBLOCK), 0);
+  const pid_t looping = fork();
+  ASSERT_GE(looping, 0);
+  if (looping == 0) {
+    close(stop[1]);
+    _exit(LoopingSaver(Path("T"), ready[1], stop[0]));
+  }
+  close(stop[0]);
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1) << "the looping station did not start";
+  const pid_t waiting = fork();
+  ASSERT_GE(waiting, 0);
+  if (waiting == 0) _exit(WaitingSaver(Path("T"), 30));
+  int status = 0;
+  const auto done = orb::testing::Eventually(
+      "the waiting station's saves", [&] { return waitpid(waiting, &status, WNOHANG) == waiting; }, std::chrono::seconds(20));
+  if (!done) kill(waiting, SIGKILL), waitpid(waiting, &status, 0);
+  close(stop[1]);  // the looping station ends
+  int loopStatus = 0;
+  ASSERT_EQ(waitpid(looping, &loopStatus, 0), looping);
+  EXPECT_TRUE(bool(done)) << done.message();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(WIFEXITED(loopStatus) && WEXITSTATUS(loopStatus) == 0) << loopStatus;
+  close(ready[0]);
+  close(ready[1]);
 }
 
 // The stations on a folder of another file system (FUSE): the read sections

@@ -153,6 +153,63 @@ TEST_F(DataBackupTest, BackupAndRestoreRoundTripsThroughBothProfiles) {
   }
 }
 
+// The archiver's word is not taken for what it unpacked: every member the
+// archive lists must come out with its listed size and check sum, or nothing
+// is restored. A damaged member (one byte of its packed data flipped, which
+// some archivers unpack with exit status 0), and a ZIP carrying an LZH in its
+// comment, which the LZH unpacker reads in place of the members listed (a
+// settings file among them), both leave the group's folder as it was.
+TEST_F(DataBackupTest, ARestoreTakesOnlyTheListedMembersAsTheyWereListed) {
+  // The unpacker stands in for an archiver that ends with 0 whatever it met.
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin";
+  Write(dir / "unpacker", "#!/bin/sh\nlhasa \"$@\" >/dev/null 2>&1\nexit 0\n");
+  fs::permissions(dir / "unpacker", fs::perms::owner_all);
+  setenv("PATH", (dir.string() + ":" + path).c_str(), 1);
+  ScriptAnswers({true});
+  ASSERT_TRUE(DataBackup(0)) << (warnings.empty() ? "" : warnings.back());
+  const std::string good = Bytes((transfer / "DOFADATA.LZH").string());
+  // The polyglot: a ZIP of FAKTUR.DAT whose comment is an LZH of another
+  // FAKTUR.DAT and of ORB.$NS.
+  fs::create_directories(dir / "other");
+  Write(dir / "other" / "FAKTUR.DAT", "from the hidden archive");
+  Write(dir / "other" / "ORB.$NS", "hidden settings");
+  ASSERT_EQ(std::system(("cd '" + (dir / "other").string() + "' && jlha a hidden.lzh FAKTUR.DAT 'ORB.$NS' >/dev/null").c_str()), 0);
+  Write(dir / "mk.py",
+        "import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1],'w')\nz.writestr('FAKTUR.DAT','listed')\n"
+        "z.comment=open(sys.argv[2],'rb').read()\nz.close()\n");
+  const fs::path polyglot = dir / "polyglot.zip";
+  ASSERT_EQ(std::system(("python3 '" + (dir / "mk.py").string() + "' '" + polyglot.string() + "' '" +
+                         (dir / "other" / "hidden.lzh").string() + "'").c_str()),
+            0);
+  std::string damaged = good;
+  damaged[damaged.size() - 2] = char(damaged[damaged.size() - 2] ^ 0x40);  // the last member's last packed byte
+  struct {
+    const char* name;
+    std::string archive;
+  } cases[] = {{"a flipped byte", damaged}, {"a ZIP with an LZH in its comment", Bytes(polyglot.string())}};
+  shell::InstallationRecord().ProgDeArc = "unpacker";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(transfer / "DOFADATA.LZH", c.archive);
+    fs::remove(dir / "DOFADATA.LZH");
+    Write(dir / "FAKTUR.DAT", "changed since");
+    warnings.clear();
+    ScriptAnswers({true, true});
+    EXPECT_FALSE(DataRestore(0));
+    EXPECT_EQ(Bytes((dir / "FAKTUR.DAT").string()), "changed since");
+    EXPECT_FALSE(fs::exists(dir / "ORB.$NS"));
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_NE(warnings.back().find("Soubor zálohy dat nelze přečíst"), std::string::npos) << warnings.back();
+  }
+  // The sound archive through the same unpacker is restored.
+  Write(transfer / "DOFADATA.LZH", good);
+  fs::remove(dir / "DOFADATA.LZH");
+  ScriptAnswers({true, true});
+  EXPECT_TRUE(DataRestore(0)) << (warnings.empty() ? "" : warnings.back());
+  EXPECT_EQ(Bytes((dir / "FAKTUR.DAT").string()), std::string(300, 'F'));
+  setenv("PATH", path.c_str(), 1);
+}
+
 TEST_F(DataBackupTest, AnEmptyGroupFolderRunsNoArchiver) {
   Script("packer");
   const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin";

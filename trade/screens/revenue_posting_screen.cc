@@ -29,6 +29,7 @@
 #include "invoices/core/document_currency.h"
 #include "invoices/core/received_supplies.h"
 #include "invoices/core/vat_settings.h"
+#include "platform/console.h"
 #include "platform/keys.h"
 #include "recfile/engine_status.h"
 #include "recfile/error_report.h"
@@ -542,7 +543,7 @@ bool PostIssuedInvoice(bool existing) {
     StorePostingTexts(f);
     if (cmd == kCmdAbandon || cmd == 0) break;
     if (cmd == kCmdEsc || cmd == kCmdEnd) {
-      if (QuestionHook(std::string("Chcete opravdu ukončit účtování tržeb?"_kam))) break;
+      if (platform::KeyInputEnded() || QuestionHook(std::string("Chcete opravdu ukončit účtování tržeb?"_kam))) break;
       continue;
     }
     if (cmd == kCmdSave) {

@@ -2,6 +2,7 @@
 
 #include "base/halt.h"
 #include "platform/console.h"
+#include "platform/ended_input.h"
 
 namespace orb::ui {
 
@@ -183,7 +184,7 @@ uint16_t ReadKeyOrMouse() {
   for (;;) {
     if (KeyWaiting()) return ReadKeyWord();
     if (MouseEventPending()) return uint16_t(ReadMouseEvent());
-    if (platform::KeyInputEnded()) return 0;  // the input ended: no key will come
+    if (platform::KeyInputEnded()) return platform::EndedInputKey();  // the input ended: no key will come
     RunConsoleIdle();
     WaitForInput(50);
   }

@@ -144,7 +144,9 @@ TEST_F(HttpClientTest, ADownloadFollowsTheProtocolAndLeavesNoPartialFile) {
       {"refused", TLocalHttpServer::Answer("HTTP/1.1 200 OK", "X-Status-msg: " + refusal + "\r\n", ""), false,
        "Pro datum 15.03.2026 číselníky neexistují", ""},
       {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + std::string("5\r\nhello\r\n0\r\n\r\n"),
-       false, "", ""},
+       false, "Chyba čtení z Internetu.", ""},
+      {"refused without a text", TLocalHttpServer::Answer("HTTP/1.1 200 OK", "", ""), false,
+       "Chyba čtení z Internetu.", ""},
       {"cut short", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + std::string(50, 'x'), false,
        "Chyba čtení z Internetu.", ""},
   };
@@ -177,9 +179,9 @@ TEST_F(HttpClientTest, ADownloadFollowsTheProtocolAndLeavesNoPartialFile) {
   }
 }
 
-// A server that never answers, or stops after its status line or its
-// headers, does not hold the program: the download ends after the stall
-// time with a text that says so, and Esc in the wait box ends it at once;
+// A server that never answers, stops after its status line or its headers,
+// or drips its data, does not hold the program: the download ends after the
+// stall time with a text that says so, and Esc in the wait box ends it at once;
 // either way the old file is emptied and no part of the download stays.
 TEST_F(HttpClientTest, ASilentServerOrEscEndsTheDownloadAndLeavesNoPartialFile) {
   HttpLimits().stallSeconds = 1;
@@ -189,6 +191,7 @@ TEST_F(HttpClientTest, ASilentServerOrEscEndsTheDownloadAndLeavesNoPartialFile) 
     std::string answer;
     std::string message;  // UTF-8
     bool hold = false;    // the answer is sent and then nothing more, until the client gives up
+    int dripMs = 0;       // the body sent a byte at a time, so many milliseconds apart
   } const cases[] = {
       {"silent from the start", false, "",
        "\x03"
@@ -199,6 +202,10 @@ TEST_F(HttpClientTest, ASilentServerOrEscEndsTheDownloadAndLeavesNoPartialFile) 
       {"silent after the headers", false, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n", "Chyba čtení z Internetu.",
        true},
       {"ended after the status line", false, "HTTP/1.1 200 OK\r\n", "Chyba čtení z Internetu."},
+      // Ten bytes a second, all 300 of them in half a minute: far below the
+      // slowest rate a download may keep up.
+      {"dripping", false, TLocalHttpServer::Answer("HTTP/1.1 200 OK", "", std::string(300, 'd')),
+       "Chyba čtení z Internetu.", false, 100},
   };
   // The wait box takes the keys of the keyboard.
   platform::THeadlessConsole console;
@@ -208,6 +215,7 @@ TEST_F(HttpClientTest, ASilentServerOrEscEndsTheDownloadAndLeavesNoPartialFile) 
     // The server holds the connection and sends nothing (or nothing more).
     TLocalHttpServer server([&](const TSeenRequest&) { return c.answer; });
     server.holdAfterAnswer = c.hold;
+    server.dripMs = c.dripMs;
     const fs::path out = folder / "INTRAS.ZIP";
     std::ofstream(out) << "old contents";
     bool ok = true;

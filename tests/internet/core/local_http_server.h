@@ -69,6 +69,10 @@ class TLocalHttpServer {
   // Set before the request: the answer is sent and the connection kept
   // open without another byte until the client gives up.
   std::atomic<bool> holdAfterAnswer{false};
+  // Set before the request: the answer's body (what follows its headers) is
+  // sent one byte at a time, this many milliseconds apart, as a server that
+  // drips; it stops when the client has gone.
+  std::atomic<int> dripMs{0};
 
   uint16_t Port() const { return port_; }
   // "127.0.0.1:port", the form of a server setting with its port.
@@ -146,6 +150,19 @@ class TLocalHttpServer {
     }
     const std::string answer = responder_(r);
     size_t done = 0;
+    if (dripMs > 0) {
+      const size_t body = answer.find("\r\n\r\n");
+      size_t upTo = body == std::string::npos ? answer.size() : body + 4;
+      while (done < answer.size()) {
+        const ssize_t n = send(c, answer.data() + done, upTo - done, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        done += size_t(n);
+        if (done < upTo) continue;
+        pollfd p{c, POLLIN, 0};
+        if (poll(&p, 1, dripMs) != 0) break;  // the client closed (or wrote): it has gone
+        upTo = done + 1;
+      }
+    }
     while (done < answer.size()) {
       const ssize_t n = send(c, answer.data() + done, answer.size() - done, MSG_NOSIGNAL);
       if (n <= 0) break;

@@ -24,6 +24,7 @@
 #include "records/shell/user_record.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/key_tables.h"
+#include "ui/kit/mouse.h"
 #include "ui/lists/browse_commands.h"
 #include "ui/lists/record_browser.h"
 #include "ui/lists/record_form.h"
@@ -31,6 +32,7 @@
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/entry/message_boxes.h"
+#include "ui/entry/progress.h"
 #include "ui/entry/small_helpers.h"
 #include "common/periods.h"
 #include "ui/tools/calendar.h"
@@ -1253,6 +1255,65 @@ TEST_F(MainLoopTest, TimedRemindersStayAwayWhileAMessageBoxWaits) {
   EXPECT_EQ(MainIdleLoop(), 'c');
   EXPECT_EQ(checks, 2);
   ui::SetEntryKeyReader(nullptr);
+}
+
+
+// The input ends during a long run with a progress window: the ended input
+// is no key to stop the run, which goes through to its end; its closing
+// "press any key" and the menu then end on it, and the program ends as it
+// does when the input ends in the menu, the end question unasked.
+TEST_F(MainLoopTest, ALongRunGoesToItsEndWhenTheInputEndsAndTheProgramEndsAfterIt) {
+  uint32_t steps = 0;
+  RegisterModuleEntry("EditTextFile", [&](const TCommandCall&) {
+    ui::OpenProgressWindow("Přepočet"_kam);
+    for (uint32_t counter = 0; counter < 500; ++steps) {
+      if (ui::AskInterruptOnKey()) break;
+      ui::StepProgress(counter, 500);
+    }
+    ui::WaitForAnyKey();
+    ui::CloseProgressWindow();
+  });
+  InstallationRecord().InsAktualniPoziceMenu = 820;
+  con.Key(kEnter).CloseInput();
+  ScriptAnswers({false});  // the backup at the end: no
+  EXPECT_EQ(RunLoop(), -1);
+  EXPECT_EQ(steps, 500u);
+  ASSERT_EQ(AskedQuestions().size(), 1u);
+  EXPECT_NE(PlainMessageText(AskedQuestions()[0]).find("zálohování dat"), std::string::npos);
+}
+
+// The input ends inside a command whose screen asks for a key again whatever
+// it gets (a box waiting for Esc alone, a form that asks again after its
+// leaving question answered no, a wait for any key): the program ends as on
+// an accepted end request (a halt with code 0) instead of spinning, the
+// command kept for the next start. Each loop gives up after far more rounds
+// than the end takes, so that a spinning loop fails here.
+TEST_F(MainLoopTest, AScreenThatKeepsAskingAfterTheInputEndedEndsTheProgram) {
+  constexpr int kRounds = 100000;
+  const std::function<bool()> loops[] = {
+      [] { return ui::ReadKeyOrMouse() == kEsc; },  // a box that only Esc closes
+      [] { return ui::ReadEntryKey() == kEsc && QuestionHook("Ukončit ?"_kam); },  // a form's leaving question
+      [] {  // a wait for any key, the input looked at with KeyPressed
+        if (platform::KeyPressed()) return true;
+        platform::WaitForInput(100);
+        return false;
+      },
+  };
+  for (size_t i = 0; i < std::size(loops); ++i) {
+    SCOPED_TRACE(i);
+    platform::InitConsole(&con, 80, 25);
+    int rounds = 0;
+    RegisterModuleEntry("EditTextFile", [&](const TCommandCall&) {
+      while (rounds < kRounds && !loops[i]()) ++rounds;
+    });
+    InstallationRecord().InsAktualniPoziceMenu = 820;
+    InstallationRecord().InsLastMenuCommand = 0;
+    con.Key(kEnter).CloseInput();
+    QuestionHook.Set([](std::string_view) { return false; });  // what an ended input answers
+    EXPECT_EQ(RunLoop(), 0);
+    EXPECT_LT(rounds, kRounds);
+    EXPECT_EQ(InstallationRecord().InsLastMenuCommand, 9);  // the command runs again at the next start
+  }
 }
 
 }  // namespace
