@@ -233,7 +233,7 @@ TEST_F(SharedStress, AStationWaitingForTheWriteLockGetsItWhileAnotherSavesInALoo
   ASSERT_GE(waiting, 0);
   if (waiting == 0) _exit(WaitingSaver(Path("T"), 30));
   int status = 0;
-  const auto done = orb::testing::Eventually(
+  const auto done = orb::test_waits::Eventually(
       "the waiting station's saves", [&] { return waitpid(waiting, &status, WNOHANG) == waiting; }, std::chrono::seconds(20));
   if (!done) kill(waiting, SIGKILL), waitpid(waiting, &status, 0);
   close(stop[1]);  // the looping station ends
