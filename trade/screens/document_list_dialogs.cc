@@ -81,7 +81,7 @@
 #include "ui/lists/record_form.h"
 #include "ui/lists/table_passes.h"
 
-namespace orb::trade::list_dialogs {
+namespace orb::trade {
 
 namespace {
 
@@ -361,4 +361,4 @@ void DocumentNotesDialog(recfile::TRecordFile* f) {
   ui::DisposeWindow(window);
 }
 
-}  // namespace orb::trade::list_dialogs
+}  // namespace orb::trade

@@ -8,7 +8,7 @@
 #include "recfile/marks.h"
 #include "recfile/record_file.h"
 
-namespace orb::trade::list_dialogs {
+namespace orb::trade {
 
 // The additional-data dialog shows the full data (the list's command sets
 // it for the run over the chosen documents).
@@ -26,4 +26,4 @@ void OptionalReportsMenu();
 void InvoiceMicroSaldo();
 void DocumentNotesDialog(recfile::TRecordFile* f);
 
-}  // namespace orb::trade::list_dialogs
+}  // namespace orb::trade

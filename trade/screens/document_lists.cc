@@ -83,18 +83,6 @@
 
 namespace orb::trade {
 
-using list_dialogs::AdditionalDataDialog;
-using list_dialogs::ChangeSelectedPeriods;
-using list_dialogs::DetailViewMenu;
-using list_dialogs::DocumentNotesDialog;
-using list_dialogs::ForEachSelected;
-using list_dialogs::gFullData;
-using list_dialogs::InvoiceMicroSaldo;
-using list_dialogs::OptionalReportsMenu;
-using list_dialogs::ProductionRequestDialog;
-using list_dialogs::ReminderNoteDialog;
-using list_dialogs::ZeroProduction;
-
 namespace {
 
 constexpr int kListTop = 2;
