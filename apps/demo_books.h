@@ -5,6 +5,10 @@
 #pragma once
 #include <string>
 
+namespace orb::shell {
+struct TInstallationRecord;
+}
+
 namespace orb::apps {
 
 // A small chart of accounts (the file of the current period's year): cash,
@@ -23,6 +27,10 @@ void WriteDemoVatRates();
 // posted by the monthly run and orders and delivery notes in use; an
 // existing record is kept.
 void WriteDemoVatPayer(int station, bool stockPosted = false);
+// The switches of a unit with stock lists: the monthly run posts its stock
+// and small-asset movements, orders and delivery notes are in use, and item
+// numbers are taken as they are typed.
+void UseDemoTradeSwitches(shell::TInstallationRecord& r);
 // One bank account in the home currency, booked on 221000.
 void WriteDemoBankAccount();
 // The payment-order forms the bank accounts name by default.

@@ -2,6 +2,8 @@
 // errors that mean damage, and the question that offers the rebuild.
 #pragma once
 #include <cstdint>
+#include <string_view>
+#include <unordered_map>
 
 #include "recfile/record_file.h"
 
@@ -24,5 +26,18 @@ void ForgetHandKeyedIndexes(const TFileBlock* block);
 // Whether index i of the block was given keys one by one since it was
 // opened.
 bool IsHandKeyedIndex(const TFileBlock* block, int index);
+
+// A read through an index that met damage (the engine status holds it)
+// offers the rebuild; always false, the damage kept in the status.
+bool DamageInKeyedRead(TRecordFile* table);
+// The indexes of each open block given keys one by one, a bit an index.
+std::unordered_map<const TFileBlock*, uint64_t>& HandKeyedIndexes();
+// Whether a record reached through key `key` of index i carries that key.
+bool RecordHasKey(TRecordFile* table, const uint8_t* record, int index, std::string_view key);
+// Reads record `number` that key `key` of index i led to, checked against
+// the key.
+bool ReadRecordOfKey(TRecordFile* table, uint8_t* buffer, int32_t number, int index, std::string_view key);
+// The outcome of a key step, the damage it met handled.
+bool KeyStepDone(TRecordFile* table, bool ok);
 
 }  // namespace orb::recfile

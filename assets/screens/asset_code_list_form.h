@@ -7,6 +7,8 @@
 
 #include "assets/core/asset_code_lists.h"
 #include "codelists/screens/code_list_browse.h"
+#include "recfile/record_file.h"
+#include "records/shell/install_record.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/lists/record_form.h"
 
@@ -24,5 +26,27 @@ void LoadTexts(Id id);
 void NewRecord(Id id);
 // The list's form procedure.
 ui::TFormProc FormProcOf(Id id);
+
+// A user below level 2 only looks at the groups: while the list is browsed
+// or a group field is checked against it, its access is read only, so no
+// new group is offered.
+class TGroupsLookOnly {
+ public:
+  explicit TGroupsLookOnly(Id id)
+      : file_(id == Id::TaxGroups && shell::InstallationRecord().UserLevel < 2 ? L(id).File : nullptr) {
+    if (file_ == nullptr) return;
+    kept_ = file_->AccessArea;
+    file_->AccessArea = uint16_t(int16_t(-3));
+  }
+  ~TGroupsLookOnly() {
+    if (file_ != nullptr) file_->AccessArea = kept_;
+  }
+  TGroupsLookOnly(const TGroupsLookOnly&) = delete;
+  TGroupsLookOnly& operator=(const TGroupsLookOnly&) = delete;
+
+ private:
+  recfile::TRecordFile* file_;
+  uint16_t kept_ = 0;
+};
 
 }  // namespace orb::assets::code_list_form

@@ -644,32 +644,6 @@ std::string HeadingText(Id id, int order) {
 
 }  // namespace
 
-namespace {
-
-// A user below level 2 only looks at the groups: while the list is browsed
-// or a group field is checked against it, its access is read only, so no
-// new group is offered.
-class TGroupsLookOnly {
- public:
-  explicit TGroupsLookOnly(Id id)
-      : file_(id == Id::TaxGroups && shell::InstallationRecord().UserLevel < 2 ? L(id).File : nullptr) {
-    if (file_ == nullptr) return;
-    kept_ = file_->AccessArea;
-    file_->AccessArea = uint16_t(int16_t(-3));
-  }
-  ~TGroupsLookOnly() {
-    if (file_ != nullptr) file_->AccessArea = kept_;
-  }
-  TGroupsLookOnly(const TGroupsLookOnly&) = delete;
-  TGroupsLookOnly& operator=(const TGroupsLookOnly&) = delete;
-
- private:
-  recfile::TRecordFile* file_;
-  uint16_t kept_ = 0;
-};
-
-}  // namespace
-
 bool BrowseAssetList(Id id, bool selectMode) {
   TAssetListState& s = L(id);
   if (!codelists::StartListBrowse(s.File, LoadProcOf(id), s.MarkCount)) return true;
@@ -797,63 +771,6 @@ uint8_t EditAssetListRecord(Id id, bool separateWindow, bool existing) {
 std::string& TaxGroupIncrease() {
   static std::string increase = "00";
   return increase;
-}
-
-namespace {
-
-bool LookUpAssetListCode(Id id, ui::TEntryField& field, uint8_t& code, std::string& message) {
-  codelists::TListLookup l;
-  l.file = L(id).File;
-  l.record = L(id).Current();
-  l.setKey = [id](std::string_view value, uint8_t* record) {
-    if (record == L(id).Current()) NewRecord(id);
-    if (IsSimpleList(id)) {
-      const TCodeListLayout& lay = SimpleListInfo(id).layout;
-      SetCodeListCode(record, lay, common::RightAlignNumber(Cut(value, lay.codeWidth), lay.codeWidth));
-    } else if (id == Id::TaxGroups) {
-      reinterpret_cast<TTaxDepreciationGroup*>(record)->Number = TaxGroupNumberOf(TaxGroupIncrease(), value);
-    } else if (id == Id::Plans) {
-      reinterpret_cast<TAccountingDepreciationPlan*>(record)->Number = common::RightAlignNumber(Cut(value, 3), 3);
-    }
-  };
-  l.keyText = [id](const uint8_t* record) {
-    if (IsSimpleList(id)) return CodeListCode(record, SimpleListInfo(id).layout);
-    if (id == Id::TaxGroups) return reinterpret_cast<const TTaxDepreciationGroup*>(record)->Number.str().substr(2, 2);
-    return reinterpret_cast<const TAccountingDepreciationPlan*>(record)->Number.str();
-  };
-  l.browse = [id](recfile::TRecordFile*, bool select) { return BrowseAssetList(id, select); };
-  l.edit = [id](recfile::TRecordFile*, bool dialog, bool existing) {
-    return EditAssetListRecord(id, dialog, existing);
-  };
-  const TGroupsLookOnly lookOnly(id);
-  return codelists::ValidateListCode(field, code, message, l);
-}
-
-}  // namespace
-
-bool ValidateAssetListCode(Id id, ui::TEntryField& field, uint8_t& code, std::string& message) {
-  // A list that no command has open is opened for the check alone.
-  const bool opened = !IsAssetListOpen(id);
-  if (opened) OpenAssetList(id);
-  const bool accepted = LookUpAssetListCode(id, field, code, message);
-  if (opened) CloseAssetList(id);
-  return accepted;
-}
-
-bool ValidateAssetLocation(ui::TEntryField& f, uint8_t& c, std::string& m) {
-  return ValidateAssetListCode(Id::Locations, f, c, m);
-}
-bool ValidateAcquisitionMethod(ui::TEntryField& f, uint8_t& c, std::string& m) {
-  return ValidateAssetListCode(Id::Acquisition, f, c, m);
-}
-bool ValidateDisposalReason(ui::TEntryField& f, uint8_t& c, std::string& m) {
-  return ValidateAssetListCode(Id::Disposal, f, c, m);
-}
-bool ValidateTaxDepreciationGroup(ui::TEntryField& f, uint8_t& c, std::string& m) {
-  return ValidateAssetListCode(Id::TaxGroups, f, c, m);
-}
-bool ValidateAccountingDepreciationPlan(ui::TEntryField& f, uint8_t& c, std::string& m) {
-  return ValidateAssetListCode(Id::Plans, f, c, m);
 }
 
 // ---- Procedures of the control records ----
