@@ -105,6 +105,9 @@ const TMarksCase kMarksCases[] = {
     {"SmallAssetMovementCatalogueInACollision", "/DKP", 258, SetSmallAssetPeriodBehind, {}, "Kolize období", {}},
     // F11 of the stock list: the movement analysis.
     {"StockItemsAnalysis", nullptr, 125, AddStockItems, {KeyF(11)}, "─ Analýza pohybu zásob ─", {}, {kKeyEsc}},
+    // The hint line names no key that the list refuses: the account sets are
+    // fixed by their numbers (no new set, no copy).
+    {"AccountSetsHintsNoNewNorCopy", nullptr, 424, AddAccountSets, {}, "F4-Oprava", {"F3-Nový", "F5-Kopie"}},
 };
 // clang-format on
 
