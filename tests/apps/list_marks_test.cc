@@ -107,8 +107,9 @@ const TMarksCase kMarksCases[] = {
     {"StockItemsAnalysis", nullptr, 125, AddStockItems, {KeyF(11)}, "─ Analýza pohybu zásob ─", {}, {kKeyEsc}},
     // The hint line names no key that the list refuses: the account sets are
     // fixed by their numbers (no new set, no copy).
-    // The received-invoice book's plus marks every invoice.
+    // The invoice books' plus marks every invoice.
     {"ReceivedInvoiceBookMassSelection", nullptr, 7, AddReceivedInvoices, {kKeyGreyPlus}, " Výběr : 2", {}},
+    {"IssuedInvoiceBookMassSelection", nullptr, 62, AddIssuedInvoices, {kKeyGreyPlus}, " Výběr :    2", {}},
     {"AccountSetsHintsNoNewNorCopy", nullptr, 424, AddAccountSets, {}, "F4-Oprava", {"F3-Nový", "F5-Kopie"}},
 };
 // clang-format on
