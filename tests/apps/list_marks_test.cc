@@ -111,6 +111,10 @@ const TMarksCase kMarksCases[] = {
     {"ReceivedInvoiceBookMassSelection", nullptr, 7, AddReceivedInvoices, {kKeyGreyPlus}, " Výběr : 2", {}},
     {"IssuedInvoiceBookMassSelection", nullptr, 62, AddIssuedInvoices, {kKeyGreyPlus}, " Výběr :    2", {}},
     {"AccountSetsHintsNoNewNorCopy", nullptr, 424, AddAccountSets, {}, "F4-Oprava", {"F3-Nový", "F5-Kopie"}},
+    // The accounting documents copy none; their export names its own keys.
+    {"AccountingDocumentsHintsNoCopy", nullptr, 116, AddAccountingDocuments, {}, "F4-Oprava", {"F5-Kopie"}},
+    {"AccountingDocumentExportHints", nullptr, 111, AddAccountingDocuments, {}, "F6-Export F7-Třídění <+>-Hromadný",
+     {"F3-Nový", "F4-Oprava", "F5-Kopie", "F8-Zruš", "F9-Tisk"}},
 };
 // clang-format on
 
