@@ -111,6 +111,8 @@ const TMarksCase kMarksCases[] = {
     {"ReceivedInvoiceBookMassSelection", nullptr, 7, AddReceivedInvoices, {kKeyGreyPlus}, " Výběr : 2", {}},
     {"IssuedInvoiceBookMassSelection", nullptr, 62, AddIssuedInvoices, {kKeyGreyPlus}, " Výběr :    2", {}},
     {"AccountSetsHintsNoNewNorCopy", nullptr, 424, AddAccountSets, {}, "F4-Oprava", {"F3-Nový", "F5-Kopie"}},
+    // The stock posting rules have one order.
+    {"StockPostingRulesHintsNoSort", nullptr, 162, AddStockPostingRules, {}, "F4-Oprava", {"F7-Třídění"}},
     // The accounting documents copy none; their export names its own keys.
     {"AccountingDocumentsHintsNoCopy", nullptr, 116, AddAccountingDocuments, {}, "F4-Oprava", {"F5-Kopie"}},
     {"AccountingDocumentExportHints", nullptr, 111, AddAccountingDocuments, {}, "F6-Export F7-Třídění <+>-Hromadný",
