@@ -44,6 +44,14 @@ std::string LaterPeriod() {
   return text;
 }
 
+// The small-asset cards, with changes allowed through the state.
+void AddSmallAssetCardsEditedThroughState() {
+  smallassets::LoadSmallAssetConfig();
+  smallassets::SmallAssetConfig().EditThroughState = smallassets::syYes;
+  smallassets::SaveSmallAssetConfig();
+  AddSmallAssetCards();
+}
+
 void AddLaterAndCurrentAssetDocuments() { AddAssetMovementDocumentsOfPeriods(LaterPeriod(), ""); }
 
 // The small-asset period a month behind the accounting period.
@@ -111,6 +119,8 @@ const TMarksCase kMarksCases[] = {
     {"ReceivedInvoiceBookMassSelection", nullptr, 7, AddReceivedInvoices, {kKeyGreyPlus}, " Výběr : 2", {}},
     {"IssuedInvoiceBookMassSelection", nullptr, 62, AddIssuedInvoices, {kKeyGreyPlus}, " Výběr :    2", {}},
     {"AccountSetsHintsNoNewNorCopy", nullptr, 424, AddAccountSets, {}, "F4-Oprava", {"F3-Nový", "F5-Kopie"}},
+    // New small-asset cards come from movement documents only.
+    {"SmallAssetCardsHintsNoNew", "/DKP", 248, AddSmallAssetCardsEditedThroughState, {}, "F4-Oprava", {"F3-Nový"}},
     // The stock posting rules have one order.
     {"StockPostingRulesHintsNoSort", nullptr, 162, AddStockPostingRules, {}, "F4-Oprava", {"F7-Třídění"}},
     // The accounting documents copy none; their export names its own keys.
