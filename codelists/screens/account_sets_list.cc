@@ -25,7 +25,9 @@
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/colors.h"
+#include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_menu.h"
+#include "ui/lists/browse_commands.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"
 #include "ui/lists/record_form.h"
@@ -203,6 +205,8 @@ bool BrowseAccountSets(recfile::TRecordFile* t, bool selectMode) {
   // The sets are fixed by their numbers: no new set and no copy.
   ui::BrowseCommandHook.Set(
       [](recfile::TRecordFile* table) { return table->BrowseCommand != 35 && table->BrowseCommand != 37; });
+  ui::BrowseHintHook.Set(
+      [](recfile::TRecordFile*, bool select) { ui::ShowKeyHints(ui::BrowseHintsWithout(select, {"F3", "F5"})); });
   TListBrowse b;
   b.form = BuildForm;
   b.left = 12, b.top = 3, b.right = 78, b.bottom = 16;

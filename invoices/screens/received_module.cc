@@ -318,6 +318,9 @@ bool ModuleCommand(recfile::TRecordFile* file) {
       else if (mode == rmEntry || mode == rmArchive) PrintReceivedInvoice(file);
       return false;
     case 42:
+      // The book's plus marks every invoice the list shows (the browse loop's
+      // mass selection), for a book of them all.
+      if (mode == rmBook) return true;
       if (mode == rmPaymentOrders) SelectInvoicesForPaymentOrders(file);
       else if (mode == rmPosting) MarkInvoicesWithoutLines(file);
       else if (mode == rmToArchive || mode == rmArchive) ReceivedInvoiceArchiveFilter(file);

@@ -32,6 +32,7 @@
 #include "common/codepage.h"
 #include "ui/lists/browse_access.h"
 #include "ui/kit/colors.h"
+#include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_window.h"
 #include "ui/kit/window_followers.h"
 #include "platform/console.h"
@@ -555,6 +556,12 @@ void AccountingDocumentsModule() {
     if (DocumentListCommand(f)) return true;
     f->BrowseCommand = 0;  // done here: the browse goes on without it
     return false;
+  });
+  // The export mode names its own keys; the others the list's keys but copy,
+  // which the documents do not make.
+  THookScope<void(recfile::TRecordFile*, bool)> hints(ui::BrowseHintHook, [mode](recfile::TRecordFile*, bool select) {
+    if (mode == 4) ui::ShowHintsExportSortMark();
+    else ui::ShowKeyHints(ui::BrowseHintsWithout(select, {"F5"}));
   });
   TAccountingDocumentHeader saved{};
   if (recfile::HasRecords(file)) codelists::BrowseCodeList(file, false, b, Bytes(saved), Bytes(w.Header));

@@ -370,9 +370,10 @@ std::string SmallAssetCardHints(bool selectMode) {
   if (selectMode || ui::LastEntryCommand() == 42)
     return Key("F2", "-Filtr") + Key("F4", "-Prohlížení"_kam) + Key("F7", "-Třídení"_kam) + Key("F9", "-Tisk") +
            Key(enter, "-Výběr"_kam) + Key("ESC", ui::LastEntryCommand() == 42 ? "-Konec výběru"_kam : "-Únik"_kam);
+  // No new-card key: new cards come from movement documents only.
   if (SmallAssetConfig().EditThroughState == syYes)
-    return Key("F2", "-Filtr") + Key("F3", "-Nový"_kam) + Key("F4", "-Oprava") + Key("F7", "-Třídení"_kam) +
-           Key("F8", "-Zruš"_kam) + Key("F9", "-Tisk") + Key("F10", "-Menu") + Key("ESC", "-Únik"_kam);
+    return Key("F2", "-Filtr") + Key("F4", "-Oprava") + Key("F7", "-Třídení"_kam) + Key("F8", "-Zruš"_kam) +
+           Key("F9", "-Tisk") + Key("F10", "-Menu") + Key("ESC", "-Únik"_kam);
   return Key("F2", "-Filtr") + Key("F4", "-Prohlížení"_kam) + Key("F7", "-Třídení"_kam) + Key("F8", "-Zruš"_kam) +
          Key("F9", "-Tisk") + Key("F10", "-Menu") + Key("ESC", "-Únik"_kam);
 }

@@ -31,7 +31,10 @@
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/colors.h"
+#include "ui/kit/hint_lines.h"
 #include "ui/lists/browse_access.h"
+#include "ui/lists/browse_commands.h"
+#include "ui/lists/browse_loop.h"
 #include "ui/lists/record_form.h"
 
 namespace orb::stock {
@@ -313,6 +316,10 @@ bool StockPostingRulePicker(recfile::TRecordFile* file, bool selectMode) {
   // The title of this list is its own, not the file's description.
   file->Description = S("Účtovací přepis zásob"_kam);
   THookScope<bool(recfile::TRecordFile*)> save(ui::BeforeSaveHook, CheckRuleBeforeSave);
+  // The rules have one order only: no sort key on the hint line.
+  THookScope<void(recfile::TRecordFile*, bool)> hints(ui::BrowseHintHook, [](recfile::TRecordFile*, bool select) {
+    ui::ShowKeyHints(ui::BrowseHintsWithout(select, {"F7"}));
+  });
   const bool result = codelists::BrowseCodeList(file, selectMode, b, RuleBytes(s.Search), RuleBytes(s.Record));
   file->Description = kept;
   return result;

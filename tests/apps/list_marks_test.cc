@@ -44,6 +44,14 @@ std::string LaterPeriod() {
   return text;
 }
 
+// The small-asset cards, with changes allowed through the state.
+void AddSmallAssetCardsEditedThroughState() {
+  smallassets::LoadSmallAssetConfig();
+  smallassets::SmallAssetConfig().EditThroughState = smallassets::syYes;
+  smallassets::SaveSmallAssetConfig();
+  AddSmallAssetCards();
+}
+
 void AddLaterAndCurrentAssetDocuments() { AddAssetMovementDocumentsOfPeriods(LaterPeriod(), ""); }
 
 // The small-asset period a month behind the accounting period.
@@ -105,6 +113,20 @@ const TMarksCase kMarksCases[] = {
     {"SmallAssetMovementCatalogueInACollision", "/DKP", 258, SetSmallAssetPeriodBehind, {}, "Kolize období", {}},
     // F11 of the stock list: the movement analysis.
     {"StockItemsAnalysis", nullptr, 125, AddStockItems, {KeyF(11)}, "─ Analýza pohybu zásob ─", {}, {kKeyEsc}},
+    // The hint line names no key that the list refuses: the account sets are
+    // fixed by their numbers (no new set, no copy).
+    // The invoice books' plus marks every invoice.
+    {"ReceivedInvoiceBookMassSelection", nullptr, 7, AddReceivedInvoices, {kKeyGreyPlus}, " Výběr : 2", {}},
+    {"IssuedInvoiceBookMassSelection", nullptr, 62, AddIssuedInvoices, {kKeyGreyPlus}, " Výběr :    2", {}},
+    {"AccountSetsHintsNoNewNorCopy", nullptr, 424, AddAccountSets, {}, "F4-Oprava", {"F3-Nový", "F5-Kopie"}},
+    // New small-asset cards come from movement documents only.
+    {"SmallAssetCardsHintsNoNew", "/DKP", 248, AddSmallAssetCardsEditedThroughState, {}, "F4-Oprava", {"F3-Nový"}},
+    // The stock posting rules have one order.
+    {"StockPostingRulesHintsNoSort", nullptr, 162, AddStockPostingRules, {}, "F4-Oprava", {"F7-Třídění"}},
+    // The accounting documents copy none; their export names its own keys.
+    {"AccountingDocumentsHintsNoCopy", nullptr, 116, AddAccountingDocuments, {}, "F4-Oprava", {"F5-Kopie"}},
+    {"AccountingDocumentExportHints", nullptr, 111, AddAccountingDocuments, {}, "F6-Export F7-Třídění <+>-Hromadný",
+     {"F3-Nový", "F4-Oprava", "F5-Kopie", "F8-Zruš", "F9-Tisk"}},
 };
 // clang-format on
 

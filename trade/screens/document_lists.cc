@@ -488,6 +488,9 @@ bool TradeListCommand(recfile::TRecordFile* f) {
       else if (in({3, 11, 13, 15, 17, 19, 21, 23, 24, 28, 29})) OptionalReportsMenu();
       return false;
     case 42:  // gray +
+      // The invoice book's plus marks every invoice the list shows (the
+      // browse loop's mass selection), for a book of them all.
+      if (code == 9) return true;
       if (code == 1) SelectCreditNotesForPaymentOrders(f);
       else if (code == 5) SelectUnpostedIssuedInvoices(f);
       else if (code == 7) SelectPenaltyCandidates(f);

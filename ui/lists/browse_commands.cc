@@ -92,6 +92,25 @@ std::string_view BrowseSelectHints() { return kSelectHints; }
 
 void ShowBrowseHints(TRecordFile*, bool selectMode) { ShowKeyHints(selectMode ? kSelectHints : kKeepHints); }
 
+// Each key of the text begins with byte 1 and ends its name with byte 2.
+std::string BrowseHintsWithout(bool selectMode, std::initializer_list<std::string_view> keys) {
+  const std::string_view text = selectMode ? kSelectHints : kKeepHints;
+  std::string result;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t next = text.find('\x01', at + 1);
+    if (next == std::string_view::npos) next = text.size();
+    const std::string_view piece = text.substr(at, next - at);
+    const size_t nameEnd = piece.find('\x02');
+    const std::string_view name = nameEnd == std::string_view::npos ? std::string_view() : piece.substr(1, nameEnd - 1);
+    bool dropped = false;
+    for (std::string_view k : keys) dropped = dropped || (piece[0] == '\x01' && name == k);
+    if (!dropped) result.append(piece);
+    at = next;
+  }
+  return result;
+}
+
 uint8_t SearchDialogWidth = 0;
 THook<bool()> QuickSearchSettingHook{[] { return false; }};
 

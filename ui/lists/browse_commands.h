@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,9 @@ std::string_view BrowseKeepHints();
 std::string_view BrowseSelectHints();
 // The default BrowseHintHook.
 void ShowBrowseHints(recfile::TRecordFile* table, bool selectMode);
+// The hint text of keep or select mode without the keys named ("F3", "F5"):
+// a list whose keys do nothing there does not show them.
+std::string BrowseHintsWithout(bool selectMode, std::initializer_list<std::string_view> keys);
 
 struct TBrowseCommandsState {
   // The plus key's filter (record image); accepts every record by default.
