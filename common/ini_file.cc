@@ -190,8 +190,8 @@ bool SetIniLineText(TIniLine& line, std::string_view text) {
     // foreign line of any length): it gets a large block, so that one long
     // line does not make the whole file unreadable.
     void* block = nullptr;
-    const bool got = text.size() > kMaxHeapBlock ? TryGetLargeMem(block, text.size())
-                                                 : TryGetMem(block, uint32_t(text.size()));
+    const bool got =
+        text.size() > kMaxHeapBlock ? TryGetLargeMem(block, text.size()) : TryGetMem(block, uint32_t(text.size()));
     if (!got) return false;
     copy = static_cast<char*>(block);
     std::memcpy(copy, text.data(), text.size());

@@ -719,9 +719,8 @@ bool OpenSharedDialog(TFileBlock& fb, std::string_view dialogName, bool readOnly
   }
   // The guard is the rows' first byte: an open waits for a writer as a
   // writer does, its intent held.
-  if (guardOpen && !TakeWithIntent(fb, [&] {
-        return LockRegion(H(fb), kOpenGuardOffset, 1, LongWait(), Engine.RecoveryDelay);
-      }))
+  if (guardOpen &&
+      !TakeWithIntent(fb, [&] { return LockRegion(H(fb), kOpenGuardOffset, 1, LongWait(), Engine.RecoveryDelay); }))
     return Fail(10355);
   return true;
 }

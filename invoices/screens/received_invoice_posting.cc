@@ -401,7 +401,8 @@ bool PostInvoiceCosts(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& h, const
       const bool changed = std::memcmp(&openedHeader, &h, sizeof h) != 0 ||
                            std::memcmp(openedLines->data(), a.Slots.data(), sizeof a.Slots) != 0 ||
                            ui::DialogState().DialogLeftWithTypedChange;
-      if (changed && !platform::KeyInputEnded() && !QuestionHook(std::string("Chcete opravdu ukončit pořízení záznamu bez uložení na disk?"_kam))) {
+      if (changed && !platform::KeyInputEnded() &&
+          !QuestionHook(std::string("Chcete opravdu ukončit pořízení záznamu bez uložení na disk?"_kam))) {
         continue;
       }
       return false;

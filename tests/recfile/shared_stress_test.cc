@@ -234,7 +234,8 @@ TEST_F(SharedStress, AStationWaitingForTheWriteLockGetsItWhileAnotherSavesInALoo
   if (waiting == 0) _exit(WaitingSaver(Path("T"), 30));
   int status = 0;
   const auto done = orb::test_waits::Eventually(
-      "the waiting station's saves", [&] { return waitpid(waiting, &status, WNOHANG) == waiting; }, std::chrono::seconds(20));
+      "the waiting station's saves", [&] { return waitpid(waiting, &status, WNOHANG) == waiting; },
+      std::chrono::seconds(20));
   if (!done) kill(waiting, SIGKILL), waitpid(waiting, &status, 0);
   close(stop[1]);  // the looping station ends
   int loopStatus = 0;

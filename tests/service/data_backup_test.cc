@@ -173,13 +173,16 @@ TEST_F(DataBackupTest, ARestoreTakesOnlyTheListedMembersAsTheyWereListed) {
   fs::create_directories(dir / "other");
   Write(dir / "other" / "FAKTUR.DAT", "from the hidden archive");
   Write(dir / "other" / "ORB.$NS", "hidden settings");
-  ASSERT_EQ(std::system(("cd '" + (dir / "other").string() + "' && jlha a hidden.lzh FAKTUR.DAT 'ORB.$NS' >/dev/null").c_str()), 0);
+  ASSERT_EQ(std::system(
+                ("cd '" + (dir / "other").string() + "' && jlha a hidden.lzh FAKTUR.DAT 'ORB.$NS' >/dev/null").c_str()),
+            0);
   Write(dir / "mk.py",
         "import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1],'w')\nz.writestr('FAKTUR.DAT','listed')\n"
         "z.comment=open(sys.argv[2],'rb').read()\nz.close()\n");
   const fs::path polyglot = dir / "polyglot.zip";
   ASSERT_EQ(std::system(("python3 '" + (dir / "mk.py").string() + "' '" + polyglot.string() + "' '" +
-                         (dir / "other" / "hidden.lzh").string() + "'").c_str()),
+                         (dir / "other" / "hidden.lzh").string() + "'")
+                            .c_str()),
             0);
   std::string damaged = good;
   damaged[damaged.size() - 2] = char(damaged[damaged.size() - 2] ^ 0x40);  // the last member's last packed byte

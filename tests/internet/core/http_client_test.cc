@@ -145,8 +145,8 @@ TEST_F(HttpClientTest, ADownloadFollowsTheProtocolAndLeavesNoPartialFile) {
        "Pro datum 15.03.2026 číselníky neexistují", ""},
       {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + std::string("5\r\nhello\r\n0\r\n\r\n"),
        false, "Chyba čtení z Internetu.", ""},
-      {"refused without a text", TLocalHttpServer::Answer("HTTP/1.1 200 OK", "", ""), false,
-       "Chyba čtení z Internetu.", ""},
+      {"refused without a text", TLocalHttpServer::Answer("HTTP/1.1 200 OK", "", ""), false, "Chyba čtení z Internetu.",
+       ""},
       {"cut short", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + std::string(50, 'x'), false,
        "Chyba čtení z Internetu.", ""},
   };

@@ -1257,7 +1257,6 @@ TEST_F(MainLoopTest, TimedRemindersStayAwayWhileAMessageBoxWaits) {
   ui::SetEntryKeyReader(nullptr);
 }
 
-
 // The input ends during a long run with a progress window: the ended input
 // is no key to stop the run, which goes through to its end; its closing
 // "press any key" and the menu then end on it, and the program ends as it
@@ -1291,7 +1290,7 @@ TEST_F(MainLoopTest, ALongRunGoesToItsEndWhenTheInputEndsAndTheProgramEndsAfterI
 TEST_F(MainLoopTest, AScreenThatKeepsAskingAfterTheInputEndedEndsTheProgram) {
   constexpr int kRounds = 100000;
   const std::function<bool()> loops[] = {
-      [] { return ui::ReadKeyOrMouse() == kEsc; },  // a box that only Esc closes
+      [] { return ui::ReadKeyOrMouse() == kEsc; },                                 // a box that only Esc closes
       [] { return ui::ReadEntryKey() == kEsc && QuestionHook("Ukončit ?"_kam); },  // a form's leaving question
       [] {  // a wait for any key, the input looked at with KeyPressed
         if (platform::KeyPressed()) return true;
