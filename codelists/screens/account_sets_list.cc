@@ -205,8 +205,9 @@ bool BrowseAccountSets(recfile::TRecordFile* t, bool selectMode) {
   // The sets are fixed by their numbers: no new set and no copy.
   ui::BrowseCommandHook.Set(
       [](recfile::TRecordFile* table) { return table->BrowseCommand != 35 && table->BrowseCommand != 37; });
-  ui::BrowseHintHook.Set(
-      [](recfile::TRecordFile*, bool select) { ui::ShowKeyHints(ui::BrowseHintsWithout(select, {"F3", "F5"})); });
+  ui::BrowseHintHook.Set([](recfile::TRecordFile*, bool select) {
+    ui::ShowKeyHints(ui::BrowseHintsWithout(select, {"F3", "F5"}));
+  });
   TListBrowse b;
   b.form = BuildForm;
   b.left = 12, b.top = 3, b.right = 78, b.bottom = 16;
