@@ -66,7 +66,7 @@ class AccountSets(DemoUnitTest):
             self.acknowledge(t)
             self.retype(t, "311,345")
             t.send_keys("F2")
-            t.wait_for("F3-Nový")
+            t.wait_for("F4-Oprava")
             # CIS_KONT, or CI<yy>KONT while the year's own account lists apply
             names = [n for n in os.listdir(self.unit)
                      if n.startswith("CI") and n.endswith("KONT.DAT") and len(n) == 12]
