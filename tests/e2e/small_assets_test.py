@@ -91,15 +91,16 @@ class SmallAssets(DemoUnitTest):
         self.assertEqual(self.stored_cards(), [(b"       1", b"\x92idle"), (b"       2", b"Lampa")])
 
     def test_new_and_copy_keys_of_the_register_change_nothing(self):
-        # Changes through the state allowed, so the hint line offers F3; new
-        # cards come from movement documents only: F3 and F5 do nothing and
-        # the list goes on reading keys, so Esc leaves it.
+        # Changes through the state allowed; new cards come from movement
+        # documents only, so the hint line offers no F3: F3 and F5 do nothing
+        # and the list goes on reading keys, so Esc leaves it.
         subprocess.run([FIXTURE, self.unit, self.period, self.period, "Ano"], check=True, timeout=30)
         t = self.start()
         try:
             self.open_register(t)
-            t.wait_until(lambda ls: any("Židle" in l for l in ls) and any("F3-Nový" in l for l in ls),
-                         "the card register")
+            lines = t.wait_until(lambda ls: any("Židle" in l for l in ls) and any("F4-Oprava" in l for l in ls),
+                                 "the card register")
+            self.assertNotIn("F3-Nový", "\n".join(lines), t.framed(lines))
             t.send_keys("F3")
             t.send_keys("F5")
             t.send_keys("Escape")
