@@ -5,6 +5,7 @@
 #include "codelists/screens/chart_of_accounts_screen.h"
 #include "common/date_text.h"
 #include "ui/entry/dialogs.h"
+#include "ui/entry/entry_draw.h"
 
 namespace orb::bank {
 
@@ -18,7 +19,13 @@ bool EditCashBookConditions(TCashBookConditions& c) {
         auto& d = *static_cast<TCashBookConditions*>(data);
         ui::AddStringField(s, "Účet pokladny  :"_kam, 2, 3, "999999", 2, 20, 6, 0, codelists::ValidateAccountCode,
                            d.account);
+        // The account's name, shown only, follows the account typed.
         ui::AddStringField(s, "", 2, 28, std::string(25, 'X'), 2, 28, 25, 0, nullptr, name);
+        ui::SetFieldProtection(s, 1, true);
+        ui::SetPostEditProc(s, [&name, &d](ui::TEntryScreen& sc) {
+          name = codelists::GetAccountName(d.account);
+          ui::RedrawField(sc, 1);
+        });
         ui::AddDateField(s, "Datum pořízení :"_kam, 3, 3, common::LongDatePicture(), 3, 20, 0, 0, 0, d.from);
         ui::AddDateField(s, "až"_kam, 3, 32, common::LongDatePicture(), 3, 35, 0, 0, 0, d.to);
         ui::AddStringField(s, "Číslo dokladu  :"_kam, 4, 3, "999999", 4, 20, 6, 0, nullptr, d.numberFrom);

@@ -393,6 +393,9 @@ void BuildHeaderScreen(ui::TEntryScreen& s, const ui::TWindowArea& area) {
   ui::AddRealField(s, " Na vrub účtu       : "_kam, 4, 40, "###,###,###.##", 4, 62, 0, -1e12, 1e12, 2, f.debit);
   ui::AddRealField(s, " Konečný zůstatek   : "_kam, 5, 40, "###,###,###.##", 5, 62, 0, -1e12, 1e12, 2, f.closing);
   for (int n : {2, 3, 4, 7, 11, 12, 13, 14, 15}) ui::SetFieldProtection(s, n, true);
+  // From the line count on every field must be filled: the date above all.
+  for (int n = 7; n <= 15; ++n)
+    if (ui::TEntryField* f = ui::FieldByNumber(s, n)) f->options = uint16_t(f->options | ui::efoRequired);
   s.preEdit = OnHeaderFieldEnter;
   s.postEdit = OnHeaderFieldExit;
   s.afterDraw = [](ui::TEntryScreen&) { DrawLineList(); };

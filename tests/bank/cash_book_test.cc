@@ -18,6 +18,7 @@
 #include "statement_fixture.h"
 #include "common/amount_pictures.h"
 #include "ui/entry/progress.h"
+#include "ui/entry/dialogs.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/kit_snapshot.h"
 
@@ -209,6 +210,27 @@ TEST_F(CashBookTest, TheConditionDialogPutsItsButtonsBelowTheFields) {
   EXPECT_GT(buttons, numbers) << all;
   EXPECT_NE(all.find("Účet pokladny  :"), std::string::npos) << all;
   EXPECT_NE(all.find("Datum pořízení :"), std::string::npos) << all;
+}
+
+// The cash account's name stands beside it, shown only, and follows the
+// account typed: from the account the cursor goes on to the first date.
+TEST_F(CashBookTest, TheConditionDialogShowsTheNameOfTheAccountTyped) {
+  TCashBookConditions c;
+  c.account = "221000";
+  ui::DialogState().DialogStartField = 0;   // the dialog opens on the account
+  Keys().Type("311000");                    // the full account moves on, past its name
+  Keys().Type("1").Key(platform::kKeyEsc);  // typed into the first date, then cancelled
+  std::string last;
+  ui::SetEntryKeyReader([&] {
+    last = Screen();
+    return platform::ReadKeyWord();
+  });
+  EditCashBookConditions(c);
+  ui::SetEntryKeyReader(nullptr);
+  ui::DialogState().DialogStartField = -1;
+  EXPECT_EQ(Keys().Pending(), 0u);
+  EXPECT_THAT(last, HasSubstr("Účet pokladny  : 311000  Odběratelé ")) << last;
+  EXPECT_THAT(last, HasSubstr("Datum pořízení : 1")) << "the key after the account goes to the date\n" << last;
 }
 
 }  // namespace

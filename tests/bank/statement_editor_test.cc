@@ -101,6 +101,22 @@ TEST_F(StatementEditorTest, F7SetsTheOpeningBalanceOfTheStatement) {
   EXPECT_DOUBLE_EQ(double(GetBankContext().Header.ZUSTATEK), 7000.0);
 }
 
+// The statement date must be given: a date typed away to nothing keeps the
+// cursor in the header instead of going on to the lines with no date.
+TEST_F(StatementEditorTest, AnEmptiedStatementDateKeepsTheCursorInTheHeader) {
+  Keys().Type("19-2000145399").Key(kKeyEnter);
+  Keys().Type("0100");
+  L(kKeyEnter);                     // the account chosen; on to the date
+  Keys().Type("0").Key(kKeyEnter);  // no date: refused, the date stays current
+  Keys().Key(kKeyEsc);              // leave: yes
+  std::vector<std::string> hints;
+  THookScope<void(std::string_view)> hint(StatusLineHook,
+                                          [&](std::string_view t) { hints.push_back(KamenickyToUtf8(t)); });
+  BankStatementEditor(0);
+  EXPECT_EQ(Keys().Pending(), 0u) << Screen();
+  EXPECT_THAT(hints, Not(::testing::Contains(HasSubstr("Hlavička")))) << "the line editor was reached";
+}
+
 TEST_F(StatementEditorTest, CtrlF6WithoutAStackReportsThatItHoldsNothing) {
   Keys().Key(platform::KeyCtrlF(6));
   Keys().Key(kKeyEsc);  // leave: yes

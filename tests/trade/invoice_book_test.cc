@@ -185,6 +185,22 @@ TEST_F(InvoiceBook, NumbersBoundAsTheirRightAlignedFormAndAClearedDateLetsEveryD
   EXPECT_THAT(reports, ::testing::Contains("Žádná z faktur nevyhovovala zadaným podmínkám"));
 }
 
+// A number typed into the dialog stands right-aligned in its 10 places as
+// soon as its field is left, before the dialog ends.
+TEST_F(InvoiceBook, ANumberTypedStandsRightAlignedOnceItsFieldIsLeft) {
+  ui::DialogState().DialogStartField = 4;
+  Keys().Key(kCtrlY).Type("17").Key(platform::kKeyEnter);  // on to number "to"
+  Keys().Key(platform::kKeyEsc);
+  std::string shown;
+  ui::SetEntryKeyReader([&] {
+    shown = Screen();
+    return platform::ReadKeyWord();
+  });
+  IssuedInvoiceBookPrint(false);
+  EXPECT_EQ(Keys().Pending(), 0u);
+  EXPECT_NE(shown.find("Číslo faktury  :         17 až"), std::string::npos) << shown;
+}
+
 TEST_F(InvoiceBook, FromTheListTheCurrentInvoiceIsPrintedWithoutAsking) {
   TTradeDocumentHeader h{};
   h.CISLOFA = "        13";
