@@ -256,8 +256,8 @@ TEST_F(SettingsCommandsTest, EditorsKeepToTheirRangeWithinTheValidationAndSaveOn
   const struct {
     uint16_t command;
     double min, max;
-  } cases[] = {{514, 1, 9999}, {531, 1, 255}, {535, 10, 50},  {564, 1, 4},   {580, 1, 255}, {585, 1, 255},
-               {764, 100, 5000}, {765, 1, 999}, {767, 0, 99}, {770, 0, 999}, {816, 1, 999}};
+  } cases[] = {{514, 1, 9999},   {531, 1, 255}, {535, 10, 50}, {564, 1, 4},   {580, 1, 255}, {585, 1, 255},
+               {764, 100, 5000}, {765, 1, 999}, {767, 0, 99},  {770, 0, 999}, {816, 1, 999}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
     seen.clear();
