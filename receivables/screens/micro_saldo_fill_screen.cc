@@ -66,11 +66,7 @@ bool EditMicroSaldoFillSettings(TMicroSaldoFillSettings& s) {
     screen.preEdit = [](ui::TEntryScreen&) { MessageLineHook(""); };
   };
   ui::TButtonBar bar;
-  int count = 0;
-  ui::ClearButtonBar(bar, count);
-  ui::AddButton(bar, count, "Start", 1);
-  ui::AddButton(bar, count, "Podmínky"_kam, 2);
-  ui::AddButton(bar, count, "Zpět"_kam, 0);
+  ui::ButtonsStartConditionsBack(bar);
   const bool confirmed =
       ui::RunDialog(nullptr, setup, bar, 72, 16,
                     s.Kind == 0 ? std::string("Naplnění mikrosalda"_kam) : std::string("Kontrola úhrad faktur"_kam));

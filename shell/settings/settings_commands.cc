@@ -2,6 +2,7 @@
 
 #include "common/periods.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -343,6 +344,16 @@ void After(uint8_t after) {
   if (after & afRefresh) RefreshMenuValues();
 }
 
+// The editor offers its own range, narrowed to what the validation of the
+// installation record keeps, so a value it accepts is never corrected
+// afterwards.
+void KeepToValidationBounds(TSettingEdit& edit) {
+  double lo = 0, hi = 0;
+  if (!InstallVariableBounds(edit.offset, lo, hi)) return;
+  edit.min = std::max(edit.min, lo);
+  edit.max = std::min(edit.max, hi);
+}
+
 bool RunEdit(const TEditCommand& e) {
   if (e.outsideProgram && !MayChangeOutsideProgramSetting()) return true;
   TSettingEdit edit;
@@ -355,13 +366,7 @@ bool RunEdit(const TEditCommand& e) {
   std::string picture = e.picture;
   if (picture.size() == 2 && picture[0] == '*') picture = std::string(edit.length, picture[1]);
   edit.picture = picture;
-  // The editor keeps to the range the validation keeps to, so a value it
-  // accepts is never corrected afterwards.
-  double lo = 0, hi = 0;
-  if (e.kind != sekText && e.kind != sekCharacter && InstallVariableBounds(e.offset, lo, hi)) {
-    edit.min = lo;
-    edit.max = hi;
-  }
+  if (e.kind != sekText && e.kind != sekCharacter) KeepToValidationBounds(edit);
   if (e.kind == sekCharacter) {
     // The character entry saves the installation files itself when confirmed.
     if (EditCharacterSettingHook(edit) != ceLeft) RefreshMenuValues();
@@ -673,8 +678,7 @@ bool PrinterSettingsCommand(uint16_t command) {
       e.picture = "99";
       e.min = 55;
       e.max = 99;
-      double lo = 0, hi = 0;
-      if (InstallVariableBounds(e.offset, lo, hi)) e.min = lo, e.max = hi;
+      KeepToValidationBounds(e);
       // The entry-line editor's confirmed value is saved, as every such edit.
       if (EditSettingHook(e)) {
         ApplyInstallationRecordHook();

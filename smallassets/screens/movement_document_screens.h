@@ -38,6 +38,9 @@ void SmallAssetMovementsCommand();
 void SmallAssetPostingRulesCommand();
 // The posting-rule list limited to the rules of one movement kind.
 void SmallAssetPostingRulesOfKind(std::string_view dp);
+// The entry screen " Předpis " over the open posting-rule table, below the
+// list's rows (the list's form).
+void OpenSmallAssetPostingRuleForm(recfile::TRecordFile* table);
 // The document list's own command menu " MENU " (F10): the browse command of
 // the chosen entry, 0 after Esc.
 uint8_t SmallAssetMovementMenuCommand();

@@ -16,6 +16,7 @@
 #include "smallassets/core/small_asset_tables.h"
 #include "smallassets/screens/card_register_screens.h"
 #include "smallassets/screens/movement_document_screens.h"
+#include "smallassets/screens/movement_kind_screens.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/kit/colors.h"
 #include "recfile/record_ops.h"
@@ -102,7 +103,9 @@ void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDial
   ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, 6, top, 74, bottom, " Předpis "_kam, colours, 1);
   ui::SetFieldDelimiters(*s, '[', ']', s->promptColor, s->promptColor);
   ui::SetDefaultRequired(true);
-  ui::AddStringField(*s, " Druh pohybu           ", 1, 1, "99", 1, 24, 2, 0, nullptr, gForm.dp);
+  // The rule's movement kind is one of the list's (the movement kinds are
+  // open around the rules).
+  ui::AddStringField(*s, " Druh pohybu           ", 1, 1, "99", 1, 24, 2, 0, LookupSmallAssetMovementKind, gForm.dp);
   ui::AddStringField(*s, "", 1, 29, std::string(37, 'X'), 1, 29, 37, 0, nullptr, N().MovementKind);
   ui::AddStringField(*s, " Druh dr.majetku (od)  ", 2, 1, "99", 2, 24, 2, 0, nullptr, gForm.from);
   ui::AddStringField(*s, "", 2, 29, std::string(37, 'X'), 2, 29, 37, 0, nullptr, N().KindFrom);
@@ -151,6 +154,10 @@ std::string gOnlyDp;
 
 }  // namespace
 
+void OpenSmallAssetPostingRuleForm(recfile::TRecordFile* table) {
+  if (table->Form == nullptr) BuildForm(table, 14, 22, ui::ColorSets().FormColors);
+}
+
 void SmallAssetPostingRulesCommand() { SmallAssetPostingRulesOfKind(""); }
 
 void SmallAssetPostingRulesOfKind(std::string_view dp) {
@@ -194,9 +201,7 @@ void SmallAssetPostingRulesOfKind(std::string_view dp) {
     });
   }
   codelists::TListBrowse b;
-  b.form = [](recfile::TRecordFile* table, bool) {
-    if (table->Form == nullptr) BuildForm(table, 14, 22, ui::ColorSets().FormColors);
-  };
+  b.form = [](recfile::TRecordFile* table, bool) { OpenSmallAssetPostingRuleForm(table); };
   b.left = 1, b.top = 2, b.right = 80, b.bottom = 13;
   b.rowText = [](const uint8_t* r, int) {
     return SmallAssetPostingRuleRow(*reinterpret_cast<const TSmallAssetPostingRule*>(r));

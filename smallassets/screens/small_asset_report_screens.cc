@@ -53,11 +53,14 @@ std::string Nines(int width) { return std::string(size_t(width), '9'); }
 
 bool RunConditionsDialog(std::string_view title, int height, const std::vector<TRangeRow>& rows,
                          const TTypeChooser* chooser, const std::function<void()>& normalise,
-                         const std::function<void(ui::TEntryScreen&)>& extra = {}) {
+                         const std::function<void(ui::TEntryScreen&)>& leading = {}) {
   ui::TButtonBar bar;
   ui::ButtonsPrintConditionsBack(bar);
   ui::TEntryField* chooserField = nullptr;
   auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
+    // The report's own leading row (the movement report's period) comes
+    // first, the ranges follow it from top to bottom.
+    if (leading) leading(s);
     for (const TRangeRow& r : rows) {
       const std::string picture = Nines(r.range->width);
       ui::AddStringField(s, r.prompt, r.row, 3, picture, r.row, r.fromColumn, r.range->width, 0, nullptr,
@@ -66,7 +69,6 @@ bool RunConditionsDialog(std::string_view title, int height, const std::vector<T
       ui::AddStringField(s, "", r.row, 3, picture, r.row, r.toColumn, r.range->width, 0, nullptr, r.range->to);
       if (r.costCentre && !codelists::CostCentresOn()) ui::SetFieldProtection(s, s.last->number, true);
     }
-    if (extra) extra(s);
     if (chooser != nullptr) {
       const TTypeChooser c = *chooser;
       ui::AddCustomField(

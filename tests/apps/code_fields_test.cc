@@ -97,6 +97,7 @@ enum TScreen {
   scPriceList,
   scAssetMovement,
   scSmallAssetMovement,
+  scSmallAssetPostingRule,
   scPriceCorrection,
   scPackaging,
   scCustomerCard,
@@ -289,6 +290,9 @@ const TCodeFieldRow kCodeFields[] = {
      "list-or-new question, refused", scSmallAssetMovement, 21, slLocation3, "12", "998"},
     {"Doklad pohybu drobného majetku", "cost centre (23)", "cost centres", "leaving the field",
      "list-or-new question, refused", scSmallAssetMovement, 23, slCostCentre, "12", "1234"},
+    // " Předpis " of the small-asset posting rules (command 278).
+    {"Předpis", "Druh pohybu (0)", "small-asset movement kinds", "leaving the field", "list-or-new question, refused",
+     scSmallAssetPostingRule, 0, slSmallAssetMovementKind, "12", "98"},
     // " Cenové korekce " (command 419).
     {"Cenové korekce", "Ceník (0)", "invoicing price list", "leaving the field", "list-or-new question, refused",
      scPriceCorrection, 0, slPriceList, "12", "999"},
@@ -724,6 +728,18 @@ TEST_F(CodeFieldsTest, EveryCodeFieldRefusesWhatItsListLacksAndTakesWhatItHolds)
           smallassets::OpenSmallAssetMovementForm(table, false);
           s = ui::RecordFormScreen(table);
           break;
+        case scSmallAssetPostingRule:
+          // What command 278 opens, and a new rule in the form.
+          smallassets::OpenSmallAssetPostingRules();
+          smallassets::OpenSmallAssetMovementKinds();
+          assets::OpenAssetList(TAssetListId::Kinds);
+          codelists::OpenChartOfAccounts();
+          codelists::OpenSyntheticAccounts();
+          smallassets::NewSmallAssetPostingRuleDefaults(smallassets::SmallAssetPostingRules().Record);
+          table = smallassets::SmallAssetPostingRules().File;
+          smallassets::OpenSmallAssetPostingRuleForm(table);
+          s = ui::RecordFormScreen(table);
+          break;
         case scSupplierCard: {
           // The supplier file alone, as the documents' partner pick opens
           // it, and the card of a new supplier with the field's preparation
@@ -824,6 +840,15 @@ TEST_F(CodeFieldsTest, EveryCodeFieldRefusesWhatItsListLacksAndTakesWhatItHolds)
           smallassets::CloseLocation3();
           for (TAssetListId id : smallAssetLists) assets::CloseAssetList(id);
           smallassets::CloseSmallAssetCards();
+          break;
+        case scSmallAssetPostingRule:
+          ui::CloseRecordFormWindow(table);
+          ui::DisposeRecordForm(table);
+          codelists::CloseSyntheticAccounts();
+          codelists::CloseChartOfAccounts();
+          assets::CloseAssetList(TAssetListId::Kinds);
+          smallassets::CloseSmallAssetMovementKinds();
+          smallassets::CloseSmallAssetPostingRules();
           break;
         case scSupplierCard:
           if (s != nullptr && s->postEdit) {

@@ -18,6 +18,7 @@
 #include "receivables/micro_saldo_fixture.h"
 #include "records/shell/folders.h"
 #include "common/ini_file.h"
+#include "platform/console.h"
 #include "platform/keys.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_loop.h"
@@ -334,12 +335,18 @@ TEST_F(MicroSaldoFillTest, EscStopsTheCheck) {
   EXPECT_EQ(PendingAnswers(), 0u);
 }
 
+// The dialog offers "Start", "Podmínky" and "Zpět"; Esc cancels it and its
+// keys are written back all the same.
 TEST_F(MicroSaldoFillTest, TheSettingsDialogWritesItsKeysBackAlsoWhenCancelled) {
   ui::ResetEntryState();
   ui::ResetDialogState();
   ui::InitPictureCharSets();
   ui::BindEntryScreenKeys();
-  // Esc cancels.
+  std::string shown;
+  screen.console.Call([&shown] {
+    for (int row = 1; row <= platform::ScreenRows(); ++row)
+      shown += KamenickyToUtf8(platform::ReadScreenText(1, row, platform::ScreenColumns())) + "\n";
+  });
   screen.console.Key(platform::kKeyEsc);
   TMicroSaldoFillSettings s;
   try {
@@ -347,6 +354,8 @@ TEST_F(MicroSaldoFillTest, TheSettingsDialogWritesItsKeysBackAlsoWhenCancelled) 
   } catch (const ProgramHalt& h) {
     FAIL() << "halt " << h.code;
   }
+  for (const char* button : {"Start", "Podmínky", "Zpět"})
+    EXPECT_NE(shown.find(button), std::string::npos) << button << "\n" << shown;
   TMicroSaldoFillSettings back;
   LoadMicroSaldoFillSettings(back);
   EXPECT_EQ(back.Mode, s.Mode);

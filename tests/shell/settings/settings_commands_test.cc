@@ -243,24 +243,33 @@ TEST_F(SettingsCommandsTest, MessageDelayTakesEffectWhenConfirmed) {
   ui::ResetMessageBoxState();
 }
 
-TEST_F(SettingsCommandsTest, EditorsKeepToTheValidationRangeAndSaveOnlyWhenConfirmed) {
+TEST_F(SettingsCommandsTest, EditorsKeepToTheirRangeWithinTheValidationAndSaveOnlyWhenConfirmed) {
   std::vector<TSettingEdit> seen;
   bool confirm = false;
   EditSettingHook.Set([&](const TSettingEdit& e) {
     seen.push_back(e);
     return confirm;
   });
-  // A table of numeric editors: the range offered is the validation's.
-  for (uint16_t command : {514, 531, 535, 564, 580, 585, 764, 765, 767, 770, 816}) {
-    SCOPED_TRACE(command);
+  // Each numeric editor offers the range of its menu item; where the
+  // installation record's validation is narrower (the tone's 100..5000 Hz)
+  // it keeps to that, so an accepted value is never corrected at the load.
+  const struct {
+    uint16_t command;
+    double min, max;
+  } cases[] = {{514, 1, 9999},   {531, 1, 255}, {535, 10, 50}, {564, 1, 4},   {580, 1, 255}, {585, 1, 255},
+               {764, 100, 5000}, {765, 1, 999}, {767, 0, 99},  {770, 0, 999}, {816, 1, 999}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
     seen.clear();
     saves = 0;
-    ASSERT_TRUE(SettingsCommand(command));
+    ASSERT_TRUE(SettingsCommand(c.command));
     ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].min, c.min);
+    EXPECT_EQ(seen[0].max, c.max);
     double lo = 0, hi = 0;
     ASSERT_TRUE(InstallVariableBounds(seen[0].offset, lo, hi));
-    EXPECT_EQ(seen[0].min, lo);
-    EXPECT_EQ(seen[0].max, hi);
+    EXPECT_GE(seen[0].min, lo);
+    EXPECT_LE(seen[0].max, hi);
     EXPECT_EQ(saves, 0);  // left with Esc
   }
   confirm = true;
@@ -477,15 +486,13 @@ TEST_F(SettingsCommandsTest, NumberFormatAndQuantityDecimalsTakeEffectAtOnce) {
   common::ResetAmountPictureSettings();
 }
 
-TEST_F(SettingsCommandsTest, PageLengthEditorKeepsToTheValidationRangeAndApplies) {
+TEST_F(SettingsCommandsTest, PageLengthEditorKeepsToFiftyFiveToNinetyNineAndApplies) {
   TSettingEdit seen;
   EditSettingHook.Set([&](const TSettingEdit& e) { return seen = e, true; });
   ASSERT_TRUE(PrinterSettingsCommand(501));
   EXPECT_EQ(seen.offset, offsetof(TInstallationRecord, DelkaStranyTisku));
-  double lo = 0, hi = 0;
-  ASSERT_TRUE(InstallVariableBounds(seen.offset, lo, hi));
-  EXPECT_EQ(seen.min, lo);
-  EXPECT_EQ(seen.max, hi);
+  EXPECT_EQ(seen.min, 55);
+  EXPECT_EQ(seen.max, 99);
   EXPECT_EQ(applies, 1);
   EXPECT_FALSE(PrinterSettingsCommand(504));
 }
