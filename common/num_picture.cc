@@ -21,21 +21,23 @@ std::string Format(std::string_view pic, size_t decimalPos, double value) {
       if (pic[i] == '&') dashes = true;
     }
   }
-  std::string text = RealToDecimalText(value, 0, decimals);
-  bool negative = !text.empty() && text[0] == '-';
-  if (negative) text.erase(0, 1);
-  std::string intDigits = text.substr(0, text.find('.'));
-  std::string fracDigits = decimals > 0 ? text.substr(text.find('.') + 1) : std::string();
+  const std::string decimal = RealToDecimalText(value, 0, decimals);
+  std::string_view text = decimal;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) text.remove_prefix(1);
+  const size_t point = text.find('.');
+  std::string_view intDigits = text.substr(0, point);
+  const std::string_view fracDigits = decimals > 0 ? text.substr(point + 1) : std::string_view();
   size_t intEnd = decimalPos == std::string_view::npos ? pic.size() : decimalPos;
 
   size_t intPositions = 0;
   for (size_t i = 0; i < intEnd; ++i)
     if (IsDigitPos(pic[i])) ++intPositions;
-  if (intDigits == "0" && !negative && intPositions == 0) intDigits.clear();
+  if (intDigits == "0" && !negative && intPositions == 0) intDigits = {};
 
   // Decimal part, left to right.
   if (decimalPos != std::string_view::npos) {
-    bool allZero = fracDigits.find_first_not_of('0') == std::string::npos;
+    bool allZero = fracDigits.find_first_not_of('0') == std::string_view::npos;
     size_t k = 0;
     for (size_t i = decimalPos + 1; i < pic.size(); ++i) {
       if (!IsDigitPos(pic[i])) continue;
@@ -72,7 +74,7 @@ std::string Format(std::string_view pic, size_t decimalPos, double value) {
     }
   }
   if (k > 0 || signPending) {  // does not fit
-    out = std::string(pic);
+    out.assign(pic);
     for (char& c : out)
       if (IsDigitPos(c)) c = '*';
   }
