@@ -70,13 +70,8 @@ std::string PrintedDecimalText(double x, int width, int decimals) {
 
 constexpr uint64_t kTenPowers[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
-// |x| · 10^decimals rounded to the nearest whole number, a half away from
-// zero, computed exactly from the real's binary mantissa and exponent. False
-// where the value lies outside the range in which this equals the printed
-// path's rounding (more than 8 decimals, below 2^-75 but not 0, at or above
-// 2^63, or a result beyond 64 bits): a real m·2^-s with s <= 127 lies at
-// least 2^-127 · 10^-9 from any place where the 60-place text's rounding
-// could move the deciding digit, far more than 10^-60.
+}  // namespace
+
 bool ScaledWholeNumber(double x, int decimals, uint64_t& scaled) {
   if (decimals > 8) return false;
   const uint64_t bits = std::bit_cast<uint64_t>(x) & ~(uint64_t(1) << 63);
@@ -104,7 +99,17 @@ bool ScaledWholeNumber(double x, int decimals, uint64_t& scaled) {
   return true;
 }
 
-}  // namespace
+size_t ScaledDigits(uint64_t scaled, int decimals, char* out) {
+  char reversed[24];
+  size_t n = 0;
+  do {
+    reversed[n++] = char('0' + scaled % 10);
+    scaled /= 10;
+  } while (scaled != 0);
+  while (n < size_t(decimals) + 1) reversed[n++] = '0';
+  for (size_t i = 0; i < n; ++i) out[i] = reversed[n - 1 - i];
+  return n;
+}
 
 std::string RealToDecimalText(double x, int width, int decimals) {
   if (!std::isfinite(x)) x = 0;
@@ -112,22 +117,20 @@ std::string RealToDecimalText(double x, int width, int decimals) {
   if (decimals > 30) decimals = 30;
   uint64_t scaled = 0;
   if (!ScaledWholeNumber(x, decimals, scaled)) return PrintedDecimalText(x, width, decimals);
-  // The digits from the right: the decimals, the point, the whole part (at
-  // least one digit), a "-" before a negative value that does not round to 0.
-  char buf[32];
-  char* p = buf + sizeof buf;
-  uint64_t rest = scaled;
-  for (int i = 0; i < decimals; ++i, rest /= 10) *--p = char('0' + rest % 10);
-  if (decimals > 0) *--p = '.';
-  do {
-    *--p = char('0' + rest % 10);
-    rest /= 10;
-  } while (rest != 0);
-  if (std::signbit(x) && scaled != 0) *--p = '-';
-  const size_t length = size_t(buf + sizeof buf - p);
+  // The whole digits, "." and the decimals, a "-" before a negative value
+  // that does not round to 0.
+  char digits[24];
+  const size_t n = ScaledDigits(scaled, decimals, digits), whole = n - size_t(decimals);
+  const bool minus = std::signbit(x) && scaled != 0;
+  const size_t length = n + (decimals > 0 ? 1 : 0) + (minus ? 1 : 0);
   std::string r;
   if (int(length) < width) r.assign(size_t(width) - length, ' ');
-  r.append(p, length);
+  if (minus) r += '-';
+  r.append(digits, whole);
+  if (decimals > 0) {
+    r += '.';
+    r.append(digits + whole, size_t(decimals));
+  }
   return r;
 }
 

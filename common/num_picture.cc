@@ -21,13 +21,26 @@ std::string Format(std::string_view pic, size_t decimalPos, double value) {
       if (pic[i] == '&') dashes = true;
     }
   }
-  const std::string decimal = RealToDecimalText(value, 0, decimals);
-  std::string_view text = decimal;
-  const bool negative = !text.empty() && text[0] == '-';
-  if (negative) text.remove_prefix(1);
-  const size_t point = text.find('.');
-  std::string_view intDigits = text.substr(0, point);
-  const std::string_view fracDigits = decimals > 0 ? text.substr(point + 1) : std::string_view();
+  // The digits of the value rounded to the picture's decimals: straight
+  // from the exact whole number where it has one, else from the text.
+  char digits[24];
+  std::string decimal;
+  std::string_view intDigits, fracDigits;
+  bool negative = false;
+  if (uint64_t scaled = 0; std::isfinite(value) && ScaledWholeNumber(value, decimals, scaled)) {
+    const size_t n = ScaledDigits(scaled, decimals, digits), whole = n - size_t(decimals);
+    negative = std::signbit(value) && scaled != 0;
+    intDigits = std::string_view(digits, whole);
+    fracDigits = std::string_view(digits + whole, size_t(decimals));
+  } else {
+    decimal = RealToDecimalText(value, 0, decimals);
+    std::string_view text = decimal;
+    negative = !text.empty() && text[0] == '-';
+    if (negative) text.remove_prefix(1);
+    const size_t point = text.find('.');
+    intDigits = text.substr(0, point);
+    fracDigits = decimals > 0 ? text.substr(point + 1) : std::string_view();
+  }
   size_t intEnd = decimalPos == std::string_view::npos ? pic.size() : decimalPos;
 
   size_t intPositions = 0;

@@ -124,7 +124,7 @@ std::string FormatLedgerReportHeader() {
 std::string FormatAccountCardText(const TLinkRecord& r, bool textForm) {
   std::string description;
   if (textForm) {
-    description = Field(r, 15).substr(0, 44);
+    description = LinkRecordFieldView(r, 15).substr(0, 44);
   } else {
     static const int kFields[] = {10, 8, 6, 7, 9, 11};  // dimension levels 3 .. 8
     for (int level = 3; level <= 8; ++level)
@@ -134,11 +134,16 @@ std::string FormatAccountCardText(const TLinkRecord& r, bool textForm) {
   const char marker = r.CorrectionKind == 1 ? '\xFE' : r.CorrectionKind == 2 ? '*' : ' ';
   const std::string period = common::PeriodWithCentury(common::PeriodNumberToText(r.OBDOBI.Get()));
   const std::string date = common::DateToText(common::ShortDatePicture(), r.DATUM.Get());
-  std::string line = std::string(1, marker) + Field(r, 1) + " ";
-  if (ReportLinkFileKind() == lfAllYears) line += period + " " + Field(r, 4) + " " + Field(r, 17) + " " + date + " ";
-  else line += Field(r, 4) + " " + Field(r, 17) + " " + date + " " + period + " ";
-  line += Field(r, 2) + " " + FormatPrintedAmount(r.MD.ToDouble()) + " " + FormatPrintedAmount(r.DAL.ToDouble()) + " " +
-          Field(r, 3) + " " + description;
+  std::string line;
+  line.reserve(140);
+  line.append(1, marker).append(LinkRecordFieldView(r, 1)).append(" ");
+  if (ReportLinkFileKind() == lfAllYears)
+    line.append(period).append(" ").append(LinkRecordFieldView(r, 4)).append(" ").append(LinkRecordFieldView(r, 17));
+  else line.append(LinkRecordFieldView(r, 4)).append(" ").append(LinkRecordFieldView(r, 17)).append(" ").append(date);
+  line.append(" ").append(ReportLinkFileKind() == lfAllYears ? date : period).append(" ");
+  line.append(LinkRecordFieldView(r, 2)).append(" ").append(FormatPrintedAmount(r.MD.ToDouble())).append(" ");
+  line.append(FormatPrintedAmount(r.DAL.ToDouble())).append(" ").append(LinkRecordFieldView(r, 3)).append(" ");
+  line.append(description);
   return line;
 }
 

@@ -18,6 +18,7 @@
 #include "common/amounts.h"
 #include "common/date_text.h"
 #include "common/num_picture.h"
+#include "common/periods.h"
 
 namespace orb::common {
 namespace {
@@ -139,6 +140,14 @@ std::string FilledDate(std::string_view picture, int16_t day, int16_t month, int
   for (size_t i = 0; i < pic.size(); ++i)
     if (buf[i] != '\0') pic[i] = buf[i];
   return pic;
+}
+
+std::string PrintedPeriodNumber(int number) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%05d", number);
+  std::string s = b;
+  if (s.size() > 5) s = s.substr(s.size() - 5);
+  return s.substr(3, 2) + "-" + s.substr(1, 2);
 }
 
 // The values the amounts meet and those at the edges of the exact path:
@@ -302,6 +311,11 @@ TEST(ExactTextPaths, DatesAreTheFilledOnes) {
     }
   }
   ResetDateTextSettings();
+}
+
+TEST(ExactTextPaths, PeriodNumbersAreThePrintedOnes) {
+  for (int n = -1200; n <= 120000; ++n) ASSERT_EQ(PeriodNumberToText(n), PrintedPeriodNumber(n)) << n;
+  for (int n : {-2147483647 - 1, -99999, 999999, 2147483647}) EXPECT_EQ(PeriodNumberToText(n), PrintedPeriodNumber(n));
 }
 
 }  // namespace
