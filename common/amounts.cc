@@ -100,14 +100,17 @@ bool ScaledWholeNumber(double x, int decimals, uint64_t& scaled) {
 }
 
 size_t ScaledDigits(uint64_t scaled, int decimals, char* out) {
-  char reversed[24];
-  size_t n = 0;
+  char buffer[24];
+  char* const end = buffer + sizeof buffer;
+  char* p = end;
+  const char* const least = end - decimals - 1;  // where the fewest digits begin
   do {
-    reversed[n++] = char('0' + scaled % 10);
+    *--p = char('0' + scaled % 10);
     scaled /= 10;
   } while (scaled != 0);
-  while (n < size_t(decimals) + 1) reversed[n++] = '0';
-  for (size_t i = 0; i < n; ++i) out[i] = reversed[n - 1 - i];
+  while (p > least) *--p = '0';
+  const size_t n = size_t(end - p);
+  std::memcpy(out, p, n);
   return n;
 }
 

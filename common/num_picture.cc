@@ -1,5 +1,6 @@
 #include "common/num_picture.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/amounts.h"
@@ -43,10 +44,10 @@ std::string Format(std::string_view pic, size_t decimalPos, double value) {
   }
   size_t intEnd = decimalPos == std::string_view::npos ? pic.size() : decimalPos;
 
-  size_t intPositions = 0;
-  for (size_t i = 0; i < intEnd; ++i)
-    if (IsDigitPos(pic[i])) ++intPositions;
-  if (intDigits == "0" && !negative && intPositions == 0) intDigits = {};
+  // A 0 before the point shows only where the picture has a digit for it.
+  if (intDigits == "0" && !negative &&
+      std::none_of(pic.begin(), pic.begin() + std::ptrdiff_t(intEnd), [](char c) { return IsDigitPos(c); }))
+    intDigits = {};
 
   // Decimal part, left to right.
   if (decimalPos != std::string_view::npos) {

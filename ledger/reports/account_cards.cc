@@ -65,8 +65,8 @@ std::string ChartName(std::string_view account) {
 
 // One subtotal level: a new code prints the finished subtotal (when it
 // counts a booking) and starts the next from the booking.
-void StepSubtotal(TCardSubtotal& s, const std::string& code, const TLinkRecord& b,
-                  const std::function<void(const TCardSubtotal&)>& print) {
+template <typename TPrint>
+void StepSubtotal(TCardSubtotal& s, std::string_view code, const TLinkRecord& b, TPrint&& print) {
   if (code != s.code) {
     if (s.count >= 1) print(s);
     s.code = code;
@@ -82,12 +82,12 @@ void StepSubtotal(TCardSubtotal& s, const std::string& code, const TLinkRecord& 
 
 void SubtotalStep(TCardsRun& run, const std::string& key, const TLinkRecord& b) {
   if (ReportLinkFileKind() == lfAllYears)
-    StepSubtotal(run.year, key.substr(0, 8), b, [](const TCardSubtotal& s) {
+    StepSubtotal(run.year, std::string_view(key).substr(0, 8), b, [](const TCardSubtotal& s) {
       const std::string account = s.code.substr(0, 6);
       const int year = s.code.size() >= 8 ? recfile::WordFromKey(s.code.substr(6, 2)) : 0;
       PrintSubtotalLine("[" + account + "_" + std::to_string(year) + "] " + ChartName(account).substr(0, 40), s);
     });
-  StepSubtotal(run.account, key.substr(0, 6), b,
+  StepSubtotal(run.account, std::string_view(key).substr(0, 6), b,
                [](const TCardSubtotal& s) { PrintSubtotalLine("[" + s.code + "] " + ChartName(s.code), s); });
 }
 
