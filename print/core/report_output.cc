@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "common/document_services.h"
@@ -23,6 +24,9 @@ void ReportOutputError(int err) {
 // state is asked for (FlushReportOutput).
 std::string g_pending;
 constexpr size_t kPendingBlock = size_t(64) << 10;
+// Whether the program's end writes out what is pending, as it would find
+// an output left open written up to its last line.
+bool g_flushAtExit = false;
 
 // Writes the pending bytes at the output's position; a failure is reported
 // once and silences the output until the next successful open.
@@ -135,6 +139,10 @@ bool OpenReportOutput(TProc headerProc) {
   g_output.OutputFailed = false;
   g_output.inHeader = false;
   ResetPageCounters();
+  if (!g_flushAtExit) {
+    g_flushAtExit = true;
+    AddExitProc(FlushReportOutput);
+  }
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "base/halt.h"
 #include "base/kamenicky.h"
 #include "platform/file_system.h"
 
@@ -392,6 +393,17 @@ TEST_F(ReportOutputTest, FailedWriteIsReportedOnceByTheFlushOrTheClose) {
   EXPECT_GE(ReadWholeFile(Path("H.LST")).size(), size_t(64) << 10);
   CloseReportOutput();
   EXPECT_EQ(ReadWholeFile(Path("H.LST")).size(), 300u * 252u);
+}
+
+// An output the program leaves open at its end keeps every line written
+// to it, as the lines held back go out with the program's exit procedures.
+TEST_F(ReportOutputTest, AnOutputLeftOpenIsWrittenOutAtTheProgramsEnd) {
+  ReportOutput().ReportFileName = Path("E.LST");
+  ASSERT_FALSE(OpenReportOutput(EmptyProcedure));
+  WriteReportLine("last words");
+  EXPECT_EQ(ReadWholeFile(Path("E.LST")), "");
+  RunExitChain();
+  EXPECT_EQ(ReadWholeFile(Path("E.LST")), "last words\r\n");
 }
 
 TEST_F(ReportOutputTest, EmptyNoteAndMemo) {
