@@ -128,8 +128,11 @@ std::string FormatAccountCardText(const TLinkRecord& r, bool textForm) {
   } else {
     static const int kFields[] = {10, 8, 6, 7, 9, 11};  // dimension levels 3 .. 8
     for (int level = 3; level <= 8; ++level)
-      if (codelists::IsDimensionUsed(level)) description += " " + Field(r, kFields[level - 3]);
-    if (description.size() < 43) description += " " + Field(r, 15).substr(0, 43 - description.size());
+      if (codelists::IsDimensionUsed(level)) description.append(" ").append(LinkRecordFieldView(r, kFields[level - 3]));
+    if (description.size() < 43) {
+      const size_t room = 43 - description.size();
+      description.append(" ").append(LinkRecordFieldView(r, 15).substr(0, room));
+    }
   }
   const char marker = r.CorrectionKind == 1 ? '\xFE' : r.CorrectionKind == 2 ? '*' : ' ';
   const std::string period = common::PeriodWithCentury(common::PeriodNumberToText(r.OBDOBI.Get()));
