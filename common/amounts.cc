@@ -30,10 +30,12 @@ bool StrictlyBelow(double diff, double tol, double magnitude) {
 
 }  // namespace
 
-std::string RealToDecimalText(double x, int width, int decimals) {
-  if (!std::isfinite(x)) x = 0;
-  if (decimals < 0) decimals = 0;
-  if (decimals > 30) decimals = 30;
+namespace {
+
+// The decimal text of a finite real's exact binary value, printed to 60
+// places and rounded at the given decimal (0 ... 30): the general path,
+// for every value the exact integer path below does not take.
+std::string PrintedDecimalText(double x, int width, int decimals) {
   bool neg = std::signbit(x);
   char buf[512];
   std::snprintf(buf, sizeof buf, "%.60f", std::fabs(x));
@@ -63,6 +65,75 @@ std::string RealToDecimalText(double x, int width, int decimals) {
   std::string r = (neg && !allZero ? "-" : "") + ip;
   if (decimals > 0) r += "." + fp;
   if (int(r.size()) < width) r.insert(0, size_t(width) - r.size(), ' ');
+  return r;
+}
+
+constexpr uint64_t kTenPowers[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+}  // namespace
+
+bool ScaledWholeNumber(double x, int decimals, uint64_t& scaled) {
+  if (decimals > 8) return false;
+  const uint64_t bits = std::bit_cast<uint64_t>(x) & ~(uint64_t(1) << 63);
+  if (bits == 0) {
+    scaled = 0;
+    return true;
+  }
+  const int biased = int(bits >> 52);
+  if (biased == 0) return false;  // a subnormal
+  const uint64_t mantissa = (bits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1) << 52);
+  const int exponent = biased - 1075;  // |x| = mantissa · 2^exponent
+  if (exponent > 10 || exponent < -127) return false;
+  using u128 = unsigned __int128;
+  u128 product = u128(mantissa) * kTenPowers[decimals];
+  if (exponent >= 0) {
+    product <<= exponent;
+  } else {
+    const int s = -exponent;
+    const u128 half = u128(1) << (s - 1);
+    const bool up = (product & ((half << 1) - 1)) >= half;
+    product = (product >> s) + (up ? 1 : 0);
+  }
+  if (product > u128(UINT64_MAX)) return false;
+  scaled = uint64_t(product);
+  return true;
+}
+
+size_t ScaledDigits(uint64_t scaled, int decimals, char* out) {
+  char buffer[24];
+  char* const end = buffer + sizeof buffer;
+  char* p = end;
+  const char* const least = end - decimals - 1;  // where the fewest digits begin
+  do {
+    *--p = char('0' + scaled % 10);
+    scaled /= 10;
+  } while (scaled != 0);
+  while (p > least) *--p = '0';
+  const size_t n = size_t(end - p);
+  std::memcpy(out, p, n);
+  return n;
+}
+
+std::string RealToDecimalText(double x, int width, int decimals) {
+  if (!std::isfinite(x)) x = 0;
+  if (decimals < 0) decimals = 0;
+  if (decimals > 30) decimals = 30;
+  uint64_t scaled = 0;
+  if (!ScaledWholeNumber(x, decimals, scaled)) return PrintedDecimalText(x, width, decimals);
+  // The whole digits, "." and the decimals, a "-" before a negative value
+  // that does not round to 0.
+  char digits[24];
+  const size_t n = ScaledDigits(scaled, decimals, digits), whole = n - size_t(decimals);
+  const bool minus = std::signbit(x) && scaled != 0;
+  const size_t length = n + (decimals > 0 ? 1 : 0) + (minus ? 1 : 0);
+  std::string r;
+  if (int(length) < width) r.assign(size_t(width) - length, ' ');
+  if (minus) r += '-';
+  r.append(digits, whole);
+  if (decimals > 0) {
+    r += '.';
+    r.append(digits + whole, size_t(decimals));
+  }
   return r;
 }
 

@@ -49,6 +49,17 @@ void ResetAmountSettings();
 // point (none for 0 decimals), at least one digit before it, right-aligned
 // in width (longer when it does not fit).
 std::string RealToDecimalText(double x, int width, int decimals);
+// |x| · 10^decimals rounded to the nearest whole number, a half away from
+// zero, computed exactly from the real's binary mantissa and exponent: the
+// digits RealToDecimalText shows. False where the value lies outside the
+// range in which this is so (more than 8 decimals, below 2^-75 but not 0,
+// at or above 2^63, a result beyond 64 bits, not finite): a real m·2^-s
+// with s <= 127 lies at least 2^-127 · 10^-9 from any value where the
+// general path's text to 60 places could move the deciding digit.
+bool ScaledWholeNumber(double x, int decimals, uint64_t& scaled);
+// The digits of a scaled number (decimals 0 ... 8) into out (room for 20), at least
+// decimals + 1 of them, the most significant first; answers how many.
+size_t ScaledDigits(uint64_t scaled, int decimals, char* out);
 // Reads a decimal number after leading blanks; 0 when the rest is not a
 // well-formed number (a trailing blank makes it ill-formed). ok tells which.
 double DecimalTextToReal(std::string_view text, bool* ok = nullptr);

@@ -149,9 +149,37 @@ int16_t PictureFieldValue(std::string_view picture, std::string_view text, char 
   return ReadInteger16(std::string_view(digits, n), v) ? v : errorValue;
 }
 
+namespace {
+
+bool IsPictureLetter(char c) {
+  const char l = Lower(c);
+  return l == 'd' || l == 'm' || l == 'r' || l == 'n' || l == 'w';
+}
+
+// The date of "dd?mm?rr" or "dd?mm?rrrr" (a separator that is no picture
+// letter between the fields) straight from its numbers, as the fields fill
+// it: two digits for the day and the month, the year's last two or four.
+// False for any other picture or for a number the digits do not show whole.
+bool NumericDateText(std::string_view pic, int day, int month, int year, std::string& out) {
+  const size_t yearDigits = pic.size() - 6;
+  if ((yearDigits != 2 && yearDigits != 4) || pic.compare(0, 2, "dd") != 0 || pic.compare(3, 2, "mm") != 0 ||
+      pic.compare(6, yearDigits, "rrrr", 0, yearDigits) != 0 || IsPictureLetter(pic[2]) || IsPictureLetter(pic[5]))
+    return false;
+  if (day < 0 || day > 99 || month < 0 || month > 99 || year < 0) return false;
+  const auto separator = [](char c) { return c == '/' ? kDateSeparator : c; };
+  char text[10] = {char('0' + day / 10),   char('0' + day % 10),   separator(pic[2]),
+                   char('0' + month / 10), char('0' + month % 10), separator(pic[5])};
+  for (size_t i = yearDigits, rest = size_t(year); i-- > 0; rest /= 10) text[6 + i] = char('0' + rest % 10);
+  out.assign(text, 6 + yearDigits);
+  return true;
+}
+
+}  // namespace
+
 std::string DMYToText(std::string_view picture, int16_t day, int16_t month, int16_t year) {
-  std::string pic = CutPicture(picture);
   int16_t y = int16_t(ExpandTwoDigitYear(year));
+  if (std::string numeric; NumericDateText(picture, day, month, y, numeric)) return numeric;
+  std::string pic = CutPicture(picture);
   std::string buf(pic.size(), '\0');
   FillPictureField(pic, buf, 'm', month);
   FillPictureField(pic, buf, 'd', day);

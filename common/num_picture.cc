@@ -1,5 +1,6 @@
 #include "common/num_picture.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/amounts.h"
@@ -21,21 +22,36 @@ std::string Format(std::string_view pic, size_t decimalPos, double value) {
       if (pic[i] == '&') dashes = true;
     }
   }
-  std::string text = RealToDecimalText(value, 0, decimals);
-  bool negative = !text.empty() && text[0] == '-';
-  if (negative) text.erase(0, 1);
-  std::string intDigits = text.substr(0, text.find('.'));
-  std::string fracDigits = decimals > 0 ? text.substr(text.find('.') + 1) : std::string();
+  // The digits of the value rounded to the picture's decimals: straight
+  // from the exact whole number where it has one, else from the text.
+  char digits[24];
+  std::string decimal;
+  std::string_view intDigits, fracDigits;
+  bool negative = false;
+  if (uint64_t scaled = 0; std::isfinite(value) && ScaledWholeNumber(value, decimals, scaled)) {
+    const size_t n = ScaledDigits(scaled, decimals, digits), whole = n - size_t(decimals);
+    negative = std::signbit(value) && scaled != 0;
+    intDigits = std::string_view(digits, whole);
+    fracDigits = std::string_view(digits + whole, size_t(decimals));
+  } else {
+    decimal = RealToDecimalText(value, 0, decimals);
+    std::string_view text = decimal;
+    negative = !text.empty() && text[0] == '-';
+    if (negative) text.remove_prefix(1);
+    const size_t point = text.find('.');
+    intDigits = text.substr(0, point);
+    fracDigits = decimals > 0 ? text.substr(point + 1) : std::string_view();
+  }
   size_t intEnd = decimalPos == std::string_view::npos ? pic.size() : decimalPos;
 
-  size_t intPositions = 0;
-  for (size_t i = 0; i < intEnd; ++i)
-    if (IsDigitPos(pic[i])) ++intPositions;
-  if (intDigits == "0" && !negative && intPositions == 0) intDigits.clear();
+  // A 0 before the point shows only where the picture has a digit for it.
+  if (intDigits == "0" && !negative &&
+      std::none_of(pic.begin(), pic.begin() + std::ptrdiff_t(intEnd), [](char c) { return IsDigitPos(c); }))
+    intDigits = {};
 
   // Decimal part, left to right.
   if (decimalPos != std::string_view::npos) {
-    bool allZero = fracDigits.find_first_not_of('0') == std::string::npos;
+    bool allZero = fracDigits.find_first_not_of('0') == std::string_view::npos;
     size_t k = 0;
     for (size_t i = decimalPos + 1; i < pic.size(); ++i) {
       if (!IsDigitPos(pic[i])) continue;
@@ -72,7 +88,7 @@ std::string Format(std::string_view pic, size_t decimalPos, double value) {
     }
   }
   if (k > 0 || signPending) {  // does not fit
-    out = std::string(pic);
+    out.assign(pic);
     for (char& c : out)
       if (IsDigitPos(c)) c = '*';
   }

@@ -20,11 +20,13 @@ namespace {
 std::string Cut5(std::string_view p) { return std::string(p.substr(0, std::min<size_t>(p.size(), 5))); }
 
 // Characters from..to (1-based, inclusive) of the period, as far as present.
-std::string Chars(std::string_view p, size_t from, size_t to) {
-  std::string s = Cut5(p);
-  if (s.size() < from) return std::string();
+std::string_view CharsView(std::string_view p, size_t from, size_t to) {
+  const std::string_view s = p.substr(0, std::min<size_t>(p.size(), 5));
+  if (s.size() < from) return {};
   return s.substr(from - 1, std::min(s.size(), to) - from + 1);
 }
+
+std::string Chars(std::string_view p, size_t from, size_t to) { return std::string(CharsView(p, from, to)); }
 
 // The ordinary text-to-integer conversion: a field that is not a number reads 0.
 int Field(std::string_view s) {
@@ -42,7 +44,11 @@ int Field(std::string_view s) {
   return neg ? -v : v;
 }
 
+// Two digits of 0 ... 99.
+std::string TwoDigits(int v) { return std::string{char('0' + v / 10), char('0' + v % 10)}; }
+
 std::string Two(int v) {
+  if (v >= 0 && v <= 99) return TwoDigits(v);
   char b[16];
   std::snprintf(b, sizeof b, "%02d", v);
   return b;
@@ -50,6 +56,7 @@ std::string Two(int v) {
 
 // The last two digits of y written with three digits and leading zeros.
 std::string YearDigits(int y) {
+  if (y >= 0) return TwoDigits(y % 100);
   char b[16];
   std::snprintf(b, sizeof b, "%03d", y);
   std::string s = b;
@@ -79,11 +86,11 @@ int LastMonthNumber() { return PeriodSettings.closingMonths ? 14 : 12; }
 // ---- Parsing and building ----
 
 void SplitPeriod(std::string_view p, int& year, int& month) {
-  month = Field(Chars(p, 1, 2));
-  year = Field(Chars(p, 4, 5));
+  month = Field(CharsView(p, 1, 2));
+  year = Field(CharsView(p, 4, 5));
 }
 
-int PeriodMonth(std::string_view p) { return Field(Chars(p, 1, 2)); }
+int PeriodMonth(std::string_view p) { return Field(CharsView(p, 1, 2)); }
 
 int PeriodYear2(std::string_view p) {
   int y, m;
@@ -96,11 +103,17 @@ int YearOfPeriod(std::string_view p) { return PeriodYear2(p) + 1900; }
 std::string PeriodYearPart(std::string_view p) { return Chars(p, 4, 5); }
 
 std::string PeriodYearText(std::string_view p) {
-  std::string rr = PeriodYearPart(p);
-  return (Field(rr) >= 50 ? "19" : "20") + rr;
+  const std::string_view rr = CharsView(p, 4, 5);
+  std::string text(Field(rr) >= 50 ? "19" : "20");
+  text.append(rr);
+  return text;
 }
 
-std::string PeriodWithCentury(std::string_view p) { return Chars(p, 1, 2) + "-" + PeriodYearText(p); }
+std::string PeriodWithCentury(std::string_view p) {
+  std::string text(CharsView(p, 1, 2));
+  text.append("-").append(PeriodYearText(p));
+  return text;
+}
 
 std::string PeriodToYearMonth(std::string_view p) { return PeriodYearText(p) + "-" + Chars(p, 1, 2); }
 
@@ -115,6 +128,10 @@ int PeriodMonthYearNumber(std::string_view p) {
 int16_t PeriodNumber(std::string_view p) { return int16_t(PeriodYear2(p) * 100 + PeriodMonth(p)); }
 
 std::string PeriodNumberToText(int number) {
+  // "mm-rr" of the number yymm (its last four digits of five).
+  if (number >= 0 && number <= 99999)
+    return std::string{char('0' + number / 10 % 10), char('0' + number % 10), '-', char('0' + number / 1000 % 10),
+                       char('0' + number / 100 % 10)};
   char b[16];
   std::snprintf(b, sizeof b, "%05d", number);
   std::string s = b;

@@ -265,6 +265,7 @@ bool RunAssetReportFile(const std::string& fileName, print::TProc header, TAsset
 }
 
 bool FinishAssetReportFile(const std::string& fileName, bool aborted) {
+  print::FlushReportOutput();
   const bool failed = print::ReportOutput().OutputFailed;
   print::CloseReportOutput();
   if (aborted || failed) {

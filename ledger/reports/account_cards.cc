@@ -65,8 +65,8 @@ std::string ChartName(std::string_view account) {
 
 // One subtotal level: a new code prints the finished subtotal (when it
 // counts a booking) and starts the next from the booking.
-void StepSubtotal(TCardSubtotal& s, const std::string& code, const TLinkRecord& b,
-                  const std::function<void(const TCardSubtotal&)>& print) {
+template <typename TPrint>
+void StepSubtotal(TCardSubtotal& s, std::string_view code, const TLinkRecord& b, TPrint&& print) {
   if (code != s.code) {
     if (s.count >= 1) print(s);
     s.code = code;
@@ -82,12 +82,12 @@ void StepSubtotal(TCardSubtotal& s, const std::string& code, const TLinkRecord& 
 
 void SubtotalStep(TCardsRun& run, const std::string& key, const TLinkRecord& b) {
   if (ReportLinkFileKind() == lfAllYears)
-    StepSubtotal(run.year, key.substr(0, 8), b, [](const TCardSubtotal& s) {
+    StepSubtotal(run.year, std::string_view(key).substr(0, 8), b, [](const TCardSubtotal& s) {
       const std::string account = s.code.substr(0, 6);
       const int year = s.code.size() >= 8 ? recfile::WordFromKey(s.code.substr(6, 2)) : 0;
       PrintSubtotalLine("[" + account + "_" + std::to_string(year) + "] " + ChartName(account).substr(0, 40), s);
     });
-  StepSubtotal(run.account, key.substr(0, 6), b,
+  StepSubtotal(run.account, std::string_view(key).substr(0, 6), b,
                [](const TCardSubtotal& s) { PrintSubtotalLine("[" + s.code + "] " + ChartName(s.code), s); });
 }
 
@@ -124,21 +124,29 @@ std::string FormatLedgerReportHeader() {
 std::string FormatAccountCardText(const TLinkRecord& r, bool textForm) {
   std::string description;
   if (textForm) {
-    description = Field(r, 15).substr(0, 44);
+    description = LinkRecordFieldView(r, 15).substr(0, 44);
   } else {
     static const int kFields[] = {10, 8, 6, 7, 9, 11};  // dimension levels 3 .. 8
     for (int level = 3; level <= 8; ++level)
-      if (codelists::IsDimensionUsed(level)) description += " " + Field(r, kFields[level - 3]);
-    if (description.size() < 43) description += " " + Field(r, 15).substr(0, 43 - description.size());
+      if (codelists::IsDimensionUsed(level)) description.append(" ").append(LinkRecordFieldView(r, kFields[level - 3]));
+    if (description.size() < 43) {
+      const size_t room = 43 - description.size();
+      description.append(" ").append(LinkRecordFieldView(r, 15).substr(0, room));
+    }
   }
   const char marker = r.CorrectionKind == 1 ? '\xFE' : r.CorrectionKind == 2 ? '*' : ' ';
   const std::string period = common::PeriodWithCentury(common::PeriodNumberToText(r.OBDOBI.Get()));
   const std::string date = common::DateToText(common::ShortDatePicture(), r.DATUM.Get());
-  std::string line = std::string(1, marker) + Field(r, 1) + " ";
-  if (ReportLinkFileKind() == lfAllYears) line += period + " " + Field(r, 4) + " " + Field(r, 17) + " " + date + " ";
-  else line += Field(r, 4) + " " + Field(r, 17) + " " + date + " " + period + " ";
-  line += Field(r, 2) + " " + FormatPrintedAmount(r.MD.ToDouble()) + " " + FormatPrintedAmount(r.DAL.ToDouble()) + " " +
-          Field(r, 3) + " " + description;
+  std::string line;
+  line.reserve(140);
+  line.append(1, marker).append(LinkRecordFieldView(r, 1)).append(" ");
+  if (ReportLinkFileKind() == lfAllYears)
+    line.append(period).append(" ").append(LinkRecordFieldView(r, 4)).append(" ").append(LinkRecordFieldView(r, 17));
+  else line.append(LinkRecordFieldView(r, 4)).append(" ").append(LinkRecordFieldView(r, 17)).append(" ").append(date);
+  line.append(" ").append(ReportLinkFileKind() == lfAllYears ? date : period).append(" ");
+  line.append(LinkRecordFieldView(r, 2)).append(" ").append(FormatPrintedAmount(r.MD.ToDouble())).append(" ");
+  line.append(FormatPrintedAmount(r.DAL.ToDouble())).append(" ").append(LinkRecordFieldView(r, 3)).append(" ");
+  line.append(description);
   return line;
 }
 

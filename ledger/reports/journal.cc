@@ -35,10 +35,17 @@ void JournalPageHeader() {
 }
 
 std::string FormatJournalLine(const TLinkRecord& r) {
-  return " " + common::DateToText(common::ShortDatePicture(), r.DATUM.Get()) + "  " + GetLinkRecordField(r, 4) + "  " +
-         GetLinkRecordField(r, 3) + " " + GetLinkRecordField(r, 17) + " " + GetLinkRecordField(r, 1) + " " +
-         FormatPrintedAmount(r.MD.ToDouble()) + " " + FormatPrintedAmount(r.DAL.ToDouble()) + "  " +
-         GetLinkRecordField(r, 2);
+  std::string line;
+  line.reserve(96);
+  line.append(" ").append(common::DateToText(common::ShortDatePicture(), r.DATUM.Get()));
+  line.append("  ").append(LinkRecordFieldView(r, 4)).append("  ").append(LinkRecordFieldView(r, 3));
+  line.append(" ").append(LinkRecordFieldView(r, 17)).append(" ").append(LinkRecordFieldView(r, 1));
+  line.append(" ")
+      .append(FormatPrintedAmount(r.MD.ToDouble()))
+      .append(" ")
+      .append(FormatPrintedAmount(r.DAL.ToDouble()));
+  line.append("  ").append(LinkRecordFieldView(r, 2));
+  return line;
 }
 
 void PrintAccountingJournalBody(recfile::TRecordFile* linkFile) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "common/document_services.h"
@@ -18,8 +19,35 @@ void ReportOutputError(int err) {
   common::SmallDialogSources().reportFileError("Výstup sestav"_kam, g_output.ReportFileName, err);
 }
 
-// Writes bytes as they are; a failure is reported once and silences the
-// output until the next successful open.
+// The bytes written and not yet in the file: they go out a block at a
+// time, and whenever the file is closed, another opened, or the output's
+// state is asked for (FlushReportOutput).
+std::string g_pending;
+constexpr size_t kPendingBlock = size_t(64) << 10;
+// Whether the program's end writes out what is pending, as it would find
+// an output left open written up to its last line.
+bool g_flushAtExit = false;
+
+// Writes the pending bytes at the output's position; a failure is reported
+// once and silences the output until the next successful open.
+void WritePending() {
+  if (g_pending.empty()) return;
+  if (g_output.OutputFailed || g_output.file < 0) {
+    g_pending.clear();
+    return;
+  }
+  size_t done = 0;
+  platform::TDosError e = platform::WriteAt(g_output.file, g_output.position, g_pending.data(), g_pending.size(), done);
+  if (e == 0 && done != g_pending.size()) e = 29;  // write fault
+  g_output.position += done;
+  g_pending.clear();
+  if (e != 0) {
+    g_output.OutputFailed = true;
+    ReportOutputError(e);
+  }
+}
+
+// Writes bytes as they are (a file not open is reported at once).
 void WriteBytes(std::string_view bytes) {
   if (g_output.OutputFailed) return;
   if (g_output.file < 0) {
@@ -27,14 +55,8 @@ void WriteBytes(std::string_view bytes) {
     ReportOutputError(6);
     return;
   }
-  size_t done = 0;
-  platform::TDosError e = platform::WriteAt(g_output.file, g_output.position, bytes.data(), bytes.size(), done);
-  if (e == 0 && done != bytes.size()) e = 29;  // write fault
-  g_output.position += done;
-  if (e != 0) {
-    g_output.OutputFailed = true;
-    ReportOutputError(e);
-  }
+  g_pending.append(bytes);
+  if (g_pending.size() >= kPendingBlock) WritePending();
 }
 
 // True while a tagged line is written: its carets are tags already.
@@ -42,7 +64,7 @@ bool g_tagged = false;
 
 void WriteRaw(std::string_view text) {
   const std::string_view t = text.substr(0, std::min<size_t>(text.size(), 255));
-  if (g_tagged) WriteBytes(t);
+  if (g_tagged || t.find('^') == std::string_view::npos) WriteBytes(t);
   else WriteBytes(EscapeReportData(t));
 }
 
@@ -72,7 +94,10 @@ void EmptyProcedure() {}
 
 TReportOutputState& ReportOutput() { return g_output; }
 
+void FlushReportOutput() { WritePending(); }
+
 void ResetReportOutput() {
+  WritePending();
   if (g_output.file >= 0) platform::CloseFile(g_output.file);
   FreePrinterCodes();
   g_output = TReportOutputState{};
@@ -90,6 +115,7 @@ bool OpenReportOutputFile(std::string_view name, TProc headerProc) {
 
 bool OpenReportOutput(TProc headerProc) {
   g_output.PageHeaderProc = headerProc ? headerProc : EmptyProcedure;
+  WritePending();
   if (g_output.file >= 0) {
     platform::CloseFile(g_output.file);
     g_output.file = -1;
@@ -113,10 +139,15 @@ bool OpenReportOutput(TProc headerProc) {
   g_output.OutputFailed = false;
   g_output.inHeader = false;
   ResetPageCounters();
+  if (!g_flushAtExit) {
+    g_flushAtExit = true;
+    AddExitProc(FlushReportOutput);
+  }
   return false;
 }
 
 bool CloseReportOutput() {
+  WritePending();
   platform::TDosError e = g_output.file >= 0 ? platform::CloseFile(g_output.file) : platform::TDosError(6);
   g_output.file = -1;
   if (e != 0) {

@@ -62,6 +62,9 @@ bool OpenReportOutput(TProc headerProc);
 // file the viewer is asked to show.
 bool OpenReportOutputFile(std::string_view name, TProc headerProc);
 bool CloseReportOutput();
+// Writes out what the writers hold back, so that the file and OutputFailed
+// tell all that was written (closing the output does it too).
+void FlushReportOutput();
 void ResetPageCounters();
 
 // ---- Writers (texts of at most 255; nothing while OutputFailed) ----

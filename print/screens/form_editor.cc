@@ -544,6 +544,7 @@ void PrintEditedText(const std::vector<std::string>& lines, std::string_view fil
     progress::Show(uint32_t(i + 1), uint32_t(print.size()));
   }
   progress::Close();
+  FlushReportOutput();
   const bool failed = out.OutputFailed;
   CloseReportOutput();
   if (!failed) ViewReport(out.ReportFileName);

@@ -61,7 +61,10 @@ void InstallReportHooks() {
   common::WriteReportCode17Hook.Set(WriteReportCode17);
   common::ReportPageNumberHook.Set([] { return uint16_t(ReportOutput().PageCounter); });
   common::CurrentReportNameHook.Set([] { return ReportOutput().ReportFileName; });
-  common::PrintFailedHook.Set([] { return ReportOutput().OutputFailed || ReportOutput().file < 0; });
+  common::PrintFailedHook.Set([] {
+    FlushReportOutput();
+    return ReportOutput().OutputFailed || ReportOutput().file < 0;
+  });
 
   ui::ListReportHooks.Open.Set([](std::string_view name, recfile::TPlainProc header) {
     return !OpenReportOutputFile(name, header ? header : EmptyProcedure);

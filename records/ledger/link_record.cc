@@ -35,9 +35,11 @@ void ResetLinkFiles() { LinkFiles() = TLinkFilesState{}; }
 uint8_t CurrentMonthType() { return LinkFiles().MonthType; }
 void SetCurrentMonthType(uint8_t monthType) { LinkFiles().MonthType = monthType; }
 
-std::string GetLinkRecordField(const TLinkRecord& r, int n) {
-  if (n < 1 || n > kLinkFieldCount) return "";
-  return std::string(FieldAt(r, n), kFields[n].Width);
+std::string GetLinkRecordField(const TLinkRecord& r, int n) { return std::string(LinkRecordFieldView(r, n)); }
+
+std::string_view LinkRecordFieldView(const TLinkRecord& r, int n) {
+  if (n < 1 || n > kLinkFieldCount) return {};
+  return std::string_view(FieldAt(r, n), kFields[n].Width);
 }
 
 void SetLinkRecordField(TLinkRecord& r, int n, std::string_view text) {

@@ -108,6 +108,8 @@ void SetCurrentMonthType(uint8_t monthType);
 
 // A text of exactly the field's width (one character for the byte fields).
 std::string GetLinkRecordField(const TLinkRecord& r, int n);
+// The same bytes in the record itself, for a line that copies them.
+std::string_view LinkRecordFieldView(const TLinkRecord& r, int n);
 // Copies the field's width from the text; a shorter text is padded with
 // blanks.
 void SetLinkRecordField(TLinkRecord& r, int n, std::string_view text);

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 
+#include "base/halt.h"
 #include "base/kamenicky.h"
+#include "platform/file_system.h"
 
 #include "print_util.h"
 
@@ -337,6 +340,70 @@ TEST_F(ReportOutputTest, FailedOpenSilencesWritersAndReports) {
   EXPECT_EQ(ReportOutput().PageCounter, 1);
   EXPECT_TRUE(CloseReportOutput());
   EXPECT_EQ(fileErrors.size(), 2u);
+}
+
+// A disk that takes the first `room` bytes of every write and then is full.
+class TFullDisk : public platform::TFileSystem {
+ public:
+  size_t room = 0;
+  ssize_t PWrite(int fd, const void* buf, size_t n, off_t pos) override {
+    if (size_t(pos) + n <= room) return platform::TFileSystem::PWrite(fd, buf, n, pos);
+    if (size_t(pos) >= room) return -ENOSPC;
+    return platform::TFileSystem::PWrite(fd, buf, room - size_t(pos), pos);
+  }
+};
+
+// The writers hold lines back and write them a block at a time: a write
+// that fails is reported once, when the block goes out (at the latest when
+// the output is flushed or closed), and silences the output after it, so
+// that a report whose end did not reach the disk never passes for written.
+TEST_F(ReportOutputTest, FailedWriteIsReportedOnceByTheFlushOrTheClose) {
+  TFullDisk disk;
+  disk.room = 100;
+  {
+    const platform::TFileSystemScope full(disk);
+    ReportOutput().ReportFileName = Path("F.LST");
+    ASSERT_FALSE(OpenReportOutput(EmptyProcedure));
+    for (int i = 0; i < 20; ++i) WriteReportLine("0123456789");
+    EXPECT_TRUE(fileErrors.empty());
+    FlushReportOutput();
+    EXPECT_TRUE(ReportOutput().OutputFailed);
+    ASSERT_EQ(fileErrors.size(), 1u);
+    EXPECT_EQ(fileErrors[0].substr(0, fileErrors[0].find('|')), std::string("Výstup sestav"_kam));
+    WriteReportLine("after");
+    EXPECT_FALSE(CloseReportOutput());
+    EXPECT_EQ(fileErrors.size(), 1u);
+    // The same with the close the first to write.
+    ReportOutput().ReportFileName = Path("G.LST");
+    ASSERT_FALSE(OpenReportOutput(EmptyProcedure));
+    EXPECT_FALSE(ReportOutput().OutputFailed);
+    for (int i = 0; i < 20; ++i) WriteReportLine("0123456789");
+    CloseReportOutput();
+    EXPECT_TRUE(ReportOutput().OutputFailed);
+    EXPECT_EQ(fileErrors.size(), 2u);
+  }
+  EXPECT_EQ(ReadWholeFile(Path("F.LST")), ReadWholeFile(Path("G.LST")));
+  EXPECT_EQ(ReadWholeFile(Path("F.LST")).size(), 100u);
+  // A block's worth of lines goes out without a flush.
+  ReportOutput().ReportFileName = Path("H.LST");
+  ASSERT_FALSE(OpenReportOutput(EmptyProcedure));
+  ReportOutput().PageBreaksOff = true;
+  const std::string line(250, 'x');
+  for (int i = 0; i < 300; ++i) WriteReportLine(line);
+  EXPECT_GE(ReadWholeFile(Path("H.LST")).size(), size_t(64) << 10);
+  CloseReportOutput();
+  EXPECT_EQ(ReadWholeFile(Path("H.LST")).size(), 300u * 252u);
+}
+
+// An output the program leaves open at its end keeps every line written
+// to it, as the lines held back go out with the program's exit procedures.
+TEST_F(ReportOutputTest, AnOutputLeftOpenIsWrittenOutAtTheProgramsEnd) {
+  ReportOutput().ReportFileName = Path("E.LST");
+  ASSERT_FALSE(OpenReportOutput(EmptyProcedure));
+  WriteReportLine("last words");
+  EXPECT_EQ(ReadWholeFile(Path("E.LST")), "");
+  RunExitChain();
+  EXPECT_EQ(ReadWholeFile(Path("E.LST")), "last words\r\n");
 }
 
 TEST_F(ReportOutputTest, EmptyNoteAndMemo) {
