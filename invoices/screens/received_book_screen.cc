@@ -31,6 +31,8 @@ bool BookConditionsDialog(TBookConditions& c, bool& twoLines) {
     ui::AddDateField(s, "až"_kam, 2, 32, date, 2, 35, 0, 0, 0x7FFFFFFF, v.dateTo);
     ui::AddStringField(s, "Číslo faktury  :"_kam, 3, 3, "9999999999", 3, 20, 10, 0, nullptr, v.from);
     ui::AddStringField(s, "až"_kam, 3, 32, "9999999999", 3, 35, 10, 0, nullptr, v.to);
+    // Both numbers stand in their right-aligned form after every field.
+    ui::KeepNumberRangeRightAligned(s, 4, v.from, v.to, 10);
     column = 3;
     row = 5;
     ui::AddCheckBoxField(s, "Faktura na dva řádky výpisu knihy"_kam, column, row, v.two);

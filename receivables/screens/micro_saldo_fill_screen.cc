@@ -30,19 +30,14 @@ bool EditMicroSaldoFillSettings(TMicroSaldoFillSettings& s) {
       "Je-li období ve faktuře menší, než období nastavené, opraví program mikrosaldo podle faktury, jinak opraví "
       "fakturu podle mikrosalda."_kam);
   std::string note = s.Mode == 3 ? periodNote : std::string();
-  std::vector<std::string> helpLines;
-  for (size_t at = 0; at < help.size(); at += 66) helpLines.push_back(help.substr(at, 66));
+  std::vector<std::string> helpLines = ui::WrapWords(help, 66);
   auto setup = [&](ui::TEntryScreen& screen, void*, int& column, int& row) {
     column = 3;
     row = 1;
     // The help text, wrapped to the dialog's width (display only).
-    int field = 0;
-    for (std::string& line : helpLines) {
-      ui::AddStringField(screen, "", row, column, std::string(66, 'X'), row, column, 66, 0, nullptr, line);
-      ui::SetFieldProtection(screen, field++, true);
-      ++row;
-    }
-    ++row;
+    ui::AddTextLines(screen, helpLines, row, column);
+    const int field = int(helpLines.size());
+    row += field + 1;
     // The mode shows its name and steps to the next or previous one; the
     // period is open only in mode 3, which also shows its note.
     const int periodField = field + 1, noteField = field + 2;

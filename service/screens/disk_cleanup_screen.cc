@@ -18,28 +18,6 @@ namespace orb::service {
 
 namespace {
 
-// The words of a text in lines of at most `width` characters.
-std::vector<std::string> Wrapped(std::string_view text, size_t width) {
-  std::vector<std::string> lines;
-  std::string line, word;
-  auto flush = [&] {
-    if (word.empty()) return;
-    if (!line.empty() && line.size() + 1 + word.size() > width) {
-      lines.push_back(line);
-      line.clear();
-    }
-    line += (line.empty() ? "" : " ") + word;
-    word.clear();
-  };
-  for (char c : text) {
-    if (c == ' ') flush();
-    else if (c != '\x01') word += c;
-  }
-  flush();
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
 std::string KindDescription(TCleanUpKind kind) {
   return std::string("Tato služba "_kam) +
          std::string(kind == ckMoveFiles ? "\x01přesune\x01 do zvláštního"_kam : "\x01odstraní\x01 z pracovního"_kam) +
@@ -62,20 +40,12 @@ std::string MoveDescription(int direction) {
 // The description beside the kind, as many lines for either kind, each 38
 // wide.
 std::vector<std::string> KindLines(TCleanUpKind kind) {
-  std::vector<std::string> a = Wrapped(KindDescription(ckMoveFiles), 38),
-                           b = Wrapped(KindDescription(ckDeleteFiles), 38);
+  std::vector<std::string> a = ui::WrapWords(KindDescription(ckMoveFiles), 38),
+                           b = ui::WrapWords(KindDescription(ckDeleteFiles), 38);
   std::vector<std::string> lines = kind == ckMoveFiles ? a : b;
   lines.resize(std::max(a.size(), b.size()));
   for (std::string& l : lines) l.resize(38, ' ');
   return lines;
-}
-
-void AddTextLines(ui::TEntryScreen& s, std::vector<std::string>& lines, int row, int column) {
-  for (std::string& l : lines) {
-    ui::AddStringField(s, "", row, column, std::string(l.size(), 'X'), row, column, int(l.size()), 0, nullptr, l);
-    ui::SetFieldProtection(s, s.last->number, true);
-    ++row;
-  }
 }
 
 std::string Framed(std::string_view title) { return BoxedLineHook(title); }
@@ -91,7 +61,7 @@ bool CleanUpDialog(int direction, TCleanUpSettings& settings) {
     kind = uint8_t(LoadCleanUpKind());
     texts = KindLines(TCleanUpKind(kind));
   } else {
-    texts = Wrapped(MoveDescription(direction), 58);
+    texts = ui::WrapWords(MoveDescription(direction), 58);
   }
   ui::TButtonBar bar;
   ui::ButtonsStartConditionsBack(bar);
@@ -110,9 +80,9 @@ bool CleanUpDialog(int direction, TCleanUpSettings& settings) {
             text = CleanUpKindText(TCleanUpKind(*k));
           },
           &kind);
-      AddTextLines(s, texts, 2, 23);
+      ui::AddTextLines(s, texts, 2, 23);
     } else {
-      AddTextLines(s, texts, 2, 3);
+      ui::AddTextLines(s, texts, 2, 3);
       ui::AddPictureStringField(s, "Aktuální období : "_kam, 7, 3, "99-99", 7, 21, 5, 0, ui::ValidatePeriod,
                                 settings.period);
     }

@@ -10,6 +10,7 @@
 #include "base/program_hooks.h"
 #include "platform/console.h"
 #include "shell/settings/apply_settings.h"
+#include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
@@ -229,12 +230,13 @@ constexpr TEditCommand kEdits[] = {
     {673, sekText, OFS(MaskaDbfCom), "!!!!!!!!!!!!", 0, 0, true, taNone, false},
     {674, sekText, OFS(MaskaAgro), "!!!!!!!!!!!!", 0, 0, true, taNone, false},
     {783, sekText, OFS(PathExterniEditor), "*X", 0, 0, true, taTrim, true},
-    {556, sekText, OFS(SuAuZaokrVynosy), "*9", 0, 0, true, taNone, false},
-    {587, sekText, OFS(SuAuPenale), "*9", 0, 0, true, taNone, false},
-    {660, sekText, OFS(InsPocatUcRozvazny), "*9", 0, 0, true, taNone, false},
-    {661, sekText, OFS(InsKonecUcRozvazny), "*9", 0, 0, true, taNone, false},
-    {662, sekText, OFS(InsUcetZiskuAZtrat), "*9", 0, 0, true, taNone, false},
-    {663, sekText, OFS(InsUcHospodaVysled), "*9", 0, 0, true, taNone, false},
+    // An account takes the picture of the largest account, "999999".
+    {556, sekText, OFS(SuAuZaokrVynosy), "999999", 0, 0, true, taNone, false},
+    {587, sekText, OFS(SuAuPenale), "999999", 0, 0, true, taNone, false},
+    {660, sekText, OFS(InsPocatUcRozvazny), "999999", 0, 0, true, taNone, false},
+    {661, sekText, OFS(InsKonecUcRozvazny), "999999", 0, 0, true, taNone, false},
+    {662, sekText, OFS(InsUcetZiskuAZtrat), "999999", 0, 0, true, taNone, false},
+    {663, sekText, OFS(InsUcHospodaVysled), "999999", 0, 0, true, taNone, false},
     {557, sekText, OFS(StredZaokr), "99999", 0, 0, true, taRightAlign, false},
     {558, sekText, OFS(VykonZaokr), "9999", 0, 0, true, taRightAlign, false},
     {588, sekText, OFS(StrediskoPenale), "99999", 0, 0, true, taRightAlign, false},
@@ -354,6 +356,37 @@ void KeepToValidationBounds(TSettingEdit& edit) {
   edit.max = std::min(edit.max, hi);
 }
 
+// The lists an entry is edited with: the chart of accounts and the
+// synthetic accounts for an account, the shared code lists (under the wait
+// boxes) for a cost centre or a performance; none for the other entries.
+std::string_view EntryLists(uint16_t command) {
+  switch (command) {
+    case 556:
+    case 587:
+    case 660:
+    case 661:
+    case 662:
+    case 663: return "CA,SA";
+    case 557:
+    case 558:
+    case 588:
+    case 589: return "CL W";
+    default: return {};
+  }
+}
+
+// The edit with its lists open around it; a program built without them
+// edits without. A list that fails to open (it reported why) ends the edit
+// unconfirmed.
+bool EditWithLists(const TSettingEdit& edit) {
+  TFileSetList lists = ParseFileSets(EntryLists(edit.command));
+  DropUnregisteredFileSets(lists, {"CA", "SA", "CL"});
+  if (!OpenFileSets(lists)) return false;
+  const bool confirmed = EditSettingHook(edit);
+  CloseFileSets(lists);
+  return confirmed;
+}
+
 bool RunEdit(const TEditCommand& e) {
   if (e.outsideProgram && !MayChangeOutsideProgramSetting()) return true;
   TSettingEdit edit;
@@ -372,7 +405,7 @@ bool RunEdit(const TEditCommand& e) {
     if (EditCharacterSettingHook(edit) != ceLeft) RefreshMenuValues();
     return true;
   }
-  if (!EditSettingHook(edit)) return true;
+  if (!EditWithLists(edit)) return true;
   if (e.kind == sekText) {
     std::string v = TextAt(e.offset);
     switch (e.textAfter) {

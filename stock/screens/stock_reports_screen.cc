@@ -31,7 +31,7 @@
 #include "records/stock/movement_records.h"
 #include "ui/lists/table_passes.h"
 #include "recfile/open_close.h"
-#include "stock/screens/dialog_frames.h"
+#include "ui/entry/dialog_frames.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_screen.h"
@@ -214,9 +214,9 @@ bool EditConsumptionComparisonConditions(TConsumptionComparisonConditions& c) {
     });
     // The period, the two movement kinds and the raw materials' warehouse,
     // each group in its frame.
-    static const TDialogFrame frames[] = {
+    static const ui::TDialogFrame frames[] = {
         {4, 2, 43, 4, ""}, {4, 5, 43, 8, " Druh pohybu "_kam}, {4, 9, 43, 11, " Suroviny "_kam}};
-    s.preEdit = [](ui::TEntryScreen& sc) { DrawDialogFrames(sc, frames); };
+    s.preEdit = [](ui::TEntryScreen& sc) { ui::DrawDialogFrames(sc, frames); };
     column = 3, row = 11;
   };
   ui::TButtonBar bar;

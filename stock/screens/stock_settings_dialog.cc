@@ -11,7 +11,7 @@
 #include "records/shell/install_record.h"
 #include "records/stock/item_numbers.h"
 #include "records/stock/stock_item.h"
-#include "stock/screens/dialog_frames.h"
+#include "ui/entry/dialog_frames.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_screen.h"
@@ -62,7 +62,7 @@ struct TDialogWork {
   ui::TWindow* maskHelp = nullptr;
 };
 
-const TDialogFrame kFrames[] = {
+const ui::TDialogFrame kFrames[] = {
     {3, 1, 34, 8, " Automatický výdej "_kam},
     {3, 13, 33, 15, " Maska pro číslo položky "_kam},
     {37, 1, 69, 4, " Úprava prodejní ceny "_kam},
@@ -70,7 +70,7 @@ const TDialogFrame kFrames[] = {
 };
 
 void DrawFrames(const ui::TEntryScreen& s) {
-  DrawDialogFrames(s, kFrames);
+  ui::DrawDialogFrames(s, kFrames);
   ui::WriteInWindow(5, 2, "Druhem pohybu .......... [DP]", ui::ColorSets().DialogColors[0]);
 }
 

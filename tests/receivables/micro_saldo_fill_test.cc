@@ -6,6 +6,7 @@
 #include <fstream>
 #include <regex>
 #include <set>
+#include <sstream>
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
@@ -365,6 +366,52 @@ TEST_F(MicroSaldoFillTest, TheSettingsDialogWritesItsKeysBackAlsoWhenCancelled) 
   EXPECT_EQ(common::ReadIniValue(ini, "Mikrosaldo", std::string("Režim naplnění"_kam), "?"),
             MicroSaldoModeName(s.Mode));
   ui::ResetEntryState();
+}
+
+// The help text of either kind is broken between words, never inside one.
+TEST_F(MicroSaldoFillTest, TheHelpTextIsWrappedAtBlanks) {
+  const std::pair<uint8_t, std::string> texts[] = {
+      {0,
+       "Tato služba programu naplní databázi mikrosalda ze všech dostupných souborů. Před opakovaným naplněním "
+       "záznamy mikrosalda vynuluje. Po naplnění provede kontrolu. Případné rozdíly mezi údaji ve faktuře a "
+       "záznamy mikrosalda uvede do protokolu."},
+      {1,
+       "Tato služba programu projde všechny dostupné faktury. Ke každé faktuře vyhledá v souboru mikrosalda "
+       "všechny záznamy. Případné rozdíly mezi údaji ve faktuře a záznamy mikrosalda uvede do protokolu."},
+  };
+  for (const auto& [kind, text] : texts) {
+    ui::ResetEntryState();
+    ui::ResetDialogState();
+    ui::InitPictureCharSets();
+    ui::BindEntryScreenKeys();
+    std::vector<std::string> rows;
+    screen.console.Call([&rows] {
+      for (int row = 1; row <= platform::ScreenRows(); ++row)
+        rows.push_back(KamenickyToUtf8(platform::ReadScreenText(1, row, platform::ScreenColumns())));
+    });
+    screen.console.Key(platform::kKeyEsc);
+    TMicroSaldoFillSettings s;
+    s.Kind = kind;
+    try {
+      EditMicroSaldoFillSettings(s);
+    } catch (const ProgramHalt& h) {
+      FAIL() << "halt " << h.code;
+    }
+    // The words as the screen shows them, row after row.
+    std::string words;
+    size_t at = std::string::npos;
+    for (const std::string& row : rows) {
+      if (at == std::string::npos) at = row.find("Tato služba");
+      if (at == std::string::npos || row.size() < at) continue;
+      std::istringstream in(row.substr(at));
+      // The window's frame (box-drawing characters) is no word.
+      for (std::string w; in >> w;)
+        if (w.rfind("\xe2\x94", 0) != 0 && w.rfind("\xe2\x95", 0) != 0) words += w + " ";
+      if (words.find("protokolu.") != std::string::npos) break;
+    }
+    EXPECT_NE(words.find(text), std::string::npos) << int(kind) << "\n" << words;
+    ui::ResetEntryState();
+  }
 }
 
 // In mode 3 the period of the settings is open, and a month outside the

@@ -21,6 +21,9 @@
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
 #include "trade/books/receivable_reports.h"
+#include "platform/console.h"
+#include "trade/screens/receivable_reports_screen.h"
+#include "ui/entry/entry_screen.h"
 #include "trade_fixture.h"
 
 namespace orb::trade::test {
@@ -469,6 +472,37 @@ TEST_F(ReceivableReportsTest, DebtorsOptionsAreWrittenBackIntoOrbIni) {
   EXPECT_FALSE(back.ItemList);
   EXPECT_DOUBLE_EQ(back.RemainingFrom, 10);
   EXPECT_DOUBLE_EQ(back.RemainingTo, 999999999.99);
+}
+
+// The debtors dialog frames its kind and its amount range in their boxes
+// and shows "F2-Uložení ESC-Únik" while a field is edited.
+TEST_F(ReceivableReportsTest, TheDebtorsDialogFramesItsGroupsAndShowsItsKeys) {
+  std::vector<std::string> screen;
+  ui::SetEntryKeyReader([&] {
+    if (screen.empty())
+      for (int row = 1; row <= platform::ScreenRows(); ++row) screen.push_back(Row(row));
+    return platform::ReadKeyWord();
+  });
+  Keys().Key(platform::kKeyEsc);
+  TDebtorsOptions o;
+  EXPECT_FALSE(DebtorsOptionsDialog(o));
+  ui::SetEntryKeyReader(nullptr);
+  std::string all;
+  for (const std::string& row : screen) all += row + "\n";
+  auto rowWith = [&](const std::string& text) {
+    for (size_t n = 0; n < screen.size(); ++n)
+      if (screen[n].find(text) != std::string::npos) return int(n);
+    return -1;
+  };
+  const int kind = rowWith("─ Typ výpisu ─"), amount = rowWith("─ Celková výše pohledávky ─");
+  ASSERT_GE(kind, 0) << all;
+  ASSERT_GT(amount, kind) << all;
+  // Each box holds its fields.
+  EXPECT_LT(kind, rowWith("Položkový - výpis jednotlivých faktur")) << all;
+  EXPECT_LT(amount, rowWith(" Od : ")) << all;
+  EXPECT_LT(rowWith(" Od : "), rowWith(" do : ")) << all;
+  EXPECT_NE(all.find("F2-Uložení ESC-Únik"), std::string::npos) << all;
+  EXPECT_EQ(all.find("Ctrl+Enter"), std::string::npos) << all;
 }
 
 }  // namespace

@@ -40,6 +40,8 @@
 #include "trade/screens/document_lists.h"
 #include "trade/screens/document_setup.h"
 #include "ui/entry/dialogs.h"
+#include "ui/kit/hint_lines.h"
+#include "ui/entry/dialog_frames.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/lists/browse_commands.h"
@@ -252,10 +254,18 @@ bool DebtorsOptionsDialog(TDebtorsOptions& o) {
   bool items = o.ItemList;
   TReal48 from(o.RemainingFrom), to(o.RemainingTo);
   auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
-    int col = 3, r = 2;
+    int col = 4, r = 2;
     ui::AddCheckBoxField(s, Kam("Položkový - výpis jednotlivých faktur"_kam), col, r, items);
-    ui::AddRealField(s, " Od : ", 5, 3, "####,###,###.##", 5, 10, 0, -1e12, 1e12, 2, from);
-    ui::AddRealField(s, " do : ", 6, 3, "####,###,###.##", 6, 10, 0, -1e12, 1e12, 2, to);
+    ui::AddRealField(s, " Od : ", 5, 4, "####,###,###.##", 5, 11, 0, -1e12, 1e12, 2, from);
+    ui::AddRealField(s, " do : ", 6, 4, "####,###,###.##", 6, 11, 0, -1e12, 1e12, 2, to);
+    // The kind and the amount range, each in its box; the keys of the
+    // dialog on the hint line.
+    static const ui::TDialogFrame frames[] = {{2, 1, 48, 3, " Typ výpisu "_kam},
+                                              {2, 4, 48, 7, " Celková výše pohledávky "_kam}};
+    s.preEdit = [](ui::TEntryScreen& sc) {
+      ui::DrawDialogFrames(sc, frames);
+      ui::ShowHintsSaveEscape();
+    };
     column = 2;
     row = 8;
   };

@@ -16,7 +16,6 @@
 #include "trade/books/invoice_year_check.h"
 #include "trade/core/record_helpers.h"
 #include "ui/entry/dialogs.h"
-#include "ui/entry/entry_draw.h"
 #include "ui/entry/period_checks.h"
 
 namespace orb::trade {
@@ -44,12 +43,7 @@ bool InvoiceBookDialog(TInvoiceBookBounds& b, bool& twoLines) {
     ui::AddStringField(s, "Číslo faktury  :"_kam, 4, 2, "9999999999", 4, 19, 10, 0, nullptr, v.from);
     ui::AddStringField(s, "až"_kam, 4, 30, "9999999999", 4, 33, 10, 0, nullptr, v.to);
     // Both numbers stand in their right-aligned form after every field.
-    ui::SetPostEditProc(s, [&v](ui::TEntryScreen& sc) {
-      v.from = common::RightAlignNumber(v.from, 10);
-      v.to = common::RightAlignNumber(v.to, 10);
-      ui::RedrawField(sc, 4);
-      ui::RedrawField(sc, 5);
-    });
+    ui::KeepNumberRangeRightAligned(s, 4, v.from, v.to, 10);
     column = 2;
     row = 6;
     ui::AddCheckBoxField(s, "Faktura na dva řádky výpisu knihy"_kam, column, row, v.two);

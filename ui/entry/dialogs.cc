@@ -3,7 +3,9 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "common/number_text.h"
 #include "platform/console.h"
+#include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/field_pictures.h"
 #include "ui/kit/hint_lines.h"
@@ -101,6 +103,44 @@ void AddDialogButton(TEntryScreen& s, std::string_view text, uint8_t command, in
   AddButtonField(s, t, row, column, 1, true);
   s.last->tag = command;
   column += int(t.size()) + 6;
+}
+
+std::vector<std::string> WrapWords(std::string_view text, size_t width) {
+  std::vector<std::string> lines;
+  std::string line, word;
+  auto flush = [&] {
+    if (word.empty()) return;
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    word.clear();
+  };
+  for (char c : text) {
+    if (c == ' ') flush();
+    else if (c != '\x01') word += c;
+  }
+  flush();
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+void KeepNumberRangeRightAligned(TEntryScreen& s, int fromField, std::string& from, std::string& to, int width) {
+  SetPostEditProc(s, [fromField, &from, &to, width](TEntryScreen& sc) {
+    from = common::RightAlignNumber(from, width);
+    to = common::RightAlignNumber(to, width);
+    RedrawField(sc, fromField);
+    RedrawField(sc, fromField + 1);
+  });
+}
+
+void AddTextLines(TEntryScreen& s, std::vector<std::string>& lines, int row, int column) {
+  for (std::string& l : lines) {
+    AddStringField(s, "", row, column, std::string(l.size(), 'X'), row, column, int(l.size()), 0, nullptr, l);
+    SetFieldProtection(s, s.last->number, true);
+    ++row;
+  }
 }
 
 void AddCheckBoxField(TEntryScreen& s, std::string_view prompt, int& column, int& row, bool& value) {

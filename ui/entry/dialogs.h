@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/hooks.h"
 #include "base/pstring.h"
@@ -73,6 +74,18 @@ void AddRadioTrue(TEntryScreen& s, std::string_view prompt, int& column, int& ro
 void AddRadioFalse(TEntryScreen& s, std::string_view prompt, int& column, int& row, bool& value);
 std::string CheckBoxText(bool value);
 std::string RadioButtonText(bool value);
+
+// The words of a dialog's help text in lines of at most `width` characters,
+// broken at blanks; the colour byte 1 is dropped, as the text fields draw
+// plain text.
+std::vector<std::string> WrapWords(std::string_view text, size_t width);
+// After every field of the dialog, the two numbers of a range (fields
+// `fromField` and the one after it) stand right-aligned in `width` places,
+// redrawn so; the dialog's other after-field procedure is replaced.
+void KeepNumberRangeRightAligned(TEntryScreen& s, int fromField, std::string& from, std::string& to, int width);
+// The lines as shown-only text fields from (column, row) downwards, each as
+// wide as its text.
+void AddTextLines(TEntryScreen& s, std::vector<std::string>& lines, int row, int column);
 
 // The colours of an entry screen from a dialog colour set.
 void ApplyEntryColors(TEntryScreen& s, const TDialogColors& colours);

@@ -104,6 +104,8 @@ void ShowHintsPaymentOrders() {
     Show("\1F6\2-Export \1F8\2-Datum \1F9\2-Tisk \1F10\2-Výpis \1<+>\2,\1\21─┘\2-Výběr \1Ctrl_\21─┘\2-Změna účtu "_kam);
 }
 
+void ShowHintsSaveEscape() { Show("\1F2\2-Uložení \1ESC\2-Únik "_kam); }
+
 void ShowHintsSaveCopyField() { Show("\1F2\2-Uložení \1<+>\2-Opis [\30] údaje \1ESC\2-Únik "_kam); }
 
 void ShowHintsSaveCopyFieldInternal() {

@@ -36,6 +36,7 @@ void ShowHintsBrowseStandard(std::string_view extra);
 void ShowHintsDocumentsPosting();
 void ShowHintsInvoiceBookPrint();
 void ShowHintsPaymentOrders();
+void ShowHintsSaveEscape();
 void ShowHintsSaveCopyField();
 void ShowHintsSaveCopyFieldInternal();
 void ShowHintsPostingSortPrintSelect();

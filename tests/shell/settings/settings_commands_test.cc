@@ -5,12 +5,14 @@
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "shell/settings/settings_fixture.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "records/shell/install_record.h"
 #include "records/shell/install_vars.h"
@@ -302,6 +304,39 @@ TEST_F(SettingsCommandsTest, TextEntriesAreNormalisedAfterTheEdit) {
   typed = "";
   SettingsCommand(739);
   EXPECT_FALSE(InstallationRecord().InsPathFrm.str().empty());
+}
+
+// The account entries are edited with the chart of accounts and the
+// synthetic accounts open, the code entries with the shared code lists open
+// under the wait boxes; the lists are closed again after the entry.
+TEST_F(SettingsCommandsTest, AccountAndCodeEntriesAreEditedWithTheirListsOpen) {
+  std::vector<std::string> events;
+  for (std::string tag : {"CA", "SA", "CL"})
+    RegisterFileSet(
+        tag, [&events, tag](const TFileSetRef&) { return events.push_back("open " + tag), true; },
+        [&events, tag](const TFileSetRef&) { events.push_back("close " + tag); });
+  WaitBoxHook.Set([&events](std::string_view t) { events.push_back("wait " + KamenickyToUtf8(t)); });
+  CloseWindowHook.Set([&events] { events.push_back("box closed"); });
+  EditSettingHook.Set([&events](const TSettingEdit& e) { return events.push_back("edit " + e.picture), true; });
+  for (uint16_t command : {556, 587, 660, 661, 662, 663}) {
+    events.clear();
+    SettingsCommand(command);
+    const std::vector<std::string> expected{"open CA", "open SA", "edit 999999", "close SA", "close CA"};
+    EXPECT_EQ(events, expected) << command;
+  }
+  const struct {
+    uint16_t command;
+    const char* picture;
+  } codes[] = {{557, "99999"}, {558, "9999"}, {588, "99999"}, {589, "9999"}};
+  for (const auto& c : codes) {
+    events.clear();
+    SettingsCommand(c.command);
+    const std::vector<std::string> expected{
+        "wait Otevírám číselníky", "open CL",  "box closed", std::string("edit ") + c.picture,
+        "wait Uzavírám číselníky", "close CL", "box closed"};
+    EXPECT_EQ(events, expected) << c.command;
+  }
+  ResetFileSets();
 }
 
 TEST_F(SettingsCommandsTest, OutsideProgramSettingsNeedTheAdministrator) {
