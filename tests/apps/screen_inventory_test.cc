@@ -3,7 +3,9 @@
 // unit, with the screen inventory's recorder set. Each entry form the entry
 // loop starts (its fields with the check each has) and each list the browse
 // loop shows (what its caller gave it, its function menu and the keys its
-// hint line shows) becomes rows of the inventory; on a list of its own the
+// hint line shows, read from its text as the menu crawl reads it; a key the
+// line draws in the key colour that the text reading misses fails the
+// test) becomes rows of the inventory; on a list of its own the
 // command is followed into F3 and F4 to reach the record forms; every other
 // key is Esc, a question is answered No (Yes to the offer of new records of
 // an empty list, and to a question asked again, which asks whether to leave).
@@ -44,6 +46,7 @@
 #include "shell/main/menu_tree.h"
 #include "ui/entry/field_pictures.h"
 #include "ui/entry/screen_inventory.h"
+#include "ui/kit/colors.h"
 #include "ui/lists/browse_commands.h"
 #include "ui/lists/record_browser.h"
 
@@ -253,13 +256,42 @@ std::string FormTitle(const ui::TEntryScreen& s) {
 // The keys a hint line names, as the menu crawl reads them.
 std::vector<std::string> HintKeys() {
   static const std::regex token(
-      R"((^|[\s,])((?:Ctrl[_+]|Alt[_+]|Shift[_+])?(?:F1[0-2]|F[1-9]|ESC|Esc|Enter|Ins|Del|Tab|PgUp|PgDn|Home|End|Space|Mezerník|<[+*-]>|◄─┘|\+|[a-zA-Z]))(?=[-,]))");
+      R"((^|[\s,])((?:Ctrl[_+]|Alt[_+]|Shift[_+])?(?:F1[0-2]|F[1-9]|ESC|Esc|Enter|Ins|Del|Tab|PgUp|PgDn|Home|End|Space|Mezerník|<[+*-]>|◄─┘|[+-]|[a-zA-Z]))(?=[-,]))");
   std::vector<std::string> keys;
   for (int row = platform::ScreenRows() - 1; row <= platform::ScreenRows(); ++row) {
     const std::string text = Utf8(platform::ReadScreenText(1, row, platform::ScreenColumns()));
     for (std::sregex_iterator m(text.begin(), text.end(), token), end; m != end; ++m) {
       const std::string key = (*m)[2];
       if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+    }
+  }
+  return keys;
+}
+
+// The keys a hint line shows, read by their colour: each run of cells in
+// the hint line's key colour names one key, or several parted by commas
+// ("+,◄─┘", "Ins, Mezerník").
+std::vector<std::string> HintKeysByColour() {
+  const uint8_t keyColour = ui::ColorSets().HintColors[1];
+  std::vector<std::string> keys;
+  auto add = [&](std::string run) {
+    std::stringstream in(run);
+    for (std::string key; std::getline(in, key, ',');) {
+      key = Squeeze(key);
+      if (!key.empty() && key[0] == ' ') key.erase(0, 1);
+      if (!key.empty() && std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+    }
+  };
+  for (int row = platform::ScreenRows() - 1; row <= platform::ScreenRows(); ++row) {
+    std::string run;
+    for (int col = 1; col <= platform::ScreenColumns() + 1; ++col) {
+      const bool inKey = col <= platform::ScreenColumns() && platform::GetCell(col, row).attr == keyColour;
+      if (inKey) {
+        run += Utf8(std::string(1, char(platform::GetCell(col, row).ch)));
+      } else if (!run.empty()) {
+        add(run);
+        run.clear();
+      }
     }
   }
   return keys;
@@ -325,6 +357,12 @@ class TInventory {
     for (const ui::TBrowseMenuItem& item : ui::BrowseFunctionMenuItems(l.table))
       if (!item.text.empty()) menu.push_back(Squeeze(Utf8(item.text)));
     const std::vector<std::string> keys = HintKeys();
+    // Every key the hint line draws as a key is one the menu crawl reads
+    // (it reads the screen's text only); the range of a typed search
+    // ("A..Z", "1..9") is the list's search, not a key.
+    for (const std::string& key : HintKeysByColour())
+      if (key.find("..") == std::string::npos && std::find(keys.begin(), keys.end(), key) == keys.end())
+        unread_ += "  " + title + " (command " + std::to_string(command) + "): " + key + "\n";
     const std::string signature = title + "\t" + Join(gave, " ") + "\t" + Join(menu, ", ") + "\t" + Join(keys, " ");
     auto [it, made] = lists_.try_emplace(signature);
     if (made) {
@@ -338,6 +376,10 @@ class TInventory {
     }
     if (!l.nested && it->second.commands.insert(command).second) it->second.order.push_back(command);
   }
+
+  // Keys drawn as keys on a hint line that the text of the line does not
+  // name in the form the menu crawl reads.
+  const std::string& Unread() const { return unread_; }
 
   std::vector<std::string> Rows() const {
     std::vector<std::string> out = rows_;
@@ -359,6 +401,7 @@ class TInventory {
   };
   TSymbols symbols_;
   std::vector<std::string> rows_;
+  std::string unread_;
   std::set<std::string> forms_, formIds_, listIds_;
   std::map<std::string, TList> lists_;
 };
@@ -402,7 +445,7 @@ class ScreenInventoryTest : public TListProgramTest {
     if (name == "Enter" || name == "◄─┘") return platform::kKeyEnter;
     if (name == "Ctrl_◄─┘" || name == "Ctrl+◄─┘") return platform::kKeyCtrlEnter;
     if (name == "<+>" || name == "+") return platform::kKeyGreyPlus;
-    if (name == "<->") return platform::kKeyGreyMinus;
+    if (name == "<->" || name == "-") return platform::kKeyGreyMinus;
     if (name == "<*>") return platform::kKeyGreyStar;
     if (name == "Ins") return platform::kKeyIns;
     if (name == "Del") return platform::kKeyDel;
@@ -491,24 +534,29 @@ class ScreenInventoryTest : public TListProgramTest {
       for (const shell::TMenuTreeItem& item : shell::MainMenuItems())
         if (!item.hasSubmenu && item.command != 0 && !kSkipped.count(item.command))
           commands.emplace_back(item.command, item.text);
-      for (const auto& [command, text] : commands) {
-        bool enabled = false;
-        for (const shell::TMenuTreeItem& item : shell::MainMenuItems())
-          if (item.command == command) enabled = !item.disabled;
-        if (!enabled) continue;
+      std::set<uint16_t> ran;
+      auto runEnabled = [&] {
+        for (const auto& [command, text] : commands) {
+          bool enabled = false;
+          for (const shell::TMenuTreeItem& item : shell::MainMenuItems())
+            if (item.command == command) enabled = !item.disabled;
+          if (!enabled || !ran.insert(command).second) continue;
 
-        command_ = command;
-        keys_ = 0;
-        asked.clear();
-        open_.clear();
-        if (con.Pending() == 0) con.Call([this] { NextKey(); });
-        shell::CommandDispatcher(command);
-        if (std::getenv("ORB_INVENTORY_TRACE"))
-          std::fprintf(stderr, "command %u %s: %d keys, %zu rows\n", unsigned(command), Utf8(text).c_str(), keys_,
-                       inventory.Rows().size());
-      }
+          command_ = command;
+          keys_ = 0;
+          asked.clear();
+          open_.clear();
+          if (con.Pending() == 0) con.Call([this] { NextKey(); });
+          shell::CommandDispatcher(command);
+          if (std::getenv("ORB_INVENTORY_TRACE"))
+            std::fprintf(stderr, "command %u %s: %d keys, %zu rows\n", unsigned(command), Utf8(text).c_str(), keys_,
+                         inventory.Rows().size());
+        }
+      };
+      runEnabled();
       ui::ScreenInventory = {};
       rows = inventory.Rows();
+      unreadKeys_ = inventory.Unread();
     });
     ui::ScreenInventory = {};
     EXPECT_EQ(code, 0) << "the program ended during command " << command_;
@@ -517,6 +565,7 @@ class ScreenInventoryTest : public TListProgramTest {
 
   uint16_t command_ = 0;
   int keys_ = 0;
+  std::string unreadKeys_;
   std::vector<TOpenList> open_;
 };
 
@@ -524,6 +573,7 @@ TEST_F(ScreenInventoryTest, TheTableHoldsEveryFormFieldListAndKeyTheMenuReaches)
   const std::string path = TablePath();
   const std::vector<std::string> found = Crawl();
   ASSERT_FALSE(found.empty());
+  EXPECT_EQ(unreadKeys_, "") << "hint-line keys the list's hint text does not name as the menu crawl reads keys";
   // The table: the rows and, after the last tab, what the documentation
   // gives; "#" starts a comment line.
   std::vector<std::string> table;
