@@ -34,6 +34,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/demo_books.h"
@@ -42,6 +43,7 @@
 #include "platform/console_glyphs.h"
 #include "platform/keys.h"
 #include "program_fixture.h"
+#include "records/shell/install_record.h"
 #include "shell/main/dispatcher.h"
 #include "shell/main/menu_tree.h"
 #include "ui/entry/field_pictures.h"
@@ -554,6 +556,26 @@ class ScreenInventoryTest : public TListProgramTest {
         }
       };
       runEnabled();
+      // The commands the demo's settings leave disabled, run once more with
+      // the settings that enable them in force: the optional code lists
+      // (cost centres, performances, machines, plots, orders, the second
+      // organisational unit) and what follows them, the calculations and
+      // offers of the trade documents, the payment orders' own editing, the
+      // results by plant, centre group, centre, performance, order, machine,
+      // plot and second unit.
+      shell::TInstallationRecord& ir = shell::InstallationRecord();
+      uint8_t* const optional[] = {&ir.PovinyStred,       &ir.PovinyVykon,   &ir.PovinyStroj,     &ir.PovinyPozem,
+                                   &ir.PovinyZakaz,       &ir.PovinyOJ2,     &ir.PovinyKalkulace, &ir.PovinyNabidka,
+                                   &ir.InsEditacePrikazu, &ir.InsVyslZavod,  &ir.InsVyslSkStred,  &ir.InsVyslStred,
+                                   &ir.InsVyslOJ2,        &ir.InsVyslStrVyk, &ir.InsVyslVykon,    &ir.InsVyslZakaz,
+                                   &ir.InsVyslStroj,      &ir.InsVyslPozem,  &ir.InsVyslStrZakaz, &ir.InsVyslStrStroj,
+                                   &ir.InsVyslStrPozem};
+      std::vector<uint8_t> kept;
+      for (uint8_t* f : optional) kept.push_back(std::exchange(*f, uint8_t(1)));
+      shell::EnableMenuCommands();
+      runEnabled();
+      for (size_t n = 0; n < kept.size(); ++n) *optional[n] = kept[n];
+      shell::EnableMenuCommands();
       ui::ScreenInventory = {};
       rows = inventory.Rows();
       unreadKeys_ = inventory.Unread();
