@@ -42,12 +42,14 @@
 #include "list_records.h"
 #include "platform/console_glyphs.h"
 #include "platform/keys.h"
+#include "print/core/print_choice.h"
 #include "program_fixture.h"
 #include "records/shell/install_record.h"
 #include "shell/main/dispatcher.h"
 #include "shell/main/menu_tree.h"
 #include "ui/entry/field_pictures.h"
 #include "ui/entry/screen_inventory.h"
+#include "ui/entry/user_forms.h"
 #include "ui/kit/colors.h"
 #include "ui/lists/browse_commands.h"
 #include "ui/lists/record_browser.h"
@@ -504,6 +506,17 @@ class ScreenInventoryTest : public TListProgramTest {
     EXPECT_TRUE(apps::WriteDemoBooks(1, true, &why, true)) << why;
     const int code = Run([&] {
       apps::WriteDemoLists();
+      // The form chooser, a pick list of its own, takes the unit's only form
+      // of a kind as Enter would (an entry screen drawn from a user form
+      // follows it: the VAT returns, the cards in a form of the firm's).
+      THookScope<bool(std::string_view, std::string&)> pickForm(
+          ui::PickFormHook, [outer = ui::PickFormHook.Get()](std::string_view mask, std::string& name) {
+            print::TPrintChoiceState& choice = print::PrintChoice();
+            const bool kept = std::exchange(choice.AutoChooseSingleForm, true);
+            const bool chosen = outer(mask, name);
+            choice.AutoChooseSingleForm = kept;
+            return chosen;
+          });
       TInventory inventory;
       ui::ScreenInventory.form = [&](ui::TEntryScreen& s) { inventory.Form(s, command_); };
       ui::ScreenInventory.list = [&](const ui::TListInventory& l, bool opened) {
