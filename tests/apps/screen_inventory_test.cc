@@ -480,6 +480,10 @@ class ScreenInventoryTest : public TListProgramTest {
       return;  // the script runs out: the program ends
     }
     uint16_t key = kKeyEsc;
+    if (saveNext_) {
+      saveNext_ = false;
+      key = KeyF(2);
+    }
     if (!open_.empty() && open_.back().own && !open_.back().keys.empty() &&
         (ui::BrowserState().waitingForKey || !open_.back().started)) {
       TOpenList& list = open_.back();
@@ -518,7 +522,16 @@ class ScreenInventoryTest : public TListProgramTest {
             return chosen;
           });
       TInventory inventory;
-      ui::ScreenInventory.form = [&](ui::TEntryScreen& s) { inventory.Form(s, command_); };
+      ui::ScreenInventory.form = [&](ui::TEntryScreen& s) {
+        inventory.Form(s, command_);
+        // The VAT return settings, which a unit without returns must save
+        // once before the returns list opens: saved the first time.
+        if (!vatSettingsSaved_ && FormTitle(s) == "Nastavení" && s.last != nullptr &&
+            Squeeze(Utf8(s.last->prompt)) == "> Uložit <") {
+          vatSettingsSaved_ = true;
+          saveNext_ = true;
+        }
+      };
       ui::ScreenInventory.list = [&](const ui::TListInventory& l, bool opened) {
         if (!opened) {
           if (!open_.empty()) open_.pop_back();
@@ -601,6 +614,7 @@ class ScreenInventoryTest : public TListProgramTest {
   uint16_t command_ = 0;
   int keys_ = 0;
   std::string unreadKeys_;
+  bool vatSettingsSaved_ = false, saveNext_ = false;
   std::vector<TOpenList> open_;
 };
 
