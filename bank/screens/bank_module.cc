@@ -99,12 +99,11 @@ void BankHeaderKeyText(std::string& key, int, recfile::TRecordFile* file) {
   BuildBankHeaderKey(key, Bytes(h), file->CurrentKey);
 }
 
-std::string_view Hints() {
-  static const std::string work =
-      std::string("F3-Nový F4-Oprava F8-Zrušení F9-Tisk <+>,"_kam) + "\x11\xD9" + std::string("-Výběr "_kam);
-  static const std::string exportHints =
-      std::string("F6-Export F7-Třídění <+>-Hromadný výběr <->-Zruš výběr ESC-Únik "_kam);
-  return BankModuleMode() == 2 ? std::string_view(exportHints) : std::string_view(work);
+// The list's hint line, the key names in their own colour: mode 2 the
+// export's, else new, edit, delete, print and marks.
+void ShowHints() {
+  if (BankModuleMode() == 2) ui::ShowHintsExportSortMark();
+  else ui::ShowHintsNewEditDeletePrintSelect();
 }
 
 // F4: the statement under the cursor, refused while another station edits
@@ -342,7 +341,7 @@ void BankDocumentsModule() {
   const auto keptSelectFilter = ui::BrowseCommands.BrowseSelectFilter;
   ui::BrowseCommands.BrowseSelectFilter = [](const uint8_t* r) { return BankDocumentExportFilter(AsHeader(r)); };
   THookScope<void(recfile::TRecordFile*, bool)> hints(ui::BrowseHintHook,
-                                                      [](recfile::TRecordFile*, bool) { ui::ShowKeyHints(Hints()); });
+                                                      [](recfile::TRecordFile*, bool) { ShowHints(); });
   const auto outer = ui::BrowseCommandHook.Get();
   THookScope<bool(recfile::TRecordFile*)> commands(ui::BrowseCommandHook, [outer](recfile::TRecordFile* f) {
     if (!outer(f)) return false;

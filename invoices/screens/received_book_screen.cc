@@ -12,6 +12,7 @@
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
 #include "ui/entry/dialogs.h"
+#include "ui/entry/period_checks.h"
 
 namespace orb::invoices {
 
@@ -25,8 +26,8 @@ bool BookConditionsDialog(TBookConditions& c, bool& twoLines) {
   } v{period, period, "1", "9999999999", today, today, twoLines};
   auto setup = [&v](ui::TEntryScreen& s, void*, int& column, int& row) {
     const std::string date = common::LongDatePicture();
-    ui::AddStringField(s, "Účetní období  :"_kam, 1, 3, "99-99", 1, 20, 5, 0, nullptr, v.periodFrom);
-    ui::AddStringField(s, "až"_kam, 1, 32, "99-99", 1, 35, 5, 0, nullptr, v.periodTo);
+    ui::AddStringField(s, "Účetní období  :"_kam, 1, 3, "99-99", 1, 20, 5, 0, ui::ValidatePeriod, v.periodFrom);
+    ui::AddStringField(s, "až"_kam, 1, 32, "99-99", 1, 35, 5, 0, ui::ValidatePeriod, v.periodTo);
     ui::AddDateField(s, "Datum pořízení :"_kam, 2, 3, date, 2, 20, 0, 0, 0x7FFFFFFF, v.dateFrom);
     ui::AddDateField(s, "až"_kam, 2, 32, date, 2, 35, 0, 0, 0x7FFFFFFF, v.dateTo);
     ui::AddStringField(s, "Číslo faktury  :"_kam, 3, 3, "9999999999", 3, 20, 10, 0, nullptr, v.from);

@@ -43,6 +43,7 @@
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
+#include "ui/entry/period_checks.h"
 #include "common/amount_pictures.h"
 #include "common/num_picture.h"
 #include "ui/kit/colors.h"
@@ -620,13 +621,13 @@ void AddFields(ui::TEntryScreen& s) {
   real(" Úhrada v cizí měně :  "_kam, 15, 60, amount, 2, h.UHRMENY);                                  // 40
   str(" Odkaz : ", 17, 46, "9999999999", 10, nullptr, v.relatedTo);                                   // 41
   str(" Storno k : ", 17, 69, "9999999999", 10, nullptr, v.cancels);                                  // 42
-  str(" Ověřil(a): "_kam, 18, 49, "999999", 6, nullptr, v.worker);                                    // 43
+  str(" Ověřil(a): "_kam, 18, 49, "999999", 6, partners::PickWorker, v.worker);                       // 43
   str(" Středisko: "_kam, 18, 69, "99999", 5, codelists::ValidateCostCentreCode, v.centre);           // 44
   dat(" Předáno  : "_kam, 19, 49, v.handedOver);                                                      // 45
   dat(" Vráceno: "_kam, 19, 69, v.returned);                                                          // 46
   dat(" Evidováno: "_kam, 20, 49, v.entered);                                                         // 47
   const bool skk = common::TrimText(common::PeriodSettings.homeCurrency) == "SKK";
-  str(" Období: "_kam, 20, skk ? 68 : 69, "99-99", 5, nullptr, v.period);  // 48
+  str(" Období: "_kam, 20, skk ? 68 : 69, "99-99", 5, ui::ValidatePeriod, v.period);  // 48
   // The VAT period only with the home currency "SKK"; otherwise the form
   // has no such field (a hidden one would still stand beside the period).
   if (skk) str("/", 20, 74, "99-99", 5, nullptr, v.vatPeriod);  // 49

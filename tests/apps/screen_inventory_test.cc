@@ -3,7 +3,9 @@
 // unit, with the screen inventory's recorder set. Each entry form the entry
 // loop starts (its fields with the check each has) and each list the browse
 // loop shows (what its caller gave it, its function menu and the keys its
-// hint line shows) becomes rows of the inventory; on a list of its own the
+// hint line shows, read from its text as the menu crawl reads it; a key the
+// line draws in the key colour that the text reading misses fails the
+// test) becomes rows of the inventory; on a list of its own the
 // command is followed into F3 and F4 to reach the record forms; every other
 // key is Esc, a question is answered No (Yes to the offer of new records of
 // an empty list, and to a question asked again, which asks whether to leave).
@@ -32,6 +34,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/demo_books.h"
@@ -39,11 +42,15 @@
 #include "list_records.h"
 #include "platform/console_glyphs.h"
 #include "platform/keys.h"
+#include "print/core/print_choice.h"
 #include "program_fixture.h"
+#include "records/shell/install_record.h"
 #include "shell/main/dispatcher.h"
 #include "shell/main/menu_tree.h"
 #include "ui/entry/field_pictures.h"
 #include "ui/entry/screen_inventory.h"
+#include "ui/entry/user_forms.h"
+#include "ui/kit/colors.h"
 #include "ui/lists/browse_commands.h"
 #include "ui/lists/record_browser.h"
 
@@ -253,13 +260,42 @@ std::string FormTitle(const ui::TEntryScreen& s) {
 // The keys a hint line names, as the menu crawl reads them.
 std::vector<std::string> HintKeys() {
   static const std::regex token(
-      R"((^|[\s,])((?:Ctrl[_+]|Alt[_+]|Shift[_+])?(?:F1[0-2]|F[1-9]|ESC|Esc|Enter|Ins|Del|Tab|PgUp|PgDn|Home|End|Space|Mezerník|<[+*-]>|◄─┘|\+|[a-zA-Z]))(?=[-,]))");
+      R"((^|[\s,])((?:Ctrl[_+]|Alt[_+]|Shift[_+])?(?:F1[0-2]|F[1-9]|ESC|Esc|Enter|Ins|Del|Tab|PgUp|PgDn|Home|End|Space|Mezerník|<[+*-]>|◄─┘|[+-]|[a-zA-Z]))(?=[-,]))");
   std::vector<std::string> keys;
   for (int row = platform::ScreenRows() - 1; row <= platform::ScreenRows(); ++row) {
     const std::string text = Utf8(platform::ReadScreenText(1, row, platform::ScreenColumns()));
     for (std::sregex_iterator m(text.begin(), text.end(), token), end; m != end; ++m) {
       const std::string key = (*m)[2];
       if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+    }
+  }
+  return keys;
+}
+
+// The keys a hint line shows, read by their colour: each run of cells in
+// the hint line's key colour names one key, or several parted by commas
+// ("+,◄─┘", "Ins, Mezerník").
+std::vector<std::string> HintKeysByColour() {
+  const uint8_t keyColour = ui::ColorSets().HintColors[1];
+  std::vector<std::string> keys;
+  auto add = [&](std::string run) {
+    std::stringstream in(run);
+    for (std::string key; std::getline(in, key, ',');) {
+      key = Squeeze(key);
+      if (!key.empty() && key[0] == ' ') key.erase(0, 1);
+      if (!key.empty() && std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+    }
+  };
+  for (int row = platform::ScreenRows() - 1; row <= platform::ScreenRows(); ++row) {
+    std::string run;
+    for (int col = 1; col <= platform::ScreenColumns() + 1; ++col) {
+      const bool inKey = col <= platform::ScreenColumns() && platform::GetCell(col, row).attr == keyColour;
+      if (inKey) {
+        run += Utf8(std::string(1, char(platform::GetCell(col, row).ch)));
+      } else if (!run.empty()) {
+        add(run);
+        run.clear();
+      }
     }
   }
   return keys;
@@ -325,6 +361,12 @@ class TInventory {
     for (const ui::TBrowseMenuItem& item : ui::BrowseFunctionMenuItems(l.table))
       if (!item.text.empty()) menu.push_back(Squeeze(Utf8(item.text)));
     const std::vector<std::string> keys = HintKeys();
+    // Every key the hint line draws as a key is one the menu crawl reads
+    // (it reads the screen's text only); the range of a typed search
+    // ("A..Z", "1..9") is the list's search, not a key.
+    for (const std::string& key : HintKeysByColour())
+      if (key.find("..") == std::string::npos && std::find(keys.begin(), keys.end(), key) == keys.end())
+        unread_ += "  " + title + " (command " + std::to_string(command) + "): " + key + "\n";
     const std::string signature = title + "\t" + Join(gave, " ") + "\t" + Join(menu, ", ") + "\t" + Join(keys, " ");
     auto [it, made] = lists_.try_emplace(signature);
     if (made) {
@@ -338,6 +380,10 @@ class TInventory {
     }
     if (!l.nested && it->second.commands.insert(command).second) it->second.order.push_back(command);
   }
+
+  // Keys drawn as keys on a hint line that the text of the line does not
+  // name in the form the menu crawl reads.
+  const std::string& Unread() const { return unread_; }
 
   std::vector<std::string> Rows() const {
     std::vector<std::string> out = rows_;
@@ -359,6 +405,7 @@ class TInventory {
   };
   TSymbols symbols_;
   std::vector<std::string> rows_;
+  std::string unread_;
   std::set<std::string> forms_, formIds_, listIds_;
   std::map<std::string, TList> lists_;
 };
@@ -402,7 +449,7 @@ class ScreenInventoryTest : public TListProgramTest {
     if (name == "Enter" || name == "◄─┘") return platform::kKeyEnter;
     if (name == "Ctrl_◄─┘" || name == "Ctrl+◄─┘") return platform::kKeyCtrlEnter;
     if (name == "<+>" || name == "+") return platform::kKeyGreyPlus;
-    if (name == "<->") return platform::kKeyGreyMinus;
+    if (name == "<->" || name == "-") return platform::kKeyGreyMinus;
     if (name == "<*>") return platform::kKeyGreyStar;
     if (name == "Ins") return platform::kKeyIns;
     if (name == "Del") return platform::kKeyDel;
@@ -433,6 +480,10 @@ class ScreenInventoryTest : public TListProgramTest {
       return;  // the script runs out: the program ends
     }
     uint16_t key = kKeyEsc;
+    if (saveNext_) {
+      saveNext_ = false;
+      key = KeyF(2);
+    }
     if (!open_.empty() && open_.back().own && !open_.back().keys.empty() &&
         (ui::BrowserState().waitingForKey || !open_.back().started)) {
       TOpenList& list = open_.back();
@@ -459,8 +510,28 @@ class ScreenInventoryTest : public TListProgramTest {
     EXPECT_TRUE(apps::WriteDemoBooks(1, true, &why, true)) << why;
     const int code = Run([&] {
       apps::WriteDemoLists();
+      // The form chooser, a pick list of its own, takes the unit's only form
+      // of a kind as Enter would (an entry screen drawn from a user form
+      // follows it: the VAT returns, the cards in a form of the firm's).
+      THookScope<bool(std::string_view, std::string&)> pickForm(
+          ui::PickFormHook, [outer = ui::PickFormHook.Get()](std::string_view mask, std::string& name) {
+            print::TPrintChoiceState& choice = print::PrintChoice();
+            const bool kept = std::exchange(choice.AutoChooseSingleForm, true);
+            const bool chosen = outer(mask, name);
+            choice.AutoChooseSingleForm = kept;
+            return chosen;
+          });
       TInventory inventory;
-      ui::ScreenInventory.form = [&](ui::TEntryScreen& s) { inventory.Form(s, command_); };
+      ui::ScreenInventory.form = [&](ui::TEntryScreen& s) {
+        inventory.Form(s, command_);
+        // The VAT return settings, which a unit without returns must save
+        // once before the returns list opens: saved the first time.
+        if (!vatSettingsSaved_ && FormTitle(s) == "Nastavení" && s.last != nullptr &&
+            Squeeze(Utf8(s.last->prompt)) == "> Uložit <") {
+          vatSettingsSaved_ = true;
+          saveNext_ = true;
+        }
+      };
       ui::ScreenInventory.list = [&](const ui::TListInventory& l, bool opened) {
         if (!opened) {
           if (!open_.empty()) open_.pop_back();
@@ -491,24 +562,49 @@ class ScreenInventoryTest : public TListProgramTest {
       for (const shell::TMenuTreeItem& item : shell::MainMenuItems())
         if (!item.hasSubmenu && item.command != 0 && !kSkipped.count(item.command))
           commands.emplace_back(item.command, item.text);
-      for (const auto& [command, text] : commands) {
-        bool enabled = false;
-        for (const shell::TMenuTreeItem& item : shell::MainMenuItems())
-          if (item.command == command) enabled = !item.disabled;
-        if (!enabled) continue;
+      std::set<uint16_t> ran;
+      auto runEnabled = [&] {
+        for (const auto& [command, text] : commands) {
+          bool enabled = false;
+          for (const shell::TMenuTreeItem& item : shell::MainMenuItems())
+            if (item.command == command) enabled = !item.disabled;
+          if (!enabled || !ran.insert(command).second) continue;
 
-        command_ = command;
-        keys_ = 0;
-        asked.clear();
-        open_.clear();
-        if (con.Pending() == 0) con.Call([this] { NextKey(); });
-        shell::CommandDispatcher(command);
-        if (std::getenv("ORB_INVENTORY_TRACE"))
-          std::fprintf(stderr, "command %u %s: %d keys, %zu rows\n", unsigned(command), Utf8(text).c_str(), keys_,
-                       inventory.Rows().size());
-      }
+          command_ = command;
+          keys_ = 0;
+          asked.clear();
+          open_.clear();
+          if (con.Pending() == 0) con.Call([this] { NextKey(); });
+          shell::CommandDispatcher(command);
+          if (std::getenv("ORB_INVENTORY_TRACE"))
+            std::fprintf(stderr, "command %u %s: %d keys, %zu rows\n", unsigned(command), Utf8(text).c_str(), keys_,
+                         inventory.Rows().size());
+        }
+      };
+      runEnabled();
+      // The commands the demo's settings leave disabled, run once more with
+      // the settings that enable them in force: the optional code lists
+      // (cost centres, performances, machines, plots, orders, the second
+      // organisational unit) and what follows them, the calculations and
+      // offers of the trade documents, the payment orders' own editing, the
+      // results by plant, centre group, centre, performance, order, machine,
+      // plot and second unit.
+      shell::TInstallationRecord& ir = shell::InstallationRecord();
+      uint8_t* const optional[] = {&ir.PovinyStred,       &ir.PovinyVykon,   &ir.PovinyStroj,     &ir.PovinyPozem,
+                                   &ir.PovinyZakaz,       &ir.PovinyOJ2,     &ir.PovinyKalkulace, &ir.PovinyNabidka,
+                                   &ir.InsEditacePrikazu, &ir.InsVyslZavod,  &ir.InsVyslSkStred,  &ir.InsVyslStred,
+                                   &ir.InsVyslOJ2,        &ir.InsVyslStrVyk, &ir.InsVyslVykon,    &ir.InsVyslZakaz,
+                                   &ir.InsVyslStroj,      &ir.InsVyslPozem,  &ir.InsVyslStrZakaz, &ir.InsVyslStrStroj,
+                                   &ir.InsVyslStrPozem};
+      std::vector<uint8_t> kept;
+      for (uint8_t* f : optional) kept.push_back(std::exchange(*f, uint8_t(1)));
+      shell::EnableMenuCommands();
+      runEnabled();
+      for (size_t n = 0; n < kept.size(); ++n) *optional[n] = kept[n];
+      shell::EnableMenuCommands();
       ui::ScreenInventory = {};
       rows = inventory.Rows();
+      unreadKeys_ = inventory.Unread();
     });
     ui::ScreenInventory = {};
     EXPECT_EQ(code, 0) << "the program ended during command " << command_;
@@ -517,6 +613,8 @@ class ScreenInventoryTest : public TListProgramTest {
 
   uint16_t command_ = 0;
   int keys_ = 0;
+  std::string unreadKeys_;
+  bool vatSettingsSaved_ = false, saveNext_ = false;
   std::vector<TOpenList> open_;
 };
 
@@ -524,6 +622,7 @@ TEST_F(ScreenInventoryTest, TheTableHoldsEveryFormFieldListAndKeyTheMenuReaches)
   const std::string path = TablePath();
   const std::vector<std::string> found = Crawl();
   ASSERT_FALSE(found.empty());
+  EXPECT_EQ(unreadKeys_, "") << "hint-line keys the list's hint text does not name as the menu crawl reads keys";
   // The table: the rows and, after the last tab, what the documentation
   // gives; "#" starts a comment line.
   std::vector<std::string> table;

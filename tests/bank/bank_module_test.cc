@@ -6,10 +6,13 @@
 #include "bank/screens/bank_module.h"
 #include "bank/core/statement_save.h"
 
+#include "platform/console.h"
+#include "platform/console_glyphs.h"
 #include "platform/keys.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
 #include "statement_fixture.h"
+#include "ui/kit/colors.h"
 #include "ui/lists/browse_loop.h"
 
 namespace orb::bank::test {
@@ -235,6 +238,55 @@ TEST_F(BankModuleTest, F8DeletesAStatementWithItsLinesButNotOneLockedByTheClosin
   gone.DOKLAD = "     2";
   EXPECT_FALSE(recfile::ReadRecordByKey(GetBankContext().HeaderFile, reinterpret_cast<uint8_t*>(&gone), 1));
   recfile::ResetEngineStatus();
+}
+
+// The list's hint line draws its key names in the hint line's key colour
+// (as the menu crawl and the screen inventory read them), in both modes.
+TEST_F(BankModuleTest, TheHintLineDrawsEachKeyNameInTheKeyColour) {
+  AddStatement("1", kDate, {{300.0, 0}});
+  ui::LoadBaseColors(false);  // the colour display's: key names and texts differ
+  const struct {
+    uint8_t mode;
+    std::string text;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {1, "F1-Pomoc F3-Nový F4-Oprava F8-Zrušení F9-Tisk <+>,◄─┘-Výběr", {"F1", "F3", "F4", "F8", "F9", "<+>", "◄─┘"}},
+      {2,
+       "F1-Pomoc F6-Export F7-Třídění <+>-Hromadný výběr <->-Zruš výběr ESC-Únik",
+       {"F1", "F6", "F7", "<+>", "<->", "ESC"}},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    std::vector<std::string> keys;
+    ui::BrowseCommandHook.Set([&](recfile::TRecordFile*) {
+      if (!text.empty()) return true;
+      const int row = platform::ScreenRows() - 1;
+      const uint8_t keyColour = ui::ColorSets().HintColors[1];
+      text = platform::CellBytesToUtf8(platform::gsKamenicky, platform::ReadScreenText(1, row, 80));
+      std::string run;
+      for (int col = 1; col <= 81; ++col) {
+        if (col <= 80 && platform::GetCell(col, row).attr == keyColour) {
+          run += char(platform::GetCell(col, row).ch);
+        } else if (!run.empty()) {
+          for (size_t at = 0; at <= run.size();) {
+            const size_t comma = std::min(run.find(',', at), run.size());
+            keys.push_back(platform::CellBytesToUtf8(platform::gsKamenicky, run.substr(at, comma - at)));
+            at = comma + 1;
+          }
+          run.clear();
+        }
+      }
+      return true;
+    });
+    Keys().Key(kKeyEsc);
+    BankModuleMode() = c.mode;
+    BankDocumentsModule();
+    BankModuleMode() = 1;
+    ui::BrowseCommandHook.Reset();
+    EXPECT_THAT(text, HasSubstr(c.text)) << int(c.mode);
+    EXPECT_EQ(keys, c.keys) << int(c.mode);
+  }
+  ui::ResetColorSets();
 }
 
 TEST_F(BankModuleTest, ModeTwoRefusesTheWorkCommandsAndPlusTakesOnlyUnexported) {

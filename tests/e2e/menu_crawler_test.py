@@ -221,7 +221,7 @@ def hint_rows(lines):
 
 # Key names of the hint lines and the tmux keys that press them.
 KEY_TOKEN = re.compile(r"(?:(?<=\s)|(?<=^)|(?<=,))((?:Ctrl[_+]|Alt[_+]|Shift[_+])?(?:F1[0-2]|F[1-9]|ESC|Esc|Enter|"
-                       r"Ins|Del|Tab|PgUp|PgDn|Home|End|Space|Mezerník|<[+*-]>|◄─┘|\+|[a-zA-Z]))(?=[-,])")
+                       r"Ins|Del|Tab|PgUp|PgDn|Home|End|Space|Mezerník|<[+*-]>|◄─┘|[+-]|[a-zA-Z]))(?=[-,])")
 
 
 def tmux_key(name):
@@ -239,7 +239,7 @@ def tmux_key(name):
     if name in ("Enter", "◄─┘"):
         return None if mods else "Enter"
     named = {"Ins": "IC", "Del": "DC", "Tab": "Tab", "PgUp": "PPage", "PgDn": "NPage", "Home": "Home",
-             "End": "End", "Space": "Space", "Mezerník": "Space", "<+>": "+", "<->": "-", "<*>": "*", "+": "+"}
+             "End": "End", "Space": "Space", "Mezerník": "Space", "<+>": "+", "<->": "-", "<*>": "*", "+": "+", "-": "-"}
     if name in named:
         return None if mods and name.startswith("<") else mods + named[name]
     if len(name) == 1 and name.isalpha():

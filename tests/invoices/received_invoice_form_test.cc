@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "invoices/received_fixture.h"
 #include "invoices/screens/received_invoice_posting.h"
@@ -14,6 +15,8 @@
 #include "partners/core/suppliers.h"
 #include "platform/keys.h"
 #include "common/periods.h"
+#include "partners/screens/small_lists.h"
+#include "ui/entry/entry_screen.h"
 #include "ui/lists/code_lookup.h"
 #include "ui/tools/number_series.h"
 
@@ -68,6 +71,44 @@ class TReceivedFormTest : public TReceivedTest {
   }
   void Enter(int times = 1) {
     for (int i = 0; i < times; ++i) Keys().Key(platform::kKeyEnter);
+  }
+  // A new invoice in the form, driven by the hooks set; the hint and
+  // question hooks are reset afterwards.
+  void RunNewInvoiceForm() {
+    try {
+      EditReceivedInvoice(ReceivedInvoiceFiles().Header, emNewInvoice);
+    } catch (...) {
+      ADD_FAILURE() << "the form waited for a key\n" << Screen();
+    }
+    MessageLineHook.Reset();
+    QuestionHook.Reset();
+  }
+  // A new invoice entered with Enter up to the field of the hint, the text
+  // typed there and Enter: the hints shown after it, each answered with
+  // Esc, up to the one that last accepts (the form is left with Esc).
+  std::vector<std::string> HintsAfterTyping(std::string_view hint, std::string_view text,
+                                            const std::function<bool(const std::string&)>& last) {
+    using namespace platform;
+    std::vector<std::string> after;
+    bool typed = false, done = false;
+    QuestionHook.Set([](std::string_view) { return true; });
+    MessageLineHook.Set([&](std::string_view shown) {
+      if (shown.empty() || done) return;
+      const std::string h = KamenickyToUtf8(shown);
+      if (typed) {
+        after.push_back(h);
+        done = last(h) || after.size() > 5;
+        Keys().Key(kKeyEsc);
+      } else if (h == hint) {
+        Keys().Type(text).Key(kKeyEnter);
+        typed = true;
+      } else {
+        Keys().Key(kKeyEnter);
+      }
+    });
+    RunNewInvoiceForm();
+    EXPECT_TRUE(done) << Screen();
+    return after;
   }
 };
 
@@ -249,13 +290,7 @@ TEST_F(TReceivedFormTest, TheClassFieldLeftWithAnArrowKeyDoesNotApplyTheClass) {
       }
     });
     const uint8_t before = CurrentReceivedInvoiceKind().VatClass;
-    try {
-      EditReceivedInvoice(ReceivedInvoiceFiles().Header, emNewInvoice);
-    } catch (...) {
-      ADD_FAILURE() << "the form waited for a key\n" << Screen();
-    }
-    MessageLineHook.Reset();
-    QuestionHook.Reset();
+    RunNewInvoiceForm();
     ASSERT_TRUE(done) << leave;
     if (leave == kKeyEnter) {
       EXPECT_EQ(kindClass, stepped);
@@ -272,30 +307,45 @@ TEST_F(TReceivedFormTest, TheClassFieldLeftWithAnArrowKeyDoesNotApplyTheClass) {
 // Without a kind, an amount in currency protects the amount to pay at once:
 // the cursor goes on from the amount in currency past it.
 TEST_F(TReceivedFormTest, AnAmountInCurrencyProtectsTheAmountToPayWithoutAKind) {
-  using namespace platform;
   OpenTables();
-  std::vector<std::string> hints;
-  bool typed = false, done = false;
-  QuestionHook.Set([](std::string_view) { return true; });
-  MessageLineHook.Set([&](std::string_view hint) {
-    if (hint.empty() || done) return;
-    const std::string h = KamenickyToUtf8(hint);
-    if (typed) {
-      hints.push_back(h);
-      Keys().Key(kKeyEsc);
-      done = true;
-    } else if (h == "Částka v cizí měně") {
-      Keys().Type("100").Key(kKeyEnter);
-      typed = true;
-    } else {
-      Keys().Key(kKeyEnter);
-    }
-  });
-  EditReceivedInvoice(ReceivedInvoiceFiles().Header, emNewInvoice);
-  MessageLineHook.Reset();
-  QuestionHook.Reset();
+  const std::vector<std::string> hints =
+      HintsAfterTyping("Částka v cizí měně", "100", [](const std::string&) { return true; });
   ASSERT_EQ(hints.size(), 1u) << Screen();
   EXPECT_EQ(hints[0], "Nárok na odpočet DPH: 1-plný, 0-bez nároku, K-krácení nároku), změna mezerníkem");
+}
+
+// The checker is a worker of the workers list and the period a period: an
+// unknown worker opens the workers' screen, a month out of range is refused
+// with its message; going back keeps the cursor in the field.
+TEST_F(TReceivedFormTest, TheCheckerAndThePeriodAreCheckedOnLeaving) {
+  const struct {
+    std::string_view hint, typed;
+    bool opensTheWorkers;
+  } cases[] = {
+      {"Číslo pracovníka, kterému byla předána faktura ke kontrole", "777", true},
+      {"Účetní období  [MM-RR]", "13-06", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.hint));
+    OpenTables();
+    std::vector<std::string> errors;
+    ui::EntryErrorHook.Set([&](ui::TEntryScreen&, uint8_t, std::string_view m) { errors.push_back(std::string(m)); });
+    // Esc leaves the workers' screen, then the form.
+    const std::vector<std::string> after =
+        HintsAfterTyping(c.hint, c.typed, [&c](const std::string& h) { return h == c.hint; });
+    ui::EntryErrorHook.Reset();
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.back(), c.hint) << ::testing::PrintToString(after);
+    if (c.opensTheWorkers) {
+      EXPECT_GE(after.size(), 2u) << ::testing::PrintToString(after);
+    } else {
+      EXPECT_EQ(after.size(), 1u) << ::testing::PrintToString(after);
+      EXPECT_FALSE(errors.empty());
+    }
+    CloseReceivedInvoiceFiles();
+    FreeReceivedInvoiceLines();
+    if (partners::IsWorkerFileOpen()) partners::CloseWorkerFile();
+  }
 }
 
 // Bank details of no supplier in the register: the question "list or new"

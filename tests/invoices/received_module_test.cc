@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "invoices/core/received_book.h"
+#include "invoices/screens/received_book_screen.h"
 #include "invoices/screens/received_browse.h"
 #include "invoices/received_fixture.h"
 #include "invoices/core/received_marks.h"
@@ -20,6 +21,7 @@
 #include "records/shell/paths.h"
 #include "recfile/marks.h"
 #include "records/shell/login_values.h"
+#include "ui/entry/dialogs.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/kit_menu.h"
 #include "platform/keys.h"
@@ -478,5 +480,30 @@ TEST_F(TReceivedModuleTest, TheBookConditionsAndTheTwoLineLayout) {
   EXPECT_EQ(t.Printed, 1);
 }
 
+// Both periods of the book's dialog are checked as periods: a month out of
+// range is refused with its message, a real period goes on.
+TEST_F(TReceivedModuleTest, TheBookDialogChecksBothPeriods) {
+  const struct {
+    int field;
+    const char* typed;
+    bool refused;
+  } cases[] = {{0, "14-06", true}, {1, "14-06", true}, {0, "04-06", false}};
+  common::PeriodSettings.ucetniObdobi = "03-06";
+  for (const auto& k : cases) {
+    std::vector<std::string> errors;
+    ui::EntryErrorHook.Set([&](ui::TEntryScreen&, uint8_t, std::string_view m) { errors.push_back(std::string(m)); });
+    QuestionHook.Set([](std::string_view) { return true; });
+    // The dialog starts on its first button; the case starts in its field.
+    ui::DialogState().DialogStartField = int16_t(k.field);
+    Keys().Type(k.typed).Key(platform::kKeyEnter).Key(platform::kKeyEsc);
+    TBookConditions c;
+    bool twoLines = false;
+    BookConditionsDialog(c, twoLines);
+    ui::DialogState().DialogStartField = -1;
+    ui::EntryErrorHook.Reset();
+    QuestionHook.Reset();
+    EXPECT_EQ(!errors.empty(), k.refused) << k.field << " " << k.typed << "\n" << Screen();
+  }
+}
 }  // namespace
 }  // namespace orb::invoices::test
