@@ -88,6 +88,7 @@ namespace {
 using trade::dkDodaciList;
 using trade::dkFaktura;
 using trade::dkPrijataObjednavka;
+using trade::dkProdejka;
 using trade::dkVystavenaObjednavka;
 
 bool Add(recfile::TRecordFile* file, const void* record) {
@@ -445,6 +446,7 @@ struct TDemoTradeDocument {
   int day = 2, month = 0, year = 0;
   bool paid = false;
   bool latest = true;
+  uint8_t paymentForm = 0;  // 0 the transfer order, 4 cash
 };
 
 trade::TTradeDocumentHeader WriteDemoTradeDocument(recfile::TRecordFile* header, recfile::TRecordFile* lines,
@@ -457,7 +459,8 @@ trade::TTradeDocumentHeader WriteDemoTradeDocument(recfile::TRecordFile* header,
   h.OBDOBI = d.month == 0 && d.year == 0 ? PeriodText() : trade::FormatPeriodMMRR(date);
   h.ROK = int16_t(year);
   h.DENODESL = h.DENPOVIN = date;
-  h.DENSPLAT = date + 14;
+  // Cash is due at once, other forms in two weeks.
+  h.DENSPLAT = d.paymentForm == 4 ? date : date + 14;
   const double base = d.quantity * d.price;
   h.ZAKL23PR = base;
   h.DPH_23PR = base * 0.21;
@@ -469,6 +472,7 @@ trade::TTradeDocumentHeader WriteDemoTradeDocument(recfile::TRecordFile* header,
   h.SUAUODBE = "311000";
   h.TEXTFAKT = "Zboží"_kam;
   h.POCRADK = 1;
+  h.FORMAUHR = d.paymentForm;
   h.LIKVI143 = d.kind == dkFaktura ? 1 : 0;
   if (d.paid) {
     // Settled: paid in full by the due date.
@@ -507,8 +511,8 @@ void WriteDemoTradeDocuments(uint8_t headerCode, uint8_t lineCode, const std::ve
 
 // Two customers and an invoice issued to each; an invoice of the last
 // December, paid, moved into the invoice archive as the transfer into the
-// archive moves it; an order each customer sent, an order issued and a
-// delivery note.
+// archive moves it; an order each customer sent, an order issued, a
+// delivery note and a sale paid in cash.
 void WriteDemoCustomersAndInvoices() {
   if (partners::OpenCustomerFile()) {
     partners::TCustomerFileState& s = partners::CustomerFile();
@@ -563,6 +567,9 @@ void WriteDemoCustomersAndInvoices() {
       {{dkVystavenaObjednavka, YearNumber(1), "2", "22222222", "Beta a.s.", "Šrouby"_kam, 30, 5, 3}});
   WriteDemoTradeDocuments(trade::kFileDodlistH, trade::kFileDodlistR,
                           {{dkDodaciList, YearNumber(1), "1", "11111111", "Alfa s.r.o.", "Šrouby"_kam, 10, 8, 3}});
+  WriteDemoTradeDocuments(
+      trade::kFileProdejH, trade::kFileProdejR,
+      {{dkProdejka, YearNumber(1), "2", "22222222", "Beta a.s.", "Hřebíky"_kam, 5, 3, 4, 0, 0, true, true, 4}});
 }
 
 // The supplier of the received invoice: a domestic VAT payer with its
