@@ -30,6 +30,7 @@
 #include "records/shell/folders.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/paths.h"
+#include "common/amount_pictures.h"
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "common/periods.h"
@@ -456,6 +457,8 @@ trade::TTradeDocumentHeader WriteDemoTradeDocument(recfile::TRecordFile* header,
   trade::TTradeDocumentHeader h{};
   h.CISLOFA = d.number;
   h.VARSYMB = d.number;
+  // The accounting number follows the document number, as for a new one.
+  h.DOKLA143 = common::NormalizeCodeTail6(common::RightAlignNumberOrZero(d.number, 10));
   h.OBDOBI = d.month == 0 && d.year == 0 ? PeriodText() : trade::FormatPeriodMMRR(date);
   h.ROK = int16_t(year);
   h.DENODESL = h.DENPOVIN = date;
