@@ -30,6 +30,7 @@
 #include "records/shell/folders.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/paths.h"
+#include "common/amount_pictures.h"
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "common/periods.h"
@@ -71,7 +72,9 @@
 #include "records/smallassets/small_asset_records.h"
 #include "stock/core/posting_rules.h"
 #include "stock/core/sale_prices.h"
+#include "trade/core/document_archive.h"
 #include "trade/core/document_files.h"
+#include "trade/core/document_store.h"
 #include "trade/core/record_helpers.h"
 #include "ui/kit/colors.h"
 #include "ui/tools/number_series.h"
@@ -82,6 +85,12 @@ namespace orb::apps {
 // The lists of the demo unit hold records, as a unit in use does ------------
 
 namespace {
+
+using trade::dkDodaciList;
+using trade::dkFaktura;
+using trade::dkPrijataObjednavka;
+using trade::dkProdejka;
+using trade::dkVystavenaObjednavka;
 
 bool Add(recfile::TRecordFile* file, const void* record) {
   if (file == nullptr) return false;
@@ -98,8 +107,9 @@ int32_t PeriodDay(int day) {
 
 std::string PeriodText() { return shell::Naming().UcetniObdobi; }
 
-std::string YearNumber(int n) {
-  std::string y = std::to_string(shell::PeriodYear4() % 100);
+// Number n of a year's series (the current period's by default).
+std::string YearNumber(int n, int year = 0) {
+  std::string y = std::to_string((year != 0 ? year : shell::PeriodYear4()) % 100);
   if (y.size() < 2) y = "0" + y;
   std::string t = std::to_string(n);
   return y + std::string(5 - std::min<size_t>(5, t.size()), '0') + t;
@@ -424,7 +434,88 @@ void WriteDemoSmallAssets() {
   }
 }
 
-// Two customers and an invoice issued to each.
+// A trade document of one line of goods to a customer of the demo's list,
+// written into the open pair of its kind, on day `day` of the month `month`
+// of `year` (the current period's by default); a new document of the kind
+// is proposed after it when it is the kind's latest.
+struct TDemoTradeDocument {
+  uint8_t kind = dkFaktura;
+  std::string number;
+  const char *customer, *ico;
+  std::string_view name, goods;
+  double quantity, price;
+  int day = 2, month = 0, year = 0;
+  bool paid = false;
+  bool latest = true;
+  uint8_t paymentForm = 0;  // 0 the transfer order, 4 cash
+};
+
+trade::TTradeDocumentHeader WriteDemoTradeDocument(recfile::TRecordFile* header, recfile::TRecordFile* lines,
+                                                   const TDemoTradeDocument& d) {
+  const int month = d.month != 0 ? d.month : shell::PeriodMonth(), year = d.year != 0 ? d.year : shell::PeriodYear4();
+  const int32_t date = common::DMYToDate(int16_t(d.day), int16_t(month), int16_t(year));
+  trade::TTradeDocumentHeader h{};
+  h.CISLOFA = d.number;
+  h.VARSYMB = d.number;
+  // The accounting number follows the document number, as for a new one.
+  h.DOKLA143 = common::NormalizeCodeTail6(common::RightAlignNumberOrZero(d.number, 10));
+  h.OBDOBI = d.month == 0 && d.year == 0 ? PeriodText() : trade::FormatPeriodMMRR(date);
+  h.ROK = int16_t(year);
+  h.DENODESL = h.DENPOVIN = date;
+  // Cash is due at once, other forms in two weeks.
+  h.DENSPLAT = d.paymentForm == 4 ? date : date + 14;
+  const double base = d.quantity * d.price;
+  h.ZAKL23PR = base;
+  h.DPH_23PR = base * 0.21;
+  h.FAKTUKCS = base + h.DPH_23PR;
+  h.SUMATRZEB = base;
+  h.NAZODBE1 = d.name;
+  h.CISLODBE = d.customer;
+  h.ICOODBER = d.ico;
+  h.SUAUODBE = "311000";
+  h.TEXTFAKT = "Zboží"_kam;
+  h.POCRADK = 1;
+  h.FORMAUHR = d.paymentForm;
+  h.LIKVI143 = d.kind == dkFaktura ? 1 : 0;
+  if (d.paid) {
+    // Settled: paid in full by the due date.
+    h.UHRADKCS = h.SUM_UHRADA = h.FAKTUKCS;
+    h.DATUHRAD = h.DENSPLAT;
+  }
+  invoices::TDocumentLine l{};
+  l.CISRADKU = trade::TradeDocumentLineKey(d.number, 1);
+  l.TEXRADKU = d.goods;
+  l.JEDNOTKA = "ks";
+  l.FAKTMNOZ = l.MNOZSTVI = d.quantity;
+  l.JEDNCENA = l.UPRJCENA = d.price;
+  l.KCS = base;
+  l.PROCDANE = 21.0;
+  if (d.kind == dkFaktura) l.SUAU = "604000";  // posted: the revenue account of the goods
+  Add(lines, &l);
+  trade::NormalizeTradeDocumentHeader(h);
+  recfile::ResetEngineStatus();
+  recfile::AddRecordWithKeys(header, trade::HeaderBytes(h));
+  recfile::ResetEngineStatus();
+  // The next new document of the kind is proposed after this one.
+  trade::RememberDocumentDefaults(header, d.kind, h, d.latest);
+  recfile::ResetEngineStatus();
+  return h;
+}
+
+// The documents of one kind's pair (by the data-file codes of its header
+// and lines), written when the pair holds none.
+void WriteDemoTradeDocuments(uint8_t headerCode, uint8_t lineCode, const std::vector<TDemoTradeDocument>& docs) {
+  recfile::PRecordFile header = nullptr, lines = nullptr;
+  trade::OpenTradeDocumentFiles(header, lines, shell::GetFileName(headerCode), shell::GetFileName(lineCode));
+  if (header != nullptr && lines != nullptr && recfile::KeyCount(header, 1) == 0)
+    for (const TDemoTradeDocument& d : docs) WriteDemoTradeDocument(header, lines, d);
+  trade::CloseTradeDocumentFiles(header, lines);
+}
+
+// Two customers and an invoice issued to each; an invoice of the last
+// December, paid, moved into the invoice archive as the transfer into the
+// archive moves it; an order each customer sent, an order issued, a
+// delivery note and a sale paid in cash.
 void WriteDemoCustomersAndInvoices() {
   if (partners::OpenCustomerFile()) {
     partners::TCustomerFileState& s = partners::CustomerFile();
@@ -449,49 +540,39 @@ void WriteDemoCustomersAndInvoices() {
   recfile::TRecordFile* header = trade::CurrentTradeFiles().Header;
   recfile::TRecordFile* lines = trade::CurrentTradeFiles().Lines;
   if (header != nullptr && lines != nullptr && recfile::KeyCount(header, 1) == 0) {
-    auto invoice = [&](int n, const char* customer, std::string_view name, const char* ico, double quantity,
-                       double price) {
-      trade::TTradeDocumentHeader h{};
-      h.CISLOFA = YearNumber(n);
-      h.VARSYMB = YearNumber(n);
-      h.OBDOBI = PeriodText();
-      h.ROK = int16_t(shell::PeriodYear4());
-      h.DENODESL = h.DENPOVIN = PeriodDay(2);
-      h.DENSPLAT = PeriodDay(16);
-      const double base = quantity * price;
-      h.ZAKL23PR = base;
-      h.DPH_23PR = base * 0.21;
-      h.FAKTUKCS = base + h.DPH_23PR;
-      h.SUMATRZEB = base;
-      h.NAZODBE1 = name;
-      h.CISLODBE = customer;
-      h.ICOODBER = ico;
-      h.SUAUODBE = "311000";
-      h.TEXTFAKT = "Zboží"_kam;
-      h.POCRADK = 1;
-      h.LIKVI143 = 1;
-      invoices::TDocumentLine l{};
-      l.CISRADKU = common::MakeCodeWithSuffix(h.CISLOFA.view(), 1);
-      l.TEXRADKU = "Hřebíky"_kam;
-      l.JEDNOTKA = "ks";
-      l.FAKTMNOZ = l.MNOZSTVI = quantity;
-      l.JEDNCENA = l.UPRJCENA = price;
-      l.KCS = base;
-      l.PROCDANE = 21.0;
-      l.SUAU = "604000";  // posted: the revenue account of the goods
-      Add(lines, &l);
-      trade::NormalizeTradeDocumentHeader(h);
+    WriteDemoTradeDocument(header, lines,
+                           {dkFaktura, YearNumber(1), "1", "11111111", "Alfa s.r.o.", "Hřebíky"_kam, 10, 20});
+    WriteDemoTradeDocument(header, lines,
+                           {dkFaktura, YearNumber(2), "2", "22222222", "Beta a.s.", "Hřebíky"_kam, 4, 50});
+    // Last year's invoice, numbered in last year's series, leaves this
+    // year's series as it is.
+    recfile::PRecordFile archive = nullptr, archiveLines = nullptr;
+    trade::OpenTradeDocumentFiles(archive, archiveLines, shell::GetFileName(trade::kFileFaktArchiveH),
+                                  shell::GetFileName(trade::kFileFaktArchiveR));
+    if (archive != nullptr && archiveLines != nullptr && recfile::KeyCount(archive, 1) == 0) {
+      const int last = shell::PeriodYear4() - 1;
+      const trade::TTradeDocumentHeader h =
+          WriteDemoTradeDocument(header, lines,
+                                 {dkFaktura, YearNumber(1, last), "1", "11111111", "Alfa s.r.o.", "Šrouby"_kam, 20, 8,
+                                  2, 12, last, true, false});
+      trade::MoveTradeDocument(h, header, lines, archive, archiveLines);
       recfile::ResetEngineStatus();
-      recfile::AddRecordWithKeys(header, trade::HeaderBytes(h));
-      recfile::ResetEngineStatus();
-      // The next new invoice is proposed after this one.
-      trade::RememberDocumentDefaults(header, 0, h, true);
-      recfile::ResetEngineStatus();
-    };
-    invoice(1, "1", "Alfa s.r.o.", "11111111", 10, 20);
-    invoice(2, "2", "Beta a.s.", "22222222", 4, 50);
+    }
+    trade::CloseTradeDocumentFiles(archive, archiveLines);
   }
   if (header != nullptr) trade::CloseIssuedInvoiceFiles();
+  WriteDemoTradeDocuments(
+      trade::kFileObjednH, trade::kFileObjednR,
+      {{dkPrijataObjednavka, YearNumber(1), "1", "11111111", "Alfa s.r.o.", "Šrouby"_kam, 10, 8, 1},
+       {dkPrijataObjednavka, YearNumber(2), "2", "22222222", "Beta a.s.", "Hřebíky"_kam, 20, 3, 3}});
+  WriteDemoTradeDocuments(
+      trade::kFileObjedvH, trade::kFileObjedvR,
+      {{dkVystavenaObjednavka, YearNumber(1), "2", "22222222", "Beta a.s.", "Šrouby"_kam, 30, 5, 3}});
+  WriteDemoTradeDocuments(trade::kFileDodlistH, trade::kFileDodlistR,
+                          {{dkDodaciList, YearNumber(1), "1", "11111111", "Alfa s.r.o.", "Šrouby"_kam, 10, 8, 3}});
+  WriteDemoTradeDocuments(
+      trade::kFileProdejH, trade::kFileProdejR,
+      {{dkProdejka, YearNumber(1), "2", "22222222", "Beta a.s.", "Hřebíky"_kam, 5, 3, 4, 0, 0, true, true, 4}});
 }
 
 // The supplier of the received invoice: a domestic VAT payer with its

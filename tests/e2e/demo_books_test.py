@@ -129,12 +129,17 @@ class DemoBooks(unittest.TestCase):
             ("SK_SKLAD.DAT", 70), ("SK_DRPOH.DAT", 140), ("SK_MAS%s.DAT" % yy, 45), ("SK_MAT%s.DAT" % yy, 1024),
             (os.path.join("MAJ", "MA_DRPO.DAT"), 258), (os.path.join("MAJ", "MA_MAT%s.DAT" % yy), 1028),
             (os.path.join("DKP", "DM_MAT%s.DAT" % yy), 294), ("ODBERATE.DAT", 1039), ("FAKTURYH.DAT", 1307),
-            ("DOFAKTUH.DAT", 647), ("DODAVATE.DAT", 404), ("DOK%sH.DAT" % month, 510), ("UHR%sH.DAT" % month, 304))}
+            ("DOFAKTUH.DAT", 647), ("DODAVATE.DAT", 404), ("DOK%sH.DAT" % month, 510), ("UHR%sH.DAT" % month, 304),
+            ("OBJEDN_H.DAT", 1307), ("OBJEDV_H.DAT", 1307), ("DODLISTH.DAT", 1307), ("PRODEJ_H.DAT", 1307),
+            ("FAKT%sH.DAT" % yy, 1307))}
         self.assertEqual(counts, {
             "SK_SKLAD.DAT": 2, "SK_DRPOH.DAT": 4, "SK_MAS%s.DAT" % yy: 1, "SK_MAT%s.DAT" % yy: 2,
             os.path.join("MAJ", "MA_DRPO.DAT"): 1, os.path.join("MAJ", "MA_MAT%s.DAT" % yy): 2,
             os.path.join("DKP", "DM_MAT%s.DAT" % yy): 2, "ODBERATE.DAT": 2, "FAKTURYH.DAT": 2,
-            "DOFAKTUH.DAT": 1, "DODAVATE.DAT": 1, "DOK%sH.DAT" % month: 3, "UHR%sH.DAT" % month: 1})
+            "DOFAKTUH.DAT": 1, "DODAVATE.DAT": 1, "DOK%sH.DAT" % month: 3, "UHR%sH.DAT" % month: 1,
+            # orders received and issued, a delivery note, a cash sale, and
+            # the invoice archive holding last December's invoice
+            "OBJEDN_H.DAT": 2, "OBJEDV_H.DAT": 1, "DODLISTH.DAT": 1, "PRODEJ_H.DAT": 1, "FAKT%sH.DAT" % yy: 1})
         # The stock cards are items 1 and 2 as typed (completed from the
         # left with blanks), not 1 and 2 followed by zeros.
         self.assertEqual(codes("SK_MAT%s.DAT" % yy, 1024, 13), ["1", "2"])
@@ -166,8 +171,13 @@ class DemoBooks(unittest.TestCase):
             return pascal(r, offset).strip()
 
         customers = {text(r, 4): (text(r, 11), text(r, 116)) for r in records("ODBERATE.DAT", 1039)}
-        invoices = [(text(h, 129), text(h, 136), text(h, 240)) for h in records("FAKTURYH.DAT", 1307)]
-        self.assertTrue(invoices)
+        # the issued invoices, the orders, the delivery note, the cash sale
+        # and the archive
+        invoices = {name: [(text(h, 129), text(h, 136), text(h, 240)) for h in records(name, 1307)]
+                    for name in ("FAKTURYH.DAT", "OBJEDN_H.DAT", "OBJEDV_H.DAT", "DODLISTH.DAT", "PRODEJ_H.DAT",
+                                 "FAKT%sH.DAT" % year2())}
+        self.assertTrue(all(invoices.values()), invoices)
+        invoices = [i for found in invoices.values() for i in found]
         for number, name, ico in invoices:
             self.assertEqual(customers.get(number), (name, ico), number)
         suppliers = {text(r, 18): (text(r, 118), text(r, 27)) for r in records("DODAVATE.DAT", 404)}

@@ -197,8 +197,9 @@ class TraderMonth(closing.PeriodClosing):
 
     def new_billing_source(self, t, path, quantity, list_key):
         """Vstupy, 2, 1 and the submenus of path (key, the item waited
-        for), then 1. Pořizování a oprava on its empty list: a new document
-        of document_line; back in the list, whose hint shows list_key."""
+        for), then 1. Pořizování a oprava on its list (the demo's own
+        documents stand there): F3, a new document of document_line; back in
+        the list, whose hint shows list_key."""
         self.pull_down(t, "2. Vystavené faktury")
         t.send_keys("2")
         t.wait_for("1. Podklady pro fakturaci")
@@ -208,8 +209,8 @@ class TraderMonth(closing.PeriodClosing):
             t.send_keys(key)
         t.wait_for("1. Pořizování a oprava")
         t.send_keys("1")
-        t.wait_for("Chcete pořizovat nové záznamy?")
-        t.send_keys("Enter")
+        t.wait_for(list_key)
+        t.send_keys("F3")
         t.wait_for("Skl. položka")
         self.document_line(t, quantity)
         t.send_keys("Escape")
