@@ -260,7 +260,7 @@ std::string FormTitle(const ui::TEntryScreen& s) {
 // The keys a hint line names, as the menu crawl reads them.
 std::vector<std::string> HintKeys() {
   static const std::regex token(
-      R"((^|[\s,])((?:Ctrl[_+]|Alt[_+]|Shift[_+])?(?:F1[0-2]|F[1-9]|ESC|Esc|Enter|Ins|Del|Tab|PgUp|PgDn|Home|End|Space|Mezerník|<[+*-]>|◄─┘|[+-]|[a-zA-Z]))(?=[-,]))");
+      R"((^|[\s,])((?:Ctrl[_+]|Alt[_+]|Shift[_+])?(?:F1[0-2]|F[1-9]|ESC|Esc|Enter|Ins|Del|Tab|PgUp|PgDn|Home|End|Space|Mezerník|<[+*-]>|◄─┘|[+-]|[a-zA-Z])(?=[-,])|\+(?=\s*$)))");
   std::vector<std::string> keys;
   for (int row = platform::ScreenRows() - 1; row <= platform::ScreenRows(); ++row) {
     const std::string text = Utf8(platform::ReadScreenText(1, row, platform::ScreenColumns()));
@@ -366,7 +366,9 @@ class TInventory {
     // ("A..Z", "1..9") is the list's search, not a key.
     for (const std::string& key : HintKeysByColour())
       if (key.find("..") == std::string::npos && std::find(keys.begin(), keys.end(), key) == keys.end())
-        unread_ += "  " + title + " (command " + std::to_string(command) + "): " + key + "\n";
+        unread_ += "  " + title + " (command " + std::to_string(command) + "): " + key + " in \"" +
+                   Squeeze(Utf8(platform::ReadScreenText(1, platform::ScreenRows() - 1, platform::ScreenColumns()))) +
+                   "\"\n";
     const std::string signature = title + "\t" + Join(gave, " ") + "\t" + Join(menu, ", ") + "\t" + Join(keys, " ");
     auto [it, made] = lists_.try_emplace(signature);
     if (made) {

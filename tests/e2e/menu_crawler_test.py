@@ -221,7 +221,7 @@ def hint_rows(lines):
 
 # Key names of the hint lines and the tmux keys that press them.
 KEY_TOKEN = re.compile(r"(?:(?<=\s)|(?<=^)|(?<=,))((?:Ctrl[_+]|Alt[_+]|Shift[_+])?(?:F1[0-2]|F[1-9]|ESC|Esc|Enter|"
-                       r"Ins|Del|Tab|PgUp|PgDn|Home|End|Space|Mezerník|<[+*-]>|◄─┘|[+-]|[a-zA-Z]))(?=[-,])")
+                       r"Ins|Del|Tab|PgUp|PgDn|Home|End|Space|Mezerník|<[+*-]>|◄─┘|[+-]|[a-zA-Z])(?=[-,])|\+(?=\s*$))")
 
 
 def tmux_key(name):
