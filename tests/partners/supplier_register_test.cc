@@ -310,7 +310,7 @@ TEST_F(SupplierRegisterTest, TheTaxOfficeTakesTextAsSoonAsTheSupplierIsANaturalP
   MessageLineHook.Set([&](std::string_view hint) { hints.push_back(PlainMessageText(hint)); });
   ScriptAnswers({false});  // the empty country list's EU fill
   using platform::kKeyTab;
-  for (int i = 0; i < 8; ++i) Keys().Key(kKeyTab);  // up to "Fyzická osoba"
+  for (int i = 0; i < 8; ++i) Keys().Key(kKeyTab);       // up to "Fyzická osoba"
   Keys().Type("A").Type("Brno").Key(platform::KeyF(2));  // the one-letter field moves on by itself
   EditSupplierRecord(SupplierFile().File, true, false);
   MessageLineHook.Reset();

@@ -248,9 +248,10 @@ TEST_F(DiaryTest, TheReminderListShowsTheMarksFilterOnItsFrame) {
   OpenDiaryFile();
   Add(Action(common::WorkingDate(), HMSToTime(9, 0, 0), "Porada"));
   std::vector<std::string> screen;
-  Keys().Call([&] {
-           for (int row = 1; row <= 25; ++row) screen.push_back(ScreenRow(row));
-         })
+  Keys()
+      .Call([&] {
+        for (int row = 1; row <= 25; ++row) screen.push_back(ScreenRow(row));
+      })
       .Key(platform::kKeyEsc);
   RemindDiaryActions(1);
   ASSERT_FALSE(screen.empty());

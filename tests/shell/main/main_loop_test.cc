@@ -174,9 +174,8 @@ TEST_F(MainLoopTest, TheMenusKeyHintsLeaveTheScreenWhileACommandRuns) {
   });
   InstallationRecord().InsAktualniPoziceMenu = 820;
   std::string after;
-  con.Keys({kEnter}).Call([&] {
-    after = platform::ReadScreenText(1, platform::ScreenRows() - 1, platform::ScreenColumns());
-  });
+  con.Keys({kEnter}).Call(
+      [&] { after = platform::ReadScreenText(1, platform::ScreenRows() - 1, platform::ScreenColumns()); });
   con.Keys({kEsc, kEsc});
   ScriptAnswers({true, false});
   MainLoop();
