@@ -887,14 +887,18 @@ void UseAssetStateSelection(codelists::TListBrowse& b) {
   b.frameText = [](int32_t count) { return AssetSelectionText(count, gBrowser.sum); };
 }
 
+void UseAssetStateTextFilter(recfile::TRecordFile* file) {
+  file->MarkTest = [](const uint8_t* record) {
+    return AssetCardMatchesText(CardAt(record), ui::BrowseRowsState().TextFilterSearch);
+  };
+}
+
 bool BrowseAssetState(int bottomRow, bool pickMode) {
   recfile::TRecordFile* file = S().File;
   if (file == nullptr) return false;
   file->PrepareForm = LoadForm;
   file->CanDeleteRecord = CanDeleteCard;
-  file->MarkTest = [](const uint8_t* record) {
-    return AssetCardMatchesText(CardAt(record), ui::BrowseRowsState().TextFilterSearch);
-  };
+  UseAssetStateTextFilter(file);
   file->ListPageHeader = [] {
     codelists::PrintListHeader("Výpis stavu majetku"_kam, 125, AssetStateHeader(S().File->CurrentKey));
   };

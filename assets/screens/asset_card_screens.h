@@ -22,6 +22,9 @@ bool BrowseAssetState(int bottomRow, bool pickMode);
 // view: the count and total of the marked cards on the list's frame, kept
 // as cards are marked and zeroed when the marks are cleared.
 void UseAssetStateSelection(codelists::TListBrowse& b);
+// The state table's text filter (F2 without marks): a card passes when the
+// text typed occurs in its listed values.
+void UseAssetStateTextFilter(recfile::TRecordFile* file);
 // Command 191: the state opened, browsed and closed.
 void AssetStateCommand();
 // Command 193: the card view.

@@ -126,6 +126,7 @@ void AssetCardViewCommand() {
                std::string("Zařazení nové karty majetku se provádí v akci \x01\"Pohyb majetku\"\x01."_kam));
   } else {
     file->PrepareForm = [](void*, uint8_t*) { LoadHistory(Card(), HistoryRows(13)); };
+    UseAssetStateTextFilter(file);
     ui::BrowseCommandHook.Set(CardViewCommand);
     // Held Ctrl shows the key of the view's choice.
     THookScope<std::string()> ctrlHints(shell::ScreenCtrlHintsHook, [] { return CtrlF7Hint("-Pohled"); });

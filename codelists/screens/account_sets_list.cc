@@ -202,7 +202,9 @@ bool BrowseAccountSets(recfile::TRecordFile* t, bool selectMode) {
   // The list starts at its first set unless it remembers a place.
   t->CurrentKeyText.clear();
   t->CurrentRecord = 0;
-  // The sets are fixed by their numbers: no new set and no copy.
+  // The sets are fixed by their numbers: no new set and no copy, neither by
+  // their keys nor from the menu.
+  const ui::TBrowseMenuLeftOut menu(t, {35, 37});
   ui::BrowseCommandHook.Set(
       [](recfile::TRecordFile* table) { return table->BrowseCommand != 35 && table->BrowseCommand != 37; });
   ui::BrowseHintHook.Set([](recfile::TRecordFile*, bool select) {

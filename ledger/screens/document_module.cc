@@ -563,6 +563,8 @@ void AccountingDocumentsModule() {
     if (mode == 4) ui::ShowHintsExportSortMark();
     else ui::ShowKeyHints(ui::BrowseHintsWithout(select, {"F5"}));
   });
+  // The menu as the hint line: no copy (the export mode's menu is whole).
+  const ui::TBrowseMenuLeftOut menu(file, mode != 4 ? std::vector<uint8_t>{37} : std::vector<uint8_t>{});
   TAccountingDocumentHeader saved{};
   if (recfile::HasRecords(file)) codelists::BrowseCodeList(file, false, b, Bytes(saved), Bytes(w.Header));
   file->AccessArea = keptRights;

@@ -17,6 +17,7 @@
 #include "platform/console.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
+#include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "common/codepage.h"
 #include "common/date_text.h"
@@ -214,6 +215,9 @@ bool IsCustomerIndexEmpty(recfile::TRecordFile* file, int key) {
 
 bool CheckCustomerSortKey(recfile::TRecordFile* file) {
   if (file == nullptr || file->CurrentKey == 1 || !IsCustomerIndexEmpty(file, file->CurrentKey)) return true;
+  // An empty file leaves every order empty: no order's condition is to
+  // blame, and the list goes on to its empty-file questions.
+  if (!recfile::HasRecords(file)) return true;
   file->CurrentKey = 1;
   file->BrowseCommand = 0;
   ReportHook(BoxedLineHook("Změna třídění"_kam) +

@@ -22,6 +22,7 @@
 #include "ui/entry/entry_screen.h"
 #include "common/document_services.h"
 #include "ui/kit/hint_lines.h"
+#include "ui/kit/kit_pick.h"
 #include "ui/kit/kit_window.h"
 
 namespace orb::print {
@@ -349,6 +350,8 @@ bool TChooser::Run() {
       if (key == platform::kKeyEsc) {
         PrintChoice().ChosenFormName.clear();
         done = true;
+      } else if (key == platform::KeyF(1)) {
+        ui::PickHelpHook(0, 0, 0, 0);  // the help its hint line names
       } else if (key == platform::kKeyEnter || key == platform::KeyF(9)) {
         if (it && !it->groupMask.empty()) {
           GroupSwitch(it->groupMask);

@@ -26,6 +26,7 @@
 #include "common/typed_file_names.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
+#include "ui/kit/kit_pick.h"
 #include "ui/kit/kit_window.h"
 #include "ui/kit/programs.h"
 
@@ -251,6 +252,7 @@ bool TManager::Run(std::string& name) {
     else if (key == platform::kKeyUp && current_ > 0) --current_;
     else if (key == platform::kKeyHome) current_ = 0;
     else if (key == platform::kKeyEnd) current_ = files_.size() - 1;
+    else if (key == platform::KeyF(1)) ui::PickHelpHook(0, 0, 0, 0);  // the help its hint line names
     else if (key == platform::KeyF(10)) {
       uint8_t& layout = shell::InstallationRecord().InsLeveOknoDir;
       layout = layout ? 0 : 1;

@@ -552,7 +552,7 @@ void RemindDiaryActions(int mode) {
         const bool keptStart = loop.BrowseStartStandard, keptMarks = loop.BrowseMarksAllowedInSelect;
         loop.BrowseStartStandard = false;
         loop.BrowseMarksAllowedInSelect = true;
-        ui::SetBrowseFilterMode(true, codelists::MarkedRecordsRowFilter());
+        ui::UseMarkedRecordsBrowseFilter(codelists::MarkedRecordsRowFilter());
         BrowseDiary(f, true);
         ui::UseStandardBrowseFilter();
         loop.BrowseStartStandard = keptStart;

@@ -896,7 +896,10 @@ void MainLoop() {
       TMainMenuWait wait;
       chosen = ui::RunMenu(MainMenu(), exitCode);
     }
+    // The menu's keys are the menu's: a command that writes no hints of its
+    // own shows none of them.
     ui::ClearHintLine();
+    ui::ClearKeyHints();
     S().inMainMenu = true;
     if (exitCode >= 14 && exitCode <= 28) {  // 28: the screen took a new size
       {

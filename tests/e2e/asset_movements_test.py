@@ -10,7 +10,7 @@ rule. (The unit suppresses the accounting depreciation, so the tax price
 typed is the accounting one too.) The state
 browser (command 191, "1. Stav majetku") then lists the new card beside
 the fixture's, and the card view (193, "3. Karty majetku") shows its
-movement under it.
+movement under it, and its F2 asks for the text of a filter.
 
     python3 asset_movements_test.py PATH/TO/orb_32 PATH/TO/orb_demo PATH/TO/e2e_asset_fixture
 """
@@ -87,6 +87,12 @@ class AssetMovements(DemoUnitTest):
             t.send_keys("Down")
             row = " 1  %s      1 " % self.period
             t.wait_until(lambda ls: any(row in l for l in ls), "the movement")
+            # F2 with no card marked filters the cards by a text, as in the
+            # state browser: its dialog asks for the text; Esc leaves it.
+            t.send_keys("F2")
+            t.wait_for(" Vyhledej věty obsahující text : ")
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any("Vyhledej věty obsahující text" in l for l in ls), "the filter dialog left")
             t.send_keys("Escape")
             t.wait_until(lambda ls: not any("Karta majetku" in l for l in ls)
                          and any("Majetek 17.00" in l for l in ls), "the card view left")

@@ -172,6 +172,35 @@ TEST_F(CustomerRegisterTest, TheOrderMenuDisablesEmptyOrdersAndTheAnalysisUntilP
             std::string("X. Zpracování provedeno dne : 01.12.2026"_kam));
 }
 
+// The order check names an order whose condition leaves nothing out of a
+// filled file; an empty file is no such case: it keeps its order and goes
+// on to the empty list's questions.
+TEST_F(CustomerRegisterTest, TheOrderCheckFallsBackOnlyWhenTheFileHoldsCustomers) {
+  std::vector<std::string> reports;
+  ReportHook.Set([&](std::string_view t) { reports.push_back(PlainMessageText(t)); });
+  OpenCustomerFile();
+  recfile::TRecordFile* file = CustomerFile().File;
+  file->CurrentKey = 2;
+  file->BrowseCommand = 35;
+  EXPECT_TRUE(CheckCustomerSortKey(file));
+  EXPECT_EQ(file->CurrentKey, 2);
+  EXPECT_EQ(file->BrowseCommand, 35);
+  EXPECT_TRUE(reports.empty());
+  // A customer with no recipient: the recipient-name order holds none of it.
+  TCustomerRecord r = Customer("1", "Alfa");
+  ASSERT_TRUE(recfile::AddRecordWithKeys(file, reinterpret_cast<const uint8_t*>(&r)));
+  file->CurrentKey = 6;
+  EXPECT_FALSE(CheckCustomerSortKey(file));
+  EXPECT_EQ(file->CurrentKey, 1);
+  EXPECT_EQ(file->BrowseCommand, 0);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_THAT(reports[0], HasSubstr("Vybraný klíč třídění s filtrem neobsahuje žádné údaje."));
+  file->CurrentKey = 2;
+  EXPECT_TRUE(CheckCustomerSortKey(file));
+  CloseCustomerFile();
+  ReportHook.Reset();
+}
+
 TEST_F(CustomerRegisterTest, TheTextFilterLooksThroughTheListedFieldsUpperCased) {
   TCustomerRecord r = Customer("7", "Alfa");
   r.Pole[4] = "kontakt: žlutá"_kam;

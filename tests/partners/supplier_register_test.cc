@@ -302,6 +302,29 @@ TEST_F(SupplierRegisterTest, TheTaxOfficeIsHiddenUnlessTheSupplierIsANaturalPers
   CloseSupplierFile();
 }
 
+// The tax office is protected for anyone but a natural person: "A" typed in
+// the flag opens it at once, the next field, and what is typed there is saved.
+TEST_F(SupplierRegisterTest, TheTaxOfficeTakesTextAsSoonAsTheSupplierIsANaturalPerson) {
+  OpenSupplierFile();
+  std::vector<std::string> hints;
+  MessageLineHook.Set([&](std::string_view hint) { hints.push_back(PlainMessageText(hint)); });
+  ScriptAnswers({false});  // the empty country list's EU fill
+  using platform::kKeyTab;
+  for (int i = 0; i < 8; ++i) Keys().Key(kKeyTab);       // up to "Fyzická osoba"
+  Keys().Type("A").Type("Brno").Key(platform::KeyF(2));  // the one-letter field moves on by itself
+  EditSupplierRecord(SupplierFile().File, true, false);
+  MessageLineHook.Reset();
+  const auto person = std::find(hints.begin(), hints.end(), "Fyzická osoba, u ní platí oznamovací povinnost");
+  ASSERT_NE(person, hints.end());
+  ASSERT_NE(person + 1, hints.end());
+  EXPECT_EQ(person[1], "Finanční úřad");
+  const std::vector<TSupplierRecord> rows = InKeyOrder<TSupplierRecord>(SupplierFile().File, 1);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].FyzOsoba, 1);
+  EXPECT_EQ(common::TrimText(rows[0].FinUrad.view()), "Brno");
+  CloseSupplierFile();
+}
+
 TEST_F(SupplierRegisterTest, TheSubjectTypesFollowTheCountryOnlyWithTheSetting) {
   const auto allowed = [] {
     std::string s;

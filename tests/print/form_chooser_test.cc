@@ -7,6 +7,7 @@
 #include "print/screens/viewer_screen.h"
 #include "platform/keys.h"
 #include "print/screens/form_chooser.h"
+#include "ui/kit/kit_pick.h"
 #include "print/screens/print_choice_screen.h"
 #include "print_screen.h"
 #include "print_util.h"
@@ -158,6 +159,20 @@ TEST_F(FormChooserTest, TheCursorStepsOverSeparatorLines) {
   EXPECT_EQ(forms[0].name, "PRN-BANK.F01");
   // End and Up step over it as well; Ins moves on to an entry.
   ASSERT_TRUE(Choose({kKeyEnd, kKeyUp, kKeyUp, kKeyEnter, kKeyEnter, kKeyIns, kKeyEnter}));
+  ASSERT_EQ(forms.size(), 1u);
+  EXPECT_EQ(forms[0].name, "PRN-BANK.F01");
+}
+
+// F1, named by the hint line's prefix, opens the program's help; the
+// choice goes on.
+TEST_F(FormChooserTest, F1OpensTheHelpAndTheChoiceGoesOn) {
+  WriteForm("PRN-BANK.F01", "Form one");
+  WriteForm("PRN-BANK.F02", "Form two");
+  int helped = 0;
+  ui::PickHelpHook.Set([&](uint16_t, uint16_t, uint16_t, uint16_t) { ++helped; });
+  ASSERT_TRUE(Choose({KeyF(1), kKeyEnter}));
+  ui::PickHelpHook.Reset();
+  EXPECT_EQ(helped, 1);
   ASSERT_EQ(forms.size(), 1u);
   EXPECT_EQ(forms[0].name, "PRN-BANK.F01");
 }

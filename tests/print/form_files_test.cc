@@ -7,6 +7,7 @@
 
 #include "platform/keys.h"
 #include "print/screens/form_files.h"
+#include "ui/kit/kit_pick.h"
 #include "print_screen.h"
 #include "print_util.h"
 #include "records/shell/folders.h"
@@ -98,6 +99,20 @@ TEST_F(FormFilesTest, EscChoosesNothingAndKeepsTheCurrentName) {
   Press({kKeyDown, kKeyEsc});
   EXPECT_FALSE(ManageFormFiles(Mask("*.F01"), "t", name, false));
   EXPECT_EQ(name, "C.F01");
+}
+
+// F1, named by the hint line's prefix, opens the program's help; the list
+// stays on the same file.
+TEST_F(FormFilesTest, F1OpensTheHelpAndTheListGoesOn) {
+  Files({"A.F01", "B.F01"});
+  int helped = 0;
+  ui::PickHelpHook.Set([&](uint16_t, uint16_t, uint16_t, uint16_t) { ++helped; });
+  std::string name = "B.F01";
+  Press({platform::KeyF(1), kKeyEnter});
+  EXPECT_TRUE(ManageFormFiles(Mask("*.F01"), "t", name, false));
+  ui::PickHelpHook.Reset();
+  EXPECT_EQ(helped, 1);
+  EXPECT_EQ(name, "B.F01");
 }
 
 TEST_F(FormFilesTest, PreviewLinesTakeTheColourOfTheirLastMatchingRule) {

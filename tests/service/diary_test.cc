@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/dates.h"
@@ -18,6 +19,7 @@
 #include "service/screens/service_init.h"
 #include "service/service_fixture.h"
 #include "ui/kit/kit_pick.h"
+#include "ui/lists/record_browser.h"
 
 namespace orb::service::test {
 namespace {
@@ -238,6 +240,34 @@ TEST_F(DiaryTest, NotesWrapAtTheWidthAndStopAtTheLineCount) {
 // the days; the daily schedule opens there and shows the entry form of the
 // highlighted action, read-only, beside the list, with its notes, and names
 // the keys that row offers; the empty row shows no form.
+// The reminder lists the current actions marked and filtered by their
+// marks: the list's frame shows the marks filter "(■)", as after F2.
+TEST_F(DiaryTest, TheReminderListShowsTheMarksFilterOnItsFrame) {
+  ui::ResetBrowseHooks();
+  recfile::OpenSelectionFile();
+  OpenDiaryFile();
+  Add(Action(common::WorkingDate(), HMSToTime(9, 0, 0), "Porada"));
+  std::vector<std::string> screen;
+  Keys()
+      .Call([&] {
+        for (int row = 1; row <= 25; ++row) screen.push_back(ScreenRow(row));
+      })
+      .Key(platform::kKeyEsc);
+  RemindDiaryActions(1);
+  ASSERT_FALSE(screen.empty());
+  EXPECT_TRUE(std::any_of(screen.begin(), screen.end(),
+                          [](const std::string& row) { return row.find("Porada") != std::string::npos; }));
+  bool marks = false, empty = false;
+  for (const std::string& row : screen) {
+    marks = marks || row.find("(■)") != std::string::npos;
+    empty = empty || row.find("()") != std::string::npos;
+  }
+  EXPECT_TRUE(marks);
+  EXPECT_FALSE(empty);
+  recfile::CloseSelectionFile();
+  ui::ResetBrowseHooks();
+}
+
 TEST_F(DiaryTest, TheDailyScheduleShowsTheHighlightedActionsForm) {
   partners::InitPartners();
   OpenDiaryFile();

@@ -59,6 +59,8 @@ void ShowKeyHints(std::string_view text) {
   WriteHintLine(std::string(HintPrefix()) + std::string(text), ScreenRows() - 1, ColorSets().HintColors);
 }
 
+void ClearKeyHints() { WriteHintLine(" ", ScreenRows() - 1, ColorSets().HintColors); }
+
 void ShowKeyHintsAlt(std::string_view text) {
   WriteHintLine(std::string(HintPrefix()) + std::string(text), ScreenRows(), ColorSets().HintColors);
 }

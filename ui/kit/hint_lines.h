@@ -17,6 +17,8 @@ void WriteHintLine(std::string_view text, int row, const THintColors& colours);
 void ShowKeyHints(std::string_view text);       // prefix + text on the row above the bottom
 void ShowKeyHintsAlt(std::string_view text);    // on the bottom row
 void ShowKeyHintsAbove(std::string_view text);  // on HintRow
+// Blanks the key-hint row (the row above the bottom) in the hint colours.
+void ClearKeyHints();
 int HintRow();
 int CountHintControls(std::string_view text);
 

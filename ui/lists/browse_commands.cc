@@ -164,6 +164,14 @@ void DrawWindowSizeHint(TRecordFile* table) {
   platform::FastWrite(w->left + 2, w->bottom, ScreenCodePage("[Ctrl\x18\x19]"), w->frameAttr);
 }
 
+TBrowseMenuLeftOut::TBrowseMenuLeftOut(const TRecordFile* table, std::vector<uint8_t> commands) {
+  BrowseCommands.MenuLeftOut.emplace_back(table, std::move(commands));
+}
+
+TBrowseMenuLeftOut::~TBrowseMenuLeftOut() {
+  if (!BrowseCommands.MenuLeftOut.empty()) BrowseCommands.MenuLeftOut.pop_back();
+}
+
 std::vector<TBrowseMenuItem> BrowseFunctionMenuItems(TRecordFile* table) {
   struct Raw {
     std::string text;
@@ -196,8 +204,13 @@ std::vector<TBrowseMenuItem> BrowseFunctionMenuItems(TRecordFile* table) {
   };
   std::vector<TBrowseMenuItem> items;
   int number = 0;
+  const auto leftOut = [table](uint8_t command) {
+    for (const auto& [of, commands] : BrowseCommands.MenuLeftOut)
+      if (of == table && std::find(commands.begin(), commands.end(), command) != commands.end()) return true;
+    return false;
+  };
   for (const Raw& r : raw) {
-    if (!r.present) continue;
+    if (!r.present || (r.command != 0 && leftOut(r.command))) continue;
     if (r.command == 0) {
       items.push_back({"", 0});
       continue;
@@ -320,8 +333,7 @@ void ToggleBrowseFilter(TRecordFile* table, const TBrowseMarkTest& markedTest) {
   if (IsSelectionBrowse()) {
     UseStandardBrowseFilter();
   } else if (recfile::SelectedRecordCount(recfile::SelectionState.Selection) > 0) {
-    SetBrowseFilterMode(true, markedTest);
-    BrowseRowsState().MarkTestIsSelection = true;
+    UseMarkedRecordsBrowseFilter(markedTest);
   } else if (table->MarkTest != nullptr && AskFilterText()) {
     table->SelectionOnly = 0;
     SetBrowseFilterMode(true, TableMarkTest(table));

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/hooks.h"
@@ -29,9 +30,22 @@ std::string BrowseHintsWithout(bool selectMode, std::initializer_list<std::strin
 struct TBrowseCommandsState {
   // The plus key's filter (record image); accepts every record by default.
   std::function<bool(const uint8_t* record)> BrowseSelectFilter;
+  // By table: the commands its F10 menu leaves out (TBrowseMenuLeftOut).
+  std::vector<std::pair<const recfile::TRecordFile*, std::vector<uint8_t>>> MenuLeftOut;
 };
 extern TBrowseCommandsState BrowseCommands;
 void ResetBrowseCommands();
+
+// While it lives, the F10 menu of the table's list leaves out the commands:
+// those of the keys that its hint line leaves out because the list refuses
+// them. Lists of other tables, a lookup's among them, keep their menus.
+class TBrowseMenuLeftOut {
+ public:
+  TBrowseMenuLeftOut(const recfile::TRecordFile* table, std::vector<uint8_t> commands);
+  ~TBrowseMenuLeftOut();
+  TBrowseMenuLeftOut(const TBrowseMenuLeftOut&) = delete;
+  TBrowseMenuLeftOut& operator=(const TBrowseMenuLeftOut&) = delete;
+};
 
 // The rebuild of an open table after an engine error and by the menu's
 // "Rekonstrukce dat": the record layer's RebuildOpenTable (true when it was

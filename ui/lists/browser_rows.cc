@@ -185,6 +185,11 @@ void SetBrowseFilterMode(bool selection, TBrowseMarkTest markTest) {
   else UseStandardBrowseFilter();
 }
 
+void UseMarkedRecordsBrowseFilter(TBrowseMarkTest markedTest) {
+  UseSelectionBrowseFilter(std::move(markedTest));
+  G().state.MarkTestIsSelection = true;
+}
+
 void SaveBottomScreenRows(TRecordFile* table, int n) {
   if (!table || n <= 0) return;
   auto buf = std::make_unique<platform::TScreenBuffer>();

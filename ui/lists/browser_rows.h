@@ -39,6 +39,9 @@ void ClearBrowseRowCache(TRecordFile* table);
 void UseStandardBrowseFilter();
 void UseSelectionBrowseFilter(TBrowseMarkTest markTest);
 void SetBrowseFilterMode(bool selection, TBrowseMarkTest markTest);
+// The filtered browse of the marked records (the test tells them): the
+// frame shows the marks filter "(■)" rather than a text filter's text.
+void UseMarkedRecordsBrowseFilter(TBrowseMarkTest markedTest);
 void SaveBottomScreenRows(TRecordFile* table, int n);
 void RestoreBottomScreenRows(TRecordFile* table, int n);
 

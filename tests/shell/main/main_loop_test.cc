@@ -164,6 +164,25 @@ TEST_F(MainLoopTest, ChosenCommandReachesTheDispatcherAndEscEndsAfterTheQuestion
   EXPECT_EQ(platform::ReadScreenText(70, 2, 9), " Program ");
 }
 
+// The menu's key hints (Tab-Hist, F9-Lístek, ...) are the menu's own: a
+// command that writes no hints runs under an empty hint row; back in the
+// menu they show again.
+TEST_F(MainLoopTest, TheMenusKeyHintsLeaveTheScreenWhileACommandRuns) {
+  std::string during;
+  RegisterModuleEntry("EditTextFile", [&](const TCommandCall&) {
+    during = platform::ReadScreenText(1, platform::ScreenRows() - 1, platform::ScreenColumns());
+  });
+  InstallationRecord().InsAktualniPoziceMenu = 820;
+  std::string after;
+  con.Keys({kEnter}).Call(
+      [&] { after = platform::ReadScreenText(1, platform::ScreenRows() - 1, platform::ScreenColumns()); });
+  con.Keys({kEsc, kEsc});
+  ScriptAnswers({true, false});
+  MainLoop();
+  EXPECT_EQ(during, std::string(size_t(platform::ScreenColumns()), ' '));
+  EXPECT_NE(after.find("Tab-Hist"), std::string::npos) << after;
+}
+
 // The input ends (end of file) with nothing typed: the menu is left and the
 // program ends without asking whether to end; only the backup is asked (and
 // answered no, as the dead input answers every question).

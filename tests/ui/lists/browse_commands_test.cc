@@ -57,6 +57,25 @@ TEST_F(BrowseCommandsTest, MenuItemsAreNumberedWithoutGapsAndBlankRowsStay) {
   EXPECT_EQ(items[14].command, 48);
 }
 
+// A list that refuses new records and copies leaves them out of its menu as
+// out of its hint line; the others keep their order and are numbered on.
+TEST_F(BrowseCommandsTest, MenuLeavesOutTheCommandsTheListLeavesOut) {
+  std::vector<TBrowseMenuItem> items;
+  {
+    const TBrowseMenuLeftOut scope(t, {35, 37});
+    items = BrowseFunctionMenuItems(t);
+    EXPECT_EQ(BrowseFunctionMenuItems(nullptr).size(), 16u) << "another table's menu is whole";
+  }
+  EXPECT_EQ(BrowseFunctionMenuItems(t).size(), 16u) << "whole again after the scope";
+  ASSERT_EQ(items.size(), 14u);
+  for (const TBrowseMenuItem& item : items) EXPECT_TRUE(item.command != 35 && item.command != 37) << item.text;
+  EXPECT_EQ(items[2].text, "3. Oprava                 <F4>");
+  EXPECT_EQ(items[3].text, std::string("4. Třídění                <F7>"_kam));
+  EXPECT_EQ(items[6].command, 0);
+  EXPECT_EQ(items[7].text.substr(0, 3), "7. ");
+  EXPECT_EQ(items.back().command, 4);
+}
+
 TEST_F(BrowseCommandsTest, MenuGivesTheChosenItemsCommandAndEscGivesNothing) {
   Keys().Key(kKeyDown).Key(kKeyDown).Key(kKeyEnter);
   EXPECT_EQ(BrowseFunctionMenu(t), 35);
