@@ -196,8 +196,7 @@ bool UnpackPackage(std::string_view title, const std::string& program, TRunFolde
   bool ok = matches;
   for (const exchange::TUnpackedMember& u : matches ? unpacked : decltype(unpacked){}) {
     folder.Made(u.name);
-    fs::rename(u.path, folder.Path(u.name), ec);
-    if (ec) ok = false;
+    if (platform::CopyFile(u.path, folder.Path(u.name), false) != platform::deNone) ok = false;
   }
   fs::remove_all(fresh, ec);
   if (ran && !matches) return unreadable();
