@@ -441,7 +441,8 @@ void ExportClassificationDbf(recfile::TRecordFile* file) {
 }
 
 void ImportClassificationDbf(recfile::TRecordFile* file) {
-  exchange::ImportFromDbf(file, 1, "MA_CSKP.DBF", "klasifikace zatřídění"_kam, "000000", ReadClassificationFromDbf);
+  exchange::ImportFromDbf(file, 1, "MA_CSKP.DBF", "klasifikace zatřídění"_kam, "000000", ReadClassificationFromDbf,
+                          DefineClassificationDbfFields);
 }
 
 // ---- Land register ----
@@ -554,7 +555,8 @@ void ExportLandRegisterDbf(recfile::TRecordFile* file) {
 }
 
 void ImportLandRegisterDbf(recfile::TRecordFile* file) {
-  exchange::ImportFromDbf(file, 1, "EVPOZ.DBF", "majetku", "00000000", ReadLandParcelFromDbf);
+  exchange::ImportFromDbf(file, 1, "EVPOZ.DBF", "majetku", "00000000", ReadLandParcelFromDbf,
+                          DefineLandParcelDbfFields);
 }
 
 }  // namespace orb::assets

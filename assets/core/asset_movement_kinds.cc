@@ -248,7 +248,8 @@ void ExportPostingRulesDbf(recfile::TRecordFile* file) {
 }
 
 void ImportPostingRulesDbf(recfile::TRecordFile* file) {
-  exchange::ImportFromDbf(file, 1, "MA_CUCTO.DBF", "druhu pohybu", "00", ReadPostingRuleFromDbf);
+  exchange::ImportFromDbf(file, 1, "MA_CUCTO.DBF", "druhu pohybu", "00", ReadPostingRuleFromDbf,
+                          DefinePostingRuleDbfFields);
 }
 
 int AssetMovementKindValue(std::string_view code) {

@@ -230,7 +230,7 @@ bool ValidateConstantSymbol(ui::TEntryField& field, uint8_t& code, std::string& 
 }
 
 void ImportConstantSymbolsDbf(recfile::TRecordFile* file) {
-  exchange::ImportFromDbf(file, 1, "KSYMB.DBF", "KS", "9999", ReadSymbolFromDbf);
+  exchange::ImportFromDbf(file, 1, "KSYMB.DBF", "KS", "9999", ReadSymbolFromDbf, DefineSymbolDbfFields);
 }
 
 void ExportConstantSymbolsDbf(recfile::TRecordFile* file) {

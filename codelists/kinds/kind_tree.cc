@@ -443,7 +443,7 @@ void ReadKindTreeFromDbf(exchange::TDbfFile& dbf, uint8_t* record) {
 
 void ImportKindTreeDbf(recfile::TRecordFile* file) {
   exchange::ImportFromDbf(file, 1, KindTreeDbfName(KindTree().CurrentTreeKind), "druhu", std::string(15, '!'),
-                          ReadKindTreeFromDbf);
+                          ReadKindTreeFromDbf, DefineKindTreeDbfFields);
 }
 
 void ExportKindTreeDbf(recfile::TRecordFile* file) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "exchange/core/lzh_archive.h"
@@ -180,6 +182,37 @@ bool UnpackedMemberMatches(const std::string& nativePath, const TArchiveMember& 
   }
   if (size != member.size) return false;
   return kind == TArchiveKind::Lzh ? crc16 == member.crc : (crc32 ^ 0xFFFFFFFFu) == member.crc;
+}
+
+bool MatchUnpackedMembers(const std::string& nativeFolder, const std::vector<TArchiveMember>& members,
+                          TArchiveKind kind, std::vector<TUnpackedMember>& unpacked) {
+  namespace fs = std::filesystem;
+  unpacked.clear();
+  const auto upper = [](std::string s) {
+    for (char& c : s)
+      if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return s;
+  };
+  std::map<std::string, fs::path> files;  // upper-cased path below the folder
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(nativeFolder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec) && !it->is_symlink(ec))
+      files.emplace(upper(fs::relative(it->path(), nativeFolder, ec).generic_string()), it->path());
+  if (ec) return false;
+  for (const TArchiveMember& m : members) {
+    std::string name = m.name;
+    auto found = files.find(upper(name));
+    if (found == files.end()) {
+      name = fs::path(m.name).filename().string();
+      found = files.find(upper(name));
+    }
+    if (found == files.end() || !UnpackedMemberMatches(found->second.string(), m, kind)) {
+      unpacked.clear();
+      return false;
+    }
+    unpacked.push_back({found->second.string(), name});
+  }
+  return true;
 }
 
 }  // namespace orb::exchange

@@ -38,4 +38,21 @@ bool ListArchiveEntries(const std::string& nativePath, std::vector<TArchiveMembe
 // archive lists: its size and its check sum.
 bool UnpackedMemberMatches(const std::string& nativePath, const TArchiveMember& member, TArchiveKind kind);
 
+// A file an archiver unpacked, matched to the member the archive lists:
+// where it lies and the name it takes ("/" between folders): the listed
+// name, or only its file name where the archiver dropped the folders.
+struct TUnpackedMember {
+  std::string path;
+  std::string name;
+};
+// The files an archiver unpacked into a folder of their own, taken only as
+// far as the archive lists them, one for each listed member in the order of
+// the listing; false when a listed member did not come out or came out
+// other than listed (its size or check sum): an archiver's exit status says
+// nothing of a damaged member, and a file the listing does not know
+// (another archive hidden in this one) is never among them. An archiver may
+// change the case of the names: the file is found whatever its case.
+bool MatchUnpackedMembers(const std::string& nativeFolder, const std::vector<TArchiveMember>& members,
+                          TArchiveKind kind, std::vector<TUnpackedMember>& unpacked);
+
 }  // namespace orb::exchange

@@ -72,7 +72,7 @@ bool IsDbfDateText(std::string_view text) {
   return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
-std::string DbfFileFault(TDbfFile& dbf, const TDbfLayoutProc& layout) {
+std::string DbfFileFault(TDbfFile& dbf, const TDbfLayoutProc& layout, bool values) {
   // Each number field of the file with the room its value has (the
   // layout's field of that name, else its own), and each date field.
   struct TChecked {
@@ -96,7 +96,7 @@ std::string DbfFileFault(TDbfFile& dbf, const TDbfLayoutProc& layout) {
       }
     if (want != nullptr && (want->Type() != f.Type() || (f.Type() == 'N' && want->Decimals() != f.Decimals())))
       return std::string("pole "_kam) + name + ": " + FieldShape(f) + std::string(" místo "_kam) + FieldShape(*want);
-    if (f.Type() == 'N' || f.Type() == 'D')
+    if (values && (f.Type() == 'N' || f.Type() == 'D'))
       checked.push_back({&f, want ? want->Length() : f.Length(), want ? want->Decimals() : f.Decimals()});
   }
   std::string fault;

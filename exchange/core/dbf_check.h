@@ -37,6 +37,8 @@ bool IsDbfDateText(std::string_view text);
 //   field without a layout), or a date field whose text is no date:
 //   "záznam 5, pole CENA [1.2.3]", the records counted from 1.
 // Reads every record and leaves the file on record 0, as DbfOpen leaves it.
-std::string DbfFileFault(TDbfFile& dbf, const TDbfLayoutProc& layout);
+// Without `values` only the fields are checked against the layout: for a
+// module that mends or refuses the values of a record itself.
+std::string DbfFileFault(TDbfFile& dbf, const TDbfLayoutProc& layout, bool values = true);
 
 }  // namespace orb::exchange

@@ -628,7 +628,8 @@ bool OpenImportFiles(TImportRun& r) {
 // read them, or refuse a document of their own): every number and date of
 // every record must be one by dBASE's rules, and the fields' types and
 // decimals and the numbers' room those of the layout.
-bool CheckImportFiles(TImportRun& r, const TDbfDefineFieldsProc& layout, const TDbfDefineFieldsProc& lineLayout) {
+bool CheckImportFiles(TImportRun& r, const TDbfDefineFieldsProc& layout, const TDbfDefineFieldsProc& lineLayout,
+                      bool checkValues) {
   if (!layout) return true;
   const TDbfDefineFieldsProc textLayout = [](TDbfFile& d) { TextLineDbfHooks.DefineFields(d); };
   const struct {
@@ -640,7 +641,7 @@ bool CheckImportFiles(TImportRun& r, const TDbfDefineFieldsProc& layout, const T
                {r.textsDbf.get(), &r.textsName, &textLayout}};
   for (const auto& f : files) {
     if (f.dbf == nullptr) continue;
-    const std::string fault = DbfFileFault(*f.dbf, *f.layout);
+    const std::string fault = DbfFileFault(*f.dbf, *f.layout, checkValues);
     if (fault.empty()) continue;
     r.Abandon(kExchangeFailed);
     ReportExchangeError(r.title, *f.name, r.run.folder, kDbfNotDbaseError, fault);
@@ -931,7 +932,8 @@ void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile
                           const TDbfLineCountProc& lineCount, const TDbfLineKeyTextProc& lineKeyText,
                           const TDbfRenumberProc& renumber, const TDbfSetLineKeyProc& setLineKey,
                           const TDbfLineBelongsProc& lineBelongs, const TDbfMergeProc& merge,
-                          const TDbfDefineFieldsProc& layout, const TDbfDefineFieldsProc& lineLayout) {
+                          const TDbfDefineFieldsProc& layout, const TDbfDefineFieldsProc& lineLayout,
+                          bool checkValues) {
   // Status; exclusive access when the settings ask for it
   // ("ImportDbfVyhrazen", in network mode only).
   g_state.DbfExchangeStatus = kExchangeDone;
@@ -964,7 +966,7 @@ void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile
 
   if (!ChooseImportSettings(r, dbfName, linesDbfName, keyCaption, keyPicture)) return;
   if (!OpenImportFiles(r)) return;
-  if (!CheckImportFiles(r, layout, lineLayout)) return;
+  if (!CheckImportFiles(r, layout, lineLayout, checkValues)) return;
   StoreImportedRecords(r);
   FinishImport(r);
 }

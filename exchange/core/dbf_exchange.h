@@ -156,7 +156,10 @@ void ExportRecordsToDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile* 
 // fields. A file with a fault is refused as a whole with error 601 and the
 // fault, naming the record and the field; nothing is imported. The stages:
 // settings, read (the files opened), check, then each record converted and
-// stored, and the finish (written back, closed, reported).
+// stored, and the finish (written back, closed, reported). A module that
+// mends the values of a record on the way in, or refuses a record of its
+// own, passes `checkValues` false: its files are checked against the
+// layouts only.
 void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile* linesFile, int keyNo, int linesKeyNo,
                           std::string& dbfName, std::string& linesDbfName, std::string_view keyCaption,
                           std::string_view keyPicture, const TDbfKeyTextProc& keyText,
@@ -165,7 +168,7 @@ void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile
                           const TDbfRenumberProc& renumber, const TDbfSetLineKeyProc& setLineKey,
                           const TDbfLineBelongsProc& lineBelongs, const TDbfMergeProc& merge,
                           const TDbfDefineFieldsProc& layout = nullptr,
-                          const TDbfDefineFieldsProc& lineLayout = nullptr);
+                          const TDbfDefineFieldsProc& lineLayout = nullptr, bool checkValues = true);
 
 // The single-table forms.
 void ExportToDbf(recfile::TRecordFile* file, int keyNo, std::string_view dbfName, std::string_view keyCaption,

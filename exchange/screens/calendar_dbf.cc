@@ -34,7 +34,7 @@ void ExportCalendarDbf(recfile::TRecordFile* table) {
 }
 
 void ImportCalendarDbf(recfile::TRecordFile* table) {
-  ImportFromDbf(table, 1, ui::kCalendarDbfName, "", "", ReadCalendarRecord);
+  ImportFromDbf(table, 1, ui::kCalendarDbfName, "", "", ReadCalendarRecord, DefineCalendarFields);
 }
 
 void InstallCalendarDbf() {

@@ -217,7 +217,7 @@ void ExportAccountLinksDbf(recfile::TRecordFile* file) {
 }
 
 void ImportAccountLinksDbf(recfile::TRecordFile* file) {
-  exchange::ImportFromDbf(file, 1, "UCEX.DBF", "účtu"_kam, "000000", ReadLink);
+  exchange::ImportFromDbf(file, 1, "UCEX.DBF", "účtu"_kam, "000000", ReadLink, DefineLinkFields);
 }
 
 // ---- The form's checks -----------------------------------------------------------

@@ -145,7 +145,10 @@ void ImportAccountingDocumentsDbf(uint16_t command) {
       [](const uint8_t* h, const uint8_t* l, bool& ok) {
         ok = LineBelongsToHeader(AsDocumentHeader(h), AsDocumentLine(l));
       },
-      nullptr);
+      // A document with a faulty value is refused by itself above, a date
+      // that is none is read as no date: the files are held to the layouts
+      // only.
+      nullptr, DefineDocumentHeaderDbfFields, DefineDocumentLineDbfFields, false);
   if (!run.refused.empty()) {
     std::string text = std::string("Import dokladů z DBF"_kam) + "~";
     for (const std::string& r : run.refused) text += r + "~";

@@ -22,7 +22,8 @@ void ExportMicroSaldoDbf(recfile::TRecordFile* file) {
 
 void ImportMicroSaldoDbf(recfile::TRecordFile* file) {
   exchange::ImportFromDbfEx(file, 1, kMicroSaldoDbfName, std::string("účtu"_kam), "000000",
-                            exchange::ReadDbfIntoImage<TMicroSaldoRecord, ReadMicroSaldoFromDbf>, RangeText, nullptr);
+                            exchange::ReadDbfIntoImage<TMicroSaldoRecord, ReadMicroSaldoFromDbf>, RangeText, nullptr,
+                            DefineMicroSaldoDbfFields);
 }
 
 }  // namespace orb::ledger

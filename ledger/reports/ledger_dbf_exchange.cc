@@ -33,7 +33,8 @@ void ImportLedgerDbf(recfile::TRecordFile* file) {
       [](exchange::TDbfFile& dbf, uint8_t* record) {
         ReadLedgerDbfRecord(dbf, *reinterpret_cast<TLedgerRecord*>(record));
       },
-      [](const uint8_t* record, std::string& text) { text = LedgerDbfKeyText(AsLedgerRecord(record)); }, nullptr);
+      [](const uint8_t* record, std::string& text) { text = LedgerDbfKeyText(AsLedgerRecord(record)); }, nullptr,
+      DefineLedgerDbfFields);
 }
 
 namespace {

@@ -409,7 +409,7 @@ void ImportAnnualPlanDbf() {
         ReadAnnualPlanDbfRecord(dbf, r);
         std::memcpy(record, &r, sizeof r);
       },
-      account, nullptr);
+      account, nullptr, DefineAnnualPlanDbfFields);
   AnnualPlan().Changed = true;
 }
 

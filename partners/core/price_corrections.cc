@@ -308,21 +308,24 @@ std::string GetPriceCorrectionText35(std::string_view customer, std::string_view
 
 // ---- dBASE exchange -----------------------------------------------------------
 
+namespace {
+void DefinePriceCorrectionDbfFields(exchange::TDbfFile& dbf) {
+  dbf.DbfAddField("CISODBER", 'N', 6, 0);
+  dbf.DbfAddField("CISPOL", 'N', 6, 0);
+  dbf.DbfAddField("CKOREKCE", 'N', 11, 4);
+  dbf.DbfAddField("SKLAD", 'N', 5, 0);
+  dbf.DbfAddField("SKLPOL", 'C', 15, 0);
+  dbf.DbfAddField("PRIRAZKA", 'N', 11, 4);
+  dbf.DbfAddField("ALIASSKLPO", 'C', 20, 0);
+  dbf.DbfAddField("UPRAVCENU", 'L', 1, 0);
+  dbf.DbfAddField("POZNAMKA", 'C', 35, 0);
+  dbf.DbfAddField("CENSKZAS", 'N', 3, 0);
+}
+}  // namespace
+
 void ExportPriceCorrectionsDbf(recfile::TRecordFile* file) {
   exchange::ExportToDbfEx(
-      file, 4, 4, "CENIKSML.DBF", "odběratele"_kam, "999999",
-      [](exchange::TDbfFile& dbf) {
-        dbf.DbfAddField("CISODBER", 'N', 6, 0);
-        dbf.DbfAddField("CISPOL", 'N', 6, 0);
-        dbf.DbfAddField("CKOREKCE", 'N', 11, 4);
-        dbf.DbfAddField("SKLAD", 'N', 5, 0);
-        dbf.DbfAddField("SKLPOL", 'C', 15, 0);
-        dbf.DbfAddField("PRIRAZKA", 'N', 11, 4);
-        dbf.DbfAddField("ALIASSKLPO", 'C', 20, 0);
-        dbf.DbfAddField("UPRAVCENU", 'L', 1, 0);
-        dbf.DbfAddField("POZNAMKA", 'C', 35, 0);
-        dbf.DbfAddField("CENSKZAS", 'N', 3, 0);
-      },
+      file, 4, 4, "CENIKSML.DBF", "odběratele"_kam, "999999", DefinePriceCorrectionDbfFields,
       [](exchange::TDbfFile& dbf, const uint8_t* record) {
         const TPriceCorrectionRecord& r = Rec(record);
         dbf.DbfSetFieldText("CISODBER", r.CisOdber.view());
@@ -357,7 +360,8 @@ void ImportPriceCorrectionsDbf(recfile::TRecordFile* file) {
         r.CenSkZas = common::TextToLongInt(text("CENSKZAS"));
         NormalizePriceCorrectionRecord(r);
       },
-      [](const uint8_t* record, std::string& text) { text = Rec(record).CisOdber.str(); }, nullptr);
+      [](const uint8_t* record, std::string& text) { text = Rec(record).CisOdber.str(); }, nullptr,
+      DefinePriceCorrectionDbfFields);
 }
 
 }  // namespace orb::partners

@@ -333,30 +333,34 @@ const TTwoFieldDbf kPlantDbf{"ZAVOD.DBF", "závodu"_kam, "99", "CISZAVOD", 2, "N
 
 // Export and import of a list whose record has a code and a name, reached
 // through the two accessors.
+exchange::TDbfDefineFieldsProc TwoFieldLayout(const TTwoFieldDbf& d) {
+  return [&d](exchange::TDbfFile& dbf) {
+    dbf.DbfAddField(d.codeField, 'N', d.codeWidth, 0);
+    dbf.DbfAddField(d.nameField, 'C', d.nameWidth, 0);
+  };
+}
+
 template <class R, class Code, class Name>
 void ExportTwoFields(recfile::TRecordFile* file, const TTwoFieldDbf& d, Code code, Name name) {
-  exchange::ExportToDbf(
-      file, 1, d.file, d.keyCaption, d.keyPicture,
-      [&d](exchange::TDbfFile& dbf) {
-        dbf.DbfAddField(d.codeField, 'N', d.codeWidth, 0);
-        dbf.DbfAddField(d.nameField, 'C', d.nameWidth, 0);
-      },
-      [&d, code, name](exchange::TDbfFile& dbf, const uint8_t* record) {
-        R r = Rec<R>(record);
-        dbf.DbfSetFieldText(d.codeField, code(r).view());
-        dbf.DbfSetFieldText(d.nameField, name(r).view());
-      });
+  exchange::ExportToDbf(file, 1, d.file, d.keyCaption, d.keyPicture, TwoFieldLayout(d),
+                        [&d, code, name](exchange::TDbfFile& dbf, const uint8_t* record) {
+                          R r = Rec<R>(record);
+                          dbf.DbfSetFieldText(d.codeField, code(r).view());
+                          dbf.DbfSetFieldText(d.nameField, name(r).view());
+                        });
 }
 
 template <class R, class Code, class Name, class Normalise>
 void ImportTwoFields(recfile::TRecordFile* file, const TTwoFieldDbf& d, Code code, Name name, Normalise normalise) {
-  exchange::ImportFromDbf(file, 1, d.file, d.keyCaption, d.keyPicture,
-                          [&d, code, name, normalise](exchange::TDbfFile& dbf, uint8_t* record) {
-                            R& r = *reinterpret_cast<R*>(record);
-                            code(r) = common::TrimText(dbf.DbfGetFieldText(d.codeField));
-                            name(r) = dbf.DbfGetFieldText(d.nameField);
-                            normalise(r);
-                          });
+  exchange::ImportFromDbf(
+      file, 1, d.file, d.keyCaption, d.keyPicture,
+      [&d, code, name, normalise](exchange::TDbfFile& dbf, uint8_t* record) {
+        R& r = *reinterpret_cast<R*>(record);
+        code(r) = common::TrimText(dbf.DbfGetFieldText(d.codeField));
+        name(r) = dbf.DbfGetFieldText(d.nameField);
+        normalise(r);
+      },
+      TwoFieldLayout(d));
 }
 
 }  // namespace

@@ -558,7 +558,7 @@ void ExportVariablesDbf(recfile::TRecordFile* file) {
 
 void ImportVariablesDbf(recfile::TRecordFile* file) {
   exchange::ImportFromDbf(file, 1, VariablesFileBaseName(file) + ".DBF", "klíče"_kam,
-                          std::string(kVariableKeyLength, 'X'), ReadVariableDbfRecord);
+                          std::string(kVariableKeyLength, 'X'), ReadVariableDbfRecord, DefineVariableDbfFields);
 }
 
 }  // namespace orb::print

@@ -92,7 +92,8 @@ void ExportSaldoDbf(recfile::TRecordFile* file) {
 
 void ImportSaldoDbf(recfile::TRecordFile* file) {
   exchange::ImportFromDbfEx(file, 1, kSaldoDbfName, std::string("účtu"_kam), "000000",
-                            exchange::ReadDbfIntoImage<TSaldoRecord, ReadSaldoFromDbf>, SaldoImageRangeText, nullptr);
+                            exchange::ReadDbfIntoImage<TSaldoRecord, ReadSaldoFromDbf>, SaldoImageRangeText, nullptr,
+                            DefineSaldoDbfFields);
 }
 
 }  // namespace orb::receivables

@@ -131,7 +131,8 @@ TBackupGroupInfo BackupGroupInfo(int group) {
   }
   g.archiveName = Cut(SubstitutePeriodInArchiveName(common::TrimText(r.FNameArc[size_t(group)].view())), 79);
   g.mask = Cut(common::TrimText(r.SelectArc[size_t(group)].view()), 79);
-  g.folder = Cut(g.folder, 79);
+  // The folder is never cut: a cut one would be another folder, perhaps
+  // the unit's parent.
   g.description = Cut(g.description, 79);
   return g;
 }

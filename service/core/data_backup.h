@@ -23,8 +23,8 @@ struct TBackupGroupInfo {
   std::string description;  // used in titles
 };
 
-// The group's name, folder, mask and description (each at most 79
-// characters); an unknown group gives empty texts.
+// The group's name, mask and description (each at most 79 characters) and
+// its folder, whole whatever its length; an unknown group gives empty texts.
 TBackupGroupInfo BackupGroupInfo(int group);
 // The name cut to 8 characters with its first "rr" replaced by the year and
 // its first "mm" by the month of a period file suffix "MMRR" (the current

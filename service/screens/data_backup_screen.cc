@@ -8,7 +8,6 @@
 #include <cstdlib>
 
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -59,11 +58,6 @@ std::string NoSlash(std::string f) {
 }
 
 std::string Native(const std::string& dos) { return platform::NativeFileName(dos); }
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = char(c >= 'a' && c <= 'z' ? c - 32 : c);
-  return s;
-}
 
 bool MatchesGroupMask(const std::string& name, const std::string& masks) {
   for (const std::string& mask : ui::SplitCommandWords(masks))
@@ -358,30 +352,15 @@ bool DataRestore(int group) {
   }
   bool settingsReplaced = false;
   if (ok) {
-    // What the archiver wrote is taken only as far as the archive lists it,
-    // and only when every member listed came out as listed (its size and
-    // check sum): an archiver's exit status says nothing of a damaged
-    // member, and a file the listing does not know (another archive hidden
-    // in this one) is never taken. An archiver may change the case of the
-    // names or drop their folders: the file takes the name the archive
-    // lists.
-    std::map<std::string, fs::path> unpacked;  // upper-cased path below the fresh folder
-    for (fs::recursive_directory_iterator it(fresh, ec), end; !ec && it != end; it.increment(ec))
-      if (it->is_regular_file(ec) && !it->is_symlink(ec))
-        unpacked.emplace(Upper(fs::relative(it->path(), fresh, ec).generic_string()), it->path());
+    // What the archiver wrote is taken only as far as the archive lists it
+    // and only when every member came out as listed; the group's masks
+    // choose what of it is taken.
+    std::vector<exchange::TUnpackedMember> unpacked;
+    ok = exchange::MatchUnpackedMembers(fresh, members, kind, unpacked);
     std::vector<std::pair<fs::path, fs::path>> take;  // the unpacked file, its name in the group's folder
-    for (const exchange::TArchiveMember& m : members) {
-      fs::path rel(m.name);
-      auto found = unpacked.find(Upper(m.name));
-      if (found == unpacked.end()) {
-        rel = rel.filename();
-        found = unpacked.find(Upper(rel.string()));
-      }
-      if (found == unpacked.end() || !exchange::UnpackedMemberMatches(found->second.string(), m, kind)) {
-        ok = false;
-        break;
-      }
-      if (complete || MatchesGroupMask(rel.filename().string(), info.mask)) take.emplace_back(found->second, rel);
+    for (const exchange::TUnpackedMember& u : unpacked) {
+      const fs::path rel(u.name);
+      if (complete || MatchesGroupMask(rel.filename().string(), info.mask)) take.emplace_back(u.path, rel);
     }
     if (!ok) unreadable();
     // Everything taken goes into the group's folder, replacing what is there.

@@ -377,7 +377,8 @@ void ExportStockPostingRulesDbf(recfile::TRecordFile* file) {
 }
 
 void ImportStockPostingRulesDbf(recfile::TRecordFile* file) {
-  exchange::ImportFromDbf(file, 1, kDbfName, S("klíče"_kam), std::string(16, 'X'), ReadStockPostingRuleFromDbf);
+  exchange::ImportFromDbf(file, 1, kDbfName, S("klíče"_kam), std::string(16, 'X'), ReadStockPostingRuleFromDbf,
+                          DefineStockPostingRuleDbfFields);
 }
 
 std::string MissingPostingDimension(const TStockPostingRule& rule, std::string_view costCentre,

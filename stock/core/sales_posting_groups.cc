@@ -191,7 +191,8 @@ void ExportStockSalesPostingDbf(recfile::TRecordFile* file) {
 }
 
 void ImportStockSalesPostingDbf(recfile::TRecordFile* file) {
-  exchange::ImportFromDbf(file, 1, kDbfName, "US", "999999", ReadStockSalesGroupFromDbf);
+  exchange::ImportFromDbf(file, 1, kDbfName, "US", "999999", ReadStockSalesGroupFromDbf,
+                          DefineStockSalesGroupDbfFields);
 }
 
 }  // namespace orb::stock

@@ -169,17 +169,38 @@ class TRunFolder {
 
 // Unpacks the package in the run's folder after its members were read: a
 // member with a folder part, an absolute name or ".." refuses the package.
+// The archiver unpacks into a fresh folder of its own; only the members the
+// package lists are taken from it, under their listed names, and only when
+// every one came out as listed (its size and check sum), else nothing is.
 bool UnpackPackage(std::string_view title, const std::string& program, TRunFolder& folder, std::string_view archive) {
-  std::vector<std::string> members;
-  const bool readable = exchange::ListArchiveMembers(folder.Path(archive), members);
-  if (!readable ||
-      !std::all_of(members.begin(), members.end(), [](const std::string& m) { return IsPlainFileName(m); })) {
+  std::vector<exchange::TArchiveMember> members;
+  exchange::TArchiveKind kind;
+  const auto unreadable = [&] {
     WarningHook(Framed(title) + "\x01" + std::string(archive) + "\x01~" +
                 std::string("Balík nelze přečíst nebo obsahuje nepřípustné názvy souborů."_kam));
     return false;
+  };
+  if (!exchange::ListArchiveEntries(folder.Path(archive), members, kind) ||
+      !std::all_of(members.begin(), members.end(),
+                   [](const exchange::TArchiveMember& m) { return IsPlainFileName(m.name); }))
+    return unreadable();
+  std::string fresh = folder.Path("UNPACKXXXXXX");
+  if (::mkdtemp(fresh.data()) == nullptr) {
+    exchange::ReportFileError(title, fresh, 5);
+    return false;
   }
-  for (const std::string& m : members) folder.Made(m);
-  if (!RunArchiver(title, program, Ins().ComDeArc.view(), {std::string(archive), "*.*"}, folder.Folder())) return false;
+  std::error_code ec;
+  const bool ran = RunArchiver(title, program, Ins().ComDeArc.view(), {folder.Path(archive), "*.*"}, fresh);
+  std::vector<exchange::TUnpackedMember> unpacked;
+  const bool matches = ran && exchange::MatchUnpackedMembers(fresh, members, kind, unpacked);
+  bool ok = matches;
+  for (const exchange::TUnpackedMember& u : matches ? unpacked : decltype(unpacked){}) {
+    folder.Made(u.name);
+    if (platform::CopyFile(u.path, folder.Path(u.name), false) != platform::deNone) ok = false;
+  }
+  fs::remove_all(fresh, ec);
+  if (ran && !matches) return unreadable();
+  if (!ok) return false;
   exchange::EraseFile(folder.Path(archive));
   return true;
 }

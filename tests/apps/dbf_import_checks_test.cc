@@ -1,8 +1,10 @@
 // The DBF imports of the modules that read their own exports refuse a file
 // with a faulty number or date as a whole, before anything of it is stored,
 // naming the record and the field: the exchange rates, the price list, the
-// VAT return, the annual depreciation, the small-asset movements and a code
-// list. Each module's own export of an empty table
+// VAT return, the annual depreciation, the small-asset movements, the code
+// lists (the cost centres, the constant symbols, the workers), the price
+// corrections, the order form blocks, the stock's posting tables, the
+// saldokonto and the mikrosaldo. Each module's own export of an empty table
 // gives the file with its layout; a record is appended to it by the file's
 // bytes (dBASE III: the header's record count, header and record lengths and
 // 32-byte field descriptors), all blank but the field under test.
@@ -10,9 +12,11 @@
 
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include "assets/core/annual_depreciation.h"
+#include "bank/screens/constant_symbols.h"
 #include "base/kamenicky.h"
 #include "base/le.h"
 #include "codelists/codelists_fixture.h"
@@ -20,7 +24,16 @@
 #include "codelists/core/exchange_rates.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_settings.h"
+#include "ledger/core/micro_saldo.h"
+#include "ledger/core/micro_saldo_dbf_exchange.h"
+#include "partners/core/price_corrections.h"
 #include "partners/core/price_list.h"
+#include "partners/screens/small_lists.h"
+#include "receivables/core/saldo_dbf.h"
+#include "records/receivables/saldo_files.h"
+#include "stock/core/posting_rules.h"
+#include "stock/core/sales_posting_groups.h"
+#include "trade/core/order_form_blocks.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/global_settings.h"
@@ -85,7 +98,7 @@ void AppendRecord(const std::filesystem::path& p, const std::string& field, cons
 
 struct TImporter {
   const char* name;
-  std::string dbf;  // the header file the export makes
+  std::string dbf;  // the header file the export makes; empty: the one DBF it makes
   std::function<recfile::TRecordFile*()> table;
   std::function<void()> exportIt, importIt, close;
 };
@@ -143,13 +156,43 @@ TEST_F(DbfImportChecksTest, EveryImportRefusesAFaultyNumberOrDateWhole) {
        [&] { Drop(smallassets::SmallAssetMovements().File); }},
       {"cost centres", "STREDISK.DBF", [&] { return Make(a, codelists::SetupCostCentreFile); },
        [&] { codelists::ExportCostCentreDbf(a); }, [&] { codelists::ImportCostCentreDbf(a); }, [&] { Drop(a); }},
+      {"constant symbols", "KSYMB.DBF", [&] { return Make(a, bank::SetupConstantSymbolFile); },
+       [&] { bank::ExportConstantSymbolsDbf(a); }, [&] { bank::ImportConstantSymbolsDbf(a); }, [&] { Drop(a); }},
+      {"price corrections", "CENIKSML.DBF", [&] { return Make(a, partners::SetupPriceCorrectionFile); },
+       [&] { partners::ExportPriceCorrectionsDbf(a); }, [&] { partners::ImportPriceCorrectionsDbf(a); },
+       [&] { Drop(a); }},
+      {"workers", "PRACOVNI.DBF", [&] { return Make(a, partners::SetupWorkerFile); },
+       [&] { partners::ExportWorkerDbf(a); }, [&] { partners::ImportWorkerDbf(a); }, [&] { Drop(a); }},
+      {"order form blocks", "CISOBJED.DBF", [&] { return Make(a, trade::SetupOrderFormBlockFile); },
+       [&] { trade::ExportOrderFormBlocksDbf(a); }, [&] { trade::ImportOrderFormBlocksDbf(a); }, [&] { Drop(a); }},
+      {"stock sales posting", "SK_UCTOP.DBF", [&] { return Make(a, stock::SetupStockSalesPostingFile); },
+       [&] { stock::ExportStockSalesPostingDbf(a); }, [&] { stock::ImportStockSalesPostingDbf(a); }, [&] { Drop(a); }},
+      {"stock posting rules", "SK_UCTOZ.DBF", [&] { return Make(a, stock::SetupStockPostingRuleFile); },
+       [&] { stock::ExportStockPostingRulesDbf(a); }, [&] { stock::ImportStockPostingRulesDbf(a); }, [&] { Drop(a); }},
+      {"saldokonto", receivables::kSaldoDbfName.data(),
+       [&] { return Make(a, [](recfile::PRecordFile& f) { receivables::SetupSaldoFile(f, "SALDO"); }); },
+       [&] { receivables::ExportSaldoDbf(a); }, [&] { receivables::ImportSaldoDbf(a); }, [&] { Drop(a); }},
+      {"mikrosaldo", "",
+       [&] { return Make(a, [](recfile::PRecordFile& f) { ledger::SetupMicroSaldoFile(f, "MSALDO"); }); },
+       [&] { ledger::ExportMicroSaldoDbf(a); }, [&] { ledger::ImportMicroSaldoDbf(a); }, [&] { Drop(a); }},
   };
   for (const TImporter& im : importers) {
     SCOPED_TRACE(im.name);
     recfile::TRecordFile* table = im.table();
     ASSERT_NE(table, nullptr);
+    const auto dbfs = [&] {
+      std::set<std::string> names;
+      for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        if (e.path().extension() == ".DBF") names.insert(e.path().filename().string());
+      return names;
+    };
+    const std::set<std::string> before = dbfs();
     im.exportIt();
-    const std::filesystem::path file(dir / im.dbf);
+    std::string made = im.dbf;
+    for (const std::string& n : dbfs())
+      if (made.empty() && !before.count(n)) made = n;
+    ASSERT_FALSE(made.empty()) << "no DBF made";
+    const std::filesystem::path file(dir / made);
     ASSERT_TRUE(std::filesystem::exists(file)) << file;
     const std::string empty = Bytes(file);
     // The widest number field and a date field of the module's layout.
@@ -158,9 +201,10 @@ TEST_F(DbfImportChecksTest, EveryImportRefusesAFaultyNumberOrDateWhole) {
       if (f.type == 'N' && f.width > number.width) number = f;
       if (f.type == 'D' && date.name.empty()) date = f;
     }
-    ASSERT_GE(number.width, 5) << "a number field to put the faults in";
-    std::vector<std::pair<std::string, std::string>> faults = {
-        {number.name, "1e308"}, {number.name, "nan"}, {number.name, "-"}, {number.name, "24,5"}};
+    ASSERT_TRUE(number.width >= 2 || !date.name.empty()) << "a number or date field to put the faults in";
+    std::vector<std::pair<std::string, std::string>> faults;
+    for (const char* n : {"1e308", "nan", "-", "24,5"})
+      if (std::string_view(n).size() <= size_t(number.width)) faults.push_back({number.name, n});
     if (number.decimals > 0) faults.push_back({number.name, std::string(size_t(number.width), '9')});  // too wide
     if (number.width >= number.decimals + 3)
       faults.push_back({number.name, "1." + std::string(size_t(number.decimals) + 1, '1')});  // too many decimals

@@ -347,6 +347,34 @@ TEST_F(DocumentsDbfInputTest, UnsoundDocumentsAreRefusedEachWithALogLine) {
   EXPECT_THAT(warnings.back(), HasSubstr("[    16]"));
 }
 
+// The values of a document are checked by the import, each document refused
+// by itself; the files are held to their layouts: a header file whose amount
+// column is of another type is refused whole, before anything is stored.
+TEST_F(DocumentsDbfInputTest, AFileOfAnotherLayoutIsRefusedWhole) {
+  WritePair({Doc("1", "1", "10.00", {"10.00"}), Doc("2", "2", "7.50", {"7.50"})});
+  {
+    exchange::TDbfFile shape(dir / "SHAPE.DBF");
+    DefineDocumentHeaderDbfFields(shape);
+    exchange::TDbfFile head(dir / "DOK0324H.DBF");
+    for (const exchange::TDbfField& f : shape.Fields())
+      head.DbfAddField(f.Name(), f.Name() == "KC_DAL" ? 'C' : f.Type(), f.Length(),
+                       f.Name() == "KC_DAL" ? 0 : f.Decimals());
+    head.DbfCreate();
+    for (const auto& d : {Doc("1", "1", "10.00", {"10.00"}), Doc("2", "2", "7.50", {"7.50"})}) {
+      for (const auto& [f, v] : d.header) head.DbfSetFieldText(f, v);
+      head.DbfAppendRecord();
+    }
+    head.DbfDone();
+  }
+  OpenPair();
+  ImportAccountingDocumentsDbf();
+  EXPECT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeFailed);
+  EXPECT_TRUE(Numbers().empty());
+  EXPECT_TRUE(Lines().empty());
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_THAT(warnings.back(), HasSubstr("pole KC_DAL: C místo N(14,2)"));
+}
+
 TEST_F(DocumentsDbfInputTest, ImportModesWorkOnTheInternalNumber) {
   OpenPair();
   AddDocument(Header(1, "50", 0, 3.0, 1), {3.0});

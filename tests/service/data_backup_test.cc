@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 
 #include "exchange/core/disk_copies.h"
 #include "exchange/core/file_utils.h"
@@ -151,6 +152,40 @@ TEST_F(DataBackupTest, BackupAndRestoreRoundTripsThroughBothProfiles) {
     fs::remove(dir / archive);
     fs::remove(transfer / archive);
   }
+}
+
+// A unit whose folder is longer than the stored fields of old: the groups'
+// folders are whole, and a backup and a restore there work in the unit's own
+// folder and write nothing into the folders above it.
+TEST_F(DataBackupTest, AUnitInALongFolderIsBackedUpAndRestoredInPlace) {
+  const fs::path parent = dir / std::string(60, 'p');
+  const fs::path unit = parent / std::string(150 - parent.string().size() - 1, 'u');
+  ASSERT_EQ(unit.string().size(), 150u);
+  fs::create_directories(unit);
+  const auto names = [](const fs::path& folder) {
+    std::set<std::string> n;
+    for (const auto& e : fs::directory_iterator(folder)) n.insert(e.path().filename().string());
+    return n;
+  };
+  const std::set<std::string> before = names(dir);
+  shell::SetProgramDirectoryOverride(unit.string());
+  const std::string working = shell::GetWorkingFolder();
+  EXPECT_EQ(BackupGroupInfo(0).folder, working.back() == '\\' ? working : working + "\\");
+  EXPECT_EQ(BackupGroupInfo(6).folder, BackupGroupInfo(0).folder);
+  EXPECT_EQ(BackupGroupInfo(1).folder, shell::GetPeriodDataFolder() + "\\");
+  Write(unit / "FAKTUR.DAT", std::string(300, 'F'));
+  ScriptAnswers({true});
+  ASSERT_TRUE(DataBackup(0)) << (warnings.empty() ? "" : warnings.back());
+  EXPECT_TRUE(fs::exists(unit / "DOFADATA.LZH"));
+  EXPECT_TRUE(fs::exists(transfer / "DOFADATA.LZH"));
+  Write(unit / "FAKTUR.DAT", "changed since");
+  fs::remove(unit / "DOFADATA.LZH");
+  ScriptAnswers({true, true});
+  ASSERT_TRUE(DataRestore(0)) << (warnings.empty() ? "" : warnings.back());
+  EXPECT_EQ(Bytes((unit / "FAKTUR.DAT").string()), std::string(300, 'F'));
+  EXPECT_EQ(names(parent), std::set<std::string>{unit.filename().string()});
+  EXPECT_EQ(names(dir), before);
+  shell::SetProgramDirectoryOverride(dir.string());
 }
 
 // The archiver's word is not taken for what it unpacked: every member the

@@ -11,6 +11,7 @@
 #include "stock/screens/station_exchange_screen.h"
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "base/progress.h"
@@ -336,6 +337,41 @@ TEST_F(StationExchangeTest, APackageMemberOutsideItsFolderIsRefused) {
   EXPECT_TRUE(refused);
   EXPECT_EQ(LiveFiles(), before);
   EXPECT_FALSE(fs::exists(platform::NativeFileName(shell::GetExportImportFolder()) + "/../S03MAT24.DAT"));
+  EXPECT_TRUE(fs::is_empty(platform::NativeFileName(shell::GetExportImportFolder())));
+}
+
+// The archiver's exit status is not taken for what it unpacked: a package
+// with one byte of a member's packed data flipped, unpacked by an archiver
+// that ends with 0 whatever it met, is refused whole and leaves the live
+// files and the exchange folder as they were.
+TEST_F(StationExchangeTest, APackageWithADamagedMemberIsRefusedWhole) {
+  Enter("central", 0);
+  AddItem("1", "C1", 1, 0);
+  Enter("station", 3);
+  AddItem("1", "A1", 5, 3);
+  SendFromStation();
+  std::string bytes = orb::testing::ReadWholeFile(Package());
+  ASSERT_GT(bytes.size(), 64u);
+  const size_t data =
+      30 + uint8_t(bytes[26]) + (uint8_t(bytes[27]) << 8) + uint8_t(bytes[28]) + (uint8_t(bytes[29]) << 8);
+  bytes[data + 8] = char(bytes[data + 8] ^ 0x40);  // inside the first member's packed data
+  std::ofstream(Package(), std::ios::binary | std::ios::trunc) << bytes;
+  std::ofstream(root + "/arch/ARCHIVER", std::ios::trunc)
+      << ("#!/bin/sh\nmode=$1; archive=$2\nshift 2\n"
+          "case \"$mode\" in\n  a) zip -q -j \"$archive\" \"$@\" ;;\n"
+          "  x) unzip -q -o \"$archive\" >/dev/null 2>&1; exit 0 ;;\nesac\n");
+  fs::permissions(root + "/arch/ARCHIVER", fs::perms::owner_all);
+  Enter("central", 0);
+  const auto before = LiveFiles();
+  warnings.clear();
+  ImportAtCentral();
+  bool refused = false;
+  for (const std::string& w : warnings) refused = refused || w.find("Balík nelze přečíst") != std::string::npos;
+  EXPECT_TRUE(refused) << (warnings.empty() ? "no warning" : warnings.back());
+  CloseFiles();
+  EXPECT_EQ(LiveFiles(), before);
+  OpenFiles();
+  EXPECT_EQ(ItemStations(), (std::map<std::string, int>{{"1/C1", 0}}));
   EXPECT_TRUE(fs::is_empty(platform::NativeFileName(shell::GetExportImportFolder())));
 }
 

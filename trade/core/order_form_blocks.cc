@@ -105,40 +105,44 @@ bool FindOrderFormBlock(std::string_view orderNumber, TOrderFormBlockRecord& blo
   return true;
 }
 
+namespace {
+void DefineOrderFormBlockDbfFields(exchange::TDbfFile& dbf) {
+  dbf.DbfAddField("CISOBJED", 'N', 10, 0);
+  dbf.DbfAddField("CISOBJEDDO", 'N', 10, 0);
+  dbf.DbfAddField("CISPRAC", 'N', 6, 0);
+  dbf.DbfAddField("NAZPRAC", 'C', 20, 0);
+  dbf.DbfAddField("DATVYDANI", 'D', 8, 0);
+  dbf.DbfAddField("DATVRACENI", 'D', 8, 0);
+}
+}  // namespace
+
 void ExportOrderFormBlocksDbf(recfile::TRecordFile* file) {
-  exchange::ExportToDbf(
-      file, 1, kDbfName, "objednávky"_kam, "9999999999",
-      [](exchange::TDbfFile& dbf) {
-        dbf.DbfAddField("CISOBJED", 'N', 10, 0);
-        dbf.DbfAddField("CISOBJEDDO", 'N', 10, 0);
-        dbf.DbfAddField("CISPRAC", 'N', 6, 0);
-        dbf.DbfAddField("NAZPRAC", 'C', 20, 0);
-        dbf.DbfAddField("DATVYDANI", 'D', 8, 0);
-        dbf.DbfAddField("DATVRACENI", 'D', 8, 0);
-      },
-      [](exchange::TDbfFile& dbf, const uint8_t* record) {
-        const TOrderFormBlockRecord& r = Rec(record);
-        dbf.DbfSetFieldText("CISOBJED", r.CISOBJED.view());
-        dbf.DbfSetFieldText("CISOBJEDDO", r.CISOBJEDDO.view());
-        dbf.DbfSetFieldText("CISPRAC", r.CISPRAC.view());
-        dbf.DbfSetFieldText("NAZPRAC", r.NAZPRAC.view());
-        dbf.DbfSetFieldText("DATVYDANI", exchange::DbfDateText(r.DATVYDANI));
-        dbf.DbfSetFieldText("DATVRACENI", exchange::DbfDateText(r.DATVRACENI));
-      });
+  exchange::ExportToDbf(file, 1, kDbfName, "objednávky"_kam, "9999999999", DefineOrderFormBlockDbfFields,
+                        [](exchange::TDbfFile& dbf, const uint8_t* record) {
+                          const TOrderFormBlockRecord& r = Rec(record);
+                          dbf.DbfSetFieldText("CISOBJED", r.CISOBJED.view());
+                          dbf.DbfSetFieldText("CISOBJEDDO", r.CISOBJEDDO.view());
+                          dbf.DbfSetFieldText("CISPRAC", r.CISPRAC.view());
+                          dbf.DbfSetFieldText("NAZPRAC", r.NAZPRAC.view());
+                          dbf.DbfSetFieldText("DATVYDANI", exchange::DbfDateText(r.DATVYDANI));
+                          dbf.DbfSetFieldText("DATVRACENI", exchange::DbfDateText(r.DATVRACENI));
+                        });
 }
 
 void ImportOrderFormBlocksDbf(recfile::TRecordFile* file) {
-  exchange::ImportFromDbf(file, 1, kDbfName, "objednávky"_kam, "9999999999",
-                          [](exchange::TDbfFile& dbf, uint8_t* record) {
-                            TOrderFormBlockRecord& r = *reinterpret_cast<TOrderFormBlockRecord*>(record);
-                            r.CISOBJED = codelists::Cut(dbf.DbfGetFieldText("CISOBJED"), 10);
-                            r.CISOBJEDDO = codelists::Cut(dbf.DbfGetFieldText("CISOBJEDDO"), 10);
-                            r.CISPRAC = codelists::Cut(dbf.DbfGetFieldText("CISPRAC"), 6);
-                            r.NAZPRAC = codelists::Cut(dbf.DbfGetFieldText("NAZPRAC"), 20);
-                            r.DATVYDANI = exchange::DbfDateValue(dbf.DbfGetFieldText("DATVYDANI"));
-                            r.DATVRACENI = exchange::DbfDateValue(dbf.DbfGetFieldText("DATVRACENI"));
-                            NormalizeOrderFormBlock(r);
-                          });
+  exchange::ImportFromDbf(
+      file, 1, kDbfName, "objednávky"_kam, "9999999999",
+      [](exchange::TDbfFile& dbf, uint8_t* record) {
+        TOrderFormBlockRecord& r = *reinterpret_cast<TOrderFormBlockRecord*>(record);
+        r.CISOBJED = codelists::Cut(dbf.DbfGetFieldText("CISOBJED"), 10);
+        r.CISOBJEDDO = codelists::Cut(dbf.DbfGetFieldText("CISOBJEDDO"), 10);
+        r.CISPRAC = codelists::Cut(dbf.DbfGetFieldText("CISPRAC"), 6);
+        r.NAZPRAC = codelists::Cut(dbf.DbfGetFieldText("NAZPRAC"), 20);
+        r.DATVYDANI = exchange::DbfDateValue(dbf.DbfGetFieldText("DATVYDANI"));
+        r.DATVRACENI = exchange::DbfDateValue(dbf.DbfGetFieldText("DATVRACENI"));
+        NormalizeOrderFormBlock(r);
+      },
+      DefineOrderFormBlockDbfFields);
 }
 
 }  // namespace orb::trade
