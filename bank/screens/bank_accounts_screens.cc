@@ -384,8 +384,8 @@ namespace {
 
 // The data link's parameters as the dialog edits them.
 struct TLinkForm {
-  std::string form, title, branch, client, clientName, fixed, table, exportName, exportFolder, importMask,
-      importFolder, program, address, browser;
+  std::string form, title, branch, client, clientName, fixed, table, exportName, exportFolder, importMask, importFolder,
+      program, address, browser;
   uint16_t maxRecords = 0, from = 0, to = 0;
   bool disk = false, counter = false, start = false;
   uint8_t codePage = 0, batch = 0;
@@ -548,7 +548,8 @@ void AddLinkRunFields(ui::TEntryScreen& s, TLinkForm& f, int& row, TLinkFormFiel
 
 // The fields that the form's kind leaves out protected (initial: while the
 // screen is built), and the prompt of the fixed part of the code.
-void ProtectLinkFormFields(ui::TEntryScreen& sc, const TBankAccountRecord& r, const TLinkFormFields& fields, bool initial) {
+void ProtectLinkFormFields(ui::TEntryScreen& sc, const TBankAccountRecord& r, const TLinkFormFields& fields,
+                           bool initial) {
   const uint8_t kind = r.DruhFormulare;
   auto set = [&](int n, bool on) {
     initial ? ui::SetFieldProtection(sc, n, on) : ui::ChangeFieldProtection(sc, n, on);

@@ -442,8 +442,8 @@ void AfterSupplyDate(ui::TEntryScreen& s, TReceivedInvoiceHeader& h, bool change
 }
 
 // The class of the supply: its rules and the access follow when it changed.
-void AfterSupplyClass(ui::TEntryScreen& s, TReceivedInvoiceHeader& h, const TReceivedInvoiceHeader& old,
-                      uint8_t cmd, bool changed) {
+void AfterSupplyClass(ui::TEntryScreen& s, TReceivedInvoiceHeader& h, const TReceivedInvoiceHeader& old, uint8_t cmd,
+                      bool changed) {
   // Left with an arrow key the class only passes the cursor on: its
   // rules and the access follow on Enter, Tab and the other leaving
   // keys.

@@ -307,8 +307,7 @@ void AddPostingFields(ui::TEntryScreen& s, TPostingWork& w) {
   const shell::TInstallationRecord& ir = shell::InstallationRecord();
   ui::AddStringField(s, "   Doklad : ", 1, 44, "999999", 1, 56, 6, 0, nullptr, w.document);
   ui::AddDateField(s, "Datum", 2, 40, common::LongDatePicture(), 2, 46, 0, 0, 0x7fffffff, w.date);
-  ui::AddStringField(s, "       SuAu : ", 3, 1, codelists::MaxAccount(), 3, 15, 6, 0, ValidateAccountIfGiven,
-                     w.suau);
+  ui::AddStringField(s, "       SuAu : ", 3, 1, codelists::MaxAccount(), 3, 15, 6, 0, ValidateAccountIfGiven, w.suau);
   // The three header rows and the column heading stay over the lines.
   s.frozenRows = kHeaderRows;
   s.afterDraw = [&w](ui::TEntryScreen& sc) { DrawPostingHeader(sc, w); };
@@ -373,9 +372,8 @@ void AfterPostingField(ui::TEntryScreen& sc, TPostingWork& w) {
   }
   if (column == pcAccount) {
     FetchLineAccountName(*w.a, line);
-    ui::ChangeFieldProtection(
-        sc, FieldOf(line, pcInvoice),
-        !codelists::IsSaldokontoAccount(Account(w.a->Slots[size_t(line - 1)].SUAUB.view())));
+    ui::ChangeFieldProtection(sc, FieldOf(line, pcInvoice),
+                              !codelists::IsSaldokontoAccount(Account(w.a->Slots[size_t(line - 1)].SUAUB.view())));
   }
   LoadWork(w);
   ui::DrawEntryScreen(sc);

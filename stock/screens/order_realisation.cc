@@ -338,11 +338,10 @@ bool TRealisationPages::ReceiptAccepted() {
     return false;
   }
   if (std::fabs(w.Difference) > 0.0095) {
-    if (!QuestionHook(BoxedLineHook(title2) +
-                      std::string("Rozdíl mezi součtem za řádky a celkovou hodnotou za doklad je "_kam) +
-                      Trimmed(common::FormatRealByPicture("########.##", "########.##", w.Difference)) + " " +
-                      shell::GlobalSettings().UcetniMena_Znak + "~\x01" +
-                      std::string("Doladit ceny automaticky?"_kam) + "\x01"))
+    if (!QuestionHook(
+            BoxedLineHook(title2) + std::string("Rozdíl mezi součtem za řádky a celkovou hodnotou za doklad je "_kam) +
+            Trimmed(common::FormatRealByPicture("########.##", "########.##", w.Difference)) + " " +
+            shell::GlobalSettings().UcetniMena_Znak + "~\x01" + std::string("Doladit ceny automaticky?"_kam) + "\x01"))
       return false;
     DistributeReceiptDifference(d.Lines, w);
   }

@@ -243,8 +243,7 @@ void DocumentNumberTag(ui::TEntryScreen& s, bool changed) {
   h.CISLOFA = common::RightAlignNumberOrZero(h.CISLOFA.view(), 10);
   std::string text = h.CISLOFA.str();
   recfile::TRecordFile* file = CurrentTradeFiles().Header;
-  if (file != nullptr &&
-      !ui::CheckNewRecordNumber(file, HeaderBytes(h), HeaderBytes(TradeStoreImages().Old), 1, text))
+  if (file != nullptr && !ui::CheckNewRecordNumber(file, HeaderBytes(h), HeaderBytes(TradeStoreImages().Old), 1, text))
     return;
   if (!text.empty()) h.CISLOFA = text;
   if (shell::InstallationRecord().RozdilneCislovaniFF == 0) DeriveDocumentNumber(h);
