@@ -200,8 +200,10 @@ void RunAutomaticPosting() {
   RunAutomaticPostingStep();
 }
 
-bool MonthlyProcessing(bool checks) {
-  TMonthlyProcessingHooks& h = MonthlyProcessingHooks;
+namespace {
+
+// The marks of the last run cleared for a new one.
+void ResetMonthlyRunState() {
   ledger::ProcessingStopped() = false;
   gStopWritten = false;
   orb::MonthlyProcessing().Stopped = false;
@@ -209,18 +211,132 @@ bool MonthlyProcessing(bool checks) {
   MonthlyRun().ProcessingInterrupted = false;
   MonthlyRun().SaldoFindings = 0;
   MonthlyRun().Steps.clear();
+}
 
-  if (checks) {
-    if (!receivables::SaldoInitialStateExists()) {
-      receivables::ReportMissingSaldoInitialState();
-      ledger::ProcessingStopped() = true;
-      return false;
+// The checks before a run: the saldokonto's initial state is there and the
+// period is open; false (the run stopped) when one fails.
+bool MonthlyRunMayStart() {
+  if (!receivables::SaldoInitialStateExists()) {
+    receivables::ReportMissingSaldoInitialState();
+    ledger::ProcessingStopped() = true;
+    return false;
+  }
+  if (IsPeriodClosedForProcessing()) {
+    ledger::ProcessingStopped() = true;
+    return false;
+  }
+  return true;
+}
+
+// The period's link file filled: an ordinary period's built from its
+// documents (and the saldokonto's balance-day differences posted into it),
+// another period's taken from the external link files. False when that
+// failed (the run stopped with its reason).
+bool FillPeriodLinkFile(recfile::TRecordFile* file, bool ordinary, bool balanceDay) {
+  bool ok = true;
+  if (ordinary) {
+    ok = BuildLinkFile(true);
+    if (!ok) {
+      Stop("chyba při vytváření spojovacího souboru ... "_kam);
+    } else if (balanceDay) {
+      receivables::ClearBalanceDayDifferences(ledger::ProcessingStopped());
+      if (receivables::ProcessSaldo()) {
+        print::WriteReportLine("");
+        print::WriteReportLineEmphasized("[Saldokonto] - zaúčtování kurzových rozdílů k rozvahovému dni ..."_kam);
+        ResetListedPairHeading();
+        receivables::PostExchangeDifferences();
+      } else {
+        Stop("chyba při zpracování saldokonta ... "_kam);
+      }
+      ledger::SetCurrentMonthType(1);
+      ok = ledger::SortLinkFile(file) && !ledger::ProcessingStopped();
+      if (!ok && !ledger::ProcessingStopped()) Stop("přerušeno třídění spojovacího souboru ... "_kam);
     }
-    if (IsPeriodClosedForProcessing()) {
-      ledger::ProcessingStopped() = true;
-      return false;
+  } else {
+    const uint32_t start = Now();
+    ok = ImportExternalLinkFiles();
+    recfile::FlushRecordFile(file);
+    ShowMonthlyStepTime("Zpracování dokladů"_kam, start);
+    if (!ok) Stop("chyba při převzetí externích spojovacích souborů ... "_kam);
+  }
+  return ok;
+}
+
+// The general ledger posted from the link file: its monthly turnovers
+// zeroed, the automatic postings, the turnovers in key order, an ordinary
+// period's statement levels and annual ledger; then the saldokonto.
+void PostPeriodLedger(recfile::TRecordFile* file, bool ordinary, bool balanceDay) {
+  if (!ledger::OpenGeneralLedger()) {
+    Stop("nelze otevřít hlavní knihu ... "_kam);
+  } else if (!BeginSection(ledger::GeneralLedger().File)) {
+    Stop("nelze uzamknout hlavní knihu ... "_kam);
+  } else if (!ledger::ZeroMonthlyTurnovers()) {
+    Stop("chyba při nulování hlavní knihy ... "_kam);
+  } else {
+    RunAutomaticPosting();
+    if (On(Ins().InsHlavKniha)) {
+      const uint32_t start = Now();
+      ledger::SetCurrentMonthType(1);
+      if (!ledger::PostMonthlyTurnoversInKeyOrder(file)) Stop("přerušeno třídění spojovacího souboru ... "_kam);
+      if (ledger::ProcessingStopped()) Stop("přerušeno účtování hlavní knihy ... "_kam);
+      ShowMonthlyStepTime("Vytvoření hlavní knihy"_kam, start);
+    }
+    if (ordinary) {
+      for (const TStatementLevel& l : StatementLevels()) {
+        if (ledger::ProcessingStopped() || !On(l.Switch())) continue;
+        if (!PostLinkFileAtLevel(l.Title, l.MonthType)) Stop("přerušeno třídění spojovacího souboru ... "_kam);
+        if (ledger::ProcessingStopped()) Stop("přerušeno účtování hlavní knihy ... "_kam);
+      }
+      if (On(Ins().InsVyslRok) && !ledger::ProcessingStopped()) {
+        const uint32_t start = Now();
+        ledger::SetCurrentMonthType(1);
+        ledger::BuildAnnualLedger();
+        ShowMonthlyStepTime("Doplnění roční výsledovky"_kam, start);
+      }
     }
   }
+  EndSection(ledger::GeneralLedger().File);
+  ledger::CloseGeneralLedger();
+  if (!ledger::ProcessingStopped() && On(Ins().InsSaldo) && ordinary && !balanceDay && !receivables::ProcessSaldo())
+    ProcessingRun().ProcessingErrors = true;
+}
+
+// The run's total time, in the protocol and the window.
+uint32_t WriteMonthlyRunTotal(uint32_t runStart) {
+  const uint32_t total = Now() - runStart;
+  print::WriteReportLine("");
+  print::WriteReportLine(std::string("Celková doba zpracování : "_kam) + FormatStepTime(total));
+  if (MonthlyRun().WindowOpen) progress::ShowTotalTime("", runStart, true);
+  return total;
+}
+
+// The end of a run: the protocol closed with its duration, the processed
+// stamp and the error flag as the run ended, and the protocol shown (or the
+// signal given) after errors. True when it was not stopped.
+bool FinishMonthlyRun(const std::string& protocol, uint32_t total) {
+  TMonthlyProcessingHooks& h = MonthlyProcessingHooks;
+  ReportMissingAccountSets();
+  print::CloseReportOutput();
+  WriteProtocolDuration(protocol, total);
+
+  const bool stopped = ledger::ProcessingStopped();
+  if (!stopped) SetProcessedStamp(false);
+  if (ProcessingRun().ProcessingErrors || stopped) {
+    SetProcessingErrorFlag(false);
+    if (MonthlyRun().MultiPeriod) {
+      if (!On(Ins().ZakazSignalizace)) h.Signal();
+    } else if (!stopped) {
+      print::ViewReport(protocol);
+    }
+  }
+  return !stopped;
+}
+
+}  // namespace
+
+bool MonthlyProcessing(bool checks) {
+  ResetMonthlyRunState();
+  if (checks && !MonthlyRunMayStart()) return false;
   progress::OpenRangeWindow();
   MonthlyRun().WindowOpen = true;
   const uint32_t runStart = Now();
@@ -262,67 +378,7 @@ bool MonthlyProcessing(bool checks) {
     // by the first of them; each level's step shows the time of its own
     // posting, the first one's with the read.
     const ledger::TLevelPostingRun levels(lf.File, PostedLevels(ordinary));
-    bool ok = true;
-    if (ordinary) {
-      ok = BuildLinkFile(true);
-      if (!ok) {
-        Stop("chyba při vytváření spojovacího souboru ... "_kam);
-      } else if (balanceDay) {
-        receivables::ClearBalanceDayDifferences(ledger::ProcessingStopped());
-        if (receivables::ProcessSaldo()) {
-          print::WriteReportLine("");
-          print::WriteReportLineEmphasized("[Saldokonto] - zaúčtování kurzových rozdílů k rozvahovému dni ..."_kam);
-          ResetListedPairHeading();
-          receivables::PostExchangeDifferences();
-        } else {
-          Stop("chyba při zpracování saldokonta ... "_kam);
-        }
-        ledger::SetCurrentMonthType(1);
-        ok = ledger::SortLinkFile(lf.File) && !ledger::ProcessingStopped();
-        if (!ok && !ledger::ProcessingStopped()) Stop("přerušeno třídění spojovacího souboru ... "_kam);
-      }
-    } else {
-      const uint32_t start = Now();
-      ok = ImportExternalLinkFiles();
-      recfile::FlushRecordFile(lf.File);
-      ShowMonthlyStepTime("Zpracování dokladů"_kam, start);
-      if (!ok) Stop("chyba při převzetí externích spojovacích souborů ... "_kam);
-    }
-    if (ok) {
-      if (!ledger::OpenGeneralLedger()) {
-        Stop("nelze otevřít hlavní knihu ... "_kam);
-      } else if (!BeginSection(ledger::GeneralLedger().File)) {
-        Stop("nelze uzamknout hlavní knihu ... "_kam);
-      } else if (!ledger::ZeroMonthlyTurnovers()) {
-        Stop("chyba při nulování hlavní knihy ... "_kam);
-      } else {
-        RunAutomaticPosting();
-        if (On(Ins().InsHlavKniha)) {
-          const uint32_t start = Now();
-          ledger::SetCurrentMonthType(1);
-          if (!ledger::PostMonthlyTurnoversInKeyOrder(lf.File)) Stop("přerušeno třídění spojovacího souboru ... "_kam);
-          if (ledger::ProcessingStopped()) Stop("přerušeno účtování hlavní knihy ... "_kam);
-          ShowMonthlyStepTime("Vytvoření hlavní knihy"_kam, start);
-        }
-        if (ordinary) {
-          for (const TStatementLevel& l : StatementLevels()) {
-            if (ledger::ProcessingStopped() || !On(l.Switch())) continue;
-            if (!PostLinkFileAtLevel(l.Title, l.MonthType)) Stop("přerušeno třídění spojovacího souboru ... "_kam);
-            if (ledger::ProcessingStopped()) Stop("přerušeno účtování hlavní knihy ... "_kam);
-          }
-          if (On(Ins().InsVyslRok) && !ledger::ProcessingStopped()) {
-            const uint32_t start = Now();
-            ledger::SetCurrentMonthType(1);
-            ledger::BuildAnnualLedger();
-            ShowMonthlyStepTime("Doplnění roční výsledovky"_kam, start);
-          }
-        }
-      }
-      EndSection(ledger::GeneralLedger().File);
-      ledger::CloseGeneralLedger();
-      if (!ledger::ProcessingStopped() && On(Ins().InsSaldo) && ordinary && !balanceDay && !receivables::ProcessSaldo())
-        ProcessingRun().ProcessingErrors = true;
-    }
+    if (FillPeriodLinkFile(lf.File, ordinary, balanceDay)) PostPeriodLedger(lf.File, ordinary, balanceDay);
     ledger::SetCurrentMonthType(1);
     if (lf.File != nullptr && ledger::LinkFileNeedsSort(lf.File)) ledger::SortLinkFile(lf.File);
     EndSection(lf.File);
@@ -339,26 +395,9 @@ bool MonthlyProcessing(bool checks) {
   } else {
     Stop("nelze vytvořit spojovací soubor ... "_kam);
   }
-  const uint32_t total = Now() - runStart;
-  print::WriteReportLine("");
-  print::WriteReportLine(std::string("Celková doba zpracování : "_kam) + FormatStepTime(total));
-  if (MonthlyRun().WindowOpen) progress::ShowTotalTime("", runStart, true);
+  const uint32_t total = WriteMonthlyRunTotal(runStart);
   closeRunFiles();
-  ReportMissingAccountSets();
-  print::CloseReportOutput();
-  WriteProtocolDuration(protocol, total);
-
-  const bool stopped = ledger::ProcessingStopped();
-  if (!stopped) SetProcessedStamp(false);
-  if (ProcessingRun().ProcessingErrors || stopped) {
-    SetProcessingErrorFlag(false);
-    if (MonthlyRun().MultiPeriod) {
-      if (!On(Ins().ZakazSignalizace)) h.Signal();
-    } else if (!stopped) {
-      print::ViewReport(protocol);
-    }
-  }
-  return !stopped;
+  return FinishMonthlyRun(protocol, total);
 }
 
 }  // namespace orb::closing

@@ -380,78 +380,80 @@ uint8_t EditBankAccount(recfile::TRecordFile* file, bool dialog, bool existing) 
                             Bytes(s.Record));
 }
 
-void EditBankDataLinkParameters() {
-  TBankAccountFileState& st = BankAccounts();
-  TBankAccountRecord& r = st.Record;
-  const bool newAccount = st.File == nullptr || st.File->UpdateMode == 0;
-  const ui::TDialogColors& colours = ui::ColorSets().DialogColors;
-  ui::TWindow* w = ui::MakeWindow(2, 2, 78, 25, true, true, true, colours[0], colours[1], colours[2],
-                                  " Parametry pro datové spojení "_kam);
-  if (w == nullptr) return;
-  ui::DisplayWindow(w);
-  struct TLinkForm {
-    std::string form, title, branch, client, clientName, fixed, table, exportName, exportFolder, importMask,
-        importFolder, program, address, browser;
-    uint16_t maxRecords = 0, from = 0, to = 0;
-    bool disk = false, counter = false, start = false;
-    uint8_t codePage = 0, batch = 0;
-    int32_t exportDate = 0;
-  } f;
-  auto load = [&] {
-    f.form = r.Formular.str();
-    f.title = st.Work.FormTitle;
-    f.branch = r.CisloPobocky.str();
-    f.client = r.CisloKlienta.str();
-    f.clientName = r.NazevKlienta.str();
-    f.fixed = r.PevnaCastKodu.str();
-    f.table = r.TabulkaKodu.str();
-    f.exportName = r.ExportSoubor.str();
-    f.exportFolder = r.ExportAdresar.str();
-    f.importMask = r.ImportMaska.str();
-    f.importFolder = r.ImportAdresar.str();
-    f.program = r.ProgramZpracovani.str();
-    f.maxRecords = r.MaxVetSkupiny.Get();
-    f.from = r.IntervalOd.Get();
-    f.to = r.IntervalDo.Get();
-    f.disk = r.VystupDisk != 0;
-    f.codePage = r.Kodovani;
-    f.counter = r.CislovaniDavky != 0;
-    f.exportDate = r.DatumExportu.Get();
-    f.batch = r.CisloDavky;
-    f.start = r.SpustitProhlizec != 0;
-    f.address = r.InternetAdresa.str();
-    f.browser = r.Prohlizec.str();
-  };
-  auto store = [&] {
-    r.Formular = Cut(common::TrimText(f.form), 12);
-    r.CisloPobocky = Cut(f.branch, 3);
-    r.CisloKlienta = Cut(f.client, 10);
-    r.NazevKlienta = Cut(f.clientName, 20);
-    r.PevnaCastKodu = Cut(f.fixed, 6);
-    r.TabulkaKodu = Cut(f.table, 35);
-    r.ExportSoubor = Cut(f.exportName, 35);
-    r.ExportAdresar = Cut(f.exportFolder, 60);
-    r.ImportMaska = Cut(f.importMask, 35);
-    r.ImportAdresar = Cut(f.importFolder, 60);
-    r.ProgramZpracovani = Cut(f.program, 35);
-    r.MaxVetSkupiny = f.maxRecords;
-    r.IntervalOd = f.from;
-    r.IntervalDo = f.to;
-    r.VystupDisk = f.disk;
-    r.Kodovani = f.codePage;
-    r.CislovaniDavky = f.counter;
-    r.DatumExportu = f.exportDate;
-    r.CisloDavky = f.batch;
-    r.SpustitProhlizec = f.start;
-    r.InternetAdresa = Cut(f.address, 80);
-    r.Prohlizec = Cut(f.browser, 80);
-  };
-  load();
-  ui::TEntryScreen s;
-  ui::InitEntryScreen(s);
-  ui::PrepareDialogEntryScreen(s, colours, w->Inner());
-  constexpr int v = 36;
-  int row = 1;
+namespace {
+
+// The data link's parameters as the dialog edits them.
+struct TLinkForm {
+  std::string form, title, branch, client, clientName, fixed, table, exportName, exportFolder, importMask, importFolder,
+      program, address, browser;
+  uint16_t maxRecords = 0, from = 0, to = 0;
+  bool disk = false, counter = false, start = false;
+  uint8_t codePage = 0, batch = 0;
+  int32_t exportDate = 0;
+};
+
+void LoadLinkForm(TLinkForm& f, const TBankAccountRecord& r, const std::string& title) {
+  f.form = r.Formular.str();
+  f.title = title;
+  f.branch = r.CisloPobocky.str();
+  f.client = r.CisloKlienta.str();
+  f.clientName = r.NazevKlienta.str();
+  f.fixed = r.PevnaCastKodu.str();
+  f.table = r.TabulkaKodu.str();
+  f.exportName = r.ExportSoubor.str();
+  f.exportFolder = r.ExportAdresar.str();
+  f.importMask = r.ImportMaska.str();
+  f.importFolder = r.ImportAdresar.str();
+  f.program = r.ProgramZpracovani.str();
+  f.maxRecords = r.MaxVetSkupiny.Get();
+  f.from = r.IntervalOd.Get();
+  f.to = r.IntervalDo.Get();
+  f.disk = r.VystupDisk != 0;
+  f.codePage = r.Kodovani;
+  f.counter = r.CislovaniDavky != 0;
+  f.exportDate = r.DatumExportu.Get();
+  f.batch = r.CisloDavky;
+  f.start = r.SpustitProhlizec != 0;
+  f.address = r.InternetAdresa.str();
+  f.browser = r.Prohlizec.str();
+}
+
+void StoreLinkForm(const TLinkForm& f, TBankAccountRecord& r) {
+  r.Formular = Cut(common::TrimText(f.form), 12);
+  r.CisloPobocky = Cut(f.branch, 3);
+  r.CisloKlienta = Cut(f.client, 10);
+  r.NazevKlienta = Cut(f.clientName, 20);
+  r.PevnaCastKodu = Cut(f.fixed, 6);
+  r.TabulkaKodu = Cut(f.table, 35);
+  r.ExportSoubor = Cut(f.exportName, 35);
+  r.ExportAdresar = Cut(f.exportFolder, 60);
+  r.ImportMaska = Cut(f.importMask, 35);
+  r.ImportAdresar = Cut(f.importFolder, 60);
+  r.ProgramZpracovani = Cut(f.program, 35);
+  r.MaxVetSkupiny = f.maxRecords;
+  r.IntervalOd = f.from;
+  r.IntervalDo = f.to;
+  r.VystupDisk = f.disk;
+  r.Kodovani = f.codePage;
+  r.CislovaniDavky = f.counter;
+  r.DatumExportu = f.exportDate;
+  r.CisloDavky = f.batch;
+  r.SpustitProhlizec = f.start;
+  r.InternetAdresa = Cut(f.address, 80);
+  r.Prohlizec = Cut(f.browser, 80);
+}
+
+// The numbers of the fields whose protection follows the form's kind.
+struct TLinkFormFields {
+  int fixed = 0, table = 0, max = 0;
+};
+
+constexpr int kLinkValueColumn = 36;
+
+// The fields of the bank's codes and files, from the form to the program
+// that goes on with the data (the first five required); row is the next row.
+void AddLinkFileFields(ui::TEntryScreen& s, TLinkForm& f, int& row, TLinkFormFields& fields) {
+  constexpr int v = kLinkValueColumn;
   ui::SetDefaultRequired(true);
   ui::AddStringField(
       s, Leader("Formulář"_kam), row, 1, std::string(12, 'X'), row, v, 12, 0,
@@ -464,10 +466,10 @@ void EditBankDataLinkParameters() {
   ui::AddStringField(s, Leader("Název klienta"_kam), row, 1, std::string(20, 'X'), row, v, 20, 0, nullptr,
                      f.clientName),
       ++row;
-  const int fixedField = s.fieldCount;
+  fields.fixed = s.fieldCount;
   ui::AddStringField(s, Leader("Pevná část kódu"_kam), row, 1, "999999", row, v, 6, 0, nullptr, f.fixed), ++row;
   ui::SetDefaultRequired(false);
-  const int tableField = s.fieldCount;
+  fields.table = s.fieldCount;
   ui::AddStringField(s, Leader("Název souboru tabulky kódů"_kam), row, 1, std::string(35, 'X'), row, v, 35, 0, nullptr,
                      f.table),
       ++row;
@@ -486,7 +488,13 @@ void EditBankDataLinkParameters() {
   ui::AddStringField(s, Leader("Program pro další zpracování"_kam), row, 1, std::string(35, 'X'), row, v, 35, 0,
                      nullptr, f.program),
       ++row;
-  const int maxField = s.fieldCount;
+}
+
+// The fields of a run, from the size of a group to the browser; the form's
+// title is protected.
+void AddLinkRunFields(ui::TEntryScreen& s, TLinkForm& f, int& row, TLinkFormFields& fields) {
+  constexpr int v = kLinkValueColumn;
+  fields.max = s.fieldCount;
   ui::AddWordField(s, Leader("Maximální počet vět ve skupině"_kam), row, 1, "999", row, v, 0, 0, 999, f.maxRecords),
       ++row;
   ui::AddWordField(s, Leader("Interval účetních souborů od"_kam), row, 1, "999", row, v, 0, 0, 999, f.from);
@@ -536,30 +544,56 @@ void EditBankDataLinkParameters() {
   ui::AddStringField(s, Leader("Program pro přístup k internetu"_kam), row, 1, std::string(80, 'X'), row, v, 35, 0,
                      nullptr, f.browser);
   ui::SetFieldProtection(s, 1, true);
-  auto protect = [&, fixedField, tableField, maxField](ui::TEntryScreen& sc, bool initial) {
-    const uint8_t kind = r.DruhFormulare;
-    auto set = [&](int n, bool on) {
-      initial ? ui::SetFieldProtection(sc, n, on) : ui::ChangeFieldProtection(sc, n, on);
-    };
-    for (int n : {2, 3, fixedField}) set(n, kind == 2);
-    set(tableField, kind == 2 || kind == 4);
-    for (int n : {maxField, maxField + 1, maxField + 2}) set(n, kind >= 2 && kind <= 4);
-    if (ui::TEntryField* fixed = ui::FieldByNumber(sc, fixedField))
-      fixed->prompt =
-          kind == 2 ? std::string(35, ' ') : Leader(kind == 4 ? "Číslo pracovní stanice"_kam : "Pevná část kódu"_kam);
+}
+
+// The fields that the form's kind leaves out protected (initial: while the
+// screen is built), and the prompt of the fixed part of the code.
+void ProtectLinkFormFields(ui::TEntryScreen& sc, const TBankAccountRecord& r, const TLinkFormFields& fields,
+                           bool initial) {
+  const uint8_t kind = r.DruhFormulare;
+  auto set = [&](int n, bool on) {
+    initial ? ui::SetFieldProtection(sc, n, on) : ui::ChangeFieldProtection(sc, n, on);
   };
+  for (int n : {2, 3, fields.fixed}) set(n, kind == 2);
+  set(fields.table, kind == 2 || kind == 4);
+  for (int n : {fields.max, fields.max + 1, fields.max + 2}) set(n, kind >= 2 && kind <= 4);
+  if (ui::TEntryField* fixed = ui::FieldByNumber(sc, fields.fixed))
+    fixed->prompt =
+        kind == 2 ? std::string(35, ' ') : Leader(kind == 4 ? "Číslo pracovní stanice"_kam : "Pevná část kódu"_kam);
+}
+
+}  // namespace
+
+void EditBankDataLinkParameters() {
+  TBankAccountFileState& st = BankAccounts();
+  TBankAccountRecord& r = st.Record;
+  const bool newAccount = st.File == nullptr || st.File->UpdateMode == 0;
+  const ui::TDialogColors& colours = ui::ColorSets().DialogColors;
+  ui::TWindow* w = ui::MakeWindow(2, 2, 78, 25, true, true, true, colours[0], colours[1], colours[2],
+                                  " Parametry pro datové spojení "_kam);
+  if (w == nullptr) return;
+  ui::DisplayWindow(w);
+  TLinkForm f;
+  LoadLinkForm(f, r, st.Work.FormTitle);
+  ui::TEntryScreen s;
+  ui::InitEntryScreen(s);
+  ui::PrepareDialogEntryScreen(s, colours, w->Inner());
+  int row = 1;
+  TLinkFormFields fields;
+  AddLinkFileFields(s, f, row, fields);
+  AddLinkRunFields(s, f, row, fields);
   r.DruhFormulare = DataLinkFormKind(r.Formular.view());
-  protect(s, true);
+  ProtectLinkFormFields(s, r, fields, true);
   s.postEdit = [&](ui::TEntryScreen& sc) {
     const uint8_t cmd = ui::LastEntryCommand();
     if (cmd == ui::ecCancel || sc.current == nullptr) return;
-    store();
+    StoreLinkForm(f, r);
     // The kind follows the form's name; kinds 2 to 4 keep their fixed limits
     // after every field (a value only stepped through leaves them).
     ApplyDataLinkFormKind(r, newAccount, cmd == ui::ecPlus || cmd == ui::ecMinus);
     if (sc.current->number == 0) st.Work.FormTitle = ReadBankFormTitle(r.Formular.view());
-    load();
-    protect(sc, false);
+    LoadLinkForm(f, r, st.Work.FormTitle);
+    ProtectLinkFormFields(sc, r, fields, false);
     ui::DrawEntryScreen(sc);
   };
   ui::DrawEntryScreen(s);
@@ -570,7 +604,7 @@ void EditBankDataLinkParameters() {
     if (cmd == 38 || cmd == ui::ecCancel || cmd == ui::ecDone || cmd == ui::ecLeaveNoStore || cmd == ui::ecPastLast)
       break;
   }
-  store();
+  StoreLinkForm(f, r);
   ui::DisposeEntryScreen(s);
   ui::DisposeWindow(w);
 }

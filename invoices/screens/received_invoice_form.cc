@@ -363,6 +363,132 @@ void LookUpSupplierByBank(int field) {
   if (found) gForm->jumpTo = rfOwnAccount;
 }
 
+// The invoice's number: an empty number takes the next free one; a number
+// another invoice holds is refused (or replaced by a free one the user
+// picks).
+void AfterInvoiceNumber(TReceivedInvoiceHeader& h) {
+  std::string number;
+  if (!ui::CheckNewRecordNumber(gForm->table, Bytes(h), reinterpret_cast<const uint8_t*>(gForm->before), 1, number)) {
+    gForm->jumpTo = rfNumber;
+    return;
+  }
+  if (!number.empty()) h.CISLOFA = common::RightAlignNumberOrZero(common::TrimText(number), 10);
+  if (Ir().CisFaDoLikvidace != 0 && gForm->mode != emRepairInvoice) h.DOKLA141 = LastSixOfNumber(h.CISLOFA.view());
+}
+
+// The invoice's kind, changed or taken from a series: its settings, its
+// supplier and the access to the fields it gives; no kind gives every field.
+void AfterInvoiceKind(ui::TEntryScreen& s, TReceivedInvoiceHeader& h, bool changed) {
+  TReceivedInvoiceSelectionSummary* m = ReceivedInvoiceFiles().Summary.get();
+  const bool fromSeries = m != nullptr && m->KindWithSeries;
+  if (!changed && !fromSeries) return;
+  if (m != nullptr) m->KindWithSeries = false;
+  if (Blank(h.DRUHFAKT.view())) {
+    CurrentReceivedInvoiceKind() = TReceivedInvoiceKind{};
+    SetFullItemAccess(CurrentReceivedInvoiceKind());
+    ApplyAccess(s);
+    return;
+  }
+  LoadReceivedInvoiceKind(h.DRUHFAKT.view());
+  const TReceivedInvoiceKind& k = CurrentReceivedInvoiceKind();
+  if (!Blank(k.Name.view())) {
+    ApplyKindToReceivedInvoice(k, h);
+    partners::TSupplierRecord sup{};
+    if (FindSupplierOfReceivedInvoice(h, sup)) {
+      FillReceivedInvoiceFromSupplier(sup, h);
+      if (!Blank(k.CreditAccount.view())) h.SUAUDODA = k.CreditAccount;
+    }
+    gForm->supplierTriple = SupplierTriple(h);
+    RefreshReceivedInvoiceRate(h);
+    DrawVatLabels(s);
+    ApplyReceivedSupplyClass(h, VatPayer());
+  }
+  ApplyAccess(s);
+}
+
+// The order number's pad names the worker who held it; a number in no pad
+// leaves the worker as it was.
+void AfterOrderNumber(TReceivedInvoiceHeader& h, bool changed) {
+  if (changed && !Blank(h.CISLOBJE.view())) {
+    h.CISLOBJE = common::RightAlignNumber(common::TrimText(h.CISLOBJE.view()), 10);
+    std::string worker, name;
+    if (OrderFormBlockWorkerHook(h.CISLOBJE.view(), worker, name)) {
+      h.CISPRAC = Cut(worker, 6);
+      h.NAZPRAC = Cut(name, 20);
+    }
+  }
+}
+
+// The worker's name from the workers' register (opened for the look-up when
+// it is closed).
+void AfterWorker(TReceivedInvoiceHeader& h) {
+  const bool open = !partners::IsWorkerFileOpen();
+  if (open) partners::OpenWorkerFile();
+  if (!Blank(h.CISPRAC.view())) h.NAZPRAC = Cut(partners::GetWorkerName(h.CISPRAC.view()), 20);
+  if (open) partners::CloseWorkerFile();
+}
+
+// The taxable supply's date, changed: the VAT settings of that date, the
+// supplier's data again where the EU mode changed, and the VAT labels.
+void AfterSupplyDate(ui::TEntryScreen& s, TReceivedInvoiceHeader& h, bool changed) {
+  if (changed) {
+    const bool afterEu = AfterEuAccession();
+    RefreshReceivedInvoiceVatSettings(h);
+    if (afterEu != AfterEuAccession()) {
+      partners::TSupplierRecord sup{};
+      if (FindSupplierOfReceivedInvoice(h, sup)) FillReceivedInvoiceFromSupplier(sup, h);
+    }
+    DrawVatLabels(s);
+  }
+}
+
+// The class of the supply: its rules and the access follow when it changed.
+void AfterSupplyClass(ui::TEntryScreen& s, TReceivedInvoiceHeader& h, const TReceivedInvoiceHeader& old, uint8_t cmd,
+                      bool changed) {
+  // Left with an arrow key the class only passes the cursor on: its
+  // rules and the access follow on Enter, Tab and the other leaving
+  // keys.
+  if (cmd == 6 || cmd == 7 || cmd == 27 || cmd == 28) return;
+  // "+" steps the class forward like the space bar; the keypad's "+"
+  // ends the field as the form's fill key, and the field is entered
+  // again.
+  if (cmd == kFillKeyCommand) StepSupplyClass(h.TYPFAKT, +1);
+  if (old.TYPFAKT != h.TYPFAKT || changed) {
+    ApplyReceivedSupplyClass(h, VatPayer());
+    CurrentReceivedInvoiceKind().VatClass = h.TYPFAKT;
+    ApplyAccess(s);
+  }
+}
+
+// A VAT base or amount (field n): the fill key fills it; a changed or filled
+// one computes the others.
+void AfterVatField(TReceivedInvoiceHeader& h, int n, uint8_t cmd, bool changed) {
+  bool filled = false;
+  if (cmd == kFillKeyCommand) {
+    filled = FillReceivedInvoiceVatField(h, n);
+    // The fill key leaves the field like Enter.
+    ui::LastEntryCommand() = ui::ecEnter;
+  }
+  if (changed || filled) AfterReceivedInvoiceVatField(h, n, VatPayer());
+}
+
+// After field n: the supplier looked up by the bank details once their
+// group is left, the own bank once its pair is left.
+void LookUpBanksAfter(TReceivedInvoiceHeader& h, int n, uint8_t cmd) {
+  // The bank details are looked up once the group is left or its last
+  // field, so that account and bank code can be typed in either order.
+  if (gForm->lookUpSupplier && n != rfAccount && n != rfBankCode) LookUpSupplierByBank(n);
+  // The own bank is looked up when the pair is left forward from its bank
+  // code or backward from its account; a failed look-up keeps the cursor in
+  // place.
+  const bool forward = cmd == ui::ecEnter || cmd == ui::ecTab;
+  if (gForm->lookUpOwnBank && (n == rfOwnBankCode || (n == rfOwnAccount && !forward))) {
+    gForm->lookUpOwnBank = false;
+    NormalizeReceivedInvoiceHeader(h);
+    if (!LookUpOwnBankAccount(h, gForm->bankName)) gForm->jumpTo = n;
+  }
+}
+
 void AfterField(ui::TEntryScreen& s) {
   if (s.current == nullptr) return;
   const int n = s.current->number;
@@ -377,47 +503,8 @@ void AfterField(ui::TEntryScreen& s) {
   }
   StoreVars();
   switch (n) {
-    case rfNumber: {
-      // An empty number takes the next free one; a number another invoice
-      // holds is refused (or replaced by a free one the user picks).
-      std::string number;
-      if (!ui::CheckNewRecordNumber(gForm->table, Bytes(h), reinterpret_cast<const uint8_t*>(gForm->before), 1,
-                                    number)) {
-        gForm->jumpTo = rfNumber;
-        break;
-      }
-      if (!number.empty()) h.CISLOFA = common::RightAlignNumberOrZero(common::TrimText(number), 10);
-      if (Ir().CisFaDoLikvidace != 0 && gForm->mode != emRepairInvoice) h.DOKLA141 = LastSixOfNumber(h.CISLOFA.view());
-      break;
-    }
-    case rfKind: {
-      TReceivedInvoiceSelectionSummary* m = ReceivedInvoiceFiles().Summary.get();
-      const bool fromSeries = m != nullptr && m->KindWithSeries;
-      if (!changed && !fromSeries) break;
-      if (m != nullptr) m->KindWithSeries = false;
-      if (Blank(h.DRUHFAKT.view())) {
-        CurrentReceivedInvoiceKind() = TReceivedInvoiceKind{};
-        SetFullItemAccess(CurrentReceivedInvoiceKind());
-        ApplyAccess(s);
-        break;
-      }
-      LoadReceivedInvoiceKind(h.DRUHFAKT.view());
-      const TReceivedInvoiceKind& k = CurrentReceivedInvoiceKind();
-      if (!Blank(k.Name.view())) {
-        ApplyKindToReceivedInvoice(k, h);
-        partners::TSupplierRecord sup{};
-        if (FindSupplierOfReceivedInvoice(h, sup)) {
-          FillReceivedInvoiceFromSupplier(sup, h);
-          if (!Blank(k.CreditAccount.view())) h.SUAUDODA = k.CreditAccount;
-        }
-        gForm->supplierTriple = SupplierTriple(h);
-        RefreshReceivedInvoiceRate(h);
-        DrawVatLabels(s);
-        ApplyReceivedSupplyClass(h, VatPayer());
-      }
-      ApplyAccess(s);
-      break;
-    }
+    case rfNumber: AfterInvoiceNumber(h); break;
+    case rfKind: AfterInvoiceKind(s, h, changed); break;
     case rfAccount:
     case rfBankCode:
     case rfSpecSymbol:
@@ -428,42 +515,13 @@ void AfterField(ui::TEntryScreen& s) {
     case rfCountry:
       if (changed) RefreshReceivedInvoiceVatSettings(h);
       break;
-    case 16:
-      // The order number's pad names the worker who held it; a number in no
-      // pad leaves the worker as it was.
-      if (changed && !Blank(h.CISLOBJE.view())) {
-        h.CISLOBJE = common::RightAlignNumber(common::TrimText(h.CISLOBJE.view()), 10);
-        std::string worker, name;
-        if (OrderFormBlockWorkerHook(h.CISLOBJE.view(), worker, name)) {
-          h.CISPRAC = Cut(worker, 6);
-          h.NAZPRAC = Cut(name, 20);
-        }
-      }
-      break;
-    case 43: {
-      // The worker's name from the workers' register (opened for the look-up
-      // when it is closed).
-      const bool open = !partners::IsWorkerFileOpen();
-      if (open) partners::OpenWorkerFile();
-      if (!Blank(h.CISPRAC.view())) h.NAZPRAC = Cut(partners::GetWorkerName(h.CISPRAC.view()), 20);
-      if (open) partners::CloseWorkerFile();
-      break;
-    }
+    case 16: AfterOrderNumber(h, changed); break;
+    case 43: AfterWorker(h); break;
     case rfConstSymbol: gForm->constName = ConstantSymbolText(h.KONSTSYM.view()); break;
     case rfOwnAccount:
     case rfOwnBankCode: gForm->lookUpOwnBank = true; break;
     case rfPaymentForm: AfterReceivedInvoicePaymentForm(h); break;
-    case rfSupplyDate:
-      if (changed) {
-        const bool afterEu = AfterEuAccession();
-        RefreshReceivedInvoiceVatSettings(h);
-        if (afterEu != AfterEuAccession()) {
-          partners::TSupplierRecord sup{};
-          if (FindSupplierOfReceivedInvoice(h, sup)) FillReceivedInvoiceFromSupplier(sup, h);
-        }
-        DrawVatLabels(s);
-      }
-      break;
+    case rfSupplyDate: AfterSupplyDate(s, h, changed); break;
     case rfIssueDate: AfterReceivedInvoiceIssueDate(h, changed); break;
     case rfRateDate:
     case rfCurrency:
@@ -479,49 +537,15 @@ void AfterField(ui::TEntryScreen& s) {
       AfterReceivedInvoiceAmount(h);
       if (changed) ApplyReceivedSupplyClass(h, VatPayer());
       break;
-    case rfClass:
-      // Left with an arrow key the class only passes the cursor on: its
-      // rules and the access follow on Enter, Tab and the other leaving
-      // keys.
-      if (cmd == 6 || cmd == 7 || cmd == 27 || cmd == 28) break;
-      // "+" steps the class forward like the space bar; the keypad's "+"
-      // ends the field as the form's fill key, and the field is entered
-      // again.
-      if (cmd == kFillKeyCommand) StepSupplyClass(h.TYPFAKT, +1);
-      if (old.TYPFAKT != h.TYPFAKT || changed) {
-        ApplyReceivedSupplyClass(h, VatPayer());
-        CurrentReceivedInvoiceKind().VatClass = h.TYPFAKT;
-        ApplyAccess(s);
-      }
-      break;
+    case rfClass: AfterSupplyClass(s, h, old, cmd, changed); break;
     case rfReducedBase:
     case rfReducedVat:
     case rfBasicBase:
     case rfBasicVat:
-    case rfNotTaxable: {
-      bool filled = false;
-      if (cmd == kFillKeyCommand) {
-        filled = FillReceivedInvoiceVatField(h, n);
-        // The fill key leaves the field like Enter.
-        ui::LastEntryCommand() = ui::ecEnter;
-      }
-      if (changed || filled) AfterReceivedInvoiceVatField(h, n, VatPayer());
-      break;
-    }
+    case rfNotTaxable: AfterVatField(h, n, cmd, changed); break;
     default: break;
   }
-  // The bank details are looked up once the group is left or its last
-  // field, so that account and bank code can be typed in either order.
-  if (gForm->lookUpSupplier && n != rfAccount && n != rfBankCode) LookUpSupplierByBank(n);
-  // The own bank is looked up when the pair is left forward from its bank
-  // code or backward from its account; a failed look-up keeps the cursor in
-  // place.
-  const bool forward = cmd == ui::ecEnter || cmd == ui::ecTab;
-  if (gForm->lookUpOwnBank && (n == rfOwnBankCode || (n == rfOwnAccount && !forward))) {
-    gForm->lookUpOwnBank = false;
-    NormalizeReceivedInvoiceHeader(h);
-    if (!LookUpOwnBankAccount(h, gForm->bankName)) gForm->jumpTo = n;
-  }
+  LookUpBanksAfter(h, n, cmd);
   NormalizeReceivedInvoiceHeader(h);
   RedrawForm(s);
 }

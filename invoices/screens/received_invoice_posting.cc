@@ -267,6 +267,118 @@ void DrawPostingHeader(const ui::TEntryScreen& s, const TPostingWork& w) {
   text(1, 4, heading + std::string("   SUAU    FAKTURA             MD"_kam) + std::string(" Text účtu         "_kam));
 }
 
+// Line i's fields: the dimensions (those not kept protected), the account
+// and the invoice (protected but for a saldokonto account), the amount and
+// the account's name.
+void AddPostingLine(ui::TEntryScreen& s, TPostingWork& w, int i, const bool (&on)[5]) {
+  auto& t = w.lines[i];
+  const int r = kHeaderRows + 1 + i;
+  // The plot, order, machine and cost centre are checked against
+  // their registers, the account against the chart.
+  struct {
+    std::string* v;
+    const char* picture;
+    int column, width;
+    ui::TFieldValidateProc check;
+  } cols[7] = {{&t.plot, "99999", 1, 5, codelists::ValidatePlotCode},
+               {&t.order, "9999", 7, 4, codelists::ValidateOrderCode},
+               {&t.machine, "9999", 12, 4, codelists::ValidateMachineCode},
+               {&t.centre, "99999", 17, 5, codelists::ValidateCostCentreCode},
+               {&t.performance, "9999", 23, 4, nullptr},
+               {&t.account, "999999", 28, 6, ValidateAccountIfGiven},
+               {&t.invoice, "9999999999", 35, 10, nullptr}};
+  for (int c = 0; c < 7; ++c) {
+    ui::AddStringField(s, "", r, cols[c].column, cols[c].picture, r, cols[c].column, cols[c].width, 0,
+                       c < 5 && !on[c] ? nullptr : cols[c].check, *cols[c].v);
+    if (c < 5 && !on[c]) ui::SetFieldProtection(s, s.last->number, true);
+    if (c == pcInvoice && !codelists::IsSaldokontoAccount(Account(t.account)))
+      ui::SetFieldProtection(s, s.last->number, true);
+  }
+  ui::AddRealField(s, "", r, 46, "###,###,###.##", r, 46, 0, -1e10, 1e10, 2, w.a->Slots[size_t(i)].KCS);
+  // The account's name, shown only.
+  ui::AddStringField(s, "", r, kNameColumn, std::string(kNameWidth, 'X'), r, kNameColumn, kNameWidth, 0, nullptr,
+                     t.name);
+  ui::SetFieldProtection(s, s.last->number, true);
+}
+
+// The posting's fields: the document, the date and the account over the
+// lines, then every line.
+void AddPostingFields(ui::TEntryScreen& s, TPostingWork& w) {
+  const shell::TInstallationRecord& ir = shell::InstallationRecord();
+  ui::AddStringField(s, "   Doklad : ", 1, 44, "999999", 1, 56, 6, 0, nullptr, w.document);
+  ui::AddDateField(s, "Datum", 2, 40, common::LongDatePicture(), 2, 46, 0, 0, 0x7fffffff, w.date);
+  ui::AddStringField(s, "       SuAu : ", 3, 1, codelists::MaxAccount(), 3, 15, 6, 0, ValidateAccountIfGiven, w.suau);
+  // The three header rows and the column heading stay over the lines.
+  s.frozenRows = kHeaderRows;
+  s.afterDraw = [&w](ui::TEntryScreen& sc) { DrawPostingHeader(sc, w); };
+  if (double(w.h->UHRADKCS) != 0) ui::SetFieldProtection(s, 2, true);
+  const bool on[5] = {ir.PovinyPozem != 0, ir.PovinyZakaz != 0, ir.PovinyStroj != 0, ir.PovinyStred != 0,
+                      ir.PovinyVykon != 0};
+  for (int i = 0; i < kMaxReceivedInvoiceLines; ++i) AddPostingLine(s, w, i, on);
+}
+
+// The hint of the field the cursor enters, and the header drawn again.
+void ShowPostingHint(ui::TEntryScreen& sc, TPostingWork& w) {
+  const int n = sc.current != nullptr ? sc.current->number : -1;
+  const int c = ColumnOfField(n);
+  std::string hint =
+      n == 0           ? std::string("Číslo dokladu, pro likvidaci nákladů"_kam)
+      : n == 1         ? std::string("Datum zaúčtování"_kam)
+      : c == pcAccount ? std::string("SuAu")
+      : c == pcInvoice ? std::string("Faktura")
+      : c == pcAmount
+          ? std::string("Částka pro zaúčtování - klávesou <+> se doplňuje zbytek hodnoty pro zaúčtování"_kam)
+      : c >= 0 ? codelists::CapitalizeFirst(codelists::GetDimensionCaption(c == pcPlot      ? 7
+                                                                           : c == pcOrder   ? 5
+                                                                           : c == pcMachine ? 6
+                                                                           : c == pcCentre  ? 3
+                                                                                            : 4))
+               : std::string();
+  MessageLineHook(hint);
+  DrawPostingHeader(sc, w);
+}
+
+// After a field: its command performed (Intrastat, the VAT classification,
+// the fill key's remainder or the line above), the lines from the kind
+// after a header field, and the account's name.
+void AfterPostingField(ui::TEntryScreen& sc, TPostingWork& w) {
+  const int n = sc.current != nullptr ? sc.current->number : -1;
+  const uint8_t cmd = ui::LastEntryCommand();
+  StoreWork(w);
+  const int line = LineOfField(n), column = ColumnOfField(n);
+  if (cmd == kIntrastatCommand) {
+    ReceivedInvoiceIntrastatHook(*w.h);
+  } else if (cmd == kVatClassificationCommand) {
+    EditReceivedInvoiceVatClassification(*w.h);
+  } else if (line > 0 && (column == pcPlot || column == pcOrder || column == pcMachine)) {
+    ApplyCostLineDimensionDefaults(w.a->Slots[size_t(line - 1)], column);
+  }
+  if (line == 0) {
+    // After a header field the lines come from the kind while line 1
+    // is still empty.
+    GenerateReceivedInvoiceLines(*w.a, *w.h, *w.kind);
+  } else if (column == pcAmount && cmd == kFillKeyCommand) {
+    TReceivedInvoiceLine& l = w.a->Slots[size_t(line - 1)];
+    const double r = InvoiceCostRemainder(*w.a, *w.h) + double(l.KCS);
+    if (r != 0) l.KCS = Hundredths(r);
+  } else if (column != pcAmount && column != pcInvoice && cmd == kFillKeyCommand && line > 1) {
+    auto& above = w.lines[line - 2];
+    auto& here = w.lines[line - 1];
+    std::string* from[6] = {&above.plot,   &above.order,       &above.machine,
+                            &above.centre, &above.performance, &above.account};
+    std::string* to[6] = {&here.plot, &here.order, &here.machine, &here.centre, &here.performance, &here.account};
+    if (!Blank(*from[column])) *to[column] = *from[column];
+    StoreWork(w);
+  }
+  if (column == pcAccount) {
+    FetchLineAccountName(*w.a, line);
+    ui::ChangeFieldProtection(sc, FieldOf(line, pcInvoice),
+                              !codelists::IsSaldokontoAccount(Account(w.a->Slots[size_t(line - 1)].SUAUB.view())));
+  }
+  LoadWork(w);
+  ui::DrawEntryScreen(sc);
+}
+
 }  // namespace
 
 bool PostInvoiceCosts(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& h, const TReceivedInvoiceKind& kind,
@@ -289,104 +401,9 @@ bool PostInvoiceCosts(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& h, const
     int count = 0;
     ui::ClearButtonBar(bar, count);
     auto setup = [&w](ui::TEntryScreen& s, void*, int& column, int& row) {
-      const shell::TInstallationRecord& ir = shell::InstallationRecord();
-      ui::AddStringField(s, "   Doklad : ", 1, 44, "999999", 1, 56, 6, 0, nullptr, w.document);
-      ui::AddDateField(s, "Datum", 2, 40, common::LongDatePicture(), 2, 46, 0, 0, 0x7fffffff, w.date);
-      ui::AddStringField(s, "       SuAu : ", 3, 1, codelists::MaxAccount(), 3, 15, 6, 0, ValidateAccountIfGiven,
-                         w.suau);
-      // The three header rows and the column heading stay over the lines.
-      s.frozenRows = kHeaderRows;
-      s.afterDraw = [&w](ui::TEntryScreen& sc) { DrawPostingHeader(sc, w); };
-      if (double(w.h->UHRADKCS) != 0) ui::SetFieldProtection(s, 2, true);
-      const bool on[5] = {ir.PovinyPozem != 0, ir.PovinyZakaz != 0, ir.PovinyStroj != 0, ir.PovinyStred != 0,
-                          ir.PovinyVykon != 0};
-      for (int i = 0; i < kMaxReceivedInvoiceLines; ++i) {
-        auto& t = w.lines[i];
-        const int r = kHeaderRows + 1 + i;
-        // The plot, order, machine and cost centre are checked against
-        // their registers, the account against the chart.
-        struct {
-          std::string* v;
-          const char* picture;
-          int column, width;
-          ui::TFieldValidateProc check;
-        } cols[7] = {{&t.plot, "99999", 1, 5, codelists::ValidatePlotCode},
-                     {&t.order, "9999", 7, 4, codelists::ValidateOrderCode},
-                     {&t.machine, "9999", 12, 4, codelists::ValidateMachineCode},
-                     {&t.centre, "99999", 17, 5, codelists::ValidateCostCentreCode},
-                     {&t.performance, "9999", 23, 4, nullptr},
-                     {&t.account, "999999", 28, 6, ValidateAccountIfGiven},
-                     {&t.invoice, "9999999999", 35, 10, nullptr}};
-        for (int c = 0; c < 7; ++c) {
-          ui::AddStringField(s, "", r, cols[c].column, cols[c].picture, r, cols[c].column, cols[c].width, 0,
-                             c < 5 && !on[c] ? nullptr : cols[c].check, *cols[c].v);
-          if (c < 5 && !on[c]) ui::SetFieldProtection(s, s.last->number, true);
-          if (c == pcInvoice && !codelists::IsSaldokontoAccount(Account(t.account)))
-            ui::SetFieldProtection(s, s.last->number, true);
-        }
-        ui::AddRealField(s, "", r, 46, "###,###,###.##", r, 46, 0, -1e10, 1e10, 2, w.a->Slots[size_t(i)].KCS);
-        // The account's name, shown only.
-        ui::AddStringField(s, "", r, kNameColumn, std::string(kNameWidth, 'X'), r, kNameColumn, kNameWidth, 0, nullptr,
-                           t.name);
-        ui::SetFieldProtection(s, s.last->number, true);
-      }
-      s.preEdit = [&w](ui::TEntryScreen& sc) {
-        const int n = sc.current != nullptr ? sc.current->number : -1;
-        const int c = ColumnOfField(n);
-        std::string hint =
-            n == 0           ? std::string("Číslo dokladu, pro likvidaci nákladů"_kam)
-            : n == 1         ? std::string("Datum zaúčtování"_kam)
-            : c == pcAccount ? std::string("SuAu")
-            : c == pcInvoice ? std::string("Faktura")
-            : c == pcAmount
-                ? std::string("Částka pro zaúčtování - klávesou <+> se doplňuje zbytek hodnoty pro zaúčtování"_kam)
-            : c >= 0 ? codelists::CapitalizeFirst(codelists::GetDimensionCaption(c == pcPlot      ? 7
-                                                                                 : c == pcOrder   ? 5
-                                                                                 : c == pcMachine ? 6
-                                                                                 : c == pcCentre  ? 3
-                                                                                                  : 4))
-                     : std::string();
-        MessageLineHook(hint);
-        DrawPostingHeader(sc, w);
-      };
-      s.postEdit = [&w](ui::TEntryScreen& sc) {
-        const int n = sc.current != nullptr ? sc.current->number : -1;
-        const uint8_t cmd = ui::LastEntryCommand();
-        StoreWork(w);
-        const int line = LineOfField(n), column = ColumnOfField(n);
-        if (cmd == kIntrastatCommand) {
-          ReceivedInvoiceIntrastatHook(*w.h);
-        } else if (cmd == kVatClassificationCommand) {
-          EditReceivedInvoiceVatClassification(*w.h);
-        } else if (line > 0 && (column == pcPlot || column == pcOrder || column == pcMachine)) {
-          ApplyCostLineDimensionDefaults(w.a->Slots[size_t(line - 1)], column);
-        }
-        if (line == 0) {
-          // After a header field the lines come from the kind while line 1
-          // is still empty.
-          GenerateReceivedInvoiceLines(*w.a, *w.h, *w.kind);
-        } else if (column == pcAmount && cmd == kFillKeyCommand) {
-          TReceivedInvoiceLine& l = w.a->Slots[size_t(line - 1)];
-          const double r = InvoiceCostRemainder(*w.a, *w.h) + double(l.KCS);
-          if (r != 0) l.KCS = Hundredths(r);
-        } else if (column != pcAmount && column != pcInvoice && cmd == kFillKeyCommand && line > 1) {
-          auto& above = w.lines[line - 2];
-          auto& here = w.lines[line - 1];
-          std::string* from[6] = {&above.plot,   &above.order,       &above.machine,
-                                  &above.centre, &above.performance, &above.account};
-          std::string* to[6] = {&here.plot, &here.order, &here.machine, &here.centre, &here.performance, &here.account};
-          if (!Blank(*from[column])) *to[column] = *from[column];
-          StoreWork(w);
-        }
-        if (column == pcAccount) {
-          FetchLineAccountName(*w.a, line);
-          ui::ChangeFieldProtection(
-              sc, FieldOf(line, pcInvoice),
-              !codelists::IsSaldokontoAccount(Account(w.a->Slots[size_t(line - 1)].SUAUB.view())));
-        }
-        LoadWork(w);
-        ui::DrawEntryScreen(sc);
-      };
+      AddPostingFields(s, w);
+      s.preEdit = [&w](ui::TEntryScreen& sc) { ShowPostingHint(sc, w); };
+      s.postEdit = [&w](ui::TEntryScreen& sc) { AfterPostingField(sc, w); };
       column = 70;
       row = kHeaderRows;
     };

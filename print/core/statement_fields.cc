@@ -70,19 +70,27 @@ int KeywordNumber(std::string_view word) {
 TStatementBodyState& StatementBody() { return gBody; }
 void ResetStatementBody() { gBody = TStatementBodyState(); }
 
-bool ParseStatementBodyLine(std::string& line, int bodyLine) {
+namespace {
+
+// One line of a statement's body being read: its tags taken one by one into
+// the body's fields and the rows' definitions. Each routine that takes a tag
+// is false when the line ends there (a fault reported).
+struct TBodyLineReader {
+  std::string& line;
+  const int bodyLine;
   TStatementState& s = StatementState();
   bool marked = false, cellSeen = false, rowKeyword = false, counted = false, done = false;
-  auto lineError = [&](std::string_view message, std::string_view value, int position, int length) {
+
+  void LineError(std::string_view message, std::string_view value, int position, int length) {
     NoteFirstErrorPosition(position);
     ReportLineError(message, value, position, length);
-  };
-  auto needCell = [&](int position) {
+  }
+  bool NeedCell(int position) {
     if (gBody.currentRow > 0 && gBody.currentColumn > 0) return true;
-    lineError("Chybí definice buňky. Například: @A, @B ..."_kam, line, position, 0);
+    LineError("Chybí definice buňky. Například: @A, @B ..."_kam, line, position, 0);
     return false;
-  };
-  auto add = [&](int number, const std::string& word, int position, int width) -> TStatementField& {
+  }
+  TStatementField& Add(int number, const std::string& word, int position, int width) {
     TStatementField f;
     f.keyword = number;
     f.bodyLine = bodyLine;
@@ -91,10 +99,163 @@ bool ParseStatementBodyLine(std::string& line, int bodyLine) {
     f.width = width;
     gBody.fields.push_back(std::move(f));
     return gBody.fields.back();
-  };
+  }
+  bool FormVariable(const std::string& word, int position);
+  bool Keyword(int number, const std::string& word, int position, size_t end);
+  bool SumRow(TStatementRow* row, const std::string& rest, size_t end, int position);
+  bool AccountRow(TStatementRow* row, std::string& rest, size_t end, int position);
+  bool CellField(int number, const std::string& word, int position);
+};
+
+// A form variable's tag ("@&name"), taken while the line has room for one.
+bool TBodyLineReader::FormVariable(const std::string& word, int position) {
+  const int formVariables =
+      static_cast<int>(std::count_if(gBody.fields.begin(), gBody.fields.end(),
+                                     [](const TStatementField& f) { return f.keyword == kCellFieldKeyword + 1; }));
+  if (formVariables < kMaxFormVariables) {
+    // Form variables are fields of the definition variables; the word
+    // stays in the picture behind the field. An unknown one ends the
+    // line.
+    std::string name = word;
+    name.erase(std::remove(name.begin(), name.end(), '&'), name.end());
+    if (!CheckFormVariable(name, position)) return false;
+    Add(kCellFieldKeyword + 1, word, position, 0);
+  }
+  return true;
+}
+
+// A keyword's tag (number), end just after the word: a row's kind and
+// definition, a cell, or a field of the keyword.
+bool TBodyLineReader::Keyword(int number, const std::string& word, int position, size_t end) {
+  std::string rest = TrimText(std::string_view(line).substr(end));
+  TStatementRow* row = gBody.currentRow > 0 ? &s.rows[gBody.currentRow - 1] : nullptr;
+  switch (number) {
+    case 0:
+    case 1: break;
+    case 2: return SumRow(row, rest, end, position);
+    case 3: return AccountRow(row, rest, end, position);
+    case 4:
+      if (!NeedCell(position)) return false;
+      row->kind = 3;
+      rowKeyword = marked = true;
+      break;
+    case 5: marked = true; break;
+    case 6:
+      gBody.controlLine = bodyLine;
+      Add(number, word, position, 20).readOnly = true;
+      break;
+    case 14: break;
+    case 21:
+    case 22: {
+      bool& placed = number == 21 ? gBody.slotOneField : gBody.slotTwoField;
+      Add(number, word, position, 5).readOnly = placed;
+      placed = true;
+      CheckPeriodSlot(number - 20, position);
+      break;
+    }
+    case 38: {
+      gBody.keyMode = true;
+      TStatementField& f = Add(number, word, position, LevelKeyLength(s.ledgerLevel));
+      f.readOnly = s.ledgerLevel == 3 || (s.ledgerLevel >= 8 && s.ledgerLevel <= 13);
+      f.tag = 2000;
+      break;
+    }
+    case 39: Add(number, word, position, s.keyTextWidth).readOnly = !s.editComputed; break;
+    case kCellFieldKeyword: return CellField(number, word, position);
+    default: {
+      TStatementField& f = Add(number, word, position, KeywordFieldWidth(number));
+      f.protectedField = number >= 8 && number <= 13;
+      if (number >= 42 && number <= 45) f.tag = static_cast<uint16_t>(1000 + number - 42);
+      if (number >= 23 && number <= 37) CheckPeriodSlot(number - 22, position);
+      break;
+    }
+  }
+  return true;
+}
+
+// @RADEK: the current cell's row sums the rows the rest of the line lists.
+bool TBodyLineReader::SumRow(TStatementRow* row, const std::string& rest, size_t end, int position) {
+  if (!NeedCell(position)) return false;
+  if (!CheckRowList(rest, static_cast<int>(end))) return false;
+  row->kind = 2;
+  row->definition = rest;
+  // The cells of a sum row are computed: read-only unless @EDIT.
+  if (!s.editComputed)
+    for (TStatementField& f : gBody.fields)
+      if (f.keyword == kCellFieldKeyword && f.row == gBody.currentRow) f.readOnly = true;
+  rowKeyword = marked = true;
+  done = true;
+  return true;
+}
+
+// @UCET: the current cell's row takes the accounts the rest of the line
+// lists, with the cells' variables written there.
+bool TBodyLineReader::AccountRow(TStatementRow* row, std::string& rest, size_t end, int position) {
+  if (!NeedCell(position)) return false;
+  // The cells' variable names come from the text as written.
+  std::vector<std::pair<int, std::string>> cellVariables;
+  for (int k = 1; k <= std::min(s.columnCount, kStatementColumns); ++k) {
+    std::string part = ColumnPart(rest, k);
+    if (!part.empty() && part[0] == '&') cellVariables.emplace_back(k, TrimText(part.substr(1, 15)));
+  }
+  // With @NAHRADA_PROMENNYCH the row's "&" variables are replaced
+  // once, here, in the definition itself; otherwise at every fill.
+  if (s.replaceVariables && !SubstituteDefinitionVariables(rest, 0, 0, static_cast<int>(line.find(rest, end)), true))
+    return false;
+  if (!CheckAccountText(rest, true, s.columnCount)) return false;
+  if (s.accountFilterGiven && !CheckAccountsInFilter(s.accountFilter, rest)) return false;
+  row->kind = 1;
+  row->definition = rest;
+  for (auto& [k, name] : cellVariables)
+    s.cellVariables[static_cast<size_t>(gBody.currentRow - 1)][static_cast<size_t>(k - 1)] = std::move(name);
+  rowKeyword = marked = true;
+  done = true;
+  return true;
+}
+
+// A cell's tag ("@A" or "@A12", the row counted on when it is left out):
+// the cell becomes the current one and a field of the body.
+bool TBodyLineReader::CellField(int number, const std::string& word, int position) {
+  char letter = word.empty() ? 0 : static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
+  if (letter < 'A' || letter > 'O') {
+    LineError("Neznámý idetinfikátor"_kam, word, position, static_cast<int>(word.size()));
+    return false;
+  }
+  int column = 0, cellRow = 0;
+  std::string address = word;
+  address[0] = letter;
+  if (address.size() == 1) address += std::to_string(gBody.rowCounter + (counted ? 0 : 1));
+  if (!CheckCellAddress(address, column, cellRow, true, true, position)) return false;
+  if (!counted) {
+    ++gBody.rowCounter;
+    counted = true;
+  }
+  gBody.currentColumn = column;
+  gBody.currentRow = cellRow;
+  if (column > s.columnCount || !s.columns[column - 1].defined) {
+    LineError("Sloupec není v záhlaví formuláře definován."_kam, word, position, static_cast<int>(word.size()));
+    return false;
+  }
+  if (cellRow > gBody.highestRow) gBody.highestRow = cellRow;
+  if (cellRow > s.rowCount) s.rowCount = cellRow;
+  cellSeen = true;
+  TStatementField& f = Add(number, word, position, 0);
+  f.row = cellRow;
+  f.column = column;
+  if (!s.editComputed) {
+    f.protectedField = s.columns[column - 1].type == 3;
+    f.readOnly = s.cells[cellRow - 1][column - 1].kind == 2;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParseStatementBodyLine(std::string& line, int bodyLine) {
+  TBodyLineReader r{line, bodyLine};
   size_t at;
   // The rest of a line after @RADEK or @UCET is the row's definition.
-  while (!done && (at = line.find('@')) != std::string::npos) {
+  while (!r.done && (at = line.find('@')) != std::string::npos) {
     line[at] = ' ';
     size_t end = at + 1;
     if (end < line.size()) ++end;
@@ -102,137 +263,18 @@ bool ParseStatementBodyLine(std::string& line, int bodyLine) {
     std::string word = line.substr(at + 1, end - at - 1);
     int position = static_cast<int>(at) + 1;
     if (!word.empty() && word[0] == '&') {
-      const int formVariables =
-          static_cast<int>(std::count_if(gBody.fields.begin(), gBody.fields.end(),
-                                         [](const TStatementField& f) { return f.keyword == kCellFieldKeyword + 1; }));
-      if (formVariables < kMaxFormVariables) {
-        // Form variables are fields of the definition variables; the word
-        // stays in the picture behind the field. An unknown one ends the
-        // line.
-        std::string name = word;
-        name.erase(std::remove(name.begin(), name.end(), '&'), name.end());
-        if (!CheckFormVariable(name, position)) return marked;
-        add(kCellFieldKeyword + 1, word, position, 0);
-      }
+      if (!r.FormVariable(word, position)) return r.marked;
       continue;
     }
-    int number = KeywordNumber(word);
-    std::string rest = TrimText(std::string_view(line).substr(end));
-    TStatementRow* row = gBody.currentRow > 0 ? &s.rows[gBody.currentRow - 1] : nullptr;
-    switch (number) {
-      case 0:
-      case 1: break;
-      case 2:
-        if (!needCell(position)) return marked;
-        if (!CheckRowList(rest, static_cast<int>(end))) return marked;
-        row->kind = 2;
-        row->definition = rest;
-        // The cells of a sum row are computed: read-only unless @EDIT.
-        if (!s.editComputed)
-          for (TStatementField& f : gBody.fields)
-            if (f.keyword == kCellFieldKeyword && f.row == gBody.currentRow) f.readOnly = true;
-        rowKeyword = marked = true;
-        done = true;
-        break;
-      case 3: {
-        if (!needCell(position)) return marked;
-        // The cells' variable names come from the text as written.
-        std::vector<std::pair<int, std::string>> cellVariables;
-        for (int k = 1; k <= std::min(s.columnCount, kStatementColumns); ++k) {
-          std::string part = ColumnPart(rest, k);
-          if (!part.empty() && part[0] == '&') cellVariables.emplace_back(k, TrimText(part.substr(1, 15)));
-        }
-        // With @NAHRADA_PROMENNYCH the row's "&" variables are replaced
-        // once, here, in the definition itself; otherwise at every fill.
-        if (s.replaceVariables &&
-            !SubstituteDefinitionVariables(rest, 0, 0, static_cast<int>(line.find(rest, end)), true))
-          return marked;
-        if (!CheckAccountText(rest, true, s.columnCount)) return marked;
-        if (s.accountFilterGiven && !CheckAccountsInFilter(s.accountFilter, rest)) return marked;
-        row->kind = 1;
-        row->definition = rest;
-        for (auto& [k, name] : cellVariables)
-          s.cellVariables[static_cast<size_t>(gBody.currentRow - 1)][static_cast<size_t>(k - 1)] = std::move(name);
-        rowKeyword = marked = true;
-        done = true;
-        break;
-      }
-      case 4:
-        if (!needCell(position)) return marked;
-        row->kind = 3;
-        rowKeyword = marked = true;
-        break;
-      case 5: marked = true; break;
-      case 6:
-        gBody.controlLine = bodyLine;
-        add(number, word, position, 20).readOnly = true;
-        break;
-      case 14: break;
-      case 21:
-      case 22: {
-        bool& placed = number == 21 ? gBody.slotOneField : gBody.slotTwoField;
-        add(number, word, position, 5).readOnly = placed;
-        placed = true;
-        CheckPeriodSlot(number - 20, position);
-        break;
-      }
-      case 38: {
-        gBody.keyMode = true;
-        TStatementField& f = add(number, word, position, LevelKeyLength(s.ledgerLevel));
-        f.readOnly = s.ledgerLevel == 3 || (s.ledgerLevel >= 8 && s.ledgerLevel <= 13);
-        f.tag = 2000;
-        break;
-      }
-      case 39: add(number, word, position, s.keyTextWidth).readOnly = !s.editComputed; break;
-      case kCellFieldKeyword: {
-        char letter = word.empty() ? 0 : static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
-        if (letter < 'A' || letter > 'O') {
-          lineError("Neznámý idetinfikátor"_kam, word, position, static_cast<int>(word.size()));
-          return marked;
-        }
-        int column = 0, cellRow = 0;
-        std::string address = word;
-        address[0] = letter;
-        if (address.size() == 1) address += std::to_string(gBody.rowCounter + (counted ? 0 : 1));
-        if (!CheckCellAddress(address, column, cellRow, true, true, position)) return marked;
-        if (!counted) {
-          ++gBody.rowCounter;
-          counted = true;
-        }
-        gBody.currentColumn = column;
-        gBody.currentRow = cellRow;
-        if (column > s.columnCount || !s.columns[column - 1].defined) {
-          lineError("Sloupec není v záhlaví formuláře definován."_kam, word, position, static_cast<int>(word.size()));
-          return marked;
-        }
-        if (cellRow > gBody.highestRow) gBody.highestRow = cellRow;
-        if (cellRow > s.rowCount) s.rowCount = cellRow;
-        cellSeen = true;
-        TStatementField& f = add(number, word, position, 0);
-        f.row = cellRow;
-        f.column = column;
-        if (!s.editComputed) {
-          f.protectedField = s.columns[column - 1].type == 3;
-          f.readOnly = s.cells[cellRow - 1][column - 1].kind == 2;
-        }
-        break;
-      }
-      default: {
-        TStatementField& f = add(number, word, position, KeywordFieldWidth(number));
-        f.protectedField = number >= 8 && number <= 13;
-        if (number >= 42 && number <= 45) f.tag = static_cast<uint16_t>(1000 + number - 42);
-        if (number >= 23 && number <= 37) CheckPeriodSlot(number - 22, position);
-        break;
-      }
-    }
+    if (!r.Keyword(KeywordNumber(word), word, position, end)) return r.marked;
   }
   for (char& c : line)
     if (c == '@') c = ' ';
-  if (cellSeen && !rowKeyword) {
+  if (r.cellSeen && !r.rowKeyword) {
     NoteFirstErrorPosition(80);
     ReportLineError("Chybí definice parametrů. Například : @Ucet , @Radek, @Tab ..."_kam, line, 0, 0);
   }
-  return marked;
+  return r.marked;
 }
 
 std::string StatementCellStatus(int row, int column) {

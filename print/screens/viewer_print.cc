@@ -186,6 +186,158 @@ std::string PrinterName() {
   return shell::PrintHelper().WindowsPrinterNames[size_t(slot - 1)];
 }
 
+// Where a print goes: a printer's port or a device, written through a work
+// file, or a file of its own (a Windows printer's print included).
+struct TPrintTarget {
+  std::string target, device;
+  bool toFile = false;
+};
+
+// The print's target by the output the dialog chose; false (the warning
+// shown) when no output file can be named.
+bool FindPrintTarget(const TViewerState& v, const std::string& title, TPrintTarget& t) {
+  const TViewerSettings& s = ViewerSettings();
+  const TReportOutputState& out = ReportOutput();
+  const std::string folder = PrintOutputFolder();
+  if (out.PrinterNumber >= 1 && out.PrinterNumber <= 3) {
+    t.device = "LPT" + std::to_string(out.PrinterNumber);
+  } else {
+    std::string port = PrintPort().substr(0, 12);
+    if (IsDevice(port) && !s.WindowsPrinterOutput) {
+      t.device = Upper(TrimSpaces(port));
+    } else {
+      std::string why;
+      if (!ResolveOutputFile(folder, s.WindowsPrinterOutput ? std::string() : port, v.fileName, t.target, why)) {
+        WarningHook(title + "~" + why);
+        return false;
+      }
+      t.toFile = true;
+    }
+  }
+  if (!t.toFile) {
+    t.target = shell::GetViewerWorkFileName();
+    const size_t dot = t.target.rfind('.');
+    t.target = (dot == std::string::npos ? t.target : t.target.substr(0, dot)) + ".PRN";
+  }
+  return true;
+}
+
+// What the print's text becomes on its way out.
+struct TPrintForm {
+  bool html = false;        // an HTML file: the lines escaped
+  int slot = 0;             // the printer slot of the device (0 for a file)
+  bool windowsRaw = false;  // a Windows printer that is a raw queue
+  bool plainText = false;   // a queue that renders text: no control codes
+  std::string portExt;      // the extension of the print port (templates)
+};
+
+TPrintForm PrintFormOf(const TPrintTarget& t, uint8_t chosenPrinter) {
+  const TViewerSettings& s = ViewerSettings();
+  TPrintForm w;
+  w.html = t.toFile && (Extension(t.target) == "HTM" || Extension(t.target) == "HTML");
+  // Only a raw CUPS queue passes the definition's control codes to a
+  // printer; a queue that renders its jobs (a PDF or driverless printer)
+  // takes the report as plain text with its page feeds.
+  w.slot = t.toFile ? 0 : DeviceSlot(t.device);
+  // A Windows printer is a CUPS destination as well (the print program
+  // hands the file to lp): the slot's printer name, or the spooler's
+  // default destination for an empty name. The print program sends a raw
+  // queue the file as it stands and renders text for any other.
+  w.windowsRaw = t.toFile && s.WindowsPrinterOutput && WindowsPrinterGoesRaw(chosenPrinter);
+  w.plainText = (!SlotQueue(w.slot).empty() && !shell::IsRawCupsQueue(SlotQueue(w.slot))) ||
+                (t.toFile && s.WindowsPrinterOutput && !w.windowsRaw);
+  return w;
+}
+
+// The print file, written from its start on; the first failure is reported
+// and nothing more is written.
+struct TPrintFile {
+  platform::TFileHandle f = -1;
+  const std::string& title;
+  const std::string& target;
+  bool failed = false;
+  uint64_t pos = 0;
+
+  void Write(std::string_view bytes) {
+    if (failed) return;
+    size_t done = 0;
+    platform::TDosError e = platform::WriteAt(f, pos, bytes.data(), bytes.size(), done);
+    pos += done;
+    if (e == 0 && done != bytes.size()) e = 29;
+    if (e != 0) {
+      failed = true;
+      ReportError(title, target, e);
+    }
+  }
+};
+
+// The lines of the print range written, the printer's codes expanded and
+// the text converted for the printer; a template's lines take the paths of
+// its data file and of the template. False when the template lies outside
+// the forms folder.
+bool WritePrintLines(TViewerState& v, TPrintFile& file, const TPrintForm& w) {
+  const TViewerSettings& s = ViewerSettings();
+  bool templatePathFound = true;
+  for (int32_t n = v.printFrom; n <= v.printTo && !file.failed; ++n) {
+    std::string line = ViewerLine(n);
+    if (n == v.printFrom || n == v.printTo) RemovePageFeeds(line);
+    if (w.html) line = HtmlEscape(line);
+    ExpandPrintCodes(line);
+    if (s.TemplateOutput) {
+      const std::string forms = shell::GetFormsFolder();
+      // Templates come from the administrator's forms folder only.
+      templatePathFound = !forms.empty() && s.TemplatePath.compare(0, forms.size(), forms) == 0 &&
+                          s.TemplatePath.find("..") == std::string::npos;
+      if (size_t p = line.find("%SOUBOR%"); p != std::string::npos) {
+        line.replace(p, 8, EscapeForTemplate(s.TemplateDataPath, w.portExt));
+        v.dataHandedOut = true;
+      }
+      if (size_t p = line.find("%SABLONA%"); p != std::string::npos && templatePathFound) {
+        line.replace(p, 9, EscapeForTemplate(s.TemplatePath, w.portExt));
+        v.dataHandedOut = true;
+      }
+      if (!w.plainText && line.find("var Cp895") == std::string::npos) line = common::ConvertForPrinter(line);
+    } else if (!w.plainText && (!s.WindowsPrinterOutput || w.windowsRaw)) {
+      line = common::ConvertForPrinter(line);
+    }
+    file.Write(line);
+    file.Write("\r\n");
+    recfile::ProgressHooks.Step();
+    if (recfile::ProgressHooks.Interrupted()) break;
+  }
+  return templatePathFound;
+}
+
+// The written print handed on: to the Windows printer's print program; a
+// file shown in the browser or by the output program, or named; a work file
+// sent to the printer.
+void HandOverPrint(const TPrintTarget& t, const TPrintForm& w, const std::string& title) {
+  const TViewerSettings& s = ViewerSettings();
+  if (t.toFile && s.WindowsPrinterOutput) {
+    shell::ExtprintPrintFile(t.target);
+  } else if (t.toFile) {
+    bool shown = w.html && OpenInDesktopBrowser(platform::NativeFileName(t.target));
+    if (!shown && s.RunOutputProgram && !TrimSpaces(s.OutputProgramName).empty()) {
+      std::vector<std::string> words = ui::SplitCommandWords(s.OutputProgramName);
+      const std::string program = words.empty() ? std::string() : ui::FindProgram(words[0]);
+      if (!program.empty()) {
+        words[0] = program;
+        words.push_back(platform::NativeFileName(t.target));
+        shown = ui::RunProgram(words) == 0;
+      }
+    }
+    if (!shown && s.ShowOutputMessages)
+      ReportHook(title + std::string("~Výstup uložen do souboru : ~\x01"_kam) + platform::ShownPath(t.target));
+  } else {
+    const bool sent = SendToPort(w.slot, t.device, t.target, title, w.plainText);
+    if (sent && !s.DirectOutput) ui::PlayEndOfPrintTune();
+    if (sent && !s.DirectOutput && s.ShowOutputMessages)
+      ReportHook(
+          std::string("Tiskárna už převzala veškeré údaje pro tisk.~\x01"
+                      "Můžete pokračovat v další práci s programem ..."_kam));
+  }
+}
+
 }  // namespace
 
 void PrintTextFile() {
@@ -228,139 +380,43 @@ void PrintTextFile() {
   if (s.WindowsPrinterOutput) out.PrinterNumber = 4;
   std::string title = PrinterName().substr(0, 40);
   if (title.empty()) title = std::string(kViewerTitle);
-
-  // Where the print goes.
-  std::string target, device;
-  bool toFile = false;
-  const std::string folder = PrintOutputFolder();
-  if (out.PrinterNumber >= 1 && out.PrinterNumber <= 3) {
-    device = "LPT" + std::to_string(out.PrinterNumber);
-  } else {
-    std::string port = PrintPort().substr(0, 12);
-    if (IsDevice(port) && !s.WindowsPrinterOutput) {
-      device = Upper(TrimSpaces(port));
-    } else {
-      std::string why;
-      if (!ResolveOutputFile(folder, s.WindowsPrinterOutput ? std::string() : port, v->fileName, target, why)) {
-        WarningHook(title + "~" + why);
-        FreePrinterCodes();
-        recfile::ProgressHooks.Close();
-        finish();
-        return;
-      }
-      toFile = true;
-    }
-  }
-  if (!toFile) {
-    target = shell::GetViewerWorkFileName();
-    const size_t dot = target.rfind('.');
-    target = (dot == std::string::npos ? target : target.substr(0, dot)) + ".PRN";
-  }
-  const bool html = toFile && (Extension(target) == "HTM" || Extension(target) == "HTML");
-  // Only a raw CUPS queue passes the definition's control codes to a
-  // printer; a queue that renders its jobs (a PDF or driverless printer)
-  // takes the report as plain text with its page feeds.
-  const int slot = toFile ? 0 : DeviceSlot(device);
-  // A Windows printer is a CUPS destination as well (the print program
-  // hands the file to lp): the slot's printer name, or the spooler's
-  // default destination for an empty name. The print program sends a raw
-  // queue the file as it stands and renders text for any other.
-  const bool windowsRaw = toFile && s.WindowsPrinterOutput && WindowsPrinterGoesRaw(chosenPrinter);
-  const bool plainText = (!SlotQueue(slot).empty() && !shell::IsRawCupsQueue(SlotQueue(slot))) ||
-                         (toFile && s.WindowsPrinterOutput && !windowsRaw);
-  if (plainText) UsePlainTextPrinterCodes();
-  const std::string portExt = Extension(PrintPort());
-
-  platform::TFileHandle f = -1;
-  bool failed = false;
-  uint64_t pos = 0;
-  if (platform::TDosError e = platform::CreateFile(target, f); e != 0) {
-    ReportError(title, target, e);
+  TPrintTarget t;
+  if (!FindPrintTarget(*v, title, t)) {
     FreePrinterCodes();
     recfile::ProgressHooks.Close();
     finish();
     return;
   }
-  auto write = [&](std::string_view bytes) {
-    if (failed) return;
-    size_t done = 0;
-    platform::TDosError e = platform::WriteAt(f, pos, bytes.data(), bytes.size(), done);
-    pos += done;
-    if (e == 0 && done != bytes.size()) e = 29;
-    if (e != 0) {
-      failed = true;
-      ReportError(title, target, e);
-    }
-  };
+  TPrintForm w = PrintFormOf(t, chosenPrinter);
+  if (w.plainText) UsePlainTextPrinterCodes();
+  w.portExt = Extension(PrintPort());
+
+  TPrintFile file{-1, title, t.target};
+  if (platform::TDosError e = platform::CreateFile(t.target, file.f); e != 0) {
+    ReportError(title, t.target, e);
+    FreePrinterCodes();
+    recfile::ProgressHooks.Close();
+    finish();
+    return;
+  }
   for (int code = 1; code <= 12; ++code) {
     const std::string c = GetPrinterCode(code);
     if (c.empty()) continue;
-    write(c);
-    if (c[0] == '<') write("\r\n");
+    file.Write(c);
+    if (c[0] == '<') file.Write("\r\n");
   }
-  bool templatePathFound = true;
-  for (int32_t n = v->printFrom; n <= v->printTo && !failed; ++n) {
-    std::string line = ViewerLine(n);
-    if (n == v->printFrom || n == v->printTo) RemovePageFeeds(line);
-    if (html) line = HtmlEscape(line);
-    ExpandPrintCodes(line);
-    if (s.TemplateOutput) {
-      const std::string forms = shell::GetFormsFolder();
-      // Templates come from the administrator's forms folder only.
-      templatePathFound = !forms.empty() && s.TemplatePath.compare(0, forms.size(), forms) == 0 &&
-                          s.TemplatePath.find("..") == std::string::npos;
-      if (size_t p = line.find("%SOUBOR%"); p != std::string::npos) {
-        line.replace(p, 8, EscapeForTemplate(s.TemplateDataPath, portExt));
-        v->dataHandedOut = true;
-      }
-      if (size_t p = line.find("%SABLONA%"); p != std::string::npos && templatePathFound) {
-        line.replace(p, 9, EscapeForTemplate(s.TemplatePath, portExt));
-        v->dataHandedOut = true;
-      }
-      if (!plainText && line.find("var Cp895") == std::string::npos) line = common::ConvertForPrinter(line);
-    } else if (!plainText && (!s.WindowsPrinterOutput || windowsRaw)) {
-      line = common::ConvertForPrinter(line);
-    }
-    write(line);
-    write("\r\n");
-    recfile::ProgressHooks.Step();
-    if (recfile::ProgressHooks.Interrupted()) break;
-  }
-  if (!out.PageBreaksOff) write(GetPrinterCode(13));
-  if (platform::TDosError e = platform::CloseFile(f); e != 0 && !failed) {
-    failed = true;
-    ReportError(title, target, e);
+  const bool templatePathFound = WritePrintLines(*v, file, w);
+  if (!out.PageBreaksOff) file.Write(GetPrinterCode(13));
+  if (platform::TDosError e = platform::CloseFile(file.f); e != 0 && !file.failed) {
+    file.failed = true;
+    ReportError(title, t.target, e);
   }
   FreePrinterCodes();
   recfile::ProgressHooks.Close();
   if (!templatePathFound) WarningHook(title + std::string("~Šablona musí ležet v adresáři formulářů."_kam));
 
-  if (!failed) {
-    if (toFile && s.WindowsPrinterOutput) {
-      shell::ExtprintPrintFile(target);
-    } else if (toFile) {
-      bool shown = html && OpenInDesktopBrowser(platform::NativeFileName(target));
-      if (!shown && s.RunOutputProgram && !TrimSpaces(s.OutputProgramName).empty()) {
-        std::vector<std::string> words = ui::SplitCommandWords(s.OutputProgramName);
-        const std::string program = words.empty() ? std::string() : ui::FindProgram(words[0]);
-        if (!program.empty()) {
-          words[0] = program;
-          words.push_back(platform::NativeFileName(target));
-          shown = ui::RunProgram(words) == 0;
-        }
-      }
-      if (!shown && s.ShowOutputMessages)
-        ReportHook(title + std::string("~Výstup uložen do souboru : ~\x01"_kam) + platform::ShownPath(target));
-    } else {
-      const bool sent = SendToPort(slot, device, target, title, plainText);
-      if (sent && !s.DirectOutput) ui::PlayEndOfPrintTune();
-      if (sent && !s.DirectOutput && s.ShowOutputMessages)
-        ReportHook(
-            std::string("Tiskárna už převzala veškeré údaje pro tisk.~\x01"
-                        "Můžete pokračovat v další práci s programem ..."_kam));
-    }
-  }
-  if (!toFile) platform::DeleteFile(target);
+  if (!file.failed) HandOverPrint(t, w, title);
+  if (!t.toFile) platform::DeleteFile(t.target);
   finish();
 }
 

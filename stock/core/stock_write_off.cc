@@ -479,235 +479,292 @@ uint16_t TestWriteOff(recfile::TRecordFile* headerFile) {
   return run.CheckWord;
 }
 
-bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
-  const int32_t headerRecord = headerFile->CurrentRecord;
-  // Reading the document, taking the next free number and writing the
-  // document under it are one step for the stations: the write sections of
-  // the document's header file and of the three stock files are held from
-  // the read of the document to its end, so that a station writing off at
-  // the same moment waits and then finds the number taken, no save of the
-  // document comes between the read of its lines and their write, and no
-  // other station's movement comes between the read of a card and its
-  // write. They are taken in the order of a document save that moves stock
-  // (its header file first, then the stock files in the order of their
-  // names), so that a save and a write-off at the same moment wait for each
-  // other in turn and never each for the other.
-  struct TDocumentSections {
-    recfile::TRecordFile* header;
-    recfile::TWriteBlock stockFiles;
-    explicit TDocumentSections(recfile::TRecordFile* h)
-        : header(Begin(h)),
-          stockFiles({stock::StockItems().File, stock::MovementHeaders().File, stock::MovementLines().File}) {
-      recfile::ResetEngineStatus();
-    }
-    static recfile::TRecordFile* Begin(recfile::TRecordFile* f) {
-      if (f != nullptr) recfile::BeginRecordFileWrite(f);
-      if (f != nullptr && !recfile::EngineStatus().ok) f = nullptr;
-      recfile::ResetEngineStatus();
-      return f;
-    }
-    ~TDocumentSections() {
-      stockFiles.End();
-      if (header != nullptr) recfile::EndRecordFileWrite(header);
-    }
-  } sections{headerFile};
-  // The document as it is now: the list read it before the sections were
-  // taken, and a save on another station may have changed or deleted it
-  // since.
+namespace {
+
+// Reading the document, taking the next free number and writing the
+// document under it are one step for the stations: the write sections of
+// the document's header file and of the three stock files are held from
+// the read of the document to its end, so that a station writing off at
+// the same moment waits and then finds the number taken, no save of the
+// document comes between the read of its lines and their write, and no
+// other station's movement comes between the read of a card and its
+// write. They are taken in the order of a document save that moves stock
+// (its header file first, then the stock files in the order of their
+// names), so that a save and a write-off at the same moment wait for each
+// other in turn and never each for the other.
+struct TDocumentSections {
+  recfile::TRecordFile* header;
+  recfile::TWriteBlock stockFiles;
+  explicit TDocumentSections(recfile::TRecordFile* h)
+      : header(Begin(h)),
+        stockFiles({stock::StockItems().File, stock::MovementHeaders().File, stock::MovementLines().File}) {
+    recfile::ResetEngineStatus();
+  }
+  static recfile::TRecordFile* Begin(recfile::TRecordFile* f) {
+    if (f != nullptr) recfile::BeginRecordFileWrite(f);
+    if (f != nullptr && !recfile::EngineStatus().ok) f = nullptr;
+    recfile::ResetEngineStatus();
+    return f;
+  }
+  ~TDocumentSections() {
+    stockFiles.End();
+    if (header != nullptr) recfile::EndRecordFileWrite(header);
+  }
+};
+
+// The run's delivery number in every filling of the movement header; the
+// text it held comes back at the end.
+struct TRunDelivery {
+  TStockWorkImages& images = StockWorkImages();
+  const std::string kept = images.DeliveryText;
+  explicit TRunDelivery(const std::string& number) {
+    images.DeliveryText = number;
+    images.DeliveryText.resize(15, ' ');
+  }
+  ~TRunDelivery() { images.DeliveryText = kept; }
+};
+
+// The write-off of one document, in stages: the document read as it is now,
+// its lines, the movement header's number, the checks, each goods line moved
+// off the stock, and the movement finished or every step of it taken back.
+struct TDocumentWriteOff {
+  recfile::TRecordFile* headerFile;
+  int32_t headerRecord;
+  TWriteOffRun& run = WriteOffRun();
   TTradeDocumentHeader h{};
+  TTradeDocumentHeader unchanged{};
+  TProductionRun* production = nullptr;
+  bool productStep = false;
+  double demand = 1.0;
+  std::vector<TDocumentLine> lines;
+  int count = 0;
+  // The movement header with the next number of the run.
+  TStockMovementHeader& m = W().Header;
+  TStockMovementHeader written{};
+  bool failed = false, headerWritten = false, postingFailed = false;
+  int movementLines = 0;
+  double total = 0;
+  std::vector<TStoredLine> stored;
+  std::vector<std::pair<int, TDocumentLine>> rewritten;  // the document lines as they were
+
+  TDocumentWriteOff(recfile::TRecordFile* file, int32_t record) : headerFile(file), headerRecord(record) {}
+  bool ReadCurrent(uint8_t* record);
+  void ReadLines();
+  void NumberMovementHeader();
+  bool DocumentFails();
+  void WriteLines();
+  bool WriteLine(int i, TDocumentLine& line);
+  void FillMovementLine(TDocumentLine& line, const TStockItem& item);
+  bool StoreMovement(int i, const TDocumentLine& line, const TStockItem& itemCopy, TStockItem& item);
+  bool WriteHeaderOnce();
+  bool FinishWritten();
+  void TakeBack();
+};
+
+// The document as it is now: the list read it before the sections were
+// taken, and a save on another station may have changed or deleted it
+// since. False: it is gone or another document (counted as failed).
+bool TDocumentWriteOff::ReadCurrent(uint8_t* record) {
   std::memcpy(&h, record, sizeof h);
   const std::string listed = h.CISLOFA.str();
   if (!recfile::ReadRecordAt(headerFile, record, headerRecord) || recfile::IsPointerSet(record)) {
     recfile::ResetEngineStatus();
-    ++WriteOffRun().Failed;
-    return true;
+    ++run.Failed;
+    return false;
   }
   std::memcpy(&h, record, sizeof h);
   if (h.CISLOFA.str() != listed) {
-    ++WriteOffRun().Failed;
-    return true;
+    ++run.Failed;
+    return false;
   }
-  const TTradeDocumentHeader unchanged = h;
-  W().Document = h;
-  TCurrentDocument current(h);
-  TWriteOffRun& run = WriteOffRun();
-  // Every filling of the movement header takes the run's delivery number.
-  TStockWorkImages& images = StockWorkImages();
-  const std::string keptDelivery = images.DeliveryText;
-  images.DeliveryText = run.DeliveryNumber;
-  images.DeliveryText.resize(15, ' ');
-  struct TRestore {
-    TStockWorkImages& images;
-    std::string text;
-    ~TRestore() { images.DeliveryText = text; }
-  } restore{images, keptDelivery};
-  TProductionRun* production = ActiveProductionRun();
-  const bool productStep = production != nullptr && production->Mode == 2;
-  const double demand = production != nullptr ? ProductionDemand(h) : 1.0;
-  std::vector<TDocumentLine> lines;
-  int count = 0;
+  unchanged = h;
+  return true;
+}
+
+// The lines to move: the document's, or the product alone in a production step.
+void TDocumentWriteOff::ReadLines() {
+  production = ActiveProductionRun();
+  productStep = production != nullptr && production->Mode == 2;
+  demand = production != nullptr ? ProductionDemand(h) : 1.0;
   if (productStep) {
     lines.assign(1, ProductLineOf(h));
     count = 1;
   } else {
     count = ReadLinesByKey(h, lines);
   }
-  if (print::ReportOutput().LineCounter > 1) print::WriteReportLine("");
+}
 
-  // The movement header with the next number of the run.
-  TStockMovementHeader& m = W().Header;
+// The movement header with the next number of the run.
+void TDocumentWriteOff::NumberMovementHeader() {
   shell::TInstallationRecord& ins = shell::InstallationRecord();
   TakeStockDocumentNumber();
-  {
-    // PrepareHeaderOf takes StartDoklad, which now already holds the next.
-    const std::string next = ins.StartDoklad.str();
-    ins.StartDoklad = run.LastNumberTaken;
-    PrepareHeaderOf(h, m);
-    ins.StartDoklad = next;
-  }
+  // PrepareHeaderOf takes StartDoklad, which now already holds the next.
+  const std::string next = ins.StartDoklad.str();
+  ins.StartDoklad = run.LastNumberTaken;
+  PrepareHeaderOf(h, m);
+  ins.StartDoklad = next;
+}
 
-  bool failed = false;
-  if (production != nullptr) {
-    failed = !ProductionDocumentChecks(*production, h);
-  } else if (h.SKLADOVAFA != 0) {
+// The checks before any line moves: true when the document fails one (the
+// reason is in the protocol).
+bool TDocumentWriteOff::DocumentFails() {
+  if (production != nullptr) return !ProductionDocumentChecks(*production, h);
+  if (h.SKLADOVAFA != 0) {
     WriteDocumentProtocolLine("Zboží na dokladu bylo už dříve odepsáno ze stavu zásob."_kam, h);
-    failed = true;
-  } else {
-    if (OtherPeriod(h)) {
-      WriteDocumentProtocolLine(OtherPeriodText(false), h);
+    return true;
+  }
+  bool fails = false;
+  if (OtherPeriod(h)) {
+    WriteDocumentProtocolLine(OtherPeriodText(false), h);
+    fails = true;
+  }
+  TStockMovementHeader earlier{};
+  if (stock::FindMovementHeaderOfDocument(h.CISLOFA.view(), StockSourceType(), earlier)) {
+    WriteDocumentProtocolLine(std::string("Odpis ze stavu zásob byl už proveden dokladem pohybu zásob : "_kam) +
+                                  Trimmed(earlier.DOKLAD.view()),
+                              h);
+    fails = true;
+  }
+  recfile::ResetEngineStatus();
+  return fails;
+}
+
+void TDocumentWriteOff::WriteLines() {
+  for (int i = 1; i <= count; ++i) {
+    TDocumentLine line = lines[size_t(i - 1)];
+    if (!IsGoodsLine(line)) continue;
+    if (!WriteLine(i, line)) {
       failed = true;
+      return;
     }
-    TStockMovementHeader earlier{};
-    if (stock::FindMovementHeaderOfDocument(h.CISLOFA.view(), StockSourceType(), earlier)) {
-      WriteDocumentProtocolLine(std::string("Odpis ze stavu zásob byl už proveden dokladem pohybu zásob : "_kam) +
-                                    Trimmed(earlier.DOKLAD.view()),
-                                h);
-      failed = true;
-    }
+  }
+}
+
+// One goods line moved off its card; false: it failed and the run stops.
+bool TDocumentWriteOff::WriteLine(int i, TDocumentLine& line) {
+  TStockItem& item = W().Item;
+  item = TStockItem{};
+  item.SKLAD = line.SKLAD;
+  item.SKLPOL = line.SKLPOLOZ;
+  stock::NormalizeStockItemRecord(item);
+  if (!stock::ReadStockItem(item)) {
     recfile::ResetEngineStatus();
+    WriteDocumentProtocolLine(std::string("Chybí skladová karta {"_kam) + ItemText(line) + "}.", h);
+    return false;
   }
+  const TStockItem itemCopy = item;
+  ++movementLines;
+  FillMovementLine(line, item);
+  return StoreMovement(i, line, itemCopy, item) && WriteHeaderOnce();
+}
 
-  bool headerWritten = false;
-  TStockMovementHeader written{};
-  bool postingFailed = false;
-  int movementLines = 0;
-  double total = 0;
-  std::vector<TStoredLine> stored;
-  std::vector<std::pair<int, TDocumentLine>> rewritten;  // the document lines as they were
-  if (!failed) {
-    for (int i = 1; i <= count; ++i) {
-      TDocumentLine line = lines[size_t(i - 1)];
-      if (!IsGoodsLine(line)) continue;
-      TStockItem& item = W().Item;
-      item = TStockItem{};
-      item.SKLAD = line.SKLAD;
-      item.SKLPOL = line.SKLPOLOZ;
-      stock::NormalizeStockItemRecord(item);
-      if (!stock::ReadStockItem(item)) {
-        recfile::ResetEngineStatus();
-        WriteDocumentProtocolLine(std::string("Chybí skladová karta {"_kam) + ItemText(line) + "}.", h);
-        failed = true;
-        break;
-      }
-      const TStockItem itemCopy = item;
-      ++movementLines;
-      line.NAKUPCEN = item.AKTUCENA;
-      line.MATERIAL = 1;
-      if (production != nullptr && !productStep) {
-        line.FAKTMNOZ = double(line.FAKTMNOZ) * demand;
-        RecomputeTradeDocumentLine(line);
-      }
-      if (productStep) total = Round2(double(line.UPRJCENA) * double(line.FAKTMNOZ));
-      else total = Round2(total + double(item.AKTUCENA) * double(line.FAKTMNOZ));
-      NewMovementLineFromDocumentLine(line, movementLines, m, W().Line);
-      FillMovementHeaderFromDocument(h, m);
-      if (productStep) {
-        W().Line.CENA = line.UPRJCENA;
-        W().Line.HODNOTA = total;
-      }
-      if (!CheckMovementPosting()) postingFailed = true;
-      if (h.TYP_PREVOD == 1 || h.TYP_PREVOD == 2) {
-        W().Line.NSKLAD = h.SKLADPREVO;
-        W().Line.NSKLPOL = line.SKLPOLOZ;
-      }
-      double balance = 0;
-      if (!stock::UpdateStockItem(item, W().Line, balance)) {
-        WriteDocumentProtocolLine(std::string("Nelze aktualizovat položku {"_kam) + ItemText(line) +
-                                      std::string("} vznikl by záporný stav {"_kam) + QuantityText(balance) + "}.",
-                                  h);
-        failed = true;
-        break;
-      }
-      recfile::TRecordFile* lineFile = stock::MovementLines().File;
-      if (lineFile != nullptr && !CheckDuplicateKeysToProtocol(lineFile, reinterpret_cast<const uint8_t*>(&W().Line))) {
-        failed = true;
-        break;
-      }
-      if (!stock::AddMovementLine(W().Line, false)) {
-        recfile::ResetEngineStatus();
-        failed = true;
-        break;
-      }
-      stored.push_back({i, W().Line});
-      if (!stock::WriteStockItem(itemCopy, item)) {
-        recfile::ResetEngineStatus();
-        failed = true;
-        break;
-      }
-      if (production == nullptr) {
-        rewritten.emplace_back(i, lines[size_t(i - 1)]);
-        if (!WriteDocumentLine(line)) {
-          recfile::ResetEngineStatus();
-          rewritten.pop_back();
-          failed = true;
-          break;
-        }
-        lines[size_t(i - 1)] = line;
-      }
-      if (!headerWritten) {
-        FillMovementHeaderFromDocument(h, m);
-        stock::NormalizeMovementHeader(m);
-        h.DOKLAD_ZAS = m.DOKLAD;
-        if (!stock::AddMovementHeader(m)) {
-          recfile::ResetEngineStatus();
-          failed = true;
-          break;
-        }
-        headerWritten = true;
-        written = m;
-        if (stock::MovementHeaders().File != nullptr) recfile::FlushRecordFile(stock::MovementHeaders().File);
-      }
-    }
+// The line's price, quantity and the movement line built from it.
+void TDocumentWriteOff::FillMovementLine(TDocumentLine& line, const TStockItem& item) {
+  line.NAKUPCEN = item.AKTUCENA;
+  line.MATERIAL = 1;
+  if (production != nullptr && !productStep) {
+    line.FAKTMNOZ = double(line.FAKTMNOZ) * demand;
+    RecomputeTradeDocumentLine(line);
   }
+  if (productStep) total = Round2(double(line.UPRJCENA) * double(line.FAKTMNOZ));
+  else total = Round2(total + double(item.AKTUCENA) * double(line.FAKTMNOZ));
+  NewMovementLineFromDocumentLine(line, movementLines, m, W().Line);
+  FillMovementHeaderFromDocument(h, m);
+  if (productStep) {
+    W().Line.CENA = line.UPRJCENA;
+    W().Line.HODNOTA = total;
+  }
+  if (!CheckMovementPosting()) postingFailed = true;
+  if (h.TYP_PREVOD == 1 || h.TYP_PREVOD == 2) {
+    W().Line.NSKLAD = h.SKLADPREVO;
+    W().Line.NSKLPOL = line.SKLPOLOZ;
+  }
+}
 
-  failed = failed || postingFailed;
-  const std::string number = Trimmed(m.DOKLAD.view());
-  if (headerWritten) {
-    m.POCETPOLOZ = uint8_t(movementLines);
-    m.SUMCENA = total;
-    stock::NormalizeMovementHeader(m);
-    if (!stock::UpdateMovementHeader(written, m)) {
+// The card updated, the movement line stored, the card and the document line
+// written; each step kept to be taken back.
+bool TDocumentWriteOff::StoreMovement(int i, const TDocumentLine& line, const TStockItem& itemCopy, TStockItem& item) {
+  double balance = 0;
+  if (!stock::UpdateStockItem(item, W().Line, balance)) {
+    WriteDocumentProtocolLine(std::string("Nelze aktualizovat položku {"_kam) + ItemText(line) +
+                                  std::string("} vznikl by záporný stav {"_kam) + QuantityText(balance) + "}.",
+                              h);
+    return false;
+  }
+  recfile::TRecordFile* lineFile = stock::MovementLines().File;
+  if (lineFile != nullptr && !CheckDuplicateKeysToProtocol(lineFile, reinterpret_cast<const uint8_t*>(&W().Line)))
+    return false;
+  if (!stock::AddMovementLine(W().Line, false)) {
+    recfile::ResetEngineStatus();
+    return false;
+  }
+  stored.push_back({i, W().Line});
+  if (!stock::WriteStockItem(itemCopy, item)) {
+    recfile::ResetEngineStatus();
+    return false;
+  }
+  if (production == nullptr) {
+    rewritten.emplace_back(i, lines[size_t(i - 1)]);
+    if (!WriteDocumentLine(line)) {
       recfile::ResetEngineStatus();
-      m = written;
-      failed = true;
+      rewritten.pop_back();
+      return false;
     }
-    if (!failed && production != nullptr) {
-      FinishProductionDocument(*production, headerFile, unchanged, h, headerRecord, number);
-      ++run.Written;
-      return true;
-    }
-    if (!failed) {
-      if (MovementKindsOpen() && (h.TYP_PREVOD == 1 || h.TYP_PREVOD == 2)) stock::CreateTransferCounterpart(m);
-      h.SKLADOVAFA = 1;
-      NormalizeTradeDocumentHeader(h);
-      TTradeDocumentHeader old = unchanged;
-      if (!recfile::UpdateRecord(headerFile, HeaderBytes(old), HeaderBytes(h), headerRecord))
-        recfile::ResetEngineStatus();
-      print::WriteReportLine(std::string("Spotřeba stavu zásob provedena dokladem pohybu zásob ["_kam) + number + "]");
-      ++run.Written;
-      return true;
-    }
+    lines[size_t(i - 1)] = line;
   }
+  return true;
+}
+
+// The movement header, stored with the first line.
+bool TDocumentWriteOff::WriteHeaderOnce() {
+  if (headerWritten) return true;
+  FillMovementHeaderFromDocument(h, m);
+  stock::NormalizeMovementHeader(m);
+  h.DOKLAD_ZAS = m.DOKLAD;
+  if (!stock::AddMovementHeader(m)) {
+    recfile::ResetEngineStatus();
+    return false;
+  }
+  headerWritten = true;
+  written = m;
+  if (stock::MovementHeaders().File != nullptr) recfile::FlushRecordFile(stock::MovementHeaders().File);
+  return true;
+}
+
+// The stored header with its count and sum, and the document marked written
+// off; true when the write-off is done.
+bool TDocumentWriteOff::FinishWritten() {
+  const std::string number = Trimmed(m.DOKLAD.view());
+  m.POCETPOLOZ = uint8_t(movementLines);
+  m.SUMCENA = total;
+  stock::NormalizeMovementHeader(m);
+  if (!stock::UpdateMovementHeader(written, m)) {
+    recfile::ResetEngineStatus();
+    m = written;
+    failed = true;
+  }
+  if (!failed && production != nullptr) {
+    FinishProductionDocument(*production, headerFile, unchanged, h, headerRecord, number);
+    ++run.Written;
+    return true;
+  }
+  if (!failed) {
+    if (MovementKindsOpen() && (h.TYP_PREVOD == 1 || h.TYP_PREVOD == 2)) stock::CreateTransferCounterpart(m);
+    h.SKLADOVAFA = 1;
+    NormalizeTradeDocumentHeader(h);
+    TTradeDocumentHeader old = unchanged;
+    if (!recfile::UpdateRecord(headerFile, HeaderBytes(old), HeaderBytes(h), headerRecord))
+      recfile::ResetEngineStatus();
+    print::WriteReportLine(std::string("Spotřeba stavu zásob provedena dokladem pohybu zásob ["_kam) + number + "]");
+    ++run.Written;
+    return true;
+  }
+  return false;
+}
+
+// A failed document: counted, and every stored line with its effect on the
+// cards taken back.
+void TDocumentWriteOff::TakeBack() {
   if (failed) ++run.Failed;
   if (failed && production != nullptr && production->Mode == 1)
     production->ConsumptionFailed.insert(Trimmed(h.CISLOFA.view()));
@@ -729,6 +786,26 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
     else print::WriteReportLine("[?] Odpis ze stavu zásob nebyl proveden, v dokladu není skladová položka."_kam);
     print::WriteReportLine("");
   }
+}
+
+}  // namespace
+
+bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
+  const int32_t headerRecord = headerFile->CurrentRecord;
+  const TDocumentSections sections{headerFile};
+  TDocumentWriteOff w(headerFile, headerRecord);
+  if (!w.ReadCurrent(record)) return true;
+  W().Document = w.h;
+  TCurrentDocument current(w.h);
+  const TRunDelivery delivery(w.run.DeliveryNumber);
+  w.ReadLines();
+  if (print::ReportOutput().LineCounter > 1) print::WriteReportLine("");
+  w.NumberMovementHeader();
+  w.failed = w.DocumentFails();
+  if (!w.failed) w.WriteLines();
+  w.failed = w.failed || w.postingFailed;
+  if (w.headerWritten && w.FinishWritten()) return true;
+  w.TakeBack();
   return true;
 }
 

@@ -437,12 +437,12 @@ char StockAnalysisClass(const TStockItem& item, double& cumulativeShare, const d
   return c;
 }
 
-bool RunStockMovementAnalysis(const TStockAnalysisSettings& s, std::vector<std::string>& errors) {
-  recfile::TRecordFile* items = StockItems().File;
-  recfile::TRecordFile* lines = MovementLines().File;
-  if (items == nullptr || lines == nullptr) return false;
-  const std::string title = std::string("Analýza pohybu zásob"_kam);
-  OpenCheckProtocol(title);
+namespace {
+
+// The start of a run: the results of the last run cleared, the stock item
+// list's captions set to the run's period and groups, and the cancelled
+// orders of the items' analysis windows found.
+void BeginStockAnalysis(const TStockAnalysisSettings& s, recfile::TRecordFile* items) {
   const double zero[6] = {};
   SaveStockAnalysisResults(0, 0, "0", zero, zero, 0, 0);
   recfile::FlushRecordFile(items);
@@ -455,13 +455,21 @@ bool RunStockMovementAnalysis(const TStockAnalysisSettings& s, std::vector<std::
   // The cancelled orders of the items' analysis windows first (received,
   // then issued orders).
   if (shell::InstallationRecord().InsAnalStornoObj != 0) ComputeUndeliveredOrders();
+}
+
+// A run of the analysis over the stock items: the years of the period, the
+// share of each item in the sales, the ABC classes, and what the run found.
+struct TStockAnalysisRun {
+  const TStockAnalysisSettings& s;
+  std::vector<std::string>& errors;
+  recfile::TRecordFile* items;
+  recfile::TRecordFile* lines;
   const int currentYear =
       common::ExpandTwoDigitYear(std::atoi(common::PeriodYearPart(common::PeriodSettings.ucetniObdobi).c_str()));
   const int y1 = YearOf(s.From), y2 = YearOf(s.To);
   const int32_t slots = recfile::FileSizeInRecords(items) - 1;
   const uint32_t total = uint32_t(std::max(0, slots)) * uint32_t(y2 - y1 + 2 + (s.ClassAction != 0 ? 1 : 0));
   uint32_t done = 0;
-  progress::Open("Analýza pohybu zásob"_kam);
   bool failed = false;
   int16_t falling = 0;
   double basisTotal = 0;
@@ -469,9 +477,19 @@ bool RunStockMovementAnalysis(const TStockAnalysisSettings& s, std::vector<std::
   // sets its results, a later one averages and adds to them (an item that
   // an earlier year did not know starts from its own first year, not from
   // the results of an earlier run).
-  std::vector<bool> analysed(size_t(std::max(0, slots)) + 1, false);
-  // A year whose pass fails (a missing history line) stops that year's
-  // items; the later years still run. Esc stops every year.
+  std::vector<bool> analysed = std::vector<bool>(size_t(std::max(0, slots)) + 1, false);
+  double counts[6] = {}, values[6] = {}, purchase = 0, selling = 0;
+
+  void AnalyseYears();
+  bool AnalyseItem(int32_t n, int y, TYearFiles& year, recfile::TRecordFile* yearLines);
+  void AddPassResults(TStockItem& item, const TStockAnalysisPassResult& r, int32_t n);
+  void ComputeSalesShares();
+  void ClassifyItems();
+};
+
+// A year whose pass fails (a missing history line) stops that year's
+// items; the later years still run. Esc stops every year.
+void TStockAnalysisRun::AnalyseYears() {
   for (int y = y1; y <= y2 && !progress::Interrupted(); ++y) {
     progress::SetLine3("[" + std::to_string(y) + "]");
     // Another year of the period: its stock items (for their update
@@ -479,72 +497,89 @@ bool RunStockMovementAnalysis(const TStockAnalysisSettings& s, std::vector<std::
     TYearFiles year;
     if (y != currentYear) year.Open(y);
     recfile::TRecordFile* yearLines = y != currentYear ? year.lines : lines;
-    for (int32_t n = 1; n <= slots; ++n) {
-      progress::Step(done, total);
-      if (progress::Interrupted()) {
-        failed = true;
-        break;
-      }
-      TStockItem item{};
-      if (!recfile::ReadRecordAt(items, reinterpret_cast<uint8_t*>(&item), n) || !Live(item)) {
-        recfile::ResetEngineStatus();
-        continue;
-      }
-      const TStockItem old = item;
-      if (!InFilter(item.SKLAD.view(), s.StoreFilter) || !InFilter(item.MATSKUP.view(), s.GroupFilter) ||
-          item.A_STOP != 0) {
-        ClearAnalysis(item);
-        if (!recfile::UpdateRecord(items, reinterpret_cast<const uint8_t*>(&old), reinterpret_cast<uint8_t*>(&item), n))
-          recfile::ResetEngineStatus();
-        continue;
-      }
-      int32_t lineCount = item.POCETDOKL;
-      if (y != currentYear) {
-        // The item's update counter of that year; an item that year did not
-        // know is left out of it.
-        TStockItem then = item;
-        if (!recfile::ReadRecordByMainKey(year.items, reinterpret_cast<uint8_t*>(&then))) {
-          recfile::ResetEngineStatus();
-          continue;
-        }
-        lineCount = then.POCETDOKL;
-      }
-      item.ABC_OK = 1;
-      TStockAnalysisPassResult r;
-      const size_t known = errors.size();
-      if (!StockMovementAnalysisPass(r, s, item, yearLines, lineCount, falling, std::to_string(y), errors)) {
-        for (size_t e = known; e < errors.size(); ++e) WriteItemError(old, errors[e]);
-        failed = true;
-        break;
-      }
-      item.CELKEMDNU = s.To - s.From + 1;
-      item.DATUMOD = s.From;
-      item.PODILPROD = 0.0;
-      if (!analysed[size_t(n)]) {
-        analysed[size_t(n)] = true;
-        item.PRUMCENA = r.AveragePrice;
-        item.PRUMMNOZS = r.AverageQuantity;
-        item.SUMPRIJEM = r.ReceiptQuantity;
-        item.SUMVYDEJ = r.IssueQuantity;
-        item.DOKPRIJEM = r.ReceiptCount;
-        item.DOKVYDEJ = r.IssueCount;
-      } else {
-        item.PRUMCENA = (double(item.PRUMCENA) + r.AveragePrice) / 2;
-        item.PRUMMNOZS = (double(item.PRUMMNOZS) + r.AverageQuantity) / 2;
-        item.SUMPRIJEM = double(item.SUMPRIJEM) + r.ReceiptQuantity;
-        item.SUMVYDEJ = double(item.SUMVYDEJ) + r.IssueQuantity;
-        item.DOKPRIJEM = item.DOKPRIJEM + r.ReceiptCount;
-        item.DOKVYDEJ = item.DOKVYDEJ + r.IssueCount;
-      }
-      item.SUMPRODEH = r.SalesValue;
-      item.SUMNAKUPH = r.CostOfSales;
-      if (s.Basis == 0) basisTotal += r.AveragePrice * r.IssueQuantity;
-      else if (s.Basis == 1) basisTotal += r.SalesValue - r.CostOfSales;
-      if (!recfile::UpdateRecord(items, reinterpret_cast<const uint8_t*>(&old), reinterpret_cast<uint8_t*>(&item), n))
-        recfile::ResetEngineStatus();
-    }
+    for (int32_t n = 1; n <= slots; ++n)
+      if (!AnalyseItem(n, y, year, yearLines)) break;
   }
-  recfile::FlushRecordFile(items);
+}
+
+// The item in slot n analysed over its movement lines of year y (in
+// yearLines); an item outside the filters has its analysis cleared. False
+// when the year stops: Esc, or a pass that failed.
+bool TStockAnalysisRun::AnalyseItem(int32_t n, int y, TYearFiles& year, recfile::TRecordFile* yearLines) {
+  progress::Step(done, total);
+  if (progress::Interrupted()) {
+    failed = true;
+    return false;
+  }
+  TStockItem item{};
+  if (!recfile::ReadRecordAt(items, reinterpret_cast<uint8_t*>(&item), n) || !Live(item)) {
+    recfile::ResetEngineStatus();
+    return true;
+  }
+  const TStockItem old = item;
+  if (!InFilter(item.SKLAD.view(), s.StoreFilter) || !InFilter(item.MATSKUP.view(), s.GroupFilter) ||
+      item.A_STOP != 0) {
+    ClearAnalysis(item);
+    if (!recfile::UpdateRecord(items, reinterpret_cast<const uint8_t*>(&old), reinterpret_cast<uint8_t*>(&item), n))
+      recfile::ResetEngineStatus();
+    return true;
+  }
+  int32_t lineCount = item.POCETDOKL;
+  if (y != currentYear) {
+    // The item's update counter of that year; an item that year did not
+    // know is left out of it.
+    TStockItem then = item;
+    if (!recfile::ReadRecordByMainKey(year.items, reinterpret_cast<uint8_t*>(&then))) {
+      recfile::ResetEngineStatus();
+      return true;
+    }
+    lineCount = then.POCETDOKL;
+  }
+  item.ABC_OK = 1;
+  TStockAnalysisPassResult r;
+  const size_t known = errors.size();
+  if (!StockMovementAnalysisPass(r, s, item, yearLines, lineCount, falling, std::to_string(y), errors)) {
+    for (size_t e = known; e < errors.size(); ++e) WriteItemError(old, errors[e]);
+    failed = true;
+    return false;
+  }
+  AddPassResults(item, r, n);
+  if (!recfile::UpdateRecord(items, reinterpret_cast<const uint8_t*>(&old), reinterpret_cast<uint8_t*>(&item), n))
+    recfile::ResetEngineStatus();
+  return true;
+}
+
+// A year's results of the item in slot n: set by its first analysed year,
+// averaged with and added to those of the earlier years by a later one; the
+// basis of the shares grows by them.
+void TStockAnalysisRun::AddPassResults(TStockItem& item, const TStockAnalysisPassResult& r, int32_t n) {
+  item.CELKEMDNU = s.To - s.From + 1;
+  item.DATUMOD = s.From;
+  item.PODILPROD = 0.0;
+  if (!analysed[size_t(n)]) {
+    analysed[size_t(n)] = true;
+    item.PRUMCENA = r.AveragePrice;
+    item.PRUMMNOZS = r.AverageQuantity;
+    item.SUMPRIJEM = r.ReceiptQuantity;
+    item.SUMVYDEJ = r.IssueQuantity;
+    item.DOKPRIJEM = r.ReceiptCount;
+    item.DOKVYDEJ = r.IssueCount;
+  } else {
+    item.PRUMCENA = (double(item.PRUMCENA) + r.AveragePrice) / 2;
+    item.PRUMMNOZS = (double(item.PRUMMNOZS) + r.AverageQuantity) / 2;
+    item.SUMPRIJEM = double(item.SUMPRIJEM) + r.ReceiptQuantity;
+    item.SUMVYDEJ = double(item.SUMVYDEJ) + r.IssueQuantity;
+    item.DOKPRIJEM = item.DOKPRIJEM + r.ReceiptCount;
+    item.DOKVYDEJ = item.DOKVYDEJ + r.IssueCount;
+  }
+  item.SUMPRODEH = r.SalesValue;
+  item.SUMNAKUPH = r.CostOfSales;
+  if (s.Basis == 0) basisTotal += r.AveragePrice * r.IssueQuantity;
+  else if (s.Basis == 1) basisTotal += r.SalesValue - r.CostOfSales;
+}
+
+// Each item's share in the sales of all the items, by the run's basis.
+void TStockAnalysisRun::ComputeSalesShares() {
   progress::SetLine3("[podíl na prodeji]"_kam);
   for (int32_t n = 1; n <= slots && !progress::Interrupted(); ++n) {
     progress::Step(done, total);
@@ -563,57 +598,77 @@ bool RunStockMovementAnalysis(const TStockAnalysisSettings& s, std::vector<std::
     if (!recfile::UpdateRecord(items, reinterpret_cast<const uint8_t*>(&old), reinterpret_cast<uint8_t*>(&item), n))
       recfile::ResetEngineStatus();
   }
-  if (progress::Interrupted()) failed = true;
-  recfile::FlushRecordFile(items);
-  double counts[6] = {}, values[6] = {}, purchase = 0, selling = 0;
-  if (s.ClassAction != 0) {
-    progress::SetLine3("[rozdělení do tříd ABC]"_kam);
-    double cumulative = 0;
-    std::string key;
-    int32_t number = 0;
-    recfile::ClearKeyPosition(items, 29);
-    bool more = recfile::NextKeyEntry(items, key, number, 29);
-    while (more) {
-      progress::Step(done, total);
-      if (progress::Interrupted()) {
-        failed = true;
-        break;
-      }
-      TStockItem item{};
-      const int32_t current = number;
-      const bool read = recfile::ReadRecordAt(items, reinterpret_cast<uint8_t*>(&item), current);
-      // The next entry first: the write may move the item within the key.
-      more = recfile::NextKeyEntry(items, key, number, 29);
-      if (!read) {
-        recfile::ResetEngineStatus();
-        continue;
-      }
-      const TStockItem old = item;
-      if (s.ClassAction == 1) item.TRIDA = StockAnalysisClass(item, cumulative, s.Limit);
-      else if (s.ClassAction == 2) item.TRIDA = ' ';
-      if (!recfile::UpdateRecord(items, reinterpret_cast<const uint8_t*>(&old), reinterpret_cast<uint8_t*>(&item),
-                                 current))
-        recfile::ResetEngineStatus();
-      purchase += item.SUMNAKUPH;
-      selling += item.SUMPRODEH;
-      const int c = ClassIndex(item.TRIDA);
-      counts[c] += 1;
-      values[c] += item.AKTUHODNOT;
+}
+
+// The items put into their ABC classes (or the classes cleared) in the order
+// of their shares, with the counts and values of each class and the sums of
+// purchase and sales.
+void TStockAnalysisRun::ClassifyItems() {
+  progress::SetLine3("[rozdělení do tříd ABC]"_kam);
+  double cumulative = 0;
+  std::string key;
+  int32_t number = 0;
+  recfile::ClearKeyPosition(items, 29);
+  bool more = recfile::NextKeyEntry(items, key, number, 29);
+  while (more) {
+    progress::Step(done, total);
+    if (progress::Interrupted()) {
+      failed = true;
+      break;
     }
-    recfile::ResetEngineStatus();
+    TStockItem item{};
+    const int32_t current = number;
+    const bool read = recfile::ReadRecordAt(items, reinterpret_cast<uint8_t*>(&item), current);
+    // The next entry first: the write may move the item within the key.
+    more = recfile::NextKeyEntry(items, key, number, 29);
+    if (!read) {
+      recfile::ResetEngineStatus();
+      continue;
+    }
+    const TStockItem old = item;
+    if (s.ClassAction == 1) item.TRIDA = StockAnalysisClass(item, cumulative, s.Limit);
+    else if (s.ClassAction == 2) item.TRIDA = ' ';
+    if (!recfile::UpdateRecord(items, reinterpret_cast<const uint8_t*>(&old), reinterpret_cast<uint8_t*>(&item),
+                               current))
+      recfile::ResetEngineStatus();
+    purchase += item.SUMNAKUPH;
+    selling += item.SUMPRODEH;
+    const int c = ClassIndex(item.TRIDA);
+    counts[c] += 1;
+    values[c] += item.AKTUHODNOT;
   }
+  recfile::ResetEngineStatus();
+}
+
+}  // namespace
+
+bool RunStockMovementAnalysis(const TStockAnalysisSettings& s, std::vector<std::string>& errors) {
+  recfile::TRecordFile* items = StockItems().File;
+  recfile::TRecordFile* lines = MovementLines().File;
+  if (items == nullptr || lines == nullptr) return false;
+  const std::string title = std::string("Analýza pohybu zásob"_kam);
+  OpenCheckProtocol(title);
+  BeginStockAnalysis(s, items);
+  TStockAnalysisRun run{s, errors, items, lines};
+  progress::Open("Analýza pohybu zásob"_kam);
+  run.AnalyseYears();
+  recfile::FlushRecordFile(items);
+  run.ComputeSalesShares();
+  if (progress::Interrupted()) run.failed = true;
+  recfile::FlushRecordFile(items);
+  if (s.ClassAction != 0) run.ClassifyItems();
   recfile::FlushRecordFile(items);
   progress::Close();
-  if (!failed)
-    SaveStockAnalysisResults(common::WorkingDate(), falling, std::to_string(currentYear), counts, values, purchase,
-                             selling);
+  if (!run.failed)
+    SaveStockAnalysisResults(common::WorkingDate(), run.falling, std::to_string(run.currentYear), run.counts,
+                             run.values, run.purchase, run.selling);
   // A failed run shows its protocol; a clean one deletes it and says so.
-  CloseCheckProtocol(title, failed);
-  if (falling > 0)
+  CloseCheckProtocol(title, run.failed);
+  if (run.falling > 0)
     ReportHook(BoxedLineHook(title) + std::string("Klesající datum pohybu zjištěno v <"_kam) + "\x01" +
-               std::to_string(falling) + "\x01" + "> " + std::string("případech."_kam) + "~" +
+               std::to_string(run.falling) + "\x01" + "> " + std::string("případech."_kam) + "~" +
                std::string("Vysledek analýzy nemusí být u některých položek zcela přesný."_kam));
-  return !failed;
+  return !run.failed;
 }
 
 }  // namespace orb::stock

@@ -138,173 +138,229 @@ struct TScreenLine {
   TReal48 Stock, Ordered, Delivered, Remaining, Delivery, Price;
 };
 
-TRealisationChoice RealisationScreen(TRealisationScreenData& d) {
+// The realisation screen's pages: the order's lines shown (those with an
+// item, a text or an ordered quantity), as many a page as the screen holds,
+// and below the last page the target's numbers or the receipt's figures.
+struct TRealisationPages {
+  TRealisationScreenData& d;
   TRealisationWork& w = *d.Work;
   const bool receipt = w.Target == rtStockReceipt;
   const bool stockSwitch = shell::InstallationRecord().OdpisObjednavkou != 0;
   std::vector<int> shown;
+  int perPage = 1, pages = 1;
+  std::string number, symbol, document;
+  TReal48 total{}, sum{}, difference{};
+
+  explicit TRealisationPages(TRealisationScreenData& data);
+  std::vector<TScreenLine> RowsOfPage(int page) const;
+  void AddPageFields(ui::TEntryScreen& s, int page, std::vector<TScreenLine>& rows, int& column, int& row);
+  TRealisationChoice RunPage(int page, std::vector<TScreenLine>& rows);
+  void TakePage(int page, const std::vector<TScreenLine>& rows);
+  bool TargetNumberTaken();
+  bool ReceiptAccepted();
+};
+
+TRealisationPages::TRealisationPages(TRealisationScreenData& data) : d(data) {
   for (int i = 0; i < kLines; ++i)
     if (!common::IsBlankOrZero(d.Lines[i].SKLPOLOZ.view()) || !Trimmed(d.Lines[i].TEXRADKU.view()).empty() ||
         std::fabs(w.Lines[size_t(i)].Ordered) >= 0.00001)
       shown.push_back(i);
-  const int perPage = std::max(1, (platform::ScreenRows() - 13) / 3);
-  const int pages = std::max<int>(1, int((shown.size() + size_t(perPage) - 1) / size_t(perPage)));
-  std::string number = Trimmed(d.Target != nullptr ? d.Target->CISLOFA.view() : std::string_view());
-  std::string symbol = Trimmed(d.Target != nullptr ? d.Target->VARSYMB.view() : std::string_view());
-  std::string document = Trimmed(d.Target != nullptr ? d.Target->DOKLA143.view() : std::string_view());
-  TReal48 total{}, sum{}, difference{};
+  perPage = std::max(1, (platform::ScreenRows() - 13) / 3);
+  pages = std::max<int>(1, int((shown.size() + size_t(perPage) - 1) / size_t(perPage)));
+  number = Trimmed(d.Target != nullptr ? d.Target->CISLOFA.view() : std::string_view());
+  symbol = Trimmed(d.Target != nullptr ? d.Target->VARSYMB.view() : std::string_view());
+  document = Trimmed(d.Target != nullptr ? d.Target->DOKLA143.view() : std::string_view());
   total = w.TotalValue;
   sum = w.SumValues;
   difference = w.Difference;
-  for (int page = 0; page < pages; ++page) {
-    std::vector<TScreenLine> rows;
-    for (int k = page * perPage; k < std::min<int>(int(shown.size()), (page + 1) * perPage); ++k) {
-      const int i = shown[size_t(k)];
-      const TRealisationLine& e = w.Lines[size_t(i)];
-      TScreenLine r;
-      r.Item = FormatStockItemNumberByMask(d.Lines[i].SKLPOLOZ.view());
-      r.Name = std::string(d.Lines[i].TEXRADKU.view()).substr(0, 35);
-      r.Stock = e.Stock;
-      r.Ordered = e.Ordered;
-      r.Delivered = e.Delivered;
-      r.Remaining = e.Remaining;
-      r.Delivery = d.Lines[i].FAKTMNOZ;
-      r.Price = e.UnitPrice;
-      rows.push_back(r);
+}
+
+// The lines of a page as the screen edits them.
+std::vector<TScreenLine> TRealisationPages::RowsOfPage(int page) const {
+  std::vector<TScreenLine> rows;
+  for (int k = page * perPage; k < std::min<int>(int(shown.size()), (page + 1) * perPage); ++k) {
+    const int i = shown[size_t(k)];
+    const TRealisationLine& e = w.Lines[size_t(i)];
+    TScreenLine r;
+    r.Item = FormatStockItemNumberByMask(d.Lines[i].SKLPOLOZ.view());
+    r.Name = std::string(d.Lines[i].TEXRADKU.view()).substr(0, 35);
+    r.Stock = e.Stock;
+    r.Ordered = e.Ordered;
+    r.Delivered = e.Delivered;
+    r.Remaining = e.Remaining;
+    r.Delivery = d.Lines[i].FAKTMNOZ;
+    r.Price = e.UnitPrice;
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+// A page's fields: each line's figures (only its delivery, and a receipt's
+// price, to be typed), and on the last page the target's numbers or the
+// receipt's kind, numbers and values.
+void TRealisationPages::AddPageFields(ui::TEntryScreen& s, int page, std::vector<TScreenLine>& rows, int& column,
+                                      int& row) {
+  // The column line is the prompt of the first item number.
+  const std::string columns(
+      std::string_view(" Položka               Stav   Objednáno      Dodáno       Zbývá     Dodávka"_kam));
+  int r = 3;
+  for (size_t k = 0; k < rows.size(); ++k) {
+    TScreenLine& l = rows[k];
+    const int i = shown[size_t(page * perPage) + k];
+    ui::AddStringField(s, k == 0 ? std::string_view(columns) : std::string_view(), k == 0 ? 1 : r, 1,
+                       std::string(15, 'X'), r, 2, 15, 0, nullptr, l.Item);
+    ui::SetFieldProtection(s, s.fieldCount - 1, true);
+    ui::AddRealField(s, "", r, 17, "######.###", r, 17, 0, 0, 0, 3, l.Stock);
+    ui::SetFieldProtection(s, s.fieldCount - 1, true);
+    ui::AddRealField(s, "", r, 29, "######.###", r, 29, 0, 0, 0, 3, l.Ordered);
+    ui::SetFieldProtection(s, s.fieldCount - 1, true);
+    ui::AddRealField(s, "", r, 41, "######.###", r, 41, 0, 0, 0, 3, l.Delivered);
+    ui::SetFieldProtection(s, s.fieldCount - 1, true);
+    ui::AddRealField(s, "", r, 53, "######.###", r, 53, 0, 0, 0, 3, l.Remaining);
+    ui::SetFieldProtection(s, s.fieldCount - 1, true);
+    const double limit = RealisationDeliveryLimit(d.Lines[i], w.Lines[size_t(i)], w.Target, stockSwitch);
+    ui::AddRealField(s, "", r, 65, "######.###", r, 65, 0, 0, limit < 0 ? 0 : limit, 3, l.Delivery);
+    if (receipt) ui::AddRealField(s, "Cena:", r + 1, 50, "########.##", r + 1, 56, 0, 0, 0, 2, l.Price);
+    ui::AddStringField(s, "", r + 1, 2, std::string(35, 'X'), r + 1, 2, 35, 0, nullptr, l.Name);
+    ui::SetFieldProtection(s, s.fieldCount - 1, true);
+    r += 3;
+  }
+  if (page + 1 == pages) {
+    if (!receipt) {
+      const std::string caption = w.Target == rtDeliveryNote ? std::string("Dodací list : "_kam)
+                                  : w.Target == rtCashSale   ? std::string("   Prodejka : ")
+                                                             : std::string("    Faktura : ");
+      ui::AddStringField(s, caption, r, 2, "9999999999", r, 16, 10, 0, nullptr, number);
+      ui::AddStringField(s, "Variabilní symbol : "_kam, r, 28, "9999999999", r, 48, 10, 0, nullptr, symbol);
+      ui::AddStringField(s, "Doklad : ", r, 60, "999999", r, 69, 6, 0, nullptr, document);
+      if (shell::InstallationRecord().RozdilneCislovaniFF == 0) ui::SetFieldProtection(s, s.fieldCount - 1, true);
+    } else {
+      ui::AddStringField(s, "Druh pohybu : "_kam, r, 2, "99", r, 16, 2, 0, nullptr, d.Receipt->Kind);
+      ui::AddStringField(s, "Doklad :", r, 22, "999999", r, 31, 6, 0, nullptr, d.Receipt->Number);
+      ui::AddStringField(s, "Faktura :", r, 40, "9999999999", r, 50, 10, 0, nullptr, d.Receipt->Invoice);
+      ui::AddRealField(s, "Hodnota celkem :", r + 1, 2, "########.##", r + 1, 19, 0, 0, 0, 2, total);
+      ui::AddRealField(s, "Součet řádků :"_kam, r + 1, 32, "########.##", r + 1, 47, 0, 0, 0, 2, sum);
+      ui::SetFieldProtection(s, s.fieldCount - 1, true);
+      ui::AddRealField(s, "Rozdíl :"_kam, r + 1, 60, "########.##", r + 1, 69, 0, 0, 0, 2, difference);
+      ui::SetFieldProtection(s, s.fieldCount - 1, true);
+      ++r;
     }
-    bool skip = false;
-    auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
-      // The column line is the prompt of the first item number.
-      const std::string columns(
-          std::string_view(" Položka               Stav   Objednáno      Dodáno       Zbývá     Dodávka"_kam));
-      int r = 3;
-      for (size_t k = 0; k < rows.size(); ++k) {
-        TScreenLine& l = rows[k];
-        const int i = shown[size_t(page * perPage) + k];
-        ui::AddStringField(s, k == 0 ? std::string_view(columns) : std::string_view(), k == 0 ? 1 : r, 1,
-                           std::string(15, 'X'), r, 2, 15, 0, nullptr, l.Item);
-        ui::SetFieldProtection(s, s.fieldCount - 1, true);
-        ui::AddRealField(s, "", r, 17, "######.###", r, 17, 0, 0, 0, 3, l.Stock);
-        ui::SetFieldProtection(s, s.fieldCount - 1, true);
-        ui::AddRealField(s, "", r, 29, "######.###", r, 29, 0, 0, 0, 3, l.Ordered);
-        ui::SetFieldProtection(s, s.fieldCount - 1, true);
-        ui::AddRealField(s, "", r, 41, "######.###", r, 41, 0, 0, 0, 3, l.Delivered);
-        ui::SetFieldProtection(s, s.fieldCount - 1, true);
-        ui::AddRealField(s, "", r, 53, "######.###", r, 53, 0, 0, 0, 3, l.Remaining);
-        ui::SetFieldProtection(s, s.fieldCount - 1, true);
-        const double limit = RealisationDeliveryLimit(d.Lines[i], w.Lines[size_t(i)], w.Target, stockSwitch);
-        ui::AddRealField(s, "", r, 65, "######.###", r, 65, 0, 0, limit < 0 ? 0 : limit, 3, l.Delivery);
-        if (receipt) ui::AddRealField(s, "Cena:", r + 1, 50, "########.##", r + 1, 56, 0, 0, 0, 2, l.Price);
-        ui::AddStringField(s, "", r + 1, 2, std::string(35, 'X'), r + 1, 2, 35, 0, nullptr, l.Name);
-        ui::SetFieldProtection(s, s.fieldCount - 1, true);
-        r += 3;
-      }
-      if (page + 1 == pages) {
-        if (!receipt) {
-          const std::string caption = w.Target == rtDeliveryNote ? std::string("Dodací list : "_kam)
-                                      : w.Target == rtCashSale   ? std::string("   Prodejka : ")
-                                                                 : std::string("    Faktura : ");
-          ui::AddStringField(s, caption, r, 2, "9999999999", r, 16, 10, 0, nullptr, number);
-          ui::AddStringField(s, "Variabilní symbol : "_kam, r, 28, "9999999999", r, 48, 10, 0, nullptr, symbol);
-          ui::AddStringField(s, "Doklad : ", r, 60, "999999", r, 69, 6, 0, nullptr, document);
-          if (shell::InstallationRecord().RozdilneCislovaniFF == 0) ui::SetFieldProtection(s, s.fieldCount - 1, true);
-        } else {
-          ui::AddStringField(s, "Druh pohybu : "_kam, r, 2, "99", r, 16, 2, 0, nullptr, d.Receipt->Kind);
-          ui::AddStringField(s, "Doklad :", r, 22, "999999", r, 31, 6, 0, nullptr, d.Receipt->Number);
-          ui::AddStringField(s, "Faktura :", r, 40, "9999999999", r, 50, 10, 0, nullptr, d.Receipt->Invoice);
-          ui::AddRealField(s, "Hodnota celkem :", r + 1, 2, "########.##", r + 1, 19, 0, 0, 0, 2, total);
-          ui::AddRealField(s, "Součet řádků :"_kam, r + 1, 32, "########.##", r + 1, 47, 0, 0, 0, 2, sum);
-          ui::SetFieldProtection(s, s.fieldCount - 1, true);
-          ui::AddRealField(s, "Rozdíl :"_kam, r + 1, 60, "########.##", r + 1, 69, 0, 0, 0, 2, difference);
-          ui::SetFieldProtection(s, s.fieldCount - 1, true);
-          ++r;
-        }
-        ++r;
-      }
-      column = 2;
-      row = r;
+    ++r;
+  }
+  column = 2;
+  row = r;
+}
+
+// The page's dialog: Realise when it was confirmed, Skip for the next
+// order's button, End when it was left.
+TRealisationChoice TRealisationPages::RunPage(int page, std::vector<TScreenLine>& rows) {
+  bool skip = false;
+  ui::TButtonBar bar;
+  int count = 0;
+  ui::ClearButtonBar(bar, count);
+  ui::AddButton(bar, count, "Hotovo", 1);
+  ui::AddButton(bar, count, "Další"_kam, 4);
+  ui::AddButton(bar, count, "Konec", 3);
+  const int height = std::min(platform::ScreenRows() - 2, int(rows.size()) * 3 + 9);
+  const std::string title = std::string(" Objednávka -> ["_kam) + TargetName(w.Target) + "] ";
+  // The dialog puts an empty button hook in place at its start; the skip
+  // button's goes in through the setup.
+  auto withHook = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
+    AddPageFields(s, page, rows, column, row);
+    ui::DialogState().DialogButtonHook = [&skip](ui::TEntryScreen&, uint8_t command, int&) {
+      if (command != 4) return;
+      skip = true;
+      ui::LastEntryCommand() = 63;
     };
-    ui::TButtonBar bar;
-    int count = 0;
-    ui::ClearButtonBar(bar, count);
-    ui::AddButton(bar, count, "Hotovo", 1);
-    ui::AddButton(bar, count, "Další"_kam, 4);
-    ui::AddButton(bar, count, "Konec", 3);
-    const int height = std::min(platform::ScreenRows() - 2, int(rows.size()) * 3 + 9);
-    const std::string title = std::string(" Objednávka -> ["_kam) + TargetName(w.Target) + "] ";
-    // The dialog puts an empty button hook in place at its start; the skip
-    // button's goes in through the setup.
-    auto withHook = [&](ui::TEntryScreen& s, void* data, int& column, int& row) {
-      setup(s, data, column, row);
-      ui::DialogState().DialogButtonHook = [&skip](ui::TEntryScreen&, uint8_t command, int&) {
-        if (command != 4) return;
-        skip = true;
-        ui::LastEntryCommand() = 63;
-      };
-    };
-    // The cursor starts in the first delivery (after the item number and
-    // the four protected figures of the first line).
-    const int16_t keptStart = ui::DialogState().DialogStartField;
-    if (!rows.empty()) ui::DialogState().DialogStartField = 5;
-    const bool confirmed = ui::RunDialog(nullptr, withHook, bar, 80, height, title);
-    ui::DialogState().DialogStartField = keptStart;
-    if (skip) return TRealisationChoice::Skip;
-    if (!confirmed) return TRealisationChoice::End;
-    for (size_t k = 0; k < rows.size(); ++k) {
-      const int i = shown[size_t(page * perPage) + k];
-      TRealisationLine& e = w.Lines[size_t(i)];
-      if (std::fabs(double(d.Lines[i].FAKTMNOZ) - double(rows[k].Delivery)) >= 0.00001 ||
-          std::fabs(e.UnitPrice - double(rows[k].Price)) >= 0.001)
-        e.Recompute = true;
-      d.Lines[i].FAKTMNOZ = rows[k].Delivery;
-      e.UnitPrice = rows[k].Price;
-    }
-    if (page + 1 < pages) continue;
-    if (!receipt && d.Target != nullptr) {
-      TTradeDocumentHeader probe{};
-      probe.CISLOFA = common::RightAlignNumberOrZero(number, 10);
-      std::string free = number;
-      if (Trimmed(number) != Trimmed(d.Target->CISLOFA.view()) &&
-          !ui::CheckNewRecordNumber(SecondTradeFiles().Header, HeaderBytes(probe), nullptr, 1, free)) {
-        --page;
-        continue;
-      }
-      const bool changed = Trimmed(free) != Trimmed(d.Target->CISLOFA.view());
-      d.Target->CISLOFA = common::RightAlignNumberOrZero(Trimmed(free), 10);
-      d.Target->VARSYMB = d.Target->CISLOFA;
-      if (changed || shell::InstallationRecord().RozdilneCislovaniFF == 0)
-        d.Target->DOKLA143 = common::NormalizeCodeTail6(d.Target->CISLOFA.view());
-      else d.Target->DOKLA143 = document;
-    } else if (receipt) {
-      w.TotalValue = total;
-      RecomputeReceiptValues(d.Lines, w);
-      sum = w.SumValues;
-      difference = w.Difference;
-      const std::string title2(std::string_view("Relizace objednávky"_kam));
-      const TMovementKind kind = GetMovementKind(common::RightAlignNumberOrZero(d.Receipt->Kind, 2));
-      std::string refusal;
-      if (kind.Found && kind.MovementType != 1)
-        refusal = std::string("Požadovaný typ pohybu: <\x02Příjem\x02>~Použitý typ pohybu   : <\x01Výdej\x01>"_kam);
-      else if (common::IsBlankOrZero(d.Receipt->Number)) refusal = "Číslo dokladu nesmí být nulové"_kam;
-      else if (common::IsBlankOrZero(d.Receipt->Invoice)) refusal = "Číslo faktury nesmí být nulové"_kam;
-      else if (std::fabs(w.TotalValue) <= 0.0095) refusal = "Celková hodnota za doklad je nulová"_kam;
-      else if (std::fabs(w.SumValues) <= 0.0095) refusal = "Součet hodnot všech řádků dokladu je nulový"_kam;
-      if (!refusal.empty()) {
-        WarningHook(BoxedLineHook(title2) + refusal);
-        --page;
-        continue;
-      }
-      if (std::fabs(w.Difference) > 0.0095) {
-        if (!QuestionHook(BoxedLineHook(title2) +
-                          std::string("Rozdíl mezi součtem za řádky a celkovou hodnotou za doklad je "_kam) +
-                          Trimmed(common::FormatRealByPicture("########.##", "########.##", w.Difference)) + " " +
-                          shell::GlobalSettings().UcetniMena_Znak + "~\x01" +
-                          std::string("Doladit ceny automaticky?"_kam) + "\x01")) {
-          --page;
-          continue;
-        }
-        DistributeReceiptDifference(d.Lines, w);
-      }
+  };
+  // The cursor starts in the first delivery (after the item number and
+  // the four protected figures of the first line).
+  const int16_t keptStart = ui::DialogState().DialogStartField;
+  if (!rows.empty()) ui::DialogState().DialogStartField = 5;
+  const bool confirmed = ui::RunDialog(nullptr, withHook, bar, 80, height, title);
+  ui::DialogState().DialogStartField = keptStart;
+  if (skip) return TRealisationChoice::Skip;
+  if (!confirmed) return TRealisationChoice::End;
+  return TRealisationChoice::Realise;
+}
+
+// The deliveries and prices of a confirmed page into the order's lines; a
+// line whose figures changed is computed again.
+void TRealisationPages::TakePage(int page, const std::vector<TScreenLine>& rows) {
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const int i = shown[size_t(page * perPage) + k];
+    TRealisationLine& e = w.Lines[size_t(i)];
+    if (std::fabs(double(d.Lines[i].FAKTMNOZ) - double(rows[k].Delivery)) >= 0.00001 ||
+        std::fabs(e.UnitPrice - double(rows[k].Price)) >= 0.001)
+      e.Recompute = true;
+    d.Lines[i].FAKTMNOZ = rows[k].Delivery;
+    e.UnitPrice = rows[k].Price;
+  }
+}
+
+// The target document's number, symbol and document number as the last page
+// gave them; false when a changed number is refused.
+bool TRealisationPages::TargetNumberTaken() {
+  TTradeDocumentHeader probe{};
+  probe.CISLOFA = common::RightAlignNumberOrZero(number, 10);
+  std::string free = number;
+  if (Trimmed(number) != Trimmed(d.Target->CISLOFA.view()) &&
+      !ui::CheckNewRecordNumber(SecondTradeFiles().Header, HeaderBytes(probe), nullptr, 1, free))
+    return false;
+  const bool changed = Trimmed(free) != Trimmed(d.Target->CISLOFA.view());
+  d.Target->CISLOFA = common::RightAlignNumberOrZero(Trimmed(free), 10);
+  d.Target->VARSYMB = d.Target->CISLOFA;
+  if (changed || shell::InstallationRecord().RozdilneCislovaniFF == 0)
+    d.Target->DOKLA143 = common::NormalizeCodeTail6(d.Target->CISLOFA.view());
+  else d.Target->DOKLA143 = document;
+  return true;
+}
+
+// The receipt's values computed from the total typed; false when the
+// receipt is refused (a kind that is no receipt, a missing number, a zero
+// value) or its difference is neither accepted nor distributed.
+bool TRealisationPages::ReceiptAccepted() {
+  w.TotalValue = total;
+  RecomputeReceiptValues(d.Lines, w);
+  sum = w.SumValues;
+  difference = w.Difference;
+  const std::string title2(std::string_view("Relizace objednávky"_kam));
+  const TMovementKind kind = GetMovementKind(common::RightAlignNumberOrZero(d.Receipt->Kind, 2));
+  std::string refusal;
+  if (kind.Found && kind.MovementType != 1)
+    refusal = std::string("Požadovaný typ pohybu: <\x02Příjem\x02>~Použitý typ pohybu   : <\x01Výdej\x01>"_kam);
+  else if (common::IsBlankOrZero(d.Receipt->Number)) refusal = "Číslo dokladu nesmí být nulové"_kam;
+  else if (common::IsBlankOrZero(d.Receipt->Invoice)) refusal = "Číslo faktury nesmí být nulové"_kam;
+  else if (std::fabs(w.TotalValue) <= 0.0095) refusal = "Celková hodnota za doklad je nulová"_kam;
+  else if (std::fabs(w.SumValues) <= 0.0095) refusal = "Součet hodnot všech řádků dokladu je nulový"_kam;
+  if (!refusal.empty()) {
+    WarningHook(BoxedLineHook(title2) + refusal);
+    return false;
+  }
+  if (std::fabs(w.Difference) > 0.0095) {
+    if (!QuestionHook(
+            BoxedLineHook(title2) + std::string("Rozdíl mezi součtem za řádky a celkovou hodnotou za doklad je "_kam) +
+            Trimmed(common::FormatRealByPicture("########.##", "########.##", w.Difference)) + " " +
+            shell::GlobalSettings().UcetniMena_Znak + "~\x01" + std::string("Doladit ceny automaticky?"_kam) + "\x01"))
+      return false;
+    DistributeReceiptDifference(d.Lines, w);
+  }
+  return true;
+}
+
+TRealisationChoice RealisationScreen(TRealisationScreenData& d) {
+  TRealisationPages p(d);
+  for (int page = 0; page < p.pages; ++page) {
+    std::vector<TScreenLine> rows = p.RowsOfPage(page);
+    const TRealisationChoice choice = p.RunPage(page, rows);
+    if (choice != TRealisationChoice::Realise) return choice;
+    p.TakePage(page, rows);
+    if (page + 1 < p.pages) continue;
+    // The last page stays until its numbers or its receipt pass.
+    if (!p.receipt && d.Target != nullptr) {
+      if (!p.TargetNumberTaken()) --page;
+    } else if (p.receipt) {
+      if (!p.ReceiptAccepted()) --page;
     }
   }
   return TRealisationChoice::Realise;

@@ -194,22 +194,35 @@ std::string TextByPicture(std::string_view value, std::string_view picture) {
   return common::FormatByTextPicture(p, laid);
 }
 
-bool TradeDocumentValue(std::string_view name, std::string_view picture, bool inSection, std::string& value) {
-  value.clear();
-  if (inSection && OutsideSectionNames().count(name) > 0) return false;
-  TTradePrintData& d = TradePrintData();
-  const TTradeDocumentHeader& h = d.Header;
-  const TDocumentLine& l = d.Line;
+namespace {
+
+// The lookup of one document value, in stages by what the name reads; each stage
+// answers the names it knows and returns false for the others.
+struct TDocumentValueLookup {
+  std::string_view name, picture;
+  const TTradePrintData& d;
+  const TTradeDocumentHeader& h;
+  const TDocumentLine& l;
+  double total;
+  std::string& value;
+
+  bool is(std::initializer_list<std::string_view> names) const {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  }
+  std::string T(std::string_view text) const { return TextByPicture(text, picture); }
+  bool FirmAndBank();
+  bool CustomerAndDelivery();
+  bool DocumentData();
+  bool Totals();
+  bool LineValues();
+  bool StockItem();
+};
+
+// The firm's own data and the bank account of the document.
+bool TDocumentValueLookup::FirmAndBank() {
   const shell::TUserRecord& u = shell::UserRecord();
   const shell::TInstallationRecord& ins = shell::InstallationRecord();
   const shell::TFirmRegisterTexts& firm = shell::GlobalSettings().Firm;
-  const double total = double(h.FAKTUKCS);
-  auto is = [name](std::initializer_list<std::string_view> names) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-  };
-  auto T = [picture](std::string_view text) { return TextByPicture(text, picture); };
-  auto customer = [&h](partners::TCustomerRecord& r) { return DocumentCustomer(h, r); };
-  // Firm and bank.
   if (is({"ICODODAV", "ICODOD"})) value = T(u.Ico.view());
   else if (name == "DICDODAV") value = T(FirmEuVatNumber());
   else if (name == "NAZDODA1") value = T(u.Nazev1.view());
@@ -244,10 +257,14 @@ bool TradeDocumentValue(std::string_view name, std::string_view picture, bool in
     else
       value = !found ? std::string(11, ' ')
                      : TextByPicture(Pad(r.Bic.str(), 11), picture.empty() ? "XXXX XX XX XXX" : picture);
-  }
-  // Customer and delivery.
-  else if (name == "CODBE")
-    value = T(h.CISLODBE.view());
+  } else return false;
+  return true;
+}
+
+// The customer, the delivery address and the customer card.
+bool TDocumentValueLookup::CustomerAndDelivery() {
+  auto customer = [this](partners::TCustomerRecord& r) { return DocumentCustomer(h, r); };
+  if (name == "CODBE") value = T(h.CISLODBE.view());
   else if (name == "ICOODB") value = T(h.ICOODBER.view());
   else if (name == "SUAUR") value = T(h.SUAUODBE.view());
   else if (name == "DICODBER") value = T(h.DICODBER.view());
@@ -294,10 +311,13 @@ bool TradeDocumentValue(std::string_view name, std::string_view picture, bool in
     else if (name == "UCETKODBB") value = T(Trim(r.UcetBa.view()) + "/" + r.KodBanky.str());
     else if (name == "POZNAODBE") value = T(r.Poznamka.view());
     else value = T(r.Varovani.view());
-  }
-  // Document data.
-  else if (name == "CISFA")
-    value = T(Trim(h.CISLOFA.view()));
+  } else return false;
+  return true;
+}
+
+// The document's numbers, texts, dates and payment.
+bool TDocumentValueLookup::DocumentData() {
+  if (name == "CISFA") value = T(Trim(h.CISLOFA.view()));
   else if (name == "CISFANUL") value = common::ZeroPadNumber(Trim(h.CISLOFA.view()), 10);
   else if (name == "DOKLAD") value = T(d.FixedLayout ? Trim(h.CISLOFA.view()) : h.DOKLA143.str());
   else if (name == "VARS") value = T(Trim(h.VARSYMB.view()));
@@ -367,8 +387,13 @@ bool TradeDocumentValue(std::string_view name, std::string_view picture, bool in
   else if (name == "RABAT") value = Amount(double(h.PRIRAZKA), picture, "####,##%");
   else if (name == "SS") value = Amount(invoices::GetReducedVatRate(), picture, "##%");
   else if (name == "HS") value = Amount(invoices::GetBasicVatRate(), picture, "##%");
-  // Totals.
-  else if (is({"FACELKEM", "DOPLATEK"})) value = Amount(total, picture);
+  else return false;
+  return true;
+}
+
+// The document's totals, its VAT and its payments.
+bool TDocumentValueLookup::Totals() {
+  if (is({"FACELKEM", "DOPLATEK"})) value = Amount(total, picture);
   else if (name == "CBEZDANE") value = Amount(double(h.SUMATRZEB), picture);
   else if (name == "DPHZ0") value = Amount(double(h.ZAKL00PR), picture, kAmount13);
   else if (name == "DPHZA") value = Amount(double(h.ZAKL05PR), picture, kAmount13);
@@ -404,8 +429,13 @@ bool TradeDocumentValue(std::string_view name, std::string_view picture, bool in
   else if (name == "CMXSUMXD") value = Amount(SalesCurrencyAmountB(h), picture, kAmount13);
   else if (name == "XHODNOTA") value = Amount(InvoiceTotalInCurrency(h), picture, kAmount13);
   else if (name == "XZBYVAUH") value = Amount(InvoiceRemainingInCurrency(h), picture, kAmount13);
-  // Line values.
-  else if (name == "CPOL") value = T(l.CISLOPOL.view());
+  else return false;
+  return true;
+}
+
+// The values of the current line.
+bool TDocumentValueLookup::LineValues() {
+  if (name == "CPOL") value = T(l.CISLOPOL.view());
   else if (name == "SKLPOL") value = T(NormalizeStockItemNumber(l.SKLPOLOZ.view()));
   else if (name == "SKLD") value = T(l.SKLAD.view());
   else if (name == "CESAZ") value = T(l.JKPOV.view());
@@ -476,8 +506,13 @@ bool TradeDocumentValue(std::string_view name, std::string_view picture, bool in
   else if (name == "PMARZEH") value = Amount(0, picture, "####,##%");
   else if (name == "CELFH") value = Amount(LineWeightTotal(l), picture, "######.###");
   else if (name == "CELFO") value = Amount(LineVolumeTotal(l), picture, "######.###");
-  // Stock-item values: one blank without the item.
-  else if (is({"ZIVOT", "EXPIR", "SARZE", "VMJ", "BMJ", "ZMJ"})) {
+  else return false;
+  return true;
+}
+
+// Stock-item values: one blank without the item.
+bool TDocumentValueLookup::StockItem() {
+  if (is({"ZIVOT", "EXPIR", "SARZE", "VMJ", "BMJ", "ZMJ"})) {
     TStockItem s{};
     if (!LookUpLineStockItem(l, s)) value = " ";
     else if (name == "ZIVOT") value = common::FormatIntegerPicture(picture.empty() ? "######" : picture, s.ZIVOTNOST);
@@ -490,6 +525,17 @@ bool TradeDocumentValue(std::string_view name, std::string_view picture, bool in
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool TradeDocumentValue(std::string_view name, std::string_view picture, bool inSection, std::string& value) {
+  value.clear();
+  if (inSection && OutsideSectionNames().count(name) > 0) return false;
+  const TTradePrintData& d = TradePrintData();
+  TDocumentValueLookup lookup{name, picture, d, d.Header, d.Line, double(d.Header.FAKTUKCS), value};
+  return lookup.FirmAndBank() || lookup.CustomerAndDelivery() || lookup.DocumentData() || lookup.Totals() ||
+         lookup.LineValues() || lookup.StockItem();
 }
 
 bool ResolveTradeDocumentVariable(std::string_view name, int32_t line, std::string_view picture, std::string& value) {

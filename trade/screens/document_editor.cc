@@ -401,6 +401,228 @@ bool SaveDocumentFromEditor(ui::TEntryScreen& s, uint8_t& exit, bool newDocument
   return true;
 }
 
+namespace {
+
+// The document to edit or copy read from the current record; false when it
+// cannot be read or is not one to edit.
+bool ReadDocumentToEdit(recfile::TRecordFile* file, uint8_t mode) {
+  TTradeStoreImages& images = TradeStoreImages();
+  if (file == nullptr || file->CurrentRecord <= 0 ||
+      !recfile::ReadRecordAt(file, HeaderBytes(images.Current), file->CurrentRecord)) {
+    recfile::ResetEngineStatus();
+    return false;
+  }
+  if (mode == temEdit && images.Current.TYPFAKT == 2) {
+    WarningHook(std::string("Tento doklad není vystavená faktura!"_kam));
+    return false;
+  }
+  if (mode == temEdit && images.Current.ROK < 1993) {
+    WarningHook(std::string("Faktura obsahuje staré DPH, rok 1992!"_kam));
+    return false;
+  }
+  return true;
+}
+
+// The kind's entry screen, or a variant of it in the forms folder; false
+// (with the message shown) when there is neither.
+bool EditorScreenDefinition(uint8_t moduleCode, recfile::TRecordFile* file, std::string& definition) {
+  definition = TradeScreenDefinitionPath(moduleCode);
+  if (!shell::FileExists(definition)) {
+    const std::string folder = shell::GetFormsFolder();
+    std::string name = definition.substr(std::min(folder.size(), definition.size()));
+    if (!shell::FindFormFileVariant(name)) {
+      common::SmallDialogSources().reportFileError(file != nullptr ? file->Description : std::string(), definition, 2);
+      print::ShowMissingFormMessage();
+      return false;
+    }
+    definition = folder + name;
+  }
+  return true;
+}
+
+// A document opened to edit: its values recomputed, the change of its total
+// shown where the computation changed since it was made.
+void RecalculateEditedDocument(recfile::TRecordFile* file, uint8_t moduleCode, TTradeDocumentHeader& h) {
+  if (file != nullptr) file->UpdateMode = 1;
+  h.DENTISKU = 0;
+  const double before = h.FAKTUKCS;
+  invoices::TOpenTradeDocument doc = OpenDocument(moduleCode);
+  invoices::RecalculateDocumentVat(doc);
+  TakeBack(doc);
+  if (std::fabs(double(h.KURZ)) < 0.00001 && std::fabs(before - double(h.FAKTUKCS)) >= 0.005) {
+    const auto amount = [](double v) {
+      return common::TrimText(common::FormatRealByPicture("##,###,###.##", "##,###,###.##", v));
+    };
+    WarningHook(BoxedLineHook("Změna hodnoty dokladu"_kam) + std::string("Původní hodnota : ["_kam) + amount(before) +
+                "]~" + std::string("Nová hodnota    : ["_kam) + amount(h.FAKTUKCS) + "]~" +
+                std::string("Rozdíl          : ["_kam) + amount(before - double(h.FAKTUKCS)) + "]~" +
+                std::string("~Doklad má v době opravy jiné nastavení pro výpočet ceny než v době pořízení."_kam));
+  }
+}
+
+// A copied document: a new one made from the source, its quantities and
+// dates those of a new document.
+void NewDocumentFromCopied(recfile::TRecordFile* file, uint8_t moduleCode, TTradeDocumentHeader& h) {
+  if (file != nullptr) file->UpdateMode = 0;
+  for (int i = 0; i < invoices::kMaxDocumentLines; ++i) {
+    Lines()[i].POZADMNO = 0.0;
+    Lines()[i].STORNO_MNO = 0.0;
+  }
+  h.DATUSKUT2 = 0;
+  h.AKTZALOHA = 0;
+  const std::string source = h.OBDOBI.view().substr(0, 2) == "00" ? h.CISLOFA.str() : std::string();
+  const int32_t today = common::WorkingDate();
+  const int16_t days = partners::GetCustomerDueDays(h.CISLODBE.view());
+  NewTradeDocumentFromSource(h, h.CISLOFA.view(), today, common::IncDate(today, days, 0, 0));
+  InitTradeDocumentHeader(file, uint8_t(CurrentDocumentKind()), h);
+  if (!source.empty()) h.ODKAZFA = source;
+  h.VYPOCET_CM = shell::GlobalSwitch("VystaveneFaktury", "MetodaVypoctuFaktury_CM") ? 1 : 0;
+  invoices::SelectVatRatesForDocument(h.DENPOVIN, h.DENODESL);
+  invoices::TOpenTradeDocument doc = OpenDocument(moduleCode);
+  invoices::RecalculateDocumentVat(doc);
+  TakeBack(doc);
+}
+
+// The document the editor opens on: a new one, or the current one with its
+// texts and lines; false when its lines cannot be read.
+bool LoadEditedDocument(recfile::TRecordFile* file, uint8_t moduleCode, uint8_t mode, TTradeDocumentHeader& h) {
+  if (mode == temNew) {
+    if (file != nullptr) file->UpdateMode = 0;
+    PrepareNewDocument(file);
+    return true;
+  }
+  LoadDocumentTexts(h);
+  if (!LoadTradeDocumentLines(CurrentTradeFiles().Lines, h)) return false;
+  invoices::SelectVatRatesForDocument(h.DENPOVIN, h.DENODESL);
+  if (mode == temEdit) RecalculateEditedDocument(file, moduleCode, h);
+  else NewDocumentFromCopied(file, moduleCode, h);
+  return true;
+}
+
+// The print asked for with the save: the amount received of a cash sale
+// kept with it, the form printed, the change shown again.
+void PrintSavedDocument(uint8_t moduleCode, recfile::TRecordFile* file) {
+  TTradeStoreImages& images = TradeStoreImages();
+  TTradeDocumentHeader& h = images.Current;
+  images.Old = h;
+  double received = h.PLACENO;
+  const bool cashSale = CurrentDocumentKind() == 4;
+  if (SaveAndPrintDialog(cashSale, DocumentPrintFormName(moduleCode), h.FAKTUKCS, received)) {
+    // The amount the customer handed over stays with the sale.
+    if (cashSale) h.PLACENO = received;
+    NormalizeTradeDocumentHeader(h);
+    if (file != nullptr && file->CurrentRecord > 0 &&
+        std::memcmp(HeaderBytes(h), HeaderBytes(images.Old), sizeof h) != 0 &&
+        RewriteTradeDocumentHeader(file, images.Old, h, file->CurrentRecord)) {
+      images.Old = h;
+      recfile::FlushRecordFile(file);
+    }
+    recfile::ResetEngineStatus();
+    const TDocumentPrintSettings& p = DocumentPrintSettings();
+    PrintTradeDocumentByFormNameHook(p.FormFile, p.Preview);
+    if (cashSale && p.ShowChangeAgain) CashChangeDisplay(h.CISLOFA.view(), h.FAKTUKCS, received);
+  }
+}
+
+// A save command: true when the document was saved (a new one then gives
+// way to the next new one, an edited one ends the editor).
+bool SaveFromEditorCommand(ui::TEntryScreen& s, uint8_t cmd, uint8_t moduleCode, uint8_t mode,
+                           recfile::TRecordFile* file, int& start, bool& done) {
+  TTradeEntryState& st = TradeEntryState();
+  TTradeStoreImages& images = TradeStoreImages();
+  TTradeDocumentHeader& h = images.Current;
+  const bool isNew = mode != temEdit;
+  uint8_t exit = cmd == kCmdSaveAndPrint ? uint8_t(kCmdSave) : cmd;
+  if (!common::SaveRecordAllowed(file) || !AllLineVatRatesAllowed() ||
+      !CheckDocumentPeriod(moduleCode, h.OBDOBI.view()) || !SaveDocumentFromEditor(s, exit, isNew)) {
+    StopMacroReplay();
+    if (s.current != nullptr) start = s.current->number;
+    return false;
+  }
+  StoreDocumentTexts(file);
+  ShowTotalOnCustomerDisplay(double(h.FAKTUKCS));
+  if (cmd == kCmdSaveAndPrint) PrintSavedDocument(moduleCode, file);
+  recfile::MarkInUseTableChangedHook(file);
+  st.CurrentLine = 1;
+  if (mode == temNew) {
+    PrepareNewDocument(file);
+    images.Old = h;
+    images.OldHeaderRecord = 0;
+    start = StartField();
+  } else {
+    done = true;
+  }
+  return true;
+}
+
+// The editor's other commands; true when the command ends the editor.
+bool OtherEditorCommand(ui::TEntryScreen& s, uint8_t cmd, uint8_t moduleCode, recfile::TRecordFile* file) {
+  TTradeEntryState& st = TradeEntryState();
+  TTradeStoreImages& images = TradeStoreImages();
+  TTradeDocumentHeader& h = images.Current;
+  const auto onLine = [&] { return s.current != nullptr && s.current->number > st.LastHeaderField; };
+  switch (cmd) {
+    case kCmdFormIntoText: {
+      // The auxiliary form writes the text first; the editor opens on it
+      // only when the form ran.
+      std::string form = EditorSectionFormName(DocumentPrintFormName(moduleCode), '^');
+      const invoices::TOpenTradeDocument doc = OpenDocument(moduleCode);
+      if (RunEditorSectionForm(form, doc, file)) EditDocumentText();
+      break;
+    }
+    case kCmdText: EditDocumentText(); break;
+    case kCmdFormToViewer: {
+      std::string form = EditorSectionFormName(DocumentPrintFormName(moduleCode), '&');
+      const invoices::TOpenTradeDocument doc = OpenDocument(moduleCode);
+      ViewEditorSectionForm(form, doc, file);
+      break;
+    }
+    case kCmdF6:
+      if (!onLine()) IntrastatDocumentHook(h);
+      else if (PackagingInUse()) PackageLine(st.CurrentLine);
+      break;
+    case kCmdPackagingKinds:
+      if (PackagingInUse()) partners::BrowsePackagingTypes(partners::Packaging().File, false);
+      break;
+    case kCmdRates: BrowseDocumentExchangeRates(); break;
+    case kCmdMacro: shell::PlayMacro(); break;
+    case kCmdSort: SortTradeDocumentLines(Lines()); break;
+    case kCmdCtrlF6:
+      // An issued order takes the items its supplier's cards propose.
+      if (moduleCode == 19 && Lines() != nullptr && FillOrderFromStock(h.ICOODBER.view(), h, Lines())) {
+        invoices::SelectVatRatesForDocument(h.DENPOVIN, h.DENODESL);
+        invoices::TOpenTradeDocument doc = OpenDocument(moduleCode);
+        invoices::RecalculateDocumentVat(doc);
+        TakeBack(doc);
+      }
+      break;
+    case kCmdF11:
+      if (onLine()) {
+        invoices::TOpenTradeDocument doc = OpenDocument(moduleCode);
+        int line = st.CurrentLine;
+        AskInvoiceLineNumber(doc, line);
+        TakeBack(doc);
+      } else {
+        invoices::AskTaxableSupplyDate(h);
+      }
+      break;
+    case kCmdDone:
+    case kCmdEsc:
+      if (file == nullptr ||
+          (std::memcmp(HeaderBytes(h), HeaderBytes(images.Old), sizeof h) == 0 && !s.leftWithTypedChange) ||
+          ui::ConfirmDiscardRecordEdit(file))
+        return true;
+      break;
+    case kCmdMouseLeave: return true;
+    default:
+      if (cmd == 0 && s.current == nullptr) return true;
+      break;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool TradeDocumentEditor(uint8_t moduleCode, uint8_t mode) {
   TTradeEntryState& st = TradeEntryState();
   recfile::TRecordFile* file = CurrentTradeFiles().Header;
@@ -411,37 +633,13 @@ bool TradeDocumentEditor(uint8_t moduleCode, uint8_t mode) {
     CurrentTradeModuleCode() = savedModule;
     return result;
   };
-  if (mode != temNew) {
-    if (file == nullptr || file->CurrentRecord <= 0 ||
-        !recfile::ReadRecordAt(file, HeaderBytes(images.Current), file->CurrentRecord)) {
-      recfile::ResetEngineStatus();
-      return leave(false);
-    }
-    if (mode == temEdit && images.Current.TYPFAKT == 2) {
-      WarningHook(std::string("Tento doklad není vystavená faktura!"_kam));
-      return leave(false);
-    }
-    if (mode == temEdit && images.Current.ROK < 1993) {
-      WarningHook(std::string("Faktura obsahuje staré DPH, rok 1992!"_kam));
-      return leave(false);
-    }
-  }
+  if (mode != temNew && !ReadDocumentToEdit(file, mode)) return leave(false);
   const int32_t sourceRecord = file != nullptr ? file->CurrentRecord : 0;
   st.ModuleCode = moduleCode;
   st.NewDocument = mode != temEdit;
   st.Customer = {};
-  // The kind's entry screen, or a variant of it in the forms folder.
-  std::string definition = TradeScreenDefinitionPath(moduleCode);
-  if (!shell::FileExists(definition)) {
-    const std::string folder = shell::GetFormsFolder();
-    std::string name = definition.substr(std::min(folder.size(), definition.size()));
-    if (!shell::FindFormFileVariant(name)) {
-      common::SmallDialogSources().reportFileError(file != nullptr ? file->Description : std::string(), definition, 2);
-      print::ShowMissingFormMessage();
-      return leave(false);
-    }
-    definition = folder + name;
-  }
+  std::string definition;
+  if (!EditorScreenDefinition(moduleCode, file, definition)) return leave(false);
   TEditorFiles files;
   files.Open();
   if (!PrepareTradeDocumentScreen(definition)) {
@@ -449,53 +647,10 @@ bool TradeDocumentEditor(uint8_t moduleCode, uint8_t mode) {
     return leave(false);
   }
   TTradeDocumentHeader& h = images.Current;
-  if (mode == temNew) {
-    if (file != nullptr) file->UpdateMode = 0;
-    PrepareNewDocument(file);
-  } else {
-    LoadDocumentTexts(h);
-    if (!LoadTradeDocumentLines(CurrentTradeFiles().Lines, h)) {
-      FreeTradeDocumentScreen();
-      files.Close();
-      return leave(false);
-    }
-    invoices::SelectVatRatesForDocument(h.DENPOVIN, h.DENODESL);
-    if (mode == temEdit) {
-      if (file != nullptr) file->UpdateMode = 1;
-      h.DENTISKU = 0;
-      const double before = h.FAKTUKCS;
-      invoices::TOpenTradeDocument doc = OpenDocument(moduleCode);
-      invoices::RecalculateDocumentVat(doc);
-      TakeBack(doc);
-      if (std::fabs(double(h.KURZ)) < 0.00001 && std::fabs(before - double(h.FAKTUKCS)) >= 0.005) {
-        const auto amount = [](double v) {
-          return common::TrimText(common::FormatRealByPicture("##,###,###.##", "##,###,###.##", v));
-        };
-        WarningHook(BoxedLineHook("Změna hodnoty dokladu"_kam) + std::string("Původní hodnota : ["_kam) +
-                    amount(before) + "]~" + std::string("Nová hodnota    : ["_kam) + amount(h.FAKTUKCS) + "]~" +
-                    std::string("Rozdíl          : ["_kam) + amount(before - double(h.FAKTUKCS)) + "]~" +
-                    std::string("~Doklad má v době opravy jiné nastavení pro výpočet ceny než v době pořízení."_kam));
-      }
-    } else {
-      if (file != nullptr) file->UpdateMode = 0;
-      for (int i = 0; i < invoices::kMaxDocumentLines; ++i) {
-        Lines()[i].POZADMNO = 0.0;
-        Lines()[i].STORNO_MNO = 0.0;
-      }
-      h.DATUSKUT2 = 0;
-      h.AKTZALOHA = 0;
-      const std::string source = h.OBDOBI.view().substr(0, 2) == "00" ? h.CISLOFA.str() : std::string();
-      const int32_t today = common::WorkingDate();
-      const int16_t days = partners::GetCustomerDueDays(h.CISLODBE.view());
-      NewTradeDocumentFromSource(h, h.CISLOFA.view(), today, common::IncDate(today, days, 0, 0));
-      InitTradeDocumentHeader(file, uint8_t(CurrentDocumentKind()), h);
-      if (!source.empty()) h.ODKAZFA = source;
-      h.VYPOCET_CM = shell::GlobalSwitch("VystaveneFaktury", "MetodaVypoctuFaktury_CM") ? 1 : 0;
-      invoices::SelectVatRatesForDocument(h.DENPOVIN, h.DENODESL);
-      invoices::TOpenTradeDocument doc = OpenDocument(moduleCode);
-      invoices::RecalculateDocumentVat(doc);
-      TakeBack(doc);
-    }
+  if (!LoadEditedDocument(file, moduleCode, mode, h)) {
+    FreeTradeDocumentScreen();
+    files.Close();
+    return leave(false);
   }
   images.Old = h;
   images.OldHeaderRecord = mode == temEdit ? sourceRecord : 0;
@@ -510,113 +665,14 @@ bool TradeDocumentEditor(uint8_t moduleCode, uint8_t mode) {
   // While the editor runs, Ctrl shows its own keys.
   const auto keptHints = shell::ScreenCtrlHintsHook.Get();
   shell::ScreenCtrlHintsHook.Set([] { return TradeEditorCtrlHints(CurrentDocumentKind(), H().SKLADOVAFA != 0); });
-  const auto onLine = [&] { return s->current != nullptr && s->current->number > st.LastHeaderField; };
   while (!done && s != nullptr) {
     RecomputeDocumentDisplay(*s);
     uint8_t cmd = ui::EditEntryScreen(*s, start, false);
     if (s->current != nullptr) start = s->current->number;
-    switch (cmd) {
-      case kCmdSave:
-      case kCmdSaveStock:
-      case kCmdSaveAndPrint: {
-        const bool isNew = mode != temEdit;
-        uint8_t exit = cmd == kCmdSaveAndPrint ? uint8_t(kCmdSave) : cmd;
-        if (!common::SaveRecordAllowed(file) || !AllLineVatRatesAllowed() ||
-            !CheckDocumentPeriod(moduleCode, h.OBDOBI.view()) || !SaveDocumentFromEditor(*s, exit, isNew)) {
-          StopMacroReplay();
-          if (s->current != nullptr) start = s->current->number;
-          break;
-        }
-        saved = true;
-        StoreDocumentTexts(file);
-        ShowTotalOnCustomerDisplay(double(h.FAKTUKCS));
-        if (cmd == kCmdSaveAndPrint) {
-          images.Old = h;
-          double received = h.PLACENO;
-          const bool cashSale = CurrentDocumentKind() == 4;
-          if (SaveAndPrintDialog(cashSale, DocumentPrintFormName(moduleCode), h.FAKTUKCS, received)) {
-            // The amount the customer handed over stays with the sale.
-            if (cashSale) h.PLACENO = received;
-            NormalizeTradeDocumentHeader(h);
-            if (file != nullptr && file->CurrentRecord > 0 &&
-                std::memcmp(HeaderBytes(h), HeaderBytes(images.Old), sizeof h) != 0 &&
-                RewriteTradeDocumentHeader(file, images.Old, h, file->CurrentRecord)) {
-              images.Old = h;
-              recfile::FlushRecordFile(file);
-            }
-            recfile::ResetEngineStatus();
-            const TDocumentPrintSettings& p = DocumentPrintSettings();
-            PrintTradeDocumentByFormNameHook(p.FormFile, p.Preview);
-            if (cashSale && p.ShowChangeAgain) CashChangeDisplay(h.CISLOFA.view(), h.FAKTUKCS, received);
-          }
-        }
-        recfile::MarkInUseTableChangedHook(file);
-        st.CurrentLine = 1;
-        if (mode == temNew) {
-          PrepareNewDocument(file);
-          images.Old = h;
-          images.OldHeaderRecord = 0;
-          start = StartField();
-        } else {
-          done = true;
-        }
-        break;
-      }
-      case kCmdFormIntoText: {
-        // The auxiliary form writes the text first; the editor opens on it
-        // only when the form ran.
-        std::string form = EditorSectionFormName(DocumentPrintFormName(moduleCode), '^');
-        const invoices::TOpenTradeDocument doc = OpenDocument(moduleCode);
-        if (RunEditorSectionForm(form, doc, file)) EditDocumentText();
-        break;
-      }
-      case kCmdText: EditDocumentText(); break;
-      case kCmdFormToViewer: {
-        std::string form = EditorSectionFormName(DocumentPrintFormName(moduleCode), '&');
-        const invoices::TOpenTradeDocument doc = OpenDocument(moduleCode);
-        ViewEditorSectionForm(form, doc, file);
-        break;
-      }
-      case kCmdF6:
-        if (!onLine()) IntrastatDocumentHook(h);
-        else if (PackagingInUse()) PackageLine(st.CurrentLine);
-        break;
-      case kCmdPackagingKinds:
-        if (PackagingInUse()) partners::BrowsePackagingTypes(partners::Packaging().File, false);
-        break;
-      case kCmdRates: BrowseDocumentExchangeRates(); break;
-      case kCmdMacro: shell::PlayMacro(); break;
-      case kCmdSort: SortTradeDocumentLines(Lines()); break;
-      case kCmdCtrlF6:
-        // An issued order takes the items its supplier's cards propose.
-        if (moduleCode == 19 && Lines() != nullptr && FillOrderFromStock(h.ICOODBER.view(), h, Lines())) {
-          invoices::SelectVatRatesForDocument(h.DENPOVIN, h.DENODESL);
-          invoices::TOpenTradeDocument doc = OpenDocument(moduleCode);
-          invoices::RecalculateDocumentVat(doc);
-          TakeBack(doc);
-        }
-        break;
-      case kCmdF11:
-        if (onLine()) {
-          invoices::TOpenTradeDocument doc = OpenDocument(moduleCode);
-          int line = st.CurrentLine;
-          AskInvoiceLineNumber(doc, line);
-          TakeBack(doc);
-        } else {
-          invoices::AskTaxableSupplyDate(h);
-        }
-        break;
-      case kCmdDone:
-      case kCmdEsc:
-        if (file == nullptr ||
-            (std::memcmp(HeaderBytes(h), HeaderBytes(images.Old), sizeof h) == 0 && !s->leftWithTypedChange) ||
-            ui::ConfirmDiscardRecordEdit(file))
-          done = true;
-        break;
-      case kCmdMouseLeave: done = true; break;
-      default:
-        if (cmd == 0 && s->current == nullptr) done = true;
-        break;
+    if (cmd == kCmdSave || cmd == kCmdSaveStock || cmd == kCmdSaveAndPrint) {
+      if (SaveFromEditorCommand(*s, cmd, moduleCode, mode, file, start, done)) saved = true;
+    } else if (OtherEditorCommand(*s, cmd, moduleCode, file)) {
+      done = true;
     }
     GreetOnCustomerDisplay();
   }

@@ -195,6 +195,124 @@ void CustomerTakeover(ui::TEntryScreen& s) {
   if (CheckCustomerTradeBan(c)) ui::LastEntryCommand() = 0;
 }
 
+// The header's product (tag 13, or its store 12): a product typed in names
+// the document by its card and gives its store; one that a line holds
+// already is refused.
+void HeaderProductTag(uint16_t tag, bool changed) {
+  TTradeDocumentHeader& h = H();
+  if (!StockItemNumberSettings().StockKept) return;
+  if (tag == 13 && changed && !common::IsBlankOrZero(h.SKLPOLKALK.view())) {
+    // The product's card names the document and gives its store.
+    TStockItem item{};
+    item.SKLAD = common::RightAlignNumberOrZero(common::TrimText(h.SKLADPREVO.view()), 5);
+    item.SKLPOL = NormalizeStockItemNumber(h.SKLPOLKALK.view());
+    stock::NormalizeStockItemRecord(item);
+    if (stock::StockFilesOpen() && stock::ReadStockItem(item)) {
+      h.TEXTFAKT = item.NAZEVPOL.view().substr(0, 20);
+      h.SKLADPREVO = common::RightAlignNumberOrZero(common::TrimText(item.SKLAD.view()), 5);
+    }
+  }
+  if (!common::IsBlankOrZero(h.SKLPOLKALK.view()) &&
+      HeaderStockItemInLines(h.SKLADPREVO.view(), h.SKLPOLKALK.view(), invoices::kMaxDocumentLines)) {
+    ui::LastEntryCommand() = 0;
+    h.SKLPOLKALK = "0";
+  }
+}
+
+// Tag 18: a stock document number typed by hand must be free in the
+// movement headers.
+void StockDocumentNumberTag(bool changed) {
+  TTradeDocumentHeader& h = H();
+  if (StockItemNumberSettings().StockKept && changed) {
+    recfile::TRecordFile* headers = stock::StockFilesOpen() ? stock::MovementHeaders().File : nullptr;
+    if (headers == nullptr) return;
+    TStockMovementHeader now{}, before{};
+    now.DOKLAD = common::RightAlignNumberOrZero(common::TrimText(h.DOKLAD_ZAS.view()), 6);
+    before.DOKLAD = TradeStoreImages().Old.DOKLAD_ZAS;
+    std::string number = now.DOKLAD.str();
+    if (ui::CheckNewRecordNumber(headers, reinterpret_cast<const uint8_t*>(&now),
+                                 reinterpret_cast<const uint8_t*>(&before), 1, number))
+      h.DOKLAD_ZAS = number;
+  }
+}
+
+// Tag 11: the document's number, free in its file (the next free one
+// offered), and the document number and variable symbol derived from it.
+void DocumentNumberTag(ui::TEntryScreen& s, bool changed) {
+  TTradeDocumentHeader& h = H();
+  h.CISLOFA = common::RightAlignNumberOrZero(h.CISLOFA.view(), 10);
+  std::string text = h.CISLOFA.str();
+  recfile::TRecordFile* file = CurrentTradeFiles().Header;
+  if (file != nullptr && !ui::CheckNewRecordNumber(file, HeaderBytes(h), HeaderBytes(TradeStoreImages().Old), 1, text))
+    return;
+  if (!text.empty()) h.CISLOFA = text;
+  if (shell::InstallationRecord().RozdilneCislovaniFF == 0) DeriveDocumentNumber(h);
+  if (changed && shell::GlobalSettings().VariabilniSymbol == 1) DeriveVariableSymbol(h);
+  Redraw(s);
+}
+
+// Tags 16 (the variable symbol) and 17 (the document number): an empty one
+// takes the next free number of its series.
+void SeriesNumberTag(ui::TEntryScreen& s, uint16_t tag) {
+  TTradeDocumentHeader& h = H();
+  TStr<10>* vars = &h.VARSYMB;
+  const int width = tag == 16 ? 10 : 6;
+  std::string text = tag == 16 ? vars->str() : h.DOKLA143.str();
+  if (common::TrimText(text).empty() && CurrentTradeFiles().Header != nullptr) {
+    ui::FreeNumbersInSeries(text, CurrentTradeFiles().Header, tag == 16 ? 2 : 9);
+    Redraw(s);
+  }
+  text = common::RightAlignNumberOrZero(text, width);
+  if (tag == 16) h.VARSYMB = text;
+  else h.DOKLA143 = text;
+  ui::CheckNumberNotEmpty(text);
+}
+
+// Tag 57 left with F3: the print forms of the invoices offered, the chosen
+// file's number taken.
+void InvoiceFormTag(uint8_t exit) {
+  TTradeDocumentHeader& h = H();
+  if (exit == kCmdF3) {
+    // The print forms of the invoices: the chosen file's number.
+    std::string name;
+    if (ui::PickFormHook(shell::GetFormsFolder() + "PRN_FAKT.F??", name) && name.size() >= 2) {
+      const std::string digits = name.substr(name.size() - 2);
+      if (std::isdigit(uint8_t(digits[0])) && std::isdigit(uint8_t(digits[1]))) {
+        h.FORMULAR = uint8_t(std::stoi(digits));
+        ui::LastEntryCommand() = kCmdNextRow;
+      }
+    }
+  }
+}
+
+// Tag 85: the movement kind, which must be an issue; only a transfer takes
+// a target store.
+void MovementKindTag(ui::TEntryScreen& s) {
+  TTradeDocumentHeader& h = H();
+  codelists::TMovementKindRecord kind{};
+  if (!HeaderMovementKind(h, kind)) return;
+  const std::string warning = MovementKindNotAnIssue(kind);
+  if (!warning.empty()) {
+    WarningHook(warning);
+    ui::LastEntryCommand() = 0;
+  }
+  const bool transfer = codelists::IsTransferKind(kind);
+  if (FieldOf(tvSkld) >= 0) ui::ChangeFieldProtection(s, FieldOf(tvSkld), !transfer);
+  if (!transfer) h.SKLADPREVO = "    0";
+}
+
+// Tag 86: a transfer's target store must be given.
+void TransferTargetTag() {
+  TTradeDocumentHeader& h = H();
+  codelists::TMovementKindRecord kind{};
+  if (!HeaderMovementKind(h, kind)) return;
+  const std::string warning = TransferTargetMissing(h, kind);
+  if (!warning.empty()) {
+    WarningHook(warning);
+    ui::LastEntryCommand() = 0;
+  }
+}
+
 void HeaderTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed, bool& recompute) {
   TTradeEntryState& st = gState;
   TTradeDocumentHeader& h = H();
@@ -205,72 +323,15 @@ void HeaderTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed, bool& reco
       break;
     case 9: st.BankPickRequested = BankAccountPickRequested(9, h, exit); break;
     case 12:
-    case 13:
-      if (!StockItemNumberSettings().StockKept) break;
-      if (tag == 13 && changed && !common::IsBlankOrZero(h.SKLPOLKALK.view())) {
-        // The product's card names the document and gives its store.
-        TStockItem item{};
-        item.SKLAD = common::RightAlignNumberOrZero(common::TrimText(h.SKLADPREVO.view()), 5);
-        item.SKLPOL = NormalizeStockItemNumber(h.SKLPOLKALK.view());
-        stock::NormalizeStockItemRecord(item);
-        if (stock::StockFilesOpen() && stock::ReadStockItem(item)) {
-          h.TEXTFAKT = item.NAZEVPOL.view().substr(0, 20);
-          h.SKLADPREVO = common::RightAlignNumberOrZero(common::TrimText(item.SKLAD.view()), 5);
-        }
-      }
-      if (!common::IsBlankOrZero(h.SKLPOLKALK.view()) &&
-          HeaderStockItemInLines(h.SKLADPREVO.view(), h.SKLPOLKALK.view(), invoices::kMaxDocumentLines)) {
-        ui::LastEntryCommand() = 0;
-        h.SKLPOLKALK = "0";
-      }
-      break;
-    case 18:
-      if (StockItemNumberSettings().StockKept && changed) {
-        // A stock document number typed by hand must be free in the
-        // movement headers.
-        recfile::TRecordFile* headers = stock::StockFilesOpen() ? stock::MovementHeaders().File : nullptr;
-        if (headers == nullptr) break;
-        TStockMovementHeader now{}, before{};
-        now.DOKLAD = common::RightAlignNumberOrZero(common::TrimText(h.DOKLAD_ZAS.view()), 6);
-        before.DOKLAD = TradeStoreImages().Old.DOKLAD_ZAS;
-        std::string number = now.DOKLAD.str();
-        if (ui::CheckNewRecordNumber(headers, reinterpret_cast<const uint8_t*>(&now),
-                                     reinterpret_cast<const uint8_t*>(&before), 1, number))
-          h.DOKLAD_ZAS = number;
-      }
-      break;
+    case 13: HeaderProductTag(tag, changed); break;
+    case 18: StockDocumentNumberTag(changed); break;
     case 10: st.BankPickRequested = BankAccountPickRequested(10, h, exit); break;
-    case 11: {
-      h.CISLOFA = common::RightAlignNumberOrZero(h.CISLOFA.view(), 10);
-      std::string text = h.CISLOFA.str();
-      recfile::TRecordFile* file = CurrentTradeFiles().Header;
-      if (file != nullptr &&
-          !ui::CheckNewRecordNumber(file, HeaderBytes(h), HeaderBytes(TradeStoreImages().Old), 1, text)) {
-        recompute = false;
-        return;
-      }
-      if (!text.empty()) h.CISLOFA = text;
-      if (shell::InstallationRecord().RozdilneCislovaniFF == 0) DeriveDocumentNumber(h);
-      if (changed && shell::GlobalSettings().VariabilniSymbol == 1) DeriveVariableSymbol(h);
-      Redraw(s);
+    case 11:
+      DocumentNumberTag(s, changed);
       recompute = false;
       return;
-    }
     case 16:
-    case 17: {
-      TStr<10>* vars = &h.VARSYMB;
-      const int width = tag == 16 ? 10 : 6;
-      std::string text = tag == 16 ? vars->str() : h.DOKLA143.str();
-      if (common::TrimText(text).empty() && CurrentTradeFiles().Header != nullptr) {
-        ui::FreeNumbersInSeries(text, CurrentTradeFiles().Header, tag == 16 ? 2 : 9);
-        Redraw(s);
-      }
-      text = common::RightAlignNumberOrZero(text, width);
-      if (tag == 16) h.VARSYMB = text;
-      else h.DOKLA143 = text;
-      ui::CheckNumberNotEmpty(text);
-      break;
-    }
+    case 17: SeriesNumberTag(s, tag); break;
     case 21:
     case 22:
       if (changed) {
@@ -306,19 +367,7 @@ void HeaderTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed, bool& reco
         if (!town.empty()) h.ADRESA2 = town;
       }
       break;
-    case 57:
-      if (exit == kCmdF3) {
-        // The print forms of the invoices: the chosen file's number.
-        std::string name;
-        if (ui::PickFormHook(shell::GetFormsFolder() + "PRN_FAKT.F??", name) && name.size() >= 2) {
-          const std::string digits = name.substr(name.size() - 2);
-          if (std::isdigit(uint8_t(digits[0])) && std::isdigit(uint8_t(digits[1]))) {
-            h.FORMULAR = uint8_t(std::stoi(digits));
-            ui::LastEntryCommand() = kCmdNextRow;
-          }
-        }
-      }
-      break;
+    case 57: InvoiceFormTag(exit); break;
     case 69:
       if (shell::InstallationRecord().InsCopyStred != 0 && !common::IsBlankOrZero(h.STRED.view()) && Lines()) {
         for (int i = 0; i < invoices::kMaxDocumentLines; ++i)
@@ -332,29 +381,8 @@ void HeaderTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed, bool& reco
     case 76:
       if (DueOnIssueDate(h)) h.DENSPLAT = h.DENODESL;
       break;
-    case 85: {
-      codelists::TMovementKindRecord kind{};
-      if (!HeaderMovementKind(h, kind)) break;
-      const std::string warning = MovementKindNotAnIssue(kind);
-      if (!warning.empty()) {
-        WarningHook(warning);
-        ui::LastEntryCommand() = 0;
-      }
-      const bool transfer = codelists::IsTransferKind(kind);
-      if (FieldOf(tvSkld) >= 0) ui::ChangeFieldProtection(s, FieldOf(tvSkld), !transfer);
-      if (!transfer) h.SKLADPREVO = "    0";
-      break;
-    }
-    case 86: {
-      codelists::TMovementKindRecord kind{};
-      if (!HeaderMovementKind(h, kind)) break;
-      const std::string warning = TransferTargetMissing(h, kind);
-      if (!warning.empty()) {
-        WarningHook(warning);
-        ui::LastEntryCommand() = 0;
-      }
-      break;
-    }
+    case 85: MovementKindTag(s); break;
+    case 86: TransferTargetTag(); break;
     default: break;
   }
 }

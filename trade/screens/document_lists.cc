@@ -369,13 +369,176 @@ bool TradeListMarkAllowed(recfile::TRecordFile* f) {
   }
 }
 
+namespace {
+
+// Whether the list's code is one of codes.
+bool CodeIn(uint8_t code, std::initializer_list<int> codes) {
+  return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+// F3: a new document of the list's kind (in the posting list, an issued
+// invoice posted).
+void NewDocumentKey(recfile::TRecordFile* f, uint8_t code) {
+  shell::SelectMacro(code * 10 + 1002);
+  if (!NewDocumentAllowed(f)) return;
+  CheckSuspiciousPeriod();
+  if (code == 5) PostIssuedInvoiceWithBuffer(false);
+  else if (CodeIn(code, {0, 11, 15, 19, 23, 28, 29})) TradeDocumentEditorHook(f, 0);
+}
+
+// F4: the marked documents (or the current one) edited, or posted in the posting list.
+void EditSelectedKey(recfile::TRecordFile* f, uint8_t code) {
+  shell::SelectMacro(code * 10 + 1003);
+  if (code == 5) {
+    SetUpIssuedInvoicePostingForm();
+    ForEachSelected(f, [](recfile::TRecordFile*, uint8_t* r) {
+      if (RevenuePostingForm() != nullptr)
+        RevenuePostingForm()->Doc.Header = *reinterpret_cast<TTradeDocumentHeaderImage*>(r);
+      PostIssuedInvoice(true);
+      return true;
+    });
+    DisposeIssuedInvoicePostingForm();
+  } else if (CodeIn(code, {0, 1, 3, 11, 13, 15, 17, 19, 21, 23, 25, 28, 29})) {
+    ForEachSelected(f, [](recfile::TRecordFile* t, uint8_t* r) {
+      TradeListState().Current = HeaderOf(r);
+      TradeDocumentEditorHook(t, 1);
+      return true;
+    });
+  }
+}
+
+// F5: a copy of the current document, or the current archived invoice posted.
+void CopyOrPostKey(recfile::TRecordFile* f, uint8_t code) {
+  if (code == 3) {
+    // The current archived invoice posted into its accounting document.
+    SetUpIssuedInvoicePostingForm();
+    if (RevenuePostingForm() != nullptr) {
+      TTradeDocumentHeader current = TradeListState().Current;
+      std::memcpy(RevenuePostingForm()->Doc.Header.data(), HeaderBytes(current), sizeof current);
+    }
+    PostIssuedInvoice(true);
+    DisposeIssuedInvoicePostingForm();
+    recfile::FlushRecordFile(f);
+  } else if (!CodeIn(code, {1, 2, 4, 7, 8, 10}) && NewDocumentAllowed(f) && ui::ConfirmRecordCopy(f)) {
+    TradeDocumentEditorHook(f, 2);
+  }
+}
+
+// F6: the list's own action on its marked documents.
+void ListActionKey(recfile::TRecordFile* f, uint8_t code) {
+  if (code == 0) {
+    if (!common::InsMSaldoHook() && !shell::GlobalSettings().ZakazatKlavesuUhrad_F6) {
+      gFullData = false;
+      ForEachSelected(f, AdditionalDataDialog);
+    }
+  } else if (code == 29) {
+    ForEachSelected(f, ProductionRequestDialog);
+  } else if (code == 1) {
+    MakeCreditNotePaymentOrders(f, true);
+  } else if (code == 7) {
+    CreatePenaltyInvoices(f);
+  } else if (code == 11 || code == 15 || code == 19) {
+    TEditorFiles files;
+    files.Open();
+    if (code == 11) InvoiceDeliveryNotes(f);
+    else StockListCommandHook(TStockListCommand::RealiseOrders, f, code == 15 ? 0 : 1);
+    files.Close();
+  } else if (const uint8_t exchanged = TradeExchangeHeaderCodeOfList(code); exchanged != 0) {
+    // The export lists send their marked documents to the exchange.
+    ExportTradeDocuments(exchanged, f, CurrentTradeFiles().Lines);
+  } else if (ArchiveTargetOfList(code).Header != 0) {
+    // The transfer lists move their marked documents to the other pair.
+    MoveMarkedTradeDocuments(f, code);
+  }
+}
+
+// F8: the marked documents deleted, cancelled or reversed, as the list allows.
+void DeleteKey(recfile::TRecordFile* f, uint8_t code) {
+  if (code == 1) {
+    ClearPaymentOrderDates(f);
+  } else if (CodeIn(code, {0, 2, 5, 8, 11, 23, 28, 29})) {
+    invoices::CancelOrReverseDocument([f] { DeleteSelected(f); }, [f] { ReverseSelectedTradeDocuments(f); });
+  } else if (CodeIn(code, {3, 13, 17, 21, 25})) {
+    const auto kept = f->CanDelete;
+    f->CanDelete = ArchiveDeleteTest;
+    DeleteSelected(f);
+    f->CanDelete = kept;
+  } else if (CodeIn(code, {15, 19})) {
+    StockListCommandHook(TStockListCommand::CorrectOrders, f, code == 15 ? 0 : 1);
+  }
+}
+
+// F9: the list's print.
+void PrintKey(recfile::TRecordFile* f, uint8_t code) {
+  TTradeListState& s = TradeListState();
+  s.Printing = true;
+  if (code == 5) PrintIssuedInvoiceDocuments(f, CurrentTradeFiles().Lines);
+  else if (code == 9) IssuedInvoiceBookPrint(true);
+  else if (code == 8) PrintReminders(f, CurrentTradeFiles().Lines, code);
+  else if (code == 6) PrintReceivableInventory(f, CurrentTradeFiles().Lines, code);
+  else if (code == 1) MakeCreditNotePaymentOrders(f, false);
+  else if (code == 23) PrintTradeDocumentsByForm(f, CurrentTradeFiles().Lines, "PRN-PROD", 8, code);
+  else if (!CodeIn(code, {2, 4})) PrintTradeDocumentsFromList(f, CurrentTradeFiles().Lines, code);
+  s.Printing = false;
+}
+
+// Gray +: the documents the list's action takes, marked.
+void SelectKey(recfile::TRecordFile* f, uint8_t code) {
+  if (code == 1) SelectCreditNotesForPaymentOrders(f);
+  else if (code == 5) SelectUnpostedIssuedInvoices(f);
+  else if (code == 7) SelectPenaltyCandidates(f);
+  else if (code == 8) SelectReminderCandidates(f);
+  else if (code == 6) SelectInventoryCandidates(f);
+  else if (code == 11) SelectDeliveryNotesForInvoicing(f);
+  else if (code == 15 || code == 19) StockListCommandHook(TStockListCommand::SelectOpenOrders, f, code == 15 ? 0 : 1);
+  else if (code == 29) {
+    TTradeDocumentHeader h{};
+    std::string key;
+    int32_t number = 0;
+    recfile::ClearKeyPosition(f, 1);
+    while (recfile::ReadNextByKey(f, HeaderBytes(h), 1, number, key))
+      if (!recfile::IsRecordMarked(recfile::SelectionState.Selection, number))
+        recfile::ToggleRecordMark(f, number, recfile::SelectionState.Selection);
+    recfile::ResetEngineStatus();
+  } else if (code == 0) {
+    SelectInvoicesByConditions(f);
+  } else if (code == 4) {
+    SelectIssuedInvoicesForExport(f);
+  } else if (CodeIn(code, {16, 17, 20, 21})) {
+    StockListCommandHook(TStockListCommand::SelectDeliveredOrders, f, 0);
+  } else if (ArchiveFilterOfList(code) != afNone) {
+    SelectTradeDocumentsForTransfer(f, code);
+  }
+}
+
+// Ctrl+F2 and Ctrl+keypad +: the marked documents written off the stock or
+// produced, or picked for the write-off.
+void StockActionKey(recfile::TRecordFile* f, uint8_t code) {
+  // The stock files the write-off and the production read are opened
+  // for the action when the list has not opened them.
+  if (!(CodeIn(code, {0, 11, 23}) || (code == 29 && f->BrowseCommand == 56)) || !StockKept()) return;
+  TEditorFiles files;
+  files.Open();
+  if (!stock::StockFilesOpen()) {
+    WarningHook(BoxedLineHook(f->BrowseCommand == 56 ? (code == 29 ? "Výroba"_kam : "Odpis ze stavu zásob"_kam)
+                                                     : "Výběr pro odpis ze stavu zásob"_kam) +
+                std::string("Soubory zásob nejsou otevřeny, akci nelze provést."_kam));
+  } else if (f->BrowseCommand == 55) {
+    SelectDocumentsForWriteOff(f, CurrentTradeFiles().Lines, true);
+  } else if (code == 29) {
+    StockListCommandHook(TStockListCommand::Production, f, 0);
+  } else {
+    StockListCommandHook(TStockListCommand::WriteOff, f, 0);
+  }
+  files.Close();
+}
+
+}  // namespace
+
 bool TradeListCommand(recfile::TRecordFile* f) {
   TTradeListState& s = TradeListState();
   const uint8_t code = s.ModuleCode;
   const TTradeDocumentKind kind = DocumentKindOfModule(code);
-  auto in = [code](std::initializer_list<int> codes) {
-    return std::find(codes.begin(), codes.end(), code) != codes.end();
-  };
   if (f->CurrentRecord > 0) ReadCurrent(f, f->CurrentRecord);
   switch (f->BrowseCommand) {
     case 2:
@@ -383,30 +546,10 @@ bool TradeListCommand(recfile::TRecordFile* f) {
       if (InPickMode()) s.Chosen = true;
       return true;
     case 35:  // F3
-      shell::SelectMacro(code * 10 + 1002);
-      if (!NewDocumentAllowed(f)) return false;
-      CheckSuspiciousPeriod();
-      if (code == 5) PostIssuedInvoiceWithBuffer(false);
-      else if (in({0, 11, 15, 19, 23, 28, 29})) TradeDocumentEditorHook(f, 0);
+      NewDocumentKey(f, code);
       return false;
     case 36:  // F4
-      shell::SelectMacro(code * 10 + 1003);
-      if (code == 5) {
-        SetUpIssuedInvoicePostingForm();
-        ForEachSelected(f, [](recfile::TRecordFile*, uint8_t* r) {
-          if (RevenuePostingForm() != nullptr)
-            RevenuePostingForm()->Doc.Header = *reinterpret_cast<TTradeDocumentHeaderImage*>(r);
-          PostIssuedInvoice(true);
-          return true;
-        });
-        DisposeIssuedInvoicePostingForm();
-      } else if (in({0, 1, 3, 11, 13, 15, 17, 19, 21, 23, 25, 28, 29})) {
-        ForEachSelected(f, [](recfile::TRecordFile* t, uint8_t* r) {
-          TradeListState().Current = HeaderOf(r);
-          TradeDocumentEditorHook(t, 1);
-          return true;
-        });
-      }
+      EditSelectedKey(f, code);
       return false;
     case 37:  // F5
       shell::SelectMacro(code * 10 + 1004);
@@ -414,109 +557,30 @@ bool TradeListCommand(recfile::TRecordFile* f) {
         f->BrowseCommand = 36;
         return TradeListCommand(f);
       }
-      if (code == 3) {
-        // The current archived invoice posted into its accounting document.
-        SetUpIssuedInvoicePostingForm();
-        if (RevenuePostingForm() != nullptr) {
-          TTradeDocumentHeader current = s.Current;
-          std::memcpy(RevenuePostingForm()->Doc.Header.data(), HeaderBytes(current), sizeof current);
-        }
-        PostIssuedInvoice(true);
-        DisposeIssuedInvoicePostingForm();
-        recfile::FlushRecordFile(f);
-      } else if (!in({1, 2, 4, 7, 8, 10}) && NewDocumentAllowed(f) && ui::ConfirmRecordCopy(f)) {
-        TradeDocumentEditorHook(f, 2);
-      }
+      CopyOrPostKey(f, code);
       return false;
     case 38:  // F6
-      if (code == 0) {
-        if (!common::InsMSaldoHook() && !shell::GlobalSettings().ZakazatKlavesuUhrad_F6) {
-          gFullData = false;
-          ForEachSelected(f, AdditionalDataDialog);
-        }
-      } else if (code == 29) {
-        ForEachSelected(f, ProductionRequestDialog);
-      } else if (code == 1) {
-        MakeCreditNotePaymentOrders(f, true);
-      } else if (code == 7) {
-        CreatePenaltyInvoices(f);
-      } else if (code == 11 || code == 15 || code == 19) {
-        TEditorFiles files;
-        files.Open();
-        if (code == 11) InvoiceDeliveryNotes(f);
-        else StockListCommandHook(TStockListCommand::RealiseOrders, f, code == 15 ? 0 : 1);
-        files.Close();
-      } else if (const uint8_t exchanged = TradeExchangeHeaderCodeOfList(code); exchanged != 0) {
-        // The export lists send their marked documents to the exchange.
-        ExportTradeDocuments(exchanged, f, CurrentTradeFiles().Lines);
-      } else if (ArchiveTargetOfList(code).Header != 0) {
-        // The transfer lists move their marked documents to the other pair.
-        MoveMarkedTradeDocuments(f, code);
-      }
+      ListActionKey(f, code);
       return false;
     case 39:  // F7
       ChooseTradeDocumentSortOrder(f, s.Current);
       CheckTradeListKey(f);
       return false;
     case 40:  // F8
-      if (code == 1) {
-        ClearPaymentOrderDates(f);
-      } else if (in({0, 2, 5, 8, 11, 23, 28, 29})) {
-        invoices::CancelOrReverseDocument([f] { DeleteSelected(f); }, [f] { ReverseSelectedTradeDocuments(f); });
-      } else if (in({3, 13, 17, 21, 25})) {
-        const auto kept = f->CanDelete;
-        f->CanDelete = ArchiveDeleteTest;
-        DeleteSelected(f);
-        f->CanDelete = kept;
-      } else if (in({15, 19})) {
-        StockListCommandHook(TStockListCommand::CorrectOrders, f, code == 15 ? 0 : 1);
-      }
+      DeleteKey(f, code);
       return false;
     case 41:  // F9
-      s.Printing = true;
-      if (code == 5) PrintIssuedInvoiceDocuments(f, CurrentTradeFiles().Lines);
-      else if (code == 9) IssuedInvoiceBookPrint(true);
-      else if (code == 8) PrintReminders(f, CurrentTradeFiles().Lines, code);
-      else if (code == 6) PrintReceivableInventory(f, CurrentTradeFiles().Lines, code);
-      else if (code == 1) MakeCreditNotePaymentOrders(f, false);
-      else if (code == 23) PrintTradeDocumentsByForm(f, CurrentTradeFiles().Lines, "PRN-PROD", 8, code);
-      else if (!in({2, 4})) PrintTradeDocumentsFromList(f, CurrentTradeFiles().Lines, code);
-      s.Printing = false;
+      PrintKey(f, code);
       return false;
     case 32:  // F10
       if (code == 0) ChangeSelectedPeriods(f);
-      else if (in({3, 11, 13, 15, 17, 19, 21, 23, 24, 28, 29})) OptionalReportsMenu();
+      else if (CodeIn(code, {3, 11, 13, 15, 17, 19, 21, 23, 24, 28, 29})) OptionalReportsMenu();
       return false;
     case 42:  // gray +
       // The invoice book's plus marks every invoice the list shows (the
       // browse loop's mass selection), for a book of them all.
       if (code == 9) return true;
-      if (code == 1) SelectCreditNotesForPaymentOrders(f);
-      else if (code == 5) SelectUnpostedIssuedInvoices(f);
-      else if (code == 7) SelectPenaltyCandidates(f);
-      else if (code == 8) SelectReminderCandidates(f);
-      else if (code == 6) SelectInventoryCandidates(f);
-      else if (code == 11) SelectDeliveryNotesForInvoicing(f);
-      else if (code == 15 || code == 19)
-        StockListCommandHook(TStockListCommand::SelectOpenOrders, f, code == 15 ? 0 : 1);
-      else if (code == 29) {
-        TTradeDocumentHeader h{};
-        std::string key;
-        int32_t number = 0;
-        recfile::ClearKeyPosition(f, 1);
-        while (recfile::ReadNextByKey(f, HeaderBytes(h), 1, number, key))
-          if (!recfile::IsRecordMarked(recfile::SelectionState.Selection, number))
-            recfile::ToggleRecordMark(f, number, recfile::SelectionState.Selection);
-        recfile::ResetEngineStatus();
-      } else if (code == 0) {
-        SelectInvoicesByConditions(f);
-      } else if (code == 4) {
-        SelectIssuedInvoicesForExport(f);
-      } else if (in({16, 17, 20, 21})) {
-        StockListCommandHook(TStockListCommand::SelectDeliveredOrders, f, 0);
-      } else if (ArchiveFilterOfList(code) != afNone) {
-        SelectTradeDocumentsForTransfer(f, code);
-      }
+      SelectKey(f, code);
       return false;
     case 43:  // gray -
       return true;
@@ -555,25 +619,7 @@ bool TradeListCommand(recfile::TRecordFile* f) {
       return false;
     case 56:  // Ctrl+F2
     case 55:  // Ctrl+keypad +
-      // The stock files the write-off and the production read are opened
-      // for the action when the list has not opened them.
-      if (!(in({0, 11, 23}) || (code == 29 && f->BrowseCommand == 56)) || !StockKept()) return false;
-      {
-        TEditorFiles files;
-        files.Open();
-        if (!stock::StockFilesOpen()) {
-          WarningHook(BoxedLineHook(f->BrowseCommand == 56 ? (code == 29 ? "Výroba"_kam : "Odpis ze stavu zásob"_kam)
-                                                           : "Výběr pro odpis ze stavu zásob"_kam) +
-                      std::string("Soubory zásob nejsou otevřeny, akci nelze provést."_kam));
-        } else if (f->BrowseCommand == 55) {
-          SelectDocumentsForWriteOff(f, CurrentTradeFiles().Lines, true);
-        } else if (code == 29) {
-          StockListCommandHook(TStockListCommand::Production, f, 0);
-        } else {
-          StockListCommandHook(TStockListCommand::WriteOff, f, 0);
-        }
-        files.Close();
-      }
+      StockActionKey(f, code);
       return false;
     case 59:  // Ctrl+F3
       ChooseListForm(f);

@@ -278,36 +278,34 @@ void FollowEditedScreens() {
   StopFollowingWindows(&EditedScreens());
   FollowWindows(&EditedScreens(), RedrawEditedScreen);
 }
-}  // namespace
 
-int EntryScreensEditing() { return g_screensEditing; }
+// The screen counted as edited and followed when windows move, for as long
+// as its editing lasts.
+struct TScreenEditing {
+  explicit TScreenEditing(TEntryScreen& s) {
+    ++g_screensEditing;
+    s.movedBySize = 0;
+    EditedScreens().push_back(&s);
+    FollowEditedScreens();
+  }
+  ~TScreenEditing() {
+    --g_screensEditing;
+    EditedScreens().pop_back();
+    if (EditedScreens().empty()) StopFollowingWindows(&EditedScreens());
+  }
+  TScreenEditing(const TScreenEditing&) = delete;
+  TScreenEditing& operator=(const TScreenEditing&) = delete;
+};
 
-TEntryCommand EditEntryScreen(TEntryScreen& s, int start, bool readOnly) {
-  LastEntryCommand() = 0;
-  if (!s.first || s.signature != kEntryScreenSignature) return 0;
-  struct TEditing {
-    explicit TEditing(TEntryScreen& s) {
-      ++g_screensEditing;
-      s.movedBySize = 0;
-      EditedScreens().push_back(&s);
-      FollowEditedScreens();
-    }
-    ~TEditing() {
-      --g_screensEditing;
-      EditedScreens().pop_back();
-      if (EditedScreens().empty()) StopFollowingWindows(&EditedScreens());
-    }
-    TEditing(const TEditing&) = delete;
-    TEditing& operator=(const TEditing&) = delete;
-  } editing(s);
+// The screen made ready for its editing from field start: the current field,
+// the moves between the fields, the screen drawn. False when no field can be
+// reached.
+bool BeginScreenEditing(TEntryScreen& s, int start, bool readOnly) {
   s.readOnly = readOnly ? 1 : 0;
   s.leftWithTypedChange = 0;
   if (start < 0 || start >= s.fieldCount) start = 0;
   s.current = FieldByNumber(s, start);
-  if (!FindReachable(s)) {
-    LastEntryCommand() = 64;
-    return 64;
-  }
+  if (!FindReachable(s)) return false;
   ComputeNavigation(s);
   if (s.fieldCount == 1) {
     s.wrapMode = 2;
@@ -316,13 +314,267 @@ TEntryCommand EditEntryScreen(TEntryScreen& s, int start, bool readOnly) {
   s.currentNumber = s.current->number;
   DrawEntryScreen(s);
   if (ScreenInventory.form) ScreenInventory.form(s);
-  const bool mouse = MouseState().present && s.frameWidth > 0;
-  TMouseState savedMouse = MouseState();
-  if (mouse) {
-    SetMouseWindow(s.windowLeft - s.frameWidth, s.windowTop - s.frameWidth, s.windowRight + 1 + s.frameWidth,
-                   s.windowBottom + 1 + s.frameWidth);
-    ShowMouse();
+  return true;
+}
+
+// The mouse kept inside the framed screen while it is edited, and given back
+// the window and the visibility it had.
+struct TScreenMouse {
+  bool inWindow = false;
+  TMouseState saved = MouseState();
+
+  explicit TScreenMouse(const TEntryScreen& s) : inWindow(MouseState().present && s.frameWidth > 0) {
+    if (inWindow) {
+      SetMouseWindow(s.windowLeft - s.frameWidth, s.windowTop - s.frameWidth, s.windowRight + 1 + s.frameWidth,
+                     s.windowBottom + 1 + s.frameWidth);
+      ShowMouse();
+    }
   }
+  void GiveBack() const {
+    if (inWindow) {
+      SetMouseWindow(saved.winLeft, saved.winTop, saved.winRight, saved.winBottom);
+      if (!saved.visible) HideMouse();
+    }
+  }
+};
+
+// The field's editor run, its cursor placed as the last command moved into
+// the field; the command it ended with.
+TEntryCommand RunFieldEditor(TEntryScreen& s, TEntryField* f, TEntryCommand previous) {
+  int cursorStart = previous == 6 ? 1 : previous == 20 ? 2 : previous == 8 ? 3 : 0;
+  DrawScrollBar(s);
+  DrawFieldValue(s, *f, false);
+  TEntryCommand cmd = RunEditor(s, *f, cursorStart);
+  // Esc throws away what was typed into the field, and leaves the screen
+  // with the change it made.
+  if (cmd == 64 && !s.readOnly && (f->flags & effTypedOnCancel)) s.leftWithTypedChange = 1;
+  return cmd;
+}
+
+// The value the editor left, taken by the screen: a required field refused
+// blank (unless the command is a button's or the mouse's), blanks trimmed and
+// the value converted; the field drawn again. False when it is refused.
+bool TakeFieldValue(TEntryScreen& s, TEntryField* f, TEntryCommand cmd) {
+  bool accepted = true;
+  if (cmd != 64 && cmd != 66 && !s.readOnly) {
+    if (!InRange(cmd, 35, 45) && !InRange(cmd, 65, 67) && IsRequiredBlank(*f)) {
+      ReportError(s, 6, "Vyplnění tohoto údaje je povinné."_kam);
+      accepted = false;
+    }
+    if (accepted && (f->options & efoTrimBlanks) && !PictureHasLiterals(f->picture)) TrimBlanks(f->text);
+    if (accepted && (f->flags & effChanged) && f->convert) f->convert(*f, true);
+  }
+  s.currentNumber = kRedrawFieldNumber;
+  RedrawField(s, f->number);
+  s.currentNumber = f->number;
+  return accepted;
+}
+
+// The move that the command a field ended with makes: another field made
+// current, or the screen left (leave set, cmd the command it is left with).
+struct TFieldMove {
+  TEntryScreen& s;
+  TEntryField* f;
+  TEntryCommand& cmd;
+  bool leave = false;
+
+  void BeforeFirst() {
+    if (s.wrapMode == 1) s.current = LastReachable(s);
+    else if (s.wrapMode == 2) {
+      cmd = 30;
+      leave = true;
+    }
+  }
+  void AfterLast() {
+    if (s.wrapMode == 1) s.current = FirstReachable(s);
+    else if (s.wrapMode == 2) {
+      cmd = 29;
+      leave = true;
+    }
+  }
+  void NextField() {
+    TEntryField* n = f->next;
+    while (n && IsProtected(n)) n = n->next;
+    if (n) s.current = n;
+    else AfterLast();
+  }
+  void PrevField() {
+    TEntryField* p = f->prev;
+    while (p && IsProtected(p)) p = p->prev;
+    if (p) s.current = p;
+    else BeforeFirst();
+  }
+  // Down (27) or up (28): the nearest field under the cursor's column.
+  void ByRow() {
+    int col = CursorFormColumn(s);
+    TEntryField* hit = nullptr;
+    if (cmd == 27) {
+      int maxRow = MaxFieldRow(s);
+      for (int r = f->fieldRow + 1; r <= maxRow && !hit; ++r) hit = FieldOnRow(s, r, col);
+      if (hit) s.current = hit;
+      else AfterLast();
+    } else {
+      for (int r = f->fieldRow - 1; r >= 1 && !hit; --r) hit = FieldOnRow(s, r, col);
+      if (hit) s.current = hit;
+      else BeforeFirst();
+    }
+  }
+  // Page up (33) or down (34): a field under the cursor's column on the page
+  // before or after.
+  void ByPage() {
+    const int step = cmd == 33 ? -1 : 1;
+    if (s.frozenRows > 0) {
+      PageBelowFrozenRows(s, *f, step);
+      return;
+    }
+    const int height = s.windowBottom - s.windowTop + 1;
+    const int lastPage = s.virtualState == 1 ? (s.virtualScreen.rows - 1) / height : 0;
+    const int curPage = (f->fieldRow - 1) / height;
+    int page = curPage;
+    if (step < 0 && s.viewRow > curPage * height) page = curPage;
+    else page = std::clamp(curPage + step, 0, lastPage);
+    int target = (step > 0 && page == lastPage && curPage == lastPage) ? s.lastRow : page * height + 1;
+    int col = CursorFormColumn(s);
+    TEntryField* hit = nullptr;
+    for (int r = target; r <= s.lastRow && !hit; ++r) hit = FieldOnRow(s, r, col);
+    if (hit) s.current = hit;
+    if (s.virtualState == 1) ScrollToCurrentField(s, true);
+  }
+  void Perform() {
+    if (s.fieldCount == 1 && (cmd == 6 || cmd == 8 || cmd == 20 || cmd == 26 || cmd == 28)) {
+      BeforeFirst();
+      return;
+    }
+    if (s.fieldCount == 1 && cmd == 27) {
+      AfterLast();
+      return;
+    }
+    switch (cmd) {
+      case 19:
+      case 25:
+        if (TEntryField* e = ValidExplicit(s, f->explicitNext)) s.current = e;
+        else NextField();
+        break;
+      case 7:
+      case 9: NextField(); break;
+      case 20:
+      case 26:
+        if (TEntryField* e = ValidExplicit(s, f->explicitPrev)) s.current = e;
+        else PrevField();
+        break;
+      case 6:
+      case 8: PrevField(); break;
+      case 27:
+      case 28: ByRow(); break;
+      case 31: s.current = FirstReachable(s); break;
+      case 32: s.current = LastReachable(s); break;
+      case 33:
+      case 34: ByPage(); break;
+      case 65:
+        if ((f->flags & effYesNo) && f->variable) {
+          bool& b = *static_cast<bool*>(f->variable);
+          b = !b;
+          RedrawField(s, f->number);
+        } else {
+          leave = true;
+        }
+        break;
+      case 29:
+      case 30:
+      case 62:
+      case 63:
+      case 64:
+      case 66: leave = true; break;
+      case 67: {
+        TEntryField* t = FieldByNumber(s, s.mouseTarget);
+        if (t) s.current = t;
+        if (t && (t->options & efoAction)) {
+          cmd = 35;
+          leave = true;
+        }
+        break;
+      }
+      default:
+        if (InRange(cmd, 35, 60)) leave = true;
+        break;
+    }
+  }
+};
+
+// Leaving the screen otherwise than by a button, Esc or the mouse: a required
+// field left blank takes the cursor, and the screen stays. False then.
+bool RequiredFieldsFilled(TEntryScreen& s) {
+  TEntryField* keep = s.current;
+  TEntryField* missing = nullptr;
+  for (TEntryField* g = s.first; g && !missing; g = g->next) {
+    if (!IsProtected(g) && IsRequiredBlank(*g)) missing = g;
+  }
+  if (missing) {
+    s.current = missing;
+    LastEntryCommand() = 0;
+    s.currentNumber = missing->number;
+    ReportError(s, 6, "Vyplnění tohoto údaje je povinné."_kam);
+    LastEntryCommand() = 0;
+    return false;
+  }
+  s.current = keep;
+  return true;
+}
+
+// Field f edited until a command moves away from it or leaves the screen
+// (true then, cmd the command), or the screen's procedures make another field
+// current.
+bool EditScreenField(TEntryScreen& s, TEntryField* f, TEntryCommand& cmd) {
+  for (;;) {
+    TEntryCommand previous = LastEntryCommand();
+    LastEntryCommand() = 0;
+    if (s.preEdit) {
+      s.preEdit(s);
+      if (s.current != f) {
+        LastEntryCommand() = 0;
+        return false;
+      }
+    }
+    cmd = RunFieldEditor(s, f, previous);
+    if (!TakeFieldValue(s, f, cmd)) {
+      LastEntryCommand() = 0;
+      continue;
+    }
+    if (s.postEdit) s.postEdit(s);
+    // A post-edit procedure that clears the command of a leaving key (a
+    // check of the whole record refusing a save) keeps the screen open:
+    // the edit goes on in the field the procedure made current.
+    if (InRange(cmd, 35, 60) && LastEntryCommand() == 0) return false;
+    // One that clears the command of a move (a refusal of its own: a pick
+    // the leaving opened, left without a choice) keeps the cursor in the
+    // field, or in the field it made current.
+    if (cmd != 64 && cmd != 66 && !InRange(cmd, 35, 60) && s.postEdit && LastEntryCommand() == 0) {
+      if (s.current == f) continue;
+      return false;
+    }
+    // One that sets it to Enter (a window it opened from a button or a key
+    // of the field, a value it took from a list) has the screen carry on as
+    // after Enter: to the next field, the key not reaching the caller.
+    if (cmd != 64 && cmd != 66 && LastEntryCommand() == ecEnter) cmd = ecEnter;
+    TFieldMove move{s, f, cmd};
+    move.Perform();
+    if (move.leave && !InRange(cmd, 35, 45) && !InRange(cmd, 64, 66)) return RequiredFieldsFilled(s);
+    return move.leave;
+  }
+}
+}  // namespace
+
+int EntryScreensEditing() { return g_screensEditing; }
+
+TEntryCommand EditEntryScreen(TEntryScreen& s, int start, bool readOnly) {
+  LastEntryCommand() = 0;
+  if (!s.first || s.signature != kEntryScreenSignature) return 0;
+  TScreenEditing editing(s);
+  if (!BeginScreenEditing(s, start, readOnly)) {
+    LastEntryCommand() = 64;
+    return 64;
+  }
+  const TScreenMouse mouse(s);
   TEntryCommand cmd = 0;
   bool leave = false;
   bool anyReachable = true;
@@ -335,197 +587,9 @@ TEntryCommand EditEntryScreen(TEntryScreen& s, int start, bool readOnly) {
     s.currentNumber = f->number;
     ScrollToCurrentField(s, true);
     if (f->convert) f->convert(*f, false);
-    bool restartOuter = false;
-    for (;;) {
-      TEntryCommand previous = LastEntryCommand();
-      LastEntryCommand() = 0;
-      if (s.preEdit) {
-        s.preEdit(s);
-        if (s.current != f) {
-          LastEntryCommand() = 0;
-          restartOuter = true;
-          break;
-        }
-      }
-      int cursorStart = previous == 6 ? 1 : previous == 20 ? 2 : previous == 8 ? 3 : 0;
-      DrawScrollBar(s);
-      DrawFieldValue(s, *f, false);
-      cmd = RunEditor(s, *f, cursorStart);
-      // Esc throws away what was typed into the field, and leaves the screen
-      // with the change it made.
-      if (cmd == 64 && !s.readOnly && (f->flags & effTypedOnCancel)) s.leftWithTypedChange = 1;
-      bool accepted = true;
-      if (cmd != 64 && cmd != 66 && !s.readOnly) {
-        if (!InRange(cmd, 35, 45) && !InRange(cmd, 65, 67) && IsRequiredBlank(*f)) {
-          ReportError(s, 6, "Vyplnění tohoto údaje je povinné."_kam);
-          accepted = false;
-        }
-        if (accepted && (f->options & efoTrimBlanks) && !PictureHasLiterals(f->picture)) TrimBlanks(f->text);
-        if (accepted && (f->flags & effChanged) && f->convert) f->convert(*f, true);
-      }
-      s.currentNumber = kRedrawFieldNumber;
-      RedrawField(s, f->number);
-      s.currentNumber = f->number;
-      if (!accepted) {
-        LastEntryCommand() = 0;
-        continue;
-      }
-      if (s.postEdit) s.postEdit(s);
-      // A post-edit procedure that clears the command of a leaving key (a
-      // check of the whole record refusing a save) keeps the screen open:
-      // the edit goes on in the field the procedure made current.
-      if (InRange(cmd, 35, 60) && LastEntryCommand() == 0) break;
-      // One that clears the command of a move (a refusal of its own: a pick
-      // the leaving opened, left without a choice) keeps the cursor in the
-      // field, or in the field it made current.
-      if (cmd != 64 && cmd != 66 && !InRange(cmd, 35, 60) && s.postEdit && LastEntryCommand() == 0) {
-        if (s.current == f) continue;
-        break;
-      }
-      // One that sets it to Enter (a window it opened from a button or a key
-      // of the field, a value it took from a list) has the screen carry on as
-      // after Enter: to the next field, the key not reaching the caller.
-      if (cmd != 64 && cmd != 66 && LastEntryCommand() == ecEnter) cmd = ecEnter;
-      // Movement.
-      auto beforeFirst = [&] {
-        if (s.wrapMode == 1) s.current = LastReachable(s);
-        else if (s.wrapMode == 2) {
-          cmd = 30;
-          leave = true;
-        }
-      };
-      auto afterLast = [&] {
-        if (s.wrapMode == 1) s.current = FirstReachable(s);
-        else if (s.wrapMode == 2) {
-          cmd = 29;
-          leave = true;
-        }
-      };
-      auto nextField = [&] {
-        TEntryField* n = f->next;
-        while (n && IsProtected(n)) n = n->next;
-        if (n) s.current = n;
-        else afterLast();
-      };
-      auto prevField = [&] {
-        TEntryField* p = f->prev;
-        while (p && IsProtected(p)) p = p->prev;
-        if (p) s.current = p;
-        else beforeFirst();
-      };
-      if (s.fieldCount == 1 && (cmd == 6 || cmd == 8 || cmd == 20 || cmd == 26 || cmd == 28)) {
-        beforeFirst();
-      } else if (s.fieldCount == 1 && cmd == 27) {
-        afterLast();
-      } else {
-        switch (cmd) {
-          case 19:
-          case 25:
-            if (TEntryField* e = ValidExplicit(s, f->explicitNext)) s.current = e;
-            else nextField();
-            break;
-          case 7:
-          case 9: nextField(); break;
-          case 20:
-          case 26:
-            if (TEntryField* e = ValidExplicit(s, f->explicitPrev)) s.current = e;
-            else prevField();
-            break;
-          case 6:
-          case 8: prevField(); break;
-          case 27:
-          case 28: {
-            int col = CursorFormColumn(s);
-            TEntryField* hit = nullptr;
-            if (cmd == 27) {
-              int maxRow = MaxFieldRow(s);
-              for (int r = f->fieldRow + 1; r <= maxRow && !hit; ++r) hit = FieldOnRow(s, r, col);
-              if (hit) s.current = hit;
-              else afterLast();
-            } else {
-              for (int r = f->fieldRow - 1; r >= 1 && !hit; --r) hit = FieldOnRow(s, r, col);
-              if (hit) s.current = hit;
-              else beforeFirst();
-            }
-            break;
-          }
-          case 31: s.current = FirstReachable(s); break;
-          case 32: s.current = LastReachable(s); break;
-          case 33:
-          case 34: {
-            const int step = cmd == 33 ? -1 : 1;
-            if (s.frozenRows > 0) {
-              PageBelowFrozenRows(s, *f, step);
-              break;
-            }
-            const int height = s.windowBottom - s.windowTop + 1;
-            const int lastPage = s.virtualState == 1 ? (s.virtualScreen.rows - 1) / height : 0;
-            const int curPage = (f->fieldRow - 1) / height;
-            int page = curPage;
-            if (step < 0 && s.viewRow > curPage * height) page = curPage;
-            else page = std::clamp(curPage + step, 0, lastPage);
-            int target = (step > 0 && page == lastPage && curPage == lastPage) ? s.lastRow : page * height + 1;
-            int col = CursorFormColumn(s);
-            TEntryField* hit = nullptr;
-            for (int r = target; r <= s.lastRow && !hit; ++r) hit = FieldOnRow(s, r, col);
-            if (hit) s.current = hit;
-            if (s.virtualState == 1) ScrollToCurrentField(s, true);
-            break;
-          }
-          case 65:
-            if ((f->flags & effYesNo) && f->variable) {
-              bool& b = *static_cast<bool*>(f->variable);
-              b = !b;
-              RedrawField(s, f->number);
-            } else {
-              leave = true;
-            }
-            break;
-          case 29:
-          case 30:
-          case 62:
-          case 63:
-          case 64:
-          case 66: leave = true; break;
-          case 67: {
-            TEntryField* t = FieldByNumber(s, s.mouseTarget);
-            if (t) s.current = t;
-            if (t && (t->options & efoAction)) {
-              cmd = 35;
-              leave = true;
-            }
-            break;
-          }
-          default:
-            if (InRange(cmd, 35, 60)) leave = true;
-            break;
-        }
-      }
-      if (leave && !InRange(cmd, 35, 45) && !InRange(cmd, 64, 66)) {
-        TEntryField* keep = s.current;
-        TEntryField* missing = nullptr;
-        for (TEntryField* g = s.first; g && !missing; g = g->next) {
-          if (!IsProtected(g) && IsRequiredBlank(*g)) missing = g;
-        }
-        if (missing) {
-          s.current = missing;
-          leave = false;
-          LastEntryCommand() = 0;
-          s.currentNumber = missing->number;
-          ReportError(s, 6, "Vyplnění tohoto údaje je povinné."_kam);
-          LastEntryCommand() = 0;
-        } else {
-          s.current = keep;
-        }
-      }
-      break;
-    }
-    if (restartOuter) continue;
+    leave = EditScreenField(s, f, cmd);
   }
-  if (mouse) {
-    SetMouseWindow(savedMouse.winLeft, savedMouse.winTop, savedMouse.winRight, savedMouse.winBottom);
-    if (!savedMouse.visible) HideMouse();
-  }
+  mouse.GiveBack();
   if (!anyReachable) cmd = 0;
   if (cmd == 66) platform::PushBackKey(platform::kKeyMousePseudo);
   LastEntryCommand() = cmd;

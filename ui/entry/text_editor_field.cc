@@ -173,6 +173,14 @@ class TTextEditor {
   int WordRight(int c) const;
   bool TypeChar(char ch, bool raw, int& endCmd);
   void DeleteAt(int c);
+  void BeginEditing();
+  uint8_t NextCommand(const TCommandSet& set, uint8_t& preset, uint16_t& key, bool& fromPaste);
+  bool MoveCursor(uint8_t cmd, int& endCmd);
+  bool DeleteText(uint8_t cmd);
+  int DoCommand(uint8_t cmd, uint16_t key, bool fromPaste, bool forced);
+  bool Leave(int endCmd, int cursorBefore, uint8_t& result);
+  bool CheckValue(int endCmd, int bad, int cursorBefore, uint8_t& result);
+  void Finish(uint8_t result);
 
   TEntryScreen& s_;
   TEntryField& f_;
@@ -186,6 +194,9 @@ class TTextEditor {
   int cursor_ = 0;
   int offset_ = 0;
   bool armed_ = true;
+  // The text pasted and the next of its characters to type.
+  std::string pasted_;
+  size_t pasteAt_ = 0;
 };
 
 int TTextEditor::StartPosition(int start) const {
@@ -325,7 +336,8 @@ bool TTextEditor::TypeChar(char ch, bool raw, int& endCmd) {
   return true;
 }
 
-uint8_t TTextEditor::Run(int cursorStart) {
+// The text edited and the text to go back to: the field's, a numeric one aligned.
+void TTextEditor::BeginEditing() {
   work_ = f_.text;
   work_.resize(size_t(n_), ' ');
   if (hasNumPic_) {
@@ -334,6 +346,291 @@ uint8_t TTextEditor::Run(int cursorStart) {
   }
   entry_ = work_;
   f_.flags &= uint16_t(~(effChanged | effTypedOnCancel));
+}
+
+// The next command: a pasted character while the pasted text lasts, else one read.
+uint8_t TTextEditor::NextCommand(const TCommandSet& set, uint8_t& preset, uint16_t& key, bool& fromPaste) {
+  if (pasteAt_ < pasted_.size()) {
+    key = uint8_t(pasted_[pasteAt_++]);
+    fromPaste = true;
+    return 1;
+  }
+  uint8_t cmd = NextEditorCommand(set, preset, key);
+  if ((cmd == ecPlus || cmd == ecMinus) && key != 0 && set.test(1)) cmd = 1;
+  return cmd;
+}
+
+// The cursor commands: true when cmd is one; endCmd is set when the move leaves the field.
+bool TTextEditor::MoveCursor(uint8_t cmd, int& endCmd) {
+  switch (cmd) {
+    case 4:
+      cursor_ = FirstInput();
+      offset_ = 0;
+      break;
+    case 5: cursor_ = AfterLastFilled(); break;
+    case 6: {
+      int p = PrevInput(cursor_);
+      if (cursor_ <= FirstInput() || p < 0) {
+        if (f_.options & efoAutoRetreat) endCmd = 6;
+      } else {
+        cursor_ = p;
+      }
+      break;
+    }
+    case 7: {
+      int nx = NextInput(cursor_);
+      if (nx < 0) {
+        if ((f_.options & efoAutoAdvance) && !(f_.flags & effLastReachable)) endCmd = 7;
+      } else {
+        cursor_ = nx;
+      }
+      break;
+    }
+    case 8:
+      if (cursor_ <= FirstInput()) {
+        if (f_.options & efoAutoRetreat) endCmd = 8;
+      } else {
+        cursor_ = std::max(FirstInput(), WordLeft(cursor_));
+      }
+      break;
+    case 9: {
+      int w = WordRight(cursor_);
+      if (w >= 0) {
+        cursor_ = w;
+      } else {
+        int target = AfterLastFilled();
+        if (cursor_ >= target || cursor_ == last_) {
+          if ((f_.options & efoAutoAdvance) && !(f_.flags & effLastReachable)) endCmd = 9;
+        } else {
+          cursor_ = target;
+        }
+      }
+      break;
+    }
+    case 19: {
+      int a, b;
+      GroupOf(cursor_, a, b);
+      int nx = NextInput(b);
+      if (nx >= 0) {
+        cursor_ = nx;
+      } else {
+        cursor_ = b;
+        endCmd = 19;
+      }
+      break;
+    }
+    case 20: {
+      int a, b;
+      GroupOf(cursor_, a, b);
+      int p = PrevInput(a);
+      if (p >= 0) {
+        int pa, pb;
+        GroupOf(p, pa, pb);
+        cursor_ = pa;
+      } else {
+        cursor_ = FirstInput();
+        endCmd = 20;
+      }
+      break;
+    }
+    default: return false;
+  }
+  return true;
+}
+
+// The deleting commands: true when cmd is one.
+bool TTextEditor::DeleteText(uint8_t cmd) {
+  if (cmd < 10 || cmd > 15) return false;
+  switch (cmd) {
+    case 10:
+      if (!NoDelete() && cursor_ > FirstInput()) {
+        int p = PrevInput(cursor_);
+        if (p >= 0) {
+          cursor_ = p;
+          DeleteAt(cursor_);
+        }
+      }
+      break;
+    case 11:
+      if (!NoDelete() && cursor_ <= LastFilled()) DeleteAt(cursor_);
+      break;
+    case 12:
+      if (!NoDelete()) {
+        cursor_ = FirstInput();
+        offset_ = 0;
+        for (int i = 0; i < n_; ++i)
+          if (IsInput(i) || pic_[size_t(i)] == 'R') work_[size_t(i)] = ' ';
+      }
+      break;
+    case 13:
+      if (!NoDelete() && IsInput(cursor_)) {
+        int a, b;
+        GroupOf(cursor_, a, b);
+        for (int i = cursor_; i <= b; ++i) work_[size_t(i)] = ' ';
+      }
+      break;
+    case 14:
+      if (!NoDelete() && IsInput(cursor_)) {
+        int a, b;
+        GroupOf(cursor_, a, b);
+        int k = cursor_ - a;
+        for (int i = 0; i < k; ++i) DeleteAt(a);
+        cursor_ = a;
+      }
+      break;
+    case 15:
+      if (!NoDelete() && IsInput(cursor_)) {
+        int a, b;
+        GroupOf(cursor_, a, b);
+        int count = 0;
+        for (int i = cursor_; i <= b && work_[size_t(i)] != ' '; ++i) ++count;
+        for (int i = 0; i < count; ++i) DeleteAt(cursor_);
+        int blanks = 0;
+        int i = cursor_;
+        while (i <= b && work_[size_t(i)] == ' ') {
+          ++blanks;
+          ++i;
+        }
+        if (i <= b)
+          for (int j = 0; j < blanks; ++j) DeleteAt(cursor_);
+      }
+      break;
+  }
+  return true;
+}
+
+// One command read in the field; the command that leaves it, or 0.
+int TTextEditor::DoCommand(uint8_t cmd, uint16_t key, bool fromPaste, bool forced) {
+  int endCmd = 0;
+  if (MoveCursor(cmd, endCmd) || DeleteText(cmd)) return endCmd;
+  switch (cmd) {
+    case 1: {
+      char ch = fromPaste ? char(key) : TypedChar(key);
+      if (!TypeChar(ch, false, endCmd)) EditorRefusal(s_);
+      break;
+    }
+    case 2:
+      if (f_.controlColor != f_.editColor) {
+        uint16_t raw = ReadEntryKey();
+        if (!TypeChar(char(raw & 0xFF), true, endCmd)) EditorRefusal(s_);
+      }
+      break;
+    case 3:
+      work_ = entry_;
+      cursor_ = StartPosition(0);
+      break;
+    case 16:
+      if (!forced) {
+        EntryState().insertState = !EntryState().insertState;
+        SetInsertCursor();
+      }
+      break;
+    case 18: EditorHelp(f_); break;
+    case 21: PutClipboardText(FieldClipboardText(work_)); break;
+    case 22:
+      pasted_ = FieldPasteText();
+      pasteAt_ = 0;
+      break;
+    case 25: endCmd = (f_.options & efoAction) ? 35 : 25; break;
+    case 64:
+    case 66: endCmd = cmd; break;
+    case 67: {
+      int m = EditorMouseClick(s_, f_);
+      if (m > 0) endCmd = m;
+      else if (m < 0 && (f_.options & efoAction)) endCmd = 67;
+      break;
+    }
+    default:
+      if (cmd >= 26 && cmd <= 63) endCmd = cmd;
+      else if (cmd == 0) EditorRefusal(s_);
+      break;
+  }
+  return endCmd;
+}
+
+// The command that leaves the field: true when the field ends, with its result;
+// false when it stays (a command not allowed here, or a value the check refused).
+bool TTextEditor::Leave(int endCmd, int cursorBefore, uint8_t& result) {
+  // Leaving: only with an allowed command.
+  if (endCmd != 64 && endCmd != 66 && !EditorMayEnd(s_, f_, uint8_t(endCmd))) {
+    cursor_ = cursorBefore;
+    return false;
+  }
+  if (endCmd == 64 || endCmd == 66) {
+    if (endCmd == 64 && work_ != entry_) f_.flags |= effTypedOnCancel;
+    work_ = entry_;
+    f_.text = entry_;
+    result = uint8_t(endCmd);
+    return true;
+  }
+  if (s_.readOnly) {
+    result = uint8_t(endCmd);
+    return true;
+  }
+  if (hasNumPic_) Align(work_);
+  DrawEditingText(s_, f_, work_, offset_);
+  int bad = FirstInvalidPosition(pic_, work_);
+  if (bad == 0 && !f_.validate) {
+    f_.text = work_;
+    result = uint8_t(endCmd);
+    return true;
+  }
+  return CheckValue(endCmd, bad, cursorBefore, result);
+}
+
+// The field's check on leaving: true when the value passes; else the error is
+// shown and the cursor goes back.
+bool TTextEditor::CheckValue(int endCmd, int bad, int cursorBefore, uint8_t& result) {
+  if (work_ != entry_) f_.flags |= effValueDiffers;
+  f_.text = work_;
+  uint8_t code = 0;
+  std::string message;
+  bool ok = false;
+  // The check sees the command that leaves the field (F5 or F6 may ask
+  // for a pick list instead of the value typed).
+  if (bad == 0) {
+    LastEntryCommand() = uint8_t(endCmd);
+    ok = f_.validate(f_, code, message);
+  }
+  f_.flags &= uint16_t(~effValueDiffers);
+  if (ok) {
+    work_ = f_.text;
+    work_.resize(size_t(n_), ' ');
+    result = CommandAfterCheck(uint8_t(endCmd));
+    return true;
+  }
+  LastEntryCommand() = 0;
+  f_.text = entry_;
+  armed_ = (f_.options & efoClearOnFirstKey) != 0;
+  if (bad != 0) {
+    cursor_ = bad - 1;
+    code = 9;
+    message = "Nepovolený znak."_kam;
+  } else {
+    cursor_ = cursorBefore;
+  }
+  ReportFieldError(s_, code, message);
+  if (s_.preEdit) {
+    s_.preEdit(s_);
+    if (armed_) cursor_ = StartPosition(0);
+  }
+  return false;
+}
+
+// The value kept when the field ends without escape, and the command it ended with.
+void TTextEditor::Finish(uint8_t result) {
+  if (result != 64 && result != 66) {
+    f_.text = work_;
+    if (hasNumPic_) Align(f_.text);
+    if (f_.text != entry_) f_.flags |= effChanged;
+    f_.flags |= ForcedFieldFlags();
+    ForcedFieldFlags() = 0;
+  }
+  LastEntryCommand() = result;
+}
+
+uint8_t TTextEditor::Run(int cursorStart) {
+  BeginEditing();
   uint8_t preset = LastEntryCommand();
   const bool readOnlySet = s_.readOnly || (f_.options & efoAction);
   const TCommandSet& set = readOnlySet ? EntryCommandSets().readOnly : EntryCommandSets().normal;
@@ -341,8 +638,8 @@ uint8_t TTextEditor::Run(int cursorStart) {
   cursor_ = StartPosition(cursorStart);
   armed_ = true;
   offset_ = 0;
-  std::string pasted;
-  size_t pasteAt = 0;
+  pasted_.clear();
+  pasteAt_ = 0;
   uint8_t result = 0;
   // The room of an outer field comes back when this one ends.
   struct TRoomScope {
@@ -361,256 +658,19 @@ uint8_t TTextEditor::Run(int cursorStart) {
     DrawEditingText(s_, f_, work_, offset_);
     PlaceFieldCursor(s_, f_, cursor_, offset_);
     uint16_t key = 0;
-    uint8_t cmd;
     bool fromPaste = false;
-    if (pasteAt < pasted.size()) {
-      cmd = 1;
-      key = uint8_t(pasted[pasteAt++]);
-      fromPaste = true;
-    } else {
-      cmd = NextEditorCommand(set, preset, key);
-      if ((cmd == ecPlus || cmd == ecMinus) && key != 0 && set.test(1)) cmd = 1;
-    }
+    const uint8_t cmd = NextCommand(set, preset, key, fromPaste);
     if (cmd != 1) armed_ = false;
     const int cursorBefore = cursor_;
-    int endCmd = 0;
-    switch (cmd) {
-      case 1: {
-        char ch = fromPaste ? char(key) : TypedChar(key);
-        if (!TypeChar(ch, false, endCmd)) EditorRefusal(s_);
-        break;
-      }
-      case 2:
-        if (f_.controlColor != f_.editColor) {
-          uint16_t raw = ReadEntryKey();
-          if (!TypeChar(char(raw & 0xFF), true, endCmd)) EditorRefusal(s_);
-        }
-        break;
-      case 3:
-        work_ = entry_;
-        cursor_ = StartPosition(0);
-        break;
-      case 4:
-        cursor_ = FirstInput();
-        offset_ = 0;
-        break;
-      case 5: cursor_ = AfterLastFilled(); break;
-      case 6: {
-        int p = PrevInput(cursor_);
-        if (cursor_ <= FirstInput() || p < 0) {
-          if (f_.options & efoAutoRetreat) endCmd = 6;
-        } else {
-          cursor_ = p;
-        }
-        break;
-      }
-      case 7: {
-        int nx = NextInput(cursor_);
-        if (nx < 0) {
-          if ((f_.options & efoAutoAdvance) && !(f_.flags & effLastReachable)) endCmd = 7;
-        } else {
-          cursor_ = nx;
-        }
-        break;
-      }
-      case 8:
-        if (cursor_ <= FirstInput()) {
-          if (f_.options & efoAutoRetreat) endCmd = 8;
-        } else {
-          cursor_ = std::max(FirstInput(), WordLeft(cursor_));
-        }
-        break;
-      case 9: {
-        int w = WordRight(cursor_);
-        if (w >= 0) {
-          cursor_ = w;
-        } else {
-          int target = AfterLastFilled();
-          if (cursor_ >= target || cursor_ == last_) {
-            if ((f_.options & efoAutoAdvance) && !(f_.flags & effLastReachable)) endCmd = 9;
-          } else {
-            cursor_ = target;
-          }
-        }
-        break;
-      }
-      case 10:
-        if (!NoDelete() && cursor_ > FirstInput()) {
-          int p = PrevInput(cursor_);
-          if (p >= 0) {
-            cursor_ = p;
-            DeleteAt(cursor_);
-          }
-        }
-        break;
-      case 11:
-        if (!NoDelete() && cursor_ <= LastFilled()) DeleteAt(cursor_);
-        break;
-      case 12:
-        if (!NoDelete()) {
-          cursor_ = FirstInput();
-          offset_ = 0;
-          for (int i = 0; i < n_; ++i)
-            if (IsInput(i) || pic_[size_t(i)] == 'R') work_[size_t(i)] = ' ';
-        }
-        break;
-      case 13:
-        if (!NoDelete() && IsInput(cursor_)) {
-          int a, b;
-          GroupOf(cursor_, a, b);
-          for (int i = cursor_; i <= b; ++i) work_[size_t(i)] = ' ';
-        }
-        break;
-      case 14:
-        if (!NoDelete() && IsInput(cursor_)) {
-          int a, b;
-          GroupOf(cursor_, a, b);
-          int k = cursor_ - a;
-          for (int i = 0; i < k; ++i) DeleteAt(a);
-          cursor_ = a;
-        }
-        break;
-      case 15:
-        if (!NoDelete() && IsInput(cursor_)) {
-          int a, b;
-          GroupOf(cursor_, a, b);
-          int count = 0;
-          for (int i = cursor_; i <= b && work_[size_t(i)] != ' '; ++i) ++count;
-          for (int i = 0; i < count; ++i) DeleteAt(cursor_);
-          int blanks = 0;
-          int i = cursor_;
-          while (i <= b && work_[size_t(i)] == ' ') {
-            ++blanks;
-            ++i;
-          }
-          if (i <= b)
-            for (int j = 0; j < blanks; ++j) DeleteAt(cursor_);
-        }
-        break;
-      case 16:
-        if (!scope.forced) {
-          EntryState().insertState = !EntryState().insertState;
-          SetInsertCursor();
-        }
-        break;
-      case 18: EditorHelp(f_); break;
-      case 19: {
-        int a, b;
-        GroupOf(cursor_, a, b);
-        int nx = NextInput(b);
-        if (nx >= 0) {
-          cursor_ = nx;
-        } else {
-          cursor_ = b;
-          endCmd = 19;
-        }
-        break;
-      }
-      case 20: {
-        int a, b;
-        GroupOf(cursor_, a, b);
-        int p = PrevInput(a);
-        if (p >= 0) {
-          int pa, pb;
-          GroupOf(p, pa, pb);
-          cursor_ = pa;
-        } else {
-          cursor_ = FirstInput();
-          endCmd = 20;
-        }
-        break;
-      }
-      case 21: PutClipboardText(FieldClipboardText(work_)); break;
-      case 22:
-        pasted = FieldPasteText();
-        pasteAt = 0;
-        break;
-      case 25: endCmd = (f_.options & efoAction) ? 35 : 25; break;
-      case 64:
-      case 66: endCmd = cmd; break;
-      case 67: {
-        int m = EditorMouseClick(s_, f_);
-        if (m > 0) endCmd = m;
-        else if (m < 0 && (f_.options & efoAction)) endCmd = 67;
-        break;
-      }
-      default:
-        if (cmd >= 26 && cmd <= 63) endCmd = cmd;
-        else if (cmd == 0) EditorRefusal(s_);
-        break;
-    }
-    if (pasteAt >= pasted.size() && !pasted.empty()) {
-      pasted.clear();
-      pasteAt = 0;
+    const int endCmd = DoCommand(cmd, key, fromPaste, scope.forced);
+    if (pasteAt_ >= pasted_.size() && !pasted_.empty()) {
+      pasted_.clear();
+      pasteAt_ = 0;
     }
     if (hasNumPic_ && dp_ >= 0 && cmd >= 4 && cmd <= 9 && ((cursorBefore < dp_) != (cursor_ < dp_))) Align(work_);
-    if (endCmd == 0) continue;
-    // Leaving: only with an allowed command.
-    if (endCmd != 64 && endCmd != 66 && !EditorMayEnd(s_, f_, uint8_t(endCmd))) {
-      cursor_ = cursorBefore;
-      continue;
-    }
-    if (endCmd == 64 || endCmd == 66) {
-      if (endCmd == 64 && work_ != entry_) f_.flags |= effTypedOnCancel;
-      work_ = entry_;
-      f_.text = entry_;
-      result = uint8_t(endCmd);
-      break;
-    }
-    if (s_.readOnly) {
-      result = uint8_t(endCmd);
-      break;
-    }
-    if (hasNumPic_) Align(work_);
-    DrawEditingText(s_, f_, work_, offset_);
-    int bad = FirstInvalidPosition(pic_, work_);
-    if (bad == 0 && !f_.validate) {
-      f_.text = work_;
-      result = uint8_t(endCmd);
-      break;
-    }
-    if (work_ != entry_) f_.flags |= effValueDiffers;
-    f_.text = work_;
-    uint8_t code = 0;
-    std::string message;
-    bool ok = false;
-    // The check sees the command that leaves the field (F5 or F6 may ask
-    // for a pick list instead of the value typed).
-    if (bad == 0) {
-      LastEntryCommand() = uint8_t(endCmd);
-      ok = f_.validate(f_, code, message);
-    }
-    f_.flags &= uint16_t(~effValueDiffers);
-    if (ok) {
-      work_ = f_.text;
-      work_.resize(size_t(n_), ' ');
-      result = CommandAfterCheck(uint8_t(endCmd));
-      break;
-    }
-    LastEntryCommand() = 0;
-    f_.text = entry_;
-    armed_ = (f_.options & efoClearOnFirstKey) != 0;
-    if (bad != 0) {
-      cursor_ = bad - 1;
-      code = 9;
-      message = "Nepovolený znak."_kam;
-    } else {
-      cursor_ = cursorBefore;
-    }
-    ReportFieldError(s_, code, message);
-    if (s_.preEdit) {
-      s_.preEdit(s_);
-      if (armed_) cursor_ = StartPosition(0);
-    }
+    if (endCmd != 0 && Leave(endCmd, cursorBefore, result)) break;
   }
-  if (result != 64 && result != 66) {
-    f_.text = work_;
-    if (hasNumPic_) Align(f_.text);
-    if (f_.text != entry_) f_.flags |= effChanged;
-    f_.flags |= ForcedFieldFlags();
-    ForcedFieldFlags() = 0;
-  }
-  LastEntryCommand() = result;
+  Finish(result);
   return result;
 }
 

@@ -158,6 +158,194 @@ void ApplyFieldOrder(TEntryScreen& s) {
     SetFieldOrder(s, list[size_t(i)], list[size_t((i + 1) % k)], list[size_t((i - 1 + k) % k)]);
 }
 
+namespace {
+
+// A line of the form's own text, its tags replaced, and its row.
+struct TFormLine {
+  int row;
+  std::string text;
+};
+
+// A user form's definition read line by line: the form's lines with the
+// fields of their variables placed and their labels' texts put in, the
+// sections that protect, require and order the fields, and each fault
+// reported as it is met.
+struct TUserFormReader {
+  TEntryScreen& s;
+  TVariableSet& readOnly;
+  TVariableSet& required;
+  const TVariableSet& forbidden;
+  TVariableSet& used;
+  const TUserFormProcs& procs;
+  const TStringHashTable& variables;
+  const TStringHashTable& labels;
+  const std::string file;
+  std::vector<TFormLine> formLines{};
+  int section = sNone, row = 0, longest = 0, placed = 0;
+  bool allReadOnly = false, prgForm = false, stop = false;
+
+  void Report(std::string_view message, std::string_view ident, int line, int column, bool sectionName = false) const;
+  bool ReadLine(std::string line, int lineNumber, uint16_t& formNumber);
+  size_t TakeTag(std::string& kept, size_t i, size_t j, const std::string& ident, int lineNumber);
+  void PlaceVariable(uint32_t v, std::string& kept, size_t i, size_t j);
+  size_t PutLabel(uint32_t l, std::string& kept, size_t i, size_t j);
+};
+
+void TUserFormReader::Report(std::string_view message, std::string_view ident, int line, int column,
+                             bool sectionName) const {
+  std::string t = BoxedLineHook(message) + "Soubor   : \x01" + file + "\x01~~" + std::string("Proměnná : "_kam) +
+                  (sectionName ? "\x01" : "\x01@") + std::string(ident) + "\x01~~" +
+                  std::string("\x02Řádek    : \x02\x01"_kam) + std::to_string(line) + "\x01~";
+  if (column > 0) t += "\x02Sloupec  : \x02\x01" + std::to_string(column) + "\x01~";
+  WarningHook(t);
+}
+
+// One line of the definition: a comment, a section's name, or a line of
+// the current section with its tags taken. False where the definition ends
+// (its end mark, or a program's form named before any field: formNumber).
+bool TUserFormReader::ReadLine(std::string line, int lineNumber, uint16_t& formNumber) {
+  if (!line.empty() && line[0] == ';') return true;
+  if (!line.empty() && line[0] == '!') return false;
+  if (placed == 0) {
+    const size_t at = Upper(line).find("@PRGFORM");
+    if (at != std::string::npos) {
+      size_t p = at + 8;
+      while (p < line.size() && !std::isdigit(uint8_t(line[p]))) ++p;
+      std::string digits;
+      while (p < line.size() && std::isdigit(uint8_t(line[p])) && digits.size() < 20) digits += line[p++];
+      formNumber = uint16_t(std::strtoul(digits.c_str(), nullptr, 10));
+      prgForm = true;
+      return false;
+    }
+  }
+  if (!line.empty() && line[0] == '[') {
+    const size_t close = line.find(']');
+    const std::string name = Upper(line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+    section = SectionNumber(name);
+    if (section == 0) {
+      Report("Neznámý identifikátor"_kam, name, lineNumber, 0, true);
+      stop = true;
+    }
+    return true;
+  }
+  if (section == sNone || section == sKonec) return true;
+  const size_t semi = line.find(';');
+  if (semi != std::string::npos) line.resize(semi);
+  if (section == sFormular) ++row;
+  std::string kept = line;
+  size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] != '@') {
+      ++i;
+      continue;
+    }
+    size_t j = i + 1;
+    while (j < line.size() && IdentChar(line[j])) ++j;
+    std::string ident = Upper(line.substr(i + 1, std::min<size_t>(j - i - 1, 20)));
+    i = TakeTag(kept, i, j, ident, lineNumber);
+  }
+  if (section == sFormular) {
+    longest = std::max(longest, int(kept.size()));
+    formLines.push_back({row, kept});
+  }
+  return true;
+}
+
+// The tag ident at [i, j) of the line, by the section it stands in; where
+// the line goes on after it.
+size_t TUserFormReader::TakeTag(std::string& kept, size_t i, size_t j, const std::string& ident, int lineNumber) {
+  const int column = int(i) + 1;
+  uint32_t v = 0, l = 0;
+  const bool isVar = HashTableFind(variables, ident, v);
+  const bool isLabel = !isVar && HashTableFind(labels, ident, l);
+  switch (section) {
+    case sParametry:
+      if (ident != "MAXROZMER_X") Report("Neznámý identifikátor"_kam, ident, lineNumber, column);
+      break;
+    case sFormular:
+      if (isVar) {
+        if (v < 256 && forbidden.test(v)) {
+          Report("Použití proměnné je zakázáno"_kam, ident, lineNumber, column);
+        } else if (v < 256 && used.test(v)) {
+          Report("Proměnná už byla ve formuláři použita"_kam, ident, lineNumber, column);
+        } else {
+          PlaceVariable(v, kept, i, j);
+        }
+      } else if (isLabel) {
+        return PutLabel(l, kept, i, j);
+      } else {
+        Report("Neznámá proměnná"_kam, ident, lineNumber, column);
+      }
+      break;
+    case sZakaz:
+      if (isVar) readOnly.set(v);
+      else if (ident == "VSECHNY_POLOZKY") allReadOnly = true;
+      else Report("Neznámý identifikátor"_kam, ident, lineNumber, column);
+      break;
+    case sPovinne:
+      if (isVar) required.set(v);
+      break;
+    case sPoradi:
+      if (isVar) {
+        const int n = FindFieldByTag(s, uint16_t(v));
+        g_order.push_back(n < 0 || n > 254 ? 255 : uint8_t(n));
+      } else {
+        Report("Neznámý identifikátor"_kam, ident, lineNumber, column);
+      }
+      break;
+  }
+  return j;
+}
+
+// Variable v's field placed where its tag at [i, j) stands, the tag blanked
+// in the form's text.
+void TUserFormReader::PlaceVariable(uint32_t v, std::string& kept, size_t i, size_t j) {
+  const int column = int(i) + 1;
+  used.set(v);
+  if (allReadOnly) readOnly.set(v);
+  kept.replace(i, j - i, std::string(j - i, ' '));
+  int r = row, c = column;
+  const uint16_t fieldsBefore = s.fieldCount;
+  if (procs.addField) procs.addField(s, r, c, int(v));
+  // A variable without a field of its own adds none: the field
+  // placed before keeps its tag.
+  if (s.last != nullptr && s.fieldCount != fieldsBefore) {
+    s.last->tag = uint16_t(v);
+    if (readOnly.test(v)) s.last->flags |= effHighlighted;
+  }
+  SetDefaultProtected(false);
+  SetDefaultRequired(false);
+  ++placed;
+}
+
+// Label l's text in place of its tag at [i, j) (50 characters at most, at
+// least as long as the tag); where the line goes on after it.
+size_t TUserFormReader::PutLabel(uint32_t l, std::string& kept, size_t i, size_t j) {
+  std::string text;
+  if (procs.labelText) procs.labelText(text, int(l));
+  text = text.substr(0, 50);
+  const size_t identLength = j - i;
+  if (text.size() < identLength) text.resize(identLength, ' ');
+  if (i + text.size() > kept.size()) kept.resize(i + text.size(), ' ');
+  kept.replace(i, text.size(), text);
+  return std::max(j, i + text.size());
+}
+
+// The form's lines drawn on its virtual screen, which takes the longest line
+// and every row (and the rows the caller adds).
+void ShowUserForm(TEntryScreen& s, const TUserFormReader& reader, int extraRows, TColorScheme scheme) {
+  s.forceVirtual = 1;
+  s.minVirtualColumns = int16_t(std::max<int>(s.minVirtualColumns, reader.longest));
+  s.minVirtualRows = int16_t(std::max<int>(s.minVirtualRows, reader.row + extraRows));
+  ComputeEntryWindow(s);
+  const TFormDrawColors colours = FormDrawColorsOfScheme(scheme);
+  platform::ActivateVirtualScreen(&s.virtualScreen);
+  for (const TFormLine& fl : reader.formLines) DrawFormLine(fl.text, fl.row, colours);
+  platform::ActivateRealScreen();
+}
+
+}  // namespace
+
 bool LoadUserEntryForm(TColorScheme scheme, std::string_view fileName, bool reportMissing, int extraRows,
                        std::string_view directory, uint16_t& formNumber, TEntryScreen& s, TVariableSet& readOnly,
                        TVariableSet& required, const TVariableSet& forbidden, TVariableSet& used,
@@ -183,150 +371,19 @@ bool LoadUserEntryForm(TColorScheme scheme, std::string_view fileName, bool repo
   readOnly.reset();
   required.reset();
   used.reset();
-  const std::string file(fileName);
-  auto report = [&](std::string_view message, std::string_view ident, int line, int column, bool sectionName = false) {
-    std::string t = BoxedLineHook(message) + "Soubor   : \x01" + file + "\x01~~" + std::string("Proměnná : "_kam) +
-                    (sectionName ? "\x01" : "\x01@") + std::string(ident) + "\x01~~" +
-                    std::string("\x02Řádek    : \x02\x01"_kam) + std::to_string(line) + "\x01~";
-    if (column > 0) t += "\x02Sloupec  : \x02\x01" + std::to_string(column) + "\x01~";
-    WarningHook(t);
-  };
-  struct TFormLine {
-    int row;
-    std::string text;
-  };
-  std::vector<TFormLine> formLines;
-  int section = sNone, row = 0, longest = 0, placed = 0;
-  bool allReadOnly = false, prgForm = false, stop = false;
-  for (size_t li = 1; li < lines.size() && !stop; ++li) {
-    const int lineNumber = int(li);
-    std::string line = lines[li];
-    if (!line.empty() && line[0] == ';') continue;
-    if (!line.empty() && line[0] == '!') break;
-    if (placed == 0) {
-      const size_t at = Upper(line).find("@PRGFORM");
-      if (at != std::string::npos) {
-        size_t p = at + 8;
-        while (p < line.size() && !std::isdigit(uint8_t(line[p]))) ++p;
-        std::string digits;
-        while (p < line.size() && std::isdigit(uint8_t(line[p])) && digits.size() < 20) digits += line[p++];
-        formNumber = uint16_t(std::strtoul(digits.c_str(), nullptr, 10));
-        prgForm = true;
-        break;
-      }
-    }
-    if (!line.empty() && line[0] == '[') {
-      const size_t close = line.find(']');
-      const std::string name = Upper(line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-      section = SectionNumber(name);
-      if (section == 0) {
-        report("Neznámý identifikátor"_kam, name, lineNumber, 0, true);
-        stop = true;
-      }
-      continue;
-    }
-    if (section == sNone || section == sKonec) continue;
-    const size_t semi = line.find(';');
-    if (semi != std::string::npos) line.resize(semi);
-    if (section == sFormular) ++row;
-    std::string kept = line;
-    size_t i = 0;
-    while (i < line.size()) {
-      if (line[i] != '@') {
-        ++i;
-        continue;
-      }
-      size_t j = i + 1;
-      while (j < line.size() && IdentChar(line[j])) ++j;
-      std::string ident = Upper(line.substr(i + 1, std::min<size_t>(j - i - 1, 20)));
-      const int column = int(i) + 1;
-      uint32_t v = 0, l = 0;
-      const bool isVar = HashTableFind(variables, ident, v);
-      const bool isLabel = !isVar && HashTableFind(labels, ident, l);
-      switch (section) {
-        case sParametry:
-          if (ident != "MAXROZMER_X") report("Neznámý identifikátor"_kam, ident, lineNumber, column);
-          break;
-        case sFormular:
-          if (isVar) {
-            if (v < 256 && forbidden.test(v)) {
-              report("Použití proměnné je zakázáno"_kam, ident, lineNumber, column);
-            } else if (v < 256 && used.test(v)) {
-              report("Proměnná už byla ve formuláři použita"_kam, ident, lineNumber, column);
-            } else {
-              used.set(v);
-              if (allReadOnly) readOnly.set(v);
-              kept.replace(i, j - i, std::string(j - i, ' '));
-              int r = row, c = column;
-              const uint16_t fieldsBefore = s.fieldCount;
-              if (procs.addField) procs.addField(s, r, c, int(v));
-              // A variable without a field of its own adds none: the field
-              // placed before keeps its tag.
-              if (s.last != nullptr && s.fieldCount != fieldsBefore) {
-                s.last->tag = uint16_t(v);
-                if (readOnly.test(v)) s.last->flags |= effHighlighted;
-              }
-              SetDefaultProtected(false);
-              SetDefaultRequired(false);
-              ++placed;
-              i = j;
-              continue;
-            }
-          } else if (isLabel) {
-            std::string text;
-            if (procs.labelText) procs.labelText(text, int(l));
-            text = text.substr(0, 50);
-            const size_t identLength = j - i;
-            if (text.size() < identLength) text.resize(identLength, ' ');
-            if (i + text.size() > kept.size()) kept.resize(i + text.size(), ' ');
-            kept.replace(i, text.size(), text);
-            i = std::max(j, i + text.size());
-            continue;
-          } else {
-            report("Neznámá proměnná"_kam, ident, lineNumber, column);
-          }
-          break;
-        case sZakaz:
-          if (isVar) readOnly.set(v);
-          else if (ident == "VSECHNY_POLOZKY") allReadOnly = true;
-          else report("Neznámý identifikátor"_kam, ident, lineNumber, column);
-          break;
-        case sPovinne:
-          if (isVar) required.set(v);
-          break;
-        case sPoradi:
-          if (isVar) {
-            const int n = FindFieldByTag(s, uint16_t(v));
-            g_order.push_back(n < 0 || n > 254 ? 255 : uint8_t(n));
-          } else {
-            report("Neznámý identifikátor"_kam, ident, lineNumber, column);
-          }
-          break;
-      }
-      i = j;
-    }
-    if (section == sFormular) {
-      longest = std::max(longest, int(kept.size()));
-      formLines.push_back({row, kept});
-    }
-  }
+  TUserFormReader reader{s, readOnly, required, forbidden, used, procs, variables, labels, std::string(fileName)};
+  for (size_t li = 1; li < lines.size() && !reader.stop; ++li)
+    if (!reader.ReadLine(lines[li], int(li), formNumber)) break;
   HashTableFree(variables);
   HashTableFree(labels);
-  if (prgForm) return false;
-  if (placed == 0) {
-    WarningHook(BoxedLineHook("Chyba v definici formuláře"_kam) + "Soubor : \x01" + file + "\x01~" +
+  if (reader.prgForm) return false;
+  if (reader.placed == 0) {
+    WarningHook(BoxedLineHook("Chyba v definici formuláře"_kam) + "Soubor : \x01" + reader.file + "\x01~" +
                 std::string("Bude nastaven formulář definovaný programem."_kam));
     return false;
   }
   if (!g_order.empty() && g_order[0] != 255) ApplyFieldOrder(s);
-  s.forceVirtual = 1;
-  s.minVirtualColumns = int16_t(std::max<int>(s.minVirtualColumns, longest));
-  s.minVirtualRows = int16_t(std::max<int>(s.minVirtualRows, row + extraRows));
-  ComputeEntryWindow(s);
-  const TFormDrawColors colours = FormDrawColorsOfScheme(scheme);
-  platform::ActivateVirtualScreen(&s.virtualScreen);
-  for (const TFormLine& fl : formLines) DrawFormLine(fl.text, fl.row, colours);
-  platform::ActivateRealScreen();
+  ShowUserForm(s, reader, extraRows, scheme);
   return true;
 }
 

@@ -248,14 +248,54 @@ bool MoveWindow(int dx, int dy) {
 
 THook<void()> DesktopRedrawHook{[] {}};
 
-void RedrawScreenAtNewSize(const std::function<void()>& takeNewSize) {
-  auto& s = S();
+namespace {
+
+// A redraw of the screen at a new size, in stages: the pictures taken at the
+// old size, the desktop drawn anew, each window placed and drawn at its new
+// place, and what the kit keeps of the windows following them.
+struct TNewSizeRedraw {
+  TKitWindowState& s = S();
   const TScreenBuffer shown = RealScreen();
   const int oldColumns = shown.columns, oldRows = shown.rows;
-  // Each window as it is shown (with its shadow), from the top one down,
-  // taking the screen back to what lies under every window.
+  // The screen as it lies under every window.
   TScreenBuffer under = shown;
-  std::vector<TScreenBuffer> pictures(s.stack.size());
+  // Each window as it is shown, with its shadow.
+  std::vector<TScreenBuffer> pictures;
+  TScreenBuffer bottom;
+  int bandRows = 0;
+  TScreenBuffer desktop;
+  int columns = 0, rows = 0;
+  size_t n = 0;
+  std::vector<TWindowArea> from, to, own;
+  std::vector<std::pair<int, int>> ownScreen;
+
+  // A window's picture to draw at its new place: its size at the old one
+  // and which of its rows it shows.
+  struct TPicture {
+    TScreenBuffer p;
+    int oldWidth = 0, oldHeight = 0;
+    std::vector<bool> shows;
+  };
+
+  void TakeWindowPictures();
+  void TakeBottomRows();
+  void TakeDesktop();
+  void RedrawDesktop();
+  void PlaceWindows();
+  TWindowOwnPlace& PlaceWindow(size_t k, TWindowOwnPlace& unmade);
+  TPicture WindowPicture(size_t k, TWindowOwnPlace& place);
+  void SaveCovered(TWindow& w, int& left, int& top);
+  int DrawPicture(const TWindow& w, const TPicture& picture, int left, int top);
+  void MendCutFrame(const TWindow& w, const TPicture& picture, int drawn);
+  void BlankGainedColumns(size_t k, const TWindow& w, int oldWidth);
+  void ShadowAtNewPlace(const TWindow& w);
+  void FollowAreasAndCursors();
+};
+
+// Each window as it is shown (with its shadow), from the top one down,
+// taking the screen back to what lies under every window.
+void TNewSizeRedraw::TakeWindowPictures() {
+  pictures.resize(s.stack.size());
   for (size_t k = s.stack.size(); k-- > 0;) {
     const TWindow& w = *s.stack[k];
     const int width = w.save ? w.covered.columns : std::min(w.right, oldColumns) - w.left + 1;
@@ -270,27 +310,28 @@ void RedrawScreenAtNewSize(const std::function<void()>& takeNewSize) {
         if (w.save) under.At(left + c - 1, top + r - 1) = w.covered.At(c, r);
       }
   }
-  // The two bottom rows (key hints, status or message line) are drawn over
-  // whatever lies there: they go to the new bottom rows.
-  TScreenBuffer bottom;
-  const int bandRows = std::min(2, oldRows);
+}
+
+// The two bottom rows (key hints, status or message line) are drawn over
+// whatever lies there: they go to the new bottom rows.
+void TNewSizeRedraw::TakeBottomRows() {
+  bandRows = std::min(2, oldRows);
   bottom.Resize(oldColumns, bandRows);
   for (int r = 1; r <= bandRows; ++r)
     for (int c = 1; c <= oldColumns; ++c) bottom.At(c, r) = shown.At(c, oldRows - bandRows + r);
-  // The desktop as it is drawn at the old size: what a command drew on it
-  // outside its windows (a pane of a list) is what differs from it.
+}
+
+// The desktop as it is drawn at the old size: what a command drew on it
+// outside its windows (a pane of a list) is what differs from it.
+void TNewSizeRedraw::TakeDesktop() {
   RestoreRect(1, 1, under);
   DesktopRedrawHook();
-  const TScreenBuffer desktop = RealScreen();
+  desktop = RealScreen();
+}
 
-  takeNewSize();
-  const int columns = ScreenColumns(), rows = ScreenRows();
-  if (columns == oldColumns && rows == oldRows) {
-    RealScreen() = shown;
-    return;
-  }
-  // Above the bottom rows windows and the desktop keep their rows; the
-  // bottom rows are the new screen's.
+// Above the bottom rows windows and the desktop keep their rows; the
+// bottom rows are the new screen's.
+void TNewSizeRedraw::RedrawDesktop() {
   const int lastRow = std::min(oldRows, rows) - bandRows;
   FillRect(1, 1, columns, rows, ' ', 0x07);
   for (int r = 1; r <= lastRow; ++r)
@@ -310,164 +351,211 @@ void RedrawScreenAtNewSize(const std::function<void()>& takeNewSize) {
     }
   }
   RestoreBottomRows(bottom);
-  // The windows on the new screen, from the bottom one up, each where it
-  // fits, saving what it covers there. A window goes from its own place (a
-  // window the program placed anew since the last new size has that place
-  // as its own), so that a window moved or cut on a smaller screen comes
-  // back to its place and size on a larger one; a window lying inside one
-  // below moves with that one first.
-  const size_t n = s.stack.size();
-  std::vector<TWindowArea> from(n), to(n), own(n);
-  std::vector<std::pair<int, int>> ownScreen(n);
+}
+
+// The windows on the new screen, from the bottom one up, each where it
+// fits, saving what it covers there.
+void TNewSizeRedraw::PlaceWindows() {
+  n = s.stack.size();
+  from.resize(n), to.resize(n), own.resize(n);
+  ownScreen.resize(n);
   for (size_t k = 0; k < n; ++k) {
     TWindow& w = *s.stack[k];
     // A window the kit did not make keeps no place of its own.
     TWindowOwnPlace unmade;
-    const auto found = s.places.find(&w);
-    TWindowOwnPlace& place = found != s.places.end() ? found->second : unmade;
-    from[k] = TWindowArea{w.left, w.top, w.right, w.bottom};
-    if (place.ownColumns == 0 || !Same(from[k], place.placed)) {
-      place.own = from[k];
-      place.ownColumns = oldColumns, place.ownRows = oldRows;
-      place.whole = TScreenBuffer{};
-    }
-    own[k] = place.own;
-    ownScreen[k] = {place.ownColumns, place.ownRows};
-    TWindowArea base = own[k];
-    int baseColumns = place.ownColumns, baseRows = place.ownRows;
-    for (size_t j = k; j-- > 0;) {
-      if (ownScreen[j] == ownScreen[k] && Holds(own[j], own[k])) {
-        Shift(base, to[j].left - own[j].left, to[j].top - own[j].top);
-        break;
-      }
-      if (Holds(from[j], from[k])) {
-        base = from[k];
-        baseColumns = oldColumns, baseRows = oldRows;
-        Shift(base, to[j].left - from[j].left, to[j].top - from[j].top);
-        break;
-      }
-    }
-    to[k] = FitWindowToScreen(base, w.shadow, baseColumns, baseRows, columns, rows, bandRows);
-    w.left = to[k].left, w.top = to[k].top, w.right = to[k].right, w.bottom = to[k].bottom;
-    place.placed = to[k];
-    // The window's picture: as it was shown, and where a smaller screen
-    // cut it, what it showed at its own size beyond the cut (its edges as
-    // they are now standing at the edges of that size).
-    const int fromWidth = from[k].right - from[k].left + 1, fromHeight = from[k].bottom - from[k].top + 1;
-    const int ownWidth = own[k].right - own[k].left + 1, ownHeight = own[k].bottom - own[k].top + 1;
-    const bool wider = fromWidth < ownWidth && place.whole.columns == ownWidth;
-    const bool taller = fromHeight < ownHeight && place.whole.rows == ownHeight;
-    const int oldWidth = wider ? ownWidth : fromWidth, oldHeight = taller ? ownHeight : fromHeight;
-    TScreenBuffer p;
-    p.Resize(oldWidth, oldHeight, TCell{' ', w.windowAttr});
-    // A row of the shown picture that stood on the old screen's bottom rows
-    // shows those rows, not the window.
-    std::vector<bool> shows(size_t(oldHeight) + 1, true);
-    const TScreenBuffer& shownPicture = pictures[k];
-    // The cells it shows inside its edges stand where they stood.
-    const int keptWidth = w.framed ? fromWidth - 1 : fromWidth, keptHeight = w.framed ? fromHeight - 1 : fromHeight;
-    for (int row = 1; row <= oldHeight; ++row)
-      for (int c = 1; c <= oldWidth; ++c) {
-        if (place.whole.Inside(c, row) && (wider || taller)) p.At(c, row) = place.whole.At(c, row);
-        // The cell of the shown picture that stands for this one: its edges
-        // for the edges, its inside for the inside; the rest of an edge
-        // that the picture at its own size does not hold is the frame's.
-        int sc = c, sr = row;
-        const bool rightEdge = w.framed && c == oldWidth, bottomEdge = w.framed && row == oldHeight;
-        if (wider && rightEdge) sc = fromWidth;
-        if (taller && bottomEdge) sr = fromHeight;
-        if ((wider && !rightEdge && c > keptWidth) || (taller && !bottomEdge && row > keptHeight)) {
-          if (bottomEdge && row != place.whole.rows) p.At(c, row) = TCell{w.frame.c[4], w.frameAttr};
-          else if (rightEdge && c != place.whole.columns) p.At(c, row) = TCell{w.frame.c[5], w.frameAttr};
-          continue;
-        }
-        if (sc > fromWidth || sr > fromHeight) continue;
-        if (from[k].top + sr - 1 > oldRows - bandRows) shows[size_t(row)] = false;
-        if (shownPicture.Inside(sc, sr)) p.At(c, row) = shownPicture.At(sc, sr);
-      }
+    TWindowOwnPlace& place = PlaceWindow(k, unmade);
+    const TPicture picture = WindowPicture(k, place);
+    int left, top;
+    SaveCovered(w, left, top);
+    const int drawn = DrawPicture(w, picture, left, top);
     const int newWidth = w.right - w.left + 1, newHeight = w.bottom - w.top + 1;
-    if (newWidth == ownWidth && newHeight == ownHeight) place.whole = TScreenBuffer{};
-    else if (oldWidth == ownWidth && oldHeight == ownHeight && (newWidth < ownWidth || newHeight < ownHeight))
-      place.whole = p;
-    int l, t, r, b;
-    Covered(w, l, t, r, b);
-    const int left = w.save ? l : w.left, top = w.save ? t : w.top;
-    if (w.save) {
-      const TScreenBuffer oldCovered = w.covered;
-      const int oldLeft = w.coveredLeft, oldTop = w.coveredTop;
-      SaveRect(l, t, r, b, w.covered);
-      w.coveredLeft = l, w.coveredTop = t;
-      // On the bottom rows the screen shows them as they were, the window's
-      // own part of them too: under the window lies what lay under it there.
-      for (int row = std::max(t, rows - bandRows + 1); row <= b; ++row)
-        for (int c = l; c <= r; ++c) {
-          const int oldCol = c - oldLeft + 1, oldRow = row - rows + oldRows - oldTop + 1;
-          if (oldCovered.Inside(oldCol, oldRow)) w.covered.At(c - l + 1, row - t + 1) = oldCovered.At(oldCol, oldRow);
-        }
+    const bool cut = newWidth != picture.oldWidth || newHeight != picture.oldHeight;
+    if (cut && w.framed) MendCutFrame(w, picture, drawn);
+    BlankGainedColumns(k, w, picture.oldWidth);
+    if (w.shadow) ShadowAtNewPlace(w);
+  }
+}
+
+// A window goes from its own place (a window the program placed anew since
+// the last new size has that place as its own), so that a window moved or
+// cut on a smaller screen comes back to its place and size on a larger one;
+// a window lying inside one below moves with that one first.
+TWindowOwnPlace& TNewSizeRedraw::PlaceWindow(size_t k, TWindowOwnPlace& unmade) {
+  TWindow& w = *s.stack[k];
+  const auto found = s.places.find(&w);
+  TWindowOwnPlace& place = found != s.places.end() ? found->second : unmade;
+  from[k] = TWindowArea{w.left, w.top, w.right, w.bottom};
+  if (place.ownColumns == 0 || !Same(from[k], place.placed)) {
+    place.own = from[k];
+    place.ownColumns = oldColumns, place.ownRows = oldRows;
+    place.whole = TScreenBuffer{};
+  }
+  own[k] = place.own;
+  ownScreen[k] = {place.ownColumns, place.ownRows};
+  TWindowArea base = own[k];
+  int baseColumns = place.ownColumns, baseRows = place.ownRows;
+  for (size_t j = k; j-- > 0;) {
+    if (ownScreen[j] == ownScreen[k] && Holds(own[j], own[k])) {
+      Shift(base, to[j].left - own[j].left, to[j].top - own[j].top);
+      break;
     }
-    // The picture's first cell is the window's top left corner; the shadow
-    // darkens what lies beside the window now.
-    const bool cut = newWidth != oldWidth || newHeight != oldHeight;
-    const int width = std::min(p.columns, newWidth), height = std::min(p.rows, newHeight);
-    int drawn = top - 1;
-    for (int row = 1; row <= height && top + row - 1 <= rows - bandRows && shows[size_t(row)]; ++row, ++drawn)
-      for (int c = 1; c <= width; ++c) PutCell(left + c - 1, top + row - 1, p.At(c, row));
-    // A window that grew with the screen's bottom rows: its rows between
-    // the picture and those rows are blank, inside its side edges.
-    for (int row = drawn + 1; row <= std::min(w.bottom, rows - bandRows); ++row) {
-      FillRect(w.left, row, w.right, row, ' ', w.windowAttr);
-      if (!w.framed) continue;
-      PutCell(w.left, row, TCell{w.frame.c[5], w.frameAttr});
-      PutCell(w.right, row, TCell{w.frame.c[5], w.frameAttr});
-    }
-    if (cut && w.framed) {
-      // The frame's right and bottom edges as they were (with what the
-      // window's owner wrote on them) come to the new edges.
-      auto was = [&](int c, int row) { return p.At(std::min(c, p.columns), std::min(row, p.rows)); };
-      if (newWidth < oldWidth)
-        for (int row = 1; row < newHeight && w.top + row - 1 <= rows - bandRows; ++row)
-          PutCell(w.right, w.top + row - 1, was(oldWidth, row));
-      if (w.bottom <= rows - bandRows) {
-        if (newHeight < oldHeight)
-          for (int c = 1; c < newWidth; ++c) PutCell(w.left + c - 1, w.bottom, was(c, oldHeight));
-        PutCell(w.right, w.bottom, was(oldWidth, oldHeight));
-      }
-      // A window that grew below its old bottom edge: that edge is a row of
-      // the window now, and the edge stands on the new bottom row.
-      const int oldBottom = w.top + oldHeight - 1;
-      if (newHeight > oldHeight && oldBottom <= drawn && w.bottom <= rows - bandRows) {
-        FillRect(w.left + 1, oldBottom, w.right - 1, oldBottom, ' ', w.windowAttr);
-        PutCell(w.left, oldBottom, TCell{w.frame.c[5], w.frameAttr});
-        PutCell(w.right, oldBottom, TCell{w.frame.c[5], w.frameAttr});
-        for (int c = 1; c <= newWidth; ++c)
-          PutCell(w.left + c - 1, w.bottom, was(c == newWidth ? oldWidth : std::min(c, oldWidth - 1), oldHeight));
-      }
-    }
-    // A window wider than the picture it keeps (not one of the whole old
-    // screen, which shows the new screen beside it): the columns it gained
-    // are blank, its right edge on its new right column.
-    const bool wholeScreen = Same(from[k], TWindowArea{1, 1, oldColumns, oldRows});
-    if (newWidth > oldWidth && !wholeScreen)
-      for (int row = w.top; row <= std::min(w.bottom, rows - bandRows); ++row)
-        for (int c = w.left + oldWidth - (w.framed ? 1 : 0); c <= w.right; ++c) {
-          TCell cell{' ', w.windowAttr};
-          if (w.framed) {
-            const bool edge = c == w.right;
-            if (row == w.top) cell = TCell{edge ? w.frame.c[2] : w.frame.c[4], w.frameAttr};
-            else if (row == w.bottom) cell = TCell{edge ? w.frame.c[3] : w.frame.c[4], w.frameAttr};
-            else if (edge) cell = TCell{w.frame.c[5], w.frameAttr};
-          }
-          PutCell(c, row, cell);
-        }
-    if (w.shadow) {
-      if (w.bottom + 1 <= rows - bandRows)
-        ChangeAttribute(w.right - w.left + 1, w.left + 2, w.bottom + 1, w.shadowAttr);
-      for (int row = w.top + 1; row <= std::min(w.bottom, rows - bandRows); ++row)
-        ChangeAttribute(2, w.right + 1, row, w.shadowAttr);
+    if (Holds(from[j], from[k])) {
+      base = from[k];
+      baseColumns = oldColumns, baseRows = oldRows;
+      Shift(base, to[j].left - from[j].left, to[j].top - from[j].top);
+      break;
     }
   }
-  // The areas and cursors the kit keeps go with their windows: what a window
-  // keeps of those below it with the windows below it.
+  to[k] = FitWindowToScreen(base, w.shadow, baseColumns, baseRows, columns, rows, bandRows);
+  w.left = to[k].left, w.top = to[k].top, w.right = to[k].right, w.bottom = to[k].bottom;
+  place.placed = to[k];
+  return place;
+}
+
+// The window's picture: as it was shown, and where a smaller screen cut it,
+// what it showed at its own size beyond the cut (its edges as they are now
+// standing at the edges of that size).
+TNewSizeRedraw::TPicture TNewSizeRedraw::WindowPicture(size_t k, TWindowOwnPlace& place) {
+  const TWindow& w = *s.stack[k];
+  const int fromWidth = from[k].right - from[k].left + 1, fromHeight = from[k].bottom - from[k].top + 1;
+  const int ownWidth = own[k].right - own[k].left + 1, ownHeight = own[k].bottom - own[k].top + 1;
+  const bool wider = fromWidth < ownWidth && place.whole.columns == ownWidth;
+  const bool taller = fromHeight < ownHeight && place.whole.rows == ownHeight;
+  const int oldWidth = wider ? ownWidth : fromWidth, oldHeight = taller ? ownHeight : fromHeight;
+  TPicture picture{{}, oldWidth, oldHeight, {}};
+  TScreenBuffer& p = picture.p;
+  p.Resize(oldWidth, oldHeight, TCell{' ', w.windowAttr});
+  // A row of the shown picture that stood on the old screen's bottom rows
+  // shows those rows, not the window.
+  std::vector<bool>& shows = picture.shows;
+  shows.assign(size_t(oldHeight) + 1, true);
+  const TScreenBuffer& shownPicture = pictures[k];
+  // The cells it shows inside its edges stand where they stood.
+  const int keptWidth = w.framed ? fromWidth - 1 : fromWidth, keptHeight = w.framed ? fromHeight - 1 : fromHeight;
+  for (int row = 1; row <= oldHeight; ++row)
+    for (int c = 1; c <= oldWidth; ++c) {
+      if (place.whole.Inside(c, row) && (wider || taller)) p.At(c, row) = place.whole.At(c, row);
+      // The cell of the shown picture that stands for this one: its edges
+      // for the edges, its inside for the inside; the rest of an edge
+      // that the picture at its own size does not hold is the frame's.
+      int sc = c, sr = row;
+      const bool rightEdge = w.framed && c == oldWidth, bottomEdge = w.framed && row == oldHeight;
+      if (wider && rightEdge) sc = fromWidth;
+      if (taller && bottomEdge) sr = fromHeight;
+      if ((wider && !rightEdge && c > keptWidth) || (taller && !bottomEdge && row > keptHeight)) {
+        if (bottomEdge && row != place.whole.rows) p.At(c, row) = TCell{w.frame.c[4], w.frameAttr};
+        else if (rightEdge && c != place.whole.columns) p.At(c, row) = TCell{w.frame.c[5], w.frameAttr};
+        continue;
+      }
+      if (sc > fromWidth || sr > fromHeight) continue;
+      if (from[k].top + sr - 1 > oldRows - bandRows) shows[size_t(row)] = false;
+      if (shownPicture.Inside(sc, sr)) p.At(c, row) = shownPicture.At(sc, sr);
+    }
+  const int newWidth = w.right - w.left + 1, newHeight = w.bottom - w.top + 1;
+  if (newWidth == ownWidth && newHeight == ownHeight) place.whole = TScreenBuffer{};
+  else if (oldWidth == ownWidth && oldHeight == ownHeight && (newWidth < ownWidth || newHeight < ownHeight))
+    place.whole = p;
+  return picture;
+}
+
+// What the window covers at its new place, saved where it saves it; left and
+// top are where its picture starts.
+void TNewSizeRedraw::SaveCovered(TWindow& w, int& left, int& top) {
+  int l, t, r, b;
+  Covered(w, l, t, r, b);
+  left = w.save ? l : w.left, top = w.save ? t : w.top;
+  if (!w.save) return;
+  const TScreenBuffer oldCovered = w.covered;
+  const int oldLeft = w.coveredLeft, oldTop = w.coveredTop;
+  SaveRect(l, t, r, b, w.covered);
+  w.coveredLeft = l, w.coveredTop = t;
+  // On the bottom rows the screen shows them as they were, the window's
+  // own part of them too: under the window lies what lay under it there.
+  for (int row = std::max(t, rows - bandRows + 1); row <= b; ++row)
+    for (int c = l; c <= r; ++c) {
+      const int oldCol = c - oldLeft + 1, oldRow = row - rows + oldRows - oldTop + 1;
+      if (oldCovered.Inside(oldCol, oldRow)) w.covered.At(c - l + 1, row - t + 1) = oldCovered.At(oldCol, oldRow);
+    }
+}
+
+// The picture's first cell is the window's top left corner; the last row
+// drawn comes back.
+int TNewSizeRedraw::DrawPicture(const TWindow& w, const TPicture& picture, int left, int top) {
+  const TScreenBuffer& p = picture.p;
+  const std::vector<bool>& shows = picture.shows;
+  const int newWidth = w.right - w.left + 1, newHeight = w.bottom - w.top + 1;
+  const int width = std::min(p.columns, newWidth), height = std::min(p.rows, newHeight);
+  int drawn = top - 1;
+  for (int row = 1; row <= height && top + row - 1 <= rows - bandRows && shows[size_t(row)]; ++row, ++drawn)
+    for (int c = 1; c <= width; ++c) PutCell(left + c - 1, top + row - 1, p.At(c, row));
+  // A window that grew with the screen's bottom rows: its rows between
+  // the picture and those rows are blank, inside its side edges.
+  for (int row = drawn + 1; row <= std::min(w.bottom, rows - bandRows); ++row) {
+    FillRect(w.left, row, w.right, row, ' ', w.windowAttr);
+    if (!w.framed) continue;
+    PutCell(w.left, row, TCell{w.frame.c[5], w.frameAttr});
+    PutCell(w.right, row, TCell{w.frame.c[5], w.frameAttr});
+  }
+  return drawn;
+}
+
+// The frame's right and bottom edges as they were (with what the window's
+// owner wrote on them) come to the new edges of a framed window cut or grown.
+void TNewSizeRedraw::MendCutFrame(const TWindow& w, const TPicture& picture, int drawn) {
+  const TScreenBuffer& p = picture.p;
+  const int oldWidth = picture.oldWidth, oldHeight = picture.oldHeight;
+  const int newWidth = w.right - w.left + 1, newHeight = w.bottom - w.top + 1;
+  auto was = [&](int c, int row) { return p.At(std::min(c, p.columns), std::min(row, p.rows)); };
+  if (newWidth < oldWidth)
+    for (int row = 1; row < newHeight && w.top + row - 1 <= rows - bandRows; ++row)
+      PutCell(w.right, w.top + row - 1, was(oldWidth, row));
+  if (w.bottom <= rows - bandRows) {
+    if (newHeight < oldHeight)
+      for (int c = 1; c < newWidth; ++c) PutCell(w.left + c - 1, w.bottom, was(c, oldHeight));
+    PutCell(w.right, w.bottom, was(oldWidth, oldHeight));
+  }
+  // A window that grew below its old bottom edge: that edge is a row of
+  // the window now, and the edge stands on the new bottom row.
+  const int oldBottom = w.top + oldHeight - 1;
+  if (newHeight > oldHeight && oldBottom <= drawn && w.bottom <= rows - bandRows) {
+    FillRect(w.left + 1, oldBottom, w.right - 1, oldBottom, ' ', w.windowAttr);
+    PutCell(w.left, oldBottom, TCell{w.frame.c[5], w.frameAttr});
+    PutCell(w.right, oldBottom, TCell{w.frame.c[5], w.frameAttr});
+    for (int c = 1; c <= newWidth; ++c)
+      PutCell(w.left + c - 1, w.bottom, was(c == newWidth ? oldWidth : std::min(c, oldWidth - 1), oldHeight));
+  }
+}
+
+// A window wider than the picture it keeps (not one of the whole old
+// screen, which shows the new screen beside it): the columns it gained
+// are blank, its right edge on its new right column.
+void TNewSizeRedraw::BlankGainedColumns(size_t k, const TWindow& w, int oldWidth) {
+  const int newWidth = w.right - w.left + 1;
+  const bool wholeScreen = Same(from[k], TWindowArea{1, 1, oldColumns, oldRows});
+  if (newWidth <= oldWidth || wholeScreen) return;
+  for (int row = w.top; row <= std::min(w.bottom, rows - bandRows); ++row)
+    for (int c = w.left + oldWidth - (w.framed ? 1 : 0); c <= w.right; ++c) {
+      TCell cell{' ', w.windowAttr};
+      if (w.framed) {
+        const bool edge = c == w.right;
+        if (row == w.top) cell = TCell{edge ? w.frame.c[2] : w.frame.c[4], w.frameAttr};
+        else if (row == w.bottom) cell = TCell{edge ? w.frame.c[3] : w.frame.c[4], w.frameAttr};
+        else if (edge) cell = TCell{w.frame.c[5], w.frameAttr};
+      }
+      PutCell(c, row, cell);
+    }
+}
+
+// The shadow darkens what lies beside the window now.
+void TNewSizeRedraw::ShadowAtNewPlace(const TWindow& w) {
+  if (w.bottom + 1 <= rows - bandRows) ChangeAttribute(w.right - w.left + 1, w.left + 2, w.bottom + 1, w.shadowAttr);
+  for (int row = w.top + 1; row <= std::min(w.bottom, rows - bandRows); ++row)
+    ChangeAttribute(2, w.right + 1, row, w.shadowAttr);
+}
+
+// The areas and cursors the kit keeps go with their windows: what a window
+// keeps of those below it with the windows below it.
+void TNewSizeRedraw::FollowAreasAndCursors() {
   const TWindowArea oldFull{1, 1, oldColumns, oldRows}, full{1, 1, columns, rows};
   auto movesBelow = [&](size_t end) {
     TWindowMoves m;
@@ -507,6 +595,24 @@ void RedrawScreenAtNewSize(const std::function<void()>& takeNewSize) {
   if (moves.empty()) return;
   const TFollowers followers = Followers();
   for (const auto& f : followers) f.second(moves);
+}
+
+}  // namespace
+
+void RedrawScreenAtNewSize(const std::function<void()>& takeNewSize) {
+  TNewSizeRedraw redraw;
+  redraw.TakeWindowPictures();
+  redraw.TakeBottomRows();
+  redraw.TakeDesktop();
+  takeNewSize();
+  redraw.columns = ScreenColumns(), redraw.rows = ScreenRows();
+  if (redraw.columns == redraw.oldColumns && redraw.rows == redraw.oldRows) {
+    RealScreen() = redraw.shown;
+    return;
+  }
+  redraw.RedrawDesktop();
+  redraw.PlaceWindows();
+  redraw.FollowAreasAndCursors();
 }
 
 void FollowWindows(const void* owner, std::function<void(const TWindowMoves&)> follow) {

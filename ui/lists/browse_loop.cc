@@ -131,6 +131,174 @@ void ShowRecordInForm(TRecordFile* table, uint8_t* record, int32_t number) {
   SetCurrentWindow(current);
 }
 
+namespace {
+
+// The hooks a module set for this list: taken for the loop, their defaults
+// put back at once so that a list the loop opens starts without them.
+struct TModuleBrowseHooks {
+  const bool moduleCommands = !BrowseCommandHook.IsDefault(), moduleMenuKey = !BrowseMenuKeyHook.IsDefault();
+  const std::function<bool(TRecordFile*)> filter = BrowseFilterHook.Get();
+  const std::function<bool(TRecordFile*)> command = BrowseCommandHook.Get();
+  const std::function<void(TRecordFile*, bool)> hint = BrowseHintHook.Get();
+  const std::function<bool(TRecordFile*)> menuKey = BrowseMenuKeyHook.Get();
+  const std::function<bool(TRecordFile*)> editMarked = BrowseEditMarkedHook.Get();
+  TModuleBrowseHooks() {
+    BrowseFilterHook.Reset();
+    BrowseCommandHook.Reset();
+    BrowseHintHook.Reset();
+    BrowseMenuKeyHook.Reset();
+    BrowseEditMarkedHook.Reset();
+  }
+};
+
+// The list's rows browsed once, then the after-browse handling, the window's
+// size and the menu; true when the command the browse ended with is to be
+// performed, false when the list is browsed again.
+bool BrowseOnce(TRecordFile* table, const TModuleBrowseHooks& hooks, const TBuildRowProc& buildRow,
+                const TDrawRowProc& drawRow, const TCurrentRecordProc& currentRecord, uint8_t* record) {
+  const auto& filterHook = hooks.filter;
+  const auto& menuKeyHook = hooks.menuKey;
+  const auto& commandHook = hooks.command;
+  ClearBrowseRowCache(table);
+  const TWindowArea in = AsWindow(table->BrowseWindow)->Inner();
+  int16_t row = int16_t(table->WindowRow);
+  int16_t column = int16_t(table->FirstColumn);
+  uint16_t length = table->RecordLength;
+  uint8_t command = table->BrowseCommand;
+  table->BrowseResult = BrowseByKey(table->Block, false, table->CurrentKey, table->LowKey, table->HighKey, in.top + 1,
+                                    in.bottom - in.top, row, column, record, length, table->CurrentRecord,
+                                    table->CurrentKeyText, command, nullptr, buildRow, drawRow, currentRecord);
+  table->WindowRow = uint16_t(row);
+  table->FirstColumn = uint16_t(column);
+  table->BrowseCommand = command;
+  if (table->BrowseResult == -1) {
+    table->BrowseCommand = bcNoMemory;
+  } else {
+    // Step 5: after-browse handling, window sizes, the menu.
+    HandleBrowseResult(table, filterHook);
+    if (table->BrowseCommand == 44 || table->BrowseCommand == 45) ResizeBrowseWindow(table);
+    // F10 opens the list's function menu, unless the module takes the
+    // key for a command of its own (its command hook then sees 32).
+    if (table->BrowseCommand == 32 && !menuKeyHook(table)) table->BrowseCommand = BrowseFunctionMenu(table);
+    // Step 6: the module sees the command first. A false answer means the
+    // module did the command (or dropped it): the list is browsed again
+    // with the command the hook left. The browser performs a command it
+    // is given before it reads a key, so the command the hook was shown
+    // and left in place is cleared: browsed again, it would end the
+    // browse at once and come back to the hook for ever.
+    const uint8_t shown = table->BrowseCommand;
+    if (!commandHook(table)) {
+      if (table->BrowseCommand == shown) table->BrowseCommand = 0;
+      return false;
+    }
+  }
+  return true;
+}
+
+// What a browse loop performs of the commands the module left to it.
+struct TBrowseCommandRun {
+  TRecordFile* table;
+  bool selectMode, marksAllowed, dialogForm;
+  const TFormProc& formProc;
+  const TNewRecordProc& newRecord;
+  const TSortProc& sortProc;
+  const TSearchFormProc& searchForm;
+  const TSearchKeyProc& searchKey;
+  const TBrowseMarkTest& markedTest;
+  const std::function<bool(TRecordFile*)>& editMarkedHook;
+  uint8_t* saved;
+  uint8_t* record;
+  bool result = true, running = true, nextPass = true;
+
+  void Perform(uint8_t cmd);
+};
+
+// Step 7: perform the command.
+void TBrowseCommandRun::Perform(uint8_t cmd) {
+  switch (cmd) {
+    case 1: SearchDialog(table, searchForm, searchKey, false); break;
+    case 2:
+      if (selectMode) {
+        result = false;
+        running = false;
+      } else if (marksAllowed) {
+        recfile::ToggleRecordMark(table, table->CurrentRecord, recfile::SelectionState.Selection);
+        table->BrowseCommand = IsSelectionBrowse() ? 0 : bcDown;
+        nextPass = false;  // straight back to the browse
+      }
+      break;
+    case 4: running = false; break;
+    case 32:
+      // The menu's rebuild item, which reports how long it took.
+      if (MayRebuild(table)) {
+        recfile::RebuildState.ShowRebuildTime = true;
+        RebuildOpenTableHook(table);
+        recfile::RebuildState.ShowRebuildTime = false;
+      } else {
+        ReportActionNotAllowed(table, "Rekonstrukce dat");
+      }
+      break;
+    case 34: ToggleBrowseFilter(table, markedTest); break;
+    case 35:
+      if (NewRecordAllowed(table)) {
+        RecordFormState.ClearNewRecord = true;
+        EditRecordForm(table, dialogForm, false, newRecord, formProc, saved, record);
+      }
+      break;
+    case 36: {
+      TEditContext e{table, &newRecord, &formProc, saved, dialogForm, editMarkedHook};
+      const int32_t marks = recfile::SelectedRecordCount(recfile::SelectionState.Selection);
+      if (marks > 0 && marksAllowed) {
+        TEditContext* outer = gEdit;
+        gEdit = &e;
+        const bool ok =
+            recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", table, record, EditSelected);
+        gEdit = outer;
+        if (!ok && !e.busy && !e.cancelled) running = false;  // the selection could not be positioned
+      } else {
+        EditOne(e, record, table->CurrentRecord);
+      }
+      break;
+    }
+    case 37:
+      if (NewRecordAllowed(table) && ConfirmRecordCopy(table)) {
+        RecordFormState.ClearNewRecord = false;
+        EditRecordForm(table, dialogForm, false, newRecord, formProc, saved, record);
+        RecordFormState.ClearNewRecord = true;
+      }
+      break;
+    case 38: RunTableProcedure(table, table->Procedure38); break;
+    case 39:
+      if (sortProc) sortProc(table);
+      break;
+    case 40: DeleteRecordAllowed(table, record); break;
+    case 41: PrintBrowseList(table, record, marksAllowed); break;
+    case 42:
+      if (marksAllowed) SelectRecordsByFilter(table, record, BrowseCommands.BrowseSelectFilter);
+      break;
+    case 43:
+      if (marksAllowed) ClearAllMarks(table);
+      break;
+    case 48:
+      // An import adds records.
+      if (table->Procedure48 != nullptr) {
+        if (MayAddRecords(table)) table->Procedure48(table);
+        else ReportActionNotAllowed(table, "Import dat");
+      }
+      break;
+    case 49: RunTableProcedure(table, table->Procedure49); break;
+    case 50: RunTableProcedure(table, table->Procedure50); break;
+    case 51: RunTableProcedure(table, table->Procedure51); break;
+    case bcNoMemory:
+      ShowNoMemoryBox();
+      running = false;
+      break;
+    default: break;
+  }
+}
+
+}  // namespace
+
 bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, uint8_t left, uint8_t top,
                 uint8_t right, uint8_t bottom, std::string_view title, const TBuildRowProc& buildRow,
                 const TDrawRowProc& drawRow, const TCurrentRecordProc& currentRecord, const TBrowseFrameProc& frameProc,
@@ -140,17 +308,7 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
   TBrowseLoopState& S = BrowseLoopState;
   const bool oldInLoop = S.InBrowseLoop;
   S.InBrowseLoop = true;
-  const auto filterHook = BrowseFilterHook.Get();
-  const bool moduleCommands = !BrowseCommandHook.IsDefault(), moduleMenuKey = !BrowseMenuKeyHook.IsDefault();
-  const auto commandHook = BrowseCommandHook.Get();
-  const auto hintHook = BrowseHintHook.Get();
-  const auto menuKeyHook = BrowseMenuKeyHook.Get();
-  const auto editMarkedHook = BrowseEditMarkedHook.Get();
-  BrowseFilterHook.Reset();
-  BrowseCommandHook.Reset();
-  BrowseHintHook.Reset();
-  BrowseMenuKeyHook.Reset();
-  BrowseEditMarkedHook.Reset();
+  const TModuleBrowseHooks hooks;
 
   // A user without access to the table does not see it.
   if (BrowserAccessLevel(table) == kAccessDenied) {
@@ -203,22 +361,33 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
   // What the caller gave, for a screen inventory that records the lists.
   TListInventory inventory;
   if (ScreenInventory.list) {
-    inventory = {table,          title,           selectMode,       oldInLoop,       marksAllowed,   bool(searchForm),
-                 bool(sortProc), bool(frameProc), bool(markedTest), bool(newRecord), bool(formProc), !dialogForm,
-                 moduleCommands, moduleMenuKey};
+    inventory = {table,
+                 title,
+                 selectMode,
+                 oldInLoop,
+                 marksAllowed,
+                 bool(searchForm),
+                 bool(sortProc),
+                 bool(frameProc),
+                 bool(markedTest),
+                 bool(newRecord),
+                 bool(formProc),
+                 !dialogForm,
+                 hooks.moduleCommands,
+                 hooks.moduleMenuKey};
   }
   bool recorded = false;
 
-  bool result = true;
-  bool running = true;
-  while (running) {
+  TBrowseCommandRun commands{table,      selectMode, marksAllowed, dialogForm,       formProc, newRecord, sortProc,
+                             searchForm, searchKey,  markedTest,   hooks.editMarked, saved,    record};
+  while (commands.running) {
     // Step 1: the pass's frame, hints and window.
     BrowserState().BrowseJumpRows = 1;
     StatusLineHook("A..Z,1..9 - hledej ...");
     MakeCurrent(table->BrowseWindow);
     LoadBrowseWindowMetrics(table);
     if (frameProc) frameProc(table);
-    hintHook(table, selectMode);
+    hooks.hint(table, selectMode);
     if (ScreenInventory.list && !recorded) {
       recorded = true;
       ScreenInventory.list(inventory, true);
@@ -226,134 +395,20 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
     table->BrowseCommand = S.BrowseInitialCommand;
     S.BrowseInitialCommand = 0;
 
-    bool nextPass = false;
+    commands.nextPass = false;
     bool framed = true;  // step 1 drew the frame for the pass's first browse
-    while (!nextPass) {
+    while (!commands.nextPass) {
       // Step 3: browse. The frame texts are drawn before each browse, so a
       // mark or a command the module did shows at once (the mark count).
       if (!framed && frameProc) frameProc(table);
       framed = false;
-      ClearBrowseRowCache(table);
-      const TWindowArea in = AsWindow(table->BrowseWindow)->Inner();
-      int16_t row = int16_t(table->WindowRow);
-      int16_t column = int16_t(table->FirstColumn);
-      uint16_t length = table->RecordLength;
-      uint8_t command = table->BrowseCommand;
-      table->BrowseResult =
-          BrowseByKey(table->Block, false, table->CurrentKey, table->LowKey, table->HighKey, in.top + 1,
-                      in.bottom - in.top, row, column, record, length, table->CurrentRecord, table->CurrentKeyText,
-                      command, nullptr, buildRow, drawRow, currentRecord);
-      table->WindowRow = uint16_t(row);
-      table->FirstColumn = uint16_t(column);
-      table->BrowseCommand = command;
-      if (table->BrowseResult == -1) {
-        table->BrowseCommand = bcNoMemory;
-      } else {
-        // Step 5: after-browse handling, window sizes, the menu.
-        HandleBrowseResult(table, filterHook);
-        if (table->BrowseCommand == 44 || table->BrowseCommand == 45) ResizeBrowseWindow(table);
-        // F10 opens the list's function menu, unless the module takes the
-        // key for a command of its own (its command hook then sees 32).
-        if (table->BrowseCommand == 32 && !menuKeyHook(table)) table->BrowseCommand = BrowseFunctionMenu(table);
-        // Step 6: the module sees the command first. A false answer means the
-        // module did the command (or dropped it): the list is browsed again
-        // with the command the hook left. The browser performs a command it
-        // is given before it reads a key, so the command the hook was shown
-        // and left in place is cleared: browsed again, it would end the
-        // browse at once and come back to the hook for ever.
-        const uint8_t shown = table->BrowseCommand;
-        if (!commandHook(table)) {
-          if (table->BrowseCommand == shown) table->BrowseCommand = 0;
-          continue;
-        }
-      }
-      nextPass = true;
+      if (!BrowseOnce(table, hooks, buildRow, drawRow, currentRecord, record)) continue;
+      commands.nextPass = true;
 
-      // Step 7: perform the command.
-      const uint8_t cmd = table->BrowseCommand;
-      switch (cmd) {
-        case 1: SearchDialog(table, searchForm, searchKey, false); break;
-        case 2:
-          if (selectMode) {
-            result = false;
-            running = false;
-          } else if (marksAllowed) {
-            recfile::ToggleRecordMark(table, table->CurrentRecord, recfile::SelectionState.Selection);
-            table->BrowseCommand = IsSelectionBrowse() ? 0 : bcDown;
-            nextPass = false;  // straight back to the browse
-          }
-          break;
-        case 4: running = false; break;
-        case 32:
-          // The menu's rebuild item, which reports how long it took.
-          if (MayRebuild(table)) {
-            recfile::RebuildState.ShowRebuildTime = true;
-            RebuildOpenTableHook(table);
-            recfile::RebuildState.ShowRebuildTime = false;
-          } else {
-            ReportActionNotAllowed(table, "Rekonstrukce dat");
-          }
-          break;
-        case 34: ToggleBrowseFilter(table, markedTest); break;
-        case 35:
-          if (NewRecordAllowed(table)) {
-            RecordFormState.ClearNewRecord = true;
-            EditRecordForm(table, dialogForm, false, newRecord, formProc, saved, record);
-          }
-          break;
-        case 36: {
-          TEditContext e{table, &newRecord, &formProc, saved, dialogForm, editMarkedHook};
-          const int32_t marks = recfile::SelectedRecordCount(recfile::SelectionState.Selection);
-          if (marks > 0 && marksAllowed) {
-            TEditContext* outer = gEdit;
-            gEdit = &e;
-            const bool ok =
-                recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", table, record, EditSelected);
-            gEdit = outer;
-            if (!ok && !e.busy && !e.cancelled) running = false;  // the selection could not be positioned
-          } else {
-            EditOne(e, record, table->CurrentRecord);
-          }
-          break;
-        }
-        case 37:
-          if (NewRecordAllowed(table) && ConfirmRecordCopy(table)) {
-            RecordFormState.ClearNewRecord = false;
-            EditRecordForm(table, dialogForm, false, newRecord, formProc, saved, record);
-            RecordFormState.ClearNewRecord = true;
-          }
-          break;
-        case 38: RunTableProcedure(table, table->Procedure38); break;
-        case 39:
-          if (sortProc) sortProc(table);
-          break;
-        case 40: DeleteRecordAllowed(table, record); break;
-        case 41: PrintBrowseList(table, record, marksAllowed); break;
-        case 42:
-          if (marksAllowed) SelectRecordsByFilter(table, record, BrowseCommands.BrowseSelectFilter);
-          break;
-        case 43:
-          if (marksAllowed) ClearAllMarks(table);
-          break;
-        case 48:
-          // An import adds records.
-          if (table->Procedure48 != nullptr) {
-            if (MayAddRecords(table)) table->Procedure48(table);
-            else ReportActionNotAllowed(table, "Import dat");
-          }
-          break;
-        case 49: RunTableProcedure(table, table->Procedure49); break;
-        case 50: RunTableProcedure(table, table->Procedure50); break;
-        case 51: RunTableProcedure(table, table->Procedure51); break;
-        case bcNoMemory:
-          ShowNoMemoryBox();
-          running = false;
-          break;
-        default: break;
-      }
-      if (!running) break;
+      commands.Perform(table->BrowseCommand);
+      if (!commands.running) break;
       if (!recfile::HasRecords(table)) {
-        running = false;
+        commands.running = false;
         break;
       }
     }
@@ -371,7 +426,7 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
   BrowseRowsState().ShowMarks = oldShowMarks;
   LastEntryCommand() = oldLastEntry;
   S.InBrowseLoop = oldInLoop;
-  return result;
+  return commands.result;
 }
 
 }  // namespace orb::ui

@@ -1,6 +1,7 @@
 #include "ui/lists/record_browser.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/console.h"
@@ -562,6 +563,279 @@ bool SetBrowseKeyCommands() {
   return true;
 }
 
+namespace {
+
+// What the browser changes while it runs (the cursor, the mouse's pointer and
+// chord, the file's key resume), set for the list and put back at its end.
+struct TBrowseScope {
+  TFileBlock* fb;
+  int index;
+  platform::TCursorState savedCursor;
+  bool pointerWasShown = false, savedChord = false, savedResume = false;
+
+  TBrowseScope(TFileBlock* f, int i, int firstRow, int& rowCount);
+  int16_t Finish(int16_t result) const;
+};
+
+TBrowseScope::TBrowseScope(TFileBlock* f, int i, int firstRow, int& rowCount) : fb(f), index(i) {
+  TBrowserState& B = gBrowser;
+  savedCursor = platform::GetCursorState();
+  platform::SetCursorShape(platform::csHidden);
+  B.firstScreenRow = firstRow;
+  B.lastScreenRow = firstRow + rowCount - 1;
+  rowCount = std::clamp(rowCount, 1, kBrowseRows);
+  pointerWasShown = MouseState().visible;
+  if (B.BrowseMouseActive) {
+    B.barTop = firstRow == 1 ? 1 : firstRow - 1;
+    B.trackLength = rowCount - 1;
+    B.firstTrackRow = B.barTop + 1;
+    B.lastTrackRow = B.firstTrackRow + B.trackLength - 1 - (firstRow == 1 ? 1 : 0);
+    B.downArrowRow = B.lastTrackRow + 1;
+    B.sliderRow = B.firstTrackRow;
+    HideMouse();
+  }
+  savedChord = MouseState().chordSwitch;
+  if (B.BrowseMouseActive) SetButtonChord(true);
+  savedResume = GetEngineKeyResume(fb, index);
+  SetEngineKeyResume(fb, index, true);
+  ResetEngineStatus();
+}
+
+int16_t TBrowseScope::Finish(int16_t result) const {
+  const int32_t err = EngineStatus().error;
+  SetEngineKeyResume(fb, index, savedResume);
+  if (err != 0) SetEngineError(err);
+  else ResetEngineStatus();
+  platform::RestoreCursorState(savedCursor);
+  if (gBrowser.BrowseMouseActive) {
+    SetButtonChord(savedChord);
+    if (pointerWasShown) ShowMouse();
+    else HideMouse();
+  }
+  return result;
+}
+
+// The first page: the current row kept where it can be, the ends of the
+// range found where the list knows them, the rows built and drawn; 0, or the
+// result the browser ends with.
+int16_t FirstPage(TRun& run, int16_t currentRow) {
+  TBrowserState& B = gBrowser;
+  std::string& currentKey = run.curKey;
+  const int rowCount = run.rowCount;
+  platform::FlushKeysIfOn();
+  run.rows.assign(kBrowseRows + 1, TBrowseRow{});
+  int cur = currentRow;
+  if (cur < 0 || cur > rowCount) cur = 0;
+  if (!BrowseKeyInRange(currentKey, B.lowerKey, B.upperKey)) {
+    currentKey = currentKey.compare(B.lowerKey) < 0 ? B.lowerKey : B.upperKey;
+    cur = 0;
+  }
+  run.endsKnown = B.BrowseRangeEndsKnown;
+  if (B.BrowseRangeEndsKnown) {
+    std::string key = B.lowerKey;
+    int32_t rec = 0;
+    if (!run.Search(rec, key) || !InRangeNow(key)) return EngineErrorClass() >= ecLocked ? 2 : (ResetEngineStatus(), 1);
+    run.firstKey = key;
+    run.firstRecord = rec;
+    key = B.upperKey;
+    key.resize(kMaxKeyText, char(0xFF));
+    rec = 0x0FFFFFFF;
+    if (!run.Mode(rec, key, -1) || !InRangeNow(key))
+      return EngineErrorClass() >= ecLocked ? 2 : (ResetEngineStatus(), 1);
+    run.lastKey = key;
+    run.lastRecord = rec;
+    if (run.BarActive()) run.RangePositions();
+  }
+  int16_t res;
+  if (cur == 0) {
+    run.cur = 1;
+    res = run.RebuildFromKey();
+  } else {
+    run.cur = std::min(cur, kBrowseRows);
+    res = run.RebuildAround(run.cur);
+    if (res == 0) res = run.BuildAndDraw();
+  }
+  if (res != 0) return res;
+  if (run.BarActive()) {
+    run.DrawScrollBar();
+    run.DrawSlider();
+  }
+  return 0;
+}
+
+// A click and the far left and right moves come to the command they stand for.
+uint8_t ResolveCommand(TRun& run, uint8_t cmd) {
+  TBrowserState& B = gBrowser;
+  if (cmd == bcMouse) {
+    if (B.BrowseMouseActive) {
+      bool moved = false;
+      cmd = run.Click(moved);
+    } else {
+      cmd = bcNone;
+    }
+  }
+  if (cmd == bcFarRight || cmd == bcFarLeft) {
+    run.textOffset = cmd == bcFarRight ? 32767 : 0;
+    run.curRecord = run.rows[size_t(run.cur)].entry;
+    run.curKey = run.rows[size_t(run.cur)].key;
+    B.sliderPositioned = false;
+    cmd = bcJump;
+  }
+  return cmd;
+}
+
+// The moves within the list, and its refresh and help: false for another
+// command; res is 0, or the result the browser ends with.
+bool MoveInList(TRun& run, uint8_t cmd, int16_t& res) {
+  TBrowserState& B = gBrowser;
+  const int jump = (B.BrowseJumpRows != 0 && B.BrowseJumpRows <= run.rowCount) ? B.BrowseJumpRows : run.rowCount / 2;
+  const int filled = run.Filled();
+  res = 0;
+  switch (cmd) {
+    case bcFirst:
+      if (run.IsFirstEntry(1)) {
+        run.DrawRow(run.cur, false);
+        run.cur = 1;
+      } else {
+        res = run.FillFromStart();
+        if (res == 0) res = run.BuildAndDraw();
+      }
+      break;
+    case bcLast:
+      if (run.IsLastEntry(filled)) {
+        run.DrawRow(run.cur, false);
+        run.cur = filled;
+      } else {
+        res = run.FillFromEnd();
+        if (res == 0) res = run.BuildAndDraw();
+      }
+      break;
+    case bcPgUp:
+      if (run.IsFirstEntry(1)) {
+        run.DrawRow(run.cur, false);
+        run.cur = 1;
+      } else {
+        int added = run.ScrollUp(run.rowCount);
+        if (added < 0) res = 2;
+        else {
+          if (added == 0) run.cur = 1;
+          res = run.BuildAndDraw();
+        }
+      }
+      break;
+    case bcPgDn:
+      if (run.IsLastEntry(filled)) {
+        run.DrawRow(run.cur, false);
+        run.cur = filled;
+      } else {
+        int added = run.ScrollDown(run.rowCount);
+        if (added < 0) res = 2;
+        else {
+          if (added == 0) run.cur = run.Filled();
+          run.cur = std::min(run.cur, run.Filled());
+          res = run.BuildAndDraw();
+        }
+      }
+      break;
+    case bcUp:
+      if (run.cur > 1) {
+        run.DrawRow(run.cur, false);
+        --run.cur;
+      } else if (!run.IsFirstEntry(1)) {
+        int added = run.ScrollUp(jump);
+        if (added < 0) res = 2;
+        else {
+          if (added > 0) run.cur = added;
+          res = run.BuildAndDraw();
+        }
+      }
+      break;
+    case bcDown:
+      if (run.cur < filled) {
+        run.DrawRow(run.cur, false);
+        ++run.cur;
+      } else if (!run.IsLastEntry(filled)) {
+        int added = run.ScrollDown(jump);
+        if (added < 0) res = 2;
+        else {
+          if (added > 0) run.cur = run.Filled() + 1 - added;
+          res = run.BuildAndDraw();
+        }
+      }
+      break;
+    case bcLeft:
+    case bcLeft10:
+      run.textOffset = int16_t(std::max(0, run.textOffset - (cmd == bcLeft ? 1 : 10)));
+      run.DrawAll();
+      break;
+    case bcRight:
+    case bcRight10:
+      run.textOffset = int16_t((run.textOffset + (cmd == bcRight ? 1 : 10)) % 32000);
+      run.DrawAll();
+      break;
+    case bcRefresh:
+      run.curRecord = run.rows[size_t(run.cur)].entry;
+      run.curKey = run.rows[size_t(run.cur)].key;
+      res = run.RebuildFromKey();
+      if (res == 0 && B.BrowseRefreshed) B.BrowseRefreshed();
+      break;
+    case bcHelp:
+      if (B.BrowseHelpHook) B.BrowseHelpHook(7, run.fb, B.BrowseHelpContext);
+      break;
+    default: return false;
+  }
+  return true;
+}
+
+// The commands that end the list (leaving it, or a command on its current
+// record, read into the buffer): the result the browser ends with, or none.
+std::optional<int16_t> EndsList(TRun& run, uint8_t cmd, uint8_t& command) {
+  switch (cmd) {
+    case bcQuit: command = bcQuit; return 0;
+    case bcQuitAll:
+      command = bcQuit;
+      platform::PushBackKey(kBrowsePseudoKey);
+      return 0;
+    case bcNoMemory: command = bcNoMemory; return -1;
+    default: break;
+  }
+  if (cmd != bcLetter && cmd != bcSelect && !(cmd >= 32 && cmd <= 73)) return std::nullopt;
+  command = cmd;
+  TBrowseRow& row = run.rows[size_t(run.cur)];
+  run.curRecord = row.record;
+  run.curKey = row.key;
+  if (row.record == -1) {
+    run.curRecord = row.entry;
+    SetEngineError(10399);
+    return 2;
+  }
+  if (!EngineReadRecord(run.fb, row.record, run.buffer)) return 2;
+  if (run.buffer[0] != 0 || run.buffer[1] != 0 || run.buffer[2] != 0 || run.buffer[3] != 0) {
+    SetEngineError(8102);
+    return 2;
+  }
+  return 0;
+}
+
+// The current row shown as current (after a jump, the rows built around it
+// first); 0, or the result the browser ends with.
+int16_t ShowCurrentRow(TRun& run, uint8_t cmd, const TCurrentRecordProc& currentRecordProc) {
+  TBrowserState& B = gBrowser;
+  for (;;) {
+    if (currentRecordProc) currentRecordProc(run.rows[size_t(run.cur)].record);
+    if (cmd != bcJump) {
+      run.DrawRow(run.cur, true);
+      return 0;
+    }
+    int16_t res = B.sliderPositioned ? run.RebuildFromKey() : run.RebuildAround(run.cur);
+    if (res == 0 && !B.sliderPositioned) res = run.BuildAndDraw();
+    if (res != 0) return res;
+    cmd = bcNone;
+  }
+}
+
+}  // namespace
+
 int16_t BrowseByKey(TFileBlock* fb, bool variableLength, int index, std::string_view lowerKey,
                     std::string_view upperKey, int firstRow, int rowCount, int16_t& currentRow, int16_t& textOffset,
                     uint8_t* buffer, uint16_t& recordLength, int32_t& currentRecord, std::string& currentKey,
@@ -576,235 +850,21 @@ int16_t BrowseByKey(TFileBlock* fb, bool variableLength, int index, std::string_
   TBrowserState& B = gBrowser;
   B.lowerKey = std::string(lowerKey.substr(0, std::min<size_t>(lowerKey.size(), kMaxKeyText)));
   B.upperKey = std::string(upperKey.substr(0, std::min<size_t>(upperKey.size(), kMaxKeyText)));
-  const platform::TCursorState savedCursor = platform::GetCursorState();
-  platform::SetCursorShape(platform::csHidden);
-  B.firstScreenRow = firstRow;
-  B.lastScreenRow = firstRow + rowCount - 1;
-  rowCount = std::clamp(rowCount, 1, kBrowseRows);
-  const bool pointerWasShown = MouseState().visible;
-  if (B.BrowseMouseActive) {
-    B.barTop = firstRow == 1 ? 1 : firstRow - 1;
-    B.trackLength = rowCount - 1;
-    B.firstTrackRow = B.barTop + 1;
-    B.lastTrackRow = B.firstTrackRow + B.trackLength - 1 - (firstRow == 1 ? 1 : 0);
-    B.downArrowRow = B.lastTrackRow + 1;
-    B.sliderRow = B.firstTrackRow;
-    HideMouse();
-  }
-  const bool savedChord = MouseState().chordSwitch;
-  if (B.BrowseMouseActive) SetButtonChord(true);
-  const bool savedResume = GetEngineKeyResume(fb, index);
-  SetEngineKeyResume(fb, index, true);
-  ResetEngineStatus();
-
+  const TBrowseScope scope(fb, index, firstRow, rowCount);
   TRun run{fb, index, rowCount, buffer, recordLength, currentRecord, currentKey, textOffset, buildRow, drawRow, {},
            1,  0,     0,        {},     {},           false};
-  auto finish = [&](int16_t result) {
-    const int32_t err = EngineStatus().error;
-    SetEngineKeyResume(fb, index, savedResume);
-    if (err != 0) SetEngineError(err);
-    else ResetEngineStatus();
-    platform::RestoreCursorState(savedCursor);
-    if (B.BrowseMouseActive) {
-      SetButtonChord(savedChord);
-      if (pointerWasShown) ShowMouse();
-      else HideMouse();
-    }
-    return result;
-  };
-
-  // Set-up.
-  platform::FlushKeysIfOn();
-  run.rows.assign(kBrowseRows + 1, TBrowseRow{});
-  int cur = currentRow;
-  if (cur < 0 || cur > rowCount) cur = 0;
-  if (!BrowseKeyInRange(currentKey, B.lowerKey, B.upperKey)) {
-    currentKey = currentKey.compare(B.lowerKey) < 0 ? B.lowerKey : B.upperKey;
-    cur = 0;
-  }
-  const int jump = (B.BrowseJumpRows != 0 && B.BrowseJumpRows <= rowCount) ? B.BrowseJumpRows : rowCount / 2;
-  run.endsKnown = B.BrowseRangeEndsKnown;
-  if (B.BrowseRangeEndsKnown) {
-    std::string key = B.lowerKey;
-    int32_t rec = 0;
-    if (!run.Search(rec, key) || !InRangeNow(key))
-      return finish(EngineErrorClass() >= ecLocked ? 2 : (ResetEngineStatus(), 1));
-    run.firstKey = key;
-    run.firstRecord = rec;
-    key = B.upperKey;
-    key.resize(kMaxKeyText, char(0xFF));
-    rec = 0x0FFFFFFF;
-    if (!run.Mode(rec, key, -1) || !InRangeNow(key))
-      return finish(EngineErrorClass() >= ecLocked ? 2 : (ResetEngineStatus(), 1));
-    run.lastKey = key;
-    run.lastRecord = rec;
-    if (run.BarActive()) run.RangePositions();
-  }
-  int16_t res;
-  if (cur == 0) {
-    run.cur = 1;
-    res = run.RebuildFromKey();
-  } else {
-    run.cur = std::min(cur, kBrowseRows);
-    res = run.RebuildAround(run.cur);
-    if (res == 0) res = run.BuildAndDraw();
-  }
-  if (res != 0) return finish(res);
-  if (run.BarActive()) {
-    run.DrawScrollBar();
-    run.DrawSlider();
-  }
-
+  int16_t res = FirstPage(run, currentRow);
+  if (res != 0) return scope.Finish(res);
   uint8_t cmd = command;
   for (;;) {
     run.cur = std::min(run.cur, kBrowseRows);
     currentRow = int16_t(run.cur);
-    if (cmd == bcMouse) {
-      if (B.BrowseMouseActive) {
-        bool moved = false;
-        cmd = run.Click(moved);
-      } else {
-        cmd = bcNone;
-      }
-    }
-    if (cmd == bcFarRight || cmd == bcFarLeft) {
-      textOffset = cmd == bcFarRight ? 32767 : 0;
-      currentRecord = run.rows[size_t(run.cur)].entry;
-      currentKey = run.rows[size_t(run.cur)].key;
-      B.sliderPositioned = false;
-      cmd = bcJump;
-    }
-    const int filled = run.Filled();
-    res = 0;
-    switch (cmd) {
-      case bcFirst:
-        if (run.IsFirstEntry(1)) {
-          run.DrawRow(run.cur, false);
-          run.cur = 1;
-        } else {
-          res = run.FillFromStart();
-          if (res == 0) res = run.BuildAndDraw();
-        }
-        break;
-      case bcLast:
-        if (run.IsLastEntry(filled)) {
-          run.DrawRow(run.cur, false);
-          run.cur = filled;
-        } else {
-          res = run.FillFromEnd();
-          if (res == 0) res = run.BuildAndDraw();
-        }
-        break;
-      case bcPgUp:
-        if (run.IsFirstEntry(1)) {
-          run.DrawRow(run.cur, false);
-          run.cur = 1;
-        } else {
-          int added = run.ScrollUp(rowCount);
-          if (added < 0) res = 2;
-          else {
-            if (added == 0) run.cur = 1;
-            res = run.BuildAndDraw();
-          }
-        }
-        break;
-      case bcPgDn:
-        if (run.IsLastEntry(filled)) {
-          run.DrawRow(run.cur, false);
-          run.cur = filled;
-        } else {
-          int added = run.ScrollDown(rowCount);
-          if (added < 0) res = 2;
-          else {
-            if (added == 0) run.cur = run.Filled();
-            run.cur = std::min(run.cur, run.Filled());
-            res = run.BuildAndDraw();
-          }
-        }
-        break;
-      case bcUp:
-        if (run.cur > 1) {
-          run.DrawRow(run.cur, false);
-          --run.cur;
-        } else if (!run.IsFirstEntry(1)) {
-          int added = run.ScrollUp(jump);
-          if (added < 0) res = 2;
-          else {
-            if (added > 0) run.cur = added;
-            res = run.BuildAndDraw();
-          }
-        }
-        break;
-      case bcDown:
-        if (run.cur < filled) {
-          run.DrawRow(run.cur, false);
-          ++run.cur;
-        } else if (!run.IsLastEntry(filled)) {
-          int added = run.ScrollDown(jump);
-          if (added < 0) res = 2;
-          else {
-            if (added > 0) run.cur = run.Filled() + 1 - added;
-            res = run.BuildAndDraw();
-          }
-        }
-        break;
-      case bcLeft:
-      case bcLeft10:
-        textOffset = int16_t(std::max(0, textOffset - (cmd == bcLeft ? 1 : 10)));
-        run.DrawAll();
-        break;
-      case bcRight:
-      case bcRight10:
-        textOffset = int16_t((textOffset + (cmd == bcRight ? 1 : 10)) % 32000);
-        run.DrawAll();
-        break;
-      case bcRefresh:
-        currentRecord = run.rows[size_t(run.cur)].entry;
-        currentKey = run.rows[size_t(run.cur)].key;
-        res = run.RebuildFromKey();
-        if (res == 0 && B.BrowseRefreshed) B.BrowseRefreshed();
-        break;
-      case bcHelp:
-        if (B.BrowseHelpHook) B.BrowseHelpHook(7, fb, B.BrowseHelpContext);
-        break;
-      case bcQuit: command = bcQuit; return finish(0);
-      case bcQuitAll:
-        command = bcQuit;
-        platform::PushBackKey(kBrowsePseudoKey);
-        return finish(0);
-      case bcNoMemory: command = bcNoMemory; return finish(-1);
-      default:
-        if (cmd == bcLetter || cmd == bcSelect || (cmd >= 32 && cmd <= 73)) {
-          command = cmd;
-          TBrowseRow& row = run.rows[size_t(run.cur)];
-          currentRecord = row.record;
-          currentKey = row.key;
-          if (row.record == -1) {
-            currentRecord = row.entry;
-            SetEngineError(10399);
-            return finish(2);
-          }
-          if (!EngineReadRecord(fb, row.record, buffer)) return finish(2);
-          if (buffer[0] != 0 || buffer[1] != 0 || buffer[2] != 0 || buffer[3] != 0) {
-            SetEngineError(8102);
-            return finish(2);
-          }
-          return finish(0);
-        }
-        break;
-    }
-    if (res != 0) return finish(res);
-    for (;;) {
-      if (currentRecordProc) currentRecordProc(run.rows[size_t(run.cur)].record);
-      if (cmd != bcJump) {
-        run.DrawRow(run.cur, true);
-        break;
-      }
-      res = B.sliderPositioned ? run.RebuildFromKey() : run.RebuildAround(run.cur);
-      if (res == 0 && !B.sliderPositioned) res = run.BuildAndDraw();
-      if (res != 0) return finish(res);
-      cmd = bcNone;
-    }
+    cmd = ResolveCommand(run, cmd);
+    if (!MoveInList(run, cmd, res))
+      if (const std::optional<int16_t> end = EndsList(run, cmd, command)) return scope.Finish(*end);
+    if (res != 0) return scope.Finish(res);
+    res = ShowCurrentRow(run, cmd, currentRecordProc);
+    if (res != 0) return scope.Finish(res);
     if (run.BarActive()) run.DrawSlider();
     // Asked whenever it is set: only a list of a shared table sets it, and
     // a table opened shared is not reported as such until the stations'
