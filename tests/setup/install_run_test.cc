@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "base/kamenicky.h"
+#include "base/source_tree.h"
 #include "exchange/core/disk_copies.h"
 #include "exchange/core/file_utils.h"
 #include "exchange/core/lzh_member_fixture.h"
@@ -257,8 +258,7 @@ TEST_F(InstallRunTest, AHostileArchiveWritesOnlyBelowItsTarget) {
 }
 
 TEST(SetupProgram, TheSwitchesOfTheRealProgramAndTheirExitCodes) {
-  const char* bin = std::getenv("ORB_BINARY_DIR");
-  ASSERT_NE(bin, nullptr);
+  const char* bin = orb::testing::BinaryDir();
   const std::string program = std::string(bin) + "/apps/setup";
   struct {
     const char* params;
