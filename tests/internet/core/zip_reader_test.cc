@@ -154,13 +154,17 @@ TEST_F(ZipReaderTest, WhatTheReaderDoesNotReadHasItsCode) {
   WriteFile(root / "lzma.zip", lzma);
   WriteFile(root / "notes.txt", "not an archive at all");
   WriteFile(root / "NODOT", "PK\x03\x04 whatever");
+  // the dot of a folder above does not make the name one with a dot
+  fs::create_directories(root / "in.dir");
+  WriteFile(root / "in.dir" / "NODOT", "PK\x03\x04 whatever");
   fs::create_directories(root / "folder.zip");
   struct {
     const char* name;
     int32_t code;
   } const cases[] = {
       {"bzip2.zip", zipBadMethod}, {"lzma.zip", zipBadMethod}, {"encrypted.zip", zipEncrypted},
-      {"notes.txt", zipNotZip},    {"NODOT", zipNotZip},       {"folder.zip", zipNotZip},
+      {"notes.txt", zipNotZip},    {"NODOT", zipNotZip},       {"in.dir/NODOT", zipNotZip},
+      {"folder.zip", zipNotZip},
   };
   for (const auto& c : cases) {
     fs::remove_all(root / "out");
