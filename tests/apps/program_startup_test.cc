@@ -170,7 +170,7 @@ constexpr std::array<const char*, 0> kOpenSeams{};
 class ProgramStartupTest : public testing::TProgramTest {
  protected:
   static std::string StandInsDoc() {
-    const char* src = orb::testing::SourceDir();
+    const char* src = orb::test_folders::SourceDir();
     std::ifstream in(fs::path(src) / "docs" / "stand-ins.md");
     std::stringstream ss;
     ss << in.rdbuf();
@@ -288,7 +288,7 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
 // waits for a module that has registered itself.
 TEST_F(ProgramStartupTest, StandInsInForceAreTheRowsOfTheList) {
   const std::string doc = StandInsDoc();
-  ASSERT_FALSE(doc.empty()) << "docs/stand-ins.md not found under " << orb::testing::SourceDir();
+  ASSERT_FALSE(doc.empty()) << "docs/stand-ins.md not found under " << orb::test_folders::SourceDir();
   std::vector<TStandInInForce> inForce;
   std::vector<std::string> built;
   std::vector<std::string> problems;

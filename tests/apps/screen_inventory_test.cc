@@ -376,7 +376,7 @@ std::string RowKey(const std::string& row) {
 }
 
 // Beside this source, in the source folder.
-std::string TablePath() { return std::string(orb::testing::SourceDir()) + "/tests/apps/screen_inventory.txt"; }
+std::string TablePath() { return std::string(orb::test_folders::SourceDir()) + "/tests/apps/screen_inventory.txt"; }
 
 class ScreenInventoryTest : public TListProgramTest {
  protected:

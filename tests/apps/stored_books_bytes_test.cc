@@ -57,7 +57,7 @@ using testing::LiveRecords;
 using TFiles = std::map<std::string, std::string>;  // path in the unit → bytes
 
 std::string FixtureFolder() {
-  const char* src = orb::testing::SourceDir();
+  const char* src = orb::test_folders::SourceDir();
   return (fs::path(src) / "tests" / "apps" / "fixtures" / "month_books").string();
 }
 

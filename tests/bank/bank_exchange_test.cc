@@ -57,7 +57,7 @@ class BankExchangeTest : public TStatementTest {
   }
   std::string Dump(const std::string& file, const char* encoding) {
     const orb::testing::TToolResult r = orb::testing::RunTool(
-        {"/usr/bin/python3", std::string(orb::testing::SourceDir()) + "/tests/exchange/fixtures/dbfread_dump.py",
+        {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbfread_dump.py",
          dir / file, encoding},
         "");
     EXPECT_EQ(r.status, 0) << r.err;

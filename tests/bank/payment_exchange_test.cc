@@ -71,7 +71,7 @@ class PaymentExchangeTest : public TStatementTest {
  protected:
   void SetUp() override {
     TStatementTest::SetUp();
-    const std::string source = orb::testing::SourceDir();
+    const std::string source = orb::test_folders::SourceDir();
     fs::create_directories(dir / "arch");
     fs::copy_file(source + "/tests/bank/fixtures/archiver.sh", dir / "arch/ARCHIVER",
                   fs::copy_options::overwrite_existing);

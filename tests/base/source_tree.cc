@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace orb::testing {
+namespace orb::test_folders {
 
 namespace {
 
@@ -17,4 +17,4 @@ const char* SourceDir() { return FromEnvironment("ORB_SOURCE_DIR", ORB_TEST_SOUR
 
 const char* BinaryDir() { return FromEnvironment("ORB_BINARY_DIR", ORB_TEST_BINARY_DIR); }
 
-}  // namespace orb::testing
+}  // namespace orb::test_folders

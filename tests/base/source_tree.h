@@ -4,9 +4,9 @@
 // back on the folders CMake compiled in, so that it runs alone.
 #pragma once
 
-namespace orb::testing {
+namespace orb::test_folders {
 
 const char* SourceDir();
 const char* BinaryDir();
 
-}  // namespace orb::testing
+}  // namespace orb::test_folders

@@ -12,7 +12,7 @@
 namespace orb::closing::test {
 
 inline std::string DbfreadDump(const std::string& file, const std::string& encoding) {
-  const char* source = orb::testing::SourceDir();
+  const char* source = orb::test_folders::SourceDir();
   const orb::testing::TToolResult r = orb::testing::RunTool(
       {"/usr/bin/python3", std::string(source) + "/tests/exchange/fixtures/dbfread_dump.py", file, encoding}, "");
   EXPECT_TRUE(r.started) << "python3 is missing";

@@ -343,7 +343,7 @@ TEST_F(AccountSets_, DbfExportReadByDbfreadAndImportedBack) {
   exchange::DbfExchange().BatchDbfParams = &batch;
   ExportAccountSetDbf(AccountSets().File);
   EXPECT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone) << (warnings.empty() ? "" : warnings.back());
-  const char* source = orb::testing::SourceDir();
+  const char* source = orb::test_folders::SourceDir();
   const orb::testing::TToolResult r =
       orb::testing::RunTool({"/usr/bin/python3", std::string(source) + "/tests/exchange/fixtures/dbfread_dump.py",
                              dir / "MNOZ_UCT.DBF", "cp1250"},

@@ -639,7 +639,7 @@ TEST_F(KindTreeTest, TheDbfCarriesTheWebFieldsAndTheOwnExportComesBackWithItsIds
   ExportKindTreeDbf(KindTree().File);
   ASSERT_TRUE(Has("SK_KATEG.DBF"));
   const orb::testing::TToolResult r = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(orb::testing::SourceDir()) + "/tests/exchange/fixtures/dbfread_dump.py",
+      {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbfread_dump.py",
        dir / "SK_KATEG.DBF", "cp1250"},
       "");
   ASSERT_TRUE(r.started);

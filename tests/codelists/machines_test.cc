@@ -206,7 +206,7 @@ TEST_F(MachinesTest, StrojDbfHasItsFourFieldsAndComesBackThroughTheImport) {
   ExportMachineDbf(MachineList().File);
   ASSERT_TRUE(Has("STROJ.DBF"));
   const orb::testing::TToolResult r = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(orb::testing::SourceDir()) + "/tests/exchange/fixtures/dbfread_dump.py",
+      {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbfread_dump.py",
        dir / "STROJ.DBF", "cp1250"},
       "");
   ASSERT_TRUE(r.started);

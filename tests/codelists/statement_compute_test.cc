@@ -583,7 +583,7 @@ TEST_F(StatementComputeTest, DbfExportReadsBackInDbfread) {
   FillStatement(false);
   ASSERT_TRUE(ExportStatementDbf());
   orb::testing::TToolResult r = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(orb::testing::SourceDir()) + "/tests/exchange/fixtures/dbfread_dump.py",
+      {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbfread_dump.py",
        folder_ + "VYSLED.DBF", "cp1250"},
       "");
   ASSERT_TRUE(r.started);

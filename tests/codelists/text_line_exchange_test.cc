@@ -113,7 +113,7 @@ TEST_F(TextLineExchangeTest, TheLinesTravelInTheirOwnDbfAndComeBackWithTheirHead
   EXPECT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone);
   ASSERT_TRUE(Has("DOKLADYT.DBF"));
   const orb::testing::TToolResult r = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(orb::testing::SourceDir()) + "/tests/exchange/fixtures/dbfread_dump.py",
+      {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbfread_dump.py",
        dir / "DOKLADYT.DBF", "cp1250"},
       "");
   ASSERT_TRUE(r.started);

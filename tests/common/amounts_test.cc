@@ -174,7 +174,7 @@ TEST_F(Amounts, RoundingByCodeAndMode) {
 // and values on and near the halves of several places, each with a code and
 // a mode.
 TEST_F(Amounts, RoundingAgreesWithDecimalArithmetic) {
-  std::string path = std::string(orb::testing::SourceDir()) + "/tests/common/fixtures/rounding.txt";
+  std::string path = std::string(orb::test_folders::SourceDir()) + "/tests/common/fixtures/rounding.txt";
   std::ifstream in(path);
   ASSERT_TRUE(in) << path;
   std::string line;

@@ -33,7 +33,7 @@ void WriteBytes(const fs::path& p, std::string_view bytes) {
 }
 
 fs::path Fixture(const char* name) {
-  return fs::path(orb::testing::SourceDir()) / "tests" / "common" / "fixtures" / "ini" / name;
+  return fs::path(orb::test_folders::SourceDir()) / "tests" / "common" / "fixtures" / "ini" / name;
 }
 
 // Visible line ends in failure messages.

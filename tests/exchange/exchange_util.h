@@ -41,7 +41,7 @@ inline void WriteWholeFile(const std::string& name, const std::string& bytes) {
 }
 
 inline std::string FixturePath(const std::string& name) {
-  const char* src = orb::testing::SourceDir();
+  const char* src = orb::test_folders::SourceDir();
   std::string root = src;
   return root + "/tests/exchange/fixtures/" + name;
 }

@@ -109,7 +109,7 @@ TEST_F(AccountLinksTest, UcexDbfRoundTrip) {
   ExportAccountLinksDbf(GetAccountLinks().File);
   ASSERT_TRUE(Has("UCEX.DBF"));
   const orb::testing::TToolResult r = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(orb::testing::SourceDir()) + "/tests/exchange/fixtures/dbfread_dump.py",
+      {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbfread_dump.py",
        dir / "UCEX.DBF", "cp852"},
       "");
   ASSERT_EQ(r.status, 0) << r.err;

@@ -218,7 +218,7 @@ TEST_F(AnnualPlanTest, PlanDbfHasItsThirtySixFieldsAndComesBack) {
   OpenAnnualPlan();
   Add(Plan17("501000", "12", "7", "3", 10.25, 4));
   ExportAnnualPlanDbf();
-  const char* src = orb::testing::SourceDir();
+  const char* src = orb::test_folders::SourceDir();
   const std::string script = std::string(src) + "/tests/exchange/fixtures/dbfread_dump.py";
   const orb::testing::TToolResult t =
       orb::testing::RunTool({"/usr/bin/python3", script, dir.path() + "/PLAN.DBF", "cp852"}, "");

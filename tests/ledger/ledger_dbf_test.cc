@@ -23,7 +23,7 @@ namespace orb::ledger::test {
 namespace {
 
 std::string DbfRead(const std::string& path, const std::string& encoding = "cp852") {
-  const char* src = orb::testing::SourceDir();
+  const char* src = orb::test_folders::SourceDir();
   const std::string script = std::string(src) + "/tests/exchange/fixtures/dbfread_dump.py";
   orb::testing::TToolResult r = orb::testing::RunTool({"/usr/bin/python3", script, path, encoding}, "");
   EXPECT_TRUE(r.started) << "/usr/bin/python3 is missing";

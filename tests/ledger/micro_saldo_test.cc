@@ -187,7 +187,7 @@ std::string RunPython(const std::vector<std::string>& args) {
 }
 
 std::string SourceFile(const std::string& name) {
-  const char* src = orb::testing::SourceDir();
+  const char* src = orb::test_folders::SourceDir();
   return std::string(src) + "/tests/" + name;
 }
 

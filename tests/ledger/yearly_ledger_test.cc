@@ -141,7 +141,7 @@ TEST_F(YearlyLedgerTest, MergeRebuildsTheYearFromTheMonthlyLedgersOnly) {
 TEST_F(YearlyLedgerTest, TheDbfOfABookTypeHoldsThatLevelsRecords) {
   Month("01-24", 0, 100, 0);
   Month("01-24", 0, 40, 0, 2, "12");
-  const char* src = orb::testing::SourceDir();
+  const char* src = orb::test_folders::SourceDir();
   const std::string script = std::string(src) + "/tests/exchange/fixtures/dbfread_dump.py";
   auto dump = [&] {
     const orb::testing::TToolResult t =
@@ -210,7 +210,7 @@ TEST_F(YearlyLedgerTest, DbfHasSeventyFieldsAndTheNettedBalance) {
   Month("02-24", 0, 0, 100);
   ExportAnnualLedgerDbf();
   ASSERT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone);
-  const char* src = orb::testing::SourceDir();
+  const char* src = orb::test_folders::SourceDir();
   const std::string script = std::string(src) + "/tests/exchange/fixtures/dbfread_dump.py";
   const orb::testing::TToolResult t =
       orb::testing::RunTool({"/usr/bin/python3", script, dir.path() + "/R_KNIHA.DBF", "cp852"}, "");

@@ -32,7 +32,7 @@ inline void WriteWholeFile(const std::string& name, const std::string& bytes) {
 }
 
 inline std::string SourcePath(const std::string& rel) {
-  const char* src = orb::testing::SourceDir();
+  const char* src = orb::test_folders::SourceDir();
   return std::string(src) + "/" + rel;
 }
 
@@ -116,7 +116,7 @@ class PrintFixture : public ::testing::Test {
 // which prints it with lp; `folder` takes the files handed over (outdir/)
 // and the exchange folder (xchg), the printer definition has no codes.
 inline void PrintThroughTheHelper(const std::string& queue, const std::string& folder) {
-  const char* bin = orb::testing::BinaryDir();
+  const char* bin = orb::test_folders::BinaryDir();
   const std::string helper = std::string(bin) + "/apps/orb_print";
   ASSERT_TRUE(std::filesystem::exists(helper));
   shell::ResetPrintHelper();

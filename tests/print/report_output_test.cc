@@ -62,7 +62,7 @@ TEST(PrinterDefinition, LineFormsGiveTheirBytes) {
 // own Czech text in Kamenický, and the remarks after the code numbers add no
 // byte (a remark that begins with a number would add it as a code byte).
 TEST(PrinterDefinition, ShippedDefinitionsAreCzechAndGiveTheirCodes) {
-  const std::string folder = std::string(orb::testing::SourceDir()) + "/print/definitions/";
+  const std::string folder = std::string(orb::test_folders::SourceDir()) + "/print/definitions/";
   struct Case {
     std::string file, second;
     std::vector<std::pair<int, std::string>> codes;

@@ -193,7 +193,7 @@ class PaymentNoticeTest : public TMicroSaldoUpdateTest {
   static std::string NoticeFile() { return shell::GetListFolder() + shell::GetFileName(kPaymentNoticeListFileCode); }
   static std::string ProtocolFile() { return shell::GetErrorProtocolName(); }
   static std::string Fixture(const std::string& name) {
-    const char* src = orb::testing::SourceDir();
+    const char* src = orb::test_folders::SourceDir();
     std::ifstream in(std::string(src) + "/tests/receivables/fixtures/" + name, std::ios::binary);
     EXPECT_TRUE(in.good()) << name;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

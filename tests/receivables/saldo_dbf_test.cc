@@ -17,7 +17,7 @@ namespace {
 using namespace orb::receivables::test;
 
 std::string Fixture(const std::string& name) {
-  const char* src = orb::testing::SourceDir();
+  const char* src = orb::test_folders::SourceDir();
   return std::string(src) + "/tests/receivables/fixtures/" + name;
 }
 

@@ -35,7 +35,7 @@ using namespace orb::receivables::test;
 std::string K(std::string_view text) { return std::string(text); }
 
 std::string Fixture(const std::string& name) {
-  const char* src = orb::testing::SourceDir();
+  const char* src = orb::test_folders::SourceDir();
   std::ifstream in(std::string(src) + "/tests/receivables/fixtures/" + name, std::ios::binary);
   EXPECT_TRUE(in.good()) << name;
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

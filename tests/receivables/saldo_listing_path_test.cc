@@ -112,7 +112,7 @@ class SaldoListingPathTest : public TSaldoTest {
 };
 
 std::string Fixture(const std::string& name, bool contents = false) {
-  const char* src = orb::testing::SourceDir();
+  const char* src = orb::test_folders::SourceDir();
   const std::string path = std::string(src) + "/tests/receivables/fixtures/" + name;
   if (!contents) return path;
   std::ifstream in(path, std::ios::binary);

@@ -149,7 +149,7 @@ class SaldoListingTest : public TSaldoTest {
 
 // A golden text of the fixtures folder (UTF-8).
 std::string Golden(const std::string& name) {
-  const char* src = orb::testing::SourceDir();
+  const char* src = orb::test_folders::SourceDir();
   std::ifstream in(std::string(src) + "/tests/receivables/fixtures/" + name, std::ios::binary);
   EXPECT_TRUE(in.good()) << name;
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -25,7 +25,7 @@ TPictureFont TopRowFont() {
 }
 
 std::string FixturePath(const std::string& name) {
-  const char* src = orb::testing::SourceDir();
+  const char* src = orb::test_folders::SourceDir();
   return std::string(src) + "/tests/service/fixtures/" + name;
 }
 

@@ -258,7 +258,7 @@ TEST_F(InstallRunTest, AHostileArchiveWritesOnlyBelowItsTarget) {
 }
 
 TEST(SetupProgram, TheSwitchesOfTheRealProgramAndTheirExitCodes) {
-  const char* bin = orb::testing::BinaryDir();
+  const char* bin = orb::test_folders::BinaryDir();
   const std::string program = std::string(bin) + "/apps/setup";
   struct {
     const char* params;

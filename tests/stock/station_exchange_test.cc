@@ -42,7 +42,7 @@ class StationExchangeTest : public TStockFilesTest {
     transfer = root + "/transfer";
     fs::create_directories(transfer);
     fs::create_directories(root + "/arch");
-    const char* src = orb::testing::SourceDir();
+    const char* src = orb::test_folders::SourceDir();
     fs::copy_file(std::string(src) + "/tests/stock/fixtures/station_archiver.sh", root + "/arch/ARCHIVER");
     ui::OutsideProgramFolderHook.Set([this] { return root + "/arch"; });
     exchange::TransferDriveFolderHook.Set([this](char) { return transfer + "/"; });

@@ -61,7 +61,7 @@ class TurnoverListTest : public TStockReportTest {
 };
 
 std::string Golden(const std::string& name) {
-  const char* src = orb::testing::SourceDir();
+  const char* src = orb::test_folders::SourceDir();
   std::ifstream in(std::string(src) + "/tests/stock/fixtures/" + name, std::ios::binary);
   EXPECT_TRUE(in.good()) << name;
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -114,7 +114,7 @@ TEST_F(AnnualDepreciationTest, ArchMajDbfAsDbfreadReadsItAndBack) {
     dbf.DbfDone();
   }
   const orb::testing::TToolResult t = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(orb::testing::SourceDir()) + "/tests/exchange/fixtures/dbf_layout.py",
+      {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbf_layout.py",
        platform::NativeFileName(dbfName),
        "INVCIS,ROKODP,TYPUO,TYPDO,ROKYUO,ROKYDO,CUCENA,CDCENA,UOKPR,DOKPR,UOOPR,DOOPR"},
       "");

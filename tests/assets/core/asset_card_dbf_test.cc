@@ -181,7 +181,7 @@ class CardDbfTest : public AssetsCoreTest {
   // The file as python3-dbfread reads it (tests/exchange/fixtures/dbf_layout.py).
   std::vector<std::string> Dump(const std::string& dosName, const std::string& fields) {
     const orb::testing::TToolResult t = orb::testing::RunTool(
-        {"/usr/bin/python3", std::string(orb::testing::SourceDir()) + "/tests/exchange/fixtures/dbf_layout.py",
+        {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbf_layout.py",
          platform::NativeFileName(dosName), fields},
         "");
     EXPECT_EQ(t.status, 0) << t.err;
@@ -509,7 +509,7 @@ TEST_F(CardDbfTest, GeneralExportAsDbfreadReadsIt) {
 
 TEST_F(CardDbfTest, AGeneralFileWrittenByPythonDbfIsImported) {
   const orb::testing::TToolResult t = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(orb::testing::SourceDir()) + "/tests/assets/core/fixtures/card_dbf_write.py",
+      {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/assets/core/fixtures/card_dbf_write.py",
        dir + "/EMA00020.DBF"},
       "");
   ASSERT_EQ(t.status, 0) << t.err;

@@ -321,7 +321,7 @@ TEST_F(AssetCodeListsTest, LandRegisterLookupsAndTheDbfRoundTrip) {
     dbf.DbfDone();
   }
   const orb::testing::TToolResult r = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(orb::testing::SourceDir()) + "/tests/exchange/fixtures/dbf_layout.py",
+      {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbf_layout.py",
        platform::NativeFileName(dbfName), "INVCISEP,TYPEP,CISEP,CISEPD1,CISEPD2,LV,VYMERA"},
       "");
   ASSERT_EQ(r.status, 0) << r.err;

@@ -152,7 +152,7 @@ TEST_F(AssetPostingRulesTest, MaCuctoDbfAsDbfreadReadsItAndBack) {
     dbf.DbfDone();
   }
   const orb::testing::TToolResult t = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(orb::testing::SourceDir()) + "/tests/exchange/fixtures/dbf_layout.py",
+      {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbf_layout.py",
        platform::NativeFileName(dbfName),
        "CISMDRPO,CISSKPOD,CISSKPDO,ZNMD,SUAUMD,ZNDAL,SUAUDAL,TYPUCTOVAN,PORADI,TYPMAOD,TYPMADO"},
       "");

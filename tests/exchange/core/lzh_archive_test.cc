@@ -29,7 +29,7 @@ using orb::testing::RunTool;
 using orb::testing::TScratchFolder;
 
 std::string SourceDir() {
-  const char* s = orb::testing::SourceDir();
+  const char* s = orb::test_folders::SourceDir();
   return s;
 }
 

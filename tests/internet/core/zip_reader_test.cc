@@ -284,7 +284,7 @@ open(sys.argv[1], "wb").write(local + body + central + end)
 // reduced) vouches for the encoders, and the reader gives back every
 // member's bytes.
 TEST_F(ZipReaderTest, ShrunkReducedAndImplodedMembersExtract) {
-  const std::string maker = std::string(orb::testing::SourceDir()) + "/tests/internet/core/old_zip_methods.py";
+  const std::string maker = std::string(orb::test_folders::SourceDir()) + "/tests/internet/core/old_zip_methods.py";
   ASSERT_EQ(Shell(root, "python3 '" + maker + "' old.zip orig"), 0);
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(root / "orig")) names.push_back(e.path().filename().string());
@@ -303,7 +303,7 @@ TEST_F(ZipReaderTest, ShrunkReducedAndImplodedMembersExtract) {
 // Damaged members of the old methods are refused with their code, and
 // nothing of them stays.
 TEST_F(ZipReaderTest, DamagedOldMethodMembersAreRefusedAndLeaveNothing) {
-  const std::string maker = std::string(orb::testing::SourceDir()) + "/tests/internet/core/old_zip_methods.py";
+  const std::string maker = std::string(orb::test_folders::SourceDir()) + "/tests/internet/core/old_zip_methods.py";
   ASSERT_EQ(Shell(root, "python3 '" + maker + "' --hostile hostile"), 0);
   struct {
     const char* archive;

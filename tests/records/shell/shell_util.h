@@ -87,7 +87,7 @@ struct TRunResult {
 };
 
 inline std::string Orb32Path() {
-  const char* bin = orb::testing::BinaryDir();
+  const char* bin = orb::test_folders::BinaryDir();
   return std::string(bin) + "/apps/orb_32";
 }
 

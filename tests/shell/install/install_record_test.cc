@@ -38,7 +38,7 @@ namespace {
 using ::testing::HasSubstr;
 
 std::string SourceFixture(const std::string& name) {
-  const char* src = orb::testing::SourceDir();
+  const char* src = orb::test_folders::SourceDir();
   return std::string(src) + "/tests/shell/install/fixtures/" + name;
 }
 

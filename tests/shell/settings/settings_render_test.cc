@@ -37,7 +37,7 @@ namespace orb::shell {
 namespace {
 
 std::string Fixture(const std::string& name) {
-  const char* dir = orb::testing::SourceDir();
+  const char* dir = orb::test_folders::SourceDir();
   return std::string(dir) + "/tests/shell/install/fixtures/" + name;
 }
 

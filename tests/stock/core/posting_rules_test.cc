@@ -70,7 +70,7 @@ class PostingRulesTest : public TStockFilesTest {
     return false;
   }
   static std::string Dump(const std::string& file) {
-    const char* source = orb::testing::SourceDir();
+    const char* source = orb::test_folders::SourceDir();
     const orb::testing::TToolResult r = orb::testing::RunTool(
         {"/usr/bin/python3", std::string(source) + "/tests/exchange/fixtures/dbfread_dump.py", file, "cp1250"}, "");
     EXPECT_TRUE(r.started) << "python3 is missing";

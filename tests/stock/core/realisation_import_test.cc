@@ -37,7 +37,7 @@ std::string Python(const std::vector<std::string>& args) {
   return r.out;
 }
 std::string Fixture(const char* name) {
-  return std::string(orb::testing::SourceDir()) + "/tests/stock/core/fixtures/" + name;
+  return std::string(orb::test_folders::SourceDir()) + "/tests/stock/core/fixtures/" + name;
 }
 
 // A stored line: store 1, item, price, ordered, delivered before, stock line.

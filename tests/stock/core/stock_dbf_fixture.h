@@ -40,7 +40,7 @@ class TStockDbfTest : public TStockFilesTest {
     TStockFilesTest::TearDown();
   }
   static std::string Source(const std::string& relative) {
-    const char* src = orb::testing::SourceDir();
+    const char* src = orb::test_folders::SourceDir();
     return std::string(src) + "/tests/" + relative;
   }
   static std::string RunPython(const std::vector<std::string>& args) {
