@@ -44,8 +44,8 @@ inline ui::TEntryField Typed(std::string_view text) {
 // The dump of a DBF file of the working folder as python3-dbfread reads it.
 inline std::string DbfDump(const std::string& path) {
   const orb::testing::TToolResult r = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbfread_dump.py", path,
-       "cp1250"},
+      {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbfread_dump.py",
+       path, "cp1250"},
       "");
   EXPECT_TRUE(r.started);
   EXPECT_EQ(r.status, 0) << r.err;

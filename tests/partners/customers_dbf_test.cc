@@ -22,8 +22,8 @@ class CustomersDbfTest : public TPartnersTest {};
 // Every value of record 0 as hexadecimal bytes, by field name.
 std::map<std::string, std::string> RawRow(const std::string& path) {
   const orb::testing::TToolResult r = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbfread_dump.py", path,
-       "raw"},
+      {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbfread_dump.py",
+       path, "raw"},
       "");
   EXPECT_TRUE(r.started);
   EXPECT_EQ(r.status, 0) << r.err;

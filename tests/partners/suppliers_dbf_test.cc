@@ -36,8 +36,8 @@ TSupplierRecord Supplier(std::string_view number, std::string_view name, uint8_t
 // The dump in the given Python codec ("raw": character fields in hex).
 std::string Dump(const std::string& path, const char* encoding) {
   const orb::testing::TToolResult r = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbfread_dump.py", path,
-       encoding},
+      {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbfread_dump.py",
+       path, encoding},
       "");
   EXPECT_EQ(r.status, 0) << r.err;
   return r.out;

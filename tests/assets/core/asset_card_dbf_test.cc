@@ -509,7 +509,8 @@ TEST_F(CardDbfTest, GeneralExportAsDbfreadReadsIt) {
 
 TEST_F(CardDbfTest, AGeneralFileWrittenByPythonDbfIsImported) {
   const orb::testing::TToolResult t = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/assets/core/fixtures/card_dbf_write.py",
+      {"/usr/bin/python3",
+       std::string(orb::test_folders::SourceDir()) + "/tests/assets/core/fixtures/card_dbf_write.py",
        dir + "/EMA00020.DBF"},
       "");
   ASSERT_EQ(t.status, 0) << t.err;

@@ -33,7 +33,8 @@ using Months = std::vector<double>;
 // The rows of the decimal oracle: name -> twelve months.
 std::map<std::string, Months> OracleTable() {
   std::map<std::string, Months> rows;
-  std::ifstream in(std::string(orb::test_folders::SourceDir()) + "/tests/assets/core/fixtures/depreciation_expected.txt");
+  std::ifstream in(std::string(orb::test_folders::SourceDir()) +
+                   "/tests/assets/core/fixtures/depreciation_expected.txt");
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream fields(line);

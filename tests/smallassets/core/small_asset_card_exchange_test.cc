@@ -55,7 +55,8 @@ struct TDbfView {
 };
 TDbfView ReadWithDbfread(const std::string& dosName) {
   const orb::testing::TToolResult t = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/smallassets/core/fixtures/dbf_columns.py",
+      {"/usr/bin/python3",
+       std::string(orb::test_folders::SourceDir()) + "/tests/smallassets/core/fixtures/dbf_columns.py",
        platform::NativeFileName(dosName)},
       "");
   EXPECT_EQ(t.status, 0) << t.err;

@@ -639,7 +639,8 @@ TEST_F(SmallAssetMovementsTest, MovementDbfAsDbfreadReadsItAndBack) {
     dbf.DbfDone();
   }
   const orb::testing::TToolResult t = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/smallassets/core/fixtures/dbf_columns.py",
+      {"/usr/bin/python3",
+       std::string(orb::test_folders::SourceDir()) + "/tests/smallassets/core/fixtures/dbf_columns.py",
        platform::NativeFileName(dbfName)},
       "");
   ASSERT_EQ(t.status, 0) << t.err;
