@@ -22,6 +22,7 @@
 
 #include "base/kamenicky.h"
 #include "base/source_tree.h"
+#include "base/tool_run.h"
 #include "exchange/core/disk_copies.h"
 #include "exchange/core/file_utils.h"
 #include "exchange/core/lzh_member_fixture.h"
@@ -45,6 +46,7 @@ class InstallRunTest : public ::testing::Test {
     root = fs::path(::testing::TempDir()) / ("setup_run_" + std::to_string(getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "src");
+    orb::testing::KeepJavaOutOfTmp();
     console.writeLine = [this](std::string_view l) { lines.push_back(KamenickyToUtf8(l)); };
     console.warning = [this](std::string_view t) { messages.push_back(KamenickyToUtf8(t)); };
     console.ask = [this](std::string_view t) {

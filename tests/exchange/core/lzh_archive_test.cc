@@ -97,6 +97,7 @@ class LzhArchiveTest : public ::testing::Test {
   void SetUp() override {
     ResetLzhHooks();
     ClearLzhOption(0xFFFF);
+    orb::testing::KeepJavaOutOfTmp();
     src_ = root_ / "src";
     Write(src_ / "text.txt", Text(50000, 1));
     Write(src_ / "noise.bin", Random(20000, 2));
