@@ -26,6 +26,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "bench/bench_folder.h"
 #include "bench/bench_times.h"
 #include "closing/core/monthly_processing.h"
 #include "common/codepage.h"
@@ -146,20 +147,14 @@ inline void WriteChangedFiles(std::ostream& out, char tag, const std::map<std::s
   }
 }
 
-// The folder of a bench's work files, <ORB_BENCH_DIR or /tmp>/<name>. The
-// program names its files by paths of at most 67 characters: the link file
-// of a run, <root>/999999/run0\DATA0324\SPOJ0324, leaves the root 37 of
-// them. Where it is longer, the run takes a fresh folder of its own under
-// /tmp (/tmp/<prefix>XXXXXX), never one shared name: two runs on one
-// machine would meet in it.
-inline std::string BenchRoot(const std::string& name, const std::string& prefix) {
-  const char* base = std::getenv("ORB_BENCH_DIR");
-  std::string root = std::filesystem::absolute(std::string(base ? base : "/tmp") + "/" + name);
-  if (root.size() <= 37) return root;
-  std::string own = "/tmp/" + prefix + "XXXXXX";
-  if (!mkdtemp(own.data())) Fail("no folder of its own under /tmp for " + root);
-  std::printf("(%s is too long a folder for the program's file names: %s is used)\n", root.c_str(), own.c_str());
-  return own;
+// The folder of a bench run's work files, a fresh one of its own
+// (FreshBenchFolder). The program names its files by paths of at most 67
+// characters: the link file of a run, <root>/999999/run0\DATA0324\SPOJ0324,
+// leaves the root 37 of them.
+inline std::string BenchRoot(const std::string& prefix) {
+  std::string root = FreshBenchFolder(prefix, 37);
+  if (root.empty()) Fail("no folder of its own for the work files");
+  return root;
 }
 
 // The sizes in documents of ORB_BENCH_DOCUMENTS (comma-separated, default

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_folder.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "recfile/btree.h"
@@ -56,10 +57,8 @@ void Check(bool ok, const char* what) {
 }
 
 void BuildTable() {
-  const char* base = std::getenv("ORB_BENCH_DIR");
-  g_dir = std::string(base ? base : "/tmp") + "/orb_browser_bench";
-  std::filesystem::remove_all(g_dir);
-  std::filesystem::create_directories(g_dir);
+  g_dir = orb::bench::FreshBenchFolder("orb_browser_bench_");
+  if (g_dir.empty()) std::exit(1);
   Check(EngineInit(nkNone, 2048) >= 8, "engine start");
   TKeyDescriptors d{};
   d[1] = {8, 0, 1, 0};

@@ -47,9 +47,9 @@
 // growth of the import's and the processing's time against the growth of
 // the work (the lines), and of the peak memory.
 //
-// ORB_BENCH_DIR is the folder of the work files (default /tmp; a fresh
-// folder of the run's own under /tmp where it is too long for the program's
-// file names),
+// ORB_BENCH_DIR is where the run makes its own folder of work files,
+// removed at the end (default /tmp; /tmp where it is too long for the
+// program's file names),
 // ORB_BENCH_DOCUMENTS the sizes, comma-separated (default 10000,100000),
 // ORB_BENCH_REPEAT the repetitions per size (default 3),
 // ORB_BENCH_PAGES the pages of the list (default 200),
@@ -568,7 +568,7 @@ void PrintGrowth(const std::vector<TSizeFigures>& sizes) {
 }  // namespace
 
 int main() {
-  const std::string root = BenchRoot("orb_processing_bench", "orb_pb_");
+  const std::string root = BenchRoot("orb_pb_");
   const int repetitions = BenchRepetitions();
   const char* pageCount = std::getenv("ORB_BENCH_PAGES");
   const int pages = std::max(1, pageCount ? std::atoi(pageCount) : 200);

@@ -511,7 +511,7 @@ void PrintGrowth(const std::vector<TSizeFigures>& sizes) {
 
 int main() {
   BenchName = "report bench";
-  const std::string root = BenchRoot("orb_report_bench", "orb_rb_");
+  const std::string root = BenchRoot("orb_rb_");
   const int repetitions = BenchRepetitions();
   std::printf("the month's reports beside their floors and hledger, each from its menu command to its viewer\n");
   std::vector<TSizeFigures> figures;

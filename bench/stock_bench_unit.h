@@ -1,5 +1,5 @@
-// The unit of the stock benchmarks: a fresh folder under ORB_BENCH_DIR
-// (default /tmp), the record engine started, the current period 03-24 and
+// The unit of the stock benchmarks: a fresh folder of the run's own under
+// ORB_BENCH_DIR (default /tmp, FreshBenchFolder), the record engine started, the current period 03-24 and
 // stock items numbered in 15 characters filled with zeros on the right.
 #pragma once
 #include <cstdio>
@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_folder.h"
 #include "base/program_hooks.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
@@ -19,10 +20,8 @@ namespace orb::bench {
 
 // The folder of the unit; empty when the engine could not start.
 inline std::string OpenStockBenchUnit(const char* name) {
-  const char* dirEnv = std::getenv("ORB_BENCH_DIR");
-  const std::string dir = std::string(dirEnv ? dirEnv : "/tmp") + "/" + name;
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const std::string dir = FreshBenchFolder(std::string(name) + "_");
+  if (dir.empty()) return {};
   ProgramLogHook.Set([](std::string_view) {});
   WarningHook.Set([](std::string_view t) { std::fprintf(stderr, "warning: %.*s\n", int(t.size()), t.data()); });
   if (recfile::EngineInit(0, 128) < 8) return {};

@@ -5,7 +5,8 @@
 // card) against a walk of key 2 of the line file that reads every line
 // once. Before the ratio is printed the check must have found nothing.
 //
-// ORB_BENCH_DIR is the folder of the work files (default /tmp),
+// ORB_BENCH_DIR is where the run makes its own folder of work files (default
+// /tmp), removed at the end,
 // ORB_BENCH_LINES the number of lines (default 100000), ORB_BENCH_ITEMS the
 // number of items (default 100).
 #include <sys/resource.h>

@@ -7,7 +7,8 @@
 // with one field changed. Before the ratio is printed the card must hold the
 // value the changed receipt gives.
 //
-// ORB_BENCH_DIR is the folder of the work files (default /tmp),
+// ORB_BENCH_DIR is where the run makes its own folder of work files (default
+// /tmp), removed at the end,
 // ORB_BENCH_LINES the number of lines (default 100000).
 #include <sys/resource.h>
 

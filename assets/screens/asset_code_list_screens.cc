@@ -66,9 +66,6 @@ struct TListScreen {
 
 std::string Blanks(int n) { return std::string(size_t(n), ' '); }
 
-// The marks counter as the list's frame shows it.
-std::string BracketedCount(int32_t count) { return "[" + std::to_string(count) + "]"; }
-
 const std::array<TListScreen, 5>& SimpleScreens() {
   static const std::array<TListScreen, 5> s{{
       {10,
@@ -756,7 +753,7 @@ bool BrowseAssetList(Id id, bool selectMode) {
     }
   };
   b.markCount = &s.MarkCount;
-  b.frameText = id == Id::LandRegister ? LandParcelMarkText : BracketedCount;  // as the mark shows it
+  b.frameText = id == Id::LandRegister ? LandParcelMarkText : codelists::BracketedCountText;  // as the mark shows it
   const TGroupsLookOnly lookOnly(id);
   return codelists::BrowseCodeList(s.File, selectMode, b, s.Saved.data(), s.Current());
 }
@@ -784,7 +781,7 @@ void Marked(bool marked) {
   L(I).MarkCount += marked ? 1 : -1;
   recfile::TRecordFile* file = L(I).File;
   if (file != nullptr && file->BrowseWindow != nullptr)
-    ui::DrawBrowseFrameInfo(file, BracketedCount(L(I).MarkCount), L(I).MarkCount > 0);
+    ui::DrawBrowseFrameInfo(file, codelists::BracketedCountText(L(I).MarkCount), L(I).MarkCount > 0);
 }
 template <Id I>
 void MarksReset() {

@@ -69,7 +69,7 @@ void OnRateMarked(bool marked) {
   TExchangeRateState& s = ExchangeRates();
   s.MarkCount += marked ? 1 : -1;
   // The rate lists count their marks as the units of measure do: "[n]".
-  ShowBrowseFrameInfo(s.Files[s.Current], UnitMarkFrameText(s.MarkCount), s.MarkCount > 0);
+  ShowBrowseFrameInfo(s.Files[s.Current], BracketedCountText(s.MarkCount), s.MarkCount > 0);
 }
 
 void OnRateSelectionReset() { ExchangeRates().MarkCount = 0; }

@@ -1,6 +1,7 @@
 #include "codelists/core/plots.h"
 
 #include "base/kamenicky.h"
+#include "codelists/core/code_list.h"
 #include "codelists/core/cost_centres.h"
 #include "codelists/core/dimension_texts.h"
 #include "codelists/core/performances.h"
@@ -17,13 +18,11 @@ namespace {
 
 const TPlotRecord& Rec(const uint8_t* p) { return *reinterpret_cast<const TPlotRecord*>(p); }
 
-std::string PlotFrameText(int32_t count) { return "[" + std::to_string(count) + "]"; }
-
 void OnPlotMarked(bool marked) {
   TPlotListState& s = PlotList();
   s.MarkCount += marked ? 1 : -1;
   if (s.File != nullptr && s.File->BrowseWindow != nullptr)
-    ShowBrowseFrameInfo(s.File, PlotFrameText(s.MarkCount), s.MarkCount > 0);
+    ShowBrowseFrameInfo(s.File, BracketedCountText(s.MarkCount), s.MarkCount > 0);
 }
 void OnPlotSelectionReset() { PlotList().MarkCount = 0; }
 

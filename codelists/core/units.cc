@@ -26,7 +26,7 @@ const TUnitRecord& Rec(const uint8_t* p) { return *reinterpret_cast<const TUnitR
 void OnUnitMarked(bool marked) {
   TUnitListState& s = UnitList();
   s.MarkCount += marked ? 1 : -1;
-  ShowBrowseFrameInfo(s.File, UnitMarkFrameText(s.MarkCount), s.MarkCount > 0);
+  ShowBrowseFrameInfo(s.File, BracketedCountText(s.MarkCount), s.MarkCount > 0);
 }
 void OnUnitSelectionReset() { UnitList().MarkCount = 0; }
 
@@ -36,8 +36,6 @@ TUnitListState& UnitList() {
   static TUnitListState s;
   return s;
 }
-
-std::string UnitMarkFrameText(int32_t count) { return "[" + std::to_string(count) + "]"; }
 
 void SetupUnitFile(recfile::PRecordFile& file) {
   TCodeListSetup c;

@@ -26,8 +26,6 @@ struct TUnitListState {
 TUnitListState& UnitList();
 
 void SetupUnitFile(recfile::PRecordFile& file);
-// "[" + the count + "]".
-std::string UnitMarkFrameText(int32_t count);
 
 void OpenUnitList();
 void CloseUnitList();

@@ -2,6 +2,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "codelists/core/code_list.h"
 #include "codelists/core/currencies.h"
 #include "codelists/core/units.h"
 #include "codelists/screens/code_list_browse.h"
@@ -214,7 +215,7 @@ bool BrowseExchangeRates(recfile::TRecordFile* file, bool selectMode) {
   b.newRecord = NewRateRecord;
   b.sort = ToggleRateOrder;
   b.markCount = &s.MarkCount;
-  b.frameText = UnitMarkFrameText;
+  b.frameText = BracketedCountText;
   file->Description = " " + RateListTitle(kind) + " (" + std::to_string(kind) + ") ";
   return BrowseCodeList(file, selectMode, b, Bytes(s.Saved), Bytes(s.Record));
 }

@@ -1,6 +1,7 @@
 #include "codelists/core/plots.h"
 
 #include "base/kamenicky.h"
+#include "codelists/core/code_list.h"
 #include "codelists/core/cost_centres.h"
 #include "codelists/core/dimension_texts.h"
 #include "codelists/screens/code_list_browse.h"
@@ -25,8 +26,6 @@ namespace orb::codelists {
 namespace {
 
 const TPlotRecord& Rec(const uint8_t* p) { return *reinterpret_cast<const TPlotRecord*>(p); }
-
-std::string PlotFrameText(int32_t count) { return "[" + std::to_string(count) + "]"; }
 
 }  // namespace
 
@@ -198,7 +197,7 @@ bool BrowsePlotList(recfile::TRecordFile* file, bool selectMode) {
   b.newRecord = ClearPlotRecord;
   b.sort = TogglePlotOrder;
   b.markCount = &s.MarkCount;
-  b.frameText = PlotFrameText;
+  b.frameText = BracketedCountText;
   return BrowseCodeList(file, selectMode, b, s.SavedBytes(), s.RecordBytes());
 }
 

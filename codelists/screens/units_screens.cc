@@ -5,6 +5,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "codelists/core/code_list.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/intrastat_lists.h"
 #include "codelists/screens/stock_list_screens.h"
@@ -111,7 +112,7 @@ bool BrowseUnitList(recfile::TRecordFile* file, bool selectMode) {
   b.newRecord = ClearUnitRecord;
   b.sort = [](recfile::TRecordFile* table) { ToggleListOrder(table, Bytes(UnitList().Record)); };
   b.markCount = &s.MarkCount;
-  b.frameText = UnitMarkFrameText;
+  b.frameText = BracketedCountText;
   return BrowseCodeList(file, selectMode, b, Bytes(s.Saved), Bytes(s.Record));
 }
 

@@ -593,7 +593,9 @@ uint32_t ZipCrc32(uint32_t crc, const void* bytes, size_t count) {
 }
 
 bool IsZipArchive(std::string_view path) {
-  if (path.find('.') == std::string_view::npos) return false;
+  // The file's own name, not a folder above it, must hold the dot.
+  const size_t slash = path.find_last_of("\\/");
+  if (path.find('.', slash == std::string_view::npos ? 0 : slash + 1) == std::string_view::npos) return false;
   std::string name(path);
   while (!name.empty() && (name.back() == '\\' || name.back() == '/')) name.pop_back();
   struct stat st;

@@ -2,6 +2,7 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
+#include "codelists/core/code_list.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/core/dimension_texts.h"
 #include "exchange/core/dbf_exchange.h"
@@ -158,7 +159,7 @@ void SetupWorkerFile(recfile::PRecordFile& file) {
       ListSetup("Pracovníci"_kam, shell::GetFileName(kWorkerFileCode), 2, sizeof(TWorkerRecord), kWorkerAccessCommand);
   c.keyBuilder = BuildWorkerKey;
   c.describeKeys = DescribeWorkerKeys;
-  c.markCounter = [](bool marked) { CountMark(WorkerList(), marked, BracketedMarkCount); };
+  c.markCounter = [](bool marked) { CountMark(WorkerList(), marked, codelists::BracketedCountText); };
   c.markCounterReset = [] { WorkerList().MarkCount = 0; };
   c.printHeader = PrintWorkerHeader;
   c.printLine = PrintWorkerLine;
@@ -173,7 +174,7 @@ void SetupPostalCodeFile(recfile::PRecordFile& file) {
                                           sizeof(TPostalCodeRecord), kPostalCodeAccessCommand);
   c.keyBuilder = BuildPostalCodeKey;
   c.describeKeys = DescribePostalCodeKeys;
-  c.markCounter = [](bool marked) { CountMark(PostalCodeList(), marked, BracketedMarkCount); };
+  c.markCounter = [](bool marked) { CountMark(PostalCodeList(), marked, codelists::BracketedCountText); };
   c.markCounterReset = [] { PostalCodeList().MarkCount = 0; };
   c.printHeader = PrintPostalCodeHeader;
   c.printLine = PrintPostalCodeLine;
@@ -246,8 +247,6 @@ std::string GetPlantName(std::string_view number) {
 }
 
 // ---- Rows and print -------------------------------------------------------------
-
-std::string BracketedMarkCount(int32_t count) { return "[" + std::to_string(count) + "]"; }
 
 std::string SpacedPostalCode(std::string_view code) {
   const std::string c = Pad(code, 5);

@@ -74,9 +74,6 @@ std::string PlantListRow(const TPlantRecord& r, int order);
 std::string WorkerListHeader(int order);
 std::string PostalCodeListHeader(int order);
 std::string PlantListHeader(int order);
-// The marked-records count on the frame of the workers and postal-code
-// lists: "[" + count + "]" (the plants show the count centred in 4).
-std::string BracketedMarkCount(int32_t count);
 // "123 45": the code with a blank after its third digit.
 std::string SpacedPostalCode(std::string_view code);
 

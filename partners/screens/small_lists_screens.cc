@@ -8,6 +8,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "codelists/core/code_list.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/core/dimension_texts.h"
 #include "codelists/core/normalisers.h"
@@ -209,7 +210,7 @@ const TTwoColumnList& Workers() {
     w.card[1] = {" Název : "_kam, 2, 12, 20, std::string(20, 'X'), 409, " Příjmení , jméno, titul ...."_kam};
     w.search[0] = {"Číslo : "_kam, 3, 11, 6, "999999", 0, ""};
     w.search[1] = {"Jméno : "_kam, 3, 11, 20, std::string(20, 'X'), 0, ""};
-    w.frameText = BracketedMarkCount;
+    w.frameText = codelists::BracketedCountText;
     return w;
   }();
   return l;
@@ -252,7 +253,7 @@ const TTwoColumnList& PostalCodes() {
     w.card[1] = {" Obec : ", 2, 11, 30, std::string(30, 'X'), 0, "Název obce"_kam};
     w.search[0] = {"PSČ : "_kam, 3, 9, 5, "99999", 0, ""};
     w.search[1] = {"Obec : ", 3, 10, 30, std::string(30, 'X'), 0, ""};
-    w.frameText = BracketedMarkCount;
+    w.frameText = codelists::BracketedCountText;
     return w;
   }();
   return l;

@@ -61,7 +61,7 @@ void OpenUserMenuFile() {
   c.markCounter = [](bool marked) {
     TUserMenuState& m = UserMenu();
     m.MarkCount += marked ? 1 : -1;
-    codelists::ShowBrowseFrameInfo(m.File, "[" + std::to_string(m.MarkCount) + "]", m.MarkCount > 0);
+    codelists::ShowBrowseFrameInfo(m.File, codelists::BracketedCountText(m.MarkCount), m.MarkCount > 0);
   };
   c.markCounterReset = [] { UserMenu().MarkCount = 0; };
   c.convert = ConvertUserMenuRecord;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/kamenicky.h"
+#include "codelists/core/code_list.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/stock_list_screens.h"
 #include "common/date_text.h"
@@ -166,7 +167,7 @@ bool BrowseUserMenu(recfile::TRecordFile* file, bool selectMode) {
     BuildUserMenuKey(table->CurrentKeyText, Raw(UserMenu().Record), table->CurrentKey);
   };
   b.markCount = &s.MarkCount;
-  b.frameText = [](int32_t count) { return "[" + std::to_string(count) + "]"; };
+  b.frameText = codelists::BracketedCountText;
   const bool result = codelists::BrowseCodeList(file, selectMode, b, Raw(s.Saved), Raw(s.Record));
   shell::DiaryCheckSuppressed() = kept;
   return result;

@@ -12,6 +12,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "codelists/core/code_list.h"
 #include "codelists/core/movement_kinds.h"
 #include "codelists/screens/code_list_browse.h"
 #include "common/amount_pictures.h"
@@ -446,14 +447,13 @@ bool HeaderHasBrowseText(const uint8_t* record) {
 // The count of marked documents, shown on the list's frame after every mark.
 recfile::TRecordFile* gMarkedIn = nullptr;
 int32_t gMarked = 0;
-std::string MarkedText(int32_t count) { return "[" + std::to_string(count) + "]"; }
 void CountDocumentMark(bool marked) {
   gMarked = std::max<int32_t>(0, gMarked + (marked ? 1 : -1));
-  codelists::ShowBrowseFrameInfo(gMarkedIn, MarkedText(gMarked), gMarked > 0);
+  codelists::ShowBrowseFrameInfo(gMarkedIn, codelists::BracketedCountText(gMarked), gMarked > 0);
 }
 void ClearDocumentMarks() {
   gMarked = 0;
-  codelists::ShowBrowseFrameInfo(gMarkedIn, MarkedText(0), false);
+  codelists::ShowBrowseFrameInfo(gMarkedIn, codelists::BracketedCountText(0), false);
 }
 
 bool DeleteTest(const uint8_t* record) { return CheckDocumentDeletable(MovementHeaderOf(record)); }
@@ -505,7 +505,7 @@ void StockMovementDocumentsBrowser(recfile::TRecordFile* headers, uint8_t mode) 
   b.searchForm = BuildSearchForm;
   b.searchKey = BuildSearchKey;
   b.markCount = &gMarked;
-  b.frameText = MarkedText;
+  b.frameText = codelists::BracketedCountText;
   const auto outer = ui::BrowseCommandHook.Get();
   THookScope<bool(recfile::TRecordFile*)> commands(ui::BrowseCommandHook, [outer, mode](recfile::TRecordFile* f) {
     if (!outer(f)) return false;

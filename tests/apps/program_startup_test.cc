@@ -33,6 +33,7 @@
 
 #include "bank/core/bank_documents.h"
 #include "bank/core/statement_invoices.h"
+#include "base/source_tree.h"
 #include "print/screens/form_chooser.h"
 #include "invoices/core/document_reversal.h"
 #include "ledger/core/tax_records.h"
@@ -169,8 +170,8 @@ constexpr std::array<const char*, 0> kOpenSeams{};
 class ProgramStartupTest : public testing::TProgramTest {
  protected:
   static std::string StandInsDoc() {
-    const char* src = std::getenv("ORB_SOURCE_DIR");
-    std::ifstream in(fs::path(src ? src : ".") / "docs" / "stand-ins.md");
+    const char* src = orb::test_folders::SourceDir();
+    std::ifstream in(fs::path(src) / "docs" / "stand-ins.md");
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
@@ -287,7 +288,7 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
 // waits for a module that has registered itself.
 TEST_F(ProgramStartupTest, StandInsInForceAreTheRowsOfTheList) {
   const std::string doc = StandInsDoc();
-  ASSERT_FALSE(doc.empty()) << "docs/stand-ins.md not found (ORB_SOURCE_DIR)";
+  ASSERT_FALSE(doc.empty()) << "docs/stand-ins.md not found under " << orb::test_folders::SourceDir();
   std::vector<TStandInInForce> inForce;
   std::vector<std::string> built;
   std::vector<std::string> problems;

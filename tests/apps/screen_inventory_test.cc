@@ -37,6 +37,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/source_tree.h"
 #include "apps/demo_books.h"
 #include "base/program_hooks.h"
 #include "list_records.h"
@@ -423,16 +424,8 @@ std::string RowKey(const std::string& row) {
   return Join(key, "\t");
 }
 
-// Beside this source: in the source folder the test run names, else by this
-// file's name as the compiler had it (relative to the build folder, which
-// holds the test's folder).
-std::string TablePath() {
-  const char* source = std::getenv("ORB_SOURCE_DIR");
-  if (source != nullptr && *source) return std::string(source) + "/tests/apps/screen_inventory.txt";
-  fs::path here(__FILE__);
-  if (here.is_relative()) here = fs::canonical("/proc/self/exe").parent_path().parent_path() / here;
-  return (here.parent_path() / "screen_inventory.txt").lexically_normal().string();
-}
+// Beside this source, in the source folder.
+std::string TablePath() { return std::string(orb::test_folders::SourceDir()) + "/tests/apps/screen_inventory.txt"; }
 
 class ScreenInventoryTest : public TListProgramTest {
  protected:

@@ -20,7 +20,7 @@
 //
 //   ORB_WRITE_FIXTURES=1 build/tests/apps_stored_books_bytes_test
 //
-// (run from the worktree, or with ORB_SOURCE_DIR set to it; ctest sets it).
+// (the fixtures are written into the source folder the test was built from).
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -29,6 +29,7 @@
 #include <iterator>
 #include <map>
 
+#include "base/source_tree.h"
 #include "apps/demo_books.h"
 #include "apps/month_books_util.h"
 #include "apps/program_fixture.h"
@@ -56,8 +57,8 @@ using testing::LiveRecords;
 using TFiles = std::map<std::string, std::string>;  // path in the unit → bytes
 
 std::string FixtureFolder() {
-  const char* src = std::getenv("ORB_SOURCE_DIR");
-  return (fs::path(src && *src ? src : ".") / "tests" / "apps" / "fixtures" / "month_books").string();
+  const char* src = orb::test_folders::SourceDir();
+  return (fs::path(src) / "tests" / "apps" / "fixtures" / "month_books").string();
 }
 
 std::string ReadAll(const fs::path& p) {

@@ -11,6 +11,7 @@
 
 #include "bank/screens/bank_module.h"
 #include "bank/screens/bank_station_exchange.h"
+#include "base/source_tree.h"
 #include "exchange/core/file_utils.h"
 #include "recfile/marks.h"
 #include "records/shell/command_line.h"
@@ -56,7 +57,7 @@ class BankExchangeTest : public TStatementTest {
   }
   std::string Dump(const std::string& file, const char* encoding) {
     const orb::testing::TToolResult r = orb::testing::RunTool(
-        {"/usr/bin/python3", std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/exchange/fixtures/dbfread_dump.py",
+        {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbfread_dump.py",
          dir / file, encoding},
         "");
     EXPECT_EQ(r.status, 0) << r.err;

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "bank/core/statement_invoices.h"
+#include "base/source_tree.h"
 #include "base/tool_run.h"
 #include "invoices/core/invoice_arithmetic.h"
 #include "platform/file.h"
@@ -70,7 +71,7 @@ class PaymentExchangeTest : public TStatementTest {
  protected:
   void SetUp() override {
     TStatementTest::SetUp();
-    const std::string source = std::getenv("ORB_SOURCE_DIR") ? std::getenv("ORB_SOURCE_DIR") : ".";
+    const std::string source = orb::test_folders::SourceDir();
     fs::create_directories(dir / "arch");
     fs::copy_file(source + "/tests/bank/fixtures/archiver.sh", dir / "arch/ARCHIVER",
                   fs::copy_options::overwrite_existing);

@@ -74,6 +74,19 @@ inline bool ToolOnPath(const std::string& name) {
   return false;
 }
 
+// Debian's jlha runs on Java, whose machine writes its performance data
+// under /tmp/hsperfdata_<user> whatever TMPDIR says. A test that runs jlha
+// (itself or through the program) turns that data off for every program it
+// starts, so that nothing is left in the system's temporary folder.
+inline void KeepJavaOutOfTmp() {
+  static const std::string off = "-XX:-UsePerfData";
+  const char* old = std::getenv("JAVA_TOOL_OPTIONS");
+  std::string options = old ? old : "";
+  if (options.find(off) != std::string::npos) return;
+  options += (options.empty() ? "" : " ") + off;
+  setenv("JAVA_TOOL_OPTIONS", options.c_str(), 1);
+}
+
 // Runs argv[0] (looked up on PATH) with the given standard input. extraEnv
 // entries ("NAME=value") are added to the environment.
 inline TToolResult RunTool(const std::vector<std::string>& argv, const std::string& input,

@@ -45,6 +45,7 @@ class LinkExportRoadTest : public ledger::test::TLinkTest {
     shell::ResetDispatcher();
     shell::ResetMainLoop();
     shell::ResetStartOptions();
+    shell::SetProgramDirectoryOverride(dir.path());  // the start options' reset cleared it
     shell::ResetUserRecord();
     shell::ResetRightsTable();
     shell::ResetStationFile();

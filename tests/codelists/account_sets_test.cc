@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/source_tree.h"
 #include "records/codelists/account_kinds.h"
 #include "records/codelists/account_set_expr.h"
 #include "codelists/core/account_sets_dbf.h"
@@ -342,11 +343,11 @@ TEST_F(AccountSets_, DbfExportReadByDbfreadAndImportedBack) {
   exchange::DbfExchange().BatchDbfParams = &batch;
   ExportAccountSetDbf(AccountSets().File);
   EXPECT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone) << (warnings.empty() ? "" : warnings.back());
-  const char* source = std::getenv("ORB_SOURCE_DIR");
-  const orb::testing::TToolResult r = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(source ? source : ".") + "/tests/exchange/fixtures/dbfread_dump.py",
-       dir / "MNOZ_UCT.DBF", "cp1250"},
-      "");
+  const char* source = orb::test_folders::SourceDir();
+  const orb::testing::TToolResult r =
+      orb::testing::RunTool({"/usr/bin/python3", std::string(source) + "/tests/exchange/fixtures/dbfread_dump.py",
+                             dir / "MNOZ_UCT.DBF", "cp1250"},
+                            "");
   ASSERT_TRUE(r.started) << "python3 is missing";
   ASSERT_EQ(r.status, 0) << r.err;
   for (const char* line :

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/source_tree.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/tool_run.h"
@@ -407,7 +408,7 @@ TEST_F(ChartTest, DbfFilesOfBothListsRoundTripThroughDbfread) {
   Add(Synthetic("31", "Pohledávky"_kam));
   ExportAccountsDbf(Chart().File);
   ExportSyntheticAccountsDbf(SyntheticList().File);
-  const std::string dump = std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/exchange/fixtures/dbfread_dump.py";
+  const std::string dump = std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbfread_dump.py";
   const std::string chart = Tool({"/usr/bin/python3", dump, dir / "UCET.DBF", "cp852"});
   EXPECT_THAT(chart, HasSubstr("F CISUCET C 6 0\nF NAZUCET C 120 0\n"));
   EXPECT_THAT(chart, HasSubstr("R 0 CISUCET 311000\nR 0 NAZUCET Odběratelé\n"));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/source_tree.h"
 #include "base/tool_run.h"
 #include "codelists_fixture.h"
 #include "recfile/engine_status.h"
@@ -43,7 +44,7 @@ inline ui::TEntryField Typed(std::string_view text) {
 // The dump of a DBF file of the working folder as python3-dbfread reads it.
 inline std::string DbfDump(const std::string& path) {
   const orb::testing::TToolResult r = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/exchange/fixtures/dbfread_dump.py",
+      {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbfread_dump.py",
        path, "cp1250"},
       "");
   EXPECT_TRUE(r.started);

@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "base/source_tree.h"
 #include "base/tool_run.h"
 #include "codelists/core/machines.h"
 #include "codelists/screens/codelists_init.h"
@@ -151,7 +152,7 @@ TEST_F(GlobalRegisterTest, FGlobalDbfCarriesTheKeyInHodnotaAndTheValueInKlicBoth
   ExportGlobalRegisterDbf(File());
   ASSERT_TRUE(Has("F_GLOBAL.DBF"));
   const orb::testing::TToolResult r = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/exchange/fixtures/dbfread_dump.py",
+      {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbfread_dump.py",
        dir / "F_GLOBAL.DBF", "cp1250"},
       "");
   ASSERT_TRUE(r.started);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 
+#include "base/source_tree.h"
 #include "base/tool_run.h"
 #include "codelists/screens/kind_tree.h"
 #include "codelists_fixture.h"
@@ -638,7 +639,7 @@ TEST_F(KindTreeTest, TheDbfCarriesTheWebFieldsAndTheOwnExportComesBackWithItsIds
   ExportKindTreeDbf(KindTree().File);
   ASSERT_TRUE(Has("SK_KATEG.DBF"));
   const orb::testing::TToolResult r = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/exchange/fixtures/dbfread_dump.py",
+      {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbfread_dump.py",
        dir / "SK_KATEG.DBF", "cp1250"},
       "");
   ASSERT_TRUE(r.started);

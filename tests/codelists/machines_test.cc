@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "base/source_tree.h"
 #include "base/tool_run.h"
 #include "codelists/screens/machines_screen.h"
 #include "codelists_fixture.h"
@@ -205,7 +206,7 @@ TEST_F(MachinesTest, StrojDbfHasItsFourFieldsAndComesBackThroughTheImport) {
   ExportMachineDbf(MachineList().File);
   ASSERT_TRUE(Has("STROJ.DBF"));
   const orb::testing::TToolResult r = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/exchange/fixtures/dbfread_dump.py",
+      {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbfread_dump.py",
        dir / "STROJ.DBF", "cp1250"},
       "");
   ASSERT_TRUE(r.started);

@@ -4,6 +4,7 @@
 // record, the form rewrite and the DBF export read back by python3-dbfread.
 #include <gtest/gtest.h>
 
+#include "base/source_tree.h"
 #include "platform/file.h"
 #include <sys/stat.h>
 #include <unistd.h>
@@ -582,7 +583,7 @@ TEST_F(StatementComputeTest, DbfExportReadsBackInDbfread) {
   FillStatement(false);
   ASSERT_TRUE(ExportStatementDbf());
   orb::testing::TToolResult r = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/exchange/fixtures/dbfread_dump.py",
+      {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbfread_dump.py",
        folder_ + "VYSLED.DBF", "cp1250"},
       "");
   ASSERT_TRUE(r.started);

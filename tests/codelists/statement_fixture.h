@@ -24,6 +24,7 @@
 #include "recfile/rebuild.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
+#include "records/shell/program_log.h"
 
 namespace orb::print::testing {
 
@@ -45,6 +46,7 @@ class TStatementFolderTest : public ::testing::Test {
     std::filesystem::create_directories(dir_);
     folder_ = dir_.string() + "/";
     shell::SetProgramDirectoryOverride(dir_.string());
+    shell::ProgramLogNameHook.Set([this] { return (dir_ / "PROGRAM.LOG").string(); });  // not in the current folder
     shell::Naming().Folders.InsPathFrm = dir_.string();
     shell::Naming().Folders.InsPathLst = dir_.string();
     shell::Naming().Folders.InsPathIni = dir_.string();
@@ -65,6 +67,7 @@ class TStatementFolderTest : public ::testing::Test {
     recfile::ViewReportHook.Reset();
     shell::ResetNaming();
     shell::SetProgramDirectoryOverride("");
+    shell::ProgramLogNameHook.Reset();
     std::filesystem::remove_all(dir_);
   }
   // A warning of the engine: its file errors ("caption: chyba souboru

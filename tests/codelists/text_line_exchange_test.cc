@@ -4,6 +4,7 @@
 // count them.
 #include <cstring>
 
+#include "base/source_tree.h"
 #include "base/tool_run.h"
 #include "codelists_fixture.h"
 #include "recfile/open_close.h"
@@ -112,7 +113,7 @@ TEST_F(TextLineExchangeTest, TheLinesTravelInTheirOwnDbfAndComeBackWithTheirHead
   EXPECT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone);
   ASSERT_TRUE(Has("DOKLADYT.DBF"));
   const orb::testing::TToolResult r = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/exchange/fixtures/dbfread_dump.py",
+      {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbfread_dump.py",
        dir / "DOKLADYT.DBF", "cp1250"},
       "");
   ASSERT_TRUE(r.started);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/source_tree.h"
 #include "codelists/screens/kind_tree.h"
 #include "codelists/kinds/web_category.h"
 #include "codelists_fixture.h"
@@ -91,7 +92,7 @@ TEST_F(WebCategoryTest, TheStatementsMatchTheGoldenFile) {
   EXPECT_EQ(counter, 4);
   EXPECT_FALSE(IsKindTreeOpen());  // opened for the export and closed again
   const std::string golden =
-      ReadFile(std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/codelists/fixtures/categories.sql");
+      ReadFile(std::string(orb::test_folders::SourceDir()) + "/tests/codelists/fixtures/categories.sql");
   ASSERT_FALSE(golden.empty());
   EXPECT_EQ(out.str(), golden);
   // The parents of the nearest existing ancestor, the orders in code order

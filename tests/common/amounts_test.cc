@@ -9,6 +9,7 @@
 
 #include "base/kamenicky.h"
 #include "base/real48.h"
+#include "base/source_tree.h"
 
 namespace orb::common {
 namespace {
@@ -173,8 +174,7 @@ TEST_F(Amounts, RoundingByCodeAndMode) {
 // and values on and near the halves of several places, each with a code and
 // a mode.
 TEST_F(Amounts, RoundingAgreesWithDecimalArithmetic) {
-  const char* src = std::getenv("ORB_SOURCE_DIR");
-  std::string path = std::string(src ? src : "../..") + "/tests/common/fixtures/rounding.txt";
+  std::string path = std::string(orb::test_folders::SourceDir()) + "/tests/common/fixtures/rounding.txt";
   std::ifstream in(path);
   ASSERT_TRUE(in) << path;
   std::string line;

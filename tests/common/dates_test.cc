@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/kamenicky.h"
+#include "base/source_tree.h"
 
 namespace orb::common {
 namespace {
@@ -69,8 +70,7 @@ TEST(Dates, SplittingEdgeDays) {
 // weekday and week number (week 1 from 1 January to the first Sunday) for
 // days spread over the whole range and for the days around many year ends.
 TEST(Dates, AgreesWithPythonDatetime) {
-  const char* src = std::getenv("ORB_SOURCE_DIR");
-  std::string path = std::string(src ? src : "../..") + "/tests/common/fixtures/weekdays.txt";
+  std::string path = std::string(orb::test_folders::SourceDir()) + "/tests/common/fixtures/weekdays.txt";
   std::ifstream in(path);
   ASSERT_TRUE(in) << path;
   std::string line;

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "base/kamenicky.h"
+#include "base/source_tree.h"
 #include "platform/file_system.h"
 #include "common/memory.h"
 
@@ -32,9 +33,7 @@ void WriteBytes(const fs::path& p, std::string_view bytes) {
 }
 
 fs::path Fixture(const char* name) {
-  const char* src = std::getenv("ORB_SOURCE_DIR");
-  fs::path root = src ? fs::path(src) : fs::path(__FILE__).parent_path().parent_path().parent_path();
-  return root / "tests" / "common" / "fixtures" / "ini" / name;
+  return fs::path(orb::test_folders::SourceDir()) / "tests" / "common" / "fixtures" / "ini" / name;
 }
 
 // Visible line ends in failure messages.

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 
+#include "base/source_tree.h"
 #include "base/tool_run.h"
 #include "platform/scratch_folder.h"
 
@@ -146,8 +147,7 @@ TEST_F(StationToolTest, MasksAsDosReadsThem) {
 
 // The program: Enter on standard input stamps, and its exit code is 0.
 TEST_F(StationToolTest, TheProgramAnswersItsPrompt) {
-  const char* bin = std::getenv("ORB_BINARY_DIR");
-  ASSERT_NE(bin, nullptr);
+  const char* bin = orb::test_folders::BinaryDir();
   scratch_.Put("S09POH24.DAT", RecordFile(156, 2));
   scratch_.Put("S09POR24.DAT", RecordFile(346, 2));
   scratch_.Put("S09MAT24.DAT", RecordFile(1024, 2));

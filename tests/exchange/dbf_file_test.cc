@@ -529,6 +529,8 @@ TEST_F(DbfFileTest, MutatedFilesNeverReadPastTheirBuffers) {
   std::string theirs = Path("JEJICH.DBF");
   RunOracle("dbf_write.py", {theirs, "cp852"});
   seeds.push_back(ReadWholeFile(theirs));
+  // an empty seed would end the run mid-way, leaving its folder behind
+  for (const std::string& seed : seeds) ASSERT_FALSE(seed.empty());
 
   std::mt19937 rng(20051);
   std::string path = Path("MUTACE.DBF");

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/tool_run.h"
 #include "exchange/core/file_utils.h"
 #include "records/shell/install_record.h"
 
@@ -12,6 +13,7 @@ namespace orb::exchange::test {
 
 inline void UseExchangeDiskette(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder);
+  orb::testing::KeepJavaOutOfTmp();
   TransferDriveFolderHook.Set([folder](char) { return folder.string() + "/"; });
   shell::TInstallationRecord& r = shell::InstallationRecord();
   r.InsExtDrive = 0, r.CopyDataDrive = 'A';

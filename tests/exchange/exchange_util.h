@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/source_tree.h"
 #include "base/tool_run.h"
 #include "common/dates.h"
 #include "exchange/core/dbf_file.h"
@@ -40,8 +41,8 @@ inline void WriteWholeFile(const std::string& name, const std::string& bytes) {
 }
 
 inline std::string FixturePath(const std::string& name) {
-  const char* src = std::getenv("ORB_SOURCE_DIR");
-  std::string root = src && *src ? src : ".";
+  const char* src = orb::test_folders::SourceDir();
+  std::string root = src;
   return root + "/tests/exchange/fixtures/" + name;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/source_tree.h"
 #include "base/tool_run.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_settings.h"
@@ -30,7 +31,7 @@ namespace {
 // then the raw values of the named fields of every record.
 std::string DbfLayout(const std::string& path, const std::string& fields = "") {
   const orb::testing::TToolResult r = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/exchange/fixtures/dbf_layout.py", path,
+      {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbf_layout.py", path,
        fields},
       "");
   EXPECT_TRUE(r.started) << "/usr/bin/python3 is missing";

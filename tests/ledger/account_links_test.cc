@@ -10,6 +10,8 @@
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 
+#include "base/source_tree.h"
+
 namespace orb::ledger::test {
 namespace {
 
@@ -107,7 +109,7 @@ TEST_F(AccountLinksTest, UcexDbfRoundTrip) {
   ExportAccountLinksDbf(GetAccountLinks().File);
   ASSERT_TRUE(Has("UCEX.DBF"));
   const orb::testing::TToolResult r = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/exchange/fixtures/dbfread_dump.py",
+      {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbfread_dump.py",
        dir / "UCEX.DBF", "cp852"},
       "");
   ASSERT_EQ(r.status, 0) << r.err;

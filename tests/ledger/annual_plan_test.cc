@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include "base/source_tree.h"
 #include "base/tool_run.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "exchange/core/dbf_exchange.h"
@@ -217,8 +218,8 @@ TEST_F(AnnualPlanTest, PlanDbfHasItsThirtySixFieldsAndComesBack) {
   OpenAnnualPlan();
   Add(Plan17("501000", "12", "7", "3", 10.25, 4));
   ExportAnnualPlanDbf();
-  const char* src = std::getenv("ORB_SOURCE_DIR");
-  const std::string script = std::string(src && *src ? src : ".") + "/tests/exchange/fixtures/dbfread_dump.py";
+  const char* src = orb::test_folders::SourceDir();
+  const std::string script = std::string(src) + "/tests/exchange/fixtures/dbfread_dump.py";
   const orb::testing::TToolResult t =
       orb::testing::RunTool({"/usr/bin/python3", script, dir.path() + "/PLAN.DBF", "cp852"}, "");
   ASSERT_TRUE(t.started) << "/usr/bin/python3 is missing";

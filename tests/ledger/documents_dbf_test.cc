@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "base/source_tree.h"
 #include "documents_fixture.h"
 #include "exchange/core/dbf_settings.h"
 #include "ledger/core/documents_dbf.h"
@@ -146,7 +147,7 @@ class DocumentsDbfTest : public TDocumentsTest {
   }
   std::string Dump(const std::string& file) {
     const orb::testing::TToolResult r = orb::testing::RunTool(
-        {"/usr/bin/python3", std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/exchange/fixtures/dbfread_dump.py",
+        {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbfread_dump.py",
          dir / file, "cp852"},
         "");
     EXPECT_EQ(r.status, 0) << r.err;

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "base/source_tree.h"
 #include "base/tool_run.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/synthetic_accounts.h"
@@ -22,8 +23,8 @@ namespace orb::ledger::test {
 namespace {
 
 std::string DbfRead(const std::string& path, const std::string& encoding = "cp852") {
-  const char* src = std::getenv("ORB_SOURCE_DIR");
-  const std::string script = std::string(src && *src ? src : ".") + "/tests/exchange/fixtures/dbfread_dump.py";
+  const char* src = orb::test_folders::SourceDir();
+  const std::string script = std::string(src) + "/tests/exchange/fixtures/dbfread_dump.py";
   orb::testing::TToolResult r = orb::testing::RunTool({"/usr/bin/python3", script, path, encoding}, "");
   EXPECT_TRUE(r.started) << "/usr/bin/python3 is missing";
   EXPECT_EQ(r.status, 0) << r.err;

@@ -28,6 +28,7 @@
 #include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
+#include "records/shell/program_log.h"
 #include "records/shell/shell_util.h"
 #include "common/amounts.h"
 #include "common/periods.h"
@@ -88,6 +89,7 @@ class TLinkTest : public ::testing::Test {
     recfile::ResetRecordLayer();
     recfile::ResetOpenCloseHooks();
     shell::SetProgramDirectoryOverride(dir.path());
+    shell::ProgramLogNameHook.Set([this] { return dir / "PROGRAM.LOG"; });  // not in the current folder
     SetPeriod("03-24");
     ResetLinkFiles();
     common::ResetStringCache();
@@ -107,6 +109,7 @@ class TLinkTest : public ::testing::Test {
     recfile::ResetEngineState();
     recfile::ResetRecordLayer();
     shell::SetProgramDirectoryOverride("");
+    shell::ProgramLogNameHook.Reset();
     shell::ResetNaming();
     shell::ResetInstallationState();
     shell::ResetGlobalSettings();

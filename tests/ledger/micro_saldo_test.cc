@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "base/source_tree.h"
 #include "base/tool_run.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_settings.h"
@@ -186,8 +187,8 @@ std::string RunPython(const std::vector<std::string>& args) {
 }
 
 std::string SourceFile(const std::string& name) {
-  const char* src = std::getenv("ORB_SOURCE_DIR");
-  return std::string(src && *src ? src : ".") + "/tests/" + name;
+  const char* src = orb::test_folders::SourceDir();
+  return std::string(src) + "/tests/" + name;
 }
 
 class MicroSaldoDbfTest : public TMicroSaldoTest {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <gmock/gmock.h>
 
+#include "base/source_tree.h"
 #include "base/tool_run.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_settings.h"
@@ -140,8 +141,8 @@ TEST_F(YearlyLedgerTest, MergeRebuildsTheYearFromTheMonthlyLedgersOnly) {
 TEST_F(YearlyLedgerTest, TheDbfOfABookTypeHoldsThatLevelsRecords) {
   Month("01-24", 0, 100, 0);
   Month("01-24", 0, 40, 0, 2, "12");
-  const char* src = std::getenv("ORB_SOURCE_DIR");
-  const std::string script = std::string(src && *src ? src : ".") + "/tests/exchange/fixtures/dbfread_dump.py";
+  const char* src = orb::test_folders::SourceDir();
+  const std::string script = std::string(src) + "/tests/exchange/fixtures/dbfread_dump.py";
   auto dump = [&] {
     const orb::testing::TToolResult t =
         orb::testing::RunTool({"/usr/bin/python3", script, dir.path() + "/R_KNIHA.DBF", "cp852"}, "");
@@ -209,8 +210,8 @@ TEST_F(YearlyLedgerTest, DbfHasSeventyFieldsAndTheNettedBalance) {
   Month("02-24", 0, 0, 100);
   ExportAnnualLedgerDbf();
   ASSERT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone);
-  const char* src = std::getenv("ORB_SOURCE_DIR");
-  const std::string script = std::string(src && *src ? src : ".") + "/tests/exchange/fixtures/dbfread_dump.py";
+  const char* src = orb::test_folders::SourceDir();
+  const std::string script = std::string(src) + "/tests/exchange/fixtures/dbfread_dump.py";
   const orb::testing::TToolResult t =
       orb::testing::RunTool({"/usr/bin/python3", script, dir.path() + "/R_KNIHA.DBF", "cp852"}, "");
   ASSERT_TRUE(t.started) << "/usr/bin/python3 is missing";

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <sstream>
 
+#include "base/source_tree.h"
 #include "base/kamenicky.h"
 #include "base/tool_run.h"
 #include "exchange/core/dbf_file.h"
@@ -21,7 +22,7 @@ class CustomersDbfTest : public TPartnersTest {};
 // Every value of record 0 as hexadecimal bytes, by field name.
 std::map<std::string, std::string> RawRow(const std::string& path) {
   const orb::testing::TToolResult r = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/exchange/fixtures/dbfread_dump.py",
+      {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbfread_dump.py",
        path, "raw"},
       "");
   EXPECT_TRUE(r.started);

@@ -8,6 +8,8 @@
 #include "partners/core/suppliers_dbf.h"
 #include "partners_fixture.h"
 
+#include "base/source_tree.h"
+
 namespace orb::partners::test {
 namespace {
 
@@ -34,7 +36,7 @@ TSupplierRecord Supplier(std::string_view number, std::string_view name, uint8_t
 // The dump in the given Python codec ("raw": character fields in hex).
 std::string Dump(const std::string& path, const char* encoding) {
   const orb::testing::TToolResult r = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/exchange/fixtures/dbfread_dump.py",
+      {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbfread_dump.py",
        path, encoding},
       "");
   EXPECT_EQ(r.status, 0) << r.err;

@@ -17,6 +17,7 @@
 #include "records/shell/install_record.h"
 #include "records/shell/user_record.h"
 #include "records/shell/folders.h"
+#include "records/shell/paths.h"
 #include "common/ini_file.h"
 #include "ui/entry/entry_fixture.h"
 #include "common/document_services.h"
@@ -37,6 +38,7 @@ class FormEditorScreenTest : public ui::testing::EntryTest {
     ResetPrintChoice();
     ui::SetInsertState(true);
     shell::Naming().Folders.InsPathIni = dir.path();
+    shell::SetProgramDirectoryOverride(dir.path());  // the folders the forms name are made here
     WarningHook.Set([this](std::string_view t) { warnings.emplace_back(t); });
     ReportHook.Set([this](std::string_view t) { reports.emplace_back(t); });
     QuestionHook.Set([this](std::string_view t) {
@@ -58,6 +60,7 @@ class FormEditorScreenTest : public ui::testing::EntryTest {
   }
   void TearDown() override {
     shell::Naming().Folders = {};
+    shell::SetProgramDirectoryOverride("");
     VariableLookupHook.Reset();
     common::SmallDialogSources().reportFileError.Reset();
     ResetPrintChoice();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/source_tree.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/tool_run.h"
@@ -31,8 +32,8 @@ inline void WriteWholeFile(const std::string& name, const std::string& bytes) {
 }
 
 inline std::string SourcePath(const std::string& rel) {
-  const char* src = std::getenv("ORB_SOURCE_DIR");
-  return std::string(src && *src ? src : ".") + "/" + rel;
+  const char* src = orb::test_folders::SourceDir();
+  return std::string(src) + "/" + rel;
 }
 
 // No desktop for the time it lives: a finished HTML output is never opened
@@ -115,8 +116,7 @@ class PrintFixture : public ::testing::Test {
 // which prints it with lp; `folder` takes the files handed over (outdir/)
 // and the exchange folder (xchg), the printer definition has no codes.
 inline void PrintThroughTheHelper(const std::string& queue, const std::string& folder) {
-  const char* bin = std::getenv("ORB_BINARY_DIR");
-  ASSERT_TRUE(bin && *bin);
+  const char* bin = orb::test_folders::BinaryDir();
   const std::string helper = std::string(bin) + "/apps/orb_print";
   ASSERT_TRUE(std::filesystem::exists(helper));
   shell::ResetPrintHelper();

@@ -74,6 +74,11 @@ class TPrivateCups {
   void Start(const std::string& root) {
     root_ = root;
     ::chmod(root.c_str(), 0755);
+    // cupsd runs its filters as its own user (lp), which must reach the
+    // folders: said at once, where it would otherwise fail every job.
+    const std::string closed = FolderClosedToOthers(std::filesystem::path(root).parent_path());
+    ASSERT_TRUE(closed.empty()) << "the print spooler's filters run as another user and cannot enter " << closed
+                                << " (TMPDIR must be open to others, as /tmp is)";
     for (const char* d : {"spool", "tmp", "cache", "state", "logs", "ppd", "out"}) {
       std::filesystem::create_directories(Path(d));
       ::chmod(Path(d).c_str(), 0777);
@@ -189,6 +194,16 @@ class TPrivateCups {
   }
 
  private:
+  // The first of the folder and the folders above it that others may not
+  // enter, empty when they all may.
+  static std::string FolderClosedToOthers(std::filesystem::path folder) {
+    for (; !folder.empty(); folder = folder.parent_path()) {
+      struct stat st {};
+      if (::stat(folder.c_str(), &st) == 0 && (st.st_mode & S_IXOTH) == 0) return folder.string();
+      if (folder == folder.root_path()) break;
+    }
+    return "";
+  }
   // Whether a connection to the socket is taken: its file is there from
   // cupsd's bind on, a moment before cupsd listens.
   static bool Listening(const std::string& path) {

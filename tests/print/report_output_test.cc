@@ -7,6 +7,7 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
+#include "base/source_tree.h"
 #include "platform/file_system.h"
 
 #include "print_util.h"
@@ -64,7 +65,7 @@ TEST(PrinterDefinition, LineFormsGiveTheirBytes) {
 // own Czech text in Kamenický, and the remarks after the code numbers add no
 // byte (a remark that begins with a number would add it as a code byte).
 TEST(PrinterDefinition, ShippedDefinitionsAreCzechAndGiveTheirCodes) {
-  const std::string folder = std::string(std::getenv("ORB_SOURCE_DIR")) + "/print/definitions/";
+  const std::string folder = std::string(orb::test_folders::SourceDir()) + "/print/definitions/";
   struct Case {
     std::string file, second;
     std::vector<std::pair<int, std::string>> codes;

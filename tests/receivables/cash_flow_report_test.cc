@@ -11,6 +11,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "base/source_tree.h"
 #include "print/core/header_form.h"
 #include "print/core/report_cond.h"
 #include "platform/file.h"
@@ -209,8 +210,8 @@ class CashFlowReportRunTest : public CashFlowReportTest {
     return body;
   }
   std::string Fixture(const std::string& name) {
-    const char* src = std::getenv("ORB_SOURCE_DIR");
-    std::ifstream in(std::string(src && *src ? src : ".") + "/tests/receivables/fixtures/" + name, std::ios::binary);
+    const char* src = orb::test_folders::SourceDir();
+    std::ifstream in(std::string(src) + "/tests/receivables/fixtures/" + name, std::ios::binary);
     EXPECT_TRUE(in.good()) << name;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/source_tree.h"
 #include "invoices/core/received_invoice.h"
 #include "ledger/core/accounting_documents.h"
 #include "partners/core/suppliers.h"
@@ -192,8 +193,8 @@ class PaymentNoticeTest : public TMicroSaldoUpdateTest {
   static std::string NoticeFile() { return shell::GetListFolder() + shell::GetFileName(kPaymentNoticeListFileCode); }
   static std::string ProtocolFile() { return shell::GetErrorProtocolName(); }
   static std::string Fixture(const std::string& name) {
-    const char* src = std::getenv("ORB_SOURCE_DIR");
-    std::ifstream in(std::string(src && *src ? src : ".") + "/tests/receivables/fixtures/" + name, std::ios::binary);
+    const char* src = orb::test_folders::SourceDir();
+    std::ifstream in(std::string(src) + "/tests/receivables/fixtures/" + name, std::ios::binary);
     EXPECT_TRUE(in.good()) << name;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }

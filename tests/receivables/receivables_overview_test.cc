@@ -9,6 +9,7 @@
 #include <algorithm>
 #include "base/hooks.h"
 #include "base/progress.h"
+#include "base/source_tree.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -188,8 +189,8 @@ class ReceivablesOverviewTest : public TSaldoTest {
     });
   }
   std::string Fixture(const std::string& name) {
-    const char* src = std::getenv("ORB_SOURCE_DIR");
-    std::ifstream in(std::string(src && *src ? src : ".") + "/tests/receivables/fixtures/" + name, std::ios::binary);
+    const char* src = orb::test_folders::SourceDir();
+    std::ifstream in(std::string(src) + "/tests/receivables/fixtures/" + name, std::ios::binary);
     EXPECT_TRUE(in.good()) << name;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "base/source_tree.h"
 #include "base/tool_run.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_settings.h"
@@ -16,8 +17,8 @@ namespace {
 using namespace orb::receivables::test;
 
 std::string Fixture(const std::string& name) {
-  const char* src = std::getenv("ORB_SOURCE_DIR");
-  return std::string(src && *src ? src : ".") + "/tests/receivables/fixtures/" + name;
+  const char* src = orb::test_folders::SourceDir();
+  return std::string(src) + "/tests/receivables/fixtures/" + name;
 }
 
 std::string RunPython(const std::vector<std::string>& args) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/source_tree.h"
 #include "base/tool_run.h"
 #include "platform/keys.h"
 #include "receivables/screens/receivables_init.h"
@@ -34,8 +35,8 @@ using namespace orb::receivables::test;
 std::string K(std::string_view text) { return std::string(text); }
 
 std::string Fixture(const std::string& name) {
-  const char* src = std::getenv("ORB_SOURCE_DIR");
-  std::ifstream in(std::string(src && *src ? src : ".") + "/tests/receivables/fixtures/" + name, std::ios::binary);
+  const char* src = orb::test_folders::SourceDir();
+  std::ifstream in(std::string(src) + "/tests/receivables/fixtures/" + name, std::ios::binary);
   EXPECT_TRUE(in.good()) << name;
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

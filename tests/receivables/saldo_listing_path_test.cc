@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/source_tree.h"
 #include "base/tool_run.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_settings.h"
@@ -111,8 +112,8 @@ class SaldoListingPathTest : public TSaldoTest {
 };
 
 std::string Fixture(const std::string& name, bool contents = false) {
-  const char* src = std::getenv("ORB_SOURCE_DIR");
-  const std::string path = std::string(src && *src ? src : ".") + "/tests/receivables/fixtures/" + name;
+  const char* src = orb::test_folders::SourceDir();
+  const std::string path = std::string(src) + "/tests/receivables/fixtures/" + name;
   if (!contents) return path;
   std::ifstream in(path, std::ios::binary);
   EXPECT_TRUE(in.good()) << path;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/source_tree.h"
 #include "platform/keys.h"
 #include "print/core/report_output.h"
 #include "recfile/key_encoders.h"
@@ -148,8 +149,8 @@ class SaldoListingTest : public TSaldoTest {
 
 // A golden text of the fixtures folder (UTF-8).
 std::string Golden(const std::string& name) {
-  const char* src = std::getenv("ORB_SOURCE_DIR");
-  std::ifstream in(std::string(src && *src ? src : ".") + "/tests/receivables/fixtures/" + name, std::ios::binary);
+  const char* src = orb::test_folders::SourceDir();
+  std::ifstream in(std::string(src) + "/tests/receivables/fixtures/" + name, std::ios::binary);
   EXPECT_TRUE(in.good()) << name;
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "base/tool_run.h"
 #include "exchange/core/disk_copies.h"
 #include "exchange/core/file_utils.h"
 #include "platform/keys.h"
@@ -25,6 +26,7 @@ class DataBackupTest : public ServiceTest {
  protected:
   void SetUp() override {
     ServiceTest::SetUp();
+    orb::testing::KeepJavaOutOfTmp();
     transfer = dir / "transfer";
     fs::create_directories(transfer);
     exchange::TransferDriveFolderHook.Set([this](char) { return transfer.string() + "/"; });

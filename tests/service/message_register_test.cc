@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/source_tree.h"
 #include "base/tool_run.h"
 #include "common/dates.h"
 #include "common/number_text.h"
@@ -83,7 +84,7 @@ class MessageRegisterTest : public ServiceTest {
   }
   std::string Dump(const std::string& file) {
     const orb::testing::TToolResult r = orb::testing::RunTool(
-        {"/usr/bin/python3", std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/exchange/fixtures/dbfread_dump.py",
+        {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbfread_dump.py",
          (dir / file).string(), "latin-1"},
         "");
     EXPECT_EQ(r.status, 0) << r.err;

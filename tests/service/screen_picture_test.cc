@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/source_tree.h"
 #include "base/tool_run.h"
 #include "platform/keys.h"
 #include "service/screens/screen_picture_screen.h"
@@ -24,8 +25,8 @@ TPictureFont TopRowFont() {
 }
 
 std::string FixturePath(const std::string& name) {
-  const char* src = std::getenv("ORB_SOURCE_DIR");
-  return std::string(src && *src ? src : ".") + "/tests/service/fixtures/" + name;
+  const char* src = orb::test_folders::SourceDir();
+  return std::string(src) + "/tests/service/fixtures/" + name;
 }
 
 TEST(ScreenPicturePixels, TheModesGiveTheirValues) {

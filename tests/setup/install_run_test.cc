@@ -21,6 +21,8 @@
 #include <sstream>
 
 #include "base/kamenicky.h"
+#include "base/source_tree.h"
+#include "base/tool_run.h"
 #include "exchange/core/disk_copies.h"
 #include "exchange/core/file_utils.h"
 #include "exchange/core/lzh_member_fixture.h"
@@ -44,6 +46,7 @@ class InstallRunTest : public ::testing::Test {
     root = fs::path(::testing::TempDir()) / ("setup_run_" + std::to_string(getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "src");
+    orb::testing::KeepJavaOutOfTmp();
     console.writeLine = [this](std::string_view l) { lines.push_back(KamenickyToUtf8(l)); };
     console.warning = [this](std::string_view t) { messages.push_back(KamenickyToUtf8(t)); };
     console.ask = [this](std::string_view t) {
@@ -257,8 +260,7 @@ TEST_F(InstallRunTest, AHostileArchiveWritesOnlyBelowItsTarget) {
 }
 
 TEST(SetupProgram, TheSwitchesOfTheRealProgramAndTheirExitCodes) {
-  const char* bin = std::getenv("ORB_BINARY_DIR");
-  ASSERT_NE(bin, nullptr);
+  const char* bin = orb::test_folders::BinaryDir();
   const std::string program = std::string(bin) + "/apps/setup";
   struct {
     const char* params;

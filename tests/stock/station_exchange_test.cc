@@ -15,6 +15,7 @@
 #include <map>
 
 #include "base/progress.h"
+#include "base/source_tree.h"
 #include "base/tool_run.h"
 #include "codelists/core/warehouses.h"
 #include "common/date_text.h"
@@ -42,9 +43,8 @@ class StationExchangeTest : public TStockFilesTest {
     transfer = root + "/transfer";
     fs::create_directories(transfer);
     fs::create_directories(root + "/arch");
-    const char* src = std::getenv("ORB_SOURCE_DIR");
-    fs::copy_file(std::string(src && *src ? src : ".") + "/tests/stock/fixtures/station_archiver.sh",
-                  root + "/arch/ARCHIVER");
+    const char* src = orb::test_folders::SourceDir();
+    fs::copy_file(std::string(src) + "/tests/stock/fixtures/station_archiver.sh", root + "/arch/ARCHIVER");
     ui::OutsideProgramFolderHook.Set([this] { return root + "/arch"; });
     exchange::TransferDriveFolderHook.Set([this](char) { return transfer + "/"; });
     shell::TInstallationRecord& r = shell::InstallationRecord();

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "base/progress.h"
+#include "base/source_tree.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/material_groups.h"
 #include "codelists/core/units.h"
@@ -60,8 +61,8 @@ class TurnoverListTest : public TStockReportTest {
 };
 
 std::string Golden(const std::string& name) {
-  const char* src = std::getenv("ORB_SOURCE_DIR");
-  std::ifstream in(std::string(src && *src ? src : ".") + "/tests/stock/fixtures/" + name, std::ios::binary);
+  const char* src = orb::test_folders::SourceDir();
+  std::ifstream in(std::string(src) + "/tests/stock/fixtures/" + name, std::ios::binary);
   EXPECT_TRUE(in.good()) << name;
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/source_tree.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/tool_run.h"
@@ -42,7 +43,7 @@ std::string Python(const std::vector<std::string>& args) {
 // Fields "name type length decimals", the header and record lengths, then
 // the raw values of the named fields of every record.
 std::string DbfLayout(const std::string& path, const std::string& fields = "") {
-  return Python({std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/exchange/fixtures/dbf_layout.py", path, fields});
+  return Python({std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbf_layout.py", path, fields});
 }
 
 std::vector<std::string> Split(const std::string& text, char sep) {
@@ -325,7 +326,7 @@ TEST_F(DocumentDbfTest, RoundTripIntoEmptyFilesAndFilesOfAnOutsideWriter) {
   // Files of an outside writer: the fields it has, the old line key.
   fs::create_directory(dir.path() + "/outside");
   OpenIssuedInvoiceFiles(dir.path() + "/outside/FAKTURYH", dir.path() + "/outside/FAKTURYR");
-  Python({std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/trade/fixtures/document_dbf_write.py",
+  Python({std::string(orb::test_folders::SourceDir()) + "/tests/trade/fixtures/document_dbf_write.py",
           shell::ProgramDirectory(), "cp852"});
   ImportDocumentsDbf(CurrentTradeFiles().Header, CurrentTradeFiles().Lines, dkFaktura);
   ASSERT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone) << ::testing::PrintToString(warnings);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/source_tree.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/tool_run.h"
@@ -488,7 +489,7 @@ class VatFormEditorTest : public VatFormTest {
   }
   std::vector<std::string> Layout() {
     const orb::testing::TToolResult r = orb::testing::RunTool(
-        {"/usr/bin/python3", std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/exchange/fixtures/dbf_layout.py",
+        {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbf_layout.py",
          Native(shell::GetStatementDataFolder() + "PRIZ_DPH.DBF"),
          "DIC,MESIC,CTVRTLETI,ROK,DATUM,RP14,RP19,RP32A,RP53"},
         "");

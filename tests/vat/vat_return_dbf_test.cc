@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/source_tree.h"
 #include "base/kamenicky.h"
 #include "base/tool_run.h"
 #include "exchange/core/dbf_exchange.h"
@@ -41,7 +42,7 @@ class VatReturnDbfTest : public TVatTest {
   // Fields, lengths and the named fields' raw values as dbfread gives them.
   std::vector<std::string> Layout(const std::string& fields = "") {
     const orb::testing::TToolResult r = orb::testing::RunTool(
-        {"/usr/bin/python3", std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/exchange/fixtures/dbf_layout.py",
+        {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbf_layout.py",
          DbfPath(), fields},
         "");
     EXPECT_EQ(r.status, 0) << r.err;

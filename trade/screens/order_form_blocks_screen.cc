@@ -4,6 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "codelists/core/code_list.h"
 #include "codelists/screens/code_list_browse.h"
 #include "common/codepage.h"
 #include "common/date_text.h"
@@ -174,7 +175,7 @@ bool BrowseOrderFormBlocks(recfile::TRecordFile* file, bool selectMode) {
     BuildOrderFormBlockKey(table->CurrentKeyText, reinterpret_cast<uint8_t*>(&Work()), table->CurrentKey);
   };
   b.markCount = &OrderFormBlocks().MarkCount;
-  b.frameText = [](int32_t count) { return "[" + std::to_string(count) + "]"; };
+  b.frameText = codelists::BracketedCountText;
   const bool result = codelists::BrowseCodeList(
       file, selectMode, b, reinterpret_cast<uint8_t*>(&OrderFormBlocks().Saved), reinterpret_cast<uint8_t*>(&Work()));
   gForm = kept;

@@ -8,6 +8,7 @@
 
 #include "assets/core/asset_files.h"
 #include "assets_core_fixture.h"
+#include "base/source_tree.h"
 #include "base/tool_run.h"
 #include "common/number_text.h"
 #include "exchange/core/dbf_file.h"
@@ -113,7 +114,7 @@ TEST_F(AnnualDepreciationTest, ArchMajDbfAsDbfreadReadsItAndBack) {
     dbf.DbfDone();
   }
   const orb::testing::TToolResult t = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/exchange/fixtures/dbf_layout.py",
+      {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbf_layout.py",
        platform::NativeFileName(dbfName),
        "INVCIS,ROKODP,TYPUO,TYPDO,ROKYUO,ROKYDO,CUCENA,CDCENA,UOKPR,DOKPR,UOOPR,DOOPR"},
       "");

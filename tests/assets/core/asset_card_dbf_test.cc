@@ -17,6 +17,7 @@
 #include "assets/core/asset_movements.h"
 #include "assets/core/asset_state.h"
 #include "assets_core_fixture.h"
+#include "base/source_tree.h"
 #include "base/tool_run.h"
 #include "common/ini_file.h"
 #include "common/number_text.h"
@@ -180,7 +181,7 @@ class CardDbfTest : public AssetsCoreTest {
   // The file as python3-dbfread reads it (tests/exchange/fixtures/dbf_layout.py).
   std::vector<std::string> Dump(const std::string& dosName, const std::string& fields) {
     const orb::testing::TToolResult t = orb::testing::RunTool(
-        {"/usr/bin/python3", std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/exchange/fixtures/dbf_layout.py",
+        {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbf_layout.py",
          platform::NativeFileName(dosName), fields},
         "");
     EXPECT_EQ(t.status, 0) << t.err;
@@ -508,7 +509,8 @@ TEST_F(CardDbfTest, GeneralExportAsDbfreadReadsIt) {
 
 TEST_F(CardDbfTest, AGeneralFileWrittenByPythonDbfIsImported) {
   const orb::testing::TToolResult t = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/assets/core/fixtures/card_dbf_write.py",
+      {"/usr/bin/python3",
+       std::string(orb::test_folders::SourceDir()) + "/tests/assets/core/fixtures/card_dbf_write.py",
        dir + "/EMA00020.DBF"},
       "");
   ASSERT_EQ(t.status, 0) << t.err;

@@ -8,6 +8,7 @@
 
 #include "assets/core/asset_files.h"
 #include "assets_core_fixture.h"
+#include "base/source_tree.h"
 #include "base/tool_run.h"
 #include "exchange/core/dbf_file.h"
 #include "recfile/open_close.h"
@@ -320,7 +321,7 @@ TEST_F(AssetCodeListsTest, LandRegisterLookupsAndTheDbfRoundTrip) {
     dbf.DbfDone();
   }
   const orb::testing::TToolResult r = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/exchange/fixtures/dbf_layout.py",
+      {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbf_layout.py",
        platform::NativeFileName(dbfName), "INVCISEP,TYPEP,CISEP,CISEPD1,CISEPD2,LV,VYMERA"},
       "");
   ASSERT_EQ(r.status, 0) << r.err;

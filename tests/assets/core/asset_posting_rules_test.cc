@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/source_tree.h"
 #include "assets/core/asset_files.h"
 #include "assets/core/asset_movement_kinds.h"
 #include "assets_core_fixture.h"
@@ -151,7 +152,7 @@ TEST_F(AssetPostingRulesTest, MaCuctoDbfAsDbfreadReadsItAndBack) {
     dbf.DbfDone();
   }
   const orb::testing::TToolResult t = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/exchange/fixtures/dbf_layout.py",
+      {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbf_layout.py",
        platform::NativeFileName(dbfName),
        "CISMDRPO,CISSKPOD,CISSKPDO,ZNMD,SUAUMD,ZNDAL,SUAUDAL,TYPUCTOVAN,PORADI,TYPMAOD,TYPMADO"},
       "");

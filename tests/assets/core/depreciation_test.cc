@@ -19,6 +19,7 @@
 #include "assets/core/asset_files.h"
 #include "assets_core_fixture.h"
 #include "base/progress.h"
+#include "base/source_tree.h"
 #include "common/dates.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
@@ -32,9 +33,8 @@ using Months = std::vector<double>;
 // The rows of the decimal oracle: name -> twelve months.
 std::map<std::string, Months> OracleTable() {
   std::map<std::string, Months> rows;
-  const char* source = std::getenv("ORB_SOURCE_DIR");
-  if (source == nullptr) return rows;
-  std::ifstream in(std::string(source) + "/tests/assets/core/fixtures/depreciation_expected.txt");
+  std::ifstream in(std::string(orb::test_folders::SourceDir()) +
+                   "/tests/assets/core/fixtures/depreciation_expected.txt");
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream fields(line);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "base/source_tree.h"
 #include "base/tool_run.h"
 #include "codelists/core/currencies.h"
 #include "codelists/core/exchange_rates.h"
@@ -386,7 +387,7 @@ TEST_F(CurrenciesTest, RateDbfRoundTripsAndLockedRecordsStay) {
   ExportExchangeRateDbf(ExchangeRates().Files[0]);
   ASSERT_TRUE(Has("KURZLIST.DBF"));
   const orb::testing::TToolResult r = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/exchange/fixtures/dbfread_dump.py",
+      {"/usr/bin/python3", std::string(orb::test_folders::SourceDir()) + "/tests/exchange/fixtures/dbfread_dump.py",
        dir / "KURZLIST.DBF", "cp1250"},
       "");
   ASSERT_EQ(r.status, 0) << r.err;

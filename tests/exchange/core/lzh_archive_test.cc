@@ -15,6 +15,7 @@
 #include <random>
 #include <set>
 
+#include "base/source_tree.h"
 #include "base/tool_run.h"
 #include "exchange/core/lzh_member_fixture.h"
 #include "platform/file_system.h"
@@ -28,8 +29,8 @@ using orb::testing::RunTool;
 using orb::testing::TScratchFolder;
 
 std::string SourceDir() {
-  const char* s = std::getenv("ORB_SOURCE_DIR");
-  return s ? s : ".";
+  const char* s = orb::test_folders::SourceDir();
+  return s;
 }
 
 std::string Read(const fs::path& p) {
@@ -96,6 +97,7 @@ class LzhArchiveTest : public ::testing::Test {
   void SetUp() override {
     ResetLzhHooks();
     ClearLzhOption(0xFFFF);
+    orb::testing::KeepJavaOutOfTmp();
     src_ = root_ / "src";
     Write(src_ / "text.txt", Text(50000, 1));
     Write(src_ / "noise.bin", Random(20000, 2));

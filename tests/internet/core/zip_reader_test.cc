@@ -18,6 +18,7 @@
 #include <set>
 #include <sstream>
 
+#include "base/source_tree.h"
 #include "internet/core/text_oracles.h"
 #include "internet/core/zip_reader.h"
 #include "platform/console.h"
@@ -153,13 +154,17 @@ TEST_F(ZipReaderTest, WhatTheReaderDoesNotReadHasItsCode) {
   WriteFile(root / "lzma.zip", lzma);
   WriteFile(root / "notes.txt", "not an archive at all");
   WriteFile(root / "NODOT", "PK\x03\x04 whatever");
+  // the dot of a folder above does not make the name one with a dot
+  fs::create_directories(root / "in.dir");
+  WriteFile(root / "in.dir" / "NODOT", "PK\x03\x04 whatever");
   fs::create_directories(root / "folder.zip");
   struct {
     const char* name;
     int32_t code;
   } const cases[] = {
       {"bzip2.zip", zipBadMethod}, {"lzma.zip", zipBadMethod}, {"encrypted.zip", zipEncrypted},
-      {"notes.txt", zipNotZip},    {"NODOT", zipNotZip},       {"folder.zip", zipNotZip},
+      {"notes.txt", zipNotZip},    {"NODOT", zipNotZip},       {"in.dir/NODOT", zipNotZip},
+      {"folder.zip", zipNotZip},
   };
   for (const auto& c : cases) {
     fs::remove_all(root / "out");
@@ -279,7 +284,7 @@ open(sys.argv[1], "wb").write(local + body + central + end)
 // reduced) vouches for the encoders, and the reader gives back every
 // member's bytes.
 TEST_F(ZipReaderTest, ShrunkReducedAndImplodedMembersExtract) {
-  const std::string maker = std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/internet/core/old_zip_methods.py";
+  const std::string maker = std::string(orb::test_folders::SourceDir()) + "/tests/internet/core/old_zip_methods.py";
   ASSERT_EQ(Shell(root, "python3 '" + maker + "' old.zip orig"), 0);
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(root / "orig")) names.push_back(e.path().filename().string());
@@ -298,7 +303,7 @@ TEST_F(ZipReaderTest, ShrunkReducedAndImplodedMembersExtract) {
 // Damaged members of the old methods are refused with their code, and
 // nothing of them stays.
 TEST_F(ZipReaderTest, DamagedOldMethodMembersAreRefusedAndLeaveNothing) {
-  const std::string maker = std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/internet/core/old_zip_methods.py";
+  const std::string maker = std::string(orb::test_folders::SourceDir()) + "/tests/internet/core/old_zip_methods.py";
   ASSERT_EQ(Shell(root, "python3 '" + maker + "' --hostile hostile"), 0);
   struct {
     const char* archive;

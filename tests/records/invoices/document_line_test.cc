@@ -11,6 +11,8 @@
 
 #include "base/kamenicky.h"
 #include "recfile/record_file.h"
+#include "records/shell/paths.h"
+#include "records/shell/shell_util.h"
 
 namespace orb::invoices::records_test {
 namespace {
@@ -106,6 +108,9 @@ TEST_F(TDocumentLineTest, ShorterLineGainsTheOtherCurrencyBlock) {
 }
 
 TEST(TDocumentLineFileTest, FileSetUp) {
+  // The file's set-up makes the archive folder: in a program folder of the test's own.
+  const shell::test::TTempFolder programFolder;
+  shell::SetProgramDirectoryOverride(programFolder.path());
   recfile::PRecordFile f = nullptr;
   InitIssuedInvoiceLineFile(f, "FAKTURYR");
   EXPECT_EQ(f->Name, "FAKTURYR");
@@ -120,6 +125,7 @@ TEST(TDocumentLineFileTest, FileSetUp) {
   EXPECT_EQ(keys[3].length, 28);
   EXPECT_EQ(f->ConvertRecord, &ConvertDocumentLineRecord);
   recfile::DisposeRecordFile(f);
+  shell::SetProgramDirectoryOverride("");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "records/shell/install_record.h"
 #include "records/shell/paths.h"
 #include "records/shell/plain_console.h"
+#include "records/shell/program_log.h"
 #include "records/shell/shell_util.h"
 #include "records/shell/user_record.h"
 
@@ -32,6 +33,7 @@ class TInstallFilesTest : public ::testing::Test {
     ResetStartState();
     ResetPlainConsole();
     SetProgramDirectoryOverride(dir.path());
+    ProgramLogNameHook.Set([this] { return dir / "PROGRAM.LOG"; });  // not in the current folder
     ResetInstallationState();
     ResetUserRecord();
     ResetAppliedState();
@@ -49,6 +51,7 @@ class TInstallFilesTest : public ::testing::Test {
   }
   void TearDown() override {
     SetProgramDirectoryOverride("");
+    ProgramLogNameHook.Reset();
     ResetProgramHooks();
     ResetPlainConsole();
     SettingsFileOpenHook.Reset();

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/source_tree.h"
 #include "base/eventually.h"
 
 extern char** environ;
@@ -86,8 +87,8 @@ struct TRunResult {
 };
 
 inline std::string Orb32Path() {
-  const char* bin = std::getenv("ORB_BINARY_DIR");
-  return std::string(bin ? bin : ".") + "/apps/orb_32";
+  const char* bin = orb::test_folders::BinaryDir();
+  return std::string(bin) + "/apps/orb_32";
 }
 
 // Runs orb_32 with the arguments in the folder cwd; stdinText is all the

@@ -11,6 +11,7 @@
 #include <set>
 #include <regex>
 
+#include "base/source_tree.h"
 #include "shell/install/install_wiring.h"
 #include "shell/settings/settings_fixture.h"
 #include "records/shell/command_line.h"
@@ -37,8 +38,8 @@ namespace {
 using ::testing::HasSubstr;
 
 std::string SourceFixture(const std::string& name) {
-  const char* src = std::getenv("ORB_SOURCE_DIR");
-  return std::string(src ? src : ".") + "/tests/shell/install/fixtures/" + name;
+  const char* src = orb::test_folders::SourceDir();
+  return std::string(src) + "/tests/shell/install/fixtures/" + name;
 }
 
 // offset -> field name, from the list of a new record's fields.

@@ -8,7 +8,9 @@
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
 #include "records/shell/install_vars.h"
+#include "records/shell/program_log.h"
 #include "records/shell/services.h"
+#include "records/shell/shell_util.h"
 #include "shell/settings/settings_commands.h"
 #include "shell/settings/settings_dialogs.h"
 #include "shell/settings/print_helper.h"
@@ -33,6 +35,7 @@ class PrintOutputSettingsTest : public ::testing::Test {
     ResetInstallationState();
     ResetGlobalSettings();
     ResetUsers();
+    ProgramLogNameHook.Set([this] { return logFolder / "PROGRAM.LOG"; });  // not in the current folder
     save.emplace(SaveInstallationFilesHook, [this] { ++saves; });
     WarningHook.Set([this](std::string_view t) { warnings.emplace_back(t); });
   }
@@ -43,6 +46,7 @@ class PrintOutputSettingsTest : public ::testing::Test {
     ChoiceMenuHook.Reset();
     WriteGlobalRegisterValueHook.Reset();
     ResetPrintHelper();
+    ProgramLogNameHook.Reset();
     ResetProgramHooks();
   }
   // Runs the dialog on a headless screen with the keys; look(n) sees the
@@ -63,6 +67,7 @@ class PrintOutputSettingsTest : public ::testing::Test {
     return next;
   }
 
+  test::TTempFolder logFolder;
   int saves = 0;
   std::optional<THookScope<void()>> save;
   std::vector<std::string> warnings;

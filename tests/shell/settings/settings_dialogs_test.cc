@@ -10,7 +10,9 @@
 #include "records/shell/folders.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
+#include "records/shell/program_log.h"
 #include "records/shell/services.h"
+#include "records/shell/shell_util.h"
 #include "shell/settings/settings_commands.h"
 #include "ui/kit/keyboard.h"
 
@@ -23,6 +25,7 @@ class SettingsDialogsTest : public ::testing::Test {
     SetHaltThrows(true);
     ResetProgramHooks();
     ResetInstallationState();
+    ProgramLogNameHook.Set([this] { return logFolder / "PROGRAM.LOG"; });  // not in the current folder
     ui::ResetKeyboard();
     ChoiceMenuHook.Set([this](const TChoiceMenu& m) {
       menus.push_back(m);
@@ -32,8 +35,10 @@ class SettingsDialogsTest : public ::testing::Test {
   void TearDown() override {
     ChoiceMenuHook.Reset();
     SettingsDialogHook.Reset();
+    ProgramLogNameHook.Reset();
     ResetProgramHooks();
   }
+  test::TTempFolder logFolder;
   int answer = -1;
   std::vector<TChoiceMenu> menus;
 };

@@ -9,6 +9,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/source_tree.h"
 #include "platform/console.h"
 #include "platform/console_headless.h"
 #include "platform/file.h"
@@ -36,8 +37,8 @@ namespace orb::shell {
 namespace {
 
 std::string Fixture(const std::string& name) {
-  const char* dir = std::getenv("ORB_SOURCE_DIR");
-  return std::string(dir ? dir : ".") + "/tests/shell/install/fixtures/" + name;
+  const char* dir = orb::test_folders::SourceDir();
+  return std::string(dir) + "/tests/shell/install/fixtures/" + name;
 }
 
 std::string ReadAll(const std::string& path) {

@@ -381,6 +381,7 @@ TEST_F(UnitDialogTest, EnterOnTheCurrentUnitWarnsAndF10SwitchesTheFolderColumn) 
 #include <sys/stat.h>
 
 #include "platform/console_glyphs.h"
+#include "platform/scratch_folder.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_editor.h"
 #include "ui/kit/programs.h"
@@ -456,8 +457,10 @@ TEST_F(UnitListEditTest, F4RunsTheOutsideEditorWithTheListFileAsItsOneArgument) 
   std::filesystem::create_directories(odd);
   UnitSelectionSettings().ProgramFileFolder = odd;
   WriteFile(odd + "/UZIVATEL.ORB", listText);
-  // The setting holds at most 30 characters: a short name in the temporary folder.
-  const std::string script = programDir / "e";
+  // The setting holds at most 30 characters: a short folder of its own under
+  // /tmp, as the temporary folder's name may be longer.
+  const orb::testing::TScratchFolder shortFolder;
+  const std::string script = shortFolder / "e";
   ASSERT_LE(script.size(), 30u);
   const std::string out = programDir / "args.txt";
   WriteFile(script, "#!/bin/sh\nprintf '%s\\n' \"$#\" > '" + out + "'\nprintf '%s' \"$1\" >> '" + out + "'\n");

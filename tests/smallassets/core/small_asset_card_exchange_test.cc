@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/source_tree.h"
 #include "base/tool_run.h"
 #include "common/number_text.h"
 #include "common/periods.h"
@@ -55,7 +56,7 @@ struct TDbfView {
 TDbfView ReadWithDbfread(const std::string& dosName) {
   const orb::testing::TToolResult t = orb::testing::RunTool(
       {"/usr/bin/python3",
-       std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/smallassets/core/fixtures/dbf_columns.py",
+       std::string(orb::test_folders::SourceDir()) + "/tests/smallassets/core/fixtures/dbf_columns.py",
        platform::NativeFileName(dosName)},
       "");
   EXPECT_EQ(t.status, 0) << t.err;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/source_tree.h"
 #include "base/tool_run.h"
 #include "common/number_text.h"
 #include "common/periods.h"
@@ -639,7 +640,7 @@ TEST_F(SmallAssetMovementsTest, MovementDbfAsDbfreadReadsItAndBack) {
   }
   const orb::testing::TToolResult t = orb::testing::RunTool(
       {"/usr/bin/python3",
-       std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/smallassets/core/fixtures/dbf_columns.py",
+       std::string(orb::test_folders::SourceDir()) + "/tests/smallassets/core/fixtures/dbf_columns.py",
        platform::NativeFileName(dbfName)},
       "");
   ASSERT_EQ(t.status, 0) << t.err;

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "base/source_tree.h"
 #include "base/tool_run.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
@@ -69,11 +70,9 @@ class PostingRulesTest : public TStockFilesTest {
     return false;
   }
   static std::string Dump(const std::string& file) {
-    const char* source = std::getenv("ORB_SOURCE_DIR");
+    const char* source = orb::test_folders::SourceDir();
     const orb::testing::TToolResult r = orb::testing::RunTool(
-        {"/usr/bin/python3", std::string(source ? source : ".") + "/tests/exchange/fixtures/dbfread_dump.py", file,
-         "cp1250"},
-        "");
+        {"/usr/bin/python3", std::string(source) + "/tests/exchange/fixtures/dbfread_dump.py", file, "cp1250"}, "");
     EXPECT_TRUE(r.started) << "python3 is missing";
     EXPECT_EQ(r.status, 0) << r.err;
     return r.out;

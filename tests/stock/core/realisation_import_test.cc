@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 
+#include "base/source_tree.h"
 #include "base/tool_run.h"
 #include "common/dates.h"
 #include "common/periods.h"
@@ -36,7 +37,7 @@ std::string Python(const std::vector<std::string>& args) {
   return r.out;
 }
 std::string Fixture(const char* name) {
-  return std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/stock/core/fixtures/" + name;
+  return std::string(orb::test_folders::SourceDir()) + "/tests/stock/core/fixtures/" + name;
 }
 
 // A stored line: store 1, item, price, ordered, delivered before, stock line.

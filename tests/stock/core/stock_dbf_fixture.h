@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/source_tree.h"
 #include "base/tool_run.h"
 #include "common/ini_file.h"
 #include "exchange/core/dbf_exchange.h"
@@ -39,8 +40,8 @@ class TStockDbfTest : public TStockFilesTest {
     TStockFilesTest::TearDown();
   }
   static std::string Source(const std::string& relative) {
-    const char* src = std::getenv("ORB_SOURCE_DIR");
-    return std::string(src && *src ? src : ".") + "/tests/" + relative;
+    const char* src = orb::test_folders::SourceDir();
+    return std::string(src) + "/tests/" + relative;
   }
   static std::string RunPython(const std::vector<std::string>& args) {
     std::vector<std::string> argv{"/usr/bin/python3"};

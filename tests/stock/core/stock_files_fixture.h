@@ -22,6 +22,7 @@
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
 #include "records/shell/paths.h"
+#include "records/shell/program_log.h"
 #include "records/stock/item_numbers.h"
 #include "records/stock/movement_records.h"
 #include "records/stock/stock_item.h"
@@ -122,6 +123,7 @@ class TStockFilesTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir = tmpl;
     shell::SetProgramDirectoryOverride(dir);
+    shell::ProgramLogNameHook.Set([this] { return dir + "/PROGRAM.LOG"; });  // not in the current folder
     shell::Naming().UcetniObdobi = "03-24";
     WarningHook.Set([this](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
     ReportHook.Set([this](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
@@ -133,6 +135,7 @@ class TStockFilesTest : public ::testing::Test {
     CloseStockPostingRules();
     CloseFiles();
     shell::SetProgramDirectoryOverride("");
+    shell::ProgramLogNameHook.Reset();
     shell::ResetInstallationState();
     shell::ResetStartOptions();
     ResetProgramHooks();
