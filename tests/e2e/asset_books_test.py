@@ -126,8 +126,9 @@ class AssetBooks(closing.PeriodClosing):
             else:
                 break
             t.wait_until(lambda ls, b=lines: ls != b, "the next screen")
-        t.send_keys("Escape")
-        t.wait_until(lambda ls: not any(closing.OVERVIEW in l for l in ls), "the overview closed")
+        # The overview drops keys typed ahead as it opens: Esc is sent again
+        # while the overview still stands as it was.
+        t.press_until("Escape", lambda ls: not any(closing.OVERVIEW in l for l in ls), "the overview closed")
 
     def link_stamp(self):
         """The linking file's time, 0 while it is made anew (gone)."""

@@ -206,8 +206,8 @@ class PeriodClosing(unittest.TestCase):
         if not any(OVERVIEW in l for l in lines):
             t.send_keys("Escape")  # the protocol's viewer
         t.wait_for(OVERVIEW)
-        t.send_keys("Escape")
-        t.wait_until(lambda ls: not any(OVERVIEW in l for l in ls), "the overview closed")
+        # The overview drops keys typed ahead as it opens.
+        t.press_until("Escape", lambda ls: not any(OVERVIEW in l for l in ls), "the overview closed")
 
     def test_the_advice_of_a_fresh_unit_works_and_each_closing_makes_the_next_opening_state(self):
         t = start_program(PROGRAM, self.unit)
@@ -221,8 +221,7 @@ class PeriodClosing(unittest.TestCase):
             t.send_keys("Enter")
             t.wait_until(lambda ls: not any("zrušte uzávěrku" in l for l in ls), "the advice closed")
             t.wait_for(OVERVIEW)
-            t.send_keys("Escape")
-            t.wait_until(lambda ls: not any(OVERVIEW in l for l in ls), "the overview closed")
+            t.press_until("Escape", lambda ls: not any(OVERVIEW in l for l in ls), "the overview closed")
             self.assertFalse(os.path.exists(self.opening_state("0324")))
 
             # The advice: the empty 02-24 closed.

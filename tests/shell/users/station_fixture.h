@@ -21,6 +21,7 @@
 #include "records/shell/command_line.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
+#include "records/shell/program_log.h"
 #include "shell/users/records_in_use.h"
 #include "shell/users/station_file.h"
 #include "shell/users/users.h"
@@ -48,6 +49,7 @@ class TUsersTest : public ::testing::Test {
     SetProgramDirectoryOverride(dir.path());
     platform::SetClock(&clock);
     ProgramLogHook.Set([this](std::string_view t) { log.push_back(KamenickyToUtf8(t)); });
+    ProgramLogNameHook.Set([this] { return dir.path() + "/PROGRAM.LOG"; });  // not in the current folder
     WarningHook.Set([this](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
     ReportHook.Set([this](std::string_view t) { reports.push_back(PlainMessageText(t)); });
   }
@@ -65,6 +67,7 @@ class TUsersTest : public ::testing::Test {
     recfile::ResetRecordLayer();
     platform::SetClock(nullptr);
     SetProgramDirectoryOverride("");
+    ProgramLogNameHook.Reset();
     ResetProgramHooks();
   }
   template <typename F>
