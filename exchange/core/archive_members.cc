@@ -203,7 +203,10 @@ bool MatchUnpackedMembers(const std::string& nativeFolder, const std::vector<TAr
     std::string name = m.name;
     auto found = files.find(upper(name));
     if (found == files.end()) {
-      name = fs::path(m.name).filename().string();
+      // Unpacked without folders: the member's own name, after the last
+      // separator of either kind (a level-0 LZH name keeps its DOS folder
+      // with backslashes).
+      name = m.name.substr(m.name.find_last_of("/\\") + 1);
       found = files.find(upper(name));
     }
     if (found == files.end() || !UnpackedMemberMatches(found->second.string(), m, kind)) {

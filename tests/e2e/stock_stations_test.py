@@ -113,8 +113,10 @@ class StockStations(trader.TraderMonth):
                         # One answer only: the question has to be gone before the next one is
                         # looked for, or a second key reaches the waiting save as a key
                         # pressed during its wait.
-                        t.send_keys("a")
-                        t.wait_until(lambda ls: not any(RETRY in l for l in ls), "the question answered")
+                        # The box drops keys typed ahead as it opens: "a" goes again
+                        # only while the question stands as it was.
+                        t.press_until("a", lambda ls: not any(RETRY in l for l in ls), "the question answered",
+                                      timeout=10.0)
                         lines = t.wait_until(lambda ls: any(NEXT in l or TAKEN in l or DUPLICATE in l or RETRY in l
                                                             for l in ls), "the save")
                     if any(TAKEN in l or DUPLICATE in l for l in lines):

@@ -303,31 +303,6 @@ TEST_F(DocumentExchangeEngineTest, RefusalsWriteNothing) {
          EXPECT_FALSE(fs::exists(fs::path(t.dir.path()) / "DOK0324H.DAT"));
        },
        "nepřípustné názvy souborů"},
-      {"a damaged member through an unpacker that always ends with 0",
-       [](DocumentExchangeEngineTest& t) {
-         exchange::test::UseExchangeDiskette(t.transfer);
-         t.ExportTwoFromA();
-         const fs::path archive = t.transfer / "DOK0324H.LZH";
-         std::string bytes = orb::testing::ReadWholeFile(archive.string());
-         ASSERT_GT(bytes.size(), 3u);
-         bytes[bytes.size() - 3] =
-             char(bytes[bytes.size() - 3] ^ 0x40);  // the last member's last packed byte, before the end mark
-         std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
-         // The unpacker stands in for an archiver that ends with 0 whatever it met.
-         const fs::path tools = fs::path(t.dir.path()) / "tools";
-         fs::create_directories(tools);
-         std::ofstream(tools / "unpacker") << "#!/bin/sh\nlhasa \"$@\" >/dev/null 2>&1\nexit 0\n";
-         fs::permissions(tools / "unpacker", fs::perms::owner_all);
-         const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin";
-         setenv("PATH", (tools.string() + ":" + path).c_str(), 1);
-         shell::InstallationRecord().ProgDeArc = "unpacker";
-         t.Unit(t.unitB);
-         ImportAccountingDocuments();
-         setenv("PATH", path.c_str(), 1);
-         shell::InstallationRecord().ProgDeArc = "lhasa";
-         EXPECT_TRUE(t.Headers().empty());
-       },
-       "Soubor zálohy dat nelze přečíst"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "base/tool_run.h"
+#include "exchange/core/archive_members.h"
 #include "exchange/core/disk_copies.h"
 #include "exchange/core/file_utils.h"
 #include "platform/keys.h"
@@ -248,6 +249,21 @@ TEST_F(DataBackupTest, ARestoreTakesOnlyTheListedMembersAsTheyWereListed) {
   EXPECT_TRUE(DataRestore(0)) << (warnings.empty() ? "" : warnings.back());
   EXPECT_EQ(Bytes((dir / "FAKTUR.DAT").string()), std::string(300, 'F'));
   setenv("PATH", path.c_str(), 1);
+}
+
+// A member listed with its DOS folder ("EI_\X.DAT", as a level-0 LZH
+// header keeps it) and unpacked without folders is found by its own name.
+TEST_F(DataBackupTest, AMemberListedWithABackslashFolderIsFoundByItsOwnName) {
+  fs::create_directories(dir / "fresh");
+  Write(dir / "fresh" / "DOFAKTUH.DAT", "abc");
+  const std::vector<exchange::TArchiveMember> listed = {{"EI_\\DOFAKTUH.DAT", 3, 0x352441C2u}};
+  std::vector<exchange::TUnpackedMember> unpacked;
+  ASSERT_TRUE(exchange::MatchUnpackedMembers((dir / "fresh").string(), listed, exchange::TArchiveKind::Zip, unpacked));
+  ASSERT_EQ(unpacked.size(), 1u);
+  EXPECT_EQ(unpacked[0].name, "DOFAKTUH.DAT");
+  // Another content under the same name is not the member.
+  Write(dir / "fresh" / "DOFAKTUH.DAT", "abd");
+  EXPECT_FALSE(exchange::MatchUnpackedMembers((dir / "fresh").string(), listed, exchange::TArchiveKind::Zip, unpacked));
 }
 
 TEST_F(DataBackupTest, AnEmptyGroupFolderRunsNoArchiver) {
