@@ -161,27 +161,57 @@ bool ListArchiveMembers(const std::string& nativePath, std::vector<std::string>&
   return ok;
 }
 
-bool UnpackedMemberMatches(const std::string& nativePath, const TArchiveMember& member, TArchiveKind kind) {
+namespace {
+
+// How far an unpacked file is the member the archive lists.
+enum class TMemberFit : uint8_t {
+  Other,
+  Whole,
+  // Its listed size and check sum once completed with zero bytes: the
+  // machine's lha, unpacking a member whose content ends in a run of zero
+  // bytes, may leave up to a few hundred of them unwritten and the file that
+  // much shorter, with exit status 0.
+  ShortOfZeros,
+};
+
+// The longest zero tail an unpacked file may lack: the window of the
+// widest LZH method (-lh7-), far beyond what the archivers are seen to
+// leave out; a listing that claims more is not taken for such a tail.
+constexpr uint64_t kLongestZeroTail = 64 * 1024;
+
+TMemberFit FitOfUnpacked(const std::string& nativePath, const TArchiveMember& member, TArchiveKind kind) {
   std::ifstream in(nativePath, std::ios::binary);
-  if (!in) return false;
+  if (!in) return TMemberFit::Other;
   uint64_t size = 0;
   uint32_t crc32 = 0xFFFFFFFFu;
   uint16_t crc16 = 0;
-  char buf[65536];
-  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-    const size_t got = size_t(in.gcount());
+  const auto add = [&](const char* bytes, size_t got) {
     size += got;
     if (kind == TArchiveKind::Lzh) {
-      crc16 = LzhCrc16(crc16, buf, got);
+      crc16 = LzhCrc16(crc16, bytes, got);
     } else {
       for (size_t i = 0; i < got; ++i) {
-        crc32 ^= uint8_t(buf[i]);
+        crc32 ^= uint8_t(bytes[i]);
         for (int b = 0; b < 8; ++b) crc32 = (crc32 >> 1) ^ (0xEDB88320u & (0u - (crc32 & 1u)));
       }
     }
-  }
-  if (size != member.size) return false;
-  return kind == TArchiveKind::Lzh ? crc16 == member.crc : (crc32 ^ 0xFFFFFFFFu) == member.crc;
+  };
+  const auto sumMatches = [&] {
+    return kind == TArchiveKind::Lzh ? crc16 == member.crc : (crc32 ^ 0xFFFFFFFFu) == member.crc;
+  };
+  char buf[65536];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0) add(buf, size_t(in.gcount()));
+  if (size == member.size) return sumMatches() ? TMemberFit::Whole : TMemberFit::Other;
+  if (size > member.size || member.size - size > kLongestZeroTail) return TMemberFit::Other;
+  std::memset(buf, 0, sizeof buf);
+  add(buf, size_t(member.size - size));
+  return sumMatches() ? TMemberFit::ShortOfZeros : TMemberFit::Other;
+}
+
+}  // namespace
+
+bool UnpackedMemberMatches(const std::string& nativePath, const TArchiveMember& member, TArchiveKind kind) {
+  return FitOfUnpacked(nativePath, member, kind) == TMemberFit::Whole;
 }
 
 bool MatchUnpackedMembers(const std::string& nativeFolder, const std::vector<TArchiveMember>& members,
@@ -209,7 +239,10 @@ bool MatchUnpackedMembers(const std::string& nativeFolder, const std::vector<TAr
       name = m.name.substr(m.name.find_last_of("/\\") + 1);
       found = files.find(upper(name));
     }
-    if (found == files.end() || !UnpackedMemberMatches(found->second.string(), m, kind)) {
+    const TMemberFit fit = found == files.end() ? TMemberFit::Other : FitOfUnpacked(found->second.string(), m, kind);
+    // A file short of its zero tail gets the zeros the archiver left out.
+    if (fit == TMemberFit::ShortOfZeros) fs::resize_file(found->second, m.size, ec);
+    if (fit == TMemberFit::Other || ec) {
       unpacked.clear();
       return false;
     }

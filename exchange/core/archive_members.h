@@ -35,7 +35,7 @@ enum class TArchiveKind : uint8_t { Zip, Lzh };
 // not match refuses the archive.
 bool ListArchiveEntries(const std::string& nativePath, std::vector<TArchiveMember>& members, TArchiveKind& kind);
 // Whether a file unpacked from an archive of that kind is the member the
-// archive lists: its size and its check sum.
+// archive lists, as it lies: its size and its check sum.
 bool UnpackedMemberMatches(const std::string& nativePath, const TArchiveMember& member, TArchiveKind kind);
 
 // A file an archiver unpacked, matched to the member the archive lists:
@@ -51,7 +51,10 @@ struct TUnpackedMember {
 // other than listed (its size or check sum): an archiver's exit status says
 // nothing of a damaged member, and a file the listing does not know
 // (another archive hidden in this one) is never among them. An archiver may
-// change the case of the names: the file is found whatever its case.
+// change the case of the names: the file is found whatever its case. A
+// file that lacks only a zero tail (the machine's lha leaves out the last
+// zero bytes of some members) is taken when the zeros complete its size and
+// check sum, and is given them.
 bool MatchUnpackedMembers(const std::string& nativeFolder, const std::vector<TArchiveMember>& members,
                           TArchiveKind kind, std::vector<TUnpackedMember>& unpacked);
 

@@ -189,10 +189,14 @@ bool FetchAndUnpack(std::string archiveSource, const std::string& localArchive, 
   DiskAlreadyAskedFor() = false;
   if (!RestoreFileAcrossDisks(archiveSource, localArchive, title)) return false;
   usedSource = archiveSource;
-  std::vector<std::string> members;
-  if (!ListArchiveMembers(Native(localArchive), members)) {
+  std::vector<TArchiveMember> members;
+  TArchiveKind archiveKind;
+  const auto unreadable = [&] {
     WarningHook(Boxed(title) + "\x01" + localArchive + "\x01~" +
                 std::string("Soubor zálohy dat nelze přečíst nebo obsahuje nepřípustné názvy souborů."_kam));
+  };
+  if (!ListArchiveEntries(Native(localArchive), members, archiveKind)) {
+    unreadable();
     return false;
   }
   const shell::TInstallationRecord& ins = shell::InstallationRecord();
@@ -212,6 +216,14 @@ bool FetchAndUnpack(std::string archiveSource, const std::string& localArchive, 
   if (argv.size() == 1) argv.push_back("e");
   argv.push_back(fs::absolute(Native(localArchive), ec).string());
   bool ok = RunArchiver(argv, fresh, title);
+  // Only members the archive lists, each as listed, and of them only the
+  // exchange tables' files are taken; one damaged member refuses the whole
+  // archive.
+  std::vector<TUnpackedMember> unpacked;
+  if (ok && !MatchUnpackedMembers(fresh, members, archiveKind, unpacked)) {
+    unreadable();
+    ok = false;
+  }
   if (ok) {
     std::vector<std::string> wanted;
     for (const std::string& n : tables.Names()) {
@@ -219,12 +231,10 @@ bool FetchAndUnpack(std::string archiveSource, const std::string& localArchive, 
       for (const char* ext : {".DAT", ".IX", ".DIA"}) wanted.push_back(stem + ext);
     }
     const std::string into = Native(WithSeparator(shell::GetExportImportFolder()));
-    for (fs::directory_iterator it(fresh, ec), end; !ec && it != end; it.increment(ec)) {
-      if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
-      const std::string name = Upper(it->path().filename().string());
+    for (const TUnpackedMember& u : unpacked) {
+      const std::string name = Upper(u.name);
       if (std::find(wanted.begin(), wanted.end(), name) == wanted.end()) continue;
-      if (platform::CopyFile(it->path().string(), (fs::path(into) / name).string(), false) != platform::deNone)
-        ok = false;
+      if (platform::CopyFile(u.path, (fs::path(into) / name).string(), false) != platform::deNone) ok = false;
     }
   }
   fs::remove_all(fresh, ec);

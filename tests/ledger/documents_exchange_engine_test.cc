@@ -303,6 +303,39 @@ TEST_F(DocumentExchangeEngineTest, RefusalsWriteNothing) {
          EXPECT_FALSE(fs::exists(fs::path(t.dir.path()) / "DOK0324H.DAT"));
        },
        "nepřípustné názvy souborů"},
+      {"a damaged member through an unpacker that always ends with 0",
+       [](DocumentExchangeEngineTest& t) {
+         exchange::test::UseExchangeDiskette(t.transfer);
+         t.ExportTwoFromA();
+         const fs::path archive = t.transfer / "DOK0324H.LZH";
+         std::string bytes = orb::testing::ReadWholeFile(archive.string());
+         // A byte in the middle of the first member's packed content (its
+         // level-2 header, as jlha writes it, gives its whole size in its
+         // first two bytes and the packed size at 7). A byte flipped in the
+         // final zero run of a member may leave its content whole, which
+         // the check then rightly takes.
+         ASSERT_GT(bytes.size(), 24u);
+         ASSERT_EQ(bytes[20], 2);
+         const size_t header = uint8_t(bytes[0]) | uint8_t(bytes[1]) << 8;
+         const size_t packed = uint8_t(bytes[7]) | uint8_t(bytes[8]) << 8;
+         ASSERT_LT(header + packed, bytes.size());
+         bytes[header + packed / 2] = char(bytes[header + packed / 2] ^ 0x40);
+         std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
+         // The unpacker stands in for an archiver that ends with 0 whatever it met.
+         const fs::path tools = fs::path(t.dir.path()) / "tools";
+         fs::create_directories(tools);
+         std::ofstream(tools / "unpacker") << "#!/bin/sh\nlhasa \"$@\" >/dev/null 2>&1\nexit 0\n";
+         fs::permissions(tools / "unpacker", fs::perms::owner_all);
+         const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin";
+         setenv("PATH", (tools.string() + ":" + path).c_str(), 1);
+         shell::InstallationRecord().ProgDeArc = "unpacker";
+         t.Unit(t.unitB);
+         ImportAccountingDocuments();
+         setenv("PATH", path.c_str(), 1);
+         shell::InstallationRecord().ProgDeArc = "lhasa";
+         EXPECT_TRUE(t.Headers().empty());
+       },
+       "Soubor zálohy dat nelze přečíst"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
