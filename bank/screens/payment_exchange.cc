@@ -10,6 +10,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/code_list.h"
+#include "exchange/core/archive_members.h"
 #include "exchange/screens/file_tools.h"
 #include "invoices/core/invoice_arithmetic.h"
 #include "platform/file.h"
@@ -209,9 +210,31 @@ bool UnpackPaymentsFile(std::string_view source, std::string& folder) {
                 std::string(source));
     return false;
   }
+  // The package's members are read before it is unpacked, and after it
+  // every one must have come out as listed: one damaged member refuses the
+  // whole package (an archiver may end with 0 over it), and nothing the
+  // listing does not know is kept.
+  std::vector<exchange::TArchiveMember> members;
+  exchange::TArchiveKind kind;
+  const auto damaged = [&] {
+    WarningHook(BoxedLineHook("Import úhrad"_kam) + "\x01" + std::string(source) + "\x01~" +
+                std::string("Balík úhrad nelze přečíst nebo je poškozen, žádná úhrada nebyla převzata."_kam));
+    return false;
+  };
+  if (!exchange::ListArchiveEntries(local, members, kind)) return damaged();
   if (!RunArchiver("Import úhrad"_kam, Ins().ComDeArc.view(), {local, folder, "*.*"})) return false;
   std::error_code ec;
   fs::remove(local, ec);
+  std::vector<exchange::TUnpackedMember> unpacked;
+  if (!exchange::MatchUnpackedMembers(folder, members, kind, unpacked)) return damaged();
+  std::vector<fs::path> strays;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
+    if (std::none_of(unpacked.begin(), unpacked.end(),
+                     [&e](const exchange::TUnpackedMember& u) {
+                       return fs::path(u.path).lexically_normal() == e.path().lexically_normal();
+                     }))
+      strays.push_back(e.path());
+  for (const fs::path& p : strays) fs::remove_all(p, ec);
   if (PaymentsFiles(folder).empty()) {
     WarningHook(BoxedLineHook("Import úhrad"_kam) + std::string("Balík neobsahuje soubor úhrad."_kam));
     return false;
@@ -248,10 +271,9 @@ void ImportInvoicePayments() {
   const bool unpacked = UnpackPaymentsFile(source, folder);
   auto cleanUp = [&folder] {
     if (folder.empty()) return;
-    DeletePaymentsFiles(folder);
+    // The import's own fresh folder, with whatever a refused package left.
     std::error_code ec;
-    fs::remove(fs::path(folder) / PackageName(), ec);
-    fs::remove(folder, ec);
+    fs::remove_all(folder, ec);
   };
   if (!unpacked) {
     cleanUp();

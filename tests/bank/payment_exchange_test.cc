@@ -105,6 +105,7 @@ class PaymentExchangeTest : public TStatementTest {
     recfile::ViewReportHook.Reset();
     ReportHook.Reset();
     unsetenv("ARCHIVER_FAIL");
+    unsetenv("ARCHIVER_EXIT0");
     TStatementTest::TearDown();
   }
   // The station's issued invoices made the current pair.
@@ -200,6 +201,53 @@ TEST_F(PaymentExchangeTest, AFailingArchiverIsReportedAndNothingChanges) {
   EXPECT_TRUE(boxes.empty());  // never "V žádné z faktur nedodošlo ..."
   ASSERT_FALSE(warnings.empty());
   EXPECT_THAT(warnings.back(), HasSubstr("skončil s chybou [3]"));
+}
+
+// A package with one flipped byte in its payments file, unpacked by an
+// archiver that ends with 0 over it, is refused whole: no invoice changes,
+// no report of "no change", and the import's folder is gone.
+TEST_F(PaymentExchangeTest, ADamagedPackageIsRefusedWhole) {
+  here.Add("1", "777001", 1000.0, 1000.0, kSecond);
+  ExportInvoicePayments();
+  ASSERT_TRUE(fs::exists(Package()));
+  const std::string good = orb::testing::ReadWholeFile(Package());
+  // The first member's data: after its local header (30 bytes, its name
+  // and its extra field).
+  ASSERT_EQ(good.compare(0, 4, "PK\x03\x04"), 0);
+  const size_t name = uint8_t(good[26]) | uint8_t(good[27]) << 8, extra = uint8_t(good[28]) | uint8_t(good[29]) << 8;
+  const size_t packed = uint8_t(good[18]) | uint8_t(good[19]) << 8;
+  ASSERT_GT(packed, 4u);
+  std::string bad = good;
+  bad[30 + name + extra + packed / 2] ^= 0x20;
+  there.Add("1", "777001", 1000.0, 0.0, 0);
+  Serve(there);
+  setenv("ARCHIVER_EXIT0", "1", 1);
+  const auto tempEntries = [] {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(platform::NativeFileName(shell::GetTempFolder()))) ++n;
+    return n;
+  };
+  const size_t before = tempEntries();
+  for (const auto& [what, bytes] : {std::pair<const char*, std::string>{"a flipped byte", bad},
+                                    {"cut short", good.substr(0, good.size() / 2)}}) {
+    SCOPED_TRACE(what);
+    std::ofstream(Package(), std::ios::binary | std::ios::trunc) << bytes;
+    boxes.clear();
+    warnings.clear();
+    ImportInvoicePayments();
+    EXPECT_DOUBLE_EQ(there.Paid("1"), 0.0);
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_THAT(warnings.back(), HasSubstr("Balík úhrad nelze přečíst nebo je poškozen"));
+    EXPECT_EQ(tempEntries(), before);
+  }
+  // The sound package through the same archiver is taken.
+  std::ofstream(Package(), std::ios::binary | std::ios::trunc) << good;
+  boxes.clear();
+  ImportInvoicePayments();
+  EXPECT_DOUBLE_EQ(there.Paid("1"), 1000.0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_THAT(boxes[0], HasSubstr("Změna uhrazené částky byla provedena u [1] faktur."));
 }
 
 }  // namespace
