@@ -190,7 +190,10 @@ bool WaitForStationListChange() {
   for (;;) {
     const uint64_t start = clock.MonotonicMs();
     while (clock.MonotonicMs() - start < NetworkPollingIntervalHook()) {
-      if (KeyWaitingHook()) return false;
+      // A key waiting ends the wait, and so does an ended input (the
+      // terminal closed): no key will come, and the list's read of the key
+      // then gives the ended input's key word.
+      if (KeyWaitingHook() || platform::KeyInputEnded()) return false;
       clock.SleepMs(std::min<uint32_t>(50, NetworkPollingIntervalHook()));
     }
     if (StationListChangedSinceLastLook()) return true;

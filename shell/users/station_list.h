@@ -20,8 +20,9 @@ std::string StationListHeader(int key);
 std::string MarkedStationsText(int32_t count);
 // The text anywhere in the record's 390 bytes.
 bool StationRowsFilter(const TStationRecord& r, std::string_view filter, bool ignoreCase);
-// Waits a polling interval at a time (false at once when a key is waiting)
-// until another station changed the station list: then true.
+// Waits a polling interval at a time (false at once when a key is waiting
+// or the input has ended) until another station changed the station list:
+// then true.
 bool WaitForStationListChange();
 // The key the list is given when another station changed it (the
 // browser's redraw key, Ctrl+X).

@@ -131,6 +131,33 @@ TEST_F(StationListTest, TwoChangesBetweenTwoLooksAreSeenThroughTheChangeMarks) {
   EXPECT_FALSE(WaitForStationListChange());
 }
 
+// The input ends (the terminal closed) while the list waits: the wait ends
+// at once, without waiting for another station to change the list, and the
+// list ends on the ended input's key word.
+TEST_F(StationListTest, AnEndedInputEndsTheWaitAndTheList) {
+  Keys().CloseInput();
+  // Another station changes the list only after many polls: a wait that
+  // missed the ended input would see that change and give true (and a list
+  // that missed it gets Esc much later, so that the test ends).
+  int left = 40;
+  NetworkPollingIntervalHook.Set([this, &left] {
+    if (--left == 0) OtherStationMarksTheList();
+    if (left == -100) Keys().Key(0x011B);
+    return uint32_t(100);
+  });
+  {
+    TStationSession held;
+    ASSERT_TRUE(held.ok());
+    StationListChangedSinceLastLook();
+    KeyWaitingHook.Set([] { return platform::KeyPressed(); });
+    EXPECT_FALSE(WaitForStationListChange());
+    EXPECT_GT(left, 30) << "the wait went on after the input ended";
+  }
+  left = 40;
+  StationBrowser(0);
+  EXPECT_GT(left, 30) << "the list waited after the input ended";
+}
+
 // Another station marks a record in use or releases one (it toggles the
 // in-use marker): a browse list that waits for its command in the idle loop
 // gets its refresh key, Ctrl+X, given to it before the keys typed after it;
