@@ -14,6 +14,7 @@
 #include "codelists/screens/cost_centres_lists_screen.h"
 #include "codelists/screens/stock_list_screens.h"
 #include "common/amount_pictures.h"
+#include "common/count_text.h"
 #include "common/number_text.h"
 #include "common/page_header.h"
 #include "common/record_access.h"
@@ -753,7 +754,7 @@ bool BrowseAssetList(Id id, bool selectMode) {
     }
   };
   b.markCount = &s.MarkCount;
-  b.frameText = id == Id::LandRegister ? LandParcelMarkText : codelists::BracketedCountText;  // as the mark shows it
+  b.frameText = id == Id::LandRegister ? LandParcelMarkText : common::BracketedCountText;  // as the mark shows it
   const TGroupsLookOnly lookOnly(id);
   return codelists::BrowseCodeList(s.File, selectMode, b, s.Saved.data(), s.Current());
 }
@@ -781,7 +782,7 @@ void Marked(bool marked) {
   L(I).MarkCount += marked ? 1 : -1;
   recfile::TRecordFile* file = L(I).File;
   if (file != nullptr && file->BrowseWindow != nullptr)
-    ui::DrawBrowseFrameInfo(file, codelists::BracketedCountText(L(I).MarkCount), L(I).MarkCount > 0);
+    ui::DrawBrowseFrameInfo(file, common::BracketedCountText(L(I).MarkCount), L(I).MarkCount > 0);
 }
 template <Id I>
 void MarksReset() {

@@ -17,6 +17,7 @@
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/stock_list_screens.h"
 #include "common/amount_pictures.h"
+#include "common/count_text.h"
 #include "common/number_text.h"
 #include "common/report_hooks.h"
 #include "recfile/record_ops.h"
@@ -567,7 +568,7 @@ bool KindPrintLine(recfile::TRecordFile* file, const uint8_t* record) {
 
 void RuleMarked(bool marked) {
   Rules().MarkCount += marked ? 1 : -1;
-  codelists::ShowBrowseFrameInfo(Rules().File, codelists::BracketedCountText(Rules().MarkCount), Rules().MarkCount > 0);
+  codelists::ShowBrowseFrameInfo(Rules().File, common::BracketedCountText(Rules().MarkCount), Rules().MarkCount > 0);
 }
 void RuleMarksReset() { Rules().MarkCount = 0; }
 bool RuleFilter(const uint8_t* record) {
@@ -649,7 +650,7 @@ bool BrowseRules(bool selectMode, std::string_view onlyKind, std::string_view sk
     table->KeyBuilder(table->CurrentKeyText, Rules().Current(), table->CurrentKey);
   };
   b.markCount = &s.MarkCount;
-  b.frameText = codelists::BracketedCountText;
+  b.frameText = common::BracketedCountText;
   THookScope<bool(recfile::TRecordFile*)> save(ui::BeforeSaveHook, CheckRuleBeforeSave);
   if (onlyKind.empty()) return codelists::BrowseCodeList(s.File, selectMode, b, s.Saved.data(), s.Current());
 

@@ -11,6 +11,7 @@
 #include "exchange/core/dbf_file.h"
 #include "records/shell/file_names.h"
 #include "common/codepage.h"
+#include "common/count_text.h"
 #include "common/page_header.h"
 #include "common/report_hooks.h"
 #include "ui/entry/entry_draw.h"
@@ -36,7 +37,7 @@ int CurrentOrder(const recfile::TRecordFile* file) { return file != nullptr && f
 void OnSymbolMarked(bool marked) {
   TConstantSymbolState& s = ConstantSymbols();
   s.MarkCount += marked ? 1 : -1;
-  codelists::ShowBrowseFrameInfo(s.File, codelists::BracketedCountText(s.MarkCount), s.MarkCount > 0);
+  codelists::ShowBrowseFrameInfo(s.File, common::BracketedCountText(s.MarkCount), s.MarkCount > 0);
 }
 void OnSymbolSelectionCleared() { ConstantSymbols().MarkCount = 0; }
 
@@ -263,7 +264,7 @@ bool BrowseConstantSymbols(recfile::TRecordFile* file, bool selectMode) {
   b.newRecord = InitNewConstantSymbolRecord;
   b.sort = SwitchSymbolOrder;
   b.markCount = &s.MarkCount;
-  b.frameText = codelists::BracketedCountText;
+  b.frameText = common::BracketedCountText;
   return codelists::BrowseCodeList(file, selectMode, b, RecordBytes(s.Saved), RecordBytes(s.Record));
 }
 

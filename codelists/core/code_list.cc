@@ -33,8 +33,6 @@ void ShowMarkCount(recfile::TRecordFile* file, int32_t count) {
 
 std::string MarkCountText(int32_t count) { return Centre(std::to_string(count), 4); }
 
-std::string BracketedCountText(int32_t count) { return "[" + std::to_string(count) + "]"; }
-
 void SetupCodeListFile(recfile::PRecordFile& file, const TCodeListSetup& c) {
   recfile::InitRecordFile(file);
   file->Description = c.title;

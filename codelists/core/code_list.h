@@ -17,8 +17,6 @@ namespace orb::codelists {
 
 // The mark counter's text on the list frame: the count centred in 4.
 std::string MarkCountText(int32_t count);
-// The count in square brackets, the frame text of the lists that show it so.
-std::string BracketedCountText(int32_t count);
 // A text on the frame of a list that shows (the flag: some are marked),
 // drawn through BrowseFrameInfoHook, which the screens store (nothing is
 // drawn until they do): a list's mark procedure counts in its set-up and

@@ -12,6 +12,7 @@
 #include "codelists/core/currencies.h"
 #include "common/amounts.h"
 #include "common/codepage.h"
+#include "common/count_text.h"
 #include "common/currency.h"
 #include "common/date_text.h"
 #include "common/num_picture.h"
@@ -69,7 +70,7 @@ void OnRateMarked(bool marked) {
   TExchangeRateState& s = ExchangeRates();
   s.MarkCount += marked ? 1 : -1;
   // The rate lists count their marks as the units of measure do: "[n]".
-  ShowBrowseFrameInfo(s.Files[s.Current], BracketedCountText(s.MarkCount), s.MarkCount > 0);
+  ShowBrowseFrameInfo(s.Files[s.Current], common::BracketedCountText(s.MarkCount), s.MarkCount > 0);
 }
 
 void OnRateSelectionReset() { ExchangeRates().MarkCount = 0; }

@@ -9,6 +9,7 @@
 #include "exchange/core/dbf_file.h"
 #include "records/shell/install_record.h"
 #include "records/shell/file_names.h"
+#include "common/count_text.h"
 #include "common/number_text.h"
 #include "common/page_header.h"
 #include "common/report_hooks.h"
@@ -22,7 +23,7 @@ void OnPlotMarked(bool marked) {
   TPlotListState& s = PlotList();
   s.MarkCount += marked ? 1 : -1;
   if (s.File != nullptr && s.File->BrowseWindow != nullptr)
-    ShowBrowseFrameInfo(s.File, BracketedCountText(s.MarkCount), s.MarkCount > 0);
+    ShowBrowseFrameInfo(s.File, common::BracketedCountText(s.MarkCount), s.MarkCount > 0);
 }
 void OnPlotSelectionReset() { PlotList().MarkCount = 0; }
 

@@ -3,6 +3,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "codelists/core/code_list.h"
+#include "common/count_text.h"
 #include "common/report_hooks.h"
 #include "common/table_passes.h"
 #include "exchange/core/dbf_exchange.h"
@@ -26,7 +27,7 @@ const TUnitRecord& Rec(const uint8_t* p) { return *reinterpret_cast<const TUnitR
 void OnUnitMarked(bool marked) {
   TUnitListState& s = UnitList();
   s.MarkCount += marked ? 1 : -1;
-  ShowBrowseFrameInfo(s.File, BracketedCountText(s.MarkCount), s.MarkCount > 0);
+  ShowBrowseFrameInfo(s.File, common::BracketedCountText(s.MarkCount), s.MarkCount > 0);
 }
 void OnUnitSelectionReset() { UnitList().MarkCount = 0; }
 

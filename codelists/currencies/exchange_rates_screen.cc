@@ -8,6 +8,7 @@
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/currencies/currencies_screen.h"
 #include "common/codepage.h"
+#include "common/count_text.h"
 #include "common/currency.h"
 #include "common/date_text.h"
 #include "common/number_text.h"
@@ -215,7 +216,7 @@ bool BrowseExchangeRates(recfile::TRecordFile* file, bool selectMode) {
   b.newRecord = NewRateRecord;
   b.sort = ToggleRateOrder;
   b.markCount = &s.MarkCount;
-  b.frameText = BracketedCountText;
+  b.frameText = common::BracketedCountText;
   file->Description = " " + RateListTitle(kind) + " (" + std::to_string(kind) + ") ";
   return BrowseCodeList(file, selectMode, b, Bytes(s.Saved), Bytes(s.Record));
 }

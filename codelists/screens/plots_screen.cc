@@ -13,6 +13,7 @@
 #include "exchange/core/dbf_file.h"
 #include "records/shell/install_record.h"
 #include "records/shell/file_names.h"
+#include "common/count_text.h"
 #include "common/number_text.h"
 #include "common/page_header.h"
 #include "common/report_hooks.h"
@@ -197,7 +198,7 @@ bool BrowsePlotList(recfile::TRecordFile* file, bool selectMode) {
   b.newRecord = ClearPlotRecord;
   b.sort = TogglePlotOrder;
   b.markCount = &s.MarkCount;
-  b.frameText = BracketedCountText;
+  b.frameText = common::BracketedCountText;
   return BrowseCodeList(file, selectMode, b, s.SavedBytes(), s.RecordBytes());
 }
 

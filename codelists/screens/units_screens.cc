@@ -10,6 +10,7 @@
 #include "codelists/screens/intrastat_lists.h"
 #include "codelists/screens/stock_list_screens.h"
 #include "codelists/screens/units_screens.h"
+#include "common/count_text.h"
 #include "common/number_text.h"
 #include "common/report_hooks.h"
 #include "ui/entry/entry_draw.h"
@@ -112,7 +113,7 @@ bool BrowseUnitList(recfile::TRecordFile* file, bool selectMode) {
   b.newRecord = ClearUnitRecord;
   b.sort = [](recfile::TRecordFile* table) { ToggleListOrder(table, Bytes(UnitList().Record)); };
   b.markCount = &s.MarkCount;
-  b.frameText = BracketedCountText;
+  b.frameText = common::BracketedCountText;
   return BrowseCodeList(file, selectMode, b, Bytes(s.Saved), Bytes(s.Record));
 }
 

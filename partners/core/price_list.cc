@@ -21,6 +21,7 @@
 #include "records/shell/file_names.h"
 #include "common/amounts.h"
 #include "common/codepage.h"
+#include "common/count_text.h"
 #include "common/number_text.h"
 #include "base/progress.h"
 #include "common/table_passes.h"
@@ -197,7 +198,7 @@ bool ConvertPriceListRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t
 }
 
 void SetupPriceListFile(recfile::PRecordFile& file) {
-  codelists::TCodeListSetup c = PriceFileSetup<PriceList, codelists::BracketedCountText>(
+  codelists::TCodeListSetup c = PriceFileSetup<PriceList, common::BracketedCountText>(
       "Ceník fakturace"_kam, shell::GetFileName(kPriceListFileCode), 2, kPriceListKeyCount, kPriceListRecordLength,
       kPriceListAccessCommand);
   c.keyBuilder = BuildPriceListKey;

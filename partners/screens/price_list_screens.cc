@@ -23,6 +23,7 @@
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
 #include "common/amounts.h"
+#include "common/count_text.h"
 #include "common/number_text.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -430,7 +431,7 @@ bool BrowsePriceList(recfile::TRecordFile* file, bool selectMode) {
   b.newRecord = NewPriceListRecord;
   b.sort = [](recfile::TRecordFile* table) { codelists::ToggleListOrder(table, Bytes(PriceList().Record)); };
   b.markCount = &s.MarkCount;
-  b.frameText = codelists::BracketedCountText;
+  b.frameText = common::BracketedCountText;
   const bool result = codelists::BrowseCodeList(file, selectMode, b, Bytes(s.Saved), Bytes(s.Record));
   gForm = kept;
   return result;

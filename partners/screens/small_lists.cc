@@ -12,6 +12,7 @@
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
 #include "common/codepage.h"
+#include "common/count_text.h"
 #include "common/number_text.h"
 #include "common/page_header.h"
 #include "common/report_hooks.h"
@@ -159,7 +160,7 @@ void SetupWorkerFile(recfile::PRecordFile& file) {
       ListSetup("Pracovníci"_kam, shell::GetFileName(kWorkerFileCode), 2, sizeof(TWorkerRecord), kWorkerAccessCommand);
   c.keyBuilder = BuildWorkerKey;
   c.describeKeys = DescribeWorkerKeys;
-  c.markCounter = [](bool marked) { CountMark(WorkerList(), marked, codelists::BracketedCountText); };
+  c.markCounter = [](bool marked) { CountMark(WorkerList(), marked, common::BracketedCountText); };
   c.markCounterReset = [] { WorkerList().MarkCount = 0; };
   c.printHeader = PrintWorkerHeader;
   c.printLine = PrintWorkerLine;
@@ -174,7 +175,7 @@ void SetupPostalCodeFile(recfile::PRecordFile& file) {
                                           sizeof(TPostalCodeRecord), kPostalCodeAccessCommand);
   c.keyBuilder = BuildPostalCodeKey;
   c.describeKeys = DescribePostalCodeKeys;
-  c.markCounter = [](bool marked) { CountMark(PostalCodeList(), marked, codelists::BracketedCountText); };
+  c.markCounter = [](bool marked) { CountMark(PostalCodeList(), marked, common::BracketedCountText); };
   c.markCounterReset = [] { PostalCodeList().MarkCount = 0; };
   c.printHeader = PrintPostalCodeHeader;
   c.printLine = PrintPostalCodeLine;

@@ -15,6 +15,7 @@
 #include "partners/screens/small_lists.h"
 #include "records/shell/install_record.h"
 #include "shell/main/main_loop.h"
+#include "common/count_text.h"
 #include "common/number_text.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -210,7 +211,7 @@ const TTwoColumnList& Workers() {
     w.card[1] = {" Název : "_kam, 2, 12, 20, std::string(20, 'X'), 409, " Příjmení , jméno, titul ...."_kam};
     w.search[0] = {"Číslo : "_kam, 3, 11, 6, "999999", 0, ""};
     w.search[1] = {"Jméno : "_kam, 3, 11, 20, std::string(20, 'X'), 0, ""};
-    w.frameText = codelists::BracketedCountText;
+    w.frameText = common::BracketedCountText;
     return w;
   }();
   return l;
@@ -253,7 +254,7 @@ const TTwoColumnList& PostalCodes() {
     w.card[1] = {" Obec : ", 2, 11, 30, std::string(30, 'X'), 0, "Název obce"_kam};
     w.search[0] = {"PSČ : "_kam, 3, 9, 5, "99999", 0, ""};
     w.search[1] = {"Obec : ", 3, 10, 30, std::string(30, 'X'), 0, ""};
-    w.frameText = codelists::BracketedCountText;
+    w.frameText = common::BracketedCountText;
     return w;
   }();
   return l;

@@ -22,6 +22,7 @@
 #include "records/shell/folders.h"
 #include "common/amount_pictures.h"
 #include "common/amounts.h"
+#include "common/count_text.h"
 #include "common/date_text.h"
 #include "common/dates.h"
 #include "common/number_text.h"
@@ -376,7 +377,7 @@ void AccumulateGroupTotal(TSaldoListing& l, int level, std::string_view key) {
         blankAfter = l.conditions.blankAfterTotal;
         break;
       case 6:
-        label = PadLeft("[" + std::to_string(DaysOfKey(l, v.key)) + "]", 7, '-');
+        label = PadLeft(common::BracketedCountText(DaysOfKey(l, v.key)), 7, '-');
         fill = '-';
         emphasised = true;
         blankAfter = l.conditions.blankAfterTotal;

@@ -412,10 +412,9 @@ uint8_t Limited(std::string_view section, std::string_view key, uint16_t v, uint
   return uint8_t(n);
 }
 
-// The conversions of the values that the program uses in another form.
-void Convert(const TRegisterKey& k, const std::string& keyUsed, std::string& v, TGlobalSettings& g) {
-  const std::string_view key = k.key, sec = k.section;
-  const uint16_t n = common::TextToWord(v);
+// The program's version, the menu marks and lengths, the accounting currency,
+// the language, the firm's texts and the balance month; false for another key.
+bool ConvertProgramAndFirm(std::string_view sec, std::string_view key, uint16_t n, std::string& v, TGlobalSettings& g) {
   if (key == "CisloVerze") {
     g.CisloVerze = n;
     VersionRule(n);
@@ -462,7 +461,16 @@ void Convert(const TRegisterKey& k, const std::string& keyUsed, std::string& v, 
     else if (key == "WWW") f.WWW = Cut(v, 40);
     else if (key.substr(0, 7) == "TxtPole") f.TxtPole[key[7] - '1'] = Cut(v, 20);
     else if (key.substr(0, 7) == "TxtData") f.TxtData[key[7] - '1'] = Cut(v, 35);
-  } else if (key == "AdresarRB_Data") {
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The bank data's folder and code page, and the exchange rates' differences,
+// texts and kinds.
+bool ConvertBankAndRates(std::string_view sec, std::string_view key, uint16_t n, std::string& v, TGlobalSettings& g) {
+  if (key == "AdresarRB_Data") {
     g.AdresarRB_Data = Cut(v, 64);
   } else if (key == "KodRB_Data") {
     common::TCodePage cp = common::CodePageByName(v);
@@ -481,7 +489,17 @@ void Convert(const TRegisterKey& k, const std::string& keyUsed, std::string& v, 
                                                    "PokladniDoklady", "UcetniDoklady"};
     for (int i = 0; i < 5; ++i)
       if (key == kKinds[i]) g.TypKurzu[i] = Limited(sec, key, n, 5, true);
-  } else if (key == "Maska_CenaZaJednotku_CM") {
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The documents' price masks and exchanges, the order realisations' folders,
+// the price tests, the imports and the stock cards.
+bool ConvertDocumentsAndStock(std::string_view sec, std::string_view key, uint16_t n, std::string& v,
+                              TGlobalSettings& g) {
+  if (key == "Maska_CenaZaJednotku_CM") {
     g.Maska_CenaZaJednotku_CM = Cut(v, 20);
   } else if (key == "Maska_CenaZaJednotku_UM") {
     g.Maska_CenaZaJednotku_UM = Cut(v, 20);
@@ -537,7 +555,16 @@ void Convert(const TRegisterKey& k, const std::string& keyUsed, std::string& v, 
   } else if (key == "MaskaDruhuSklKarty") {
     std::string m = Cut(Unquote(v), 30);
     g.MaskaDruhuSklKarty = m.empty() ? "X.X.X.XXX" : m;
-  } else if (key == "AdresarProDocasneSoubory") {
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The temporary folder, the device list, the EU countries and entry date, and
+// the VAT numbers' masks.
+bool ConvertFoldersAndEu(std::string_view, std::string_view key, uint16_t, std::string& v, TGlobalSettings& g) {
+  if (key == "AdresarProDocasneSoubory") {
     g.AdresarProDocasneSoubory = Cut(v, 79);
   } else if (key == "SouborProSeznamZarizeni") {
     g.SouborProSeznamZarizeni = Cut(v, 13);
@@ -551,7 +578,17 @@ void Convert(const TRegisterKey& k, const std::string& keyUsed, std::string& v, 
     g.DIC_Maska = Cut(v, 16);
   } else if (key == "DIC_Firma") {
     g.DIC_Firma = Cut(v, 16);
-  } else if (key == "Net_ZamykatZaznamy") {
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The record engine's network switches and the period of the background
+// processes.
+bool ConvertNetworkAndSystem(std::string_view sec, std::string_view key, uint16_t n, std::string& v,
+                             TGlobalSettings& g) {
+  if (key == "Net_ZamykatZaznamy") {
     // The register decides over the start option /K; while only the
     // stand-in answers (defaults, no register file) the start option stays.
     if (GlobalRegisterPresentHook()) StartOptions().RecordProtection = IsOn(v);
@@ -572,7 +609,16 @@ void Convert(const TRegisterKey& k, const std::string& keyUsed, std::string& v, 
       v = "250";
       WriteBack(sec, key, v);
     }
-  } else if (key.substr(0, 16) == "Ciselniky.Jazyk_") {
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The web shop's languages, connection and category images, and the lists'
+// histories.
+bool ConvertWebAndHistory(std::string_view sec, std::string_view key, uint16_t, std::string& v, TGlobalSettings& g) {
+  if (key.substr(0, 16) == "Ciselniky.Jazyk_") {
     int i = key[16] - '1';
     g.ShopLanguageRows[i] = v;
     LoadShopLanguageRowHook(v, i + 1);
@@ -589,7 +635,21 @@ void Convert(const TRegisterKey& k, const std::string& keyUsed, std::string& v, 
                                                    "ObjednVystavene",  "Nabidky",     "Kalkulace"};
     for (int i = 0; i < 7; ++i)
       if (key == kLists[i]) g.Historie[i] = Cut(v, 150);
+  } else {
+    return false;
   }
+  return true;
+}
+
+// The conversions of the values that the program uses in another form, each
+// key in the first group that knows it.
+void Convert(const TRegisterKey& k, const std::string& keyUsed, std::string& v, TGlobalSettings& g) {
+  const std::string_view key = k.key, sec = k.section;
+  const uint16_t n = common::TextToWord(v);
+  using TConvertGroup = bool (*)(std::string_view, std::string_view, uint16_t, std::string&, TGlobalSettings&);
+  for (TConvertGroup convert : {ConvertProgramAndFirm, ConvertBankAndRates, ConvertDocumentsAndStock,
+                                ConvertFoldersAndEu, ConvertNetworkAndSystem, ConvertWebAndHistory})
+    if (convert(sec, key, n, v, g)) break;
   (void)keyUsed;
 }
 

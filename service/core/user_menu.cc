@@ -3,6 +3,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "codelists/core/code_list.h"
+#include "common/count_text.h"
 #include "common/dates.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
@@ -61,7 +62,7 @@ void OpenUserMenuFile() {
   c.markCounter = [](bool marked) {
     TUserMenuState& m = UserMenu();
     m.MarkCount += marked ? 1 : -1;
-    codelists::ShowBrowseFrameInfo(m.File, codelists::BracketedCountText(m.MarkCount), m.MarkCount > 0);
+    codelists::ShowBrowseFrameInfo(m.File, common::BracketedCountText(m.MarkCount), m.MarkCount > 0);
   };
   c.markCounterReset = [] { UserMenu().MarkCount = 0; };
   c.convert = ConvertUserMenuRecord;

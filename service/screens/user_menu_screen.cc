@@ -8,6 +8,7 @@
 #include "codelists/core/code_list.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/stock_list_screens.h"
+#include "common/count_text.h"
 #include "common/date_text.h"
 #include "common/number_text.h"
 #include "common/page_header.h"
@@ -167,7 +168,7 @@ bool BrowseUserMenu(recfile::TRecordFile* file, bool selectMode) {
     BuildUserMenuKey(table->CurrentKeyText, Raw(UserMenu().Record), table->CurrentKey);
   };
   b.markCount = &s.MarkCount;
-  b.frameText = codelists::BracketedCountText;
+  b.frameText = common::BracketedCountText;
   const bool result = codelists::BrowseCodeList(file, selectMode, b, Raw(s.Saved), Raw(s.Record));
   shell::DiaryCheckSuppressed() = kept;
   return result;

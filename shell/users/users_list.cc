@@ -19,6 +19,7 @@
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/kit_window.h"
+#include "common/count_text.h"
 #include "common/number_text.h"
 #include "common/page_header.h"
 #include "ui/lists/record_form.h"
@@ -62,7 +63,7 @@ constexpr int kActionField = 3;  // the " Přístup : " field (fields count from
 
 int Order(const recfile::TRecordFile* t) { return t != nullptr && t->CurrentKey == 1 ? 1 : 2; }
 
-std::string MarkedText() { return "[" + std::to_string(gList.marked) + "]"; }
+std::string MarkedText() { return common::BracketedCountText(gList.marked); }
 
 void DrawMarked(recfile::TRecordFile* t) {
   if (t != nullptr && t->BrowseWindow != nullptr) ui::DrawBrowseFrameInfo(t, MarkedText(), gList.marked > 0);

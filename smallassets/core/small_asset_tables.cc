@@ -8,6 +8,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/code_list.h"
+#include "common/count_text.h"
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "common/periods.h"
@@ -55,7 +56,7 @@ void MovementKindMarksReset() { SmallAssetMovementKinds().MarkCount = 0; }
 void Location3Marked(bool marked) {
   TSmallAssetTable<TLocationRecord>& t = SmallAssetLocations3();
   t.MarkCount += marked ? 1 : -1;
-  codelists::ShowBrowseFrameInfo(t.File, codelists::BracketedCountText(t.MarkCount), t.MarkCount > 0);
+  codelists::ShowBrowseFrameInfo(t.File, common::BracketedCountText(t.MarkCount), t.MarkCount > 0);
 }
 void Location3MarksReset() { SmallAssetLocations3().MarkCount = 0; }
 

@@ -4,6 +4,7 @@
 #include "codelists/core/code_list.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/stock_list_screens.h"
+#include "common/count_text.h"
 #include "common/number_text.h"
 #include "common/report_hooks.h"
 #include "records/codelists/code_list.h"
@@ -133,7 +134,7 @@ bool Location3Picker(recfile::TRecordFile* file, bool selectMode) {
   b.newRecord = NewRecord;
   b.sort = [](recfile::TRecordFile* table) { codelists::ToggleListOrder(table, T().Bytes()); };
   b.markCount = &T().MarkCount;
-  b.frameText = codelists::BracketedCountText;
+  b.frameText = common::BracketedCountText;
   return codelists::BrowseCodeList(file, selectMode, b, T().SavedBytes(), T().Bytes());
 }
 

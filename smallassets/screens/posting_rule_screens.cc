@@ -9,6 +9,7 @@
 #include "codelists/screens/chart_of_accounts_screen.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/stock_list_screens.h"
+#include "common/count_text.h"
 #include "common/number_text.h"
 #include "common/report_hooks.h"
 #include "records/smallassets/small_asset_records.h"
@@ -178,7 +179,7 @@ void SmallAssetPostingRulesOfKind(std::string_view dp) {
   file->PrepareForm = LoadForm;
   file->AfterMark = [](bool marked) {
     T().MarkCount += marked ? 1 : -1;
-    codelists::ShowBrowseFrameInfo(T().File, codelists::BracketedCountText(T().MarkCount), T().MarkCount > 0);
+    codelists::ShowBrowseFrameInfo(T().File, common::BracketedCountText(T().MarkCount), T().MarkCount > 0);
   };
   THookScope<bool(recfile::TRecordFile*)> save(ui::BeforeSaveHook, BeforeSave);
   // The rules of one movement kind only, when one is asked for and it has
@@ -238,7 +239,7 @@ void SmallAssetPostingRulesOfKind(std::string_view dp) {
     BuildSmallAssetPostingRuleKey(table->CurrentKeyText, T().Bytes(), chosen);
   };
   b.markCount = &T().MarkCount;
-  b.frameText = codelists::BracketedCountText;
+  b.frameText = common::BracketedCountText;
   codelists::BrowseCodeList(file, false, b, T().SavedBytes(), T().Bytes());
   if (kindHasRules) {
     ui::BrowseLoopState.BrowseStartStandard = true;

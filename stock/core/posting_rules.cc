@@ -11,6 +11,7 @@
 #include "base/progress.h"
 #include "codelists/core/code_list.h"
 #include "codelists/core/dimension_texts.h"
+#include "common/count_text.h"
 #include "common/number_text.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
@@ -38,7 +39,7 @@ void OnRuleMarked(bool marked) {
   TStockPostingRuleState& s = StockPostingRules();
   s.MarkCount += marked ? 1 : -1;
   if (s.MarkCount < 0) s.MarkCount = 0;
-  codelists::ShowBrowseFrameInfo(s.File, codelists::BracketedCountText(s.MarkCount), s.MarkCount > 0);
+  codelists::ShowBrowseFrameInfo(s.File, common::BracketedCountText(s.MarkCount), s.MarkCount > 0);
 }
 void OnRuleMarksCleared() { StockPostingRules().MarkCount = 0; }
 

@@ -16,6 +16,7 @@
 #include "codelists/core/movement_kinds.h"
 #include "codelists/screens/code_list_browse.h"
 #include "common/amount_pictures.h"
+#include "common/count_text.h"
 #include "common/date_text.h"
 #include "common/enum_names.h"
 #include "common/num_picture.h"
@@ -449,11 +450,11 @@ recfile::TRecordFile* gMarkedIn = nullptr;
 int32_t gMarked = 0;
 void CountDocumentMark(bool marked) {
   gMarked = std::max<int32_t>(0, gMarked + (marked ? 1 : -1));
-  codelists::ShowBrowseFrameInfo(gMarkedIn, codelists::BracketedCountText(gMarked), gMarked > 0);
+  codelists::ShowBrowseFrameInfo(gMarkedIn, common::BracketedCountText(gMarked), gMarked > 0);
 }
 void ClearDocumentMarks() {
   gMarked = 0;
-  codelists::ShowBrowseFrameInfo(gMarkedIn, codelists::BracketedCountText(0), false);
+  codelists::ShowBrowseFrameInfo(gMarkedIn, common::BracketedCountText(0), false);
 }
 
 bool DeleteTest(const uint8_t* record) { return CheckDocumentDeletable(MovementHeaderOf(record)); }
@@ -505,7 +506,7 @@ void StockMovementDocumentsBrowser(recfile::TRecordFile* headers, uint8_t mode) 
   b.searchForm = BuildSearchForm;
   b.searchKey = BuildSearchKey;
   b.markCount = &gMarked;
-  b.frameText = codelists::BracketedCountText;
+  b.frameText = common::BracketedCountText;
   const auto outer = ui::BrowseCommandHook.Get();
   THookScope<bool(recfile::TRecordFile*)> commands(ui::BrowseCommandHook, [outer, mode](recfile::TRecordFile* f) {
     if (!outer(f)) return false;

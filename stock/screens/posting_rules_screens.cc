@@ -21,6 +21,7 @@
 #include "codelists/screens/material_groups_screens.h"
 #include "codelists/screens/movement_kinds_screens.h"
 #include "codelists/screens/stock_list_screens.h"
+#include "common/count_text.h"
 #include "common/number_text.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
@@ -312,7 +313,7 @@ bool StockPostingRulePicker(recfile::TRecordFile* file, bool selectMode) {
   };
   b.newRecord = NewRule;
   b.markCount = &s.MarkCount;
-  b.frameText = codelists::BracketedCountText;
+  b.frameText = common::BracketedCountText;
   // The title of this list is its own, not the file's description.
   file->Description = S("Účtovací přepis zásob"_kam);
   THookScope<bool(recfile::TRecordFile*)> save(ui::BeforeSaveHook, CheckRuleBeforeSave);

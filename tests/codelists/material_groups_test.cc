@@ -11,6 +11,7 @@
 #include "base/kamenicky.h"
 #include "codelists/core/code_list.h"
 #include "dimension_lists_fixture.h"
+#include "common/count_text.h"
 
 namespace orb::codelists::test {
 namespace {
@@ -72,7 +73,7 @@ TEST_F(StockListsTest, UnitsWithoutAnIntrastatCodeHoldZzz) {
   const TUnitRecord r = Unit("3", "kg", "KGM");
   EXPECT_EQ(FormatUnitListLine(r, 1), "   3  kg        ");
   EXPECT_EQ(FormatUnitListLine(r, 2), "  kg           3");
-  EXPECT_EQ(BracketedCountText(3), "[3]");
+  EXPECT_EQ(common::BracketedCountText(3), "[3]");
   AddTo(UnitList().File, r);
   EXPECT_EQ(GetUnitName("3"), Pad("kg", 10));
   EXPECT_EQ(GetUnitName("4"), std::string(10, ' '));

@@ -5,119 +5,10 @@
 // the number series of the cash documents.
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <map>
-
-#include "base/eventually.h"
-#include "codelists/screens/account_services.h"
-#include "records/codelists/account_sets.h"
-#include "codelists/core/chart_of_accounts.h"
-#include "codelists/core/cost_centres.h"
-#include "codelists/core/machines.h"
-#include "codelists/core/orders.h"
-#include "records/codelists/synthetic_accounts.h"
-#include "ledger/screens/accounting_documents_init.h"
-#include "ledger/screens/document_editor.h"
-#include "ledger/core/document_lines.h"
-#include "ledger/screens/document_lines_screen.h"
-#include "ledger/screens/document_module.h"
-#include "ledger/core/document_save.h"
-#include "ledger/core/document_services.h"
-#include "ledger/screens/document_services_screen.h"
-#include "ledger/documents_fixture.h"
-#include "ledger/documents/document_validation.h"
-#include "codelists/core/dimension_texts.h"
-#include "platform/console.h"
-#include "platform/keys.h"
-#include "recfile/open_close.h"
-#include "recfile/record_file.h"
-#include "recfile/shared_access.h"
-#include "records/shell/install_record.h"
-#include "shell/main/dispatcher.h"
-#include "shell/users/admin_password.h"
-#include "shell/users/users.h"
-#include "records/shell/paths.h"
-#include "base/le.h"
-#include "common/amount_pictures.h"
-#include "common/date_text.h"
-#include "common/enum_names.h"
-#include "common/number_text.h"
-#include "common/period_checks.h"
-#include "ui/entry/entry_screen.h"
-#include "ui/kit/colors.h"
-#include "ui/lists/browse_loop.h"
-#include "common/group_totals.h"
+#include "ledger/document_editor_fixture.h"
 
 namespace orb::ledger::test {
 namespace {
-
-using platform::KeyF;
-constexpr uint16_t kClear = 0x19;  // Ctrl+Y clears the field
-constexpr uint16_t kEnter = 0x0D;
-
-class DocumentEditor_ : public TDocumentEntryTest {
- protected:
-  void SetUp() override {
-    TDocumentEntryTest::SetUp();
-    ResetDocumentServices();
-    shell::InstallationRecord().ZakazKontrolyUctovani = 0;
-    workingDate = common::WorkingDate();
-    common::SetWorkingDate(common::DMYToDate(15, 3, 2024));
-  }
-  void TearDown() override {
-    FreeDocumentEditor();
-    ResetDocumentServices();
-    common::SetWorkingDate(workingDate);
-    TDocumentEntryTest::TearDown();
-  }
-  // The chart of accounts with the accounts the documents use.
-  static void Chart() {
-    codelists::OpenChartOfAccounts();
-    for (auto [suau, name] : {std::pair{"211000", "Pokladna"},
-                              {"221000", "Banka"},
-                              {"602000", "Tržby z prodeje služeb"},
-                              {"343000", "DPH"},
-                              {"518000", "Ostatní služby"}}) {
-      codelists::TAccountRecord r{};
-      r.SuAu = suau;
-      r.Name = Utf8ToKamenicky(name);
-      codelists::NormalizeAccountRecord(r);
-      ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::Chart().File, reinterpret_cast<const uint8_t*>(&r)));
-    }
-    codelists::CloseChartOfAccounts();
-  }
-  // A field retyped; a field typed full moves on by itself.
-  void Typed(std::string_view text, bool enter = true) {
-    Keys().Key(kClear).Type(text);
-    if (enter) Keys().Key(kEnter);
-  }
-  // The keys of a new document from its first field. Header: the number
-  // proposed, the evidence number, date, variable symbol and invoice taken
-  // as they are; the text, a bank account (command 116 lists the documents
-  // of the accounts that are not cash accounts) and MD 1210.00. Lines:
-  // 602000 1000.00 (over the prefilled remaining amount) and 343000
-  // 210.00. F2 saves it.
-  void TypeBankDocument(std::string_view text) {
-    Keys().Pause(1).Key(kEnter).Key(kEnter).Key(kEnter).Key(kEnter).Key(kEnter);
-    Keys().Key(kClear).Type(text).Key(kEnter);
-    Typed("221000", false);
-    Typed("1210");
-    Keys().Key(platform::kKeyPgDn);
-    Typed("602000", false);
-    Typed("1000");
-    Keys().Key(kEnter).Key(kEnter).Key(kEnter);
-    Typed("343000", false);
-    Typed("210");
-    Keys().Key(platform::KeyF(2));
-  }
-  int32_t workingDate = 0;
-};
 
 // The author of a saved document is the user's number: the code he logged in
 // with, his password, is nowhere in the document files.
@@ -492,7 +383,6 @@ TEST_F(DocumentEditor_, TheZeroVatTypeFieldIsThePickOfTheInvoicesTypes) {
   EXPECT_THAT(calls, ::testing::ElementsAre("text 1 3", "text 3 3", "pick 3", "release"));
 }
 
-}  // namespace
 // The input ends (the terminal closed) in a new document being typed: the
 // ended input answers no question, the editor and its list are left, and
 // nothing of the unsaved document is written; a leaving question asked
@@ -519,148 +409,6 @@ TEST_F(DocumentEditor_, AnEndedInputLeavesTheEditorWithoutAskingAndSavesNothing)
   EXPECT_TRUE(Headers().empty()) << Screen();
 }
 
-}  // namespace orb::ledger::test
-
-namespace orb::ledger::test {
-namespace {
-
-// Two stations of one network folder.
-class DocumentStations_ : public DocumentEditor_ {
- protected:
-  DocumentStations_() { networkKind = recfile::nkDosRegions; }
-  void SetUp() override {
-    DocumentEditor_::SetUp();
-    keptNetwork = recfile::RecordLayer.NetworkKind;
-    recfile::RecordLayer.NetworkKind = recfile::nkDosRegions;
-  }
-  void TearDown() override {
-    DocumentEditor_::TearDown();
-    recfile::RecordLayer.NetworkKind = keptNetwork;
-  }
-  uint8_t keptNetwork = 0;
-};
-
-// Each station saves its new document after both reached the save: both
-// documents are stored whole, under different internal numbers, and every
-// line belongs to its own header.
-TEST_F(DocumentStations_, TwoStationsSavingAtOnceKeepTheirDocumentsApart) {
-  OpenPair();  // the files exist before the stations start
-  CloseAccountingDocumentFiles();
-  ResetDocumentWorkArea();
-  int ready[2], go[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(go), 0);
-  pid_t children[2];
-  for (int station = 0; station < 2; ++station) {
-    children[station] = fork();
-    ASSERT_GE(children[station], 0);
-    if (children[station] != 0) continue;
-    if (OpenAccountingDocumentFiles() != 0) _exit(2);
-    TDocumentWorkArea& w = DocumentWorkArea();
-    w.Lines = new TDocumentLines{};
-    for (auto& l : *w.Lines) ClearDocumentLine(l);
-    const double base = 100.0 * (station + 1);
-    w.Header = Header(0, std::to_string(station + 1), 3 * base + 3, 0, 0);
-    w.Header.CISLOVETY = "";
-    for (int i = 0; i < 3; ++i) {
-      (*w.Lines)[size_t(i)].SUAUS = "518000";
-      (*w.Lines)[size_t(i)].CASTKA = base + i;
-    }
-    char c = 's';
-    if (write(ready[1], &c, 1) != 1) _exit(3);
-    struct pollfd p = {go[0], POLLIN, 0};
-    if (poll(&p, 1, int(std::chrono::milliseconds(orb::test_waits::kGenerousWait).count())) != 1 ||
-        read(go[0], &c, 1) != 1)
-      _exit(4);
-    const bool ok = WriteDocument(w, 2, false);
-    CloseAccountingDocumentFiles();
-    _exit(ok ? 0 : 5);
-  }
-  char c = 0;
-  for (int i = 0; i < 2; ++i) ASSERT_EQ(read(ready[0], &c, 1), 1);
-  const char both[2] = {'g', 'g'};
-  ASSERT_EQ(write(go[1], both, 2), 2);
-  for (pid_t child : children) {
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  }
-  OpenPair();
-  const auto hs = Headers();
-  ASSERT_EQ(hs.size(), 2u);
-  EXPECT_NE(Text(hs[0].CISLOVETY), Text(hs[1].CISLOVETY));
-  for (const TAccountingDocumentHeader& h : hs) {
-    ASSERT_EQ(h.POCETRADKU, 3);
-    const double base = common::TrimText(h.DOKLAD.view()) == "1" ? 100 : 200;
-    for (int n = 1; n <= 3; ++n) {
-      TAccountingDocumentLine l{};
-      l.RADEKCISLO = DocumentLineKey(h.CISLOVETY.view(), n);
-      ASSERT_TRUE(recfile::ReadRecordByKey(DocumentWorkArea().LineFile, Bytes(l), 1)) << n;
-      EXPECT_DOUBLE_EQ(double(l.CASTKA), base + n - 1) << Text(h.DOKLAD) << " " << n;
-    }
-  }
-  EXPECT_EQ(Lines().size(), 6u);
-}
-
-// A shared save takes each file's write lock once for the whole document,
-// not once per line; a refused lock on the lines gives the header's back
-// and stores nothing.
-TEST_F(DocumentStations_, ASaveLocksEachFileOnceAndARefusedLockStoresNothing) {
-  OpenPair();
-  TDocumentWorkArea& w = DocumentWorkArea();
-  ASSERT_TRUE(recfile::IsRecordFileShared(w.HeaderFile));
-  w.Lines = new TDocumentLines{};
-  auto prepare = [&](const std::string& doklad) {
-    for (auto& l : *w.Lines) ClearDocumentLine(l);
-    w.Header = Header(0, doklad, 50, 0, 0);
-    w.Header.CISLOVETY = "";
-    for (int i = 0; i < 5; ++i) {
-      (*w.Lines)[size_t(i)].SUAUS = "518000";
-      (*w.Lines)[size_t(i)].CASTKA = 10.0;
-    }
-  };
-  std::map<recfile::TRecordFile*, int> locks, unlocks;
-  recfile::TRecordFile* refused = nullptr;
-  recfile::LockTableWriteHook.Set([&](recfile::TRecordFile* t) {
-    ++locks[t];
-    return t != refused && recfile::EngineLockFileWrite(t->Block);
-  });
-  recfile::UnlockTableWriteHook.Set([&](recfile::TRecordFile* t) {
-    ++unlocks[t];
-    return recfile::EngineUnlockFile(t->Block);
-  });
-
-  prepare("1");
-  ASSERT_TRUE(WriteDocument(w, 2, false));
-  EXPECT_EQ(locks[w.HeaderFile], 1);
-  EXPECT_EQ(locks[w.LineFile], 1);
-  EXPECT_EQ(unlocks[w.HeaderFile], 1);
-  EXPECT_EQ(unlocks[w.LineFile], 1);
-  EXPECT_EQ(Lines().size(), 5u);
-
-  locks.clear();
-  unlocks.clear();
-  refused = w.LineFile;
-  prepare("2");
-  EXPECT_FALSE(WriteDocument(w, 2, false));
-  recfile::ResetEngineStatus();
-  EXPECT_EQ(locks[w.HeaderFile], 1);
-  EXPECT_EQ(unlocks[w.HeaderFile], 1);  // given back at once
-  EXPECT_EQ(unlocks[w.LineFile], 0);
-  EXPECT_EQ(w.HeaderFile->WriteNesting, 0);
-  EXPECT_EQ(w.LineFile->WriteNesting, 0);
-  recfile::LockTableWriteHook.Reset();
-  recfile::UnlockTableWriteHook.Reset();
-  EXPECT_EQ(Headers().size(), 1u);
-  EXPECT_EQ(Lines().size(), 5u);
-}
-
-}  // namespace
-}  // namespace orb::ledger::test
-
-namespace orb::ledger::test {
-namespace {
-
 TEST_F(DocumentEditor_, LinesPanelShowsTheLinesAndAMissingLineAsQuestionMarks) {
   OpenPair();
   TAccountingDocumentHeader h = Header(3, "9", 30, 0, 3);
@@ -684,12 +432,6 @@ TEST_F(DocumentEditor_, LinesPanelShowsTheLinesAndAMissingLineAsQuestionMarks) {
   EXPECT_EQ(rows[5], std::string(80, ' '));
   EXPECT_EQ(rows[6], std::string(80, '\xC4'));
 }
-
-}  // namespace
-}  // namespace orb::ledger::test
-
-namespace orb::ledger::test {
-namespace {
 
 // An order or a machine typed on a line brings its cost centre and
 // performance from its list; the order's performance goes over a filled
@@ -809,114 +551,6 @@ TEST_F(DocumentEditor_, F2RefusesARevenueLineTypedWithoutTheRequiredCostCentre) 
       << Screen();
   OpenPair();
   EXPECT_TRUE(Headers().empty());
-}
-
-}  // namespace
-}  // namespace orb::ledger::test
-
-namespace orb::ledger::test {
-namespace {
-
-// An edited document that another station removed meanwhile cannot be taken
-// back: the save fails, nothing is written and the editor keeps the document.
-// A stored document of one line opened in the editor as F4 opens it; the
-// answer is its record number.
-class DocumentTakeBack_ : public DocumentEditor_ {
- protected:
-  int32_t EditStoredDocument(const std::vector<double>& amounts = {50}) {
-    OpenPair();
-    DocumentMode() = 2;
-    AllocDocumentEditor();
-    AddDocument(Header(4, "30", 50, 0, 0), amounts);
-    TDocumentWorkArea& w = DocumentWorkArea();
-    w.Header = Headers()[0];
-    RememberDocumentAsRead(w, w.Header);
-    LoadDocumentLines();
-    int32_t number = 0;
-    EXPECT_TRUE(recfile::FindKeyExact(w.HeaderFile, w.Header.CISLOVETY.view(), number, 3));
-    return number;
-  }
-};
-
-TEST_F(DocumentTakeBack_, ASaveWhoseTakeBackFailsKeepsTheEditorsDocument) {
-  const int32_t number = EditStoredDocument();
-  TDocumentWorkArea& w = DocumentWorkArea();
-  TAccountingDocumentHeader gone = w.Header;
-  ASSERT_TRUE(DeleteDocumentWithLines(w.HeaderFile, Bytes(gone), number));
-  w.Header.TEXTPLATBY = "Opraveno";
-  std::vector<std::string> warnings;
-  WarningHook.Set([&](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
-  EXPECT_FALSE(SaveDocument(2, true));
-  WarningHook.Reset();
-  EXPECT_FALSE(warnings.empty());
-  EXPECT_TRUE(Headers().empty());
-  EXPECT_TRUE(Lines().empty());
-  EXPECT_EQ(Text(w.Header.TEXTPLATBY), "Opraveno");
-  EXPECT_EQ(Text(w.Header.DOKLAD), Text(gone.DOKLAD));
-}
-
-}  // namespace
-}  // namespace orb::ledger::test
-
-namespace orb::ledger::test {
-namespace {
-
-// Another station saved the document after this one read it: this save is
-// refused with 8101 before anything is taken back, and both keep their own.
-TEST_F(DocumentTakeBack_, ASaveOfADocumentChangedElsewhereIsRefused) {
-  const int32_t number = EditStoredDocument();
-  TDocumentWorkArea& w = DocumentWorkArea();
-  TAccountingDocumentHeader stored = w.Header, elsewhere = w.Header;
-  elsewhere.TEXTPLATBY = "Jinde";
-  ASSERT_TRUE(recfile::UpdateRecord(w.HeaderFile, Bytes(stored), Bytes(elsewhere), number));
-  w.Header.TEXTPLATBY = "Opraveno";
-  std::vector<std::string> warnings;
-  WarningHook.Set([&](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
-  EXPECT_FALSE(SaveDocument(2, true));
-  WarningHook.Reset();
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("[8101] - Nezdařený pokus o modifikaci záznamu"), std::string::npos) << warnings[0];
-  ASSERT_EQ(Headers().size(), 1u);
-  EXPECT_EQ(common::TrimText(Headers()[0].TEXTPLATBY.view()), "Jinde");
-  EXPECT_EQ(Lines().size(), 1u);
-  EXPECT_EQ(Text(w.Header.TEXTPLATBY), "Opraveno");
-}
-
-// Another station changed one line of the document and left its header as
-// it was: this station's save of another line is refused with 8101 too, and
-// nothing of either is lost; read again, the document saves with both.
-TEST_F(DocumentTakeBack_, ASaveOfADocumentWhoseLineChangedElsewhereIsRefused) {
-  EditStoredDocument({20, 30});
-  TDocumentWorkArea& w = DocumentWorkArea();
-  const std::string firstAsRead = common::TrimText(Lines()[0].TEXTRADKU.view());
-  TAccountingDocumentLine asRead = Lines()[1], elsewhere = asRead;
-  elsewhere.TEXTRADKU = std::string("Stanice 2");
-  int32_t lineNumber = 0;
-  ASSERT_TRUE(recfile::FindKeyExact(w.LineFile, asRead.RADEKCISLO.view(), lineNumber, 1));
-  ASSERT_TRUE(recfile::UpdateRecord(w.LineFile, Bytes(asRead), Bytes(elsewhere), lineNumber));
-  (*w.Lines)[0].TEXTRADKU = std::string("Stanice 1");
-  std::vector<std::string> warnings;
-  WarningHook.Set([&](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
-  EXPECT_FALSE(SaveDocument(2, true));
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("[8101] - Nezdařený pokus o modifikaci záznamu"), std::string::npos) << warnings[0];
-  ASSERT_EQ(Lines().size(), 2u);
-  EXPECT_EQ(common::TrimText(Lines()[0].TEXTRADKU.view()), firstAsRead);
-  EXPECT_EQ(common::TrimText(Lines()[1].TEXTRADKU.view()), "Stanice 2");
-  EXPECT_EQ(Text((*w.Lines)[0].TEXTRADKU), "Stanice 1");
-
-  // Read again: the other station's line comes in, this one's change is
-  // made once more and the save goes through with both.
-  w.Header = Headers()[0];
-  RememberDocumentAsRead(w, w.Header);
-  LoadDocumentLines();
-  (*w.Lines)[0].TEXTRADKU = std::string("Stanice 1");
-  EXPECT_TRUE(SaveDocument(2, true));
-  WarningHook.Reset();
-  EXPECT_EQ(warnings.size(), 1u);
-  ASSERT_EQ(Lines().size(), 2u);
-  EXPECT_EQ(common::TrimText(Lines()[0].TEXTRADKU.view()), "Stanice 1");
-  EXPECT_EQ(common::TrimText(Lines()[1].TEXTRADKU.view()), "Stanice 2");
 }
 
 // Another station closes the period while this one has a document of it in
@@ -1068,12 +702,6 @@ TEST_F(DocumentEditor_, SavedCashDocumentUpdatesTheStationsSeries) {
   EXPECT_EQ(all[0].index, kCashSeriesKind);
 }
 
-}  // namespace
-}  // namespace orb::ledger::test
-
-namespace orb::ledger::test {
-namespace {
-
 TEST_F(DocumentEditor_, DeductionChangeMovesGroupKIntoFullDeductionAndAsksAboutTheOthers) {
   OpenPair();
   TAccountingDocumentHeader input = Header(1, "1", 0, 121, 0);
@@ -1132,12 +760,6 @@ TEST_F(DocumentEditor_, CashBalanceOfACurrencyDocumentOffersTheComputedRate) {
   EXPECT_DOUBLE_EQ(double(w.Header.KURZMENY3), 25.0) << "only shown";
   EXPECT_EQ(Keys().Pending(), 0u);
 }
-
-}  // namespace
-}  // namespace orb::ledger::test
-
-namespace orb::ledger::test {
-namespace {
 
 // A variable symbol typed into a line's "VS=>" finds its invoice at once,
 // without the line's payment dialog; a symbol left as it was finds nothing.
@@ -1232,12 +854,6 @@ TEST_F(DocumentEditor_, TheCurrentColumnsHeadingIsHighlighted) {
   EXPECT_EQ(platform::GetCell(50, 15).attr, c[8]);
 }
 
-}  // namespace
-}  // namespace orb::ledger::test
-
-namespace orb::ledger::test {
-namespace {
-
 // The performance of a line offers only what the line's cost centre allows
 // while it is edited; leaving it lifts the limit again.
 TEST_F(DocumentEditor_, ALinesPerformanceIsLimitedToItsCostCentreWhileEdited) {
@@ -1271,12 +887,6 @@ TEST_F(DocumentEditor_, ALinesPerformanceIsLimitedToItsCostCentreWhileEdited) {
   codelists::CloseCostCentres();
 }
 
-}  // namespace
-}  // namespace orb::ledger::test
-
-namespace orb::ledger::test {
-namespace {
-
 // The quantity column takes the installation's quantity decimals in its nine
 // columns.
 TEST_F(DocumentEditor_, TheQuantityColumnHasTheInstallationsDecimals) {
@@ -1296,12 +906,6 @@ TEST_F(DocumentEditor_, TheQuantityColumnHasTheInstallationsDecimals) {
     CloseAccountingDocumentFiles();
   }
 }
-
-}  // namespace
-}  // namespace orb::ledger::test
-
-namespace orb::ledger::test {
-namespace {
 
 // The stock item column takes the installation's item mask; without one it
 // takes any 15 characters.

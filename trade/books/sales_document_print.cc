@@ -10,6 +10,7 @@
 #include "base/progress.h"
 #include "codelists/core/text_lines.h"
 #include "common/amount_pictures.h"
+#include "common/count_text.h"
 #include "common/date_text.h"
 #include "common/document_services.h"
 #include "common/dates.h"
@@ -139,7 +140,6 @@ std::string Pad(std::string t, size_t n) {
   return t;
 }
 std::string Trim(std::string_view t) { return common::TrimText(t); }
-std::string Bracketed(int n) { return "[" + std::to_string(n) + "]"; }
 std::string Amount(double v, const std::string& picture) { return common::FormatNumberPicture(picture, v); }
 std::string QuantityByParameter(double v) {
   const std::string p = Param(2);
@@ -384,7 +384,7 @@ class TPageRun {
     footTop_ = kPageLines + 1 - F_;
     CopyLines(footLines, 1, A_, footTop_, F_);
     pages_ = count_ == 0 ? 1 : (count_ - 1) / N_ + 1;
-    if (listu >= 0) Put(A_, listu, Bracketed(pages_));
+    if (listu >= 0) Put(A_, listu, common::BracketedCountText(pages_));
     // The floating values of image B and its carry-over names.
     int nas = -1, zes = -1, naskcs = -1, zeskcs = -1;
     for (const TMarker& m : TakeMarkers(B_.bytes, 1, B3_)) {
@@ -410,15 +410,15 @@ class TPageRun {
       const bool last = j == pages_;
       if (j > 1) FillSlots(j, true);
       if (carry) {
-        Put(B_, nas, Bracketed(j + 1));
+        Put(B_, nas, common::BracketedCountText(j + 1));
         Put(B_, naskcs, Amount(SumOfLines(std::min(j * N_, 99)), Param(4)));
-        Put(B_, zes, Bracketed(j - 1));
+        Put(B_, zes, common::BracketedCountText(j - 1));
         Put(B_, zeskcs, Amount(SumOfLines((j - 1) * N_), Param(4)));
       }
       if (j > 1) CopyLines(B_, B1_ + 1, A_, H_ - 1, B2_ - B1_);
       if (!last) CopyLines(B_, B2_ + 1, A_, forwardLine, forwardLines);
       else if (pages_ > 1 && forwardLines > 0) CopyLines(saved, 1, A_, forwardLine, forwardLines);
-      if (strana_ >= 0) Put(A_, strana_, Bracketed(j));
+      if (strana_ >= 0) Put(A_, strana_, common::BracketedCountText(j));
       FillSlots(j, false);
       if (last && TextKind()) LayTexts(textStart_);
       PrintPage(j == 1, last, linesWritten);
@@ -426,7 +426,7 @@ class TPageRun {
     // Continuation pages of an invoice whose texts did not fit.
     int page = pages_;
     while (kind_ == 0 && nextText_ < texts_.size()) {
-      if (strana_ >= 0) Put(A_, strana_, Bracketed(++page));
+      if (strana_ >= 0) Put(A_, strana_, common::BracketedCountText(++page));
       for (int line = H_ + 1; line <= lastUsed_; ++line) CopyLines(A_, footTop_, A_, line, 1);
       const size_t before = nextText_;
       LayTexts(H_ + 1);

@@ -7,6 +7,7 @@
 #include "codelists/core/code_list.h"
 #include "codelists/screens/code_list_browse.h"
 #include "common/codepage.h"
+#include "common/count_text.h"
 #include "common/date_text.h"
 #include "common/number_text.h"
 #include "invoices/screens/received_invoice_form.h"
@@ -175,7 +176,7 @@ bool BrowseOrderFormBlocks(recfile::TRecordFile* file, bool selectMode) {
     BuildOrderFormBlockKey(table->CurrentKeyText, reinterpret_cast<uint8_t*>(&Work()), table->CurrentKey);
   };
   b.markCount = &OrderFormBlocks().MarkCount;
-  b.frameText = codelists::BracketedCountText;
+  b.frameText = common::BracketedCountText;
   const bool result = codelists::BrowseCodeList(
       file, selectMode, b, reinterpret_cast<uint8_t*>(&OrderFormBlocks().Saved), reinterpret_cast<uint8_t*>(&Work()));
   gForm = kept;

@@ -11,6 +11,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "common/codepage.h"
+#include "common/count_text.h"
 #include "ui/kit/kit_window.h"
 
 namespace orb::ui {
@@ -136,7 +137,7 @@ void DrawBrowseFrameInfo(TRecordFile* table, std::string_view text, bool show) {
     const int32_t m = recfile::EngineLiveRecordCount(table->Block);
     recfile::ResetEngineStatus();
     std::string pos =
-        n == m ? "[" + std::to_string(m) + "]" : "[" + std::to_string(n) + " z " + std::to_string(m) + "]";
+        n == m ? common::BracketedCountText(m) : "[" + std::to_string(n) + " z " + std::to_string(m) + "]";
     if (pos.size() < 15) pos = std::string(15 - pos.size(), char(frameChar)) + pos;
     const int c0 = w->right - 16;
     for (size_t i = 0; i < pos.size(); ++i) {
