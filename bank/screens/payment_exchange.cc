@@ -229,10 +229,9 @@ bool UnpackPaymentsFile(std::string_view source, std::string& folder) {
   if (!exchange::MatchUnpackedMembers(folder, members, kind, unpacked)) return damaged();
   std::vector<fs::path> strays;
   for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
-    if (std::none_of(unpacked.begin(), unpacked.end(),
-                     [&e](const exchange::TUnpackedMember& u) {
-                       return fs::path(u.path).lexically_normal() == e.path().lexically_normal();
-                     }))
+    if (std::none_of(unpacked.begin(), unpacked.end(), [&e](const exchange::TUnpackedMember& u) {
+          return fs::path(u.path).lexically_normal() == e.path().lexically_normal();
+        }))
       strays.push_back(e.path());
   for (const fs::path& p : strays) fs::remove_all(p, ec);
   if (PaymentsFiles(folder).empty()) {

@@ -228,8 +228,8 @@ TEST_F(PaymentExchangeTest, ADamagedPackageIsRefusedWhole) {
     return n;
   };
   const size_t before = tempEntries();
-  for (const auto& [what, bytes] : {std::pair<const char*, std::string>{"a flipped byte", bad},
-                                    {"cut short", good.substr(0, good.size() / 2)}}) {
+  for (const auto& [what, bytes] :
+       {std::pair<const char*, std::string>{"a flipped byte", bad}, {"cut short", good.substr(0, good.size() / 2)}}) {
     SCOPED_TRACE(what);
     std::ofstream(Package(), std::ios::binary | std::ios::trunc) << bytes;
     boxes.clear();
