@@ -284,18 +284,27 @@ void RunExchangeRateList(int kind) {
 }
 
 void ExchangeRateListMenu() {
-  const auto items = ExchangeRateMenuItems();
+  // The empty entry is a blank row between the document lists and the two
+  // special ones, not an item of the menu.
+  std::vector<std::pair<std::string, int>> items;
   std::vector<std::string> texts;
-  for (const auto& [text, kind] : items) texts.push_back(text);
+  std::vector<int> rows;
+  int row = 0;
+  for (const auto& [text, kind] : ExchangeRateMenuItems()) {
+    ++row;
+    if (kind < 0) continue;
+    items.emplace_back(text, kind);
+    texts.push_back(text);
+    rows.push_back(row);
+  }
   ui::ShowKeyHintsAlt(std::string("\x01") + "Enter" + "\x02" + std::string("-Potvrzení "_kam) + "\x01" + "ESC" +
                       "\x02" + std::string("-Únik beze změny"_kam));
   int current = 1;
   for (;;) {
-    const int chosen = ChooseFromMenu(20, 6, std::string(" Kurzový lístek "_kam), texts, current);
+    const int chosen = ChooseFromMenu(20, 6, std::string(" Kurzový lístek "_kam), texts, current, {}, rows);
     if (chosen <= 0) return;
     current = chosen;
     const int kind = items[size_t(chosen - 1)].second;
-    if (kind < 0) continue;
     if (shell::GetAccessRight(kind == kBalanceDayRateList ? kViewOnlyAccessCommand : kExchangeRateAccessCommand) ==
         255) {
       common::ReportAccessDenied();

@@ -9,6 +9,11 @@
 // command is followed into F3 and F4 to reach the record forms; every other
 // key is Esc, a question is answered No (Yes to the offer of new records of
 // an empty list, and to a question asked again, which asks whether to leave).
+// A second walk runs every command again and goes further: it chooses each
+// item of a menu a command shows of its own (the screen kit's recorder
+// hands it each menu and pick list), and types into each code field of a
+// form a code no list holds, answering for the list, so the code list or
+// pick list the field offers is recorded and its hint-line keys pressed.
 //
 // The rows are compared with the checked-in table screen_inventory.txt: a
 // form, field, list or key the code has and the table lacks fails, and so
@@ -48,10 +53,13 @@
 #include "records/shell/install_record.h"
 #include "shell/main/dispatcher.h"
 #include "shell/main/menu_tree.h"
+#include "ui/entry/entry_loop.h"
 #include "ui/entry/field_pictures.h"
 #include "ui/entry/screen_inventory.h"
 #include "ui/entry/user_forms.h"
 #include "ui/kit/colors.h"
+#include "ui/kit/kit_inventory.h"
+#include "ui/lists/code_lookup.h"
 #include "ui/lists/browse_commands.h"
 #include "ui/lists/record_browser.h"
 
@@ -66,7 +74,7 @@ constexpr const char* kNewRecordsOffer = "Chcete pořizovat nové záznamy?";
 // skips them): the end of the program and the operating system's shell.
 const std::set<uint16_t> kSkipped = {830, 823};
 // Keys one command may take before it counts as one that Esc cannot leave.
-constexpr int kKeysPerCommand = 400;
+constexpr int kKeysPerCommand = 2000;
 
 std::string Utf8(std::string_view kam) { return platform::CellBytesToUtf8(platform::gsKamenicky, kam); }
 
@@ -261,7 +269,7 @@ std::string FormTitle(const ui::TEntryScreen& s) {
 // The keys a hint line names, as the menu crawl reads them.
 std::vector<std::string> HintKeys() {
   static const std::regex token(
-      R"((^|[\s,])((?:Ctrl[_+]|Alt[_+]|Shift[_+])?(?:F1[0-2]|F[1-9]|ESC|Esc|Enter|Ins|Del|Tab|PgUp|PgDn|Home|End|Space|Mezerník|<[+*-]>|◄─┘|[+-]|[a-zA-Z])(?=[-,])|\+(?=\s*$)))");
+      R"((^|[\s,])((?:Ctrl[_+]|Alt[_+]|Shift[_+])?(?:F1[0-2]|F[1-9]|ESC|Esc|Enter|Ins|Del|Bs|Tab|PgUp|PgDn|Home|End|Space|Mezerník|<[+*-]>|◄─┘|[+-]|[a-zA-Z])(?=[-,])|\+(?=\s*$)))");
   std::vector<std::string> keys;
   for (int row = platform::ScreenRows() - 1; row <= platform::ScreenRows(); ++row) {
     const std::string text = Utf8(platform::ReadScreenText(1, row, platform::ScreenColumns()));
@@ -370,18 +378,48 @@ class TInventory {
         unread_ += "  " + title + " (command " + std::to_string(command) + "): " + key + " in \"" +
                    Squeeze(Utf8(platform::ReadScreenText(1, platform::ScreenRows() - 1, platform::ScreenColumns()))) +
                    "\"\n";
-    const std::string signature = title + "\t" + Join(gave, " ") + "\t" + Join(menu, ", ") + "\t" + Join(keys, " ");
-    auto [it, made] = lists_.try_emplace(signature);
-    if (made) {
-      it->second.row = rows_.size();
-      rows_.push_back("");
-      std::string id = title;
-      for (int n = 2; !listIds_.insert(id).second; ++n) id = title + " #" + std::to_string(n);
-      it->second.id = id;
-      it->second.rest = Join(gave, " ") + "\tmenu: " + (menu.empty() ? "none" : Join(menu, ", "));
-      for (const std::string& key : keys) rows_.push_back("key\t" + id + "\t" + key);
+    Entry("list", title, Join(gave, " ") + "\tmenu: " + (menu.empty() ? "none" : Join(menu, ", ")), keys, command,
+          l.nested);
+  }
+
+  // A menu a command shows of its own (or a list key shows): its title (or
+  // its first item's text) and its items, a submenu's after its item's.
+  void Menu(const ui::TMenu& m, uint16_t command) {
+    std::vector<std::string> items;
+    std::function<void(const ui::TSubMenu&, const std::string&)> walk = [&](const ui::TSubMenu& sub,
+                                                                             const std::string& above) {
+      for (const ui::TMenuItem& item : sub.items) {
+        // Lines shown only (no command: a heading, the state of the periods)
+        // are left out; a year in an item is the clock's.
+        if (item.command == 0 && !item.sub) continue;
+        static const std::regex year(R"(\b(19|20)\d\d\b)");
+        const std::string text = above + std::regex_replace(Squeeze(Utf8(item.text)), year, "rrrr");
+        items.push_back(text);
+        if (item.sub) walk(*item.sub, text + " › ");
+      }
+    };
+    walk(m.root, "");
+    std::string title = Steady(Squeeze(Utf8(m.root.title)));
+    if (title.empty()) title = "(" + (items.empty() ? "command " + std::to_string(command) : items[0]) + ")";
+    Entry("menu", title, "items: " + (items.empty() ? "none" : Join(items, ", ")), {}, command, false);
+  }
+
+  // A pick list the screen kit shows (a list of choices outside the browse
+  // loop): its title, or the title of the window it stands in, and the keys
+  // its hint line shows.
+  void Pick(const ui::TPickList& p, uint16_t command) {
+    std::string title = Steady(WithoutFrame(Utf8(p.title)));
+    for (int row = p.top - 1; title.empty() && row >= 1; --row) {
+      const int left = std::max(1, p.left - 2), count = std::min(platform::ScreenColumns() - left + 1, p.right - p.left + 5);
+      const std::string text = Utf8(platform::ReadScreenText(left, row, count));
+      if (text.find("─") != std::string::npos || text.find("═") != std::string::npos) title = Steady(WithoutFrame(text));
     }
-    if (!l.nested && it->second.commands.insert(command).second) it->second.order.push_back(command);
+    if (title.empty()) title = "(pick list of command " + std::to_string(command) + ")";
+    // A folder in the title (the files of a mask) without the unit's path.
+    static const std::regex folder(R"((/[^/\s]+)+/)");
+    title = std::regex_replace(title, folder, ".../");
+    Entry("pick", title, p.columns > 1 ? std::to_string(p.columns) + " columns" : "one column", HintKeys(), command,
+          false);
   }
 
   // Keys drawn as keys on a hint line that the text of the line does not
@@ -393,16 +431,38 @@ class TInventory {
     for (const auto& [signature, list] : lists_) {
       std::vector<std::string> commands;
       for (uint16_t c : list.order) commands.push_back(std::to_string(c));
-      out[list.row] =
-          "list\t" + list.id + "\tcommands " + (commands.empty() ? "-" : Join(commands, " ")) + "\t" + list.rest;
+      out[list.row] = list.kind + "\t" + list.id + "\tcommands " + (commands.empty() ? "-" : Join(commands, " ")) +
+                      "\t" + list.rest;
     }
     return out;
   }
 
+  std::string Check(const ui::TEntryField& f) { return FieldCheck(f, symbols_); }
+
  private:
+  // A list, menu or pick list (kind) by its title and what sets it apart,
+  // with the keys its hint line shows; the commands that reached it, not
+  // counting those that reached it below another list.
+  void Entry(const std::string& kind, const std::string& title, const std::string& rest,
+             const std::vector<std::string>& keys, uint16_t command, bool nested) {
+    const std::string signature = kind + "\t" + title + "\t" + rest + "\t" + Join(keys, " ");
+    auto [it, made] = lists_.try_emplace(signature);
+    if (made) {
+      it->second.row = rows_.size();
+      rows_.push_back("");
+      std::string id = title;
+      for (int n = 2; !listIds_.insert(id).second; ++n) id = title + " #" + std::to_string(n);
+      it->second.id = id;
+      it->second.kind = kind;
+      it->second.rest = rest;
+      for (const std::string& key : keys) rows_.push_back("key\t" + id + "\t" + key);
+    }
+    if (!nested && it->second.commands.insert(command).second) it->second.order.push_back(command);
+  }
+
   struct TList {
     size_t row = 0;
-    std::string id, rest;
+    std::string id, rest, kind;
     std::set<uint16_t> commands;
     std::vector<uint16_t> order;
   };
@@ -435,6 +495,7 @@ class ScreenInventoryTest : public TListProgramTest {
     std::vector<uint16_t> keys;  // its hint line's keys still to press, F3 and F4 first
     bool offered = false;
     bool started = false;
+    recfile::TRecordFile* table = nullptr;
   };
 
   // The key word of a key a hint line names; 0 for one left out (Esc
@@ -448,6 +509,7 @@ class ScreenInventoryTest : public TListProgramTest {
     if (name == "<*>") return platform::kKeyGreyStar;
     if (name == "Ins") return platform::kKeyIns;
     if (name == "Del") return platform::kKeyDel;
+    if (name == "Bs") return platform::kKeyBackspace;
     if (name == "Tab") return platform::kKeyTab;
     if (name == "PgUp") return platform::kKeyPgUp;
     if (name == "PgDn") return platform::kKeyPgDn;
@@ -479,7 +541,11 @@ class ScreenInventoryTest : public TListProgramTest {
       saveNext_ = false;
       key = KeyF(2);
     }
-    if (!open_.empty() && open_.back().own && !open_.back().keys.empty() &&
+    if (menuEnter_) {
+      // The menu that has just started stands on its next item: chosen.
+      menuEnter_ = false;
+      key = platform::kKeyEnter;
+    } else if (!open_.empty() && open_.back().own && !open_.back().keys.empty() &&
         (ui::BrowserState().waitingForKey || !open_.back().started)) {
       TOpenList& list = open_.back();
       key = list.keys.front();
@@ -494,6 +560,75 @@ class ScreenInventoryTest : public TListProgramTest {
       std::fprintf(stderr, "%s\n", ScreenText().c_str());
     con.Key(key);
     con.Call([this] { NextKey(); });
+  }
+
+  // The code fields of a form the crawl reaches, each typed once with a
+  // code no list holds, as the field's editor leaves it with Enter: the
+  // list-or-new question is answered with the list, the question whether to
+  // look into the list with Yes, so that the code list or pick list the
+  // field offers opens (and is recorded, its hint-line keys pressed as on a
+  // list of the command's own); the field then gets its text back. A check
+  // is typed into once for each prompt; checks that change settings or
+  // ask for a password are left out.
+  void TypeUnknownCodes(ui::TEntryScreen& s, TInventory& inventory) {
+    if (!further_ || sweeping_) return;
+    static const std::regex leftOut(R"(Password|Period|CalculationTable|EditCharacterSetting|StockSettingsDialog|)"
+                                    R"(Phrase|InvoicingConditions|NumberGiven|NumberFree|InvNumber|RightAligned)");
+    sweeping_ = true;
+    THookScope<uint8_t(std::string_view)> listOrNew(ui::ListOrNewCodeHook, [](std::string_view) { return uint8_t(3); });
+    for (ui::TEntryField* f = s.first; f != nullptr; f = f->next) {
+      if (!f->validate || (f->options & ui::efoProtected)) continue;
+      const std::string check = inventory.Check(*f);
+      if (check.rfind("check ", 0) != 0 || std::regex_search(check, leftOut)) continue;
+      if (!typed_.insert(check + "\t" + Squeeze(Utf8(f->prompt))).second) continue;
+      const std::string entry = f->text;
+      f->text = std::string(entry.empty() ? std::max<size_t>(1, f->width) : entry.size(), '8');
+      f->flags |= ui::effValueDiffers;
+      const uint8_t last = std::exchange(ui::LastEntryCommand(), uint8_t(ui::ecEnter));
+      uint8_t code = 0;
+      std::string message;
+      f->validate(*f, code, message);
+      f->flags &= uint16_t(~ui::effValueDiffers);
+      f->text = entry;
+      if (f->convert != nullptr) f->convert(*f, true);
+      ui::LastEntryCommand() = last;
+    }
+    sweeping_ = false;
+  }
+
+  // A menu a command shows of its own: each of its items chosen in turn,
+  // one each time the menu starts (the command shows it again after the
+  // item's work), the menu left with Esc when all were chosen. A list's
+  // function menu (its F10) is neither recorded nor walked: the list's row
+  // holds its items, which are the list's keys.
+  bool IsListMenu(const ui::TMenu& m) const {
+    if (open_.empty() || open_.back().table == nullptr) return false;
+    std::vector<std::string> listMenu, items;
+    for (const ui::TBrowseMenuItem& item : ui::BrowseFunctionMenuItems(open_.back().table))
+      if (item.command != 0) listMenu.push_back(item.text);
+    for (const ui::TMenuItem& item : m.root.items) items.push_back(item.text);
+    return items == listMenu;
+  }
+  void ChooseNextMenuItem(ui::TMenu& m) {
+    std::vector<std::string> texts;
+    std::vector<uint32_t> leaves;
+    std::function<void(const ui::TSubMenu&)> walk = [&](const ui::TSubMenu& sub) {
+      for (const ui::TMenuItem& item : sub.items) {
+        texts.push_back(item.text);
+        if (!item.enabled || item.access == 255) continue;
+        if (item.sub) walk(*item.sub);
+        else if (item.command != 0) leaves.push_back(item.command);
+      }
+    };
+    walk(m.root);
+    std::set<uint32_t>& chosen = menuChosen_[Join(texts, "\n")];
+    for (uint32_t command : leaves) {
+      if (!chosen.insert(command).second) continue;
+      if (ui::SetMenuPosition(m, command)) {
+        menuEnter_ = true;
+        return;
+      }
+    }
   }
 
   std::vector<std::string> Crawl() {
@@ -519,6 +654,7 @@ class ScreenInventoryTest : public TListProgramTest {
       TInventory inventory;
       ui::ScreenInventory.form = [&](ui::TEntryScreen& s) {
         inventory.Form(s, command_);
+        TypeUnknownCodes(s, inventory);
         // The VAT return settings, which a unit without returns must save
         // once before the returns list opens: saved the first time.
         if (!vatSettingsSaved_ && FormTitle(s) == "Nastavení" && s.last != nullptr &&
@@ -530,17 +666,33 @@ class ScreenInventoryTest : public TListProgramTest {
       ui::ScreenInventory.list = [&](const ui::TListInventory& l, bool opened) {
         if (!opened) {
           if (!open_.empty()) open_.pop_back();
+          if (sweepList_ > open_.size()) sweepList_ = 0;
           return;
         }
         inventory.List(l, command_);
         if (const char* t = std::getenv("ORB_INVENTORY_TRACE"); t && *t == '2')
           std::fprintf(stderr, "  list %s nested %d select %d\n", Utf8(l.title).c_str(), l.nested, l.selectMode);
-        const bool own = !l.nested && !l.selectMode;
+        // A list a typed code opened is pressed through as a list of its own.
+        const bool own = (!l.nested && !l.selectMode) || (sweeping_ && !sweepList_);
+        if (sweeping_ && !sweepList_) sweepList_ = open_.size() + 1;
         open_.push_back({own, own ? ListKeys() : std::vector<uint16_t>()});
+        open_.back().table = l.table;
+      };
+      // Menus and pick lists are recorded on the second walk, after every
+      // list the first one names.
+      ui::KitInventory.menu = [&](ui::TMenu& m, bool opened) {
+        if (!opened || !further_ || IsListMenu(m)) return;
+        inventory.Menu(m, command_);
+        ChooseNextMenuItem(m);
+      };
+      ui::KitInventory.pick = [&](const ui::TPickList& p, bool opened) {
+        if (opened && further_) inventory.Pick(p, command_);
       };
       std::map<std::string, int> asked;
       QuestionHook.Set([&](std::string_view t) {
         const std::string text = PlainMessageText(t);
+        if (sweeping_ && !sweepList_ && text.find("Chcete se podívat do seznamu") != std::string::npos) return true;
+        if (sweeping_ && !sweepList_ && text.find(kNewRecordsOffer) != std::string::npos) return false;
         if (text.find(kNewRecordsOffer) != std::string::npos) {
           if (open_.empty() || open_.back().offered) return false;
           open_.back().offered = true;
@@ -576,7 +728,6 @@ class ScreenInventoryTest : public TListProgramTest {
                          inventory.Rows().size());
         }
       };
-      runEnabled();
       // The commands the demo's settings leave disabled, run once more with
       // the settings that enable them in force: the optional code lists
       // (cost centres, performances, machines, plots, orders, the second
@@ -591,17 +742,31 @@ class ScreenInventoryTest : public TListProgramTest {
                                    &ir.InsVyslOJ2,        &ir.InsVyslStrVyk, &ir.InsVyslVykon,    &ir.InsVyslZakaz,
                                    &ir.InsVyslStroj,      &ir.InsVyslPozem,  &ir.InsVyslStrZakaz, &ir.InsVyslStrStroj,
                                    &ir.InsVyslStrPozem};
-      std::vector<uint8_t> kept;
-      for (uint8_t* f : optional) kept.push_back(std::exchange(*f, uint8_t(1)));
-      shell::EnableMenuCommands();
-      runEnabled();
-      for (size_t n = 0; n < kept.size(); ++n) *optional[n] = kept[n];
-      shell::EnableMenuCommands();
+      auto runAll = [&] {
+        ran.clear();
+        runEnabled();
+        std::vector<uint8_t> kept;
+        for (uint8_t* f : optional) kept.push_back(std::exchange(*f, uint8_t(1)));
+        shell::EnableMenuCommands();
+        runEnabled();
+        for (size_t n = 0; n < kept.size(); ++n) *optional[n] = kept[n];
+        shell::EnableMenuCommands();
+      };
+      runAll();
+      // Then every command again, going further: each item of a menu a
+      // command shows of its own is chosen, and each code field of a form
+      // typed with a code no list holds (what this finds comes after the
+      // rows the first walk made, which keep their names).
+      further_ = true;
+      runAll();
+      further_ = false;
       ui::ScreenInventory = {};
+      ui::KitInventory = {};
       rows = inventory.Rows();
       unreadKeys_ = inventory.Unread();
     });
     ui::ScreenInventory = {};
+    ui::KitInventory = {};
     EXPECT_EQ(code, 0) << "the program ended during command " << command_;
     return rows;
   }
@@ -611,6 +776,10 @@ class ScreenInventoryTest : public TListProgramTest {
   std::string unreadKeys_;
   bool vatSettingsSaved_ = false, saveNext_ = false;
   std::vector<TOpenList> open_;
+  bool further_ = false, sweeping_ = false, menuEnter_ = false;
+  size_t sweepList_ = 0;  // the place in open_ (from 1) of the list a typed code opened
+  std::set<std::string> typed_;
+  std::map<std::string, std::set<uint32_t>> menuChosen_;
 };
 
 TEST_F(ScreenInventoryTest, TheTableHoldsEveryFormFieldListAndKeyTheMenuReaches) {
@@ -641,6 +810,10 @@ TEST_F(ScreenInventoryTest, TheTableHoldsEveryFormFieldListAndKeyTheMenuReaches)
            "#   field FORM  NUMBER  PROMPT  KIND  CHECK                 DOCUMENTED\n"
            "#   list  LIST  COMMANDS  WHAT-THE-CALLER-GAVE  MENU        DOCUMENTED\n"
            "#   key   LIST  KEY                                         DOCUMENTED\n"
+           "#   menu  MENU  COMMANDS  ITEMS                             DOCUMENTED\n"
+           "#   pick  PICK  COMMANDS  COLUMNS                           DOCUMENTED\n"
+           "# (a key row names a list or a pick list; a menu is one a command or a\n"
+           "# list key shows of its own, a pick list one of the screen kit's.)\n"
            "# DOCUMENTED: what the system's documentation gives for the row (the\n"
            "# expected check or behaviour), \"none given\", or \"not reviewed\"; a key\n"
            "# whose entry says \"may do nothing\" may leave its list as it was.\n";

@@ -137,13 +137,14 @@ def full_tree_numbers(source):
 
 
 def idle_keys(source):
-    """The (command, key) pairs whose key may do nothing on a list of that
-    command: the screen inventory's key rows (tests/apps/screen_inventory.txt)
+    """The (command, key) pairs whose key may do nothing on a list (or a
+    pick list) of that command: the screen inventory's key rows (tests/apps/screen_inventory.txt)
     whose last column says "may do nothing", for each command of their list."""
     path = os.path.join(source, "tests", "apps", "screen_inventory.txt")
     with open(path, encoding="utf-8") as f:
         rows = [l.rstrip("\n").split("\t") for l in f if l.strip() and not l.startswith("#")]
-    commands = {r[1]: r[2].split()[1:] for r in rows if r[0] == "list" and len(r) > 2 and r[2].startswith("commands ")}
+    commands = {r[1]: r[2].split()[1:] for r in rows
+                if r[0] in ("list", "pick") and len(r) > 2 and r[2].startswith("commands ")}
     return {(c, r[2]) for r in rows if r[0] == "key" and len(r) > 3 and "may do nothing" in r[-1]
             for c in commands.get(r[1], [])}
 
@@ -221,7 +222,7 @@ def hint_rows(lines):
 
 # Key names of the hint lines and the tmux keys that press them.
 KEY_TOKEN = re.compile(r"(?:(?<=\s)|(?<=^)|(?<=,))((?:Ctrl[_+]|Alt[_+]|Shift[_+])?(?:F1[0-2]|F[1-9]|ESC|Esc|Enter|"
-                       r"Ins|Del|Tab|PgUp|PgDn|Home|End|Space|Mezerník|<[+*-]>|◄─┘|[+-]|[a-zA-Z])(?=[-,])|\+(?=\s*$))")
+                       r"Ins|Del|Bs|Tab|PgUp|PgDn|Home|End|Space|Mezerník|<[+*-]>|◄─┘|[+-]|[a-zA-Z])(?=[-,])|\+(?=\s*$))")
 
 
 def tmux_key(name):
@@ -238,7 +239,7 @@ def tmux_key(name):
         return mods + name
     if name in ("Enter", "◄─┘"):
         return None if mods else "Enter"
-    named = {"Ins": "IC", "Del": "DC", "Tab": "Tab", "PgUp": "PPage", "PgDn": "NPage", "Home": "Home",
+    named = {"Ins": "IC", "Del": "DC", "Bs": "BSpace", "Tab": "Tab", "PgUp": "PPage", "PgDn": "NPage", "Home": "Home",
              "End": "End", "Space": "Space", "Mezerník": "Space", "<+>": "+", "<->": "-", "<*>": "*", "+": "+", "-": "-"}
     if name in named:
         return None if mods and name.startswith("<") else mods + named[name]

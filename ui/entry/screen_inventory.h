@@ -4,6 +4,8 @@
 // loop each list it shows, with what the list's caller gave it, when it has
 // drawn the list and its hint line the first time, and again when the list
 // closes. Unset, as in the program, nothing is recorded and nothing changes.
+// The screen kit's menus and pick lists have a recorder of their own
+// (ui/kit/kit_inventory.h), set the same way.
 #pragma once
 #include <functional>
 #include <string_view>

@@ -6,6 +6,7 @@
 #include "platform/keys.h"
 #include "common/codepage.h"
 #include "ui/kit/key_tables.h"
+#include "ui/kit/kit_inventory.h"
 #include "ui/kit/mouse.h"
 #include "common/number_text.h"
 
@@ -457,8 +458,11 @@ uint32_t MenuPosition(const TMenu& m) {
 
 uint32_t RunMenu(TMenu& m, uint8_t& exitCommand) {
   exitCommand = 0;
+  if (KitInventory.menu) KitInventory.menu(m, true);
   TMenuRun run(m);
-  return run.Run(exitCommand);
+  const uint32_t chosen = run.Run(exitCommand);
+  if (KitInventory.menu) KitInventory.menu(m, false);
+  return chosen;
 }
 
 void DrawMenuBar(TMenu& m) { DrawSub(m, m.root, false); }

@@ -7,6 +7,7 @@
 #include "common/codepage.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/key_tables.h"
+#include "ui/kit/kit_inventory.h"
 #include "ui/kit/kit_window.h"
 #include "ui/kit/mouse.h"
 #include "common/number_text.h"
@@ -152,8 +153,10 @@ bool RunPickList(TPickList& p) {
   TLayout l = LayoutOf(p);
   const int cols = std::max(1, p.columns);
   p.choice = Settle(p, p.choice, 1);
+  bool recorded = false;  // handed to the screen inventory's recorder
   auto finish = [&](uint8_t cmd) {
     p.command = cmd;
+    if (recorded && KitInventory.pick) KitInventory.pick(p, false);
     SetCursorShape(savedShape);
     DisposeWindow(w);
     ShowMouse();
@@ -162,6 +165,10 @@ bool RunPickList(TPickList& p) {
   if (p.choice == 0) {
     p.choice = 1;
     return finish(pkQuit);
+  }
+  if (KitInventory.pick) {
+    recorded = true;
+    KitInventory.pick(p, true);
   }
   TKeyReader reader = Reader() ? Reader() : TKeyReader(ReadKeyWord);
   int told = 0;  // the item the moved procedure was last told

@@ -20,6 +20,7 @@
 #include "records/shell/paths.h"
 #include <fstream>
 #include "codelists/codelists_fixture.h"
+#include "ui/kit/kit_inventory.h"
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -467,6 +468,25 @@ TEST_F(CurrenciesTest, RateMenuListsTheUsedListsAndTheTwoSpecialOnes) {
   EXPECT_EQ(KamenickyToUtf8(items[4].first), "4. Kurzový lístek pro Intrastat");
   EXPECT_EQ(RateListFileStem(6), "KURZLI_X");
   EXPECT_EQ(ExchangeRateDbfName(7), "KURZLI_I.DBF");
+}
+
+// The menu of the rate lists leaves an empty row before the balance-day
+// list: a row of its own, not an item the cursor stops on and Enter chooses
+// to no effect.
+TEST_F(CurrenciesTest, TheRateMenuLeavesAnEmptyRowThatIsNoItem) {
+  using namespace platform;
+  std::vector<std::pair<std::string, int>> shown;
+  ui::KitInventory.menu = [&](ui::TMenu& m, bool opened) {
+    if (opened)
+      for (const ui::TMenuItem& item : m.root.items) shown.emplace_back(KamenickyToUtf8(item.text), item.row);
+  };
+  Keys().Key(kKeyEsc);
+  ExchangeRateListMenu();
+  ui::KitInventory = {};
+  const std::vector<std::pair<std::string, int>> expected = {{"1. Kurzový lístek pro ostatní doklady", 1},
+                                                             {"2. Kurzový lístek pro rozvahové dny", 3},
+                                                             {"3. Kurzový lístek pro Intrastat", 4}};
+  EXPECT_EQ(shown, expected);
 }
 
 // A new currency typed in its form: the note field opens the note editor

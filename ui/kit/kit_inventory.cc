@@ -1,0 +1,7 @@
+#include "ui/kit/kit_inventory.h"
+
+namespace orb::ui {
+
+TKitInventoryHooks KitInventory;
+
+}  // namespace orb::ui
