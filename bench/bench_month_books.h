@@ -43,19 +43,33 @@ inline constexpr int kPartners = 400;
 inline constexpr int kStores = 5;
 inline constexpr int kMaterialGroups = 10;
 
-// The saldokonto of the processed month in `dir`; answers its entries.
-inline int WritePartnerItems(const std::string& dir, int documents) {
+// What the saldokonto and the stock were written with, the oracle of their
+// reports' totals: hundredths, and thousandths of a unit.
+struct TBookSums {
+  int32_t entries = 0;
+  int64_t md = 0, dal = 0;  // the saldokonto's
+  int64_t lines = 0;        // the stock's movement lines
+  int64_t openQty = 0, openValue = 0, receiptQty = 0, receiptValue = 0, issueQty = 0, issueValue = 0;
+};
+
+inline int64_t Hundredths(double v) { return std::llround(v * 100); }
+
+// The saldokonto of the processed month in `dir`; answers its entries and
+// their sums.
+inline TBookSums WritePartnerItems(const std::string& dir, int documents) {
   TNoDevice device;
   StartProgram(dir, device);
   if (!receivables::OpenSaldo()) Fail("the saldokonto cannot be created");
   recfile::TRecordFile* f = receivables::SaldoFiles().File;
   std::mt19937 rng(kSeed ^ 0x5A1D0u);
   std::uniform_int_distribution<int> partner(0, kPartners - 1), cents(50000, 25000000), percent(0, 99), day(1, 31);
-  int written = 0;
+  TBookSums sums;
   const auto add = [&](receivables::TSaldoRecord& r) {
     receivables::NormalizeSaldoRecord(r);
     if (!recfile::AddRecordWithKeys(f, reinterpret_cast<uint8_t*>(&r))) Fail("a saldokonto entry cannot be written");
-    ++written;
+    ++sums.entries;
+    sums.md += Hundredths(r.MD.ToDouble());
+    sums.dal += Hundredths(r.DAL.ToDouble());
   };
   for (int n = 1; n <= documents / 4; ++n) {
     const int p = partner(rng);
@@ -101,11 +115,12 @@ inline int WritePartnerItems(const std::string& dir, int documents) {
   }
   receivables::CloseSaldo();
   StopProgram();
-  return written;
+  return sums;
 }
 
-// The stock of the processed month in `dir`; answers the movement lines.
-inline int64_t WriteStockMonth(const std::string& dir, int documents) {
+// The stock of the processed month in `dir`; answers the movement lines
+// and the sums of the items' opening state, receipts and issues.
+inline TBookSums WriteStockMonth(const std::string& dir, int documents) {
   TNoDevice device;
   StartProgram(dir, device);
   SetStockItemNumbers();
@@ -155,7 +170,11 @@ inline int64_t WriteStockMonth(const std::string& dir, int documents) {
     stock::NormalizeStockItemRecord(i);
   }
   const stock::TEngineSettings settings = stock::CurrentEngineSettings();
-  int64_t lines = 0;
+  TBookSums sums;
+  for (const stock::TStockItem& i : items) {
+    sums.openQty += std::llround(double(i.POCMNOZS) * 1000);
+    sums.openValue += Hundredths(double(i.POCHODNOTA));
+  }
   for (int n = 1; n <= documents / 5; ++n) {
     const bool receipt = percent(rng) < 40;
     const int s = store(rng);
@@ -190,7 +209,9 @@ inline int64_t WriteStockMonth(const std::string& dir, int documents) {
       if (!recfile::AddRecordWithKeys(stock::MovementLines().File, reinterpret_cast<uint8_t*>(&l)))
         Fail("a stock movement line cannot be written");
       sum += double(l.HODNOTA);
-      ++lines;
+      ++sums.lines;
+      (receipt ? sums.receiptQty : sums.issueQty) += std::llround(double(l.MNOZS) * 1000);
+      (receipt ? sums.receiptValue : sums.issueValue) += Hundredths(double(l.HODNOTA));
     }
     h.POCETRADKU = k;
     h.SUMCENA = sum;
@@ -205,7 +226,7 @@ inline int64_t WriteStockMonth(const std::string& dir, int documents) {
   stock::CloseMovementHeaders();
   stock::CloseStockItemFile();
   StopProgram();
-  return lines;
+  return sums;
 }
 
 }  // namespace orb::bench

@@ -24,15 +24,20 @@
 //
 // Beside each report its floor on this machine: one pass that reads whole
 // the files the report opened for reading (logged through the file system
-// from its command's start to the viewer, the report file aside) and writes a file of the report's
-// size, in a 1 MiB buffer. Beside hledger over the same postings, run in
-// the same repetition: the journal and the cards beside `hledger register`,
+// from its command's start to the viewer, the report file aside) and
+// writes a file of the report's size, in a 1 MiB buffer. Beside hledger
+// over the same postings, run in the same repetition: the journal and the
+// cards beside `hledger register`,
 // the trial balance beside `hledger balance` (where the machine's memory
 // holds hledger, as in the processing bench). Every account of each report
 // must carry the month's debits and credits of the generated postings to
 // the cent (the journal's lines summed, the cards' and the trial balance's
 // account sums, the general ledger's month line), and its balance
-// hledger's (or the postings' where hledger does not run). After the last
+// hledger's (or the postings' where hledger does not run); the saldokonto
+// statement's total in all must be the MD and DAL of the entries written,
+// and the stock turnover list's total for the list the items' opening
+// state, receipts and issues (each where its picture holds it: a wider
+// total prints as stars). After the last
 // size each size is set beside the one before: the growth of each report's
 // time and peak memory against that of the lines.
 //
@@ -62,14 +67,9 @@
 
 #include "bench/bench_month.h"
 #include "bench/bench_month_books.h"
+#include "bench/bench_times.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/screens/stock_lists_module.h"
-#include "receivables/screens/receivables_init.h"
-#include "shell/main/command_files.h"
-#include "shell/main/dispatcher.h"
-#include "stock/screens/stock_init.h"
-#include "vat/screens/vat_init.h"
-#include "bench/bench_times.h"
 #include "ledger/screens/ledger_report_commands.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -80,6 +80,11 @@
 #include "records/shell/folders.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
+#include "receivables/screens/receivables_init.h"
+#include "shell/main/command_files.h"
+#include "shell/main/dispatcher.h"
+#include "stock/screens/stock_init.h"
+#include "vat/screens/vat_init.h"
 
 namespace {
 
@@ -164,11 +169,11 @@ void RunReportCommand(TReport report) {
       // A unit in use: the VAT return's settings were saved once (the
       // global register says so), the processing goes straight to its
       // dialog.
-      shell::WriteGlobalRegisterEntryHook.Set([](uint8_t, std::string_view section, std::string_view key,
-                                                 std::string_view def, std::string_view) {
-        if (section == "DPH" && key == "NastaveniDph2004Ulozeno") return std::string("1");
-        return common::TrimText(def);
-      });
+      shell::WriteGlobalRegisterEntryHook.Set(
+          [](uint8_t, std::string_view section, std::string_view key, std::string_view def, std::string_view) {
+            if (section == "DPH" && key == "NastaveniDph2004Ulozeno") return std::string("1");
+            return common::TrimText(def);
+          });
       shell::CommandDispatcher(290);
       break;
     case rpStock: shell::CommandDispatcher(131); break;
@@ -463,6 +468,56 @@ size_t CheckReport(TReport report, const std::string& file, const TTurnovers& po
   return found.size();
 }
 
+// The amounts after the caption of a total line ("^28 Za výpis celkem :
+// 1234.56 ..."), in hundredths or thousandths by their decimals, kTooWide
+// for one too wide for its picture (printed as stars); empty where the
+// file has no such line.
+constexpr int64_t kTooWide = std::numeric_limits<int64_t>::min();
+
+std::vector<int64_t> TotalLine(const std::string& file, std::string_view caption) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<int64_t> amounts;
+  for (std::string line; std::getline(in, line);) {
+    const size_t at = line.find(caption);
+    if (at == std::string::npos) continue;
+    std::istringstream words(line.substr(at + caption.size()));
+    for (std::string w; words >> w;) {
+      std::string digits;
+      w = w.substr(0, w.find('^'));
+      for (char c : w)
+        if (std::isdigit((unsigned char)c) || c == '-') digits += c;
+      if (w.find('*') != std::string::npos) amounts.push_back(kTooWide);
+      else if (!digits.empty()) amounts.push_back(std::stoll(digits));
+    }
+  }
+  return amounts;
+}
+
+// The saldokonto statement's total in all and the stock turnover list's
+// total for the whole list against the sums the books were written with.
+void CheckBookTotals(const std::string& saldoFile, const std::string& stockFile, const TBookSums& saldo,
+                     const TBookSums& stock) {
+  const std::vector<int64_t> s = TotalLine(saldoFile, std::string_view("Za výpis celkem :"_kam));
+  const auto agree = [](const std::vector<int64_t>& found, const std::vector<int64_t>& want) {
+    if (found.size() != want.size()) return false;
+    for (size_t i = 0; i < want.size(); ++i)
+      if (found[i] != kTooWide && found[i] != want[i]) return false;
+    return true;
+  };
+  if (!agree(s, {saldo.md, saldo.dal, saldo.md - saldo.dal}))
+    Fail("the saldokonto statement's total is not the entries' MD " + Cents(saldo.md) + " and DAL " + Cents(saldo.dal));
+  const std::vector<int64_t> t = TotalLine(stockFile, " Celkem za sestavu : ");
+  const std::vector<int64_t> want = {stock.openQty,
+                                     stock.openValue,
+                                     stock.receiptQty,
+                                     stock.receiptValue,
+                                     stock.issueQty,
+                                     stock.issueValue,
+                                     stock.openQty + stock.receiptQty - stock.issueQty,
+                                     stock.openValue + stock.receiptValue - stock.issueValue};
+  if (!agree(t, want)) Fail("the stock turnover list's total is not the items' opening state, receipts and issues");
+}
+
 // The report files of a repetition, copied into `to` by their names.
 void CopyReports(const std::string& dir, const std::string& to) {
   std::filesystem::remove_all(to);
@@ -490,13 +545,13 @@ TSizeFigures RunSize(const std::string& base, int documents, int repeat, const T
   const int64_t lines = InChild<int64_t>([&] { return WriteInputs(inputs, documents); });
   if (InChild<int32_t>([&] { return ImportAndProcess(inputs, month); }) != documents)
     Fail("the import did not take every document");
-  const int32_t partnerItems = InChild<int32_t>([&] { return WritePartnerItems(month, documents); });
-  const int64_t stockLines = InChild<int64_t>([&] { return WriteStockMonth(month, documents); });
+  const TBookSums saldo = InChild<TBookSums>([&] { return WritePartnerItems(month, documents); });
+  const TBookSums stock = InChild<TBookSums>([&] { return WriteStockMonth(month, documents); });
   const std::string journal = inputs + "/month.journal";
   const TTurnovers posted = PostedTurnovers(inputs + "/turnovers.txt");
   std::printf(
       "documents %d, lines %lld, accounts %d; saldokonto entries %d, stock movement lines %lld (medians of %d runs)\n",
-      documents, (long long)lines, kAccounts, partnerItems, (long long)stockLines, repeat);
+      documents, (long long)lines, kAccounts, saldo.entries, (long long)stock.lines, repeat);
   std::string whyNot;
   const bool hledger = HledgerFits(lines, before ? before->lines : 0, before ? before->hledgerPeakKiB : 0, whyNot);
   if (!hledger) std::printf("  hledger: not run at this size (%s)\n", whyNot.c_str());
@@ -532,6 +587,7 @@ TSizeFigures RunSize(const std::string& base, int documents, int repeat, const T
     }
     for (int k = 0; k < kLedgerReports; ++k)
       checked = CheckReport(TReport(k), ReportFile(dir, TReport(k)), posted, balances);
+    CheckBookTotals(ReportFile(dir, rpSaldo), ReportFile(dir, rpStock), saldo, stock);
     for (int k = 0; k < rpCount; ++k) {
       const std::string out = base + "/floor-report";
       const TFloorRun f = InChild<TFloorRun>([&] { return RunReportFloor(dir, TReport(k), size[k], out); });
@@ -561,7 +617,8 @@ TSizeFigures RunSize(const std::string& base, int documents, int repeat, const T
   }
   std::printf(
       "  the journal, the cards, the trial balance and the general ledger agree with the postings' debits and "
-      "credits and with %s on all %zu accounts\n",
+      "credits and with %s on all %zu accounts; the saldokonto's and the stock turnover's totals with the books "
+      "written\n",
       hledger ? "hledger's balances" : "their balances", checked);
   if (!compared.empty()) std::printf("  %s\n", compared.c_str());
   std::printf(
