@@ -5,9 +5,11 @@
 //     receivables (311) and payables (321) accounts of 400 partners, each
 //     a charge of an issued or received invoice with, for three in five,
 //     its payment by the bank, whole or in part; a third of the items are
-//     carried over from February. They are written as the processing's
-//     saldokonto step leaves them (the bench runs the processing without
-//     the receivables module, so its month has no saldokonto of its own);
+//     carried over from February. They are written into the period's
+//     saldokonto as the processing's saldokonto step leaves such entries:
+//     the generated postings touch no saldokonto account, and the month is
+//     processed with the saldokonto step off (InsSaldo), as the processing
+//     bench times it;
 //   the stock of the year: an item per twenty documents in five stores and
 //     ten material groups, each opened at 1,000 units, and a movement
 //     document per five accounting documents (receipts and issues of one
