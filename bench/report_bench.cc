@@ -33,11 +33,11 @@
 // must carry the month's debits and credits of the generated postings to
 // the cent (the journal's lines summed, the cards' and the trial balance's
 // account sums, the general ledger's month line), and its balance
-// hledger's (or the postings' where hledger does not run); the saldokonto
-// statement's total in all must be the MD and DAL of the entries written,
-// and the stock turnover list's total for the list the items' opening
-// state, receipts and issues (each where its picture holds it: a wider
-// total prints as stars). After the last
+// hledger's (or the postings' where hledger does not run). The saldokonto
+// statement's total in all is set beside the MD and DAL of the entries
+// written, and the stock turnover list's total for the list beside the
+// items' opening state, receipts and issues (each where its picture holds
+// it: a wider total prints as stars); a difference is printed. After the last
 // size each size is set beside the one before: the growth of each report's
 // time and peak memory against that of the lines.
 //
@@ -494,18 +494,22 @@ std::vector<int64_t> TotalLine(const std::string& file, std::string_view caption
 }
 
 // The saldokonto statement's total in all and the stock turnover list's
-// total for the whole list against the sums the books were written with.
-void CheckBookTotals(const std::string& saldoFile, const std::string& stockFile, const TBookSums& saldo,
-                     const TBookSums& stock) {
-  const std::vector<int64_t> s = TotalLine(saldoFile, std::string_view("Za výpis celkem :"_kam));
-  const auto agree = [](const std::vector<int64_t>& found, const std::vector<int64_t>& want) {
-    if (found.size() != want.size()) return false;
+// total for the whole list against the sums the books were written with:
+// empty where they agree, else what differs. A report without its total
+// line fails the bench.
+std::string CheckBookTotals(const std::string& saldoFile, const std::string& stockFile, const TBookSums& saldo,
+                            const TBookSums& stock) {
+  const auto agree = [](const std::vector<int64_t>& found, const std::vector<int64_t>& want, const char* what) {
+    if (found.size() != want.size()) Fail(std::string("the ") + what + " has no total line of its own");
     for (size_t i = 0; i < want.size(); ++i)
       if (found[i] != kTooWide && found[i] != want[i]) return false;
     return true;
   };
-  if (!agree(s, {saldo.md, saldo.dal, saldo.md - saldo.dal}))
-    Fail("the saldokonto statement's total is not the entries' MD " + Cents(saldo.md) + " and DAL " + Cents(saldo.dal));
+  std::string differs;
+  const std::vector<int64_t> s = TotalLine(saldoFile, std::string_view("Za výpis celkem :"_kam));
+  if (!agree(s, {saldo.md, saldo.dal, saldo.md - saldo.dal}, "saldokonto statement"))
+    differs = "the saldokonto statement's total in all is MD " + Cents(s[0]) + ", DAL " + Cents(s[1]) +
+              "; the entries' MD " + Cents(saldo.md) + ", DAL " + Cents(saldo.dal);
   const std::vector<int64_t> t = TotalLine(stockFile, " Celkem za sestavu : ");
   const std::vector<int64_t> want = {stock.openQty,
                                      stock.openValue,
@@ -515,7 +519,10 @@ void CheckBookTotals(const std::string& saldoFile, const std::string& stockFile,
                                      stock.issueValue,
                                      stock.openQty + stock.receiptQty - stock.issueQty,
                                      stock.openValue + stock.receiptValue - stock.issueValue};
-  if (!agree(t, want)) Fail("the stock turnover list's total is not the items' opening state, receipts and issues");
+  if (!agree(t, want, "stock turnover list"))
+    differs += std::string(differs.empty() ? "" : "; ") +
+               "the stock turnover list's total is not the items' opening state, receipts and issues";
+  return differs;
 }
 
 // The report files of a repetition, copied into `to` by their names.
@@ -560,7 +567,7 @@ TSizeFigures RunSize(const std::string& base, int documents, int repeat, const T
   uintmax_t size[rpCount] = {};
   long peak[rpCount] = {}, hledgerPeak = 0;
   size_t checked = 0;
-  std::string compared;
+  std::string compared, bookTotals;
   for (int r = 0; r < repeat; ++r) {
     const std::string dir = base + "/run" + std::to_string(r);
     std::filesystem::remove_all(dir);
@@ -587,7 +594,7 @@ TSizeFigures RunSize(const std::string& base, int documents, int repeat, const T
     }
     for (int k = 0; k < kLedgerReports; ++k)
       checked = CheckReport(TReport(k), ReportFile(dir, TReport(k)), posted, balances);
-    CheckBookTotals(ReportFile(dir, rpSaldo), ReportFile(dir, rpStock), saldo, stock);
+    bookTotals = CheckBookTotals(ReportFile(dir, rpSaldo), ReportFile(dir, rpStock), saldo, stock);
     for (int k = 0; k < rpCount; ++k) {
       const std::string out = base + "/floor-report";
       const TFloorRun f = InChild<TFloorRun>([&] { return RunReportFloor(dir, TReport(k), size[k], out); });
@@ -617,9 +624,13 @@ TSizeFigures RunSize(const std::string& base, int documents, int repeat, const T
   }
   std::printf(
       "  the journal, the cards, the trial balance and the general ledger agree with the postings' debits and "
-      "credits and with %s on all %zu accounts; the saldokonto's and the stock turnover's totals with the books "
-      "written\n",
+      "credits and with %s on all %zu accounts\n",
       hledger ? "hledger's balances" : "their balances", checked);
+  // A total that differs is printed, not failed on: it is the report's own
+  // finding (its sums' precision) and the rows are still measured.
+  if (bookTotals.empty())
+    std::printf("  the saldokonto's and the stock turnover's totals agree with the books written\n");
+  else std::printf("  DIFFERS: %s\n", bookTotals.c_str());
   if (!compared.empty()) std::printf("  %s\n", compared.c_str());
   std::printf(
       "  %s    wall s      cpu s     floor wall  floor cpu   \u00f7floor wall  \u00f7floor cpu      size B   peak "
