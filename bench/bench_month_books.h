@@ -11,10 +11,13 @@
 //     processed with the saldokonto step off (InsSaldo), as the processing
 //     bench times it;
 //   the stock of the year: an item per twenty documents in five stores and
-//     ten material groups, each opened at 1,000 units, and a movement
+//     ten material groups, each opened at 100 units of 1.00 to 200.00, and
+//     a movement
 //     document per five accounting documents (receipts and issues of one
-//     store, 1 to 5 lines each) applied to the items by the movement engine,
-//     as the stock documents apply them.
+//     store, 1 to 5 lines each: 1 to 20 units received, 1 to 3 issued)
+//     applied to the items by the movement engine, as the stock documents
+//     apply them; the list's totals stay within its pictures up to a month
+//     of 999,999 documents.
 // Neither touches the accounting documents or the link files the journal,
 // cards and ledger read.
 #pragma once
@@ -156,8 +159,8 @@ inline TBookSums WriteStockMonth(const std::string& dir, int documents) {
   std::mt19937 rng(kSeed ^ 0x570C4u);
   const int itemCount = std::max(kStores * 10, documents / 20);
   std::vector<stock::TStockItem> items(static_cast<size_t>(itemCount));
-  std::uniform_int_distribution<int> price(100, 500000), pick(0, itemCount / kStores - 1), store(0, kStores - 1),
-      lineCount(1, 5), receiptQty(1, 100), issueQty(1, 20), percent(0, 99), day(1, 31);
+  std::uniform_int_distribution<int> price(100, 20000), pick(0, itemCount / kStores - 1), store(0, kStores - 1),
+      lineCount(1, 5), receiptQty(1, 20), issueQty(1, 3), percent(0, 99), day(1, 31);
   for (int k = 0; k < itemCount; ++k) {
     stock::TStockItem& i = items[size_t(k)];
     i.SKLAD = common::RightAlignNumber(std::to_string(k % kStores + 1), 5);
@@ -166,9 +169,9 @@ inline TBookSums WriteStockMonth(const std::string& dir, int documents) {
     i.CISMERJED = " 1";
     i.NAZEVPOL = std::string("Zboží "_kam) + std::to_string(k);
     const double unit = double(price(rng)) / 100;
-    i.POCMNOZS = i.AKTUMNOZS = 1000.0;
+    i.POCMNOZS = i.AKTUMNOZS = 100.0;
     i.POCCENA = i.AKTUCENA = unit;
-    i.POCHODNOTA = i.AKTUHODNOT = 1000.0 * unit;
+    i.POCHODNOTA = i.AKTUHODNOT = 100.0 * unit;
     stock::NormalizeStockItemRecord(i);
   }
   const stock::TEngineSettings settings = stock::CurrentEngineSettings();
