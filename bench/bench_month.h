@@ -277,6 +277,10 @@ inline int64_t WriteInputs(const std::string& dir, int count) {
   std::mt19937 rng(kSeed);
   std::uniform_int_distribution<int> account(0, kAccounts - 1), cents(1, 99999999), centre(1, 12), side(0, 1),
       day(1, 31), lineCount(1, 4);
+  // The documents' VAT, drawn apart from the postings so that those stay
+  // what the seed gave them before.
+  std::mt19937 vatRng(kSeed ^ 0xDA7u);
+  std::uniform_int_distribution<int> vatKind(0, 5);
   exchange::TDbfFile head(dir + "/" + ledger::DocumentHeaderDbfName()),
       lines(dir + "/" + ledger::DocumentLineDbfName());
   ledger::DefineDocumentHeaderDbfFields(head);
@@ -310,6 +314,16 @@ inline int64_t WriteInputs(const std::string& dir, int count) {
     h.DATSPLAT = common::DMYToDate(29, 3, 2024);
     h.VARSYMBOL = std::to_string(n);
     h.TEXTPLATBY = "Generovaný doklad"_kam;
+    // Two documents in three are taxable supplies on their issue date: their
+    // sum is the price with VAT at the basic rate (21 %, three in four of
+    // them) or the reduced one (12 %).
+    if (const int kind = vatKind(vatRng); kind < 4) {
+      const bool basic = kind < 3;
+      const int64_t base = std::llround(double(sum) * 100 / (basic ? 121 : 112));
+      h.DATUSKUTZP = h.DATVYST;
+      (basic ? h.ZAKL_DPH_2 : h.ZAKL_DPH_5) = double(base) / 100;
+      (basic ? h.DPH_23 : h.DPH_5) = double(sum - base) / 100;
+    }
     ledger::NormalizeDocumentHeader(h);
     ledger::WriteDocumentHeaderDbf(head, h);
     head.DbfAppendRecord();

@@ -4,24 +4,40 @@
 //   the account cards (316),
 //   the trial balance: the general ledger summed (317, "Vypisovat
 //     jednotlivé účty" with the sums by synthetic account, group and class),
-//   the general ledger itemised (317, "Položkový výpis účtů").
+//   the general ledger itemised (317, "Položkový výpis účtů"),
+//   the saldokonto statement by account (342, "1. Výpis saldokonta podle
+//     SuAu"),
+//   the VAT return's processing (290, the return of the period filled from
+//     the documents, its rows of the VAT report file and its check),
+//   the stock turnover list (131, "Obratová soupiska zásob").
+// The last three run through the program's command dispatcher as the menu
+// starts them, with the files its route opens; the saldokonto and the stock
+// come from bench_month_books.h, written into the processed month.
 // Each runs as its menu command runs it, on a console whose user confirms
-// the condition dialog with F2 ("Tisk") as it stands and leaves the viewer
-// and the closing message with Esc: the time is that from the F2 to the
-// report waiting in the viewer (wall and CPU time of the process), with the
-// report file's size and the peak memory of the report's process.
+// the condition dialog with F2 ("Tisk", "OK") as it stands (the saldokonto's
+// menu item first with Enter) and leaves the viewer and the closing message
+// with Esc: the time is that from the F2 to the report waiting in the viewer
+// or the closing message (wall and CPU time of the process), with the report
+// file's size and the peak memory of the report's process. The VAT return's
+// report file is the VAT report file of the period, one row per document
+// taken.
 //
 // Beside each report its floor on this machine: one pass that reads whole
 // the files the report opened for reading (logged through the file system
-// while it ran, the report file aside) and writes a file of the report's
-// size, in a 1 MiB buffer. Beside hledger over the same postings, run in
-// the same repetition: the journal and the cards beside `hledger register`,
+// from its command's start to the viewer, the report file aside) and
+// writes a file of the report's size, in a 1 MiB buffer. Beside hledger
+// over the same postings, run in the same repetition: the journal and the
+// cards beside `hledger register`,
 // the trial balance beside `hledger balance` (where the machine's memory
 // holds hledger, as in the processing bench). Every account of each report
 // must carry the month's debits and credits of the generated postings to
 // the cent (the journal's lines summed, the cards' and the trial balance's
 // account sums, the general ledger's month line), and its balance
-// hledger's (or the postings' where hledger does not run). After the last
+// hledger's (or the postings' where hledger does not run). The saldokonto
+// statement's total in all is set beside the MD and DAL of the entries
+// written, and the stock turnover list's total for the list beside the
+// items' opening state, receipts and issues (each where its picture holds
+// it: a wider total prints as stars); a difference is printed. After the last
 // size each size is set beside the one before: the growth of each report's
 // time and peak memory against that of the lines.
 //
@@ -50,7 +66,10 @@
 #include <vector>
 
 #include "bench/bench_month.h"
+#include "bench/bench_month_books.h"
 #include "bench/bench_times.h"
+#include "codelists/core/chart_of_accounts.h"
+#include "codelists/screens/stock_lists_module.h"
 #include "ledger/screens/ledger_report_commands.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -59,7 +78,13 @@
 #include "platform/keys.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
+#include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
+#include "receivables/screens/receivables_init.h"
+#include "shell/main/command_files.h"
+#include "shell/main/dispatcher.h"
+#include "stock/screens/stock_init.h"
+#include "vat/screens/vat_init.h"
 
 namespace {
 
@@ -67,17 +92,51 @@ using namespace orb;
 using namespace orb::bench;
 
 // The reports in the order they run.
-enum TReport { rpJournal, rpCards, rpTrialBalance, rpLedger, rpCount };
+enum TReport { rpJournal, rpCards, rpTrialBalance, rpLedger, rpSaldo, rpVat, rpStock, rpCount };
+// The reports checked against the postings and hledger.
+constexpr int kLedgerReports = rpSaldo;
 
-const char* const kReportNames[rpCount] = {"journal", "account cards", "trial balance", "general ledger"};
+const char* const kReportNames[rpCount] = {"journal",    "account cards", "trial balance", "general ledger",
+                                           "saldokonto", "VAT return",    "stock turnover"};
 
-// The report file's name code (records/shell/file_names.cc).
-int ReportFileCode(TReport report) {
+// The report's file, a whole path.
+std::string ReportFilePath(TReport report) {
+  std::string name;
   switch (report) {
-    case rpJournal: return 47;
-    case rpCards: return 44;
-    default: return 46;  // the general ledger without the accounts' names
+    case rpJournal: name = shell::GetFileName(47); break;
+    case rpCards: name = shell::GetFileName(44); break;
+    case rpSaldo: name = shell::GetFileName(48); break;
+    case rpStock: name = shell::GetStockTurnoverListName(); break;
+    case rpVat: {
+      // The VAT report file of the period, under its record file's ending.
+      const std::filesystem::path stem = platform::NativeFileName(shell::GetVatDataFileName());
+      std::error_code none;
+      for (const auto& e : std::filesystem::directory_iterator(stem.parent_path(), none))
+        if (e.is_regular_file() && e.path().stem() == stem.filename()) return e.path().lexically_normal().string();
+      return std::filesystem::absolute(stem).lexically_normal().string();
+    }
+    default: name = shell::GetFileName(46); break;  // the general ledger without the accounts' names
   }
+  return std::filesystem::absolute(platform::NativeFileName(name)).lexically_normal().string();
+}
+
+// The modules the dispatched commands need, as the program's start-up
+// registers them: the chart of accounts' file set, the stock's and its code
+// lists', the saldokonto's and the VAT returns' entries.
+void RegisterReportModules() {
+  shell::ResetFileSets();
+  shell::ClearModuleEntries();
+  shell::RegisterFileSet(
+      "CA",
+      [](const shell::TFileSetRef&) {
+        codelists::OpenChartOfAccounts();
+        return codelists::IsChartOpen();
+      },
+      [](const shell::TFileSetRef&) { codelists::CloseChartOfAccounts(); });
+  codelists::InitStockLists();
+  stock::InitStock();
+  receivables::InitSaldoBrowseUnit();
+  vat::InitVatModule();
 }
 
 // The installation fields of a report as its user left them, then the
@@ -95,9 +154,36 @@ void RunReportCommand(TReport report) {
       ins.InsSumHK_XXX = ins.InsSumHK_XX = ins.InsSumHK_X = report == rpTrialBalance ? 1 : 0;
       ledger::CreateGeneralLedgerReport();
       break;
+    case rpSaldo:
+      // "Účty" 311 and 321, every invoice, all items with their lines and
+      // the totals by pairing, account, synthetic account and in all.
+      ins.KeySLD = 0;
+      ins.UctySaldo = "311,321";
+      ins.VyberFakt_Od10 = "";
+      ins.VyberFakt_Do10 = "9999999999";
+      ins.SaldoDruh_Vy = 0;
+      ins.InsSumSA_SuAuFa = ins.InsSumSA_SuAu = ins.InsSumSA_XXX = ins.InsSumSA_Total = ins.InsSumSA_Line = 1;
+      shell::CommandDispatcher(342);
+      break;
+    case rpVat:
+      // A unit in use: the VAT return's settings were saved once (the
+      // global register says so), the processing goes straight to its
+      // dialog.
+      shell::WriteGlobalRegisterEntryHook.Set(
+          [](uint8_t, std::string_view section, std::string_view key, std::string_view def, std::string_view) {
+            if (section == "DPH" && key == "NastaveniDph2004Ulozeno") return std::string("1");
+            return common::TrimText(def);
+          });
+      shell::CommandDispatcher(290);
+      break;
+    case rpStock: shell::CommandDispatcher(131); break;
     default: break;
   }
 }
+
+// The keys of a report's user before the viewer: the saldokonto's menu item
+// is chosen with Enter first. The last of them is the F2 the time starts at.
+std::vector<uint16_t> ReportKeys(TReport report);
 
 // A clock fixed at the end of the month for the report's texts; the steady
 // clock is the real one.
@@ -130,12 +216,19 @@ class TReadLog : public platform::TFileSystem {
 
 constexpr uint16_t kKeyF2 = 0x3C00;
 
-// The report's user: F2 at the first wait for a key (the condition dialog),
-// Esc at every later one (the viewer, the closing message). The time and
-// CPU time of the F2 and of the next wait are kept, with the screens.
+std::vector<uint16_t> ReportKeys(TReport report) {
+  if (report == rpSaldo) return {platform::kKeyEnter, kKeyF2};
+  return {kKeyF2};
+}
+
+// The report's user: its keys at the first waits for a key (the menu, the
+// condition dialog), Esc at every later one (the viewer, the closing
+// message). The time and CPU time of the last key (F2) and of the next wait
+// are kept, with the screens.
 class TReportUser : public platform::TConsoleBackend {
  public:
   TReadLog* log = nullptr;
+  std::vector<uint16_t> keys = {kKeyF2};
   int waits = 0;
   Clock::time_point given, reached;
   double givenCpu = 0, reachedCpu = 0;
@@ -144,19 +237,19 @@ class TReportUser : public platform::TConsoleBackend {
   bool Poll(platform::TConsoleEvent& ev, int waitMs) override {
     if (waitMs == 0) return false;
     if (++waits > 20) Fail("the report does not end on Esc: " + Screens());
+    const int timed = int(keys.size());
     std::string screen = "wait " + std::to_string(waitMs) + "\n";
     for (int row = 1; row <= 25; ++row) screen += platform::ReadScreenText(1, row, 80) + "\n";
     screens.push_back(screen);
-    if (waits == 2) {
+    if (waits == timed + 1) {
       reached = Clock::now();
       reachedCpu = CpuSeconds(RUSAGE_SELF);
       log->on = false;
     }
     ev = platform::TConsoleEvent{};
     ev.kind = platform::TConsoleEvent::kKey;
-    ev.key = waits == 1 ? kKeyF2 : platform::kKeyEsc;
-    if (waits == 1) {
-      log->on = true;
+    ev.key = waits <= timed ? keys[size_t(waits - 1)] : platform::kKeyEsc;
+    if (waits == timed) {
       givenCpu = CpuSeconds(RUSAGE_SELF);
       given = Clock::now();
     }
@@ -182,23 +275,35 @@ TReportRun RunReport(const std::string& dir, TReport report) {
   TReportUser user;
   TReadLog log;
   user.log = &log;
+  user.keys = ReportKeys(report);
   StartScreens(dir, user);
+  SetStockItemNumbers();
+  RegisterReportModules();
   QuestionHook.Set([](std::string_view) { return true; });
   // The unit's list folder, where the reports go, as a unit in use has it.
   std::filesystem::create_directories(platform::NativeFileName(shell::GetListFolder()));
   TFixedClock fixed(platform::Clock());
   const platform::TClockScope clock(fixed);
+  // The working date the user starts the program with: the month's end.
+  common::SetWorkingDate(common::DMYToDate(31, 3, 2024));
   {
     const platform::TFileSystemScope logged(log);
+    // From the command's start: a route opens its files before the dialog.
+    log.on = true;
     ORB_BENCH_PROFILE_ON();
     RunReportCommand(report);
+    // A report without a viewer (the VAT return whose check found nothing
+    // to say: its closing message is the program's report line here) ends
+    // with its command.
+    if (user.waits == int(user.keys.size())) {
+      user.reached = Clock::now();
+      user.reachedCpu = CpuSeconds(RUSAGE_SELF);
+      ++user.waits;
+    }
     ORB_BENCH_PROFILE_OFF();
   }
-  const std::string file =
-      std::filesystem::absolute(platform::NativeFileName(shell::GetFileName(uint8_t(ReportFileCode(report)))))
-          .lexically_normal()
-          .string();
-  if (user.waits < 2 || !std::filesystem::is_regular_file(file))
+  const std::string file = ReportFilePath(report);
+  if (user.waits < int(user.keys.size()) + 1 || !std::filesystem::is_regular_file(file))
     Fail(std::string("the ") + kReportNames[report] + " left no report file " + file + ":\n" + user.Screens());
   TReportRun r;
   r.wall = Seconds(user.given, user.reached);
@@ -363,6 +468,63 @@ size_t CheckReport(TReport report, const std::string& file, const TTurnovers& po
   return found.size();
 }
 
+// The amounts after the caption of a total line ("^28 Za výpis celkem :
+// 1234.56 ..."), in hundredths or thousandths by their decimals, kTooWide
+// for one too wide for its picture (printed as stars); empty where the
+// file has no such line.
+constexpr int64_t kTooWide = std::numeric_limits<int64_t>::min();
+
+std::vector<int64_t> TotalLine(const std::string& file, std::string_view caption) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<int64_t> amounts;
+  for (std::string line; std::getline(in, line);) {
+    const size_t at = line.find(caption);
+    if (at == std::string::npos) continue;
+    std::istringstream words(line.substr(at + caption.size()));
+    for (std::string w; words >> w;) {
+      std::string digits;
+      w = w.substr(0, w.find('^'));
+      for (char c : w)
+        if (std::isdigit((unsigned char)c) || c == '-') digits += c;
+      if (w.find('*') != std::string::npos) amounts.push_back(kTooWide);
+      else if (!digits.empty()) amounts.push_back(std::stoll(digits));
+    }
+  }
+  return amounts;
+}
+
+// The saldokonto statement's total in all and the stock turnover list's
+// total for the whole list against the sums the books were written with:
+// empty where they agree, else what differs. A report without its total
+// line fails the bench.
+std::string CheckBookTotals(const std::string& saldoFile, const std::string& stockFile, const TBookSums& saldo,
+                            const TBookSums& stock) {
+  const auto agree = [](const std::vector<int64_t>& found, const std::vector<int64_t>& want, const char* what) {
+    if (found.size() != want.size()) Fail(std::string("the ") + what + " has no total line of its own");
+    for (size_t i = 0; i < want.size(); ++i)
+      if (found[i] != kTooWide && found[i] != want[i]) return false;
+    return true;
+  };
+  std::string differs;
+  const std::vector<int64_t> s = TotalLine(saldoFile, std::string_view("Za výpis celkem :"_kam));
+  if (!agree(s, {saldo.md, saldo.dal, saldo.md - saldo.dal}, "saldokonto statement"))
+    differs = "the saldokonto statement's total in all is MD " + Cents(s[0]) + ", DAL " + Cents(s[1]) +
+              "; the entries' MD " + Cents(saldo.md) + ", DAL " + Cents(saldo.dal);
+  const std::vector<int64_t> t = TotalLine(stockFile, " Celkem za sestavu : ");
+  const std::vector<int64_t> want = {stock.openQty,
+                                     stock.openValue,
+                                     stock.receiptQty,
+                                     stock.receiptValue,
+                                     stock.issueQty,
+                                     stock.issueValue,
+                                     stock.openQty + stock.receiptQty - stock.issueQty,
+                                     stock.openValue + stock.receiptValue - stock.issueValue};
+  if (!agree(t, want, "stock turnover list"))
+    differs += std::string(differs.empty() ? "" : "; ") +
+               "the stock turnover list's total is not the items' opening state, receipts and issues";
+  return differs;
+}
+
 // The report files of a repetition, copied into `to` by their names.
 void CopyReports(const std::string& dir, const std::string& to) {
   std::filesystem::remove_all(to);
@@ -390,10 +552,13 @@ TSizeFigures RunSize(const std::string& base, int documents, int repeat, const T
   const int64_t lines = InChild<int64_t>([&] { return WriteInputs(inputs, documents); });
   if (InChild<int32_t>([&] { return ImportAndProcess(inputs, month); }) != documents)
     Fail("the import did not take every document");
+  const TBookSums saldo = InChild<TBookSums>([&] { return WritePartnerItems(month, documents); });
+  const TBookSums stock = InChild<TBookSums>([&] { return WriteStockMonth(month, documents); });
   const std::string journal = inputs + "/month.journal";
   const TTurnovers posted = PostedTurnovers(inputs + "/turnovers.txt");
-  std::printf("documents %d, lines %lld, accounts %d (medians of %d runs)\n", documents, (long long)lines, kAccounts,
-              repeat);
+  std::printf(
+      "documents %d, lines %lld, accounts %d; saldokonto entries %d, stock movement lines %lld (medians of %d runs)\n",
+      documents, (long long)lines, kAccounts, saldo.entries, (long long)stock.lines, repeat);
   std::string whyNot;
   const bool hledger = HledgerFits(lines, before ? before->lines : 0, before ? before->hledgerPeakKiB : 0, whyNot);
   if (!hledger) std::printf("  hledger: not run at this size (%s)\n", whyNot.c_str());
@@ -402,7 +567,7 @@ TSizeFigures RunSize(const std::string& base, int documents, int repeat, const T
   uintmax_t size[rpCount] = {};
   long peak[rpCount] = {}, hledgerPeak = 0;
   size_t checked = 0;
-  std::string compared;
+  std::string compared, bookTotals;
   for (int r = 0; r < repeat; ++r) {
     const std::string dir = base + "/run" + std::to_string(r);
     std::filesystem::remove_all(dir);
@@ -427,7 +592,9 @@ TSizeFigures RunSize(const std::string& base, int documents, int repeat, const T
       hledgerPeak = std::max({hledgerPeak, reg.peakKiB, bal.peakKiB});
       balances = HledgerBalances(dir + "/balances.csv");
     }
-    for (int k = 0; k < rpCount; ++k) checked = CheckReport(TReport(k), ReportFile(dir, TReport(k)), posted, balances);
+    for (int k = 0; k < kLedgerReports; ++k)
+      checked = CheckReport(TReport(k), ReportFile(dir, TReport(k)), posted, balances);
+    bookTotals = CheckBookTotals(ReportFile(dir, rpSaldo), ReportFile(dir, rpStock), saldo, stock);
     for (int k = 0; k < rpCount; ++k) {
       const std::string out = base + "/floor-report";
       const TFloorRun f = InChild<TFloorRun>([&] { return RunReportFloor(dir, TReport(k), size[k], out); });
@@ -459,6 +626,11 @@ TSizeFigures RunSize(const std::string& base, int documents, int repeat, const T
       "  the journal, the cards, the trial balance and the general ledger agree with the postings' debits and "
       "credits and with %s on all %zu accounts\n",
       hledger ? "hledger's balances" : "their balances", checked);
+  // A total that differs is printed, not failed on: it is the report's own
+  // finding (its sums' precision) and the rows are still measured.
+  if (bookTotals.empty())
+    std::printf("  the saldokonto's and the stock turnover's totals agree with the books written\n");
+  else std::printf("  DIFFERS: %s\n", bookTotals.c_str());
   if (!compared.empty()) std::printf("  %s\n", compared.c_str());
   std::printf(
       "  %s    wall s      cpu s     floor wall  floor cpu   \u00f7floor wall  \u00f7floor cpu      size B   peak "

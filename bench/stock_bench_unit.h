@@ -18,6 +18,17 @@
 
 namespace orb::bench {
 
+// The stock item numbers of the benches' units: 15 characters, filled
+// with zeros on the right, three decimals of quantity.
+inline void SetStockItemNumbers() {
+  shell::TInstallationRecord& r = shell::InstallationRecord();
+  r.MaskaSklPol = std::string(15, '9');
+  r.DoplnitZPrava = 1;
+  r.StockItemFillChar = '0';
+  r.PocetMistMnozstvi = 3;
+  stock::ApplyStockItemNumberMask(r);
+}
+
 // The folder of the unit; empty when the engine could not start.
 inline std::string OpenStockBenchUnit(const char* name) {
   const std::string dir = FreshBenchFolder(std::string(name) + "_");
@@ -28,12 +39,7 @@ inline std::string OpenStockBenchUnit(const char* name) {
   recfile::ResetRecordLayer();
   shell::SetProgramDirectoryOverride(dir);
   shell::Naming().UcetniObdobi = "03-24";
-  shell::TInstallationRecord& r = shell::InstallationRecord();
-  r.MaskaSklPol = std::string(15, '9');
-  r.DoplnitZPrava = 1;
-  r.StockItemFillChar = '0';
-  r.PocetMistMnozstvi = 3;
-  stock::ApplyStockItemNumberMask(r);
+  SetStockItemNumbers();
   return dir;
 }
 
