@@ -98,6 +98,9 @@ SKIPPED = {
 QUIET = 0.2
 LONGEST = 40.0
 ESC_TRIES = 5
+# How long a key that left the screen as it was may still take to answer
+# before it counts as doing nothing.
+LATE_ANSWER = 10.0
 # Dialog buttons whose press shows nothing on a fresh demo unit, by what
 # the item path holds: what they do instead.
 BUTTONS_UNSEEN = {
@@ -637,10 +640,16 @@ class Crawl:
                 tried.append(name)
                 self.current = (where, name)
                 after = self.press(key)
+                idle = (str(command), name) in self.idle
+                if after[1:] == screen[1:] and not idle:
+                    # A key whose work starts late on a loaded machine (a
+                    # report gathering its records before its first window)
+                    # is given its time before it counts as doing nothing.
+                    after = self.settle(before=self.snap(), change=LATE_ANSWER)
                 self.check_texts(where, name, after)
-                # A key answered late on a loaded machine is not met again by
-                # the second walk of the part.
-                if after[1:] == screen[1:] and (str(command), name) not in self.idle:
+                # A key lost to a loaded machine is not met again by the
+                # second walk of the part.
+                if after[1:] == screen[1:] and not idle:
                     self.fail(where, name, "the key %s does nothing" % name, after)
                 if self.back_to_screen(screen, where, name, box) is None:
                     # The key left the screen (or changed it for good, as a
