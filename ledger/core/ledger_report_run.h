@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "records/ledger/link_record.h"
 #include "print/core/report_output.h"
@@ -24,12 +25,39 @@ bool OpenLedgerReport(uint8_t fileCode, print::TProc header);
 
 // An amount by the printed-amount picture (15 characters).
 std::string FormatPrintedAmount(double amount);
+// The same 15 characters after the line's.
+void AppendPrintedAmount(std::string& line, double amount);
+// The short date text of a day (DateToText by ShortDatePicture) and the
+// period text "MM-YYYY" of a period number (PeriodWithCentury of
+// PeriodNumberToText), remembered for the days and periods met last: a
+// report's lines repeat a few of them. The text stays until the next call.
+std::string_view BookingDateText(int32_t day);
+std::string_view BookingPeriodText(int period);
 // The amount by the picture with its leading blanks, from the second one up
 // to the last before the number, replaced by the fill character.
 std::string FormatAmountFilled(char fill, double amount);
 // The text cut to width or padded with blanks to it.
 std::string PadRight(std::string_view text, size_t width);
 std::string PadLeft(std::string_view text, size_t width, char fill = ' ');
+
+// The account tests of a report's pass, remembered by account: whether an
+// account is in the report's account set (AccountMatchesSet) and whether it
+// is a natural one (IsNaturalAccount). Neither the set nor the account
+// kinds change while a report runs. Accounts of six digits are remembered
+// (a byte for each such account, made at the first test), any other is
+// tested each time.
+class TReportAccountTests {
+ public:
+  explicit TReportAccountTests(std::string set) : set_(std::move(set)) {}
+  bool InSet(std::string_view account);
+  bool Natural(std::string_view account);
+
+ private:
+  enum : uint8_t { kSetKnown = 1, kInSet = 2, kNaturalKnown = 4, kNatural = 8 };
+  uint8_t* Known(std::string_view account);
+  std::string set_;
+  std::vector<uint8_t> known_;
+};
 
 // Walks index `key` of the file from its start; the visitor answers false
 // to stop. The engine status is reset afterwards.

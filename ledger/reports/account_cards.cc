@@ -121,32 +121,45 @@ std::string FormatLedgerReportHeader() {
   return h;
 }
 
-std::string FormatAccountCardText(const TLinkRecord& r, bool textForm) {
-  std::string description;
-  if (textForm) {
-    description = LinkRecordFieldView(r, 15).substr(0, 44);
-  } else {
-    static const int kFields[] = {10, 8, 6, 7, 9, 11};  // dimension levels 3 .. 8
-    for (int level = 3; level <= 8; ++level)
-      if (codelists::IsDimensionUsed(level)) description.append(" ").append(LinkRecordFieldView(r, kFields[level - 3]));
-    if (description.size() < 43) {
-      const size_t room = 43 - description.size();
-      description.append(" ").append(LinkRecordFieldView(r, 15).substr(0, room));
-    }
-  }
+void AppendAccountCardText(std::string& line, const TLinkRecord& r, bool textForm) {
   const char marker = r.CorrectionKind == 1 ? '\xFE' : r.CorrectionKind == 2 ? '*' : ' ';
-  const std::string period = common::PeriodWithCentury(common::PeriodNumberToText(r.OBDOBI.Get()));
-  const std::string date = common::DateToText(common::ShortDatePicture(), r.DATUM.Get());
+  const bool allYears = ReportLinkFileKind() == lfAllYears;
+  const std::string_view period = BookingPeriodText(r.OBDOBI.Get());
+  line.append(1, marker).append(LinkRecordFieldView(r, 1)).append(" ");
+  if (allYears)
+    line.append(period).append(" ").append(LinkRecordFieldView(r, 4)).append(" ").append(LinkRecordFieldView(r, 17));
+  else
+    line.append(LinkRecordFieldView(r, 4))
+        .append(" ")
+        .append(LinkRecordFieldView(r, 17))
+        .append(" ")
+        .append(BookingDateText(r.DATUM.Get()));
+  line.append(" ");
+  if (allYears) line.append(BookingDateText(r.DATUM.Get()));
+  else line.append(period);
+  line.append(" ").append(LinkRecordFieldView(r, 2)).append(" ");
+  AppendPrintedAmount(line, r.MD.ToDouble());
+  line.append(" ");
+  AppendPrintedAmount(line, r.DAL.ToDouble());
+  line.append(" ").append(LinkRecordFieldView(r, 3)).append(" ");
+  // The description: the text, or the dimensions the structure uses and
+  // as much of the text as fits in 43.
+  if (textForm) {
+    line.append(LinkRecordFieldView(r, 15).substr(0, 44));
+    return;
+  }
+  const size_t start = line.size();
+  static const int kFields[] = {10, 8, 6, 7, 9, 11};  // dimension levels 3 .. 8
+  for (int level = 3; level <= 8; ++level)
+    if (codelists::IsDimensionUsed(level)) line.append(" ").append(LinkRecordFieldView(r, kFields[level - 3]));
+  if (const size_t used = line.size() - start; used < 43)
+    line.append(" ").append(LinkRecordFieldView(r, 15).substr(0, 43 - used));
+}
+
+std::string FormatAccountCardText(const TLinkRecord& r, bool textForm) {
   std::string line;
   line.reserve(140);
-  line.append(1, marker).append(LinkRecordFieldView(r, 1)).append(" ");
-  if (ReportLinkFileKind() == lfAllYears)
-    line.append(period).append(" ").append(LinkRecordFieldView(r, 4)).append(" ").append(LinkRecordFieldView(r, 17));
-  else line.append(LinkRecordFieldView(r, 4)).append(" ").append(LinkRecordFieldView(r, 17)).append(" ").append(date);
-  line.append(" ").append(ReportLinkFileKind() == lfAllYears ? date : period).append(" ");
-  line.append(LinkRecordFieldView(r, 2)).append(" ").append(FormatPrintedAmount(r.MD.ToDouble())).append(" ");
-  line.append(FormatPrintedAmount(r.DAL.ToDouble())).append(" ").append(LinkRecordFieldView(r, 3)).append(" ");
-  line.append(description);
+  AppendAccountCardText(line, r, textForm);
   return line;
 }
 
@@ -160,7 +173,12 @@ std::string FormatForeignCurrencyText(const TLinkRecord& r) {
 }
 
 void FormatAccountCardLine(const TLinkRecord& record, bool textForm) {
-  print::WriteReportLine(FormatAccountCardText(record, textForm));
+  // One buffer serves line after line.
+  static std::string line;
+  line.clear();
+  AppendAccountCardText(line, record, textForm);
+  print::WriteReportLine(line);
+  if (!CardForeignCurrencyLine()) return;
   const std::string foreign = FormatForeignCurrencyText(record);
   if (!foreign.empty()) print::WriteReportLine(foreign);
 }
@@ -197,6 +215,7 @@ void PrintAccountCardsBody(recfile::TRecordFile* linkFile, const TKeyRange& from
   const std::string accounts = Ins().UctyKartyADenik.str();
   const bool summing = Ins().InsSouctovatKarty != 0;
   const bool textForm = Ins().InsTextUK != 0;
+  TReportAccountTests tests(accounts);
   auto emit = [&run, textForm](const TLinkRecord& b) {
     FormatAccountCardLine(b, textForm);
     ++run.printedGroups;
@@ -206,8 +225,8 @@ void PrintAccountCardsBody(recfile::TRecordFile* linkFile, const TKeyRange& from
   ForEachByKey(linkFile, 1, LinkBytes(b), [&](const std::string& key) {
     if (ProcessingStopped()) return false;
     progress.Step();
-    const std::string account = Field(b, 1);
-    if (codelists::AccountMatchesSet(account, accounts) && BookingPassesKeyConditions(b, from, to, flags, sets)) {
+    const std::string_view account = LinkRecordFieldView(b, 1);
+    if (tests.InSet(account) && BookingPassesKeyConditions(b, from, to, flags, sets)) {
       ++run.passed;
       if (summing) {
         run.group.Add(b, key, emit);
@@ -216,7 +235,7 @@ void PrintAccountCardsBody(recfile::TRecordFile* linkFile, const TKeyRange& from
         SubtotalStep(run, key, b);
         FormatAccountCardLine(b, textForm);
       }
-      if (!codelists::IsNaturalAccount(account)) {
+      if (!tests.Natural(account)) {
         run.md = Rounded(run.md + b.MD.ToDouble());
         run.dal = Rounded(run.dal + b.DAL.ToDouble());
       }

@@ -28,6 +28,8 @@ std::string AccountCardHeading();
 std::string FormatLedgerReportHeader();
 // The card line of a booking (and its foreign-currency line) as text lines.
 std::string FormatAccountCardText(const TLinkRecord& record, bool textForm);
+// The same text after the line's.
+void AppendAccountCardText(std::string& line, const TLinkRecord& record, bool textForm);
 std::string FormatForeignCurrencyText(const TLinkRecord& record);
 // Writes the card line (and the foreign-currency line when it is due).
 void FormatAccountCardLine(const TLinkRecord& record, bool textForm);

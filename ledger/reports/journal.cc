@@ -34,17 +34,21 @@ void JournalPageHeader() {
       "  DOKLAD TYP     FAKTURA SUAUr            MD --          DAL --  SUAUs");
 }
 
+void AppendJournalLine(std::string& line, const TLinkRecord& r) {
+  line.append(" ").append(BookingDateText(r.DATUM.Get()));
+  line.append("  ").append(LinkRecordFieldView(r, 4)).append("  ").append(LinkRecordFieldView(r, 3));
+  line.append(" ").append(LinkRecordFieldView(r, 17)).append(" ").append(LinkRecordFieldView(r, 1));
+  line.append(" ");
+  AppendPrintedAmount(line, r.MD.ToDouble());
+  line.append(" ");
+  AppendPrintedAmount(line, r.DAL.ToDouble());
+  line.append("  ").append(LinkRecordFieldView(r, 2));
+}
+
 std::string FormatJournalLine(const TLinkRecord& r) {
   std::string line;
   line.reserve(96);
-  line.append(" ").append(common::DateToText(common::ShortDatePicture(), r.DATUM.Get()));
-  line.append("  ").append(LinkRecordFieldView(r, 4)).append("  ").append(LinkRecordFieldView(r, 3));
-  line.append(" ").append(LinkRecordFieldView(r, 17)).append(" ").append(LinkRecordFieldView(r, 1));
-  line.append(" ")
-      .append(FormatPrintedAmount(r.MD.ToDouble()))
-      .append(" ")
-      .append(FormatPrintedAmount(r.DAL.ToDouble()));
-  line.append("  ").append(LinkRecordFieldView(r, 2));
+  AppendJournalLine(line, r);
   return line;
 }
 
@@ -56,14 +60,21 @@ void PrintAccountingJournalBody(recfile::TRecordFile* linkFile) {
   TBookingGroup group;
   const std::string accounts = Ins().UctyKartyADenik.str();
   const bool summing = Ins().InsSouctovatDenik != 0;
-  auto emit = [](const TLinkRecord& b) { print::WriteReportLine(FormatJournalLine(b)); };
+  TReportAccountTests tests(accounts);
+  std::string line;
+  line.reserve(96);
+  auto emit = [&line](const TLinkRecord& b) {
+    line.clear();
+    AppendJournalLine(line, b);
+    print::WriteReportLine(line);
+  };
   TLinkRecord& b = LinkFiles().Record;
   ClearLinkRecord(b);
   ForEachByKey(linkFile, 1, LinkBytes(b), [&](const std::string& key) {
     progress.Step();
-    const std::string account = GetLinkRecordField(b, 1);
-    if (codelists::AccountMatchesSet(account, accounts)) {
-      if (!codelists::IsNaturalAccount(account)) {
+    const std::string_view account = LinkRecordFieldView(b, 1);
+    if (tests.InSet(account)) {
+      if (!tests.Natural(account)) {
         md += b.MD.ToDouble();
         dal += b.DAL.ToDouble();
       }

@@ -14,6 +14,8 @@ namespace orb::ledger {
 
 // The journal line of a booking (80 characters).
 std::string FormatJournalLine(const TLinkRecord& r);
+// The same line after the text's.
+void AppendJournalLine(std::string& line, const TLinkRecord& r);
 // The page header of the journal (the command of menu items 315 and 349 is
 // in ledger_report_commands.h).
 void JournalPageHeader();
