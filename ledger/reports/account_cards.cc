@@ -204,7 +204,7 @@ bool BookingPassesKeyConditions(const TLinkRecord& r, const TKeyRange& from, con
 }
 
 void PrintAccountCardsBody(recfile::TRecordFile* linkFile, const TKeyRange& from, const TKeyRange& to,
-                           const TKeyFlags& flags, const TKeyConditionSets& sets) {
+                           const TKeyFlags& flags, const TKeyConditionSets& sets, TLinkKeyWalk* walk) {
   TCardsRun run;
   run.group.rounded = true;
   TReportProgress progress(" Vytvoření sestavy karty účtů "_kam, "", "");
@@ -222,7 +222,7 @@ void PrintAccountCardsBody(recfile::TRecordFile* linkFile, const TKeyRange& from
   };
   TLinkRecord& b = LinkFiles().Record;
   ClearLinkRecord(b);
-  ForEachByKey(linkFile, 1, LinkBytes(b), [&](const std::string& key) {
+  const std::function<bool(const std::string&)> visit = [&](const std::string& key) {
     if (ProcessingStopped()) return false;
     progress.Step();
     const std::string_view account = LinkRecordFieldView(b, 1);
@@ -242,7 +242,9 @@ void PrintAccountCardsBody(recfile::TRecordFile* linkFile, const TKeyRange& from
     }
     if (progress::Interrupted()) ProcessingStopped() = true;
     return !ProcessingStopped();
-  });
+  };
+  if (walk != nullptr) walk->Walk(b, visit);
+  else ForEachByKey(linkFile, 1, LinkBytes(b), visit);
   ClearLinkRecord(b);
   if (summing) run.group.Add(b, std::string(), emit);
   SubtotalStep(run, std::string(), b);

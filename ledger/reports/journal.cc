@@ -52,7 +52,7 @@ std::string FormatJournalLine(const TLinkRecord& r) {
   return line;
 }
 
-void PrintAccountingJournalBody(recfile::TRecordFile* linkFile) {
+void PrintAccountingJournalBody(recfile::TRecordFile* linkFile, TLinkKeyWalk* walk) {
   if (ProcessingStopped()) return;
   TReportProgress progress(" Vytvoření sestavy deníku "_kam, "", "");
   progress.total = uint32_t(std::max(recfile::UsedRecordCount(linkFile), 0));
@@ -70,7 +70,7 @@ void PrintAccountingJournalBody(recfile::TRecordFile* linkFile) {
   };
   TLinkRecord& b = LinkFiles().Record;
   ClearLinkRecord(b);
-  ForEachByKey(linkFile, 1, LinkBytes(b), [&](const std::string& key) {
+  const std::function<bool(const std::string&)> visit = [&](const std::string& key) {
     progress.Step();
     const std::string_view account = LinkRecordFieldView(b, 1);
     if (tests.InSet(account)) {
@@ -82,7 +82,9 @@ void PrintAccountingJournalBody(recfile::TRecordFile* linkFile) {
       else emit(b);
     }
     return !ProcessingStopped();
-  });
+  };
+  if (walk != nullptr) walk->Walk(b, visit);
+  else ForEachByKey(linkFile, 1, LinkBytes(b), visit);
   if (ProcessingStopped()) return;
   ClearLinkRecord(b);
   if (summing) group.Add(b, std::string(), emit);
