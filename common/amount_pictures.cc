@@ -62,14 +62,14 @@ void FormatAmountForPrintTo(char* out, double amount) {
   if (type <= 3 && std::isfinite(amount) && ScaledWholeNumber(amount, 2, scaled)) {
     const bool points = type < 2, dashes = type % 2 == 0;
     const bool negative = std::signbit(amount) && scaled != 0;
-    uint64_t whole = scaled / 100;
+    // The whole number's digits, the lowest first.
+    char digits[20];
+    int count = 0;
+    for (uint64_t whole = scaled / 100; count == 0 || whole != 0; whole /= 10) digits[count++] = char('0' + whole % 10);
     // The places the whole number and its sign take: the picture's twelve
     // where no points separate thousands, else ten digits and the points
     // between them.
-    int digits = 1;
-    for (uint64_t w = whole; w >= 10; w /= 10) ++digits;
-    const int taken = digits + (negative ? 1 : 0);
-    if (taken <= (points ? 10 : 12)) {
+    if (count + (negative ? 1 : 0) <= (points ? 10 : 12)) {
       const unsigned cents = unsigned(scaled % 100);
       out[12] = ',';
       if (dashes && cents == 0) {
@@ -81,11 +81,10 @@ void FormatAmountForPrintTo(char* out, double amount) {
       // Right to left: a point shows with a digit still to come on its
       // left; the sign takes the place before the first digit, point or not.
       int i = 11;
-      do {
+      for (int d = 0; d < count; ++d) {
         if (points && (i == 8 || i == 4)) out[i--] = '.';
-        out[i--] = char('0' + whole % 10);
-        whole /= 10;
-      } while (whole != 0);
+        out[i--] = digits[d];
+      }
       if (negative) out[i--] = '-';
       for (; i >= 0; --i) out[i] = ' ';
       return;

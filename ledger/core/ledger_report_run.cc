@@ -1,5 +1,7 @@
 #include "ledger/core/ledger_report_run.h"
 
+#include <cstring>
+
 #include "records/shell/install_record.h"
 
 #include "base/kamenicky.h"
@@ -98,13 +100,18 @@ std::string PadLeft(std::string_view text, size_t width, char fill) {
 
 uint8_t* TReportAccountTests::Known(std::string_view account) {
   if (account.size() != 6) return nullptr;
+  // Bookings of one account mostly follow each other.
+  uint64_t word = 0;
+  std::memcpy(&word, account.data(), 6);
+  if (last_ != nullptr && word == lastWord_) return last_;
   uint32_t n = 0;
   for (const char c : account) {
     if (c < '0' || c > '9') return nullptr;
     n = n * 10 + uint32_t(c - '0');
   }
   if (known_.empty()) known_.assign(1000000, 0);
-  return &known_[n];
+  lastWord_ = word;
+  return last_ = &known_[n];
 }
 
 bool TReportAccountTests::InSet(std::string_view account) {

@@ -57,6 +57,8 @@ class TReportAccountTests {
   uint8_t* Known(std::string_view account);
   std::string set_;
   std::vector<uint8_t> known_;
+  uint64_t lastWord_ = 0;  // the six bytes of the account tested last
+  uint8_t* last_ = nullptr;
 };
 
 // Walks index `key` of the file from its start; the visitor answers false

@@ -47,11 +47,22 @@ bool ResultTest(std::string_view account) {
   return codelists::IsProfitLossAccount(account) || codelists::IsNaturalAccount(account);
 }
 
-std::string T(const TLinkRecord& r) { return std::string(1, char(std::toupper(static_cast<unsigned char>(r.TYP[0])))); }
-// Within equal keys the credit-side records (MD zero) come first.
-std::string S(const TLinkRecord& r) { return std::string(1, r.MD.IsZero() ? '\0' : '\1'); }
+// A piece of a few bytes made in place, without a string of its own.
+struct TShortPiece {
+  char bytes[4];
+  uint8_t length;
+  operator std::string_view() const { return {bytes, length}; }
+};
 
-std::string Datum(const TLinkRecord& r) { return recfile::LongKey(int32_t(r.DATUM)); }
+TShortPiece T(const TLinkRecord& r) { return {{char(std::toupper(static_cast<unsigned char>(r.TYP[0])))}, 1}; }
+// Within equal keys the credit-side records (MD zero) come first.
+TShortPiece S(const TLinkRecord& r) { return {{r.MD.IsZero() ? '\0' : '\1'}, 1}; }
+
+// The date as recfile::LongKey gives it.
+TShortPiece Datum(const TLinkRecord& r) {
+  const uint32_t u = uint32_t(int32_t(r.DATUM)) ^ 0x80000000u;
+  return {{char(u >> 24), char(u >> 16), char(u >> 8), char(u)}, 4};
+}
 std::string Item(const TLinkRecord& r) { return codelists::TruncateStockItemNumber(FieldView(r.TECHNOL)); }
 
 // The account test of a pass, remembered when it gives the place.
@@ -281,7 +292,7 @@ size_t KeyTo(char* out, const TLinkRecord& r, uint8_t monthType, TLinkKeyAccount
   }
   TKey k(out);
   if (!Pieces(r, monthType, k, accounts) || k.empty()) return 0;
-  k += recfile::ByteKey(monthType);
+  k += std::string_view(reinterpret_cast<const char*>(&monthType), 1);  // recfile::ByteKey
   return k.size();
 }
 

@@ -277,12 +277,12 @@ void PrintLedgerSummary() {
   TLedgerReportWork w;
   TReportProgress progress("HLAVNÍ KNIHA"_kam, "Vytvoření sestavy"_kam, common::PeriodSettings.ucetniObdobi);
   progress.total = uint32_t(std::max(recfile::KeyCount(u.File, 1), 0));
-  const std::string accounts = Ins().UctyHlavniKniha.str();
+  TReportAccountTests tests(Ins().UctyHlavniKniha.str());
   ForEachByKey(u.File, 1, LedgerBytes(u.Record), [&](const std::string&) {
     if (ProcessingStopped()) return false;
     const TLedgerRecord& r = u.Record;
     const std::string account = r.PS_UCET.str();
-    if (codelists::AccountMatchesSet(account, accounts)) {
+    if (tests.InSet(account)) {
       SubtotalStep(w, r);
       if (Ins().InsHK_Texty) {
         const std::string name = AccountNameOrMissing(account);
@@ -293,7 +293,7 @@ void PrintLedgerSummary() {
       if (HasYearOpening(r) && Ins().InsHK_XXXXXX) print::WriteReportLine(PsrLine("*" + account + "**", r));
       if (Ins().InsHK_XXXXXX) PrintLedgerSumLine(" " + account + " ", w.account, ' ');
     }
-    if (!codelists::IsNaturalAccount(account)) {
+    if (!tests.Natural(account)) {
       AddToLedgerSum(w.total, r);
       if (Ins().VysledekHK) AddToResults(w, r);
     }
