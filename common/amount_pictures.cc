@@ -62,29 +62,26 @@ void FormatAmountForPrintTo(char* out, double amount) {
   if (type <= 3 && std::isfinite(amount) && ScaledWholeNumber(amount, 2, scaled)) {
     const bool points = type < 2, dashes = type % 2 == 0;
     const bool negative = std::signbit(amount) && scaled != 0;
-    // The whole number's digits, the lowest first.
-    char digits[20];
-    int count = 0;
-    for (uint64_t whole = scaled / 100; count == 0 || whole != 0; whole /= 10) digits[count++] = char('0' + whole % 10);
-    // The places the whole number and its sign take: the picture's twelve
-    // where no points separate thousands, else ten digits and the points
-    // between them.
-    if (count + (negative ? 1 : 0) <= (points ? 10 : 12)) {
-      const unsigned cents = unsigned(scaled % 100);
-      out[12] = ',';
-      if (dashes && cents == 0) {
-        out[13] = out[14] = '-';
-      } else {
-        out[13] = char('0' + cents / 10);
-        out[14] = char('0' + cents % 10);
-      }
-      // Right to left: a point shows with a digit still to come on its
-      // left; the sign takes the place before the first digit, point or not.
-      int i = 11;
-      for (int d = 0; d < count; ++d) {
-        if (points && (i == 8 || i == 4)) out[i--] = '.';
-        out[i--] = digits[d];
-      }
+    const unsigned cents = unsigned(scaled % 100);
+    out[12] = ',';
+    if (dashes && cents == 0) {
+      out[13] = out[14] = '-';
+    } else {
+      out[13] = char('0' + cents / 10);
+      out[14] = char('0' + cents % 10);
+    }
+    // Right to left: a point shows with a digit still to come on its left;
+    // the sign takes the place before the first digit, point or not. A
+    // number that does not fit the twelve places goes to the formatter.
+    int i = 11;
+    uint64_t whole = scaled / 100;
+    do {
+      if (points && (i == 8 || i == 4)) out[i--] = '.';
+      if (i < 0) break;
+      out[i--] = char('0' + whole % 10);
+      whole /= 10;
+    } while (whole != 0);
+    if (whole == 0 && (!negative || i >= 0)) {
       if (negative) out[i--] = '-';
       for (; i >= 0; --i) out[i] = ' ';
       return;

@@ -277,12 +277,12 @@ void PrintLedgerSummary() {
   TLedgerReportWork w;
   TReportProgress progress("HLAVNÍ KNIHA"_kam, "Vytvoření sestavy"_kam, common::PeriodSettings.ucetniObdobi);
   progress.total = uint32_t(std::max(recfile::KeyCount(u.File, 1), 0));
-  TReportAccountTests tests(Ins().UctyHlavniKniha.str());
+  const std::string accounts = Ins().UctyHlavniKniha.str();
   ForEachByKey(u.File, 1, LedgerBytes(u.Record), [&](const std::string&) {
     if (ProcessingStopped()) return false;
     const TLedgerRecord& r = u.Record;
     const std::string account = r.PS_UCET.str();
-    if (tests.InSet(account)) {
+    if (codelists::AccountMatchesSet(account, accounts)) {
       SubtotalStep(w, r);
       if (Ins().InsHK_Texty) {
         const std::string name = AccountNameOrMissing(account);
@@ -293,7 +293,7 @@ void PrintLedgerSummary() {
       if (HasYearOpening(r) && Ins().InsHK_XXXXXX) print::WriteReportLine(PsrLine("*" + account + "**", r));
       if (Ins().InsHK_XXXXXX) PrintLedgerSumLine(" " + account + " ", w.account, ' ');
     }
-    if (!tests.Natural(account)) {
+    if (!codelists::IsNaturalAccount(account)) {
       AddToLedgerSum(w.total, r);
       if (Ins().VysledekHK) AddToResults(w, r);
     }
@@ -369,7 +369,7 @@ bool PrintItemisedBooking(const TLinkRecord& booking) {
 // characters do not come in ascending order (the walk cannot serve them
 // then; the index is searched instead).
 bool PrintLedgerItemisedWalked(TLinkKeyWalk& walk, const TItemisedAccount& lines, TReportProgress& progress,
-                               TReportAccountTests& tests) {
+                               const std::string& accounts) {
   TGeneralLedgerUnit& u = GeneralLedger();
   std::vector<TLedgerRecord> ledger;
   ForEachByKey(u.File, 1, LedgerBytes(u.Record), [&](const std::string&) {
@@ -391,7 +391,7 @@ bool PrintLedgerItemisedWalked(TLinkKeyWalk& walk, const TItemisedAccount& lines
   const auto visit = [&] {
     u.Record = ledger[next];
     account = u.Record.PS_UCET.str();
-    inSet = tests.InSet(account);
+    inSet = codelists::AccountMatchesSet(account, accounts);
     if (inSet) lines.Open(u.Record, account);
     open = true;
   };
@@ -431,11 +431,11 @@ void PrintLedgerItemised(recfile::TRecordFile* linkFile, TLinkKeyWalk* walk) {
   TGeneralLedgerUnit& u = GeneralLedger();
   TReportProgress progress("HLAVNÍ KNIHA"_kam, "Vytvoření sestavy"_kam, common::PeriodSettings.ucetniObdobi);
   progress.total = uint32_t(std::max(recfile::KeyCount(u.File, 1), 0));
-  TReportAccountTests tests(Ins().UctyHlavniKniha.str());
+  const std::string accounts = Ins().UctyHlavniKniha.str();
   const TItemisedAccount lines((AccountCardHeading() + "              MD             DAL" +
                                 std::string(" Typ Popis účetního případu                        "_kam))
                                    .substr(0, 132));
-  if (walk != nullptr && !walk->FromIndex() && PrintLedgerItemisedWalked(*walk, lines, progress, tests)) {
+  if (walk != nullptr && !walk->FromIndex() && PrintLedgerItemisedWalked(*walk, lines, progress, accounts)) {
     ClearLedgerRecordBuffer(u.Record);
     return;
   }
@@ -444,7 +444,7 @@ void PrintLedgerItemised(recfile::TRecordFile* linkFile, TLinkKeyWalk* walk) {
     if (ProcessingStopped()) return false;
     const TLedgerRecord r = u.Record;
     const std::string account = r.PS_UCET.str();
-    if (tests.InSet(account)) {
+    if (codelists::AccountMatchesSet(account, accounts)) {
       lines.Open(r, account);
       if (linkFile != nullptr) {
         TLinkRecord booking{};
