@@ -33,6 +33,13 @@ bool OpenLedgerReport(uint8_t fileCode, print::TProc header) {
 
 std::string FormatPrintedAmount(double amount) { return common::FormatAmountForPrint(amount); }
 
+TLineText& TLineText::Amount(double amount) {
+  if (n_ + common::kAmountPrintWidth > kRoom) return Text(FormatPrintedAmount(amount));
+  common::FormatAmountForPrintTo(b_ + n_, amount);
+  n_ += common::kAmountPrintWidth;
+  return *this;
+}
+
 void AppendPrintedAmount(std::string& line, double amount) {
   const size_t at = line.size();
   line.resize(at + common::kAmountPrintWidth);

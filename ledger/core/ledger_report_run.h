@@ -4,7 +4,9 @@
 // index of a record file. The end of a run on the screen is in
 // ledger_report_finish.h.
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,6 +29,37 @@ bool OpenLedgerReport(uint8_t fileCode, print::TProc header);
 std::string FormatPrintedAmount(double amount);
 // The same 15 characters after the line's.
 void AppendPrintedAmount(std::string& line, double amount);
+// A report line put together in place, up to kRoom bytes (a longer one is
+// cut there): characters, texts, a record's fields at their known widths
+// and printed amounts.
+class TLineText {
+ public:
+  static constexpr size_t kRoom = 512;
+  TLineText& Char(char c) {
+    if (n_ < kRoom) b_[n_++] = c;
+    return *this;
+  }
+  TLineText& Text(std::string_view s) {
+    const size_t k = std::min(s.size(), kRoom - n_);
+    std::memcpy(b_ + n_, s.data(), k);
+    n_ += k;
+    return *this;
+  }
+  template <size_t N>
+  TLineText& Field(const char (&field)[N]) {
+    if (n_ + N > kRoom) return Text(std::string_view(field, N));
+    std::memcpy(b_ + n_, field, N);
+    n_ += N;
+    return *this;
+  }
+  TLineText& Amount(double amount);
+  size_t size() const { return n_; }
+  std::string_view View() const { return {b_, n_}; }
+
+ private:
+  char b_[kRoom];
+  size_t n_ = 0;
+};
 // The short date text of a day (DateToText by ShortDatePicture) and the
 // period text "MM-YYYY" of a period number (PeriodWithCentury of
 // PeriodNumberToText), remembered for the days and periods met last: a

@@ -25,6 +25,14 @@ class TKey {
     size_ += n;
     return *this;
   }
+  // A field of the record whole: a copy of a known length where it fits.
+  template <size_t N>
+  TKey& operator+=(const char (&field)[N]) {
+    if (size_ + N > kLinkKeyLength) return *this += std::string_view(field, N);
+    std::memcpy(text_ + size_, field, N);
+    size_ += N;
+    return *this;
+  }
   bool empty() const { return size_ == 0; }
   size_t size() const { return size_; }
 
@@ -195,24 +203,24 @@ bool Pieces(const TLinkRecord& r, uint8_t type, TKey& k, TLinkKeyAccounts* accou
       break;
     case 21:
       k += Datum(r);
-      k += doklad;
-      k += faktura;
-      k += a;
-      k += suauS;
+      k += r.DOKLAD;
+      k += r.FAKTURA;
+      k += r.SUAU_R;
+      k += r.SUAU_S;
       k += T(r);
       k += S(r);
       break;
     case 22:
-      k += a;
-      k += doklad;
-      k += faktura;
+      k += r.SUAU_R;
+      k += r.DOKLAD;
+      k += r.FAKTURA;
       k += Datum(r);
-      k += suauS;
-      k += stred;
-      k += vykon;
-      k += stroj;
-      k += pozemek;
-      k += zakazka;
+      k += r.SUAU_S;
+      k += r.STREDISKO;
+      k += r.VYKON;
+      k += r.STROJ;
+      k += r.POZEMEK;
+      k += r.ZAKAZKA;
       k += T(r);
       k += S(r);
       break;

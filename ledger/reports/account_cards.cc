@@ -121,39 +121,40 @@ std::string FormatLedgerReportHeader() {
   return h;
 }
 
-void AppendAccountCardText(std::string& line, const TLinkRecord& r, bool textForm) {
+namespace {
+
+void PutAccountCardText(TLineText& line, const TLinkRecord& r, bool textForm) {
   const char marker = r.CorrectionKind == 1 ? '\xFE' : r.CorrectionKind == 2 ? '*' : ' ';
   const bool allYears = ReportLinkFileKind() == lfAllYears;
   const std::string_view period = BookingPeriodText(r.OBDOBI.Get());
-  line.append(1, marker).append(LinkRecordFieldView(r, 1)).append(" ");
-  if (allYears)
-    line.append(period).append(" ").append(LinkRecordFieldView(r, 4)).append(" ").append(LinkRecordFieldView(r, 17));
-  else
-    line.append(LinkRecordFieldView(r, 4))
-        .append(" ")
-        .append(LinkRecordFieldView(r, 17))
-        .append(" ")
-        .append(BookingDateText(r.DATUM.Get()));
-  line.append(" ");
-  if (allYears) line.append(BookingDateText(r.DATUM.Get()));
-  else line.append(period);
-  line.append(" ").append(LinkRecordFieldView(r, 2)).append(" ");
-  AppendPrintedAmount(line, r.MD.ToDouble());
-  line.append(" ");
-  AppendPrintedAmount(line, r.DAL.ToDouble());
-  line.append(" ").append(LinkRecordFieldView(r, 3)).append(" ");
+  line.Char(marker).Field(r.SUAU_R).Char(' ');
+  if (allYears) line.Text(period).Char(' ').Field(r.DOKLAD).Char(' ').Field(r.FAKTURA);
+  else line.Field(r.DOKLAD).Char(' ').Field(r.FAKTURA).Char(' ').Text(BookingDateText(r.DATUM.Get()));
+  line.Char(' ');
+  if (allYears) line.Text(BookingDateText(r.DATUM.Get()));
+  else line.Text(period);
+  line.Char(' ').Field(r.SUAU_S).Char(' ').Amount(r.MD.ToDouble()).Char(' ').Amount(r.DAL.ToDouble());
+  line.Char(' ').Field(r.TYP).Char(' ');
   // The description: the text, or the dimensions the structure uses and
   // as much of the text as fits in 43.
   if (textForm) {
-    line.append(LinkRecordFieldView(r, 15).substr(0, 44));
+    line.Text(std::string_view(r.TEXT, 44));
     return;
   }
   const size_t start = line.size();
   static const int kFields[] = {10, 8, 6, 7, 9, 11};  // dimension levels 3 .. 8
   for (int level = 3; level <= 8; ++level)
-    if (codelists::IsDimensionUsed(level)) line.append(" ").append(LinkRecordFieldView(r, kFields[level - 3]));
+    if (codelists::IsDimensionUsed(level)) line.Char(' ').Text(LinkRecordFieldView(r, kFields[level - 3]));
   if (const size_t used = line.size() - start; used < 43)
-    line.append(" ").append(LinkRecordFieldView(r, 15).substr(0, 43 - used));
+    line.Char(' ').Text(std::string_view(r.TEXT, sizeof r.TEXT).substr(0, 43 - used));
+}
+
+}  // namespace
+
+void AppendAccountCardText(std::string& line, const TLinkRecord& r, bool textForm) {
+  TLineText text;
+  PutAccountCardText(text, r, textForm);
+  line.append(text.View());
 }
 
 std::string FormatAccountCardText(const TLinkRecord& r, bool textForm) {
@@ -173,11 +174,9 @@ std::string FormatForeignCurrencyText(const TLinkRecord& r) {
 }
 
 void FormatAccountCardLine(const TLinkRecord& record, bool textForm) {
-  // One buffer serves line after line.
-  static std::string line;
-  line.clear();
-  AppendAccountCardText(line, record, textForm);
-  print::WriteReportLine(line);
+  TLineText line;
+  PutAccountCardText(line, record, textForm);
+  print::WriteReportLine(line.View());
   if (!CardForeignCurrencyLine()) return;
   const std::string foreign = FormatForeignCurrencyText(record);
   if (!foreign.empty()) print::WriteReportLine(foreign);

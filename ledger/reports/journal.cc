@@ -35,14 +35,13 @@ void JournalPageHeader() {
 }
 
 void AppendJournalLine(std::string& line, const TLinkRecord& r) {
-  line.append(" ").append(BookingDateText(r.DATUM.Get()));
-  line.append("  ").append(LinkRecordFieldView(r, 4)).append("  ").append(LinkRecordFieldView(r, 3));
-  line.append(" ").append(LinkRecordFieldView(r, 17)).append(" ").append(LinkRecordFieldView(r, 1));
-  line.append(" ");
-  AppendPrintedAmount(line, r.MD.ToDouble());
-  line.append(" ");
-  AppendPrintedAmount(line, r.DAL.ToDouble());
-  line.append("  ").append(LinkRecordFieldView(r, 2));
+  TLineText text;
+  text.Char(' ').Text(BookingDateText(r.DATUM.Get()));
+  text.Text("  ").Field(r.DOKLAD).Text("  ").Field(r.TYP);
+  text.Char(' ').Field(r.FAKTURA).Char(' ').Field(r.SUAU_R);
+  text.Char(' ').Amount(r.MD.ToDouble()).Char(' ').Amount(r.DAL.ToDouble());
+  text.Text("  ").Field(r.SUAU_S);
+  line.append(text.View());
 }
 
 std::string FormatJournalLine(const TLinkRecord& r) {
