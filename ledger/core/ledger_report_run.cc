@@ -73,6 +73,19 @@ struct TTextMemo {
 
 }  // namespace
 
+std::string ReportFiscalYearCaption() {
+  static std::string period, balanceMonth, caption;
+  static bool made = false;
+  const common::TPeriodSettings& p = common::PeriodSettings;
+  if (!made || period != p.ucetniObdobi || balanceMonth != p.rozvahovyMesic) {
+    caption = common::FiscalYearCaption();
+    period = p.ucetniObdobi;
+    balanceMonth = p.rozvahovyMesic;
+    made = true;
+  }
+  return caption;
+}
+
 std::string_view BookingDateText(int32_t day) {
   static TTextMemo memo;
   const std::string picture = common::ShortDatePicture();

@@ -60,6 +60,10 @@ class TLineText {
   char b_[kRoom];
   size_t n_ = 0;
 };
+// FiscalYearCaption, remembered for the current period and balance-sheet
+// month it was made of (it takes nothing else): a report's page headers
+// each print it.
+std::string ReportFiscalYearCaption();
 // The short date text of a day (DateToText by ShortDatePicture) and the
 // period text "MM-YYYY" of a period number (PeriodWithCentury of
 // PeriodNumberToText), remembered for the days and periods met last: a

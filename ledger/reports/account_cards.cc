@@ -270,7 +270,7 @@ void CardsPageHeader() {
   const uint8_t kind = ReportLinkFileKind();
   const std::string caption = kind == lfSaldoCorrections ? std::string("OPRAVY SALDOKONTA")
                               : kind == lfAllYears       ? std::string("VYPIS ZA VICE LET")
-                                                         : common::FiscalYearCaption();
+                                                         : ReportFiscalYearCaption();
   common::PrintPageHeaderWide(caption.substr(0, 50),
                               std::string("*** KARTY ÚČTŮ - období ["_kam) + FormatPeriodLabel(kind) + "] ***",
                               std::string("za účty ["_kam) + common::TrimText(Ins().UctyKartyADenik.view()) + "]");

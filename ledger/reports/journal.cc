@@ -26,7 +26,7 @@ shell::TInstallationRecord& Ins() { return shell::InstallationRecord(); }
 }  // namespace
 
 void JournalPageHeader() {
-  common::PrintPageHeader("", common::FiscalYearCaption() + " " + std::string("ÚČETNÍ DENÍK"_kam),
+  common::PrintPageHeader("", ReportFiscalYearCaption() + " " + std::string("ÚČETNÍ DENÍK"_kam),
                           std::string(" Za období ["_kam) + FormatPeriodLabel(ReportLinkFileKind()) + "]", 81);
   print::WriteReportTitleLine(
       " "

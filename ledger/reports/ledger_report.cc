@@ -262,7 +262,7 @@ void PrintResultLine(std::string_view label, const TLedgerRecord& r, std::string
 
 void PrintLedgerReportHeader() {
   common::PrintPageHeaderWide(
-      common::FiscalYearCaption(),
+      ReportFiscalYearCaption(),
       std::string("*** HLAVNÍ KNIHA - období ["_kam) + common::PeriodSettings.ucetniObdobi + "] ***",
       std::string("za účty ["_kam) + common::TrimText(Ins().UctyHlavniKniha.view()) + "]");
 }

@@ -6,6 +6,7 @@
 
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/synthetic_accounts.h"
+#include "common/periods.h"
 #include "ledger/core/ledger_report_run.h"
 #include "ledger/core/link_files.h"
 #include "ledger/reports/account_cards.h"
@@ -253,6 +254,20 @@ TEST_F(LedgerReportTest, WalkedReportsGiveTheLinesOfTheSortedIndex) {
   EXPECT_THAT(lines, Contains("311000 - Účet není v číselníku !" + std::string(132 - 32, ' ')));
   EXPECT_THAT(lines, Contains(::testing::HasSubstr("602000 - ")));
   EXPECT_THAT(lines, Not(Contains(::testing::HasSubstr("501000 - "))));
+}
+
+// The page headers' remembered caption follows the period and the
+// balance-sheet month it is made of.
+TEST_F(LedgerReportTest, TheRememberedCaptionFollowsThePeriodAndTheBalanceMonth) {
+  common::TPeriodSettings& p = common::PeriodSettings;
+  const common::TPeriodSettings kept = p;
+  for (const auto& [period, month] : std::vector<std::pair<std::string, std::string>>{
+           {"03-24", "12"}, {"03-24", "12"}, {"03-24", "06"}, {"08-24", "06"}, {"08-25", "12"}}) {
+    p.ucetniObdobi = period;
+    p.rozvahovyMesic = month;
+    EXPECT_EQ(ReportFiscalYearCaption(), common::FiscalYearCaption()) << period << " " << month;
+  }
+  p = kept;
 }
 
 TEST_F(LedgerReportTest, AStoppedReportIsDeletedAndAFinishedOneShown) {
