@@ -1,7 +1,10 @@
 #include "common/amount_pictures.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
+#include "common/amounts.h"
 #include "common/num_picture.h"
 #include "common/number_text.h"
 
@@ -44,7 +47,49 @@ std::string AmountPrintPicture() {
   }
 }
 
-std::string FormatAmountForPrint(double amount) { return FormatNumberPicture(AmountPrintPicture(), amount); }
+std::string FormatAmountForPrint(double amount) {
+  char text[kAmountPrintWidth];
+  FormatAmountForPrintTo(text, amount);
+  return std::string(text, kAmountPrintWidth);
+}
+
+void FormatAmountForPrintTo(char* out, double amount) {
+  // The pictures of types 0 to 3: twelve places before the decimal comma,
+  // of them two thousands points (types 0 and 1) at places 4 and 8, and two
+  // decimals that print as "--" for none (types 0 and 2).
+  const uint8_t type = AmountPictureSettings.insTypMasky;
+  uint64_t scaled = 0;
+  if (type <= 3 && std::isfinite(amount) && ScaledWholeNumber(amount, 2, scaled)) {
+    const bool points = type < 2, dashes = type % 2 == 0;
+    const bool negative = std::signbit(amount) && scaled != 0;
+    const unsigned cents = unsigned(scaled % 100);
+    out[12] = ',';
+    if (dashes && cents == 0) {
+      out[13] = out[14] = '-';
+    } else {
+      out[13] = char('0' + cents / 10);
+      out[14] = char('0' + cents % 10);
+    }
+    // Right to left: a point shows with a digit still to come on its left;
+    // the sign takes the place before the first digit, point or not. A
+    // number that does not fit the twelve places goes to the formatter.
+    int i = 11;
+    uint64_t whole = scaled / 100;
+    do {
+      if (points && (i == 8 || i == 4)) out[i--] = '.';
+      if (i < 0) break;
+      out[i--] = char('0' + whole % 10);
+      whole /= 10;
+    } while (whole != 0);
+    if (whole == 0 && (!negative || i >= 0)) {
+      if (negative) out[i--] = '-';
+      for (; i >= 0; --i) out[i] = ' ';
+      return;
+    }
+  }
+  const std::string text = FormatNumberPicture(AmountPrintPicture(), amount);
+  std::memcpy(out, text.data(), std::min(text.size(), kAmountPrintWidth));
+}
 
 std::string AmountPrintPictureWidth(int width) {
   int w = std::clamp(width, 4, 15);

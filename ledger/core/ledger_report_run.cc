@@ -1,12 +1,18 @@
 #include "ledger/core/ledger_report_run.h"
 
+#include <cstring>
+
 #include "records/shell/install_record.h"
 
 #include "base/kamenicky.h"
 #include "base/progress.h"
 #include "codelists/core/chart_of_accounts.h"
+#include "records/codelists/account_kinds.h"
+#include "records/codelists/account_set_expr.h"
 #include "codelists/core/synthetic_accounts.h"
 #include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/periods.h"
 #include "common/number_text.h"
 #include "ledger/core/ledger_posting.h"
 #include "platform/clock.h"
@@ -25,8 +31,70 @@ bool OpenLedgerReport(uint8_t fileCode, print::TProc header) {
   return !print::OpenReportOutput(header);
 }
 
-std::string FormatPrintedAmount(double amount) {
-  return common::FormatNumberPicture(common::AmountPrintPicture(), amount);
+std::string FormatPrintedAmount(double amount) { return common::FormatAmountForPrint(amount); }
+
+TLineText& TLineText::Amount(double amount) {
+  if (n_ + common::kAmountPrintWidth > kRoom) return Text(FormatPrintedAmount(amount));
+  common::FormatAmountForPrintTo(b_ + n_, amount);
+  n_ += common::kAmountPrintWidth;
+  return *this;
+}
+
+void AppendPrintedAmount(std::string& line, double amount) {
+  const size_t at = line.size();
+  line.resize(at + common::kAmountPrintWidth);
+  common::FormatAmountForPrintTo(line.data() + at, amount);
+}
+
+namespace {
+
+// Texts by a whole number, a slot for each of 256 numbers (by their lowest
+// byte), each slot the number it holds, the picture it was made by and its
+// text.
+struct TTextMemo {
+  struct TSlot {
+    bool filled = false;
+    int32_t number = 0;
+    std::string picture, text;
+  };
+  TSlot slots[256];
+  template <typename TMake>
+  std::string_view Get(int32_t number, std::string_view picture, TMake&& make) {
+    TSlot& s = slots[uint32_t(number) & 255u];
+    if (!s.filled || s.number != number || s.picture != picture) {
+      s.text = make();
+      s.number = number;
+      s.picture.assign(picture);
+      s.filled = true;
+    }
+    return s.text;
+  }
+};
+
+}  // namespace
+
+std::string ReportFiscalYearCaption() {
+  static std::string period, balanceMonth, caption;
+  static bool made = false;
+  const common::TPeriodSettings& p = common::PeriodSettings;
+  if (!made || period != p.ucetniObdobi || balanceMonth != p.rozvahovyMesic) {
+    caption = common::FiscalYearCaption();
+    period = p.ucetniObdobi;
+    balanceMonth = p.rozvahovyMesic;
+    made = true;
+  }
+  return caption;
+}
+
+std::string_view BookingDateText(int32_t day) {
+  static TTextMemo memo;
+  const std::string picture = common::ShortDatePicture();
+  return memo.Get(day, picture, [&] { return common::DateToText(picture, day); });
+}
+
+std::string_view BookingPeriodText(int period) {
+  static TTextMemo memo;
+  return memo.Get(period, {}, [&] { return common::PeriodWithCentury(common::PeriodNumberToText(period)); });
 }
 
 std::string FormatAmountFilled(char fill, double amount) {
@@ -48,6 +116,36 @@ std::string PadRight(std::string_view text, size_t width) {
 std::string PadLeft(std::string_view text, size_t width, char fill) {
   if (text.size() >= width) return std::string(text);
   return std::string(width - text.size(), fill) + std::string(text);
+}
+
+uint8_t* TReportAccountTests::Known(std::string_view account) {
+  if (account.size() != 6) return nullptr;
+  // Bookings of one account mostly follow each other.
+  uint64_t word = 0;
+  std::memcpy(&word, account.data(), 6);
+  if (last_ != nullptr && word == lastWord_) return last_;
+  uint32_t n = 0;
+  for (const char c : account) {
+    if (c < '0' || c > '9') return nullptr;
+    n = n * 10 + uint32_t(c - '0');
+  }
+  if (known_.empty()) known_.assign(1000000, 0);
+  lastWord_ = word;
+  return last_ = &known_[n];
+}
+
+bool TReportAccountTests::InSet(std::string_view account) {
+  uint8_t* k = Known(account);
+  if (k == nullptr) return codelists::AccountMatchesSet(account, set_);
+  if (!(*k & kSetKnown)) *k |= uint8_t(kSetKnown | (codelists::AccountMatchesSet(account, set_) ? kInSet : 0));
+  return (*k & kInSet) != 0;
+}
+
+bool TReportAccountTests::Natural(std::string_view account) {
+  uint8_t* k = Known(account);
+  if (k == nullptr) return codelists::IsNaturalAccount(account);
+  if (!(*k & kNaturalKnown)) *k |= uint8_t(kNaturalKnown | (codelists::IsNaturalAccount(account) ? kNatural : 0));
+  return (*k & kNatural) != 0;
 }
 
 void ForEachByKey(recfile::TRecordFile* file, int key, uint8_t* buffer,

@@ -4,10 +4,13 @@
 // index of a record file. The end of a run on the screen is in
 // ledger_report_finish.h.
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "records/ledger/link_record.h"
 #include "print/core/report_output.h"
@@ -24,12 +27,76 @@ bool OpenLedgerReport(uint8_t fileCode, print::TProc header);
 
 // An amount by the printed-amount picture (15 characters).
 std::string FormatPrintedAmount(double amount);
+// The same 15 characters after the line's.
+void AppendPrintedAmount(std::string& line, double amount);
+// A report line put together in place, up to kRoom bytes (a longer one is
+// cut there): characters, texts, a record's fields at their known widths
+// and printed amounts.
+class TLineText {
+ public:
+  static constexpr size_t kRoom = 512;
+  TLineText& Char(char c) {
+    if (n_ < kRoom) b_[n_++] = c;
+    return *this;
+  }
+  TLineText& Text(std::string_view s) {
+    const size_t k = std::min(s.size(), kRoom - n_);
+    std::memcpy(b_ + n_, s.data(), k);
+    n_ += k;
+    return *this;
+  }
+  template <size_t N>
+  TLineText& Field(const char (&field)[N]) {
+    if (n_ + N > kRoom) return Text(std::string_view(field, N));
+    std::memcpy(b_ + n_, field, N);
+    n_ += N;
+    return *this;
+  }
+  TLineText& Amount(double amount);
+  size_t size() const { return n_; }
+  std::string_view View() const { return {b_, n_}; }
+
+ private:
+  char b_[kRoom];
+  size_t n_ = 0;
+};
+// FiscalYearCaption, remembered for the current period and balance-sheet
+// month it was made of (it takes nothing else): a report's page headers
+// each print it.
+std::string ReportFiscalYearCaption();
+// The short date text of a day (DateToText by ShortDatePicture) and the
+// period text "MM-YYYY" of a period number (PeriodWithCentury of
+// PeriodNumberToText), remembered for the days and periods met last: a
+// report's lines repeat a few of them. The text stays until the next call.
+std::string_view BookingDateText(int32_t day);
+std::string_view BookingPeriodText(int period);
 // The amount by the picture with its leading blanks, from the second one up
 // to the last before the number, replaced by the fill character.
 std::string FormatAmountFilled(char fill, double amount);
 // The text cut to width or padded with blanks to it.
 std::string PadRight(std::string_view text, size_t width);
 std::string PadLeft(std::string_view text, size_t width, char fill = ' ');
+
+// The account tests of a report's pass, remembered by account: whether an
+// account is in the report's account set (AccountMatchesSet) and whether it
+// is a natural one (IsNaturalAccount). Neither the set nor the account
+// kinds change while a report runs. Accounts of six digits are remembered
+// (a byte for each such account, made at the first test), any other is
+// tested each time.
+class TReportAccountTests {
+ public:
+  explicit TReportAccountTests(std::string set) : set_(std::move(set)) {}
+  bool InSet(std::string_view account);
+  bool Natural(std::string_view account);
+
+ private:
+  enum : uint8_t { kSetKnown = 1, kInSet = 2, kNaturalKnown = 4, kNatural = 8 };
+  uint8_t* Known(std::string_view account);
+  std::string set_;
+  std::vector<uint8_t> known_;
+  uint64_t lastWord_ = 0;  // the six bytes of the account tested last
+  uint8_t* last_ = nullptr;
+};
 
 // Walks index `key` of the file from its start; the visitor answers false
 // to stop. The engine status is reset afterwards.

@@ -902,6 +902,59 @@ bool WalkLinkFileInKeyOrder(recfile::TRecordFile* file, size_t bytes,
   return keys.Finish();
 }
 
+TLinkKeyWalk::TLinkKeyWalk(recfile::TRecordFile* file) : file_(file) {}
+
+TLinkKeyWalk::~TLinkKeyWalk() = default;
+
+bool TLinkKeyWalk::Prepare() {
+  if (file_ == nullptr) return false;
+  if (!LinkFileNeedsSort(file_)) return true;
+  fromIndex_ = false;
+  keys_ = std::make_unique<recfile::TKeyRuns>(
+      [this, k = std::string()](std::string_view key, int32_t, std::string_view payload) mutable {
+        if (visit_ == nullptr) {
+          handedEarly_ = true;
+          return false;
+        }
+        k.assign(key);
+        std::memcpy(static_cast<void*>(target_), payload.data(), payload.size());
+        return (*visit_)(k);
+      },
+      kWalkBatch);
+  bool ok = false;
+  {
+    TLinkRecord r{};
+    TSortProgress window;
+    ok = ScanSortKeys(file_, 1, true, r, [&](const std::string& key, int32_t i, const TLinkRecord& read) {
+      return keys_->Add(key, i, std::string_view(reinterpret_cast<const char*>(&read), sizeof read));
+    });
+  }
+  if (!handedEarly_) return ok;
+  // Without a temporary file the runs cannot wait for the walk: the index
+  // is sorted instead.
+  keys_.reset();
+  fromIndex_ = true;
+  recfile::ResetEngineStatus();
+  return SortLinkFile(file_);
+}
+
+void TLinkKeyWalk::Walk(TLinkRecord& r, const std::function<bool(const std::string& key)>& visit) {
+  if (fromIndex_) {
+    std::string key;
+    int32_t number = 0;
+    if (file_ != nullptr && recfile::ClearKeyPosition(file_, 1))
+      while (recfile::ReadNextByKey(file_, LinkBytes(r), 1, number, key))
+        if (!visit(key)) break;
+  } else if (keys_) {
+    target_ = &r;
+    visit_ = &visit;
+    keys_->Finish();
+    keys_.reset();
+    visit_ = nullptr;
+  }
+  recfile::ResetEngineStatus();
+}
+
 bool ScanLinkFileRecords(recfile::TRecordFile* file, const std::function<bool(const TLinkRecord& r)>& take) {
   if (file == nullptr) return false;
   TLinkRecord r{};

@@ -74,6 +74,40 @@ bool SortLinkFile(recfile::TRecordFile* file);
 bool WalkLinkFileInKeyOrder(recfile::TRecordFile* file, size_t bytes,
                             const std::function<bool(const std::string& key, const TLinkRecord& r)>& take,
                             uint32_t* keyCount = nullptr);
+// A report's walk over the link file in the order of index 1 under the
+// current month type, each record read into the report's buffer: from the
+// index where its first key is that of the order already (LinkFileNeedsSort
+// false), else from one read of the file in record order under the sort's
+// window, the keys (with their records) sorted in bounded memory and the
+// index left as it is, which the report does not need. Where no temporary
+// file holds the sorted runs, the index is sorted as SortLinkFile sorts it
+// and walked.
+class TLinkKeyWalk {
+ public:
+  explicit TLinkKeyWalk(recfile::TRecordFile* file);
+  ~TLinkKeyWalk();
+  TLinkKeyWalk(const TLinkKeyWalk&) = delete;
+  TLinkKeyWalk& operator=(const TLinkKeyWalk&) = delete;
+  // The read of the file (or the sort of its index): false, as a failed
+  // SortLinkFile, where a record could not be read (reported) or the user
+  // broke the reading off; nothing is then to be walked.
+  bool Prepare();
+  // Every record in the order into r, its key to `visit`, which answers
+  // false to stop; once, after Prepare. The engine status is reset
+  // afterwards.
+  void Walk(TLinkRecord& r, const std::function<bool(const std::string& key)>& visit);
+  // Whether the walk goes by the index (in the order after Prepare), which
+  // can then also be searched.
+  bool FromIndex() const { return fromIndex_; }
+
+ private:
+  recfile::TRecordFile* file_;
+  bool fromIndex_ = true;
+  bool handedEarly_ = false;  // the runs handed a pair on before Walk
+  TLinkRecord* target_ = nullptr;
+  const std::function<bool(const std::string& key)>* visit_ = nullptr;
+  std::unique_ptr<recfile::TKeyRuns> keys_;
+};
 // The live records handed to `take` in record order, the file read once
 // under the sort's window of the current month type. False when a record
 // could not be read (reported; the rest are still read), the user broke the

@@ -25,6 +25,14 @@ class TKey {
     size_ += n;
     return *this;
   }
+  // A field of the record whole: a copy of a known length where it fits.
+  template <size_t N>
+  TKey& operator+=(const char (&field)[N]) {
+    if (size_ + N > kLinkKeyLength) return *this += std::string_view(field, N);
+    std::memcpy(text_ + size_, field, N);
+    size_ += N;
+    return *this;
+  }
   bool empty() const { return size_ == 0; }
   size_t size() const { return size_; }
 
@@ -47,11 +55,22 @@ bool ResultTest(std::string_view account) {
   return codelists::IsProfitLossAccount(account) || codelists::IsNaturalAccount(account);
 }
 
-std::string T(const TLinkRecord& r) { return std::string(1, char(std::toupper(static_cast<unsigned char>(r.TYP[0])))); }
-// Within equal keys the credit-side records (MD zero) come first.
-std::string S(const TLinkRecord& r) { return std::string(1, r.MD.IsZero() ? '\0' : '\1'); }
+// A piece of a few bytes made in place, without a string of its own.
+struct TShortPiece {
+  char bytes[4];
+  uint8_t length;
+  operator std::string_view() const { return {bytes, length}; }
+};
 
-std::string Datum(const TLinkRecord& r) { return recfile::LongKey(int32_t(r.DATUM)); }
+TShortPiece T(const TLinkRecord& r) { return {{char(std::toupper(static_cast<unsigned char>(r.TYP[0])))}, 1}; }
+// Within equal keys the credit-side records (MD zero) come first.
+TShortPiece S(const TLinkRecord& r) { return {{r.MD.IsZero() ? '\0' : '\1'}, 1}; }
+
+// The date as recfile::LongKey gives it.
+TShortPiece Datum(const TLinkRecord& r) {
+  const uint32_t u = uint32_t(int32_t(r.DATUM)) ^ 0x80000000u;
+  return {{char(u >> 24), char(u >> 16), char(u >> 8), char(u)}, 4};
+}
 std::string Item(const TLinkRecord& r) { return codelists::TruncateStockItemNumber(FieldView(r.TECHNOL)); }
 
 // The account test of a pass, remembered when it gives the place.
@@ -184,24 +203,24 @@ bool Pieces(const TLinkRecord& r, uint8_t type, TKey& k, TLinkKeyAccounts* accou
       break;
     case 21:
       k += Datum(r);
-      k += doklad;
-      k += faktura;
-      k += a;
-      k += suauS;
+      k += r.DOKLAD;
+      k += r.FAKTURA;
+      k += r.SUAU_R;
+      k += r.SUAU_S;
       k += T(r);
       k += S(r);
       break;
     case 22:
-      k += a;
-      k += doklad;
-      k += faktura;
+      k += r.SUAU_R;
+      k += r.DOKLAD;
+      k += r.FAKTURA;
       k += Datum(r);
-      k += suauS;
-      k += stred;
-      k += vykon;
-      k += stroj;
-      k += pozemek;
-      k += zakazka;
+      k += r.SUAU_S;
+      k += r.STREDISKO;
+      k += r.VYKON;
+      k += r.STROJ;
+      k += r.POZEMEK;
+      k += r.ZAKAZKA;
       k += T(r);
       k += S(r);
       break;
@@ -281,7 +300,7 @@ size_t KeyTo(char* out, const TLinkRecord& r, uint8_t monthType, TLinkKeyAccount
   }
   TKey k(out);
   if (!Pieces(r, monthType, k, accounts) || k.empty()) return 0;
-  k += recfile::ByteKey(monthType);
+  k += std::string_view(reinterpret_cast<const char*>(&monthType), 1);  // recfile::ByteKey
   return k.size();
 }
 

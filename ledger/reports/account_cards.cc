@@ -121,32 +121,46 @@ std::string FormatLedgerReportHeader() {
   return h;
 }
 
-std::string FormatAccountCardText(const TLinkRecord& r, bool textForm) {
-  std::string description;
-  if (textForm) {
-    description = LinkRecordFieldView(r, 15).substr(0, 44);
-  } else {
-    static const int kFields[] = {10, 8, 6, 7, 9, 11};  // dimension levels 3 .. 8
-    for (int level = 3; level <= 8; ++level)
-      if (codelists::IsDimensionUsed(level)) description.append(" ").append(LinkRecordFieldView(r, kFields[level - 3]));
-    if (description.size() < 43) {
-      const size_t room = 43 - description.size();
-      description.append(" ").append(LinkRecordFieldView(r, 15).substr(0, room));
-    }
-  }
+namespace {
+
+void PutAccountCardText(TLineText& line, const TLinkRecord& r, bool textForm) {
   const char marker = r.CorrectionKind == 1 ? '\xFE' : r.CorrectionKind == 2 ? '*' : ' ';
-  const std::string period = common::PeriodWithCentury(common::PeriodNumberToText(r.OBDOBI.Get()));
-  const std::string date = common::DateToText(common::ShortDatePicture(), r.DATUM.Get());
+  const bool allYears = ReportLinkFileKind() == lfAllYears;
+  const std::string_view period = BookingPeriodText(r.OBDOBI.Get());
+  line.Char(marker).Field(r.SUAU_R).Char(' ');
+  if (allYears) line.Text(period).Char(' ').Field(r.DOKLAD).Char(' ').Field(r.FAKTURA);
+  else line.Field(r.DOKLAD).Char(' ').Field(r.FAKTURA).Char(' ').Text(BookingDateText(r.DATUM.Get()));
+  line.Char(' ');
+  if (allYears) line.Text(BookingDateText(r.DATUM.Get()));
+  else line.Text(period);
+  line.Char(' ').Field(r.SUAU_S).Char(' ').Amount(r.MD.ToDouble()).Char(' ').Amount(r.DAL.ToDouble());
+  line.Char(' ').Field(r.TYP).Char(' ');
+  // The description: the text, or the dimensions the structure uses and
+  // as much of the text as fits in 43.
+  if (textForm) {
+    line.Text(std::string_view(r.TEXT, 44));
+    return;
+  }
+  const size_t start = line.size();
+  static const int kFields[] = {10, 8, 6, 7, 9, 11};  // dimension levels 3 .. 8
+  for (int level = 3; level <= 8; ++level)
+    if (codelists::IsDimensionUsed(level)) line.Char(' ').Text(LinkRecordFieldView(r, kFields[level - 3]));
+  if (const size_t used = line.size() - start; used < 43)
+    line.Char(' ').Text(std::string_view(r.TEXT, sizeof r.TEXT).substr(0, 43 - used));
+}
+
+}  // namespace
+
+void AppendAccountCardText(std::string& line, const TLinkRecord& r, bool textForm) {
+  TLineText text;
+  PutAccountCardText(text, r, textForm);
+  line.append(text.View());
+}
+
+std::string FormatAccountCardText(const TLinkRecord& r, bool textForm) {
   std::string line;
   line.reserve(140);
-  line.append(1, marker).append(LinkRecordFieldView(r, 1)).append(" ");
-  if (ReportLinkFileKind() == lfAllYears)
-    line.append(period).append(" ").append(LinkRecordFieldView(r, 4)).append(" ").append(LinkRecordFieldView(r, 17));
-  else line.append(LinkRecordFieldView(r, 4)).append(" ").append(LinkRecordFieldView(r, 17)).append(" ").append(date);
-  line.append(" ").append(ReportLinkFileKind() == lfAllYears ? date : period).append(" ");
-  line.append(LinkRecordFieldView(r, 2)).append(" ").append(FormatPrintedAmount(r.MD.ToDouble())).append(" ");
-  line.append(FormatPrintedAmount(r.DAL.ToDouble())).append(" ").append(LinkRecordFieldView(r, 3)).append(" ");
-  line.append(description);
+  AppendAccountCardText(line, r, textForm);
   return line;
 }
 
@@ -160,7 +174,10 @@ std::string FormatForeignCurrencyText(const TLinkRecord& r) {
 }
 
 void FormatAccountCardLine(const TLinkRecord& record, bool textForm) {
-  print::WriteReportLine(FormatAccountCardText(record, textForm));
+  TLineText line;
+  PutAccountCardText(line, record, textForm);
+  print::WriteReportLine(line.View());
+  if (!CardForeignCurrencyLine()) return;
   const std::string foreign = FormatForeignCurrencyText(record);
   if (!foreign.empty()) print::WriteReportLine(foreign);
 }
@@ -186,7 +203,7 @@ bool BookingPassesKeyConditions(const TLinkRecord& r, const TKeyRange& from, con
 }
 
 void PrintAccountCardsBody(recfile::TRecordFile* linkFile, const TKeyRange& from, const TKeyRange& to,
-                           const TKeyFlags& flags, const TKeyConditionSets& sets) {
+                           const TKeyFlags& flags, const TKeyConditionSets& sets, TLinkKeyWalk* walk) {
   TCardsRun run;
   run.group.rounded = true;
   TReportProgress progress(" Vytvoření sestavy karty účtů "_kam, "", "");
@@ -197,17 +214,18 @@ void PrintAccountCardsBody(recfile::TRecordFile* linkFile, const TKeyRange& from
   const std::string accounts = Ins().UctyKartyADenik.str();
   const bool summing = Ins().InsSouctovatKarty != 0;
   const bool textForm = Ins().InsTextUK != 0;
+  TReportAccountTests tests(accounts);
   auto emit = [&run, textForm](const TLinkRecord& b) {
     FormatAccountCardLine(b, textForm);
     ++run.printedGroups;
   };
   TLinkRecord& b = LinkFiles().Record;
   ClearLinkRecord(b);
-  ForEachByKey(linkFile, 1, LinkBytes(b), [&](const std::string& key) {
+  const std::function<bool(const std::string&)> visit = [&](const std::string& key) {
     if (ProcessingStopped()) return false;
     progress.Step();
-    const std::string account = Field(b, 1);
-    if (codelists::AccountMatchesSet(account, accounts) && BookingPassesKeyConditions(b, from, to, flags, sets)) {
+    const std::string_view account = LinkRecordFieldView(b, 1);
+    if (tests.InSet(account) && BookingPassesKeyConditions(b, from, to, flags, sets)) {
       ++run.passed;
       if (summing) {
         run.group.Add(b, key, emit);
@@ -216,14 +234,16 @@ void PrintAccountCardsBody(recfile::TRecordFile* linkFile, const TKeyRange& from
         SubtotalStep(run, key, b);
         FormatAccountCardLine(b, textForm);
       }
-      if (!codelists::IsNaturalAccount(account)) {
+      if (!tests.Natural(account)) {
         run.md = Rounded(run.md + b.MD.ToDouble());
         run.dal = Rounded(run.dal + b.DAL.ToDouble());
       }
     }
     if (progress::Interrupted()) ProcessingStopped() = true;
     return !ProcessingStopped();
-  });
+  };
+  if (walk != nullptr) walk->Walk(b, visit);
+  else ForEachByKey(linkFile, 1, LinkBytes(b), visit);
   ClearLinkRecord(b);
   if (summing) run.group.Add(b, std::string(), emit);
   SubtotalStep(run, std::string(), b);
@@ -250,7 +270,7 @@ void CardsPageHeader() {
   const uint8_t kind = ReportLinkFileKind();
   const std::string caption = kind == lfSaldoCorrections ? std::string("OPRAVY SALDOKONTA")
                               : kind == lfAllYears       ? std::string("VYPIS ZA VICE LET")
-                                                         : common::FiscalYearCaption();
+                                                         : ReportFiscalYearCaption();
   common::PrintPageHeaderWide(caption.substr(0, 50),
                               std::string("*** KARTY ÚČTŮ - období ["_kam) + FormatPeriodLabel(kind) + "] ***",
                               std::string("za účty ["_kam) + common::TrimText(Ins().UctyKartyADenik.view()) + "]");

@@ -18,6 +18,8 @@
 
 namespace orb::ledger {
 
+class TLinkKeyWalk;
+
 // The kind of linking file the current report reads (0 month, 6 year,
 // 10 saldokonto corrections, 11 several years).
 uint8_t& ReportLinkFileKind();
@@ -28,6 +30,8 @@ std::string AccountCardHeading();
 std::string FormatLedgerReportHeader();
 // The card line of a booking (and its foreign-currency line) as text lines.
 std::string FormatAccountCardText(const TLinkRecord& record, bool textForm);
+// The same text after the line's.
+void AppendAccountCardText(std::string& line, const TLinkRecord& record, bool textForm);
 std::string FormatForeignCurrencyText(const TLinkRecord& record);
 // Writes the card line (and the foreign-currency line when it is due).
 void FormatAccountCardLine(const TLinkRecord& record, bool textForm);
@@ -39,8 +43,9 @@ bool BookingPassesKeyConditions(const TLinkRecord& record, const TKeyRange& from
 // The page header of the cards (the command of menu items 316 (kind 0), 350
 // (6), 385 (11) and the follow step of 312 is in ledger_report_commands.h).
 void CardsPageHeader();
-// The body over the open linking file sorted in the card order.
+// The body over the open linking file in the card order: walked by `walk`
+// (prepared), or without one by its index, sorted in that order.
 void PrintAccountCardsBody(recfile::TRecordFile* linkFile, const TKeyRange& from, const TKeyRange& to,
-                           const TKeyFlags& flags, const TKeyConditionSets& sets);
+                           const TKeyFlags& flags, const TKeyConditionSets& sets, TLinkKeyWalk* walk = nullptr);
 
 }  // namespace orb::ledger

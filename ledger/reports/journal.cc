@@ -26,7 +26,7 @@ shell::TInstallationRecord& Ins() { return shell::InstallationRecord(); }
 }  // namespace
 
 void JournalPageHeader() {
-  common::PrintPageHeader("", common::FiscalYearCaption() + " " + std::string("ÚČETNÍ DENÍK"_kam),
+  common::PrintPageHeader("", ReportFiscalYearCaption() + " " + std::string("ÚČETNÍ DENÍK"_kam),
                           std::string(" Za období ["_kam) + FormatPeriodLabel(ReportLinkFileKind()) + "]", 81);
   print::WriteReportTitleLine(
       " "
@@ -34,21 +34,24 @@ void JournalPageHeader() {
       "  DOKLAD TYP     FAKTURA SUAUr            MD --          DAL --  SUAUs");
 }
 
+void AppendJournalLine(std::string& line, const TLinkRecord& r) {
+  TLineText text;
+  text.Char(' ').Text(BookingDateText(r.DATUM.Get()));
+  text.Text("  ").Field(r.DOKLAD).Text("  ").Field(r.TYP);
+  text.Char(' ').Field(r.FAKTURA).Char(' ').Field(r.SUAU_R);
+  text.Char(' ').Amount(r.MD.ToDouble()).Char(' ').Amount(r.DAL.ToDouble());
+  text.Text("  ").Field(r.SUAU_S);
+  line.append(text.View());
+}
+
 std::string FormatJournalLine(const TLinkRecord& r) {
   std::string line;
   line.reserve(96);
-  line.append(" ").append(common::DateToText(common::ShortDatePicture(), r.DATUM.Get()));
-  line.append("  ").append(LinkRecordFieldView(r, 4)).append("  ").append(LinkRecordFieldView(r, 3));
-  line.append(" ").append(LinkRecordFieldView(r, 17)).append(" ").append(LinkRecordFieldView(r, 1));
-  line.append(" ")
-      .append(FormatPrintedAmount(r.MD.ToDouble()))
-      .append(" ")
-      .append(FormatPrintedAmount(r.DAL.ToDouble()));
-  line.append("  ").append(LinkRecordFieldView(r, 2));
+  AppendJournalLine(line, r);
   return line;
 }
 
-void PrintAccountingJournalBody(recfile::TRecordFile* linkFile) {
+void PrintAccountingJournalBody(recfile::TRecordFile* linkFile, TLinkKeyWalk* walk) {
   if (ProcessingStopped()) return;
   TReportProgress progress(" Vytvoření sestavy deníku "_kam, "", "");
   progress.total = uint32_t(std::max(recfile::UsedRecordCount(linkFile), 0));
@@ -56,14 +59,21 @@ void PrintAccountingJournalBody(recfile::TRecordFile* linkFile) {
   TBookingGroup group;
   const std::string accounts = Ins().UctyKartyADenik.str();
   const bool summing = Ins().InsSouctovatDenik != 0;
-  auto emit = [](const TLinkRecord& b) { print::WriteReportLine(FormatJournalLine(b)); };
+  TReportAccountTests tests(accounts);
+  std::string line;
+  line.reserve(96);
+  auto emit = [&line](const TLinkRecord& b) {
+    line.clear();
+    AppendJournalLine(line, b);
+    print::WriteReportLine(line);
+  };
   TLinkRecord& b = LinkFiles().Record;
   ClearLinkRecord(b);
-  ForEachByKey(linkFile, 1, LinkBytes(b), [&](const std::string& key) {
+  const std::function<bool(const std::string&)> visit = [&](const std::string& key) {
     progress.Step();
-    const std::string account = GetLinkRecordField(b, 1);
-    if (codelists::AccountMatchesSet(account, accounts)) {
-      if (!codelists::IsNaturalAccount(account)) {
+    const std::string_view account = LinkRecordFieldView(b, 1);
+    if (tests.InSet(account)) {
+      if (!tests.Natural(account)) {
         md += b.MD.ToDouble();
         dal += b.DAL.ToDouble();
       }
@@ -71,7 +81,9 @@ void PrintAccountingJournalBody(recfile::TRecordFile* linkFile) {
       else emit(b);
     }
     return !ProcessingStopped();
-  });
+  };
+  if (walk != nullptr) walk->Walk(b, visit);
+  else ForEachByKey(linkFile, 1, LinkBytes(b), visit);
   if (ProcessingStopped()) return;
   ClearLinkRecord(b);
   if (summing) group.Add(b, std::string(), emit);

@@ -12,12 +12,17 @@
 
 namespace orb::ledger {
 
+class TLinkKeyWalk;
+
 // The journal line of a booking (80 characters).
 std::string FormatJournalLine(const TLinkRecord& r);
+// The same line after the text's.
+void AppendJournalLine(std::string& line, const TLinkRecord& r);
 // The page header of the journal (the command of menu items 315 and 349 is
 // in ledger_report_commands.h).
 void JournalPageHeader();
-// The body over the open linking file sorted in the journal order.
-void PrintAccountingJournalBody(recfile::TRecordFile* linkFile);
+// The body over the open linking file in the journal order: walked by
+// `walk` (prepared), or without one by its index, sorted in that order.
+void PrintAccountingJournalBody(recfile::TRecordFile* linkFile, TLinkKeyWalk* walk = nullptr);
 
 }  // namespace orb::ledger

@@ -1,6 +1,7 @@
 #include "ledger/reports/ledger_report.h"
 
 #include <cstring>
+#include <vector>
 
 #include "base/kamenicky.h"
 #include "base/progress.h"
@@ -261,7 +262,7 @@ void PrintResultLine(std::string_view label, const TLedgerRecord& r, std::string
 
 void PrintLedgerReportHeader() {
   common::PrintPageHeaderWide(
-      common::FiscalYearCaption(),
+      ReportFiscalYearCaption(),
       std::string("*** HLAVNÍ KNIHA - období ["_kam) + common::PeriodSettings.ucetniObdobi + "] ***",
       std::string("za účty ["_kam) + common::TrimText(Ins().UctyHlavniKniha.view()) + "]");
 }
@@ -322,53 +323,141 @@ void PrintLedgerSummary() {
   if (Ins().VysledekHK) PrintResults(w);
 }
 
-void PrintLedgerItemised(recfile::TRecordFile* linkFile) {
+namespace {
+
+// The itemised general ledger's lines of an account before its bookings and
+// after them.
+struct TItemisedAccount {
+  std::string heading;
+  explicit TItemisedAccount(std::string h) : heading(std::move(h)) {}
+  void Open(const TLedgerRecord& r, const std::string& account) const {
+    print::WriteReportLineEmphasized(PadRight(account + " - " + common::TrimText(AccountNameOrMissing(account)), 132));
+    ColumnLine();
+    print::WriteReportLine(
+        AmountPairLine("Počáteční stav na začátku roku"_kam, r.PSR_MADATI.ToDouble(), r.PSR_DAL.ToDouble()));
+    print::WriteReportLine(
+        AmountPairLine("Počáteční stav na začátku měsíce"_kam, r.PS_MADATI.ToDouble(), r.PS_DAL.ToDouble()));
+    print::WriteReportLine(std::string(132, '-'));
+    print::WriteReportLineEmphasized(heading);
+  }
+  void Close(const TLedgerRecord& r) const {
+    ColumnLine();
+    print::WriteReportLine(AmountPairLine("Měsíční obraty"_kam, r.MO_MADATI.ToDouble(), r.MO_DAL.ToDouble()));
+    print::WriteReportLine(AmountPairLine("Celkové obraty"_kam, r.PS_MADATI.ToDouble() + r.MO_MADATI.ToDouble(),
+                                          r.PS_DAL.ToDouble() + r.MO_DAL.ToDouble()));
+    double md = 0, dal = 0;
+    ComputeAccountBalance(r, md, dal);
+    print::WriteReportLineEmphasized(AmountPairLine("Zůstatek"_kam, md, dal));
+    print::WriteReportLine(std::string(132, '='));
+    print::WriteReportLine("");
+  }
+};
+
+// A booking of the account printed; false (the processing stopped) where
+// the user broke the report off.
+bool PrintItemisedBooking(const TLinkRecord& booking) {
+  FormatAccountCardLine(booking, true);
+  if (!progress::AskInterruptOnKey()) return true;
+  ProcessingStopped() = true;
+  return false;
+}
+
+// The ledger's accounts in the order of its index, each with the bookings of
+// its six characters from the linking file walked in the card order once:
+// the bookings of an account follow each other there, in the order of the
+// index's search. Answers false, nothing printed, where the accounts of six
+// characters do not come in ascending order (the walk cannot serve them
+// then; the index is searched instead).
+bool PrintLedgerItemisedWalked(TLinkKeyWalk& walk, const TItemisedAccount& lines, TReportProgress& progress,
+                               const std::string& accounts) {
+  TGeneralLedgerUnit& u = GeneralLedger();
+  std::vector<TLedgerRecord> ledger;
+  ForEachByKey(u.File, 1, LedgerBytes(u.Record), [&](const std::string&) {
+    ledger.push_back(u.Record);
+    return true;
+  });
+  std::string last;
+  for (const TLedgerRecord& r : ledger)
+    if (const std::string account = r.PS_UCET.str(); account.size() == 6) {
+      if (!last.empty() && account <= last) return false;
+      last = account;
+    }
+  // The account at `next` is the next to be visited; `open` says that it is
+  // visited and takes its bookings now.
+  size_t next = 0;
+  bool open = false;
+  std::string account;
+  bool inSet = false;
+  const auto visit = [&] {
+    u.Record = ledger[next];
+    account = u.Record.PS_UCET.str();
+    inSet = codelists::AccountMatchesSet(account, accounts);
+    if (inSet) lines.Open(u.Record, account);
+    open = true;
+  };
+  const auto leave = [&] {
+    if (inSet) lines.Close(u.Record);
+    progress.Step();
+    open = false;
+    ++next;
+  };
+  TLinkRecord booking{};
+  walk.Walk(booking, [&](const std::string& key) {
+    for (;;) {
+      if (open) {
+        if (inSet && account.size() == 6 && key.compare(0, 6, account) == 0) return PrintItemisedBooking(booking);
+        leave();
+        if (ProcessingStopped()) return false;
+      }
+      if (ProcessingStopped() || next == ledger.size()) return false;
+      // An account that takes no bookings, or whose bookings come before
+      // this one's, is visited now; the booking of no account is passed.
+      const std::string_view a = ledger[next].PS_UCET.view();
+      if (a.size() == 6 && key.compare(0, 6, a) < 0) return true;
+      visit();
+    }
+  });
+  if (open) leave();
+  while (next < ledger.size() && !ProcessingStopped()) {
+    visit();
+    leave();
+  }
+  return true;
+}
+
+}  // namespace
+
+void PrintLedgerItemised(recfile::TRecordFile* linkFile, TLinkKeyWalk* walk) {
   TGeneralLedgerUnit& u = GeneralLedger();
   TReportProgress progress("HLAVNÍ KNIHA"_kam, "Vytvoření sestavy"_kam, common::PeriodSettings.ucetniObdobi);
   progress.total = uint32_t(std::max(recfile::KeyCount(u.File, 1), 0));
   const std::string accounts = Ins().UctyHlavniKniha.str();
-  const std::string heading = (AccountCardHeading() + "              MD             DAL" +
-                               std::string(" Typ Popis účetního případu                        "_kam))
-                                  .substr(0, 132);
+  const TItemisedAccount lines((AccountCardHeading() + "              MD             DAL" +
+                                std::string(" Typ Popis účetního případu                        "_kam))
+                                   .substr(0, 132));
+  if (walk != nullptr && !walk->FromIndex() && PrintLedgerItemisedWalked(*walk, lines, progress, accounts)) {
+    ClearLedgerRecordBuffer(u.Record);
+    return;
+  }
+  if (walk != nullptr && !walk->FromIndex() && !SortLinkFile(linkFile)) return;
   ForEachByKey(u.File, 1, LedgerBytes(u.Record), [&](const std::string&) {
     if (ProcessingStopped()) return false;
     const TLedgerRecord r = u.Record;
     const std::string account = r.PS_UCET.str();
     if (codelists::AccountMatchesSet(account, accounts)) {
-      print::WriteReportLineEmphasized(
-          PadRight(account + " - " + common::TrimText(AccountNameOrMissing(account)), 132));
-      ColumnLine();
-      print::WriteReportLine(
-          AmountPairLine("Počáteční stav na začátku roku"_kam, r.PSR_MADATI.ToDouble(), r.PSR_DAL.ToDouble()));
-      print::WriteReportLine(
-          AmountPairLine("Počáteční stav na začátku měsíce"_kam, r.PS_MADATI.ToDouble(), r.PS_DAL.ToDouble()));
-      print::WriteReportLine(std::string(132, '-'));
-      print::WriteReportLineEmphasized(heading);
+      lines.Open(r, account);
       if (linkFile != nullptr) {
         TLinkRecord booking{};
         std::string key = account + std::string(kLinkKeyLength - 6, '\0');
         int32_t number = 0;
         bool found = recfile::SearchKeyAtLeast(linkFile, key, number, 1);
         while (found && key.compare(0, 6, account) == 0) {
-          if (!recfile::ReadRecordAt(linkFile, LinkBytes(booking), number)) break;
-          FormatAccountCardLine(booking, true);
-          if (progress::AskInterruptOnKey()) {
-            ProcessingStopped() = true;
-            break;
-          }
+          if (!recfile::ReadRecordAt(linkFile, LinkBytes(booking), number) || !PrintItemisedBooking(booking)) break;
           found = recfile::NextKeyEntry(linkFile, key, number, 1);
         }
         recfile::ResetEngineStatus();
       }
-      ColumnLine();
-      print::WriteReportLine(AmountPairLine("Měsíční obraty"_kam, r.MO_MADATI.ToDouble(), r.MO_DAL.ToDouble()));
-      print::WriteReportLine(AmountPairLine("Celkové obraty"_kam, r.PS_MADATI.ToDouble() + r.MO_MADATI.ToDouble(),
-                                            r.PS_DAL.ToDouble() + r.MO_DAL.ToDouble()));
-      double md = 0, dal = 0;
-      ComputeAccountBalance(r, md, dal);
-      print::WriteReportLineEmphasized(AmountPairLine("Zůstatek"_kam, md, dal));
-      print::WriteReportLine(std::string(132, '='));
-      print::WriteReportLine("");
+      lines.Close(r);
     }
     progress.Step();
     return !ProcessingStopped();

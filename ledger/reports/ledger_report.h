@@ -13,6 +13,8 @@
 
 namespace orb::ledger {
 
+class TLinkKeyWalk;
+
 // A sum of ledger records: the eight amounts of the record image, the two
 // closing balances and the number of records summed.
 struct TLedgerSum {
@@ -40,10 +42,11 @@ void PrintResultLine(std::string_view label, const TLedgerRecord& r, std::string
                      char fill);
 
 // (The command of menu items 317 and 682 is in ledger_report_commands.h.)
-// The two bodies over the open ledger (and, itemised, the open sorted
-// linking file); used by the command and by tests.
+// The two bodies over the open ledger (and, itemised, the open linking
+// file: walked by `walk` (prepared), or without one searched by its index,
+// sorted in the card order); used by the command and by tests.
 void PrintLedgerSummary();
-void PrintLedgerItemised(recfile::TRecordFile* linkFile);
+void PrintLedgerItemised(recfile::TRecordFile* linkFile, TLinkKeyWalk* walk = nullptr);
 // The page headers of the report: the itemised form's, and the summary's
 // with its three heading lines.
 void PrintLedgerReportHeader();

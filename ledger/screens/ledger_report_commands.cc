@@ -46,9 +46,10 @@ void PrintAccountingJournal(uint8_t kind) {
   common::OpenStringCache();
   if (OpenLinkFile(link, kind)) {
     count = std::max(recfile::UsedRecordCount(link), 0);
-    if (SortLinkFile(link)) {
+    TLinkKeyWalk walk(link);
+    if (walk.Prepare()) {
       const uint32_t sorted = ReportClockSeconds();
-      PrintAccountingJournalBody(link);
+      PrintAccountingJournalBody(link, &walk);
       progress::ShowTotalTime("Vytvoření sestavy"_kam, sorted, false);
     }
     CloseLinkFile(link);
@@ -76,10 +77,11 @@ void PrintAccountCards(uint8_t kind) {
   recfile::PRecordFile link = nullptr;
   if (OpenLinkFile(link, kind)) {
     common::OpenStringCache();
-    if (SortLinkFile(link)) {
+    TLinkKeyWalk walk(link);
+    if (walk.Prepare()) {
       const uint32_t sorted = ReportClockSeconds();
       TChartScope chart(false);
-      PrintAccountCardsBody(link, from, to, flags, sets);
+      PrintAccountCardsBody(link, from, to, flags, sets, &walk);
       progress::ShowTotalTime("Vytvoření sestavy"_kam, sorted, false);
     } else {
       ProcessingStopped() = true;
@@ -115,7 +117,8 @@ void CreateGeneralLedgerReport() {
         SetCurrentMonthType(22);
         recfile::PRecordFile link = nullptr;
         if (OpenLinkFile(link, lfPeriod)) {
-          if (SortLinkFile(link)) PrintLedgerItemised(link);
+          TLinkKeyWalk walk(link);
+          if (walk.Prepare()) PrintLedgerItemised(link, &walk);
           CloseLinkFile(link);
         }
         SetCurrentMonthType(savedType);

@@ -284,6 +284,43 @@ TEST(ExactTextPaths, PicturesAreThePrintedOnesForEveryValue) {
           << "\"" << picture << "\" " << n;
 }
 
+// The printed amount's own path beside the picture formatter it stands in
+// for, under every picture type (4 and 5 have no picture of digits): the
+// values of the other tests, the edges of the places a whole number and
+// its sign take, halves of a hundredth, and a million amounts of every
+// length in hundredths, through the record's six-byte reals as stored.
+TEST(ExactTextPaths, PrintedAmountsAreThePicturesForEveryValue) {
+  std::vector<double> values = Values();
+  for (double edge :
+       {9.99, 99.99,         999.99, 1000.0,         999999.99, 1000000.0,       99999999.99,  999999999.99,
+        1e9,  9999999999.99, 1e10,   99999999999.99, 1e11,      999999999999.99, 1e12,         1e13,
+        1e18, 1e19,          0.0,    0.001,          0.004,     0.005,           0.0049999999, 0.01,
+        0.05, 0.1,           0.995,  9.995,          0.125,     2.675,           1.005})
+    for (double x : {edge, std::nextafter(edge, 0.0), std::nextafter(edge, 1e300)}) {
+      values.push_back(x);
+      values.push_back(-x);
+    }
+  values.push_back(-0.0);
+  std::mt19937_64 rng(20270101);
+  for (int i = 0; i < 1000000; ++i) {
+    // Hundredths of 1 to 15 digits, stored as the record stores them.
+    const int64_t bound = int64_t(std::pow(10.0, double(1 + i % 15)));
+    const int64_t cents = int64_t(rng() % uint64_t(bound)) * (rng() % 2 ? -1 : 1);
+    values.push_back(i % 3 == 0 ? double(cents) / 100 : TReal48(double(cents) / 100).ToDouble());
+  }
+  for (uint8_t masky = 0; masky <= 5; ++masky) {
+    AmountPictureSettings.insTypMasky = masky;
+    const std::string picture = AmountPrintPicture();
+    for (size_t i = 0; i < values.size(); i += masky < 4 ? 1 : 97) {
+      char text[kAmountPrintWidth];
+      FormatAmountForPrintTo(text, values[i]);
+      ASSERT_EQ(std::string(text, kAmountPrintWidth), FormatNumberPicture(picture, values[i]))
+          << "type " << int(masky) << " " << std::hexfloat << values[i];
+    }
+  }
+  ResetAmountPictureSettings();
+}
+
 TEST(ExactTextPaths, DatesAreTheFilledOnes) {
   const char* const pictures[] = {"dd.mm.rr", "dd-mm-rr",   "dd/mm/rr",   "dd.mm.rrrr", "dd-mm-rrrr", "dd/mm/rrrr",
                                   "dd mm rr", "ddxmmxrr",   "dd.mm.rR",   "DD.MM.RR",   "dd.mm.rrr",  "dd.mm.rrrrr",

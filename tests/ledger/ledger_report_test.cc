@@ -6,7 +6,11 @@
 
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/synthetic_accounts.h"
+#include "common/periods.h"
 #include "ledger/core/ledger_report_run.h"
+#include "ledger/core/link_files.h"
+#include "ledger/reports/account_cards.h"
+#include "ledger/reports/journal.h"
 #include "ledger/screens/report_conditions_dialogs.h"
 #include "ledger/ledger_reports_fixture.h"
 #include "ledger/screens/ledger_report_finish.h"
@@ -194,6 +198,76 @@ TEST_F(LedgerReportTest, ItemisedFormListsTheBookingsOfEachAccount) {
   EXPECT_EQ(lines[11], std::string(43, ' ') + "Zůstatek " + A("10.605,00") + " " + A("0,00") + " ");
   EXPECT_EQ(lines[12], std::string(132, '='));
   EXPECT_THAT(lines, Not(Contains(::testing::HasSubstr("602000 - "))));
+}
+
+// The journal, the cards and the itemised ledger walked over the linking
+// file read in record order (its index left in another order) give the
+// lines they give by the index sorted in their order: among the ledger's
+// accounts one without bookings and one outside the set, bookings of an
+// account the ledger lacks before, between and after them, and bookings of
+// one key from records far apart.
+TEST_F(LedgerReportTest, WalkedReportsGiveTheLinesOfTheSortedIndex) {
+  shell::TInstallationRecord& ins = shell::InstallationRecord();
+  ins.InsTextHK = 1;
+  ins.InsTextUK = 1;
+  ins.InsKarty_Total = 1;
+  ins.UctyHlavniKniha = "2..3,6";
+  ReportLinkFileKind() = lfPeriod;
+  AddLedger("211000", 10000, 0, 1210, 605);
+  AddLedger("311000", 0, 0, 0, 0);
+  AddLedger("501000", 0, 0, 500, 0);
+  AddLedger("602000", 0, 0, 0, 6000);
+  AddBooking("602000", "211000", 0, 1000, "3", "Tržba"_kam);
+  AddBooking("211000", "602000", 1000, 0, "3", "Tržba"_kam);
+  AddBooking("111000", "211000", 7, 0, "9");
+  AddBooking("501000", "211000", 500, 0, "2", "Nákup"_kam);
+  AddBooking("211000", "501000", 0, 500, "2", "Nákup"_kam);
+  AddBooking("401000", "602000", 0, 8, "9");
+  AddBooking("999000", "211000", 3, 0, "9");
+  AddBooking("211000", "602000", 1000, 0, "3", "Tržba"_kam);
+  AddBooking("211000", "602000", 210, 0, "1", "Záloha"_kam, "12");
+  TKeyFlags flags{};
+  TKeyConditionSets sets;
+  const std::function<void(TLinkKeyWalk*)> bodies[] = {
+      [&](TLinkKeyWalk* walk) { PrintAccountingJournalBody(link, walk); },
+      [&](TLinkKeyWalk* walk) { PrintAccountCardsBody(link, LowestKeyRange(), HighestKeyRange(), flags, sets, walk); },
+      [&](TLinkKeyWalk* walk) { PrintLedgerItemised(link, walk); }};
+  const uint8_t types[] = {21, 22, 22};
+  for (int k = 0; k < 3; ++k) {
+    SortFor(1);
+    SetCurrentMonthType(types[k]);
+    TLinkKeyWalk walk(link);
+    ASSERT_TRUE(walk.Prepare());
+    EXPECT_FALSE(walk.FromIndex());
+    OpenReport();
+    bodies[k](&walk);
+    const std::vector<std::string> walked = CloseAndRead();
+    SortFor(types[k]);
+    OpenReport();
+    bodies[k](nullptr);
+    EXPECT_EQ(walked, CloseAndRead()) << "report " << k;
+    EXPECT_GE(walked.size(), 9u) << "report " << k;
+  }
+  OpenReport();
+  PrintLedgerItemised(link);
+  const std::vector<std::string> lines = CloseAndRead();
+  EXPECT_THAT(lines, Contains("311000 - Účet není v číselníku !" + std::string(132 - 32, ' ')));
+  EXPECT_THAT(lines, Contains(::testing::HasSubstr("602000 - ")));
+  EXPECT_THAT(lines, Not(Contains(::testing::HasSubstr("501000 - "))));
+}
+
+// The page headers' remembered caption follows the period and the
+// balance-sheet month it is made of.
+TEST_F(LedgerReportTest, TheRememberedCaptionFollowsThePeriodAndTheBalanceMonth) {
+  common::TPeriodSettings& p = common::PeriodSettings;
+  const common::TPeriodSettings kept = p;
+  for (const auto& [period, month] : std::vector<std::pair<std::string, std::string>>{
+           {"03-24", "12"}, {"03-24", "12"}, {"03-24", "06"}, {"08-24", "06"}, {"08-25", "12"}}) {
+    p.ucetniObdobi = period;
+    p.rozvahovyMesic = month;
+    EXPECT_EQ(ReportFiscalYearCaption(), common::FiscalYearCaption()) << period << " " << month;
+  }
+  p = kept;
 }
 
 TEST_F(LedgerReportTest, AStoppedReportIsDeletedAndAFinishedOneShown) {
