@@ -387,7 +387,7 @@ class TInventory {
   void Menu(const ui::TMenu& m, uint16_t command) {
     std::vector<std::string> items;
     std::function<void(const ui::TSubMenu&, const std::string&)> walk = [&](const ui::TSubMenu& sub,
-                                                                             const std::string& above) {
+                                                                            const std::string& above) {
       for (const ui::TMenuItem& item : sub.items) {
         // Lines shown only (no command: a heading, the state of the periods)
         // are left out; a year in an item is the clock's.
@@ -410,9 +410,11 @@ class TInventory {
   void Pick(const ui::TPickList& p, uint16_t command) {
     std::string title = Steady(WithoutFrame(Utf8(p.title)));
     for (int row = p.top - 1; title.empty() && row >= 1; --row) {
-      const int left = std::max(1, p.left - 2), count = std::min(platform::ScreenColumns() - left + 1, p.right - p.left + 5);
+      const int left = std::max(1, p.left - 2),
+                count = std::min(platform::ScreenColumns() - left + 1, p.right - p.left + 5);
       const std::string text = Utf8(platform::ReadScreenText(left, row, count));
-      if (text.find("─") != std::string::npos || text.find("═") != std::string::npos) title = Steady(WithoutFrame(text));
+      if (text.find("─") != std::string::npos || text.find("═") != std::string::npos)
+        title = Steady(WithoutFrame(text));
     }
     if (title.empty()) title = "(pick list of command " + std::to_string(command) + ")";
     // A folder in the title (the files of a mask) without the unit's path.
@@ -546,7 +548,7 @@ class ScreenInventoryTest : public TListProgramTest {
       menuEnter_ = false;
       key = platform::kKeyEnter;
     } else if (!open_.empty() && open_.back().own && !open_.back().keys.empty() &&
-        (ui::BrowserState().waitingForKey || !open_.back().started)) {
+               (ui::BrowserState().waitingForKey || !open_.back().started)) {
       TOpenList& list = open_.back();
       key = list.keys.front();
       list.keys.erase(list.keys.begin());
