@@ -1,6 +1,8 @@
 #include "print/core/report_output.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
@@ -21,9 +23,18 @@ void ReportOutputError(int err) {
 
 // The bytes written and not yet in the file: they go out a block at a
 // time, and whenever the file is closed, another opened, or the output's
-// state is asked for (FlushReportOutput).
-std::string g_pending;
+// state is asked for (FlushReportOutput). A buffer of fixed room that the
+// writers copy into: a line costs a copy, never an allocation.
 constexpr size_t kPendingBlock = size_t(64) << 10;
+// Room past the block, so that a line that reaches the block still fits.
+constexpr size_t kPendingRoom = kPendingBlock + 1024;
+struct TPending {
+  std::unique_ptr<char[]> data;
+  size_t size = 0;
+  bool empty() const { return size == 0; }
+  void clear() { size = 0; }
+};
+TPending g_pending;
 // Whether the program's end writes out what is pending, as it would find
 // an output left open written up to its last line.
 bool g_flushAtExit = false;
@@ -37,13 +48,27 @@ void WritePending() {
     return;
   }
   size_t done = 0;
-  platform::TDosError e = platform::WriteAt(g_output.file, g_output.position, g_pending.data(), g_pending.size(), done);
-  if (e == 0 && done != g_pending.size()) e = 29;  // write fault
+  platform::TDosError e =
+      platform::WriteAt(g_output.file, g_output.position, g_pending.data.get(), g_pending.size, done);
+  if (e == 0 && done != g_pending.size) e = 29;  // write fault
   g_output.position += done;
   g_pending.clear();
   if (e != 0) {
     g_output.OutputFailed = true;
     ReportOutputError(e);
+  }
+}
+
+// Copies bytes into the pending block, writing it out each time it fills.
+void AppendPending(const char* bytes, size_t n) {
+  if (!g_pending.data) g_pending.data.reset(new char[kPendingRoom]);
+  while (n > 0) {
+    const size_t k = std::min(n, kPendingRoom - g_pending.size);
+    if (k > 0) std::memcpy(g_pending.data.get() + g_pending.size, bytes, k);
+    g_pending.size += k;
+    bytes += k;
+    n -= k;
+    if (g_pending.size >= kPendingBlock) WritePending();
   }
 }
 
@@ -55,8 +80,7 @@ void WriteBytes(std::string_view bytes) {
     ReportOutputError(6);
     return;
   }
-  g_pending.append(bytes);
-  if (g_pending.size() >= kPendingBlock) WritePending();
+  AppendPending(bytes.data(), bytes.size());
 }
 
 // True while a tagged line is written: its carets are tags already.
@@ -73,11 +97,34 @@ void WriteRaw(std::string_view text) {
 // through the paged writers must not start another one.
 void RunPageProcedures() {
   if (g_output.inHeader) return;
+  // Within a page, with nothing to run: the common case, settled at once.
+  if (g_output.LineCounter > 1 && g_output.LineCounter + g_output.FooterLines <= g_output.PageLength) return;
   g_output.inHeader = true;
   if (g_output.LineCounter + g_output.FooterLines > g_output.PageLength && !IsEmpty(g_output.PageEndProc))
     g_output.PageEndProc();
   if (g_output.LineCounter == 1 && !IsEmpty(g_output.PageHeaderProc)) g_output.PageHeaderProc();
   g_output.inHeader = false;
+}
+
+// A plain line of text (no caret in it) and its line end copied at once
+// where they do not fill the pending block; false (nothing written) where
+// the line takes the general path: the pending block would fill with the
+// text, the output is silenced or not open, or the text holds a caret.
+bool WritePlainLine(std::string_view t) {
+  if (g_output.OutputFailed || g_output.file < 0 || !g_pending.data) return false;
+  const size_t n = std::min<size_t>(t.size(), 255);
+  if (g_pending.size + n >= kPendingBlock) return false;
+  if (n > 0 && !g_tagged && std::memchr(t.data(), '^', n) != nullptr) return false;
+  char* to = g_pending.data.get() + g_pending.size;
+  if (n > 0) std::memcpy(to, t.data(), n);
+  to[n] = '\r';
+  to[n + 1] = '\n';
+  g_pending.size += n + 2;
+  if (g_pending.size >= kPendingBlock) WritePending();
+  if (g_output.OutputFailed) return true;
+  ++g_output.LineCounter;
+  if (g_output.LineCounter > g_output.PageLength) NewPage();
+  return true;
 }
 
 void EndLine() {
@@ -160,6 +207,7 @@ bool CloseReportOutput() {
 void WriteReportItem(std::string_view text, const TStyleProc* styles, int count, bool endLine) {
   if (g_output.OutputFailed) return;
   RunPageProcedures();
+  if (count == 0 && endLine && WritePlainLine(text)) return;
   for (int i = 0; i < count; ++i) styles[i](true);
   WriteRaw(text);
   for (int i = 0; i < count; ++i) styles[i](false);
@@ -196,6 +244,7 @@ void WriteReportLineEmphasizedUnderlinedRaw(std::string_view t) {
 }
 
 void WriteReportLineRaw(std::string_view t) {
+  if (WritePlainLine(t)) return;
   WriteRaw(t);
   EndLine();
 }
@@ -220,7 +269,11 @@ std::string FormatCodeTag(int code) {
   return std::string{'^', char('0' + code / 10), char('0' + code % 10)};
 }
 
-void WriteReportCode(int code) { WriteBytes(FormatCodeTag(code)); }
+void WriteReportCode(int code) {
+  code = std::clamp(code, 0, 99);
+  const char tag[] = {'^', char('0' + code / 10), char('0' + code % 10)};
+  WriteBytes({tag, sizeof tag});
+}
 void SetEmphasis(bool on) { WriteReportCode(on ? 28 : 29); }
 void SetUnderline(bool on) { WriteReportCode(on ? 35 : 36); }
 void SetCondenseCode(bool on) { WriteReportCode(on ? 18 : 19); }

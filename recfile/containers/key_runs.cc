@@ -413,6 +413,9 @@ bool TKeyRuns::SortByDistinctKeys(TEntry* a, TEntry* other, size_t n, size_t dep
   return true;
 }
 
+// Ranges of fewer pairs are not looked at for stretches of one head.
+constexpr size_t kStretchSort = 256;
+
 // An LSD radix sort of the range on its keys' 8 bytes after `depth` (their
 // heads there, zero-filled) and on a length digit under them: the length
 // after `depth` where it is at most 8 bytes, 9 for all longer keys. The
@@ -421,7 +424,9 @@ bool TKeyRuns::SortByDistinctKeys(TEntry* a, TEntry* other, size_t n, size_t dep
 // Keys within those 8 bytes are then in order (with equal heads a shorter
 // key is the other's beginning); each group of longer keys of one head
 // goes on 8 bytes deeper. The groups are taken from a list (not by
-// recursion), so a long common stretch takes no stack.
+// recursion), so a long common stretch takes no stack. A long range that
+// came in stretches of one head is sorted by its stretches instead
+// (SortByRunsOfHeads), to the same order.
 void TKeyRuns::SortRange(TEntry* at, TEntry* other, size_t n, size_t depth, size_t* counts) {
   struct TRange {
     size_t start, n, depth;
@@ -458,37 +463,8 @@ void TKeyRuns::SortRange(TEntry* at, TEntry* other, size_t n, size_t depth, size
       shortest = std::min(shortest, length(e));
       longest = std::max(longest, length(e));
     }
-    const uint64_t differ = any ^ all;
-    size_t shifts[8], passes = 0;
-    for (size_t k = 0; k < 8; ++k)
-      if ((differ >> (8 * k)) & 0xFF) shifts[passes++] = 8 * k;
-    std::fill(counts, counts + kDigits * 256, 0);
-    if (shortest != longest)
-      for (size_t i = 0; i < r.n; ++i) ++counts[length(a[i])];
-    for (size_t p = 0; p < passes; ++p) {
-      size_t* c = counts + (p + 1) * 256;
-      const size_t shift = shifts[p];
-      for (size_t i = 0; i < r.n; ++i) ++c[(a[i].head >> shift) & 0xFF];
-    }
-    TEntry* from = a;
-    TEntry* to = other + r.start;
-    auto prefix = [](size_t* c) {
-      size_t sum = 0;
-      for (size_t v = 0; v < 256; ++v) sum += std::exchange(c[v], sum);
-    };
-    if (shortest != longest) {
-      prefix(counts);
-      for (size_t i = 0; i < r.n; ++i) to[counts[length(from[i])]++] = from[i];
-      std::swap(from, to);
-    }
-    for (size_t p = 0; p < passes; ++p) {
-      size_t* c = counts + (p + 1) * 256;
-      const size_t shift = shifts[p];
-      prefix(c);
-      for (size_t i = 0; i < r.n; ++i) to[c[(from[i].head >> shift) & 0xFF]++] = from[i];
-      std::swap(from, to);
-    }
-    if (from != a) std::copy(from, from + r.n, a);
+    if (r.n < kStretchSort || !SortByRunsOfHeads(a, other + r.start, r.n, d, any ^ all, shortest != longest, counts))
+      SortByHeadDigits(a, other + r.start, r.n, any ^ all, shortest != longest, d, counts);
     // The groups of longer keys of one head.
     if (longest <= 8) continue;
     for (size_t i = 0; i < r.n;) {
@@ -499,6 +475,87 @@ void TKeyRuns::SortRange(TEntry* at, TEntry* other, size_t n, size_t depth, size
       i = j;
     }
   }
+}
+
+// Where the pairs came in stretches of one head (the pairs of one document
+// in an order of documents), the stretches are sorted in place of the
+// pairs: a sort that keeps the order of equal heads, each stretch then
+// copied whole to its place, puts the pairs in the order a sort of the
+// pairs by their heads that keeps the order of equal heads gives. False
+// (nothing moved) where the stretches are more than half the pairs.
+bool TKeyRuns::SortByRunsOfHeads(TEntry* a, TEntry* other, size_t n, size_t depth, uint64_t differ, bool lengths,
+                                 size_t* counts) {
+  if (n > size_t(INT32_MAX)) return false;
+  // Alike in head and length digit.
+  const auto same = [depth](const TEntry& x, const TEntry& y) {
+    return x.head == y.head && (x.keyLength == y.keyLength || (x.keyLength - depth > 8 && y.keyLength - depth > 8));
+  };
+  // A look at the first pairs: where they hold more than one stretch in
+  // two, the whole range is not looked at.
+  const size_t sample = std::min<size_t>(n, kStretchSort);
+  size_t seen = 1;
+  for (size_t i = 1; i < sample; ++i) seen += !same(a[i], a[i - 1]);
+  if (2 * seen > sample) return false;
+  // Each stretch as a pair of its head and length, standing for the pairs
+  // from `at` on (`record` of them), sorted by the passes of the pairs.
+  const size_t most = n / 2;
+  // The stretches, then the same room for the passes.
+  const std::unique_ptr<TEntry[]> stretches(new TEntry[2 * most]);
+  TEntry* const s = stretches.get();
+  s[0] = {a[0].head, 0, a[0].keyLength, 0, 1};
+  size_t g = 1;
+  for (size_t i = 1; i < n; ++i) {
+    if (same(a[i], s[g - 1])) {
+      ++s[g - 1].record;
+      continue;
+    }
+    if (g == most) return false;
+    s[g++] = {a[i].head, i, a[i].keyLength, 0, 1};
+  }
+  SortByHeadDigits(s, s + g, g, differ, lengths, depth, counts);
+  TEntry* to = other;
+  for (size_t t = 0; t < g; ++t)
+    for (size_t i = s[t].at, end = i + size_t(s[t].record); i < end; ++i) *to++ = a[i];
+  std::copy(other, other + n, a);
+  return true;
+}
+
+// The LSD passes of SortRange over the range's heads: the length digit
+// (where the lengths after `depth` differ), then each byte of the heads
+// that differs somewhere (`differ`).
+void TKeyRuns::SortByHeadDigits(TEntry* a, TEntry* other, size_t n, uint64_t differ, bool lengths, size_t depth,
+                                size_t* counts) {
+  auto length = [depth](const TEntry& e) { return std::min<size_t>(e.keyLength - depth, 9); };
+  size_t shifts[8], passes = 0;
+  for (size_t k = 0; k < 8; ++k)
+    if ((differ >> (8 * k)) & 0xFF) shifts[passes++] = 8 * k;
+  std::fill(counts, counts + kDigits * 256, 0);
+  if (lengths)
+    for (size_t i = 0; i < n; ++i) ++counts[length(a[i])];
+  for (size_t p = 0; p < passes; ++p) {
+    size_t* c = counts + (p + 1) * 256;
+    const size_t shift = shifts[p];
+    for (size_t i = 0; i < n; ++i) ++c[(a[i].head >> shift) & 0xFF];
+  }
+  TEntry* from = a;
+  TEntry* to = other;
+  auto prefix = [](size_t* c) {
+    size_t sum = 0;
+    for (size_t v = 0; v < 256; ++v) sum += std::exchange(c[v], sum);
+  };
+  if (lengths) {
+    prefix(counts);
+    for (size_t i = 0; i < n; ++i) to[counts[length(from[i])]++] = from[i];
+    std::swap(from, to);
+  }
+  for (size_t p = 0; p < passes; ++p) {
+    size_t* c = counts + (p + 1) * 256;
+    const size_t shift = shifts[p];
+    prefix(c);
+    for (size_t i = 0; i < n; ++i) to[c[(from[i].head >> shift) & 0xFF]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != a) std::copy(from, from + n, a);
 }
 
 // The sorted batch to the callback.

@@ -99,6 +99,12 @@ class TKeyRuns {
   // put in order, `other` the same room in the second buffer.
   bool SortByDistinctKeys(TEntry* at, TEntry* other, size_t n, size_t depth);
   void SortRange(TEntry* at, TEntry* other, size_t n, size_t depth, size_t* counts);
+  // The two ways SortRange puts a range in the order of its heads (set at
+  // `depth`) and length digits, keeping the order of equal ones.
+  bool SortByRunsOfHeads(TEntry* a, TEntry* other, size_t n, size_t depth, uint64_t differ, bool lengths,
+                         size_t* counts);
+  void SortByHeadDigits(TEntry* a, TEntry* other, size_t n, uint64_t differ, bool lengths, size_t depth,
+                        size_t* counts);
   void ClearBatch();
   bool HandBatchOn();
   bool Spill();

@@ -396,6 +396,32 @@ TEST_F(ReportOutputTest, FailedWriteIsReportedOnceByTheFlushOrTheClose) {
   EXPECT_EQ(ReadWholeFile(Path("H.LST")).size(), 300u * 252u);
 }
 
+// Plain lines, lines with carets and codes between them give the same bytes
+// in whatever place of the held-back block they fall, across its ends.
+TEST_F(ReportOutputTest, LinesAcrossTheBlocksKeepEveryByte) {
+  std::string expected;
+  const std::string file = Report("B.LST", [&] {
+    ReportOutput().PageBreaksOff = true;
+    for (int i = 0; i < 3000; ++i) {
+      const std::string plain(size_t(i % 97), char('a' + i % 26));
+      WriteReportLine(plain);
+      expected += plain + "\r\n";
+      if (i % 7 == 0) {
+        WriteReportLineRaw("x^y" + plain);
+        expected += "x^^y" + plain + "\r\n";
+      }
+      if (i % 11 == 0) {
+        WriteReportLineEmphasized(plain);
+        expected += "^28" + plain + "^29\r\n";
+      }
+    }
+    WriteReportLine(std::string(300, 'z'));
+    expected += std::string(255, 'z') + "\r\n";
+  });
+  EXPECT_GT(expected.size(), size_t(2) << 16);
+  EXPECT_EQ(file, expected);
+}
+
 // An output the program leaves open at its end keeps every line written
 // to it, as the lines held back go out with the program's exit procedures.
 TEST_F(ReportOutputTest, AnOutputLeftOpenIsWrittenOutAtTheProgramsEnd) {

@@ -197,6 +197,17 @@ TEST(KeyRuns, BatchesOfEveryShapeComeInTheOrderOfAStableSort) {
       {"one distinct key in 8 pairs", [&](int32_t) { return three + std::to_string(rng() % 150); }},
       {"a few more", [&](int32_t) { return three + std::to_string(rng() % 151); }},
       {"numbers in order", [&](int32_t i) { return std::to_string(100000 + i); }},
+      // Pairs that come in stretches of one head (the lines of a document
+      // in an order of documents).
+      {"stretches of one head, longer keys",
+       [&](int32_t i) {
+         return "202403" + std::to_string(10 + i / 5 * 7919 % 20) + std::to_string(100000 + i / 5 * 31 % 997) +
+                bytes(rng() % 10, wide);
+       }},
+      {"stretches of one head, lengths within 8",
+       [&](int32_t i) { return char('a' + i / 28 % 26) + std::string(size_t(i / 4 % 7), '\0'); }},
+      {"stretches of one head, longer keys of two lengths",
+       [&](int32_t i) { return std::string(9, char('A' + i / 6 % 9)) + bytes(i % 2 * 4, wide); }},
   };
   enum TRecords { kAscending, kDescending, kShuffled };
   for (const TCase& c : cases) {
