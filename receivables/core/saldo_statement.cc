@@ -425,10 +425,12 @@ void StartGroup(int level, TLevelTotal& t, const TSaldoRecord& r) {
   t.count = 1;
 }
 
+// The level totals are only printed, never stored: they are summed in double,
+// rounded to hundredths as the stored sums are, so that they stay exact to the
+// cent far beyond what a 6-byte amount holds.
 void AddToSum(double& sum, double add) {
-  TReal48 s(sum);
-  AddRoundedAmount(s, add);
-  sum = s.ToDouble();
+  sum += add;
+  common::RoundToHundredthsIfOn(sum);
 }
 
 void ContinueOrCloseLevel(TWork& w, int level, const TSaldoRecord& r) {

@@ -23,6 +23,7 @@
 #include "print/core/report_output.h"
 #include "print/core/viewer.h"
 #include "recfile/engine_status.h"
+#include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
@@ -237,12 +238,22 @@ bool ProcessTurnoverItem(TTurnoverRun& r, bool& counted) {
   s.OpenValue = s.YearOpenValue = item.POCHODNOTA;
   const int32_t count = item.POCETDOKL;
   recfile::TRecordFile* lines = MovementLines().File;
-  for (int32_t i = 1; i <= count; ++i) {
+  // The item's lines of update orders 1 to its count follow one another in
+  // index 2 (store, item, order): one search for the first, then steps, in
+  // place of a search per order.
+  const std::string prefix = item.SKLAD.str() + item.SKLPOL.str();
+  std::string key = Cut(MovementOrderKey(item, 1), 24);
+  int32_t number = 0;
+  bool more = count >= 1 && recfile::SearchKeyAtLeast(lines, key, number, 2);
+  for (; more; more = recfile::NextKeyEntry(lines, key, number, 2)) {
+    if (key.compare(0, prefix.size(), prefix) != 0) break;
+    // A longer item number that begins with this one sorts among its keys.
+    if (key.size() != prefix.size() + 4) continue;
+    const int32_t order = recfile::LongFromKey(std::string_view(key).substr(prefix.size()));
+    if (order > count) break;
+    if (order < 1) continue;
     if (progress::Interrupted()) return false;
-    int32_t number = 0;
-    const std::string key = Cut(MovementOrderKey(item, i), 24);
-    if (!recfile::FindKeyExact(lines, key, number, 2) ||
-        !recfile::ReadRecordAt(lines, reinterpret_cast<uint8_t*>(&r.MoveLine), number)) {
+    if (!recfile::ReadRecordAt(lines, reinterpret_cast<uint8_t*>(&r.MoveLine), number)) {
       recfile::ResetEngineStatus();
       continue;
     }
@@ -287,6 +298,7 @@ bool ProcessTurnoverItem(TTurnoverRun& r, bool& counted) {
       }
     }
   }
+  recfile::ResetEngineStatus();  // the walk's end
   ComputeBalance(s);
   switch (sel.Selection) {
     case 1:

@@ -179,6 +179,37 @@ TEST_F(SaldoStatementTest, TheStatementOfTwoAccountsAndThreeInvoices) {
   EXPECT_FALSE(LastSaldoStatementResult().invalidForeign);
 }
 
+// Totals beyond what a stored 6-byte amount holds to the cent (some 2.75e10
+// here, where the stored amounts step by 1/32) are still exact: forty items
+// of some 10^9 each on one invoice, the totals from Python's decimal.
+TEST_F(SaldoStatementTest, LevelTotalsStayExactToTheCentBeyondTheStoredAmountsPrecision) {
+  std::vector<TSaldoRecord> entries;
+  for (int i = 0; i < 30; ++i)
+    entries.push_back(E("311000", "11", "11", 'O', double(90000000037 + int64_t(i) * 123456789) / 100, 0, "F"));
+  for (int i = 0; i < 10; ++i)
+    entries.push_back(E("311000", "11", "501", 'B', 0, double(45000000011 + int64_t(i) * 98765431) / 100, "U"));
+  WriteSaldoFile(PeriodSaldo(), entries);
+  shell::InstallationRecord().UctySaldo = "311";
+  CreateSaldoReport(0);
+  const std::vector<std::string> body = Trimmed(Body());
+  // MD 27537037043.25, DAL 4544444445.05, MD minus DAL 22992592598.20 at
+  // every level.
+  const auto amounts = [](char fill) {
+    return std::string(1, fill) + "27537037043.25" + std::string(2, fill) + "4544444445.05" + std::string(1, fill) +
+           "22992592598.20";
+  };
+  const std::string expected[] = {
+      "-[311000][        11]" + std::string(29, '-') + amounts('-'),
+      "-[311000]" + std::string(41, '-') + amounts('-'),
+      "=[311]" + std::string(44, '=') + amounts('='),
+      " Za výpis celkem : " + std::string(31, ' ') + amounts(' '),
+  };
+  for (const std::string& line : expected)
+    EXPECT_TRUE(std::any_of(body.begin(), body.end(),
+                            [&](const std::string& l) { return l.compare(0, line.size(), line) == 0; }))
+        << line << "\n" << JoinedLines(body);
+}
+
 // "Vypsat" chooses groups by their balance; the invoice bounds take equal
 // numbers in; by IČ a group is IČ + account + invoice.
 TEST_F(SaldoStatementTest, TheGroupsListedFollowTheBalanceAndTheBounds) {
