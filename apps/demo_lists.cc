@@ -766,6 +766,7 @@ void WriteDemoLists() {
   WriteDemoStock();
   WriteDemoAssets();
   WriteDemoSmallAssets();
+  WriteDemoCodeLists();
   WriteDemoCustomersAndInvoices();
   WriteDemoReceivedAndPaid();
 }
