@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "assets/core/asset_code_lists.h"
+#include "bank/core/posting_codes.h"
 #include "base/kamenicky.h"
 #include "codelists/core/cost_centres.h"
 #include "codelists/core/machines.h"
@@ -20,12 +21,15 @@
 #include "codelists/core/performances.h"
 #include "codelists/core/plots.h"
 #include "codelists/core/units.h"
+#include "common/dates.h"
 #include "partners/screens/small_lists.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "records/shell/folders.h"
 #include "records/smallassets/small_asset_records.h"
 #include "smallassets/core/small_asset_tables.h"
+#include "trade/core/order_form_blocks.h"
 
 namespace orb::apps {
 
@@ -43,6 +47,12 @@ void AddWhenEmpty(recfile::TRecordFile* file, const std::vector<std::vector<uint
   recfile::ResetEngineStatus();
 }
 
+template <class R>
+std::vector<uint8_t> Bytes(const R& r) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&r);
+  return std::vector<uint8_t>(bytes, bytes + sizeof r);
+}
+
 // Records of a code and a name each (the rest as `more` sets it),
 // normalised as the list's form normalises them.
 template <class R, class C, class N>
@@ -55,8 +65,7 @@ std::vector<std::vector<uint8_t>> Records(C R::*code, N R::*name, void (*normali
     r.*name = n;
     if (more) more(r);
     normalize(r);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(&r);
-    records.emplace_back(bytes, bytes + sizeof r);
+    records.push_back(Bytes(r));
   }
   return records;
 }
@@ -144,6 +153,29 @@ void WriteDemoWorkers() {
                {{"1", "Novák, Jan, Ing."_kam}, {"2", "Svobodová, Eva"_kam}}));
 }
 
+// The pad of order forms the first worker took on the first day of the
+// period (not returned yet); the bank's fees and the cash paid into the
+// account as bank posting codes, found by the statement's payment text.
+void WriteDemoOrderPadsAndBankCodes() {
+  trade::TOrderFormBlockRecord pad{};
+  pad.CISPRAC = "1";
+  pad.NAZPRAC = "Novák, Jan, Ing."_kam;
+  pad.DATVYDANI = common::DMYToDate(1, int16_t(shell::PeriodMonth()), int16_t(shell::PeriodYear4()));
+  pad.CISOBJED = "1";
+  pad.CISOBJEDDO = "50";
+  trade::NormalizeOrderFormBlock(pad);
+  Fill(trade::OpenOrderFormBlockFile, trade::CloseOrderFormBlockFile, trade::OrderFormBlocks().File, {Bytes(pad)});
+  using bank::TBankPostingCodeRecord;
+  Fill(bank::OpenBankPostingCodeFile, bank::CloseBankPostingCodeFile, bank::PostingCodes().File,
+       Records<TBankPostingCodeRecord>(
+           &TBankPostingCodeRecord::Kod, &TBankPostingCodeRecord::Nazev, bank::NormalizeBankPostingCode,
+           {{"1", "Poplatky za vedení účtu"_kam}, {"2", "Vklad hotovosti z pokladny"}}, [](TBankPostingCodeRecord& r) {
+             const bool fee = r.Kod.view() == "1";
+             r.TextUhrady = fee ? "Poplatek" : "Vklad";
+             r.SuAu = fee ? "518000" : "211000";
+           }));
+}
+
 // The places, acquisition methods and disposal reasons of the fixed assets
 // and the further places of the small assets.
 void WriteDemoAssetCodeLists() {
@@ -170,6 +202,7 @@ void WriteDemoCodeLists() {
   WriteDemoPostalCodesAndUnits();
   WriteDemoDimensions();
   WriteDemoWorkers();
+  WriteDemoOrderPadsAndBankCodes();
   WriteDemoAssetCodeLists();
 }
 
