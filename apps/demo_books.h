@@ -52,6 +52,10 @@ void WriteDemoTradePrintForms();
 // rule and cards; customers with issued invoices; a received invoice, the
 // bank statement that pays it and accounting documents.
 void WriteDemoLists();
+// The code lists of a unit in use: postal codes, units of measure, the
+// organisational dimensions, the workers and the assets' places,
+// acquisition methods and disposal reasons (written by WriteDemoLists).
+void WriteDemoCodeLists();
 // WriteDemoLists in the program's own start-up run without a screen in the
 // unit folder; false when the program did not end normally.
 bool WriteDemoListsInProgram(const std::string& folder, int station = 0);

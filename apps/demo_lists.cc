@@ -603,13 +603,9 @@ void WriteDemoSupplier() {
   partners::CloseSupplierFile();
 }
 
-// A received invoice of the supplier, the bank statement that pays it and
-// three accounting documents (the capital paid into the cash, cash out,
-// bank in).
-void WriteDemoReceivedAndPaid() {
-  WriteDemoSupplier();
-  invoices::OpenReceivedInvoiceFiles(shell::GetFileName(invoices::kReceivedInvoiceHeaderFileCode),
-                                     shell::GetFileName(invoices::kReceivedInvoiceLineFileCode));
+// The supplier's invoice of material with its two lines, into the open
+// received-invoice files when they hold none.
+void WriteDemoReceivedInvoice() {
   invoices::TReceivedInvoiceFiles& r = invoices::ReceivedInvoiceFiles();
   if (r.Header != nullptr && recfile::KeyCount(r.Header, 1) == 0) {
     invoices::TReceivedInvoiceHeader h{};
@@ -653,11 +649,13 @@ void WriteDemoReceivedAndPaid() {
     invoices::StoreReceivedInvoiceNumberSeries(h);
     recfile::ResetEngineStatus();
   }
+}
 
-  // The statement that pays the invoice goes in as the statement entry
-  // stores it: the payment reaches the invoice (or the mikrosaldo), the
-  // bank account takes the statement as its last one, so the next
-  // statement follows it.
+// The statement that pays the invoice goes in as the statement entry
+// stores it: the payment reaches the invoice (or the mikrosaldo), the bank
+// account takes the statement as its last one, so the next statement
+// follows it. The received-invoice files are open.
+void WriteDemoBankStatement() {
   bank::OpenBankAccountFile();
   if (bank::OpenBankDocumentFiles()) {
     bank::TBankContext& c = bank::GetBankContext();
@@ -704,60 +702,82 @@ void WriteDemoReceivedAndPaid() {
     bank::CloseBankDocumentFiles();
   }
   if (bank::IsBankAccountFileOpen()) bank::CloseBankAccountFile();
-  invoices::CloseReceivedInvoiceFiles();
+}
 
-  if (ledger::OpenAccountingDocumentFiles() == 0) {
-    if (recfile::KeyCount(ledger::DocumentWorkArea().HeaderFile, 1) == 0) {
-      struct TDoc {
-        const char *internal, *number, *account;
-        double md, dal;
-        std::vector<std::pair<const char*, double>> lines;
-      };
-      // The cash takes the capital first, so it pays the purchase from
-      // what it holds.
-      const TDoc docs[] = {{"1", "700", "211000", 1000, 0, {{"411000", 1000}}},
-                           {"2", "701", "211000", 0, 605, {{"501000", 500}, {"343021", 105}}},
-                           {"3", "801", "221000", 3000, 0, {{"602000", 3000}}}};
-      for (const TDoc& d : docs) {
-        ledger::TAccountingDocumentHeader h{};
-        h.CISLOVETY = d.internal;
-        h.DOKLAD = d.number;
-        h.SUAUR = d.account;
-        h.KC_MADATI = d.md;
-        h.KC_DAL = d.dal;
-        h.DATVYST = PeriodDay(d.md == 1000 ? 1 : 15);
-        h.TEXTPLATBY = d.md == 1000 ? "Vklad základního kapitálu"_kam : "Doklad"_kam;
-        if (d.dal == 605) {
-          h.DATUSKUTZP = PeriodDay(15);
-          h.ZDPH_ZS_1 = 500.0;
-          h.HDPH_ZS_1 = 105.0;
-        }
-        h.POCETRADKU = uint8_t(d.lines.size());
-        ledger::NormalizeDocumentHeader(h);
-        Add(ledger::DocumentWorkArea().HeaderFile, &h);
-        // The next new cash document (the cash account) and accounting
-        // document follow the demo's own.
-        shell::TInstallationRecord& ins = shell::InstallationRecord();
-        if (d.account == std::string_view("211000")) {
-          ins.PosledniDoklad_UD_P = h.DOKLAD.view();
-          ins.SuAuR_UD_P = h.SUAUR.view();
-        } else {
-          ins.PosledniDoklad_UD = h.DOKLAD.view();
-          ins.SuAuR_UD = h.SUAUR.view();
-        }
-        for (size_t i = 0; i < d.lines.size(); ++i) {
-          ledger::TAccountingDocumentLine l{};
-          l.RADEKCISLO = ledger::DocumentLineKey(h.CISLOVETY.view(), int(i) + 1);
-          l.SUAUS = d.lines[i].first;
-          l.CASTKA = d.lines[i].second;
-          ledger::NormalizeDocumentLine(l);
-          Add(ledger::DocumentWorkArea().LineFile, &l);
-        }
-      }
-    }
-    ledger::CloseAccountingDocumentFiles();
-    shell::SaveInstallationRecord();
+// One accounting or cash document: its header on the account with the
+// lines against it.
+struct TDemoAccountingDocument {
+  const char *internal, *number, *account;
+  double md, dal;
+  std::vector<std::pair<const char*, double>> lines;
+};
+
+// The document with its lines into the open document files; the next new
+// document of its kind (a cash document on the cash account, an accounting
+// document otherwise) follows it.
+void WriteDemoAccountingDocument(const TDemoAccountingDocument& d) {
+  ledger::TAccountingDocumentHeader h{};
+  h.CISLOVETY = d.internal;
+  h.DOKLAD = d.number;
+  h.SUAUR = d.account;
+  h.KC_MADATI = d.md;
+  h.KC_DAL = d.dal;
+  h.DATVYST = PeriodDay(d.md == 1000 ? 1 : 15);
+  h.TEXTPLATBY = d.md == 1000 ? "Vklad základního kapitálu"_kam : "Doklad"_kam;
+  if (d.dal == 605) {
+    h.DATUSKUTZP = PeriodDay(15);
+    h.ZDPH_ZS_1 = 500.0;
+    h.HDPH_ZS_1 = 105.0;
   }
+  h.POCETRADKU = uint8_t(d.lines.size());
+  ledger::NormalizeDocumentHeader(h);
+  Add(ledger::DocumentWorkArea().HeaderFile, &h);
+  // The next new cash document (the cash account) and accounting
+  // document follow the demo's own.
+  shell::TInstallationRecord& ins = shell::InstallationRecord();
+  if (d.account == std::string_view("211000")) {
+    ins.PosledniDoklad_UD_P = h.DOKLAD.view();
+    ins.SuAuR_UD_P = h.SUAUR.view();
+  } else {
+    ins.PosledniDoklad_UD = h.DOKLAD.view();
+    ins.SuAuR_UD = h.SUAUR.view();
+  }
+  for (size_t i = 0; i < d.lines.size(); ++i) {
+    ledger::TAccountingDocumentLine l{};
+    l.RADEKCISLO = ledger::DocumentLineKey(h.CISLOVETY.view(), int(i) + 1);
+    l.SUAUS = d.lines[i].first;
+    l.CASTKA = d.lines[i].second;
+    ledger::NormalizeDocumentLine(l);
+    Add(ledger::DocumentWorkArea().LineFile, &l);
+  }
+}
+
+// Three accounting documents (the capital paid into the cash, cash out,
+// bank in), when the document files hold none.
+void WriteDemoAccountingDocuments() {
+  if (ledger::OpenAccountingDocumentFiles() != 0) return;
+  if (recfile::KeyCount(ledger::DocumentWorkArea().HeaderFile, 1) == 0) {
+    // The cash takes the capital first, so it pays the purchase from what
+    // it holds.
+    const TDemoAccountingDocument docs[] = {{"1", "700", "211000", 1000, 0, {{"411000", 1000}}},
+                                            {"2", "701", "211000", 0, 605, {{"501000", 500}, {"343021", 105}}},
+                                            {"3", "801", "221000", 3000, 0, {{"602000", 3000}}}};
+    for (const TDemoAccountingDocument& d : docs) WriteDemoAccountingDocument(d);
+  }
+  ledger::CloseAccountingDocumentFiles();
+  shell::SaveInstallationRecord();
+}
+
+// A received invoice of the supplier, the bank statement that pays it and
+// the accounting documents.
+void WriteDemoReceivedAndPaid() {
+  WriteDemoSupplier();
+  invoices::OpenReceivedInvoiceFiles(shell::GetFileName(invoices::kReceivedInvoiceHeaderFileCode),
+                                     shell::GetFileName(invoices::kReceivedInvoiceLineFileCode));
+  WriteDemoReceivedInvoice();
+  WriteDemoBankStatement();
+  invoices::CloseReceivedInvoiceFiles();
+  WriteDemoAccountingDocuments();
 }
 
 }  // namespace
@@ -766,6 +786,7 @@ void WriteDemoLists() {
   WriteDemoStock();
   WriteDemoAssets();
   WriteDemoSmallAssets();
+  WriteDemoCodeLists();
   WriteDemoCustomersAndInvoices();
   WriteDemoReceivedAndPaid();
 }

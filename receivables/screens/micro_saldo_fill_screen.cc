@@ -29,8 +29,15 @@ bool EditMicroSaldoFillSettings(TMicroSaldoFillSettings& s) {
   const std::string periodNote(
       "Je-li období ve faktuře menší, než období nastavené, opraví program mikrosaldo podle faktury, jinak opraví "
       "fakturu podle mikrosalda."_kam);
-  std::string note = s.Mode == 3 ? periodNote : std::string();
   std::vector<std::string> helpLines = ui::WrapWords(help, 66);
+  // The note of mode 3, wrapped like the help text; its rows stay blank in
+  // the other modes.
+  const std::vector<std::string> noteText = ui::WrapWords(periodNote, 66);
+  std::vector<std::string> note(noteText.size());
+  const auto showNote = [&note, &noteText](uint8_t mode) {
+    for (size_t i = 0; i < note.size(); ++i) note[i] = mode == 3 ? noteText[i] : std::string();
+  };
+  showNote(s.Mode);
   auto setup = [&](ui::TEntryScreen& screen, void*, int& column, int& row) {
     column = 3;
     row = 1;
@@ -43,21 +50,25 @@ bool EditMicroSaldoFillSettings(TMicroSaldoFillSettings& s) {
     const int periodField = field + 1, noteField = field + 2;
     ui::AddCustomField(
         screen, "Režim naplnění : "_kam, row, column, std::string(45, 'X'), row, column + 17, 0, 1,
-        [&s, &note, &periodNote, &screen, periodField](void*, int, int step, std::string& text) {
+        [&s, &showNote, &note, &screen, periodField, noteField](void*, int, int step, std::string& text) {
           if (step != 0) s.Mode = uint8_t((s.Mode + (step > 0 ? 1 : 3)) % 4);
           text = MicroSaldoModeName(s.Mode);
-          note = s.Mode == 3 ? periodNote : std::string();
+          showNote(s.Mode);
           ui::SetFieldProtection(screen, periodField, s.Mode != 3);
+          // A step shows or blanks the note at once.
+          if (step != 0)
+            for (size_t i = 0; i < note.size(); ++i) ui::RedrawField(screen, noteField + int(i));
         },
         &s.Mode);
     ++row;
     ui::AddStringField(screen, "Účetní období  : "_kam, row, column, "99-99", row, column + 17, 5, 0,
                        ui::ValidatePeriod, s.Period);
     ui::SetFieldProtection(screen, periodField, s.Mode != 3);
-    ++row;
-    ui::AddStringField(screen, "", row + 1, column, std::string(66, 'X'), row + 1, column, 66, 0, nullptr, note);
-    ui::SetFieldProtection(screen, noteField, true);
-    row += 3;
+    row += 2;
+    for (size_t i = 0; i < note.size(); ++i, ++row) {
+      ui::AddStringField(screen, "", row, column, std::string(66, 'X'), row, column, 66, 0, nullptr, note[i]);
+      ui::SetFieldProtection(screen, noteField + int(i), true);
+    }
     screen.preEdit = [](ui::TEntryScreen&) { MessageLineHook(""); };
   };
   ui::TButtonBar bar;

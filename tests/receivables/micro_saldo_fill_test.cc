@@ -368,6 +368,23 @@ TEST_F(MicroSaldoFillTest, TheSettingsDialogWritesItsKeysBackAlsoWhenCancelled) 
   ui::ResetEntryState();
 }
 
+// The words of the screen rows from the row holding `first` on, up to the
+// row that holds `last`, each row read from the column where `first` stood;
+// the window's frame (box-drawing characters) is no word.
+std::string WordsOnRows(const std::vector<std::string>& rows, std::string_view first, std::string_view last) {
+  std::string words;
+  size_t at = std::string::npos;
+  for (const std::string& row : rows) {
+    if (at == std::string::npos) at = row.find(first);
+    if (at == std::string::npos || row.size() < at) continue;
+    std::istringstream in(row.substr(at));
+    for (std::string w; in >> w;)
+      if (w.rfind("\xe2\x94", 0) != 0 && w.rfind("\xe2\x95", 0) != 0) words += w + " ";
+    if (words.find(last) != std::string::npos) break;
+  }
+  return words;
+}
+
 // The help text of either kind is broken between words, never inside one.
 TEST_F(MicroSaldoFillTest, TheHelpTextIsWrappedAtBlanks) {
   const std::pair<uint8_t, std::string> texts[] = {
@@ -398,18 +415,57 @@ TEST_F(MicroSaldoFillTest, TheHelpTextIsWrappedAtBlanks) {
       FAIL() << "halt " << h.code;
     }
     // The words as the screen shows them, row after row.
-    std::string words;
-    size_t at = std::string::npos;
-    for (const std::string& row : rows) {
-      if (at == std::string::npos) at = row.find("Tato služba");
-      if (at == std::string::npos || row.size() < at) continue;
-      std::istringstream in(row.substr(at));
-      // The window's frame (box-drawing characters) is no word.
-      for (std::string w; in >> w;)
-        if (w.rfind("\xe2\x94", 0) != 0 && w.rfind("\xe2\x95", 0) != 0) words += w + " ";
-      if (words.find("protokolu.") != std::string::npos) break;
-    }
+    const std::string words = WordsOnRows(rows, "Tato služba", "protokolu.");
     EXPECT_NE(words.find(text), std::string::npos) << int(kind) << "\n" << words;
+    ui::ResetEntryState();
+  }
+}
+
+// Mode 3 shows its whole note below the fields, broken between words, in
+// either kind; stepping to mode 0 blanks it.
+TEST_F(MicroSaldoFillTest, ModeThreeShowsItsWholeNote) {
+  const std::string note =
+      "Je-li období ve faktuře menší, než období nastavené, opraví program mikrosaldo podle faktury, jinak opraví "
+      "fakturu podle mikrosalda.";
+  for (const uint8_t kind : {0, 1}) {
+    ui::ResetEntryState();
+    ui::ResetDialogState();
+    ui::InitPictureCharSets();
+    ui::BindEntryScreenKeys();
+    TMicroSaldoFillSettings s;
+    s.Kind = kind;
+    s.Mode = 3;
+    SaveMicroSaldoFillSettings(s);
+    std::vector<std::string> rows, stepped;
+    const auto read = [](std::vector<std::string>& into) {
+      into.clear();
+      for (int row = 1; row <= platform::ScreenRows(); ++row)
+        into.push_back(KamenickyToUtf8(platform::ReadScreenText(1, row, platform::ScreenColumns())));
+    };
+    // Seen on the first button; then, back on the mode (past the period),
+    // the mode stepped on to 0.
+    screen.console.Call([&] { read(rows); })
+        .Key(platform::kKeyShiftTab)
+        .Key(platform::kKeyUp)
+        .Type(" ")
+        .Pause(1)
+        .Call([&] { read(stepped); });
+    screen.console.Key(platform::kKeyEsc);
+    try {
+      EditMicroSaldoFillSettings(s);
+    } catch (const ProgramHalt& h) {
+      FAIL() << "halt " << h.code;
+    }
+    EXPECT_EQ(screen.console.Pending(), 0u) << int(kind);
+    std::string all;
+    for (const std::string& row : rows) all += row + "\n";
+    EXPECT_NE(WordsOnRows(rows, "Je-li období", "podle mikrosalda.").find(note), std::string::npos) << int(kind) << "\n"
+                                                                                                << all;
+    all.clear();
+    for (const std::string& row : stepped) all += row + "\n";
+    EXPECT_NE(all.find(KamenickyToUtf8(MicroSaldoModeName(0))), std::string::npos) << all;
+    EXPECT_EQ(all.find("Je-li"), std::string::npos) << all;
+    EXPECT_EQ(all.find("jinak opraví"), std::string::npos) << all;
     ui::ResetEntryState();
   }
 }

@@ -1,0 +1,209 @@
+// The code lists of the demo unit that a unit in use has filled: postal
+// codes, units of measure, the organisational dimensions (plants, cost
+// centres, performances, machines, plots, orders, second units), the
+// workers, and the places, acquisition methods and disposal reasons of the
+// assets. Each list gets its records only while it is empty, so a unit's
+// own records stay as they are; the records are the same in every unit made.
+#include "apps/demo_books.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assets/core/asset_code_lists.h"
+#include "bank/core/posting_codes.h"
+#include "base/kamenicky.h"
+#include "codelists/core/cost_centres.h"
+#include "codelists/core/machines.h"
+#include "codelists/core/oj2_units.h"
+#include "codelists/core/orders.h"
+#include "codelists/core/performances.h"
+#include "codelists/core/plots.h"
+#include "codelists/core/units.h"
+#include "common/dates.h"
+#include "partners/screens/small_lists.h"
+#include "recfile/engine_status.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "records/shell/folders.h"
+#include "records/smallassets/small_asset_records.h"
+#include "smallassets/core/small_asset_tables.h"
+#include "trade/core/order_form_blocks.h"
+
+namespace orb::apps {
+
+namespace {
+
+using TEntries = std::vector<std::pair<std::string_view, std::string_view>>;
+
+// The records into the open list when it holds none yet.
+void AddWhenEmpty(recfile::TRecordFile* file, const std::vector<std::vector<uint8_t>>& records) {
+  if (file == nullptr || recfile::KeyCount(file, 1) != 0) return;
+  for (const std::vector<uint8_t>& r : records) {
+    recfile::ResetEngineStatus();
+    recfile::AddRecordWithKeys(file, r.data());
+  }
+  recfile::ResetEngineStatus();
+}
+
+template <class R>
+std::vector<uint8_t> Bytes(const R& r) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&r);
+  return std::vector<uint8_t>(bytes, bytes + sizeof r);
+}
+
+// Records of a code and a name each (the rest as `more` sets it),
+// normalised as the list's form normalises them.
+template <class R, class C, class N>
+std::vector<std::vector<uint8_t>> Records(C R::*code, N R::*name, void (*normalize)(R&), const TEntries& entries,
+                                          const std::function<void(R&)>& more = {}) {
+  std::vector<std::vector<uint8_t>> records;
+  for (const auto& [c, n] : entries) {
+    R r{};
+    r.*code = c;
+    r.*name = n;
+    if (more) more(r);
+    normalize(r);
+    records.push_back(Bytes(r));
+  }
+  return records;
+}
+
+// Records of a list of a code and a name in the list's layout.
+std::vector<std::vector<uint8_t>> Records(const assets::TCodeListLayout& layout, const TEntries& entries) {
+  std::vector<std::vector<uint8_t>> records;
+  for (const auto& [code, name] : entries) {
+    std::vector<uint8_t> r(layout.recordLength, 0);
+    assets::SetCodeListCode(r.data(), layout, code);
+    assets::SetCodeListName(r.data(), layout, name);
+    assets::NormalizeCodeListRecord(r.data(), layout);
+    records.push_back(std::move(r));
+  }
+  return records;
+}
+
+// The records of a list opened and closed around them.
+void Fill(void (*open)(), void (*close)(), recfile::TRecordFile* const& file,
+          const std::vector<std::vector<uint8_t>>& records) {
+  open();
+  AddWhenEmpty(file, records);
+  close();
+}
+
+// The towns of the demo's partners and one more; the units the stock
+// cards are counted in (the Intrastat code left to the list's default).
+void WriteDemoPostalCodesAndUnits() {
+  using partners::TPostalCodeRecord;
+  Fill(partners::OpenPostalCodeFile, partners::ClosePostalCodeFile, partners::PostalCodeList().File,
+       Records(&TPostalCodeRecord::Psc, &TPostalCodeRecord::Obec, partners::NormalizePostalCodeRecord,
+               {{"11000", "Praha 1"}, {"60200", "Brno"}, {"70200", "Ostrava"}}));
+  using codelists::TUnitRecord;
+  Fill(codelists::OpenUnitList, codelists::CloseUnitList, codelists::UnitList().File,
+       Records(&TUnitRecord::CisMerJed, &TUnitRecord::NazMerJed, codelists::NormalizeUnitRecord,
+               {{"1", "ks"}, {"2", "kg"}, {"3", "m"}, {"4", "bal"}}));
+}
+
+// Two plants; the administration, the production and the sales as cost
+// centres with their performances; the demo's two machines in the
+// production; a plot, an order for the first customer and a sales office
+// as the second unit, each in its cost centre.
+void WriteDemoDimensions() {
+  using namespace codelists;
+  using partners::TPlantRecord;
+  Fill(partners::OpenPlantFile, partners::ClosePlantFile, partners::PlantList().File,
+       Records(&TPlantRecord::Cislo, &TPlantRecord::Nazev, partners::NormalizePlantRecord,
+               {{"1", "Závod Praha"_kam}, {"2", "Závod Brno"_kam}}));
+  Fill(OpenCostCentres, CloseCostCentres, CostCentreList().File,
+       Records(&TCostCentreRecord::CisStred, &TCostCentreRecord::NazStred, NormalizeCostCentreRecord,
+               {{"1", "Správa"_kam}, {"2", "Výroba"_kam}, {"3", "Prodej"}}));
+  Fill(OpenPerformanceList, ClosePerformanceList, PerformanceList().File,
+       Records<TPerformanceRecord>(&TPerformanceRecord::CisVykon, &TPerformanceRecord::NazVykon,
+                                   NormalizePerformanceRecord, {{"1", "Výroba"_kam}, {"2", "Služby"_kam}},
+                                   [](TPerformanceRecord& r) { r.Koef = 1.0; }));
+  Fill(OpenMachineList, CloseMachineList, MachineList().File,
+       Records<TMachineRecord>(&TMachineRecord::CisStroj, &TMachineRecord::NazStroj, NormalizeMachineRecord,
+                               {{"1", "Soustruh"}, {"2", "Frézka"_kam}}, [](TMachineRecord& r) {
+                                 r.CisStred = "2";
+                                 r.CisVykon = "1";
+                               }));
+  Fill(OpenPlotList, ClosePlotList, PlotList().File,
+       Records<TPlotRecord>(&TPlotRecord::CisPozem, &TPlotRecord::NazPozem, NormalizePlotRecord,
+                            {{"1", "Pozemek u závodu"_kam}}, [](TPlotRecord& r) { r.CisStred = "2"; }));
+  Fill(OpenOrderList, CloseOrderList, OrderList().File,
+       Records<TOrderRecord>(&TOrderRecord::CisZakaz, &TOrderRecord::NazZakaz, NormalizeOrderRecord,
+                             {{"1", "Dodávka Alfa"_kam}}, [](TOrderRecord& r) {
+                               r.CisStred = "3";
+                               r.CisVykon = "1";
+                               r.PopZakaz = "Dodávka zboží pro Alfa s.r.o."_kam;
+                             }));
+  Fill(OpenOj2List, CloseOj2List, Oj2List().File,
+       Records<TOj2Record>(&TOj2Record::CisOj2, &TOj2Record::NazOj2, NormalizeOj2Record,
+                           {{"1", "Obchodní oddělení"_kam}}, [](TOj2Record& r) {
+                             r.CisStred = "3";
+                             r.CisVykon = "2";
+                           }));
+}
+
+// The workers who check invoices and answer for the small assets.
+void WriteDemoWorkers() {
+  using partners::TWorkerRecord;
+  Fill(partners::OpenWorkerFile, partners::CloseWorkerFile, partners::WorkerList().File,
+       Records(&TWorkerRecord::Cislo, &TWorkerRecord::Nazev, partners::NormalizeWorkerRecord,
+               {{"1", "Novák, Jan, Ing."_kam}, {"2", "Svobodová, Eva"_kam}}));
+}
+
+// The pad of order forms the first worker took on the first day of the
+// period (not returned yet); the bank's fees and the cash paid into the
+// account as bank posting codes, found by the statement's payment text.
+void WriteDemoOrderPadsAndBankCodes() {
+  trade::TOrderFormBlockRecord pad{};
+  pad.CISPRAC = "1";
+  pad.NAZPRAC = "Novák, Jan, Ing."_kam;
+  pad.DATVYDANI = common::DMYToDate(1, int16_t(shell::PeriodMonth()), int16_t(shell::PeriodYear4()));
+  pad.CISOBJED = "1";
+  pad.CISOBJEDDO = "50";
+  trade::NormalizeOrderFormBlock(pad);
+  Fill(trade::OpenOrderFormBlockFile, trade::CloseOrderFormBlockFile, trade::OrderFormBlocks().File, {Bytes(pad)});
+  using bank::TBankPostingCodeRecord;
+  Fill(bank::OpenBankPostingCodeFile, bank::CloseBankPostingCodeFile, bank::PostingCodes().File,
+       Records<TBankPostingCodeRecord>(
+           &TBankPostingCodeRecord::Kod, &TBankPostingCodeRecord::Nazev, bank::NormalizeBankPostingCode,
+           {{"1", "Poplatky za vedení účtu"_kam}, {"2", "Vklad hotovosti z pokladny"}}, [](TBankPostingCodeRecord& r) {
+             const bool fee = r.Kod.view() == "1";
+             r.TextUhrady = fee ? "Poplatek" : "Vklad";
+             r.SuAu = fee ? "518000" : "211000";
+           }));
+}
+
+// The places, acquisition methods and disposal reasons of the fixed assets
+// and the further places of the small assets.
+void WriteDemoAssetCodeLists() {
+  using assets::TAssetListId;
+  const std::pair<TAssetListId, std::vector<std::vector<uint8_t>>> lists[] = {
+      {TAssetListId::Locations, Records(assets::kLocationLayout, {{"1", "Dílna"_kam}, {"2", "Kancelář"_kam}})},
+      {TAssetListId::Acquisition,
+       Records(assets::kAcquisitionLayout, {{"1", "Nákup"_kam}, {"2", "Vklad společníka"_kam}})},
+      {TAssetListId::Disposal, Records(assets::kDisposalLayout, {{"1", "Prodej"}, {"2", "Likvidace"}})},
+      {TAssetListId::Location2, Records(assets::kLocation2Layout, {{"1", "Přízemí"_kam}, {"2", "První patro"_kam}})},
+  };
+  for (const auto& [id, records] : lists) {
+    assets::OpenAssetList(id);
+    AddWhenEmpty(assets::AssetList(id).File, records);
+    assets::CloseAssetList(id);
+  }
+  Fill(smallassets::OpenLocation3, smallassets::CloseLocation3, smallassets::SmallAssetLocations3().File,
+       Records(smallassets::kLocation3Layout, {{"1", "Účtárna"_kam}, {"2", "Obchod"}}));
+}
+
+}  // namespace
+
+void WriteDemoCodeLists() {
+  WriteDemoPostalCodesAndUnits();
+  WriteDemoDimensions();
+  WriteDemoWorkers();
+  WriteDemoOrderPadsAndBankCodes();
+  WriteDemoAssetCodeLists();
+}
+
+}  // namespace orb::apps
