@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "exchange/core/lzh_archive.h"
+#include "platform/file.h"
 
 namespace orb::exchange {
 
@@ -208,6 +209,15 @@ TMemberFit FitOfUnpacked(const std::string& nativePath, const TArchiveMember& me
   return sumMatches() ? TMemberFit::ShortOfZeros : TMemberFit::Other;
 }
 
+// Extends a file to size bytes through the file layer; the bytes added
+// read as zeros.
+bool ExtendWithZeros(const std::string& path, uint64_t size) {
+  platform::TFileHandle h;
+  if (platform::OpenFile(path, false, false, h) != platform::deNone) return false;
+  const bool done = platform::SetFileSize(h, size) == platform::deNone;
+  return platform::CloseFile(h) == platform::deNone && done;
+}
+
 }  // namespace
 
 bool UnpackedMemberMatches(const std::string& nativePath, const TArchiveMember& member, TArchiveKind kind) {
@@ -241,8 +251,9 @@ bool MatchUnpackedMembers(const std::string& nativeFolder, const std::vector<TAr
     }
     const TMemberFit fit = found == files.end() ? TMemberFit::Other : FitOfUnpacked(found->second.string(), m, kind);
     // A file short of its zero tail gets the zeros the archiver left out.
-    if (fit == TMemberFit::ShortOfZeros) fs::resize_file(found->second, m.size, ec);
-    if (fit == TMemberFit::Other || ec) {
+    bool completed = true;
+    if (fit == TMemberFit::ShortOfZeros) completed = ExtendWithZeros(found->second.string(), m.size);
+    if (fit == TMemberFit::Other || !completed) {
       unpacked.clear();
       return false;
     }

@@ -460,7 +460,7 @@ TEST_F(MicroSaldoFillTest, ModeThreeShowsItsWholeNote) {
     std::string all;
     for (const std::string& row : rows) all += row + "\n";
     EXPECT_NE(WordsOnRows(rows, "Je-li období", "podle mikrosalda.").find(note), std::string::npos) << int(kind) << "\n"
-                                                                                                << all;
+                                                                                                    << all;
     all.clear();
     for (const std::string& row : stepped) all += row + "\n";
     EXPECT_NE(all.find(KamenickyToUtf8(MicroSaldoModeName(0))), std::string::npos) << all;

@@ -207,7 +207,8 @@ TEST_F(SaldoStatementTest, LevelTotalsStayExactToTheCentBeyondTheStoredAmountsPr
   for (const std::string& line : expected)
     EXPECT_TRUE(std::any_of(body.begin(), body.end(),
                             [&](const std::string& l) { return l.compare(0, line.size(), line) == 0; }))
-        << line << "\n" << JoinedLines(body);
+        << line << "\n"
+        << JoinedLines(body);
 }
 
 // "Vypsat" chooses groups by their balance; the invoice bounds take equal
