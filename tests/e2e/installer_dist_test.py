@@ -20,6 +20,9 @@ import sys
 import tempfile
 import unittest
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tmux_driver import without_java_perf_data  # noqa: E402
+
 BUILD = None
 SOURCE = None
 PROGRAMS = ["orb_32", "orb_print", "deduvuv", "setup"]
@@ -41,7 +44,7 @@ class InstallerDist(unittest.TestCase):
         self.root = tempfile.mkdtemp(prefix="orb_e2e_dist_")
         self.dist = os.path.join(self.root, "dist")
         subprocess.run(["sh", os.path.join(SOURCE, "setup", "make_dist.sh"), BUILD, self.dist], check=True,
-                       timeout=120, capture_output=True)
+                       timeout=120, capture_output=True, env=without_java_perf_data())
         self.prog = os.path.join(self.root, "inst", "prog")
         self.data = os.path.join(self.root, "inst", "data")
 

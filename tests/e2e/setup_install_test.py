@@ -21,7 +21,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_driver import TmuxSession  # noqa: E402
+from tmux_driver import TmuxSession, without_java_perf_data  # noqa: E402
 
 SETUP = None
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -66,7 +66,7 @@ class SetupInstall(unittest.TestCase):
         cls.dist = os.path.join(cls.root, "dist")
         build = os.path.dirname(os.path.dirname(os.path.abspath(SETUP)))
         subprocess.run(["sh", os.path.join(SOURCE, "setup", "make_dist.sh"), build, cls.dist],
-                       check=True, timeout=300)
+                       check=True, timeout=300, env=without_java_perf_data())
 
     @classmethod
     def tearDownClass(cls):

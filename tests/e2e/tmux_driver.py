@@ -1,6 +1,7 @@
 """A driver for end-to-end runs of a terminal program in tmux.
 
-Each session runs on a private tmux server (its own socket, -L), at a fixed
+Each session runs on a private tmux server (its own socket, -S, in a folder
+of its own that is removed with the session), at a fixed
 size, with LANG=C.UTF-8 and TERM=tmux-256color. Waiting polls capture-pane
 until the expected text appears or a bounded timeout passes; there are no
 bare sleeps. On a failed wait the last screen is printed.
@@ -15,13 +16,47 @@ bare sleeps. On a failed wait the last screen is printed.
 
 import os
 import re
+import shutil
+import signal
 import subprocess
+import tempfile
 import time
-import uuid
 
 
 class WaitTimeout(AssertionError):
     pass
+
+
+def without_java_perf_data(env=None):
+    """env (or this process's environment) with Java's performance data
+    turned off. Debian's lha runs on Java, whose machine writes that data
+    under /tmp/hsperfdata_<user> whatever TMPDIR says; a program that may run
+    it gets this environment, so nothing is left in the system's temporary
+    folder."""
+    env = dict(os.environ if env is None else env)
+    java = env.get("JAVA_TOOL_OPTIONS", os.environ.get("JAVA_TOOL_OPTIONS", ""))
+    if "-XX:-UsePerfData" not in java.split():
+        env["JAVA_TOOL_OPTIONS"] = (java + " -XX:-UsePerfData").strip()
+    return env
+
+
+def _ended(pid):
+    """The process has ended: it is gone, or a zombie nobody has reaped."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] in ("Z", "X")
+    except (OSError, IndexError):
+        return True
+
+
+def _wait_ended(pid, limit):
+    """Polls until the process has ended, at most limit seconds."""
+    end = time.monotonic() + limit
+    while not _ended(pid):
+        if time.monotonic() > end:
+            return False
+        time.sleep(0.02)
+    return True
 
 
 class TmuxSession:
@@ -32,7 +67,11 @@ class TmuxSession:
         self.env = dict(env or {})
         self.cwd = cwd
         self.timeout = timeout
-        self.socket = "orb-e2e-" + uuid.uuid4().hex[:12]
+        # The server's socket lies in a folder of the session's own, not in
+        # tmux's shared /tmp/tmux-<uid>, so nothing is left in the system's
+        # temporary folder once the session is closed.
+        self.socket_dir = None
+        self.socket = None
         self.started = False
 
     # tmux -------------------------------------------------------------------
@@ -41,13 +80,16 @@ class TmuxSession:
         env["LANG"] = "C.UTF-8"
         env["LC_ALL"] = "C.UTF-8"
         env.pop("TMUX", None)
-        r = subprocess.run(["tmux", "-u", "-L", self.socket, "-f", "/dev/null"] + list(args),
+        r = subprocess.run(["tmux", "-u", "-S", self.socket, "-f", "/dev/null"] + list(args),
                            env=env, capture_output=True, timeout=self.timeout)
         if check and r.returncode != 0:
             raise RuntimeError("tmux %s failed: %s" % (" ".join(args), r.stderr.decode("utf-8", "replace")))
         return r.stdout.decode("utf-8", "replace")
 
     def start(self):
+        if self.socket_dir is None:
+            self.socket_dir = tempfile.mkdtemp(prefix="orb-tmux-")
+            self.socket = os.path.join(self.socket_dir, "s")
         cmd = ["new-session", "-d", "-s", "main", "-x", str(self.cols), "-y", str(self.rows)]
         if self.cwd:
             cmd += ["-c", self.cwd]
@@ -57,6 +99,7 @@ class TmuxSession:
         # queue on one shared store.
         if self.cwd and "XDG_CONFIG_HOME" not in env:
             env["XDG_CONFIG_HOME"] = os.path.join(os.path.abspath(self.cwd), ".config")
+        env = without_java_perf_data(env)
         for k, v in env.items():
             cmd += ["-e", "%s=%s" % (k, v)]
         self._tmux("start-server", ";", "set", "-g", "default-terminal", "tmux-256color", ";",
@@ -67,9 +110,25 @@ class TmuxSession:
         return self
 
     def close(self):
+        """Ends the session and waits until its program has ended, so that
+        nothing writes into the run's folder once the caller removes it."""
         if self.started:
+            try:
+                pane = int(self._tmux("display-message", "-p", "-t", "main", "#{pane_pid}").strip())
+            except (RuntimeError, ValueError, subprocess.SubprocessError):
+                pane = None
             self._tmux("kill-server", check=False)
             self.started = False
+            if pane and not _wait_ended(pane, 30.0):
+                try:
+                    os.killpg(pane, signal.SIGKILL)
+                except OSError:
+                    pass
+                if not _wait_ended(pane, 30.0):
+                    raise RuntimeError("the program of the session (pid %d) did not end" % pane)
+        if self.socket_dir is not None:
+            shutil.rmtree(self.socket_dir, ignore_errors=True)
+            self.socket_dir = self.socket = None
 
     def __enter__(self):
         return self.start()
