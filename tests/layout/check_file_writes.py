@@ -13,6 +13,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from source_tree import build_folder  # noqa: E402
+
 SKIP = {'platform', 'tests', 'bench', 'docs', '.git'}
 
 # Writes that are allowed, with the reason, by (file, what the rule found).
@@ -66,7 +69,7 @@ def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else '.')
     faults = []
     for top in sorted(os.listdir(root)):
-        if top in SKIP or top.startswith('build') or not os.path.isdir(os.path.join(root, top)):
+        if top in SKIP or build_folder(os.path.join(root, top)) or not os.path.isdir(os.path.join(root, top)):
             continue
         for folder, dirs, files in os.walk(os.path.join(root, top)):
             dirs.sort()

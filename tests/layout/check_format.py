@@ -13,6 +13,9 @@ import shutil
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from source_tree import build_folder  # noqa: E402
+
 SKIP = {'.git', 'build', 'docs'}
 SUFFIXES = ('.cc', '.h', '.cpp', '.hpp')
 
@@ -21,7 +24,7 @@ def sources(root):
     for top, dirs, files in os.walk(root):
         rel = os.path.relpath(top, root)
         dirs[:] = sorted(d for d in dirs
-                         if not (rel == '.' and (d in SKIP or d.startswith('build')))
+                         if not (rel == '.' and (d in SKIP or build_folder(os.path.join(top, d))))
                          and not d.startswith('.'))
         for name in sorted(files):
             if name.endswith(SUFFIXES):

@@ -24,8 +24,10 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from source_tree import build_folder  # noqa: E402
+
 SKIP = {'tests', 'bench', 'docs', '.git'}
-SKIP_PREFIX = ('build',)
 
 COMMA_CALL = re.compile(r'^(?:static\s+|const\s+|constinit\s+|inline\s+)*bool\s+\w+\s*=\s*\(.*,\s*true\s*\)\s*;')
 LAMBDA_OPEN = re.compile(r'^(?:static\s+|const\s+|constinit\s+|inline\s+)*(?:bool|int|auto)\s+\w+\s*=\s*\[')
@@ -74,7 +76,7 @@ def sources(root):
     for folder, dirs, files in os.walk(root):
         rel = os.path.relpath(folder, root)
         if rel == '.':
-            dirs[:] = [d for d in dirs if d not in SKIP and not d.startswith(SKIP_PREFIX) and not d.startswith('.')]
+            dirs[:] = [d for d in dirs if d not in SKIP and not build_folder(os.path.join(folder, d)) and not d.startswith('.')]
         for f in files:
             if f.endswith(('.cc', '.h')):
                 yield os.path.join(folder, f)

@@ -7,6 +7,9 @@ Usage: long_functions.py [--limit N] [root]
 """
 import argparse, json, os, subprocess, sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from source_tree import build_folder  # noqa: E402
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--limit", type=int, default=150)
@@ -14,7 +17,7 @@ def main():
     a = ap.parse_args()
     files = []
     for d, dirs, names in os.walk(a.root):
-        dirs[:] = [x for x in dirs if x not in ("build", ".git") and not x.startswith("build")]
+        dirs[:] = [x for x in dirs if x != ".git" and not build_folder(os.path.join(d, x))]
         files += [os.path.join(d, n) for n in names if n.endswith((".cc", ".h"))]
     out = subprocess.run(["ctags", "--languages=C++", "--kinds-C++=f", "--fields=+ne",
                           "--output-format=json", "-f", "-"] + sorted(files),
