@@ -385,14 +385,14 @@ void PrintLevelTotal(TWork& w, int level) {
 }
 
 bool SameGroup(const TSaldoStatementOptions& o, int level, const TLevelTotal& t, const TSaldoRecord& r) {
-  const std::string suau = r.SuAu.str();
+  const std::string_view suau = r.SuAu.view();
   switch (level) {
-    case lvPairing: return t.suau == suau && t.invoice == r.FAKT.str();
-    case lvAccount: return t.suau == suau && (!o.byIco || t.ico == r.ICO.str());
-    case lvSynthetic: return t.suau == Cut(suau, 3);
-    case lvGroup: return t.suau == Cut(suau, 2);
-    case lvClass: return t.suau == Cut(suau, 1);
-    case lvPartner: return t.ico == r.ICO.str();
+    case lvPairing: return t.suau == suau && t.invoice == r.FAKT.view();
+    case lvAccount: return t.suau == suau && (!o.byIco || t.ico == r.ICO.view());
+    case lvSynthetic: return t.suau == suau.substr(0, 3);
+    case lvGroup: return t.suau == suau.substr(0, 2);
+    case lvClass: return t.suau == suau.substr(0, 1);
+    case lvPartner: return t.ico == r.ICO.view();
     default: return false;
   }
 }
@@ -559,10 +559,13 @@ void PrintSaldoStatementItem(TWork& w, TSaldoRecord r) {
   }
   if (!o.itemLines) return;
   if (o.byIco) WriteLine(r.ICO.str() + " *" + r.VARSYMBOL.str());
-  const std::string line = std::string(1, r.TYP) + " " + r.SuAu.str() + "  " + r.FAKT.str() + " " + r.DOKLAD.str() +
-                           "  " + common::DateToText(common::ShortDatePicture(), date) + "  " + r.OBDOBI.str() + " " +
-                           days + " " + Amount15(r.MD.ToDouble(), ' ') + Amount15(r.DAL.ToDouble(), ' ') + " " +
-                           r.TEXT.str();
+  std::string line;
+  line.reserve(2 * kLineWidth);
+  line += char(r.TYP);
+  line.append(" ").append(r.SuAu.view()).append("  ").append(r.FAKT.view()).append(" ").append(r.DOKLAD.view());
+  line.append("  ").append(common::DateToText(common::ShortDatePicture(), date)).append("  ").append(r.OBDOBI.view());
+  line.append(" ").append(days).append(" ").append(Amount15(r.MD.ToDouble(), ' ')).append(Amount15(r.DAL.ToDouble(), ' '));
+  line.append(" ").append(r.TEXT.view());
   if (!o.ForeignOnlyMode()) WriteLine(line);
   if (o.currencyAnalysis) ProcessForeignItem(w, r);
 }
@@ -651,10 +654,20 @@ void PrintSaldoStatementItems(TWork& w) {
   TSaldoRecord r{};
   int32_t number = 0;
   std::string key;
+  // The entries of a group follow one another in the walk: index 8 is asked
+  // once for each group, its answer kept for the entries after the first.
+  std::string group, lastGroup;
+  bool asked = false, marked = false;
   while (!w.cancelled && recfile::ReadNextByKey(f, SaldoBytes(r), index, number, key)) {
-    const std::string group = SaldoStatementGroupKey(r, w.o.byIco);
-    int32_t marked = 0;
-    if (recfile::FindKeyExact(f, group, marked, 8)) {
+    group = SaldoStatementGroupKey(r, w.o.byIco);
+    if (!asked || group != lastGroup) {
+      int32_t found = 0;
+      marked = recfile::FindKeyExact(f, group, found, 8);
+      recfile::ResetEngineStatus();
+      lastGroup.swap(group);
+      asked = true;
+    }
+    if (marked) {
       PrintSaldoStatementItem(w, r);
       ++w.printed;
     }

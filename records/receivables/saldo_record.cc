@@ -163,22 +163,40 @@ bool ConvertOldSaldoRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t&
   return true;
 }
 
-std::string SaldoKey(const TSaldoRecord& r, int keyNumber) {
-  std::string k;
+namespace {
+
+// A number as its four key bytes (recfile::LongKey), appended.
+void AppendLongKey(std::string& k, int32_t value) {
+  const uint32_t u = uint32_t(value) ^ 0x80000000u;
+  const char bytes[4] = {char(u >> 24), char(u >> 16), char(u >> 8), char(u)};
+  k.append(bytes, 4);
+}
+
+// The key of index `keyNumber` built into `k` (emptied first). A walk
+// builds every index's key of each record it reads, so this takes the
+// caller's buffer and makes no text of its own.
+void MakeSaldoKey(std::string& k, const TSaldoRecord& r, int keyNumber) {
+  k.clear();
   const std::string_view suau = Full(r.SuAu), invoice = Full(r.FAKT), document = Full(r.DOKLAD);
-  const std::string date = recfile::LongKey(int32_t(r.DATUM));
   switch (keyNumber) {
     case 1:
-      k.append(suau).append(invoice).append(document).append(date);
+      k.append(suau).append(invoice).append(document);
+      AppendLongKey(k, int32_t(r.DATUM));
       k += char(SaldoTypeSortWeight(r.TYP));
       break;
     case 2:
-      k.append(invoice).append(suau).append(recfile::LongKey(int32_t(r.DATUM_EVID))).append(date).append(document);
+      k.append(invoice).append(suau);
+      AppendLongKey(k, int32_t(r.DATUM_EVID));
+      AppendLongKey(k, int32_t(r.DATUM));
+      k.append(document);
       break;
     case 3:
       if (codelists::IsReceivableAdjustmentAccount(r.SuAu.view())) k.append(invoice);
       break;
-    case 4: k.append(Full(r.ICO)).append(suau).append(invoice).append(document).append(date); break;
+    case 4:
+      k.append(Full(r.ICO)).append(suau).append(invoice).append(document);
+      AppendLongKey(k, int32_t(r.DATUM));
+      break;
     case 5:
       if (r.TYP == 'R') k.append(common::PeriodCodeText(Full(r.OBDOBI))).append(invoice).append(suau);
       break;
@@ -187,15 +205,25 @@ std::string SaldoKey(const TSaldoRecord& r, int keyNumber) {
       k += r.TYP;
       k.append(common::PeriodCodeText(Full(r.OBDOBI)));
       break;
-    case 7: k.append(Full(r.CM_KOD)).append(suau).append(invoice).append(document).append(date); break;
+    case 7:
+      k.append(Full(r.CM_KOD)).append(suau).append(invoice).append(document);
+      AppendLongKey(k, int32_t(r.DATUM));
+      break;
     default: break;  // key 8 is kept by hand
   }
   if (k.size() > size_t(recfile::kMaxKeyText)) k.resize(size_t(recfile::kMaxKeyText));
+}
+
+}  // namespace
+
+std::string SaldoKey(const TSaldoRecord& r, int keyNumber) {
+  std::string k;
+  MakeSaldoKey(k, r, keyNumber);
   return k;
 }
 
 void BuildSaldoKey(std::string& result, const uint8_t* record, int keyNumber) {
-  result = SaldoKey(AsSaldoRecord(record), keyNumber);
+  MakeSaldoKey(result, AsSaldoRecord(record), keyNumber);
 }
 
 }  // namespace orb::receivables
