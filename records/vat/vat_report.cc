@@ -123,8 +123,16 @@ bool WriteVatReportRow(TVatReportRecord& r) {
 
 void AddVatReportRow(TVatReportRecord& sum, TVatReportRecord& row) {
   for (int i = 0; i < kVatReportAmounts; ++i) {
-    common::RoundReal(row.Amounts[i], true, 0, common::rmHalfUp);
-    sum.Amounts[i] = double(sum.Amounts[i]) + double(row.Amounts[i]);
+    TReal48& amount = row.Amounts[i];
+    // Most of a row's amounts are zeros (a zero exponent byte): the zero
+    // they round to adds nothing, and the sum, a stored 6-byte real, reads
+    // back into the same bytes.
+    if (amount.b[0] == 0) {
+      amount = TReal48{};
+      continue;
+    }
+    common::RoundToHundredths(amount);
+    sum.Amounts[i] = double(sum.Amounts[i]) + double(amount);
   }
 }
 

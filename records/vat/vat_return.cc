@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
@@ -38,12 +40,24 @@ namespace {
 
 bool IsOpen(const recfile::TRecordFile* file) { return file != nullptr && file->Magic == recfile::RecordFileOpenMagic; }
 
-template <size_t N>
-int NumberOf(const char* const (&names)[N], std::string_view name) {
-  for (size_t i = 0; i < N; ++i)
-    if (name == names[i]) return int(i) + 1;
-  return 0;
-}
+// The numbers of a table of cell names (1 for the first, 0 for a name not
+// in it), looked up by name: the return's processing asks for a cell by
+// name for every document it adds.
+class TCellNumbers {
+ public:
+  template <size_t N>
+  explicit TCellNumbers(const char* const (&names)[N]) {
+    numbers_.reserve(N);
+    for (size_t i = 0; i < N; ++i) numbers_.emplace(std::string_view(names[i]), int(i) + 1);
+  }
+  int Of(std::string_view name) const {
+    const auto it = numbers_.find(name);
+    return it == numbers_.end() ? 0 : it->second;
+  }
+
+ private:
+  std::unordered_map<std::string_view, int> numbers_;
+};
 
 // A text field padded on the right with blanks to its full width.
 template <size_t N>
@@ -120,8 +134,14 @@ bool IsClosed(std::string_view period, recfile::PRecordFile& file, void (*open)(
 
 }  // namespace
 
-int PdphCellNumber(std::string_view name) { return NumberOf(kPdphCellNames, name); }
-int Dph2CellNumber(std::string_view name) { return NumberOf(kDph2CellNames, name); }
+int PdphCellNumber(std::string_view name) {
+  static const TCellNumbers numbers(kPdphCellNames);
+  return numbers.Of(name);
+}
+int Dph2CellNumber(std::string_view name) {
+  static const TCellNumbers numbers(kDph2CellNames);
+  return numbers.Of(name);
+}
 
 std::string VatReturnKey1(int year, uint8_t period, uint8_t type, uint8_t order) {
   char buffer[32];
