@@ -143,9 +143,12 @@ void SumVatReportFile(TVatReportRecord& sum) {
   if (!IsOpen(file)) return;
   progress::Open("Kontrola součtu na přiznání k DPH"_kam);
   const int32_t n = recfile::FileSizeInRecords(file) - 1;
+  // The rows in record order, a run of them at a time where the file is
+  // this station's own.
+  recfile::TRecordRunReader rows(file);
   for (int32_t i = 1; i <= n; ++i) {
     progress::Show(uint32_t(i), uint32_t(n));
-    if (recfile::ReadRecordAt(file, reinterpret_cast<uint8_t*>(&row), i) && !recfile::IsPointerSet(&row))
+    if (rows.Read(reinterpret_cast<uint8_t*>(&row), i) && !recfile::IsPointerSet(&row))
       AddVatReportRow(sum, row);
     else recfile::ResetEngineStatus();
   }
