@@ -120,7 +120,12 @@ std::string SaldoCurrencyTotalKey(int level, std::string_view suau, std::string_
 }
 
 std::string SaldoStatementGroupKey(const TSaldoRecord& r, bool byIco) {
-  return Cut((byIco ? r.ICO.str() : std::string()) + r.SuAu.str() + r.FAKT.str(), 68);
+  std::string key;
+  key.reserve(r.ICO.capacity() + r.SuAu.capacity() + r.FAKT.capacity());
+  if (byIco) key.append(r.ICO.view());
+  key.append(r.SuAu.view()).append(r.FAKT.view());
+  if (key.size() > 68) key.resize(68);
+  return key;
 }
 
 bool SaldoStatementRecordSelected(const TSaldoRecord& r, const TSaldoStatementOptions& o) {
@@ -277,8 +282,8 @@ bool NextSaldoCurrencyTotal(TWork& w, int level, std::string_view suau, std::str
 
 // ---- Output helpers ----
 
-void WriteLine(std::string_view text) { print::WriteReportLine(Cut(text, kLineWidth)); }
-void WriteEmphasized(std::string_view text) { print::WriteReportLineEmphasized(Cut(text, kLineWidth)); }
+void WriteLine(std::string_view text) { print::WriteReportLine(text.substr(0, kLineWidth)); }
+void WriteEmphasized(std::string_view text) { print::WriteReportLineEmphasized(text.substr(0, kLineWidth)); }
 
 // The currency totals under a total line.
 void PrintCurrencyTotals(TWork& w, int level, const TLevelTotal& t) {
@@ -564,7 +569,11 @@ void PrintSaldoStatementItem(TWork& w, TSaldoRecord r) {
   line += char(r.TYP);
   line.append(" ").append(r.SuAu.view()).append("  ").append(r.FAKT.view()).append(" ").append(r.DOKLAD.view());
   line.append("  ").append(common::DateToText(common::ShortDatePicture(), date)).append("  ").append(r.OBDOBI.view());
-  line.append(" ").append(days).append(" ").append(Amount15(r.MD.ToDouble(), ' ')).append(Amount15(r.DAL.ToDouble(), ' '));
+  line.append(" ")
+      .append(days)
+      .append(" ")
+      .append(Amount15(r.MD.ToDouble(), ' '))
+      .append(Amount15(r.DAL.ToDouble(), ' '));
   line.append(" ").append(r.TEXT.view());
   if (!o.ForeignOnlyMode()) WriteLine(line);
   if (o.currencyAnalysis) ProcessForeignItem(w, r);

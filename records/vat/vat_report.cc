@@ -148,8 +148,7 @@ void SumVatReportFile(TVatReportRecord& sum) {
   recfile::TRecordRunReader rows(file);
   for (int32_t i = 1; i <= n; ++i) {
     progress::Show(uint32_t(i), uint32_t(n));
-    if (rows.Read(reinterpret_cast<uint8_t*>(&row), i) && !recfile::IsPointerSet(&row))
-      AddVatReportRow(sum, row);
+    if (rows.Read(reinterpret_cast<uint8_t*>(&row), i) && !recfile::IsPointerSet(&row)) AddVatReportRow(sum, row);
     else recfile::ResetEngineStatus();
   }
   recfile::ResetEngineStatus();
