@@ -128,15 +128,23 @@ std::string SaldoStatementGroupKey(const TSaldoRecord& r, bool byIco) {
   return key;
 }
 
-bool SaldoStatementRecordSelected(const TSaldoRecord& r, const TSaldoStatementOptions& o) {
-  if (!codelists::AccountMatchesSet(r.SuAu.view(), o.accounts)) return false;
-  const std::string invoice = r.FAKT.str();
+namespace {
+
+// The entry's invoice (and IČ) within the statement's ranges.
+bool InSelectedRanges(const TSaldoRecord& r, const TSaldoStatementOptions& o) {
+  const std::string_view invoice = r.FAKT.view();
   if (o.invoiceFrom > invoice || invoice > o.invoiceTo) return false;
   if (o.byIco) {
-    const std::string ico = r.ICO.str();
+    const std::string_view ico = r.ICO.view();
     if (o.icoFrom > ico || ico > o.icoTo) return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool SaldoStatementRecordSelected(const TSaldoRecord& r, const TSaldoStatementOptions& o) {
+  return codelists::AccountMatchesSet(r.SuAu.view(), o.accounts) && InSelectedRanges(r, o);
 }
 
 std::string FormatSaldoTotalAmounts(double md, double dal, char fill) {
@@ -177,6 +185,11 @@ struct TWork {
   uint32_t progressTotal = 0, progressCounter = 0;
   std::string lastGroupKey;
   double groupMd = 0, groupDal = 0;
+  // The last account asked about in the first pass and whether the
+  // statement's accounts take it: the walk meets an account's entries one
+  // after another.
+  std::string selectedAccount;
+  bool accountAsked = false, accountSelected = false;
 };
 TWork* gWork = nullptr;
 TSaldoStatementResult gResult;
@@ -350,36 +363,42 @@ void PrintLevelTotal(TWork& w, int level) {
   const TLevelTotal& t = w.levels[level];
   if (t.count == 0) return;
   if (LevelSettingOn(o, level)) {
-    const std::string l(1, o.left), r(1, o.right);
     std::string line;
+    line.reserve(2 * kLineWidth);
+    // A level's line: its character, the bracketed group, its character
+    // repeated, the amounts filled with it and the name.
+    const auto head = [&](char c, size_t repeat) {
+      line.append(1, c).append(1, o.left).append(t.suau).append(1, o.right).append(repeat, c);
+      line.append(FormatSaldoTotalAmounts(t.md, t.dal, c)).append(" ");
+    };
     switch (level) {
       case lvPairing:
-        line = std::string(1, o.pairChar) + l + t.suau + r + l + t.invoice + r + Repeat(o.pairChar, 29) +
-               FormatSaldoTotalAmounts(t.md, t.dal, o.pairChar) + " ";
+        line.append(1, o.pairChar).append(1, o.left).append(t.suau).append(1, o.right);
+        line.append(1, o.left).append(t.invoice).append(1, o.right).append(29, o.pairChar);
+        line.append(FormatSaldoTotalAmounts(t.md, t.dal, o.pairChar)).append(" ");
         break;
       case lvAccount:
-        line = std::string(1, o.accountChar) + l + t.suau + r + Repeat(o.accountChar, 41) +
-               FormatSaldoTotalAmounts(t.md, t.dal, o.accountChar) + " " + Cut(codelists::GetAccountName(t.suau), 56);
+        head(o.accountChar, 41);
+        line.append(Cut(codelists::GetAccountName(t.suau), 56));
         break;
       case lvSynthetic:
-        line = std::string(1, o.syntheticChar) + l + t.suau + r + Repeat(o.syntheticChar, 44) +
-               FormatSaldoTotalAmounts(t.md, t.dal, o.syntheticChar) + " " +
-               Cut(codelists::GetSyntheticAccountName(t.suau), 56);
+        head(o.syntheticChar, 44);
+        line.append(Cut(codelists::GetSyntheticAccountName(t.suau), 56));
         break;
       case lvGroup:
-        line = std::string(1, o.groupChar) + l + t.suau + r + Repeat(o.groupChar, 45) +
-               FormatSaldoTotalAmounts(t.md, t.dal, o.groupChar) + " " +
-               Cut(codelists::GetSyntheticAccountName(t.suau), 56);
+        head(o.groupChar, 45);
+        line.append(Cut(codelists::GetSyntheticAccountName(t.suau), 56));
         break;
       case lvClass:
-        line = std::string(1, o.totalChar) + l + t.suau + r + Repeat(o.totalChar, 46) +
-               FormatSaldoTotalAmounts(t.md, t.dal, o.totalChar) + " " +
-               Cut(codelists::GetSyntheticAccountName(t.suau), 56);
+        head(o.totalChar, 46);
+        line.append(Cut(codelists::GetSyntheticAccountName(t.suau), 56));
         break;
-      case lvPartner:
+      case lvPartner: {
+        const std::string l(1, o.left), r(1, o.right);
         line = std::string("****  IČ : "_kam) + l + t.ico + r + " " + Cut(PadWith(PartnerName(t.ico), 28, '-'), 28) +
                FormatSaldoTotalAmounts(t.md, t.dal, '-') + " ";
         break;
+      }
       default: break;
     }
     if (level == lvPartner || !o.ForeignOnlyMode()) WriteEmphasized(line);
@@ -635,7 +654,12 @@ bool SelectSaldoStatementGroups(TWork& w) {
   std::string key;
   while (!w.cancelled && recfile::ReadNextByKey(f, SaldoBytes(r), index, number, key)) {
     progress::Step(w.progressCounter, w.progressTotal);
-    if (SaldoStatementRecordSelected(r, w.o)) {
+    if (!w.accountAsked || w.selectedAccount != r.SuAu.view()) {
+      w.selectedAccount = r.SuAu.view();
+      w.accountSelected = codelists::AccountMatchesSet(r.SuAu.view(), w.o.accounts);
+      w.accountAsked = true;
+    }
+    if (w.accountSelected && InSelectedRanges(r, w.o)) {
       EvaluateGroup(w, f, r, lastNumber);
       lastNumber = number;
     }
