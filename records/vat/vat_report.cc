@@ -42,9 +42,10 @@ void Dispose(recfile::PRecordFile& file) {
 void NormalizeVatReportRecord(TVatReportRecord& r) {
   r.FAKTURA = common::RightAlignNumber(r.FAKTURA.view(), 10);
   r.DOKLAD = common::RightAlignNumber(r.DOKLAD.view(), 6);
-  std::string text = r.POPIS.str();
-  text.resize(30, ' ');
-  r.POPIS = text;
+  // The description padded with blanks to its whole width.
+  const size_t length = r.POPIS.size();
+  std::memset(r.POPIS.s + length, ' ', r.POPIS.capacity() - length);
+  r.POPIS.len = uint8_t(r.POPIS.capacity());
 }
 
 void SetVatReportConditionMinimum(TVatReportRecord& r) {
