@@ -119,12 +119,21 @@ std::string SaldoCurrencyTotalKey(int level, std::string_view suau, std::string_
   return Cut(part + c, 19);
 }
 
-std::string SaldoStatementGroupKey(const TSaldoRecord& r, bool byIco) {
-  std::string key;
-  key.reserve(r.ICO.capacity() + r.SuAu.capacity() + r.FAKT.capacity());
+namespace {
+
+// The group key into `key`, whose room the passes keep from entry to entry.
+void MakeGroupKey(std::string& key, const TSaldoRecord& r, bool byIco) {
+  key.clear();
   if (byIco) key.append(r.ICO.view());
   key.append(r.SuAu.view()).append(r.FAKT.view());
   if (key.size() > 68) key.resize(68);
+}
+
+}  // namespace
+
+std::string SaldoStatementGroupKey(const TSaldoRecord& r, bool byIco) {
+  std::string key;
+  MakeGroupKey(key, r, byIco);
   return key;
 }
 
@@ -183,7 +192,7 @@ struct TWork {
   bool newPagePending = false, blankPending = false, cancelled = false;
   int32_t printed = 0;
   uint32_t progressTotal = 0, progressCounter = 0;
-  std::string lastGroupKey;
+  std::string lastGroupKey, groupKey;
   double groupMd = 0, groupDal = 0;
   // The last account asked about in the first pass and whether the
   // statement's accounts take it: the walk meets an account's entries one
@@ -620,7 +629,8 @@ bool GroupQualifies(const TWork& w) {
 }
 
 void EvaluateGroup(TWork& w, recfile::TRecordFile* f, const TSaldoRecord& r, int32_t lastNumber) {
-  const std::string key = SaldoStatementGroupKey(r, w.o.byIco);
+  std::string& key = w.groupKey;
+  MakeGroupKey(key, r, w.o.byIco);
   if (key == w.lastGroupKey && !key.empty()) {
     w.groupMd += r.MD.ToDouble();
     w.groupDal += r.DAL.ToDouble();
@@ -630,7 +640,7 @@ void EvaluateGroup(TWork& w, recfile::TRecordFile* f, const TSaldoRecord& r, int
     recfile::ReportRecordFileError(f);
     recfile::ResetEngineStatus();
   }
-  w.lastGroupKey = key;
+  w.lastGroupKey.swap(key);
   w.groupMd = r.MD.ToDouble();
   w.groupDal = r.DAL.ToDouble();
 }
@@ -692,7 +702,7 @@ void PrintSaldoStatementItems(TWork& w) {
   std::string group, lastGroup;
   bool asked = false, marked = false;
   while (!w.cancelled && recfile::ReadNextByKey(f, SaldoBytes(r), index, number, key)) {
-    group = SaldoStatementGroupKey(r, w.o.byIco);
+    MakeGroupKey(group, r, w.o.byIco);
     if (!asked || group != lastGroup) {
       int32_t found = 0;
       marked = recfile::FindKeyExact(f, group, found, 8);
