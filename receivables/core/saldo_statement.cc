@@ -119,19 +119,41 @@ std::string SaldoCurrencyTotalKey(int level, std::string_view suau, std::string_
   return Cut(part + c, 19);
 }
 
-std::string SaldoStatementGroupKey(const TSaldoRecord& r, bool byIco) {
-  return Cut((byIco ? r.ICO.str() : std::string()) + r.SuAu.str() + r.FAKT.str(), 68);
+namespace {
+
+// The group key into `key`, whose room the passes keep from entry to entry.
+void MakeGroupKey(std::string& key, const TSaldoRecord& r, bool byIco) {
+  key.clear();
+  if (byIco) key.append(r.ICO.view());
+  key.append(r.SuAu.view()).append(r.FAKT.view());
+  if (key.size() > 68) key.resize(68);
 }
 
-bool SaldoStatementRecordSelected(const TSaldoRecord& r, const TSaldoStatementOptions& o) {
-  if (!codelists::AccountMatchesSet(r.SuAu.view(), o.accounts)) return false;
-  const std::string invoice = r.FAKT.str();
+}  // namespace
+
+std::string SaldoStatementGroupKey(const TSaldoRecord& r, bool byIco) {
+  std::string key;
+  MakeGroupKey(key, r, byIco);
+  return key;
+}
+
+namespace {
+
+// The entry's invoice (and IČ) within the statement's ranges.
+bool InSelectedRanges(const TSaldoRecord& r, const TSaldoStatementOptions& o) {
+  const std::string_view invoice = r.FAKT.view();
   if (o.invoiceFrom > invoice || invoice > o.invoiceTo) return false;
   if (o.byIco) {
-    const std::string ico = r.ICO.str();
+    const std::string_view ico = r.ICO.view();
     if (o.icoFrom > ico || ico > o.icoTo) return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool SaldoStatementRecordSelected(const TSaldoRecord& r, const TSaldoStatementOptions& o) {
+  return codelists::AccountMatchesSet(r.SuAu.view(), o.accounts) && InSelectedRanges(r, o);
 }
 
 std::string FormatSaldoTotalAmounts(double md, double dal, char fill) {
@@ -170,8 +192,13 @@ struct TWork {
   bool newPagePending = false, blankPending = false, cancelled = false;
   int32_t printed = 0;
   uint32_t progressTotal = 0, progressCounter = 0;
-  std::string lastGroupKey;
+  std::string lastGroupKey, groupKey;
   double groupMd = 0, groupDal = 0;
+  // The last account asked about in the first pass and whether the
+  // statement's accounts take it: the walk meets an account's entries one
+  // after another.
+  std::string selectedAccount;
+  bool accountAsked = false, accountSelected = false;
 };
 TWork* gWork = nullptr;
 TSaldoStatementResult gResult;
@@ -277,8 +304,8 @@ bool NextSaldoCurrencyTotal(TWork& w, int level, std::string_view suau, std::str
 
 // ---- Output helpers ----
 
-void WriteLine(std::string_view text) { print::WriteReportLine(Cut(text, kLineWidth)); }
-void WriteEmphasized(std::string_view text) { print::WriteReportLineEmphasized(Cut(text, kLineWidth)); }
+void WriteLine(std::string_view text) { print::WriteReportLine(text.substr(0, kLineWidth)); }
+void WriteEmphasized(std::string_view text) { print::WriteReportLineEmphasized(text.substr(0, kLineWidth)); }
 
 // The currency totals under a total line.
 void PrintCurrencyTotals(TWork& w, int level, const TLevelTotal& t) {
@@ -345,36 +372,42 @@ void PrintLevelTotal(TWork& w, int level) {
   const TLevelTotal& t = w.levels[level];
   if (t.count == 0) return;
   if (LevelSettingOn(o, level)) {
-    const std::string l(1, o.left), r(1, o.right);
     std::string line;
+    line.reserve(2 * kLineWidth);
+    // A level's line: its character, the bracketed group, its character
+    // repeated, the amounts filled with it and the name.
+    const auto head = [&](char c, size_t repeat) {
+      line.append(1, c).append(1, o.left).append(t.suau).append(1, o.right).append(repeat, c);
+      line.append(FormatSaldoTotalAmounts(t.md, t.dal, c)).append(" ");
+    };
     switch (level) {
       case lvPairing:
-        line = std::string(1, o.pairChar) + l + t.suau + r + l + t.invoice + r + Repeat(o.pairChar, 29) +
-               FormatSaldoTotalAmounts(t.md, t.dal, o.pairChar) + " ";
+        line.append(1, o.pairChar).append(1, o.left).append(t.suau).append(1, o.right);
+        line.append(1, o.left).append(t.invoice).append(1, o.right).append(29, o.pairChar);
+        line.append(FormatSaldoTotalAmounts(t.md, t.dal, o.pairChar)).append(" ");
         break;
       case lvAccount:
-        line = std::string(1, o.accountChar) + l + t.suau + r + Repeat(o.accountChar, 41) +
-               FormatSaldoTotalAmounts(t.md, t.dal, o.accountChar) + " " + Cut(codelists::GetAccountName(t.suau), 56);
+        head(o.accountChar, 41);
+        line.append(Cut(codelists::GetAccountName(t.suau), 56));
         break;
       case lvSynthetic:
-        line = std::string(1, o.syntheticChar) + l + t.suau + r + Repeat(o.syntheticChar, 44) +
-               FormatSaldoTotalAmounts(t.md, t.dal, o.syntheticChar) + " " +
-               Cut(codelists::GetSyntheticAccountName(t.suau), 56);
+        head(o.syntheticChar, 44);
+        line.append(Cut(codelists::GetSyntheticAccountName(t.suau), 56));
         break;
       case lvGroup:
-        line = std::string(1, o.groupChar) + l + t.suau + r + Repeat(o.groupChar, 45) +
-               FormatSaldoTotalAmounts(t.md, t.dal, o.groupChar) + " " +
-               Cut(codelists::GetSyntheticAccountName(t.suau), 56);
+        head(o.groupChar, 45);
+        line.append(Cut(codelists::GetSyntheticAccountName(t.suau), 56));
         break;
       case lvClass:
-        line = std::string(1, o.totalChar) + l + t.suau + r + Repeat(o.totalChar, 46) +
-               FormatSaldoTotalAmounts(t.md, t.dal, o.totalChar) + " " +
-               Cut(codelists::GetSyntheticAccountName(t.suau), 56);
+        head(o.totalChar, 46);
+        line.append(Cut(codelists::GetSyntheticAccountName(t.suau), 56));
         break;
-      case lvPartner:
+      case lvPartner: {
+        const std::string l(1, o.left), r(1, o.right);
         line = std::string("****  IČ : "_kam) + l + t.ico + r + " " + Cut(PadWith(PartnerName(t.ico), 28, '-'), 28) +
                FormatSaldoTotalAmounts(t.md, t.dal, '-') + " ";
         break;
+      }
       default: break;
     }
     if (level == lvPartner || !o.ForeignOnlyMode()) WriteEmphasized(line);
@@ -385,14 +418,14 @@ void PrintLevelTotal(TWork& w, int level) {
 }
 
 bool SameGroup(const TSaldoStatementOptions& o, int level, const TLevelTotal& t, const TSaldoRecord& r) {
-  const std::string suau = r.SuAu.str();
+  const std::string_view suau = r.SuAu.view();
   switch (level) {
-    case lvPairing: return t.suau == suau && t.invoice == r.FAKT.str();
-    case lvAccount: return t.suau == suau && (!o.byIco || t.ico == r.ICO.str());
-    case lvSynthetic: return t.suau == Cut(suau, 3);
-    case lvGroup: return t.suau == Cut(suau, 2);
-    case lvClass: return t.suau == Cut(suau, 1);
-    case lvPartner: return t.ico == r.ICO.str();
+    case lvPairing: return t.suau == suau && t.invoice == r.FAKT.view();
+    case lvAccount: return t.suau == suau && (!o.byIco || t.ico == r.ICO.view());
+    case lvSynthetic: return t.suau == suau.substr(0, 3);
+    case lvGroup: return t.suau == suau.substr(0, 2);
+    case lvClass: return t.suau == suau.substr(0, 1);
+    case lvPartner: return t.ico == r.ICO.view();
     default: return false;
   }
 }
@@ -559,10 +592,17 @@ void PrintSaldoStatementItem(TWork& w, TSaldoRecord r) {
   }
   if (!o.itemLines) return;
   if (o.byIco) WriteLine(r.ICO.str() + " *" + r.VARSYMBOL.str());
-  const std::string line = std::string(1, r.TYP) + " " + r.SuAu.str() + "  " + r.FAKT.str() + " " + r.DOKLAD.str() +
-                           "  " + common::DateToText(common::ShortDatePicture(), date) + "  " + r.OBDOBI.str() + " " +
-                           days + " " + Amount15(r.MD.ToDouble(), ' ') + Amount15(r.DAL.ToDouble(), ' ') + " " +
-                           r.TEXT.str();
+  std::string line;
+  line.reserve(2 * kLineWidth);
+  line += char(r.TYP);
+  line.append(" ").append(r.SuAu.view()).append("  ").append(r.FAKT.view()).append(" ").append(r.DOKLAD.view());
+  line.append("  ").append(common::DateToText(common::ShortDatePicture(), date)).append("  ").append(r.OBDOBI.view());
+  line.append(" ")
+      .append(days)
+      .append(" ")
+      .append(Amount15(r.MD.ToDouble(), ' '))
+      .append(Amount15(r.DAL.ToDouble(), ' '));
+  line.append(" ").append(r.TEXT.view());
   if (!o.ForeignOnlyMode()) WriteLine(line);
   if (o.currencyAnalysis) ProcessForeignItem(w, r);
 }
@@ -589,7 +629,8 @@ bool GroupQualifies(const TWork& w) {
 }
 
 void EvaluateGroup(TWork& w, recfile::TRecordFile* f, const TSaldoRecord& r, int32_t lastNumber) {
-  const std::string key = SaldoStatementGroupKey(r, w.o.byIco);
+  std::string& key = w.groupKey;
+  MakeGroupKey(key, r, w.o.byIco);
   if (key == w.lastGroupKey && !key.empty()) {
     w.groupMd += r.MD.ToDouble();
     w.groupDal += r.DAL.ToDouble();
@@ -599,7 +640,7 @@ void EvaluateGroup(TWork& w, recfile::TRecordFile* f, const TSaldoRecord& r, int
     recfile::ReportRecordFileError(f);
     recfile::ResetEngineStatus();
   }
-  w.lastGroupKey = key;
+  w.lastGroupKey.swap(key);
   w.groupMd = r.MD.ToDouble();
   w.groupDal = r.DAL.ToDouble();
 }
@@ -623,7 +664,12 @@ bool SelectSaldoStatementGroups(TWork& w) {
   std::string key;
   while (!w.cancelled && recfile::ReadNextByKey(f, SaldoBytes(r), index, number, key)) {
     progress::Step(w.progressCounter, w.progressTotal);
-    if (SaldoStatementRecordSelected(r, w.o)) {
+    if (!w.accountAsked || w.selectedAccount != r.SuAu.view()) {
+      w.selectedAccount = r.SuAu.view();
+      w.accountSelected = codelists::AccountMatchesSet(r.SuAu.view(), w.o.accounts);
+      w.accountAsked = true;
+    }
+    if (w.accountSelected && InSelectedRanges(r, w.o)) {
       EvaluateGroup(w, f, r, lastNumber);
       lastNumber = number;
     }
@@ -651,10 +697,20 @@ void PrintSaldoStatementItems(TWork& w) {
   TSaldoRecord r{};
   int32_t number = 0;
   std::string key;
+  // The entries of a group follow one another in the walk: index 8 is asked
+  // once for each group, its answer kept for the entries after the first.
+  std::string group, lastGroup;
+  bool asked = false, marked = false;
   while (!w.cancelled && recfile::ReadNextByKey(f, SaldoBytes(r), index, number, key)) {
-    const std::string group = SaldoStatementGroupKey(r, w.o.byIco);
-    int32_t marked = 0;
-    if (recfile::FindKeyExact(f, group, marked, 8)) {
+    MakeGroupKey(group, r, w.o.byIco);
+    if (!asked || group != lastGroup) {
+      int32_t found = 0;
+      marked = recfile::FindKeyExact(f, group, found, 8);
+      recfile::ResetEngineStatus();
+      lastGroup.swap(group);
+      asked = true;
+    }
+    if (marked) {
       PrintSaldoStatementItem(w, r);
       ++w.printed;
     }

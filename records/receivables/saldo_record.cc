@@ -163,39 +163,72 @@ bool ConvertOldSaldoRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t&
   return true;
 }
 
-std::string SaldoKey(const TSaldoRecord& r, int keyNumber) {
-  std::string k;
+namespace {
+
+// A key of a saldo entry put together in place: the longest (index 4: IČ,
+// account, invoice, document and date) takes 34 characters.
+class TSaldoKeyText {
+ public:
+  TSaldoKeyText& Add(std::string_view text) {
+    std::memcpy(b_ + n_, text.data(), text.size());
+    n_ += text.size();
+    return *this;
+  }
+  TSaldoKeyText& Add(char c) {
+    b_[n_++] = c;
+    return *this;
+  }
+  // A number as its four key bytes (recfile::LongKey).
+  TSaldoKeyText& AddLong(int32_t value) {
+    const uint32_t u = uint32_t(value) ^ 0x80000000u;
+    return Add(char(u >> 24)).Add(char(u >> 16)).Add(char(u >> 8)).Add(char(u));
+  }
+  // A period as its two key bytes (common::PeriodCodeText).
+  TSaldoKeyText& AddPeriod(std::string_view period) {
+    const auto n = uint16_t(common::PeriodNumber(period));
+    return Add(char(n >> 8)).Add(char(n & 0xFF));
+  }
+  void CopyTo(std::string& k) const { k.assign(b_, std::min(n_, size_t(recfile::kMaxKeyText))); }
+
+ private:
+  char b_[48];
+  size_t n_ = 0;
+};
+
+// The key of index `keyNumber` built into `k`. A walk builds every index's
+// key of each record it reads, so this makes no text of its own.
+void MakeSaldoKey(std::string& k, const TSaldoRecord& r, int keyNumber) {
   const std::string_view suau = Full(r.SuAu), invoice = Full(r.FAKT), document = Full(r.DOKLAD);
-  const std::string date = recfile::LongKey(int32_t(r.DATUM));
+  TSaldoKeyText t;
   switch (keyNumber) {
     case 1:
-      k.append(suau).append(invoice).append(document).append(date);
-      k += char(SaldoTypeSortWeight(r.TYP));
+      t.Add(suau).Add(invoice).Add(document).AddLong(int32_t(r.DATUM)).Add(char(SaldoTypeSortWeight(r.TYP)));
       break;
-    case 2:
-      k.append(invoice).append(suau).append(recfile::LongKey(int32_t(r.DATUM_EVID))).append(date).append(document);
-      break;
+    case 2: t.Add(invoice).Add(suau).AddLong(int32_t(r.DATUM_EVID)).AddLong(int32_t(r.DATUM)).Add(document); break;
     case 3:
-      if (codelists::IsReceivableAdjustmentAccount(r.SuAu.view())) k.append(invoice);
+      if (codelists::IsReceivableAdjustmentAccount(r.SuAu.view())) t.Add(invoice);
       break;
-    case 4: k.append(Full(r.ICO)).append(suau).append(invoice).append(document).append(date); break;
+    case 4: t.Add(Full(r.ICO)).Add(suau).Add(invoice).Add(document).AddLong(int32_t(r.DATUM)); break;
     case 5:
-      if (r.TYP == 'R') k.append(common::PeriodCodeText(Full(r.OBDOBI))).append(invoice).append(suau);
+      if (r.TYP == 'R') t.AddPeriod(Full(r.OBDOBI)).Add(invoice).Add(suau);
       break;
-    case 6:
-      k.append(suau).append(invoice).append(document);
-      k += r.TYP;
-      k.append(common::PeriodCodeText(Full(r.OBDOBI)));
-      break;
-    case 7: k.append(Full(r.CM_KOD)).append(suau).append(invoice).append(document).append(date); break;
+    case 6: t.Add(suau).Add(invoice).Add(document).Add(r.TYP).AddPeriod(Full(r.OBDOBI)); break;
+    case 7: t.Add(Full(r.CM_KOD)).Add(suau).Add(invoice).Add(document).AddLong(int32_t(r.DATUM)); break;
     default: break;  // key 8 is kept by hand
   }
-  if (k.size() > size_t(recfile::kMaxKeyText)) k.resize(size_t(recfile::kMaxKeyText));
+  t.CopyTo(k);
+}
+
+}  // namespace
+
+std::string SaldoKey(const TSaldoRecord& r, int keyNumber) {
+  std::string k;
+  MakeSaldoKey(k, r, keyNumber);
   return k;
 }
 
 void BuildSaldoKey(std::string& result, const uint8_t* record, int keyNumber) {
-  result = SaldoKey(AsSaldoRecord(record), keyNumber);
+  MakeSaldoKey(result, AsSaldoRecord(record), keyNumber);
 }
 
 }  // namespace orb::receivables

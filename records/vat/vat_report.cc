@@ -42,9 +42,10 @@ void Dispose(recfile::PRecordFile& file) {
 void NormalizeVatReportRecord(TVatReportRecord& r) {
   r.FAKTURA = common::RightAlignNumber(r.FAKTURA.view(), 10);
   r.DOKLAD = common::RightAlignNumber(r.DOKLAD.view(), 6);
-  std::string text = r.POPIS.str();
-  text.resize(30, ' ');
-  r.POPIS = text;
+  // The description padded with blanks to its whole width.
+  const size_t length = r.POPIS.size();
+  std::memset(r.POPIS.s + length, ' ', r.POPIS.capacity() - length);
+  r.POPIS.len = uint8_t(r.POPIS.capacity());
 }
 
 void SetVatReportConditionMinimum(TVatReportRecord& r) {
@@ -123,8 +124,16 @@ bool WriteVatReportRow(TVatReportRecord& r) {
 
 void AddVatReportRow(TVatReportRecord& sum, TVatReportRecord& row) {
   for (int i = 0; i < kVatReportAmounts; ++i) {
-    common::RoundReal(row.Amounts[i], true, 0, common::rmHalfUp);
-    sum.Amounts[i] = double(sum.Amounts[i]) + double(row.Amounts[i]);
+    TReal48& amount = row.Amounts[i];
+    // Most of a row's amounts are zeros (a zero exponent byte): the zero
+    // they round to adds nothing, and the sum, a stored 6-byte real, reads
+    // back into the same bytes.
+    if (amount.b[0] == 0) {
+      amount = TReal48{};
+      continue;
+    }
+    common::RoundToHundredths(amount);
+    sum.Amounts[i] = double(sum.Amounts[i]) + double(amount);
   }
 }
 
@@ -135,10 +144,12 @@ void SumVatReportFile(TVatReportRecord& sum) {
   if (!IsOpen(file)) return;
   progress::Open("Kontrola součtu na přiznání k DPH"_kam);
   const int32_t n = recfile::FileSizeInRecords(file) - 1;
+  // The rows in record order, a run of them at a time where the file is
+  // this station's own.
+  recfile::TRecordRunReader rows(file);
   for (int32_t i = 1; i <= n; ++i) {
     progress::Show(uint32_t(i), uint32_t(n));
-    if (recfile::ReadRecordAt(file, reinterpret_cast<uint8_t*>(&row), i) && !recfile::IsPointerSet(&row))
-      AddVatReportRow(sum, row);
+    if (rows.Read(reinterpret_cast<uint8_t*>(&row), i) && !recfile::IsPointerSet(&row)) AddVatReportRow(sum, row);
     else recfile::ResetEngineStatus();
   }
   recfile::ResetEngineStatus();

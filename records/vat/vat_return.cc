@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
@@ -38,12 +41,45 @@ namespace {
 
 bool IsOpen(const recfile::TRecordFile* file) { return file != nullptr && file->Magic == recfile::RecordFileOpenMagic; }
 
-template <size_t N>
-int NumberOf(const char* const (&names)[N], std::string_view name) {
-  for (size_t i = 0; i < N; ++i)
-    if (name == names[i]) return int(i) + 1;
-  return 0;
-}
+// The numbers of a table of cell names (1 for the first, 0 for a name not
+// in it), looked up by name: the return's processing asks for a cell by
+// name for every amount of every document it adds. A name of a row and a
+// column ("R310A") is found by its place in a table of every such name,
+// any other by a hash.
+class TCellNumbers {
+ public:
+  template <size_t N>
+  explicit TCellNumbers(const char* const (&names)[N]) : direct_(kRows * kColumns, 0) {
+    numbers_.reserve(N);
+    for (size_t i = 0; i < N; ++i) {
+      const std::string_view name(names[i]);
+      if (!numbers_.emplace(name, int(i) + 1).second) continue;  // the first of a name holds
+      if (const int at = Place(name); at >= 0) direct_[size_t(at)] = int16_t(i + 1);
+    }
+  }
+  int Of(std::string_view name) const {
+    if (const int at = Place(name); at >= 0) return direct_[size_t(at)];
+    const auto it = numbers_.find(name);
+    return it == numbers_.end() ? 0 : it->second;
+  }
+
+ private:
+  static constexpr int kRows = 1000, kColumns = 26;
+  // "R", three digits and a capital letter: the place of the name in the
+  // direct table; else -1.
+  static int Place(std::string_view name) {
+    if (name.size() != 5 || name[0] != 'R' || name[4] < 'A' || name[4] > 'Z') return -1;
+    int row = 0;
+    for (size_t i = 1; i < 4; ++i) {
+      if (name[i] < '0' || name[i] > '9') return -1;
+      row = row * 10 + (name[i] - '0');
+    }
+    return row * kColumns + (name[4] - 'A');
+  }
+
+  std::vector<int16_t> direct_;
+  std::unordered_map<std::string_view, int> numbers_;
+};
 
 // A text field padded on the right with blanks to its full width.
 template <size_t N>
@@ -120,8 +156,14 @@ bool IsClosed(std::string_view period, recfile::PRecordFile& file, void (*open)(
 
 }  // namespace
 
-int PdphCellNumber(std::string_view name) { return NumberOf(kPdphCellNames, name); }
-int Dph2CellNumber(std::string_view name) { return NumberOf(kDph2CellNames, name); }
+int PdphCellNumber(std::string_view name) {
+  static const TCellNumbers numbers(kPdphCellNames);
+  return numbers.Of(name);
+}
+int Dph2CellNumber(std::string_view name) {
+  static const TCellNumbers numbers(kDph2CellNames);
+  return numbers.Of(name);
+}
 
 std::string VatReturnKey1(int year, uint8_t period, uint8_t type, uint8_t order) {
   char buffer[32];

@@ -71,6 +71,12 @@ struct TTurnoverRun {
   TStockMovementLine MoveLine{};
   TStockMovementHeader Header{};
   std::string UnitName;
+  // The period bounds as key texts, made once for the run.
+  std::string PeriodFromCode, PeriodToCode;
+  // The class of each document already looked up in this run (1 + what
+  // ClassifyTurnoverLine answers, 0 not yet), by its six-digit number: a
+  // document's lines lie under many items.
+  std::vector<uint8_t> DocumentClasses;
 };
 
 TTurnoverRun* g_run = nullptr;  // for the page-header procedure
@@ -174,19 +180,46 @@ std::string TurnoverDimensionColumns(const TTurnoverRun& r) {
   return Cut(s, 80);
 }
 
+// The number of a document written as document numbers are, right-aligned
+// in six places after blanks (no leading zero: each number has one such
+// text), else -1.
+int32_t DocumentNumber(std::string_view document) {
+  if (document.size() != 6) return -1;
+  size_t at = document.find_first_not_of(' ');
+  if (at == std::string_view::npos || (document[at] == '0' && at != 5)) return -1;
+  int32_t n = 0;
+  for (; at < 6; ++at) {
+    const char c = document[at];
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
 // 0 before the range, 1 inside, 2 after, 3 no header (reported).
 uint8_t ClassifyTurnoverLine(TTurnoverRun& r) {
+  const std::string_view document = r.MoveLine.CISVETY.view().substr(0, 6);
+  // The monthly turnovers print the header's invoice: they read it for
+  // every line. The other lists take a document's class from its first
+  // line's lookup.
+  const int32_t known = r.Sel.Kind == 2 ? -1 : DocumentNumber(document);
+  if (known >= 0 && size_t(known) < r.DocumentClasses.size() && r.DocumentClasses[size_t(known)] != 0)
+    return uint8_t(r.DocumentClasses[size_t(known)] - 1);
   r.Header = TStockMovementHeader{};
-  r.Header.DOKLAD = r.MoveLine.CISVETY.view().substr(0, 6);
+  r.Header.DOKLAD = document;
   int32_t number = 0;
   if (!recfile::ReadRecordByMainKeyRefOrReport(MovementHeaders().File, reinterpret_cast<uint8_t*>(&r.Header), number)) {
     recfile::ResetEngineStatus();
-    return 3;
+    return 3;  // looked up (and reported) again at the document's next line
   }
   const std::string p = common::PeriodCodeText(r.Header.OBDOBI.view());
-  if (p > common::PeriodCodeText(r.Sel.PeriodTo)) return 2;
-  if (p < common::PeriodCodeText(r.Sel.PeriodFrom)) return 0;
-  return 1;
+  const uint8_t c = p > r.PeriodToCode ? 2 : p < r.PeriodFromCode ? 0 : 1;
+  if (known >= 0) {
+    if (size_t(known) >= r.DocumentClasses.size())
+      r.DocumentClasses.resize(std::max(size_t(known) + 1, r.DocumentClasses.size() * 2), 0);
+    r.DocumentClasses[size_t(known)] = uint8_t(c + 1);
+  }
+  return c;
 }
 
 bool TurnoverItemInRange(const TTurnoverRun& r) {
@@ -485,6 +518,8 @@ TTurnoverOutcome PrintStockTurnoverList(const TTurnoverSelection& selection) {
     r.Wide = int(codelists::BuildDimensionCodeHeader().size()) + r.L < 55;
     r.D = Cut(r.Wide ? codelists::BuildDimensionCodeHeader() : codelists::BuildDimensionShortHeader(), 80);
   }
+  r.PeriodFromCode = common::PeriodCodeText(r.Sel.PeriodFrom);
+  r.PeriodToCode = common::PeriodCodeText(r.Sel.PeriodTo);
   g_run = &r;
   const std::string output = shell::GetStockTurnoverListName();
   print::ReportOutput().ReportFileName = output;

@@ -43,20 +43,24 @@ TSupply SupplyOf(const ledger::TAccountingDocumentHeader& h) {
   return Supply(h, h.TYPVSTDPH, h.ZAKL_DPH_5, h.ZAKL_DPH_2, h.DPH_5, h.DPH_23, h.KC_MADATI);
 }
 
-std::string Name(int row, char column) { return "R" + std::to_string(row) + column; }
+std::string Name(int row, char column) {
+  std::string name(1, 'R');
+  name.append(std::to_string(row)) += column;
+  return name;
+}
 
 // Adds into a cell of the second generation and the same amount of the row.
 struct TDph2Cells {
   TVatReturnDph2& r;
   TVatReportRecord& row;
-  void operator()(const std::string& name, double x) const {
+  void operator()(std::string_view name, double x) const {
     const int n = Dph2CellNumber(name);
     if (n == 0) return;
     Cell(r, n) = CellValue(r, n) + x;
     row.Amounts[n] = double(row.Amounts[n]) + x;
   }
   // Into the row alone (the return's R510C is computed).
-  void RowOnly(const std::string& name, double x) const {
+  void RowOnly(std::string_view name, double x) const {
     const int n = Dph2CellNumber(name);
     if (n != 0) row.Amounts[n] = double(row.Amounts[n]) + x;
   }
