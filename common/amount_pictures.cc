@@ -58,6 +58,15 @@ void FormatAmountForPrintTo(char* out, double amount) {
   // of them two thousands points (types 0 and 1) at places 4 and 8, and two
   // decimals that print as "--" for none (types 0 and 2).
   const uint8_t type = AmountPictureSettings.insTypMasky;
+  // Zero (either sign), half the amounts of a booking: its one digit, the
+  // comma and the two decimals.
+  if (amount == 0 && type <= 3) {
+    std::memset(out, ' ', 11);
+    out[11] = '0';
+    out[12] = ',';
+    out[13] = out[14] = type % 2 == 0 ? '-' : '0';
+    return;
+  }
   uint64_t scaled = 0;
   if (type <= 3 && std::isfinite(amount) && ScaledWholeNumber(amount, 2, scaled)) {
     const bool points = type < 2, dashes = type % 2 == 0;
@@ -70,9 +79,11 @@ void FormatAmountForPrintTo(char* out, double amount) {
       out[13] = char('0' + cents / 10);
       out[14] = char('0' + cents % 10);
     }
-    // Right to left: a point shows with a digit still to come on its left;
-    // the sign takes the place before the first digit, point or not. A
-    // number that does not fit the twelve places goes to the formatter.
+    // Right to left over the blanks: a point shows with a digit still to
+    // come on its left; the sign takes the place before the first digit,
+    // point or not. A number that does not fit the twelve places goes to the
+    // formatter.
+    std::memset(out, ' ', 12);
     int i = 11;
     uint64_t whole = scaled / 100;
     do {
@@ -82,8 +93,7 @@ void FormatAmountForPrintTo(char* out, double amount) {
       whole /= 10;
     } while (whole != 0);
     if (whole == 0 && (!negative || i >= 0)) {
-      if (negative) out[i--] = '-';
-      for (; i >= 0; --i) out[i] = ' ';
+      if (negative) out[i] = '-';
       return;
     }
   }
