@@ -128,7 +128,7 @@ struct TBookingGroup {
   std::string key;
   TLinkRecord record{};
   bool rounded = false;  // the sums rounded to hundredths (when rounding is on)
-  void Add(const TLinkRecord& booking, const std::string& bookingKey,
+  void Add(const TLinkRecord& booking, std::string_view bookingKey,
            const std::function<void(const TLinkRecord&)>& emit);
 };
 

@@ -69,7 +69,7 @@ void PrintAccountingJournalBody(recfile::TRecordFile* linkFile, TLinkKeyWalk* wa
   };
   TLinkRecord& b = LinkFiles().Record;
   ClearLinkRecord(b);
-  const std::function<bool(const std::string&)> visit = [&](const std::string& key) {
+  const std::function<bool(std::string_view)> visit = [&](std::string_view key) {
     progress.Step();
     const std::string_view account = LinkRecordFieldView(b, 1);
     if (tests.InSet(account)) {
@@ -83,10 +83,10 @@ void PrintAccountingJournalBody(recfile::TRecordFile* linkFile, TLinkKeyWalk* wa
     return !ProcessingStopped();
   };
   if (walk != nullptr) walk->Walk(b, visit);
-  else ForEachByKey(linkFile, 1, LinkBytes(b), visit);
+  else ForEachByKey(linkFile, 1, LinkBytes(b), [&](const std::string& key) { return visit(key); });
   if (ProcessingStopped()) return;
   ClearLinkRecord(b);
-  if (summing) group.Add(b, std::string(), emit);
+  if (summing) group.Add(b, {}, emit);
   print::WriteReportLine(std::string(81, '\xC4'));
   print::WriteReportLine(std::string(39, ' ') + FormatPrintedAmount(md) + " " + FormatPrintedAmount(dal));
   print::WriteReportLine("");
