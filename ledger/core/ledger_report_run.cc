@@ -99,14 +99,30 @@ std::string_view BookingPeriodText(int period) {
   return memo.Get(period, 0, [&] { return common::PeriodWithCentury(common::PeriodNumberToText(period)); });
 }
 
-std::string FormatAmountFilled(char fill, double amount) {
-  std::string s = FormatPrintedAmount(amount);
+namespace {
+
+// The printed amount at s (kAmountPrintWidth bytes) with the fill.
+void PutAmountFilled(char* s, char fill, double amount) {
+  common::FormatAmountForPrintTo(s, amount);
   size_t first = 0;
-  while (first < s.size() && s[first] == ' ') ++first;
+  while (first < common::kAmountPrintWidth && s[first] == ' ') ++first;
   // Positions 2 .. first - 1 (1-based) take the fill; the last blank before
   // the number and the first position stay blanks.
   for (size_t i = 1; i + 1 < first; ++i) s[i] = fill;
+}
+
+}  // namespace
+
+std::string FormatAmountFilled(char fill, double amount) {
+  std::string s(common::kAmountPrintWidth, ' ');
+  PutAmountFilled(s.data(), fill, amount);
   return s;
+}
+
+void AppendAmountFilled(std::string& line, char fill, double amount) {
+  const size_t at = line.size();
+  line.resize(at + common::kAmountPrintWidth);
+  PutAmountFilled(line.data() + at, fill, amount);
 }
 
 std::string PadRight(std::string_view text, size_t width) {

@@ -247,11 +247,22 @@ bool LedgerSumIsZero(const TLedgerSum& sum) {
 
 std::string FormatLedgerSumLine(std::string_view label, const TLedgerSum& sum, char fill) {
   const TLedgerRecord& r = sum.record;
-  auto a = [fill](const TReal48& x) { return FormatAmountFilled(fill, x.ToDouble()); };
-  std::string line = std::string(label) + fill + a(r.PS_MADATI) + a(r.PS_DAL) + " " + a(r.MO_MADATI) + a(r.MO_DAL) +
-                     " " + FormatAmountFilled(fill, r.PS_MADATI.ToDouble() + r.MO_MADATI.ToDouble()) +
-                     FormatAmountFilled(fill, r.PS_DAL.ToDouble() + r.MO_DAL.ToDouble()) + " " +
-                     FormatAmountFilled(fill, sum.balanceMd) + FormatAmountFilled(fill, sum.balanceDal);
+  std::string line;
+  line.reserve(label.size() + 4 + 8 * common::kAmountPrintWidth);
+  line.append(label);
+  line += fill;
+  const auto a = [&](double x) { AppendAmountFilled(line, fill, x); };
+  a(r.PS_MADATI.ToDouble());
+  a(r.PS_DAL.ToDouble());
+  line += ' ';
+  a(r.MO_MADATI.ToDouble());
+  a(r.MO_DAL.ToDouble());
+  line += ' ';
+  a(r.PS_MADATI.ToDouble() + r.MO_MADATI.ToDouble());
+  a(r.PS_DAL.ToDouble() + r.MO_DAL.ToDouble());
+  line += ' ';
+  a(sum.balanceMd);
+  a(sum.balanceDal);
   if (line.size() > 150) line.resize(150);
   return line;
 }
