@@ -405,6 +405,17 @@ void RoundReal(TAmount& x, bool on, int8_t code, uint8_t mode) {
 }
 
 void RoundToHundredths(TAmount& x) {
+  // A sum of amounts is mostly a whole number of hundredths q / 100 as
+  // near as a double gets: below 2^35 it lies within 2^-18 of it, so its
+  // four decimals are q's and it rounds to that double, itself. Whether x
+  // is that double is told by the division of a whole number near 100 x
+  // (the sum with 1.5 x 2^52 takes its nearest whole). Zero is left to the
+  // rounding, which gives every zero the plus sign.
+  if (std::fabs(x) < 34359738368.0 && x != 0) {
+    constexpr double kWhole = 6755399441055744.0;  // 1.5 x 2^52
+    const double q = (x * 100.0 + kWhole) - kWhole;
+    if (q / 100.0 == x) return;
+  }
   // RoundReal's rounding to hundredths, its powers of ten known here.
   if (!RoundRealDigits(x, 0, rmHalfUp)) RoundRealByText(x, 0, rmHalfUp);
 }

@@ -294,6 +294,10 @@ TEST(RoundingPaths, RandomValuesOfEveryMagnitudeCodeAndMode) {
         v = double(whole(rng) % 10000000000LL) / 100;
         break;
       }
+      case 6: {  // a sum of two amounts of cents, in a double's error of its hundredths or on them
+        v = double(whole(rng) % 10000000000LL) / 100 + double(whole(rng) % 100000000LL) / 100;
+        break;
+      }
       case 5: {  // a running sum of amounts past 2^35 and past 10^12, as a report's totals reach
         v = double(sums(rng)) / 100 + double(whole(rng) % 10000000LL) / 100;
         break;
