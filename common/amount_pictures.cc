@@ -18,6 +18,11 @@ THook<uint8_t()> CurrentTradeDocumentModuleHook{[] { return uint8_t(0); }};
 
 namespace {
 
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 std::string Chars(std::string_view s, size_t from, size_t to) {
   if (s.size() < from) return std::string();
   return std::string(s.substr(from - 1, std::min(s.size(), to) - from + 1));
@@ -58,6 +63,15 @@ void FormatAmountForPrintTo(char* out, double amount) {
   // of them two thousands points (types 0 and 1) at places 4 and 8, and two
   // decimals that print as "--" for none (types 0 and 2).
   const uint8_t type = AmountPictureSettings.insTypMasky;
+  // Zero (either sign), half the amounts of a booking: its one digit, the
+  // comma and the two decimals.
+  if (amount == 0 && type <= 3) {
+    std::memset(out, ' ', 11);
+    out[11] = '0';
+    out[12] = ',';
+    out[13] = out[14] = type % 2 == 0 ? '-' : '0';
+    return;
+  }
   uint64_t scaled = 0;
   if (type <= 3 && std::isfinite(amount) && ScaledWholeNumber(amount, 2, scaled)) {
     const bool points = type < 2, dashes = type % 2 == 0;
@@ -70,20 +84,46 @@ void FormatAmountForPrintTo(char* out, double amount) {
       out[13] = char('0' + cents / 10);
       out[14] = char('0' + cents % 10);
     }
-    // Right to left: a point shows with a digit still to come on its left;
-    // the sign takes the place before the first digit, point or not. A
-    // number that does not fit the twelve places goes to the formatter.
-    int i = 11;
+    // The whole digits, two at a time from the right.
+    char digits[20];
+    char* const end = digits + sizeof digits;
+    char* p = end;
     uint64_t whole = scaled / 100;
-    do {
-      if (points && (i == 8 || i == 4)) out[i--] = '.';
-      if (i < 0) break;
-      out[i--] = char('0' + whole % 10);
-      whole /= 10;
-    } while (whole != 0);
-    if (whole == 0 && (!negative || i >= 0)) {
-      if (negative) out[i--] = '-';
-      for (; i >= 0; --i) out[i] = ' ';
+    while (whole >= 100) {
+      p -= 2;
+      std::memcpy(p, kDigitPairs + 2 * (whole % 100), 2);
+      whole /= 100;
+    }
+    if (whole >= 10) {
+      p -= 2;
+      std::memcpy(p, kDigitPairs + 2 * whole, 2);
+    } else {
+      *--p = char('0' + whole);
+    }
+    const int n = int(end - p);
+    // Right-aligned in the twelve places over the blanks: the points at
+    // places 8 and 4 (0-based) show with a digit on their left, at most
+    // ten digits then (the tenth at place 0); the sign takes the place
+    // before the first digit, point or not. A number that does not fit the
+    // twelve places goes to the formatter.
+    const int first = points ? 12 - n - (n > 3) - (n > 6) : 12 - n;
+    if (n <= (points ? 10 : 12) && first - (negative ? 1 : 0) >= 0) {
+      std::memset(out, ' ', 12);
+      if (!points) {
+        std::memcpy(out + first, p, size_t(n));
+      } else {
+        const int low = std::min(n, 3), middle = std::clamp(n - 3, 0, 3), high = std::max(n - 6, 0);
+        std::memcpy(out + 12 - low, end - low, size_t(low));
+        if (middle > 0) {
+          out[8] = '.';
+          std::memcpy(out + 8 - middle, end - 3 - middle, size_t(middle));
+        }
+        if (high > 0) {
+          out[4] = '.';
+          std::memcpy(out + 4 - high, end - 6 - high, size_t(high));
+        }
+      }
+      if (negative) out[first - 1] = '-';
       return;
     }
   }

@@ -313,7 +313,8 @@ constexpr uint64_t kPowersOfTen[] = {1,           10,           100,           1
 
 // |x| x 10^d rounded to the nearest whole number, a half up, computed on the
 // exact binary value: the digits the decimal text of x with d decimals shows.
-// Only for |x| < 2^35 and d <= 7, where the result stays below 2^63.
+// Only for |x| < 2^35 and d <= 7, or |x| < 10^12 and d = 4, where the result
+// stays below 2^63.
 [[gnu::always_inline]] inline uint64_t ScaledHalfUp(double x, int d) {
   // |x| = mantissa x 2^(e - 53) with a 53-bit mantissa: a normal double's
   // significand and exponent straight from its bits, frexp's for the rest.
@@ -345,7 +346,10 @@ constexpr uint64_t kPowersOfTen[] = {1,           10,           100,           1
   // kept one's follower and lets that follower decide.
   const int d = (code >= 1) ? 2 : std::abs(int(code)) + 4;
   const int kept = 2 - code;                          // decimals of the rounded place (-1: tens)
-  if (!(std::fabs(x) < 34359738368.0)) return false;  // 2^35: every scaled value fits
+  // Below 2^35 every scaled value fits. The rounding to hundredths (a
+  // report's running sums) goes on to 10^12: its text of 12 whole places
+  // keeps a blank in front for a carry, and q stays below 2^53.
+  if (!(std::fabs(x) < (code == 0 ? 1e12 : 34359738368.0))) return false;
   const uint64_t n = ScaledHalfUp(x, d);
   const uint64_t beyond = n / kPowersOfTen[d - kept - 1];
   const int decision = int(beyond % 10);
@@ -401,6 +405,17 @@ void RoundReal(TAmount& x, bool on, int8_t code, uint8_t mode) {
 }
 
 void RoundToHundredths(TAmount& x) {
+  // A sum of amounts is mostly a whole number of hundredths q / 100 as
+  // near as a double gets: below 2^35 it lies within 2^-18 of it, so its
+  // four decimals are q's and it rounds to that double, itself. Whether x
+  // is that double is told by the division of a whole number near 100 x
+  // (the sum with 1.5 x 2^52 takes its nearest whole). Zero is left to the
+  // rounding, which gives every zero the plus sign.
+  if (std::fabs(x) < 34359738368.0 && x != 0) {
+    constexpr double kWhole = 6755399441055744.0;  // 1.5 x 2^52
+    const double q = (x * 100.0 + kWhole) - kWhole;
+    if (q / 100.0 == x) return;
+  }
   // RoundReal's rounding to hundredths, its powers of ten known here.
   if (!RoundRealDigits(x, 0, rmHalfUp)) RoundRealByText(x, 0, rmHalfUp);
 }

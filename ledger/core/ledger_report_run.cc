@@ -49,22 +49,23 @@ void AppendPrintedAmount(std::string& line, double amount) {
 namespace {
 
 // Texts by a whole number, a slot for each of 256 numbers (by their lowest
-// byte), each slot the number it holds, the picture it was made by and its
-// text.
+// byte), each slot the number it holds, the form (the setting that chose
+// its picture) it was made in and its text.
 struct TTextMemo {
   struct TSlot {
     bool filled = false;
     int32_t number = 0;
-    std::string picture, text;
+    int form = 0;
+    std::string text;
   };
   TSlot slots[256];
   template <typename TMake>
-  std::string_view Get(int32_t number, std::string_view picture, TMake&& make) {
+  std::string_view Get(int32_t number, int form, TMake&& make) {
     TSlot& s = slots[uint32_t(number) & 255u];
-    if (!s.filled || s.number != number || s.picture != picture) {
+    if (!s.filled || s.number != number || s.form != form) {
       s.text = make();
       s.number = number;
-      s.picture.assign(picture);
+      s.form = form;
       s.filled = true;
     }
     return s.text;
@@ -88,23 +89,40 @@ std::string ReportFiscalYearCaption() {
 
 std::string_view BookingDateText(int32_t day) {
   static TTextMemo memo;
-  const std::string picture = common::ShortDatePicture();
-  return memo.Get(day, picture, [&] { return common::DateToText(picture, day); });
+  // The short date picture is that of the date format setting.
+  return memo.Get(day, common::DateTextSettings.formatDatumu,
+                  [&] { return common::DateToText(common::ShortDatePicture(), day); });
 }
 
 std::string_view BookingPeriodText(int period) {
   static TTextMemo memo;
-  return memo.Get(period, {}, [&] { return common::PeriodWithCentury(common::PeriodNumberToText(period)); });
+  return memo.Get(period, 0, [&] { return common::PeriodWithCentury(common::PeriodNumberToText(period)); });
 }
 
-std::string FormatAmountFilled(char fill, double amount) {
-  std::string s = FormatPrintedAmount(amount);
+namespace {
+
+// The printed amount at s (kAmountPrintWidth bytes) with the fill.
+void PutAmountFilled(char* s, char fill, double amount) {
+  common::FormatAmountForPrintTo(s, amount);
   size_t first = 0;
-  while (first < s.size() && s[first] == ' ') ++first;
+  while (first < common::kAmountPrintWidth && s[first] == ' ') ++first;
   // Positions 2 .. first - 1 (1-based) take the fill; the last blank before
   // the number and the first position stay blanks.
   for (size_t i = 1; i + 1 < first; ++i) s[i] = fill;
+}
+
+}  // namespace
+
+std::string FormatAmountFilled(char fill, double amount) {
+  std::string s(common::kAmountPrintWidth, ' ');
+  PutAmountFilled(s.data(), fill, amount);
   return s;
+}
+
+void AppendAmountFilled(std::string& line, char fill, double amount) {
+  const size_t at = line.size();
+  line.resize(at + common::kAmountPrintWidth);
+  PutAmountFilled(line.data() + at, fill, amount);
 }
 
 std::string PadRight(std::string_view text, size_t width) {
@@ -124,11 +142,17 @@ uint8_t* TReportAccountTests::Known(std::string_view account) {
   uint64_t word = 0;
   std::memcpy(&word, account.data(), 6);
   if (last_ != nullptr && word == lastWord_) return last_;
-  uint32_t n = 0;
-  for (const char c : account) {
-    if (c < '0' || c > '9') return nullptr;
-    n = n * 10 + uint32_t(c - '0');
-  }
+  // Six digits, told of the six bytes at once: a byte below '0' wraps on
+  // subtracting 0x30, one above '9' reaches the top bit on adding 0x46.
+  constexpr uint64_t kLow = 0x0000FFFFFFFFFFFFULL;
+  if ((((word - (0x3030303030303030ULL & kLow)) | (word + (0x4646464646464646ULL & kLow)) | word) &
+       (0x8080808080808080ULL & kLow)) != 0)
+    return nullptr;
+  // The digit pairs in three 16-bit lanes (the first digit the lowest
+  // byte), then the number.
+  const uint64_t d = word - (0x3030303030303030ULL & kLow);
+  const uint64_t pairs = (d & 0x00000F000F000FULL) * 10 + ((d >> 8) & 0x00000F000F000FULL);
+  const uint32_t n = uint32_t(pairs & 0xFFFF) * 10000 + uint32_t((pairs >> 16) & 0xFFFF) * 100 + uint32_t(pairs >> 32);
   if (known_.empty()) known_.assign(1000000, 0);
   lastWord_ = word;
   return last_ = &known_[n];
@@ -172,7 +196,7 @@ bool ReadChartAccountName(std::string_view account, std::string& name) {
   return true;
 }
 
-void TBookingGroup::Add(const TLinkRecord& booking, const std::string& bookingKey,
+void TBookingGroup::Add(const TLinkRecord& booking, std::string_view bookingKey,
                         const std::function<void(const TLinkRecord&)>& emit) {
   if (count == 0 || bookingKey != key) {
     if (count > 0) emit(record);

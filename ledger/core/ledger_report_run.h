@@ -73,6 +73,8 @@ std::string_view BookingPeriodText(int period);
 // The amount by the picture with its leading blanks, from the second one up
 // to the last before the number, replaced by the fill character.
 std::string FormatAmountFilled(char fill, double amount);
+// The same 15 characters after the line's.
+void AppendAmountFilled(std::string& line, char fill, double amount);
 // The text cut to width or padded with blanks to it.
 std::string PadRight(std::string_view text, size_t width);
 std::string PadLeft(std::string_view text, size_t width, char fill = ' ');
@@ -128,7 +130,7 @@ struct TBookingGroup {
   std::string key;
   TLinkRecord record{};
   bool rounded = false;  // the sums rounded to hundredths (when rounding is on)
-  void Add(const TLinkRecord& booking, const std::string& bookingKey,
+  void Add(const TLinkRecord& booking, std::string_view bookingKey,
            const std::function<void(const TLinkRecord&)>& emit);
 };
 

@@ -87,11 +87,11 @@ bool ScanLiveRecords(recfile::TRecordFile* file, int32_t first, bool progress, T
 template <typename TAdd>
 bool ScanSortKeys(recfile::TRecordFile* file, int32_t first, bool progress, TLinkRecord& r, TAdd&& add) {
   const uint8_t type = CurrentMonthType();
-  std::string key;
+  char key[kLinkKeyLength];
   TLinkKeyAccounts accounts;
   return ScanLiveRecords(file, first, progress, r, [&](int32_t i, const TLinkRecord& read) {
-    LinkSortKeyInto(key, read, type, &accounts);
-    return key.empty() || add(key, i, read);
+    const size_t length = LinkSortKeyTo(key, read, type, &accounts);
+    return length == 0 || add(std::string_view(key, length), i, read);
   });
 }
 
@@ -127,7 +127,7 @@ std::unique_ptr<recfile::TKeyRuns> IndexKeyRuns(recfile::TRecordFile* file, bool
 bool InsertSortKeys(recfile::TRecordFile* file, int32_t first, bool progress, TLinkRecord& r) {
   bool ok = true;
   const std::unique_ptr<recfile::TKeyRuns> keys = IndexKeyRuns(file, ok);
-  if (!ScanSortKeys(file, first, progress, r, [&](const std::string& key, int32_t i, const TLinkRecord&) {
+  if (!ScanSortKeys(file, first, progress, r, [&](std::string_view key, int32_t i, const TLinkRecord&) {
         keys->Add(key, i);
         return true;
       }))
@@ -890,7 +890,7 @@ bool WalkLinkFileInKeyOrder(recfile::TRecordFile* file, size_t bytes,
   uint32_t count = 0;
   {
     TSortProgress window;
-    ok = ScanSortKeys(file, 1, true, r, [&](const std::string& key, int32_t i, const TLinkRecord& read) {
+    ok = ScanSortKeys(file, 1, true, r, [&](std::string_view key, int32_t i, const TLinkRecord& read) {
       keys.Add(key, i, std::string_view(reinterpret_cast<const char*>(&read), bytes));
       ++count;
       return true;
@@ -911,21 +911,20 @@ bool TLinkKeyWalk::Prepare() {
   if (!LinkFileNeedsSort(file_)) return true;
   fromIndex_ = false;
   keys_ = std::make_unique<recfile::TKeyRuns>(
-      [this, k = std::string()](std::string_view key, int32_t, std::string_view payload) mutable {
+      [this](std::string_view key, int32_t, std::string_view payload) {
         if (visit_ == nullptr) {
           handedEarly_ = true;
           return false;
         }
-        k.assign(key);
         std::memcpy(static_cast<void*>(target_), payload.data(), payload.size());
-        return (*visit_)(k);
+        return (*visit_)(key);
       },
       kWalkBatch);
   bool ok = false;
   {
     TLinkRecord r{};
     TSortProgress window;
-    ok = ScanSortKeys(file_, 1, true, r, [&](const std::string& key, int32_t i, const TLinkRecord& read) {
+    ok = ScanSortKeys(file_, 1, true, r, [&](std::string_view key, int32_t i, const TLinkRecord& read) {
       return keys_->Add(key, i, std::string_view(reinterpret_cast<const char*>(&read), sizeof read));
     });
   }
@@ -938,7 +937,7 @@ bool TLinkKeyWalk::Prepare() {
   return SortLinkFile(file_);
 }
 
-void TLinkKeyWalk::Walk(TLinkRecord& r, const std::function<bool(const std::string& key)>& visit) {
+void TLinkKeyWalk::Walk(TLinkRecord& r, const std::function<bool(std::string_view key)>& visit) {
   if (fromIndex_) {
     std::string key;
     int32_t number = 0;

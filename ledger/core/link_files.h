@@ -92,10 +92,10 @@ class TLinkKeyWalk {
   // SortLinkFile, where a record could not be read (reported) or the user
   // broke the reading off; nothing is then to be walked.
   bool Prepare();
-  // Every record in the order into r, its key to `visit`, which answers
-  // false to stop; once, after Prepare. The engine status is reset
-  // afterwards.
-  void Walk(TLinkRecord& r, const std::function<bool(const std::string& key)>& visit);
+  // Every record in the order into r, its key to `visit` (valid for the
+  // call), which answers false to stop; once, after Prepare. The engine
+  // status is reset afterwards.
+  void Walk(TLinkRecord& r, const std::function<bool(std::string_view key)>& visit);
   // Whether the walk goes by the index (in the order after Prepare), which
   // can then also be searched.
   bool FromIndex() const { return fromIndex_; }
@@ -105,7 +105,7 @@ class TLinkKeyWalk {
   bool fromIndex_ = true;
   bool handedEarly_ = false;  // the runs handed a pair on before Walk
   TLinkRecord* target_ = nullptr;
-  const std::function<bool(const std::string& key)>* visit_ = nullptr;
+  const std::function<bool(std::string_view key)>* visit_ = nullptr;
   std::unique_ptr<recfile::TKeyRuns> keys_;
 };
 // The live records handed to `take` in record order, the file read once

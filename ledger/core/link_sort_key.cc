@@ -13,6 +13,13 @@ namespace orb::ledger {
 
 namespace {
 
+// A piece of a few bytes made in place, without a string of its own.
+struct TShortPiece {
+  char bytes[4];
+  uint8_t length;
+  operator std::string_view() const { return {bytes, length}; }
+};
+
 // A key under construction in a buffer of the key length: every piece
 // joined is cut to the key length at once, so a long order loses its last
 // pieces, never its first.
@@ -31,6 +38,14 @@ class TKey {
     if (size_ + N > kLinkKeyLength) return *this += std::string_view(field, N);
     std::memcpy(text_ + size_, field, N);
     size_ += N;
+    return *this;
+  }
+  // A short piece: its four bytes copied where they fit (only its length
+  // counts, the bytes after it are written over or left out of the key).
+  TKey& operator+=(const TShortPiece& piece) {
+    if (size_ + sizeof piece.bytes > kLinkKeyLength) return *this += std::string_view(piece);
+    std::memcpy(text_ + size_, piece.bytes, sizeof piece.bytes);
+    size_ += piece.length;
     return *this;
   }
   bool empty() const { return size_ == 0; }
@@ -54,13 +69,6 @@ std::string ZeroLeft(std::string_view text, size_t width) {
 bool ResultTest(std::string_view account) {
   return codelists::IsProfitLossAccount(account) || codelists::IsNaturalAccount(account);
 }
-
-// A piece of a few bytes made in place, without a string of its own.
-struct TShortPiece {
-  char bytes[4];
-  uint8_t length;
-  operator std::string_view() const { return {bytes, length}; }
-};
 
 TShortPiece T(const TLinkRecord& r) { return {{char(std::toupper(static_cast<unsigned char>(r.TYP[0])))}, 1}; }
 // Within equal keys the credit-side records (MD zero) come first.

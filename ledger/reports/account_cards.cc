@@ -80,14 +80,14 @@ void StepSubtotal(TCardSubtotal& s, std::string_view code, const TLinkRecord& b,
   }
 }
 
-void SubtotalStep(TCardsRun& run, const std::string& key, const TLinkRecord& b) {
+void SubtotalStep(TCardsRun& run, std::string_view key, const TLinkRecord& b) {
   if (ReportLinkFileKind() == lfAllYears)
-    StepSubtotal(run.year, std::string_view(key).substr(0, 8), b, [](const TCardSubtotal& s) {
+    StepSubtotal(run.year, key.substr(0, 8), b, [](const TCardSubtotal& s) {
       const std::string account = s.code.substr(0, 6);
       const int year = s.code.size() >= 8 ? recfile::WordFromKey(s.code.substr(6, 2)) : 0;
       PrintSubtotalLine("[" + account + "_" + std::to_string(year) + "] " + ChartName(account).substr(0, 40), s);
     });
-  StepSubtotal(run.account, std::string_view(key).substr(0, 6), b,
+  StepSubtotal(run.account, key.substr(0, 6), b,
                [](const TCardSubtotal& s) { PrintSubtotalLine("[" + s.code + "] " + ChartName(s.code), s); });
 }
 
@@ -221,7 +221,7 @@ void PrintAccountCardsBody(recfile::TRecordFile* linkFile, const TKeyRange& from
   };
   TLinkRecord& b = LinkFiles().Record;
   ClearLinkRecord(b);
-  const std::function<bool(const std::string&)> visit = [&](const std::string& key) {
+  const std::function<bool(std::string_view)> visit = [&](std::string_view key) {
     if (ProcessingStopped()) return false;
     progress.Step();
     const std::string_view account = LinkRecordFieldView(b, 1);
@@ -243,10 +243,10 @@ void PrintAccountCardsBody(recfile::TRecordFile* linkFile, const TKeyRange& from
     return !ProcessingStopped();
   };
   if (walk != nullptr) walk->Walk(b, visit);
-  else ForEachByKey(linkFile, 1, LinkBytes(b), visit);
+  else ForEachByKey(linkFile, 1, LinkBytes(b), [&](const std::string& key) { return visit(key); });
   ClearLinkRecord(b);
-  if (summing) run.group.Add(b, std::string(), emit);
-  SubtotalStep(run, std::string(), b);
+  if (summing) run.group.Add(b, {}, emit);
+  SubtotalStep(run, {}, b);
 
   if (run.passed == 0) {
     print::PrintEmptyReportNote();

@@ -34,13 +34,21 @@ void JournalPageHeader() {
       "  DOKLAD TYP     FAKTURA SUAUr            MD --          DAL --  SUAUs");
 }
 
-void AppendJournalLine(std::string& line, const TLinkRecord& r) {
-  TLineText text;
+namespace {
+
+void PutJournalLine(TLineText& text, const TLinkRecord& r) {
   text.Char(' ').Text(BookingDateText(r.DATUM.Get()));
   text.Text("  ").Field(r.DOKLAD).Text("  ").Field(r.TYP);
   text.Char(' ').Field(r.FAKTURA).Char(' ').Field(r.SUAU_R);
   text.Char(' ').Amount(r.MD.ToDouble()).Char(' ').Amount(r.DAL.ToDouble());
   text.Text("  ").Field(r.SUAU_S);
+}
+
+}  // namespace
+
+void AppendJournalLine(std::string& line, const TLinkRecord& r) {
+  TLineText text;
+  PutJournalLine(text, r);
   line.append(text.View());
 }
 
@@ -60,16 +68,14 @@ void PrintAccountingJournalBody(recfile::TRecordFile* linkFile, TLinkKeyWalk* wa
   const std::string accounts = Ins().UctyKartyADenik.str();
   const bool summing = Ins().InsSouctovatDenik != 0;
   TReportAccountTests tests(accounts);
-  std::string line;
-  line.reserve(96);
-  auto emit = [&line](const TLinkRecord& b) {
-    line.clear();
-    AppendJournalLine(line, b);
-    print::WriteReportLine(line);
+  auto emit = [](const TLinkRecord& b) {
+    TLineText line;
+    PutJournalLine(line, b);
+    print::WriteReportLine(line.View());
   };
   TLinkRecord& b = LinkFiles().Record;
   ClearLinkRecord(b);
-  const std::function<bool(const std::string&)> visit = [&](const std::string& key) {
+  const std::function<bool(std::string_view)> visit = [&](std::string_view key) {
     progress.Step();
     const std::string_view account = LinkRecordFieldView(b, 1);
     if (tests.InSet(account)) {
@@ -83,10 +89,10 @@ void PrintAccountingJournalBody(recfile::TRecordFile* linkFile, TLinkKeyWalk* wa
     return !ProcessingStopped();
   };
   if (walk != nullptr) walk->Walk(b, visit);
-  else ForEachByKey(linkFile, 1, LinkBytes(b), visit);
+  else ForEachByKey(linkFile, 1, LinkBytes(b), [&](const std::string& key) { return visit(key); });
   if (ProcessingStopped()) return;
   ClearLinkRecord(b);
-  if (summing) group.Add(b, std::string(), emit);
+  if (summing) group.Add(b, {}, emit);
   print::WriteReportLine(std::string(81, '\xC4'));
   print::WriteReportLine(std::string(39, ' ') + FormatPrintedAmount(md) + " " + FormatPrintedAmount(dal));
   print::WriteReportLine("");

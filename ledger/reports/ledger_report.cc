@@ -90,9 +90,16 @@ void PrintSubtotal(TSubtotalKind kind, const std::string& code, const TLedgerSum
   }
 }
 
-// The subtotal step of one record: innermost first, a change of the code
-// prints the subtotal and starts the next one from the record.
-void SubtotalStep(TLedgerReportWork& w, const TLedgerRecord& r) {
+// The record's balance (ComputeAccountBalance), made once for the sums it
+// goes into.
+struct TRecordBalance {
+  double md = 0, dal = 0;
+  explicit TRecordBalance(const TLedgerRecord& r) { ComputeAccountBalance(r, md, dal); }
+};
+
+// The subtotal step of one record (of balance b): innermost first, a change
+// of the code prints the subtotal and starts the next one from the record.
+void SubtotalStep(TLedgerReportWork& w, const TLedgerRecord& r, const TRecordBalance& b) {
   const std::string account = common::TrimText(r.PS_UCET.view());
   struct TLevel {
     bool on;
@@ -110,24 +117,25 @@ void SubtotalStep(TLedgerReportWork& w, const TLedgerRecord& r) {
     if (code != *l.code) {
       if (l.sum->count > 0) PrintSubtotal(l.kind, *l.code, *l.sum);
       *l.code = code;
-      InitLedgerSum(*l.sum, r);
+      InitLedgerSum(*l.sum, r, b.md, b.dal);
     } else {
-      AddToLedgerSum(*l.sum, r);
+      AddToLedgerSum(*l.sum, r, b.md, b.dal);
     }
   }
 }
 
-void AddToResults(TLedgerReportWork& w, const TLedgerRecord& r) {
+void AddToResults(TLedgerReportWork& w, const TLedgerRecord& r, const TRecordBalance& b) {
   const std::string_view a = r.PS_UCET.view();
   if (!codelists::IsProfitLossAccount(a)) return;
-  AddToLedgerSum(w.result, r);
-  if (codelists::IsOperatingResultAccount(a)) AddToLedgerSum(w.operating, r);
-  else if (codelists::IsFinancialResultAccount(a)) AddToLedgerSum(w.financial, r);
-  else if (codelists::IsExtraordinaryResultAccount(a)) AddToLedgerSum(w.extraordinary, r);
-  else AddToLedgerSum(w.other, r);
-  if (codelists::IsNonTaxCostAccount(a)) AddToLedgerSum(w.nonTaxCosts, r);
-  else if (codelists::IsNonTaxRevenueAccount(a)) AddToLedgerSum(w.nonTaxRevenues, r);
-  else AddToLedgerSum(w.adjusted, r);
+  const auto add = [&](TLedgerSum& sum) { AddToLedgerSum(sum, r, b.md, b.dal); };
+  add(w.result);
+  if (codelists::IsOperatingResultAccount(a)) add(w.operating);
+  else if (codelists::IsFinancialResultAccount(a)) add(w.financial);
+  else if (codelists::IsExtraordinaryResultAccount(a)) add(w.extraordinary);
+  else add(w.other);
+  if (codelists::IsNonTaxCostAccount(a)) add(w.nonTaxCosts);
+  else if (codelists::IsNonTaxRevenueAccount(a)) add(w.nonTaxRevenues);
+  else add(w.adjusted);
 }
 
 void PrintResults(TLedgerReportWork& w) {
@@ -188,20 +196,31 @@ void ColumnLine() {
 
 void ClearLedgerRecordBuffer(TLedgerRecord& r) { std::memset(static_cast<void*>(&r), 0, sizeof r); }
 
-void InitLedgerSum(TLedgerSum& sum, const TLedgerRecord& r) {
+void InitLedgerSum(TLedgerSum& sum, const TLedgerRecord& r, double balanceMd, double balanceDal) {
   sum = TLedgerSum{};
-  ComputeAccountBalance(r, sum.balanceMd, sum.balanceDal);
+  sum.balanceMd = balanceMd;
+  sum.balanceDal = balanceDal;
   sum.count = 1;
   for (auto f : kAmounts) sum.record.*f = r.*f;
+}
+
+void InitLedgerSum(TLedgerSum& sum, const TLedgerRecord& r) {
+  double md = 0, dal = 0;
+  ComputeAccountBalance(r, md, dal);
+  InitLedgerSum(sum, r, md, dal);
+}
+
+void AddToLedgerSum(TLedgerSum& sum, const TLedgerRecord& r, double balanceMd, double balanceDal) {
+  sum.balanceMd = Rounded(sum.balanceMd + balanceMd);
+  sum.balanceDal = Rounded(sum.balanceDal + balanceDal);
+  for (auto f : kAmounts) sum.record.*f = Rounded((sum.record.*f).ToDouble() + (r.*f).ToDouble());
+  ++sum.count;
 }
 
 void AddToLedgerSum(TLedgerSum& sum, const TLedgerRecord& r) {
   double md = 0, dal = 0;
   ComputeAccountBalance(r, md, dal);
-  sum.balanceMd = Rounded(sum.balanceMd + md);
-  sum.balanceDal = Rounded(sum.balanceDal + dal);
-  for (auto f : kAmounts) sum.record.*f = Rounded((sum.record.*f).ToDouble() + (r.*f).ToDouble());
-  ++sum.count;
+  AddToLedgerSum(sum, r, md, dal);
 }
 
 void AddLedgerSums(const TLedgerSum& a, const TLedgerSum& b, TLedgerSum& result) {
@@ -228,11 +247,22 @@ bool LedgerSumIsZero(const TLedgerSum& sum) {
 
 std::string FormatLedgerSumLine(std::string_view label, const TLedgerSum& sum, char fill) {
   const TLedgerRecord& r = sum.record;
-  auto a = [fill](const TReal48& x) { return FormatAmountFilled(fill, x.ToDouble()); };
-  std::string line = std::string(label) + fill + a(r.PS_MADATI) + a(r.PS_DAL) + " " + a(r.MO_MADATI) + a(r.MO_DAL) +
-                     " " + FormatAmountFilled(fill, r.PS_MADATI.ToDouble() + r.MO_MADATI.ToDouble()) +
-                     FormatAmountFilled(fill, r.PS_DAL.ToDouble() + r.MO_DAL.ToDouble()) + " " +
-                     FormatAmountFilled(fill, sum.balanceMd) + FormatAmountFilled(fill, sum.balanceDal);
+  std::string line;
+  line.reserve(label.size() + 4 + 8 * common::kAmountPrintWidth);
+  line.append(label);
+  line += fill;
+  const auto a = [&](double x) { AppendAmountFilled(line, fill, x); };
+  a(r.PS_MADATI.ToDouble());
+  a(r.PS_DAL.ToDouble());
+  line += ' ';
+  a(r.MO_MADATI.ToDouble());
+  a(r.MO_DAL.ToDouble());
+  line += ' ';
+  a(r.PS_MADATI.ToDouble() + r.MO_MADATI.ToDouble());
+  a(r.PS_DAL.ToDouble() + r.MO_DAL.ToDouble());
+  line += ' ';
+  a(sum.balanceMd);
+  a(sum.balanceDal);
   if (line.size() > 150) line.resize(150);
   return line;
 }
@@ -282,26 +312,32 @@ void PrintLedgerSummary() {
     if (ProcessingStopped()) return false;
     const TLedgerRecord& r = u.Record;
     const std::string account = r.PS_UCET.str();
-    if (codelists::AccountMatchesSet(account, accounts)) {
-      SubtotalStep(w, r);
+    const bool inSet = codelists::AccountMatchesSet(account, accounts), natural = codelists::IsNaturalAccount(account);
+    if (!inSet && natural) {
+      progress.Step();
+      return true;
+    }
+    const TRecordBalance balance(r);
+    if (inSet) {
+      SubtotalStep(w, r, balance);
       if (Ins().InsHK_Texty) {
         const std::string name = AccountNameOrMissing(account);
         if (print::ReportOutput().PageLength - print::ReportOutput().LineCounter < 2) print::NewPage();
         print::WriteReportLineEmphasized(Indent() + common::TrimText(name));
       }
-      InitLedgerSum(w.account, r);
+      InitLedgerSum(w.account, r, balance.md, balance.dal);
       if (HasYearOpening(r) && Ins().InsHK_XXXXXX) print::WriteReportLine(PsrLine("*" + account + "**", r));
       if (Ins().InsHK_XXXXXX) PrintLedgerSumLine(" " + account + " ", w.account, ' ');
     }
-    if (!codelists::IsNaturalAccount(account)) {
-      AddToLedgerSum(w.total, r);
-      if (Ins().VysledekHK) AddToResults(w, r);
+    if (!natural) {
+      AddToLedgerSum(w.total, r, balance.md, balance.dal);
+      if (Ins().VysledekHK) AddToResults(w, r, balance);
     }
     progress.Step();
     return true;
   });
   ClearLedgerRecordBuffer(u.Record);
-  SubtotalStep(w, u.Record);
+  SubtotalStep(w, u.Record, TRecordBalance(u.Record));
   if (HasYearOpening(w.total.record))
     print::WriteReportLine(std::string("Poč.stav*"_kam) +
                            FormatAmountFilled('*', w.total.record.PSR_MADATI.ToDouble()) +
@@ -402,7 +438,7 @@ bool PrintLedgerItemisedWalked(TLinkKeyWalk& walk, const TItemisedAccount& lines
     ++next;
   };
   TLinkRecord booking{};
-  walk.Walk(booking, [&](const std::string& key) {
+  walk.Walk(booking, [&](std::string_view key) {
     for (;;) {
       if (open) {
         if (inSet && account.size() == 6 && key.compare(0, 6, account) == 0) return PrintItemisedBooking(booking);

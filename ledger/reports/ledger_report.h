@@ -26,6 +26,10 @@ struct TLedgerSum {
 void ClearLedgerRecordBuffer(TLedgerRecord& r);
 void InitLedgerSum(TLedgerSum& sum, const TLedgerRecord& r);
 void AddToLedgerSum(TLedgerSum& sum, const TLedgerRecord& r);
+// The same with the record's balance (ComputeAccountBalance) made once by
+// the caller for the several sums a record goes into.
+void InitLedgerSum(TLedgerSum& sum, const TLedgerRecord& r, double balanceMd, double balanceDal);
+void AddToLedgerSum(TLedgerSum& sum, const TLedgerRecord& r, double balanceMd, double balanceDal);
 void AddLedgerSums(const TLedgerSum& a, const TLedgerSum& b, TLedgerSum& result);
 void NegateLedgerSum(TLedgerSum& sum);
 bool LedgerSumIsZero(const TLedgerSum& sum);

@@ -222,6 +222,12 @@ TEST(RoundingPaths, EdgeValuesOfTheRoundingTable) {
       34359738367.99,
       34359738368.0,
       -34359738368.0,
+      34359738368.005,
+      123456789012.345,
+      -123456789012.345,
+      999999999999.99,
+      -999999999999.995,
+      1e12,
       99999999999.5,
       -99999999999.5,
       999999999999.995,
@@ -266,7 +272,7 @@ TEST(RoundingPaths, RandomValuesOfEveryMagnitudeCodeAndMode) {
   std::mt19937_64 rng(20261227);
   std::uniform_int_distribution<int> kind(0, 9), exponent(-9, 14), codeIndex(0, 7), modeIndex(0, 3), place(-1, 7);
   std::uniform_real_distribution<double> unit(1.0, 10.0);
-  std::uniform_int_distribution<int64_t> whole(0, 99999999999LL), ulps(-3, 3);
+  std::uniform_int_distribution<int64_t> whole(0, 99999999999LL), ulps(-3, 3), sums(3000000000000LL, 120000000000000LL);
   std::string why;
   int failures = 0;
   for (int64_t i = 0; i < count; ++i) {
@@ -286,6 +292,14 @@ TEST(RoundingPaths, RandomValuesOfEveryMagnitudeCodeAndMode) {
       }
       case 3: {  // whole amounts of cents, as records hold them
         v = double(whole(rng) % 10000000000LL) / 100;
+        break;
+      }
+      case 6: {  // a sum of two amounts of cents, in a double's error of its hundredths or on them
+        v = double(whole(rng) % 10000000000LL) / 100 + double(whole(rng) % 100000000LL) / 100;
+        break;
+      }
+      case 5: {  // a running sum of amounts past 2^35 and past 10^12, as a report's totals reach
+        v = double(sums(rng)) / 100 + double(whole(rng) % 10000000LL) / 100;
         break;
       }
       case 4: {  // through the 6-byte form
