@@ -345,7 +345,7 @@ constexpr uint64_t kPowersOfTen[] = {1,           10,           100,           1
   // The rounding writes |x| with d decimals, zeroes every place after the
   // kept one's follower and lets that follower decide.
   const int d = (code >= 1) ? 2 : std::abs(int(code)) + 4;
-  const int kept = 2 - code;                          // decimals of the rounded place (-1: tens)
+  const int kept = 2 - code;  // decimals of the rounded place (-1: tens)
   // Below 2^35 every scaled value fits. The rounding to hundredths (a
   // report's running sums) goes on to 10^12: its text of 12 whole places
   // keeps a blank in front for a carry, and q stays below 2^53.
