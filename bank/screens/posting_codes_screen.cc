@@ -18,6 +18,7 @@
 #include "codelists/screens/orders_screen.h"
 #include "codelists/screens/performances_screen.h"
 #include "codelists/screens/plots_screen.h"
+#include "codelists/screens/stock_list_screens.h"
 #include "exchange/core/dbf_exchange.h"
 #include "recfile/key_encoders.h"
 #include "records/shell/folders.h"
@@ -109,10 +110,18 @@ void DrawPostingBars(ui::TEntryScreen& s) {
   ui::WriteInWindow(18, 7, " Zaúčtování "_kam, s.promptColor);
 }
 
-void OpenPostingForm(recfile::TRecordFile* table, bool) {
+// The list's columns, shared by the card below it.
+constexpr uint8_t kListLeft = 15, kListRight = 65, kListBottom = 18;
+
+void OpenPostingForm(recfile::TRecordFile* table, bool paneMode) {
   if (table->Form != nullptr) return;
-  const ui::TDialogColors& colours = ui::ColorSets().DialogColors;
-  ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, 15, 4, 65, 20, " Účtování banky "_kam, colours, 1);
+  // Below the list the card shows its first rows (as many as the list's
+  // pane gives) and grows upwards while it is edited; alone it is a dialog.
+  const ui::TDialogColors& colours = paneMode ? ui::ColorSets().FormColors : ui::ColorSets().DialogColors;
+  const int top = paneMode ? codelists::PaneFormTop(table, kListBottom + 1) : 4;
+  const int bottom = paneMode ? 23 : 20;
+  ui::TEntryScreen* s =
+      ui::OpenRecordFormScreen(table, kListLeft, top, kListRight, bottom, " Účtování banky "_kam, colours, 1);
   constexpr int v = 18;
   codelists::PromptWidth = 15;
   auto prompt = [](int level) { return codelists::GetDimensionPrompt(level) + " "; };
@@ -181,7 +190,7 @@ bool BrowseBankPostingCodes(recfile::TRecordFile* file, bool selectMode) {
   s.MarkCount = 0;
   codelists::TListBrowse b;
   b.form = OpenPostingForm;
-  b.left = 20, b.top = 3, b.right = 61, b.bottom = 20;
+  b.left = kListLeft, b.top = 3, b.right = kListRight, b.bottom = kListBottom;  // the card stands below
   b.rowText = [](const uint8_t* r, int order) { return PostingCodeListRow(Rec(r), order); };
   b.heading = [](int order) { return PostingCodeListHeader(order); };
   b.currentRecord = ReadPostingCodeForList;

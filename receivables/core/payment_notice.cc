@@ -21,6 +21,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "records/shell/install_record.h"
 #include "records/shell/user_record.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
@@ -208,7 +209,7 @@ void PrintNoticeTaxOfficeHeading(TPaymentNoticeWork& w, const TPaymentNoticeItem
   print::WriteReportLine(indent + "*" + CentredIn(r.TaxOffice.view(), 29) + "*");
   print::WriteReportLine(indent + std::string(31, '*'));
   print::WriteReportLine("");
-  const TPaymentNoticeConditions& c = PaymentNoticeConditions();
+  const TPaymentNoticeConditions c = PaymentNoticeConditions();
   print::WriteReportLineEmphasized(K("Věc : Oznámení uskutečněných úhrad fyzickým osobám."_kam));
   print::WriteReportLine(K("      Za období od : "_kam) + LongDate(c.DateFrom) + " do : " + LongDate(c.DateTo));
   print::WriteReportLine(K("      Celková uhrazená částka větší než "_kam) +
@@ -311,12 +312,17 @@ void DeleteCleanupFiles() {
 
 }  // namespace
 
-TPaymentNoticeConditions& PaymentNoticeConditions() {
-  static TPaymentNoticeConditions c;
-  return c;
+TPaymentNoticeConditions PaymentNoticeConditions() {
+  const shell::TInstallationRecord& ins = shell::InstallationRecord();
+  return {ins.PaymentDateFrom.Get(), ins.PaymentDateTo.Get(), ins.PaymentNoticeLimit.ToDouble()};
 }
 
-void ResetPaymentNoticeConditions() { PaymentNoticeConditions() = TPaymentNoticeConditions{}; }
+void StorePaymentNoticeConditions(const TPaymentNoticeConditions& c) {
+  shell::TInstallationRecord& ins = shell::InstallationRecord();
+  ins.PaymentDateFrom = c.DateFrom;
+  ins.PaymentDateTo = c.DateTo;
+  ins.PaymentNoticeLimit = c.Limit;
+}
 
 std::string NoticeSupplierKey(const TPaymentNoticeItem& item) {
   if (item.TaxOffice.view().empty() && item.Name1.view().empty()) return {};
@@ -331,7 +337,7 @@ bool MakeNoticeItemFromReceivedInvoice(TPaymentNoticeWork& w, const invoices::TR
     w.ProtocolWritten = true;
     return false;
   }
-  const TPaymentNoticeConditions& c = PaymentNoticeConditions();
+  const TPaymentNoticeConditions c = PaymentNoticeConditions();
   if (s.FyzOsoba == 0 || ZeroAmount(invoices::ReceivedInvoicePaidAmount(h)) || h.DATUHRAD < c.DateFrom ||
       h.DATUHRAD > c.DateTo)
     return false;
@@ -352,7 +358,7 @@ bool MakeNoticeItemFromReceivedInvoice(TPaymentNoticeWork& w, const invoices::TR
 }
 
 bool MakeNoticeItemFromDocument(const ledger::TAccountingDocumentHeader& h, TPaymentNoticeItem& item) {
-  const TPaymentNoticeConditions& c = PaymentNoticeConditions();
+  const TPaymentNoticeConditions c = PaymentNoticeConditions();
   const int32_t date = h.DATVYST.Get();
   if (h.HLASENIFU == 0 || date < c.DateFrom || date > c.DateTo) return false;
   item = TPaymentNoticeItem{};

@@ -60,14 +60,16 @@ inline constexpr uint16_t kPaymentNoticeItemLength = 204;
 inline constexpr uint8_t kPaymentNoticeListFileCode = 23;
 inline constexpr uint8_t kPaymentNoticeCleanupFileCode = 108;
 
-// The conditions of the notice, kept for the program's run.
+// The conditions of the notice, kept in the station's installation record
+// (the payment-date range and the limit), so that the user finds the last
+// ones again, also after the program's next start.
 struct TPaymentNoticeConditions {
   int32_t DateFrom = 0;  // both inclusive
   int32_t DateTo = 0;
   double Limit = 0;  // the sum of a supplier must exceed it
 };
-TPaymentNoticeConditions& PaymentNoticeConditions();
-void ResetPaymentNoticeConditions();
+TPaymentNoticeConditions PaymentNoticeConditions();
+void StorePaymentNoticeConditions(const TPaymentNoticeConditions& c);
 
 // The work of one run.
 struct TPaymentNoticeWork {

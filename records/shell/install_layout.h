@@ -224,7 +224,7 @@ struct TInstallationRecord {
   TStr<5> PenaleStredDF;                       // 1181
   TStr<4> PenaleVykonDF;                       // 1187
   TStr<6> PenaleUcetDF;                        // 1192
-  TReal48 PaymentLimit1199;                    // 1199
+  TReal48 PaymentNoticeLimit;                  // 1199: the limit of the notice of payments to natural persons
   TReal48 PaymentLimit1205;                    // 1205
   uint8_t RozdilneCislovaniFF;                 // 1211
   uint8_t ZarovnatUcetZPravaMezerami;          // 1212
@@ -254,7 +254,7 @@ struct TInstallationRecord {
   uint8_t PrintOutput1393;                     // 1393
   lei32 TradeBankDate;                         // 1394
   TStr<5> TradeBankPeriod;                     // 1398
-  lei32 PaymentDateFrom;                       // 1404
+  lei32 PaymentDateFrom;                       // 1404: the payment-date range of that notice
   lei32 PaymentDateTo;                         // 1408
   lei32 Payment1412;                           // 1412
   lei32 Payment1416;                           // 1416

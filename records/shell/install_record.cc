@@ -420,7 +420,7 @@ void S719(TInstallationRecord& r) {
 void S722(TInstallationRecord& r) {
   r.PaymentDateFrom = common::DMYToDate(1, 1, int16_t(WorkingYear4()));
   r.PaymentDateTo = common::DMYToDate(31, 12, int16_t(WorkingYear4()));
-  r.PaymentLimit1199 = 999999999.99;
+  r.PaymentNoticeLimit = 999999999.99;
   r.PaymentLimit1205 = 999999999.99;
   r.SelectArc[0] = kArchiveMask1;
   std::memset(r.InvoicePrint1420, 0, sizeof r.InvoicePrint1420);

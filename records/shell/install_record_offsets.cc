@@ -179,7 +179,7 @@ static_assert(offsetof(TInstallationRecord, InsExtDriveFMode) == 1180);
 static_assert(offsetof(TInstallationRecord, PenaleStredDF) == 1181);
 static_assert(offsetof(TInstallationRecord, PenaleVykonDF) == 1187);
 static_assert(offsetof(TInstallationRecord, PenaleUcetDF) == 1192);
-static_assert(offsetof(TInstallationRecord, PaymentLimit1199) == 1199);
+static_assert(offsetof(TInstallationRecord, PaymentNoticeLimit) == 1199);
 static_assert(offsetof(TInstallationRecord, PaymentLimit1205) == 1205);
 static_assert(offsetof(TInstallationRecord, RozdilneCislovaniFF) == 1211);
 static_assert(offsetof(TInstallationRecord, ZarovnatUcetZPravaMezerami) == 1212);

@@ -137,16 +137,8 @@ TEST_P(ListMarksTest, TheFrameFollowsTheMarks) {
   std::string screen;
   std::vector<std::string> questions;
   if (c.edition) extraArgs.push_back(c.edition);
-  const int code = Run([&] {
-    c.records();
-    RecordQuestions(questions);
-    for (uint16_t k : c.keys) Press({k});
-    con.Call([&] { screen = ScreenText(); });
-    Press({kKeyEsc});
-    for (uint16_t k : c.closeKeys) Press({k});
-    shell::CommandDispatcher(c.command);
-    EXPECT_EQ(con.Pending(), 0u) << ScreenText();
-  });
+  const int code =
+      RunKeysOnList(c.command, c.records, c.keys, c.closeKeys, screen, [&] { RecordQuestions(questions); });
   EXPECT_EQ(code, 0);
   for (const std::string& q : questions) ADD_FAILURE() << "question: " << q;
   if (c.shown) {

@@ -6,6 +6,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -57,6 +58,8 @@
 #include "records/stock/stock_item.h"
 #include "records/trade/document_files.h"
 #include "program_fixture.h"
+#include "platform/keys.h"
+#include "shell/main/dispatcher.h"
 #include "shell/main/menu_tree.h"
 #include "stock_unit_records.h"
 #include "trade/core/document_files.h"
@@ -594,6 +597,23 @@ class TListProgramTest : public TProgramTest {
     ForgetVatSettingsFile();
     shell::ResetMenuTree();
     TProgramTest::TearDown();
+  }
+  // Command `command` run on the unit after `records` (and `before`), the
+  // keys pressed there, the screen taken, then Esc and `closeKeys`: every
+  // key must be used. The program's end code.
+  int RunKeysOnList(uint32_t command, const std::function<void()>& records, const std::vector<uint16_t>& keys,
+                    const std::vector<uint16_t>& closeKeys, std::string& screen,
+                    const std::function<void()>& before = {}) {
+    return Run([&] {
+      records();
+      if (before) before();
+      for (uint16_t k : keys) Press({k});
+      con.Call([&] { screen = ScreenText(); });
+      Press({platform::kKeyEsc});
+      for (uint16_t k : closeKeys) Press({k});
+      shell::CommandDispatcher(command);
+      EXPECT_EQ(con.Pending(), 0u) << ScreenText();
+    });
   }
 };
 

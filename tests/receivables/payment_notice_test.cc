@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -22,6 +23,7 @@
 #include "print/core/report_output.h"
 #include "common/ini_file.h"
 #include "common/report_hooks.h"
+#include "records/shell/install_record.h"
 #include "records/shell/user_record.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
@@ -70,7 +72,7 @@ class PaymentNoticeTest : public TMicroSaldoUpdateTest {
     shell::ClearModuleEntries();
     InitSaldoBrowseUnit();
     common::IniProgramDirectoryHook.Set([this] { return dir.path(); });
-    ResetPaymentNoticeConditions();
+    StorePaymentNoticeConditions({});
     common::SetWorkingDate(Day(31, 3));
     shell::TUserRecord& firm = shell::UserRecord();
     firm.Nazev1 = "Stavby Novák s.r.o."_kam;
@@ -78,10 +80,7 @@ class PaymentNoticeTest : public TMicroSaldoUpdateTest {
     firm.Adresa = "Hlavní 5"_kam;
     firm.Psc = "60200";
     firm.Obec = "Brno";
-    TPaymentNoticeConditions& c = PaymentNoticeConditions();
-    c.DateFrom = Day(1, 1);
-    c.DateTo = Day(31, 3);
-    c.Limit = 1000;
+    StorePaymentNoticeConditions({Day(1, 1), Day(31, 3), 1000});
     print::ViewerHooks().ViewerKey.Set([this] {
       std::string all;
       for (const std::string& l : ui::testing::SnapText(0, 0, 79, 24)) all += l + "\n";
@@ -91,7 +90,7 @@ class PaymentNoticeTest : public TMicroSaldoUpdateTest {
   }
   void TearDown() override {
     print::ViewerHooks().ViewerKey.Reset();
-    ResetPaymentNoticeConditions();
+    StorePaymentNoticeConditions({});
     shell::ResetFileSets();
     shell::ClearModuleEntries();
     print::ResetReportOutput();
@@ -237,7 +236,7 @@ TEST_F(PaymentNoticeTest, EachButtonOfTheDialogDoesWhatItSays) {
                {"Podmínky", {platform::kKeyTab, platform::kKeyEnter, 0}, "010224", true, Day(1, 2)},
                {"Zpět", {platform::kKeyTab, platform::kKeyTab, platform::kKeyEnter}, "", false, 0}};
   for (const auto& c : cases) {
-    ResetPaymentNoticeConditions();
+    StorePaymentNoticeConditions({});
     // A 0 is a pause: a pressed button drops the keys typed ahead.
     for (uint16_t k : c.keys) k == 0 ? screen.console.Pause(1) : screen.console.Key(k);
     if (!c.typed.empty()) screen.console.Type(c.typed).Key(platform::kKeyEnter).Key(platform::kKeyCtrlEnter);
@@ -253,6 +252,58 @@ TEST_F(PaymentNoticeTest, EachButtonOfTheDialogDoesWhatItSays) {
       EXPECT_EQ(PaymentNoticeConditions().DateFrom, c.from) << c.button;
     }
   }
+}
+
+// The conditions typed into the dialog of command 304 stay in the station's
+// installation record (the payment-date range in bytes 1404 and 1408, the
+// limit in 1199), which the program saves and reads at its next start: the
+// dialog opened again shows them.
+TEST_F(PaymentNoticeTest, ConditionsTypedStayInTheSettingsRecord) {
+  StorePaymentNoticeConditions({});
+  // "Podmínky", the range and the limit typed, Ctrl+Enter: the notice runs
+  // (it finds nothing here).
+  screen.console.Key(platform::kKeyTab).Key(platform::kKeyEnter).Pause(1);
+  // A date field full moves on by itself.
+  screen.console.Type("010224").Type("290224").Type("500");
+  screen.console.Key(platform::kKeyCtrlEnter);
+  try {
+    shell::CommandDispatcher(304);
+  } catch (...) {
+    ADD_FAILURE() << "the keys ran out";
+  }
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("Nenašel jsem vyhovující doklad !"), std::string::npos) << warnings[0];
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&shell::InstallationRecord());
+  auto day = [bytes](size_t at) {
+    int32_t v = 0;
+    std::memcpy(&v, bytes + at, 4);
+    return v;
+  };
+  EXPECT_EQ(day(1404), Day(1, 2));
+  EXPECT_EQ(day(1408), Day(29, 2));
+  TReal48 limit;
+  std::memcpy(&limit, bytes + 1199, 6);
+  EXPECT_EQ(limit.ToDouble(), 500);
+  // Opened again, with no key left: the conditions stand.
+  EXPECT_ANY_THROW(EditPaymentNoticeConditions());
+  std::string all;
+  for (const std::string& l : ui::testing::SnapText(0, 0, 79, 24)) all += l + "\n";
+  EXPECT_NE(all.find("Datum úhrady od : 01.02.24   do : 29.02.24"), std::string::npos) << all;
+  EXPECT_NE(all.find("Celková úhrada přesáhne částku :      500"), std::string::npos) << all;
+}
+
+// A new installation record's limit, 999999999.99, is wider than the
+// field: the dialog shows and confirms the field's largest value.
+TEST_F(PaymentNoticeTest, ANewRecordsLimitIsTheFieldsLargest) {
+  StorePaymentNoticeConditions({Day(1, 1), Day(31, 12), 999999999.99});
+  EXPECT_ANY_THROW(EditPaymentNoticeConditions());
+  std::string all;
+  for (const std::string& l : ui::testing::SnapText(0, 0, 79, 24)) all += l + "\n";
+  EXPECT_NE(all.find("Celková úhrada přesáhne částku : 99999999"), std::string::npos) << all;
+  ResetEntryScreens();
+  screen.console.Key(platform::kKeyEnter);
+  EXPECT_TRUE(EditPaymentNoticeConditions());
+  EXPECT_EQ(PaymentNoticeConditions().Limit, 99999999);
 }
 
 TEST_F(PaymentNoticeTest, GoldenLetterOfOneTaxOffice) {
@@ -356,8 +407,7 @@ TEST_F(PaymentNoticeTest, NothingFoundWarnsAndTheCleanUpTakesOnlyItsOwnFiles) {
   // A range with no payment: the warning, no notice.
   platform::DeleteFile(NoticeFile());
   viewed.clear();
-  PaymentNoticeConditions().DateFrom = Day(1, 5);
-  PaymentNoticeConditions().DateTo = Day(31, 5);
+  StorePaymentNoticeConditions({Day(1, 5), Day(31, 5), 1000});
   RunCommand();
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("Nenašel jsem vyhovující doklad !"), std::string::npos) << warnings[0];
