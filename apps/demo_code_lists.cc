@@ -18,8 +18,11 @@
 #include "partners/core/price_list.h"
 #include "partners/screens/packaging.h"
 #include "records/assets/asset_code_lists.h"
+#include "records/stock/posting_rules.h"
 #include "service/core/diary.h"
 #include "shell/main/phrase_book.h"
+#include "stock/core/sales_posting_groups.h"
+#include "ui/tools/calendar.h"
 #include "bank/core/posting_codes.h"
 #include "base/kamenicky.h"
 #include "codelists/core/cost_centres.h"
@@ -303,6 +306,34 @@ void WriteDemoStockKinds() {
   Fill(codelists::OpenKindTree, codelists::CloseKindTree, codelists::KindTree().File, records);
 }
 
+// The sale of goods posted to the goods' revenues in the sales cost centre.
+void WriteDemoSalesPostingGroups() {
+  stock::TStockSalesPostingGroup g;
+  stock::NewStockSalesPostingGroup(g);
+  g.CISUCTSKUP = "1";
+  g.NAZUCTSKUP = "Prodej zboží"_kam;
+  g.SUAU = "604000";
+  g.CISSTRED = "3";
+  stock::NormalizeStockSalesPostingGroup(g);
+  Fill(stock::OpenStockSalesPostingGroups, stock::CloseStockSalesPostingGroups, stock::StockSalesGroups().File,
+       {Bytes(g)});
+}
+
+// The calendar's first days of the year, every year: the holiday and the
+// name days, without a note (a note of the working date is a reminder).
+void WriteDemoCalendar() {
+  std::vector<std::vector<uint8_t>> days;
+  for (const auto& [day, name] : {std::pair{1, "Nový rok"_kam}, std::pair{2, "Karina"_kam}, std::pair{3, "Radmila"_kam}}) {
+    ui::TCalendarEntry e;
+    ui::ClearCalendarEntry(e);
+    ui::SetCalendarDate(e, day, 1, 0);
+    e.Name = name;
+    ui::NormalizeCalendarEntry(e);
+    days.push_back(Bytes(e));
+  }
+  Fill(ui::OpenCalendar, ui::CloseCalendar, ui::CalendarState().table, days);
+}
+
 // Two phrases of the letters; the kinds of the diary's actions and the
 // handing over of the order pad on the first day, done then (an action
 // done is never announced at the start).
@@ -358,6 +389,8 @@ void WriteDemoCodeLists() {
   WriteDemoPriceList();
   WriteDemoStockKinds();
   WriteDemoPhrasesAndDiary();
+  WriteDemoSalesPostingGroups();
+  WriteDemoCalendar();
 }
 
 }  // namespace orb::apps

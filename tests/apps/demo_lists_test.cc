@@ -39,6 +39,7 @@ const TDemoList kDemoLists[] = {
     {"CashOpeningStates", 99},
     {"LedgerOpeningStates", 681},
     {"StockKinds", 160},
+    {"SalesPostingGroups", 163},
     {"AccountingDepreciationPlans", 239},
     {"AnnualDepreciation", 245},
     {"SmallAssetKinds", 276},
@@ -49,6 +50,7 @@ const TDemoList kDemoLists[] = {
     {"Phrases", 806},
     {"Diary", 810},
     {"ActionKinds", 813},
+    {"Calendar", 834},
 };
 
 class DemoListsTest : public TListProgramTest, public ::testing::WithParamInterface<TDemoList> {};

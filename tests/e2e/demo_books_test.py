@@ -158,7 +158,7 @@ class DemoBooks(unittest.TestCase):
     def test_each_list_a_command_opens_holds_the_demos_records(self):
         """The lists of the commands that a unit in use has filled hold the
         demo's records: by command, the list's file, its record length, the
-        offset of its key and the keys it holds."""
+        offset of its key (or how the key is read) and the keys it holds."""
         shutil.rmtree(self.unit, ignore_errors=True)
         self.unit = filled_unit()
         yy, last = year2(), "%02d" % ((time.localtime().tm_year - 1) % 100)
@@ -174,6 +174,7 @@ class DemoBooks(unittest.TestCase):
             245: (os.path.join("MAJ", "MA_ARC%s.DAT" % yy), 56, 5, ["1", "1", "2"]),
             # code lists
             160: ("SK_DRUHY.DAT", 266, 6, ["1", "2"]),
+            163: ("SK_UCPRO.DAT", 88, 4, ["1"]),
             239: (os.path.join("MAJ", "MA_HARM.DAT"), 512, 5, ["1"]),
             276: (os.path.join("DKP", "DM_TYP.DAT"), 64, 5, ["1"]),
             418: ("CENIKFA.DAT", 276, 4, ["1", "2"]),
@@ -183,9 +184,15 @@ class DemoBooks(unittest.TestCase):
             806: ("CIS_FRAZ.DAT", 193, 5, ["1", "2"]),
             810: ("D0100000.DAT", 678, 13, ["2"]),
             813: ("CIS_DRAK.DAT", 305, 5, ["1", "2"]),
+            # the calendar by day and month
+            834: ("KALENDAR.DAT", 92, lambda r: "%d.%d" % struct.unpack_from("<HH", r, 4), ["1.1", "2.1", "3.1"]),
         }
-        found = {command: sorted(pascal(r, offset).strip() for r in live_records(os.path.join(self.unit, name), length))
-                 for command, (name, length, offset, _) in lists.items()}
+
+        def key(r, at):
+            return at(r) if callable(at) else pascal(r, at).strip()
+
+        found = {command: sorted(key(r, at) for r in live_records(os.path.join(self.unit, name), length))
+                 for command, (name, length, at, _) in lists.items()}
         self.assertEqual(found, {command: keys for command, (_, _, _, keys) in lists.items()})
         # the received invoice of this month stays alone in the register
         self.assertEqual([pascal(r, 516).strip() for r in live_records(os.path.join(self.unit, "DOFAKTUH.DAT"), 647)],
