@@ -1,9 +1,13 @@
 // The code lists of the demo unit that a unit in use has filled: postal
 // codes, units of measure, the organisational dimensions (plants, cost
 // centres, performances, machines, plots, orders, second units), the
-// workers, and the places, acquisition methods and disposal reasons of the
-// assets. Each list gets its records only while it is empty, so a unit's
-// own records stay as they are; the records are the same in every unit made.
+// workers, the places, acquisition methods and disposal reasons of the
+// assets, the received-invoice kinds, the small-asset kinds, the accounting
+// depreciation plans, the price list with its corrections and packages, the
+// stock kinds and sales posting groups, the phrases, the diary with its
+// action kinds and the calendar. Each list gets its records only while it
+// is empty, so a unit's own records stay as they are; the records are the
+// same in every unit made.
 #include "apps/demo_books.h"
 
 #include <functional>
