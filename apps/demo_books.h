@@ -53,9 +53,15 @@ void WriteDemoTradePrintForms();
 // bank statement that pays it and accounting documents.
 void WriteDemoLists();
 // The code lists of a unit in use: postal codes, units of measure, the
-// organisational dimensions, the workers and the assets' places,
-// acquisition methods and disposal reasons (written by WriteDemoLists).
+// organisational dimensions, the workers, the assets' places, acquisition
+// methods and disposal reasons, and the kinds, price lists, phrases, diary
+// and calendar the demo's documents and cards name (written by
+// WriteDemoLists).
 void WriteDemoCodeLists();
+// The accounts' opening states at the start of the year (the machines
+// against the capital) and the machines' annual depreciation of the years
+// before (written by WriteDemoLists).
+void WriteDemoOpeningStates();
 // WriteDemoLists in the program's own start-up run without a screen in the
 // unit folder; false when the program did not end normally.
 bool WriteDemoListsInProgram(const std::string& folder, int station = 0);

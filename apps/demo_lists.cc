@@ -51,6 +51,9 @@
 #include "records/invoices/document_line.h"
 #include "invoices/core/received_invoice.h"
 #include "invoices/screens/received_invoice_rules.h"
+#include "invoices/screens/received_filters.h"
+#include "invoices/core/services.h"
+#include "records/invoices/received_invoice_files.h"
 #include "bank/core/statement_entry.h"
 #include "bank/core/statement_save.h"
 #include "trade/screens/document_setup.h"
@@ -88,6 +91,8 @@ namespace {
 
 using trade::dkDodaciList;
 using trade::dkFaktura;
+using trade::dkKalkulace;
+using trade::dkNabidka;
 using trade::dkPrijataObjednavka;
 using trade::dkProdejka;
 using trade::dkVystavenaObjednavka;
@@ -99,6 +104,9 @@ bool Add(recfile::TRecordFile* file, const void* record) {
   recfile::ResetEngineStatus();
   return ok;
 }
+
+// The unit's bank account (the books' one).
+constexpr std::string_view kDemoBankCode = "0100", kDemoBankAccount = "19-2000145399";
 
 // A day of the current period.
 int32_t PeriodDay(int day) {
@@ -448,6 +456,7 @@ struct TDemoTradeDocument {
   bool paid = false;
   bool latest = true;
   uint8_t paymentForm = 0;  // 0 the transfer order, 4 cash
+  bool ownAccount = false;  // the firm's bank account printed on it
 };
 
 trade::TTradeDocumentHeader WriteDemoTradeDocument(recfile::TRecordFile* header, recfile::TRecordFile* lines,
@@ -476,6 +485,10 @@ trade::TTradeDocumentHeader WriteDemoTradeDocument(recfile::TRecordFile* header,
   h.TEXTFAKT = "Zboží"_kam;
   h.POCRADK = 1;
   h.FORMAUHR = d.paymentForm;
+  if (d.ownAccount) {
+    h.KODBANKY = kDemoBankCode;
+    h.UCTBANKY = kDemoBankAccount;
+  }
   h.LIKVI143 = d.kind == dkFaktura ? 1 : 0;
   if (d.paid) {
     // Settled: paid in full by the due date.
@@ -515,7 +528,7 @@ void WriteDemoTradeDocuments(uint8_t headerCode, uint8_t lineCode, const std::ve
 // Two customers and an invoice issued to each; an invoice of the last
 // December, paid, moved into the invoice archive as the transfer into the
 // archive moves it; an order each customer sent, an order issued, a
-// delivery note and a sale paid in cash.
+// delivery note, a sale paid in cash, an offer and a price calculation.
 void WriteDemoCustomersAndInvoices() {
   if (partners::OpenCustomerFile()) {
     partners::TCustomerFileState& s = partners::CustomerFile();
@@ -573,6 +586,12 @@ void WriteDemoCustomersAndInvoices() {
   WriteDemoTradeDocuments(
       trade::kFileProdejH, trade::kFileProdejR,
       {{dkProdejka, YearNumber(1), "2", "22222222", "Beta a.s.", "Hřebíky"_kam, 5, 3, 4, 0, 0, true, true, 4}});
+  // An offer of the screws to the second customer and the price worked
+  // out for the first one's nails.
+  WriteDemoTradeDocuments(trade::kFileNabidkH, trade::kFileNabidkR,
+                          {{dkNabidka, YearNumber(1), "2", "22222222", "Beta a.s.", "Šrouby"_kam, 100, 8, 6, 0, 0, false, true, 0, true}});
+  WriteDemoTradeDocuments(trade::kFileKalkulH, trade::kFileKalkulR,
+                          {{dkKalkulace, YearNumber(1), "1", "11111111", "Alfa s.r.o.", "Hřebíky"_kam, 50, 3, 6, 0, 0, false, true, 0, true}});
 }
 
 // The supplier of the received invoice: a domestic VAT payer with its
@@ -603,52 +622,87 @@ void WriteDemoSupplier() {
   partners::CloseSupplierFile();
 }
 
-// The supplier's invoice of material with its two lines, into the open
-// received-invoice files when they hold none.
+// The supplier's invoice of material number `number` of the month `month`
+// of `year` with its two lines, into the open register; a paid one paid in
+// full by its due date.
+invoices::TReceivedInvoiceHeader WriteDemoReceivedInvoiceOf(const std::string& number, int month, int year,
+                                                            bool paid = false) {
+  invoices::TReceivedInvoiceFiles& r = invoices::ReceivedInvoiceFiles();
+  auto day = [month, year](int d) { return common::DMYToDate(int16_t(d), int16_t(month), int16_t(year)); };
+  invoices::TReceivedInvoiceHeader h{};
+  h.CISLOFA = number;
+  h.OBDOBI = invoices::FormatPeriodMMRR(month, year);
+  h.DOKLA141 = "501";
+  h.VARSYMB = number;
+  h.SUAUDODA = "321000";
+  h.ICO = "12345678";
+  h.DIC_DODA = "CZ12345678";
+  h.NAZEDODA = "Dodavatel s.r.o.";
+  h.ADRESA1 = "Dlouhá 1"_kam;
+  h.ADRESA2 = "Praha";
+  h.PSC = "11000";
+  h.UCTBANKY = kDemoSupplierAccount;
+  h.KODBANKY = kDemoSupplierBank;
+  h.H_KOD_ZEME = "CZ";
+  h.TYPSUBJDPH = 0;
+  h.KONSTSYM = "8";
+  h.TEXTFAKT = "Materiál"_kam;
+  h.FAKTKCS = 1210.0;
+  h.TYPFAKT = 1;
+  h.ZDPH_ZS_1 = 1000.0;
+  h.HDPH_ZS_1 = 210.0;
+  h.DENVYSTA = h.DATUSKUT = day(4);
+  h.DATLIKVI = day(5);
+  h.DENSPLAT = day(18);
+  h.VERZE = 1;
+  h.VETYB141 = 2;
+  if (paid) {
+    h.UHRADKCS = h.SUM_UHRADA = h.FAKTKCS;
+    h.DATUHRAD = h.DENSPLAT;
+  }
+  invoices::NormalizeReceivedInvoiceHeader(h);
+  Add(r.Header, &h);
+  const std::pair<const char*, double> lines[] = {{"501000", 1000.0}, {"343021", 210.0}};
+  for (int i = 0; i < 2; ++i) {
+    invoices::TReceivedInvoiceLine l{};
+    l.CISRADKU = invoices::ReceivedInvoiceLineKey(h.CISLOFA.view(), i + 1);
+    l.SUAUB = lines[i].first;
+    l.KCS = lines[i].second;
+    invoices::NormalizeReceivedInvoiceLine(l);
+    Add(r.Lines, &l);
+  }
+  return h;
+}
+
+// The supplier's invoice of the month, into the open received-invoice
+// files when they hold none; the next new invoice follows it.
 void WriteDemoReceivedInvoice() {
   invoices::TReceivedInvoiceFiles& r = invoices::ReceivedInvoiceFiles();
   if (r.Header != nullptr && recfile::KeyCount(r.Header, 1) == 0) {
-    invoices::TReceivedInvoiceHeader h{};
-    h.CISLOFA = YearNumber(1);
-    h.OBDOBI = PeriodText();
-    h.DOKLA141 = "501";
-    h.VARSYMB = YearNumber(1);
-    h.SUAUDODA = "321000";
-    h.ICO = "12345678";
-    h.DIC_DODA = "CZ12345678";
-    h.NAZEDODA = "Dodavatel s.r.o.";
-    h.ADRESA1 = "Dlouhá 1"_kam;
-    h.ADRESA2 = "Praha";
-    h.PSC = "11000";
-    h.UCTBANKY = kDemoSupplierAccount;
-    h.KODBANKY = kDemoSupplierBank;
-    h.H_KOD_ZEME = "CZ";
-    h.TYPSUBJDPH = 0;
-    h.KONSTSYM = "8";
-    h.TEXTFAKT = "Materiál"_kam;
-    h.FAKTKCS = 1210.0;
-    h.TYPFAKT = 1;
-    h.ZDPH_ZS_1 = 1000.0;
-    h.HDPH_ZS_1 = 210.0;
-    h.DENVYSTA = h.DATUSKUT = PeriodDay(4);
-    h.DATLIKVI = PeriodDay(5);
-    h.DENSPLAT = PeriodDay(18);
-    h.VERZE = 1;
-    h.VETYB141 = 2;
-    invoices::NormalizeReceivedInvoiceHeader(h);
-    Add(r.Header, &h);
-    const std::pair<const char*, double> lines[] = {{"501000", 1000.0}, {"343021", 210.0}};
-    for (int i = 0; i < 2; ++i) {
-      invoices::TReceivedInvoiceLine l{};
-      l.CISRADKU = invoices::ReceivedInvoiceLineKey(h.CISLOFA.view(), i + 1);
-      l.SUAUB = lines[i].first;
-      l.KCS = lines[i].second;
-      invoices::NormalizeReceivedInvoiceLine(l);
-      Add(r.Lines, &l);
-    }
+    const invoices::TReceivedInvoiceHeader h =
+        WriteDemoReceivedInvoiceOf(YearNumber(1), shell::PeriodMonth(), shell::PeriodYear4());
     invoices::StoreReceivedInvoiceNumberSeries(h);
     recfile::ResetEngineStatus();
   }
+}
+
+// The supplier's invoice of the last December, paid by its due date, moved
+// from the register into the archive as the transfer into the archive
+// moves it, when the archive holds none; this year's series stays as it is.
+void WriteDemoReceivedInvoiceArchive() {
+  invoices::TReceivedInvoiceFiles& r = invoices::ReceivedInvoiceFiles();
+  if (r.Header == nullptr || r.Lines == nullptr) return;
+  invoices::OpenSecondReceivedInvoiceFiles(shell::GetFileName(invoices::kReceivedInvoiceYearHeaderFileCode),
+                                           shell::GetFileName(invoices::kReceivedInvoiceYearLineFileCode));
+  invoices::TReceivedInvoiceFiles& archive = invoices::SecondReceivedInvoiceFiles();
+  if (archive.Header != nullptr && archive.Lines != nullptr && recfile::KeyCount(archive.Header, 1) == 0) {
+    const int last = shell::PeriodYear4() - 1;
+    const invoices::TReceivedInvoiceHeader h = WriteDemoReceivedInvoiceOf(YearNumber(1, last), 12, last, true);
+    recfile::ResetEngineStatus();
+    invoices::MoveReceivedInvoice(h, r, archive);
+    recfile::ResetEngineStatus();
+  }
+  invoices::CloseSecondReceivedInvoiceFiles();
 }
 
 // The statement that pays the invoice goes in as the statement entry
@@ -662,7 +716,7 @@ void WriteDemoBankStatement() {
     if (recfile::KeyCount(c.HeaderFile, 1) == 0) {
       bank::TBankAccountRecord account{};
       const bool known = bank::IsBankAccountFileOpen() && recfile::KeyCount(bank::BankAccounts().File, 1) > 0 &&
-                         bank::FindBankAccount("0100", "19-2000145399", account);
+                         bank::FindBankAccount(kDemoBankCode, kDemoBankAccount, account);
       recfile::ResetEngineStatus();
       bank::TBankDocumentHeader& h = c.Header;
       h = bank::TBankDocumentHeader{};
@@ -671,8 +725,8 @@ void WriteDemoBankStatement() {
       h.PORADOVECI = "1";
       h.SDOKLAD = "0";
       h.SPORADOVEC = "0";
-      h.KODBANKY = known ? account.KodBanky.view() : std::string_view("0100");
-      h.UCETBANKY = known ? account.CisloUctu.view() : std::string_view("19-2000145399");
+      h.KODBANKY = known ? account.KodBanky.view() : kDemoBankCode;
+      h.UCETBANKY = known ? account.CisloUctu.view() : kDemoBankAccount;
       h.NAZEVUCTU = "Běžný účet"_kam;
       h.NAZEVBANKY = "Banka"_kam;
       h.SUAU = "221000";
@@ -768,13 +822,14 @@ void WriteDemoAccountingDocuments() {
   shell::SaveInstallationRecord();
 }
 
-// A received invoice of the supplier, the bank statement that pays it and
-// the accounting documents.
+// A received invoice of the supplier, last year's one in the archive, the
+// bank statement that pays this month's and the accounting documents.
 void WriteDemoReceivedAndPaid() {
   WriteDemoSupplier();
   invoices::OpenReceivedInvoiceFiles(shell::GetFileName(invoices::kReceivedInvoiceHeaderFileCode),
                                      shell::GetFileName(invoices::kReceivedInvoiceLineFileCode));
   WriteDemoReceivedInvoice();
+  WriteDemoReceivedInvoiceArchive();
   WriteDemoBankStatement();
   invoices::CloseReceivedInvoiceFiles();
   WriteDemoAccountingDocuments();
@@ -786,6 +841,7 @@ void WriteDemoLists() {
   WriteDemoStock();
   WriteDemoAssets();
   WriteDemoSmallAssets();
+  WriteDemoOpeningStates();
   WriteDemoCodeLists();
   WriteDemoCustomersAndInvoices();
   WriteDemoReceivedAndPaid();

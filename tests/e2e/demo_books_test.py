@@ -155,6 +155,82 @@ class DemoBooks(unittest.TestCase):
         subprocess.run([DEMO, "--books", "--lists", self.unit, "2"], check=True, timeout=120, capture_output=True)
         self.assertEqual(len(live_records(os.path.join(self.unit, "FAKTURYH.DAT"), 1307)), 2)
 
+    def test_each_list_a_command_opens_holds_the_demos_records(self):
+        """The lists of the commands that a unit in use has filled hold the
+        demo's records: by command, the list's file, its record length, the
+        offset of its key (or how the key is read) and the keys it holds."""
+        shutil.rmtree(self.unit, ignore_errors=True)
+        self.unit = filled_unit()
+        yy, last = year2(), "%02d" % ((time.localtime().tm_year - 1) % 100)
+        month = "%02d%s" % (time.localtime().tm_mon, yy)
+        lists = {
+            # documents: last year's received invoice in the archive, an
+            # offer, a costing, the accounts' opening states (the list of 99
+            # and 681), the machines' annual depreciation
+            16: ("DOFA%sH.DAT" % yy, 647, 516, [last + "00001"]),
+            25: ("KALKUL_H.DAT", 1307, 838, [yy + "00001"]),
+            26: ("NABIDK_H.DAT", 1307, 838, [yy + "00001"]),
+            681: (os.path.join("DATA" + month, "KNIH%s.DAT" % month), 135, 4, ["022000", "082000", "211000", "411000"]),
+            245: (os.path.join("MAJ", "MA_ARC%s.DAT" % yy), 56, 5, ["1", "1", "2"]),
+            # code lists
+            160: ("SK_DRUHY.DAT", 266, 6, ["1", "2"]),
+            163: ("SK_UCPRO.DAT", 88, 4, ["1"]),
+            239: (os.path.join("MAJ", "MA_HARM.DAT"), 512, 5, ["1"]),
+            276: (os.path.join("DKP", "DM_TYP.DAT"), 64, 5, ["1"]),
+            418: ("CENIKFA.DAT", 276, 4, ["1", "2"]),
+            419: ("CENIKSML.DAT", 114, 11, ["1"]),
+            420: ("CENIKOBA.DAT", 80, 4, ["2"]),
+            427: ("CIS_UCDF.DAT", 2692, 5, ["1"]),
+            806: ("CIS_FRAZ.DAT", 193, 5, ["1", "2"]),
+            810: ("D0100000.DAT", 678, 13, ["2"]),
+            813: ("CIS_DRAK.DAT", 305, 5, ["1", "2"]),
+            # the calendar by day and month
+            834: ("KALENDAR.DAT", 92, lambda r: "%d.%d" % struct.unpack_from("<HH", r, 4), ["1.1", "2.1", "3.1"]),
+        }
+
+        def key(r, at):
+            return at(r) if callable(at) else pascal(r, at).strip()
+
+        found = {command: sorted(key(r, at) for r in live_records(os.path.join(self.unit, name), length))
+                 for command, (name, length, at, _) in lists.items()}
+        self.assertEqual(found, {command: keys for command, (_, _, _, keys) in lists.items()})
+        # the received invoice of this month stays alone in the register
+        self.assertEqual([pascal(r, 516).strip() for r in live_records(os.path.join(self.unit, "DOFAKTUH.DAT"), 647)],
+                         [yy + "00001"])
+        # the diary's action is done, so nothing is announced at the start
+        action = live_records(os.path.join(self.unit, "D0100000.DAT"), 678)[0]
+        self.assertNotEqual(struct.unpack_from("<i", action, 138)[0], 0)
+
+    def test_the_opening_states_are_the_machines_as_their_cards_stand(self):
+        """The machines' opening states in the general ledger are their
+        cards' accounting prices (022000) and what was written off before
+        the year (082000), with the cash in hand (211000) against the capital
+        (411000), balanced; the annual
+        depreciation of the years before adds up, card by card, to what the
+        card has written off; sums by Python's decimal."""
+        shutil.rmtree(self.unit, ignore_errors=True)
+        self.unit = filled_unit()
+        yy = year2()
+        month = "%02d%s" % (time.localtime().tm_mon, yy)
+
+        def amount(b):
+            return Decimal(str(round(real48(b), 2)))
+
+        cards = {pascal(r, 10).strip(): (amount(r[159:165]), amount(r[185:191]))
+                 for r in live_records(os.path.join(self.unit, "MAJ", "MA_MAT%s.DAT" % yy), 1028)}
+        # the opening state of the year and the month's
+        ledger = {pascal(r, 4): (amount(r[47:53]) + amount(r[11:17]), amount(r[53:59]) + amount(r[17:23]))
+                  for r in live_records(os.path.join(self.unit, "DATA" + month, "KNIH%s.DAT" % month), 135)}
+        self.assertEqual(ledger["022000"], (sum(p for p, _ in cards.values()), Decimal(0)))
+        self.assertEqual(ledger["082000"], (Decimal(0), sum(w for _, w in cards.values())))
+        self.assertEqual(sum(md for md, _ in ledger.values()), sum(dal for _, dal in ledger.values()))
+        written = {}
+        for r in live_records(os.path.join(self.unit, "MAJ", "MA_ARC%s.DAT" % yy), 56):
+            number = pascal(r, 5).strip()
+            self.assertEqual(amount(r[20:26]), cards[number][0], number)
+            written[number] = written.get(number, Decimal(0)) + amount(r[44:50])
+        self.assertEqual(written, {number: w for number, (_, w) in cards.items()})
+
     def test_the_partners_of_its_documents_are_in_their_lists_and_no_cash_account_ends_below_zero(self):
         """Each customer an issued invoice names is in the customer list
         with that name and IČ, each supplier of a received invoice in the
