@@ -40,6 +40,7 @@
 #include "ledger/core/ledger_saldo_services.h"
 #include "ledger/core/micro_saldo.h"
 #include "platform/clock.h"
+#include "recfile/user_env.h"
 #include "records/shell/install_record.h"
 #include "shell/main/menu_tree.h"
 #include "shell/users/station_file.h"
@@ -152,6 +153,17 @@ void AddMicroSaldoEntries() {
   ledger::CloseMicroSaldoFile();
 }
 
+// The user-environment file's disk record holds the identity of the disk it
+// was written on (its device number): the file made here is compared with
+// the identity of the disk the fixtures were written on in its place.
+void TakeStoredDiskIdentity(std::string& got, const std::string& want) {
+  const std::string tag = std::string(1, char(recfile::kDiskRecordName.size())) + std::string(recfile::kDiskRecordName);
+  const size_t g = got.find(tag), w = want.find(tag);
+  if (g == std::string::npos || w == std::string::npos) return;
+  const size_t at = g + tag.size(), from = w + tag.size();
+  if (at + 4 <= got.size() && from + 4 <= want.size()) got.replace(at, 4, want, from, 4);
+}
+
 class StoredBooksBytesTest : public testing::TProgramTest {
  protected:
   // Every clock the program reads stands at 28.3.2024 10:15:30.
@@ -224,6 +236,7 @@ TEST_F(StoredBooksBytesTest, TheMonthsFilesAreTheStoredOnes) {
   for (const auto& [name, bytes] : want) {
     const auto g = got.find(name);
     if (g == got.end()) continue;
+    if (name.starts_with("ENV/")) TakeStoredDiskIdentity(g->second, bytes);
     EXPECT_TRUE(g->second == bytes) << name << ": " << g->second.size() << " bytes against " << bytes.size()
                                     << ", first difference at offset " << FirstDifference(g->second, bytes);
   }

@@ -133,41 +133,6 @@ void ShowRecordInForm(TRecordFile* table, uint8_t* record, int32_t number) {
 
 namespace {
 
-// The row procedures of the innermost running loop, for RedrawBrowseRows.
-struct TLoopRows {
-  TRecordFile* table;
-  const TBuildRowProc& buildRow;
-  const TDrawRowProc& drawRow;
-  const TBrowseFrameProc& frame;
-};
-const TLoopRows* gLoopRows = nullptr;
-
-}  // namespace
-
-void RedrawBrowseRows(TRecordFile* table) {
-  if (gLoopRows == nullptr || gLoopRows->table != table || table->BrowseWindow == nullptr) return;
-  const TWindowArea in = AsWindow(table->BrowseWindow)->Inner();
-  if (in.bottom - in.top < 1) return;  // no row below the heading
-  int16_t row = int16_t(table->WindowRow), column = int16_t(table->FirstColumn);
-  int32_t current = table->CurrentRecord;
-  std::string key = table->CurrentKeyText;
-  std::string scratch(table->RecordLength, '\0');
-  uint16_t length = table->RecordLength;
-  // A browse given the quit command draws its page and ends before it reads
-  // a key; it reads the rows into a buffer of its own.
-  uint8_t command = bcQuit;
-  const recfile::TEngineStatus before = recfile::EngineStatus();
-  ClearBrowseRowCache(table);
-  BrowseByKey(table->Block, false, table->CurrentKey, table->LowKey, table->HighKey, in.top + 1, in.bottom - in.top,
-              row, column, reinterpret_cast<uint8_t*>(scratch.data()), length, current, key, command, nullptr,
-              gLoopRows->buildRow, gLoopRows->drawRow, nullptr);
-  recfile::EngineStatus() = before;
-  ClearBrowseRowCache(table);  // the loop's next browse draws every row anew
-  if (gLoopRows->frame) gLoopRows->frame(table);
-}
-
-namespace {
-
 // The hooks a module set for this list: taken for the loop, their defaults
 // put back at once so that a list the loop opens starts without them.
 struct TModuleBrowseHooks {
@@ -390,12 +355,6 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
   } refreshed([&frameProc, table] {
     if (frameProc) frameProc(table);
   });
-  const TLoopRows loopRows{table, buildRow, drawRow, frameProc};
-  struct TLoopRowsScope {
-    const TLoopRows* kept;
-    explicit TLoopRowsScope(const TLoopRows* now) : kept(gLoopRows) { gLoopRows = now; }
-    ~TLoopRowsScope() { gLoopRows = kept; }
-  } loopRowsScope(&loopRows);
   if (table->SelectionOnly == 1) SetBrowseFilterMode(true, TableMarkTest(table));
   if (table->Refresh != nullptr) table->Refresh();
 
