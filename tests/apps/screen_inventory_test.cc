@@ -11,7 +11,10 @@
 // an empty list, and to a question asked again, which asks whether to leave).
 // A second walk runs every command again and goes further: it chooses each
 // item of a menu a command shows of its own (the screen kit's recorder
-// hands it each menu and pick list), and types into each code field of a
+// hands it each menu and pick list; a command whose own menu ends after one
+// choice runs again for each item left, from the unit's files and settings
+// as they stood when that menu first opened, and the walk goes on from the
+// state its first run left), and types into each code field of a
 // form a code no list holds, answering for the list, so the code list or
 // pick list the field offers is recorded and its hint-line keys pressed
 // (Enter, which takes a record and ends the list, last). Each such key the
@@ -39,6 +42,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -62,7 +66,12 @@
 #include "records/shell/install_record.h"
 #include "shell/main/dispatcher.h"
 #include "shell/main/menu_tree.h"
+#include "shell/settings/apply_settings.h"
+#include "shell/settings/settings_commands.h"
 #include "shell/settings/settings_render.h"
+#include "records/shell/folders.h"
+#include "records/shell/global_settings.h"
+#include "records/shell/services.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/field_pictures.h"
 #include "ui/entry/screen_inventory.h"
@@ -85,6 +94,8 @@ constexpr const char* kNewRecordsOffer = "Chcete pořizovat nové záznamy?";
 const std::set<uint16_t> kSkipped = {830, 823};
 // Keys one command may take before it counts as one that Esc cannot leave.
 constexpr int kKeysPerCommand = 2000;
+// Runs of one command again, for the items of its own menus left.
+constexpr int kRunsPerCommand = 40;
 
 std::string Utf8(std::string_view kam) { return platform::CellBytesToUtf8(platform::gsKamenicky, kam); }
 
@@ -667,6 +678,9 @@ class ScreenInventoryTest : public TListProgramTest {
     for (const ui::TMenuItem& item : m.root.items) items.push_back(item.text);
     return items == listMenu;
   }
+  // A menu's items chosen in turn: an item not chosen yet, else, when the
+  // command runs again, an item that led to a menu with items left (a
+  // submenu the command shows as a menu of its own), once on each run.
   void ChooseNextMenuItem(ui::TMenu& m) {
     std::vector<std::string> texts;
     std::vector<uint32_t> leaves;
@@ -679,14 +693,103 @@ class ScreenInventoryTest : public TListProgramTest {
       }
     };
     walk(m.root);
-    std::set<uint32_t>& chosen = menuChosen_[Join(texts, "\n")];
+    const std::string signature = Join(texts, "\n");
+    if (lastChoice_ && open_.empty()) leadsTo_[*lastChoice_].insert(signature);
+    lastChoice_.reset();
+    menuLeaves_[signature] = leaves;
+    if (open_.empty()) ownMenus_.insert(signature);
+    std::set<uint32_t>& chosen = menuChosen_[signature];
+    auto choose = [&](uint32_t command) {
+      if (!ui::SetMenuPosition(m, command)) return false;
+      menuEnter_ = true;
+      if (open_.empty()) lastChoice_ = {signature, command};
+      return true;
+    };
+    for (uint32_t command : leaves)
+      if (chosen.insert(command).second && choose(command)) return;
     for (uint32_t command : leaves) {
-      if (!chosen.insert(command).second) continue;
-      if (ui::SetMenuPosition(m, command)) {
-        menuEnter_ = true;
-        return;
+      std::set<std::string> seen = {signature};
+      bool left = false;
+      for (const std::string& next : leadsTo_[{signature, command}]) left = left || ItemsLeft(next, seen);
+      if (left && again_ && pathChosen_.insert({signature, command}).second && choose(command)) return;
+    }
+  }
+  // Items not chosen yet of a menu or of the menus its items led to.
+  bool ItemsLeft(const std::string& signature, std::set<std::string>& seen) {
+    if (!seen.insert(signature).second) return false;
+    for (uint32_t c : menuLeaves_[signature])
+      if (!menuChosen_[signature].count(c)) return true;
+    for (uint32_t c : menuLeaves_[signature])
+      for (const std::string& next : leadsTo_[{signature, c}])
+        if (ItemsLeft(next, seen)) return true;
+    return false;
+  }
+
+  // Items of a menu the command showed of its own not chosen yet.
+  bool OwnMenuItemsLeft() {
+    for (const std::string& signature : ownMenus_) {
+      std::set<std::string> seen;
+      if (ItemsLeft(signature, seen)) return true;
+    }
+    return false;
+  }
+  size_t ChosenCount() const {
+    size_t n = 0;
+    for (const auto& [signature, chosen] : menuChosen_) n += chosen.size();
+    return n;
+  }
+
+  // What a command's run may change: the unit's files and the settings in
+  // memory (the installation record, the colour themes, the global
+  // register's settings, what file names are built from).
+  struct TKeptState {
+    std::map<std::string, std::string> files;
+    shell::TInstallationRecord record;
+    shell::TDesktopThemes themes;
+    shell::TGlobalSettings global;
+    shell::TNamingState naming;
+  };
+  TKeptState KeptState() const {
+    TKeptState kept{{}, shell::InstallationRecord(), shell::DesktopThemes(), shell::GlobalSettings(), shell::Naming()};
+    for (const auto& entry : fs::recursive_directory_iterator(unit))
+      if (entry.is_regular_file()) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        kept.files[entry.path().string()].assign(std::istreambuf_iterator<char>(in), {});
+      }
+    return kept;
+  }
+  // The unit's files as they were kept (those made since removed, those
+  // changed written back), the settings put back and applied as a start
+  // applies them. A file the program holds open (the user's environment
+  // and menu-use files, open for the whole session) stays as it is: its
+  // table cannot be put back under the program.
+  void Restore(const TKeptState& kept) const {
+    std::set<std::string> open;
+    for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+      std::error_code e;
+      open.insert(fs::read_symlink(fd.path(), e).string());
+    }
+    std::vector<fs::path> made;
+    for (const auto& entry : fs::recursive_directory_iterator(unit))
+      if (entry.is_regular_file() && !kept.files.count(entry.path().string()) && !open.count(entry.path().string()))
+        made.push_back(entry.path());
+    for (const fs::path& path : made) fs::remove(path);
+    for (const auto& [path, bytes] : kept.files) {
+      if (open.count(path)) continue;
+      std::string now;
+      if (std::ifstream in(path, std::ios::binary); in) now.assign(std::istreambuf_iterator<char>(in), {});
+      if (now != bytes || !fs::exists(path)) {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
       }
     }
+    shell::InstallationRecord() = kept.record;
+    shell::DesktopThemes() = kept.themes;
+    shell::GlobalSettings() = kept.global;
+    shell::Naming() = kept.naming;
+    shell::ApplyInstallationRecordHook();
+    shell::EnableMenuCommands();
+    shell::RefreshMenuValues();
   }
 
   std::vector<std::string> Crawl() {
@@ -755,6 +858,7 @@ class ScreenInventoryTest : public TListProgramTest {
       ui::KitInventory.menu = [&](ui::TMenu& m, bool opened) {
         ++events_;
         if (!opened || !further_ || IsListMenu(m)) return;
+        if (keepAtMenu_ && open_.empty() && !keptBefore_) keptBefore_ = KeptState();
         inventory.Menu(m, command_);
         ChooseNextMenuItem(m);
       };
@@ -795,15 +899,49 @@ class ScreenInventoryTest : public TListProgramTest {
             if (item.command == command) enabled = !item.disabled;
           if (!enabled || !ran.insert(command).second) continue;
 
-          command_ = command;
-          keys_ = 0;
-          asked.clear();
-          open_.clear();
-          if (con.Pending() == 0) con.Call([this] { NextKey(); });
-          // The menu's cursor on the command, as the main menu leaves it
-          // (the help of the command's screens is the command's).
-          shell::RememberMenuCommand(command);
-          shell::CommandDispatcher(command);
+          auto run = [&] {
+            command_ = command;
+            keys_ = 0;
+            asked.clear();
+            open_.clear();
+            ownMenus_.clear();
+            lastChoice_.reset();
+            pathChosen_.clear();
+            if (con.Pending() == 0) con.Call([this] { NextKey(); });
+            // The menu's cursor on the command, as the main menu leaves it
+            // (the help of the command's screens is the command's).
+            shell::RememberMenuCommand(command);
+            shell::CommandDispatcher(command);
+          };
+          if (!further_) {
+            run();
+          } else {
+            // A menu of the command's own that ends after one choice: the
+            // command run again for each item left, each time from the
+            // state its first run had when that menu first opened (a
+            // command shows its menu before it changes anything); the rest
+            // of the walk goes on from the state its first run left.
+            keptBefore_.reset();
+            keepAtMenu_ = true;
+            run();
+            keepAtMenu_ = false;
+            if (keptBefore_ && OwnMenuItemsLeft()) {
+              const TKeptState before = std::move(*keptBefore_), after = KeptState();
+              keptBefore_.reset();
+              for (int again = 0; again < kRunsPerCommand && OwnMenuItemsLeft(); ++again) {
+                const size_t chosen = ChosenCount();
+                Restore(before);
+                again_ = true;
+                run();
+                again_ = false;
+                if (std::getenv("ORB_INVENTORY_TRACE"))
+                  std::fprintf(stderr, "command %u again: %zu items chosen, %d keys\n", unsigned(command),
+                               ChosenCount() - chosen, keys_);
+                if (ChosenCount() == chosen) break;
+              }
+              Restore(after);
+            }
+          }
           if (std::getenv("ORB_INVENTORY_TRACE"))
             std::fprintf(stderr, "command %u %s: %d keys, %zu rows\n", unsigned(command), Utf8(text).c_str(), keys_,
                          inventory.Rows().size());
@@ -871,6 +1009,19 @@ class ScreenInventoryTest : public TListProgramTest {
   size_t sweepList_ = 0;  // the place in open_ (from 1) of the list a typed code opened
   std::set<std::string> typed_;
   std::map<std::string, std::set<uint32_t>> menuChosen_;
+  // The menus the command showed of its own (no list open) in its last
+  // run, with their items.
+  std::set<std::string> ownMenus_;
+  std::map<std::string, std::vector<uint32_t>> menuLeaves_;
+  // The menus an item of a menu led to, the item chosen last, and the
+  // items chosen once more on the command's run for the menus they lead to.
+  std::map<std::pair<std::string, uint32_t>, std::set<std::string>> leadsTo_;
+  std::optional<std::pair<std::string, uint32_t>> lastChoice_;
+  std::set<std::pair<std::string, uint32_t>> pathChosen_;
+  // The state kept when the command's first own menu opened, on its first
+  // run of the second walk.
+  bool keepAtMenu_ = false, again_ = false;
+  std::optional<TKeptState> keptBefore_;
 };
 
 TEST_F(ScreenInventoryTest, TheTableHoldsEveryFormFieldListAndKeyTheMenuReaches) {
