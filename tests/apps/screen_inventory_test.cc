@@ -11,9 +11,18 @@
 // an empty list, and to a question asked again, which asks whether to leave).
 // A second walk runs every command again and goes further: it chooses each
 // item of a menu a command shows of its own (the screen kit's recorder
-// hands it each menu and pick list), and types into each code field of a
+// hands it each menu and pick list; a command whose own menu ends after one
+// choice runs again for each item left, from the unit's files and settings
+// as they stood when that menu first opened, and the walk goes on from the
+// state its first run left), and types into each code field of a
 // form a code no list holds, answering for the list, so the code list or
-// pick list the field offers is recorded and its hint-line keys pressed.
+// pick list the field offers is recorded and its hint-line keys pressed
+// (Enter, which takes a record and ends the list, last). Each such key the
+// list reads itself must change the screen or start a screen the recorder
+// sees (a form, list, menu, pick list or question), unless its row says it
+// "may do nothing". The walk runs with the program's help file beside the
+// unit and the menu's cursor on the command, as the main menu leaves it, so
+// F1 shows the command's help.
 //
 // The rows are compared with the checked-in table screen_inventory.txt: a
 // form, field, list or key the code has and the table lacks fails, and so
@@ -33,17 +42,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "base/source_tree.h"
 #include "apps/demo_books.h"
+#include "apps/program_help.h"
 #include "base/program_hooks.h"
 #include "list_records.h"
 #include "platform/console_glyphs.h"
@@ -53,6 +66,12 @@
 #include "records/shell/install_record.h"
 #include "shell/main/dispatcher.h"
 #include "shell/main/menu_tree.h"
+#include "shell/settings/apply_settings.h"
+#include "shell/settings/settings_commands.h"
+#include "shell/settings/settings_render.h"
+#include "records/shell/folders.h"
+#include "records/shell/global_settings.h"
+#include "records/shell/services.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/field_pictures.h"
 #include "ui/entry/screen_inventory.h"
@@ -75,6 +94,8 @@ constexpr const char* kNewRecordsOffer = "Chcete pořizovat nové záznamy?";
 const std::set<uint16_t> kSkipped = {830, 823};
 // Keys one command may take before it counts as one that Esc cannot leave.
 constexpr int kKeysPerCommand = 2000;
+// Runs of one command again, for the items of its own menus left.
+constexpr int kRunsPerCommand = 40;
 
 std::string Utf8(std::string_view kam) { return platform::CellBytesToUtf8(platform::gsKamenicky, kam); }
 
@@ -347,7 +368,8 @@ class TInventory {
     for (const std::string& field : fields) rows_.push_back("field\t" + id + "\t" + field);
   }
 
-  void List(const ui::TListInventory& l, uint16_t command) {
+  // The list's row name (its title, "#2" for another list of that title).
+  std::string List(const ui::TListInventory& l, uint16_t command) {
     const std::string title = Steady(WithoutFrame(Utf8(l.title)));
     std::vector<std::string> gave;
     const std::pair<bool, const char*> flags[] = {
@@ -378,8 +400,8 @@ class TInventory {
         unread_ += "  " + title + " (command " + std::to_string(command) + "): " + key + " in \"" +
                    Squeeze(Utf8(platform::ReadScreenText(1, platform::ScreenRows() - 1, platform::ScreenColumns()))) +
                    "\"\n";
-    Entry("list", title, Join(gave, " ") + "\tmenu: " + (menu.empty() ? "none" : Join(menu, ", ")), keys, command,
-          l.nested);
+    return Entry("list", title, Join(gave, " ") + "\tmenu: " + (menu.empty() ? "none" : Join(menu, ", ")), keys,
+                 command, l.nested);
   }
 
   // A menu a command shows of its own (or a list key shows): its title (or
@@ -445,8 +467,8 @@ class TInventory {
   // A list, menu or pick list (kind) by its title and what sets it apart,
   // with the keys its hint line shows; the commands that reached it, not
   // counting those that reached it below another list.
-  void Entry(const std::string& kind, const std::string& title, const std::string& rest,
-             const std::vector<std::string>& keys, uint16_t command, bool nested) {
+  std::string Entry(const std::string& kind, const std::string& title, const std::string& rest,
+                    const std::vector<std::string>& keys, uint16_t command, bool nested) {
     const std::string signature = kind + "\t" + title + "\t" + rest + "\t" + Join(keys, " ");
     auto [it, made] = lists_.try_emplace(signature);
     if (made) {
@@ -460,6 +482,7 @@ class TInventory {
       for (const std::string& key : keys) rows_.push_back("key\t" + id + "\t" + key);
     }
     if (!nested && it->second.commands.insert(command).second) it->second.order.push_back(command);
+    return it->second.id;
   }
 
   struct TList {
@@ -494,10 +517,38 @@ class ScreenInventoryTest : public TListProgramTest {
   // One list the browse loop runs, innermost last.
   struct TOpenList {
     bool own = false;            // a list of the command's own (not a pick list of a form)
-    std::vector<uint16_t> keys;  // its hint line's keys still to press, F3 and F4 first
+    std::vector<std::pair<uint16_t, std::string>> keys;  // its hint line's keys still to press, F3 and F4 first
     bool offered = false;
     bool started = false;
     recfile::TRecordFile* table = nullptr;
+    std::string id;       // its row name in the table
+    bool lookup = false;  // opened by a code typed into a field
+  };
+  // The screen as the user sees it, the clock's row left out, and the
+  // cursor.
+  struct TScreen {
+    std::vector<platform::TCell> cells;
+    int column = 0, row = 0;
+    bool operator==(const TScreen& o) const {
+      return column == o.column && row == o.row &&
+             std::equal(cells.begin(), cells.end(), o.cells.begin(), o.cells.end(),
+                        [](const platform::TCell& a, const platform::TCell& b) { return a.ch == b.ch && a.attr == b.attr; });
+    }
+  };
+  static TScreen Screen() {
+    TScreen s;
+    for (int row = 2; row <= platform::ScreenRows(); ++row)
+      for (int col = 1; col <= platform::ScreenColumns(); ++col) s.cells.push_back(platform::GetCell(col, row));
+    s.column = platform::WhereXAbs();
+    s.row = platform::WhereYAbs();
+    return s;
+  }
+  // A key of a lookup list's hint line that left the screen as it was: the
+  // list's row name, the key as the hint line names it, the command.
+  struct TIdleKey {
+    std::string list, key;
+    uint16_t command = 0;
+    std::string screen;
   };
 
   // The key word of a key a hint line names; 0 for one left out (Esc
@@ -520,11 +571,17 @@ class ScreenInventoryTest : public TListProgramTest {
     if (name == "Space" || name == "Mezerník") return platform::kKeySpace;
     return 0;
   }
-  static std::vector<uint16_t> ListKeys() {
-    std::vector<uint16_t> keys = {KeyF(3), KeyF(4)};
-    for (const std::string& name : HintKeys())
-      if (const uint16_t k = KeyWord(name); k != 0 && std::find(keys.begin(), keys.end(), k) == keys.end())
-        keys.push_back(k);
+  // The keys to press on a list, each with its name on the hint line (none
+  // for F3 and F4 where the line does not show them).
+  static std::vector<std::pair<uint16_t, std::string>> ListKeys() {
+    std::vector<std::pair<uint16_t, std::string>> keys = {{KeyF(3), ""}, {KeyF(4), ""}};
+    for (const std::string& name : HintKeys()) {
+      const uint16_t k = KeyWord(name);
+      if (k == 0) continue;
+      auto it = std::find_if(keys.begin(), keys.end(), [k](const auto& key) { return key.first == k; });
+      if (it == keys.end()) keys.emplace_back(k, name);
+      else if (it->second.empty()) it->second = name;
+    }
     return keys;
   }
 
@@ -534,6 +591,12 @@ class ScreenInventoryTest : public TListProgramTest {
   // list's turn), else Esc; more keys are scripted as the program asks for
   // them.
   void NextKey() {
+    // The key pressed last on a lookup list: whether it changed the screen.
+    if (pressed_) {
+      if (events_ == pressed_->events && Screen() == pressed_->before)
+        idle_.push_back({pressed_->list, pressed_->key, command_, ScreenText()});
+      pressed_.reset();
+    }
     if (++keys_ > kKeysPerCommand) {
       ADD_FAILURE() << "command " << command_ << " is not left after " << kKeysPerCommand << " keys\n" << ScreenText();
       return;  // the script runs out: the program ends
@@ -550,9 +613,13 @@ class ScreenInventoryTest : public TListProgramTest {
     } else if (!open_.empty() && open_.back().own && !open_.back().keys.empty() &&
                (ui::BrowserState().waitingForKey || !open_.back().started)) {
       TOpenList& list = open_.back();
-      key = list.keys.front();
+      std::string name;
+      std::tie(key, name) = list.keys.front();
       list.keys.erase(list.keys.begin());
       list.started = true;
+      // A key the list reads itself (not one a box over it takes).
+      if (list.lookup && !name.empty() && ui::BrowserState().waitingForKey)
+        pressed_ = TPressed{list.id, name, Screen(), events_};
     }
     if (const char* t = std::getenv("ORB_INVENTORY_TRACE"); t && *t == '2')
       std::fprintf(stderr, "  key %04x lists %zu waiting %d | %s\n", key, open_.size(),
@@ -611,6 +678,9 @@ class ScreenInventoryTest : public TListProgramTest {
     for (const ui::TMenuItem& item : m.root.items) items.push_back(item.text);
     return items == listMenu;
   }
+  // A menu's items chosen in turn: an item not chosen yet, else, when the
+  // command runs again, an item that led to a menu with items left (a
+  // submenu the command shows as a menu of its own), once on each run.
   void ChooseNextMenuItem(ui::TMenu& m) {
     std::vector<std::string> texts;
     std::vector<uint32_t> leaves;
@@ -623,23 +693,114 @@ class ScreenInventoryTest : public TListProgramTest {
       }
     };
     walk(m.root);
-    std::set<uint32_t>& chosen = menuChosen_[Join(texts, "\n")];
+    const std::string signature = Join(texts, "\n");
+    if (lastChoice_ && open_.empty()) leadsTo_[*lastChoice_].insert(signature);
+    lastChoice_.reset();
+    menuLeaves_[signature] = leaves;
+    if (open_.empty()) ownMenus_.insert(signature);
+    std::set<uint32_t>& chosen = menuChosen_[signature];
+    auto choose = [&](uint32_t command) {
+      if (!ui::SetMenuPosition(m, command)) return false;
+      menuEnter_ = true;
+      if (open_.empty()) lastChoice_ = {signature, command};
+      return true;
+    };
+    for (uint32_t command : leaves)
+      if (chosen.insert(command).second && choose(command)) return;
     for (uint32_t command : leaves) {
-      if (!chosen.insert(command).second) continue;
-      if (ui::SetMenuPosition(m, command)) {
-        menuEnter_ = true;
-        return;
+      std::set<std::string> seen = {signature};
+      bool left = false;
+      for (const std::string& next : leadsTo_[{signature, command}]) left = left || ItemsLeft(next, seen);
+      if (left && again_ && pathChosen_.insert({signature, command}).second && choose(command)) return;
+    }
+  }
+  // Items not chosen yet of a menu or of the menus its items led to.
+  bool ItemsLeft(const std::string& signature, std::set<std::string>& seen) {
+    if (!seen.insert(signature).second) return false;
+    for (uint32_t c : menuLeaves_[signature])
+      if (!menuChosen_[signature].count(c)) return true;
+    for (uint32_t c : menuLeaves_[signature])
+      for (const std::string& next : leadsTo_[{signature, c}])
+        if (ItemsLeft(next, seen)) return true;
+    return false;
+  }
+
+  // Items of a menu the command showed of its own not chosen yet.
+  bool OwnMenuItemsLeft() {
+    for (const std::string& signature : ownMenus_) {
+      std::set<std::string> seen;
+      if (ItemsLeft(signature, seen)) return true;
+    }
+    return false;
+  }
+  size_t ChosenCount() const {
+    size_t n = 0;
+    for (const auto& [signature, chosen] : menuChosen_) n += chosen.size();
+    return n;
+  }
+
+  // What a command's run may change: the unit's files and the settings in
+  // memory (the installation record, the colour themes, the global
+  // register's settings, what file names are built from).
+  struct TKeptState {
+    std::map<std::string, std::string> files;
+    shell::TInstallationRecord record;
+    shell::TDesktopThemes themes;
+    shell::TGlobalSettings global;
+    shell::TNamingState naming;
+  };
+  TKeptState KeptState() const {
+    TKeptState kept{{}, shell::InstallationRecord(), shell::DesktopThemes(), shell::GlobalSettings(), shell::Naming()};
+    for (const auto& entry : fs::recursive_directory_iterator(unit))
+      if (entry.is_regular_file()) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        kept.files[entry.path().string()].assign(std::istreambuf_iterator<char>(in), {});
+      }
+    return kept;
+  }
+  // The unit's files as they were kept (those made since removed, those
+  // changed written back), the settings put back and applied as a start
+  // applies them. A file the program holds open (the user's environment
+  // and menu-use files, open for the whole session) stays as it is: its
+  // table cannot be put back under the program.
+  void Restore(const TKeptState& kept) const {
+    std::set<std::string> open;
+    for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+      std::error_code e;
+      open.insert(fs::read_symlink(fd.path(), e).string());
+    }
+    std::vector<fs::path> made;
+    for (const auto& entry : fs::recursive_directory_iterator(unit))
+      if (entry.is_regular_file() && !kept.files.count(entry.path().string()) && !open.count(entry.path().string()))
+        made.push_back(entry.path());
+    for (const fs::path& path : made) fs::remove(path);
+    for (const auto& [path, bytes] : kept.files) {
+      if (open.count(path)) continue;
+      std::string now;
+      if (std::ifstream in(path, std::ios::binary); in) now.assign(std::istreambuf_iterator<char>(in), {});
+      if (now != bytes || !fs::exists(path)) {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
       }
     }
+    shell::InstallationRecord() = kept.record;
+    shell::DesktopThemes() = kept.themes;
+    shell::GlobalSettings() = kept.global;
+    shell::Naming() = kept.naming;
+    shell::ApplyInstallationRecordHook();
+    shell::EnableMenuCommands();
+    shell::RefreshMenuValues();
   }
 
   std::vector<std::string> Crawl() {
     std::vector<std::string> rows;
-    // The demo unit as make run makes it: its books, and its lists written
-    // in the program before the commands run.
+    // The demo unit as make run makes it: its books, the program's help
+    // file beside it, and its lists written in the program before the
+    // commands run.
     fs::current_path(unit);
     std::string why;
     EXPECT_TRUE(apps::WriteDemoBooks(1, true, &why, true)) << why;
+    EXPECT_TRUE(apps::WriteProgramHelpFile(unit));
     const int code = Run([&] {
       apps::WriteDemoLists();
       // The form chooser, a pick list of its own, takes the unit's only form
@@ -655,6 +816,7 @@ class ScreenInventoryTest : public TListProgramTest {
           });
       TInventory inventory;
       ui::ScreenInventory.form = [&](ui::TEntryScreen& s) {
+        ++events_;
         inventory.Form(s, command_);
         TypeUnknownCodes(s, inventory);
         // The VAT return settings, which a unit without returns must save
@@ -666,32 +828,47 @@ class ScreenInventoryTest : public TListProgramTest {
         }
       };
       ui::ScreenInventory.list = [&](const ui::TListInventory& l, bool opened) {
+        ++events_;
         if (!opened) {
           if (!open_.empty()) open_.pop_back();
           if (sweepList_ > open_.size()) sweepList_ = 0;
           return;
         }
-        inventory.List(l, command_);
+        const std::string id = inventory.List(l, command_);
         if (const char* t = std::getenv("ORB_INVENTORY_TRACE"); t && *t == '2')
           std::fprintf(stderr, "  list %s nested %d select %d\n", Utf8(l.title).c_str(), l.nested, l.selectMode);
         // A list a typed code opened is pressed through as a list of its own.
         const bool own = (!l.nested && !l.selectMode) || (sweeping_ && !sweepList_);
-        if (sweeping_ && !sweepList_) sweepList_ = open_.size() + 1;
-        open_.push_back({own, own ? ListKeys() : std::vector<uint16_t>()});
-        open_.back().table = l.table;
+        const bool lookup = sweeping_ && !sweepList_;
+        if (lookup) sweepList_ = open_.size() + 1;
+        TOpenList& list = open_.emplace_back();
+        list.own = own;
+        if (own) list.keys = ListKeys();
+        // Enter takes the record a lookup list stands on and ends it: its
+        // other keys first.
+        if (lookup)
+          std::stable_partition(list.keys.begin(), list.keys.end(),
+                                [](const auto& key) { return key.first != platform::kKeyEnter; });
+        list.table = l.table;
+        list.id = id;
+        list.lookup = lookup;
       };
       // Menus and pick lists are recorded on the second walk, after every
       // list the first one names.
       ui::KitInventory.menu = [&](ui::TMenu& m, bool opened) {
+        ++events_;
         if (!opened || !further_ || IsListMenu(m)) return;
+        if (keepAtMenu_ && open_.empty() && !keptBefore_) keptBefore_ = KeptState();
         inventory.Menu(m, command_);
         ChooseNextMenuItem(m);
       };
       ui::KitInventory.pick = [&](const ui::TPickList& p, bool opened) {
+        ++events_;
         if (opened && further_) inventory.Pick(p, command_);
       };
       std::map<std::string, int> asked;
       QuestionHook.Set([&](std::string_view t) {
+        ++events_;
         const std::string text = PlainMessageText(t);
         if (sweeping_ && !sweepList_ && text.find("Chcete se podívat do seznamu") != std::string::npos) return true;
         if (sweeping_ && !sweepList_ && text.find(kNewRecordsOffer) != std::string::npos) return false;
@@ -703,7 +880,10 @@ class ScreenInventoryTest : public TListProgramTest {
         }
         return ++asked[text] > 1;  // asked again: whether to leave
       });
-      WarningQuestionHook.Set([](std::string_view) { return false; });
+      WarningQuestionHook.Set([&](std::string_view) {
+        ++events_;
+        return false;
+      });
       // The menu as the main loop builds it before its first key.
       if (!shell::MainMenuBuilt()) shell::BuildMainMenu();
       shell::EnableMenuCommands();
@@ -719,12 +899,49 @@ class ScreenInventoryTest : public TListProgramTest {
             if (item.command == command) enabled = !item.disabled;
           if (!enabled || !ran.insert(command).second) continue;
 
-          command_ = command;
-          keys_ = 0;
-          asked.clear();
-          open_.clear();
-          if (con.Pending() == 0) con.Call([this] { NextKey(); });
-          shell::CommandDispatcher(command);
+          auto run = [&] {
+            command_ = command;
+            keys_ = 0;
+            asked.clear();
+            open_.clear();
+            ownMenus_.clear();
+            lastChoice_.reset();
+            pathChosen_.clear();
+            if (con.Pending() == 0) con.Call([this] { NextKey(); });
+            // The menu's cursor on the command, as the main menu leaves it
+            // (the help of the command's screens is the command's).
+            shell::RememberMenuCommand(command);
+            shell::CommandDispatcher(command);
+          };
+          if (!further_) {
+            run();
+          } else {
+            // A menu of the command's own that ends after one choice: the
+            // command run again for each item left, each time from the
+            // state its first run had when that menu first opened (a
+            // command shows its menu before it changes anything); the rest
+            // of the walk goes on from the state its first run left.
+            keptBefore_.reset();
+            keepAtMenu_ = true;
+            run();
+            keepAtMenu_ = false;
+            if (keptBefore_ && OwnMenuItemsLeft()) {
+              const TKeptState before = std::move(*keptBefore_), after = KeptState();
+              keptBefore_.reset();
+              for (int again = 0; again < kRunsPerCommand && OwnMenuItemsLeft(); ++again) {
+                const size_t chosen = ChosenCount();
+                Restore(before);
+                again_ = true;
+                run();
+                again_ = false;
+                if (std::getenv("ORB_INVENTORY_TRACE"))
+                  std::fprintf(stderr, "command %u again: %zu items chosen, %d keys\n", unsigned(command),
+                               ChosenCount() - chosen, keys_);
+                if (ChosenCount() == chosen) break;
+              }
+              Restore(after);
+            }
+          }
           if (std::getenv("ORB_INVENTORY_TRACE"))
             std::fprintf(stderr, "command %u %s: %d keys, %zu rows\n", unsigned(command), Utf8(text).c_str(), keys_,
                          inventory.Rows().size());
@@ -778,10 +995,33 @@ class ScreenInventoryTest : public TListProgramTest {
   std::string unreadKeys_;
   bool vatSettingsSaved_ = false, saveNext_ = false;
   std::vector<TOpenList> open_;
+  struct TPressed {
+    std::string list, key;
+    TScreen before;
+    int events = 0;
+  };
+  // The forms, lists, menus and pick lists the recorder saw start (and the
+  // lists it saw end): a key after which it saw one did something.
+  int events_ = 0;
+  std::optional<TPressed> pressed_;
+  std::vector<TIdleKey> idle_;
   bool further_ = false, sweeping_ = false, menuEnter_ = false;
   size_t sweepList_ = 0;  // the place in open_ (from 1) of the list a typed code opened
   std::set<std::string> typed_;
   std::map<std::string, std::set<uint32_t>> menuChosen_;
+  // The menus the command showed of its own (no list open) in its last
+  // run, with their items.
+  std::set<std::string> ownMenus_;
+  std::map<std::string, std::vector<uint32_t>> menuLeaves_;
+  // The menus an item of a menu led to, the item chosen last, and the
+  // items chosen once more on the command's run for the menus they lead to.
+  std::map<std::pair<std::string, uint32_t>, std::set<std::string>> leadsTo_;
+  std::optional<std::pair<std::string, uint32_t>> lastChoice_;
+  std::set<std::pair<std::string, uint32_t>> pathChosen_;
+  // The state kept when the command's first own menu opened, on its first
+  // run of the second walk.
+  bool keepAtMenu_ = false, again_ = false;
+  std::optional<TKeptState> keptBefore_;
 };
 
 TEST_F(ScreenInventoryTest, TheTableHoldsEveryFormFieldListAndKeyTheMenuReaches) {
@@ -835,6 +1075,15 @@ TEST_F(ScreenInventoryTest, TheTableHoldsEveryFormFieldListAndKeyTheMenuReaches)
       << "the code differs from " << path << " (ORB_INVENTORY_WRITE=1 writes it anew):\n"
       << (missing.empty() ? "" : "rows the table lacks:\n" + missing)
       << (gone.empty() ? "" : "rows the code no longer has:\n" + gone);
+  // Each key a lookup list's hint line shows changes the screen, unless its
+  // row says it may do nothing.
+  std::string idle;
+  for (const TIdleKey& k : idle_) {
+    auto it = documented.find("key\t" + k.list + "\t" + k.key);
+    if (it == documented.end() || it->second.find("may do nothing") != std::string::npos) continue;
+    idle += "  " + k.list + " (command " + std::to_string(k.command) + "): " + k.key + "\n" + k.screen;
+  }
+  EXPECT_EQ(idle, "") << "keys of a lookup list's hint line that leave the screen as it was";
 }
 
 }  // namespace
