@@ -248,8 +248,8 @@ void WriteDemoAssetKindsAndPlans() {
   plan.Name = "Stroje - pět let"_kam;
   for (int year = 0; year < 5; ++year) plan.Years[year] = 20.0;
   assets::NormalizeAccountingPlan(plan);
-  for (const auto& [id, record] : {std::pair{assets::TAssetListId::Kinds, Bytes(kind)},
-                                   std::pair{assets::TAssetListId::Plans, Bytes(plan)}}) {
+  for (const auto& [id, record] :
+       {std::pair{assets::TAssetListId::Kinds, Bytes(kind)}, std::pair{assets::TAssetListId::Plans, Bytes(plan)}}) {
     assets::OpenAssetList(id);
     AddWhenEmpty(assets::AssetList(id).File, {record});
     assets::CloseAssetList(id);
@@ -327,7 +327,8 @@ void WriteDemoSalesPostingGroups() {
 // name days, without a note (a note of the working date is a reminder).
 void WriteDemoCalendar() {
   std::vector<std::vector<uint8_t>> days;
-  for (const auto& [day, name] : {std::pair{1, "Nový rok"_kam}, std::pair{2, "Karina"_kam}, std::pair{3, "Radmila"_kam}}) {
+  for (const auto& [day, name] :
+       {std::pair{1, "Nový rok"_kam}, std::pair{2, "Karina"_kam}, std::pair{3, "Radmila"_kam}}) {
     ui::TCalendarEntry e;
     ui::ClearCalendarEntry(e);
     ui::SetCalendarDate(e, day, 1, 0);

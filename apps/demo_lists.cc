@@ -588,10 +588,12 @@ void WriteDemoCustomersAndInvoices() {
       {{dkProdejka, YearNumber(1), "2", "22222222", "Beta a.s.", "Hřebíky"_kam, 5, 3, 4, 0, 0, true, true, 4}});
   // An offer of the screws to the second customer and the price worked
   // out for the first one's nails.
-  WriteDemoTradeDocuments(trade::kFileNabidkH, trade::kFileNabidkR,
-                          {{dkNabidka, YearNumber(1), "2", "22222222", "Beta a.s.", "Šrouby"_kam, 100, 8, 6, 0, 0, false, true, 0, true}});
+  WriteDemoTradeDocuments(
+      trade::kFileNabidkH, trade::kFileNabidkR,
+      {{dkNabidka, YearNumber(1), "2", "22222222", "Beta a.s.", "Šrouby"_kam, 100, 8, 6, 0, 0, false, true, 0, true}});
   WriteDemoTradeDocuments(trade::kFileKalkulH, trade::kFileKalkulR,
-                          {{dkKalkulace, YearNumber(1), "1", "11111111", "Alfa s.r.o.", "Hřebíky"_kam, 50, 3, 6, 0, 0, false, true, 0, true}});
+                          {{dkKalkulace, YearNumber(1), "1", "11111111", "Alfa s.r.o.", "Hřebíky"_kam, 50, 3, 6, 0, 0,
+                            false, true, 0, true}});
 }
 
 // The supplier of the received invoice: a domestic VAT payer with its

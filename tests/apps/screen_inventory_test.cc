@@ -516,7 +516,7 @@ class ScreenInventoryTest : public TListProgramTest {
  protected:
   // One list the browse loop runs, innermost last.
   struct TOpenList {
-    bool own = false;            // a list of the command's own (not a pick list of a form)
+    bool own = false;                                    // a list of the command's own (not a pick list of a form)
     std::vector<std::pair<uint16_t, std::string>> keys;  // its hint line's keys still to press, F3 and F4 first
     bool offered = false;
     bool started = false;
@@ -531,8 +531,9 @@ class ScreenInventoryTest : public TListProgramTest {
     int column = 0, row = 0;
     bool operator==(const TScreen& o) const {
       return column == o.column && row == o.row &&
-             std::equal(cells.begin(), cells.end(), o.cells.begin(), o.cells.end(),
-                        [](const platform::TCell& a, const platform::TCell& b) { return a.ch == b.ch && a.attr == b.attr; });
+             std::equal(
+                 cells.begin(), cells.end(), o.cells.begin(), o.cells.end(),
+                 [](const platform::TCell& a, const platform::TCell& b) { return a.ch == b.ch && a.attr == b.attr; });
     }
   };
   static TScreen Screen() {
