@@ -48,6 +48,7 @@ class DiaryTest : public ServiceTest {
     CloseDiaryFile();
     CloseActionKindsFile();
     recfile::ResetEngineState();
+    recfile::ResetSelectionState();  // the station's work folder a list made goes
     common::SystemClockHook.Reset();
     common::InitDates();
     ServiceTest::TearDown();
