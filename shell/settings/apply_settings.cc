@@ -12,6 +12,7 @@
 #include "common/amount_pictures.h"
 #include "common/amounts.h"
 #include "ui/kit/colors.h"
+#include "ui/kit/status_line.h"
 #include "common/enum_names.h"
 #include "common/ini_file.h"
 #include "ui/kit/keyboard.h"
@@ -256,6 +257,13 @@ void FillColourSets(const TColourChoice& c) {
   }
   sets.DistinguishedFields = c.distinguishedWindows;
   sets.SunkenWindows = c.innerFrames;
+  // The window style follows the same switches: the raised frames
+  // (Okno_Special), their sunken variant (Okno_Vnitrni), and the kit's window
+  // shadow, which plain frames have in place of the raised edge.
+  ui::TWindowStyle& style = ui::WindowStyle();
+  style.raisedFrames = c.specialFrames;
+  style.sunken = c.innerFrames;
+  style.shadow = c.plainFrames;
 }
 
 uint8_t DocumentFormWindowScheme(uint8_t scheme) {

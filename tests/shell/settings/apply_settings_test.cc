@@ -9,6 +9,7 @@
 #include "common/amount_pictures.h"
 #include "common/amounts.h"
 #include "ui/kit/colors.h"
+#include "ui/kit/status_line.h"
 #include "ui/entry/message_boxes.h"
 #include "common/ini_file.h"
 
@@ -146,6 +147,27 @@ TEST_F(ApplySettingsTest, ThemeChoosesTheSchemes) {
   ApplyColourTheme();
   EXPECT_TRUE(ui::ColorSets().SunkenWindows);
   EXPECT_NE(ui::ColorSets().MenuColors, ui::TMenuColors{});
+}
+
+TEST_F(ApplySettingsTest, ThemeSetsTheWindowStyle) {
+  const ui::TWindowStyle saved = ui::WindowStyle();
+  InstallationRecord().ColourThemeNumber = 1;
+  struct TCase {
+    uint8_t special, inner;
+    bool raised, sunken, shadow;
+  };
+  for (TCase c : {TCase{1, 0, true, false, false}, TCase{1, 1, true, true, false}, TCase{0, 0, false, false, true},
+                  TCase{0, 1, false, true, true}}) {
+    DesktopThemes().themes[0].Okno_Special = c.special;
+    DesktopThemes().themes[0].Okno_Vnitrni = c.inner;
+    ui::WindowStyle() = ui::TWindowStyle{};
+    ApplyColourTheme();
+    const std::string name = std::to_string(c.special) + "/" + std::to_string(c.inner);
+    EXPECT_EQ(ui::WindowStyle().raisedFrames, c.raised) << name;
+    EXPECT_EQ(ui::WindowStyle().sunken, c.sunken) << name;
+    EXPECT_EQ(ui::WindowStyle().shadow, c.shadow) << name;
+  }
+  ui::WindowStyle() = saved;
 }
 
 TEST_F(ApplySettingsTest, DesktopFileWithOneColourChangesOnlyThatAndGetsEveryKey) {
