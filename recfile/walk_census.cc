@@ -1,6 +1,7 @@
 #include "recfile/walk_census.h"
 
 #include <array>
+#include <bit>
 #include <unordered_map>
 
 #include "recfile/damage.h"
@@ -30,23 +31,33 @@ std::unordered_map<const void*, TCensus>& Censuses() {
 }
 
 // Changes here (every change of a tree, header read again and record
-// written) and the data file's counters.
+// written), each index's key count (a clearing or a journal's roll-back sets
+// it without a change of the tree) and the data file's counters.
 uint64_t ChangeStamp(const TFileBlock& fb) {
   uint64_t s = fb.slotWrites;
-  for (int k = 1; k <= fb.indexCount; ++k) s = s * 31 + fb.keys[size_t(k)].treeChanges;
+  for (int k = 1; k <= fb.indexCount; ++k)
+    s = (s * 31 + fb.keys[size_t(k)].treeChanges) * 31 + uint32_t(fb.keys[size_t(k)].keyCount);
   s = s * 31 + uint32_t(fb.keys[0].highest);
   return s * 31 + uint32_t(fb.keys[0].freeCount);
 }
 
 // The indexes whose keys a walk through `index` counts: the others that
 // may lack a record's key (a complete index has one for every record, and
-// the open compares its count with the records).
-uint64_t CountedIndexes(TRecordFile* t, int index) {
-  if (t->IndexCount < 2 || t->IndexCount > kMaxIndexes) return 0;
+// the open compares its count with the records), and of those only the ones
+// that the end of the walk may find short. The walk proves something only
+// where nothing changed the counts (ChangeStamp) and it read every live
+// record, so an index with a key for as many records never holds fewer keys
+// than the records it read make; an index given keys by hand stays so while
+// the block is open, and its keys are not compared at the end. The keys of
+// neither are built.
+uint64_t CountedIndexes(TRecordFile* t, const TFileBlock& fb, int index) {
+  if (t->IndexCount < 2 || t->IndexCount > kMaxIndexes || t->IndexCount > fb.indexCount) return 0;
+  const int32_t live = fb.keys[0].highest - fb.keys[0].freeCount;
   const TKeyDescriptors d = TableKeyDescriptors(t);
   uint64_t counted = 0;
   for (int k = 1; k <= t->IndexCount; ++k)
-    if (k != index && d[size_t(k)].complete == 0) counted |= uint64_t(1) << k;
+    if (k != index && d[size_t(k)].complete == 0 && fb.keys[size_t(k)].keyCount < live && !IsHandKeyedIndex(&fb, k))
+      counted |= uint64_t(1) << k;
   return counted;
 }
 
@@ -62,7 +73,7 @@ void CountWalkedRecord(TRecordFile* t, int index, const uint8_t* record) {
     // The first record of a walk from an end. An index given keys by hand
     // may name a record twice and another not at all: its walk counts
     // nothing.
-    const uint64_t counted = IsHandKeyedIndex(fb, index) ? 0 : CountedIndexes(t, index);
+    const uint64_t counted = IsHandKeyedIndex(fb, index) ? 0 : CountedIndexes(t, *fb, index);
     if (counted == 0) {
       if (it != censuses.end()) censuses.erase(it);
       return;
@@ -84,9 +95,9 @@ void CountWalkedRecord(TRecordFile* t, int index, const uint8_t* record) {
   TCensus& c = it->second;
   ++c.seen;
   const TEngineStatus kept = EngineStatus();
-  std::string key;
-  for (int k = 1; k <= t->IndexCount; ++k) {
-    if ((c.counted >> k & 1) == 0) continue;
+  std::string& key = KeyCheckBuffer();
+  for (uint64_t left = c.counted; left != 0; left &= left - 1) {
+    const int k = std::countr_zero(left);
     BuildKeyString(key, t->KeyBuilder, record, k);
     if (!key.empty()) ++c.keys[size_t(k)];
   }

@@ -493,6 +493,16 @@ TEST_F(Corruption, AWalkOverEveryRecordFindsAKeyMissingFromAnOptionalIndex) {
   EXPECT_EQ(EngineStatus().error, 10250);
   EXPECT_EQ(KeyCount(table, 3), 6);
   EXPECT_TRUE(questions.empty());
+  // Index 3 cleared under the walk, as a report clears an index it fills by
+  // hand: its keys went on purpose, and the walk says nothing of them.
+  walk(1, [&](int32_t n) {
+    if (n == 1) {
+      ASSERT_TRUE(ClearIndex(table, 3));
+    }
+  });
+  EXPECT_EQ(EngineStatus().error, 10250);
+  EXPECT_EQ(KeyCount(table, 3), 0);
+  EXPECT_TRUE(questions.empty());
   Finish();
 }
 
