@@ -2,6 +2,7 @@
 // errors that mean damage, and the question that offers the rebuild.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -32,6 +33,10 @@ bool IsHandKeyedIndex(const TFileBlock* block, int index);
 bool DamageInKeyedRead(TRecordFile* table);
 // The indexes of each open block given keys one by one, a bit an index.
 std::unordered_map<const TFileBlock*, uint64_t>& HandKeyedIndexes();
+// The buffer the checks of a read through an index build a record's keys
+// in, one for all the records a walk reads (a key longer than a string's own
+// room would otherwise take memory of its own each time).
+std::string& KeyCheckBuffer();
 // Whether a record reached through key `key` of index i carries that key.
 bool RecordHasKey(TRecordFile* table, const uint8_t* record, int index, std::string_view key);
 // Reads record `number` that key `key` of index i led to, checked against

@@ -75,21 +75,25 @@ bool IsHandKeyedIndex(const TFileBlock* fb, int index) {
 // no longer than the index's key length). A record without a key of the
 // index is not in it, unless the table's builder makes no key of any index
 // (a work table whose keys are all added by hand).
+std::string& KeyCheckBuffer() {
+  thread_local std::string key;
+  return key;
+}
+
 bool RecordHasKey(TRecordFile* t, const uint8_t* record, int index, std::string_view key) {
   if (IsHandKeyedIndex(t->Block, index)) return true;
   const TEngineStatus kept = EngineStatus();
-  std::string own;
-  BuildKeyString(own, t->KeyBuilder, record, index);
+  std::string& built = KeyCheckBuffer();
+  BuildKeyString(built, t->KeyBuilder, record, index);
   bool agrees = true;
-  if (own.empty()) {
+  if (built.empty()) {
     for (int i = 1; i <= t->IndexCount && agrees; ++i) {
-      std::string other;
-      if (i != index) BuildKeyString(other, t->KeyBuilder, record, i);
-      agrees = other.empty();
+      if (i != index) BuildKeyString(built, t->KeyBuilder, record, i);
+      agrees = i == index || built.empty();
     }
   } else {
     const size_t stored = size_t(t->Block->keys[size_t(index)].keyLength);
-    if (own.size() > stored) own.resize(stored);
+    const std::string_view own = std::string_view(built).substr(0, stored);
     agrees = !IsPointerSet(record) && own == key.substr(0, std::min(key.size(), stored));
   }
   EngineStatus() = kept;

@@ -7,8 +7,12 @@
 // walk through another index that reaches every live record does read it:
 // along such a walk the records' keys of the table's other indexes are
 // counted, and at its end an index that holds fewer keys than the records
-// make is damage. What is counted goes when the table changes under the
-// walk (here or at another station): then the walk proves nothing.
+// make is damage. What is counted goes when the records or the walked index
+// change under the walk (here or at another station): then the walk proves
+// nothing; what is counted of another index goes when that index changes
+// (a report filling an index of its own by hand proves the others still).
+// An index a walk found whole is not counted again while neither the
+// records nor its keys changed since.
 #pragma once
 #include <cstdint>
 

@@ -131,7 +131,14 @@ double Rounded(double x) {
 }
 
 void LedgerKeyBuilder(std::string& result, const uint8_t* record, int keyNumber) {
-  result = BuildLedgerKey(AsLedgerRecord(record), keyNumber);
+  // A record makes the key of its own level alone; a walk asks for every
+  // other level's too, of each record it reads, and gets the empty key here.
+  const TLedgerRecord& r = AsLedgerRecord(record);
+  if (!ValidLevel(keyNumber) || r.TYPMATSOUB != keyNumber) {
+    result.clear();
+    return;
+  }
+  result = BuildLedgerKey(r, keyNumber);
 }
 
 }  // namespace

@@ -441,8 +441,9 @@ TEST_F(Corruption, AReadThroughAKeyMeetsARecordThatCarriesAnotherKey) {
 // of index 3 that the index never had, so no read through index 3 meets
 // it. A walk that reads every record (through index 1 or 2) counts more
 // records with a city than index 3 holds keys: damage at its end, the
-// rebuild offered and made. Healthy tables ask nothing, also when a record
-// loses its city under the walk.
+// rebuild offered and made, also when another index is given keys by hand
+// under the walk. Healthy tables ask nothing, also when a record loses its
+// city under the walk.
 TEST_F(Corruption, AWalkOverEveryRecordFindsAKeyMissingFromAnOptionalIndex) {
   std::string filled = base.dat;
   filled.replace(size_t(2 * kPartnerLength + 32), 6, "KOLIN ");
@@ -457,12 +458,20 @@ TEST_F(Corruption, AWalkOverEveryRecordFindsAKeyMissingFromAnOptionalIndex) {
     }
     return read;
   };
-  for (int index : {1, 2}) {
-    SCOPED_TRACE(index);
+  // The walk's index, and another given a key by hand under the walk (0:
+  // none), as a report fills an index of its own: index 3 is still counted.
+  const std::pair<int, int> walks[] = {{1, 0}, {2, 0}, {1, 2}};
+  for (const auto& [index, byHand] : walks) {
+    SCOPED_TRACE(index * 10 + byHand);
     ASSERT_EQ(Attempt({filled, base.ix}), oUndetected);
     EXPECT_EQ(walk(3), 7);  // the cities the index holds, without a word
     EXPECT_TRUE(questions.empty());
-    walk(index);
+    bool given = false;
+    walk(index, [&](int32_t n) {
+      if (byHand == 0 || given) return;
+      given = true;
+      ASSERT_TRUE(AddKeyEntry(table, "ZZZZ", n, byHand));
+    });
     EXPECT_EQ(EngineStatus().error, 10010);
     ResetEngineStatus();
     ASSERT_EQ(questions.size(), 1u);
@@ -492,6 +501,16 @@ TEST_F(Corruption, AWalkOverEveryRecordFindsAKeyMissingFromAnOptionalIndex) {
   });
   EXPECT_EQ(EngineStatus().error, 10250);
   EXPECT_EQ(KeyCount(table, 3), 6);
+  EXPECT_TRUE(questions.empty());
+  // Index 3 cleared under the walk, as a report clears an index it fills by
+  // hand: its keys went on purpose, and the walk says nothing of them.
+  walk(1, [&](int32_t n) {
+    if (n == 1) {
+      ASSERT_TRUE(ClearIndex(table, 3));
+    }
+  });
+  EXPECT_EQ(EngineStatus().error, 10250);
+  EXPECT_EQ(KeyCount(table, 3), 0);
   EXPECT_TRUE(questions.empty());
   Finish();
 }
