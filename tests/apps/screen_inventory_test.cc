@@ -17,12 +17,14 @@
 // state its first run left), and types into each code field of a
 // form a code no list holds, answering for the list, so the code list or
 // pick list the field offers is recorded and its hint-line keys pressed
-// (Enter, which takes a record and ends the list, last). Each such key the
-// list reads itself must change the screen or start a screen the recorder
-// sees (a form, list, menu, pick list or question), unless its row says it
-// "may do nothing". The walk runs with the program's help file beside the
-// unit and the menu's cursor on the command, as the main menu leaves it, so
-// F1 shows the command's help.
+// (Enter, which takes a record and ends the list, last; a pick list ends on
+// each key its caller handles, and the code is typed again for the keys
+// left). Each such key the list reads itself must change the screen or
+// start or end a screen the recorder sees (a form, list, menu, pick list or
+// question; a pick list its caller shows again at once is no change),
+// unless its row says it "may do nothing". The walk runs with the
+// program's help file beside the unit and the menu's cursor on the
+// command, as the main menu leaves it, so F1 shows the command's help.
 //
 // The rows are compared with the checked-in table screen_inventory.txt: a
 // form, field, list or key the code has and the table lacks fails, and so
@@ -429,7 +431,7 @@ class TInventory {
   // A pick list the screen kit shows (a list of choices outside the browse
   // loop): its title, or the title of the window it stands in, and the keys
   // its hint line shows.
-  void Pick(const ui::TPickList& p, uint16_t command) {
+  std::string Pick(const ui::TPickList& p, uint16_t command) {
     std::string title = Steady(WithoutFrame(Utf8(p.title)));
     for (int row = p.top - 1; title.empty() && row >= 1; --row) {
       const int left = std::max(1, p.left - 2),
@@ -442,8 +444,8 @@ class TInventory {
     // A folder in the title (the files of a mask) without the unit's path.
     static const std::regex folder(R"((/[^/\s]+)+/)");
     title = std::regex_replace(title, folder, ".../");
-    Entry("pick", title, p.columns > 1 ? std::to_string(p.columns) + " columns" : "one column", HintKeys(), command,
-          false);
+    return Entry("pick", title, p.columns > 1 ? std::to_string(p.columns) + " columns" : "one column", HintKeys(),
+                 command, false);
   }
 
   // Keys drawn as keys on a hint line that the text of the line does not
@@ -555,6 +557,12 @@ class ScreenInventoryTest : public TListProgramTest {
   // The key word of a key a hint line names; 0 for one left out (Esc
   // leaves, letters search).
   static uint16_t KeyWord(const std::string& name) {
+    // Ctrl, Alt and Shift with a function key ("Ctrl+F2", "Alt_F9").
+    static const std::regex shifted(R"((Ctrl|Alt|Shift)[_+]F(\d{1,2}))");
+    if (std::smatch m; std::regex_match(name, m, shifted)) {
+      const int n = std::stoi(m[2]);
+      return m[1] == "Ctrl" ? platform::KeyCtrlF(n) : m[1] == "Alt" ? platform::KeyAltF(n) : platform::KeyShiftF(n);
+    }
     if (name.size() >= 2 && name[0] == 'F' && std::isdigit(uint8_t(name[1]))) return KeyF(std::stoi(name.substr(1)));
     if (name == "Enter" || name == "◄─┘") return platform::kKeyEnter;
     if (name == "Ctrl_◄─┘" || name == "Ctrl+◄─┘") return platform::kKeyCtrlEnter;
@@ -592,7 +600,8 @@ class ScreenInventoryTest : public TListProgramTest {
   // list's turn), else Esc; more keys are scripted as the program asks for
   // them.
   void NextKey() {
-    // The key pressed last on a lookup list: whether it changed the screen.
+    // The key pressed last on a lookup list or pick list: whether it changed
+    // the screen.
     if (pressed_) {
       if (events_ == pressed_->events && Screen() == pressed_->before)
         idle_.push_back({pressed_->list, pressed_->key, command_, ScreenText()});
@@ -611,6 +620,13 @@ class ScreenInventoryTest : public TListProgramTest {
       // The menu that has just started stands on its next item: chosen.
       menuEnter_ = false;
       key = platform::kKeyEnter;
+    } else if (pick_ && pick_->list != nullptr && !pick_->keys.empty() &&
+               ui::PickListReadingKey() == pick_->list) {
+      std::string name;
+      std::tie(key, name) = pick_->keys.front();
+      pick_->keys.erase(pick_->keys.begin());
+      pressed_ = TPressed{pick_->id, name, Screen(), events_, true};
+      pickKeysPressed_.insert({pick_->id, name});
     } else if (!open_.empty() && open_.back().own && !open_.back().keys.empty() &&
                (ui::BrowserState().waitingForKey || !open_.back().started)) {
       TOpenList& list = open_.back();
@@ -652,16 +668,27 @@ class ScreenInventoryTest : public TListProgramTest {
       if (check.rfind("check ", 0) != 0 || std::regex_search(check, leftOut)) continue;
       if (!typed_.insert(check + "\t" + Squeeze(Utf8(f->prompt))).second) continue;
       const std::string entry = f->text;
-      f->text = std::string(entry.empty() ? std::max<size_t>(1, f->width) : entry.size(), '8');
-      f->flags |= ui::effValueDiffers;
-      const uint8_t last = std::exchange(ui::LastEntryCommand(), uint8_t(ui::ecEnter));
-      uint8_t code = 0;
-      std::string message;
-      f->validate(*f, code, message);
-      f->flags &= uint16_t(~ui::effValueDiffers);
-      f->text = entry;
-      if (f->convert != nullptr) f->convert(*f, true);
-      ui::LastEntryCommand() = last;
+      pick_.reset();
+      // A pick list the code opens ends on each key its caller handles:
+      // the code is typed again while its keys left are pressed.
+      for (size_t left = SIZE_MAX; !pick_ || (!pick_->keys.empty() && pick_->keys.size() < left);) {
+        if (pick_) left = pick_->keys.size();
+        f->text = std::string(entry.empty() ? std::max<size_t>(1, f->width) : entry.size(), '8');
+        f->flags |= ui::effValueDiffers;
+        const uint8_t last = std::exchange(ui::LastEntryCommand(), uint8_t(ui::ecEnter));
+        uint8_t code = 0;
+        std::string message;
+        f->validate(*f, code, message);
+        f->flags &= uint16_t(~ui::effValueDiffers);
+        f->text = entry;
+        if (f->convert != nullptr) f->convert(*f, true);
+        ui::LastEntryCommand() = last;
+        // The pick list's last key ended it and the field was left: the
+        // list closed.
+        if (pressed_ && pressed_->pick) pressed_.reset();
+        if (!pick_) break;
+      }
+      pick_.reset();
     }
     sweeping_ = false;
   }
@@ -864,8 +891,31 @@ class ScreenInventoryTest : public TListProgramTest {
         ChooseNextMenuItem(m);
       };
       ui::KitInventory.pick = [&](const ui::TPickList& p, bool opened) {
-        ++events_;
-        if (opened && further_) inventory.Pick(p, command_);
+        // The pick list a typed code opened, ended by its key and shown
+        // again by its caller, is no screen of the key's own: the screen
+        // tells whether the key did anything.
+        const std::string id = opened && further_ ? inventory.Pick(p, command_) : "";
+        const bool again = pressed_ && pressed_->pick && pick_ &&
+                           (opened ? pick_->list == nullptr && pick_->id == id : pick_->list == &p);
+        if (!again) ++events_;
+        if (!opened) {
+          if (pick_ && pick_->list == &p) pick_->list = nullptr;
+          return;
+        }
+        if (!further_ || !sweeping_ || sweepList_ || (pick_ && (pick_->list != nullptr || pick_->id != id))) return;
+        if (!pick_) {
+          pick_.emplace();
+          pick_->id = id;
+          for (const std::string& name : HintKeys()) {
+            const uint16_t k = KeyWord(name);
+            if (k != 0 && std::none_of(pick_->keys.begin(), pick_->keys.end(),
+                                       [k](const auto& key) { return key.first == k; }))
+              pick_->keys.emplace_back(k, name);
+          }
+          std::stable_partition(pick_->keys.begin(), pick_->keys.end(),
+                                [](const auto& key) { return key.first != platform::kKeyEnter; });
+        }
+        pick_->list = &p;
       };
       std::map<std::string, int> asked;
       QuestionHook.Set([&](std::string_view t) {
@@ -1000,7 +1050,19 @@ class ScreenInventoryTest : public TListProgramTest {
     std::string list, key;
     TScreen before;
     int events = 0;
+    bool pick = false;  // a key of the pick list a typed code opened
   };
+  // The pick list a typed code opened (not one under a list or another pick
+  // list it opened): its hint line's keys still to press, Enter last, kept
+  // while its caller shows it again after a key that ended it, and while
+  // the code is typed again for the keys left.
+  struct TSweepPick {
+    std::string id;
+    std::vector<std::pair<uint16_t, std::string>> keys;
+    const ui::TPickList* list = nullptr;  // while it stands on the screen
+  };
+  std::optional<TSweepPick> pick_;
+  std::set<std::pair<std::string, std::string>> pickKeysPressed_;
   // The forms, lists, menus and pick lists the recorder saw start (and the
   // lists it saw end): a key after which it saw one did something.
   int events_ = 0;
@@ -1029,6 +1091,14 @@ TEST_F(ScreenInventoryTest, TheTableHoldsEveryFormFieldListAndKeyTheMenuReaches)
   const std::string path = TablePath();
   const std::vector<std::string> found = Crawl();
   ASSERT_FALSE(found.empty());
+  if (std::getenv("ORB_INVENTORY_TRACE")) {
+    std::set<std::string> picks;
+    for (const auto& [pick, key] : pickKeysPressed_) {
+      picks.insert(pick);
+      std::fprintf(stderr, "pick key pressed: %s: %s\n", pick.c_str(), key.c_str());
+    }
+    std::fprintf(stderr, "%zu keys pressed on %zu pick lists\n", pickKeysPressed_.size(), picks.size());
+  }
   EXPECT_EQ(unreadKeys_, "") << "hint-line keys the list's hint text does not name as the menu crawl reads keys";
   // The table: the rows and, after the last tab, what the documentation
   // gives; "#" starts a comment line.
@@ -1084,7 +1154,7 @@ TEST_F(ScreenInventoryTest, TheTableHoldsEveryFormFieldListAndKeyTheMenuReaches)
     if (it == documented.end() || it->second.find("may do nothing") != std::string::npos) continue;
     idle += "  " + k.list + " (command " + std::to_string(k.command) + "): " + k.key + "\n" + k.screen;
   }
-  EXPECT_EQ(idle, "") << "keys of a lookup list's hint line that leave the screen as it was";
+  EXPECT_EQ(idle, "") << "keys of a lookup list's or pick list's hint line that leave the screen as it was";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ui/kit/kit_pick.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/console.h"
 #include "platform/keys.h"
@@ -22,6 +23,12 @@ namespace {
 std::function<uint16_t()>& Reader() {
   static std::function<uint16_t()> r;
   return r;
+}
+
+// The pick list whose key read is waiting.
+const TPickList*& Reading() {
+  static const TPickList* reading = nullptr;
+  return reading;
 }
 
 struct TLayout {
@@ -96,6 +103,8 @@ int Settle(const TPickList& p, int item, int step) {
 }  // namespace
 
 void SetPickKeyReader(std::function<uint16_t()> reader) { Reader() = std::move(reader); }
+
+const TPickList* PickListReadingKey() { return Reading(); }
 
 THelpKeyHook PickHelpHook{[](uint16_t, uint16_t, uint16_t, uint16_t) {}};
 
@@ -187,7 +196,9 @@ bool RunPickList(TPickList& p) {
     if (r >= p.firstRow + l.height) p.firstRow = r - l.height + 1;
     p.firstRow = std::clamp(p.firstRow, 1, std::max(1, l.rows - l.height + 1));
     DrawPickItems(p);
+    const TPickList* outer = std::exchange(Reading(), &p);
     uint8_t cmd = ReadCommand(PickListKeyTable(), reader, p.lastKey);
+    Reading() = outer;
     int target = p.choice, step = 1;
     bool clamp = false;  // paging and Home/End stop at the ends; single steps stay
     switch (cmd) {

@@ -63,6 +63,10 @@ bool RunPickList(TPickList& p);
 // erased afterwards.
 bool RunStateWindowPickList(TPickList& p, std::string_view title, std::string_view heading1, std::string_view heading2,
                             std::string_view hints);
+// The pick list whose own key read is waiting (the innermost while lists
+// stand in one another), nullptr while none is: before a list's first key,
+// while its help or its caller's screen stands over it.
+const TPickList* PickListReadingKey();
 // The kit's key reader of the pick lists (the console's key read by default;
 // the shell sets its idle reader).
 void SetPickKeyReader(std::function<uint16_t()> reader);

@@ -150,6 +150,37 @@ TEST_F(KitPickTest, TheMovedProcedureHearsEachNewItemUnderTheCursor) {
   DisposeWindow(side);
 }
 
+// The list whose key read waits is named while it reads, not while its
+// help stands over it; a list shown in the reader's turn (a desk tool's)
+// reads as itself and hands the turn back.
+TEST_F(KitPickTest, TheListReadingItsKeyIsNamedWhileItReads) {
+  std::vector<const TPickList*> reading, inHelp;
+  TPickList inner = p;
+  PickHelpHook.Set([&](uint16_t, uint16_t, uint16_t, uint16_t) { inHelp.push_back(PickListReadingKey()); });
+  int reads = 0;
+  SetPickKeyReader([&]() -> uint16_t {
+    reading.push_back(PickListReadingKey());
+    if (++reads == 2) {
+      RunPickList(inner);
+      reading.push_back(PickListReadingKey());
+    }
+    return reads == 1 ? KeyF(1) : kKeyEnter;
+  });
+  EXPECT_EQ(PickListReadingKey(), nullptr);
+  ASSERT_TRUE(RunPickList(p));
+  SetPickKeyReader(nullptr);
+  PickHelpHook.Reset();
+  EXPECT_EQ(PickListReadingKey(), nullptr);
+  EXPECT_EQ(inHelp, (std::vector<const TPickList*>{nullptr}));
+  // The outer list's two reads, the inner list's read and the turn back.
+  ASSERT_EQ(reading.size(), 4u);
+  EXPECT_EQ(reading[0], &p);
+  EXPECT_EQ(reading[1], &p);
+  EXPECT_EQ(reading[2], &inner);
+  EXPECT_EQ(reading[3], &p);
+  EXPECT_EQ(p.command, pkSelect);
+}
+
 TEST_F(KitPickTest, ColumnsAndAListWithoutChoosableItems) {
   p.columns = 2;
   p.right = 31;
