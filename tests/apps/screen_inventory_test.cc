@@ -620,8 +620,7 @@ class ScreenInventoryTest : public TListProgramTest {
       // The menu that has just started stands on its next item: chosen.
       menuEnter_ = false;
       key = platform::kKeyEnter;
-    } else if (pick_ && pick_->list != nullptr && !pick_->keys.empty() &&
-               ui::PickListReadingKey() == pick_->list) {
+    } else if (pick_ && pick_->list != nullptr && !pick_->keys.empty() && ui::PickListReadingKey() == pick_->list) {
       std::string name;
       std::tie(key, name) = pick_->keys.front();
       pick_->keys.erase(pick_->keys.begin());
@@ -908,8 +907,8 @@ class ScreenInventoryTest : public TListProgramTest {
           pick_->id = id;
           for (const std::string& name : HintKeys()) {
             const uint16_t k = KeyWord(name);
-            if (k != 0 && std::none_of(pick_->keys.begin(), pick_->keys.end(),
-                                       [k](const auto& key) { return key.first == k; }))
+            if (k != 0 &&
+                std::none_of(pick_->keys.begin(), pick_->keys.end(), [k](const auto& key) { return key.first == k; }))
               pick_->keys.emplace_back(k, name);
           }
           std::stable_partition(pick_->keys.begin(), pick_->keys.end(),
