@@ -22,6 +22,7 @@
 #include "platform/console.h"
 #include "platform/console_glyphs.h"
 #include "platform/console_headless.h"
+#include "platform/key_store.h"
 #include "recfile/open_close.h"
 #include "recfile/record_file.h"
 #include "shell/main/main_loop.h"
@@ -44,6 +45,11 @@ class TProgramTest : public ::testing::Test {
     const char* tmp = std::getenv("TMPDIR");
     unit = (fs::path(tmp && *tmp ? tmp : "/tmp") / ("orb_startup_" + std::to_string(getpid()))).string();
     fs::remove_all(unit);
+    // The program keeps its console settings in the user's key store: each
+    // test has a store of its own beside its unit, so that tests start alike
+    // and never queue on, or write into, the store of the home folder.
+    fs::remove_all(unit + ".keys");
+    platform::SetKeyStoreFolder(unit + ".keys");
     std::string why;
     ASSERT_TRUE(shell::PrepareDemoUnit(unit, "Jednotka"_kam, &why)) << why;
     ASSERT_TRUE(codelists::PrepareInstalledRegister());  // as orb_demo does
@@ -76,6 +82,8 @@ class TProgramTest : public ::testing::Test {
     shell::SetProcessParameters({});
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(unit);
+    platform::SetKeyStoreFolder("");
+    fs::remove_all(unit + ".keys");
     platform::ResetConsole();  // the backend goes with the fixture
   }
   // The program's start-up; check runs in place of the main loop.

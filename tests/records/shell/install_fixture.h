@@ -13,6 +13,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "common/dates.h"
+#include "platform/key_store.h"
 #include "records/shell/command_line.h"
 #include "records/shell/folders.h"
 #include "records/shell/global_settings.h"
@@ -33,6 +34,9 @@ class TInstallFilesTest : public ::testing::Test {
     ResetStartState();
     ResetPlainConsole();
     SetProgramDirectoryOverride(dir.path());
+    // The console settings of a program the test starts go to a key store
+    // of the test's own, never to the home folder's.
+    platform::SetKeyStoreFolder(keys.path());
     ProgramLogNameHook.Set([this] { return dir / "PROGRAM.LOG"; });  // not in the current folder
     ResetInstallationState();
     ResetUserRecord();
@@ -51,6 +55,7 @@ class TInstallFilesTest : public ::testing::Test {
   }
   void TearDown() override {
     SetProgramDirectoryOverride("");
+    platform::SetKeyStoreFolder("");
     ProgramLogNameHook.Reset();
     ResetProgramHooks();
     ResetPlainConsole();
@@ -94,6 +99,7 @@ class TInstallFilesTest : public ::testing::Test {
   }
 
   TTempFolder dir;
+  TTempFolder keys;                   // the key store
   std::vector<std::string> log;       // UTF-8
   std::vector<std::string> warnings;  // UTF-8, mark-up removed
   std::string screen;                 // the plain start screen

@@ -14,6 +14,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "platform/file.h"
+#include "platform/key_store.h"
 #include "recfile/marks.h"
 #include "recfile/user_env.h"
 #include "records/shell/command_line.h"
@@ -40,8 +41,11 @@ class StartupTest : public ::testing::Test {
     // The folder stands for a unit; the test of the check itself puts the
     // real one back.
     WorkingFolderHoldsUnitHook.Set([] { return true; });
+    // The console settings go to a key store of the test's own.
+    platform::SetKeyStoreFolder(keys_.path());
   }
   void TearDown() override {
+    platform::SetKeyStoreFolder("");
     WorkingFolderHoldsUnitHook.Reset();
     ClearModuleInits();
     ResetServices();
@@ -76,6 +80,7 @@ class StartupTest : public ::testing::Test {
   }
 
   test::TTempFolder dir_;
+  test::TTempFolder keys_;  // the key store
   std::string screen_;
   std::vector<std::string> warnings_;
   std::vector<std::string> order_;
