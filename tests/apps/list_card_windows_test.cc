@@ -1,5 +1,7 @@
 // The windows of lists whose card stands below them, in the real program,
-// headless: the card's frame with its title below the list's rows.
+// headless: the card's frame with its title below the list's rows, and F4,
+// which grows the card upwards over rows the list gives up, leaves the list
+// showing its heading and records in the rows it keeps.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -43,6 +45,12 @@ const TCardCase kCardCases[] = {
     // list's rows not over it.
     {"BankPostingCodesCardBelow", 428, AddBankPostingCodes, {}, {"1 Alfa nájem", "2 Beta energie", "║ Kód "},
      "═ Účtování banky ═"},
+    // F4: the card grows over the list, which keeps its heading and a row.
+    {"BankPostingCodesEdit", 428, AddBankPostingCodes, {KeyF(4)}, {"ČÍSLO  NÁZEV", "1 Alfa nájem", "OJ2 :"},
+     "═ Účtování banky ═", {kKeyEsc}},
+    // The suppliers: the list's rows above the grown card.
+    {"SuppliersEdit", 411, AddSuppliers, {KeyF(4)}, {"NÁZEV                ADRESA", "Beta s.r.o.", "Fax : ["}, nullptr,
+     {kKeyEsc}},
 };
 // clang-format on
 

@@ -133,6 +133,41 @@ void ShowRecordInForm(TRecordFile* table, uint8_t* record, int32_t number) {
 
 namespace {
 
+// The row procedures and record buffer of the innermost running loop, for
+// RedrawBrowseRows.
+struct TLoopRows {
+  TRecordFile* table;
+  const TBuildRowProc& buildRow;
+  const TDrawRowProc& drawRow;
+  const TBrowseFrameProc& frame;
+  uint8_t* record;
+};
+const TLoopRows* gLoopRows = nullptr;
+
+}  // namespace
+
+void RedrawBrowseRows(TRecordFile* table) {
+  const TLoopRows* loop = gLoopRows;
+  if (loop == nullptr || loop->table != table || table->BrowseWindow == nullptr || loop->record == nullptr) return;
+  const TWindowArea in = AsWindow(table->BrowseWindow)->Inner();
+  if (in.bottom - in.top < 1) return;  // no row below the heading
+  // The rows are read through the loop's own buffer (a module's row text
+  // may read the record from there); the record being edited in it is put
+  // back after, and the engine status too.
+  const std::string edited(reinterpret_cast<const char*>(loop->record), table->RecordLength);
+  const recfile::TEngineStatus before = recfile::EngineStatus();
+  ClearBrowseRowCache(table);
+  DrawBrowsePage(table->Block, table->CurrentKey, table->LowKey, table->HighKey, in.top + 1, in.bottom - in.top,
+                 int16_t(table->WindowRow), int16_t(table->FirstColumn), loop->record, table->RecordLength,
+                 table->CurrentRecord, table->CurrentKeyText, loop->buildRow, loop->drawRow);
+  std::memcpy(loop->record, edited.data(), edited.size());
+  recfile::EngineStatus() = before;
+  ClearBrowseRowCache(table);  // the loop's next browse draws every row anew
+  if (loop->frame) loop->frame(table);
+}
+
+namespace {
+
 // The hooks a module set for this list: taken for the loop, their defaults
 // put back at once so that a list the loop opens starts without them.
 struct TModuleBrowseHooks {
@@ -355,6 +390,12 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
   } refreshed([&frameProc, table] {
     if (frameProc) frameProc(table);
   });
+  const TLoopRows loopRows{table, buildRow, drawRow, frameProc, record};
+  struct TLoopRowsScope {
+    const TLoopRows* kept;
+    explicit TLoopRowsScope(const TLoopRows* now) : kept(gLoopRows) { gLoopRows = now; }
+    ~TLoopRowsScope() { gLoopRows = kept; }
+  } loopRowsScope(&loopRows);
   if (table->SelectionOnly == 1) SetBrowseFilterMode(true, TableMarkTest(table));
   if (table->Refresh != nullptr) table->Refresh();
 

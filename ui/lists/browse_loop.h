@@ -78,6 +78,14 @@ bool IsFormBelowList(const recfile::TRecordFile* table);
 // below the list.
 void ShowRecordInForm(recfile::TRecordFile* table, uint8_t* record, int32_t number);
 
+// The rows of the list whose loop runs, drawn again in its window (made anew
+// while the form below it is edited, the list giving up rows to it): the
+// heading, the rows around the current record and the frame texts. Only
+// drawn: no key is read. The record being edited, the list's place and the
+// engine status stay as they were. Nothing happens for a table whose loop
+// does not run.
+void RedrawBrowseRows(recfile::TRecordFile* table);
+
 // False when the loop ended in select mode with a record chosen (its image
 // in record, its number and key in CurrentRecord and CurrentKeyText); true
 // for every other end. A control record that does not exist gives false at

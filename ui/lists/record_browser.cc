@@ -615,6 +615,12 @@ int16_t TBrowseScope::Finish(int16_t result) const {
   return result;
 }
 
+// The prefix limits of the keys shown.
+void SetBrowseRange(std::string_view lowerKey, std::string_view upperKey) {
+  gBrowser.lowerKey = std::string(lowerKey.substr(0, std::min<size_t>(lowerKey.size(), kMaxKeyText)));
+  gBrowser.upperKey = std::string(upperKey.substr(0, std::min<size_t>(upperKey.size(), kMaxKeyText)));
+}
+
 // The first page: the current row kept where it can be, the ends of the
 // range found where the list knows them, the rows built and drawn; 0, or the
 // result the browser ends with.
@@ -622,7 +628,6 @@ int16_t FirstPage(TRun& run, int16_t currentRow) {
   TBrowserState& B = gBrowser;
   std::string& currentKey = run.curKey;
   const int rowCount = run.rowCount;
-  platform::FlushKeysIfOn();
   run.rows.assign(kBrowseRows + 1, TBrowseRow{});
   int cur = currentRow;
   if (cur < 0 || cur > rowCount) cur = 0;
@@ -848,11 +853,11 @@ int16_t BrowseByKey(TFileBlock* fb, bool variableLength, int index, std::string_
     return 2;
   }
   TBrowserState& B = gBrowser;
-  B.lowerKey = std::string(lowerKey.substr(0, std::min<size_t>(lowerKey.size(), kMaxKeyText)));
-  B.upperKey = std::string(upperKey.substr(0, std::min<size_t>(upperKey.size(), kMaxKeyText)));
+  SetBrowseRange(lowerKey, upperKey);
   const TBrowseScope scope(fb, index, firstRow, rowCount);
   TRun run{fb, index, rowCount, buffer, recordLength, currentRecord, currentKey, textOffset, buildRow, drawRow, {},
            1,  0,     0,        {},     {},           false};
+  platform::FlushKeysIfOn();
   int16_t res = FirstPage(run, currentRow);
   if (res != 0) return scope.Finish(res);
   uint8_t cmd = command;
@@ -879,6 +884,17 @@ int16_t BrowseByKey(TFileBlock* fb, bool variableLength, int index, std::string_
     if (cmd == bcRefresh2) cmd = bcRefresh;
     platform::FlushKeysIfOn();
   }
+}
+
+int16_t DrawBrowsePage(TFileBlock* fb, int index, std::string_view lowerKey, std::string_view upperKey, int firstRow,
+                       int rowCount, int16_t currentRow, int16_t textOffset, uint8_t* buffer, uint16_t recordLength,
+                       int32_t currentRecord, std::string currentKey, const TBuildRowProc& buildRow,
+                       const TDrawRowProc& drawRow) {
+  SetBrowseRange(lowerKey, upperKey);
+  const TBrowseScope scope(fb, index, firstRow, rowCount);
+  TRun run{fb, index, rowCount, buffer, recordLength, currentRecord, currentKey, textOffset, buildRow, drawRow, {},
+           1,  0,     0,        {},     {},           false};
+  return scope.Finish(FirstPage(run, currentRow));
 }
 
 }  // namespace orb::ui

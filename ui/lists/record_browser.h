@@ -125,4 +125,14 @@ int16_t BrowseByKey(TFileBlock* fb, bool variableLength, int index, std::string_
                     uint8_t& command, const std::function<void()>& action, const TBuildRowProc& buildRow,
                     const TDrawRowProc& drawRow, const TCurrentRecordProc& currentRecordProc);
 
+// The page the browser would show first, drawn and left: the rows around
+// the current record (kept on its row where the window has it), built and
+// drawn with the caller's procedures. No key is read or thrown away, and
+// the caller's place, offset and buffer length stay as they are (the rows
+// are read into buffer). Result as for BrowseByKey; 0 when drawn.
+int16_t DrawBrowsePage(TFileBlock* fb, int index, std::string_view lowerKey, std::string_view upperKey, int firstRow,
+                       int rowCount, int16_t currentRow, int16_t textOffset, uint8_t* buffer, uint16_t recordLength,
+                       int32_t currentRecord, std::string currentKey, const TBuildRowProc& buildRow,
+                       const TDrawRowProc& drawRow);
+
 }  // namespace orb::ui

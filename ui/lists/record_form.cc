@@ -12,6 +12,7 @@
 #include "recfile/record_ops.h"
 #include "common/record_access.h"
 #include "ui/lists/browse_commands.h"
+#include "ui/lists/browse_loop.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -169,8 +170,11 @@ uint8_t EditRecordForm(TRecordFile* table, bool dialog, bool existing, const TNe
       const TWindowArea in = fw->Inner();
       const int missing = lastRow - (in.bottom - in.top + 1);
       const int grow = missing > 0 ? fw->top - std::max(3, fw->top - missing) : 0;
-      if (grow > 0 && lw->bottom - lw->top - 1 > grow && MoveListFormBoundary(table, lw->bottom - grow, fw->top - grow))
+      if (grow > 0 && lw->bottom - lw->top - 1 > grow &&
+          MoveListFormBoundary(table, lw->bottom - grow, fw->top - grow)) {
         grown = grow;
+        RedrawBrowseRows(table);  // the list's window was made anew, empty
+      }
     }
     MakeCurrent(table->FormWindow);
   }

@@ -119,12 +119,20 @@ class BrowserTest : public ::testing::Test {
                  uint8_t firstCommand = 0) {
     command = firstCommand;
     shown.assign(size_t(kBrowseRows) + 1, std::string());
-    auto build = [this](TBrowseRow& row, int, uint8_t* b, uint16_t) {
+    uint16_t length = kItemLength;
+    return BrowseByKey(table->Block, false, index, lower, upper, 3, rowCount, row, offset,
+                       reinterpret_cast<uint8_t*>(buffer.data()), length, record, key, command, nullptr, BuildRow(),
+                       DrawRow(), [this](int32_t r) { currentRecords.push_back(r); });
+  }
+  TBuildRowProc BuildRow() {
+    return [this](TBrowseRow& row, int, uint8_t* b, uint16_t) {
       ++built;
       const char* c = reinterpret_cast<const char*>(b);
       row.text = row.record == -1 ? std::string("LOCKED") : std::string(c + 4, 8) + " " + std::string(c + 12, 6);
     };
-    auto draw = [this](TBrowseRow& row, int, int rowNumber, int firstRow, bool isCurrent, int16_t& offset) {
+  }
+  TDrawRowProc DrawRow() {
+    return [this](TBrowseRow& row, int, int rowNumber, int firstRow, bool isCurrent, int16_t& offset) {
       ++drawn;
       std::string t = row.record == 0 ? std::string() : row.text;
       t = offset < int(t.size()) ? t.substr(size_t(std::max<int>(offset, 0))) : std::string();
@@ -134,10 +142,6 @@ class BrowserTest : public ::testing::Test {
       cell.resize(40, ' ');
       platform::FastWrite(1, firstRow + rowNumber - 1, cell, isCurrent ? 0x70 : 0x07);
     };
-    uint16_t length = kItemLength;
-    return BrowseByKey(table->Block, false, index, lower, upper, 3, rowCount, row, offset,
-                       reinterpret_cast<uint8_t*>(buffer.data()), length, record, key, command, nullptr, build, draw,
-                       [this](int32_t r) { currentRecords.push_back(r); });
   }
   // The codes shown on rows 1..n (first 8 characters of each row).
   std::vector<std::string> Codes() const {

@@ -13,6 +13,7 @@ using namespace platform;
 using testing::BrowserTest;
 using testing::Code;
 using testing::Item;
+using testing::kItemLength;
 
 class RecordBrowserTest : public BrowserTest {
  protected:
@@ -184,6 +185,28 @@ TEST_F(RecordBrowserTest, EndOnAShortListReadFromTheEnd) {
   EXPECT_EQ(seen[1].filled, 10);
   EXPECT_EQ(seen[1].cursor, 10);
   EXPECT_EQ(seen[1].current, Code(19));
+}
+
+// The page drawn alone (a list whose window was made anew while a form
+// below it is edited): the rows the browser would show first, and the keys
+// typed ahead still waiting for the form, although flushing is on.
+TEST_F(RecordBrowserTest, APageDrawnAloneReadsAndDropsNoKey) {
+  MakeTable(100);
+  platform::SetFlushTypeAhead(true);
+  ASSERT_TRUE(platform::StuffKey('7'));
+  ASSERT_TRUE(platform::StuffKey(kKeyEnter));
+  shown.assign(size_t(kBrowseRows) + 1, std::string());
+  EXPECT_EQ(DrawBrowsePage(table->Block, 1, "", "\xFF", 3, 4, 2, 0, reinterpret_cast<uint8_t*>(buffer.data()),
+                           kItemLength, 50, Code(50), BuildRow(), DrawRow()),
+            0);
+  const std::vector<std::string> codes = Codes();
+  EXPECT_EQ(std::vector<std::string>(codes.begin(), codes.begin() + 5),
+            (std::vector<std::string>{Code(49), Code(50), Code(51), Code(52), ""}));
+  EXPECT_EQ(currentShown, 2);
+  EXPECT_EQ(testing::SnapText(1, 4, 8, 4)[0], Code(50));  // on screen row 3 + 1
+  EXPECT_EQ(platform::ReadKeyWord(), '7');
+  EXPECT_EQ(platform::ReadKeyWord(), kKeyEnter);
+  platform::SetFlushTypeAhead(false);
 }
 
 TEST_F(RecordBrowserTest, TextOffsetLettersAndThePseudoKey) {
