@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
@@ -361,7 +362,11 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
   const TBrowseMarkTest oldMarkTest = BrowserState().BrowseMarkTest;
   const bool oldMarksFilter = BrowseRowsState().MarkTestIsSelection;
   const uint8_t oldLastEntry = LastEntryCommand();
-  if (S.BrowseStartStandard) UseStandardBrowseFilter();
+  // The module's filter is this loop's: a list opened from inside it (a
+  // code looked up in its form) would read its own record numbers in the
+  // module's file.
+  const bool startStandard = std::exchange(S.BrowseStartStandard, true);
+  if (startStandard) UseStandardBrowseFilter();
   RecordFormState.ClearNewRecord = true;
   SaveBottomScreenRows(table, 2);
   if (!selectMode && marksAllowed && recfile::SelectionState.Selection != nullptr)
@@ -466,6 +471,7 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
   BrowseRowsState().MarkTestIsSelection = oldSelectionMode && oldMarksFilter;
   BrowseRowsState().ShowMarks = oldShowMarks;
   LastEntryCommand() = oldLastEntry;
+  S.BrowseStartStandard = startStandard;
   S.InBrowseLoop = oldInLoop;
   return commands.result;
 }

@@ -42,6 +42,9 @@ struct TBrowseLoopState {
   uint8_t BrowseInitialCommand = 0;  // for the first browse of the next loop; taken once
   bool BrowseMarksAllowed = true;
   bool BrowseMarksAllowedInSelect = false;
+  // false keeps the filter the module set for the loop it starts next; a
+  // loop started from inside that one (a code lookup of its form) starts
+  // unfiltered again.
   bool BrowseStartStandard = true;
   bool InBrowseLoop = false;  // true while a loop runs
 };
