@@ -26,6 +26,7 @@
 #include "platform/file.h"
 #include "recfile/engine_status.h"
 #include "recfile/gathered_writes.h"
+#include "recfile/containers/copy_bytes.h"
 #include "recfile/containers/key_runs.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -902,7 +903,8 @@ bool WalkLinkFileInKeyOrder(recfile::TRecordFile* file, size_t bytes,
   return keys.Finish();
 }
 
-TLinkKeyWalk::TLinkKeyWalk(recfile::TRecordFile* file) : file_(file) {}
+TLinkKeyWalk::TLinkKeyWalk(recfile::TRecordFile* file, std::vector<TLinkStretch> reads)
+    : file_(file), reads_(std::move(reads)) {}
 
 TLinkKeyWalk::~TLinkKeyWalk() = default;
 
@@ -916,7 +918,16 @@ bool TLinkKeyWalk::Prepare() {
           handedEarly_ = true;
           return false;
         }
-        std::memcpy(static_cast<void*>(target_), payload.data(), payload.size());
+        if (reads_.empty()) {
+          std::memcpy(static_cast<void*>(target_), payload.data(), payload.size());
+        } else {
+          auto* to = reinterpret_cast<char*>(target_);
+          const char* from = payload.data();
+          for (const TLinkStretch& s : reads_) {
+            recfile::CopyBytes(to + s.at, from, s.length);
+            from += s.length;
+          }
+        }
         return (*visit_)(key);
       },
       kWalkBatch);
@@ -924,8 +935,16 @@ bool TLinkKeyWalk::Prepare() {
   {
     TLinkRecord r{};
     TSortProgress window;
+    char carried[sizeof(TLinkRecord)];
     ok = ScanSortKeys(file_, 1, true, r, [&](std::string_view key, int32_t i, const TLinkRecord& read) {
-      return keys_->Add(key, i, std::string_view(reinterpret_cast<const char*>(&read), sizeof read));
+      const char* bytes = reinterpret_cast<const char*>(&read);
+      if (reads_.empty()) return keys_->Add(key, i, std::string_view(bytes, sizeof read));
+      size_t n = 0;
+      for (const TLinkStretch& s : reads_) {
+        recfile::CopyBytes(carried + n, bytes + s.at, s.length);
+        n += s.length;
+      }
+      return keys_->Add(key, i, std::string_view(carried, n));
     });
   }
   if (!handedEarly_) return ok;

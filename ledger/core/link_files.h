@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "records/ledger/link_record.h"
 #include "recfile/containers/key_runs.h"
@@ -81,10 +82,13 @@ bool WalkLinkFileInKeyOrder(recfile::TRecordFile* file, size_t bytes,
 // window, the keys (with their records) sorted in bounded memory and the
 // index left as it is, which the report does not need. Where no temporary
 // file holds the sorted runs, the index is sorted as SortLinkFile sorts it
-// and walked.
+// and walked. Where the report names the stretches of a record it reads
+// (`reads`), only those are carried through the sort and put into the
+// report's buffer, whose other bytes stay as they are; without them the
+// whole record is.
 class TLinkKeyWalk {
  public:
-  explicit TLinkKeyWalk(recfile::TRecordFile* file);
+  explicit TLinkKeyWalk(recfile::TRecordFile* file, std::vector<TLinkStretch> reads = {});
   ~TLinkKeyWalk();
   TLinkKeyWalk(const TLinkKeyWalk&) = delete;
   TLinkKeyWalk& operator=(const TLinkKeyWalk&) = delete;
@@ -102,6 +106,7 @@ class TLinkKeyWalk {
 
  private:
   recfile::TRecordFile* file_;
+  std::vector<TLinkStretch> reads_;
   bool fromIndex_ = true;
   bool handedEarly_ = false;  // the runs handed a pair on before Walk
   TLinkRecord* target_ = nullptr;

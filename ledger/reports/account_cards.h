@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "records/ledger/link_record.h"
 #include "ledger/reports/report_conditions.h"
@@ -47,5 +48,11 @@ void CardsPageHeader();
 // (prepared), or without one by its index, sorted in that order.
 void PrintAccountCardsBody(recfile::TRecordFile* linkFile, const TKeyRange& from, const TKeyRange& to,
                            const TKeyFlags& flags, const TKeyConditionSets& sets, TLinkKeyWalk* walk = nullptr);
+// The stretches of a booking a card line reads with its foreign-currency
+// line (all a walk for the lines needs to carry): with `dimensions` also
+// the dimension fields 6 to 11, which the cards' body reads (the line in
+// its form with dimensions, the key conditions); the itemised general
+// ledger prints the line in its text form, without them.
+std::vector<TLinkStretch> AccountCardReads(bool dimensions);
 
 }  // namespace orb::ledger

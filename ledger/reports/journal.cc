@@ -59,6 +59,15 @@ std::string FormatJournalLine(const TLinkRecord& r) {
   return line;
 }
 
+std::vector<TLinkStretch> AccountingJournalReads() {
+  // The date, the amounts, the accounts with the type and the document, the
+  // invoice.
+  return {LinkStretch(offsetof(TLinkRecord, DATUM), offsetof(TLinkRecord, OBDOBI)),
+          LinkStretch(offsetof(TLinkRecord, MD), offsetof(TLinkRecord, KUSY)),
+          LinkStretch(offsetof(TLinkRecord, SUAU_R), offsetof(TLinkRecord, InvoiceShort)),
+          LinkStretch(offsetof(TLinkRecord, FAKTURA), offsetof(TLinkRecord, QualityClass))};
+}
+
 void PrintAccountingJournalBody(recfile::TRecordFile* linkFile, TLinkKeyWalk* walk) {
   if (ProcessingStopped()) return;
   TReportProgress progress(" Vytvoření sestavy deníku "_kam, "", "");

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "records/ledger/link_record.h"
 #include "recfile/record_file.h"
@@ -24,5 +25,7 @@ void JournalPageHeader();
 // The body over the open linking file in the journal order: walked by
 // `walk` (prepared), or without one by its index, sorted in that order.
 void PrintAccountingJournalBody(recfile::TRecordFile* linkFile, TLinkKeyWalk* walk = nullptr);
+// The stretches of a booking the body reads (all its walk needs to carry).
+std::vector<TLinkStretch> AccountingJournalReads();
 
 }  // namespace orb::ledger

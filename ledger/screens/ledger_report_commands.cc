@@ -46,7 +46,7 @@ void PrintAccountingJournal(uint8_t kind) {
   common::OpenStringCache();
   if (OpenLinkFile(link, kind)) {
     count = std::max(recfile::UsedRecordCount(link), 0);
-    TLinkKeyWalk walk(link);
+    TLinkKeyWalk walk(link, AccountingJournalReads());
     if (walk.Prepare()) {
       const uint32_t sorted = ReportClockSeconds();
       PrintAccountingJournalBody(link, &walk);
@@ -77,7 +77,7 @@ void PrintAccountCards(uint8_t kind) {
   recfile::PRecordFile link = nullptr;
   if (OpenLinkFile(link, kind)) {
     common::OpenStringCache();
-    TLinkKeyWalk walk(link);
+    TLinkKeyWalk walk(link, AccountCardReads(true));
     if (walk.Prepare()) {
       const uint32_t sorted = ReportClockSeconds();
       TChartScope chart(false);
@@ -117,7 +117,7 @@ void CreateGeneralLedgerReport() {
         SetCurrentMonthType(22);
         recfile::PRecordFile link = nullptr;
         if (OpenLinkFile(link, lfPeriod)) {
-          TLinkKeyWalk walk(link);
+          TLinkKeyWalk walk(link, AccountCardReads(false));
           if (walk.Prepare()) PrintLedgerItemised(link, &walk);
           CloseLinkFile(link);
         }

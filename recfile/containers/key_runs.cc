@@ -8,6 +8,8 @@
 #include <new>
 #include <utility>
 
+#include "recfile/containers/copy_bytes.h"
+
 namespace orb::recfile {
 namespace {
 
@@ -62,28 +64,6 @@ inline uint64_t LoadUpTo8(const char* p, size_t n, size_t before) {
 // (zero-filled); `before` as for LoadUpTo8.
 inline uint64_t HeadOf(const char* p, size_t n, size_t before) {
   return __builtin_bswap64(n >= 8 ? Load8(p) : LoadUpTo8(p, n, before));
-}
-
-// Copies n bytes without a call where they are few (a key).
-inline void CopyBytes(char* to, const char* from, size_t n) {
-  if (n > 16) {
-    std::memcpy(to, from, n);
-  } else if (n >= 8) {
-    const uint64_t x = Load8(from), y = Load8(from + n - 8);
-    std::memcpy(to, &x, 8);
-    std::memcpy(to + n - 8, &y, 8);
-  } else {
-    size_t i = 0;
-    if (n & 4) {
-      std::memcpy(to, from, 4);
-      i = 4;
-    }
-    if (n & 2) {
-      std::memcpy(to + i, from + i, 2);
-      i += 2;
-    }
-    if (n & 1) to[i] = from[i];
-  }
 }
 
 // The order of the pairs whose keys agree in their first `from` bytes: the

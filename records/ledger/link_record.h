@@ -87,6 +87,13 @@ static_assert(offsetof(TLinkRecord, CM_MADATI) == 202);
 static_assert(offsetof(TLinkRecord, CorrectionKind) == 220);
 static_assert(offsetof(TLinkRecord, RecordNo) == 221);
 
+// A stretch of a linking record's bytes: where it starts and how many.
+struct TLinkStretch {
+  uint8_t at, length;
+};
+// The stretch from the byte `from` up to the byte `to` (not included).
+constexpr TLinkStretch LinkStretch(size_t from, size_t to) { return {uint8_t(from), uint8_t(to - from)}; }
+
 // The field table: field n (1..19) starts at 35 + Position in the record.
 struct TLinkField {
   uint8_t Position;

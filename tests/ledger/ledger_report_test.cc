@@ -205,12 +205,15 @@ TEST_F(LedgerReportTest, ItemisedFormListsTheBookingsOfEachAccount) {
 // lines they give by the index sorted in their order: among the ledger's
 // accounts one without bookings and one outside the set, bookings of an
 // account the ledger lacks before, between and after them, and bookings of
-// one key from records far apart.
+// one key from records far apart. Each walk carries only the bytes of the
+// records its report reads: a booking with every field a report prints set
+// (invoice, correction, foreign currency, cost centre) shows a byte left out.
 TEST_F(LedgerReportTest, WalkedReportsGiveTheLinesOfTheSortedIndex) {
   shell::TInstallationRecord& ins = shell::InstallationRecord();
   ins.InsTextHK = 1;
   ins.InsTextUK = 1;
   ins.InsKarty_Total = 1;
+  CardForeignCurrencyLine() = 1;
   ins.UctyHlavniKniha = "2..3,6";
   ReportLinkFileKind() = lfPeriod;
   AddLedger("211000", 10000, 0, 1210, 605);
@@ -226,17 +229,45 @@ TEST_F(LedgerReportTest, WalkedReportsGiveTheLinesOfTheSortedIndex) {
   AddBooking("999000", "211000", 3, 0, "9");
   AddBooking("211000", "602000", 1000, 0, "3", "Tržba"_kam);
   AddBooking("211000", "602000", 210, 0, "1", "Záloha"_kam, "12");
+  {
+    TLinkRecord r;
+    ClearLinkRecord(r);
+    SetLinkRecordField(r, 1, "211000");
+    SetLinkRecordField(r, 2, "602000");
+    SetLinkRecordField(r, 3, "FV+");
+    SetLinkRecordField(r, 4, "     4");
+    SetLinkRecordField(r, 6, "Z1");
+    SetLinkRecordField(r, 10, "   77");
+    SetLinkRecordField(r, 11, "OJ");
+    SetLinkRecordField(r, 15, "Faktura v eurech");
+    SetLinkRecordField(r, 17, "2024000123");
+    r.MD = 2512.5;
+    r.DATUM = common::DMYToDate(20, 3, 2024);
+    r.OBDOBI = uint16_t(common::PeriodNumber("03-24"));
+    r.CorrectionKind = 1;
+    r.CM_KOD = "EUR";
+    r.CM_KURZ = 25.125;
+    r.CM_MADATI = 100;
+    ASSERT_TRUE(AppendLinkRecord(link, r));
+  }
   TKeyFlags flags{};
   TKeyConditionSets sets;
+  const auto cards = [&](uint8_t textForm) {
+    return [&, textForm](TLinkKeyWalk* walk) {
+      ins.InsTextUK = textForm;
+      PrintAccountCardsBody(link, LowestKeyRange(), HighestKeyRange(), flags, sets, walk);
+    };
+  };
   const std::function<void(TLinkKeyWalk*)> bodies[] = {
-      [&](TLinkKeyWalk* walk) { PrintAccountingJournalBody(link, walk); },
-      [&](TLinkKeyWalk* walk) { PrintAccountCardsBody(link, LowestKeyRange(), HighestKeyRange(), flags, sets, walk); },
+      [&](TLinkKeyWalk* walk) { PrintAccountingJournalBody(link, walk); }, cards(1), cards(0),
       [&](TLinkKeyWalk* walk) { PrintLedgerItemised(link, walk); }};
-  const uint8_t types[] = {21, 22, 22};
-  for (int k = 0; k < 3; ++k) {
+  const std::vector<TLinkStretch> reads[] = {AccountingJournalReads(), AccountCardReads(true), AccountCardReads(true),
+                                             AccountCardReads(false)};
+  const uint8_t types[] = {21, 22, 22, 22};
+  for (int k = 0; k < 4; ++k) {
     SortFor(1);
     SetCurrentMonthType(types[k]);
-    TLinkKeyWalk walk(link);
+    TLinkKeyWalk walk(link, reads[k]);
     ASSERT_TRUE(walk.Prepare());
     EXPECT_FALSE(walk.FromIndex());
     OpenReport();
@@ -254,6 +285,7 @@ TEST_F(LedgerReportTest, WalkedReportsGiveTheLinesOfTheSortedIndex) {
   EXPECT_THAT(lines, Contains("311000 - Účet není v číselníku !" + std::string(132 - 32, ' ')));
   EXPECT_THAT(lines, Contains(::testing::HasSubstr("602000 - ")));
   EXPECT_THAT(lines, Not(Contains(::testing::HasSubstr("501000 - "))));
+  CardForeignCurrencyLine() = 0;
 }
 
 // The page headers' remembered caption follows the period and the
