@@ -313,7 +313,7 @@ constexpr uint64_t kPowersOfTen[] = {1,           10,           100,           1
 
 // |x| x 10^d rounded to the nearest whole number, a half up, computed on the
 // exact binary value: the digits the decimal text of x with d decimals shows.
-// Only for |x| < 2^35 and d <= 7, or |x| < 10^12 and d = 4, where the result
+// Only for |x| < 2^35 and d <= 7, or |x| < 2^46 and d = 4, where the result
 // stays below 2^63.
 [[gnu::always_inline]] inline uint64_t ScaledHalfUp(double x, int d) {
   // |x| = mantissa x 2^(e - 53) with a 53-bit mantissa: a normal double's
@@ -338,6 +338,11 @@ constexpr uint64_t kPowersOfTen[] = {1,           10,           100,           1
   return uint64_t((scaled + half) >> shift);
 }
 
+// Where the rounding to hundredths works on whole numbers: below 2^46 a
+// double lies within 2^-8 of the nearest value of hundredths whenever it is
+// the nearest double to one, too little to move the rounding.
+constexpr double kHundredthsWholeBound = 70368744177664.0;  // 2^46
+
 // The rounding of RoundReal done on whole numbers; false where the value is
 // out of the range it covers (the decimal text does those).
 [[gnu::always_inline]] inline bool RoundRealDigits(TAmount& x, int8_t code, uint8_t mode) {
@@ -347,9 +352,9 @@ constexpr uint64_t kPowersOfTen[] = {1,           10,           100,           1
   const int d = (code >= 1) ? 2 : std::abs(int(code)) + 4;
   const int kept = 2 - code;  // decimals of the rounded place (-1: tens)
   // Below 2^35 every scaled value fits. The rounding to hundredths (a
-  // report's running sums) goes on to 10^12: its text of 12 whole places
-  // keeps a blank in front for a carry, and q stays below 2^53.
-  if (!(std::fabs(x) < (code == 0 ? 1e12 : 34359738368.0))) return false;
+  // report's running sums, which pass 10^12 in a large year) goes on to
+  // 2^46: n stays below 2^63 and q below 2^53.
+  if (!(std::fabs(x) < (code == 0 ? kHundredthsWholeBound : 34359738368.0))) return false;
   const uint64_t n = ScaledHalfUp(x, d);
   const uint64_t beyond = n / kPowersOfTen[d - kept - 1];
   const int decision = int(beyond % 10);
@@ -370,7 +375,10 @@ void RoundRealByText(TAmount& x, int8_t code, uint8_t mode) {
   int d = (code >= 1) ? 2 : std::abs(int(code)) + 4;
   // The integer part is right-aligned in 12 positions (13 here: one more
   // blank in front keeps room for a carry); wider values shift the positions.
-  std::string t = RealToDecimalText(x, d + 14, d);
+  // The blank put in front of the text keeps that room for a value of 13
+  // whole places or more too: all nines rounded up carry into it, where
+  // without it the carry was lost and the value read back as 0.
+  std::string t = " " + RealToDecimalText(x, d + 14, d);
   int shift = int(t.size()) - (d + 14) + 1;  // positions added in front of 12
   bool negative = false;
   size_t minus = t.find('-');
@@ -406,13 +414,15 @@ void RoundReal(TAmount& x, bool on, int8_t code, uint8_t mode) {
 
 void RoundToHundredths(TAmount& x) {
   // A sum of amounts is mostly a whole number of hundredths q / 100 as
-  // near as a double gets: below 2^35 it lies within 2^-18 of it, so its
-  // four decimals are q's and it rounds to that double, itself. Whether x
-  // is that double is told by the division of a whole number near 100 x
-  // (the sum with 1.5 x 2^52 takes its nearest whole). Zero is left to the
-  // rounding, which gives every zero the plus sign.
-  if (std::fabs(x) < 34359738368.0 && x != 0) {
-    constexpr double kWhole = 6755399441055744.0;  // 1.5 x 2^52
+  // near as a double gets: below 2^44 it lies within 2^-10 of it, well
+  // inside the half cent that would move its rounding off q, so it rounds
+  // to that double, itself. Whether x is that double is told by the
+  // division of a whole number near 100 x: below 2^44, 100 x lies within
+  // 2^51 of 0, so its sum with 1.5 x 2^52 stays between 2^52 and 2^53,
+  // where doubles are whole numbers, and takes the nearest. Zero is left to
+  // the rounding, which gives every zero the plus sign.
+  if (std::fabs(x) < 17592186044416.0 && x != 0) {  // 2^44
+    constexpr double kWhole = 6755399441055744.0;   // 1.5 x 2^52
     const double q = (x * 100.0 + kWhole) - kWhole;
     if (q / 100.0 == x) return;
   }

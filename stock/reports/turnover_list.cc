@@ -77,6 +77,10 @@ struct TTurnoverRun {
   // ClassifyTurnoverLine answers, 0 not yet), by its six-digit number: a
   // document's lines lie under many items.
   std::vector<uint8_t> DocumentClasses;
+  // Documents are looked up one at a time until more than an eighth of the
+  // headers were; then one walk over the headers classes the rest.
+  int32_t HeaderLookups = 0, LookupsBeforeWalk = 0;
+  bool HeadersWalked = false;
 };
 
 TTurnoverRun* g_run = nullptr;  // for the page-header procedure
@@ -196,15 +200,62 @@ int32_t DocumentNumber(std::string_view document) {
   return n;
 }
 
+uint8_t PeriodClass(const TTurnoverRun& r, const TStockMovementHeader& h) {
+  const std::string p = common::PeriodCodeText(h.OBDOBI.view());
+  return p > r.PeriodToCode ? 2 : p < r.PeriodFromCode ? 0 : 1;
+}
+
+void NoteDocumentClass(TTurnoverRun& r, int32_t number, uint8_t c) {
+  if (size_t(number) >= r.DocumentClasses.size())
+    r.DocumentClasses.resize(std::max(size_t(number) + 1, r.DocumentClasses.size() * 2), 0);
+  r.DocumentClasses[size_t(number)] = uint8_t(c + 1);
+}
+
+uint8_t KnownDocumentClass(const TTurnoverRun& r, int32_t number) {
+  return number >= 0 && size_t(number) < r.DocumentClasses.size() ? r.DocumentClasses[size_t(number)] : 0;
+}
+
+// Every document's class from one walk over the headers' main index, in
+// key order: each index page is read once, where lookups one document at a
+// time descend the index again for each (and in a large year read its pages
+// from the file again, once the page cache no longer holds them). A key
+// leads to the same header as the lookup of its document; a document with
+// no header keeps no class and is looked up (and reported) at its line.
+void ClassifyEveryDocument(TTurnoverRun& r) {
+  r.HeadersWalked = true;
+  recfile::TRecordFile* headers = MovementHeaders().File;
+  if (!recfile::ClearKeyPosition(headers, 1)) {
+    recfile::ResetEngineStatus();
+    return;
+  }
+  std::string key;
+  int32_t number = 0;
+  TStockMovementHeader h{};
+  while (recfile::NextKeyEntry(headers, key, number, 1)) {
+    const int32_t document = DocumentNumber(key);
+    if (document < 0 || KnownDocumentClass(r, document) != 0) continue;
+    if (!recfile::ReadRecordAt(headers, reinterpret_cast<uint8_t*>(&h), number)) {
+      recfile::ResetEngineStatus();
+      continue;
+    }
+    NoteDocumentClass(r, document, PeriodClass(r, h));
+  }
+  recfile::ResetEngineStatus();
+}
+
 // 0 before the range, 1 inside, 2 after, 3 no header (reported).
 uint8_t ClassifyTurnoverLine(TTurnoverRun& r) {
   const std::string_view document = r.MoveLine.CISVETY.view().substr(0, 6);
   // The monthly turnovers print the header's invoice: they read it for
   // every line. The other lists take a document's class from its first
-  // line's lookup.
+  // line's lookup, or from the walk over all headers once many were looked
+  // up.
   const int32_t known = r.Sel.Kind == 2 ? -1 : DocumentNumber(document);
-  if (known >= 0 && size_t(known) < r.DocumentClasses.size() && r.DocumentClasses[size_t(known)] != 0)
-    return uint8_t(r.DocumentClasses[size_t(known)] - 1);
+  if (const uint8_t c = KnownDocumentClass(r, known); c != 0) return uint8_t(c - 1);
+  if (known >= 0 && !r.HeadersWalked && ++r.HeaderLookups > r.LookupsBeforeWalk) {
+    ClassifyEveryDocument(r);
+    if (const uint8_t c = KnownDocumentClass(r, known); c != 0) return uint8_t(c - 1);
+  }
   r.Header = TStockMovementHeader{};
   r.Header.DOKLAD = document;
   int32_t number = 0;
@@ -212,13 +263,8 @@ uint8_t ClassifyTurnoverLine(TTurnoverRun& r) {
     recfile::ResetEngineStatus();
     return 3;  // looked up (and reported) again at the document's next line
   }
-  const std::string p = common::PeriodCodeText(r.Header.OBDOBI.view());
-  const uint8_t c = p > r.PeriodToCode ? 2 : p < r.PeriodFromCode ? 0 : 1;
-  if (known >= 0) {
-    if (size_t(known) >= r.DocumentClasses.size())
-      r.DocumentClasses.resize(std::max(size_t(known) + 1, r.DocumentClasses.size() * 2), 0);
-    r.DocumentClasses[size_t(known)] = uint8_t(c + 1);
-  }
+  const uint8_t c = PeriodClass(r, r.Header);
+  if (known >= 0) NoteDocumentClass(r, known, c);
   return c;
 }
 
@@ -520,6 +566,7 @@ TTurnoverOutcome PrintStockTurnoverList(const TTurnoverSelection& selection) {
   }
   r.PeriodFromCode = common::PeriodCodeText(r.Sel.PeriodFrom);
   r.PeriodToCode = common::PeriodCodeText(r.Sel.PeriodTo);
+  r.LookupsBeforeWalk = std::max(0, recfile::UsedRecordCount(MovementHeaders().File)) / 8;
   g_run = &r;
   const std::string output = shell::GetStockTurnoverListName();
   print::ReportOutput().ReportFileName = output;

@@ -154,6 +154,15 @@ bool Same(double in, int8_t code, uint8_t mode, std::string& why) {
   double fast = in, old = in;
   RoundReal(fast, true, code, mode);
   OldRoundReal(old, true, code, mode);
+  // The old form lost the carry of a value of 13 whole places or more that
+  // is all nines up to the rounding place (its text had no blank in front
+  // to carry into) and read back 0: that value rounds to the next power of
+  // ten.
+  if (old == 0 && std::fabs(in) >= 1e12 && std::fabs(in) < 1e19) {
+    double power = 1;
+    for (uint64_t whole = uint64_t(std::fabs(in)); whole != 0; whole /= 10) power *= 10;
+    old = std::copysign(power, in);
+  }
   // The rounding to hundredths has a form of its own.
   double hundredths = in;
   if (code == 0 && mode == rmHalfUp) RoundToHundredths(hundredths);
@@ -232,6 +241,18 @@ TEST(RoundingPaths, EdgeValuesOfTheRoundingTable) {
       -99999999999.5,
       999999999999.995,
       9999999999999.5,
+      9999999999999.995,
+      -9999999999999.996,
+      -9999999999999.995,
+      99999999999999.5,
+      -99999999999999.995,
+      12345678901234.565,
+      70368744177663.99,
+      70368744177664.0,
+      -70368744177664.01,
+      17592186044415.99,
+      -17592186044416.0,
+      -28808126270284.703,
       1e15,
       -1e15,
       1e300,
@@ -267,12 +288,37 @@ TEST(RoundingPaths, EdgeValuesOfTheRoundingTable) {
   EXPECT_EQ(Bits(off), Bits(2.345));
 }
 
+TEST(RoundingPaths, AllNinesOfThirteenPlacesAndMoreCarryIntoANewPlace) {
+  // A total of 13 whole places or more that is all nines up to the rounding
+  // place rounds up to the next power of ten; it once read back as 0.
+  struct TCase {
+    double in;
+    int8_t code;
+    double out;
+  };
+  const TCase cases[] = {
+      {9999999999999.996, 0, 1e13}, {-9999999999999.996, 0, -1e13},         {9999999999999.5, 2, 1e13},
+      {99999999999999.5, 2, 1e14},  {-99999999999999.96, 1, -1e14},         {9999999999995.0, 3, 1e13},
+      {999999999999999.5, 2, 1e15}, {9999999999999.25, 1, 9999999999999.3},
+  };
+  for (const TCase& c : cases) {
+    double x = c.in;
+    RoundReal(x, true, c.code, rmHalfUp);
+    EXPECT_EQ(x, c.out) << std::fixed << c.in << " code " << int(c.code);
+    if (c.code != 0) continue;
+    double h = c.in;
+    RoundToHundredths(h);
+    EXPECT_EQ(h, c.out) << std::fixed << c.in;
+  }
+}
+
 TEST(RoundingPaths, RandomValuesOfEveryMagnitudeCodeAndMode) {
   const int64_t count = RandomCount();
   std::mt19937_64 rng(20261227);
   std::uniform_int_distribution<int> kind(0, 9), exponent(-9, 14), codeIndex(0, 7), modeIndex(0, 3), place(-1, 7);
   std::uniform_real_distribution<double> unit(1.0, 10.0);
-  std::uniform_int_distribution<int64_t> whole(0, 99999999999LL), ulps(-3, 3), sums(3000000000000LL, 120000000000000LL);
+  std::uniform_int_distribution<int64_t> whole(0, 99999999999LL), ulps(-3, 3),
+      sums(3000000000000LL, 8000000000000000LL);
   std::string why;
   int failures = 0;
   for (int64_t i = 0; i < count; ++i) {
@@ -298,7 +344,7 @@ TEST(RoundingPaths, RandomValuesOfEveryMagnitudeCodeAndMode) {
         v = double(whole(rng) % 10000000000LL) / 100 + double(whole(rng) % 100000000LL) / 100;
         break;
       }
-      case 5: {  // a running sum of amounts past 2^35 and past 10^12, as a report's totals reach
+      case 5: {  // a running sum of amounts past 2^35, 10^12 and 2^46, as a large year's totals reach
         v = double(sums(rng)) / 100 + double(whole(rng) % 10000000LL) / 100;
         break;
       }

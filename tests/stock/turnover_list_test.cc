@@ -157,6 +157,31 @@ TEST_F(TurnoverListTest, TheMapOfStockStatesGivesTheYearOpeningTheEndAndThePrice
   EXPECT_FALSE(ItemLine(lines, "     1 3     ").empty()) << Joined(lines);
 }
 
+TEST_F(TurnoverListTest, DocumentsLookedUpOneByOneAndClassedByTheWalkOverAllHeadersCountAlike) {
+  // Item 1's history (two receipts before the period, an issue in it) beside
+  // the 40 documents of item 2. One item's three documents are looked up one at a time; the list of
+  // all items looks up more than an eighth of the 43 headers and classes
+  // the rest by one walk over them.
+  History();
+  AddItem("2", "1", "Šrouby");
+  for (int d = 100; d < 140; ++d) Move(d, d < 120 ? "01-25" : d < 130 ? "02-25" : "03-25", 1, 1, 10.00, 0, "2");
+  const std::vector<std::string> item1 = {"15.000", "167.00", "0.000", "0.00", "4.000", "44.52", "11.000", "122.48"};
+  TTurnoverSelection one = Selection(0);
+  one.ItemFrom = one.ItemTo = "1";
+  NormalizeTurnoverBounds(one);
+  ASSERT_EQ(PrintStockTurnoverList(one), toShown);
+  auto lines = ListLines();
+  EXPECT_EQ(Columns(ItemLine(lines)), item1) << Joined(lines);
+  EXPECT_TRUE(ItemLine(lines, "     1 2     ").empty());
+  ASSERT_EQ(PrintStockTurnoverList(Selection(0)), toShown);
+  lines = ListLines();
+  EXPECT_EQ(Columns(ItemLine(lines)), item1) << Joined(lines);
+  // Item 2: 20 receipts before the period, 10 in it, 10 after it.
+  EXPECT_EQ(Columns(ItemLine(lines, "     1 2     ")),
+            (std::vector<std::string>{"20.000", "200.00", "10.000", "100.00", "0.000", "0.00", "30.000", "300.00"}))
+      << Joined(lines);
+}
+
 TEST_F(TurnoverListTest, ItemsWithoutMovementAreLeftOutOfTheListAndItsTotals) {
   History();
   AddItem("2", "1", "Šrouby");
