@@ -338,9 +338,9 @@ constexpr uint64_t kPowersOfTen[] = {1,           10,           100,           1
   return uint64_t((scaled + half) >> shift);
 }
 
-// Where the rounding to hundredths works on whole numbers: below 2^46 a
-// double lies within 2^-8 of the nearest value of hundredths whenever it is
-// the nearest double to one, too little to move the rounding.
+// Where the rounding to hundredths works on whole numbers: below 2^46,
+// |x| x 10^4 stays below 2^63 and the hundredths below 2^53, so the
+// whole numbers give exactly what the decimal text gives.
 constexpr double kHundredthsWholeBound = 70368744177664.0;  // 2^46
 
 // The rounding of RoundReal done on whole numbers; false where the value is
@@ -373,11 +373,11 @@ constexpr double kHundredthsWholeBound = 70368744177664.0;  // 2^46
 // the whole numbers above (a code of -3..3).
 void RoundRealByText(TAmount& x, int8_t code, uint8_t mode) {
   int d = (code >= 1) ? 2 : std::abs(int(code)) + 4;
-  // The integer part is right-aligned in 12 positions (13 here: one more
-  // blank in front keeps room for a carry); wider values shift the positions.
-  // The blank put in front of the text keeps that room for a value of 13
-  // whole places or more too: all nines rounded up carry into it, where
-  // without it the carry was lost and the value read back as 0.
+  // The integer part is right-aligned in 12 positions (14 here: two more
+  // blanks in front); wider values shift the positions. The blank put in
+  // front keeps room for a carry at every width: a value of 13 whole places
+  // or more, all nines rounded up, carries into it, where without it the
+  // carry was lost and the value read back as 0.
   std::string t = " " + RealToDecimalText(x, d + 14, d);
   int shift = int(t.size()) - (d + 14) + 1;  // positions added in front of 12
   bool negative = false;
