@@ -54,17 +54,53 @@ bool IsLineDrawingSeparator() {
   return t == 5 || t == 6;
 }
 
+namespace {
+
+// The current time as the header prints it ("hh:mm" and " hod"), made again
+// only when its hour or minute (or whether there is a time) changes: a long
+// list prints thousands of headers a minute.
+const std::string& HeaderTimeText() {
+  static bool made = false, noTime = false;
+  static uint8_t hours = 0, minutes = 0;
+  static std::string text;
+  const TTimeOfDay time = CurrentTime();
+  uint8_t h, m, s;
+  TimeToHMS(time, h, m, s);
+  if (!made || noTime != (time == kNoTime) || h != hours || m != minutes) {
+    text = TimeToText("hh:mm", time) + " hod";
+    made = true;
+    noTime = time == kNoTime;
+    hours = h;
+    minutes = m;
+  }
+  return text;
+}
+
+// The last header built: what it was built of, its lines, and its line 2
+// before the page number and the first title went in. A header of the same
+// parts takes those lines and puts only its page number and first title.
+struct THeaderMemo {
+  bool made = false;
+  int w = 0;
+  char sep = 0;
+  bool border = false;
+  std::string name, date, program, time, file, titles[3];
+  std::string lines[5];
+  std::string nameLine;
+};
+THeaderMemo g_memo;
+
+}  // namespace
+
 void BuildPageHeader(std::string_view title1, std::string_view title2, std::string_view title3, int w,
                      std::string lines[5]) {
   w = std::clamp(w, 0, kMaxPageHeaderWidth);
   const char sep = SeparatorChar();
   const bool border = !IsLineDrawingSeparator();
-  for (int i = 0; i < 5; ++i) lines[i].assign(size_t(w), ' ');
-  if (w == 0) return;
-  lines[0].assign(size_t(w), sep);
-  lines[4].assign(size_t(w), sep);
-  if (border)
-    for (int i = 1; i <= 3; ++i) lines[i].front() = lines[i].back() = sep;
+  if (w == 0) {
+    for (int i = 0; i < 5; ++i) lines[i].clear();
+    return;
+  }
   const int left = border ? 3 : 1;
   const int shift = border ? 0 : 2;  // right texts end two columns further right
 
@@ -72,21 +108,57 @@ void BuildPageHeader(std::string_view title1, std::string_view title2, std::stri
   std::string name = TrimText(firm.line1);
   std::string second = TrimText(firm.line2);
   if (!second.empty()) name += " " + second;
+  const std::string date = DateToText(LongDatePicture(), WorkingDate());
+  const std::string program = ProgramTitleTextHook();
+  const std::string& time = HeaderTimeText();
+  const std::string file = FileNamePart(CurrentReportName());
+  const std::string_view titles[3] = {title1, title2, title3};
+  THeaderMemo& m = g_memo;
+  const std::string page = "Strana : " + RightAligned(ReportPageNumber(), 4);
+  if (m.made && m.w == w && m.sep == sep && m.border == border && m.name == name && m.date == date &&
+      m.program == program && m.time == time && m.file == file && m.titles[0] == title1 && m.titles[1] == title2 &&
+      m.titles[2] == title3) {
+    for (int i = 0; i < 5; ++i) lines[i] = m.lines[i];
+    lines[1] = m.nameLine;
+    Put(lines[1], w - 14 + shift, page);
+    if (!title1.empty()) Put(lines[1], w / 2 - int(title1.size()) / 2, title1);
+    return;
+  }
+
+  for (int i = 0; i < 5; ++i) lines[i].assign(size_t(w), ' ');
+  lines[0].assign(size_t(w), sep);
+  lines[4].assign(size_t(w), sep);
+  if (border)
+    for (int i = 1; i <= 3; ++i) lines[i].front() = lines[i].back() = sep;
+
   Put(lines[1], left, name);
-  Put(lines[1], w - 14 + shift, "Strana : " + RightAligned(ReportPageNumber(), 4));
+  const std::string nameLine = lines[1];
+  Put(lines[1], w - 14 + shift, page);
 
-  Put(lines[2], left, DateToText(LongDatePicture(), WorkingDate()));
-  Put(lines[2], w - 15 + shift, ProgramTitleTextHook());
+  Put(lines[2], left, date);
+  Put(lines[2], w - 15 + shift, program);
 
-  Put(lines[3], left, CurrentTimeText("hh:mm") + " hod");
-  Put(lines[3], w - 14 + shift, FileNamePart(CurrentReportName()));
+  Put(lines[3], left, time);
+  Put(lines[3], w - 14 + shift, file);
 
-  std::string_view titles[3] = {title1, title2, title3};
   for (int i = 0; i < 3; ++i) {
     int n = int(titles[i].size());
     if (n == 0) continue;
     Put(lines[i + 1], w / 2 - n / 2, titles[i]);
   }
+
+  m.made = true;
+  m.w = w;
+  m.sep = sep;
+  m.border = border;
+  m.name = std::move(name);
+  m.date = date;
+  m.program = program;
+  m.time = time;
+  m.file = file;
+  for (int i = 0; i < 3; ++i) m.titles[i] = titles[i];
+  for (int i = 0; i < 5; ++i) m.lines[i] = lines[i];
+  m.nameLine = nameLine;
 }
 
 void PrintPageHeader(std::string_view title1, std::string_view title2, std::string_view title3, int w) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "base/kamenicky.h"
@@ -147,6 +149,53 @@ TEST_F(PageHeader, SeparatorLineIsAsWideAsTheLastHeader) {
   PrintPageHeader("", "", "", 200);  // at most 160
   PrintSeparatorLine('-');
   EXPECT_EQ(out_.back(), "L:" + std::string(160, '-'));
+}
+
+// A header built right after another of the same parts takes the lines
+// remembered of that one: each step of a list's pages must give the lines
+// a header of its parts gives when built after a different one (the
+// page number, a first title over it, the minute, a second that does not
+// show, the firm, the separator, the width).
+TEST_F(PageHeader, AHeaderOfTheLastOnesPartsGivesTheLinesOfAFreshOne) {
+  uint16_t page = 7;
+  std::string title1 = "DENIK";
+  int width = 80;
+  int minute = 5, second = 30;
+  std::string firm = "Druzstvo";
+  ReportPageNumberHook.Set([&] { return page; });
+  SystemClockHook.Set([&] { return TClockReading{2024, 3, 15, 9, minute, second}; });
+  FirmNameLinesHook.Set([&] { return TFirmNameLines{firm, ""}; });
+  UseSeparator(2);
+  struct TStep {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<TStep> steps = {
+      {"the first page", [] {}},
+      {"the next page", [&] { page = 8; }},
+      {"a page number of four places", [&] { page = 1234; }},
+      {"a first title over the page number", [&] { title1 = std::string(74, 'T'); }},
+      {"the next page under that title", [&] { page = 1235; }},
+      {"the next minute", [&] { minute = 6; }},
+      {"a second that does not show", [&] { second = 59; }},
+      {"another firm", [&] { firm = "Obchod"; }},
+      {"the line-drawing separator", [&] { UseSeparator(5); }},
+      {"a wide header", [&] { width = 132; }},
+      {"the next page of it", [&] { page = 1236; }},
+  };
+  for (const TStep& step : steps) {
+    step.change();
+    std::string remembered[5], fresh[5], other[5];
+    BuildPageHeader(title1, "MESIC", "", width, remembered);
+    BuildPageHeader(title1, "MESIC", "", width, remembered);
+    BuildPageHeader("JINA SESTAVA", "", "", 40, other);
+    BuildPageHeader(title1, "MESIC", "", width, fresh);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(remembered[i], fresh[i]) << step.what << ", line " << i;
+  }
+  std::string lines[5];
+  BuildPageHeader(title1, "MESIC", "", width, lines);
+  EXPECT_NE(lines[3].find("09:06 hod"), std::string::npos) << lines[3];
+  EXPECT_NE(lines[1].find("Obchod"), std::string::npos) << lines[1];
 }
 
 }  // namespace
