@@ -11,6 +11,8 @@
 #include "common/number_text.h"
 #include "platform/file.h"
 #include "recfile/engine_status.h"
+#include "recfile/error_report.h"
+#include "recfile/gathered_writes.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
@@ -102,8 +104,27 @@ void GatherAppended(recfile::TRecordFile* file, const TVatReportRecord& r, const
   a.writes = recfile::RecordSlotWrites(file);
 }
 
+// The file OpenOrCreateVatReportFile created, while its rows go to it a
+// megabyte at a time.
+recfile::TRecordFile*& Gathering() {
+  static recfile::TRecordFile* file = nullptr;
+  return file;
+}
+
+// The rows gathered written to the file; a failure is reported, and the
+// sums gathered are given up (the file may not hold those rows).
+void EndGathering(recfile::TRecordFile* file) {
+  if (Gathering() != file) return;
+  Gathering() = nullptr;
+  if (recfile::GatherRecordWrites(file, false)) return;
+  recfile::ReportRecordFileError(file);
+  recfile::ResetEngineStatus();
+  if (Appended().file == file) Appended().file = nullptr;
+}
+
 void Dispose(recfile::PRecordFile& file) {
   if (file == nullptr) return;
+  EndGathering(file);
   if (Appended().file == file) Appended().file = nullptr;
   if (IsOpen(file)) recfile::CloseRecordFile(file);
   recfile::DisposeRecordFile(file);
@@ -189,6 +210,12 @@ void OpenOrCreateVatReportFile() {
   Dispose(file);
   SetupVatReportFile(file);
   if (!recfile::CreateRecordFile(file) || !recfile::OpenRecordFile(file)) Halt(kCreateHalt);
+  // The rows are appended one after the other, in one pass: they go to the
+  // file a megabyte at a time (whatever reads the file, or its close,
+  // writes them first).
+  recfile::GatherRecordWrites(file, true);
+  recfile::ResetEngineStatus();
+  Gathering() = file;
   Appended() = TAppendedSums{file, {}, 0, recfile::RecordSlotWrites(file)};
 }
 
@@ -240,6 +267,7 @@ void SumVatReportFile(TVatReportRecord& sum) {
   recfile::TRecordFile* file = VatReportFile().File;
   if (!IsOpen(file)) return;
   progress::Open("Kontrola součtu na přiznání k DPH"_kam);
+  EndGathering(file);
   const int32_t n = recfile::FileSizeInRecords(file) - 1;
   const TAppendedSums& a = Appended();
   if (a.file == file && a.writes == recfile::RecordSlotWrites(file) && !recfile::IsRecordFileShared(file) &&
