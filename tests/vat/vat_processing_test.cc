@@ -3,9 +3,12 @@
 // an issued invoice with zero-rate lines and a cash document with the
 // stored return, the VAT report file and the marks, the cancelling, the
 // range of months and quarters, the annual settlement with the next year's
-// advance coefficient, the check protocol's lines and the item list.
+// advance coefficient, the check protocol's lines, the sums of the report
+// rows (gathered as they are written, or read) and the item list.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,6 +16,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "base/kamenicky.h"
 #include "base/progress.h"
@@ -24,6 +29,7 @@
 #include "invoices/core/received_invoice.h"
 #include "ledger/core/accounting_documents.h"
 #include "platform/file.h"
+#include "platform/file_system.h"
 #include "print/core/viewer.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
@@ -677,6 +683,38 @@ TEST_F(VatProcessingTest, TheSumsGatheredWhileWritingAreThoseOfTheFileRead) {
   EXPECT_EQ(AmountBytes(sums), AmountBytes(SumReadBack()));
   EXPECT_EQ(shown, uint32_t(stored + 1));
   progress::Hooks().Show.Reset();
+}
+
+// The report file's writes of more than a row (the rows gathered) fail.
+class TFailingGatheredRows : public platform::TFileSystem {
+ public:
+  ssize_t PWrite(int fd, const void* buf, size_t n, off_t pos) override {
+    char link[64], path[4096] = {};
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t len = ::readlink(link, path, sizeof path - 1);
+    if (n > kVatReportRecordLength && len > 0 && std::string_view(path, size_t(len)).find("DPH_") != std::string::npos)
+      return -EIO;
+    return platform::TFileSystem::PWrite(fd, buf, n, pos);
+  }
+};
+
+TEST_F(VatProcessingTest, RowsThatDidNotReachTheFileAreNotInTheSums) {
+  OpenOrCreateVatReportFile();
+  TVatReportRecord& row = VatReportFile().Row;
+  const int cell = Dph2CellNumber("R210B");
+  for (double value : {100.0, 250.5}) {
+    ClearVatReportRow(row);
+    row.Amounts[cell] = value;
+    ASSERT_TRUE(WriteVatReportRow(row));
+  }
+  TVatReportRecord sums{};
+  {
+    TFailingGatheredRows disk;
+    const platform::TFileSystemScope failing(disk);
+    SumVatReportFile(sums);
+  }
+  EXPECT_EQ(AmountBytes(sums), AmountBytes(SumReadBack()));
+  EXPECT_NE(double(sums.Amounts[cell]), 350.5);
 }
 
 TEST(VatReportRecord, TheNumbersAreRightAlignedAsNumericKeys) {
