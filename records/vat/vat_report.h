@@ -78,7 +78,11 @@ bool WriteVatReportRow(TVatReportRecord& r);
 // added into the sum row.
 void AddVatReportRow(TVatReportRecord& sum, TVatReportRecord& row);
 // The sum of every live row of the open file ("Kontrola součtu na přiznání
-// k DPH"); all zero when the file is not open.
+// k DPH"); all zero when the file is not open. The rows of a file this
+// program created and holds alone were summed as they were appended
+// (AddVatReportRow in the order of the file): while the file holds just
+// those rows, that sum is given without reading them again; in every other
+// case the rows are read and summed.
 void SumVatReportFile(TVatReportRecord& sum);
 // The live rows of the period's file. A file that is not open is opened for
 // the count and closed again; a missing one counts 0 and is not created.

@@ -62,6 +62,12 @@ class TCellNumbers {
     const auto it = numbers_.find(name);
     return it == numbers_.end() ? 0 : it->second;
   }
+  // The cell of a row 0 ... 999 and a column 'A' ... 'Z' (of the name "R",
+  // the row in three digits and the column); 0 for any other.
+  int At(int row, char column) const {
+    if (row < 0 || row >= kRows || column < 'A' || column > 'Z') return 0;
+    return direct_[size_t(row * kColumns + (column - 'A'))];
+  }
 
  private:
   static constexpr int kRows = 1000, kColumns = 26;
@@ -154,16 +160,20 @@ bool IsClosed(std::string_view period, recfile::PRecordFile& file, void (*open)(
   return found && int32_t(r.DAT_ZPRAC) != 0 && int32_t(r.DAT_STORNO) == 0;
 }
 
+const TCellNumbers& Dph2Numbers() {
+  static const TCellNumbers numbers(kDph2CellNames);
+  return numbers;
+}
+
 }  // namespace
 
 int PdphCellNumber(std::string_view name) {
   static const TCellNumbers numbers(kPdphCellNames);
   return numbers.Of(name);
 }
-int Dph2CellNumber(std::string_view name) {
-  static const TCellNumbers numbers(kDph2CellNames);
-  return numbers.Of(name);
-}
+
+int Dph2CellNumber(std::string_view name) { return Dph2Numbers().Of(name); }
+int Dph2CellAt(int row, char column) { return Dph2Numbers().At(row, column); }
 
 std::string VatReturnKey1(int year, uint8_t period, uint8_t type, uint8_t order) {
   char buffer[32];

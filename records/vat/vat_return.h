@@ -146,6 +146,8 @@ extern const char* const kDph2CellNames[kDph2Cells];
 // The cell number (1..) of a name, 0 when the generation has no such cell.
 int PdphCellNumber(std::string_view name);
 int Dph2CellNumber(std::string_view name);
+// Dph2CellNumber of the name "R", the row in three digits and the column.
+int Dph2CellAt(int row, char column);
 // Cell n (1..) of a return.
 inline TReal48& Cell(TVatReturnPdph& r, int n) { return r.Cells[n - 1]; }
 inline TReal48& Cell(TVatReturnDph2& r, int n) { return r.Cells[n - 1]; }

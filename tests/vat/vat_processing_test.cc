@@ -3,23 +3,33 @@
 // an issued invoice with zero-rate lines and a cash document with the
 // stored return, the VAT report file and the marks, the cancelling, the
 // range of months and quarters, the annual settlement with the next year's
-// advance coefficient, the check protocol's lines and the item list.
+// advance coefficient, the check protocol's lines, the sums of the report
+// rows (gathered as they are written, or read) and the item list.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "base/kamenicky.h"
+#include "base/progress.h"
+#include "common/amounts.h"
 #include "common/dates.h"
 #include "common/group_totals.h"
+#include "common/number_text.h"
 #include "common/periods.h"
 #include "invoices/core/received_invoice.h"
 #include "ledger/core/accounting_documents.h"
 #include "platform/file.h"
+#include "platform/file_system.h"
 #include "print/core/viewer.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
@@ -600,6 +610,125 @@ TEST_F(VatProcessingTest, TheItemListLeavesOutRowsOfNoValue) {
   viewed.clear();
   PrintVatCellItems(Dph2CellNumber("R550B"));
   EXPECT_TRUE(viewed.empty());
+}
+
+// The sum of the rows of the open report file read one by one, as the check
+// took it before the rows were summed while they were written.
+TVatReportRecord SumReadBack() {
+  TVatReportRecord sum{}, row{};
+  recfile::TRecordFile* f = VatReportFile().File;
+  for (int32_t n = 1; n < recfile::FileSizeInRecords(f); ++n)
+    if (recfile::ReadRecordAt(f, reinterpret_cast<uint8_t*>(&row), n) && !recfile::IsPointerSet(&row))
+      AddVatReportRow(sum, row);
+  recfile::ResetEngineStatus();
+  return sum;
+}
+
+std::string AmountBytes(const TVatReportRecord& r) {
+  return std::string(reinterpret_cast<const char*>(r.Amounts), sizeof r.Amounts);
+}
+
+TEST_F(VatProcessingTest, TheSumsGatheredWhileWritingAreThoseOfTheFileRead) {
+  // Rows of a few amounts anywhere among the 97 (the first and the last
+  // too), of every size and sign, some of them between two hundredths, some
+  // read as zero (below the amount tolerance, or a zero exponent byte over
+  // other bytes); rows of nothing but such zeros are not stored.
+  std::mt19937 random(20050331);
+  OpenOrCreateVatReportFile();
+  TVatReportRecord& row = VatReportFile().Row;
+  int32_t stored = 0;
+  for (int k = 0; k < 400; ++k) {
+    ClearVatReportRow(row);
+    const int amounts = int(random() % 6);
+    for (int a = 0; a < amounts; ++a) {
+      const int at = random() % 4 == 0 ? int(random() % 2) * 96 : int(random() % kVatReportAmounts);
+      const double scale[] = {1e-3, 1e-2, 1, 1e3, 1e7, 1e10};
+      double value = double(int64_t(random() % 2000001) - 1000000) * scale[random() % 6] / 1000;
+      if (random() % 5 == 0) value = 0.004 + double(random() % 5) / 1000;
+      row.Amounts[at] = value;
+      if (random() % 10 == 0) row.Amounts[at].b = {0, 0x55, 0, 0x13, 0, 0x80};
+    }
+    bool any = false;
+    for (const TReal48& a : row.Amounts) any = any || !common::IsZeroAmount(double(a));
+    stored += any ? 1 : 0;
+    row.DOKLAD = std::to_string(k);
+    ASSERT_TRUE(WriteVatReportRow(row));
+  }
+  ASSERT_GT(stored, 100);
+  EXPECT_EQ(GetVatReportCount(), stored);
+  uint32_t shown = 0;
+  progress::Hooks().Show.Set([&](uint32_t, uint32_t) { ++shown; });
+  TVatReportRecord sums{};
+  SumVatReportFile(sums);
+  EXPECT_EQ(AmountBytes(sums), AmountBytes(SumReadBack()));
+  EXPECT_EQ(shown, 1u) << "the rows appended are not read again";
+  // A row changed since is read with all the others.
+  TVatReportRecord changed{};
+  ASSERT_TRUE(recfile::ReadRecordAt(VatReportFile().File, reinterpret_cast<uint8_t*>(&changed), 7));
+  changed.Amounts[3] = 12.345;
+  ASSERT_TRUE(recfile::WriteRecordAt(VatReportFile().File, reinterpret_cast<const uint8_t*>(&changed), 7));
+  shown = 0;
+  SumVatReportFile(sums);
+  EXPECT_EQ(AmountBytes(sums), AmountBytes(SumReadBack()));
+  EXPECT_EQ(shown, uint32_t(stored));
+  // So is a row added past the report's rows, and a file opened as it was.
+  int32_t number = 0;
+  ASSERT_TRUE(recfile::AddRecordOnly(VatReportFile().File, reinterpret_cast<const uint8_t*>(&changed), number));
+  SumVatReportFile(sums);
+  EXPECT_EQ(AmountBytes(sums), AmountBytes(SumReadBack()));
+  CloseVatReportFile();
+  OpenVatReportFile();
+  shown = 0;
+  SumVatReportFile(sums);
+  EXPECT_EQ(AmountBytes(sums), AmountBytes(SumReadBack()));
+  EXPECT_EQ(shown, uint32_t(stored + 1));
+  progress::Hooks().Show.Reset();
+}
+
+// The report file's writes of more than a row (the rows gathered) fail.
+class TFailingGatheredRows : public platform::TFileSystem {
+ public:
+  ssize_t PWrite(int fd, const void* buf, size_t n, off_t pos) override {
+    char link[64], path[4096] = {};
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t len = ::readlink(link, path, sizeof path - 1);
+    if (n > kVatReportRecordLength && len > 0 && std::string_view(path, size_t(len)).find("DPH_") != std::string::npos)
+      return -EIO;
+    return platform::TFileSystem::PWrite(fd, buf, n, pos);
+  }
+};
+
+TEST_F(VatProcessingTest, RowsThatDidNotReachTheFileAreNotInTheSums) {
+  OpenOrCreateVatReportFile();
+  TVatReportRecord& row = VatReportFile().Row;
+  const int cell = Dph2CellNumber("R210B");
+  for (double value : {100.0, 250.5}) {
+    ClearVatReportRow(row);
+    row.Amounts[cell] = value;
+    ASSERT_TRUE(WriteVatReportRow(row));
+  }
+  TVatReportRecord sums{};
+  {
+    TFailingGatheredRows disk;
+    const platform::TFileSystemScope failing(disk);
+    SumVatReportFile(sums);
+  }
+  EXPECT_EQ(AmountBytes(sums), AmountBytes(SumReadBack()));
+  EXPECT_NE(double(sums.Amounts[cell]), 350.5);
+}
+
+TEST(VatReportRecord, TheNumbersAreRightAlignedAsNumericKeys) {
+  const char* texts[] = {"",    " ",   "   ",  "0",   "00",   "000", "  0",        "0  ", "12",   "0012", "12 ",
+                         "1 2", "-5",  "-0",   "x",   "ab",   "A1B2", "1234567890", " 0 ", "10",  "100",  "0-",
+                         "7",   "0 0", "00 1", " 00", "-",    "123456", "9 ",      "01",  "0x0", "x0"};
+  for (const char* text : texts) {
+    TVatReportRecord r{};
+    r.FAKTURA = text;
+    r.DOKLAD = text;
+    NormalizeVatReportRecord(r);
+    EXPECT_EQ(r.FAKTURA.view(), common::RightAlignNumber(std::string_view(text).substr(0, 10), 10)) << text;
+    EXPECT_EQ(r.DOKLAD.view(), common::RightAlignNumber(std::string_view(text).substr(0, 6), 6)) << text;
+  }
 }
 
 }  // namespace

@@ -184,9 +184,13 @@ template <typename H, typename F>
 void TVatRun<R>::Walk(recfile::TRecordFile* file, F each) {
   const int32_t slots = recfile::FileSizeInRecords(file);
   H h{};
+  // A run of slots at a time where the file is this station's own: a
+  // header is written back (its mark) only after it was read, and none is
+  // read twice, so the runs read before give what a read of each would.
+  recfile::TRecordRunReader headers(file);
   for (int32_t n = 1; n < slots; ++n) {
     Step();
-    if (!recfile::ReadRecordAt(file, Bytes(h), n)) {
+    if (!headers.Read(Bytes(h), n)) {
       recfile::ResetEngineStatus();
       continue;
     }

@@ -1,6 +1,8 @@
 #include "vat/core/vat_return_cells.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -43,26 +45,45 @@ TSupply SupplyOf(const ledger::TAccountingDocumentHeader& h) {
   return Supply(h, h.TYPVSTDPH, h.ZAKL_DPH_5, h.ZAKL_DPH_2, h.DPH_5, h.DPH_23, h.KC_MADATI);
 }
 
-std::string Name(int row, char column) {
-  std::string name(1, 'R');
-  name.append(std::to_string(row)) += column;
-  return name;
-}
+// A cell of the second generation by its name ("R", three digits of the
+// row and the column), a name in the code checked as the program is built.
+struct TCellName {
+  int row;
+  char column;
+  constexpr TCellName(int r, char c) : row(r), column(c) {}
+  consteval TCellName(const char (&name)[6])  // NOLINT: the names stand as texts
+      : row((name[1] - '0') * 100 + (name[2] - '0') * 10 + (name[3] - '0')), column(name[4]) {
+    for (int i = 1; i < 4; ++i)
+      if (name[i] < '0' || name[i] > '9') throw "a cell name has three digits";
+    if (name[0] != 'R' || column < 'A' || column > 'Z') throw "a cell name is R, its row and its column";
+  }
+};
+
+TCellName Name(int row, char column) { return {row, column}; }
+
+// a + x stored as a 6-byte real. Adding a zero (of either sign) gives a
+// back as a double reads it, which narrows back to a itself.
+void AddTo(TReal48& a, double x) { a = x == 0 ? a.RoundTripped() : TReal48::FromDouble(double(a) + x); }
 
 // Adds into a cell of the second generation and the same amount of the row.
 struct TDph2Cells {
   TVatReturnDph2& r;
   TVatReportRecord& row;
-  void operator()(std::string_view name, double x) const {
-    const int n = Dph2CellNumber(name);
+  void operator()(TCellName name, double x) const {
+    const int n = Dph2CellAt(name.row, name.column);
     if (n == 0) return;
-    Cell(r, n) = CellValue(r, n) + x;
-    row.Amounts[n] = double(row.Amounts[n]) + x;
+    AddTo(Cell(r, n), x);
+    AddTo(row.Amounts[n], x);
   }
   // Into the row alone (the return's R510C is computed).
-  void RowOnly(std::string_view name, double x) const {
-    const int n = Dph2CellNumber(name);
-    if (n != 0) row.Amounts[n] = double(row.Amounts[n]) + x;
+  void RowOnly(TCellName name, double x) const {
+    const int n = Dph2CellAt(name.row, name.column);
+    if (n != 0) AddTo(row.Amounts[n], x);
+  }
+  // Into the return alone.
+  void ReturnOnly(TCellName name, double x) const {
+    const int n = Dph2CellAt(name.row, name.column);
+    if (n != 0) AddTo(Cell(r, n), x);
   }
 };
 
@@ -150,7 +171,7 @@ void ZeroRateDph2(const TDph2Cells& add, uint8_t kind, double a, uint8_t subject
     case 3:
     case 9:
       // The row carries it as a taxable supply; the return's R510X.
-      Cell(add.r, Dph2CellNumber("R510X")) = CellValue(add.r, Dph2CellNumber("R510X")) + a;
+      add.ReturnOnly("R510X", a);
       add.RowOnly("R510C", a);
       break;
     case 4:
@@ -220,11 +241,16 @@ void ZeroRatePdph(const TPdphCells& add, uint8_t kind, double a) {
   }
 }
 
-// A text cut or padded with blanks to its width.
-std::string Fit(std::string_view text, size_t width) {
-  std::string t(text.substr(0, std::min(text.size(), width)));
-  t.resize(width, ' ');
-  return t;
+// The description of a row: the text cut or padded with blanks to width,
+// then the mark.
+void SetDescription(TStr<30>& d, std::string_view text, size_t width, std::string_view mark) {
+  char b[64];
+  const size_t n = std::min(text.size(), width);
+  std::memcpy(b, text.data(), n);
+  std::memset(b + n, ' ', width - n);
+  const size_t m = std::min(mark.size(), sizeof b - width);
+  std::memcpy(b + width, mark.data(), m);
+  d = std::string_view(b, width + m);
 }
 
 bool NotZero(double x) { return !common::IsZeroAmount(x); }
@@ -237,7 +263,7 @@ void SetReportRowOfReceivedInvoice(TVatReportRecord& row, const invoices::TRecei
   row.DATUM = h.DATUSKUT;
   const std::string_view image(reinterpret_cast<const char*>(&h), sizeof h);
   row.OBDOBI = common::ReceivedInvoicePeriodByCurrency(image);
-  row.POPIS = Fit(h.TEXTFAKT.view(), 20) + "     " + " DOFA";
+  SetDescription(row.POPIS, h.TEXTFAKT.view(), 20, "      DOFA");
 }
 
 void SetReportRowOfIssuedInvoice(TVatReportRecord& row, const trade::TTradeDocumentHeader& h) {
@@ -245,13 +271,13 @@ void SetReportRowOfIssuedInvoice(TVatReportRecord& row, const trade::TTradeDocum
   row.DOKLAD = h.DOKLA143.view();
   row.DATUM = h.DENPOVIN;
   row.OBDOBI = h.OBDOBI.view();
-  row.POPIS = Fit(h.TEXTFAKT.view(), 20) + "      FAKT";
+  SetDescription(row.POPIS, h.TEXTFAKT.view(), 20, "      FAKT");
 }
 
 void SetReportRowOfIssuedLine(TVatReportRecord& row, const trade::TTradeDocumentHeader& h,
                               const invoices::TDocumentLine& line, int k) {
   SetReportRowOfIssuedInvoice(row, h);
-  row.POPIS = Fit(line.TEXRADKU.view(), 25) + " FR" + common::IntToText2ZeroPad(k);
+  SetDescription(row.POPIS, line.TEXRADKU.view(), 25, " FR" + common::IntToText2ZeroPad(k));
 }
 
 void SetReportRowOfAccountingDocument(TVatReportRecord& row, const ledger::TAccountingDocumentHeader& h,
@@ -260,7 +286,7 @@ void SetReportRowOfAccountingDocument(TVatReportRecord& row, const ledger::TAcco
   row.DOKLAD = h.DOKLAD.view();
   row.DATUM = int32_t(h.DATUSKUTZP);
   row.OBDOBI = h.UCETOBDOBI.view();
-  row.POPIS = Fit(h.TEXTPLATBY.view(), 25) + (cashAccount ? " POKL" : " UDOK");
+  SetDescription(row.POPIS, h.TEXTPLATBY.view(), 25, cashAccount ? " POKL" : " UDOK");
 }
 
 void AddReceivedInvoiceToReturnDph2(const invoices::TReceivedInvoiceHeader& h, TVatReturnDph2& r,
@@ -289,7 +315,7 @@ void AddIssuedInvoiceToReturnDph2(const trade::TTradeDocumentHeader& h, const TI
     if (std::trunc(double(line.PROCDANE)) > 0) {
       if (noCoefficient) add("R520C", a);
     } else {
-      if (noCoefficient) add(line.PRIZNAK == 1 ? "R540C" : "R520C", a);
+      if (noCoefficient) add(line.PRIZNAK == 1 ? TCellName("R540C") : TCellName("R520C"), a);
       ZeroRateDph2(add, line.PRIZNAK, a, h.TYP_SUBJ, false);
     }
     SetReportRowOfIssuedLine(row, h, line, k);

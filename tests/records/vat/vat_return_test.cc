@@ -27,6 +27,15 @@ TEST(VatReturnRecord, CellsStandWhereTheFormsPutThem) {
   EXPECT_EQ(Dph2CellNumber("R550B"), 80);
   EXPECT_EQ(Dph2CellNumber("R815C"), 95);
   EXPECT_EQ(Dph2CellNumber("R201A"), 0) << "a first-generation cell";
+  // By row and column: the same number for every name, 0 off the table.
+  for (int n = 1; n <= kDph2Cells; ++n) {
+    const std::string name = kDph2CellNames[n - 1];
+    EXPECT_EQ(Dph2CellAt(std::stoi(name.substr(1, 3)), name[4]), n) << name;
+  }
+  EXPECT_EQ(Dph2CellAt(201, 'A'), 0);
+  EXPECT_EQ(Dph2CellAt(210, 'a'), 0);
+  EXPECT_EQ(Dph2CellAt(-1, 'A'), 0);
+  EXPECT_EQ(Dph2CellAt(1000, 'A'), 0);
 }
 
 TEST(VatReturnRecord, KeyOneOrdersTheYearsReturnsWithTheSummaryLast) {
