@@ -718,9 +718,9 @@ TEST_F(VatProcessingTest, RowsThatDidNotReachTheFileAreNotInTheSums) {
 }
 
 TEST(VatReportRecord, TheNumbersAreRightAlignedAsNumericKeys) {
-  const char* texts[] = {"",    " ",   "   ",  "0",   "00",   "000", "  0",        "0  ", "12",   "0012", "12 ",
-                         "1 2", "-5",  "-0",   "x",   "ab",   "A1B2", "1234567890", " 0 ", "10",  "100",  "0-",
-                         "7",   "0 0", "00 1", " 00", "-",    "123456", "9 ",      "01",  "0x0", "x0"};
+  const char* texts[] = {"",    " ",   "   ",  "0",   "00", "000",    "  0",        "0  ", "12",  "0012", "12 ",
+                         "1 2", "-5",  "-0",   "x",   "ab", "A1B2",   "1234567890", " 0 ", "10",  "100",  "0-",
+                         "7",   "0 0", "00 1", " 00", "-",  "123456", "9 ",         "01",  "0x0", "x0"};
   for (const char* text : texts) {
     TVatReportRecord r{};
     r.FAKTURA = text;
