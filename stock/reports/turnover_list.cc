@@ -1,6 +1,7 @@
 #include "stock/reports/turnover_list.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <utility>
 #include <vector>
@@ -54,8 +55,31 @@ std::string PadLeft(std::string s, size_t n) {
   return s;
 }
 
-std::string Q(double v) { return common::FormatNumberPicture(TurnoverQuantityPicture(), v); }
-std::string V(double v) { return common::FormatNumberPicture("#########.##", v); }
+int QuantityDecimals() { return std::clamp(int(shell::InstallationRecord().PocetMistMnozstvi), 0, 9); }
+
+// The quantity and value columns ("#######.###" with the quantity decimals
+// of the installation, "#########.##").
+void AppendQ(std::string& out, double v) {
+  const int decimals = QuantityDecimals();
+  AppendTurnoverNumber(out, 10 - decimals, decimals, v);
+}
+void AppendV(std::string& out, double v) { AppendTurnoverNumber(out, 9, 2, v); }
+std::string Q(double v) {
+  std::string s;
+  AppendQ(s, v);
+  return s;
+}
+std::string V(double v) {
+  std::string s;
+  AppendV(s, v);
+  return s;
+}
+// "Q V" of a column pair, appended.
+void AppendPair(std::string& out, double qty, double value) {
+  AppendQ(out, qty);
+  out += ' ';
+  AppendV(out, value);
+}
 
 // The work area of one run.
 struct TTurnoverRun {
@@ -137,14 +161,20 @@ void TurnoverPageHeader() {
 void AppendTurnoverSums(TTurnoverRun& r, const TTurnoverSums& s) {
   switch (r.Sel.Kind) {
     case 0:
-      r.Line += Q(s.OpenQty) + " " + V(s.OpenValue) + " " + Q(s.ReceiptQty) + " " + V(s.ReceiptValue) + " " +
-                Q(s.IssueQty) + " " + V(s.IssueValue) + " ";
+      for (const auto& [qty, value] : {std::pair{s.OpenQty, s.OpenValue}, std::pair{s.ReceiptQty, s.ReceiptValue},
+                                       std::pair{s.IssueQty, s.IssueValue}}) {
+        AppendPair(r.Line, qty, value);
+        r.Line += ' ';
+      }
       break;
-    case 1: r.Line += Q(s.YearOpenQty) + " " + V(s.YearOpenValue) + " "; break;
-    default: r.Line += std::string(r.D.size(), ' '); break;
+    case 1:
+      AppendPair(r.Line, s.YearOpenQty, s.YearOpenValue);
+      r.Line += ' ';
+      break;
+    default: r.Line.append(r.D.size(), ' '); break;
   }
-  r.Line += Q(s.BalanceQty) + " " + V(s.BalanceValue);
-  r.Line = Cut(r.Line, kLineWidth);
+  AppendPair(r.Line, s.BalanceQty, s.BalanceValue);
+  if (r.Line.size() > kLineWidth) r.Line.resize(kLineWidth);
 }
 
 std::string GroupName(uint8_t sortBy, const std::string& key) {
@@ -293,9 +323,20 @@ std::string TurnoverGroupKey(std::string_view key, uint8_t sortBy) {
   return std::string(key.substr(0, std::min(n, key.size())));
 }
 
+// The group key, the item's number and its name of an item line.
+void AppendItemPrefix(const TTurnoverRun& r, std::string& out) {
+  if (r.GroupKey.size() < 6) out.append(6 - r.GroupKey.size(), ' ');
+  out += r.GroupKey;
+  out += ' ';
+  out += StockItemNumberText(r.Item.SKLPOL.view());
+  out += ' ';
+  out += StockItemNameCut(r.Item.NAZEVPOL.view(), r.N);
+  out += ' ';
+}
 std::string ItemPrefix(const TTurnoverRun& r) {
-  return PadLeft(r.GroupKey, 6) + " " + StockItemNumberText(r.Item.SKLPOL.view()) + " " +
-         StockItemNameCut(r.Item.NAZEVPOL.view(), r.N) + " ";
+  std::string s;
+  AppendItemPrefix(r, s);
+  return s;
 }
 
 void PrintTurnoverItemHeading(TTurnoverRun& r, bool& printed) {
@@ -389,12 +430,21 @@ bool ProcessTurnoverItem(TTurnoverRun& r, bool& counted) {
   }
   if (!counted) return true;
   AddSums(r.Totals, s);
-  const std::string P = ItemPrefix(r);
-  if (sel.Kind == 0)
-    r.Line = P + Q(s.OpenQty) + " " + V(s.OpenValue) + " " + Q(s.ReceiptQty) + " " + V(s.ReceiptValue) + " " +
-             Q(s.IssueQty) + " " + V(s.IssueValue) + " " + Q(s.BalanceQty) + " " + V(s.BalanceValue);
-  else if (sel.Kind == 1)
-    r.Line = P + Q(item.POCMNOZS) + " " + V(item.POCHODNOTA) + " " + Q(s.BalanceQty) + " " + V(s.BalanceValue);
+  if (sel.Kind <= 1) {
+    r.Line.clear();
+    AppendItemPrefix(r, r.Line);
+    if (sel.Kind == 0)
+      for (const auto& [qty, value] : {std::pair{s.OpenQty, s.OpenValue}, std::pair{s.ReceiptQty, s.ReceiptValue},
+                                       std::pair{s.IssueQty, s.IssueValue}}) {
+        AppendPair(r.Line, qty, value);
+        r.Line += ' ';
+      }
+    else {
+      AppendPair(r.Line, item.POCMNOZS, item.POCHODNOTA);
+      r.Line += ' ';
+    }
+    AppendPair(r.Line, s.BalanceQty, s.BalanceValue);
+  }
   double average = common::IsZeroReal(s.BalanceQty) ? 0 : s.BalanceValue / s.BalanceQty;
   common::RoundToHundredths(average);
   if (sel.Kind == 0) {
@@ -543,9 +593,37 @@ TTurnoverMemory& TurnoverMemory() {
   return m;
 }
 
+void AppendTurnoverNumber(std::string& out, int whole, int decimals, double value) {
+  uint64_t scaled = 0;
+  // Whole places, a sign and the decimals of a value that is an exact
+  // whole number of its last decimal place; anything else (and a picture
+  // without whole places, where a 0 in front is left out) as the general
+  // formatter has it.
+  if (whole < 1 || whole > 20 || decimals < 0 || !std::isfinite(value) ||
+      !common::ScaledWholeNumber(value, decimals, scaled)) {
+    out += common::FormatNumberPicture(
+        std::string(size_t(std::max(whole, 0)), '#') + "." + std::string(size_t(std::max(decimals, 0)), '#'), value);
+    return;
+  }
+  char digits[24];
+  const size_t n = common::ScaledDigits(scaled, decimals, digits), places = size_t(decimals);
+  const size_t ints = n - places;
+  const bool minus = std::signbit(value) && scaled != 0;
+  if (ints + (minus ? 1 : 0) > size_t(whole)) {  // does not fit
+    out.append(size_t(whole), '*');
+    out += '.';
+    out.append(places, '*');
+    return;
+  }
+  out.append(size_t(whole) - ints - (minus ? 1 : 0), ' ');
+  if (minus) out += '-';
+  out.append(digits, ints);
+  out += '.';
+  out.append(digits + ints, places);
+}
+
 std::string TurnoverQuantityPicture() {
-  int decimals = shell::InstallationRecord().PocetMistMnozstvi;
-  decimals = std::clamp(decimals, 0, 9);
+  const int decimals = QuantityDecimals();
   std::string p(10, '#');
   p.insert(size_t(10 - decimals), ".");
   return p;

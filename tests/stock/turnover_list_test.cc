@@ -5,9 +5,11 @@
 // with Esc.
 #include "stock/reports/turnover_list.h"
 
+#include <cmath>
 #include <fstream>
-#include <sstream>
 #include <iterator>
+#include <random>
+#include <sstream>
 
 #include "base/progress.h"
 #include "base/source_tree.h"
@@ -16,6 +18,7 @@
 #include "codelists/core/units.h"
 #include "codelists/core/warehouses.h"
 #include "common/dates.h"
+#include "common/num_picture.h"
 #include "common/periods.h"
 #include "common/report_hooks.h"
 #include "common/shell_values.h"
@@ -201,6 +204,63 @@ TEST_F(TurnoverListTest, ItemsWithoutMovementAreLeftOutOfTheListAndItsTotals) {
   EXPECT_TRUE(ItemLine(lines).empty());
   EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(132, '-')), 0);
   EXPECT_FALSE(ItemLine(lines, "     1 Hlavní sklad").empty()) << Joined(lines);
+}
+
+// The columns' own formatter against the general picture formatter: every
+// quantity width the installation can set and the value picture, over
+// rounding halves, signs, widths that just fit or overflow, values without
+// an exact scaled whole number and random values of a fixed seed.
+TEST(TurnoverNumberTest, TheColumnsFormatterGivesWhatTheGeneralPictureFormatterGives) {
+  const double table[] = {0.0,
+                          -0.0,
+                          0.004,
+                          -0.004,
+                          0.005,
+                          -0.005,
+                          0.0005,
+                          -0.0005,
+                          1.0,
+                          -1.0,
+                          0.125,
+                          2.675,
+                          -2.675,
+                          1.005,
+                          123.456789,
+                          -987654.321,
+                          999999.995,
+                          -999999.995,
+                          9999999.999,
+                          -9999999.999,
+                          999999999.99,
+                          -99999999.99,
+                          -999999999.99,
+                          1e10,
+                          -1e10,
+                          1e15,
+                          1e20,
+                          1e300,
+                          5e-324,
+                          1e-310,
+                          HUGE_VAL,
+                          -HUGE_VAL,
+                          std::nan("")};
+  std::mt19937_64 random(19980404);
+  std::vector<double> values(std::begin(table), std::end(table));
+  for (int i = 0; i < 4000; ++i) {
+    const double magnitude = std::pow(10.0, double(random() % 14) - 3);
+    values.push_back((double(random() % 2000001) - 1000000.0) / 1000000.0 * magnitude);
+    values.push_back(double(int64_t(random() % 2000001) - 1000000) / 100.0);  // whole hundredths
+  }
+  for (const auto& [whole, decimals] :
+       {std::pair{9, 2}, std::pair{10, 0}, std::pair{9, 1}, std::pair{7, 3}, std::pair{5, 5}, std::pair{2, 8},
+        std::pair{1, 9}, std::pair{0, 4}, std::pair{1, 0}}) {
+    const std::string picture = std::string(size_t(whole), '#') + "." + std::string(size_t(decimals), '#');
+    for (const double v : values) {
+      std::string out = "x";
+      AppendTurnoverNumber(out, whole, decimals, v);
+      ASSERT_EQ(out, "x" + common::FormatNumberPicture(picture, v)) << picture << " " << v;
+    }
+  }
 }
 
 TEST_F(TurnoverListTest, TheDialogsBoundsAndDefaults) {
