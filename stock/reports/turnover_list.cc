@@ -105,6 +105,13 @@ struct TTurnoverRun {
   // headers were; then one walk over the headers classes the rest.
   int32_t HeaderLookups = 0, LookupsBeforeWalk = 0;
   bool HeadersWalked = false;
+  // Where the walk over the movement lines' index 2 stands between items
+  // (LineAt): at the entry LineKey, record LineNumber, the first entry with
+  // a key past LineFloor (or at it, with LineFloorIn). An item whose first
+  // key lies in that range begins at that entry.
+  std::string LineKey, LineFloor;
+  int32_t LineNumber = 0;
+  bool LineAt = false, LineFloorIn = false;
 };
 
 TTurnoverRun* g_run = nullptr;  // for the page-header procedure
@@ -361,11 +368,30 @@ bool ProcessTurnoverItem(TTurnoverRun& r, bool& counted) {
   // The item's lines of update orders 1 to its count follow one another in
   // index 2 (store, item, order): one search for the first, then steps, in
   // place of a search per order.
+  // The walk stops at the first key past the item, which is where the next
+  // item in key order begins: that item starts there without a search.
   const std::string prefix = item.SKLAD.str() + item.SKLPOL.str();
-  std::string key = Cut(MovementOrderKey(item, 1), 24);
-  int32_t number = 0;
-  bool more = count >= 1 && recfile::SearchKeyAtLeast(lines, key, number, 2);
-  for (; more; more = recfile::NextKeyEntry(lines, key, number, 2)) {
+  const std::string first = Cut(MovementOrderKey(item, 1), 24);
+  std::string& key = r.LineKey;
+  int32_t& number = r.LineNumber;
+  bool more = false;
+  if (count >= 1) {
+    if (r.LineAt && (r.LineFloorIn ? r.LineFloor <= first : r.LineFloor < first) && first <= key) {
+      more = true;
+    } else {
+      key = first;
+      more = recfile::SearchKeyAtLeast(lines, key, number, 2);
+      r.LineFloor = first;
+      r.LineFloorIn = true;
+    }
+    r.LineAt = more;
+  }
+  const auto step = [&] {
+    r.LineFloor = key;
+    r.LineFloorIn = false;
+    return r.LineAt = recfile::NextKeyEntry(lines, key, number, 2);
+  };
+  for (; more; more = step()) {
     if (key.compare(0, prefix.size(), prefix) != 0) break;
     // A longer item number that begins with this one sorts among its keys.
     if (key.size() != prefix.size() + 4) continue;

@@ -185,6 +185,58 @@ TEST_F(TurnoverListTest, DocumentsLookedUpOneByOneAndClassedByTheWalkOverAllHead
       << Joined(lines);
 }
 
+TEST_F(TurnoverListTest, EachItemOfTheWholeListHasTheLinesOfItsListAlone) {
+  // Item 1 keeps a line past its count (a stale third update), item 2 has
+  // none, item 3 two; store 2's item 1 one. The whole list walks the lines
+  // on from item to item; each item's list alone searches its first line.
+  History();
+  AddItem("2", "1", "Bez pohybu");
+  AddItem("3", "1", "Matky");
+  Move(21, "01-25", 1, 10, 100.00, 0, "3");
+  Move(22, "02-25", 2, 2, 0, 0, "3");
+  AddItem("1", "1", "Jinde", 0, 0, "2");
+  {
+    TStockMovementLine l = Line(31, 1, 7, 70.00);
+    l.SKLAD = "2";
+    l.SKLPOL = NormalizeStockItemNumber("1");
+    MoveLine(31, "02-25", l);
+  }
+  std::string key;
+  int32_t number = 0;
+  ASSERT_TRUE(recfile::ClearKeyPosition(Items(), 2));
+  ASSERT_TRUE(recfile::NextKeyEntry(Items(), key, number, 2));
+  TStockItem before{};
+  ASSERT_TRUE(recfile::ReadRecordAt(Items(), reinterpret_cast<uint8_t*>(&before), number));
+  ASSERT_EQ(common::TrimText(before.SKLPOL.view()), "1");
+  ASSERT_EQ(before.POCETDOKL, 3);
+  TStockItem after = before;
+  after.POCETDOKL = 2;  // the issue of 02-25 lies past the count
+  ASSERT_TRUE(recfile::UpdateRecord(Items(), reinterpret_cast<uint8_t*>(&before), reinterpret_cast<uint8_t*>(&after),
+                                    number));
+  recfile::ResetEngineStatus();
+  const struct {
+    const char *store, *item, *line;
+    std::vector<std::string> columns;
+  } cases[] = {
+      {"1", "1", "     1 1     ", {"15.000", "167.00", "0.000", "0.00", "0.000", "0.00", "15.000", "167.00"}},
+      {"1", "2", "     1 2     ", {"0.000", "0.00", "0.000", "0.00", "0.000", "0.00", "0.000", "0.00"}},
+      {"1", "3", "     1 3     ", {"10.000", "100.00", "0.000", "0.00", "2.000", "20.00", "8.000", "80.00"}},
+      {"2", "1", "     2 1     ", {"0.000", "0.00", "7.000", "70.00", "0.000", "0.00", "7.000", "70.00"}},
+  };
+  ASSERT_EQ(PrintStockTurnoverList(Selection(0)), toShown);
+  const auto whole = ListLines();
+  for (const auto& c : cases) {
+    EXPECT_EQ(Columns(ItemLine(whole, c.line)), c.columns) << c.line << "\n" << Joined(whole);
+    TTurnoverSelection alone = Selection(0);
+    alone.StoreFrom = alone.StoreTo = c.store;
+    alone.ItemFrom = alone.ItemTo = c.item;
+    NormalizeTurnoverBounds(alone);
+    ASSERT_EQ(PrintStockTurnoverList(alone), toShown);
+    const auto lines = ListLines();
+    EXPECT_EQ(ItemLine(lines, c.line), ItemLine(whole, c.line)) << Joined(lines);
+  }
+}
+
 TEST_F(TurnoverListTest, ItemsWithoutMovementAreLeftOutOfTheListAndItsTotals) {
   History();
   AddItem("2", "1", "Šrouby");
