@@ -95,8 +95,10 @@ struct TTurnoverRun {
   TStockMovementLine MoveLine{};
   TStockMovementHeader Header{};
   std::string UnitName;
-  // The period bounds as key texts, made once for the run.
-  std::string PeriodFromCode, PeriodToCode;
+  std::vector<std::pair<std::string, std::string>> UnitNames;  // code, name
+  // The period bounds in the order of the periods' key texts, made once for
+  // the run.
+  uint16_t PeriodFromCode = 0, PeriodToCode = 0;
   // The class of each document already looked up in this run (1 + what
   // ClassifyTurnoverLine answers, 0 not yet), by its six-digit number: a
   // document's lines lie under many items.
@@ -237,8 +239,12 @@ int32_t DocumentNumber(std::string_view document) {
   return n;
 }
 
+// A period's key text is the two bytes of its number, high first: the
+// texts sort as the numbers do.
+uint16_t PeriodCode(std::string_view period) { return uint16_t(common::PeriodNumber(period)); }
+
 uint8_t PeriodClass(const TTurnoverRun& r, const TStockMovementHeader& h) {
-  const std::string p = common::PeriodCodeText(h.OBDOBI.view());
+  const uint16_t p = PeriodCode(h.OBDOBI.view());
   return p > r.PeriodToCode ? 2 : p < r.PeriodFromCode ? 0 : 1;
 }
 
@@ -325,6 +331,25 @@ bool TurnoverItemInRange(const TTurnoverRun& r) {
   return s.SuAuFrom <= suau && suau <= s.SuAuTo;
 }
 
+// Whether the selection's ranges take in those of the defaults.
+bool SelectsEveryItem(const TTurnoverSelection& s) {
+  TTurnoverSelection all;
+  all.Kind = s.Kind;
+  FillTurnoverDefaults(all);
+  NormalizeTurnoverBounds(all);
+  return s.StoreFrom <= all.StoreFrom && s.StoreTo >= all.StoreTo && s.ItemFrom <= all.ItemFrom &&
+         s.ItemTo >= all.ItemTo && s.GroupFrom <= all.GroupFrom && s.GroupTo >= all.GroupTo &&
+         s.SuAuFrom <= all.SuAuFrom && s.SuAuTo >= all.SuAuTo;
+}
+
+// The unit's name, read once per unit in the run.
+const std::string& TurnoverUnitName(TTurnoverRun& r, std::string_view unit) {
+  for (const auto& [code, name] : r.UnitNames)
+    if (code == unit) return name;
+  r.UnitNames.emplace_back(std::string(unit), codelists::GetUnitName(unit));
+  return r.UnitNames.back().second;
+}
+
 std::string TurnoverGroupKey(std::string_view key, uint8_t sortBy) {
   const size_t n = sortBy == 0 ? 5 : sortBy == 1 ? 2 : 6;
   return std::string(key.substr(0, std::min(n, key.size())));
@@ -358,7 +383,7 @@ bool ProcessTurnoverItem(TTurnoverRun& r, bool& counted) {
   const TTurnoverSelection& sel = r.Sel;
   const TStockItem& item = r.Item;
   TTurnoverSums s;
-  r.UnitName = codelists::GetUnitName(item.CISMERJED.view());
+  r.UnitName = TurnoverUnitName(r, item.CISMERJED.view());
   bool heading = false, columns = false;
   if (sel.Kind == 2 && sel.Selection == 0) PrintTurnoverItemHeading(r, heading);
   s.OpenQty = s.YearOpenQty = item.POCMNOZS;
@@ -668,9 +693,12 @@ TTurnoverOutcome PrintStockTurnoverList(const TTurnoverSelection& selection) {
     r.Wide = int(codelists::BuildDimensionCodeHeader().size()) + r.L < 55;
     r.D = Cut(r.Wide ? codelists::BuildDimensionCodeHeader() : codelists::BuildDimensionShortHeader(), 80);
   }
-  r.PeriodFromCode = common::PeriodCodeText(r.Sel.PeriodFrom);
-  r.PeriodToCode = common::PeriodCodeText(r.Sel.PeriodTo);
-  r.LookupsBeforeWalk = std::max(0, recfile::UsedRecordCount(MovementHeaders().File)) / 8;
+  r.PeriodFromCode = PeriodCode(r.Sel.PeriodFrom);
+  r.PeriodToCode = PeriodCode(r.Sel.PeriodTo);
+  // The list of every item looks up about every document: it walks the
+  // headers at its first line.
+  r.LookupsBeforeWalk =
+      SelectsEveryItem(r.Sel) ? 0 : std::max(0, recfile::UsedRecordCount(MovementHeaders().File)) / 8;
   g_run = &r;
   const std::string output = shell::GetStockTurnoverListName();
   print::ReportOutput().ReportFileName = output;

@@ -148,6 +148,12 @@ TEST_F(TurnoverListTest, TheMapOfStockStatesGivesTheYearOpeningTheEndAndThePrice
   // Balances of the selection "se zůstatkem": 0 / 0.009 is none, 0.01 is one.
   AddItem("2", "1", "Bez zůstatku", 0, 0.009);
   AddItem("3", "1", "Haléř", 0, 0.01);
+  codelists::TUnitRecord kg{};
+  kg.CisMerJed = " 2";
+  kg.NazMerJed = "kg";
+  codelists::NormalizeUnitRecord(kg);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::UnitList().File, reinterpret_cast<uint8_t*>(&kg)));
+  ChangeCard("3", [](TStockItem& c) { c.CISMERJED = "2"; });
   TTurnoverSelection s = Selection(1, "02-25", "05-25");
   EXPECT_EQ(s.PeriodTo, "02-25");  // one period
   s.Selection = 1;
@@ -157,14 +163,17 @@ TEST_F(TurnoverListTest, TheMapOfStockStatesGivesTheYearOpeningTheEndAndThePrice
   ASSERT_FALSE(item.empty()) << Joined(lines);
   EXPECT_EQ(item.substr(item.size() - 72), "      0.000         0.00      11.000       122.48       11.13 ks        ");
   EXPECT_TRUE(ItemLine(lines, "     1 2     ").empty()) << Joined(lines);
-  EXPECT_FALSE(ItemLine(lines, "     1 3     ").empty()) << Joined(lines);
+  const std::string haler = ItemLine(lines, "     1 3     ");
+  ASSERT_FALSE(haler.empty()) << Joined(lines);
+  EXPECT_EQ(haler.substr(haler.size() - 11), " kg        ");  // each item its own unit
 }
 
 TEST_F(TurnoverListTest, DocumentsLookedUpOneByOneAndClassedByTheWalkOverAllHeadersCountAlike) {
   // Item 1's history (two receipts before the period, an issue in it) beside
-  // the 40 documents of item 2. One item's three documents are looked up one at a time; the list of
-  // all items looks up more than an eighth of the 43 headers and classes
-  // the rest by one walk over them.
+  // the 40 documents of item 2. One item's three documents are looked up
+  // one at a time, and so are item 2's until more than an eighth of the 43
+  // headers were, when one walk over them classes the rest; the list of all
+  // items classes them all by the walk at its first line.
   History();
   AddItem("2", "1", "Šrouby");
   for (int d = 100; d < 140; ++d) Move(d, d < 120 ? "01-25" : d < 130 ? "02-25" : "03-25", 1, 1, 10.00, 0, "2");
@@ -176,13 +185,18 @@ TEST_F(TurnoverListTest, DocumentsLookedUpOneByOneAndClassedByTheWalkOverAllHead
   auto lines = ListLines();
   EXPECT_EQ(Columns(ItemLine(lines)), item1) << Joined(lines);
   EXPECT_TRUE(ItemLine(lines, "     1 2     ").empty());
+  const std::vector<std::string> item2 = {"20.000", "200.00", "10.000", "100.00", "0.000", "0.00", "30.000", "300.00"};
+  TTurnoverSelection two = Selection(0);
+  two.ItemFrom = two.ItemTo = "2";
+  NormalizeTurnoverBounds(two);
+  ASSERT_EQ(PrintStockTurnoverList(two), toShown);
+  lines = ListLines();
+  EXPECT_EQ(Columns(ItemLine(lines, "     1 2     ")), item2) << Joined(lines);
   ASSERT_EQ(PrintStockTurnoverList(Selection(0)), toShown);
   lines = ListLines();
   EXPECT_EQ(Columns(ItemLine(lines)), item1) << Joined(lines);
   // Item 2: 20 receipts before the period, 10 in it, 10 after it.
-  EXPECT_EQ(Columns(ItemLine(lines, "     1 2     ")),
-            (std::vector<std::string>{"20.000", "200.00", "10.000", "100.00", "0.000", "0.00", "30.000", "300.00"}))
-      << Joined(lines);
+  EXPECT_EQ(Columns(ItemLine(lines, "     1 2     ")), item2) << Joined(lines);
 }
 
 TEST_F(TurnoverListTest, EachItemOfTheWholeListHasTheLinesOfItsListAlone) {
@@ -201,19 +215,8 @@ TEST_F(TurnoverListTest, EachItemOfTheWholeListHasTheLinesOfItsListAlone) {
     l.SKLPOL = NormalizeStockItemNumber("1");
     MoveLine(31, "02-25", l);
   }
-  std::string key;
-  int32_t number = 0;
-  ASSERT_TRUE(recfile::ClearKeyPosition(Items(), 2));
-  ASSERT_TRUE(recfile::NextKeyEntry(Items(), key, number, 2));
-  TStockItem before{};
-  ASSERT_TRUE(recfile::ReadRecordAt(Items(), reinterpret_cast<uint8_t*>(&before), number));
-  ASSERT_EQ(common::TrimText(before.SKLPOL.view()), "1");
-  ASSERT_EQ(before.POCETDOKL, 3);
-  TStockItem after = before;
-  after.POCETDOKL = 2;  // the issue of 02-25 lies past the count
-  ASSERT_TRUE(recfile::UpdateRecord(Items(), reinterpret_cast<uint8_t*>(&before), reinterpret_cast<uint8_t*>(&after),
-                                    number));
-  recfile::ResetEngineStatus();
+  ASSERT_EQ(Card("1").POCETDOKL, 3);
+  ChangeCard("1", [](TStockItem& c) { c.POCETDOKL = 2; });  // the issue of 02-25 lies past the count
   const struct {
     const char *store, *item, *line;
     std::vector<std::string> columns;
