@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <utility>
 #include <vector>
@@ -228,8 +229,9 @@ std::string TurnoverDimensionColumns(const TTurnoverRun& r) {
 // text), else -1.
 int32_t DocumentNumber(std::string_view document) {
   if (document.size() != 6) return -1;
-  size_t at = document.find_first_not_of(' ');
-  if (at == std::string_view::npos || (document[at] == '0' && at != 5)) return -1;
+  size_t at = 0;
+  while (at < 6 && document[at] == ' ') ++at;
+  if (at == 6 || (document[at] == '0' && at != 5)) return -1;
   int32_t n = 0;
   for (; at < 6; ++at) {
     const char c = document[at];
@@ -656,21 +658,31 @@ void AppendTurnoverNumber(std::string& out, int whole, int decimals, double valu
         std::string(size_t(std::max(whole, 0)), '#') + "." + std::string(size_t(std::max(decimals, 0)), '#'), value);
     return;
   }
-  char digits[24];
-  const size_t n = common::ScaledDigits(scaled, decimals, digits), places = size_t(decimals);
-  const size_t ints = n - places;
+  // The column written from the right in a buffer of its width (at most
+  // 20 + 1 + 8) and appended at once.
   const bool minus = std::signbit(value) && scaled != 0;
-  if (ints + (minus ? 1 : 0) > size_t(whole)) {  // does not fit
-    out.append(size_t(whole), '*');
-    out += '.';
-    out.append(places, '*');
-    return;
+  char text[32];
+  const size_t places = size_t(decimals), width = size_t(whole) + 1 + places;
+  char* p = text + width;
+  for (size_t i = 0; i < places; ++i, scaled /= 10) *--p = char('0' + scaled % 10);
+  *--p = '.';
+  size_t free = size_t(whole);
+  do {  // at least the one whole digit
+    *--p = char('0' + scaled % 10);
+    scaled /= 10;
+    --free;
+  } while (scaled != 0 && free != 0);
+  if (scaled != 0 || (minus && free == 0)) {  // does not fit: stars in every digit place
+    std::memset(text, '*', width);
+    text[whole] = '.';
+  } else {
+    if (minus) {
+      *--p = '-';
+      --free;
+    }
+    std::memset(text, ' ', free);
   }
-  out.append(size_t(whole) - ints - (minus ? 1 : 0), ' ');
-  if (minus) out += '-';
-  out.append(digits, ints);
-  out += '.';
-  out.append(digits + ints, places);
+  out.append(text, width);
 }
 
 std::string TurnoverQuantityPicture() {

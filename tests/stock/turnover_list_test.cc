@@ -308,7 +308,7 @@ TEST(TurnoverNumberTest, TheColumnsFormatterGivesWhatTheGeneralPictureFormatterG
   }
   for (const auto& [whole, decimals] :
        {std::pair{9, 2}, std::pair{10, 0}, std::pair{9, 1}, std::pair{7, 3}, std::pair{5, 5}, std::pair{2, 8},
-        std::pair{1, 9}, std::pair{0, 4}, std::pair{1, 0}}) {
+        std::pair{1, 9}, std::pair{0, 4}, std::pair{1, 0}, std::pair{20, 8}, std::pair{14, 6}}) {
     const std::string picture = std::string(size_t(whole), '#') + "." + std::string(size_t(decimals), '#');
     for (const double v : values) {
       std::string out = "x";
