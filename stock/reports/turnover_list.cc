@@ -100,6 +100,8 @@ struct TTurnoverRun {
   // The period bounds in the order of the periods' key texts, made once for
   // the run.
   uint16_t PeriodFromCode = 0, PeriodToCode = 0;
+  std::string LastPeriod;       // the period text classed last
+  uint8_t LastPeriodClass = 0;  // 1 + its class, 0 none yet
   // The class of each document already looked up in this run (1 + what
   // ClassifyTurnoverLine answers, 0 not yet), by its six-digit number: a
   // document's lines lie under many items.
@@ -245,9 +247,16 @@ int32_t DocumentNumber(std::string_view document) {
 // texts sort as the numbers do.
 uint16_t PeriodCode(std::string_view period) { return uint16_t(common::PeriodNumber(period)); }
 
-uint8_t PeriodClass(const TTurnoverRun& r, const TStockMovementHeader& h) {
-  const uint16_t p = PeriodCode(h.OBDOBI.view());
-  return p > r.PeriodToCode ? 2 : p < r.PeriodFromCode ? 0 : 1;
+// Headers in the order of their numbers mostly follow one another in a
+// period: the class of the last period text read is kept.
+uint8_t PeriodClass(TTurnoverRun& r, const TStockMovementHeader& h) {
+  const std::string_view period = h.OBDOBI.view();
+  if (r.LastPeriodClass != 0 && period == r.LastPeriod) return uint8_t(r.LastPeriodClass - 1);
+  const uint16_t p = PeriodCode(period);
+  const uint8_t c = p > r.PeriodToCode ? 2 : p < r.PeriodFromCode ? 0 : 1;
+  r.LastPeriod.assign(period);
+  r.LastPeriodClass = uint8_t(c + 1);
+  return c;
 }
 
 void NoteDocumentClass(TTurnoverRun& r, int32_t number, uint8_t c) {
