@@ -1,6 +1,8 @@
 #include "stock/reports/turnover_list.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <new>
 #include <utility>
 #include <vector>
@@ -54,8 +56,31 @@ std::string PadLeft(std::string s, size_t n) {
   return s;
 }
 
-std::string Q(double v) { return common::FormatNumberPicture(TurnoverQuantityPicture(), v); }
-std::string V(double v) { return common::FormatNumberPicture("#########.##", v); }
+int QuantityDecimals() { return std::clamp(int(shell::InstallationRecord().PocetMistMnozstvi), 0, 9); }
+
+// The quantity and value columns ("#######.###" with the quantity decimals
+// of the installation, "#########.##").
+void AppendQ(std::string& out, double v) {
+  const int decimals = QuantityDecimals();
+  AppendTurnoverNumber(out, 10 - decimals, decimals, v);
+}
+void AppendV(std::string& out, double v) { AppendTurnoverNumber(out, 9, 2, v); }
+std::string Q(double v) {
+  std::string s;
+  AppendQ(s, v);
+  return s;
+}
+std::string V(double v) {
+  std::string s;
+  AppendV(s, v);
+  return s;
+}
+// "Q V" of a column pair, appended.
+void AppendPair(std::string& out, double qty, double value) {
+  AppendQ(out, qty);
+  out += ' ';
+  AppendV(out, value);
+}
 
 // The work area of one run.
 struct TTurnoverRun {
@@ -71,8 +96,12 @@ struct TTurnoverRun {
   TStockMovementLine MoveLine{};
   TStockMovementHeader Header{};
   std::string UnitName;
-  // The period bounds as key texts, made once for the run.
-  std::string PeriodFromCode, PeriodToCode;
+  std::vector<std::pair<std::string, std::string>> UnitNames;  // code, name
+  // The period bounds in the order of the periods' key texts, made once for
+  // the run.
+  uint16_t PeriodFromCode = 0, PeriodToCode = 0;
+  std::string LastPeriod;       // the period text classed last
+  uint8_t LastPeriodClass = 0;  // 1 + its class, 0 none yet
   // The class of each document already looked up in this run (1 + what
   // ClassifyTurnoverLine answers, 0 not yet), by its six-digit number: a
   // document's lines lie under many items.
@@ -81,6 +110,13 @@ struct TTurnoverRun {
   // headers were; then one walk over the headers classes the rest.
   int32_t HeaderLookups = 0, LookupsBeforeWalk = 0;
   bool HeadersWalked = false;
+  // Where the walk over the movement lines' index 2 stands between items
+  // (LineAt): at the entry LineKey, record LineNumber, the first entry with
+  // a key past LineFloor (or at it, with LineFloorIn). An item whose first
+  // key lies in that range begins at that entry.
+  std::string LineKey, LineFloor;
+  int32_t LineNumber = 0;
+  bool LineAt = false, LineFloorIn = false;
 };
 
 TTurnoverRun* g_run = nullptr;  // for the page-header procedure
@@ -137,14 +173,20 @@ void TurnoverPageHeader() {
 void AppendTurnoverSums(TTurnoverRun& r, const TTurnoverSums& s) {
   switch (r.Sel.Kind) {
     case 0:
-      r.Line += Q(s.OpenQty) + " " + V(s.OpenValue) + " " + Q(s.ReceiptQty) + " " + V(s.ReceiptValue) + " " +
-                Q(s.IssueQty) + " " + V(s.IssueValue) + " ";
+      for (const auto& [qty, value] : {std::pair{s.OpenQty, s.OpenValue}, std::pair{s.ReceiptQty, s.ReceiptValue},
+                                       std::pair{s.IssueQty, s.IssueValue}}) {
+        AppendPair(r.Line, qty, value);
+        r.Line += ' ';
+      }
       break;
-    case 1: r.Line += Q(s.YearOpenQty) + " " + V(s.YearOpenValue) + " "; break;
-    default: r.Line += std::string(r.D.size(), ' '); break;
+    case 1:
+      AppendPair(r.Line, s.YearOpenQty, s.YearOpenValue);
+      r.Line += ' ';
+      break;
+    default: r.Line.append(r.D.size(), ' '); break;
   }
-  r.Line += Q(s.BalanceQty) + " " + V(s.BalanceValue);
-  r.Line = Cut(r.Line, kLineWidth);
+  AppendPair(r.Line, s.BalanceQty, s.BalanceValue);
+  if (r.Line.size() > kLineWidth) r.Line.resize(kLineWidth);
 }
 
 std::string GroupName(uint8_t sortBy, const std::string& key) {
@@ -189,8 +231,9 @@ std::string TurnoverDimensionColumns(const TTurnoverRun& r) {
 // text), else -1.
 int32_t DocumentNumber(std::string_view document) {
   if (document.size() != 6) return -1;
-  size_t at = document.find_first_not_of(' ');
-  if (at == std::string_view::npos || (document[at] == '0' && at != 5)) return -1;
+  size_t at = 0;
+  while (at < 6 && document[at] == ' ') ++at;
+  if (at == 6 || (document[at] == '0' && at != 5)) return -1;
   int32_t n = 0;
   for (; at < 6; ++at) {
     const char c = document[at];
@@ -200,9 +243,20 @@ int32_t DocumentNumber(std::string_view document) {
   return n;
 }
 
-uint8_t PeriodClass(const TTurnoverRun& r, const TStockMovementHeader& h) {
-  const std::string p = common::PeriodCodeText(h.OBDOBI.view());
-  return p > r.PeriodToCode ? 2 : p < r.PeriodFromCode ? 0 : 1;
+// A period's key text is the two bytes of its number, high first: the
+// texts sort as the numbers do.
+uint16_t PeriodCode(std::string_view period) { return uint16_t(common::PeriodNumber(period)); }
+
+// Headers in the order of their numbers mostly follow one another in a
+// period: the class of the last period text read is kept.
+uint8_t PeriodClass(TTurnoverRun& r, const TStockMovementHeader& h) {
+  const std::string_view period = h.OBDOBI.view();
+  if (r.LastPeriodClass != 0 && period == r.LastPeriod) return uint8_t(r.LastPeriodClass - 1);
+  const uint16_t p = PeriodCode(period);
+  const uint8_t c = p > r.PeriodToCode ? 2 : p < r.PeriodFromCode ? 0 : 1;
+  r.LastPeriod.assign(period);
+  r.LastPeriodClass = uint8_t(c + 1);
+  return c;
 }
 
 void NoteDocumentClass(TTurnoverRun& r, int32_t number, uint8_t c) {
@@ -288,14 +342,44 @@ bool TurnoverItemInRange(const TTurnoverRun& r) {
   return s.SuAuFrom <= suau && suau <= s.SuAuTo;
 }
 
+// Whether the selection's ranges take in those of the defaults.
+bool SelectsEveryItem(const TTurnoverSelection& s) {
+  TTurnoverSelection all;
+  all.Kind = s.Kind;
+  FillTurnoverDefaults(all);
+  NormalizeTurnoverBounds(all);
+  return s.StoreFrom <= all.StoreFrom && s.StoreTo >= all.StoreTo && s.ItemFrom <= all.ItemFrom &&
+         s.ItemTo >= all.ItemTo && s.GroupFrom <= all.GroupFrom && s.GroupTo >= all.GroupTo &&
+         s.SuAuFrom <= all.SuAuFrom && s.SuAuTo >= all.SuAuTo;
+}
+
+// The unit's name, read once per unit in the run.
+const std::string& TurnoverUnitName(TTurnoverRun& r, std::string_view unit) {
+  for (const auto& [code, name] : r.UnitNames)
+    if (code == unit) return name;
+  r.UnitNames.emplace_back(std::string(unit), codelists::GetUnitName(unit));
+  return r.UnitNames.back().second;
+}
+
 std::string TurnoverGroupKey(std::string_view key, uint8_t sortBy) {
   const size_t n = sortBy == 0 ? 5 : sortBy == 1 ? 2 : 6;
   return std::string(key.substr(0, std::min(n, key.size())));
 }
 
+// The group key, the item's number and its name of an item line.
+void AppendItemPrefix(const TTurnoverRun& r, std::string& out) {
+  if (r.GroupKey.size() < 6) out.append(6 - r.GroupKey.size(), ' ');
+  out += r.GroupKey;
+  out += ' ';
+  out += StockItemNumberText(r.Item.SKLPOL.view());
+  out += ' ';
+  out += StockItemNameCut(r.Item.NAZEVPOL.view(), r.N);
+  out += ' ';
+}
 std::string ItemPrefix(const TTurnoverRun& r) {
-  return PadLeft(r.GroupKey, 6) + " " + StockItemNumberText(r.Item.SKLPOL.view()) + " " +
-         StockItemNameCut(r.Item.NAZEVPOL.view(), r.N) + " ";
+  std::string s;
+  AppendItemPrefix(r, s);
+  return s;
 }
 
 void PrintTurnoverItemHeading(TTurnoverRun& r, bool& printed) {
@@ -310,7 +394,7 @@ bool ProcessTurnoverItem(TTurnoverRun& r, bool& counted) {
   const TTurnoverSelection& sel = r.Sel;
   const TStockItem& item = r.Item;
   TTurnoverSums s;
-  r.UnitName = codelists::GetUnitName(item.CISMERJED.view());
+  r.UnitName = TurnoverUnitName(r, item.CISMERJED.view());
   bool heading = false, columns = false;
   if (sel.Kind == 2 && sel.Selection == 0) PrintTurnoverItemHeading(r, heading);
   s.OpenQty = s.YearOpenQty = item.POCMNOZS;
@@ -320,11 +404,30 @@ bool ProcessTurnoverItem(TTurnoverRun& r, bool& counted) {
   // The item's lines of update orders 1 to its count follow one another in
   // index 2 (store, item, order): one search for the first, then steps, in
   // place of a search per order.
+  // The walk stops at the first key past the item, which is where the next
+  // item in key order begins: that item starts there without a search.
   const std::string prefix = item.SKLAD.str() + item.SKLPOL.str();
-  std::string key = Cut(MovementOrderKey(item, 1), 24);
-  int32_t number = 0;
-  bool more = count >= 1 && recfile::SearchKeyAtLeast(lines, key, number, 2);
-  for (; more; more = recfile::NextKeyEntry(lines, key, number, 2)) {
+  const std::string first = Cut(MovementOrderKey(item, 1), 24);
+  std::string& key = r.LineKey;
+  int32_t& number = r.LineNumber;
+  bool more = false;
+  if (count >= 1) {
+    if (r.LineAt && (r.LineFloorIn ? r.LineFloor <= first : r.LineFloor < first) && first <= key) {
+      more = true;
+    } else {
+      key = first;
+      more = recfile::SearchKeyAtLeast(lines, key, number, 2);
+      r.LineFloor = first;
+      r.LineFloorIn = true;
+    }
+    r.LineAt = more;
+  }
+  const auto step = [&] {
+    r.LineFloor = key;
+    r.LineFloorIn = false;
+    return r.LineAt = recfile::NextKeyEntry(lines, key, number, 2);
+  };
+  for (; more; more = step()) {
     if (key.compare(0, prefix.size(), prefix) != 0) break;
     // A longer item number that begins with this one sorts among its keys.
     if (key.size() != prefix.size() + 4) continue;
@@ -389,12 +492,21 @@ bool ProcessTurnoverItem(TTurnoverRun& r, bool& counted) {
   }
   if (!counted) return true;
   AddSums(r.Totals, s);
-  const std::string P = ItemPrefix(r);
-  if (sel.Kind == 0)
-    r.Line = P + Q(s.OpenQty) + " " + V(s.OpenValue) + " " + Q(s.ReceiptQty) + " " + V(s.ReceiptValue) + " " +
-             Q(s.IssueQty) + " " + V(s.IssueValue) + " " + Q(s.BalanceQty) + " " + V(s.BalanceValue);
-  else if (sel.Kind == 1)
-    r.Line = P + Q(item.POCMNOZS) + " " + V(item.POCHODNOTA) + " " + Q(s.BalanceQty) + " " + V(s.BalanceValue);
+  if (sel.Kind <= 1) {
+    r.Line.clear();
+    AppendItemPrefix(r, r.Line);
+    if (sel.Kind == 0)
+      for (const auto& [qty, value] : {std::pair{s.OpenQty, s.OpenValue}, std::pair{s.ReceiptQty, s.ReceiptValue},
+                                       std::pair{s.IssueQty, s.IssueValue}}) {
+        AppendPair(r.Line, qty, value);
+        r.Line += ' ';
+      }
+    else {
+      AppendPair(r.Line, item.POCMNOZS, item.POCHODNOTA);
+      r.Line += ' ';
+    }
+    AppendPair(r.Line, s.BalanceQty, s.BalanceValue);
+  }
   double average = common::IsZeroReal(s.BalanceQty) ? 0 : s.BalanceValue / s.BalanceQty;
   common::RoundToHundredths(average);
   if (sel.Kind == 0) {
@@ -543,9 +655,47 @@ TTurnoverMemory& TurnoverMemory() {
   return m;
 }
 
+void AppendTurnoverNumber(std::string& out, int whole, int decimals, double value) {
+  uint64_t scaled = 0;
+  // Whole places, a sign and the decimals of a value that is an exact
+  // whole number of its last decimal place; anything else (and a picture
+  // without whole places, where a 0 in front is left out) as the general
+  // formatter has it.
+  if (whole < 1 || whole > 20 || decimals < 0 || !std::isfinite(value) ||
+      !common::ScaledWholeNumber(value, decimals, scaled)) {
+    out += common::FormatNumberPicture(
+        std::string(size_t(std::max(whole, 0)), '#') + "." + std::string(size_t(std::max(decimals, 0)), '#'), value);
+    return;
+  }
+  // The column written from the right in a buffer of its width (at most
+  // 20 + 1 + 8) and appended at once.
+  const bool minus = std::signbit(value) && scaled != 0;
+  char text[32];
+  const size_t places = size_t(decimals), width = size_t(whole) + 1 + places;
+  char* p = text + width;
+  for (size_t i = 0; i < places; ++i, scaled /= 10) *--p = char('0' + scaled % 10);
+  *--p = '.';
+  size_t free = size_t(whole);
+  do {  // at least the one whole digit
+    *--p = char('0' + scaled % 10);
+    scaled /= 10;
+    --free;
+  } while (scaled != 0 && free != 0);
+  if (scaled != 0 || (minus && free == 0)) {  // does not fit: stars in every digit place
+    std::memset(text, '*', width);
+    text[whole] = '.';
+  } else {
+    if (minus) {
+      *--p = '-';
+      --free;
+    }
+    std::memset(text, ' ', free);
+  }
+  out.append(text, width);
+}
+
 std::string TurnoverQuantityPicture() {
-  int decimals = shell::InstallationRecord().PocetMistMnozstvi;
-  decimals = std::clamp(decimals, 0, 9);
+  const int decimals = QuantityDecimals();
   std::string p(10, '#');
   p.insert(size_t(10 - decimals), ".");
   return p;
@@ -564,9 +714,12 @@ TTurnoverOutcome PrintStockTurnoverList(const TTurnoverSelection& selection) {
     r.Wide = int(codelists::BuildDimensionCodeHeader().size()) + r.L < 55;
     r.D = Cut(r.Wide ? codelists::BuildDimensionCodeHeader() : codelists::BuildDimensionShortHeader(), 80);
   }
-  r.PeriodFromCode = common::PeriodCodeText(r.Sel.PeriodFrom);
-  r.PeriodToCode = common::PeriodCodeText(r.Sel.PeriodTo);
-  r.LookupsBeforeWalk = std::max(0, recfile::UsedRecordCount(MovementHeaders().File)) / 8;
+  r.PeriodFromCode = PeriodCode(r.Sel.PeriodFrom);
+  r.PeriodToCode = PeriodCode(r.Sel.PeriodTo);
+  // The list of every item looks up about every document: it walks the
+  // headers at its first line.
+  r.LookupsBeforeWalk =
+      SelectsEveryItem(r.Sel) ? 0 : std::max(0, recfile::UsedRecordCount(MovementHeaders().File)) / 8;
   g_run = &r;
   const std::string output = shell::GetStockTurnoverListName();
   print::ReportOutput().ReportFileName = output;

@@ -66,6 +66,10 @@ TTurnoverMemory& TurnoverMemory();
 
 // Ten "#" with the "." placed before the quantity decimals ("#######.###").
 std::string TurnoverQuantityPicture();
+// Appends what common::FormatNumberPicture gives for the picture of `whole`
+// "#", a "." and `decimals` "#" (the list's quantity and value columns),
+// without making the picture or a string of its own.
+void AppendTurnoverNumber(std::string& out, int whole, int decimals, double value);
 // 24 - the mask length for kind 0, 35 for kinds 1 and 2.
 int TurnoverNameWidth(uint8_t kind);
 

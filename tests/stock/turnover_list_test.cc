@@ -5,9 +5,11 @@
 // with Esc.
 #include "stock/reports/turnover_list.h"
 
+#include <cmath>
 #include <fstream>
-#include <sstream>
 #include <iterator>
+#include <random>
+#include <sstream>
 
 #include "base/progress.h"
 #include "base/source_tree.h"
@@ -16,6 +18,7 @@
 #include "codelists/core/units.h"
 #include "codelists/core/warehouses.h"
 #include "common/dates.h"
+#include "common/num_picture.h"
 #include "common/periods.h"
 #include "common/report_hooks.h"
 #include "common/shell_values.h"
@@ -145,6 +148,12 @@ TEST_F(TurnoverListTest, TheMapOfStockStatesGivesTheYearOpeningTheEndAndThePrice
   // Balances of the selection "se zůstatkem": 0 / 0.009 is none, 0.01 is one.
   AddItem("2", "1", "Bez zůstatku", 0, 0.009);
   AddItem("3", "1", "Haléř", 0, 0.01);
+  codelists::TUnitRecord kg{};
+  kg.CisMerJed = " 2";
+  kg.NazMerJed = "kg";
+  codelists::NormalizeUnitRecord(kg);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::UnitList().File, reinterpret_cast<uint8_t*>(&kg)));
+  ChangeCard("3", [](TStockItem& c) { c.CISMERJED = "2"; });
   TTurnoverSelection s = Selection(1, "02-25", "05-25");
   EXPECT_EQ(s.PeriodTo, "02-25");  // one period
   s.Selection = 1;
@@ -154,14 +163,17 @@ TEST_F(TurnoverListTest, TheMapOfStockStatesGivesTheYearOpeningTheEndAndThePrice
   ASSERT_FALSE(item.empty()) << Joined(lines);
   EXPECT_EQ(item.substr(item.size() - 72), "      0.000         0.00      11.000       122.48       11.13 ks        ");
   EXPECT_TRUE(ItemLine(lines, "     1 2     ").empty()) << Joined(lines);
-  EXPECT_FALSE(ItemLine(lines, "     1 3     ").empty()) << Joined(lines);
+  const std::string haler = ItemLine(lines, "     1 3     ");
+  ASSERT_FALSE(haler.empty()) << Joined(lines);
+  EXPECT_EQ(haler.substr(haler.size() - 11), " kg        ");  // each item its own unit
 }
 
 TEST_F(TurnoverListTest, DocumentsLookedUpOneByOneAndClassedByTheWalkOverAllHeadersCountAlike) {
   // Item 1's history (two receipts before the period, an issue in it) beside
-  // the 40 documents of item 2. One item's three documents are looked up one at a time; the list of
-  // all items looks up more than an eighth of the 43 headers and classes
-  // the rest by one walk over them.
+  // the 40 documents of item 2. One item's three documents are looked up
+  // one at a time, and so are item 2's until more than an eighth of the 43
+  // headers were, when one walk over them classes the rest; the list of all
+  // items classes them all by the walk at its first line.
   History();
   AddItem("2", "1", "Šrouby");
   for (int d = 100; d < 140; ++d) Move(d, d < 120 ? "01-25" : d < 130 ? "02-25" : "03-25", 1, 1, 10.00, 0, "2");
@@ -173,13 +185,59 @@ TEST_F(TurnoverListTest, DocumentsLookedUpOneByOneAndClassedByTheWalkOverAllHead
   auto lines = ListLines();
   EXPECT_EQ(Columns(ItemLine(lines)), item1) << Joined(lines);
   EXPECT_TRUE(ItemLine(lines, "     1 2     ").empty());
+  const std::vector<std::string> item2 = {"20.000", "200.00", "10.000", "100.00", "0.000", "0.00", "30.000", "300.00"};
+  TTurnoverSelection two = Selection(0);
+  two.ItemFrom = two.ItemTo = "2";
+  NormalizeTurnoverBounds(two);
+  ASSERT_EQ(PrintStockTurnoverList(two), toShown);
+  lines = ListLines();
+  EXPECT_EQ(Columns(ItemLine(lines, "     1 2     ")), item2) << Joined(lines);
   ASSERT_EQ(PrintStockTurnoverList(Selection(0)), toShown);
   lines = ListLines();
   EXPECT_EQ(Columns(ItemLine(lines)), item1) << Joined(lines);
   // Item 2: 20 receipts before the period, 10 in it, 10 after it.
-  EXPECT_EQ(Columns(ItemLine(lines, "     1 2     ")),
-            (std::vector<std::string>{"20.000", "200.00", "10.000", "100.00", "0.000", "0.00", "30.000", "300.00"}))
-      << Joined(lines);
+  EXPECT_EQ(Columns(ItemLine(lines, "     1 2     ")), item2) << Joined(lines);
+}
+
+TEST_F(TurnoverListTest, EachItemOfTheWholeListHasTheLinesOfItsListAlone) {
+  // Item 1 keeps a line past its count (a stale third update), item 2 has
+  // none, item 3 two; store 2's item 1 one. The whole list walks the lines
+  // on from item to item; each item's list alone searches its first line.
+  History();
+  AddItem("2", "1", "Bez pohybu");
+  AddItem("3", "1", "Matky");
+  Move(21, "01-25", 1, 10, 100.00, 0, "3");
+  Move(22, "02-25", 2, 2, 0, 0, "3");
+  AddItem("1", "1", "Jinde", 0, 0, "2");
+  {
+    TStockMovementLine l = Line(31, 1, 7, 70.00);
+    l.SKLAD = "2";
+    l.SKLPOL = NormalizeStockItemNumber("1");
+    MoveLine(31, "02-25", l);
+  }
+  ASSERT_EQ(Card("1").POCETDOKL, 3);
+  ChangeCard("1", [](TStockItem& c) { c.POCETDOKL = 2; });  // the issue of 02-25 lies past the count
+  const struct {
+    const char *store, *item, *line;
+    std::vector<std::string> columns;
+  } cases[] = {
+      {"1", "1", "     1 1     ", {"15.000", "167.00", "0.000", "0.00", "0.000", "0.00", "15.000", "167.00"}},
+      {"1", "2", "     1 2     ", {"0.000", "0.00", "0.000", "0.00", "0.000", "0.00", "0.000", "0.00"}},
+      {"1", "3", "     1 3     ", {"10.000", "100.00", "0.000", "0.00", "2.000", "20.00", "8.000", "80.00"}},
+      {"2", "1", "     2 1     ", {"0.000", "0.00", "7.000", "70.00", "0.000", "0.00", "7.000", "70.00"}},
+  };
+  ASSERT_EQ(PrintStockTurnoverList(Selection(0)), toShown);
+  const auto whole = ListLines();
+  for (const auto& c : cases) {
+    EXPECT_EQ(Columns(ItemLine(whole, c.line)), c.columns) << c.line << "\n" << Joined(whole);
+    TTurnoverSelection alone = Selection(0);
+    alone.StoreFrom = alone.StoreTo = c.store;
+    alone.ItemFrom = alone.ItemTo = c.item;
+    NormalizeTurnoverBounds(alone);
+    ASSERT_EQ(PrintStockTurnoverList(alone), toShown);
+    const auto lines = ListLines();
+    EXPECT_EQ(ItemLine(lines, c.line), ItemLine(whole, c.line)) << Joined(lines);
+  }
 }
 
 TEST_F(TurnoverListTest, ItemsWithoutMovementAreLeftOutOfTheListAndItsTotals) {
@@ -201,6 +259,63 @@ TEST_F(TurnoverListTest, ItemsWithoutMovementAreLeftOutOfTheListAndItsTotals) {
   EXPECT_TRUE(ItemLine(lines).empty());
   EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(132, '-')), 0);
   EXPECT_FALSE(ItemLine(lines, "     1 Hlavní sklad").empty()) << Joined(lines);
+}
+
+// The columns' own formatter against the general picture formatter: every
+// quantity width the installation can set and the value picture, over
+// rounding halves, signs, widths that just fit or overflow, values without
+// an exact scaled whole number and random values of a fixed seed.
+TEST(TurnoverNumberTest, TheColumnsFormatterGivesWhatTheGeneralPictureFormatterGives) {
+  const double table[] = {0.0,
+                          -0.0,
+                          0.004,
+                          -0.004,
+                          0.005,
+                          -0.005,
+                          0.0005,
+                          -0.0005,
+                          1.0,
+                          -1.0,
+                          0.125,
+                          2.675,
+                          -2.675,
+                          1.005,
+                          123.456789,
+                          -987654.321,
+                          999999.995,
+                          -999999.995,
+                          9999999.999,
+                          -9999999.999,
+                          999999999.99,
+                          -99999999.99,
+                          -999999999.99,
+                          1e10,
+                          -1e10,
+                          1e15,
+                          1e20,
+                          1e300,
+                          5e-324,
+                          1e-310,
+                          HUGE_VAL,
+                          -HUGE_VAL,
+                          std::nan("")};
+  std::mt19937_64 random(19980404);
+  std::vector<double> values(std::begin(table), std::end(table));
+  for (int i = 0; i < 4000; ++i) {
+    const double magnitude = std::pow(10.0, double(random() % 14) - 3);
+    values.push_back((double(random() % 2000001) - 1000000.0) / 1000000.0 * magnitude);
+    values.push_back(double(int64_t(random() % 2000001) - 1000000) / 100.0);  // whole hundredths
+  }
+  for (const auto& [whole, decimals] :
+       {std::pair{9, 2}, std::pair{10, 0}, std::pair{9, 1}, std::pair{7, 3}, std::pair{5, 5}, std::pair{2, 8},
+        std::pair{1, 9}, std::pair{0, 4}, std::pair{1, 0}, std::pair{20, 8}, std::pair{14, 6}}) {
+    const std::string picture = std::string(size_t(whole), '#') + "." + std::string(size_t(decimals), '#');
+    for (const double v : values) {
+      std::string out = "x";
+      AppendTurnoverNumber(out, whole, decimals, v);
+      ASSERT_EQ(out, "x" + common::FormatNumberPicture(picture, v)) << picture << " " << v;
+    }
+  }
 }
 
 TEST_F(TurnoverListTest, TheDialogsBoundsAndDefaults) {
