@@ -718,8 +718,7 @@ TTurnoverOutcome PrintStockTurnoverList(const TTurnoverSelection& selection) {
   r.PeriodToCode = PeriodCode(r.Sel.PeriodTo);
   // The list of every item looks up about every document: it walks the
   // headers at its first line.
-  r.LookupsBeforeWalk =
-      SelectsEveryItem(r.Sel) ? 0 : std::max(0, recfile::UsedRecordCount(MovementHeaders().File)) / 8;
+  r.LookupsBeforeWalk = SelectsEveryItem(r.Sel) ? 0 : std::max(0, recfile::UsedRecordCount(MovementHeaders().File)) / 8;
   g_run = &r;
   const std::string output = shell::GetStockTurnoverListName();
   print::ReportOutput().ReportFileName = output;

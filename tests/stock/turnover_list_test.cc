@@ -266,39 +266,11 @@ TEST_F(TurnoverListTest, ItemsWithoutMovementAreLeftOutOfTheListAndItsTotals) {
 // rounding halves, signs, widths that just fit or overflow, values without
 // an exact scaled whole number and random values of a fixed seed.
 TEST(TurnoverNumberTest, TheColumnsFormatterGivesWhatTheGeneralPictureFormatterGives) {
-  const double table[] = {0.0,
-                          -0.0,
-                          0.004,
-                          -0.004,
-                          0.005,
-                          -0.005,
-                          0.0005,
-                          -0.0005,
-                          1.0,
-                          -1.0,
-                          0.125,
-                          2.675,
-                          -2.675,
-                          1.005,
-                          123.456789,
-                          -987654.321,
-                          999999.995,
-                          -999999.995,
-                          9999999.999,
-                          -9999999.999,
-                          999999999.99,
-                          -99999999.99,
-                          -999999999.99,
-                          1e10,
-                          -1e10,
-                          1e15,
-                          1e20,
-                          1e300,
-                          5e-324,
-                          1e-310,
-                          HUGE_VAL,
-                          -HUGE_VAL,
-                          std::nan("")};
+  const double table[] = {0.0,          -0.0,          0.004,      -0.004,      0.005,       -0.005,       0.0005,
+                          -0.0005,      1.0,           -1.0,       0.125,       2.675,       -2.675,       1.005,
+                          123.456789,   -987654.321,   999999.995, -999999.995, 9999999.999, -9999999.999, 999999999.99,
+                          -99999999.99, -999999999.99, 1e10,       -1e10,       1e15,        1e20,         1e300,
+                          5e-324,       1e-310,        HUGE_VAL,   -HUGE_VAL,   std::nan("")};
   std::mt19937_64 random(19980404);
   std::vector<double> values(std::begin(table), std::end(table));
   for (int i = 0; i < 4000; ++i) {
