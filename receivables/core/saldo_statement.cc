@@ -2,6 +2,7 @@
 // passes, the item lines, the level totals and the currency analysis.
 #include "receivables/core/saldo_statement.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -68,10 +69,19 @@ void AppendAmount15(std::string& out, double x, char fill) {
     char digits[24];
     const size_t n = common::ScaledDigits(cents, 2, digits), whole = n - 2;
     const bool minus = std::signbit(x) && cents != 0;
-    const size_t length = n + 1 + (minus ? 1 : 0);
-    if (length < kWidth) out.append(kWidth - length, fill);
-    if (minus) out += '-';
-    out.append(digits, whole).append(1, '.').append(digits + whole, 2);
+    const size_t length = n + 1 + (minus ? 1 : 0), pad = length < kWidth ? kWidth - length : 0;
+    // The text in one piece: the fill, the sign, the whole digits, the point
+    // and the cents.
+    char text[kWidth + 24];
+    std::memset(text, fill, pad);
+    char* p = text + pad;
+    if (minus) *p++ = '-';
+    std::memcpy(p, digits, whole);
+    p += whole;
+    *p++ = '.';
+    p[0] = digits[whole];
+    p[1] = digits[whole + 1];
+    out.append(text, pad + length);
     return;
   }
   const std::string t = common::RealToDecimalText(x, int(kWidth), 2);
@@ -246,6 +256,12 @@ struct TWork {
   // after another.
   std::string selectedAccount;
   bool accountAsked = false, accountSelected = false;
+  // The item lines' date texts of the run under the picture they were made
+  // with: a period's entries share a few dozen dates.
+  std::string datePicture;
+  std::array<int32_t, 128> dateOf{};
+  std::array<bool, 128> dateKnown{};
+  std::array<std::string, 128> dateText;
 };
 TWork* gWork = nullptr;
 TSaldoStatementResult gResult;
@@ -612,6 +628,23 @@ void ProcessForeignItem(TWork& w, const TSaldoRecord& r) {
   w.hasForeign = true;
 }
 
+// The date's text under the short date picture, made once per date and
+// picture in a run.
+const std::string& ItemDateText(TWork& w, int32_t date) {
+  const std::string picture = common::ShortDatePicture();
+  if (picture != w.datePicture) {
+    w.datePicture = picture;
+    w.dateKnown.fill(false);
+  }
+  const size_t i = uint32_t(date) % w.dateOf.size();
+  if (!w.dateKnown[i] || w.dateOf[i] != date) {
+    w.dateText[i] = common::DateToText(picture, date);
+    w.dateOf[i] = date;
+    w.dateKnown[i] = true;
+  }
+  return w.dateText[i];
+}
+
 // One entry of the second pass (or the zero-filled closing call).
 void PrintSaldoStatementItem(TWork& w, TSaldoRecord r) {
   const TSaldoStatementOptions& o = w.o;
@@ -649,7 +682,7 @@ void PrintSaldoStatementItem(TWork& w, TSaldoRecord r) {
   line.reserve(2 * kLineWidth);
   line += char(r.TYP);
   line.append(" ").append(r.SuAu.view()).append("  ").append(r.FAKT.view()).append(" ").append(r.DOKLAD.view());
-  line.append("  ").append(common::DateToText(common::ShortDatePicture(), date)).append("  ").append(r.OBDOBI.view());
+  line.append("  ").append(ItemDateText(w, date)).append("  ").append(r.OBDOBI.view());
   line.append(" ")
       .append(days)
       .append(" ");
