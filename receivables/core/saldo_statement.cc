@@ -262,6 +262,8 @@ struct TWork {
   std::array<int32_t, 128> dateOf{};
   std::array<bool, 128> dateKnown{};
   std::array<std::string, 128> dateText;
+  // The room of the line being built, kept from line to line.
+  std::string itemLine, totalLine;
 };
 TWork* gWork = nullptr;
 TSaldoStatementResult gResult;
@@ -435,8 +437,8 @@ void PrintLevelTotal(TWork& w, int level) {
   const TLevelTotal& t = w.levels[level];
   if (t.count == 0) return;
   if (LevelSettingOn(o, level)) {
-    std::string line;
-    line.reserve(2 * kLineWidth);
+    std::string& line = w.totalLine;
+    line.clear();
     // A level's line: its character, the bracketed group, its character
     // repeated, the amounts filled with it and the name.
     const auto head = [&](char c, size_t repeat) {
@@ -678,8 +680,8 @@ void PrintSaldoStatementItem(TWork& w, TSaldoRecord r) {
   }
   if (!o.itemLines) return;
   if (o.byIco) WriteLine(r.ICO.str() + " *" + r.VARSYMBOL.str());
-  std::string line;
-  line.reserve(2 * kLineWidth);
+  std::string& line = w.itemLine;
+  line.clear();
   line += char(r.TYP);
   line.append(" ").append(r.SuAu.view()).append("  ").append(r.FAKT.view()).append(" ").append(r.DOKLAD.view());
   line.append("  ").append(ItemDateText(w, date)).append("  ").append(r.OBDOBI.view());
