@@ -2,6 +2,7 @@
 // passes, the item lines, the level totals and the currency analysis.
 #include "receivables/core/saldo_statement.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "receivables/core/saldo_fill.h"
 #include "recfile/engine_status.h"
 #include "recfile/error_report.h"
+#include "recfile/open_close.h"
 #include "recfile/rebuild.h"
 #include "recfile/record_file.h"
 #include "recfile/record_ops.h"
@@ -45,6 +47,8 @@ namespace {
 // in the list folder.
 constexpr uint8_t kStatementFileCode = 48;
 constexpr size_t kLineWidth = 132;
+// The engine's answer to a step past the last key of an index.
+constexpr int32_t kEndOfIndex = 10250;
 
 std::string Cut(std::string_view s, size_t n) { return std::string(s.substr(0, std::min(n, s.size()))); }
 std::string Trim(std::string_view s) { return common::TrimText(s); }
@@ -54,14 +58,48 @@ std::string PadWith(std::string s, size_t n, char fill) {
   return s;
 }
 
-// An amount in 15 characters, its leading blanks filled.
-std::string Amount15(double x, char fill) {
-  std::string t = common::RealToDecimalText(x, 15, 2);
-  for (char& c : t) {
-    if (c != ' ') break;
-    c = fill;
+// An amount in 15 characters, its leading blanks filled, appended to out:
+// the text of RealToDecimalText(x, 15, 2). Where the value's cents are a
+// whole number it knows exactly, the digits are written here without a
+// string of their own; every other value takes the general text.
+void AppendAmount15(std::string& out, double x, char fill) {
+  constexpr size_t kWidth = 15;
+  uint64_t cents = 0;
+  if (std::isfinite(x) && common::ScaledWholeNumber(x, 2, cents)) {
+    char digits[24];
+    const size_t n = common::ScaledDigits(cents, 2, digits), whole = n - 2;
+    const bool minus = std::signbit(x) && cents != 0;
+    const size_t length = n + 1 + (minus ? 1 : 0), pad = length < kWidth ? kWidth - length : 0;
+    // The text in one piece: the fill, the sign, the whole digits, the point
+    // and the cents.
+    char text[kWidth + 24];
+    std::memset(text, fill, pad);
+    char* p = text + pad;
+    if (minus) *p++ = '-';
+    std::memcpy(p, digits, whole);
+    p += whole;
+    *p++ = '.';
+    p[0] = digits[whole];
+    p[1] = digits[whole + 1];
+    out.append(text, pad + length);
+    return;
   }
+  const std::string t = common::RealToDecimalText(x, int(kWidth), 2);
+  const size_t blanks = std::min(t.find_first_not_of(' '), t.size());
+  out.append(blanks, fill).append(t, blanks, std::string::npos);
+}
+
+std::string Amount15(double x, char fill) {
+  std::string t;
+  AppendAmount15(t, x, fill);
   return t;
+}
+
+// MD, DAL and MD minus DAL in 15 characters each, appended to out.
+void AppendTotalAmounts(std::string& out, double md, double dal, char fill) {
+  AppendAmount15(out, md, fill);
+  AppendAmount15(out, dal, fill);
+  AppendAmount15(out, md - dal, fill);
 }
 
 }  // namespace
@@ -157,7 +195,26 @@ bool SaldoStatementRecordSelected(const TSaldoRecord& r, const TSaldoStatementOp
 }
 
 std::string FormatSaldoTotalAmounts(double md, double dal, char fill) {
-  return Amount15(md, fill) + Amount15(dal, fill) + Amount15(md - dal, fill);
+  std::string t;
+  t.reserve(45);
+  AppendTotalAmounts(t, md, dal, fill);
+  return t;
+}
+
+std::string SaldoItemDaysText(int64_t days) {
+  // Up to four characters: the number right-aligned in four, as
+  // RightAlignNumber gives it; a longer one as RightAlignNumber cuts it.
+  if (days < -999 || days > 9999) return common::RightAlignNumber(std::to_string(days), 4);
+  char buffer[4] = {' ', ' ', ' ', ' '};
+  const bool minus = days < 0;
+  uint32_t n = uint32_t(minus ? -days : days);
+  int at = 4;
+  do {
+    buffer[--at] = char('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  if (minus) buffer[--at] = '-';
+  return std::string(buffer, 4);
 }
 
 std::string SaldoRateText(double rate) {
@@ -199,6 +256,14 @@ struct TWork {
   // after another.
   std::string selectedAccount;
   bool accountAsked = false, accountSelected = false;
+  // The item lines' date texts of the run under the picture they were made
+  // with: a period's entries share a few dozen dates.
+  std::string datePicture;
+  std::array<int32_t, 128> dateOf{};
+  std::array<bool, 128> dateKnown{};
+  std::array<std::string, 128> dateText;
+  // The room of the line being built, kept from line to line.
+  std::string itemLine, totalLine;
 };
 TWork* gWork = nullptr;
 TSaldoStatementResult gResult;
@@ -372,19 +437,21 @@ void PrintLevelTotal(TWork& w, int level) {
   const TLevelTotal& t = w.levels[level];
   if (t.count == 0) return;
   if (LevelSettingOn(o, level)) {
-    std::string line;
-    line.reserve(2 * kLineWidth);
+    std::string& line = w.totalLine;
+    line.clear();
     // A level's line: its character, the bracketed group, its character
     // repeated, the amounts filled with it and the name.
     const auto head = [&](char c, size_t repeat) {
       line.append(1, c).append(1, o.left).append(t.suau).append(1, o.right).append(repeat, c);
-      line.append(FormatSaldoTotalAmounts(t.md, t.dal, c)).append(" ");
+      AppendTotalAmounts(line, t.md, t.dal, c);
+      line.append(" ");
     };
     switch (level) {
       case lvPairing:
         line.append(1, o.pairChar).append(1, o.left).append(t.suau).append(1, o.right);
         line.append(1, o.left).append(t.invoice).append(1, o.right).append(29, o.pairChar);
-        line.append(FormatSaldoTotalAmounts(t.md, t.dal, o.pairChar)).append(" ");
+        AppendTotalAmounts(line, t.md, t.dal, o.pairChar);
+        line.append(" ");
         break;
       case lvAccount:
         head(o.accountChar, 41);
@@ -430,26 +497,31 @@ bool SameGroup(const TSaldoStatementOptions& o, int level, const TLevelTotal& t,
   }
 }
 
+// The level's group begun by the entry; the texts are assigned in place, so
+// that a group that follows another reuses their room.
 void StartGroup(int level, TLevelTotal& t, const TSaldoRecord& r) {
-  t = TLevelTotal{};
-  const std::string suau = r.SuAu.str();
-  t.ico = r.ICO.str();
+  const std::string_view suau = r.SuAu.view();
+  t.ico.assign(r.ICO.view());
+  t.suau.clear();
+  t.invoice.clear();
+  t.currency.clear();
+  t.foreignMd = t.foreignDal = 0;
   switch (level) {
     case lvPairing: {
-      t.suau = suau;
-      t.invoice = r.FAKT.str();
-      if (!common::IsBlankOrZero(r.CM_KOD.view())) t.currency = r.CM_KOD.str();
+      t.suau.assign(suau);
+      t.invoice.assign(r.FAKT.view());
+      if (!common::IsBlankOrZero(r.CM_KOD.view())) t.currency.assign(r.CM_KOD.view());
       t.foreignMd = r.CM_MADATI.ToDouble();
       t.foreignDal = r.CM_DAL.ToDouble();
       break;
     }
-    case lvAccount: t.suau = suau; break;
-    case lvSynthetic: t.suau = Cut(suau, 3); break;
-    case lvGroup: t.suau = Cut(suau, 2); break;
-    case lvClass: t.suau = Cut(suau, 1); break;
+    case lvAccount: t.suau.assign(suau); break;
+    case lvSynthetic: t.suau.assign(suau.substr(0, 3)); break;
+    case lvGroup: t.suau.assign(suau.substr(0, 2)); break;
+    case lvClass: t.suau.assign(suau.substr(0, 1)); break;
     case lvPartner:
-      t.suau = suau;
-      t.invoice = r.FAKT.str();
+      t.suau.assign(suau);
+      t.invoice.assign(r.FAKT.view());
       break;
     default: break;
   }
@@ -558,6 +630,23 @@ void ProcessForeignItem(TWork& w, const TSaldoRecord& r) {
   w.hasForeign = true;
 }
 
+// The date's text under the short date picture, made once per date and
+// picture in a run.
+const std::string& ItemDateText(TWork& w, int32_t date) {
+  const std::string picture = common::ShortDatePicture();
+  if (picture != w.datePicture) {
+    w.datePicture = picture;
+    w.dateKnown.fill(false);
+  }
+  const size_t i = uint32_t(date) % w.dateOf.size();
+  if (!w.dateKnown[i] || w.dateOf[i] != date) {
+    w.dateText[i] = common::DateToText(picture, date);
+    w.dateOf[i] = date;
+    w.dateKnown[i] = true;
+  }
+  return w.dateText[i];
+}
+
 // One entry of the second pass (or the zero-filled closing call).
 void PrintSaldoStatementItem(TWork& w, TSaldoRecord r) {
   const TSaldoStatementOptions& o = w.o;
@@ -578,8 +667,7 @@ void PrintSaldoStatementItem(TWork& w, TSaldoRecord r) {
     PrintGrandTotal(w);
   }
   const int32_t date = r.DATUM;
-  const std::string days =
-      date != 0 ? common::RightAlignNumber(std::to_string(common::WorkingDate() - date), 4) : "   -";
+  const std::string days = date != 0 ? SaldoItemDaysText(common::WorkingDate() - date) : "   -";
   RepairSaldoPeriod(r);
   if (w.newPagePending) {
     w.newPagePending = false;
@@ -592,16 +680,16 @@ void PrintSaldoStatementItem(TWork& w, TSaldoRecord r) {
   }
   if (!o.itemLines) return;
   if (o.byIco) WriteLine(r.ICO.str() + " *" + r.VARSYMBOL.str());
-  std::string line;
-  line.reserve(2 * kLineWidth);
+  std::string& line = w.itemLine;
+  line.clear();
   line += char(r.TYP);
   line.append(" ").append(r.SuAu.view()).append("  ").append(r.FAKT.view()).append(" ").append(r.DOKLAD.view());
-  line.append("  ").append(common::DateToText(common::ShortDatePicture(), date)).append("  ").append(r.OBDOBI.view());
+  line.append("  ").append(ItemDateText(w, date)).append("  ").append(r.OBDOBI.view());
   line.append(" ")
       .append(days)
-      .append(" ")
-      .append(Amount15(r.MD.ToDouble(), ' '))
-      .append(Amount15(r.DAL.ToDouble(), ' '));
+      .append(" ");
+  AppendAmount15(line, r.MD.ToDouble(), ' ');
+  AppendAmount15(line, r.DAL.ToDouble(), ' ');
   line.append(" ").append(r.TEXT.view());
   if (!o.ForeignOnlyMode()) WriteLine(line);
   if (o.currencyAnalysis) ProcessForeignItem(w, r);
@@ -636,9 +724,11 @@ void EvaluateGroup(TWork& w, recfile::TRecordFile* f, const TSaldoRecord& r, int
     w.groupDal += r.DAL.ToDouble();
     return;
   }
-  if (!w.lastGroupKey.empty() && GroupQualifies(w) && !recfile::AddKeyEntry(f, w.lastGroupKey, lastNumber, 8)) {
-    recfile::ReportRecordFileError(f);
-    recfile::ResetEngineStatus();
+  if (!w.lastGroupKey.empty() && GroupQualifies(w)) {
+    if (!recfile::AddKeyEntry(f, w.lastGroupKey, lastNumber, 8)) {
+      recfile::ReportRecordFileError(f);
+      recfile::ResetEngineStatus();
+    }
   }
   w.lastGroupKey.swap(key);
   w.groupMd = r.MD.ToDouble();
@@ -699,13 +789,32 @@ void PrintSaldoStatementItems(TWork& w) {
   std::string key;
   // The entries of a group follow one another in the walk: index 8 is asked
   // once for each group, its answer kept for the entries after the first.
-  std::string group, lastGroup;
+  // The groups come in the order of their keys as long as the walk's keys
+  // begin with the group's fields at their whole width: while they do, and
+  // this station holds the saldokonto alone, index 8 is walked beside the
+  // saldokonto instead of searched for each group. A group key below the
+  // one before, or a step of index 8 that fails, turns to the search for
+  // the rest of the pass.
+  std::string group, lastGroup, markKey;
   bool asked = false, marked = false;
+  bool walkMarks = !recfile::IsRecordFileShared(f), markLoaded = false, marksEnded = false;
   while (!w.cancelled && recfile::ReadNextByKey(f, SaldoBytes(r), index, number, key)) {
     MakeGroupKey(group, r, w.o.byIco);
     if (!asked || group != lastGroup) {
+      if (asked && group < lastGroup) walkMarks = false;
       int32_t found = 0;
-      marked = recfile::FindKeyExact(f, group, found, 8);
+      while (walkMarks && !marksEnded && (!markLoaded || markKey < group)) {
+        if (recfile::NextKeyEntry(f, markKey, found, 8)) {
+          markLoaded = true;
+        } else if (recfile::EngineStatus().error == kEndOfIndex) {
+          marksEnded = true;
+        } else {
+          walkMarks = false;
+        }
+        recfile::ResetEngineStatus();
+      }
+      if (walkMarks) marked = !marksEnded && markKey == group;
+      else marked = recfile::FindKeyExact(f, group, found, 8);
       recfile::ResetEngineStatus();
       lastGroup.swap(group);
       asked = true;

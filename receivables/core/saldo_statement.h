@@ -79,6 +79,9 @@ std::string SaldoStatementGroupKey(const TSaldoRecord& r, bool byIco);
 bool SaldoStatementRecordSelected(const TSaldoRecord& r, const TSaldoStatementOptions& o);
 // MD, DAL and MD minus DAL in 15 characters each, leading blanks filled.
 std::string FormatSaldoTotalAmounts(double md, double dal, char fill);
+// The days of an item line: a number right-aligned in 4 characters (a longer
+// one cut to its last 4), as RightAlignNumber gives it.
+std::string SaldoItemDaysText(int64_t days);
 // A rate by "##.########" with the zeros at its end dropped (one decimal
 // kept), trimmed: 25.5 gives "25.5".
 std::string SaldoRateText(double rate);

@@ -1,8 +1,11 @@
 // The saldokonto statement: the golden text of a small period, the choice of
 // groups by their balance, the report index after a run, the currency
 // analysis and the keys and texts it builds.
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
+#include <random>
 
 #include <gmock/gmock.h>
 
@@ -21,6 +24,8 @@
 #include "records/shell/file_names.h"
 #include "print/core/report_output.h"
 #include "print/screens/viewer_screen.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
 #include "common/report_hooks.h"
 #include "platform/file.h"
 #include "platform/keys.h"
@@ -262,6 +267,29 @@ TEST_F(SaldoStatementTest, TheGroupsListedFollowTheBalanceAndTheBounds) {
   }
 }
 
+// The second pass finds the listed groups in index 8 also where the group
+// keys do not come in their order: an invoice stored shorter than its field
+// gives a key below the one before it in the walk.
+TEST_F(SaldoStatementTest, GroupsWhoseKeysComeOutOfOrderAreStillListed) {
+  std::vector<TSaldoRecord> entries = {E("311000", "5", "5", 'O', 100, 0, "P5"),
+                                       E("311000", "12", "12", 'O', 100, 0, "Q12"),
+                                       E("311000", "13", "13", 'O', 100, 0, "R13")};
+  for (TSaldoRecord& e : entries) NormalizeSaldoRecord(e);
+  entries[1].FAKT.len = 6;  // its group key "311000" + six blanks, its walk key as before
+  {
+    recfile::PRecordFile f = nullptr;
+    SetupSaldoFile(f, PeriodSaldo());
+    ASSERT_TRUE(recfile::CreateAndOpenRecordFile(f));
+    for (const TSaldoRecord& e : entries) ASSERT_TRUE(recfile::AddRecordWithKeys(f, SaldoBytes(e)));
+    recfile::CloseRecordFile(f);
+    recfile::DisposeRecordFile(f);
+  }
+  CreateSaldoReport(0);
+  EXPECT_EQ(LastSaldoStatementResult().printed, 3);
+  const std::string body = JoinedLines(Body());
+  for (const char* text : {"P5", "Q12", "R13"}) EXPECT_THAT(body, ::testing::HasSubstr(text)) << body;
+}
+
 TEST_F(SaldoStatementTest, ByPartnerTheSameInvoiceAndAccountFallApartByIco) {
   shell::TInstallationRecord& s = shell::InstallationRecord();
   s.ReportSwitches1535[0] = 1;  // totals also for one item
@@ -377,6 +405,42 @@ TEST_F(SaldoStatementTest, CurrencyTotalKeysOfTheLevelsNeverCollideAndRatesDropT
   for (const auto& r : rates) EXPECT_EQ(SaldoRateText(r.rate), r.text) << r.rate;
   EXPECT_EQ(FormatSaldoTotalAmounts(1000, 400, '-'), "--------1000.00---------400.00---------600.00");
   EXPECT_EQ(FormatSaldoTotalAmounts(0, 5, ' '), "           0.00           5.00          -5.00");
+}
+
+// The amounts and days of the lines are written digit by digit where the
+// value allows it: the same text as the general number texts give, for
+// whole and half cents, negative zero, values beyond 2^63 cents, amounts
+// wider than their column, not-a-number and random amounts (fixed seed).
+TEST_F(SaldoStatementTest, LineAmountsAndDaysReadAsTheGeneralNumberTexts) {
+  const auto general = [](double md, double dal, char fill) {
+    std::string out;
+    for (double x : {md, dal, md - dal}) {
+      std::string t = common::RealToDecimalText(x, 15, 2);
+      for (char& c : t) {
+        if (c != ' ') break;
+        c = fill;
+      }
+      out += t;
+    }
+    return out;
+  };
+  std::vector<double> values = {0,      -0.0,    0.005,   -0.005,  0.004999, 1e-30,  -1e-30, 2.675,
+                                1.005,  -1.005,  99.991,  0.1 + 0.2, 1e12,  -1e12,  123456789012.34,
+                                1e13,   -9.99e12, 1e17,   1e19,    -1e19,  1e300,  std::nan(""),
+                                std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  std::mt19937_64 random(198);
+  std::uniform_int_distribution<int64_t> cents(-100000000000, 100000000000);
+  std::uniform_real_distribution<double> any(-1e9, 1e9);
+  for (int i = 0; i < 2000; ++i) {
+    values.push_back(double(cents(random)) / 100);
+    values.push_back(any(random));
+  }
+  for (size_t i = 0; i + 1 < values.size(); ++i)
+    for (char fill : {' ', '-'})
+      EXPECT_EQ(FormatSaldoTotalAmounts(values[i], values[i + 1], fill), general(values[i], values[i + 1], fill))
+          << values[i] << " " << values[i + 1];
+  for (int64_t days : {0, 1, -1, 9, -9, 31, -31, 999, -999, 1000, -1000, 9999, 10000, -12345, 123456, 2147483647})
+    EXPECT_EQ(SaldoItemDaysText(days), common::RightAlignNumber(std::to_string(days), 4)) << days;
 }
 
 // The conditions dialog the start-up stores: the ledger's "Saldokonto"
