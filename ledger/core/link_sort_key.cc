@@ -312,13 +312,14 @@ size_t PiecesKeyTo(char* out, const TLinkRecord& r, uint8_t monthType, TLinkKeyA
 // over several years) are fields of fixed widths that every record takes
 // part with, so each key has the same length and each piece the same
 // place: written there at once, as Pieces joins them and cuts them to the
-// key length. A piece is put at `p`, which moves past it.
+// key length. A piece is put at `p`, which moves past it (a pointer kept
+// by the caller, that the bytes written cannot change).
 template <size_t N>
-void Put(char*& p, const char (&field)[N]) {
+[[gnu::always_inline]] inline void Put(char*& p, const char (&field)[N]) {
   std::memcpy(p, field, N);
   p += N;
 }
-void Put(char*& p, const TShortPiece& piece) {
+[[gnu::always_inline]] inline void Put(char*& p, const TShortPiece& piece) {
   std::memcpy(p, piece.bytes, piece.length);
   p += piece.length;
 }
@@ -340,7 +341,7 @@ size_t JournalKeyTo(char* out, const TLinkRecord& r) {
 // The fields of the cards' orders after the account (and the year): the
 // document, the invoice, the date, the counter-account and the dimensions
 // up to the plot, 44 bytes.
-void PutCardFields(char*& p, const TLinkRecord& r) {
+[[gnu::always_inline]] inline void PutCardFields(char*& p, const TLinkRecord& r) {
   Put(p, r.DOKLAD);
   Put(p, r.FAKTURA);
   Put(p, Datum(r));

@@ -345,6 +345,13 @@ void PrintAccountCardsBody(recfile::TRecordFile* linkFile, const TKeyRange& from
   const bool conditions = Ins().InsPodminkyKarty != 0;  // BookingPassesKeyConditions passes all without
   const TCardLineForm form = CardLineForm(textForm);
   TReportAccountTests tests(accounts);
+  // The answers of the tests for the account of the bookings met last: in
+  // the card order an account's bookings follow each other.
+  struct {
+    char account[sizeof(TLinkRecord::SUAU_R)];
+    bool known = false, inSet = false;
+    int8_t natural = -1;  // not asked yet
+  } last;
   auto emit = [&run, &form](const TLinkRecord& b) {
     FormatAccountCardLine(b, form);
     ++run.printedGroups;
@@ -354,8 +361,14 @@ void PrintAccountCardsBody(recfile::TRecordFile* linkFile, const TKeyRange& from
   const std::function<bool(std::string_view)> visit = [&](std::string_view key) {
     if (ProcessingStopped()) return false;
     progress.Step();
-    const std::string_view account = LinkRecordFieldView(b, 1);
-    if (tests.InSet(account) && (!conditions || BookingPassesKeyConditions(b, from, to, flags, sets))) {
+    const std::string_view account = FieldView(b.SUAU_R);
+    if (!last.known || std::memcmp(last.account, b.SUAU_R, sizeof last.account) != 0) {
+      std::memcpy(last.account, b.SUAU_R, sizeof last.account);
+      last.known = true;
+      last.inSet = tests.InSet(account);
+      last.natural = -1;
+    }
+    if (last.inSet && (!conditions || BookingPassesKeyConditions(b, from, to, flags, sets))) {
       ++run.passed;
       const double md = b.MD.ToDouble(), dal = b.DAL.ToDouble();
       if (summing) {
@@ -365,7 +378,8 @@ void PrintAccountCardsBody(recfile::TRecordFile* linkFile, const TKeyRange& from
         SubtotalStep(run, form.allYears, key, md, dal);
         WriteCardLine(b, form, md, dal);
       }
-      if (!tests.Natural(account)) {
+      if (last.natural < 0) last.natural = tests.Natural(account) ? 1 : 0;
+      if (last.natural == 0) {
         run.md = CardsRoundedSum(run.md, md);
         run.dal = CardsRoundedSum(run.dal, dal);
       }

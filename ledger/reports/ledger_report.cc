@@ -441,7 +441,8 @@ bool PrintLedgerItemisedWalked(TLinkKeyWalk& walk, const TItemisedAccount& lines
   walk.Walk(booking, [&](std::string_view key) {
     for (;;) {
       if (open) {
-        if (inSet && account.size() == 6 && key.compare(0, 6, account) == 0) return PrintItemisedBooking(booking, form);
+        if (inSet && account.size() == 6 && key.size() >= 6 && std::memcmp(key.data(), account.data(), 6) == 0)
+          return PrintItemisedBooking(booking, form);
         leave();
         if (ProcessingStopped()) return false;
       }

@@ -106,6 +106,20 @@ TEST_F(AccountCardsTest, NoPassingBookingGivesTheEmptyNoteAndNoTotals) {
   EXPECT_THAT(lines, ElementsAreArray(want));
 }
 
+// The accounts outside the cards' set between those inside it: each
+// account's bookings are listed by its own answer.
+TEST_F(AccountCardsTest, OnlyTheAccountsOfTheSetAreListedWhereverTheyCome) {
+  shell::InstallationRecord().UctyKartyADenik = "211,231,5";
+  for (const char* account : {"211000", "221000", "231000", "311000", "501000"}) {
+    AddBooking(account, "602000", 10, 0, "1");
+    AddBooking(account, "602000", 20, 0, "2");
+  }
+  std::vector<std::string> listed;
+  for (const std::string& l : Cards())
+    if (l.size() > 8 && l[0] == '[') listed.push_back(l.substr(0, 8));
+  EXPECT_THAT(listed, ElementsAreArray({"[211000]", "[231000]", "[501000]"}));
+}
+
 TEST_F(AccountCardsTest, RangeConditionsOfTheCostCentreFilterTheBookings) {
   shell::TInstallationRecord& ins = shell::InstallationRecord();
   ins.InsPodminkyKarty = 1;
