@@ -217,25 +217,33 @@ TEST_F(AccountCardsTest, TheCardLineIsTheLineOfItsPieces) {
 
 // The running sums of the cards round as RoundToHundredthsIfOn rounds the
 // sum, bit for bit, with the rounding on and off: for amounts of whole
-// hundredths and not, zeros of both signs, sums near 2^44 and 2^46, and
-// values that are no number.
+// hundredths as doubles and as six-byte reals and not, values a quarter of
+// a hundredth and half of one off a hundredth, zeros of both signs, sums
+// near 2^40, 2^44 and 2^46, and values that are no number.
 TEST_F(AccountCardsTest, TheRunningSumsRoundAsTheRoundingDoes) {
   const bool keptRounding = common::AmountSettings.normalizaceDat;
   std::mt19937_64 random(198);
   const double specials[] = {0.0, -0.0, 0.01, -0.01, 0.005, -0.005, 1.0 / 3, 17592186044416.0, 17592186044415.99,
                              70368744177664.0, -70368744177663.5, 1e300, std::numeric_limits<double>::infinity(),
                              std::numeric_limits<double>::quiet_NaN()};
+  const double offsets[] = {0.0025, -0.0025, 0.00249, 0.00251, 0.005, -0.005, 0.00499, 1e-9};
+  const auto hundredths = [&random]() {
+    const int64_t q = int64_t(random() % 2000000001) - 1000000000;
+    return double(random() % 8 == 0 ? q << 20 : q) / 100.0;  // up to about 2^47
+  };
   const auto value = [&]() -> double {
-    switch (random() % 4) {
+    switch (random() % 6) {
       case 0: return specials[random() % std::size(specials)];
-      case 1: return double(int64_t(random() % 2000000001) - 1000000000) / 100.0;
-      case 2: return double(int64_t(random() % 4000000001) - 2000000000) / 3.0;
+      case 1: return hundredths();
+      case 2: return TReal48::FromDouble(hundredths()).ToDouble();
+      case 3: return hundredths() + offsets[random() % std::size(offsets)];
+      case 4: return double(int64_t(random() % 4000000001) - 2000000000) / 3.0;
       default: return std::ldexp(double(int64_t(random() >> 11)) - 4503599627370496.0, int(random() % 60) - 60);
     }
   };
   for (const bool on : {true, false}) {
     common::AmountSettings.normalizaceDat = on;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 50000; ++i) {
       const double sum = value(), amount = value();
       double want = sum + amount;
       common::RoundToHundredthsIfOn(want);
