@@ -201,9 +201,20 @@ void Put(char*& p, const char (&field)[N]) {
   std::memcpy(p, field, N);
   p += N;
 }
+// A text of 4 to 16 bytes (a date's, a period's) is copied as two stretches
+// of 4 or 8 bytes from its ends, which overlap in its middle.
 void Put(char*& p, std::string_view text) {
   const size_t n = std::min(text.size(), kCardLineRoom);
-  std::memcpy(p, text.data(), n);
+  const char* const s = text.data();
+  if (n >= 8 && n <= 16) {
+    std::memcpy(p, s, 8);
+    std::memcpy(p + n - 8, s + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(p, s, 4);
+    std::memcpy(p + n - 4, s + n - 4, 4);
+  } else if (n != 0) {
+    std::memcpy(p, s, n);
+  }
   p += n;
 }
 
