@@ -199,13 +199,13 @@ constexpr size_t kCardLineRoom = TLineText::kRoom;
 constexpr size_t kCardLineBuffer = 2 * kCardLineRoom + 256;
 
 template <size_t N>
-void Put(char*& p, const char (&field)[N]) {
+[[gnu::always_inline]] inline void Put(char*& p, const char (&field)[N]) {
   std::memcpy(p, field, N);
   p += N;
 }
 // A text of 4 to 16 bytes (a date's, a period's) is copied as two stretches
 // of 4 or 8 bytes from its ends, which overlap in its middle.
-void Put(char*& p, std::string_view text) {
+[[gnu::always_inline]] inline void Put(char*& p, std::string_view text) {
   const size_t n = std::min(text.size(), kCardLineRoom);
   const char* const s = text.data();
   if (n >= 8 && n <= 16) {
