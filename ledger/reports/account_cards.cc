@@ -220,6 +220,23 @@ template <size_t N>
   p += n;
 }
 
+// The text of the number by `text`, kept in `kept` for the next line where
+// it fits there.
+template <typename TText>
+[[gnu::always_inline]] inline std::string_view KeptText(TCardLineForm::TKeptText& kept, int32_t number, TText&& text) {
+  if (kept.known && kept.number == number) return {kept.text, kept.length};
+  const std::string_view t = text(number);
+  if (t.size() > sizeof kept.text) {
+    kept.known = false;
+    return t;
+  }
+  std::memcpy(kept.text, t.data(), t.size());
+  kept.length = uint8_t(t.size());
+  kept.number = number;
+  kept.known = true;
+  return {kept.text, kept.length};
+}
+
 // The card line into `out` (room for kCardLineBuffer bytes) with the
 // booking's amounts md and dal; its length.
 size_t PutCardLine(char* out, const TLinkRecord& r, const TCardLineForm& form, double md, double dal) {
@@ -227,7 +244,8 @@ size_t PutCardLine(char* out, const TLinkRecord& r, const TCardLineForm& form, d
   *p++ = r.CorrectionKind == 1 ? '\xFE' : r.CorrectionKind == 2 ? '*' : ' ';
   Put(p, r.SUAU_R);
   *p++ = ' ';
-  const std::string_view period = BookingPeriodText(r.OBDOBI.Get()), date = BookingDateText(r.DATUM.Get());
+  const std::string_view period = KeptText(form.period, r.OBDOBI.Get(), [](int32_t n) { return BookingPeriodText(n); });
+  const std::string_view date = KeptText(form.day, r.DATUM.Get(), [](int32_t n) { return BookingDateText(n); });
   if (form.allYears) {
     Put(p, period);
     *p++ = ' ';
@@ -285,10 +303,12 @@ void AppendAccountCardText(std::string& line, const TLinkRecord& r, bool textFor
 }
 
 std::string FormatAccountCardText(const TLinkRecord& r, bool textForm) {
-  std::string line;
-  line.reserve(140);
-  AppendAccountCardText(line, r, textForm);
-  return line;
+  return FormatAccountCardText(r, CardLineForm(textForm));
+}
+
+std::string FormatAccountCardText(const TLinkRecord& r, const TCardLineForm& form) {
+  char text[kCardLineBuffer];
+  return std::string(text, PutCardLine(text, r, form, r.MD.ToDouble(), r.DAL.ToDouble()));
 }
 
 std::string FormatForeignCurrencyText(const TLinkRecord& r) {

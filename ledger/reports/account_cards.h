@@ -38,11 +38,22 @@ struct TCardLineForm {
   bool textForm = false, allYears = false, foreignLine = false;
   uint8_t dimensionCount = 0;
   TLinkStretch dimensions[6] = {};
+  // The text of the period and that of the day of the line written last,
+  // kept for the next lines (a month's cards are of one period): the same
+  // number gives the same text while a report runs.
+  struct TKeptText {
+    bool known = false;
+    uint8_t length = 0;
+    int32_t number = 0;
+    char text[16];
+  };
+  mutable TKeptText period, day;
 };
 TCardLineForm CardLineForm(bool textForm);
 
 // The card line of a booking (and its foreign-currency line) as text lines.
 std::string FormatAccountCardText(const TLinkRecord& record, bool textForm);
+std::string FormatAccountCardText(const TLinkRecord& record, const TCardLineForm& form);
 // The same text after the line's.
 void AppendAccountCardText(std::string& line, const TLinkRecord& record, bool textForm);
 std::string FormatForeignCurrencyText(const TLinkRecord& record);

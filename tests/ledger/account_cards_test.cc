@@ -183,7 +183,9 @@ std::string CardLineOfPieces(const TLinkRecord& r, bool textForm) {
 // The card line written at its places is the line of its pieces: in both
 // forms of the description, for the month's and the several years' cards,
 // with every set of dimension levels in use, over bookings of random
-// fields and amounts (a fixed seed).
+// fields and amounts (a fixed seed); and by a form kept over the lines,
+// which keeps the texts of the day and the period met last, for days and
+// periods met again and not.
 TEST_F(AccountCardsTest, TheCardLineIsTheLineOfItsPieces) {
   auto& dimensions = codelists::GetDimensionTexts();
   uint8_t kept[9];
@@ -192,14 +194,21 @@ TEST_F(AccountCardsTest, TheCardLineIsTheLineOfItsPieces) {
   const auto amount = [&random]() -> double {
     return random() % 3 == 0 ? 0.0 : double(int64_t(random() % 2000000001) - 1000000000) / 100.0;
   };
+  TCardLineForm keptForms[2];  // of the text form, for each kind
+  for (int k = 0; k < 2; ++k) {
+    ReportLinkFileKind() = k == 0 ? lfPeriod : lfAllYears;
+    keptForms[k] = CardLineForm(true);
+  }
   for (int i = 0; i < 300; ++i) {
     TLinkRecord r;
     ClearLinkRecord(r);
     auto* bytes = reinterpret_cast<uint8_t*>(&r);
     for (size_t b = offsetof(TLinkRecord, SUAU_R); b < offsetof(TLinkRecord, DATUM_VYST); ++b)
       bytes[b] = uint8_t(0x20 + random() % 0xE0);
-    r.DATUM = common::DMYToDate(int16_t(1 + random() % 28), int16_t(1 + random() % 12), int16_t(1990 + random() % 40));
-    r.OBDOBI = uint16_t(common::PeriodNumber(common::PeriodNumberToText(int(100 + random() % 4000))));
+    const bool few = random() % 2 == 0;
+    r.DATUM = few ? common::DMYToDate(int16_t(1 + random() % 2), 3, 2024)
+                  : common::DMYToDate(int16_t(1 + random() % 28), int16_t(1 + random() % 12), int16_t(1990 + random() % 40));
+    r.OBDOBI = uint16_t(common::PeriodNumber(few ? "03-24" : common::PeriodNumberToText(int(100 + random() % 4000))));
     r.MD = amount();
     r.DAL = amount();
     r.CorrectionKind = uint8_t(random() % 4);
@@ -210,6 +219,8 @@ TEST_F(AccountCardsTest, TheCardLineIsTheLineOfItsPieces) {
       for (const bool textForm : {false, true})
         ASSERT_EQ(FormatAccountCardText(r, textForm), CardLineOfPieces(r, textForm))
             << "booking " << i << " kind " << int(kind) << " text form " << textForm;
+      ASSERT_EQ(FormatAccountCardText(r, keptForms[kind == lfPeriod ? 0 : 1]), CardLineOfPieces(r, true))
+          << "booking " << i << " kind " << int(kind) << " by the kept form";
     }
   }
   for (int n = 0; n < 9; ++n) dimensions[size_t(n)].Used = kept[n];
