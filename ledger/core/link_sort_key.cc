@@ -70,7 +70,14 @@ bool ResultTest(std::string_view account) {
   return codelists::IsProfitLossAccount(account) || codelists::IsNaturalAccount(account);
 }
 
-TShortPiece T(const TLinkRecord& r) { return {{char(std::toupper(static_cast<unsigned char>(r.TYP[0])))}, 1}; }
+// The source letter in capitals. No byte below 'a' is a small letter in any
+// locale (the capitals, digits and signs among them), so toupper is asked
+// only for the others.
+char Upper(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u < 'a' ? c : char(std::toupper(u));
+}
+TShortPiece T(const TLinkRecord& r) { return {{Upper(r.TYP[0])}, 1}; }
 // Within equal keys the credit-side records (MD zero) come first.
 TShortPiece S(const TLinkRecord& r) { return {{r.MD.IsZero() ? '\0' : '\1'}, 1}; }
 
@@ -292,24 +299,102 @@ bool Pieces(const TLinkRecord& r, uint8_t type, TKey& k, TLinkKeyAccounts* accou
   return true;
 }
 
-}  // namespace
-
-namespace {
-
-// The key into `out` (room for kLinkKeyLength bytes); its length, 0 when
-// the record has no place in the order.
-size_t KeyTo(char* out, const TLinkRecord& r, uint8_t monthType, TLinkKeyAccounts* accounts) {
-  if (LinkKeyIsTheAccounts(monthType)) {
-    // As Pieces and the type byte put it.
-    static_assert(kAccountKeyLength <= kLinkKeyLength);
-    const uint64_t word = AccountKeyWord(r, monthType);
-    std::memcpy(out, &word, kAccountKeyLength);
-    return kAccountKeyLength;
-  }
+// The key of Pieces with the type byte into `out`; its length, 0 when the
+// record has no place in the order.
+size_t PiecesKeyTo(char* out, const TLinkRecord& r, uint8_t monthType, TLinkKeyAccounts* accounts) {
   TKey k(out);
   if (!Pieces(r, monthType, k, accounts) || k.empty()) return 0;
   k += std::string_view(reinterpret_cast<const char*>(&monthType), 1);  // recfile::ByteKey
   return k.size();
+}
+
+// The keys of the journal's order (21) and the account cards' (22, and 24
+// over several years) are fields of fixed widths that every record takes
+// part with, so each key has the same length and each piece the same
+// place: written there at once, as Pieces joins them and cuts them to the
+// key length. A piece is put at `p`, which moves past it (a pointer kept
+// by the caller, that the bytes written cannot change).
+template <size_t N>
+[[gnu::always_inline]] inline void Put(char*& p, const char (&field)[N]) {
+  std::memcpy(p, field, N);
+  p += N;
+}
+[[gnu::always_inline]] inline void Put(char*& p, const TShortPiece& piece) {
+  std::memcpy(p, piece.bytes, piece.length);
+  p += piece.length;
+}
+
+size_t JournalKeyTo(char* out, const TLinkRecord& r) {
+  char* p = out;
+  Put(p, Datum(r));
+  Put(p, r.DOKLAD);
+  Put(p, r.FAKTURA);
+  Put(p, r.SUAU_R);
+  Put(p, r.SUAU_S);
+  Put(p, T(r));
+  Put(p, S(r));
+  static_assert(4 + 6 + 10 + 6 + 6 + 1 + 1 + 1 < kLinkKeyLength);
+  *p++ = char(21);
+  return size_t(p - out);
+}
+
+// The fields of the cards' orders after the account (and the year): the
+// document, the invoice, the date, the counter-account and the dimensions
+// up to the plot, 44 bytes.
+[[gnu::always_inline]] inline void PutCardFields(char*& p, const TLinkRecord& r) {
+  Put(p, r.DOKLAD);
+  Put(p, r.FAKTURA);
+  Put(p, Datum(r));
+  Put(p, r.SUAU_S);
+  Put(p, r.STREDISKO);
+  Put(p, r.VYKON);
+  Put(p, r.STROJ);
+  Put(p, r.POZEMEK);
+}
+constexpr size_t kCardFieldsLength = 6 + 10 + 4 + 6 + 5 + 4 + 4 + 5;
+
+// The account, those fields, the order and the source letter: the
+// credit-side byte and the type byte fall beyond the key length.
+size_t CardKeyTo(char* out, const TLinkRecord& r) {
+  char* p = out;
+  Put(p, r.SUAU_R);
+  PutCardFields(p, r);
+  Put(p, r.ZAKAZKA);
+  static_assert(6 + kCardFieldsLength + 4 + 1 == kLinkKeyLength);
+  Put(p, T(r));
+  return size_t(p - out);
+}
+
+// The account, the year and those fields: the key length cuts the order
+// after its third byte.
+size_t YearsCardKeyTo(char* out, const TLinkRecord& r) {
+  char* p = out;
+  Put(p, r.SUAU_R);
+  const uint16_t year = uint16_t(uint16_t(r.OBDOBI) / 100 + 1900);
+  *p++ = char(year >> 8);  // recfile::WordKey
+  *p++ = char(year);
+  PutCardFields(p, r);
+  static_assert(6 + 2 + kCardFieldsLength + 3 == kLinkKeyLength);
+  std::memcpy(p, r.ZAKAZKA, 3);
+  return size_t(p + 3 - out);
+}
+
+// The key into `out` (room for kLinkKeyLength bytes); its length, 0 when
+// the record has no place in the order.
+size_t KeyTo(char* out, const TLinkRecord& r, uint8_t monthType, TLinkKeyAccounts* accounts) {
+  switch (monthType) {
+    case 1: {
+      // As Pieces and the type byte put it (LinkKeyIsTheAccounts).
+      static_assert(kAccountKeyLength <= kLinkKeyLength);
+      const uint64_t word = AccountKeyWord(r, monthType);
+      std::memcpy(out, &word, kAccountKeyLength);
+      return kAccountKeyLength;
+    }
+    case 21: return JournalKeyTo(out, r);
+    case 22: return CardKeyTo(out, r);
+    case 24: return YearsCardKeyTo(out, r);
+    default: return PiecesKeyTo(out, r, monthType, accounts);
+  }
 }
 
 // The key into `out`, whose buffer serves key after key; empty when the
@@ -339,6 +424,11 @@ void LinkSortKeyInto(std::string& out, const TLinkRecord& r, uint8_t monthType, 
 
 size_t LinkSortKeyTo(char* out, const TLinkRecord& r, uint8_t monthType, TLinkKeyAccounts* accounts) {
   return KeyTo(out, r, monthType, accounts);
+}
+
+std::string LinkSortKeyByPieces(const TLinkRecord& r, uint8_t monthType) {
+  char text[kLinkKeyLength];
+  return std::string(text, PiecesKeyTo(text, r, monthType, nullptr));
 }
 
 int LinkKeyAccountTest(uint8_t monthType) {

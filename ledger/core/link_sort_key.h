@@ -59,6 +59,10 @@ void LinkSortKeyInto(std::string& out, const TLinkRecord& r, uint8_t monthType, 
 // The same key written to `out`, which has room for kLinkKeyLength bytes;
 // its length (0 for an empty key).
 size_t LinkSortKeyTo(char* out, const TLinkRecord& r, uint8_t monthType, TLinkKeyAccounts* accounts = nullptr);
+// The key as the general builder joins it piece by piece, for the types
+// whose keys are otherwise written at their fixed places (1, 21, 22, 24)
+// too: the same key, which checks those layouts.
+std::string LinkSortKeyByPieces(const TLinkRecord& r, uint8_t monthType);
 // Whether the key of every record under the month type is its account's
 // (the same for all records of one account, empty for none): level 1.
 inline bool LinkKeyIsTheAccounts(uint8_t monthType) { return monthType == 1; }

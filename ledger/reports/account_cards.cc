@@ -1,5 +1,9 @@
 #include "ledger/reports/account_cards.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #include "base/kamenicky.h"
 #include "base/progress.h"
 #include "records/codelists/account_kinds.h"
@@ -12,6 +16,7 @@
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
 #include "records/shell/install_record.h"
+#include "common/amount_pictures.h"
 #include "common/amounts.h"
 #include "common/currency.h"
 #include "common/date_text.h"
@@ -34,11 +39,54 @@ double Rounded(double x) {
   return x;
 }
 
-// A subtotal of the cards: the code it belongs to and its sums.
+// The call of the rounding left out where its answer is sure. q, the whole
+// number nearest 100 x (below 2^44, 100 x lies within 2^51 of 0, where its
+// sum with 1.5 x 2^52 takes the nearest whole number), tells both cases:
+// - x other than zero, q / 100 the double x: the rounding gives x back (its
+//   own first test, made here) and, the rounding off, every value comes
+//   back; a zero of the plus sign comes back as it is either way;
+// - the rounding on, x below 2^40 and 100 x within a quarter of q (not 0),
+//   as a sum of amounts of whole hundredths read from their six-byte reals
+//   is: 100 x, whose product is off by 2^-7 at most, lies within 0.26 of q,
+//   so the half-up rounding of x's four decimals keeps q hundredths, of the
+//   sign of q, and gives the double nearest q / 100.
+[[gnu::always_inline]] inline double RoundedSum(double sum, double amount) {
+  const double x = sum + amount;
+  if (x != 0) {
+    if (std::fabs(x) < 17592186044416.0) {             // 2^44
+      constexpr double kWhole = 6755399441055744.0;  // 1.5 x 2^52
+      const double q = (x * 100.0 + kWhole) - kWhole;
+      if (q / 100.0 == x) return x;
+      if (common::AmountSettings.normalizaceDat && q != 0 && std::fabs(x) < 1099511627776.0 &&  // 2^40
+          std::fabs(x * 100.0 - q) <= 0.25)
+        return q / 100.0;
+    }
+  } else if (!std::signbit(x)) {
+    return x;
+  }
+  return Rounded(x);
+}
+
+// A subtotal of the cards: the code it belongs to (the head of the
+// bookings' key, at most 8 bytes) and its sums.
 struct TCardSubtotal {
-  std::string code;
+  char code[8] = {};
+  size_t length = 0;
   int32_t count = 0;
   double md = 0, dal = 0;
+  std::string Code() const { return std::string(code, length); }
+  bool Is(std::string_view c) const {
+    if (c.size() != length) return false;
+    if (length == 6) return std::memcmp(c.data(), code, 6) == 0;  // an account, the most
+    return length == 0 || std::memcmp(c.data(), code, length) == 0;
+  }
+  void Start(std::string_view c, double m, double d) {
+    length = std::min(c.size(), sizeof code);
+    if (length != 0) std::memcpy(code, c.data(), length);
+    count = 1;
+    md = m;
+    dal = d;
+  }
 };
 
 struct TCardsRun {
@@ -64,36 +112,38 @@ std::string ChartName(std::string_view account) {
 }
 
 // One subtotal level: a new code prints the finished subtotal (when it
-// counts a booking) and starts the next from the booking.
+// counts a booking) and starts the next from the booking (of the amounts
+// md and dal).
 template <typename TPrint>
-void StepSubtotal(TCardSubtotal& s, std::string_view code, const TLinkRecord& b, TPrint&& print) {
-  if (code != s.code) {
+void StepSubtotal(TCardSubtotal& s, std::string_view code, double md, double dal, TPrint&& print) {
+  if (!s.Is(code)) {
     if (s.count >= 1) print(s);
-    s.code = code;
-    s.count = 1;
-    s.md = b.MD.ToDouble();
-    s.dal = b.DAL.ToDouble();
+    s.Start(code, md, dal);
   } else {
-    s.md = Rounded(s.md + b.MD.ToDouble());
-    s.dal = Rounded(s.dal + b.DAL.ToDouble());
+    s.md = RoundedSum(s.md, md);
+    s.dal = RoundedSum(s.dal, dal);
     ++s.count;
   }
 }
 
-void SubtotalStep(TCardsRun& run, std::string_view key, const TLinkRecord& b) {
-  if (ReportLinkFileKind() == lfAllYears)
-    StepSubtotal(run.year, key.substr(0, 8), b, [](const TCardSubtotal& s) {
-      const std::string account = s.code.substr(0, 6);
-      const int year = s.code.size() >= 8 ? recfile::WordFromKey(s.code.substr(6, 2)) : 0;
+void SubtotalStep(TCardsRun& run, bool allYears, std::string_view key, double md, double dal) {
+  if (allYears)
+    StepSubtotal(run.year, key.substr(0, 8), md, dal, [](const TCardSubtotal& s) {
+      const std::string code = s.Code(), account = code.substr(0, 6);
+      const int year = code.size() >= 8 ? recfile::WordFromKey(code.substr(6, 2)) : 0;
       PrintSubtotalLine("[" + account + "_" + std::to_string(year) + "] " + ChartName(account).substr(0, 40), s);
     });
-  StepSubtotal(run.account, key.substr(0, 6), b,
-               [](const TCardSubtotal& s) { PrintSubtotalLine("[" + s.code + "] " + ChartName(s.code), s); });
+  StepSubtotal(run.account, key.substr(0, 6), md, dal, [](const TCardSubtotal& s) {
+    const std::string code = s.Code();
+    PrintSubtotalLine("[" + code + "] " + ChartName(code), s);
+  });
 }
 
 int PartValue(std::string_view text) { return int(common::TextToLongInt(common::TrimText(text))); }
 
 }  // namespace
+
+double CardsRoundedSum(double sum, double amount) { return RoundedSum(sum, amount); }
 
 uint8_t& ReportLinkFileKind() {
   static uint8_t kind = lfPeriod;
@@ -121,47 +171,144 @@ std::string FormatLedgerReportHeader() {
   return h;
 }
 
+TCardLineForm CardLineForm(bool textForm) {
+  TCardLineForm form;
+  form.textForm = textForm;
+  form.allYears = ReportLinkFileKind() == lfAllYears;
+  form.foreignLine = CardForeignCurrencyLine() != 0;
+  if (textForm) return form;
+  // The fields of the dimension levels 3 .. 8.
+  static const int kFields[] = {10, 8, 6, 7, 9, 11};
+  const TLinkRecord probe{};
+  for (int level = 3; level <= 8; ++level)
+    if (codelists::IsDimensionUsed(level)) {
+      const std::string_view field = LinkRecordFieldView(probe, kFields[level - 3]);
+      const auto at = size_t(field.data() - reinterpret_cast<const char*>(&probe));
+      form.dimensions[form.dimensionCount++] = LinkStretch(at, at + field.size());
+    }
+  return form;
+}
+
 namespace {
 
-void PutAccountCardText(TLineText& line, const TLinkRecord& r, bool textForm) {
-  const char marker = r.CorrectionKind == 1 ? '\xFE' : r.CorrectionKind == 2 ? '*' : ' ';
-  const bool allYears = ReportLinkFileKind() == lfAllYears;
-  const std::string_view period = BookingPeriodText(r.OBDOBI.Get());
-  line.Char(marker).Field(r.SUAU_R).Char(' ');
-  if (allYears) line.Text(period).Char(' ').Field(r.DOKLAD).Char(' ').Field(r.FAKTURA);
-  else line.Field(r.DOKLAD).Char(' ').Field(r.FAKTURA).Char(' ').Text(BookingDateText(r.DATUM.Get()));
-  line.Char(' ');
-  if (allYears) line.Text(BookingDateText(r.DATUM.Get()));
-  else line.Text(period);
-  line.Char(' ').Field(r.SUAU_S).Char(' ').Amount(r.MD.ToDouble()).Char(' ').Amount(r.DAL.ToDouble());
-  line.Char(' ').Field(r.TYP).Char(' ');
+// A card line is put together in a buffer with room for each of its pieces
+// whole (a date's or a period's text taken up to the line's room) and then
+// cut to the room of a TLineText: the bytes a TLineText filled piece by
+// piece would have kept.
+constexpr size_t kCardLineRoom = TLineText::kRoom;
+constexpr size_t kCardLineBuffer = 2 * kCardLineRoom + 256;
+
+template <size_t N>
+[[gnu::always_inline]] inline void Put(char*& p, const char (&field)[N]) {
+  std::memcpy(p, field, N);
+  p += N;
+}
+// A text of 4 to 16 bytes (a date's, a period's) is copied as two stretches
+// of 4 or 8 bytes from its ends, which overlap in its middle.
+[[gnu::always_inline]] inline void Put(char*& p, std::string_view text) {
+  const size_t n = std::min(text.size(), kCardLineRoom);
+  const char* const s = text.data();
+  if (n >= 8 && n <= 16) {
+    std::memcpy(p, s, 8);
+    std::memcpy(p + n - 8, s + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(p, s, 4);
+    std::memcpy(p + n - 4, s + n - 4, 4);
+  } else if (n != 0) {
+    std::memcpy(p, s, n);
+  }
+  p += n;
+}
+
+// The text of the number by `text`, kept in `kept` for the next line where
+// it fits there.
+template <typename TText>
+[[gnu::always_inline]] inline std::string_view KeptText(TCardLineForm::TKeptText& kept, int32_t number, TText&& text) {
+  if (kept.known && kept.number == number) return {kept.text, kept.length};
+  const std::string_view t = text(number);
+  if (t.size() > sizeof kept.text) {
+    kept.known = false;
+    return t;
+  }
+  std::memcpy(kept.text, t.data(), t.size());
+  kept.length = uint8_t(t.size());
+  kept.number = number;
+  kept.known = true;
+  return {kept.text, kept.length};
+}
+
+// The card line into `out` (room for kCardLineBuffer bytes) with the
+// booking's amounts md and dal; its length.
+size_t PutCardLine(char* out, const TLinkRecord& r, const TCardLineForm& form, double md, double dal) {
+  char* p = out;
+  *p++ = r.CorrectionKind == 1 ? '\xFE' : r.CorrectionKind == 2 ? '*' : ' ';
+  Put(p, r.SUAU_R);
+  *p++ = ' ';
+  const std::string_view period = KeptText(form.period, r.OBDOBI.Get(), [](int32_t n) { return BookingPeriodText(n); });
+  const std::string_view date = KeptText(form.day, r.DATUM.Get(), [](int32_t n) { return BookingDateText(n); });
+  if (form.allYears) {
+    Put(p, period);
+    *p++ = ' ';
+  }
+  Put(p, r.DOKLAD);
+  *p++ = ' ';
+  Put(p, r.FAKTURA);
+  *p++ = ' ';
+  Put(p, date);
+  if (!form.allYears) {
+    *p++ = ' ';
+    Put(p, period);
+  }
+  *p++ = ' ';
+  Put(p, r.SUAU_S);
+  *p++ = ' ';
+  common::FormatAmountForPrintTo(p, md);
+  p += common::kAmountPrintWidth;
+  *p++ = ' ';
+  common::FormatAmountForPrintTo(p, dal);
+  p += common::kAmountPrintWidth;
+  *p++ = ' ';
+  Put(p, r.TYP);
+  *p++ = ' ';
   // The description: the text, or the dimensions the structure uses and
   // as much of the text as fits in 43.
-  if (textForm) {
-    line.Text(std::string_view(r.TEXT, 44));
-    return;
+  if (form.textForm) {
+    std::memcpy(p, r.TEXT, 44);
+    p += 44;
+  } else {
+    // Every dimension field lies 8 bytes or more before the record's end:
+    // 8 bytes are copied and the pointer moves by the field's width.
+    static_assert(offsetof(TLinkRecord, OJ2) + 8 <= sizeof(TLinkRecord));
+    const char* const bytes = reinterpret_cast<const char*>(&r);
+    const char* const start = p;
+    for (uint8_t i = 0; i < form.dimensionCount; ++i) {
+      *p++ = ' ';
+      std::memcpy(p, bytes + form.dimensions[i].at, 8);
+      p += form.dimensions[i].length;
+    }
+    if (const auto used = size_t(p - start); used < 43) {
+      *p++ = ' ';
+      std::memcpy(p, r.TEXT, 43);
+      p += 43 - used;
+    }
   }
-  const size_t start = line.size();
-  static const int kFields[] = {10, 8, 6, 7, 9, 11};  // dimension levels 3 .. 8
-  for (int level = 3; level <= 8; ++level)
-    if (codelists::IsDimensionUsed(level)) line.Char(' ').Text(LinkRecordFieldView(r, kFields[level - 3]));
-  if (const size_t used = line.size() - start; used < 43)
-    line.Char(' ').Text(std::string_view(r.TEXT, sizeof r.TEXT).substr(0, 43 - used));
+  return std::min(size_t(p - out), kCardLineRoom);
 }
 
 }  // namespace
 
 void AppendAccountCardText(std::string& line, const TLinkRecord& r, bool textForm) {
-  TLineText text;
-  PutAccountCardText(text, r, textForm);
-  line.append(text.View());
+  char text[kCardLineBuffer];
+  line.append(text, PutCardLine(text, r, CardLineForm(textForm), r.MD.ToDouble(), r.DAL.ToDouble()));
 }
 
 std::string FormatAccountCardText(const TLinkRecord& r, bool textForm) {
-  std::string line;
-  line.reserve(140);
-  AppendAccountCardText(line, r, textForm);
-  return line;
+  return FormatAccountCardText(r, CardLineForm(textForm));
+}
+
+std::string FormatAccountCardText(const TLinkRecord& r, const TCardLineForm& form) {
+  char text[kCardLineBuffer];
+  return std::string(text, PutCardLine(text, r, form, r.MD.ToDouble(), r.DAL.ToDouble()));
 }
 
 std::string FormatForeignCurrencyText(const TLinkRecord& r) {
@@ -186,13 +333,26 @@ std::vector<TLinkStretch> AccountCardReads(bool dimensions) {
           LinkStretch(offsetof(TLinkRecord, CM_KOD), offsetof(TLinkRecord, RecordNo))};
 }
 
-void FormatAccountCardLine(const TLinkRecord& record, bool textForm) {
-  TLineText line;
-  PutAccountCardText(line, record, textForm);
-  print::WriteReportLine(line.View());
-  if (!CardForeignCurrencyLine()) return;
+namespace {
+
+// The card line with the booking's amounts read before, and its
+// foreign-currency line when that is due.
+void WriteCardLine(const TLinkRecord& record, const TCardLineForm& form, double md, double dal) {
+  char text[kCardLineBuffer];
+  print::WriteReportLine(std::string_view(text, PutCardLine(text, record, form, md, dal)));
+  if (!form.foreignLine) return;
   const std::string foreign = FormatForeignCurrencyText(record);
   if (!foreign.empty()) print::WriteReportLine(foreign);
+}
+
+}  // namespace
+
+void FormatAccountCardLine(const TLinkRecord& record, const TCardLineForm& form) {
+  WriteCardLine(record, form, record.MD.ToDouble(), record.DAL.ToDouble());
+}
+
+void FormatAccountCardLine(const TLinkRecord& record, bool textForm) {
+  FormatAccountCardLine(record, CardLineForm(textForm));
 }
 
 bool BookingPassesKeyConditions(const TLinkRecord& r, const TKeyRange& from, const TKeyRange& to,
@@ -227,9 +387,18 @@ void PrintAccountCardsBody(recfile::TRecordFile* linkFile, const TKeyRange& from
   const std::string accounts = Ins().UctyKartyADenik.str();
   const bool summing = Ins().InsSouctovatKarty != 0;
   const bool textForm = Ins().InsTextUK != 0;
+  const bool conditions = Ins().InsPodminkyKarty != 0;  // BookingPassesKeyConditions passes all without
+  const TCardLineForm form = CardLineForm(textForm);
   TReportAccountTests tests(accounts);
-  auto emit = [&run, textForm](const TLinkRecord& b) {
-    FormatAccountCardLine(b, textForm);
+  // The answers of the tests for the account of the bookings met last: in
+  // the card order an account's bookings follow each other.
+  struct {
+    char account[sizeof(TLinkRecord::SUAU_R)];
+    bool known = false, inSet = false;
+    int8_t natural = -1;  // not asked yet
+  } last;
+  auto emit = [&run, &form](const TLinkRecord& b) {
+    FormatAccountCardLine(b, form);
     ++run.printedGroups;
   };
   TLinkRecord& b = LinkFiles().Record;
@@ -237,19 +406,27 @@ void PrintAccountCardsBody(recfile::TRecordFile* linkFile, const TKeyRange& from
   const std::function<bool(std::string_view)> visit = [&](std::string_view key) {
     if (ProcessingStopped()) return false;
     progress.Step();
-    const std::string_view account = LinkRecordFieldView(b, 1);
-    if (tests.InSet(account) && BookingPassesKeyConditions(b, from, to, flags, sets)) {
+    const std::string_view account = FieldView(b.SUAU_R);
+    if (!last.known || std::memcmp(last.account, b.SUAU_R, sizeof last.account) != 0) {
+      std::memcpy(last.account, b.SUAU_R, sizeof last.account);
+      last.known = true;
+      last.inSet = tests.InSet(account);
+      last.natural = -1;
+    }
+    if (last.inSet && (!conditions || BookingPassesKeyConditions(b, from, to, flags, sets))) {
       ++run.passed;
+      const double md = b.MD.ToDouble(), dal = b.DAL.ToDouble();
       if (summing) {
         run.group.Add(b, key, emit);
-        SubtotalStep(run, key, b);
+        SubtotalStep(run, form.allYears, key, md, dal);
       } else {
-        SubtotalStep(run, key, b);
-        FormatAccountCardLine(b, textForm);
+        SubtotalStep(run, form.allYears, key, md, dal);
+        WriteCardLine(b, form, md, dal);
       }
-      if (!tests.Natural(account)) {
-        run.md = Rounded(run.md + b.MD.ToDouble());
-        run.dal = Rounded(run.dal + b.DAL.ToDouble());
+      if (last.natural < 0) last.natural = tests.Natural(account) ? 1 : 0;
+      if (last.natural == 0) {
+        run.md = RoundedSum(run.md, md);
+        run.dal = RoundedSum(run.dal, dal);
       }
     }
     if (progress::Interrupted()) ProcessingStopped() = true;
@@ -259,7 +436,7 @@ void PrintAccountCardsBody(recfile::TRecordFile* linkFile, const TKeyRange& from
   else ForEachByKey(linkFile, 1, LinkBytes(b), [&](const std::string& key) { return visit(key); });
   ClearLinkRecord(b);
   if (summing) run.group.Add(b, {}, emit);
-  SubtotalStep(run, {}, b);
+  SubtotalStep(run, form.allYears, {}, 0, 0);
 
   if (run.passed == 0) {
     print::PrintEmptyReportNote();

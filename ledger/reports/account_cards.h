@@ -29,13 +29,41 @@ uint8_t& ReportLinkFileKind();
 std::string AccountCardHeading();
 // The whole heading line of the cards (at most 132).
 std::string FormatLedgerReportHeader();
+// What a card line is written by, found once for a report run (the settings
+// do not change while it runs): the description as the booking's text or
+// with the dimensions, the kind of the linking file, whether a booking in a
+// foreign currency gets its second line, and the fields of the dimension
+// levels the structure uses, in their order on the line.
+struct TCardLineForm {
+  bool textForm = false, allYears = false, foreignLine = false;
+  uint8_t dimensionCount = 0;
+  TLinkStretch dimensions[6] = {};
+  // The text of the period and that of the day of the line written last,
+  // kept for the next lines (a month's cards are of one period): the same
+  // number gives the same text while a report runs.
+  struct TKeptText {
+    bool known = false;
+    uint8_t length = 0;
+    int32_t number = 0;
+    char text[16];
+  };
+  mutable TKeptText period, day;
+};
+TCardLineForm CardLineForm(bool textForm);
+
 // The card line of a booking (and its foreign-currency line) as text lines.
 std::string FormatAccountCardText(const TLinkRecord& record, bool textForm);
+std::string FormatAccountCardText(const TLinkRecord& record, const TCardLineForm& form);
 // The same text after the line's.
 void AppendAccountCardText(std::string& line, const TLinkRecord& record, bool textForm);
 std::string FormatForeignCurrencyText(const TLinkRecord& record);
 // Writes the card line (and the foreign-currency line when it is due).
 void FormatAccountCardLine(const TLinkRecord& record, bool textForm);
+void FormatAccountCardLine(const TLinkRecord& record, const TCardLineForm& form);
+
+// The running sum of the cards with an amount added, rounded to hundredths
+// when the rounding is on (RoundToHundredthsIfOn).
+double CardsRoundedSum(double sum, double amount);
 
 // Whether a booking passes the dimension conditions.
 bool BookingPassesKeyConditions(const TLinkRecord& record, const TKeyRange& from, const TKeyRange& to,

@@ -391,8 +391,8 @@ struct TItemisedAccount {
 
 // A booking of the account printed; false (the processing stopped) where
 // the user broke the report off.
-bool PrintItemisedBooking(const TLinkRecord& booking) {
-  FormatAccountCardLine(booking, true);
+bool PrintItemisedBooking(const TLinkRecord& booking, const TCardLineForm& form) {
+  FormatAccountCardLine(booking, form);
   if (!progress::AskInterruptOnKey()) return true;
   ProcessingStopped() = true;
   return false;
@@ -404,8 +404,8 @@ bool PrintItemisedBooking(const TLinkRecord& booking) {
 // index's search. Answers false, nothing printed, where the accounts of six
 // characters do not come in ascending order (the walk cannot serve them
 // then; the index is searched instead).
-bool PrintLedgerItemisedWalked(TLinkKeyWalk& walk, const TItemisedAccount& lines, TReportProgress& progress,
-                               const std::string& accounts) {
+bool PrintLedgerItemisedWalked(TLinkKeyWalk& walk, const TItemisedAccount& lines, const TCardLineForm& form,
+                               TReportProgress& progress, const std::string& accounts) {
   TGeneralLedgerUnit& u = GeneralLedger();
   std::vector<TLedgerRecord> ledger;
   ForEachByKey(u.File, 1, LedgerBytes(u.Record), [&](const std::string&) {
@@ -441,7 +441,8 @@ bool PrintLedgerItemisedWalked(TLinkKeyWalk& walk, const TItemisedAccount& lines
   walk.Walk(booking, [&](std::string_view key) {
     for (;;) {
       if (open) {
-        if (inSet && account.size() == 6 && key.compare(0, 6, account) == 0) return PrintItemisedBooking(booking);
+        if (inSet && account.size() == 6 && key.size() >= 6 && std::memcmp(key.data(), account.data(), 6) == 0)
+          return PrintItemisedBooking(booking, form);
         leave();
         if (ProcessingStopped()) return false;
       }
@@ -471,7 +472,9 @@ void PrintLedgerItemised(recfile::TRecordFile* linkFile, TLinkKeyWalk* walk) {
   const TItemisedAccount lines((AccountCardHeading() + "              MD             DAL" +
                                 std::string(" Typ Popis účetního případu                        "_kam))
                                    .substr(0, 132));
-  if (walk != nullptr && !walk->FromIndex() && PrintLedgerItemisedWalked(*walk, lines, progress, accounts)) {
+  // The bookings' lines in the text form.
+  const TCardLineForm form = CardLineForm(true);
+  if (walk != nullptr && !walk->FromIndex() && PrintLedgerItemisedWalked(*walk, lines, form, progress, accounts)) {
     ClearLedgerRecordBuffer(u.Record);
     return;
   }
@@ -488,7 +491,7 @@ void PrintLedgerItemised(recfile::TRecordFile* linkFile, TLinkKeyWalk* walk) {
         int32_t number = 0;
         bool found = recfile::SearchKeyAtLeast(linkFile, key, number, 1);
         while (found && key.compare(0, 6, account) == 0) {
-          if (!recfile::ReadRecordAt(linkFile, LinkBytes(booking), number) || !PrintItemisedBooking(booking)) break;
+          if (!recfile::ReadRecordAt(linkFile, LinkBytes(booking), number) || !PrintItemisedBooking(booking, form)) break;
           found = recfile::NextKeyEntry(linkFile, key, number, 1);
         }
         recfile::ResetEngineStatus();

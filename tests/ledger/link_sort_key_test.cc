@@ -1,6 +1,9 @@
 // The key of a linking file's index under every month type, as a table of
 // expected keys written from the key table; the pieces that keep a record
 // out of an order; the cut to 55 characters; and the order of equal keys.
+#include <cctype>
+#include <random>
+
 #include "link_fixture.h"
 
 namespace orb::ledger::test {
@@ -238,6 +241,31 @@ TEST_F(LinkSortKeyTest, OfTwoEqualKeysTheCreditSideComesFirst) {
     ASSERT_FALSE(kd.empty()) << type;
     EXPECT_LT(kc, kd) << type;
     EXPECT_EQ(kc.size(), kd.size()) << type;
+  }
+}
+
+// The keys of the journal's and the cards' orders, written at their fixed
+// places, are those the general builder joins piece by piece: over records
+// of random bytes (a fixed seed), with source letters small, capital and
+// beyond ASCII, debits of zero and not, and dates on both sides of zero.
+TEST_F(LinkSortKeyTest, TheFixedLayoutsGiveTheKeysOfThePieces) {
+  std::mt19937 random(198);
+  const unsigned char letters[] = {'N', 'a', 'z', 'f', '`', '{', 'A', ' ', '0', 0, 0x7F, 0x80, 0xE1, 0xFF};
+  for (int i = 0; i < 3000; ++i) {
+    TLinkRecord r;
+    auto* bytes = reinterpret_cast<uint8_t*>(&r);
+    for (size_t b = 0; b < sizeof r; ++b) bytes[b] = uint8_t(random());
+    r.TYP[0] = char(letters[random() % std::size(letters)]);
+    if (random() % 2 == 0) r.MD.b[0] = 0;
+    if (random() % 2 == 0) r.DATUM = int32_t(random() % 200000) - 100000;
+    // The source letter in capitals, as toupper gives it.
+    EXPECT_EQ(LinkSortKey(r, 21)[32], char(std::toupper(static_cast<unsigned char>(r.TYP[0])))) << i;
+    for (const uint8_t type : {1, 21, 22, 24}) {
+      const std::string key = LinkSortKey(r, type);
+      ASSERT_EQ(key, LinkSortKeyByPieces(r, type)) << "type " << int(type) << " record " << i;
+      char out[kLinkKeyLength];
+      ASSERT_EQ(std::string(out, LinkSortKeyTo(out, r, type)), key) << "type " << int(type);
+    }
   }
 }
 
