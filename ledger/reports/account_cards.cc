@@ -53,7 +53,7 @@ double Rounded(double x) {
 [[gnu::always_inline]] inline double RoundedSum(double sum, double amount) {
   const double x = sum + amount;
   if (x != 0) {
-    if (std::fabs(x) < 17592186044416.0) {             // 2^44
+    if (std::fabs(x) < 17592186044416.0) {           // 2^44
       constexpr double kWhole = 6755399441055744.0;  // 1.5 x 2^52
       const double q = (x * 100.0 + kWhole) - kWhole;
       if (q / 100.0 == x) return x;

@@ -491,7 +491,8 @@ void PrintLedgerItemised(recfile::TRecordFile* linkFile, TLinkKeyWalk* walk) {
         int32_t number = 0;
         bool found = recfile::SearchKeyAtLeast(linkFile, key, number, 1);
         while (found && key.compare(0, 6, account) == 0) {
-          if (!recfile::ReadRecordAt(linkFile, LinkBytes(booking), number) || !PrintItemisedBooking(booking, form)) break;
+          if (!recfile::ReadRecordAt(linkFile, LinkBytes(booking), number) || !PrintItemisedBooking(booking, form))
+            break;
           found = recfile::NextKeyEntry(linkFile, key, number, 1);
         }
         recfile::ResetEngineStatus();

@@ -685,9 +685,7 @@ void PrintSaldoStatementItem(TWork& w, TSaldoRecord r) {
   line += char(r.TYP);
   line.append(" ").append(r.SuAu.view()).append("  ").append(r.FAKT.view()).append(" ").append(r.DOKLAD.view());
   line.append("  ").append(ItemDateText(w, date)).append("  ").append(r.OBDOBI.view());
-  line.append(" ")
-      .append(days)
-      .append(" ");
+  line.append(" ").append(days).append(" ");
   AppendAmount15(line, r.MD.ToDouble(), ' ');
   AppendAmount15(line, r.DAL.ToDouble(), ' ');
   line.append(" ").append(r.TEXT.view());

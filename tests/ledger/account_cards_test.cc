@@ -206,8 +206,9 @@ TEST_F(AccountCardsTest, TheCardLineIsTheLineOfItsPieces) {
     for (size_t b = offsetof(TLinkRecord, SUAU_R); b < offsetof(TLinkRecord, DATUM_VYST); ++b)
       bytes[b] = uint8_t(0x20 + random() % 0xE0);
     const bool few = random() % 2 == 0;
-    r.DATUM = few ? common::DMYToDate(int16_t(1 + random() % 2), 3, 2024)
-                  : common::DMYToDate(int16_t(1 + random() % 28), int16_t(1 + random() % 12), int16_t(1990 + random() % 40));
+    r.DATUM =
+        few ? common::DMYToDate(int16_t(1 + random() % 2), 3, 2024)
+            : common::DMYToDate(int16_t(1 + random() % 28), int16_t(1 + random() % 12), int16_t(1990 + random() % 40));
     r.OBDOBI = uint16_t(common::PeriodNumber(few ? "03-24" : common::PeriodNumberToText(int(100 + random() % 4000))));
     r.MD = amount();
     r.DAL = amount();
@@ -234,8 +235,19 @@ TEST_F(AccountCardsTest, TheCardLineIsTheLineOfItsPieces) {
 TEST_F(AccountCardsTest, TheRunningSumsRoundAsTheRoundingDoes) {
   const bool keptRounding = common::AmountSettings.normalizaceDat;
   std::mt19937_64 random(198);
-  const double specials[] = {0.0, -0.0, 0.01, -0.01, 0.005, -0.005, 1.0 / 3, 17592186044416.0, 17592186044415.99,
-                             70368744177664.0, -70368744177663.5, 1e300, std::numeric_limits<double>::infinity(),
+  const double specials[] = {0.0,
+                             -0.0,
+                             0.01,
+                             -0.01,
+                             0.005,
+                             -0.005,
+                             1.0 / 3,
+                             17592186044416.0,
+                             17592186044415.99,
+                             70368744177664.0,
+                             -70368744177663.5,
+                             1e300,
+                             std::numeric_limits<double>::infinity(),
                              std::numeric_limits<double>::quiet_NaN()};
   const double offsets[] = {0.0025, -0.0025, 0.00249, 0.00251, 0.005, -0.005, 0.00499, 1e-9};
   const auto hundredths = [&random]() {

@@ -424,10 +424,30 @@ TEST_F(SaldoStatementTest, LineAmountsAndDaysReadAsTheGeneralNumberTexts) {
     }
     return out;
   };
-  std::vector<double> values = {0,      -0.0,    0.005,   -0.005,  0.004999, 1e-30,  -1e-30, 2.675,
-                                1.005,  -1.005,  99.991,  0.1 + 0.2, 1e12,  -1e12,  123456789012.34,
-                                1e13,   -9.99e12, 1e17,   1e19,    -1e19,  1e300,  std::nan(""),
-                                std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  std::vector<double> values = {0,
+                                -0.0,
+                                0.005,
+                                -0.005,
+                                0.004999,
+                                1e-30,
+                                -1e-30,
+                                2.675,
+                                1.005,
+                                -1.005,
+                                99.991,
+                                0.1 + 0.2,
+                                1e12,
+                                -1e12,
+                                123456789012.34,
+                                1e13,
+                                -9.99e12,
+                                1e17,
+                                1e19,
+                                -1e19,
+                                1e300,
+                                std::nan(""),
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity()};
   std::mt19937_64 random(198);
   std::uniform_int_distribution<int64_t> cents(-100000000000, 100000000000);
   std::uniform_real_distribution<double> any(-1e9, 1e9);
