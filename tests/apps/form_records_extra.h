@@ -132,7 +132,9 @@ inline void AddExchangeRates() {
   codelists::OpenExchangeRateList(codelists::kMainRateList);
   for (auto [code, rate] : {std::pair{"EUR", 25.125}, std::pair{"USD", 21.5}}) {
     codelists::TExchangeRateRecord r{};
-    r.Datum = common::WorkingDate();
+    // The first of the working month: the form's test types the day "02"
+    // over it, which must change the date whatever the day of the run.
+    r.Datum = common::DMYToDate(1, common::WorkingMonth(), common::WorkingYear());
     r.Kod = code;
     r.Kurz = TReal48(rate);
     codelists::NormalizeExchangeRateRecord(r);
