@@ -114,26 +114,33 @@ size_t ScaledDigits(uint64_t scaled, int decimals, char* out) {
   return n;
 }
 
-std::string RealToDecimalText(double x, int width, int decimals) {
+void AppendDecimalText(std::string& out, double x, int width, int decimals) {
   if (!std::isfinite(x)) x = 0;
   if (decimals < 0) decimals = 0;
   if (decimals > 30) decimals = 30;
   uint64_t scaled = 0;
-  if (!ScaledWholeNumber(x, decimals, scaled)) return PrintedDecimalText(x, width, decimals);
+  if (!ScaledWholeNumber(x, decimals, scaled)) {
+    out += PrintedDecimalText(x, width, decimals);
+    return;
+  }
   // The whole digits, "." and the decimals, a "-" before a negative value
   // that does not round to 0.
   char digits[24];
   const size_t n = ScaledDigits(scaled, decimals, digits), whole = n - size_t(decimals);
   const bool minus = std::signbit(x) && scaled != 0;
   const size_t length = n + (decimals > 0 ? 1 : 0) + (minus ? 1 : 0);
-  std::string r;
-  if (int(length) < width) r.assign(size_t(width) - length, ' ');
-  if (minus) r += '-';
-  r.append(digits, whole);
+  if (int(length) < width) out.append(size_t(width) - length, ' ');
+  if (minus) out += '-';
+  out.append(digits, whole);
   if (decimals > 0) {
-    r += '.';
-    r.append(digits + whole, size_t(decimals));
+    out += '.';
+    out.append(digits + whole, size_t(decimals));
   }
+}
+
+std::string RealToDecimalText(double x, int width, int decimals) {
+  std::string r;
+  AppendDecimalText(r, x, width, decimals);
   return r;
 }
 

@@ -49,6 +49,8 @@ void ResetAmountSettings();
 // point (none for 0 decimals), at least one digit before it, right-aligned
 // in width (longer when it does not fit).
 std::string RealToDecimalText(double x, int width, int decimals);
+// The same text appended to out.
+void AppendDecimalText(std::string& out, double x, int width, int decimals);
 // |x| · 10^decimals rounded to the nearest whole number, a half away from
 // zero, computed exactly from the real's binary mantissa and exponent: the
 // digits RealToDecimalText shows. False where the value lies outside the

@@ -58,35 +58,12 @@ std::string PadWith(std::string s, size_t n, char fill) {
   return s;
 }
 
-// An amount in 15 characters, its leading blanks filled, appended to out:
-// the text of RealToDecimalText(x, 15, 2). Where the value's cents are a
-// whole number it knows exactly, the digits are written here without a
-// string of their own; every other value takes the general text.
+// An amount in 15 characters (RealToDecimalText(x, 15, 2)), its leading
+// blanks filled, appended to out.
 void AppendAmount15(std::string& out, double x, char fill) {
-  constexpr size_t kWidth = 15;
-  uint64_t cents = 0;
-  if (std::isfinite(x) && common::ScaledWholeNumber(x, 2, cents)) {
-    char digits[24];
-    const size_t n = common::ScaledDigits(cents, 2, digits), whole = n - 2;
-    const bool minus = std::signbit(x) && cents != 0;
-    const size_t length = n + 1 + (minus ? 1 : 0), pad = length < kWidth ? kWidth - length : 0;
-    // The text in one piece: the fill, the sign, the whole digits, the point
-    // and the cents.
-    char text[kWidth + 24];
-    std::memset(text, fill, pad);
-    char* p = text + pad;
-    if (minus) *p++ = '-';
-    std::memcpy(p, digits, whole);
-    p += whole;
-    *p++ = '.';
-    p[0] = digits[whole];
-    p[1] = digits[whole + 1];
-    out.append(text, pad + length);
-    return;
-  }
-  const std::string t = common::RealToDecimalText(x, int(kWidth), 2);
-  const size_t blanks = std::min(t.find_first_not_of(' '), t.size());
-  out.append(blanks, fill).append(t, blanks, std::string::npos);
+  const size_t at = out.size();
+  common::AppendDecimalText(out, x, 15, 2);
+  for (size_t i = at; i < out.size() && out[i] == ' '; ++i) out[i] = fill;
 }
 
 std::string Amount15(double x, char fill) {
