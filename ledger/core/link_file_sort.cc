@@ -54,12 +54,13 @@ constexpr size_t kSortBatch = 65536;
 // 4 MB).
 constexpr size_t kWalkBatch = 32768;
 
-// The live records from `first` on, each read into r and handed to `take`
-// with its record number, in record order. False when a record could not be
-// read (reported; the rest are still read), the user broke the reading off
-// (progress on) or `take` refused a record (the rest are not read).
+// The live records from `first` on, each handed to `take` with its record
+// number where it stands in the run just read (valid for the call), in
+// record order. False when a record could not be read (reported; the rest
+// are still read), the user broke the reading off (progress on) or `take`
+// refused a record (the rest are not read).
 template <typename TTake>
-bool ScanLiveRecords(recfile::TRecordFile* file, int32_t first, bool progress, TLinkRecord& r, TTake&& take) {
+bool ScanLiveViews(recfile::TRecordFile* file, int32_t first, bool progress, TTake&& take) {
   bool ok = true;
   const int32_t size = recfile::FileSizeInRecords(file);
   const uint32_t total = uint32_t(std::max(size - 1, 0));
@@ -69,16 +70,27 @@ bool ScanLiveRecords(recfile::TRecordFile* file, int32_t first, bool progress, T
       progress::Show(uint32_t(i), total);
       if (progress::Interrupted()) return false;
     }
-    if (!reader.Read(LinkBytes(r), i)) {
+    const uint8_t* view = reader.View(i);
+    if (view == nullptr) {
       recfile::ReportRecordFileError(file);
       recfile::ResetEngineStatus();
       ok = false;
       continue;
     }
-    if (recfile::IsPointerSet(&r)) continue;
-    if (!take(i, r)) return false;
+    if (recfile::IsPointerSet(view)) continue;
+    if (!take(i, *reinterpret_cast<const TLinkRecord*>(view))) return false;
   }
   return ok;
+}
+
+// ScanLiveViews with each record read into r, which holds the last one
+// read afterwards.
+template <typename TTake>
+bool ScanLiveRecords(recfile::TRecordFile* file, int32_t first, bool progress, TLinkRecord& r, TTake&& take) {
+  return ScanLiveViews(file, first, progress, [&](int32_t i, const TLinkRecord& view) {
+    std::memcpy(static_cast<void*>(&r), &view, sizeof r);
+    return take(i, r);
+  });
 }
 
 // The sort keys of the live records from `first` on under the current
@@ -933,18 +945,33 @@ bool TLinkKeyWalk::Prepare() {
       kWalkBatch);
   bool ok = false;
   {
-    TLinkRecord r{};
     TSortProgress window;
-    char carried[sizeof(TLinkRecord)];
-    ok = ScanSortKeys(file_, 1, true, r, [&](std::string_view key, int32_t i, const TLinkRecord& read) {
+    // Each key and the stretches carried after it are written straight
+    // into the batch's bytes from the run the records are read in.
+    const uint8_t type = CurrentMonthType();
+    TLinkKeyAccounts accounts;
+    size_t carried = 0;
+    for (const TLinkStretch& s : reads_) carried += s.length;
+    if (reads_.empty()) carried = sizeof(TLinkRecord);
+    ok = ScanLiveViews(file_, 1, true, [&](int32_t i, const TLinkRecord& read) {
       const char* bytes = reinterpret_cast<const char*>(&read);
-      if (reads_.empty()) return keys_->Add(key, i, std::string_view(bytes, sizeof read));
-      size_t n = 0;
-      for (const TLinkStretch& s : reads_) {
-        recfile::CopyBytes(carried + n, bytes + s.at, s.length);
-        n += s.length;
-      }
-      return keys_->Add(key, i, std::string_view(carried, n));
+      return keys_->AddWritten(
+          kLinkKeyLength, i,
+          [&](char* key) {
+            const size_t length = LinkSortKeyTo(key, read, type, &accounts);
+            return length == 0 ? recfile::TKeyRuns::kNoKey : length;
+          },
+          carried,
+          [&](char* to) {
+            if (reads_.empty()) {
+              std::memcpy(to, bytes, sizeof read);
+              return;
+            }
+            for (const TLinkStretch& s : reads_) {
+              recfile::CopyBytes(to, bytes + s.at, s.length);
+              to += s.length;
+            }
+          });
     });
   }
   if (!handedEarly_) return ok;

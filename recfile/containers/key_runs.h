@@ -71,6 +71,22 @@ class TKeyRuns {
     bytes_.Truncate(length == kNoKey ? at : at + length);
     return length == kNoKey || Added(at, length, 0, record);
   }
+  // AddWritten of a key with a payload of `payloadLength` bytes after it:
+  // `writePayload` gets room for them right after the key's bytes, once
+  // the key has been written (not for a record without a key).
+  template <typename TWrite, typename TWritePayload>
+  bool AddWritten(size_t room, int32_t record, TWrite&& write, size_t payloadLength, TWritePayload&& writePayload) {
+    const size_t at = bytes_.size();
+    char* const to = bytes_.Extend(room + payloadLength);
+    const size_t length = write(to);
+    if (length == kNoKey) {
+      bytes_.Truncate(at);
+      return true;
+    }
+    writePayload(to + length);
+    bytes_.Truncate(at + length + payloadLength);
+    return Added(at, length, payloadLength, record);
+  }
   // Every pair not yet handed on, in order; false when the callback refused
   // one (the rest are not handed on).
   bool Finish();

@@ -245,20 +245,46 @@ TEST(KeyRuns, BatchesOfEveryShapeComeInTheOrderOfAStableSort) {
 }
 
 // A pair's own bytes come with it, through the runs too.
+// Added whole or written in place (a key shorter than its room, with a
+// record without key between, which adds nothing): the same pairs.
 TEST(KeyRuns, EachPairKeepsItsPayload) {
-  for (size_t batch : {size_t(1000), size_t(3)}) {
-    std::vector<std::pair<int32_t, std::string>> out;
-    TKeyRuns runs(
-        [&](std::string_view, int32_t r, std::string_view payload) {
-          out.emplace_back(r, std::string(payload));
-          return true;
-        },
-        batch);
-    for (int32_t i = 20; i > 0; --i) runs.Add(std::string(1, char('A' + i % 4)), i, std::string(size_t(i), char(i)));
-    ASSERT_TRUE(runs.Finish());
-    ASSERT_EQ(out.size(), 20u);
-    for (const auto& [r, payload] : out) EXPECT_EQ(payload, std::string(size_t(r), char(r))) << "record " << r;
-    EXPECT_EQ(out.front().first, 4) << "key A, the lowest record";
+  for (bool written : {false, true}) {
+    for (size_t batch : {size_t(1000), size_t(3)}) {
+      std::vector<std::pair<int32_t, std::string>> out;
+      TKeyRuns runs(
+          [&](std::string_view, int32_t r, std::string_view payload) {
+            out.emplace_back(r, std::string(payload));
+            return true;
+          },
+          batch);
+      for (int32_t i = 20; i > 0; --i) {
+        const std::string key(1, char('A' + i % 4)), payload = std::string(size_t(i), char(i));
+        if (!written) {
+          runs.Add(key, i, payload);
+          continue;
+        }
+        const auto none = [](char*) {};
+        EXPECT_TRUE(runs.AddWritten(
+            8, -1,
+            [](char* to) {
+              std::memset(to, 'X', 8);
+              return TKeyRuns::kNoKey;
+            },
+            5, none));
+        EXPECT_TRUE(runs.AddWritten(
+            8, i,
+            [&](char* to) {
+              std::memset(to, 'Z', 8);
+              to[0] = key[0];
+              return size_t(1);
+            },
+            payload.size(), [&](char* to) { std::memcpy(to, payload.data(), payload.size()); }));
+      }
+      ASSERT_TRUE(runs.Finish());
+      ASSERT_EQ(out.size(), 20u);
+      for (const auto& [r, payload] : out) EXPECT_EQ(payload, std::string(size_t(r), char(r))) << "record " << r;
+      EXPECT_EQ(out.front().first, 4) << "key A, the lowest record";
+    }
   }
 }
 
