@@ -10,8 +10,14 @@
 namespace orb::recfile {
 
 inline void CopyBytes(char* to, const char* from, size_t n) {
-  if (n > 32) {
+  if (n > 64) {
     std::memcpy(to, from, n);
+  } else if (n > 32) {
+    uint64_t x[8];
+    std::memcpy(&x[0], from, 32);
+    std::memcpy(&x[4], from + n - 32, 32);
+    std::memcpy(to, &x[0], 32);
+    std::memcpy(to + n - 32, &x[4], 32);
   } else if (n > 16) {
     uint64_t x[4];
     std::memcpy(&x[0], from, 16);

@@ -321,6 +321,9 @@ void TKeyRuns::SortBatch() {
 
 // Batches of fewer pairs are left to SortRange at once.
 constexpr size_t kGroupedSort = 1024;
+// The pairs looked at first: where they hold more than one distinct key in
+// 8, the batch is left to SortRange without a look at the rest.
+constexpr size_t kGroupedTrial = 512;
 
 // Where the batch holds few distinct keys (many records of each, as the
 // accounts of postings give them), it is sorted by its keys alone: each
@@ -328,7 +331,8 @@ constexpr size_t kGroupedSort = 1024;
 // are sorted, and the pairs go to their key's place in one pass that keeps
 // their order (the records ascending). The keys agree in their first
 // `depth` bytes. False (nothing moved) where there are more than one
-// distinct key in 8 pairs: SortRange then takes the batch.
+// distinct key in 8 pairs, in the whole batch or in its first
+// kGroupedTrial pairs: SortRange then takes the batch.
 bool TKeyRuns::SortByDistinctKeys(TEntry* a, TEntry* other, size_t n, size_t depth) {
   if (n < kGroupedSort || n > UINT32_MAX) return false;
   const size_t most = n / 8;
@@ -376,6 +380,7 @@ bool TKeyRuns::SortByDistinctKeys(TEntry* a, TEntry* other, size_t n, size_t dep
       }
     }
     ++g0[of[i]].count;
+    if (i + 1 == kGroupedTrial && count > kGroupedTrial / 8) return false;
   }
   // The keys in their order, and where each one's pairs begin.
   std::vector<uint32_t> order(count);
@@ -638,27 +643,34 @@ bool TKeyRuns::Merge() {
     return Before(x.head, x.key, x.record, y.head, y.key, y.record);
   };
   // The tree: leaf i at k + i, inner node n over 2n and 2n + 1; the winner
-  // at 0.
-  std::vector<size_t> tree(k), winner(2 * k);
-  for (size_t i = 0; i < k; ++i) winner[k + i] = i;
+  // at 0. Each node holds its run's head beside it, so that a match of
+  // unlike heads reads the node alone.
+  struct TNode {
+    uint64_t head;
+    size_t run;
+  };
+  std::vector<TNode> tree(k), winner(2 * k);
+  for (size_t i = 0; i < k; ++i) winner[k + i] = {readers[i].head, i};
   for (size_t n = k - 1; n >= 1; --n) {
-    const size_t a = winner[2 * n], b = winner[2 * n + 1];
-    const bool first = before(a, b);
+    const TNode a = winner[2 * n], b = winner[2 * n + 1];
+    const bool first = before(a.run, b.run);
     winner[n] = first ? a : b;
     tree[n] = first ? b : a;
   }
   tree[0] = winner[1];
-  while (ok_ && !readers[tree[0]].ended) {
-    size_t w = tree[0];
-    TRunReader& top = readers[w];
+  TNode w = tree[0];
+  while (ok_ && !readers[w.run].ended) {
+    TRunReader& top = readers[w.run];
     if (!Take(top.key, top.record, top.payload)) {
       ok_ = false;
       break;
     }
     top.Next();
-    for (size_t n = (k + w) / 2; n >= 1; n /= 2)
-      if (before(tree[n], w)) std::swap(tree[n], w);
-    tree[0] = w;
+    w.head = top.head;
+    for (size_t n = (k + w.run) / 2; n >= 1; n /= 2) {
+      TNode& t = tree[n];
+      if (t.head < w.head || (t.head == w.head && before(t.run, w.run))) std::swap(t, w);
+    }
   }
   // A run that ended before its last pair was read is a fault of the
   // temporary file: the index would miss entries.

@@ -1,5 +1,7 @@
 #include "recfile/containers/key_runs.h"
 
+#include "recfile/containers/copy_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -197,6 +199,9 @@ TEST(KeyRuns, BatchesOfEveryShapeComeInTheOrderOfAStableSort) {
       {"one distinct key in 8 pairs", [&](int32_t) { return three + std::to_string(rng() % 150); }},
       {"a few more", [&](int32_t) { return three + std::to_string(rng() % 151); }},
       {"numbers in order", [&](int32_t i) { return std::to_string(100000 + i); }},
+      // Digits and blanks about a byte alike in all: the heads differ in a
+      // few bits of each byte.
+      {"digits and blanks", [&](int32_t) { return bytes(5, " 0123456789") + '\x15' + bytes(7, " 0123456789"); }},
       // Pairs that come in stretches of one head (the lines of a document
       // in an order of documents).
       {"stretches of one head, longer keys",
@@ -244,9 +249,9 @@ TEST(KeyRuns, BatchesOfEveryShapeComeInTheOrderOfAStableSort) {
   }
 }
 
-// A pair's own bytes come with it, through the runs too.
-// Added whole or written in place (a key shorter than its room, with a
-// record without key between, which adds nothing): the same pairs.
+// A pair's own bytes come with it, through the runs too, added whole or
+// written in place (a key shorter than its room, with a record without key
+// between, which adds nothing).
 TEST(KeyRuns, EachPairKeepsItsPayload) {
   for (bool written : {false, true}) {
     for (size_t batch : {size_t(1000), size_t(3)}) {
@@ -284,6 +289,21 @@ TEST(KeyRuns, EachPairKeepsItsPayload) {
       ASSERT_EQ(out.size(), 20u);
       for (const auto& [r, payload] : out) EXPECT_EQ(payload, std::string(size_t(r), char(r))) << "record " << r;
       EXPECT_EQ(out.front().first, 4) << "key A, the lowest record";
+    }
+  }
+}
+
+// The small copy gives the n bytes, at every length and every offset of
+// its words, and writes no byte beside them.
+TEST(CopyBytes, EveryLengthCopiesItsBytesAndNoOther) {
+  std::string from(160, '\0');
+  for (size_t i = 0; i < from.size(); ++i) from[i] = char(i * 7 + 1);
+  for (size_t n = 0; n <= 130; ++n) {
+    for (size_t at : {size_t(0), size_t(1), size_t(5)}) {
+      std::string to(160, '#');
+      CopyBytes(to.data() + at, from.data() + at, n);
+      const std::string want = std::string(at, '#') + from.substr(at, n) + std::string(160 - at - n, '#');
+      EXPECT_EQ(to, want) << "n " << n << ", at " << at;
     }
   }
 }
