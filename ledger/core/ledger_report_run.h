@@ -5,6 +5,7 @@
 // ledger_report_finish.h.
 #pragma once
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -53,6 +54,10 @@ class TLineText {
     return *this;
   }
   TLineText& Amount(double amount);
+  // Room for `n` more bytes written straight in, nullptr where the line
+  // has not that much room left; Commit then takes the line up to `end`.
+  char* Room(size_t n) { return n <= kRoom - n_ ? b_ + n_ : nullptr; }
+  void Commit(const char* end) { n_ = size_t(end - b_); }
   size_t size() const { return n_; }
   std::string_view View() const { return {b_, n_}; }
 
@@ -96,8 +101,15 @@ class TReportAccountTests {
   uint8_t* Known(std::string_view account);
   std::string set_;
   std::vector<uint8_t> known_;
-  uint64_t lastWord_ = 0;  // the six bytes of the account tested last
-  uint8_t* last_ = nullptr;
+  // The bytes of the accounts tested lately (by a hash of their six bytes)
+  // and what Known gave for each; the journal's bookings take turns among a
+  // few accounts.
+  struct TRecent {
+    uint64_t word = 0;
+    uint8_t* known = nullptr;
+  };
+  static constexpr int kRecentBits = 6;
+  std::array<TRecent, size_t(1) << kRecentBits> recent_{};
 };
 
 // Walks index `key` of the file from its start; the visitor answers false

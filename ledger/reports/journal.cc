@@ -1,5 +1,7 @@
 #include "ledger/reports/journal.h"
 
+#include <cstring>
+
 #include "base/kamenicky.h"
 #include "base/progress.h"
 #include "records/codelists/account_kinds.h"
@@ -11,6 +13,7 @@
 #include "ledger/core/link_files.h"
 #include "recfile/open_close.h"
 #include "records/shell/install_record.h"
+#include "common/amount_pictures.h"
 #include "common/date_text.h"
 #include "common/number_text.h"
 #include "common/page_header.h"
@@ -36,8 +39,51 @@ void JournalPageHeader() {
 
 namespace {
 
+// The line's bytes after the date: the fields, blanks and amounts of fixed
+// widths.
+constexpr size_t kJournalLineAfterDate = 2 + 6 + 2 + 3 + 1 + 10 + 1 + 6 + 1 + 15 + 1 + 15 + 2 + 6;
+
+template <size_t N>
+[[gnu::always_inline]] inline void PutBytes(char*& p, const char (&bytes)[N]) {
+  std::memcpy(p, bytes, N);
+  p += N;
+}
+template <size_t N>
+[[gnu::always_inline]] inline void PutText(char*& p, const char (&text)[N]) {
+  std::memcpy(p, text, N - 1);
+  p += N - 1;
+}
+[[gnu::always_inline]] inline void PutAmount(char*& p, double amount) {
+  common::FormatAmountForPrintTo(p, amount);
+  p += common::kAmountPrintWidth;
+}
+
 void PutJournalLine(TLineText& text, const TLinkRecord& r) {
-  text.Char(' ').Text(BookingDateText(r.DATUM.Get()));
+  const std::string_view date = BookingDateText(r.DATUM.Get());
+  // The whole line at once where it fits, as the pieces below put it.
+  if (char* p = text.Room(1 + date.size() + kJournalLineAfterDate)) {
+    static_assert(common::kAmountPrintWidth == 15);
+    *p++ = ' ';
+    std::memcpy(p, date.data(), date.size());
+    p += date.size();
+    PutText(p, "  ");
+    PutBytes(p, r.DOKLAD);
+    PutText(p, "  ");
+    PutBytes(p, r.TYP);
+    *p++ = ' ';
+    PutBytes(p, r.FAKTURA);
+    *p++ = ' ';
+    PutBytes(p, r.SUAU_R);
+    *p++ = ' ';
+    PutAmount(p, r.MD.ToDouble());
+    *p++ = ' ';
+    PutAmount(p, r.DAL.ToDouble());
+    PutText(p, "  ");
+    PutBytes(p, r.SUAU_S);
+    text.Commit(p);
+    return;
+  }
+  text.Char(' ').Text(date);
   text.Text("  ").Field(r.DOKLAD).Text("  ").Field(r.TYP);
   text.Char(' ').Field(r.FAKTURA).Char(' ').Field(r.SUAU_R);
   text.Char(' ').Amount(r.MD.ToDouble()).Char(' ').Amount(r.DAL.ToDouble());
