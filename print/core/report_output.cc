@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
@@ -92,13 +95,18 @@ void WriteRaw(std::string_view text) {
   else WriteBytes(EscapeReportData(t));
 }
 
+// Whether the next line starts no page procedure: a page header or page
+// end is being written (its own lines must not start another one), or the
+// line falls within a page, past its first line and before the footer.
+inline bool NoPageProcedureDue() {
+  return g_output.inHeader ||
+         (g_output.LineCounter > 1 && g_output.LineCounter + g_output.FooterLines <= g_output.PageLength);
+}
+
 // The page end when the next line would reach the footer lines, the page
-// header before the first line of a page. A page header or page end writing
-// through the paged writers must not start another one.
+// header before the first line of a page.
 void RunPageProcedures() {
-  if (g_output.inHeader) return;
-  // Within a page, with nothing to run: the common case, settled at once.
-  if (g_output.LineCounter > 1 && g_output.LineCounter + g_output.FooterLines <= g_output.PageLength) return;
+  if (NoPageProcedureDue()) return;
   g_output.inHeader = true;
   if (g_output.LineCounter + g_output.FooterLines > g_output.PageLength && !IsEmpty(g_output.PageEndProc))
     g_output.PageEndProc();
@@ -106,17 +114,57 @@ void RunPageProcedures() {
   g_output.inHeader = false;
 }
 
+// Copies n bytes and tells whether none of them is a caret. The bytes are
+// copied whatever they hold: a text with a caret is copied in vain, to
+// room that the caller has not yet counted as written.
+[[gnu::always_inline]] inline bool CopyTextWithoutCaret(char* to, const char* from, size_t n) {
+#if defined(__SSE2__)
+  if (n >= 16) {
+    const __m128i caret = _mm_set1_epi8('^');
+    __m128i found = _mm_setzero_si128();
+    const auto copy16 = [&](size_t at) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), v);
+      found = _mm_or_si128(found, _mm_cmpeq_epi8(v, caret));
+    };
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+      copy16(i);
+      copy16(i + 16);
+    }
+    if (i + 16 <= n) {
+      copy16(i);
+      i += 16;
+    }
+    // The last sixteen bytes, overlapping those copied before them.
+    if (i < n) copy16(n - 16);
+    return _mm_movemask_epi8(found) == 0;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const char c = from[i];
+    if (c == '^') return false;
+    to[i] = c;
+  }
+  return true;
+#else
+  if (n == 0) return true;
+  if (std::memchr(from, '^', n) != nullptr) return false;
+  std::memcpy(to, from, n);
+  return true;
+#endif
+}
+
 // A plain line of text (no caret in it) and its line end copied at once
-// where they do not fill the pending block; false (nothing written) where
-// the line takes the general path: the pending block would fill with the
-// text, the output is silenced or not open, or the text holds a caret.
-bool WritePlainLine(std::string_view t) {
+// into the pending block; false (nothing written) where the line takes the
+// general path: the output is silenced or not open, or the text holds a
+// caret. The block is written out once it is full, so that it always has
+// room for one more line.
+[[gnu::always_inline]] inline bool WritePlainLine(std::string_view t) {
   if (g_output.OutputFailed || g_output.file < 0 || !g_pending.data) return false;
   const size_t n = std::min<size_t>(t.size(), 255);
-  if (g_pending.size + n >= kPendingBlock) return false;
-  if (n > 0 && !g_tagged && std::memchr(t.data(), '^', n) != nullptr) return false;
+  if (g_pending.size + n + 2 > kPendingRoom) return false;
   char* to = g_pending.data.get() + g_pending.size;
-  if (n > 0) std::memcpy(to, t.data(), n);
+  if (!CopyTextWithoutCaret(to, t.data(), n)) return false;
   to[n] = '\r';
   to[n + 1] = '\n';
   g_pending.size += n + 2;
@@ -220,7 +268,11 @@ const TStyleProc kUnder[] = {SetUnderline};
 const TStyleProc kBoth[] = {SetEmphasis, SetUnderline};
 }  // namespace
 
-void WriteReportLine(std::string_view t) { WriteReportItem(t, nullptr, 0, true); }
+// Most lines of every list: a plain line within a page is copied at once.
+void WriteReportLine(std::string_view t) {
+  if (!g_output.OutputFailed && NoPageProcedureDue() && WritePlainLine(t)) return;
+  WriteReportItem(t, nullptr, 0, true);
+}
 void WriteReportText(std::string_view t) { WriteReportItem(t, nullptr, 0, false); }
 void WriteReportLineEmphasized(std::string_view t) { WriteReportItem(t, kEmph, 1, true); }
 void WriteReportTextEmphasized(std::string_view t) { WriteReportItem(t, kEmph, 1, false); }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <random>
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
@@ -420,6 +422,139 @@ TEST_F(ReportOutputTest, LinesAcrossTheBlocksKeepEveryByte) {
   });
   EXPECT_GT(expected.size(), size_t(2) << 16);
   EXPECT_EQ(file, expected);
+}
+
+// The paged line writer and the general one (a line with a style that
+// writes nothing goes that way), each used for a whole report: its body,
+// its page headers and its footers.
+using TLineWriter = void (*)(std::string_view);
+void WriteLineThroughStyles(std::string_view t) {
+  static constexpr TStyleProc kNoStyle[] = {[](bool) {}};
+  WriteReportItem(t, kNoStyle, 1, true);
+}
+TLineWriter g_lineWriter = WriteReportLine;
+// What the page procedures saw: which ran, at what line of what page.
+std::vector<std::string> g_pageEvents;
+void NotePageEvent(char what) {
+  g_pageEvents.push_back(what + std::to_string(ReportOutput().LineCounter) + "/" +
+                         std::to_string(ReportOutput().PageCounter));
+}
+void TestPageHeader() {
+  NotePageEvent('H');
+  g_lineWriter("page " + std::to_string(ReportOutput().PageCounter) + " ^ of the list");
+  g_lineWriter(std::string(81, '\xC4'));
+}
+void TestPageEnd() {
+  NotePageEvent('E');
+  while (ReportOutput().LineCounter != 1 && !ReportOutput().OutputFailed) g_lineWriter("footer line");
+}
+
+// Lines of every length to past the cut at 255, around the sixteen-byte
+// steps, of letters, Kamenický letters and control bytes, some with carets
+// (first, last, in a short tail, anywhere), some kept from a longer text
+// whose next bytes are carets.
+std::vector<std::string> MixedLines() {
+  std::mt19937 random(198);
+  const std::string letters = "abc XYZ 0123456789.,-" + std::string("ěščřžýáíéůú"_kam) + "\x01\t\x1A\x7F\xC4";
+  const size_t shapes[] = {0, 1, 2, 7, 8, 15, 16, 17, 31, 32, 33, 47, 48, 81, 120, 136, 254, 255, 256, 300};
+  std::vector<std::string> lines;
+  for (int i = 0; i < 4000; ++i) {
+    const size_t n = i % 3 == 0 ? shapes[size_t(i / 3) % std::size(shapes)] : random() % 200;
+    std::string line;
+    for (size_t k = 0; k < n; ++k) line += letters[random() % letters.size()];
+    if (n > 0 && i % 5 == 0) {
+      const size_t places[] = {0, n - 1, n - 1 - std::min<size_t>(n - 1, 3), random() % n};
+      line[places[size_t(i / 5) % 4]] = '^';
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Where two files part (the shorter one's size where one begins the other).
+size_t FirstDifference(const std::string& a, const std::string& b) {
+  return size_t(std::mismatch(a.begin(), a.begin() + std::min(a.size(), b.size()), b.begin()).first - a.begin());
+}
+
+// What one report of the mixed lines gave through one writer: its file, the
+// page procedures' events, the line's count and page after each line.
+struct TPagedRun {
+  std::string file;
+  std::vector<std::string> events;
+  std::vector<int> counters;
+  std::vector<std::string> fileErrors;
+  bool failed = false;
+};
+
+// Every line written by the paged line writer gives the same bytes, the
+// same page breaks and the same page procedures as through the general
+// writer: on pages of many lengths, with and without footers and page
+// breaks, with codes and texts without line end between the lines, across
+// the ends of the held-back block, and on a disk that fills.
+TEST_F(ReportOutputTest, PlainLinesWriteAsTheGeneralWriterDoes) {
+  const std::vector<std::string> lines = MixedLines();
+  struct TCase {
+    uint16_t pageLength, footerLines;
+    bool breaksOff, footer;
+    size_t diskRoom;  // 0: no limit
+  };
+  const TCase cases[] = {
+      {64, 0, false, false, 0},    {64, 3, false, true, 0},     {1, 0, false, false, 0}, {2, 1, false, true, 0},
+      {5, 2, false, true, 0},      {0, 0, false, false, 0},     {55, 4, true, true, 0},  {72, 0, true, false, 0},
+      {60, 2, false, true, 70000}, {64, 0, false, false, 1000},
+  };
+  for (const TCase& c : cases) {
+    TPagedRun runs[2];
+    const TLineWriter writers[2] = {WriteReportLine, WriteLineThroughStyles};
+    for (int w = 0; w < 2; ++w) {
+      TFullDisk disk;
+      disk.room = c.diskRoom;
+      std::unique_ptr<platform::TFileSystemScope> full;
+      if (c.diskRoom > 0) full = std::make_unique<platform::TFileSystemScope>(disk);
+      ResetReportOutput();
+      fileErrors.clear();
+      g_pageEvents.clear();
+      g_lineWriter = writers[w];
+      ReportOutput().PageLength = c.pageLength;
+      ReportOutput().FooterLines = c.footerLines;
+      ReportOutput().PageBreaksOff = c.breaksOff;
+      ReportOutput().PageEndProc = c.footer ? TestPageEnd : EmptyProcedure;
+      ReportOutput().ReportFileName = Path("P.LST");
+      ASSERT_FALSE(OpenReportOutput(TestPageHeader));
+      TPagedRun& run = runs[w];
+      for (size_t i = 0; i < lines.size(); ++i) {
+        g_lineWriter(lines[i]);
+        if (i % 13 == 0) SetEmphasis(i % 2 == 0);
+        if (i % 29 == 0) WriteReportText(lines[i / 2]);
+        run.counters.push_back(ReportOutput().LineCounter * 100000 + ReportOutput().PageCounter);
+      }
+      // A line kept from a longer text reads none of the text's further bytes.
+      const std::string longer = lines[5] + "^^^^^^^^^^^^^^^^^^^^";
+      g_lineWriter(std::string_view(longer).substr(0, lines[5].size()));
+      run.failed = ReportOutput().OutputFailed;
+      CloseReportOutput();
+      run.file = ReadWholeFile(Path("P.LST"));
+      run.events = g_pageEvents;
+      run.fileErrors = fileErrors;
+    }
+    g_lineWriter = WriteReportLine;
+    SCOPED_TRACE("page length " + std::to_string(c.pageLength) + ", footer " + std::to_string(c.footerLines) +
+                 ", disk room " + std::to_string(c.diskRoom));
+    EXPECT_EQ(runs[0].file.size(), runs[1].file.size());
+    EXPECT_EQ(FirstDifference(runs[0].file, runs[1].file), runs[0].file.size());
+    EXPECT_EQ(runs[0].events, runs[1].events);
+    EXPECT_EQ(runs[0].counters, runs[1].counters);
+    EXPECT_EQ(runs[0].fileErrors, runs[1].fileErrors);
+    EXPECT_EQ(runs[0].failed, runs[1].failed);
+    EXPECT_EQ(runs[0].failed, c.diskRoom > 0);
+    if (c.diskRoom > 0) {
+      EXPECT_EQ(runs[0].file.size(), c.diskRoom);
+      EXPECT_EQ(runs[0].fileErrors.size(), 1u);
+    } else {
+      EXPECT_GT(runs[0].file.size(), size_t(4) << 16);
+    }
+    EXPECT_FALSE(runs[0].events.empty());
+  }
 }
 
 // An output the program leaves open at its end keeps every line written
