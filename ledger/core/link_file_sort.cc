@@ -915,8 +915,10 @@ bool WalkLinkFileInKeyOrder(recfile::TRecordFile* file, size_t bytes,
   return keys.Finish();
 }
 
-TLinkKeyWalk::TLinkKeyWalk(recfile::TRecordFile* file, std::vector<TLinkStretch> reads)
-    : file_(file), reads_(std::move(reads)) {}
+TLinkKeyWalk::TLinkKeyWalk(recfile::TRecordFile* file, TLinkReads reads)
+    : file_(file), reads_(std::move(reads.stretches)), carry_(reads.carry), restore_(reads.restore) {
+  if (reads_.empty()) carry_ = restore_ = nullptr;
+}
 
 TLinkKeyWalk::~TLinkKeyWalk() = default;
 
@@ -932,6 +934,8 @@ bool TLinkKeyWalk::Prepare() {
         }
         if (reads_.empty()) {
           std::memcpy(static_cast<void*>(target_), payload.data(), payload.size());
+        } else if (restore_ != nullptr) {
+          restore_(reinterpret_cast<char*>(target_), payload.data());
         } else {
           auto* to = reinterpret_cast<char*>(target_);
           const char* from = payload.data();
@@ -965,6 +969,10 @@ bool TLinkKeyWalk::Prepare() {
           [&](char* to) {
             if (reads_.empty()) {
               std::memcpy(to, bytes, sizeof read);
+              return;
+            }
+            if (carry_ != nullptr) {
+              carry_(to, bytes);
               return;
             }
             for (const TLinkStretch& s : reads_) {

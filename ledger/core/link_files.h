@@ -8,7 +8,9 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "records/ledger/link_record.h"
@@ -86,9 +88,43 @@ bool WalkLinkFileInKeyOrder(recfile::TRecordFile* file, size_t bytes,
 // (`reads`), only those are carried through the sort and put into the
 // report's buffer, whose other bytes stay as they are; without them the
 // whole record is.
+//
+// A report whose stretches are fixed when it is built gives them with their
+// copies (LinkReadsOf): each stretch is then copied by a move of its own
+// width into the sort and back, where a list known only when the walk runs
+// is copied stretch by stretch.
+struct TLinkReads {
+  TLinkReads() = default;
+  TLinkReads(std::vector<TLinkStretch> list) : stretches(std::move(list)) {}
+  std::vector<TLinkStretch> stretches;
+  // The stretches of the record one after the other from `to`, and back.
+  void (*carry)(char* to, const char* record) = nullptr;
+  void (*restore)(char* record, const char* from) = nullptr;
+};
+
+template <const auto& kStretches, size_t... I>
+inline void CarryLinkStretches(char* to, const char* record, std::index_sequence<I...>) {
+  size_t at = 0;
+  ((std::memcpy(to + at, record + kStretches[I].at, kStretches[I].length), at += kStretches[I].length), ...);
+}
+template <const auto& kStretches, size_t... I>
+inline void RestoreLinkStretches(char* record, const char* from, std::index_sequence<I...>) {
+  size_t at = 0;
+  ((std::memcpy(record + kStretches[I].at, from + at, kStretches[I].length), at += kStretches[I].length), ...);
+}
+// The reads of a constant list of stretches.
+template <const auto& kStretches>
+TLinkReads LinkReadsOf() {
+  TLinkReads reads(std::vector<TLinkStretch>(std::begin(kStretches), std::end(kStretches)));
+  using TOrder = std::make_index_sequence<std::size(kStretches)>;
+  reads.carry = [](char* to, const char* record) { CarryLinkStretches<kStretches>(to, record, TOrder()); };
+  reads.restore = [](char* record, const char* from) { RestoreLinkStretches<kStretches>(record, from, TOrder()); };
+  return reads;
+}
+
 class TLinkKeyWalk {
  public:
-  explicit TLinkKeyWalk(recfile::TRecordFile* file, std::vector<TLinkStretch> reads = {});
+  explicit TLinkKeyWalk(recfile::TRecordFile* file, TLinkReads reads = {});
   ~TLinkKeyWalk();
   TLinkKeyWalk(const TLinkKeyWalk&) = delete;
   TLinkKeyWalk& operator=(const TLinkKeyWalk&) = delete;
@@ -107,6 +143,8 @@ class TLinkKeyWalk {
  private:
   recfile::TRecordFile* file_;
   std::vector<TLinkStretch> reads_;
+  void (*carry_)(char* to, const char* record) = nullptr;
+  void (*restore_)(char* record, const char* from) = nullptr;
   bool fromIndex_ = true;
   bool handedEarly_ = false;  // the runs handed a pair on before Walk
   TLinkRecord* target_ = nullptr;

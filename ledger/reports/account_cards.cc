@@ -320,17 +320,24 @@ std::string FormatForeignCurrencyText(const TLinkRecord& r) {
          FormatPrintedAmount(r.CM_MADATI.ToDouble()) + " " + FormatPrintedAmount(r.CM_DAL.ToDouble()) + " " + c;
 }
 
-std::vector<TLinkStretch> AccountCardReads(bool dimensions) {
-  // The date and the period, the amounts, the accounts with the type and the
-  // document (and the dimensions), the text, the invoice, and the foreign
-  // currency with the correction kind after it.
-  return {LinkStretch(offsetof(TLinkRecord, DATUM), offsetof(TLinkRecord, DENSPLAT)),
-          LinkStretch(offsetof(TLinkRecord, MD), offsetof(TLinkRecord, KUSY)),
-          LinkStretch(offsetof(TLinkRecord, SUAU_R),
-                      dimensions ? offsetof(TLinkRecord, SKLAD) : offsetof(TLinkRecord, InvoiceShort)),
-          LinkStretch(offsetof(TLinkRecord, TEXT), offsetof(TLinkRecord, VARSYMBOL)),
-          LinkStretch(offsetof(TLinkRecord, FAKTURA), offsetof(TLinkRecord, QualityClass)),
-          LinkStretch(offsetof(TLinkRecord, CM_KOD), offsetof(TLinkRecord, RecordNo))};
+namespace {
+
+// The date and the period, the amounts, the accounts with the type and the
+// document (and the dimensions), the text, the invoice, and the foreign
+// currency with the correction kind after it.
+template <size_t kAccountsEnd>
+constexpr TLinkStretch kCardReads[] = {LinkStretch(offsetof(TLinkRecord, DATUM), offsetof(TLinkRecord, DENSPLAT)),
+                                       LinkStretch(offsetof(TLinkRecord, MD), offsetof(TLinkRecord, KUSY)),
+                                       LinkStretch(offsetof(TLinkRecord, SUAU_R), kAccountsEnd),
+                                       LinkStretch(offsetof(TLinkRecord, TEXT), offsetof(TLinkRecord, VARSYMBOL)),
+                                       LinkStretch(offsetof(TLinkRecord, FAKTURA), offsetof(TLinkRecord, QualityClass)),
+                                       LinkStretch(offsetof(TLinkRecord, CM_KOD), offsetof(TLinkRecord, RecordNo))};
+
+}  // namespace
+
+TLinkReads AccountCardReads(bool dimensions) {
+  return dimensions ? LinkReadsOf<kCardReads<offsetof(TLinkRecord, SKLAD)>>()
+                    : LinkReadsOf<kCardReads<offsetof(TLinkRecord, InvoiceShort)>>();
 }
 
 namespace {

@@ -20,6 +20,7 @@
 namespace orb::ledger {
 
 class TLinkKeyWalk;
+struct TLinkReads;
 
 // The kind of linking file the current report reads (0 month, 6 year,
 // 10 saldokonto corrections, 11 several years).
@@ -81,6 +82,6 @@ void PrintAccountCardsBody(recfile::TRecordFile* linkFile, const TKeyRange& from
 // the dimension fields 6 to 11, which the cards' body reads (the line in
 // its form with dimensions, the key conditions); the itemised general
 // ledger prints the line in its text form, without them.
-std::vector<TLinkStretch> AccountCardReads(bool dimensions);
+TLinkReads AccountCardReads(bool dimensions);
 
 }  // namespace orb::ledger

@@ -105,14 +105,19 @@ std::string FormatJournalLine(const TLinkRecord& r) {
   return line;
 }
 
-std::vector<TLinkStretch> AccountingJournalReads() {
-  // The date, the amounts, the accounts with the type and the document, the
-  // invoice.
-  return {LinkStretch(offsetof(TLinkRecord, DATUM), offsetof(TLinkRecord, OBDOBI)),
-          LinkStretch(offsetof(TLinkRecord, MD), offsetof(TLinkRecord, KUSY)),
-          LinkStretch(offsetof(TLinkRecord, SUAU_R), offsetof(TLinkRecord, InvoiceShort)),
-          LinkStretch(offsetof(TLinkRecord, FAKTURA), offsetof(TLinkRecord, QualityClass))};
-}
+namespace {
+
+// The date, the amounts, the accounts with the type and the document, the
+// invoice.
+constexpr TLinkStretch kJournalReads[] = {
+    LinkStretch(offsetof(TLinkRecord, DATUM), offsetof(TLinkRecord, OBDOBI)),
+    LinkStretch(offsetof(TLinkRecord, MD), offsetof(TLinkRecord, KUSY)),
+    LinkStretch(offsetof(TLinkRecord, SUAU_R), offsetof(TLinkRecord, InvoiceShort)),
+    LinkStretch(offsetof(TLinkRecord, FAKTURA), offsetof(TLinkRecord, QualityClass))};
+
+}  // namespace
+
+TLinkReads AccountingJournalReads() { return LinkReadsOf<kJournalReads>(); }
 
 void PrintAccountingJournalBody(recfile::TRecordFile* linkFile, TLinkKeyWalk* walk) {
   if (ProcessingStopped()) return;

@@ -14,6 +14,7 @@
 namespace orb::ledger {
 
 class TLinkKeyWalk;
+struct TLinkReads;
 
 // The journal line of a booking (80 characters).
 std::string FormatJournalLine(const TLinkRecord& r);
@@ -26,6 +27,6 @@ void JournalPageHeader();
 // `walk` (prepared), or without one by its index, sorted in that order.
 void PrintAccountingJournalBody(recfile::TRecordFile* linkFile, TLinkKeyWalk* walk = nullptr);
 // The stretches of a booking the body reads (all its walk needs to carry).
-std::vector<TLinkStretch> AccountingJournalReads();
+TLinkReads AccountingJournalReads();
 
 }  // namespace orb::ledger

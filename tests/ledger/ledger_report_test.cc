@@ -261,23 +261,25 @@ TEST_F(LedgerReportTest, WalkedReportsGiveTheLinesOfTheSortedIndex) {
   const std::function<void(TLinkKeyWalk*)> bodies[] = {
       [&](TLinkKeyWalk* walk) { PrintAccountingJournalBody(link, walk); }, cards(1), cards(0),
       [&](TLinkKeyWalk* walk) { PrintLedgerItemised(link, walk); }};
-  const std::vector<TLinkStretch> reads[] = {AccountingJournalReads(), AccountCardReads(true), AccountCardReads(true),
-                                             AccountCardReads(false)};
+  const TLinkReads reads[] = {AccountingJournalReads(), AccountCardReads(true), AccountCardReads(true),
+                              AccountCardReads(false)};
   const uint8_t types[] = {21, 22, 22, 22};
-  for (int k = 0; k < 4; ++k) {
+  // Each walk with the report's own copies of its stretches and with the
+  // list copied stretch by stretch.
+  for (int k = 0; k < 8; ++k) {
     SortFor(1);
-    SetCurrentMonthType(types[k]);
-    TLinkKeyWalk walk(link, reads[k]);
+    SetCurrentMonthType(types[k / 2]);
+    TLinkKeyWalk walk(link, k % 2 == 0 ? reads[k / 2] : TLinkReads(reads[k / 2].stretches));
     ASSERT_TRUE(walk.Prepare());
     EXPECT_FALSE(walk.FromIndex());
     OpenReport();
-    bodies[k](&walk);
+    bodies[k / 2](&walk);
     const std::vector<std::string> walked = CloseAndRead();
-    SortFor(types[k]);
+    SortFor(types[k / 2]);
     OpenReport();
-    bodies[k](nullptr);
-    EXPECT_EQ(walked, CloseAndRead()) << "report " << k;
-    EXPECT_GE(walked.size(), 9u) << "report " << k;
+    bodies[k / 2](nullptr);
+    EXPECT_EQ(walked, CloseAndRead()) << "report " << k / 2 << (k % 2 == 0 ? "" : ", stretch by stretch");
+    EXPECT_GE(walked.size(), 9u) << "report " << k / 2;
   }
   OpenReport();
   PrintLedgerItemised(link);

@@ -548,3 +548,35 @@ TEST_F(LinkFilesTest, DeferredKeysGatheredByKeyWriteTheIndexBytesOfTheSortedRuns
 
 }  // namespace
 }  // namespace orb::ledger::test
+
+namespace orb::ledger {
+namespace {
+
+constexpr TLinkStretch kSomeReads[] = {{4, 4}, {12, 12}, {36, 55}, {172, 10}, {198, 23}};
+
+// A constant list's own copies carry the bytes a stretch-by-stretch copy
+// carries, and put back only the stretches, every other byte of the record
+// left as it was.
+TEST(LinkReads, TheFixedCopiesCarryAndPutBackOnlyTheStretches) {
+  const TLinkReads reads = LinkReadsOf<kSomeReads>();
+  ASSERT_NE(reads.carry, nullptr);
+  ASSERT_EQ(reads.stretches.size(), std::size(kSomeReads));
+  char record[kLinkRecordLength];
+  for (size_t i = 0; i < sizeof record; ++i) record[i] = char(i * 13 + 5);
+  std::string want;
+  for (const TLinkStretch& s : kSomeReads) want.append(record + s.at, s.length);
+  std::string carried(want.size(), '\0');
+  reads.carry(carried.data(), record);
+  EXPECT_EQ(carried, want);
+  char back[kLinkRecordLength];
+  std::memset(back, '#', sizeof back);
+  reads.restore(back, carried.data());
+  for (size_t i = 0; i < sizeof back; ++i) {
+    bool inside = false;
+    for (const TLinkStretch& s : kSomeReads) inside = inside || (i >= s.at && i < size_t(s.at) + s.length);
+    EXPECT_EQ(back[i], inside ? record[i] : '#') << "byte " << i;
+  }
+}
+
+}  // namespace
+}  // namespace orb::ledger

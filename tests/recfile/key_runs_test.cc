@@ -199,6 +199,14 @@ TEST(KeyRuns, BatchesOfEveryShapeComeInTheOrderOfAStableSort) {
       {"one distinct key in 8 pairs", [&](int32_t) { return three + std::to_string(rng() % 150); }},
       {"a few more", [&](int32_t) { return three + std::to_string(rng() % 151); }},
       {"numbers in order", [&](int32_t i) { return std::to_string(100000 + i); }},
+      // Long groups of one head, some in their order already (an account's
+      // records in the order of their documents), some not.
+      {"long groups of one head, in order or not",
+       [&](int32_t i) {
+         const int group = int(rng() % 3);
+         return std::string(8, char('K' + group)) +
+                (group == 2 ? bytes(rng() % 9, wide) : std::to_string(1000000 + i) + bytes(group, narrow));
+       }},
       // Digits and blanks about a byte alike in all: the heads differ in a
       // few bits of each byte.
       {"digits and blanks", [&](int32_t) { return bytes(5, " 0123456789") + '\x15' + bytes(7, " 0123456789"); }},
