@@ -138,14 +138,10 @@ std::string PadLeft(std::string_view text, size_t width, char fill) {
 
 uint8_t* TReportAccountTests::Known(std::string_view account) {
   if (account.size() != 6) return nullptr;
+  // Bookings of one account mostly follow each other.
   uint64_t word = 0;
   std::memcpy(&word, account.data(), 6);
-  // The accounts met lately, by their six bytes: an empty slot matches six
-  // zero bytes only, which are no digits and give nullptr as well.
-  TRecent& recent = recent_[(word * 0x9E3779B97F4A7C15ULL) >> (64 - kRecentBits)];
-  if (recent.word == word) return recent.known;
-  recent.word = word;
-  recent.known = nullptr;
+  if (last_ != nullptr && word == lastWord_) return last_;
   // Six digits, told of the six bytes at once: a byte below '0' wraps on
   // subtracting 0x30, one above '9' reaches the top bit on adding 0x46.
   constexpr uint64_t kLow = 0x0000FFFFFFFFFFFFULL;
@@ -158,13 +154,28 @@ uint8_t* TReportAccountTests::Known(std::string_view account) {
   const uint64_t pairs = (d & 0x00000F000F000FULL) * 10 + ((d >> 8) & 0x00000F000F000FULL);
   const uint32_t n = uint32_t(pairs & 0xFFFF) * 10000 + uint32_t((pairs >> 16) & 0xFFFF) * 100 + uint32_t(pairs >> 32);
   if (known_.empty()) known_.assign(1000000, 0);
-  return recent.known = &known_[n];
+  lastWord_ = word;
+  return last_ = &known_[n];
 }
 
 bool TReportAccountTests::InSet(std::string_view account) {
   uint8_t* k = Known(account);
   if (k == nullptr) return codelists::AccountMatchesSet(account, set_);
   if (!(*k & kSetKnown)) *k |= uint8_t(kSetKnown | (codelists::AccountMatchesSet(account, set_) ? kInSet : 0));
+  return (*k & kInSet) != 0;
+}
+
+bool TReportAccountTests::InSet(std::string_view account, bool& natural) {
+  uint8_t* k = Known(account);
+  if (k == nullptr) {
+    natural = codelists::IsNaturalAccount(account);
+    return codelists::AccountMatchesSet(account, set_);
+  }
+  if ((*k & (kSetKnown | kNaturalKnown)) != (kSetKnown | kNaturalKnown)) {
+    if (!(*k & kSetKnown)) *k |= uint8_t(kSetKnown | (codelists::AccountMatchesSet(account, set_) ? kInSet : 0));
+    if (!(*k & kNaturalKnown)) *k |= uint8_t(kNaturalKnown | (codelists::IsNaturalAccount(account) ? kNatural : 0));
+  }
+  natural = (*k & kNatural) != 0;
   return (*k & kInSet) != 0;
 }
 

@@ -5,7 +5,6 @@
 // ledger_report_finish.h.
 #pragma once
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -94,6 +93,9 @@ class TReportAccountTests {
  public:
   explicit TReportAccountTests(std::string set) : set_(std::move(set)) {}
   bool InSet(std::string_view account);
+  // Both tests at once: whether the account is in the set, and in `natural`
+  // whether it is a natural one.
+  bool InSet(std::string_view account, bool& natural);
   bool Natural(std::string_view account);
 
  private:
@@ -101,15 +103,8 @@ class TReportAccountTests {
   uint8_t* Known(std::string_view account);
   std::string set_;
   std::vector<uint8_t> known_;
-  // The bytes of the accounts tested lately (by a hash of their six bytes)
-  // and what Known gave for each; the journal's bookings take turns among a
-  // few accounts.
-  struct TRecent {
-    uint64_t word = 0;
-    uint8_t* known = nullptr;
-  };
-  static constexpr int kRecentBits = 6;
-  std::array<TRecent, size_t(1) << kRecentBits> recent_{};
+  uint64_t lastWord_ = 0;  // the six bytes of the account tested last
+  uint8_t* last_ = nullptr;
 };
 
 // Walks index `key` of the file from its start; the visitor answers false

@@ -138,8 +138,9 @@ void PrintAccountingJournalBody(recfile::TRecordFile* linkFile, TLinkKeyWalk* wa
   const std::function<bool(std::string_view)> visit = [&](std::string_view key) {
     progress.Step();
     const std::string_view account = LinkRecordFieldView(b, 1);
-    if (tests.InSet(account)) {
-      if (!tests.Natural(account)) {
+    bool natural = false;
+    if (tests.InSet(account, natural)) {
+      if (!natural) {
         md += b.MD.ToDouble();
         dal += b.DAL.ToDouble();
       }

@@ -15,6 +15,8 @@
 #include "ledger/ledger_reports_fixture.h"
 #include "ledger/screens/ledger_report_finish.h"
 #include "platform/keys.h"
+#include "records/codelists/account_kinds.h"
+#include "records/codelists/account_set_expr.h"
 
 namespace orb::ledger::test {
 namespace {
@@ -288,6 +290,31 @@ TEST_F(LedgerReportTest, WalkedReportsGiveTheLinesOfTheSortedIndex) {
   EXPECT_THAT(lines, Contains(::testing::HasSubstr("602000 - ")));
   EXPECT_THAT(lines, Not(Contains(::testing::HasSubstr("501000 - "))));
   CardForeignCurrencyLine() = 0;
+}
+
+// The account tests remembered by account answer as the tests themselves,
+// asked one by one or both at once, in any order, for accounts of six
+// digits and others.
+TEST_F(LedgerReportTest, RememberedAccountTestsAnswerAsTheTestsThemselves) {
+  const std::string set = "2..6,901000";
+  const std::vector<std::string> accounts = {"211000", "901000", "602000", "711000", "211000", "901000",
+                                             "12345",  "ABCDEF", "999999", "602000", "711000"};
+  for (int order = 0; order < 2; ++order) {
+    TReportAccountTests apart(set), both(set);
+    for (const std::string& a : accounts) {
+      const bool inSet = codelists::AccountMatchesSet(a, set), natural = codelists::IsNaturalAccount(a);
+      bool bothNatural = !natural;
+      EXPECT_EQ(both.InSet(a, bothNatural), inSet) << a;
+      EXPECT_EQ(bothNatural, natural) << a;
+      if (order == 0) {
+        EXPECT_EQ(apart.InSet(a), inSet) << a;
+        EXPECT_EQ(apart.Natural(a), natural) << a;
+      } else {
+        EXPECT_EQ(apart.Natural(a), natural) << a;
+        EXPECT_EQ(apart.InSet(a), inSet) << a;
+      }
+    }
+  }
 }
 
 // The page headers' remembered caption follows the period and the
