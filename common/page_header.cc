@@ -1,6 +1,7 @@
 #include "common/page_header.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/date_text.h"
 #include "common/dates.h"
@@ -16,10 +17,11 @@ TPageHeaderState g_state;
 // Writes text into line from the 1-based column on; what falls outside the
 // line is left out.
 void Put(std::string& line, int column, std::string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    long c = long(column) + long(i);
-    if (c >= 1 && c <= long(line.size())) line[size_t(c - 1)] = text[i];
-  }
+  // The columns of the text that fall within the line, copied at once.
+  const long first = std::max(long(column), 1L),
+             last = std::min(long(column) + long(text.size()) - 1, long(line.size()));
+  if (first > last) return;
+  std::memcpy(line.data() + (first - 1), text.data() + (first - column), size_t(last - first + 1));
 }
 
 std::string RightAligned(unsigned value, size_t width) {
@@ -164,10 +166,22 @@ void BuildPageHeader(std::string_view title1, std::string_view title2, std::stri
 void PrintPageHeader(std::string_view title1, std::string_view title2, std::string_view title3, int w) {
   w = std::clamp(w, 0, kMaxPageHeaderWidth);
   g_state.headerWidth = uint16_t(w);
-  std::string lines[5];
+  // The lines keep their room from page to page: a header of the same
+  // parts is copied into it. A header printed while one is being printed
+  // takes lines of its own.
+  static std::string kept[5];
+  static bool inUse = false;
+  std::string own[5];
+  std::string* const lines = inUse ? own : kept;
+  struct TUse {
+    bool& flag;
+    const bool was;
+    ~TUse() { flag = was; }
+  } use{inUse, inUse};
+  inUse = true;
   BuildPageHeader(title1, title2, title3, w, lines);
   SetPrintPitch(w);
-  for (const auto& l : lines) WriteReportTitleLine(l);
+  for (int i = 0; i < 5; ++i) WriteReportTitleLine(lines[i]);
 }
 
 void PrintPageHeaderNarrow(std::string_view t1, std::string_view t2, std::string_view t3) {

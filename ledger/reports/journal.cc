@@ -11,6 +11,7 @@
 #include "ledger/core/ledger_report_run.h"
 #include "ledger/core/link_fields.h"
 #include "ledger/core/link_files.h"
+#include "recfile/containers/copy_bytes.h"
 #include "recfile/open_close.h"
 #include "records/shell/install_record.h"
 #include "common/amount_pictures.h"
@@ -64,7 +65,7 @@ void PutJournalLine(TLineText& text, const TLinkRecord& r) {
   if (char* p = text.Room(1 + date.size() + kJournalLineAfterDate)) {
     static_assert(common::kAmountPrintWidth == 15);
     *p++ = ' ';
-    std::memcpy(p, date.data(), date.size());
+    recfile::CopyBytes(p, date.data(), date.size());
     p += date.size();
     PutText(p, "  ");
     PutBytes(p, r.DOKLAD);
