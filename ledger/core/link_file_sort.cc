@@ -944,7 +944,7 @@ bool TLinkKeyWalk::Prepare() {
             from += s.length;
           }
         }
-        return (*visit_)(key);
+        return visitCall_(visit_, key);
       },
       kWalkBatch);
   bool ok = false;
@@ -991,16 +991,17 @@ bool TLinkKeyWalk::Prepare() {
   return SortLinkFile(file_);
 }
 
-void TLinkKeyWalk::Walk(TLinkRecord& r, const std::function<bool(std::string_view key)>& visit) {
+void TLinkKeyWalk::WalkBy(TLinkRecord& r, TVisitCall call, void* visit) {
   if (fromIndex_) {
     std::string key;
     int32_t number = 0;
     if (file_ != nullptr && recfile::ClearKeyPosition(file_, 1))
       while (recfile::ReadNextByKey(file_, LinkBytes(r), 1, number, key))
-        if (!visit(key)) break;
+        if (!call(visit, key)) break;
   } else if (keys_) {
     target_ = &r;
-    visit_ = &visit;
+    visitCall_ = call;
+    visit_ = visit;
     keys_->Finish();
     keys_.reset();
     visit_ = nullptr;

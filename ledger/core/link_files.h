@@ -10,6 +10,7 @@
 #include <memory>
 #include <iterator>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -135,7 +136,13 @@ class TLinkKeyWalk {
   // Every record in the order into r, its key to `visit` (valid for the
   // call), which answers false to stop; once, after Prepare. The engine
   // status is reset afterwards.
-  void Walk(TLinkRecord& r, const std::function<bool(std::string_view key)>& visit);
+  template <typename TVisit>
+  void Walk(TLinkRecord& r, TVisit&& visit) {
+    using TCallable = std::remove_reference_t<TVisit>;
+    WalkBy(
+        r, [](void* v, std::string_view key) { return bool((*static_cast<TCallable*>(v))(key)); },
+        const_cast<void*>(static_cast<const void*>(std::addressof(visit))));
+  }
   // Whether the walk goes by the index (in the order after Prepare), which
   // can then also be searched.
   bool FromIndex() const { return fromIndex_; }
@@ -148,7 +155,11 @@ class TLinkKeyWalk {
   bool fromIndex_ = true;
   bool handedEarly_ = false;  // the runs handed a pair on before Walk
   TLinkRecord* target_ = nullptr;
-  const std::function<bool(std::string_view key)>* visit_ = nullptr;
+  // The visitor of the walk under way, called through a plain function.
+  using TVisitCall = bool (*)(void* visit, std::string_view key);
+  void WalkBy(TLinkRecord& r, TVisitCall call, void* visit);
+  TVisitCall visitCall_ = nullptr;
+  void* visit_ = nullptr;
   std::unique_ptr<recfile::TKeyRuns> keys_;
 };
 // The live records handed to `take` in record order, the file read once

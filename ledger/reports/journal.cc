@@ -136,7 +136,7 @@ void PrintAccountingJournalBody(recfile::TRecordFile* linkFile, TLinkKeyWalk* wa
   };
   TLinkRecord& b = LinkFiles().Record;
   ClearLinkRecord(b);
-  const std::function<bool(std::string_view)> visit = [&](std::string_view key) {
+  const auto visit = [&](std::string_view key) {
     progress.Step();
     const std::string_view account = LinkRecordFieldView(b, 1);
     bool natural = false;
