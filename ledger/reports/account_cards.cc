@@ -386,6 +386,7 @@ void PrintAccountCardsBody(recfile::TRecordFile* linkFile, const TKeyRange& from
                            const TKeyFlags& flags, const TKeyConditionSets& sets, TLinkKeyWalk* walk) {
   TCardsRun run;
   run.group.rounded = true;
+  const TCardsHeaderScope header;
   TReportProgress progress(" Vytvoření sestavy karty účtů "_kam, "", "");
   // The item count of the total line is that of the whole linking file, the
   // bookings the filters left out included.
@@ -463,15 +464,42 @@ void PrintAccountCardsBody(recfile::TRecordFile* linkFile, const TKeyRange& from
   }
 }
 
-void CardsPageHeader() {
+// The texts of the cards' page header, made of settings that stay as they
+// are while the cards are written.
+struct TCardsHeaderTexts {
+  std::string caption, period, accounts, heading;
+};
+
+namespace {
+
+TCardsHeaderTexts CardsHeaderTexts() {
   const uint8_t kind = ReportLinkFileKind();
   const std::string caption = kind == lfSaldoCorrections ? std::string("OPRAVY SALDOKONTA")
                               : kind == lfAllYears       ? std::string("VYPIS ZA VICE LET")
                                                          : ReportFiscalYearCaption();
-  common::PrintPageHeaderWide(caption.substr(0, 50),
-                              std::string("*** KARTY ÚČTŮ - období ["_kam) + FormatPeriodLabel(kind) + "] ***",
-                              std::string("za účty ["_kam) + common::TrimText(Ins().UctyKartyADenik.view()) + "]");
-  print::WriteReportTitleLine(FormatLedgerReportHeader());
+  return {caption.substr(0, 50), std::string("*** KARTY ÚČTŮ - období ["_kam) + FormatPeriodLabel(kind) + "] ***",
+          std::string("za účty ["_kam) + common::TrimText(Ins().UctyKartyADenik.view()) + "]",
+          FormatLedgerReportHeader()};
+}
+
+// The texts made once for the cards being written (PrintAccountCardsBody).
+const TCardsHeaderTexts* gCardsHeader = nullptr;
+
+}  // namespace
+
+TCardsHeaderScope::TCardsHeaderScope() : texts_(new TCardsHeaderTexts(CardsHeaderTexts())), was_(gCardsHeader) {
+  gCardsHeader = texts_.get();
+}
+
+TCardsHeaderScope::~TCardsHeaderScope() { gCardsHeader = was_; }
+
+void CardsPageHeader() {
+  const auto print = [](const TCardsHeaderTexts& t) {
+    common::PrintPageHeaderWide(t.caption, t.period, t.accounts);
+    print::WriteReportTitleLine(t.heading);
+  };
+  if (gCardsHeader != nullptr) print(*gCardsHeader);
+  else print(CardsHeaderTexts());
 }
 
 }  // namespace orb::ledger

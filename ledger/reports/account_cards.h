@@ -10,6 +10,7 @@
 // the account set and the dimension conditions, as the journal does.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,20 @@ bool BookingPassesKeyConditions(const TLinkRecord& record, const TKeyRange& from
 // The page header of the cards (the command of menu items 316 (kind 0), 350
 // (6), 385 (11) and the follow step of 312 is in ledger_report_commands.h).
 void CardsPageHeader();
+// While it lives, the cards' page headers take the texts made when it was
+// made: their settings stay as they are while the cards are written.
+struct TCardsHeaderTexts;
+class TCardsHeaderScope {
+ public:
+  TCardsHeaderScope();
+  ~TCardsHeaderScope();
+  TCardsHeaderScope(const TCardsHeaderScope&) = delete;
+  TCardsHeaderScope& operator=(const TCardsHeaderScope&) = delete;
+
+ private:
+  std::unique_ptr<const TCardsHeaderTexts> texts_;
+  const TCardsHeaderTexts* was_;
+};
 // The body over the open linking file in the card order: walked by `walk`
 // (prepared), or without one by its index, sorted in that order.
 void PrintAccountCardsBody(recfile::TRecordFile* linkFile, const TKeyRange& from, const TKeyRange& to,

@@ -16,6 +16,7 @@
 
 #include "ledger/ledger_reports_fixture.h"
 #include "ledger/screens/report_conditions_dialogs.h"
+#include "platform/clock.h"
 
 namespace orb::ledger::test {
 namespace {
@@ -44,6 +45,33 @@ class AccountCardsTest : public TLedgerReportsTest {
 };
 
 const std::string kDashes48(48, '-');
+
+// The header of the cards being written is made once, of the settings it
+// would be made of on each page; once they are written, a header takes the
+// settings as they are.
+TEST_F(AccountCardsTest, TheHeaderOfTheCardsBeingWrittenIsThatOfItsSettings) {
+  // A clock that stands: the header prints the time.
+  platform::TManualClock clock;
+  const platform::TClockScope standing(clock);
+  const auto header = [&] {
+    OpenReport();
+    CardsPageHeader();
+    return CloseAndRead();
+  };
+  for (uint8_t textForm : {1, 0}) {
+    shell::InstallationRecord().InsTextUK = textForm;
+    const std::vector<std::string> fresh = header();
+    ASSERT_GE(fresh.size(), 6u);
+    std::vector<std::string> kept;
+    {
+      const TCardsHeaderScope scope;
+      kept = header();
+    }
+    EXPECT_EQ(kept, fresh);
+  }
+  shell::InstallationRecord().UctyKartyADenik = "211";
+  EXPECT_THAT(header(), Contains(::testing::HasSubstr("za účty [211]")));
+}
 
 TEST_F(AccountCardsTest, CardsListEachAccountWithItsSubtotalAndTheTotal) {
   AddBooking("211000", "602000", 1000, 0, "1", "Tržba"_kam);
