@@ -411,7 +411,7 @@ void PrintAccountCardsBody(recfile::TRecordFile* linkFile, const TKeyRange& from
   };
   TLinkRecord& b = LinkFiles().Record;
   ClearLinkRecord(b);
-  const std::function<bool(std::string_view)> visit = [&](std::string_view key) {
+  const auto visit = [&](std::string_view key) {
     if (ProcessingStopped()) return false;
     progress.Step();
     const std::string_view account = FieldView(b.SUAU_R);
