@@ -419,29 +419,12 @@ void RoundReal(TAmount& x, bool on, int8_t code, uint8_t mode) {
   if (!RoundRealDigits(x, code, mode)) RoundRealByText(x, code, mode);
 }
 
-void RoundToHundredths(TAmount& x) {
-  // A sum of amounts is mostly a whole number of hundredths q / 100 as
-  // near as a double gets: below 2^44 it lies within 2^-10 of it, well
-  // inside the half cent that would move its rounding off q, so it rounds
-  // to that double, itself. Whether x is that double is told by the
-  // division of a whole number near 100 x: below 2^44, 100 x lies within
-  // 2^51 of 0, so its sum with 1.5 x 2^52 stays between 2^52 and 2^53,
-  // where doubles are whole numbers, and takes the nearest. Zero is left to
-  // the rounding, which gives every zero the plus sign.
-  if (std::fabs(x) < 17592186044416.0 && x != 0) {  // 2^44
-    constexpr double kWhole = 6755399441055744.0;   // 1.5 x 2^52
-    const double q = (x * 100.0 + kWhole) - kWhole;
-    if (q / 100.0 == x) return;
-  }
+void RoundToHundredthsByDigits(TAmount& x) {
   // RoundReal's rounding to hundredths, its powers of ten known here.
   if (!RoundRealDigits(x, 0, rmHalfUp)) RoundRealByText(x, 0, rmHalfUp);
 }
 void RoundToTenths(TAmount& x) { RoundReal(x, true, 1, rmHalfUp); }
 void RoundToUnits(TAmount& x) { RoundReal(x, true, 2, rmHalfUp); }
-
-void RoundToHundredthsIfOn(TAmount& x) {
-  if (AmountSettings.normalizaceDat) RoundToHundredths(x);
-}
 
 void RoundReal(TReal48& x, bool on, int8_t code, uint8_t mode) {
   if (!on) return;

@@ -11,6 +11,8 @@
 // 0 hundredths, 1 tenths, 2 units, 3 tens, 15 halves, -1/-2/-3 three, four
 // and five decimals (stored as 255, 254, 253).
 #pragma once
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -85,10 +87,43 @@ std::string DifferenceTag(TAmount invoiced, TAmount paid);
 
 void RoundReal(TAmount& x, bool on, int8_t code, uint8_t mode);
 inline void RoundReal(TAmount& x, const TRoundingRule& r) { RoundReal(x, r.on, r.code, r.mode); }
-void RoundToHundredths(TAmount& x);
+// The rounding to hundredths, a half away from zero (RoundReal's code 0,
+// mode 1), either zero to the plus zero. Most values it meets are sums of
+// amounts of whole hundredths, answered here at once by q, the whole number
+// nearest 100 x (below 2^44, 100 x lies within 2^51 of 0, where its sum with
+// 1.5 x 2^52 takes the nearest whole number):
+// - q / 100 the double x: below 2^44, x lies within 2^-10 of the hundredths
+//   q / 100, well inside the half that would move the rounding off them, so
+//   it rounds to the double nearest them, itself;
+// - q not 0, x below 2^40 and 100 x within a quarter of q: 100 x, off by
+//   2^-7 at most from the exact product, keeps the exact one within 0.26 of
+//   q, so the half-up rounding of x's four decimals (which the digits do)
+//   keeps q hundredths, of the sign of q, and gives the double nearest
+//   q / 100.
+// Every other value goes to RoundToHundredthsByDigits.
+void RoundToHundredthsByDigits(TAmount& x);
+inline void RoundToHundredths(TAmount& x) {
+  const double magnitude = std::fabs(x);
+  if (magnitude < 17592186044416.0) {  // 2^44
+    if (x == 0) {
+      x = 0;
+      return;
+    }
+    constexpr double kWhole = 6755399441055744.0;  // 1.5 x 2^52
+    const double q = (x * 100.0 + kWhole) - kWhole;
+    if (q / 100.0 == x) return;
+    if (magnitude < 1099511627776.0 && q != 0 && std::fabs(x * 100.0 - q) <= 0.25) {  // 2^40
+      x = q / 100.0;
+      return;
+    }
+  }
+  RoundToHundredthsByDigits(x);
+}
+inline void RoundToHundredthsIfOn(TAmount& x) {
+  if (AmountSettings.normalizaceDat) RoundToHundredths(x);
+}
 void RoundToTenths(TAmount& x);
 void RoundToUnits(TAmount& x);
-void RoundToHundredthsIfOn(TAmount& x);
 void RoundToHalves(TAmount& x);
 // The same on a stored amount: rounded in double, narrowed back to 6 bytes.
 void RoundReal(TReal48& x, bool on, int8_t code, uint8_t mode);
