@@ -1,7 +1,7 @@
 #include "common/amount_pictures.h"
 
 #include <algorithm>
-#include <cmath>
+#include <bit>
 #include <cstring>
 
 #include "common/amounts.h"
@@ -17,11 +17,6 @@ void ResetAmountPictureSettings() { AmountPictureSettings = TAmountPictureSettin
 THook<uint8_t()> CurrentTradeDocumentModuleHook{[] { return uint8_t(0); }};
 
 namespace {
-
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
 
 std::string Chars(std::string_view s, size_t from, size_t to) {
   if (s.size() < from) return std::string();
@@ -58,77 +53,126 @@ std::string FormatAmountForPrint(double amount) {
   return std::string(text, kAmountPrintWidth);
 }
 
+namespace {
+
+// The eight decimal digits of v (below 10^8), one a byte, the most
+// significant in the lowest byte (the first in memory), each 0 ... 9: the
+// two halves of four digits in 32-bit lanes, split into hundreds in 16-bit
+// lanes, then into tens in bytes. Every lane's product stays below its
+// lane's width, and the multiplications by 10486 / 2^20 and 103 / 2^10 give
+// the quotients by 100 and 10 exactly below 10^4 and 100.
+inline uint64_t EightDigits(uint32_t v) {
+  uint64_t x = uint64_t(v / 10000) | uint64_t(v % 10000) << 32;
+  const uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007FULL;
+  x = hundreds | (x - hundreds * 100) << 16;
+  const uint64_t tens = ((x * 103) >> 10) & 0x000F000F000F000FULL;
+  return tens | (x - tens * 10) << 8;
+}
+
+// What the digits of an amount (0 ... 9 a byte, 0 at the points and before
+// the first place that shows) get added to print at places 0 to 7 and 7 to
+// 14, for the layout with points or without, the sign and the first place
+// (0 ... 11): "0" at the digits from the first place on, "." at the points,
+// blanks before the first place and the minus just before it, "," at 12;
+// the decimals' places are left 0. No byte carries.
+struct TAmountLeads {
+  uint64_t words[2][2][12][2] = {};
+  constexpr TAmountLeads() {
+    for (int plain = 0; plain < 2; ++plain)
+      for (int negative = 0; negative < 2; ++negative)
+        for (int first = 0; first < 12; ++first) {
+          char b[15] = {};
+          for (int i = 0; i < 12; ++i) b[i] = i < first ? ' ' : plain == 0 && (i == 4 || i == 8) ? '.' : '0';
+          if (negative != 0 && first > 0) b[first - 1] = '-';
+          b[12] = ',';
+          for (int i = 0; i < 8; ++i) {
+            words[plain][negative][first][0] |= uint64_t(uint8_t(b[i])) << (8 * i);
+            words[plain][negative][first][1] |= uint64_t(uint8_t(b[7 + i])) << (8 * i);
+          }
+        }
+  }
+};
+constexpr TAmountLeads kAmountLeads;
+
+// The picture formatter, for every amount the digits below do not take.
+[[gnu::noinline]] void FormatAmountByPicture(char* out, double amount) {
+  const std::string text = FormatNumberPicture(AmountPrintPicture(), amount);
+  std::memcpy(out, text.data(), std::min(text.size(), kAmountPrintWidth));
+}
+
+}  // namespace
+
 void FormatAmountForPrintTo(char* out, double amount) {
   // The pictures of types 0 to 3: twelve places before the decimal comma,
   // of them two thousands points (types 0 and 1) at places 4 and 8, and two
-  // decimals that print as "--" for none (types 0 and 2).
-  const uint8_t type = AmountPictureSettings.insTypMasky;
-  // Zero (either sign), half the amounts of a booking: its one digit, the
-  // comma and the two decimals.
-  if (amount == 0 && type <= 3) {
-    std::memset(out, ' ', 11);
-    out[11] = '0';
-    out[12] = ',';
-    out[13] = out[14] = type % 2 == 0 ? '-' : '0';
-    return;
-  }
-  uint64_t scaled = 0;
-  if (type <= 3 && std::isfinite(amount) && ScaledWholeNumber(amount, 2, scaled)) {
-    const bool points = type < 2, dashes = type % 2 == 0;
-    const bool negative = std::signbit(amount) && scaled != 0;
-    const unsigned cents = unsigned(scaled % 100);
-    out[12] = ',';
-    if (dashes && cents == 0) {
-      out[13] = out[14] = '-';
-    } else {
-      out[13] = char('0' + cents / 10);
-      out[14] = char('0' + cents % 10);
-    }
-    // The whole digits, two at a time from the right.
-    char digits[20];
-    char* const end = digits + sizeof digits;
-    char* p = end;
-    uint64_t whole = scaled / 100;
-    while (whole >= 100) {
-      p -= 2;
-      std::memcpy(p, kDigitPairs + 2 * (whole % 100), 2);
-      whole /= 100;
-    }
-    if (whole >= 10) {
-      p -= 2;
-      std::memcpy(p, kDigitPairs + 2 * whole, 2);
-    } else {
-      *--p = char('0' + whole);
-    }
-    const int n = int(end - p);
-    // Right-aligned in the twelve places over the blanks: the points at
-    // places 8 and 4 (0-based) show with a digit on their left, at most
-    // ten digits then (the tenth at place 0); the sign takes the place
-    // before the first digit, point or not. A number that does not fit the
-    // twelve places goes to the formatter.
-    const int first = points ? 12 - n - (n > 3) - (n > 6) : 12 - n;
-    if (n <= (points ? 10 : 12) && first - (negative ? 1 : 0) >= 0) {
-      std::memset(out, ' ', 12);
-      if (!points) {
-        std::memcpy(out + first, p, size_t(n));
-      } else {
-        const int low = std::min(n, 3), middle = std::clamp(n - 3, 0, 3), high = std::max(n - 6, 0);
-        std::memcpy(out + 12 - low, end - low, size_t(low));
-        if (middle > 0) {
-          out[8] = '.';
-          std::memcpy(out + 8 - middle, end - 3 - middle, size_t(middle));
-        }
-        if (high > 0) {
-          out[4] = '.';
-          std::memcpy(out + 4 - high, end - 6 - high, size_t(high));
-        }
-      }
-      if (negative) out[first - 1] = '-';
+  // decimals that print as "--" for none (types 0 and 2). The fifteen bytes
+  // are put together in two words, places 0 to 7 and 7 to 14, the first
+  // byte the lowest.
+  const unsigned type = AmountPictureSettings.insTypMasky;
+  const uint64_t bits = std::bit_cast<uint64_t>(amount);
+  const uint64_t magnitude = bits & ~(uint64_t(1) << 63);
+  if constexpr (std::endian::native == std::endian::little) {
+    if (type > 3) {
+      FormatAmountByPicture(out, amount);
       return;
     }
+    const unsigned plain = type >> 1;  // 0 with points, 1 without
+    const bool dashes = type % 2 == 0;
+    // Zero (either sign), half the amounts of a booking: its one digit, the
+    // comma and the two decimals.
+    if (magnitude == 0) {
+      constexpr uint64_t kBlanks = 0x2020202020202020ULL;
+      const uint64_t tail = dashes ? 0x2D2D2C3020202020ULL : 0x30302C3020202020ULL;  // "    0,--"
+      std::memcpy(out, &kBlanks, 8);
+      std::memcpy(out + 7, &tail, 8);
+      return;
+    }
+    uint64_t scaled = 0;
+    if (ScaledWholeNumberInWord(amount, 2, scaled)) {
+      // Up to ten whole digits with points, twelve without: the high part
+      // (scaled / 10^8) holds the whole digits from the seventh on, the low
+      // part the six below and the two decimals.
+      constexpr uint64_t kLimits[2] = {1000000000000ULL, 100000000000000ULL};
+      if (scaled < kLimits[plain]) {
+        uint64_t low, top = 0;
+        if (scaled < 100000000) {
+          low = EightDigits(uint32_t(scaled));
+        } else {
+          const uint64_t high = scaled / 100000000;
+          low = EightDigits(uint32_t(scaled - high * 100000000));
+          top = EightDigits(uint32_t(high));
+        }
+        // The digits at places 0 to 7 and 7 to 14, 0 at the points; the
+        // decimals at 13 and 14, the top two bytes of both low and w1.
+        uint64_t w0, w1;
+        constexpr uint64_t kDecimals = 0xFFFF000000000000ULL;
+        if (plain == 0) {
+          w0 = top >> 32 | (low & 0xFFFFFF) << 40;
+          w1 = ((low >> 16) & 0xFF) | ((low >> 8) & 0xFFFFFF0000) | (low & kDecimals);
+        } else {
+          w0 = top >> 16 | low << 48;
+          w1 = ((low >> 8) & 0xFFFFFFFFFF) | (low & kDecimals);
+        }
+        // The first place that shows: the first digit other than 0 and at
+        // most the last whole place, 11 (byte 4 of w1); place 7 is in both
+        // words.
+        const unsigned inFirstWord = unsigned(std::countr_zero(w0 | uint64_t(1) << 56)) / 8;
+        const unsigned inSecondWord = 7 + unsigned(std::countr_zero(w1 | uint64_t(1) << 32)) / 8;
+        const unsigned first = inFirstWord < 7 ? inFirstWord : inSecondWord;
+        const unsigned negative = unsigned(bits >> 63) & unsigned(scaled != 0);
+        // A minus needs a place before the first.
+        if (negative == 0 || first != 0) {
+          const uint64_t* const lead = kAmountLeads.words[plain][negative][first];
+          w0 += lead[0];
+          w1 += lead[1] + (dashes && (low & kDecimals) == 0 ? 0x2D2D000000000000ULL : 0x3030000000000000ULL);
+          std::memcpy(out, &w0, 8);
+          std::memcpy(out + 7, &w1, 8);
+          return;
+        }
+      }
+    }
   }
-  const std::string text = FormatNumberPicture(AmountPrintPicture(), amount);
-  std::memcpy(out, text.data(), std::min(text.size(), kAmountPrintWidth));
+  FormatAmountByPicture(out, amount);
 }
 
 std::string AmountPrintPictureWidth(int width) {

@@ -61,6 +61,19 @@ void AppendDecimalText(std::string& out, double x, int width, int decimals);
 // with s <= 127 lies at least 2^-127 · 10^-9 from any value where the
 // general path's text to 60 places could move the deciding digit.
 bool ScaledWholeNumber(double x, int decimals, uint64_t& scaled);
+// ScaledWholeNumber where it is one product and shift of 64 bits: 0 ... 3
+// decimals and 2^-11 <= |x| < 2^52, |x| = m 2^-s with a 53-bit m and s from
+// 1 to 63, where 10^decimals m + 2^(s - 1) stays below 2^64. False
+// elsewhere (zero among them).
+inline bool ScaledWholeNumberInWord(double x, int decimals, uint64_t& scaled) {
+  constexpr uint64_t kPowers[4] = {1, 10, 100, 1000};
+  const uint64_t bits = std::bit_cast<uint64_t>(x) & ~(uint64_t(1) << 63);
+  const int s = 1075 - int(bits >> 52);
+  if (unsigned(decimals) > 3 || unsigned(s - 1) >= 63) return false;
+  const uint64_t m = (bits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1) << 52);
+  scaled = (m * kPowers[decimals] + (uint64_t(1) << (s - 1))) >> s;
+  return true;
+}
 // The digits of a scaled number (decimals 0 ... 8) into out (room for 20), at least
 // decimals + 1 of them, the most significant first; answers how many.
 size_t ScaledDigits(uint64_t scaled, int decimals, char* out);
