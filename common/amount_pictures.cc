@@ -55,39 +55,35 @@ std::string FormatAmountForPrint(double amount) {
 
 namespace {
 
-// The eight decimal digits of v (below 10^8), one a byte, the most
-// significant in the lowest byte (the first in memory), each 0 ... 9: the
-// two halves of four digits in 32-bit lanes, split into hundreds in 16-bit
-// lanes, then into tens in bytes. Every lane's product stays below its
-// lane's width, and the multiplications by 10486 / 2^20 and 103 / 2^10 give
-// the quotients by 100 and 10 exactly below 10^4 and 100.
-inline uint64_t EightDigits(uint32_t v) {
-  uint64_t x = uint64_t(v / 10000) | uint64_t(v % 10000) << 32;
-  const uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007FULL;
-  x = hundreds | (x - hundreds * 100) << 16;
-  const uint64_t tens = ((x * 103) >> 10) & 0x000F000F000F000FULL;
-  return tens | (x - tens * 10) << 8;
-}
+// The three decimal digits of each number below 1000, one a byte (0 ... 9),
+// the hundreds in the lowest.
+struct TThreeDigits {
+  uint32_t of[1000] = {};
+  constexpr TThreeDigits() {
+    for (uint32_t n = 0; n < 1000; ++n) of[n] = n / 100 | (n / 10 % 10) << 8 | (n % 10) << 16;
+  }
+};
+constexpr TThreeDigits kThreeDigits;
 
 // What the digits of an amount (0 ... 9 a byte, 0 at the points and before
 // the first place that shows) get added to print at places 0 to 7 and 7 to
-// 14, for the layout with points or without, the sign and the first place
-// (0 ... 11): "0" at the digits from the first place on, "." at the points,
+// 14, for the first place (0 ... 11), the layout with points or without and
+// the sign: "0" at the digits from the first place on, "." at the points,
 // blanks before the first place and the minus just before it, "," at 12;
 // the decimals' places are left 0. No byte carries.
 struct TAmountLeads {
-  uint64_t words[2][2][12][2] = {};
+  uint64_t words[12][2][2][2] = {};
   constexpr TAmountLeads() {
-    for (int plain = 0; plain < 2; ++plain)
-      for (int negative = 0; negative < 2; ++negative)
-        for (int first = 0; first < 12; ++first) {
+    for (int first = 0; first < 12; ++first)
+      for (int plain = 0; plain < 2; ++plain)
+        for (int negative = 0; negative < 2; ++negative) {
           char b[15] = {};
           for (int i = 0; i < 12; ++i) b[i] = i < first ? ' ' : plain == 0 && (i == 4 || i == 8) ? '.' : '0';
           if (negative != 0 && first > 0) b[first - 1] = '-';
           b[12] = ',';
           for (int i = 0; i < 8; ++i) {
-            words[plain][negative][first][0] |= uint64_t(uint8_t(b[i])) << (8 * i);
-            words[plain][negative][first][1] |= uint64_t(uint8_t(b[7 + i])) << (8 * i);
+            words[first][plain][negative][0] |= uint64_t(uint8_t(b[i])) << (8 * i);
+            words[first][plain][negative][1] |= uint64_t(uint8_t(b[7 + i])) << (8 * i);
           }
         }
   }
@@ -102,77 +98,86 @@ constexpr TAmountLeads kAmountLeads;
 
 }  // namespace
 
-void FormatAmountForPrintTo(char* out, double amount) {
-  // The pictures of types 0 to 3: twelve places before the decimal comma,
-  // of them two thousands points (types 0 and 1) at places 4 and 8, and two
-  // decimals that print as "--" for none (types 0 and 2). The fifteen bytes
-  // are put together in two words, places 0 to 7 and 7 to 14, the first
-  // byte the lowest.
-  const unsigned type = AmountPictureSettings.insTypMasky;
-  const uint64_t bits = std::bit_cast<uint64_t>(amount);
-  const uint64_t magnitude = bits & ~(uint64_t(1) << 63);
-  if constexpr (std::endian::native == std::endian::little) {
-    if (type > 3) {
-      FormatAmountByPicture(out, amount);
-      return;
-    }
-    const unsigned plain = type >> 1;  // 0 with points, 1 without
-    const bool dashes = type % 2 == 0;
-    // Zero (either sign), half the amounts of a booking: its one digit, the
-    // comma and the two decimals.
-    if (magnitude == 0) {
-      constexpr uint64_t kBlanks = 0x2020202020202020ULL;
-      const uint64_t tail = dashes ? 0x2D2D2C3020202020ULL : 0x30302C3020202020ULL;  // "    0,--"
-      std::memcpy(out, &kBlanks, 8);
-      std::memcpy(out + 7, &tail, 8);
-      return;
-    }
-    uint64_t scaled = 0;
-    if (ScaledWholeNumberInWord(amount, 2, scaled)) {
-      // Up to ten whole digits with points, twelve without: the high part
-      // (scaled / 10^8) holds the whole digits from the seventh on, the low
-      // part the six below and the two decimals.
-      constexpr uint64_t kLimits[2] = {1000000000000ULL, 100000000000000ULL};
-      if (scaled < kLimits[plain]) {
-        uint64_t low, top = 0;
-        if (scaled < 100000000) {
-          low = EightDigits(uint32_t(scaled));
-        } else {
-          const uint64_t high = scaled / 100000000;
-          low = EightDigits(uint32_t(scaled - high * 100000000));
-          top = EightDigits(uint32_t(high));
-        }
-        // The digits at places 0 to 7 and 7 to 14, 0 at the points; the
-        // decimals at 13 and 14, the top two bytes of both low and w1.
-        uint64_t w0, w1;
-        constexpr uint64_t kDecimals = 0xFFFF000000000000ULL;
-        if (plain == 0) {
-          w0 = top >> 32 | (low & 0xFFFFFF) << 40;
-          w1 = ((low >> 16) & 0xFF) | ((low >> 8) & 0xFFFFFF0000) | (low & kDecimals);
-        } else {
-          w0 = top >> 16 | low << 48;
-          w1 = ((low >> 8) & 0xFFFFFFFFFF) | (low & kDecimals);
-        }
-        // The first place that shows: the first digit other than 0 and at
-        // most the last whole place, 11 (byte 4 of w1); place 7 is in both
-        // words.
-        const unsigned inFirstWord = unsigned(std::countr_zero(w0 | uint64_t(1) << 56)) / 8;
-        const unsigned inSecondWord = 7 + unsigned(std::countr_zero(w1 | uint64_t(1) << 32)) / 8;
-        const unsigned first = inFirstWord < 7 ? inFirstWord : inSecondWord;
-        const unsigned negative = unsigned(bits >> 63) & unsigned(scaled != 0);
-        // A minus needs a place before the first.
-        if (negative == 0 || first != 0) {
-          const uint64_t* const lead = kAmountLeads.words[plain][negative][first];
-          w0 += lead[0];
-          w1 += lead[1] + (dashes && (low & kDecimals) == 0 ? 0x2D2D000000000000ULL : 0x3030000000000000ULL);
-          std::memcpy(out, &w0, 8);
-          std::memcpy(out + 7, &w1, 8);
-          return;
-        }
+namespace {
+
+// A nonzero amount by the pictures of types 0 to 3: twelve places before
+// the decimal comma, of them two thousands points (types 0 and 1) at places
+// 4 and 8, and two decimals that print as "--" for none (types 0 and 2).
+// Where it fits, the fifteen bytes are put together from its digits in two
+// words, places 0 to 7 and 7 to 14, the first byte the lowest; by the
+// picture formatter where not.
+[[gnu::noinline]] void FormatNonzeroAmount(char* out, double amount, unsigned type) {
+  const unsigned plain = type >> 1;  // 0 with points, 1 without
+  const bool dashes = type % 2 == 0;
+  uint64_t scaled = 0;
+  if (ScaledWholeNumberInWord(amount, 2, scaled)) {
+    // Up to ten whole digits with points, twelve without. An amount that
+    // prints as 0 (without its minus) goes to the formatter too.
+    static constexpr uint64_t kLimits[2] = {1000000000000ULL, 100000000000000ULL};
+    if (scaled - 1 < kLimits[plain] - 1) {
+      // The whole number in groups of three digits from the right (the
+      // fourth below 10 with points) and the decimals, at places 0 to 7
+      // and 7 to 14, 0 at the points; the decimals at 13 and 14, the top
+      // two bytes of w1. The digits from the seventh on (high) are mostly
+      // none.
+      const uint64_t whole = scaled / 100;
+      const uint32_t cents = uint32_t(scaled - whole * 100);
+      uint32_t g0, g1;
+      uint64_t high = 0;
+      if (whole < 1000000) {
+        g1 = uint32_t(whole) / 1000;
+        g0 = uint32_t(whole) - g1 * 1000;
+      } else {
+        const uint64_t thousands = whole / 1000, millions = thousands / 1000;
+        g0 = uint32_t(whole - thousands * 1000);
+        g1 = uint32_t(thousands - millions * 1000);
+        const uint32_t g3 = uint32_t(millions / 1000), g2 = uint32_t(millions) - g3 * 1000;
+        high = plain == 0 ? g3 | uint64_t(kThreeDigits.of[g2]) << 8
+                          : kThreeDigits.of[g3] | uint64_t(kThreeDigits.of[g2]) << 24;
+      }
+      const uint64_t d1 = kThreeDigits.of[g1];
+      const uint64_t w0 = high | d1 << (40 + 8 * plain);
+      const uint64_t w1 =
+          d1 >> (16 - 8 * plain) | uint64_t(kThreeDigits.of[g0]) << 16 | uint64_t(kThreeDigits.of[cents] >> 8) << 48;
+      // The first place that shows: the first digit other than 0 and at
+      // most the last whole place, 11 (byte 4 of w1); place 7 is in both
+      // words.
+      const unsigned inFirstWord = unsigned(std::countr_zero(w0 | uint64_t(1) << 56)) / 8;
+      const unsigned inSecondWord = 7 + unsigned(std::countr_zero(w1 | uint64_t(1) << 32)) / 8;
+      const unsigned first = inFirstWord < 7 ? inFirstWord : inSecondWord;
+      const unsigned negative = unsigned(std::bit_cast<uint64_t>(amount) >> 63);
+      // A minus needs a place before the first.
+      if (negative == 0 || first != 0) {
+        const uint64_t* const lead = kAmountLeads.words[first][plain][negative];
+        const uint64_t text0 = w0 + lead[0];
+        const uint64_t text1 = w1 + lead[1] + (dashes && cents == 0 ? 0x2D2D000000000000ULL : 0x3030000000000000ULL);
+        std::memcpy(out, &text0, 8);
+        std::memcpy(out + 7, &text1, 8);
+        return;
       }
     }
   }
   FormatAmountByPicture(out, amount);
+}
+
+}  // namespace
+
+void FormatAmountForPrintTo(char* out, double amount) {
+  const unsigned type = AmountPictureSettings.insTypMasky;
+  if (std::endian::native != std::endian::little || type > 3) {
+    FormatAmountByPicture(out, amount);
+    return;
+  }
+  // Zero (either sign), half the amounts of a booking: its one digit, the
+  // comma and the two decimals, places 0 to 7 and 7 to 14 of its text.
+  if ((std::bit_cast<uint64_t>(amount) << 1) == 0) {
+    constexpr uint64_t kBlanks = 0x2020202020202020ULL;
+    const uint64_t tail = type % 2 == 0 ? 0x2D2D2C3020202020ULL : 0x30302C3020202020ULL;  // "    0,--"
+    std::memcpy(out, &kBlanks, 8);
+    std::memcpy(out + 7, &tail, 8);
+    return;
+  }
+  FormatNonzeroAmount(out, amount, type);
 }
 
 std::string AmountPrintPictureWidth(int width) {
