@@ -109,7 +109,7 @@ constexpr char kDigitPairs[] =
 
 // The decimal digits of v, at least one, written two at a time from the
 // right to just before end; answers where they begin.
-char* PutDigitsBefore(char* end, uint64_t v) {
+inline char* PutDigitsBefore(char* end, uint64_t v) {
   while (v >= 100) {
     end -= 2;
     std::memcpy(end, kDigitPairs + 2 * (v % 100), 2);
@@ -142,7 +142,7 @@ void AppendDecimalText(std::string& out, double x, int width, int decimals) {
   if (decimals < 0) decimals = 0;
   if (decimals > 30) decimals = 30;
   uint64_t scaled = 0;
-  if (!ScaledWholeNumber(x, decimals, scaled)) {
+  if (!ScaledWholeNumberInWord(x, decimals, scaled) && !ScaledWholeNumber(x, decimals, scaled)) {
     out += PrintedDecimalText(x, width, decimals);
     return;
   }
