@@ -1,7 +1,7 @@
 #include "common/amount_pictures.h"
 
 #include <algorithm>
-#include <cmath>
+#include <bit>
 #include <cstring>
 
 #include "common/amounts.h"
@@ -17,11 +17,6 @@ void ResetAmountPictureSettings() { AmountPictureSettings = TAmountPictureSettin
 THook<uint8_t()> CurrentTradeDocumentModuleHook{[] { return uint8_t(0); }};
 
 namespace {
-
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
 
 std::string Chars(std::string_view s, size_t from, size_t to) {
   if (s.size() < from) return std::string();
@@ -58,77 +53,131 @@ std::string FormatAmountForPrint(double amount) {
   return std::string(text, kAmountPrintWidth);
 }
 
-void FormatAmountForPrintTo(char* out, double amount) {
-  // The pictures of types 0 to 3: twelve places before the decimal comma,
-  // of them two thousands points (types 0 and 1) at places 4 and 8, and two
-  // decimals that print as "--" for none (types 0 and 2).
-  const uint8_t type = AmountPictureSettings.insTypMasky;
-  // Zero (either sign), half the amounts of a booking: its one digit, the
-  // comma and the two decimals.
-  if (amount == 0 && type <= 3) {
-    std::memset(out, ' ', 11);
-    out[11] = '0';
-    out[12] = ',';
-    out[13] = out[14] = type % 2 == 0 ? '-' : '0';
-    return;
+namespace {
+
+// The three decimal digits of each number below 1000, one a byte (0 ... 9),
+// the hundreds in the lowest.
+struct TThreeDigits {
+  uint32_t of[1000] = {};
+  constexpr TThreeDigits() {
+    for (uint32_t n = 0; n < 1000; ++n) of[n] = n / 100 | (n / 10 % 10) << 8 | (n % 10) << 16;
   }
-  uint64_t scaled = 0;
-  if (type <= 3 && std::isfinite(amount) && ScaledWholeNumber(amount, 2, scaled)) {
-    const bool points = type < 2, dashes = type % 2 == 0;
-    const bool negative = std::signbit(amount) && scaled != 0;
-    const unsigned cents = unsigned(scaled % 100);
-    out[12] = ',';
-    if (dashes && cents == 0) {
-      out[13] = out[14] = '-';
-    } else {
-      out[13] = char('0' + cents / 10);
-      out[14] = char('0' + cents % 10);
-    }
-    // The whole digits, two at a time from the right.
-    char digits[20];
-    char* const end = digits + sizeof digits;
-    char* p = end;
-    uint64_t whole = scaled / 100;
-    while (whole >= 100) {
-      p -= 2;
-      std::memcpy(p, kDigitPairs + 2 * (whole % 100), 2);
-      whole /= 100;
-    }
-    if (whole >= 10) {
-      p -= 2;
-      std::memcpy(p, kDigitPairs + 2 * whole, 2);
-    } else {
-      *--p = char('0' + whole);
-    }
-    const int n = int(end - p);
-    // Right-aligned in the twelve places over the blanks: the points at
-    // places 8 and 4 (0-based) show with a digit on their left, at most
-    // ten digits then (the tenth at place 0); the sign takes the place
-    // before the first digit, point or not. A number that does not fit the
-    // twelve places goes to the formatter.
-    const int first = points ? 12 - n - (n > 3) - (n > 6) : 12 - n;
-    if (n <= (points ? 10 : 12) && first - (negative ? 1 : 0) >= 0) {
-      std::memset(out, ' ', 12);
-      if (!points) {
-        std::memcpy(out + first, p, size_t(n));
-      } else {
-        const int low = std::min(n, 3), middle = std::clamp(n - 3, 0, 3), high = std::max(n - 6, 0);
-        std::memcpy(out + 12 - low, end - low, size_t(low));
-        if (middle > 0) {
-          out[8] = '.';
-          std::memcpy(out + 8 - middle, end - 3 - middle, size_t(middle));
+};
+constexpr TThreeDigits kThreeDigits;
+
+// What the digits of an amount (0 ... 9 a byte, 0 at the points and before
+// the first place that shows) get added to print at places 0 to 7 and 7 to
+// 14, for the first place (0 ... 11), the layout with points or without and
+// the sign: "0" at the digits from the first place on, "." at the points,
+// blanks before the first place and the minus just before it, "," at 12;
+// the decimals' places are left 0. No byte carries.
+struct TAmountLeads {
+  uint64_t words[12][2][2][2] = {};
+  constexpr TAmountLeads() {
+    for (int first = 0; first < 12; ++first)
+      for (int plain = 0; plain < 2; ++plain)
+        for (int negative = 0; negative < 2; ++negative) {
+          char b[15] = {};
+          for (int i = 0; i < 12; ++i) b[i] = i < first ? ' ' : plain == 0 && (i == 4 || i == 8) ? '.' : '0';
+          if (negative != 0 && first > 0) b[first - 1] = '-';
+          b[12] = ',';
+          for (int i = 0; i < 8; ++i) {
+            words[first][plain][negative][0] |= uint64_t(uint8_t(b[i])) << (8 * i);
+            words[first][plain][negative][1] |= uint64_t(uint8_t(b[7 + i])) << (8 * i);
+          }
         }
-        if (high > 0) {
-          out[4] = '.';
-          std::memcpy(out + 4 - high, end - 6 - high, size_t(high));
-        }
-      }
-      if (negative) out[first - 1] = '-';
-      return;
-    }
   }
+};
+constexpr TAmountLeads kAmountLeads;
+
+// The picture formatter, for every amount the digits below do not take.
+[[gnu::noinline]] void FormatAmountByPicture(char* out, double amount) {
   const std::string text = FormatNumberPicture(AmountPrintPicture(), amount);
   std::memcpy(out, text.data(), std::min(text.size(), kAmountPrintWidth));
+}
+
+}  // namespace
+
+namespace {
+
+// A nonzero amount by the pictures of types 0 to 3: twelve places before
+// the decimal comma, of them two thousands points (types 0 and 1) at places
+// 4 and 8, and two decimals that print as "--" for none (types 0 and 2).
+// Where it fits, the fifteen bytes are put together from its digits in two
+// words, places 0 to 7 and 7 to 14, the first byte the lowest; by the
+// picture formatter where not.
+[[gnu::noinline]] void FormatNonzeroAmount(char* out, double amount, unsigned type) {
+  const unsigned plain = type >> 1;  // 0 with points, 1 without
+  const bool dashes = type % 2 == 0;
+  uint64_t scaled = 0;
+  if (ScaledWholeNumberInWord(amount, 2, scaled)) {
+    // Up to ten whole digits with points, twelve without. An amount that
+    // prints as 0 (without its minus) goes to the formatter too.
+    static constexpr uint64_t kLimits[2] = {1000000000000ULL, 100000000000000ULL};
+    if (scaled - 1 < kLimits[plain] - 1) {
+      // The whole number in groups of three digits from the right (the
+      // fourth below 10 with points) and the decimals, at places 0 to 7
+      // and 7 to 14, 0 at the points; the decimals at 13 and 14, the top
+      // two bytes of w1. The digits from the seventh on (high) are mostly
+      // none.
+      const uint64_t whole = scaled / 100;
+      const uint32_t cents = uint32_t(scaled - whole * 100);
+      uint32_t g0, g1;
+      uint64_t high = 0;
+      if (whole < 1000000) {
+        g1 = uint32_t(whole) / 1000;
+        g0 = uint32_t(whole) - g1 * 1000;
+      } else {
+        const uint64_t thousands = whole / 1000, millions = thousands / 1000;
+        g0 = uint32_t(whole - thousands * 1000);
+        g1 = uint32_t(thousands - millions * 1000);
+        const uint32_t g3 = uint32_t(millions / 1000), g2 = uint32_t(millions) - g3 * 1000;
+        high = plain == 0 ? g3 | uint64_t(kThreeDigits.of[g2]) << 8
+                          : kThreeDigits.of[g3] | uint64_t(kThreeDigits.of[g2]) << 24;
+      }
+      const uint64_t d1 = kThreeDigits.of[g1];
+      const uint64_t w0 = high | d1 << (40 + 8 * plain);
+      const uint64_t w1 =
+          d1 >> (16 - 8 * plain) | uint64_t(kThreeDigits.of[g0]) << 16 | uint64_t(kThreeDigits.of[cents] >> 8) << 48;
+      // The first place that shows: the first digit other than 0 and at
+      // most the last whole place, 11 (byte 4 of w1); place 7 is in both
+      // words.
+      const unsigned inFirstWord = unsigned(std::countr_zero(w0 | uint64_t(1) << 56)) / 8;
+      const unsigned inSecondWord = 7 + unsigned(std::countr_zero(w1 | uint64_t(1) << 32)) / 8;
+      const unsigned first = inFirstWord < 7 ? inFirstWord : inSecondWord;
+      const unsigned negative = unsigned(std::bit_cast<uint64_t>(amount) >> 63);
+      // A minus needs a place before the first.
+      if (negative == 0 || first != 0) {
+        const uint64_t* const lead = kAmountLeads.words[first][plain][negative];
+        const uint64_t text0 = w0 + lead[0];
+        const uint64_t text1 = w1 + lead[1] + (dashes && cents == 0 ? 0x2D2D000000000000ULL : 0x3030000000000000ULL);
+        std::memcpy(out, &text0, 8);
+        std::memcpy(out + 7, &text1, 8);
+        return;
+      }
+    }
+  }
+  FormatAmountByPicture(out, amount);
+}
+
+}  // namespace
+
+void FormatAmountForPrintTo(char* out, double amount) {
+  const unsigned type = AmountPictureSettings.insTypMasky;
+  if (std::endian::native != std::endian::little || type > 3) {
+    FormatAmountByPicture(out, amount);
+    return;
+  }
+  // Zero (either sign), half the amounts of a booking: its one digit, the
+  // comma and the two decimals, places 0 to 7 and 7 to 14 of its text.
+  if ((std::bit_cast<uint64_t>(amount) << 1) == 0) {
+    constexpr uint64_t kBlanks = 0x2020202020202020ULL;
+    const uint64_t tail = type % 2 == 0 ? 0x2D2D2C3020202020ULL : 0x30302C3020202020ULL;  // "    0,--"
+    std::memcpy(out, &kBlanks, 8);
+    std::memcpy(out + 7, &tail, 8);
+    return;
+  }
+  FormatNonzeroAmount(out, amount, type);
 }
 
 std::string AmountPrintPictureWidth(int width) {

@@ -33,9 +33,9 @@ std::string AmountEntryPicture();  // 15 characters
 std::string AmountPrintPicture();  // 15 characters
 std::string FormatAmountForPrint(double amount);
 // FormatAmountForPrint into `out` (room for kAmountPrintWidth bytes), the
-// same bytes: an amount whose hundredths are an exact whole number and that
-// fits the picture is laid out straight from its digits, any other goes
-// through the picture formatter.
+// same bytes: zero and an amount from 2^-11 to below 2^52 whose hundredths
+// fit the picture are laid out from their digits two words at a time, any
+// other goes through the picture formatter.
 inline constexpr size_t kAmountPrintWidth = 15;
 void FormatAmountForPrintTo(char* out, double amount);
 std::string AmountPrintPictureWidth(int width);  // 4..15

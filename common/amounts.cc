@@ -73,6 +73,7 @@ constexpr uint64_t kTenPowers[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10
 }  // namespace
 
 bool ScaledWholeNumber(double x, int decimals, uint64_t& scaled) {
+  if (ScaledWholeNumberInWord(x, decimals, scaled)) return true;
   if (decimals > 8) return false;
   const uint64_t bits = std::bit_cast<uint64_t>(x) & ~(uint64_t(1) << 63);
   if (bits == 0) {
@@ -99,15 +100,37 @@ bool ScaledWholeNumber(double x, int decimals, uint64_t& scaled) {
   return true;
 }
 
+namespace {
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The decimal digits of v, at least one, written two at a time from the
+// right to just before end; answers where they begin.
+inline char* PutDigitsBefore(char* end, uint64_t v) {
+  while (v >= 100) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs + 2 * (v % 100), 2);
+    v /= 100;
+  }
+  if (v >= 10) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs + 2 * v, 2);
+  } else {
+    *--end = char('0' + v);
+  }
+  return end;
+}
+
+}  // namespace
+
 size_t ScaledDigits(uint64_t scaled, int decimals, char* out) {
   char buffer[24];
   char* const end = buffer + sizeof buffer;
-  char* p = end;
+  char* p = PutDigitsBefore(end, scaled);
   const char* const least = end - decimals - 1;  // where the fewest digits begin
-  do {
-    *--p = char('0' + scaled % 10);
-    scaled /= 10;
-  } while (scaled != 0);
   while (p > least) *--p = '0';
   const size_t n = size_t(end - p);
   std::memcpy(out, p, n);
@@ -119,23 +142,43 @@ void AppendDecimalText(std::string& out, double x, int width, int decimals) {
   if (decimals < 0) decimals = 0;
   if (decimals > 30) decimals = 30;
   uint64_t scaled = 0;
-  if (!ScaledWholeNumber(x, decimals, scaled)) {
+  if (!ScaledWholeNumberInWord(x, decimals, scaled) && !ScaledWholeNumber(x, decimals, scaled)) {
     out += PrintedDecimalText(x, width, decimals);
     return;
   }
-  // The whole digits, "." and the decimals, a "-" before a negative value
-  // that does not round to 0.
-  char digits[24];
-  const size_t n = ScaledDigits(scaled, decimals, digits), whole = n - size_t(decimals);
-  const bool minus = std::signbit(x) && scaled != 0;
-  const size_t length = n + (decimals > 0 ? 1 : 0) + (minus ? 1 : 0);
-  if (int(length) < width) out.append(size_t(width) - length, ' ');
-  if (minus) out += '-';
-  out.append(digits, whole);
-  if (decimals > 0) {
-    out += '.';
-    out.append(digits + whole, size_t(decimals));
+  // Put together from the right at the end of a buffer: the decimals (at
+  // most 8), "." before them, the whole digits, at least one, and a "-"
+  // before a negative value that does not round to 0; at most 22 bytes,
+  // with room for 32 blanks in front, and appended at once.
+  char text[64];
+  char* const end = text + sizeof text;
+  char* p = end;
+  uint64_t v = scaled;
+  int d = decimals;
+  for (; d >= 2; d -= 2) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * (v % 100), 2);
+    v /= 100;
   }
+  if (d == 1) {
+    *--p = char('0' + v % 10);
+    v /= 10;
+  }
+  if (decimals > 0) *--p = '.';
+  p = PutDigitsBefore(p, v);
+  if (std::signbit(x) && scaled != 0) *--p = '-';
+  size_t length = size_t(end - p);
+  if (int(length) < width) {
+    const size_t blanks = size_t(width) - length;
+    if (blanks <= 32) {
+      std::memset(p - 32, ' ', 32);
+      p -= blanks;
+      length += blanks;
+    } else {
+      out.append(blanks, ' ');
+    }
+  }
+  out.append(p, length);
 }
 
 std::string RealToDecimalText(double x, int width, int decimals) {
@@ -419,29 +462,12 @@ void RoundReal(TAmount& x, bool on, int8_t code, uint8_t mode) {
   if (!RoundRealDigits(x, code, mode)) RoundRealByText(x, code, mode);
 }
 
-void RoundToHundredths(TAmount& x) {
-  // A sum of amounts is mostly a whole number of hundredths q / 100 as
-  // near as a double gets: below 2^44 it lies within 2^-10 of it, well
-  // inside the half cent that would move its rounding off q, so it rounds
-  // to that double, itself. Whether x is that double is told by the
-  // division of a whole number near 100 x: below 2^44, 100 x lies within
-  // 2^51 of 0, so its sum with 1.5 x 2^52 stays between 2^52 and 2^53,
-  // where doubles are whole numbers, and takes the nearest. Zero is left to
-  // the rounding, which gives every zero the plus sign.
-  if (std::fabs(x) < 17592186044416.0 && x != 0) {  // 2^44
-    constexpr double kWhole = 6755399441055744.0;   // 1.5 x 2^52
-    const double q = (x * 100.0 + kWhole) - kWhole;
-    if (q / 100.0 == x) return;
-  }
+void RoundToHundredthsByDigits(TAmount& x) {
   // RoundReal's rounding to hundredths, its powers of ten known here.
   if (!RoundRealDigits(x, 0, rmHalfUp)) RoundRealByText(x, 0, rmHalfUp);
 }
 void RoundToTenths(TAmount& x) { RoundReal(x, true, 1, rmHalfUp); }
 void RoundToUnits(TAmount& x) { RoundReal(x, true, 2, rmHalfUp); }
-
-void RoundToHundredthsIfOn(TAmount& x) {
-  if (AmountSettings.normalizaceDat) RoundToHundredths(x);
-}
 
 void RoundReal(TReal48& x, bool on, int8_t code, uint8_t mode) {
   if (!on) return;

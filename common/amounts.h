@@ -11,6 +11,8 @@
 // 0 hundredths, 1 tenths, 2 units, 3 tens, 15 halves, -1/-2/-3 three, four
 // and five decimals (stored as 255, 254, 253).
 #pragma once
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -59,6 +61,19 @@ void AppendDecimalText(std::string& out, double x, int width, int decimals);
 // with s <= 127 lies at least 2^-127 · 10^-9 from any value where the
 // general path's text to 60 places could move the deciding digit.
 bool ScaledWholeNumber(double x, int decimals, uint64_t& scaled);
+// ScaledWholeNumber where it is one product and shift of 64 bits: 0 ... 3
+// decimals and 2^-11 <= |x| < 2^52, |x| = m 2^-s with a 53-bit m and s from
+// 1 to 63, where 10^decimals m + 2^(s - 1) stays below 2^64. False
+// elsewhere (zero among them).
+inline bool ScaledWholeNumberInWord(double x, int decimals, uint64_t& scaled) {
+  constexpr uint64_t kPowers[4] = {1, 10, 100, 1000};
+  const uint64_t bits = std::bit_cast<uint64_t>(x) & ~(uint64_t(1) << 63);
+  const int s = 1075 - int(bits >> 52);
+  if (unsigned(decimals) > 3 || unsigned(s - 1) >= 63) return false;
+  const uint64_t m = (bits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1) << 52);
+  scaled = (m * kPowers[decimals] + (uint64_t(1) << (s - 1))) >> s;
+  return true;
+}
 // The digits of a scaled number (decimals 0 ... 8) into out (room for 20), at least
 // decimals + 1 of them, the most significant first; answers how many.
 size_t ScaledDigits(uint64_t scaled, int decimals, char* out);
@@ -85,10 +100,43 @@ std::string DifferenceTag(TAmount invoiced, TAmount paid);
 
 void RoundReal(TAmount& x, bool on, int8_t code, uint8_t mode);
 inline void RoundReal(TAmount& x, const TRoundingRule& r) { RoundReal(x, r.on, r.code, r.mode); }
-void RoundToHundredths(TAmount& x);
+// The rounding to hundredths, a half away from zero (RoundReal's code 0,
+// mode 1), either zero to the plus zero. Most values it meets are sums of
+// amounts of whole hundredths, answered here at once by q, the whole number
+// nearest 100 x (below 2^44, 100 x lies within 2^51 of 0, where its sum with
+// 1.5 x 2^52 takes the nearest whole number):
+// - q / 100 the double x: below 2^44, x lies within 2^-10 of the hundredths
+//   q / 100, well inside the half that would move the rounding off them, so
+//   it rounds to the double nearest them, itself;
+// - q not 0, x below 2^40 and 100 x within a quarter of q: 100 x, off by
+//   2^-7 at most from the exact product, keeps the exact one within 0.26 of
+//   q, so the half-up rounding of x's four decimals (which the digits do)
+//   keeps q hundredths, of the sign of q, and gives the double nearest
+//   q / 100.
+// Every other value goes to RoundToHundredthsByDigits.
+void RoundToHundredthsByDigits(TAmount& x);
+inline void RoundToHundredths(TAmount& x) {
+  const double magnitude = std::fabs(x);
+  if (magnitude < 17592186044416.0) {  // 2^44
+    if (x == 0) {
+      x = 0;
+      return;
+    }
+    constexpr double kWhole = 6755399441055744.0;  // 1.5 x 2^52
+    const double q = (x * 100.0 + kWhole) - kWhole;
+    if (q / 100.0 == x) return;
+    if (magnitude < 1099511627776.0 && q != 0 && std::fabs(x * 100.0 - q) <= 0.25) {  // 2^40
+      x = q / 100.0;
+      return;
+    }
+  }
+  RoundToHundredthsByDigits(x);
+}
+inline void RoundToHundredthsIfOn(TAmount& x) {
+  if (AmountSettings.normalizaceDat) RoundToHundredths(x);
+}
 void RoundToTenths(TAmount& x);
 void RoundToUnits(TAmount& x);
-void RoundToHundredthsIfOn(TAmount& x);
 void RoundToHalves(TAmount& x);
 // The same on a stored amount: rounded in double, narrowed back to 6 bytes.
 void RoundReal(TReal48& x, bool on, int8_t code, uint8_t mode);

@@ -39,33 +39,9 @@ double Rounded(double x) {
   return x;
 }
 
-// The call of the rounding left out where its answer is sure. q, the whole
-// number nearest 100 x (below 2^44, 100 x lies within 2^51 of 0, where its
-// sum with 1.5 x 2^52 takes the nearest whole number), tells both cases:
-// - x other than zero, q / 100 the double x: the rounding gives x back (its
-//   own first test, made here) and, the rounding off, every value comes
-//   back; a zero of the plus sign comes back as it is either way;
-// - the rounding on, x below 2^40 and 100 x within a quarter of q (not 0),
-//   as a sum of amounts of whole hundredths read from their six-byte reals
-//   is: 100 x, whose product is off by 2^-7 at most, lies within 0.26 of q,
-//   so the half-up rounding of x's four decimals keeps q hundredths, of the
-//   sign of q, and gives the double nearest q / 100.
-[[gnu::always_inline]] inline double RoundedSum(double sum, double amount) {
-  const double x = sum + amount;
-  if (x != 0) {
-    if (std::fabs(x) < 17592186044416.0) {           // 2^44
-      constexpr double kWhole = 6755399441055744.0;  // 1.5 x 2^52
-      const double q = (x * 100.0 + kWhole) - kWhole;
-      if (q / 100.0 == x) return x;
-      if (common::AmountSettings.normalizaceDat && q != 0 && std::fabs(x) < 1099511627776.0 &&  // 2^40
-          std::fabs(x * 100.0 - q) <= 0.25)
-        return q / 100.0;
-    }
-  } else if (!std::signbit(x)) {
-    return x;
-  }
-  return Rounded(x);
-}
+// A running sum of the cards, rounded to hundredths where the setting asks
+// for it.
+[[gnu::always_inline]] inline double RoundedSum(double sum, double amount) { return Rounded(sum + amount); }
 
 // A subtotal of the cards: the code it belongs to (the head of the
 // bookings' key, at most 8 bytes) and its sums.

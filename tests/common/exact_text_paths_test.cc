@@ -235,6 +235,14 @@ TEST(ExactTextPaths, DecimalTextIsThePrintedOneForEveryValue) {
       ASSERT_EQ(RealToDecimalText(values[i], width, decimals), PrintedDecimalText(values[i], width, decimals))
           << std::hexfloat << values[i] << " decimals " << decimals << " width " << width;
     }
+  // Widths of more blanks than the text is put together with, appended after a text already there.
+  for (int width : {32, 33, 40, 54, 55, 80})
+    for (size_t i = 0; i < values.size(); i += 7) {
+      std::string text = "x";
+      AppendDecimalText(text, values[i], width, int(i % 10));
+      ASSERT_EQ(text, "x" + PrintedDecimalText(values[i], width, int(i % 10)))
+          << std::hexfloat << values[i] << " decimals " << i % 10 << " width " << width;
+    }
 }
 
 // The pictures the amount and quantity settings make, each of their widths,
@@ -291,17 +299,29 @@ TEST(ExactTextPaths, PicturesAreThePrintedOnesForEveryValue) {
 // length in hundredths, through the record's six-byte reals as stored.
 TEST(ExactTextPaths, PrintedAmountsAreThePicturesForEveryValue) {
   std::vector<double> values = Values();
+  const auto withNeighbours = [&values](double edge) {
+    for (double x : {edge, std::nextafter(edge, 0.0), std::nextafter(edge, 1e300)}) {
+      values.push_back(x);
+      values.push_back(-x);
+    }
+  };
   for (double edge :
        {9.99, 99.99,         999.99, 1000.0,         999999.99, 1000000.0,       99999999.99,  999999999.99,
         1e9,  9999999999.99, 1e10,   99999999999.99, 1e11,      999999999999.99, 1e12,         1e13,
         1e18, 1e19,          0.0,    0.001,          0.004,     0.005,           0.0049999999, 0.01,
         0.05, 0.1,           0.995,  9.995,          0.125,     2.675,           1.005})
-    for (double x : {edge, std::nextafter(edge, 0.0), std::nextafter(edge, 1e300)}) {
-      values.push_back(x);
-      values.push_back(-x);
-    }
+    withNeighbours(edge);
+  // Halves of a hundredth that carry into one more whole place, and the
+  // ends of the range laid out from the digits.
+  for (double edge : {99999999.995, 999999999.995, 9999999999.995, 99999999999.995, 0x1p-11, 0x1p-8, 0x1p52, 0x1p53})
+    withNeighbours(edge);
   values.push_back(-0.0);
   std::mt19937_64 rng(20270101);
+  // Every binade from below 2^-11 (where the hundredths are 0) to above
+  // 2^52, with random mantissas of either sign.
+  for (int e = -12; e <= 56; ++e)
+    for (int k = 0; k < 3000; ++k)
+      values.push_back(std::ldexp(1.0 + double(rng() >> 12) * 0x1p-52, e) * (rng() % 2 ? -1 : 1));
   for (int i = 0; i < 1000000; ++i) {
     // Hundredths of 1 to 15 digits, stored as the record stores them.
     const int64_t bound = int64_t(std::pow(10.0, double(1 + i % 15)));

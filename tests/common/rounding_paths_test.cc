@@ -312,6 +312,56 @@ TEST(RoundingPaths, AllNinesOfThirteenPlacesAndMoreCarryIntoANewPlace) {
   }
 }
 
+// Sums of amounts lie on whole hundredths or a double's error beside them;
+// the rounding to hundredths settles those at once below 2^44, and below
+// 2^40 also those within a quarter of a hundredth. Around the quarters and
+// the half of a hundredth, at 2^40, 2^44 and 2^46 where the whole-number
+// paths end, zero of either sign and what is not a number, it gives the
+// text form's bits.
+TEST(RoundingPaths, SumsBesideHundredthsRoundAsTheTextForm) {
+  const double bases[] = {0,
+                          0.01,
+                          0.02,
+                          0.99,
+                          1,
+                          12.34,
+                          99999.99,
+                          1000000000.07,
+                          0x1p40 - 0.01,
+                          0x1p40,
+                          0x1p40 + 0.01,
+                          0x1p44 - 0.01,
+                          0x1p44,
+                          0x1p44 + 0.02,
+                          0x1p46 - 0.02,
+                          0x1p46,
+                          1e15};
+  const double offsets[] = {0, 0.0025, 0.00249, 0.00251, 0.0049, 0.005, 0.0051, 1e-9, 1e-6};
+  std::vector<double> values = {0.0, -0.0, INFINITY, -INFINITY, NAN, -NAN};
+  for (double base : bases)
+    for (double offset : offsets)
+      for (double sign : {1.0, -1.0})
+        for (double v : {sign * (base + offset), sign * (base - offset)}) {
+          values.push_back(v);
+          values.push_back(std::nextafter(v, INFINITY));
+          values.push_back(std::nextafter(v, -INFINITY));
+          values.push_back(TReal48(v).ToDouble());
+        }
+  // Sums of two stored amounts of whole hundredths, near either bound.
+  std::mt19937_64 rng(4044);
+  for (int i = 0; i < 200000; ++i) {
+    const double bound = i % 2 ? 0x1p40 : 0x1p44;
+    const double a = TReal48(double(int64_t(rng() % uint64_t(bound * 100))) / 100).ToDouble();
+    const double b = TReal48(double(int64_t(rng() % 100000000)) / 100).ToDouble();
+    values.push_back(rng() % 2 ? a + b : -a - b);
+  }
+  std::string why;
+  int failures = 0;
+  for (double v : values)
+    if (!Same(v, 0, rmHalfUp, why) && ++failures <= 20) ADD_FAILURE() << why;
+  EXPECT_EQ(failures, 0);
+}
+
 TEST(RoundingPaths, RandomValuesOfEveryMagnitudeCodeAndMode) {
   const int64_t count = RandomCount();
   std::mt19937_64 rng(20261227);
