@@ -124,26 +124,30 @@ void TKeyOrderReader::ReadRecords() {
     entries_[i].read = false;
     // A number outside the slots is read alone when asked for, with the
     // failure a read of it gives.
-    if (entries_[i].number >= 0 && entries_[i].number <= highest) order_.emplace_back(entries_[i].number, uint32_t(i));
+    if (entries_[i].number >= 0 && entries_[i].number <= highest) order_.push_back(uint64_t(entries_[i].number) << 32 | i);
   }
   std::sort(order_.begin(), order_.end());
   if (records_.size() < count_ * length_) records_.resize(count_ * length_);
+  const auto numberAt = [&](size_t i) { return int32_t(order_[i] >> 32); };
+  const auto entryAt = [&](size_t i) { return uint32_t(order_[i]); };
   for (size_t i = 0; i < order_.size();) {
-    const int32_t first = order_[i].first;
+    const int32_t first = numberAt(i);
     int32_t last = first;
     size_t j = i + 1;
-    while (j < order_.size() && (int64_t(order_[j].first) - last - 1) * length <= kJoinGap &&
-           (int64_t(order_[j].first) - first + 1) * length <= kStretchBytes)
-      last = order_[j++].first;
+    while (j < order_.size() && (int64_t(numberAt(j)) - last - 1) * length <= kJoinGap &&
+           (int64_t(numberAt(j)) - first + 1) * length <= kStretchBytes)
+      last = numberAt(j++);
     const int32_t slots = last - first + 1;
-    uint8_t* into = records_.data() + size_t(order_[i].second) * length_;
+    uint8_t* into = records_.data() + size_t(entryAt(i)) * length_;
     if (slots > 1) {
-      stretch_.resize(size_t(slots) * length_);
+      // Taken once at its full size: a stretch is never longer.
+      if (stretch_.empty()) stretch_.resize(size_t(kStretchBytes));
       into = stretch_.data();
     }
     const int32_t got = EngineReadRecordRun(fb, first, slots, into);
     for (; i < j; ++i) {
-      const auto [number, entry] = order_[i];
+      const int32_t number = numberAt(i);
+      const uint32_t entry = entryAt(i);
       if (number - first >= got) continue;
       if (slots > 1) std::memcpy(records_.data() + size_t(entry) * length_, into + size_t(number - first) * length_, length_);
       entries_[entry].read = true;

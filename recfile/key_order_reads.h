@@ -27,7 +27,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "recfile/engine_status.h"
@@ -88,7 +87,7 @@ class TKeyOrderReader {
   std::vector<TEntry> entries_;
   std::vector<uint8_t> records_;  // entry i's record at i x length_
   std::vector<uint8_t> stretch_;
-  std::vector<std::pair<int32_t, uint32_t>> order_;  // (number, entry) in file order
+  std::vector<uint64_t> order_;  // number << 32 | entry, in file order
   size_t count_ = 0, next_ = 0;
   // The entry the last Next handed out from the batch (count_ when none).
   size_t handed_ = 0;
