@@ -44,5 +44,14 @@ bool RecordHasKey(TRecordFile* table, const uint8_t* record, int index, std::str
 bool ReadRecordOfKey(TRecordFile* table, uint8_t* buffer, int32_t number, int index, std::string_view key);
 // The outcome of a key step, the damage it met handled.
 bool KeyStepDone(TRecordFile* table, bool ok);
+// The two halves of ReadNextByKey around its step and its read. A step that
+// failed (the engine status says why): a walk that ended having read every
+// record finds an index short of keys as damage (walk_census.h); always
+// false. The record a step led to (`read` the read's answer, `walked` and
+// `direction` what the step left in the index's walk count): checked against
+// the key and counted; false with the damage handled.
+bool EndOfKeyedWalk(TRecordFile* table, int index);
+bool TakeWalkedRecord(TRecordFile* table, const uint8_t* buffer, bool read, int index, std::string_view key,
+                      int32_t walked, int8_t direction);
 
 }  // namespace orb::recfile

@@ -269,12 +269,19 @@ namespace orb::recfile {
 // again on the recovered table.
 bool ReadFoundStoppedWriter(TRecordFile* table);
 
+// The pattern's retries after its first engine call, which answered
+// `result` and left the engine status: a call made ahead of its place (a
+// walk read a batch ahead) takes them where the walk hands its outcome out.
+template <typename R, typename F>
+R RetryReadOp(TRecordFile* table, R result, F&& engineCall) {
+  while (ReadFoundStoppedWriter(table) || RetryAfterLockFailure(table)) result = engineCall();
+  return result;
+}
+
 template <typename F>
 auto RunReadOp(TRecordFile* table, F&& engineCall) {
   table->RetryElapsed = 0;
-  auto result = engineCall();
-  while (ReadFoundStoppedWriter(table) || RetryAfterLockFailure(table)) result = engineCall();
-  return result;
+  return RetryReadOp(table, engineCall(), engineCall);
 }
 
 // The write-type pattern: a write section around one engine call; a failure

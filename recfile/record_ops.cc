@@ -437,24 +437,37 @@ bool ClearIndex(TRecordFile* t, int index) {
 
 // ---- Composite reads --------------------------------------------------------
 
-bool ReadNextByKey(TRecordFile* t, uint8_t* buffer, int index, int32_t& number, std::string& key) {
+bool EndOfKeyedWalk(TRecordFile* t, int index) {
+  // The end of a walk that read every record: an index holding fewer keys
+  // than those records make is damage (walk_census.h).
+  if (EngineStatus().error == 10250 && !t->KeysFollowSetting && WalkFoundKeysMissing(t, index)) {
+    SetEngineError(10010);
+    DamageInKeyedRead(t);
+  }
+  return false;
+}
+
+bool TakeWalkedRecord(TRecordFile* t, const uint8_t* buffer, bool read, int index, std::string_view key,
+                      int32_t walked, int8_t direction) {
   // A walk hands out what the index names, each record checked against the
   // key that led to it (damage offers the rebuild), unless the table's keys
   // follow a setting of the moment they were made: a walk under another
   // setting meets records whose key is built otherwise now.
-  if (!NextKeyEntry(t, key, number, index)) {
-    // The end of a walk that read every record: an index holding fewer
-    // keys than those records make is damage (walk_census.h).
-    if (EngineStatus().error == 10250 && !t->KeysFollowSetting && WalkFoundKeysMissing(t, index)) {
-      SetEngineError(10010);
-      DamageInKeyedRead(t);
-    }
-    return false;
+  if (!read) return DamageInKeyedRead(t);
+  if (t->KeysFollowSetting) return true;
+  if (!RecordHasKey(t, buffer, index, key)) {
+    SetEngineError(10010);
+    return DamageInKeyedRead(t);
   }
-  if (t->KeysFollowSetting) return ReadRecordAt(t, buffer, number) || DamageInKeyedRead(t);
-  if (!ReadRecordOfKey(t, buffer, number, index, key)) return false;
-  CountWalkedRecord(t, index, buffer);
+  CountWalkedRecord(t, index, buffer, walked, direction);
   return true;
+}
+
+bool ReadNextByKey(TRecordFile* t, uint8_t* buffer, int index, int32_t& number, std::string& key) {
+  if (!NextKeyEntry(t, key, number, index)) return EndOfKeyedWalk(t, index);
+  const bool read = ReadRecordAt(t, buffer, number);
+  const TKeyInfo& ki = t->Block->keys[size_t(index)];
+  return TakeWalkedRecord(t, buffer, read, index, key, ki.walked, ki.walkDirection);
 }
 
 bool FindByKeyFromRecord(TRecordFile* t, const uint8_t* record, int index) {

@@ -89,12 +89,18 @@ uint64_t CountedIndexes(TRecordFile* t, const TFileBlock& fb, int index) {
 }  // namespace
 
 void CountWalkedRecord(TRecordFile* t, int index, const uint8_t* record) {
-  TFileBlock* fb = t->Block;
+  const TFileBlock* fb = t->Block;
   if (fb == nullptr || index < 1 || index > fb->indexCount) return;
   const TKeyInfo& ki = fb->keys[size_t(index)];
+  CountWalkedRecord(t, index, record, ki.walked, ki.walkDirection);
+}
+
+void CountWalkedRecord(TRecordFile* t, int index, const uint8_t* record, int32_t walked, int8_t direction) {
+  TFileBlock* fb = t->Block;
+  if (fb == nullptr || index < 1 || index > fb->indexCount) return;
   auto& censuses = Censuses();
   auto it = censuses.find(fb);
-  if (ki.walked == 1) {
+  if (walked == 1) {
     // The first record of a walk from an end. An index given keys by hand
     // may name a record twice and another not at all: its walk counts
     // nothing.
@@ -105,7 +111,7 @@ void CountWalkedRecord(TRecordFile* t, int index, const uint8_t* record) {
     }
     TCensus c;
     c.index = index;
-    c.direction = ki.walkDirection;
+    c.direction = direction;
     c.data = DataStamp(*fb);
     c.walkedKeys = KeysStamp(*fb, index);
     c.counted = counted;
@@ -116,8 +122,8 @@ void CountWalkedRecord(TRecordFile* t, int index, const uint8_t* record) {
     it = censuses.insert_or_assign(fb, c).first;
   } else if (it == censuses.end()) {
     return;
-  } else if (ki.walked < 2 || it->second.index != index || it->second.direction != ki.walkDirection ||
-             it->second.seen != ki.walked - 1) {
+  } else if (walked < 2 || it->second.index != index || it->second.direction != direction ||
+             it->second.seen != walked - 1) {
     // A step of this walk that came another way, or another walk.
     censuses.erase(it);
     return;

@@ -24,6 +24,9 @@ namespace orb::recfile {
 // the index): counted when the walk began at an end and every step of it so
 // far came here.
 void CountWalkedRecord(TRecordFile* table, int index, const uint8_t* record);
+// The same for a step made ahead of its record (a walk read a batch ahead):
+// `walked` and `direction` are what the step left in the index's walk count.
+void CountWalkedRecord(TRecordFile* table, int index, const uint8_t* record, int32_t walked, int8_t direction);
 // The walk through `index` reached its end: true when it read every live
 // record and another index holds fewer keys than those records make
 // (damage: the rebuild is due). The count is then forgotten.

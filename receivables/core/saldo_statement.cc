@@ -25,6 +25,7 @@
 #include "receivables/core/saldo_fill.h"
 #include "recfile/engine_status.h"
 #include "recfile/error_report.h"
+#include "recfile/key_order_reads.h"
 #include "recfile/open_close.h"
 #include "recfile/rebuild.h"
 #include "recfile/record_file.h"
@@ -727,7 +728,8 @@ bool SelectSaldoStatementGroups(TWork& w) {
   TSaldoRecord r{};
   int32_t number = 0, lastNumber = 0;
   std::string key;
-  while (!w.cancelled && recfile::ReadNextByKey(f, SaldoBytes(r), index, number, key)) {
+  recfile::TKeyOrderReader walk(f, index);
+  while (!w.cancelled && walk.ReadNext(SaldoBytes(r), number, key)) {
     progress::Step(w.progressCounter, w.progressTotal);
     if (!w.accountAsked || w.selectedAccount != r.SuAu.view()) {
       w.selectedAccount = r.SuAu.view();
@@ -773,7 +775,8 @@ void PrintSaldoStatementItems(TWork& w) {
   std::string group, lastGroup, markKey;
   bool asked = false, marked = false;
   bool walkMarks = !recfile::IsRecordFileShared(f), markLoaded = false, marksEnded = false;
-  while (!w.cancelled && recfile::ReadNextByKey(f, SaldoBytes(r), index, number, key)) {
+  recfile::TKeyOrderReader walk(f, index);
+  while (!w.cancelled && walk.ReadNext(SaldoBytes(r), number, key)) {
     MakeGroupKey(group, r, w.o.byIco);
     if (!asked || group != lastGroup) {
       if (asked && group < lastGroup) walkMarks = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "print/core/viewer.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
+#include "recfile/key_order_reads.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
@@ -117,6 +119,8 @@ struct TTurnoverRun {
   std::string LineKey, LineFloor;
   int32_t LineNumber = 0;
   bool LineAt = false, LineFloorIn = false;
+  // That walk, its records read a batch ahead.
+  std::unique_ptr<recfile::TKeyOrderReader> Lines;
 };
 
 TTurnoverRun* g_run = nullptr;  // for the page-header procedure
@@ -285,10 +289,11 @@ void ClassifyEveryDocument(TTurnoverRun& r) {
   std::string key;
   int32_t number = 0;
   TStockMovementHeader h{};
-  while (recfile::NextKeyEntry(headers, key, number, 1)) {
+  recfile::TKeyOrderReader walk(headers, 1);
+  while (walk.Next(key, number)) {
     const int32_t document = DocumentNumber(key);
     if (document < 0 || KnownDocumentClass(r, document) != 0) continue;
-    if (!recfile::ReadRecordAt(headers, reinterpret_cast<uint8_t*>(&h), number)) {
+    if (!walk.Read(reinterpret_cast<uint8_t*>(&h), number)) {
       recfile::ResetEngineStatus();
       continue;
     }
@@ -400,7 +405,8 @@ bool ProcessTurnoverItem(TTurnoverRun& r, bool& counted) {
   s.OpenQty = s.YearOpenQty = item.POCMNOZS;
   s.OpenValue = s.YearOpenValue = item.POCHODNOTA;
   const int32_t count = item.POCETDOKL;
-  recfile::TRecordFile* lines = MovementLines().File;
+  if (!r.Lines) r.Lines = std::make_unique<recfile::TKeyOrderReader>(MovementLines().File, 2);
+  recfile::TKeyOrderReader& lines = *r.Lines;
   // The item's lines of update orders 1 to its count follow one another in
   // index 2 (store, item, order): one search for the first, then steps, in
   // place of a search per order.
@@ -416,7 +422,7 @@ bool ProcessTurnoverItem(TTurnoverRun& r, bool& counted) {
       more = true;
     } else {
       key = first;
-      more = recfile::SearchKeyAtLeast(lines, key, number, 2);
+      more = lines.SearchAtLeast(key, number);
       r.LineFloor = first;
       r.LineFloorIn = true;
     }
@@ -425,7 +431,7 @@ bool ProcessTurnoverItem(TTurnoverRun& r, bool& counted) {
   const auto step = [&] {
     r.LineFloor = key;
     r.LineFloorIn = false;
-    return r.LineAt = recfile::NextKeyEntry(lines, key, number, 2);
+    return r.LineAt = lines.Next(key, number);
   };
   for (; more; more = step()) {
     if (key.compare(0, prefix.size(), prefix) != 0) break;
@@ -435,7 +441,7 @@ bool ProcessTurnoverItem(TTurnoverRun& r, bool& counted) {
     if (order > count) break;
     if (order < 1) continue;
     if (progress::Interrupted()) return false;
-    if (!recfile::ReadRecordAt(lines, reinterpret_cast<uint8_t*>(&r.MoveLine), number)) {
+    if (!lines.Read(reinterpret_cast<uint8_t*>(&r.MoveLine), number)) {
       recfile::ResetEngineStatus();
       continue;
     }
@@ -743,12 +749,13 @@ TTurnoverOutcome PrintStockTurnoverList(const TTurnoverSelection& selection) {
   progress::Open(r.Sel.Title);
   size_t next = 0;
   bool walking = r.Sel.SortBy != 0 || recfile::ClearKeyPosition(items, 2);
+  recfile::TKeyOrderReader itemWalk(items, 2);
   while (walking) {
     r.Item = TStockItem{};
     std::string walkKey;
     int32_t number = 0;
     if (r.Sel.SortBy == 0) {
-      if (!recfile::NextKeyEntry(items, walkKey, number, 2)) break;
+      if (!itemWalk.Next(walkKey, number)) break;
       walkKey = Cut(walkKey, kWalkKeyChars);
     } else {
       if (next >= order.size()) break;
@@ -756,7 +763,7 @@ TTurnoverOutcome PrintStockTurnoverList(const TTurnoverSelection& selection) {
       number = order[next].second;
       ++next;
     }
-    if (!recfile::ReadRecordAt(items, reinterpret_cast<uint8_t*>(&r.Item), number)) {
+    if (!itemWalk.Read(reinterpret_cast<uint8_t*>(&r.Item), number)) {
       recfile::ResetEngineStatus();
       continue;
     }
