@@ -68,11 +68,10 @@ bool TKeyOrderReader::BatchStands() {
     if (ki.depth == 0 && ki.root != 0) ki.depth = 1;
     return false;
   }
-  const bool moved = ki.depth != depth_ || ki.cursorValid != cursorValid_ ||
-                     !std::equal(ki.path.begin(), ki.path.begin() + ki.depth, path_.begin(),
-                                 [](const TCursorLevel& a, const TCursorLevel& b) {
-                                   return a.page == b.page && a.slot == b.slot;
-                                 });
+  const bool moved =
+      ki.depth != depth_ || ki.cursorValid != cursorValid_ ||
+      !std::equal(ki.path.begin(), ki.path.begin() + ki.depth, path_.begin(),
+                  [](const TCursorLevel& a, const TCursorLevel& b) { return a.page == b.page && a.slot == b.slot; });
   // A cursor put elsewhere (a search, a clearing of the position) is where
   // the walk goes on from.
   if (moved) Forget();
@@ -124,7 +123,8 @@ void TKeyOrderReader::ReadRecords() {
     entries_[i].read = false;
     // A number outside the slots is read alone when asked for, with the
     // failure a read of it gives.
-    if (entries_[i].number >= 0 && entries_[i].number <= highest) order_.push_back(uint64_t(entries_[i].number) << 32 | i);
+    if (entries_[i].number >= 0 && entries_[i].number <= highest)
+      order_.push_back(uint64_t(entries_[i].number) << 32 | i);
   }
   std::sort(order_.begin(), order_.end());
   if (records_.size() < count_ * length_) records_.resize(count_ * length_);
@@ -149,7 +149,8 @@ void TKeyOrderReader::ReadRecords() {
       const int32_t number = numberAt(i);
       const uint32_t entry = entryAt(i);
       if (number - first >= got) continue;
-      if (slots > 1) std::memcpy(records_.data() + size_t(entry) * length_, into + size_t(number - first) * length_, length_);
+      if (slots > 1)
+        std::memcpy(records_.data() + size_t(entry) * length_, into + size_t(number - first) * length_, length_);
       entries_[entry].read = true;
     }
   }

@@ -447,8 +447,8 @@ bool EndOfKeyedWalk(TRecordFile* t, int index) {
   return false;
 }
 
-bool TakeWalkedRecord(TRecordFile* t, const uint8_t* buffer, bool read, int index, std::string_view key,
-                      int32_t walked, int8_t direction) {
+bool TakeWalkedRecord(TRecordFile* t, const uint8_t* buffer, bool read, int index, std::string_view key, int32_t walked,
+                      int8_t direction) {
   // A walk hands out what the index names, each record checked against the
   // key that led to it (damage offers the rebuild), unless the table's keys
   // follow a setting of the moment they were made: a walk under another

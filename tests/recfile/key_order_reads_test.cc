@@ -398,25 +398,24 @@ TEST_F(KeyOrderReads, RandomTablesAndChangesGiveWhatOneStepAtATimeGives) {
     const uint32_t changes = rng();
     SCOPED_TRACE("seed " + std::to_string(seed) + ", index " + std::to_string(index) + (checked ? ", checked" : ""));
     std::mt19937 steps;
-    ExpectSameWalks(files,
-                    {index, checked,
-                     [&](TWalker& w, int step) {
-                       if (step == 0) steps.seed(changes);
-                       const uint32_t roll = steps() % 200;
-                       std::string r(kPartnerLength, '\0');
-                       if (roll == 0 && w.number > 0 && ReadRecordAt(w.t, Img(r), w.number + 1) &&
-                           !IsPointerSet(r.data())) {
-                         r[39] = char('a' + step % 26);
-                         WriteRecordAt(w.t, Img(r), w.number + 1);
-                       } else if (roll == 1) {
-                         r = Partner(Code(int(steps() % 1000000)), Name(int(steps() % 500)));
-                         AddRecordWithKeys(w.t, Img(r));
-                       } else if (roll == 2) {
-                         w.Search(Code(int(steps() % 1000000)));
-                       }
-                       ResetEngineStatus();
-                     },
-                     20000});
+    ExpectSameWalks(
+        files, {index, checked,
+                [&](TWalker& w, int step) {
+                  if (step == 0) steps.seed(changes);
+                  const uint32_t roll = steps() % 200;
+                  std::string r(kPartnerLength, '\0');
+                  if (roll == 0 && w.number > 0 && ReadRecordAt(w.t, Img(r), w.number + 1) && !IsPointerSet(r.data())) {
+                    r[39] = char('a' + step % 26);
+                    WriteRecordAt(w.t, Img(r), w.number + 1);
+                  } else if (roll == 1) {
+                    r = Partner(Code(int(steps() % 1000000)), Name(int(steps() % 500)));
+                    AddRecordWithKeys(w.t, Img(r));
+                  } else if (roll == 2) {
+                    w.Search(Code(int(steps() % 1000000)));
+                  }
+                  ResetEngineStatus();
+                },
+                20000});
   }
 }
 
