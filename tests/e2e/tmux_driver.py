@@ -96,9 +96,13 @@ class TmuxSession:
         env = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", **self.env}
         # The program's key store (console values, start counter) lives in
         # the folder of the run, so the tests running side by side do not
-        # queue on one shared store.
+        # queue on one shared store. So does the station's own exchange
+        # folder (the outside print program's command and answer files):
+        # two tests printing side by side would read each other's answers.
         if self.cwd and "XDG_CONFIG_HOME" not in env:
             env["XDG_CONFIG_HOME"] = os.path.join(os.path.abspath(self.cwd), ".config")
+        if self.cwd and "XDG_CACHE_HOME" not in env:
+            env["XDG_CACHE_HOME"] = os.path.join(os.path.abspath(self.cwd), ".cache")
         env = without_java_perf_data(env)
         for k, v in env.items():
             cmd += ["-e", "%s=%s" % (k, v)]
