@@ -212,6 +212,7 @@ TKeyRuns::TKeyRuns(TTake take, size_t batch)
 
 TKeyRuns::~TKeyRuns() {
   if (file_ != nullptr) std::fclose(file_);
+  SortScratch(0);
 }
 
 void TKeyRuns::TBytes::Grow(size_t need) {
@@ -293,16 +294,14 @@ constexpr size_t kDigits = 9;
 void TKeyRuns::SortBatch() {
   if (inOrder_) return;  // the pairs came in their order
   const size_t n = entries_.size();
-  // The other buffer of the passes is not kept: the memory stays that of
-  // the batch.
-  std::vector<TEntry> other(n);
+  TEntry* const other = SortScratch(n);
   std::vector<size_t> counts(kDigits * 256);
   if (!ascending_) {
     // The record numbers' 4 bytes from the lowest, the sign turned so that
     // the numbers order as the bytes do.
     auto digit = [](const TEntry& e, int shift) { return ((uint32_t(e.record) ^ 0x80000000u) >> shift) & 0xFF; };
     TEntry* a = entries_.data();
-    TEntry* b = other.data();
+    TEntry* b = other;
     for (size_t i = 0; i < n; ++i)
       for (int d = 0; d < 4; ++d) ++counts[size_t(d) * 256 + digit(a[i], 8 * d)];
     for (int d = 0; d < 4; ++d) {
@@ -315,8 +314,29 @@ void TKeyRuns::SortBatch() {
     }
     if (a != entries_.data()) std::copy(a, a + n, entries_.data());
   }
-  if (!SortByDistinctKeys(entries_.data(), other.data(), n, common_))
-    SortRange(entries_.data(), other.data(), n, common_, counts.data());
+  if (!SortByDistinctKeys(entries_.data(), other, n, common_))
+    SortRange(entries_.data(), other, n, common_, counts.data());
+}
+
+// The second buffer of the sort's passes, left as it was (no pair is read
+// from it before it is written). One serves the batches sorted until the
+// pairs are handed on, kept at the largest batch's size: sorts never
+// overlap, and a buffer taken anew for each batch had its pages cleared
+// and mapped again each time. n = 0 lets it go (Finish, once the last
+// batch is sorted), so that the memory of the pass that takes the pairs
+// stays as it was.
+TKeyRuns::TEntry* TKeyRuns::SortScratch(size_t n) {
+  static thread_local std::unique_ptr<TEntry[]> buffer;
+  static thread_local size_t size = 0;
+  if (n == 0 || n > size) {
+    buffer.reset();
+    size = 0;
+  }
+  if (n > size) {
+    buffer.reset(new TEntry[n]);
+    size = n;
+  }
+  return buffer.get();
 }
 
 // Batches of fewer pairs are left to SortRange at once.
@@ -609,6 +629,7 @@ bool TKeyRuns::FollowsLastRun() const {
 bool TKeyRuns::Finish() {
   if (!ok_) return false;
   SortBatch();
+  SortScratch(0);
   if (runs_.empty()) {
     HandBatchOn();
     ClearBatch();

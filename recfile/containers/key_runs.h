@@ -111,6 +111,7 @@ class TKeyRuns {
   bool Added(size_t at, size_t keyLength, size_t payloadLength, int32_t record);
   inline bool Note(size_t at, size_t keyLength, size_t payloadLength, int32_t record);
   void SortBatch();
+  static TEntry* SortScratch(size_t n);
   // The n pairs from `at` on (their keys alike in the first `depth` bytes)
   // put in order, `other` the same room in the second buffer.
   bool SortByDistinctKeys(TEntry* at, TEntry* other, size_t n, size_t depth);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -298,6 +299,52 @@ TEST(KeyRuns, EachPairKeepsItsPayload) {
       for (const auto& [r, payload] : out) EXPECT_EQ(payload, std::string(size_t(r), char(r))) << "record " << r;
       EXPECT_EQ(out.front().first, 4) << "key A, the lowest record";
     }
+  }
+}
+
+// Runs of several megabytes, each read back in many blocks while the runs
+// beside it are read, and a sort buffer that serves batch after batch:
+// every pair comes with its own payload, in the order of a stable sort,
+// whether the runs are batches of their own (keys at random), one run the
+// batches lengthen (keys in order), or runs of descending blocks; the
+// payloads' odd lengths put the runs' and blocks' ends anywhere.
+TEST(KeyRuns, LongRunsKeepEveryPairAndPayloadInOrder) {
+  const auto payloadOf = [](int32_t record) {
+    std::string p(size_t(37 + record % 211), '\0');
+    for (size_t i = 0; i < p.size(); ++i) p[i] = char((uint32_t(record) * 2654435761u + i * 40503u) >> 13);
+    return p;
+  };
+  enum TOrder { kRandom, kAscending, kDescendingBlocks };
+  for (const TOrder order : {kRandom, kAscending, kDescendingBlocks}) {
+    SCOPED_TRACE(int(order));
+    constexpr int32_t kPairs = 120000;
+    std::mt19937 random(17);
+    std::vector<std::pair<std::string, int32_t>> in;
+    for (int32_t r = 0; r < kPairs; ++r) {
+      uint32_t k = order == kRandom      ? uint32_t(random() % 50000u)
+                   : order == kAscending ? uint32_t(r)
+                                         : uint32_t((kPairs - r) / 9000 * 9000 + r % 9000);
+      char key[16];
+      std::snprintf(key, sizeof key, "K%09u", k);
+      in.emplace_back(key, r);
+    }
+    std::vector<std::pair<std::string, int32_t>> want = in;
+    std::stable_sort(want.begin(), want.end());
+    size_t seen = 0;
+    bool inOrder = true, payloadsKept = true;
+    TKeyRuns runs(
+        [&](std::string_view key, int32_t record, std::string_view payload) {
+          if (seen >= want.size() || want[seen].first != key || want[seen].second != record) inOrder = false;
+          if (payload != payloadOf(record)) payloadsKept = false;
+          ++seen;
+          return true;
+        },
+        size_t(13001));
+    for (const auto& [k, r] : in) ASSERT_TRUE(runs.Add(k, r, payloadOf(r)));
+    ASSERT_TRUE(runs.Finish());
+    EXPECT_EQ(seen, want.size());
+    EXPECT_TRUE(inOrder);
+    EXPECT_TRUE(payloadsKept);
   }
 }
 
