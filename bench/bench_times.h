@@ -19,6 +19,14 @@ inline double CpuSeconds(int who) {
   return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
 }
 
+// The user-mode part of CpuSeconds: the program's own instructions,
+// without the kernel's work for its reads, writes and pages.
+inline double UserSeconds(int who) {
+  rusage ru{};
+  getrusage(who, &ru);
+  return double(ru.ru_utime.tv_sec) + double(ru.ru_utime.tv_usec) / 1e6;
+}
+
 // The real file system with its waits for the disk (fdatasync) counted and
 // timed; installed with platform::TFileSystemScope. The waits of the
 // commits for the syncs run beside the work (platform/background_sync.h)

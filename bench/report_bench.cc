@@ -231,7 +231,7 @@ class TReportUser : public platform::TConsoleBackend {
   std::vector<uint16_t> keys = {kKeyF2};
   int waits = 0;
   Clock::time_point given, reached;
-  double givenCpu = 0, reachedCpu = 0;
+  double givenCpu = 0, reachedCpu = 0, givenUser = 0, reachedUser = 0;
   std::vector<std::string> screens;
   void Present(const platform::TScreenBuffer&, int, int, platform::TCursorShape) override {}
   bool Poll(platform::TConsoleEvent& ev, int waitMs) override {
@@ -244,6 +244,7 @@ class TReportUser : public platform::TConsoleBackend {
     if (waits == timed + 1) {
       reached = Clock::now();
       reachedCpu = CpuSeconds(RUSAGE_SELF);
+      reachedUser = UserSeconds(RUSAGE_SELF);
       log->on = false;
     }
     ev = platform::TConsoleEvent{};
@@ -251,6 +252,7 @@ class TReportUser : public platform::TConsoleBackend {
     ev.key = waits <= timed ? keys[size_t(waits - 1)] : platform::kKeyEsc;
     if (waits == timed) {
       givenCpu = CpuSeconds(RUSAGE_SELF);
+      givenUser = UserSeconds(RUSAGE_SELF);
       given = Clock::now();
     }
     return true;
@@ -263,7 +265,7 @@ class TReportUser : public platform::TConsoleBackend {
 };
 
 struct TReportRun {
-  double wall = 0, cpu = 0;
+  double wall = 0, cpu = 0, user = 0;
   uintmax_t size = 0;
   long peakKiB = 0;
 };
@@ -298,6 +300,7 @@ TReportRun RunReport(const std::string& dir, TReport report) {
     if (user.waits == int(user.keys.size())) {
       user.reached = Clock::now();
       user.reachedCpu = CpuSeconds(RUSAGE_SELF);
+      user.reachedUser = UserSeconds(RUSAGE_SELF);
       ++user.waits;
     }
     ORB_BENCH_PROFILE_OFF();
@@ -308,6 +311,7 @@ TReportRun RunReport(const std::string& dir, TReport report) {
   TReportRun r;
   r.wall = Seconds(user.given, user.reached);
   r.cpu = user.reachedCpu - user.givenCpu;
+  r.user = user.reachedUser - user.givenUser;
   r.size = std::filesystem::file_size(file);
   std::ofstream reads(dir + "/reads-" + std::to_string(int(report)) + ".txt");
   for (const std::string& name : log.read)
@@ -539,7 +543,7 @@ void CopyReports(const std::string& dir, const std::string& to) {
 struct TSizeFigures {
   int documents = 0;
   int64_t lines = 0;
-  double wall[rpCount] = {}, cpu[rpCount] = {};
+  double wall[rpCount] = {}, cpu[rpCount] = {}, user[rpCount] = {};
   long peakKiB[rpCount] = {};
   long hledgerPeakKiB = 0;  // 0 where hledger was not run
 };
@@ -562,7 +566,7 @@ TSizeFigures RunSize(const std::string& base, int documents, int repeat, const T
   std::string whyNot;
   const bool hledger = HledgerFits(lines, before ? before->lines : 0, before ? before->hledgerPeakKiB : 0, whyNot);
   if (!hledger) std::printf("  hledger: not run at this size (%s)\n", whyNot.c_str());
-  std::vector<double> wall[rpCount], cpu[rpCount], floorWall[rpCount], floorCpu[rpCount];
+  std::vector<double> wall[rpCount], cpu[rpCount], user[rpCount], floorWall[rpCount], floorCpu[rpCount];
   std::vector<double> registerWall, registerCpu, balanceWall, balanceCpu;
   uintmax_t size[rpCount] = {};
   long peak[rpCount] = {}, hledgerPeak = 0;
@@ -577,6 +581,7 @@ TSizeFigures RunSize(const std::string& base, int documents, int repeat, const T
       const TReportRun run = InChild<TReportRun>([&] { return RunReport(dir, TReport(k)); });
       wall[k].push_back(run.wall);
       cpu[k].push_back(run.cpu);
+      user[k].push_back(run.user);
       size[k] = run.size;
       peak[k] = std::max(peak[k], run.peakKiB);
     }
@@ -632,14 +637,18 @@ TSizeFigures RunSize(const std::string& base, int documents, int repeat, const T
     std::printf("  the saldokonto's and the stock turnover's totals agree with the books written\n");
   else std::printf("  DIFFERS: %s\n", bookTotals.c_str());
   if (!compared.empty()) std::printf("  %s\n", compared.c_str());
+  // The user-mode part of the CPU time is the program's own work: beside
+  // the floor it shows what no saving in the kernel's work could better.
   std::printf(
-      "  %s    wall s      cpu s     floor wall  floor cpu   \u00f7floor wall  \u00f7floor cpu      size B   peak "
-      "KiB\n",
+      "  %s    wall s      cpu s     user s     floor wall  floor cpu   \u00f7floor wall  \u00f7floor cpu  user "
+      "\u00f7floor cpu      size B   peak KiB\n",
       Padded("", 16).c_str());
   for (int k = 0; k < rpCount; ++k) {
-    const double w = Median(wall[k]), c = Median(cpu[k]), fw = Median(floorWall[k]), fc = Median(floorCpu[k]);
-    std::printf("  %s %9.3f  %9.3f     %9.3f  %9.3f     %9.2f  %9.2f  %11ju  %9ld\n",
-                Padded(kReportNames[k], 16).c_str(), w, c, fw, fc, w / fw, fc > 0 ? c / fc : 0.0, size[k], peak[k]);
+    const double w = Median(wall[k]), c = Median(cpu[k]), u = Median(user[k]), fw = Median(floorWall[k]),
+                 fc = Median(floorCpu[k]);
+    std::printf("  %s %9.3f  %9.3f  %9.3f     %9.3f  %9.3f     %9.2f  %9.2f  %14.2f  %11ju  %9ld\n",
+                Padded(kReportNames[k], 16).c_str(), w, c, u, fw, fc, w / fw, fc > 0 ? c / fc : 0.0,
+                fc > 0 ? u / fc : 0.0, size[k], peak[k]);
   }
   if (hledger) {
     const double rw = Median(registerWall), rc = Median(registerCpu), bw = Median(balanceWall), bc = Median(balanceCpu);
@@ -658,6 +667,7 @@ TSizeFigures RunSize(const std::string& base, int documents, int repeat, const T
   for (int k = 0; k < rpCount; ++k) {
     figures.wall[k] = Median(wall[k]);
     figures.cpu[k] = Median(cpu[k]);
+    figures.user[k] = Median(user[k]);
     figures.peakKiB[k] = peak[k];
   }
   figures.hledgerPeakKiB = hledgerPeak;
@@ -673,9 +683,14 @@ void PrintGrowth(const std::vector<TSizeFigures>& sizes) {
     const TSizeFigures &a = sizes[i - 1], &b = sizes[i];
     std::printf("%d documents beside %d: the lines %.2f\u00d7\n", b.documents, a.documents,
                 double(b.lines) / double(a.lines));
-    for (int k = 0; k < rpCount; ++k)
-      std::printf("  %s %.2f\u00d7 wall, %.2f\u00d7 cpu; peak memory %.2f\u00d7\n", Padded(kReportNames[k], 16).c_str(),
-                  b.wall[k] / a.wall[k], b.cpu[k] / a.cpu[k], double(b.peakKiB[k]) / double(a.peakKiB[k]));
+    for (int k = 0; k < rpCount; ++k) {
+      // A user-mode time below the clock's tick reads as none: no growth.
+      char user[32] = "-";
+      if (a.user[k] > 0) std::snprintf(user, sizeof user, "%.2f\u00d7", b.user[k] / a.user[k]);
+      std::printf("  %s %.2f\u00d7 wall, %.2f\u00d7 cpu, %s user; peak memory %.2f\u00d7\n",
+                  Padded(kReportNames[k], 16).c_str(), b.wall[k] / a.wall[k], b.cpu[k] / a.cpu[k], user,
+                  double(b.peakKiB[k]) / double(a.peakKiB[k]));
+    }
   }
 }
 
